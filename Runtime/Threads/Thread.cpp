@@ -1,0 +1,156 @@
+#include "Runtime/Threads/Thread.h"
+
+#include <cmath>
+#include <ctime>
+#include <cerrno>
+#include <cstdio>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+std::atomic<pthread_t> s_MainThread{0};
+std::atomic<bool> s_MainThreadRecorded{false};
+}
+
+Thread::Thread() = default;
+
+Thread::~Thread() = default;
+
+void Thread::SetMainThread(pthread_t thread)
+{
+    s_MainThread.store(thread);
+    s_MainThreadRecorded.store(true);
+}
+
+void Thread::RecordCurrentThreadAsMain()
+{
+    SetMainThread(pthread_self());
+}
+
+bool Thread::CurrentThreadIsMainThread()
+{
+    if (!s_MainThreadRecorded.load())
+        return true; // before runtime initialization only the main thread exists
+    return pthread_equal(s_MainThread.load(), pthread_self()) != 0;
+}
+
+void* Thread::ThreadBody(void* selfPointer)
+{
+    Thread* self = static_cast<Thread*>(selfPointer);
+    GetMemoryManager().ThreadInitialize(0);
+    void* result = self->m_Entry(self->m_UserData);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    self->m_Running.store(false, std::memory_order_seq_cst);
+    GetMemoryManager().ThreadCleanup();
+    return result;
+}
+
+void Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int processor)
+{
+    m_QuitRequested.store(false);
+    m_Entry = entry;
+    m_UserData = userData;
+    m_Processor = processor;
+    m_Running.store(true);
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    if (stackSize != 0)
+        pthread_attr_setstacksize(&attributes, stackSize);
+    const int error = pthread_create(&m_Thread, &attributes, ThreadBody, this);
+    pthread_attr_destroy(&attributes);
+    if (error != 0)
+    {
+        m_Thread = 0;
+        m_Running.store(false);
+        ErrorString("Failed to create thread");
+        return;
+    }
+
+    int policy = 0;
+    sched_param param{};
+    if (pthread_getschedparam(m_Thread, &policy, &param) == 0)
+        m_CreationPriority = param.sched_priority;
+    if (m_Priority != kNormalPriority)
+        ApplyPriority();
+}
+
+void Thread::WaitForExit(bool signalQuit)
+{
+    if (IsRunning() && signalQuit)
+        SignalQuit();
+    if (EqualsCurrentThreadID(m_Thread))
+    {
+        char message[256];
+        std::snprintf(message, sizeof(message), "***Thread '%s' tried to join itself!***", m_Name != nullptr ? m_Name : "");
+        ErrorString(message);
+    }
+    if (m_Thread != 0)
+    {
+        const int error = pthread_join(m_Thread, nullptr);
+        if (error != 0)
+        {
+            char message[64];
+            std::snprintf(message, sizeof(message), "Error joining threads: %d", error);
+            ErrorString(message);
+        }
+    }
+    m_Thread = 0;
+    m_Running.store(false);
+}
+
+void Thread::SetPriority(int priority)
+{
+    if (!IsRunning() || priority == m_Priority)
+        return;
+    m_Priority = priority;
+    ApplyPriority();
+}
+
+int Thread::MapPriority(int priority, int creationPriority, int minPriority, int maxPriority)
+{
+    switch (priority)
+    {
+        case kHighPriority:
+            return maxPriority;
+        case kNormalPriority:
+            return creationPriority;
+        case kBelowNormalPriority:
+            return minPriority + (creationPriority - minPriority) / 2;
+        default:
+            return minPriority;
+    }
+}
+
+void Thread::ApplyPriority()
+{
+    int policy = 0;
+    sched_param param{};
+    if (pthread_getschedparam(m_Thread, &policy, &param) != 0)
+    {
+        ErrorString("pthread_getschedparam(m_Thread, &policy, &param)");
+        return;
+    }
+    const int minPriority = sched_get_priority_min(policy);
+    const int maxPriority = sched_get_priority_max(policy);
+    const int target = MapPriority(m_Priority, m_CreationPriority, minPriority, maxPriority);
+    if (target == param.sched_priority)
+        return;
+    param.sched_priority = target;
+    if (pthread_setschedparam(m_Thread, policy, &param) != 0)
+        ErrorString("pthread_setschedparam(m_Thread, policy, &param)");
+}
+
+void Thread::Sleep(double seconds)
+{
+    const float single = static_cast<float>(seconds);
+    timespec request;
+    request.tv_sec = static_cast<time_t>(std::floor(single));
+    const long micros = static_cast<long>((seconds - static_cast<double>(request.tv_sec)) * 1000000.0);
+    request.tv_nsec = micros * 1000;
+    while (nanosleep(&request, &request) == -1 && errno == EINTR)
+    {
+    }
+}

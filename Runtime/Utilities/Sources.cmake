@@ -1,0 +1,3 @@
+target_sources(TamsoCore PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
+)

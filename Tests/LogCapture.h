@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "Runtime/Utilities/Log.h"
+
+// Captures everything written to the console while it lives.
+class LogCapture
+{
+public:
+    LogCapture() : m_Previous(s_Active) { s_Active = this; SetLogConsoleHook(&Hook); }
+    ~LogCapture()
+    {
+        s_Active = m_Previous;
+        SetLogConsoleHook(m_Previous != nullptr ? &Hook : nullptr);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::string& Text() const { return m_Text; }
+    bool Contains(const std::string& needle) const { return m_Text.find(needle) != std::string::npos; }
+    int Count(const std::string& needle) const
+    {
+        int count = 0;
+        for (size_t at = m_Text.find(needle); at != std::string::npos; at = m_Text.find(needle, at + needle.size()))
+            ++count;
+        return count;
+    }
+    void Clear() { m_Text.clear(); m_Levels.clear(); }
+    const std::vector<int>& Levels() const { return m_Levels; }
+
+private:
+    static int Hook(int level, const char* format, va_list args)
+    {
+        char buffer[16384];
+        vsnprintf(buffer, sizeof(buffer), format, args);
+        s_Active->m_Text += buffer;
+        s_Active->m_Levels.push_back(level);
+        return 0;
+    }
+
+    static inline LogCapture* s_Active = nullptr;
+    LogCapture* m_Previous;
+    std::string m_Text;
+    std::vector<int> m_Levels;
+};

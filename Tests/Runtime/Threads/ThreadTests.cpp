@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
+
+namespace
+{
+TEST(Thread, PriorityMapping)
+{
+    EXPECT_EQ(Thread::MapPriority(kBelowNormalPriority, 31, 15, 47), 23);
+    EXPECT_EQ(Thread::MapPriority(kHighPriority, 31, 15, 47), 47);
+    EXPECT_EQ(Thread::MapPriority(kNormalPriority, 31, 15, 47), 31);
+    EXPECT_EQ(Thread::MapPriority(kLowPriority, 31, 15, 47), 15);
+    EXPECT_EQ(Thread::MapPriority(3, 31, 15, 47), 15);
+}
+
+void* StackSizeEntry(void* out)
+{
+    pthread_attr_t attributes;
+    pthread_getattr_np(pthread_self(), &attributes);
+    size_t size = 0;
+    pthread_attr_getstacksize(&attributes, &size);
+    pthread_attr_destroy(&attributes);
+    *static_cast<size_t*>(out) = size;
+    return nullptr;
+}
+
+TEST(Thread, RunsWithTheRequestedStackSize)
+{
+    size_t size = 0;
+    Thread thread;
+    thread.Run(&StackSizeEntry, &size, 512 * 1024);
+    thread.WaitForExit();
+    EXPECT_EQ(size, 512u * 1024u);
+    EXPECT_FALSE(thread.IsRunning());
+}
+
+void* WaitForQuit(void* data)
+{
+    Thread* self = static_cast<Thread*>(data);
+    while (!self->IsQuitSignaled())
+        Thread::Sleep(0.001);
+    return nullptr;
+}
+
+TEST(Thread, WaitForExitSignalsQuitAndCanRunAgain)
+{
+    Thread thread;
+    for (int run = 0; run < 2; ++run)
+    {
+        thread.Run(&WaitForQuit, &thread);
+        EXPECT_TRUE(thread.IsRunning());
+        thread.WaitForExit(true);
+        EXPECT_FALSE(thread.IsRunning());
+        EXPECT_EQ(thread.GetHandle(), pthread_t(0));
+    }
+}
+
+TEST(Thread, SleepLastsAtLeastTheRequestedTime)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Thread::Sleep(0.02);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+}
+
+struct LockProbe
+{
+    Mutex* mutex;
+    std::atomic<int> answer{-1};
+};
+
+void* ProbeLock(void* data)
+{
+    LockProbe* probe = static_cast<LockProbe*>(data);
+    probe->answer = probe->mutex->IsLocked() ? 1 : 0;
+    return nullptr;
+}
+
+TEST(Mutex, IsRecursiveAndIsLockedAnswersForOtherThreads)
+{
+    Mutex mutex;
+    mutex.Lock();
+    mutex.Lock();
+    EXPECT_TRUE(mutex.TryLock());
+    EXPECT_FALSE(mutex.IsLocked());
+
+    LockProbe probe{&mutex};
+    Thread other;
+    other.Run(&ProbeLock, &probe);
+    other.WaitForExit();
+    EXPECT_EQ(probe.answer.load(), 1);
+
+    mutex.Unlock();
+    mutex.Unlock();
+    mutex.Unlock();
+    other.Run(&ProbeLock, &probe);
+    other.WaitForExit();
+    EXPECT_EQ(probe.answer.load(), 0);
+}
+
+TEST(Thread, MainThreadIdentity)
+{
+    EXPECT_TRUE(Thread::CurrentThreadIsMainThread());
+    std::atomic<int> onWorker{-1};
+    Thread thread;
+    thread.Run([](void* out) -> void* {
+        static_cast<std::atomic<int>*>(out)->store(Thread::CurrentThreadIsMainThread() ? 1 : 0);
+        return nullptr;
+    }, &onWorker);
+    thread.WaitForExit();
+    EXPECT_EQ(onWorker.load(), 0);
+}
+}

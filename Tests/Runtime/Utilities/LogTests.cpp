@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+struct ModeCase
+{
+    int mode;
+    LogType type;
+    int level;
+};
+
+TEST(LogEntry, ModeFlagsSelectTypeAndConsoleLevel)
+{
+    const ModeCase cases[] = {
+        {0x8011, kLogTypeError, 0},    {0x20104, kLogTypeException, 3}, {0x4200, kLogTypeWarning, 2},
+        {0x4400, kLogTypeLog, 3},      {0x4100, kLogTypeError, 0},      {0x2, kLogTypeAssert, 1},
+        {0x1, kLogTypeError, 0},       {0x4, kLogTypeLog, 3},           {0x0, kLogTypeLog, 0},
+    };
+    for (const ModeCase& c : cases)
+    {
+        EXPECT_EQ(LogTypeForMode(c.mode), c.type) << std::hex << c.mode;
+        EXPECT_EQ(ConsoleLevelForMode(c.mode), c.level) << std::hex << c.mode;
+    }
+}
+
+TEST(LogEntry, WritesTheTwoLineForm)
+{
+    LogCapture capture;
+    LogStringToConsole("m", 0, "f", 7, kError);
+    // The message line, a line holding one space, the source line and an empty line.
+    EXPECT_EQ(capture.Text(), "m\n \n(Filename: f Line: 7)\n\n");
+    capture.Clear();
+    LogStringToConsole("m", 3, "f", 7, kError);
+    EXPECT_EQ(capture.Text(), "m\n \n(Error: 3 Filename: f Line: 7)\n\n");
+    ASSERT_EQ(capture.Levels().size(), 1u);
+    EXPECT_EQ(capture.Levels()[0], 0);
+}
+
+std::vector<std::pair<std::string, LogType>> s_Callbacks;
+
+void RecursiveCallback(const std::string& message, const std::string&, LogType type)
+{
+    s_Callbacks.emplace_back(message, type);
+    LogStringToConsole("from inside", 0, "", 1, kError);
+}
+
+TEST(LogEntry, LoggingFromTheCallbackDoesNotRecurse)
+{
+    s_Callbacks.clear();
+    LogCapture capture;
+    SetLogCallback(&RecursiveCallback, false);
+    LogStringToConsole("outer", 0, "x.cpp", 3, 0x20104);
+    SetLogCallback(nullptr, false);
+    ASSERT_EQ(s_Callbacks.size(), 1u);
+    EXPECT_EQ(s_Callbacks[0].first, "outer");
+    EXPECT_EQ(s_Callbacks[0].second, kLogTypeException);
+    EXPECT_TRUE(capture.Contains("outer"));
+    EXPECT_FALSE(capture.Contains("from inside"));
+}
+
+void CountingCallback(const std::string& message, const std::string&, LogType type)
+{
+    s_Callbacks.emplace_back(message, type);
+}
+
+void* LogFromWorker(void*)
+{
+    LogStringToConsole("worker", 0, "", 1, kLog);
+    return nullptr;
+}
+
+TEST(LogEntry, CallbackThatIsNotThreadSafeSeesOnlyMainThreadMessages)
+{
+    LogCapture capture;
+    for (bool threadSafe : {false, true})
+    {
+        s_Callbacks.clear();
+        SetLogCallback(&CountingCallback, threadSafe);
+        Thread worker;
+        worker.Run(&LogFromWorker, nullptr);
+        worker.WaitForExit();
+        SetLogCallback(nullptr, false);
+        EXPECT_EQ(s_Callbacks.size(), threadSafe ? 1u : 0u);
+    }
+    EXPECT_EQ(capture.Count("worker"), 2);
+}
+
+int HandledHook(int, const char*, va_list) { return 0; }
+int PassThroughHook(int, const char*, va_list) { return 1; }
+
+TEST(LogEntry, ConsoleHookResultDecidesWhetherStandardOutputIsWritten)
+{
+    testing::internal::CaptureStdout();
+    SetLogConsoleHook(&HandledHook);
+    PrintConsole("hidden\n");
+    SetLogConsoleHook(&PassThroughHook);
+    PrintConsole("shown\n");
+    SetLogConsoleHook(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "shown\n");
+}
+
+TEST(PrintConsoleLines, CutsLinesToTheWidthAndSkipsBreaks)
+{
+    LogCapture capture;
+    PrintConsoleLines("\n\rabcdefgh\n\nij", 5);
+    EXPECT_EQ(capture.Text(), "abcde\nfgh\nij\n");
+    capture.Clear();
+    PrintConsoleLines(std::string(1030, 'a').c_str());
+    EXPECT_EQ(capture.Text(), std::string(1023, 'a') + "\n" + std::string(7, 'a') + "\n");
+}
+
+TEST(LogEntry, DomainReloadHookPassesValueThroughWhenAbsent)
+{
+    EXPECT_EQ(CallDomainReloadHook(5), 5);
+    SetDomainReloadHook([](int v) { return v * 2; });
+    EXPECT_EQ(CallDomainReloadHook(5), 10);
+    SetDomainReloadHook(nullptr);
+    EXPECT_EQ(GetConsoleLogPath(), "");
+}
+}

@@ -1,0 +1,54 @@
+# Helpers shared by every area of the engine.
+
+# tamso_library(<target> SOURCES ... [DEPENDS ...] [PUBLIC_LIBS ...])
+# A static library whose headers are included as "Runtime/<Area>/<File>.h".
+function(tamso_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} ${ARG_PUBLIC_LIBS} Threads::Threads
+                                   PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# tamso_test(<target> SOURCES ... [DEPENDS ...])
+# One GoogleTest executable per area; every test is registered with CTest.
+function(tamso_test target)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS;PROPERTIES" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Tests)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} tamso_test_main GTest::gtest GTest::gmock)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
+endfunction()
+
+# tamso_fuzzer(<target> SOURCES ... [DEPENDS ...] [RUNS n])
+# A libFuzzer target, built only with TAMSO_FUZZ (clang). A bounded run is registered as a test.
+function(tamso_fuzzer target)
+  cmake_parse_arguments(ARG "" "RUNS" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT TAMSO_FUZZ)
+    return()
+  endif()
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 20000)
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
+  add_dependencies(tamso_fuzzers ${target})
+  add_test(NAME ${target} COMMAND ${target} -runs=${ARG_RUNS} -max_len=65536 -seed=1)
+  set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 600)
+endfunction()
+
+# tamso_benchmark(<target> SOURCES ... [DEPENDS ...])
+function(tamso_benchmark target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+include(GoogleTest)
