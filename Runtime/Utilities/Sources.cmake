@@ -1,3 +1,2 @@
-target_sources(TamsoCore PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
-)
+file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+target_sources(TamsoCore PRIVATE ${sources})
