@@ -1,0 +1,33 @@
+#pragma once
+
+#include <EGL/egl.h>
+
+class GLDisplay;
+
+// An OpenGL ES 2.0 context. It is made current without a window surface: rendering goes to
+// framebuffer objects (GLRenderTarget). Contexts made with a share context share its objects.
+class GLContext
+{
+public:
+    GLContext() = default;
+    ~GLContext();
+    GLContext(const GLContext&) = delete;
+    GLContext& operator=(const GLContext&) = delete;
+
+    // Logs the failing step and returns false when no context can be made.
+    bool Create(const GLDisplay& display, const GLContext* share = nullptr);
+
+    bool MakeCurrent() const;
+    bool IsCurrent() const;
+    // Leaves no context current on this thread.
+    void ReleaseCurrent() const;
+
+    bool IsCreated() const { return m_Context != EGL_NO_CONTEXT; }
+    EGLContext Handle() const { return m_Context; }
+
+private:
+    void Destroy();
+
+    EGLDisplay m_Display = EGL_NO_DISPLAY;
+    EGLContext m_Context = EGL_NO_CONTEXT;
+};
