@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+#include "Runtime/Threads/LightweightLock.h"
+#include "Runtime/Threads/Semaphore.h"
+
+class Thread;
+
+// Index into the scheduler's group table; -1 = none.
+typedef int JobGroupID;
+typedef int (*JobFunction)(void* userData);
+
+// Runs short independent jobs on worker threads. The owner of a group reserves it, submits at
+// most the declared number of jobs to it, and waits for it; while waiting it runs the group's
+// remaining jobs itself. Without workers every job runs inside SubmitJob. Jobs must not wait
+// for other groups.
+class JobScheduler
+{
+public:
+    enum
+    {
+        kMaxWorkerCount = 128,
+        kDefaultGroupCount = 16,
+        kJobArrayGranularity = 256
+    };
+
+    JobScheduler(int workerCount, int groupCount);
+    ~JobScheduler();
+    JobScheduler(const JobScheduler&) = delete;
+    JobScheduler& operator=(const JobScheduler&) = delete;
+
+    // Reserves a group for up to maxJobs jobs; -1 when every group is in use.
+    JobGroupID BeginGroup(int maxJobs);
+    // Queues a job; its result is stored through result (when not null) before the group's
+    // wait returns. False for a bad group or a group that already holds its declared jobs.
+    bool SubmitJob(JobGroupID group, JobFunction function, void* userData, int* result);
+    // Returns when every job of the group has finished, and frees the group.
+    void WaitForGroup(JobGroupID group);
+
+    int GetWorkerCount() const { return m_WorkerCount; }
+    int GetGroupCount() const { return m_GroupCount; }
+    // The allocated size of a group's job array (it grows in steps and is reused).
+    size_t GetJobCapacity(JobGroupID group) const;
+
+    // One worker fewer than the processors, at most kMaxWorkerCount.
+    static int WorkerCountForProcessors(int processorCount);
+
+private:
+    struct JobInfo;
+    struct JobGroup;
+
+    static void* WorkerLoop(void* scheduler);
+    bool IsValidGroup(JobGroupID group) const;
+    void ReserveGroup(JobGroup& group, int maxJobs);
+    static bool TakeJob(JobGroup& group, JobInfo& job);
+    bool GetNextJob(int& currentGroup, JobInfo& job);
+    static void ExecuteJob(JobGroup& group, const JobInfo& job);
+    void WakeWorkers(int count);
+
+    JobGroup* m_Groups;
+    const int m_GroupCount;
+    const int m_WorkerCount;
+    Thread* m_Threads;
+    std::atomic<bool> m_Quit{false};
+    LightweightLock m_TableLock;
+    Semaphore m_WakeSemaphore;
+    std::atomic<int> m_IdleWorkers{0};
+    std::atomic<int> m_ActiveGroup{0};
+};
+
+// The process's scheduler, with WorkerCountForProcessors(processorCount) workers and 16 groups;
+// without an argument the system's processor count is used. Replaces an existing scheduler.
+void CreateJobScheduler();
+void CreateJobScheduler(int processorCount);
+void DestroyJobScheduler();
+JobScheduler* GetJobScheduler();

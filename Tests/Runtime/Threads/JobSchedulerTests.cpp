@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/TimeSinceStartup.h"
+
+namespace
+{
+// Creates the process's scheduler for a given processor count and destroys it afterwards.
+class SchedulerFixture
+{
+public:
+    explicit SchedulerFixture(int processorCount) { CreateJobScheduler(processorCount); }
+    ~SchedulerFixture() { DestroyJobScheduler(); }
+    JobScheduler& operator*() const { return *GetJobScheduler(); }
+    JobScheduler* operator->() const { return GetJobScheduler(); }
+};
+
+int CountThreadsNamed(const std::string& name)
+{
+    int count = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    while (const dirent* entry = readdir(tasks))
+    {
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string threadName;
+        if (std::getline(comm, threadName) && threadName == name)
+            ++count;
+    }
+    closedir(tasks);
+    return count;
+}
+
+// Workers name themselves as they start; waits (bounded) until the expected count is reached.
+int WaitForThreadsNamed(const std::string& name, int expected)
+{
+    const double giveUp = GetTimeSinceStartup() + 10.0;
+    int count = CountThreadsNamed(name);
+    while (count < expected && GetTimeSinceStartup() < giveUp)
+    {
+        Thread::Sleep(0.001);
+        count = CountThreadsNamed(name);
+    }
+    return count;
+}
+
+struct CountedJob
+{
+    std::atomic<int> runs{0};
+    pthread_t thread{};
+    int value = 0;
+};
+
+int RunCountedJob(void* data)
+{
+    CountedJob& job = *static_cast<CountedJob*>(data);
+    job.runs.fetch_add(1);
+    job.thread = pthread_self();
+    return job.value * 2;
+}
+
+TEST(JobSchedulerWorkers, AreOneFewerThanTheProcessorsAndAtMost128)
+{
+    const struct
+    {
+        int processors;
+        int workers;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {4, 3}, {8, 7}, {129, 128}, {400, 128}};
+    for (const auto& c : cases)
+        EXPECT_EQ(JobScheduler::WorkerCountForProcessors(c.processors), c.workers) << c.processors;
+}
+
+TEST(JobSchedulerWorkers, FourProcessorsRunThreeNamedWorkers)
+{
+    ASSERT_EQ(CountThreadsNamed("TamsoWorker"), 0);
+    {
+        SchedulerFixture scheduler(4);
+        EXPECT_EQ(scheduler->GetWorkerCount(), 3);
+        EXPECT_EQ(WaitForThreadsNamed("TamsoWorker", 3), 3);
+    }
+    EXPECT_EQ(CountThreadsNamed("TamsoWorker"), 0);
+}
+
+TEST(JobSchedulerWorkers, GlobalSchedulerLivesFromCreateToDestroy)
+{
+    EXPECT_EQ(GetJobScheduler(), nullptr);
+    CreateJobScheduler();
+    ASSERT_NE(GetJobScheduler(), nullptr);
+    EXPECT_EQ(GetJobScheduler()->GetGroupCount(), 16);
+    DestroyJobScheduler();
+    EXPECT_EQ(GetJobScheduler(), nullptr);
+}
+
+TEST(JobSchedulerSingleProcessor, RunsEachJobInsideSubmitJob)
+{
+    SchedulerFixture scheduler(1);
+    ASSERT_EQ(scheduler->GetWorkerCount(), 0);
+    EXPECT_EQ(CountThreadsNamed("TamsoWorker"), 0);
+
+    const JobGroupID group = scheduler->BeginGroup(2);
+    ASSERT_NE(group, -1);
+    CountedJob job;
+    job.value = 21;
+    int result = 0;
+    EXPECT_TRUE(scheduler->SubmitJob(group, &RunCountedJob, &job, &result));
+    EXPECT_EQ(job.runs.load(), 1);
+    EXPECT_TRUE(pthread_equal(job.thread, pthread_self()));
+    EXPECT_EQ(result, 42);
+    EXPECT_TRUE(scheduler->SubmitJob(group, &RunCountedJob, &job, nullptr));
+    scheduler->WaitForGroup(group);
+    EXPECT_EQ(job.runs.load(), 2);
+}
+
+TEST(JobSchedulerGroups, JobArraysGrowInStepsOf256AndAreReused)
+{
+    // Without workers no worker stays attached, so the first free group is always taken.
+    SchedulerFixture scheduler(1);
+    const JobGroupID group = scheduler->BeginGroup(300);
+    ASSERT_EQ(group, 0);
+    EXPECT_EQ(scheduler->GetJobCapacity(group), 512u);
+    scheduler->WaitForGroup(group);
+    ASSERT_EQ(scheduler->BeginGroup(10), group);
+    EXPECT_EQ(scheduler->GetJobCapacity(group), 512u);
+    const JobGroupID second = scheduler->BeginGroup(1);
+    EXPECT_EQ(scheduler->GetJobCapacity(second), 256u);
+    scheduler->WaitForGroup(second);
+    scheduler->WaitForGroup(group);
+}
+
+TEST(JobSchedulerGroups, SeventeenthGroupIsRefusedUntilOneIsFreed)
+{
+    SchedulerFixture scheduler(4);
+    std::vector<JobGroupID> groups;
+    for (int i = 0; i < 16; ++i)
+        groups.push_back(scheduler->BeginGroup(1));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NE(groups[i], -1);
+    {
+        LogCapture capture;
+        EXPECT_EQ(scheduler->BeginGroup(1), -1);
+        EXPECT_TRUE(capture.Contains("JobScheduler: too many job groups"));
+    }
+    scheduler->WaitForGroup(groups[5]);
+    const JobGroupID reused = scheduler->BeginGroup(1);
+    EXPECT_EQ(reused, groups[5]);
+    groups[5] = reused;
+    for (const JobGroupID group : groups)
+        scheduler->WaitForGroup(group);
+}
+
+TEST(JobSchedulerGroups, BadGroupIDsAreRefused)
+{
+    SchedulerFixture scheduler(4);
+    CountedJob job;
+    LogCapture capture;
+    EXPECT_FALSE(scheduler->SubmitJob(-1, &RunCountedJob, &job, nullptr));
+    EXPECT_FALSE(scheduler->SubmitJob(16, &RunCountedJob, &job, nullptr));
+    EXPECT_EQ(capture.Count("Invalid job group ID"), 2);
+    scheduler->WaitForGroup(16);
+    scheduler->WaitForGroup(-1);
+    EXPECT_EQ(capture.Count("Invalid job group ID"), 4);
+    EXPECT_EQ(job.runs.load(), 0);
+}
+
+TEST(JobSchedulerGroups, JobsBeyondTheDeclaredCountAreRefused)
+{
+    SchedulerFixture scheduler(4);
+    const JobGroupID group = scheduler->BeginGroup(2);
+    CountedJob jobs[3];
+    LogCapture capture;
+    EXPECT_TRUE(scheduler->SubmitJob(group, &RunCountedJob, &jobs[0], nullptr));
+    EXPECT_TRUE(scheduler->SubmitJob(group, &RunCountedJob, &jobs[1], nullptr));
+    EXPECT_FALSE(scheduler->SubmitJob(group, &RunCountedJob, &jobs[2], nullptr));
+    EXPECT_TRUE(capture.Contains("JobScheduler: more jobs submitted than the job group was begun with"));
+    scheduler->WaitForGroup(group);
+    EXPECT_EQ(jobs[0].runs.load(), 1);
+    EXPECT_EQ(jobs[1].runs.load(), 1);
+    EXPECT_EQ(jobs[2].runs.load(), 0);
+}
+
+TEST(JobSchedulerRun, TenThousandJobsEachRunOnceWithTheirResults)
+{
+    SchedulerFixture scheduler(5);
+    const int count = 10000;
+    std::vector<CountedJob> jobs(count);
+    std::vector<int> results(count, -1);
+    const JobGroupID group = scheduler->BeginGroup(count);
+    for (int i = 0; i < count; ++i)
+    {
+        jobs[i].value = i;
+        ASSERT_TRUE(scheduler->SubmitJob(group, &RunCountedJob, &jobs[i], &results[i]));
+    }
+    scheduler->WaitForGroup(group);
+    for (int i = 0; i < count; ++i)
+    {
+        ASSERT_EQ(jobs[i].runs.load(), 1) << i;
+        ASSERT_EQ(results[i], 2 * i) << i;
+    }
+}
+
+struct OwnerRounds
+{
+    int rounds;
+    std::atomic<int> failures{0};
+};
+
+// Each round reserves a group, fills it and waits; several owners do this at once.
+void* RunOwnerRounds(void* data)
+{
+    OwnerRounds& owner = *static_cast<OwnerRounds*>(data);
+    JobScheduler& scheduler = *GetJobScheduler();
+    const int jobsPerRound = 64;
+    std::vector<CountedJob> jobs(jobsPerRound);
+    std::vector<int> results(jobsPerRound);
+    for (int round = 0; round < owner.rounds; ++round)
+    {
+        const JobGroupID group = scheduler.BeginGroup(jobsPerRound);
+        if (group == -1)
+        {
+            owner.failures.fetch_add(1);
+            continue;
+        }
+        for (int i = 0; i < jobsPerRound; ++i)
+        {
+            jobs[i].value = round + i;
+            scheduler.SubmitJob(group, &RunCountedJob, &jobs[i], &results[i]);
+        }
+        scheduler.WaitForGroup(group);
+        for (int i = 0; i < jobsPerRound; ++i)
+        {
+            if (results[i] != 2 * (round + i) || jobs[i].runs.load() != round + 1)
+                owner.failures.fetch_add(1);
+        }
+    }
+    return nullptr;
+}
+
+TEST(JobSchedulerRun, SeveralOwnersShareTheWorkers)
+{
+    SchedulerFixture scheduler(4);
+    const int ownerCount = 4;
+    OwnerRounds owners[ownerCount];
+    Thread threads[ownerCount];
+    for (int i = 0; i < ownerCount; ++i)
+    {
+        owners[i].rounds = 200;
+        threads[i].Run(&RunOwnerRounds, &owners[i]);
+    }
+    for (int i = 0; i < ownerCount; ++i)
+    {
+        threads[i].WaitForExit();
+        EXPECT_EQ(owners[i].failures.load(), 0) << i;
+    }
+}
+
+struct BlockingGroup
+{
+    int others = 0;
+    std::atomic<int> othersDone{0};
+    pthread_t blockerThread{};
+    std::atomic<int> othersOnOwner{0};
+    pthread_t owner{};
+};
+
+// Holds its thread until every other job of the group has run (bounded, in case the owner took it).
+int RunBlocker(void* data)
+{
+    BlockingGroup& group = *static_cast<BlockingGroup*>(data);
+    group.blockerThread = pthread_self();
+    const double giveUp = GetTimeSinceStartup() + 10.0;
+    while (group.othersDone.load() < group.others && GetTimeSinceStartup() < giveUp)
+        Thread::Sleep(0.0005);
+    return 0;
+}
+
+int RunOther(void* data)
+{
+    BlockingGroup& group = *static_cast<BlockingGroup*>(data);
+    if (pthread_equal(pthread_self(), group.owner))
+        group.othersOnOwner.fetch_add(1);
+    group.othersDone.fetch_add(1);
+    return 0;
+}
+
+TEST(JobSchedulerRun, WaitingOwnerRunsTheRemainingJobs)
+{
+    SchedulerFixture scheduler(2);
+    BlockingGroup state;
+    state.others = 20;
+    state.owner = pthread_self();
+    const JobGroupID group = scheduler->BeginGroup(1 + state.others);
+    scheduler->SubmitJob(group, &RunBlocker, &state, nullptr);
+    for (int i = 0; i < state.others; ++i)
+        scheduler->SubmitJob(group, &RunOther, &state, nullptr);
+    scheduler->WaitForGroup(group);
+    EXPECT_EQ(state.othersDone.load(), state.others);
+    // With the only worker held by the blocker, the owner ran every other job.
+    if (!pthread_equal(state.blockerThread, state.owner))
+    {
+        EXPECT_EQ(state.othersOnOwner.load(), state.others);
+    }
+}
+}
