@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+
+class Object;
+
+// The process-wide map from instance ID to object: open addressing, Robert Jenkins' 32-bit integer
+// hash masked to the bucket count, empty key -1 and deleted key -2, starting at 131072 buckets.
+class InstanceIDMap
+{
+public:
+    InstanceIDMap();
+    ~InstanceIDMap();
+    InstanceIDMap(const InstanceIDMap&) = delete;
+    InstanceIDMap& operator=(const InstanceIDMap&) = delete;
+
+    Object* Find(int instanceID) const;
+    // Keeps an existing entry for the ID; returns whether the object was inserted.
+    bool Insert(int instanceID, Object* object);
+    void Erase(int instanceID);
+
+    size_t Size() const;
+    size_t BucketCount() const;
+
+    typedef void (*Visitor)(int instanceID, Object* object, void* context);
+    void ForEach(Visitor visitor, void* context) const;
+
+private:
+    struct Table;
+    Table* m_Table;
+};
+
+// Robert Jenkins' six-step shift-add-xor integer mix.
+inline unsigned int JenkinsIntegerHash(unsigned int a)
+{
+    a = (a + 0x7ed55d16) + (a << 12);
+    a = (a ^ 0xc761c23c) ^ (a >> 19);
+    a = (a + 0x165667b1) + (a << 5);
+    a = (a + 0xd3a2646c) ^ (a << 9);
+    a = (a + 0xfd7046c5) + (a << 3);
+    a = (a ^ 0xb55a4f09) ^ (a >> 16);
+    return a;
+}
