@@ -1,6 +1,7 @@
 #include "Runtime/Files/CurrentDirectory.h"
 
 #include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
 {
@@ -9,6 +10,8 @@ EngineString& CurrentDirectory()
     static EngineString directory;
     return directory;
 }
+
+const RegisterInitCleanupCallbacks s_CurrentDirectoryCleanup(nullptr, &CleanupCurrentDirectory, 0);
 }
 
 void SetCurrentDirectory(std::string_view path)

@@ -1,5 +1,6 @@
 #include "Runtime/Files/FileSystem.h"
 
+#include <cstring>
 #include <dirent.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,26 +9,15 @@
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
-bool EqualsIgnoringASCIICase(std::string_view text, std::string_view lowerCase)
+bool IsIgnoredName(const char* name)
 {
-    if (text.size() != lowerCase.size())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != lowerCase[i])
-            return false;
-    }
-    return true;
-}
-
-bool IsIgnoredName(std::string_view name)
-{
-    return name.empty() || name.front() == '.' || name.back() == '~' || EqualsIgnoringASCIICase(name, "cvs") ||
-           (name.size() >= 4 && EqualsIgnoringASCIICase(name.substr(name.size() - 4), ".tmp"));
+    const size_t length = std::strlen(name);
+    return length == 0 || name[0] == '.' || name[length - 1] == '~' || StrICmp(name, "cvs") == 0 ||
+           (length >= 4 && StrICmp(name + length - 4, ".tmp") == 0);
 }
 
 bool IsDotOrDotDot(const char* name)
@@ -81,6 +71,14 @@ bool IsFileInUse(std::string_view path)
         flock(descriptor, LOCK_UN);
     file.Close();
     return !locked;
+}
+
+// Everything before the last '/'; the root for a name right below it.
+EngineString ParentFolder(std::string_view path)
+{
+    if (path.rfind('/') == 0)
+        return EngineString(1, '/');
+    return DeleteLastPathNameComponent(path);
 }
 
 bool DeleteResolved(const EngineString& path)
@@ -160,9 +158,7 @@ bool CreateDirectory(std::string_view path)
 
 bool CreateDirectoryRecursive(std::string_view path)
 {
-    EngineString parent = DeleteLastPathNameComponent(path);
-    if (parent.empty() && IsAbsolutePath(path))
-        parent = "/";
+    const EngineString parent = ParentFolder(path);
     if (!DirectoryExists(parent))
     {
         if (path.find('/') == std::string_view::npos || !CreateDirectoryRecursive(parent))

@@ -32,6 +32,14 @@ struct JobScheduler::JobGroup
 namespace
 {
 const char* const kWorkerName = "TamsoWorker";
+const int kSpinsBeforeSleeping = 2000;
+
+inline void PauseSpin()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 JobScheduler* s_JobScheduler = nullptr;
 
@@ -230,6 +238,20 @@ bool JobScheduler::GetNextJob(int& currentGroup, JobInfo& job)
     return false;
 }
 
+bool JobScheduler::SpinForNewJob() const
+{
+    // Owners usually submit a run of jobs: a worker that waits a moment saves a sleep and a wake.
+    const JobGroup& group = m_Groups[m_ActiveGroup.load(std::memory_order_relaxed)];
+    for (int i = 0; i < kSpinsBeforeSleeping; ++i)
+    {
+        if (group.nextJob.load(std::memory_order_relaxed) < group.submittedJobs.load(std::memory_order_relaxed) ||
+            m_Quit.load(std::memory_order_relaxed))
+            return true;
+        PauseSpin();
+    }
+    return false;
+}
+
 void* JobScheduler::WorkerLoop(void* data)
 {
     pthread_setname_np(pthread_self(), kWorkerName);
@@ -243,6 +265,8 @@ void* JobScheduler::WorkerLoop(void* data)
             ExecuteJob(scheduler.m_Groups[currentGroup], job);
             continue;
         }
+        if (scheduler.SpinForNewJob())
+            continue;
         scheduler.m_IdleWorkers.fetch_add(1);
         scheduler.m_WakeSemaphore.WaitForSignal();
     }

@@ -58,6 +58,7 @@ private:
     bool GetNextJob(int& currentGroup, JobInfo& job);
     static void ExecuteJob(JobGroup& group, const JobInfo& job);
     void WakeWorkers(int count);
+    bool SpinForNewJob() const;
 
     JobGroup* m_Groups;
     const int m_GroupCount;
