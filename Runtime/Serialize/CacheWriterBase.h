@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A block-structured byte sink written by a CachedWriter.
+class CacheWriterBase
+{
+public:
+    virtual ~CacheWriterBase() = default;
+
+    // The final length is size; true on success.
+    virtual bool CompleteWriting(size_t size) = 0;
+    // Makes the block available for writing: its first byte and one past its last byte.
+    virtual void LockCacheBlock(size_t block, uint8_t** start, uint8_t** end) = 0;
+    virtual void UnlockCacheBlock(size_t block) = 0;
+    virtual size_t GetCacheSize() const = 0;
+    virtual const char* GetPathName() const { return "MemoryStream"; }
+    virtual size_t GetFileLength() const = 0;
+
+    // No sink keeps its bytes contiguous: logs an error and gives null.
+    const void* GetAddressOfMemory() const;
+};

@@ -1,0 +1,235 @@
+#include "Runtime/Serialize/CachedReader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+void LogCorruptedFile(const char* path, uint64_t value, const char* relation, uint64_t limit)
+{
+    const char* format = "The file '%s' is corrupted! Remove it and launch tamso again!\n[Position out of bounds! %zu %s %zu]";
+    const int length = std::snprintf(nullptr, 0, format, path, static_cast<size_t>(value), relation, static_cast<size_t>(limit));
+    std::string message(static_cast<size_t>(length), '\0');
+    std::snprintf(message.data(), message.size() + 1, format, path, static_cast<size_t>(value), relation, static_cast<size_t>(limit));
+    LogStringToConsole(message.c_str(), 0, __FILE__, __LINE__, kError | kFatal);
+}
+}
+
+void CachedReader::InitRead(CacheReaderBase& cacher, size_t position, size_t size)
+{
+    m_Cacher = &cacher;
+    m_CacheSize = cacher.GetCacheSize();
+    m_MinimumPosition = position;
+    m_MaximumPosition = position + size;
+    LockCacheBlock(position / m_CacheSize);
+    const size_t blockStart = m_Block * m_CacheSize;
+    if (m_CacheStart != nullptr && m_MaximumPosition >= blockStart &&
+        static_cast<size_t>(m_CacheEnd - m_CacheStart) > m_MaximumPosition - blockStart)
+        m_CacheEnd = m_CacheStart + (m_MaximumPosition - blockStart);
+    SetPosition(position);
+}
+
+size_t CachedReader::End()
+{
+    const size_t position = GetPosition();
+    OutOfBoundsCheck(position, 0);
+    UnlockCacheBlock();
+    m_Block = kNoBlock;
+    m_CacheCurrent = m_CacheStart = m_CacheEnd = nullptr;
+    return position;
+}
+
+void CachedReader::LockCacheBlock(size_t block)
+{
+    m_Block = block;
+    m_Cacher->LockCacheBlock(block, &m_CacheStart, &m_CacheEnd);
+    if (m_CacheStart == nullptr)
+        m_CacheEnd = nullptr;
+    m_CacheCurrent = m_CacheStart;
+}
+
+void CachedReader::UnlockCacheBlock()
+{
+    if (m_Block != kNoBlock)
+        m_Cacher->UnlockCacheBlock(m_Block);
+}
+
+void CachedReader::SetPosition(size_t position)
+{
+    OutOfBoundsCheck(position, 0);
+    if (m_OutOfBounds)
+        return;
+    const size_t block = position / m_CacheSize;
+    if (block != m_Block)
+    {
+        UnlockCacheBlock();
+        LockCacheBlock(block);
+    }
+    const size_t offset = position - m_Block * m_CacheSize;
+    m_CacheCurrent = m_CacheStart == nullptr ? nullptr : m_CacheStart + offset;
+}
+
+void CachedReader::OutOfBoundsCheck(size_t position, uint64_t size)
+{
+    if (m_OutOfBounds)
+        return;
+    const uint64_t end = size > UINT64_MAX - position ? UINT64_MAX : position + size;
+    const char* path = m_Cacher->GetPathName();
+    if (end > m_Cacher->GetFileLength())
+    {
+        LogCorruptedFile(path, end, ">", m_Cacher->GetFileLength());
+        m_OutOfBounds = true;
+    }
+    else if (end > m_MaximumPosition)
+    {
+        LogCorruptedFile(path, end, ">", m_MaximumPosition);
+        m_OutOfBounds = true;
+    }
+    else if (position < m_MinimumPosition)
+    {
+        LogCorruptedFile(path, end, "<", m_MinimumPosition);
+        m_OutOfBounds = true;
+    }
+}
+
+bool CachedReader::CheckBytesLeft(uint64_t size)
+{
+    OutOfBoundsCheck(GetPosition(), size);
+    return !m_OutOfBounds;
+}
+
+void CachedReader::ReadAcrossBlocks(void* data, size_t size)
+{
+    uint8_t* out = static_cast<uint8_t*>(data);
+    size_t position = GetPosition();
+    OutOfBoundsCheck(position, size);
+    if (m_OutOfBounds)
+    {
+        std::memset(out, 0, size);
+        return;
+    }
+    SetPosition(position);
+    size_t remaining = size;
+    for (;;)
+    {
+        const size_t available = m_CacheEnd > m_CacheCurrent ? static_cast<size_t>(m_CacheEnd - m_CacheCurrent) : 0;
+        const size_t piece = std::min(available, remaining);
+        if (piece != 0)
+            std::memcpy(out, m_CacheCurrent, piece);
+        out += piece;
+        remaining -= piece;
+        position += piece;
+        if (remaining == 0)
+        {
+            m_CacheCurrent += piece;
+            return;
+        }
+        // The rest lies in the following block; a block that ends short gives nothing more.
+        const size_t nextBlock = position / m_CacheSize;
+        if (nextBlock == m_Block)
+        {
+            std::memset(out, 0, remaining);
+            m_CacheCurrent += piece;
+            return;
+        }
+        SetPosition(position);
+        if (m_OutOfBounds)
+        {
+            std::memset(out, 0, remaining);
+            return;
+        }
+    }
+}
+
+void CachedReader::Read(void* data, size_t size)
+{
+    if (size == 0)
+        return;
+    uint8_t* out = static_cast<uint8_t*>(data);
+    if (m_CacheEnd - m_CacheCurrent >= static_cast<ptrdiff_t>(size))
+    {
+        std::memcpy(out, m_CacheCurrent, size);
+        m_CacheCurrent += size;
+        return;
+    }
+    size_t position = GetPosition();
+    OutOfBoundsCheck(position, size);
+    if (m_OutOfBounds)
+    {
+        std::memset(out, 0, size);
+        return;
+    }
+    size_t remaining = size;
+    const size_t offsetInBlock = position % m_CacheSize;
+    if (offsetInBlock != 0)
+    {
+        const size_t piece = std::min(remaining, m_CacheSize - offsetInBlock);
+        ReadAcrossBlocks(out, piece);
+        out += piece;
+        remaining -= piece;
+        position += piece;
+    }
+    const size_t end = std::min(m_Cacher->GetFileLength(), position + remaining);
+    const size_t wholeBlocks = end > position ? (end - position) / m_CacheSize : 0;
+    if (wholeBlocks != 0)
+    {
+        const size_t bytes = wholeBlocks * m_CacheSize;
+        m_Cacher->DirectRead(out, position, bytes);
+        // The cursor now lies past the locked block; the absolute position stays right.
+        m_CacheCurrent += bytes;
+        out += bytes;
+        remaining -= bytes;
+    }
+    while (remaining != 0)
+    {
+        const size_t piece = std::min(remaining, m_CacheSize);
+        ReadAcrossBlocks(out, piece);
+        out += piece;
+        remaining -= piece;
+    }
+}
+
+void CachedReader::Skip(size_t size)
+{
+    if (m_CacheEnd - m_CacheCurrent >= static_cast<ptrdiff_t>(size))
+        m_CacheCurrent += size;
+    else
+        SetPosition(GetPosition() + size);
+}
+
+void CachedReader::Align()
+{
+    const size_t offset = static_cast<size_t>(m_CacheCurrent - m_CacheStart);
+    const size_t aligned = (offset + 3) & ~size_t(3);
+    if (m_CacheStart != nullptr)
+        m_CacheCurrent = m_CacheStart + aligned;
+}
+
+const uint8_t* CachedReader::GetResourceImageData(size_t offset, size_t size)
+{
+    if (m_ActiveResourceImage == nullptr || m_ActiveResourceImage->data == nullptr)
+    {
+        std::string message = "Resource image for '";
+        message += m_Cacher != nullptr ? m_Cacher->GetPathName() : "";
+        message += "' couldn't be loaded!";
+        ErrorString(message);
+        return nullptr;
+    }
+    if (offset > m_ActiveResourceImage->size || size > m_ActiveResourceImage->size - offset)
+    {
+        LogCorruptedFile(m_ActiveResourceImage->path.c_str(), static_cast<uint64_t>(offset) + size, ">",
+                         m_ActiveResourceImage->size);
+        return nullptr;
+    }
+    return m_ActiveResourceImage->data + offset;
+}
+
+void CachedReader::GetResourceImageInfo(size_t offset, size_t size, ResourceImageInfo& info) const
+{
+    info.offset = offset;
+    info.size = size;
+    info.path = m_ActiveResourceImage != nullptr ? m_ActiveResourceImage->path : EngineString();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Serialize/CacheReaderBase.h"
+#include "Runtime/Serialize/ResourceImage.h"
+
+// The reading cursor of a binary transfer. Scalars are copied from the locked block of the
+// cacher; only a block change calls the cacher. Every read is confined to the range given to
+// InitRead: the first violation logs the corrupted-file error, and from then on every read that
+// leaves the locked block yields zeros.
+class CachedReader
+{
+public:
+    CachedReader() = default;
+    CachedReader(const CachedReader&) = delete;
+    CachedReader& operator=(const CachedReader&) = delete;
+
+    // Permits reading [position, position + size) of the cacher and moves to position.
+    void InitRead(CacheReaderBase& cacher, size_t position, size_t size);
+    // Unlocks the block; returns the absolute position reached.
+    size_t End();
+
+    template<class T>
+    void Read(T& data)
+    {
+        if (m_CacheEnd - m_CacheCurrent >= static_cast<ptrdiff_t>(sizeof(T)))
+        {
+            std::memcpy(&data, m_CacheCurrent, sizeof(T));
+            m_CacheCurrent += sizeof(T);
+        }
+        else
+        {
+            ReadAcrossBlocks(&data, sizeof(T));
+        }
+    }
+
+    // Bulk read: whole blocks are copied straight from the cacher, bypassing its block cache.
+    void Read(void* data, size_t size);
+    void Skip(size_t size);
+    // Moves up to the next multiple of 4 of the absolute position.
+    void Align();
+
+    size_t GetPosition() const { return static_cast<size_t>(m_CacheCurrent - m_CacheStart) + m_Block * m_CacheSize; }
+    void SetPosition(size_t position);
+
+    // True when size more bytes may be read from the position; otherwise the range violation is
+    // reported like any other and false returned. Counts read from a file are checked with it
+    // before anything is sized to them.
+    bool CheckBytesLeft(uint64_t size);
+    bool IsOutOfBounds() const { return m_OutOfBounds; }
+    CacheReaderBase* GetCacher() const { return m_Cacher; }
+
+    // Resource images: an array field read while an image is active refers to the image's bytes.
+    void SetResourceImageGroup(const ResourceImageGroup& group) { m_ResourceImages = group; }
+    const ResourceImageGroup& GetResourceImageGroup() const { return m_ResourceImages; }
+    void SetActiveResourceImage(ResourceImageIndex index) { m_ActiveResourceImage = m_ResourceImages.images[index]; }
+    ResourceImage* GetActiveResourceImage() const { return m_ActiveResourceImage; }
+    void ClearActiveResourceImage() { m_ActiveResourceImage = nullptr; }
+    // The address of [offset, offset + size) in the active image; null, with an error, when no
+    // image is active or the range does not lie inside it.
+    const uint8_t* GetResourceImageData(size_t offset, size_t size);
+    void GetResourceImageInfo(size_t offset, size_t size, ResourceImageInfo& info) const;
+
+private:
+    static constexpr size_t kNoBlock = ~size_t(0);
+
+    void ReadAcrossBlocks(void* data, size_t size);
+    void OutOfBoundsCheck(size_t position, uint64_t size);
+    void LockCacheBlock(size_t block);
+    void UnlockCacheBlock();
+
+    const uint8_t* m_CacheCurrent = nullptr;
+    const uint8_t* m_CacheStart = nullptr;
+    const uint8_t* m_CacheEnd = nullptr;
+    CacheReaderBase* m_Cacher = nullptr;
+    size_t m_Block = kNoBlock;
+    size_t m_CacheSize = 0;
+    size_t m_MinimumPosition = 0;
+    size_t m_MaximumPosition = 0;
+    bool m_OutOfBounds = false;
+    ResourceImage* m_ActiveResourceImage = nullptr;
+    ResourceImageGroup m_ResourceImages;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Runtime/Serialize/CacheWriterBase.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+// Writes into an engine byte array (not owned), grown as blocks are locked; completing the
+// write sizes the array to the bytes written and shrinks its capacity to match.
+class MemoryCacheWriter : public CacheWriterBase
+{
+public:
+    explicit MemoryCacheWriter(dynamic_array<uint8_t>& data) : m_Data(data) {}
+
+    bool CompleteWriting(size_t size) override;
+    void LockCacheBlock(size_t block, uint8_t** start, uint8_t** end) override;
+    void UnlockCacheBlock(size_t) override { --m_LockCount; }
+    size_t GetCacheSize() const override { return kMemoryCacheBlockSize; }
+    size_t GetFileLength() const override { return m_Data.size(); }
+
+private:
+    dynamic_array<uint8_t>& m_Data;
+    int m_LockCount = 0;
+};

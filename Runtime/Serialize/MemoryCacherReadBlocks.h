@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Runtime/Serialize/CacheReaderBase.h"
+
+// Reads a set of equal memory blocks (not owned) holding size bytes in all.
+class MemoryCacherReadBlocks : public CacheReaderBase
+{
+public:
+    MemoryCacherReadBlocks(uint8_t* const* blocks, size_t size, size_t blockSize)
+        : m_Blocks(blocks), m_Size(size), m_BlockSize(blockSize) {}
+
+    void DirectRead(void* buffer, size_t position, size_t size) override;
+    void LockCacheBlock(size_t block, const uint8_t** start, const uint8_t** end) override;
+    void UnlockCacheBlock(size_t) override {}
+    size_t GetCacheSize() const override { return m_BlockSize; }
+    const char* GetPathName() const override { return "none"; }
+    size_t GetFileLength() const override { return m_Size; }
+    const void* GetAddressOfMemory() const override { return m_Blocks[0]; }
+
+private:
+    uint8_t* const* m_Blocks;
+    size_t m_Size;
+    size_t m_BlockSize;
+};

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Utilities/dynamic_array.h"
+
+// How one field type is transferred by every transfer kind.
+//
+// A structure provides `static const char* GetTypeString()` (its type-tree type name) and a
+// member `template<class TransferFunction> void Transfer(TransferFunction& transfer)` that
+// transfers its fields in order. Scalars, strings, containers and pairs are described below;
+// persistent pointers in PPtr.h. Each trait tells:
+// - kIsBasicType: a scalar whose bytes are its binary form (arrays of them move in bulk);
+// - kMightContainPPtr: the reference walk must visit it;
+// - kMinimumSize: the fewest bytes one value takes in a stream, which bounds the element count
+//   a reader accepts before it sizes a container.
+template<class T>
+struct SerializeTraits
+{
+    static const char* GetTypeString() { return T::GetTypeString(); }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = true;
+    static constexpr size_t kMinimumSize = 1;
+
+    template<class TransferFunction>
+    static void Transfer(T& data, TransferFunction& transfer) { data.Transfer(transfer); }
+};
+
+template<class T>
+struct BasicSerializeTraits
+{
+    static constexpr bool kIsBasicType = true;
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr size_t kMinimumSize = sizeof(T);
+
+    template<class TransferFunction>
+    static void Transfer(T& data, TransferFunction& transfer) { transfer.TransferBasicData(data); }
+};
+
+#define TAMSO_BASIC_SERIALIZE_TRAITS(TYPE, NAME)                     \
+    template<>                                                      \
+    struct SerializeTraits<TYPE> : BasicSerializeTraits<TYPE>       \
+    {                                                               \
+        static const char* GetTypeString() { return NAME; }         \
+    };
+
+TAMSO_BASIC_SERIALIZE_TRAITS(int32_t, "int")
+TAMSO_BASIC_SERIALIZE_TRAITS(uint32_t, "unsigned int")
+TAMSO_BASIC_SERIALIZE_TRAITS(float, "float")
+TAMSO_BASIC_SERIALIZE_TRAITS(bool, "bool")
+TAMSO_BASIC_SERIALIZE_TRAITS(char, "char")
+TAMSO_BASIC_SERIALIZE_TRAITS(uint8_t, "UInt8")
+TAMSO_BASIC_SERIALIZE_TRAITS(int16_t, "SInt16")
+TAMSO_BASIC_SERIALIZE_TRAITS(uint16_t, "UInt16")
+TAMSO_BASIC_SERIALIZE_TRAITS(uint64_t, "UInt64")
+
+#undef TAMSO_BASIC_SERIALIZE_TRAITS
+
+// Strings: a 32-bit length, then the characters without terminator.
+template<class Allocator>
+struct SerializeTraits<std::basic_string<char, std::char_traits<char>, Allocator>>
+{
+    static const char* GetTypeString() { return "string"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr size_t kMinimumSize = 4;
+
+    template<class TransferFunction>
+    static void Transfer(std::basic_string<char, std::char_traits<char>, Allocator>& data, TransferFunction& transfer)
+    {
+        transfer.TransferString(data);
+    }
+};
+
+// Arrays: a 32-bit element count, then each element.
+template<class Container>
+struct ArraySerializeTraits
+{
+    typedef typename Container::value_type Element;
+    static_assert(!std::is_same_v<Container, std::vector<bool>>, "std::vector<bool> cannot be transferred");
+
+    static const char* GetTypeString() { return "vector"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = SerializeTraits<Element>::kMightContainPPtr;
+    static constexpr size_t kMinimumSize = 4;
+
+    template<class TransferFunction>
+    static void Transfer(Container& data, TransferFunction& transfer) { transfer.TransferSTLStyleArray(data); }
+};
+
+template<class T, class Allocator>
+struct SerializeTraits<std::vector<T, Allocator>> : ArraySerializeTraits<std::vector<T, Allocator>> {};
+
+template<class T, size_t Align>
+struct SerializeTraits<dynamic_array<T, Align>> : ArraySerializeTraits<dynamic_array<T, Align>> {};
+
+template<class T, class Compare, class Allocator>
+struct SerializeTraits<std::set<T, Compare, Allocator>>
+{
+    static const char* GetTypeString() { return "set"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = SerializeTraits<T>::kMightContainPPtr;
+    static constexpr size_t kMinimumSize = 4;
+
+    template<class TransferFunction>
+    static void Transfer(std::set<T, Compare, Allocator>& data, TransferFunction& transfer) { transfer.TransferSTLStyleSet(data); }
+};
+
+// Maps: a 32-bit pair count, then per pair the key and the value, in the map's order.
+template<class Key, class Value, class Compare, class Allocator>
+struct SerializeTraits<std::map<Key, Value, Compare, Allocator>>
+{
+    static const char* GetTypeString() { return "map"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = SerializeTraits<Key>::kMightContainPPtr || SerializeTraits<Value>::kMightContainPPtr;
+    static constexpr size_t kMinimumSize = 4;
+
+    template<class TransferFunction>
+    static void Transfer(std::map<Key, Value, Compare, Allocator>& data, TransferFunction& transfer) { transfer.TransferSTLStyleMap(data); }
+};
+
+template<class First, class Second>
+struct SerializeTraits<std::pair<First, Second>>
+{
+    static const char* GetTypeString() { return "pair"; }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = SerializeTraits<First>::kMightContainPPtr || SerializeTraits<Second>::kMightContainPPtr;
+    static constexpr size_t kMinimumSize = SerializeTraits<First>::kMinimumSize + SerializeTraits<Second>::kMinimumSize;
+
+    template<class TransferFunction>
+    static void Transfer(std::pair<First, Second>& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.first, "first");
+        transfer.Transfer(data.second, "second");
+    }
+};
+
+// Container helpers shared by the transfer kinds.
+template<class T, class Allocator>
+inline void SerializeResizeArray(std::vector<T, Allocator>& data, size_t count) { data.resize(count); }
+
+template<class T, size_t Align>
+inline void SerializeResizeArray(dynamic_array<T, Align>& data, size_t count)
+{
+    if constexpr (SerializeTraits<T>::kIsBasicType)
+        data.resize_uninitialized(count);
+    else
+    {
+        data.clear();
+        data.resize_initialized(count);
+    }
+}
+
+template<class T>
+inline constexpr bool kIsBulkTransferable = SerializeTraits<T>::kIsBasicType && !std::is_same_v<T, bool>;

@@ -1,0 +1,33 @@
+#include "Runtime/Serialize/StreamedBinaryRead.h"
+
+#include "Runtime/Serialize/PersistentIdentifier.h"
+
+bool StreamedBinaryRead::TransferPPtr(int32_t& instanceID)
+{
+    LocalSerializedObjectIdentifier identifier;
+    m_Reader.Read(identifier.localSerializedFileIndex);
+    m_Reader.Read(identifier.localIdentifierInFile);
+    if (m_Options & kTransferSerializedFile)
+        instanceID = PersistentIdentifierToInstanceID(identifier, m_Mapper);
+    else
+        instanceID = identifier.localSerializedFileIndex;
+    return true;
+}
+
+void StreamedBinaryRead::TransferTypelessDataSize(int32_t& size, const char*, TransferMetaFlags)
+{
+    m_Reader.Read(size);
+    if (!CheckCount(size, 1))
+        size = 0;
+}
+
+void StreamedBinaryRead::TransferTypelessDataBytes(int32_t size, void* data)
+{
+    if (size <= 0)
+        return;
+    if (data != nullptr)
+        m_Reader.Read(data, static_cast<size_t>(size));
+    else
+        m_Reader.Skip(static_cast<size_t>(size));
+    m_Reader.Align();
+}

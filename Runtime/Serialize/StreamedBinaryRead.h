@@ -1,0 +1,184 @@
+#pragma once
+
+#include <type_traits>
+
+#include "Runtime/Serialize/CachedReader.h"
+#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferOptions.h"
+
+class PersistentIdentifierMapper;
+
+// The binary read transfer: reads back exactly what StreamedBinaryWrite wrote. Lengths and
+// counts are checked against the bytes left in the permitted range before anything is sized to
+// them: a corrupt one gives the reader's corrupted-file error and an empty value.
+class StreamedBinaryRead
+{
+public:
+    explicit StreamedBinaryRead(TransferOptions options, PersistentIdentifierMapper* mapper = nullptr)
+        : m_Options(options), m_Mapper(mapper) {}
+    StreamedBinaryRead(const StreamedBinaryRead&) = delete;
+    StreamedBinaryRead& operator=(const StreamedBinaryRead&) = delete;
+
+    static constexpr bool IsReading() { return true; }
+    static constexpr bool IsWriting() { return false; }
+    TransferOptions GetOptions() const { return m_Options; }
+    CachedReader& GetCachedReader() { return m_Reader; }
+
+    template<class T>
+    void Transfer(T& data, const char* /*name*/, TransferMetaFlags /*metaFlags*/ = kNoTransferFlags)
+    {
+        SerializeTraits<T>::Transfer(data, *this);
+    }
+
+    void Align() { m_Reader.Align(); }
+    void SetVersion(int) {}
+    void ReadDirect(void* data, size_t size) { m_Reader.Read(data, size); }
+
+    template<class T>
+    void TransferBasicData(T& data) { m_Reader.Read(data); }
+    void TransferBasicData(bool& data)
+    {
+        uint8_t value;
+        m_Reader.Read(value);
+        data = value != 0;
+    }
+
+    template<class String>
+    void TransferString(String& data)
+    {
+        int32_t length;
+        m_Reader.Read(length);
+        if (!CheckCount(length, 1))
+        {
+            data.clear();
+            return;
+        }
+        data.resize(static_cast<size_t>(length));
+        ReadDirect(data.data(), data.size());
+    }
+
+    template<class Container>
+    void TransferSTLStyleArray(Container& data)
+    {
+        typedef typename Container::value_type Element;
+        if (m_Reader.GetActiveResourceImage() != nullptr)
+        {
+            TransferResourceImageArray(data);
+            return;
+        }
+        int32_t count;
+        m_Reader.Read(count);
+        if (!CheckCount(count, SerializeTraits<Element>::kMinimumSize))
+        {
+            data.clear();
+            return;
+        }
+        SerializeResizeArray(data, static_cast<size_t>(count));
+        if constexpr (kIsBulkTransferable<Element>)
+            ReadDirect(data.data(), data.size() * sizeof(Element));
+        else
+            for (Element& element : data)
+                Transfer(element, "data");
+    }
+
+    template<class Container>
+    void TransferSTLStyleSet(Container& data)
+    {
+        typedef typename Container::value_type Element;
+        int32_t count;
+        m_Reader.Read(count);
+        data.clear();
+        if (!CheckCount(count, SerializeTraits<Element>::kMinimumSize))
+            return;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            Element element{};
+            Transfer(element, "data");
+            data.insert(std::move(element));
+        }
+    }
+
+    template<class Container>
+    void TransferSTLStyleMap(Container& data)
+    {
+        typedef std::pair<typename Container::key_type, typename Container::mapped_type> Pair;
+        int32_t count;
+        m_Reader.Read(count);
+        data.clear();
+        if (!CheckCount(count, SerializeTraits<Pair>::kMinimumSize))
+            return;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            Pair pair{};
+            Transfer(pair.first, "first");
+            Transfer(pair.second, "second");
+            data.insert(std::move(pair));
+        }
+    }
+
+    // Reads (file ID, path ID) into an instance ID. Returns true: the field takes the result.
+    bool TransferPPtr(int32_t& instanceID);
+
+    void TransferTypelessDataSize(int32_t& size, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags);
+    // Reads size bytes into the buffer, or skips them when it is null; then aligns. Size 0 reads
+    // nothing and does not align.
+    void TransferTypelessDataBytes(int32_t size, void* data);
+
+private:
+    // True when count values of at least elementSize bytes each can lie in the bytes left.
+    bool CheckCount(int32_t count, size_t elementSize)
+    {
+        return m_Reader.CheckBytesLeft(static_cast<uint64_t>(static_cast<uint32_t>(count)) * elementSize);
+    }
+
+    // An array whose elements lie in the active resource image: (count, byte offset) in the
+    // stream. Byte arrays copy the bytes, other engine arrays of plain values refer to them,
+    // other containers keep nothing. The image is active for this one field.
+    template<class Container>
+    void TransferResourceImageArray(Container& data)
+    {
+        typedef typename Container::value_type Element;
+        uint32_t count;
+        uint32_t offset;
+        m_Reader.Read(count);
+        m_Reader.Read(offset);
+        data.clear();
+        if constexpr (kIsBulkTransferable<Element>)
+        {
+            const size_t bytes = static_cast<size_t>(count) * sizeof(Element);
+            const uint8_t* source = m_Reader.GetResourceImageData(offset, bytes);
+            if (source != nullptr)
+                AssignResourceImageBytes(data, source, count);
+        }
+        m_Reader.ClearActiveResourceImage();
+    }
+
+    template<class T, size_t Align>
+    static void AssignResourceImageBytes(dynamic_array<T, Align>& data, const uint8_t* source, size_t count)
+    {
+        if constexpr (sizeof(T) != 1)
+        {
+            if (reinterpret_cast<uintptr_t>(source) % alignof(T) == 0)
+            {
+                T* first = reinterpret_cast<T*>(const_cast<uint8_t*>(source));
+                data.assign_external(first, first + count);
+                return;
+            }
+        }
+        data.resize_uninitialized(count);
+        std::memcpy(data.data(), source, count * sizeof(T));
+    }
+
+    template<class Container>
+    static void AssignResourceImageBytes(Container& data, const uint8_t* source, size_t count)
+    {
+        typedef typename Container::value_type Element;
+        data.resize(count);
+        if (count != 0)
+            std::memcpy(data.data(), source, count * sizeof(Element));
+    }
+
+    TransferOptions m_Options;
+    PersistentIdentifierMapper* m_Mapper;
+    CachedReader m_Reader;
+};

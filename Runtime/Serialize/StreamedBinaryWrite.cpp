@@ -1,0 +1,27 @@
+#include "Runtime/Serialize/StreamedBinaryWrite.h"
+
+#include "Runtime/Serialize/PersistentIdentifier.h"
+
+bool StreamedBinaryWrite::TransferPPtr(int32_t& instanceID)
+{
+    LocalSerializedObjectIdentifier identifier;
+    if (m_Options & kTransferSerializedFile)
+        identifier = InstanceIDToPersistentIdentifier(instanceID, m_Mapper);
+    else
+        identifier.localSerializedFileIndex = instanceID;
+    m_Writer.Write(identifier.localSerializedFileIndex);
+    m_Writer.Write(identifier.localIdentifierInFile);
+    return false;
+}
+
+void StreamedBinaryWrite::TransferTypelessDataSize(int32_t& size, const char*, TransferMetaFlags)
+{
+    m_Writer.Write(size);
+}
+
+void StreamedBinaryWrite::TransferTypelessDataBytes(int32_t size, void* data)
+{
+    if (size > 0)
+        m_Writer.Write(data, static_cast<size_t>(size));
+    m_Writer.Align();
+}

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "TransferTestHelpers.h"
+#include "Runtime/Utilities/EngineString.h"
+
+namespace
+{
+struct BoolThenInt
+{
+    bool flag = true;
+    int32_t value = 0x01020304;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(flag, "m_Flag");
+        transfer.Align();
+        transfer.Transfer(value, "m_Value");
+    }
+};
+
+struct AlignedString
+{
+    EngineString text;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(text, "m_Text");
+        transfer.Align();
+    }
+};
+
+struct TypelessBlock
+{
+    std::vector<uint8_t> bytes;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        int32_t size = static_cast<int32_t>(bytes.size());
+        transfer.TransferTypelessDataSize(size, "m_Bytes");
+        if (transfer.IsReading())
+            bytes.resize(static_cast<size_t>(size));
+        transfer.TransferTypelessDataBytes(size, bytes.data());
+    }
+};
+
+struct SizeThenByte
+{
+    TypelessBlock block;
+    uint8_t after = 0;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        block.Transfer(transfer);
+        transfer.Transfer(after, "m_After");
+    }
+};
+
+struct Ints
+{
+    std::vector<int32_t> values;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { transfer.Transfer(values, "m_Values"); }
+};
+
+struct Point
+{
+    int16_t x = 0;
+    uint16_t y = 0;
+    static const char* GetTypeString() { return "Point"; }
+    bool operator<(const Point& other) const { return x < other.x || (x == other.x && y < other.y); }
+    bool operator==(const Point& other) const { return x == other.x && y == other.y; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+    }
+};
+
+struct Everything
+{
+    int32_t i = 0;
+    uint32_t u = 0;
+    float f = 0;
+    char c = 0;
+    uint8_t b = 0;
+    uint64_t wide = 0;
+    bool flag = false;
+    EngineString name;
+    std::vector<Point> points;
+    dynamic_array<float> weights{kMemTempAlloc};
+    std::map<EngineString, int32_t> table;
+    std::set<Point> unique;
+    std::pair<int32_t, EngineString> tagged;
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(i, "m_I");
+        transfer.Transfer(u, "m_U");
+        transfer.Transfer(f, "m_F");
+        transfer.Transfer(c, "m_C");
+        transfer.Transfer(b, "m_B");
+        transfer.Transfer(flag, "m_Flag");
+        transfer.Align();
+        transfer.Transfer(wide, "m_Wide");
+        transfer.Transfer(name, "m_Name");
+        transfer.Align();
+        transfer.Transfer(points, "m_Points");
+        transfer.Transfer(weights, "m_Weights");
+        transfer.Transfer(table, "m_Table");
+        transfer.Transfer(unique, "m_Unique");
+        transfer.Transfer(tagged, "m_Tagged");
+        transfer.Align();
+    }
+};
+}
+
+TEST(BinaryTransfer, AlignmentFollowsExplicitAlignCalls)
+{
+    BoolThenInt boolThenInt;
+    EXPECT_EQ(WriteToBytes(boolThenInt), (std::vector<uint8_t>{1, 0, 0, 0, 4, 3, 2, 1}));
+
+    AlignedString empty;
+    EXPECT_EQ(WriteToBytes(empty), (std::vector<uint8_t>{0, 0, 0, 0}));
+
+    AlignedString five;
+    five.text = "hello";
+    EXPECT_EQ(WriteToBytes(five), (std::vector<uint8_t>{5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0}));
+
+    TypelessBlock none;
+    EXPECT_EQ(WriteToBytes(none), (std::vector<uint8_t>{0, 0, 0, 0}));
+    TypelessBlock three;
+    three.bytes = {9, 8, 7};
+    EXPECT_EQ(WriteToBytes(three), (std::vector<uint8_t>{3, 0, 0, 0, 9, 8, 7, 0}));
+}
+
+TEST(BinaryTransfer, ReadConsumesWhatWasWritten)
+{
+    BoolThenInt boolThenInt;
+    boolThenInt.flag = false;
+    EXPECT_EQ(ReadFromBytes(boolThenInt, {1, 0, 0, 0, 4, 3, 2, 1}), 8u);
+    EXPECT_TRUE(boolThenInt.flag);
+    EXPECT_EQ(boolThenInt.value, 0x01020304);
+
+    AlignedString five;
+    EXPECT_EQ(ReadFromBytes(five, {5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0}), 12u);
+    EXPECT_EQ(five.text, "hello");
+
+    // Typeless data of size 0 reads only its size and does not align.
+    SizeThenByte sizeThenByte;
+    EXPECT_EQ(ReadFromBytes(sizeThenByte, {0, 0, 0, 0, 42}), 5u);
+    EXPECT_EQ(sizeThenByte.after, 42);
+}
+
+TEST(BinaryTransfer, EveryFieldKindRoundTrips)
+{
+    Everything source;
+    source.i = -5;
+    source.u = 0xFFFFFFF0u;
+    source.f = 1.5f;
+    source.c = 'z';
+    source.b = 200;
+    source.flag = true;
+    source.wide = 0x0102030405060708ull;
+    source.name = "a name";
+    source.points = {{1, 2}, {-3, 4}};
+    source.weights.push_back(0.25f);
+    source.weights.push_back(-8.0f);
+    source.table = {{"one", 1}, {"two", 2}};
+    source.unique = {{5, 5}, {1, 1}};
+    source.tagged = {7, "seven"};
+    const std::vector<uint8_t> bytes = WriteToBytes(source);
+    EXPECT_EQ(bytes.size() % 4, 0u);
+
+    Everything copy;
+    EXPECT_EQ(ReadFromBytes(copy, bytes), bytes.size());
+    EXPECT_EQ(copy.i, source.i);
+    EXPECT_EQ(copy.u, source.u);
+    EXPECT_EQ(copy.f, source.f);
+    EXPECT_EQ(copy.c, source.c);
+    EXPECT_EQ(copy.b, source.b);
+    EXPECT_EQ(copy.flag, source.flag);
+    EXPECT_EQ(copy.wide, source.wide);
+    EXPECT_EQ(copy.name, source.name);
+    EXPECT_EQ(copy.points, source.points);
+    ASSERT_EQ(copy.weights.size(), 2u);
+    EXPECT_EQ(copy.weights[1], -8.0f);
+    EXPECT_EQ(copy.table, source.table);
+    EXPECT_EQ(copy.unique, source.unique);
+    EXPECT_EQ(copy.tagged, source.tagged);
+    EXPECT_EQ(WriteToBytes(copy), bytes);
+}
+
+TEST(BinaryTransfer, NonZeroByteReadsAsTrue)
+{
+    BoolThenInt value;
+    value.flag = false;
+    ReadFromBytes(value, {0x7F, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_TRUE(value.flag);
+}
+
+TEST(BinaryTransfer, CorruptCountsGiveTheCorruptionErrorAndEmptyValues)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t count;
+    };
+    const Case cases[] = {{"huge", 0x7FFFFFF0}, {"negative", -1}, {"one too many", 3}};
+    for (const Case& test : cases)
+    {
+        std::vector<uint8_t> bytes;
+        AppendInt(bytes, test.count);
+        bytes.insert(bytes.end(), {'a', 'b'});
+
+        LogCapture capture;
+        AlignedString text;
+        text.text = "previous";
+        ReadFromBytes(text, bytes);
+        EXPECT_TRUE(text.text.empty()) << test.what;
+        EXPECT_TRUE(capture.Contains("is corrupted! Remove it and launch tamso again!")) << test.what;
+
+        Ints array;
+        array.values = {1, 2};
+        ReadFromBytes(array, bytes);
+        EXPECT_TRUE(array.values.empty()) << test.what;
+
+        TypelessBlock block;
+        ReadFromBytes(block, bytes);
+        EXPECT_TRUE(block.bytes.empty()) << test.what;
+    }
+}
+
+TEST(BinaryTransfer, ArrayCountIsBoundedByElementSize)
+{
+    // Three ints claimed, eight bytes left.
+    std::vector<uint8_t> bytes;
+    AppendInt(bytes, 3);
+    AppendInt(bytes, 1);
+    AppendInt(bytes, 2);
+    Ints ints;
+    LogCapture capture;
+    ReadFromBytes(ints, bytes);
+    EXPECT_TRUE(ints.values.empty());
+    EXPECT_TRUE(capture.Contains("[Position out of bounds! 16 > 12]"));
+}

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "RecordingCacher.h"
+#include "Runtime/Serialize/CachedReader.h"
+
+namespace
+{
+const char* const kCorrupted = "The file 'recorded' is corrupted! Remove it and launch tamso again!\n[Position out of bounds! ";
+}
+
+TEST(CachedReader, ScalarStraddlingTwoBlocksIsAssembledFromBoth)
+{
+    RecordingCacher cacher(CountingBytes(64), 16);
+    CachedReader reader;
+    reader.InitRead(cacher, 14, 8);
+    uint32_t value = 0;
+    reader.Read(value);
+    EXPECT_EQ(value, 0x11100f0eu);
+    EXPECT_EQ(cacher.lockedBlocks, (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(reader.End(), 18u);
+}
+
+TEST(CachedReader, BulkReadCopiesWholeBlocksDirectlyAndCachesOnlyTheEdges)
+{
+    const std::vector<uint8_t> bytes = CountingBytes(30000);
+    RecordingCacher cacher(bytes, 7168);
+    CachedReader reader;
+    reader.InitRead(cacher, 100, 20000);
+    std::vector<uint8_t> buffer(20000);
+    reader.Read(buffer.data(), buffer.size());
+
+    EXPECT_EQ(cacher.directReads, (std::vector<RecordingCacher::Range>{{7168, 7168}}));
+    EXPECT_EQ(cacher.lockedBlocks, (std::vector<size_t>{0, 2}));
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), bytes.begin() + 100));
+    EXPECT_EQ(reader.End(), 20100u);
+}
+
+TEST(CachedReader, ReadPastTheRangeLogsOnceAndYieldsZeros)
+{
+    RecordingCacher cacher(CountingBytes(1024), 16);
+    LogCapture capture;
+    CachedReader reader;
+    reader.InitRead(cacher, 20, 6);
+    uint32_t first = 0;
+    uint32_t second = 7;
+    uint8_t bulk[40];
+    std::memset(bulk, 0xAB, sizeof(bulk));
+    reader.Read(first);
+    reader.Read(second);
+    reader.Read(bulk, sizeof(bulk));
+
+    EXPECT_EQ(first, 0x17161514u);
+    EXPECT_EQ(second, 0u);
+    EXPECT_TRUE(std::all_of(bulk, bulk + sizeof(bulk), [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(capture.Count("is corrupted!"), 1);
+    EXPECT_TRUE(capture.Contains(std::string(kCorrupted) + "28 > 26]"));
+    EXPECT_TRUE(reader.IsOutOfBounds());
+}
+
+TEST(CachedReader, RangeChecksReportTheViolatedLimit)
+{
+    struct Case
+    {
+        size_t start, size, seek, read;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, 200, 60, 8, "68 > 64]"},   // past the source
+        {8, 8, 8, 12, "20 > 16]"},     // past the permitted range
+        {8, 8, 4, 0, "4 < 8]"},        // before the permitted range
+    };
+    for (const Case& test : cases)
+    {
+        RecordingCacher cacher(CountingBytes(64), 16);
+        LogCapture capture;
+        CachedReader reader;
+        reader.InitRead(cacher, test.start, test.size);
+        reader.SetPosition(test.seek);
+        uint8_t buffer[16];
+        reader.Read(buffer, test.read);
+        EXPECT_TRUE(capture.Contains(std::string(kCorrupted) + test.message)) << capture.Text();
+    }
+}
+
+TEST(CachedReader, CheckBytesLeftRefusesCountsBeyondTheRange)
+{
+    RecordingCacher cacher(CountingBytes(64), 16);
+    LogCapture capture;
+    CachedReader reader;
+    reader.InitRead(cacher, 0, 32);
+    reader.Skip(4);
+    EXPECT_TRUE(reader.CheckBytesLeft(28));
+    EXPECT_FALSE(capture.Contains("corrupted"));
+    EXPECT_FALSE(reader.CheckBytesLeft(0xFFFFFFFFull * 8));
+    EXPECT_TRUE(capture.Contains("corrupted"));
+}
+
+TEST(CachedReader, AlignAndSkipMoveTheAbsolutePosition)
+{
+    RecordingCacher cacher(CountingBytes(64), 16);
+    CachedReader reader;
+    reader.InitRead(cacher, 0, 64);
+    uint8_t byte;
+    reader.Read(byte);
+    reader.Align();
+    EXPECT_EQ(reader.GetPosition(), 4u);
+    reader.Align();
+    EXPECT_EQ(reader.GetPosition(), 4u);
+    reader.Skip(30);
+    EXPECT_EQ(reader.GetPosition(), 34u);
+    reader.Read(byte);
+    EXPECT_EQ(byte, 34);
+}
