@@ -1,0 +1,32 @@
+# Managed assemblies compiled with Mono's C# compiler at build time.
+#
+# tamso_managed_assembly(<target> ASSEMBLY <file name> OUTPUT_DIR <folder>
+#                        SOURCE_DIRS <folder>... [REFERENCES <assembly path>...] [DEPENDS <target>...])
+# compiles every .cs file below the source folders into <folder>/<file name>, with its symbol
+# file beside it, against the class libraries of the build tree's Data/Managed.
+
+find_program(TAMSO_MCS mcs REQUIRED)
+
+function(tamso_managed_assembly target)
+  cmake_parse_arguments(ARG "" "ASSEMBLY;OUTPUT_DIR" "SOURCE_DIRS;REFERENCES;DEPENDS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_SOURCE_DIRS)
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${dir}/*.cs)
+    list(APPEND sources ${dir_sources})
+  endforeach()
+  list(SORT sources)
+  set(output ${ARG_OUTPUT_DIR}/${ARG_ASSEMBLY})
+  set(references -r:${TAMSO_MANAGED_DIR}/mscorlib.dll)
+  foreach(reference IN LISTS ARG_REFERENCES)
+    list(APPEND references -r:${reference})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${output} ${output}.mdb
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_OUTPUT_DIR}
+    COMMAND ${TAMSO_MCS} -noconfig -nostdlib -target:library -debug -optimize+ -warnaserror+
+            -nologo -out:${output} ${references} ${sources}
+    DEPENDS ${sources} ${ARG_REFERENCES} ${TAMSO_MANAGED_DIR}/mscorlib.dll tamso_class_libraries ${ARG_DEPENDS}
+    COMMENT "Compiling managed assembly ${ARG_ASSEMBLY}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()

@@ -1,0 +1,7 @@
+namespace TamsoEngine
+{
+    // A component that can be enabled and disabled.
+    public class Behaviour : Component
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace TamsoEngine
+{
+    // The base of every component.
+    public class Component : Object
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace TamsoEngine
+{
+    // The base class of script components.
+    public class MonoBehaviour : Behaviour
+    {
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Threads/Mutex.h"
+
+typedef uintptr_t ScriptingThreadID; // 0 = none
+
+// Lets threads other than the main thread run managed code. Attach and detach nest: a thread's
+// slot lives from its first attach until its count is back at 0.
+ScriptingThreadID AttachCurrentThreadToScripting(ScriptingDomainPtr domain);
+bool DetachCurrentThreadFromScripting();
+
+// True when the calling thread may call managed code (the main thread always may).
+bool IsCurrentThreadAttachedToScripting();
+
+// The table behind the two calls: 4 slots under one mutex. The runtime's own attach and detach
+// are passed in, so the table runs without the runtime too.
+class AttachedScriptingThreadTable
+{
+public:
+    typedef MonoThread* (*AttachFunction)(ScriptingDomainPtr domain);
+    typedef void (*DetachFunction)(MonoThread* thread);
+
+    enum { kSlotCount = 4 };
+
+    AttachedScriptingThreadTable(AttachFunction attach, DetachFunction detach) : m_Attach(attach), m_Detach(detach) {}
+    AttachedScriptingThreadTable(const AttachedScriptingThreadTable&) = delete;
+    AttachedScriptingThreadTable& operator=(const AttachedScriptingThreadTable&) = delete;
+
+    // The thread's ID when it is attached afterwards, 0 when every slot holds another thread.
+    ScriptingThreadID Attach(ScriptingThreadID thread, ScriptingDomainPtr domain);
+    // False when the thread holds no slot.
+    bool Detach(ScriptingThreadID thread);
+
+private:
+    struct AttachedScriptingThread
+    {
+        ScriptingThreadID threadID;
+        MonoThread* thread;
+        int32_t refCount;
+    };
+
+    AttachedScriptingThread m_Slots[kSlotCount] = {};
+    Mutex m_Mutex;
+    AttachFunction m_Attach;
+    DetachFunction m_Detach;
+};

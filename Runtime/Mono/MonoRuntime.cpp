@@ -1,0 +1,150 @@
+#include "Runtime/Mono/MonoRuntime.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoRuntimeAdditions.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+const char* const kRootDomainName = "Tamso Root Domain";
+const char* const kRuntimeVersion = "v2.0.50727";
+
+struct SearchPathListDeleter
+{
+    void operator()(AssemblySearchPathList* list) const { TAMSO_DELETE(list, kMemMono); }
+};
+
+enum class RuntimeState
+{
+    kNotStarted,
+    kRunning,
+    kShutDown
+};
+
+std::unique_ptr<AssemblySearchPathList, SearchPathListDeleter> s_SearchPaths;
+RuntimeState s_State = RuntimeState::kNotStarted;
+InternalCallRegistration s_InternalCallRegistration = nullptr;
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Debian's runtime ends the process when it cannot load the core library during JIT start-up;
+// looking where it looks first keeps that failure a false result for the caller.
+bool CoreLibraryIsReachable(const std::vector<std::string>& assemblyPaths)
+{
+    for (const std::string& path : assemblyPaths)
+    {
+        if (IsRegularFile(path + "/mscorlib.dll"))
+            return true;
+    }
+    return IsRegularFile(assemblyPaths.front() + "/mono/4.5/mscorlib.dll");
+}
+
+mono_bool PlatformImageCallback(const char* imageName)
+{
+    return IsPlatformAssembly(imageName);
+}
+}
+
+std::string JoinAssemblySearchPaths(const std::vector<std::string>& paths)
+{
+    std::string joined;
+    for (size_t i = 0; i < paths.size(); ++i)
+    {
+        if (i != 0)
+            joined += ':';
+        joined += paths[i];
+    }
+    return joined;
+}
+
+bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const std::string& configPath)
+{
+    if (s_State != RuntimeState::kNotStarted)
+    {
+        ErrorString("The scripting runtime starts once per process");
+        return false;
+    }
+    if (assemblyPaths.empty())
+    {
+        ErrorString("The scripting runtime needs at least one assembly path");
+        return false;
+    }
+
+    s_SearchPaths.reset(TAMSO_NEW(AssemblySearchPathList, kMemMono)());
+    for (size_t i = 0; i < assemblyPaths.size(); ++i)
+        PrintConsole("Mono path[%d] = '%s'\n", static_cast<int>(i), assemblyPaths[i].c_str());
+    PrintConsole("Mono config path = '%s'\n", configPath.c_str());
+
+    mono_set_dirs(assemblyPaths.front().c_str(), configPath.c_str());
+    mono_set_assemblies_path(JoinAssemblySearchPaths(assemblyPaths).c_str());
+    for (const std::string& path : assemblyPaths)
+        s_SearchPaths->emplace_back(path.data(), path.size());
+
+    mono_config_parse(nullptr);
+    mono_set_defaults(0, mono_parse_default_optimizations(kScriptingOptimizationOptions));
+    // Symbol files beside the assemblies give managed stack traces their file and line.
+    mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+
+    if (!CoreLibraryIsReachable(assemblyPaths))
+    {
+        ErrorString("The assembly mscorlib.dll was not found in the assembly paths");
+        return false;
+    }
+    MonoDomain* domain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
+    if (domain == nullptr)
+        return false;
+    s_State = RuntimeState::kRunning;
+
+    mono_thread_set_main(mono_thread_current());
+    // The legacy unhandled-exception policy has no exported setter in Debian's runtime; every
+    // engine call into managed code catches its exceptions itself.
+    RegisterRuntimeAdditionInternalCalls();
+    if (s_InternalCallRegistration != nullptr)
+        s_InternalCallRegistration();
+    return true;
+}
+
+void CleanupMono()
+{
+    if (s_State != RuntimeState::kRunning)
+        return;
+    mono_runtime_set_shutting_down();
+    // Marking the runtime's threads as shutting down, cleaning up its thread pool and suspending
+    // the other managed threads have no exported calls in Debian's runtime: the JIT clean-up
+    // below performs them itself.
+    mono_jit_cleanup(mono_get_root_domain());
+    s_SearchPaths.reset();
+    s_State = RuntimeState::kShutDown;
+}
+
+bool IsMonoRuntimeRunning()
+{
+    return s_State == RuntimeState::kRunning;
+}
+
+void ApplyScriptingRuntimeSettings()
+{
+    mono_security_set_core_clr_platform_callback(&PlatformImageCallback);
+    // The runtime's own security mode is "none" from the start; Debian's runtime exports no
+    // setter for it.
+    mono_tamso_set_security_mode(0);
+    mono_tamso_set_socket_security_enabled(false);
+}
+
+void SetInternalCallRegistration(InternalCallRegistration registration)
+{
+    s_InternalCallRegistration = registration;
+}
+
+const AssemblySearchPathList* GetAssemblySearchPaths()
+{
+    return s_SearchPaths.get();
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "LogCapture.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "ScriptingTestEnvironment.h"
+
+namespace
+{
+struct ProbeResult
+{
+    int status;
+    std::string output;
+};
+
+ProbeResult RunStartupProbe(const std::string& arguments)
+{
+    ProbeResult result{-1, ""};
+    FILE* pipe = popen((std::string(TAMSO_STARTUP_PROBE) + " " + arguments + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+        result.output += buffer;
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(ScriptingRuntimeStartup, PrintsPathsAndFallsBackFromTheOldRuntimeVersion)
+{
+    const std::string libraries = ScriptingTest::ClassLibraryFolder();
+    const ProbeResult result = RunStartupProbe("'" + libraries + "' '" + libraries + "'");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("Mono path[0] = '" + libraries + "'\n"), std::string::npos);
+    EXPECT_EQ(result.output.find("Mono path[1]"), std::string::npos);
+    EXPECT_NE(result.output.find("Mono config path = '" + libraries + "'\n"), std::string::npos);
+    EXPECT_NE(result.output.find("v2.0.50727"), std::string::npos);
+    EXPECT_NE(result.output.find("Using default runtime: v4.0.30319"), std::string::npos);
+    EXPECT_NE(result.output.find("runtime running\n"), std::string::npos);
+    EXPECT_NE(result.output.find("runtime shut down: yes\n"), std::string::npos);
+}
+
+TEST(ScriptingRuntimeStartup, NumbersEveryPath)
+{
+    const std::string libraries = ScriptingTest::ClassLibraryFolder();
+    const ProbeResult result = RunStartupProbe("/config '" + libraries + "' /second");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("Mono path[0] = '" + libraries + "'\nMono path[1] = '/second'\nMono config path = '/config'\n"),
+              std::string::npos)
+        << result.output;
+}
+
+TEST(ScriptingRuntimeStartup, FailsWithoutTheClassLibraries)
+{
+    const ProbeResult result = RunStartupProbe("/nonexistent /nonexistent/Managed");
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("mono intialization failed"), std::string::npos) << result.output;
+}
+
+TEST(ScriptingRuntimeStartup, JoinsSearchPathsWithOneColon)
+{
+    EXPECT_EQ(JoinAssemblySearchPaths({"/data/Managed"}), "/data/Managed");
+    EXPECT_EQ(JoinAssemblySearchPaths({"a", "b"}), "a:b");
+    EXPECT_EQ(JoinAssemblySearchPaths({"a", "", "c"}), "a::c");
+}
+
+TEST(ScriptingRuntimeStartup, RunsWithFloatArithmeticInDoubleRoundedOnStore)
+{
+    MonoClass* probe = ScriptingTest::TestClass("FloatProbe");
+    ASSERT_NE(probe, nullptr);
+    float big = 16777216.0f;
+    float one = 1.0f;
+    void* arguments[] = {&big, &one};
+    MonoObject* exception = nullptr;
+    MonoObject* evaluated = mono_runtime_invoke(mono_class_get_method_from_name(probe, "SumThenSubtract", 2), nullptr, arguments, &exception);
+    ASSERT_EQ(exception, nullptr);
+    EXPECT_EQ(*static_cast<float*>(mono_object_unbox(evaluated)), 1.0f);
+    MonoObject* stored = mono_runtime_invoke(mono_class_get_method_from_name(probe, "StoreThenSubtract", 2), nullptr, arguments, &exception);
+    ASSERT_EQ(exception, nullptr);
+    EXPECT_EQ(*static_cast<float*>(mono_object_unbox(stored)), 0.0f);
+}
+
+struct PlatformCase
+{
+    const char* fileName;
+    bool expected;
+};
+
+class PlatformAssemblyDecision : public testing::TestWithParam<PlatformCase>
+{
+};
+
+TEST_P(PlatformAssemblyDecision, ComparesTheFolderExactly)
+{
+    AssemblySearchPathList paths;
+    paths.emplace_back("/data/Managed");
+    paths.emplace_back("C:/Game/Managed");
+    EXPECT_EQ(IsAssemblyInSearchPaths(GetParam().fileName, paths), GetParam().expected) << GetParam().fileName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PlatformAssemblyDecision, testing::Values(
+    PlatformCase{"/data/Managed/System.dll", true},
+    PlatformCase{"C:\\Game\\Managed\\System.dll", true},
+    PlatformCase{"C:\\Game/Managed\\Sub\\System.dll", false},
+    PlatformCase{"/data/managed/System.dll", false},
+    PlatformCase{"/data/Managed//System.dll", false},
+    PlatformCase{"/data/System.dll", false},
+    PlatformCase{"System.dll", false},
+    PlatformCase{"", false}));
+
+TEST(PlatformAssembly, NameWithoutFolderMatchesOnlyAnEmptyPath)
+{
+    AssemblySearchPathList paths;
+    paths.emplace_back("");
+    EXPECT_TRUE(IsAssemblyInSearchPaths("System.dll", paths));
+}
+
+TEST(PlatformAssembly, AnswersForTheRunningRuntimeAndSaysSo)
+{
+    LogCapture capture;
+    const std::string name = ScriptingTest::ManagedFolder() + "/TamsoEngine.dll";
+    EXPECT_TRUE(IsPlatformAssembly(name.c_str()));
+    EXPECT_TRUE(capture.Contains("Platform assembly: " + name + " (this message is harmless)\n"));
+    EXPECT_FALSE(IsPlatformAssembly("/elsewhere/Game.dll"));
+    EXPECT_TRUE(capture.Contains("Non platform assembly: /elsewhere/Game.dll (this message is harmless)\n"));
+}
+
+TEST(ScriptingRuntimeStartup, RefusesASecondStart)
+{
+    LogCapture capture;
+    EXPECT_FALSE(InitializeMonoRuntime({ScriptingTest::ClassLibraryFolder()}, ScriptingTest::ClassLibraryFolder()));
+    EXPECT_TRUE(capture.Contains("The scripting runtime starts once per process"));
+    EXPECT_TRUE(IsMonoRuntimeRunning());
+}
+}
