@@ -1,4 +1,4 @@
 #pragma once
 
-// The number of processors the system has online; at least 1.
+// The number of processors this process may run on (its affinity set); at least 1.
 int GetProcessorCount();
