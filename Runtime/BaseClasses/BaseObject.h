@@ -94,6 +94,10 @@ public:
     virtual void TransferRemapPPtr(RemapPPtrTransfer& transfer);
     virtual void GenerateTypeTree(class GenerateTypeTree& transfer);
 
+    // The field transfer a subclass's Transfer starts with (Super::Transfer); Object has no fields.
+    template<class TransferFunction>
+    void Transfer(TransferFunction&) {}
+
     // Identity.
     int GetInstanceID() const { return m_InstanceID; }
     int GetClassID() const { return static_cast<int>(m_Header >> kClassIDShift); }
