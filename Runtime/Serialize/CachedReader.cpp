@@ -1,19 +1,17 @@
 #include "Runtime/Serialize/CachedReader.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
 
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
 void LogCorruptedFile(const char* path, uint64_t value, const char* relation, uint64_t limit)
 {
-    const char* format = "The file '%s' is corrupted! Remove it and launch tamso again!\n[Position out of bounds! %zu %s %zu]";
-    const int length = std::snprintf(nullptr, 0, format, path, static_cast<size_t>(value), relation, static_cast<size_t>(limit));
-    std::string message(static_cast<size_t>(length), '\0');
-    std::snprintf(message.data(), message.size() + 1, format, path, static_cast<size_t>(value), relation, static_cast<size_t>(limit));
+    const EngineString message = FormatString(
+        "The file '%s' is corrupted! Remove it and launch tamso again!\n[Position out of bounds! %zu %s %zu]", path,
+        static_cast<size_t>(value), relation, static_cast<size_t>(limit));
     LogStringToConsole(message.c_str(), 0, __FILE__, __LINE__, kError | kFatal);
 }
 }
@@ -212,10 +210,7 @@ const uint8_t* CachedReader::GetResourceImageData(size_t offset, size_t size)
 {
     if (m_ActiveResourceImage == nullptr || m_ActiveResourceImage->data == nullptr)
     {
-        std::string message = "Resource image for '";
-        message += m_Cacher != nullptr ? m_Cacher->GetPathName() : "";
-        message += "' couldn't be loaded!";
-        ErrorString(message);
+        ErrorString(FormatString("Resource image for '%s' couldn't be loaded!", m_Cacher != nullptr ? m_Cacher->GetPathName() : "").c_str());
         return nullptr;
     }
     if (offset > m_ActiveResourceImage->size || size > m_ActiveResourceImage->size - offset)
