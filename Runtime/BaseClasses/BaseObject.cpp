@@ -325,12 +325,10 @@ void Object::StaticInitialize()
 {
     CreateClassMaps();
     s_IDToObject = TAMSO_NEW(InstanceIDMap, kMemBaseObject)();
-    CreateObjectEventPool();
 }
 
 void Object::StaticDestroy()
 {
-    DestroyObjectEventPool();
     TAMSO_DELETE(s_IDToObject, kMemBaseObject);
     s_IDToObject = nullptr;
     DestroyClassMaps();

@@ -12,11 +12,3 @@ void FreeObjectEventEntry(ObjectEventEntry* entry)
 {
     TAMSO_FREE(kMemPoolAlloc, entry);
 }
-
-void CreateObjectEventPool()
-{
-}
-
-void DestroyObjectEventPool()
-{
-}

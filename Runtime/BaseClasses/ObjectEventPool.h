@@ -2,8 +2,6 @@
 
 struct ObjectEventEntry;
 
-// The process-wide pool "EventManager" that object event entries come from.
-void CreateObjectEventPool();
-void DestroyObjectEventPool();
+// Object event entries, accounted under the pool label.
 ObjectEventEntry* AllocateObjectEventEntry();
 void FreeObjectEventEntry(ObjectEventEntry* entry);
