@@ -2,7 +2,7 @@
 
 #include <sparsehash/dense_hash_map>
 
-#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Utilities/ClassicSTLAllocator.h"
 
 namespace
 {
@@ -11,30 +11,9 @@ struct InstanceIDHash
     size_t operator()(int instanceID) const { return JenkinsIntegerHash(static_cast<unsigned int>(instanceID)); }
 };
 
-// The container asks for the classic allocator members; the buckets are accounted under STL.
-template<class T>
-class BucketAllocator : public stl_allocator<T, kMemSTL>
-{
-public:
-    typedef T* pointer;
-    typedef const T* const_pointer;
-    typedef T& reference;
-    typedef const T& const_reference;
-
-    template<class U>
-    struct rebind
-    {
-        typedef BucketAllocator<U> other;
-    };
-
-    BucketAllocator() noexcept = default;
-    template<class U>
-    BucketAllocator(const BucketAllocator<U>&) noexcept {}
-
-    size_t max_size() const noexcept { return static_cast<size_t>(-1) / sizeof(T); }
-};
-
-typedef google::dense_hash_map<int, Object*, InstanceIDHash, std::equal_to<int>, BucketAllocator<std::pair<const int, Object*>>>
+// The bucket array is accounted under STL.
+typedef google::dense_hash_map<int, Object*, InstanceIDHash, std::equal_to<int>,
+                               classic_stl_allocator<std::pair<const int, Object*>, kMemSTL>>
     IDTable;
 
 constexpr int kEmptyInstanceID = -1;

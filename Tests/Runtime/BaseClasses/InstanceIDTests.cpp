@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
 #include "TestObjects.h"
 
@@ -244,4 +245,21 @@ TEST(ObjectLifetimeMutex, IsRecursive)
     Object* object = NewTestObject<TestComponent>();
     EXPECT_NE(Object::IDToPointerThreadSafe(object->GetInstanceID()), nullptr);
     DeleteObject(object);
+}
+
+TEST(InstanceIDMap, StartsWith131072BucketsAndRefusesTheReservedKeys)
+{
+    InstanceIDMap map;
+    EXPECT_EQ(map.BucketCount(), 131072u);
+    TestComponent object(kMemBaseObject, kCreateObjectDefault);
+    EXPECT_FALSE(map.Insert(-1, &object));
+    EXPECT_FALSE(map.Insert(-2, &object));
+    map.Erase(-1);
+    EXPECT_TRUE(map.Insert(4, &object));
+    EXPECT_FALSE(map.Insert(4, nullptr));
+    EXPECT_EQ(map.Find(4), &object);
+    EXPECT_EQ(map.Find(-1), nullptr);
+    map.Erase(4);
+    EXPECT_EQ(map.Find(4), nullptr);
+    EXPECT_EQ(map.Size(), 0u);
 }
