@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Mono/ScriptingHandles.h"
 #include "Runtime/Threads/Mutex.h"
 
 typedef uintptr_t ScriptingThreadID; // 0 = none

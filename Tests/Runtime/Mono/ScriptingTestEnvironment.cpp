@@ -11,7 +11,7 @@ std::string ClassLibraryFolder() { return TAMSO_TEST_CLASS_LIBRARY_DIR; }
 std::string ManagedFolder() { return TAMSO_TEST_MANAGED_DIR; }
 std::string DataFolder() { return TAMSO_TEST_DATA_DIR; }
 
-ScriptingImagePtr TestScriptsImage()
+MonoImage* TestScriptsImage()
 {
     static MonoImage* const image = [] {
         MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), (ManagedFolder() + "/TestScripts.dll").c_str());
@@ -20,7 +20,7 @@ ScriptingImagePtr TestScriptsImage()
     return image;
 }
 
-ScriptingClassPtr TestClass(const char* name, const char* nameSpace)
+MonoClass* TestClass(const char* name, const char* nameSpace)
 {
     return TestScriptsImage() != nullptr ? mono_class_from_name(TestScriptsImage(), nameSpace, name) : nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Mono/ScriptingHandles.h"
 
 // The one runtime of the test process, started before the first test. Its assembly paths are the class-library folder and the test bundle's Managed folder.
 namespace ScriptingTest
@@ -12,6 +12,6 @@ std::string ManagedFolder();
 std::string DataFolder();
 
 // The test scripts' assembly, loaded on first use, and its classes by name.
-ScriptingImagePtr TestScriptsImage();
-ScriptingClassPtr TestClass(const char* name, const char* nameSpace = "TamsoTests");
+MonoImage* TestScriptsImage();
+MonoClass* TestClass(const char* name, const char* nameSpace = "TamsoTests");
 }
