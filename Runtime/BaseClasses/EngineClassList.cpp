@@ -11,7 +11,7 @@
 
 namespace
 {
-const EngineClassInfo kEngineClasses[] = {
+constexpr EngineClassInfo kEngineClasses[] = {
     {0, "Object", -1, true, 0},
     {1, "GameObject", 18, false, kInitialize | kCleanup},
     {2, "Component", 18, false, 0},
