@@ -1,0 +1,131 @@
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
+
+#include <algorithm>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/PPtr.h"
+
+namespace
+{
+ScriptExecutionOrderFunction s_ScriptExecutionOrder = nullptr;
+}
+
+AwakeAfterLoadQueue::AwakeAfterLoadQueue(MemLabelId label)
+{
+    for (dynamic_array<Item>& bucket : m_Buckets)
+        bucket.set_label(label);
+}
+
+int AwakeAfterLoadQueue::DetermineQueueIndex(int classID)
+{
+    if (classID == ClassID(GameObject))
+        return kGameObjectAndComponentQueue;
+    if (classID == ClassID(Animator))
+        return kAnimatorQueue;
+    if (classID == ClassID(MonoBehaviour))
+        return kScriptsQueue;
+    if (classID == ClassID(TerrainData))
+        return kTerrainDataQueue;
+    if (classID == ClassID(Rigidbody2D) || classID == ClassID(Rigidbody))
+        return kRigidbodyQueue;
+    if (Object::IsDerivedFromClassID(classID, ClassID(Component)))
+        return kGameObjectAndComponentQueue;
+    if (Object::IsDerivedFromClassID(classID, ClassID(GameManager)))
+        return kManagersQueue;
+    return kAssetsQueue;
+}
+
+void AwakeAfterLoadQueue::Reserve(size_t count)
+{
+    for (int bucket = kAssetsQueue; bucket < kBucketCount; ++bucket)
+        m_Buckets[bucket].reserve(count);
+}
+
+void AwakeAfterLoadQueue::Add(Object& object)
+{
+    const Item item = {&object, object.GetInstanceID(), object.GetClassID()};
+    m_Buckets[DetermineQueueIndex(item.classID)].push_back(item);
+}
+
+void AwakeAfterLoadQueue::RegisterObjectInstanceIDs()
+{
+    ObjectLifetimeLock lock;
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+        for (const Item& item : bucket)
+            Object::RegisterInstanceIDNoLock(item.object);
+}
+
+void AwakeAfterLoadQueue::AwakeItems(int bucket, int awakeMode)
+{
+    for (const Item& item : m_Buckets[bucket])
+    {
+        Object* object = PPtrToObject(item.instanceID);
+        if (object != nullptr)
+            InvokeAwake(*object, awakeMode);
+    }
+}
+
+void AwakeAfterLoadQueue::AwakeBucket(int bucket, int awakeMode)
+{
+    dynamic_array<Item>& items = m_Buckets[bucket];
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+    AwakeItems(bucket, awakeMode);
+}
+
+void AwakeAfterLoadQueue::PersistentManagerAwakeFromLoad(int awakeMode)
+{
+    for (int bucket = 0; bucket < kBucketCount; ++bucket)
+        AwakeBucket(bucket, awakeMode);
+}
+
+void AwakeAfterLoadQueue::AwakeFromLoad(int awakeMode)
+{
+    struct OrderedItem
+    {
+        int executionOrder;
+        Item item;
+    };
+    dynamic_array<Item>& scripts = m_Buckets[kScriptsQueue];
+    dynamic_array<OrderedItem> ordered(kMemTempAlloc);
+    ordered.reserve(scripts.size());
+    for (const Item& item : scripts)
+        ordered.push_back({GetScriptExecutionOrder(item.instanceID), item});
+    std::sort(ordered.begin(), ordered.end(), [](const OrderedItem& a, const OrderedItem& b) {
+        return a.executionOrder != b.executionOrder ? a.executionOrder < b.executionOrder
+                                                    : a.item.instanceID > b.item.instanceID;
+    });
+    for (size_t i = 0; i < ordered.size(); ++i)
+        scripts[i] = ordered[i].item;
+
+    for (int bucket = 0; bucket < kBucketCount; ++bucket)
+        AwakeItems(bucket, awakeMode);
+}
+
+void AwakeAfterLoadQueue::ClearQueue(int bucket)
+{
+    m_Buckets[bucket].clear_dealloc();
+}
+
+void AwakeAfterLoadQueue::Clear()
+{
+    for (int bucket = kBucketCount - 1; bucket >= 0; --bucket)
+        ClearQueue(bucket);
+}
+
+int AwakeAfterLoadQueue::GetScriptExecutionOrder(int instanceID)
+{
+    Object* object = PPtrToObject(instanceID);
+    if (object == nullptr || object->GetClassID() != ClassID(MonoBehaviour) || s_ScriptExecutionOrder == nullptr)
+        return 0;
+    return s_ScriptExecutionOrder(*object);
+}
+
+void AwakeAfterLoadQueue::SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function)
+{
+    s_ScriptExecutionOrder = function;
+}
+
+void AwakeAfterLoadQueue::InvokeAwake(Object& object, int awakeMode)
+{
+    object.AwakeAfterLoad(awakeMode);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Utilities/dynamic_array.h"
+
+class Object;
+
+// The execution order of a script behaviour's script, supplied by the scripting host.
+typedef int (*ScriptExecutionOrderFunction)(Object& scriptBehaviour);
+
+// Objects that come into existence together (a loaded file, a clone, an activated hierarchy)
+// are collected here and awoken after all of them exist, bucket by bucket in dependency order:
+// managers, assets, rigid bodies, game objects and components, animators, terrain data, scripts.
+class AwakeAfterLoadQueue
+{
+public:
+    enum Bucket
+    {
+        kManagersQueue = 0,
+        kAssetsQueue = 1,
+        kRigidbodyQueue = 2,
+        kGameObjectAndComponentQueue = 3,
+        kAnimatorQueue = 4,
+        kTerrainDataQueue = 5,
+        kScriptsQueue = 6,
+        kBucketCount = 7
+    };
+
+    struct Item
+    {
+        Object* object;
+        int32_t instanceID;
+        int32_t classID;
+    };
+
+    explicit AwakeAfterLoadQueue(MemLabelId label);
+    AwakeAfterLoadQueue(const AwakeAfterLoadQueue&) = delete;
+    AwakeAfterLoadQueue& operator=(const AwakeAfterLoadQueue&) = delete;
+
+    static int DetermineQueueIndex(int classID);
+
+    // Room for count items in buckets 1 to 6.
+    void Reserve(size_t count);
+    // Takes the object's instance ID and its class ID from its header.
+    void Add(Object& object);
+    size_t GetItemCount(int bucket) const { return m_Buckets[bucket].size(); }
+
+    // Under the object-lifetime lock, refreshes each object's class ID and enters it into the
+    // instance-ID map (objects read on the loading thread).
+    void RegisterObjectInstanceIDs();
+    // Each bucket sorted by ascending instance ID, then awoken.
+    void PersistentManagerAwakeFromLoad(int awakeMode);
+    void AwakeBucket(int bucket, int awakeMode);
+    // Buckets in the order the objects were added, except that scripts go by ascending execution
+    // order and, for equal orders, by descending instance ID.
+    void AwakeFromLoad(int awakeMode);
+
+    void ClearQueue(int bucket);
+    void Clear();
+
+    // 0 when the ID does not resolve, names no script behaviour, or no function is installed.
+    static int GetScriptExecutionOrder(int instanceID);
+    static void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function);
+    static void InvokeAwake(Object& object, int awakeMode);
+
+private:
+    // Awakes every item whose instance ID still resolves, in the bucket's order.
+    void AwakeItems(int bucket, int awakeMode);
+
+    dynamic_array<Item> m_Buckets[kBucketCount];
+};
