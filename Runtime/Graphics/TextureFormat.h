@@ -1,0 +1,53 @@
+#pragma once
+
+// Texture format numbers as stored in serialized textures and handed to the device.
+enum TextureFormat
+{
+    kTexFormatAlpha8 = 1,
+    kTexFormatARGB4444 = 2,
+    kTexFormatRGB24 = 3,
+    kTexFormatRGBA32 = 4,
+    kTexFormatARGB32 = 5,
+    kTexFormatRGBAFloat = 6, // four 32-bit floats
+    kTexFormatRGB565 = 7,
+    kTexFormatRGB24Alternate = 8, // same layout as RGB24
+    kTexFormatAlpha16 = 9,
+    kTexFormatDXT1 = 10,
+    kTexFormatDXT3 = 11,
+    kTexFormatDXT5 = 12,
+    kTexFormatRGBA4444 = 13,
+    kTexFormatPVRTC_RGB2 = 30,
+    kTexFormatPVRTC_RGBA2 = 31,
+    kTexFormatPVRTC_RGB4 = 32,
+    kTexFormatPVRTC_RGBA4 = 33,
+    kTexFormatETC_RGB4 = 34,
+    kTexFormatATC_RGB4 = 35,
+    kTexFormatATC_RGBA8 = 36,
+    kTexFormatBGRA32 = 37,
+    kTexFormatUnstoredFirst = 38, // 38 to 40: compressed formats whose images take no bytes
+    kTexFormatUnstoredLast = 40,
+    kTexFormatEAC_R = 41,
+    kTexFormatEAC_R_SIGNED = 42,
+    kTexFormatEAC_RG = 43,
+    kTexFormatEAC_RG_SIGNED = 44,
+    kTexFormatETC2_RGB = 45,
+    kTexFormatETC2_RGBA1 = 46,
+    kTexFormatETC2_RGBA8 = 47,
+    kTexFormatASTC_RGB_4x4 = 48,
+    kTexFormatASTC_RGBA_12x12 = 59
+};
+
+// Bytes per pixel of an uncompressed format; 0 for compressed and unknown numbers.
+int GetBytesPerPixel(int format);
+
+// width * bytes per pixel.
+int GetRowBytesFromWidthAndFormat(int width, int format);
+
+// True for the numbers an image can hold uncompressed pixels of: 1 to 8, 13 and 37.
+bool IsImageRefFormat(int format);
+
+// True for the DXT formats 10 to 12.
+bool IsDXTFormat(int format);
+
+// True for the block-compressed formats other than DXT: 30 to 36 and 38 to 59.
+bool IsOtherCompressedFormat(int format);
