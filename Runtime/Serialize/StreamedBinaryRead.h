@@ -132,7 +132,7 @@ private:
     }
 
     // An array whose elements lie in the active resource image: (count, byte offset) in the
-    // stream. Byte arrays copy the bytes, other engine arrays of plain values refer to them,
+    // stream. Byte arrays copy the bytes, engine arrays of other plain values refer to them,
     // other containers keep nothing. The image is active for this one field.
     template<class Container>
     void TransferResourceImageArray(Container& data)
@@ -145,37 +145,41 @@ private:
         data.clear();
         if constexpr (kIsBulkTransferable<Element>)
         {
-            const size_t bytes = static_cast<size_t>(count) * sizeof(Element);
-            const uint8_t* source = m_Reader.GetResourceImageData(offset, bytes);
-            if (source != nullptr)
-                AssignResourceImageBytes(data, source, count);
+            if (sizeof(Element) == 1 || IsDynamicArray(data))
+            {
+                const uint8_t* source = m_Reader.GetResourceImageData(offset, static_cast<size_t>(count) * sizeof(Element));
+                if (source != nullptr)
+                    AssignResourceImageBytes(data, source, count);
+            }
         }
         m_Reader.ClearActiveResourceImage();
     }
 
     template<class T, size_t Align>
+    static constexpr bool IsDynamicArray(const dynamic_array<T, Align>&) { return true; }
+    template<class Container>
+    static constexpr bool IsDynamicArray(const Container&) { return false; }
+
+    template<class T, size_t Align>
     static void AssignResourceImageBytes(dynamic_array<T, Align>& data, const uint8_t* source, size_t count)
     {
-        if constexpr (sizeof(T) != 1)
+        if (sizeof(T) != 1 && reinterpret_cast<uintptr_t>(source) % alignof(T) == 0)
         {
-            if (reinterpret_cast<uintptr_t>(source) % alignof(T) == 0)
-            {
-                T* first = reinterpret_cast<T*>(const_cast<uint8_t*>(source));
-                data.assign_external(first, first + count);
-                return;
-            }
+            T* first = reinterpret_cast<T*>(const_cast<uint8_t*>(source));
+            data.assign_external(first, first + count);
+            return;
         }
         data.resize_uninitialized(count);
-        std::memcpy(data.data(), source, count * sizeof(T));
+        if (count != 0)
+            std::memcpy(data.data(), source, count * sizeof(T));
     }
 
     template<class Container>
     static void AssignResourceImageBytes(Container& data, const uint8_t* source, size_t count)
     {
-        typedef typename Container::value_type Element;
         data.resize(count);
         if (count != 0)
-            std::memcpy(data.data(), source, count * sizeof(Element));
+            std::memcpy(data.data(), source, count);
     }
 
     TransferOptions m_Options;
