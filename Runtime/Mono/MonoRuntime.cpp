@@ -6,6 +6,7 @@
 
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntimeAdditions.h"
+#include "Runtime/Mono/MonoScriptingHost.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -107,6 +108,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
     // The legacy unhandled-exception policy has no exported setter in Debian's runtime; every
     // engine call into managed code catches its exceptions itself.
     RegisterRuntimeAdditionInternalCalls();
+    InstallMonoScriptingHost();
     if (s_InternalCallRegistration != nullptr)
         s_InternalCallRegistration();
     return true;
@@ -116,6 +118,7 @@ void CleanupMono()
 {
     if (s_State != RuntimeState::kRunning)
         return;
+    UninstallMonoScriptingHost();
     mono_runtime_set_shutting_down();
     // Marking the runtime's threads as shutting down, cleaning up its thread pool and suspending
     // the other managed threads have no exported calls in Debian's runtime: the JIT clean-up

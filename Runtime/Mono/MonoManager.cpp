@@ -1,0 +1,294 @@
+#include "Runtime/Mono/MonoManager.h"
+
+#include <algorithm>
+
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Files/CurrentDirectory.h"
+#include "Runtime/Files/File.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Mono/AttachedScriptingThreads.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptingExceptionLog.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Threads/TimeSinceStartup.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+// The source file name the manager's entries carry.
+const char* const kManagerFile = "Runtime/Mono/MonoManager";
+
+AssemblyReloadHooks s_ReloadHooks = {};
+}
+
+void SetAssemblyReloadHooks(const AssemblyReloadHooks& hooks)
+{
+    s_ReloadHooks = hooks;
+}
+
+MonoManager::MonoManager(MemLabelId label, ObjectCreationMode mode)
+    : ScriptingManager(label, mode, *this)
+{
+    SetManagerPtrInContext(kMonoManagerSlot, this);
+}
+
+MonoManager::~MonoManager() = default;
+
+void MonoManager::AwakeAfterLoad(int awakeMode)
+{
+    Super::AwakeAfterLoad(awakeMode);
+    const AssemblyMask available = GetAvailableAssemblies();
+    if (!BeginReloadAssembly())
+        return;
+    EndReloadAssembly(available);
+}
+
+EngineString MonoManager::GetAssemblyPath(int index) const
+{
+    return AppendPathName("Managed", m_AssemblyNames[index]);
+}
+
+MonoManager::AssemblyMask MonoManager::GetAvailableAssemblies() const
+{
+    AssemblyMask mask(m_AssemblyNames.size(), false);
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = i == kEngineAssembly || (i >= kFirstScriptAssembly && FileExists(GetAssemblyPath(static_cast<int>(i))));
+    return mask;
+}
+
+bool MonoManager::BeginReloadAssembly()
+{
+    PrintConsole("Begin MonoManager ReloadAssembly\n");
+    if (s_ReloadHooks.finishBackgroundLoading != nullptr)
+        s_ReloadHooks.finishBackgroundLoading();
+    m_ReloadStartTime = GetTimeSinceStartup();
+    if (std::any_of(m_ScriptImages.begin(), m_ScriptImages.end(), [](ScriptingImagePtr image) { return image != nullptr; }))
+        ErrorString("Reload Assembly may not be called multiple times in the player");
+
+    if (s_ReloadHooks.releaseScriptInstances != nullptr)
+        s_ReloadHooks.releaseScriptInstances();
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(ClassID(Object), &objects, false);
+    for (Object* object : objects)
+    {
+        if (object->GetCachedScriptingObject() != nullptr)
+            object->SetCachedScriptingObject(nullptr);
+    }
+    ClearScriptingCaches();
+
+    LoadAssemblies(AssemblyMask(2, false));
+    ApplyScriptingRuntimeSettings();
+    AssemblyMask engineOnly(2, false);
+    engineOnly[kEngineAssembly] = true;
+    const bool failed = LoadAssemblies(engineOnly);
+    mono_gc_collect(mono_gc_max_generation());
+    if (!failed)
+        return true;
+
+    std::fill(m_ScriptImages.begin(), m_ScriptImages.end(), nullptr);
+    ClearClassMaps();
+    m_ClassIDToVTable.clear();
+    m_CommonScriptingClasses.Clear();
+    UpdateScriptingWrapperLayout(nullptr);
+    return false;
+}
+
+bool MonoManager::EndReloadAssembly(const AssemblyMask& mask)
+{
+    const bool failed = LoadAssemblies(mask);
+    RebuildClassIDToScriptingClass();
+    RebuildCommonScriptingClasses();
+    if (Object::FindAllDerivedObjects(ClassID(MonoBehaviour), nullptr, false) != 0)
+        ErrorString("Object::FindAllDerivedObjects (ClassID(MonoBehaviour), NULL) != 0");
+    if (Object::FindAllDerivedObjects(ClassID(MonoScript), nullptr, false) != 0)
+        ErrorString("Object::FindAllDerivedObjects (ClassID(MonoScript), NULL) != 0");
+    PrintConsole("- Completed reload, in %6.3f seconds\n", static_cast<float>(GetTimeSinceStartup() - m_ReloadStartTime));
+    return failed;
+}
+
+void MonoManager::LogAssemblyFailure(const EngineString& path)
+{
+    const EngineString message = "Loading script assembly \"" + path + "\" failed!";
+    LogStringToConsole(message.c_str(), 0, kManagerFile, __LINE__, kError, GetInstanceID(), 0);
+}
+
+bool MonoManager::LoadAssemblies(const AssemblyMask& mask)
+{
+    bool failed = false;
+    bool engineSlotsAttempted = false;
+    const size_t count = std::min(m_AssemblyNames.size(), mask.size());
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!mask[i])
+        {
+            if (i < m_ScriptImages.size())
+                m_ScriptImages[i] = nullptr;
+            continue;
+        }
+        if (m_ScriptImages.size() < i + 1)
+            m_ScriptImages.resize_initialized(i + 1, nullptr);
+        if (i < kFirstScriptAssembly && m_ScriptImages[i] != nullptr)
+            continue;
+
+        m_ScriptImages[i] = nullptr;
+        const EngineString path = GetAssemblyPath(static_cast<int>(i));
+        const EngineString absolutePath = MakeAbsolutePath(path);
+        if (i < kFirstScriptAssembly)
+            engineSlotsAttempted = true;
+
+        MonoAssembly* assembly = nullptr;
+        EngineString bytes;
+        if (ReadStringFromFile(&bytes, absolutePath))
+        {
+            MonoImageOpenStatus status = MONO_IMAGE_OK;
+            MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), static_cast<uint32_t>(bytes.size()), true,
+                                                                   &status, false, absolutePath.c_str());
+            if (image == nullptr || status != MONO_IMAGE_OK)
+            {
+                PrintConsole("Failed loading assembly %s\n", path.c_str());
+            }
+            else
+            {
+                PrintConsole("Loading %s into Tamso Child Domain\n", absolutePath.c_str());
+                assembly = mono_assembly_load_from_full(image, absolutePath.c_str(), &status, false);
+                mono_image_close(image);
+                if (assembly == nullptr || status != MONO_IMAGE_OK)
+                {
+                    assembly = nullptr;
+                    PrintConsole("Failed loading assembly '%s'\n", path.c_str());
+                }
+            }
+        }
+        m_ScriptImages[i] = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
+        if (m_ScriptImages[i] == nullptr)
+        {
+            LogAssemblyFailure(path);
+            failed = true;
+        }
+    }
+    if (engineSlotsAttempted)
+        CallStaticMethodByClassName("UnhandledExceptionHandler", "RegisterUECatcher", nullptr);
+    return failed;
+}
+
+void MonoManager::RebuildClassIDToScriptingClass()
+{
+    Super::RebuildClassIDToScriptingClass();
+    m_ClassIDToVTable.clear();
+    m_ClassIDToVTable.resize_initialized(m_ClassIDToClass.size(), nullptr);
+    for (size_t classID = 0; classID < m_ClassIDToClass.size(); ++classID)
+    {
+        if (m_ClassIDToClass[classID] != nullptr)
+            m_ClassIDToVTable[classID] = mono_class_vtable(mono_domain_get(), AsMono(m_ClassIDToClass[classID]));
+    }
+}
+
+void MonoManager::RebuildCommonScriptingClasses()
+{
+    FillCommonScriptingClasses(m_CommonScriptingClasses, {*m_TypeRegistry, *m_MethodRegistry, *this, &FindEngineScriptingClass});
+    UpdateScriptingWrapperLayout(m_CommonScriptingClasses.engineObject);
+    ScriptingMethod* setProjectFolder = m_CommonScriptingClasses.setProjectFolder;
+    if (setProjectFolder == nullptr)
+        return;
+    EngineString folder = GetCurrentDirectory();
+    if (!folder.empty())
+        folder += '/';
+    void* arguments[] = {AsMono(CreateScriptingString(folder.c_str()))};
+    CallStaticScriptingMethod(setProjectFolder->monoMethod, arguments);
+}
+
+ScriptingClassPtr MonoManager::FindClass(const char* nameSpace, const char* name)
+{
+    if (MonoClass* klass = mono_class_from_name(mono_get_corlib(), nameSpace, name))
+        return AsScripting(klass);
+    for (ScriptingImagePtr image : m_ScriptImages)
+    {
+        if (image == nullptr)
+            continue;
+        if (MonoClass* klass = mono_class_from_name(image, nameSpace, name))
+            return AsScripting(klass);
+    }
+    return nullptr;
+}
+
+ScriptingClassPtr MonoManager::FindClassInAssembly(const char* className, const char* nameSpace, const char* assemblyName)
+{
+    MonoImage* image = nullptr;
+    const auto listed = std::find(m_AssemblyNames.begin(), m_AssemblyNames.end(), assemblyName);
+    if (listed != m_AssemblyNames.end())
+    {
+        image = GetScriptImage(static_cast<int>(listed - m_AssemblyNames.begin()));
+    }
+    else if (MonoAssemblyName* name = mono_assembly_name_new(assemblyName))
+    {
+        MonoAssembly* assembly = mono_assembly_loaded(name);
+        mono_assembly_name_free(name);
+        image = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
+    }
+    return image != nullptr ? AsScripting(mono_class_from_name(image, nameSpace, className)) : nullptr;
+}
+
+int MonoManager::GetAssemblyIndexFromImage(ScriptingImagePtr image) const
+{
+    const auto found = std::find(m_ScriptImages.begin(), m_ScriptImages.end(), image);
+    return found != m_ScriptImages.end() ? static_cast<int>(found - m_ScriptImages.begin()) : -1;
+}
+
+ScriptingImagePtr MonoManager::GetScriptImage(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_ScriptImages.size() ? m_ScriptImages[index] : nullptr;
+}
+
+MonoVTable* MonoManager::GetVTableForClassID(int classID) const
+{
+    return classID >= 0 && static_cast<size_t>(classID) < m_ClassIDToVTable.size() ? m_ClassIDToVTable[classID] : nullptr;
+}
+
+MonoManager& GetMonoManager()
+{
+    return *static_cast<MonoManager*>(GetManagerFromContext(kMonoManagerSlot));
+}
+
+MonoManager* GetMonoManagerPtr()
+{
+    return static_cast<MonoManager*>(GetManagerPtrFromContext(kMonoManagerSlot));
+}
+
+void RegisterMonoManagerClass()
+{
+    RegisterClassImplementation<MonoManager>();
+}
+
+ScriptingClassPtr FindEngineScriptingClass(const char* name, bool optional)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoImage* engine = manager != nullptr ? manager->GetScriptImage(MonoManager::kEngineAssembly) : nullptr;
+    MonoClass* klass = engine != nullptr ? mono_class_from_name(engine, "TamsoEngine", name) : nullptr;
+    if (klass == nullptr && !optional)
+        ErrorString(FormatString("Mono Class %s couldn't be found! This might lead to random crashes later on!", name).c_str());
+    return AsScripting(klass);
+}
+
+ScriptingClassPtr GetEngineScriptingClass(const char* name)
+{
+    return FindEngineScriptingClass(name, false);
+}
+
+ScriptingClassPtr GetScriptingClassForClassIDChecked(int classID)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr ? manager->GetScriptingClassForClassID(classID) : nullptr;
+}
+
+ScriptingObjectPtr NewScriptingObjectForClassID(int classID)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoVTable* vtable = manager != nullptr ? manager->GetVTableForClassID(classID) : nullptr;
+    return vtable != nullptr ? AsScripting(mono_object_new_specific(vtable)) : nullptr;
+}

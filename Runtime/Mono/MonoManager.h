@@ -1,0 +1,84 @@
+#pragma once
+
+#include <vector>
+
+#include "Runtime/Mono/ScriptingManager.h"
+
+// The script manager of the Mono runtime (class 116, manager-context slot 5): loads the engine's
+// managed assembly and the game's script assemblies from the data folder's "Managed" folder and
+// finds classes in them.
+class MonoManager : public ScriptingManager, public IScriptingTypeProvider
+{
+    TAMSO_OBJECT_CLASS(MonoManager, ScriptingManager)
+
+public:
+    typedef std::vector<EngineString, stl_allocator<EngineString, kMemManager>> AssemblyNames;
+    // One flag per assembly name: load it.
+    typedef std::vector<bool, stl_allocator<bool, kMemTempAlloc>> AssemblyMask;
+
+    enum
+    {
+        kEngineAssembly = 0,
+        kReservedAssembly = 1,  // never loaded by the player
+        kFirstScriptAssembly = 2
+    };
+
+    MonoManager(MemLabelId label, ObjectCreationMode mode);
+    ~MonoManager() override;
+
+    // After the manager was read: loads the engine assembly, then every script assembly present.
+    void AwakeAfterLoad(int awakeMode) override;
+    void RebuildClassIDToScriptingClass() override;
+
+    // The core library first, then each loaded assembly in index order.
+    ScriptingClassPtr FindClass(const char* nameSpace, const char* name) override;
+    ScriptingClassPtr ProvideClass(ScriptingClassPtr handle) override { return handle; }
+    virtual void RebuildCommonScriptingClasses();
+
+    // In the listed assembly of that name, else in an assembly of that name the runtime has loaded.
+    ScriptingClassPtr FindClassInAssembly(const char* className, const char* nameSpace, const char* assemblyName);
+    int GetAssemblyIndexFromImage(ScriptingImagePtr image) const;
+    ScriptingImagePtr GetScriptImage(int index) const;
+    MonoVTable* GetVTableForClassID(int classID) const;
+
+    AssemblyNames& GetAssemblyNames() { return m_AssemblyNames; }
+
+    // The reload in its steps: the engine assembly (false when it failed), then the assemblies of
+    // the mask (true when one of them failed).
+    AssemblyMask GetAvailableAssemblies() const;
+    bool BeginReloadAssembly();
+    bool EndReloadAssembly(const AssemblyMask& mask);
+    bool LoadAssemblies(const AssemblyMask& mask);
+
+private:
+    EngineString GetAssemblyPath(int index) const;
+    void LogAssemblyFailure(const EngineString& path);
+
+    dynamic_array<ScriptingImagePtr> m_ScriptImages{kMemManager};
+    AssemblyNames m_AssemblyNames;
+    dynamic_array<MonoVTable*> m_ClassIDToVTable{kMemManager};
+    double m_ReloadStartTime = 0.0;
+};
+
+MonoManager& GetMonoManager();
+MonoManager* GetMonoManagerPtr();
+
+// Supplies the MonoManager class to the engine's class list.
+void RegisterMonoManagerClass();
+
+// Steps of an assembly reload owned by other subsystems; each does nothing until it is installed.
+struct AssemblyReloadHooks
+{
+    // The preload manager finishes every queued operation and stops its loading thread.
+    void (*finishBackgroundLoading)();
+    // Every loaded script component lets go of its managed instance.
+    void (*releaseScriptInstances)();
+};
+void SetAssemblyReloadHooks(const AssemblyReloadHooks& hooks);
+
+// The class of namespace TamsoEngine in the engine assembly; an error unless optional when missing.
+ScriptingClassPtr FindEngineScriptingClass(const char* name, bool optional);
+ScriptingClassPtr GetEngineScriptingClass(const char* name);
+ScriptingClassPtr GetScriptingClassForClassIDChecked(int classID);
+// A new object of the class mapped to the class ID, without constructor; null when none is mapped.
+ScriptingObjectPtr NewScriptingObjectForClassID(int classID);

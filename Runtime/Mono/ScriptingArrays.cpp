@@ -1,0 +1,84 @@
+#include "Runtime/Mono/ScriptingArrays.h"
+
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+
+int GetScriptingArraySize(ScriptingArrayPtr array)
+{
+    return array != nullptr ? GetScriptingArrayLengthUnchecked(array) : 0;
+}
+
+int GetScriptingArrayLengthUnchecked(ScriptingArrayPtr array)
+{
+    return static_cast<int>(mono_array_length(AsMono(array)));
+}
+
+void* GetScriptingArrayElementAddress(ScriptingArrayPtr array, int index, int elementSize)
+{
+    return mono_array_addr_with_size(AsMono(array), elementSize, static_cast<uintptr_t>(index));
+}
+
+ScriptingObjectPtr* GetScriptingArrayObjectElementPtr(ScriptingArrayPtr array, int index)
+{
+    return static_cast<ScriptingObjectPtr*>(GetScriptingArrayElementAddress(array, index, sizeof(MonoObject*)));
+}
+
+ScriptingStringPtr* GetScriptingArrayStringElementPtr(ScriptingArrayPtr array, int index)
+{
+    return static_cast<ScriptingStringPtr*>(GetScriptingArrayElementAddress(array, index, sizeof(MonoString*)));
+}
+
+ScriptingObjectPtr GetScriptingArrayObjectElement(ScriptingArrayPtr array, int index)
+{
+    return *GetScriptingArrayObjectElementPtr(array, index);
+}
+
+ScriptingStringPtr GetScriptingArrayStringElement(ScriptingArrayPtr array, int index)
+{
+    return *GetScriptingArrayStringElementPtr(array, index);
+}
+
+void SetScriptingArrayObjectElement(ScriptingArrayPtr array, int index, ScriptingObjectPtr value)
+{
+    mono_gc_wbarrier_set_arrayref(AsMono(array), GetScriptingArrayObjectElementPtr(array, index), AsMono(value));
+}
+
+void SetScriptingArrayStringElement(ScriptingArrayPtr array, int index, ScriptingStringPtr value)
+{
+    mono_gc_wbarrier_set_arrayref(AsMono(array), GetScriptingArrayStringElementPtr(array, index),
+                                  reinterpret_cast<MonoObject*>(AsMono(value)));
+}
+
+ScriptingArrayPtr CreateScriptingArray(ScriptingClassPtr elementClass, int length)
+{
+    return AsScripting(mono_array_new(mono_domain_get(), AsMono(elementClass), static_cast<uintptr_t>(length)));
+}
+
+namespace
+{
+ScriptingArrayPtr CreateRectangularArray(ScriptingClassPtr elementClass, uintptr_t* lengths, int rank)
+{
+    MonoClass* arrayClass = mono_array_class_get(AsMono(elementClass), static_cast<uint32_t>(rank));
+    return AsScripting(mono_array_new_full(mono_domain_get(), arrayClass, lengths, nullptr));
+}
+}
+
+ScriptingArrayPtr CreateScriptingArray2D(int length0, int length1, ScriptingClassPtr elementClass)
+{
+    uintptr_t lengths[] = {static_cast<uintptr_t>(length0), static_cast<uintptr_t>(length1)};
+    return CreateRectangularArray(elementClass, lengths, 2);
+}
+
+ScriptingArrayPtr CreateScriptingArray3D(int length0, int length1, int length2, ScriptingClassPtr elementClass)
+{
+    uintptr_t lengths[] = {static_cast<uintptr_t>(length0), static_cast<uintptr_t>(length1), static_cast<uintptr_t>(length2)};
+    return CreateRectangularArray(elementClass, lengths, 3);
+}
+
+ScriptingArrayPtr StringVectorToScriptingArray(const std::vector<std::string>& texts)
+{
+    ScriptingArrayPtr array = CreateScriptingArray(AsScripting(mono_get_string_class()), static_cast<int>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i)
+        SetScriptingArrayStringElement(array, static_cast<int>(i), CreateScriptingStringFromStdString(texts[i]));
+    return array;
+}

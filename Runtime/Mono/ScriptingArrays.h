@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "Runtime/Mono/ScriptingHandles.h"
+
+// Managed arrays through the runtime's accessors. Callers validate indexes themselves.
+int GetScriptingArraySize(ScriptingArrayPtr array);  // 0 for null
+int GetScriptingArrayLengthUnchecked(ScriptingArrayPtr array);
+void* GetScriptingArrayElementAddress(ScriptingArrayPtr array, int index, int elementSize);
+
+template<class T>
+T* GetScriptingArrayElements(ScriptingArrayPtr array)
+{
+    return static_cast<T*>(GetScriptingArrayElementAddress(array, 0, sizeof(T)));
+}
+
+ScriptingObjectPtr GetScriptingArrayObjectElement(ScriptingArrayPtr array, int index);
+ScriptingStringPtr GetScriptingArrayStringElement(ScriptingArrayPtr array, int index);
+ScriptingObjectPtr* GetScriptingArrayObjectElementPtr(ScriptingArrayPtr array, int index);
+ScriptingStringPtr* GetScriptingArrayStringElementPtr(ScriptingArrayPtr array, int index);
+void SetScriptingArrayObjectElement(ScriptingArrayPtr array, int index, ScriptingObjectPtr value);
+void SetScriptingArrayStringElement(ScriptingArrayPtr array, int index, ScriptingStringPtr value);
+
+// New zeroed arrays in the current domain.
+ScriptingArrayPtr CreateScriptingArray(ScriptingClassPtr elementClass, int length);
+ScriptingArrayPtr CreateScriptingArray2D(int length0, int length1, ScriptingClassPtr elementClass);
+ScriptingArrayPtr CreateScriptingArray3D(int length0, int length1, int length2, ScriptingClassPtr elementClass);
+// A System.String array, element i the managed string of text i.
+ScriptingArrayPtr StringVectorToScriptingArray(const std::vector<std::string>& texts);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingMethodRegistry.h"
+#include "Runtime/Mono/ScriptingTypeRegistry.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+// Deletes a block allocated under the "Manager" label.
+struct ManagerLabelDeleter
+{
+    template<class T>
+    void operator()(T* pointer) const { TAMSO_DELETE(pointer, kMemManager); }
+};
+
+// What the engine knows about managed code, independent of the runtime: the script set, the
+// common classes, the mapping of native class IDs to managed classes and both registries.
+class ScriptingManager : public GlobalGameManager
+{
+public:
+    typedef std::set<int, std::less<int>, stl_allocator<int, kMemManager>> ScriptSet;
+
+    ScriptingManager(MemLabelId label, ObjectCreationMode mode, IScriptingTypeProvider& typeProvider);
+    ~ScriptingManager() override;
+
+    // Maps every registered class ID to the managed class of its name, or of its nearest base that
+    // has one; the reverse map holds only the exact names.
+    virtual void RebuildClassIDToScriptingClass();
+
+    ScriptingClassPtr GetScriptingClassForClassID(int classID) const;
+    int GetClassIDForScriptingClass(ScriptingClassPtr klass) const;
+    int GetClassIDTableSize() const { return static_cast<int>(m_ClassIDToClass.size()); }
+    // A new object of the class without constructor; null for null.
+    ScriptingObjectPtr CreateInstance(ScriptingClassPtr klass);
+
+    // Script assets by instance ID, ascending.
+    void RegisterScript(const Object* script);
+    const ScriptSet& GetScripts() const { return m_Scripts; }
+
+    CommonScriptingClasses& GetCommonClasses() { return m_CommonScriptingClasses; }
+    ScriptingTypeRegistry& GetScriptingTypeRegistry() { return *m_TypeRegistry; }
+    ScriptingMethodRegistry& GetScriptingMethodRegistry() { return *m_MethodRegistry; }
+
+protected:
+    // Empties the caches a reload invalidates.
+    void ClearScriptingCaches();
+    void ClearClassMaps();
+
+    ScriptSet m_Scripts;
+    CommonScriptingClasses m_CommonScriptingClasses{};
+    dynamic_array<ScriptingClassPtr> m_ClassIDToClass{kMemManager};
+    // Sorted by class handle.
+    dynamic_array<std::pair<ScriptingClassPtr, int>> m_ScriptingClassToClassID{kMemManager};
+    std::unique_ptr<IScriptingMethodFactory, ManagerLabelDeleter> m_MethodFactory;
+    std::unique_ptr<ScriptingTypeRegistry, ManagerLabelDeleter> m_TypeRegistry;
+    std::unique_ptr<ScriptingMethodRegistry, ManagerLabelDeleter> m_MethodRegistry;
+};
+
+ScriptingManager& GetScriptingManager();

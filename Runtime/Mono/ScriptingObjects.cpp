@@ -1,0 +1,116 @@
+#include "Runtime/Mono/ScriptingObjects.h"
+
+#include <cstring>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+
+ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object)
+{
+    return mono_gchandle_new(AsMono(object), true);
+}
+
+void ScriptingGCHandleFree(ScriptingGCHandle handle)
+{
+    mono_gchandle_free(handle);
+}
+
+ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle)
+{
+    return AsScripting(mono_gchandle_get_target(handle));
+}
+
+ScriptingObjectPtr ScriptingObjectNull()
+{
+    return nullptr;
+}
+
+ScriptingObjectPtr ScriptingObjectNew(ScriptingClassPtr klass)
+{
+    return AsScripting(mono_object_new(mono_domain_get(), AsMono(klass)));
+}
+
+ScriptingClassPtr GetScriptingObjectClass(ScriptingObjectPtr object)
+{
+    return AsScripting(mono_object_get_class(AsMono(object)));
+}
+
+bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base)
+{
+    return mono_class_is_subclass_of(AsMono(klass), AsMono(base), true) != 0;
+}
+
+ScriptingClassPtr GetScriptingClassParent(ScriptingClassPtr klass)
+{
+    return AsScripting(mono_class_get_parent(AsMono(klass)));
+}
+
+const char* GetScriptingClassName(ScriptingClassPtr klass)
+{
+    return mono_class_get_name(AsMono(klass));
+}
+
+const char* GetScriptingClassNamespace(ScriptingClassPtr klass)
+{
+    return mono_class_get_namespace(AsMono(klass));
+}
+
+bool ScriptingClassIsValueType(ScriptingClassPtr klass)
+{
+    return mono_class_is_valuetype(AsMono(klass)) != 0;
+}
+
+ScriptingObjectPtr ScriptingClassToSystemType(ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    return AsScripting(reinterpret_cast<MonoObject*>(mono_type_get_object(mono_domain_get(), mono_class_get_type(AsMono(klass)))));
+}
+
+ScriptingClassPtr GetScriptingObjectTypeClass(ScriptingObjectPtr systemType)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (systemType == nullptr || manager == nullptr)
+        return nullptr;
+    return GetClassFromSystemType(manager->GetScriptingTypeRegistry(), systemType);
+}
+
+ScriptingClassPtr GetScriptingTypeClass(ScriptingTypePtr type)
+{
+    const int typeCode = mono_type_get_type(type);
+    if (typeCode != MONO_TYPE_CLASS && typeCode != MONO_TYPE_VALUETYPE)
+        return nullptr;
+    return AsScripting(mono_class_from_mono_type(type));
+}
+
+bool IsScriptingBoxedTrue(ScriptingObjectPtr object)
+{
+    if (object == nullptr || mono_object_get_class(AsMono(object)) != mono_get_boolean_class())
+        return false;
+    return *static_cast<const uint8_t*>(mono_object_unbox(AsMono(object))) != 0;
+}
+
+ScriptingFieldPtr GetListStorageField(int typeCode, ScriptingTypePtr type)
+{
+    if (typeCode != MONO_TYPE_GENERICINST)
+        return nullptr;
+    MonoClass* klass = mono_class_from_mono_type(type);
+    if (mono_class_get_image(klass) != mono_get_corlib() || std::strcmp(mono_class_get_name(klass), "List`1") != 0)
+        return nullptr;
+    return mono_class_get_field_from_name(klass, "_items");
+}
+
+int GetClassIDFromScriptingClass(ScriptingClassPtr klass)
+{
+    for (MonoClass* current = AsMono(klass); current != nullptr; current = mono_class_get_parent(current))
+    {
+        if (std::strcmp(mono_class_get_namespace(current), "TamsoEngine") != 0)
+            continue;
+        const char* name = mono_class_get_name(current);
+        const int classID = Object::StringToClassID(std::strcmp(name, "ScriptableObject") == 0 ? "MonoBehaviour" : name);
+        if (classID != -1)
+            return classID;
+    }
+    return -1;
+}

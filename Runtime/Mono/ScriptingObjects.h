@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Runtime/Mono/ScriptingHandles.h"
+
+// Garbage-collector handles: always strong and pinned.
+ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object);
+void ScriptingGCHandleFree(ScriptingGCHandle handle);
+ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
+
+// Objects and classes.
+ScriptingObjectPtr ScriptingObjectNull();
+// A new object of the class in the current domain; no constructor runs.
+ScriptingObjectPtr ScriptingObjectNew(ScriptingClassPtr klass);
+ScriptingClassPtr GetScriptingObjectClass(ScriptingObjectPtr object);
+// Equal to or derived from the base; interfaces count.
+bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base);
+ScriptingClassPtr GetScriptingClassParent(ScriptingClassPtr klass);
+const char* GetScriptingClassName(ScriptingClassPtr klass);
+const char* GetScriptingClassNamespace(ScriptingClassPtr klass);
+bool ScriptingClassIsValueType(ScriptingClassPtr klass);
+// The System.Type object of the class; null for null.
+ScriptingObjectPtr ScriptingClassToSystemType(ScriptingClassPtr klass);
+// The class a System.Type object describes, through the script manager's type registry.
+ScriptingClassPtr GetScriptingObjectTypeClass(ScriptingObjectPtr systemType);
+// The class of a class or value-type type, else null.
+ScriptingClassPtr GetScriptingTypeClass(ScriptingTypePtr type);
+// A boxed boolean whose value is true.
+bool IsScriptingBoxedTrue(ScriptingObjectPtr object);
+// The storage array field of a core-library List`1 instance type, else null.
+ScriptingFieldPtr GetListStorageField(int typeCode, ScriptingTypePtr type);
+// The native class ID of a managed class: the first class up its bases in namespace TamsoEngine
+// whose name is a registered class ("ScriptableObject" counts as "MonoBehaviour"); -1 for none.
+int GetClassIDFromScriptingClass(ScriptingClassPtr klass);

@@ -1,0 +1,158 @@
+#include "Runtime/Mono/ScriptingWrapper.h"
+
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+
+namespace
+{
+struct WrapperLayout
+{
+    int instanceIDOffset = -1;
+    int cachedPtrOffset = -1;
+};
+
+WrapperLayout s_Layout;
+
+template<class T>
+T* FieldAt(MonoObject* wrapper, int offset)
+{
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(wrapper) + offset);
+}
+
+int FieldOffset(MonoClass* klass, const char* name)
+{
+    MonoClassField* field = klass != nullptr ? mono_class_get_field_from_name(klass, name) : nullptr;
+    return field != nullptr ? static_cast<int>(mono_field_get_offset(field)) : -1;
+}
+
+int FirstInstanceFieldOffset(MonoClass* klass)
+{
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+    {
+        if ((mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) == 0)
+            return static_cast<int>(mono_field_get_offset(field));
+    }
+    return -1;
+}
+
+bool HasLayout()
+{
+    return s_Layout.instanceIDOffset >= 0 && s_Layout.cachedPtrOffset >= 0;
+}
+}
+
+void UpdateScriptingWrapperLayout(ScriptingClassPtr engineObjectClass)
+{
+    s_Layout.instanceIDOffset = FieldOffset(AsMono(engineObjectClass), "instanceId");
+    s_Layout.cachedPtrOffset = FieldOffset(AsMono(engineObjectClass), "nativePointer");
+}
+
+ScriptingObjectPtr GetOrCreateScriptingWrapper(Object* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (ScriptingObjectPtr wrapper = object->GetCachedScriptingObject())
+        return wrapper;
+    if (object->GetClassID() == ClassID(MonoBehaviour))
+        return nullptr;
+    ScriptingObjectPtr fresh = NewScriptingObjectForClassID(object->GetClassID());
+    return fresh != nullptr ? BindScriptingWrapper(fresh, object) : nullptr;
+}
+
+ScriptingObjectPtr BindScriptingWrapper(ScriptingObjectPtr freshWrapper, Object* object)
+{
+    ObjectLifetimeLock lock;
+    if (ScriptingObjectPtr bound = object->GetCachedScriptingObject())
+        return bound;
+    if (HasLayout())
+    {
+        *FieldAt<Object*>(AsMono(freshWrapper), s_Layout.cachedPtrOffset) = object;
+        *FieldAt<int32_t>(AsMono(freshWrapper), s_Layout.instanceIDOffset) = object->GetInstanceID();
+    }
+    object->SetCachedScriptingObject(freshWrapper);
+    return freshWrapper;
+}
+
+void ClearScriptingWrapperCachedPtr(ScriptingObjectPtr wrapper)
+{
+    if (wrapper != nullptr && HasLayout())
+        *FieldAt<Object*>(AsMono(wrapper), s_Layout.cachedPtrOffset) = nullptr;
+}
+
+Object* GetCachedPtrFromScriptingWrapper(ScriptingObjectPtr wrapper)
+{
+    if (wrapper == nullptr || !HasLayout())
+        return nullptr;
+    return *FieldAt<Object*>(AsMono(wrapper), s_Layout.cachedPtrOffset);
+}
+
+int GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr wrapper)
+{
+    if (wrapper == nullptr || !HasLayout())
+        return 0;
+    return *FieldAt<int32_t>(AsMono(wrapper), s_Layout.instanceIDOffset);
+}
+
+bool IsScriptingWrapperAlive(ScriptingObjectPtr wrapper)
+{
+    if (wrapper == nullptr)
+        return false;
+    if (GetCachedPtrFromScriptingWrapper(wrapper) != nullptr)
+        return true;
+    const int instanceID = GetInstanceIDFromScriptingWrapper(wrapper);
+    Object* object = instanceID != 0 ? InstanceIDToObjectThreadSafe(instanceID) : nullptr;
+    return object != nullptr && object->GetClassID() != ClassID(MonoBehaviour);
+}
+
+bool CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b)
+{
+    const bool aIsNull = !IsScriptingWrapperAlive(a);
+    const bool bIsNull = !IsScriptingWrapperAlive(b);
+    if (aIsNull || bIsNull)
+        return aIsNull && bIsNull;
+    return GetInstanceIDFromScriptingWrapper(a) == GetInstanceIDFromScriptingWrapper(b);
+}
+
+ScriptingObjectPtr ScriptingObjectFromInstanceID(int instanceID)
+{
+    return instanceID != 0 ? GetOrCreateScriptingWrapper(InstanceIDToObjectThreadSafe(instanceID)) : nullptr;
+}
+
+ScriptingObjectPtr ScriptingWrapperForComponent(Object* component)
+{
+    return GetOrCreateScriptingWrapper(component);
+}
+
+ScriptingObjectPtr GetOrCreateTrackedScriptingWrapper(TrackedScriptingHolder* holder, ScriptingClassPtr klass)
+{
+    if (holder == nullptr)
+        return nullptr;
+    if (holder->handle != 0)
+    {
+        if (ScriptingObjectPtr target = ScriptingGCHandleGetTarget(holder->handle))
+            return target;
+        ScriptingGCHandleFree(holder->handle);
+        holder->handle = 0;
+    }
+    const int offset = FirstInstanceFieldOffset(AsMono(klass));
+    if (offset < 0)
+        return nullptr;
+    ScriptingObjectPtr wrapper = ScriptingObjectNew(klass);
+    holder->handle = ScriptingGCHandleNew(wrapper);
+    *FieldAt<TrackedScriptingHolder*>(AsMono(wrapper), offset) = holder;
+    return wrapper;
+}
+
+Object* ScriptingWrapperToObject(ScriptingObjectPtr wrapper, int classID)
+{
+    if (wrapper == nullptr)
+        return nullptr;
+    if (Object* cached = GetCachedPtrFromScriptingWrapper(wrapper))
+        return cached;
+    Object* object = InstanceIDToObjectThreadSafe(GetInstanceIDFromScriptingWrapper(wrapper));
+    if (object == nullptr || !Object::IsDerivedFromClassID(object->GetClassID(), classID))
+        return nullptr;
+    return object;
+}
