@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
@@ -87,7 +88,7 @@ bool MonoManager::BeginReloadAssembly()
     AssemblyMask engineOnly(2, false);
     engineOnly[kEngineAssembly] = true;
     const bool failed = LoadAssemblies(engineOnly);
-    mono_gc_collect(mono_gc_max_generation());
+    CollectScriptingGarbage();
     if (!failed)
         return true;
 

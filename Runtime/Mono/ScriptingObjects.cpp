@@ -114,3 +114,13 @@ int GetClassIDFromScriptingClass(ScriptingClassPtr klass)
     }
     return -1;
 }
+
+void CollectScriptingGarbage()
+{
+    MonoClass* gc = mono_class_from_name(mono_get_corlib(), "System", "GC");
+    MonoMethod* collect = gc != nullptr ? mono_class_get_method_from_name(gc, "Collect", 0) : nullptr;
+    if (collect == nullptr)
+        return;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(collect, nullptr, nullptr, &exception);
+}

@@ -2,8 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "ScriptingTestObjects.h"
+
+namespace
+{
+std::string s_AssemblyLoadOutput;
+}
 
 namespace ScriptingTest
 {
@@ -13,16 +24,17 @@ std::string DataFolder() { return TAMSO_TEST_DATA_DIR; }
 
 MonoImage* TestScriptsImage()
 {
-    static MonoImage* const image = [] {
-        MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), (ManagedFolder() + "/TestScripts.dll").c_str());
-        return assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
-    }();
-    return image;
+    return GetMonoManager().GetScriptImage(MonoManager::kFirstScriptAssembly);
 }
 
 MonoClass* TestClass(const char* name, const char* nameSpace)
 {
     return TestScriptsImage() != nullptr ? mono_class_from_name(TestScriptsImage(), nameSpace, name) : nullptr;
+}
+
+const std::string& AssemblyLoadOutput()
+{
+    return s_AssemblyLoadOutput;
 }
 }
 
@@ -35,6 +47,21 @@ public:
     {
         ASSERT_TRUE(InitializeMonoRuntime({ScriptingTest::ClassLibraryFolder(), ScriptingTest::ManagedFolder()},
                                           ScriptingTest::ClassLibraryFolder()));
+        RunInitializeCallbacks();
+        RegisterMonoManagerClass();
+        RegisterClassImplementation<ScriptingTestTransform>();
+        RegisterClassImplementation<ScriptingTestScriptComponent>();
+        RegisterAllClasses();
+        Object::InitializeClassRegistry();
+        SetCurrentDirectory(ScriptingTest::DataFolder());
+
+        MonoManager* manager = static_cast<MonoManager*>(Object::Produce(ClassID(MonoManager), 0, kMemManager, kCreateObjectDefault));
+        ASSERT_NE(manager, nullptr);
+        for (const char* name : {"TamsoEngine.dll", "Reserved.dll", "TestScripts.dll", "Corrupt.dll", "Missing.dll"})
+            manager->GetAssemblyNames().emplace_back(name);
+        LogCapture capture;
+        manager->AwakeAfterLoad(kDidLoadFromDisk);
+        s_AssemblyLoadOutput = capture.Text();
     }
     // No shut-down here: Debian's Boehm runtime waits two seconds for a thread of its own when it
     // cleans up, and ctest runs every test in a process of its own. The start-up probe's tests
