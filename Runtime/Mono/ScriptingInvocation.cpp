@@ -210,8 +210,15 @@ ScriptingClassPtr FindScriptingClassInEngineNamespaces(const char* className)
     return nullptr;
 }
 
+// Debian's runtime aborts on any metadata query from a thread it does not know, so the static
+// calls by name check the thread before they look anything up.
 ScriptingObjectPtr CallStaticMethod(ScriptingClassPtr klass, const char* methodName, void** arguments)
 {
+    if (!IsCurrentThreadAttachedToScripting())
+    {
+        LogNotAttached();
+        return nullptr;
+    }
     MonoMethod* method = mono_class_get_method_from_name(AsMono(klass), methodName, -1);
     if (method == nullptr)
     {
@@ -224,6 +231,11 @@ ScriptingObjectPtr CallStaticMethod(ScriptingClassPtr klass, const char* methodN
 
 ScriptingObjectPtr CallStaticMethodByClassName(const char* className, const char* methodName, void** arguments)
 {
+    if (!IsCurrentThreadAttachedToScripting())
+    {
+        LogNotAttached();
+        return nullptr;
+    }
     ScriptingClassPtr klass = FindScriptingClassInEngineNamespaces(className);
     MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(AsMono(klass), methodName, -1) : nullptr;
     if (method == nullptr)
