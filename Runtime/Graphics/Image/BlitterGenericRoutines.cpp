@@ -22,24 +22,31 @@ void PointCopy(const BlitSetup&, const BlitRow& row)
 template<int SourceBytes, int DestinationBytes, bool IntensityDestination, bool Scaled>
 void GenericConvert(const BlitSetup& setup, const BlitRow& row)
 {
+    // Local copies: stores through the byte pointers could otherwise alias the set-up.
+    const BlitChannel red = setup.red, green = setup.green, blue = setup.blue, alpha = setup.alpha;
+    const BlitChannel intensity = setup.intensity;
+    const uint32_t fill = setup.fill;
     const LuminanceEntry* luminance = IntensityDestination ? GetLuminanceTable() : nullptr;
+    const uint8_t* const source = row.source;
+    const int count = row.count;
+    const int32_t step = row.xStep;
     uint32_t x = row.xStart;
     uint8_t* destination = row.destination;
-    for (int i = 0; i < row.count; ++i, destination += DestinationBytes, x += row.xStep)
+    for (int i = 0; i < count; ++i, destination += DestinationBytes, x += step)
     {
-        const uint8_t* at = Scaled ? row.source + (x >> 16) * SourceBytes : row.source + i * SourceBytes;
+        const uint8_t* at = Scaled ? source + (x >> 16) * SourceBytes : source + i * SourceBytes;
         const uint32_t pixel = LoadPixel<SourceBytes>(at);
         uint32_t out;
         if constexpr (IntensityDestination)
         {
-            const uint32_t grey = Luminance(luminance, ApplyChannel(pixel, setup.red), ApplyChannel(pixel, setup.green),
-                                            ApplyChannel(pixel, setup.blue));
-            out = ApplyChannel(grey, setup.intensity) | ApplyChannel(pixel, setup.alpha) | setup.fill;
+            const uint32_t grey =
+                Luminance(luminance, ApplyChannel(pixel, red), ApplyChannel(pixel, green), ApplyChannel(pixel, blue));
+            out = ApplyChannel(grey, intensity) | ApplyChannel(pixel, alpha) | fill;
         }
         else
         {
-            out = setup.fill | ApplyChannel(pixel, setup.red) | ApplyChannel(pixel, setup.green) |
-                  ApplyChannel(pixel, setup.blue) | ApplyChannel(pixel, setup.alpha);
+            out = fill | ApplyChannel(pixel, red) | ApplyChannel(pixel, green) | ApplyChannel(pixel, blue) |
+                  ApplyChannel(pixel, alpha);
         }
         StorePixel<DestinationBytes>(destination, out);
     }
