@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Runtime/Mono/ScriptingHandles.h"
+
+class Object;
+
+// The native side of a script's Invoke, InvokeRepeating, CancelInvoke and IsInvoking: named
+// method calls scheduled as delayed calls of the script component.
+
+// The scene's delayed-call service; until it is installed nothing is scheduled or pending.
+typedef void (*DelayedCallFunction)(Object* object, void* userData);
+typedef void (*DelayedCallCleanup)(void* userData);
+typedef bool (*DelayedCallMatch)(void* callUserData, void* userData);
+struct DelayedCallService
+{
+    void (*schedule)(DelayedCallFunction callback, int instanceID, float delay, void* userData, float repeatRate,
+                     DelayedCallCleanup cleanup, int mode);
+    void (*cancel)(int instanceID, DelayedCallFunction callback, DelayedCallMatch match, void* userData);
+    bool (*isPending)(int instanceID, DelayedCallFunction callback, DelayedCallMatch match, void* userData);
+};
+void SetDelayedCallService(const DelayedCallService& service);
+
+// Calls a script component's parameterless method by name when it has a managed instance;
+// installed by the script components.
+typedef void (*ScriptMethodByNameCall)(Object* component, const char* methodName);
+void SetScriptMethodByNameCall(ScriptMethodByNameCall call);
+
+// A repeat rate neither 0 nor above 0.00001 raises the engine's exception; 0 calls once.
+void ScheduleScriptInvoke(Object* component, ScriptingStringPtr methodName, float delay, float repeatRate);
+void CancelScriptInvoke(Object* component, ScriptingStringPtr methodName);
+void CancelAllScriptInvokes(Object* component);
+bool IsScriptInvokePending(Object* component, ScriptingStringPtr methodName);
+bool IsAnyScriptInvokePending(Object* component);
+
+// The delayed call's callback: the named method of the component's instance.
+void InvokeDelayedScriptMethod(Object* component, void* methodName);
