@@ -1,0 +1,196 @@
+#include "Runtime/Math/Quaternion.h"
+
+#include <cmath>
+
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/Matrix4x4.h"
+
+namespace
+{
+const float kPI = 3.1415927f;
+const float kTwoPI = 6.2831855f;
+const int kNextAxis[3] = {1, 2, 0};
+
+// Brings an angle into [-1e-4, 2pi - 1e-4].
+float MakeAnglePositive(float angle)
+{
+    if (angle < -1e-4f)
+        return angle + kTwoPI;
+    if (angle > 6.2830853f)
+        return angle - kTwoPI;
+    return angle;
+}
+}
+
+void QuaternionToMatrix3x3(const Quaternionf& q, Matrix3x3f& out)
+{
+    const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    out.Get(0, 0) = 1.0f - (yy + zz);
+    out.Get(0, 1) = xy - wz;
+    out.Get(0, 2) = xz + wy;
+    out.Get(1, 0) = xy + wz;
+    out.Get(1, 1) = 1.0f - (xx + zz);
+    out.Get(1, 2) = yz - wx;
+    out.Get(2, 0) = xz - wy;
+    out.Get(2, 1) = yz + wx;
+    out.Get(2, 2) = 1.0f - (xx + yy);
+}
+
+void QuaternionToMatrix4x4(const Quaternionf& q, Matrix4x4f& out)
+{
+    Matrix3x3f rotation;
+    QuaternionToMatrix3x3(q, rotation);
+    out = Matrix4x4f::FromMatrix3x3(rotation);
+}
+
+void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& out)
+{
+    const float trace = m.Get(0, 0) + m.Get(1, 1) + m.Get(2, 2);
+    if (trace > 0.0f)
+    {
+        const float s = std::sqrt(trace + 1.0f);
+        out.w = s * 0.5f;
+        const float f = 0.5f / s;
+        out.x = (m.Get(2, 1) - m.Get(1, 2)) * f;
+        out.y = (m.Get(0, 2) - m.Get(2, 0)) * f;
+        out.z = (m.Get(1, 0) - m.Get(0, 1)) * f;
+    }
+    else
+    {
+        int i = 0;
+        if (m.Get(1, 1) > m.Get(0, 0))
+            i = 1;
+        if (m.Get(2, 2) > m.Get(i, i))
+            i = 2;
+        const int j = kNextAxis[i];
+        const int k = kNextAxis[j];
+        const float s = std::sqrt(m.Get(i, i) - m.Get(j, j) - m.Get(k, k) + 1.0f);
+        float* const components = out.GetPtr();
+        components[i] = s * 0.5f;
+        const float f = 0.5f / s;
+        out.w = (m.Get(k, j) - m.Get(j, k)) * f;
+        components[j] = (m.Get(j, i) + m.Get(i, j)) * f;
+        components[k] = (m.Get(k, i) + m.Get(i, k)) * f;
+    }
+    out = Normalize(out);
+}
+
+void MatrixToQuaternion(const Matrix4x4f& m, Quaternionf& out)
+{
+    MatrixToQuaternion(Matrix3x3f::FromMatrix4x4(m), out);
+}
+
+void EulerToQuaternion(const Vector3f& euler, Quaternionf& out)
+{
+    const Quaternionf qx(std::sin(euler.x * 0.5f), 0.0f, 0.0f, std::cos(euler.x * 0.5f));
+    const Quaternionf qy(0.0f, std::sin(euler.y * 0.5f), 0.0f, std::cos(euler.y * 0.5f));
+    const Quaternionf qz(0.0f, 0.0f, std::sin(euler.z * 0.5f), std::cos(euler.z * 0.5f));
+    out = qy * qx * qz;
+}
+
+Vector3f QuaternionToEuler(const Quaternionf& q)
+{
+    Matrix3x3f m;
+    QuaternionToMatrix3x3(q, m);
+    Vector3f euler = Vector3f::zero;
+    MatrixToEuler(m, euler);
+    return euler;
+}
+
+bool MatrixToEuler(const Matrix3x3f& m, Vector3f& out)
+{
+    const float a = m.Get(1, 2);
+    bool regular = false;
+    if (a < 0.999f && a > -0.999f)
+    {
+        out.x = std::asin(-a);
+        out.y = std::atan2(m.Get(0, 2), m.Get(2, 2));
+        out.z = std::atan2(m.Get(1, 0), m.Get(1, 1));
+        regular = true;
+    }
+    else if (a <= -0.999f)
+    {
+        out.x = kPI * 0.5f;
+        out.y = std::atan2(m.Get(0, 1), m.Get(0, 0));
+        out.z = 0.0f;
+    }
+    else
+    {
+        out.x = -kPI * 0.5f;
+        out.y = std::atan2(-m.Get(0, 1), m.Get(0, 0));
+        out.z = 0.0f;
+    }
+    out.x = MakeAnglePositive(out.x);
+    out.y = MakeAnglePositive(out.y);
+    out.z = MakeAnglePositive(out.z);
+    return regular;
+}
+
+Quaternionf QuaternionSlerp(const Quaternionf& q1, const Quaternionf& q2, float t)
+{
+    float c = Dot(q1, q2);
+    Quaternionf target = q2;
+    if (c < 0.0f)
+    {
+        c = -c;
+        target = -q2;
+    }
+    if (c < 0.95f)
+    {
+        const float angle = std::acos(c);
+        return (q1 * std::sin((1.0f - t) * angle) + target * std::sin(t * angle)) * (1.0f / std::sin(angle));
+    }
+    return Normalize(q1 + (target - q1) * t);
+}
+
+Quaternionf FromToQuaternion(const Vector3f& from, const Vector3f& to)
+{
+    const float fromLength = Magnitude(from);
+    const float toLength = Magnitude(to);
+    if (fromLength < kVectorEpsilon || toLength < kVectorEpsilon)
+        return Quaternionf::identity();
+    Matrix3x3f m;
+    m.SetFromToRotation(from / fromLength, to / toLength);
+    Quaternionf q;
+    MatrixToQuaternion(m, q);
+    return q;
+}
+
+bool LookRotationToMatrix(const Vector3f& forward, const Vector3f& up, Matrix3x3f& out)
+{
+    const float forwardLength = Magnitude(forward);
+    if (forwardLength < kVectorEpsilon)
+    {
+        out.SetIdentity();
+        return false;
+    }
+    const Vector3f f = forward / forwardLength;
+    Vector3f r = Cross(up, f);
+    const float rightLength = Magnitude(r);
+    if (rightLength < kVectorEpsilon)
+    {
+        out.SetIdentity();
+        return false;
+    }
+    r /= rightLength;
+    const Vector3f u = Cross(f, r);
+    if (!(std::fabs(Dot(u, u) - 1.0f) < 1e-6f))
+        return false;
+    const Vector3f* const columns[3] = {&r, &u, &f};
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            out.Get(row, column) = (*columns[column])[row];
+    return true;
+}
+
+bool LookRotationToQuaternion(const Vector3f& forward, const Vector3f& up, Quaternionf& out)
+{
+    Matrix3x3f m;
+    if (!LookRotationToMatrix(forward, up, m))
+        return false;
+    MatrixToQuaternion(m, out);
+    return true;
+}
