@@ -1,0 +1,232 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/ShaderStateValues.h"
+
+class RenderTexture;
+class GpuProgram;
+
+enum GfxRendererKind
+{
+    kGfxRendererNone = 0,
+    kGfxRendererOpenGLES20 = 8
+};
+
+enum
+{
+    kShaderTypeCount = 6,      // program stages
+    kMaxSupportedTextureUnits = 8
+};
+
+// The graphics device: everything that draws, uploads a texture or asks what the GPU can do
+// goes through one instance of a class derived from it. The base keeps the state all devices
+// share and gives the behaviour that does not depend on the GPU.
+class GfxDevice
+{
+public:
+    GfxDevice();
+    virtual ~GfxDevice();
+    GfxDevice(const GfxDevice&) = delete;
+    GfxDevice& operator=(const GfxDevice&) = delete;
+
+    // Forget what GL is believed to hold: the next set of every state reaches GL.
+    virtual void InvalidateState() = 0;
+    virtual void SetMaxBufferedFrames(int frames) { m_MaxBufferedFrames = frames; }
+    int GetMaxBufferedFrames() const { return m_MaxBufferedFrames; }
+
+    // Clears the current target: flags kGfxClearColor, kGfxClearDepth, kGfxClearStencil.
+    virtual void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) = 0;
+    virtual void SetSurfaceHint(int hint) = 0;
+    virtual int GetSurfaceHint() const = 0;
+
+    // Equal descriptors (byte for byte) give the same device object, owned by the device.
+    virtual const DeviceBlendState* CreateBlendState(const GfxBlendState& state) = 0;
+    virtual const DeviceDepthState* CreateDepthState(const GfxDepthState& state) = 0;
+    virtual const DeviceStencilState* CreateStencilState(const GfxStencilState& state) = 0;
+    virtual const DeviceRasterState* CreateRasterState(const GfxRasterState& state) = 0;
+
+    virtual void RecordSetBlendState(const DeviceBlendState* state, float alphaRef);
+    virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
+    virtual void SetRasterState(const DeviceRasterState* state) = 0;
+    virtual void SetDepthState(const DeviceDepthState* state) = 0;
+    virtual void SetStencilState(const DeviceStencilState* state, int stencilRef) = 0;
+    virtual void SetSRGBWrite(bool enable) = 0;
+    virtual bool GetSRGBWrite() const = 0;
+    virtual void SetUserBackfaceMode(bool enable) = 0;
+    virtual void SetWireframe(bool enable) = 0;
+    virtual bool GetWireframe() const = 0;
+
+    // Transform type: bits 0-1 normalization mode, bit 2 mirrored.
+    virtual void SetWorldMatrixAndType(const float matrix[16], int transformType);
+    virtual void SetWorldMatrix(const float matrix[16]) = 0;
+    virtual void SetViewMatrix(const float matrix[16]) = 0;
+    virtual void SetProjectionMatrix(const Matrix4x4f& matrix) = 0;
+    virtual void GetWorldViewMatrix(Matrix4x4f& out) = 0;
+    virtual const Matrix4x4f& GetWorldMatrix() const = 0;
+    virtual const Matrix4x4f& GetViewMatrix() const = 0;
+    virtual const Matrix4x4f& GetProjectionMatrix() const = 0;
+    virtual const Matrix4x4f& GetDeviceProjectionMatrix() const = 0;
+    // "tamso_Scale" = (0, 0, 0, scale).
+    virtual void SetNormalizeScale(float scale);
+    virtual void SetNormalizationBackface(int mode, bool backface) = 0;
+    virtual void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) = 0;
+    virtual void RecordSetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                                   const float emissive[4], float shininess);
+    virtual void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                             const float emissive[4], float shininess) = 0;
+    virtual void RecordSetColor(const float color[4]);
+    virtual void SetColor(const float color[4]) = 0;
+
+    virtual void SetViewport(int x, int y, int width, int height) = 0;
+    virtual void GetViewport(int out[4]) const = 0;
+    virtual void SetScissorRect(int x, int y, int width, int height) = 0;
+    virtual void DisableScissor() = 0;
+    virtual bool IsScissorEnabled() const = 0;
+    virtual void GetScissorRect(int out[4]) const = 0;
+
+    // Binds a fixed-function pass's texture stages, resolved against the properties.
+    virtual void SetTextures(const FixedFunctionTextureStages& stages, const ShaderPropertyReader& properties) = 0;
+    virtual void SetTexture(int stage, int unit, int samplerUnit, TextureID texture, int dimension, float mipBias) = 0;
+    virtual void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
+                                  bool hasMipMaps) = 0;
+    virtual void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) = 0;
+    virtual void SetTextureName(TextureID texture, const char* name) = 0;
+    virtual void ReleaseShaderCaches() {}
+
+    // Lights below the first index stay; the rest are switched off.
+    virtual void DisableLights(int startLight) = 0;
+    virtual void SetLight(int light, const VertexLightParams& params) = 0;
+    virtual void SetAmbient(const float ambient[4]) = 0;
+    virtual void RecordEnableFog(const GfxFogParams& fog);
+    virtual void EnableFog(const GfxFogParams& fog) = 0;
+    virtual void DisableFog() = 0;
+
+    // Both sides at most the largest render-texture size.
+    virtual bool SupportsRenderTargetSize(int width, int height) const;
+
+    // Texture IDs count up from 11 and are never reused; safe on any thread.
+    virtual TextureID AllocateTextureID();
+    virtual void FreeTextureID(TextureID) {}
+    virtual intptr_t GetNativeTexturePointer(intptr_t value) { return value; }
+    // Maps the texture ID to a GL texture made elsewhere.
+    virtual void RegisterNativeTexture(TextureID texture, intptr_t glName);
+    virtual void DeleteTexture(TextureID texture) = 0;
+
+    virtual bool HandleInvalidState() { return true; }
+    virtual void ResetDynamicResources() {}
+    virtual bool IsPositionRequiredForTexGen() const { return true; }
+
+    // Fences: every device here returns 0 and waits for nothing.
+    virtual int InsertFence() { return 0; }
+    virtual int GetNextFence() { return 0; }
+    virtual void WaitOnFence(int) {}
+
+    // Debug shapes centred on (x, y, z): 0 cube of half-edge size, 1 dodecahedron around a
+    // sphere of radius size; other shapes log "Unknown ImmediateShape".
+    virtual void ImmediateShape(float x, float y, float z, float size, int shape);
+    // Immediate-mode geometry. The base draws nothing; a device that draws overrides them.
+    virtual void ImmediateVertex(float, float, float) {}
+    virtual void ImmediateNormal(float, float, float) {}
+    virtual void ImmediateColor(float, float, float, float) {}
+    virtual void ImmediateTexCoordAll(float, float, float) {}
+    virtual void ImmediateTexCoord(int, float, float, float) {}
+    virtual void ImmediateBegin(int) {}
+    virtual void ImmediateEnd() {}
+
+    virtual bool IsPositionRequiredForTexGen(int unit) const = 0;
+    virtual bool IsNormalRequiredForTexGen(int unit) const = 0;
+    virtual bool IsPositionRequiredForTexGenAny() const = 0;
+    virtual bool IsNormalRequiredForTexGenAny() const = 0;
+
+    virtual void ResetFrameStats();
+    virtual void BeginFrameStats();
+    virtual void EndFrameStats();
+    virtual void SaveDrawStats();
+    virtual void RestoreDrawStats();
+
+    virtual int GetDefaultRTFormat() const { return 0; }
+    virtual int GetDefaultHDRRTFormat() const { return 2; }
+    virtual uint32_t GetNativeTexture(TextureID) const { return 0; }
+    // The GL name the texture ID is mapped to, 0 when none.
+    virtual uint32_t GetNativeTextureID(TextureID texture) const;
+    virtual void IssuePluginEvent(int) {}
+    virtual int AllocateComputeBufferID();
+    virtual void FreeComputeBufferID(int) {}
+
+    GfxDeviceStats& GetFrameStats() { return m_Stats; }
+    const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
+    BuiltinShaderParamValues& GetBuiltinParamValues() { return m_BuiltinParamValues; }
+    const BuiltinShaderParamValues& GetBuiltinParamValues() const { return m_BuiltinParamValues; }
+    const GfxFogParams& GetFogParams() const { return m_FogParams; }
+    const BuiltinParamIndices& GetBuiltinParamIndices(int stage) const { return *m_BuiltinParamIndices[stage]; }
+    void SetBuiltinParamIndices(int stage, const BuiltinParamIndices* indices) { m_BuiltinParamIndices[stage] = indices; }
+
+    bool IsInsideFrame() const { return m_InsideFrame; }
+    void SetInsideFrame(bool inside) { m_InsideFrame = inside; }
+    bool IsRecording() const { return m_IsRecording; }
+    bool IsThreadable() const { return m_IsThreadable; }
+    RenderTexture* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
+    void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
+    int GetRenderer() const { return m_Renderer; }
+    bool UsesOpenGLTextureCoords() const { return m_UsesOpenGLTextureCoords; }
+    bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
+    int GetBackBufferDepthFormat() const { return m_BackBufferDepthFormat; }
+    void SetBackBufferDepthFormat(int format) { m_BackBufferDepthFormat = format; }
+
+protected:
+    // Statistics cleared, no target, not in a frame, default built-in slots; the texture name
+    // map exists.
+    void OnCreate();
+
+    BuiltinShaderParamValues m_BuiltinParamValues;
+    GfxFogParams m_FogParams;
+    GfxDeviceStats m_Stats;
+    GfxDeviceStats m_SavedStats;
+    bool m_InsideFrame;
+    bool m_IsRecording;
+    bool m_IsThreadable;
+    RenderTexture* m_ActiveRenderTexture;
+    const BuiltinParamIndices* m_BuiltinParamIndices[kShaderTypeCount];
+    BuiltinParamIndices m_DefaultBuiltinParamIndices;
+    int m_Renderer;
+    bool m_UsesOpenGLTextureCoords;
+    bool m_UsesHalfTexelOffset;
+    int m_MaxBufferedFrames;
+    int m_BackBufferDepthFormat;
+};
+
+// The threadable device: shaders and textures reach it with their values already prepared.
+class GfxThreadableDevice : public GfxDevice
+{
+public:
+    // Binds the stages' prepared texture records and constant colours (colors null when empty).
+    virtual void SetTexturesThreadable(const FixedFunctionTextureStages& stages, const TextureRecord* records,
+                                       const float (*colors)[4]) = 0;
+};
+
+// The one process-wide device.
+GfxDevice& GetGfxDevice();
+GfxDevice* GetUncheckedGfxDevice();
+// The override device when one is set (never in this system), else the current device.
+GfxDevice& GetRealGfxDevice();
+bool IsGfxDeviceAvailable();
+void SetGfxDevice(GfxDevice* device);
+
+// Start-up: the application layer's CreatePlatformGfxDevice makes the device (or null); it
+// becomes current either way, the capability record is post-processed, and the result is
+// whether a device exists.
+bool InitializeGfxDevice();
+
+// Provided by the application layer: creates the device once its GL context is current.
+GfxDevice* CreatePlatformGfxDevice();
+
+// Binds a texture record on the real device: the texture, then (units 0-7) its transform.
+void ApplyTexEnvRecord(int unit, int samplerUnit, const TextureRecord& record);
+
+// Clip-space conversion: unchanged with GL conventions; otherwise (row 1 negated when invertY)
+// the depth row becomes the mean of the depth and w rows.
+Matrix4x4f CalculateDeviceProjectionMatrix(const Matrix4x4f& matrix, bool usesOpenGLConventions, bool invertY);

@@ -1,0 +1,40 @@
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+
+#include <algorithm>
+#include <cstring>
+
+GfxDeviceStats::GfxDeviceStats()
+    : screenWidth(64), screenHeight(64), screenFirstBytes(4), screenSecondBytes(4), screenThirdBytes(4),
+      screenAntiAlias(0), screenEstimatedBytes(0xC000), screenReserved{0, 0}, frameStartTime(0.0),
+      accumulatedFrameTime(0.0), insideFrame(false)
+{
+    ResetCounters();
+}
+
+void GfxDeviceStats::SetScreenParams(int width, int height, int firstBytes, int secondBytes, int thirdBytes,
+                                     int antiAlias)
+{
+    screenWidth = width;
+    screenHeight = height;
+    if (firstBytes >= 0)
+        screenFirstBytes = firstBytes;
+    if (secondBytes >= 0)
+        screenSecondBytes = secondBytes;
+    if (thirdBytes >= 0)
+        screenThirdBytes = thirdBytes;
+    if (antiAlias >= 0)
+        screenAntiAlias = antiAlias;
+    screenEstimatedBytes = screenWidth * screenHeight *
+                           (screenSecondBytes + std::max(screenAntiAlias, 1) * (screenFirstBytes + screenThirdBytes));
+}
+
+void GfxDeviceStats::ResetCounters()
+{
+    std::memset(&counters, 0, sizeof(counters));
+}
+
+void GfxDeviceStats::CopyCountersFrom(const GfxDeviceStats& other)
+{
+    counters = other.counters;
+    accumulatedFrameTime = other.accumulatedFrameTime;
+}
