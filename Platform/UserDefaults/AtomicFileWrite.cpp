@@ -1,0 +1,107 @@
+#include "Platform/UserDefaults/AtomicFileWrite.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "Runtime/Files/CurrentDirectory.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+// An open descriptor, closed when it goes.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int descriptor) : m_Descriptor(descriptor) {}
+    ~FileDescriptor()
+    {
+        if (m_Descriptor >= 0)
+            close(m_Descriptor);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int Get() const { return m_Descriptor; }
+    bool IsOpen() const { return m_Descriptor >= 0; }
+    // Closes now; false when closing reports a failed write.
+    bool Close()
+    {
+        const int descriptor = m_Descriptor;
+        m_Descriptor = -1;
+        return close(descriptor) == 0;
+    }
+
+private:
+    int m_Descriptor;
+};
+
+bool Failure(EngineString& error, const char* step, const EngineString& path)
+{
+    error = FormatString("%s '%s' failed: %s", step, path.c_str(), std::strerror(errno));
+    return false;
+}
+
+bool WriteAll(int descriptor, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = write(descriptor, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool WriteTemporary(const EngineString& temporary, const void* data, size_t size, EngineString& error)
+{
+    FileDescriptor file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.IsOpen())
+        return Failure(error, "Creating", temporary);
+    if (!WriteAll(file.Get(), static_cast<const char*>(data), size))
+        return Failure(error, "Writing", temporary);
+    if (fsync(file.Get()) != 0)
+        return Failure(error, "Flushing", temporary);
+    if (!file.Close())
+        return Failure(error, "Closing", temporary);
+    return true;
+}
+}
+
+bool WriteFileAtomically(std::string_view path, const void* data, size_t size, EngineString& error)
+{
+    const EngineString target = MakeAbsolutePath(path);
+    EngineString folder = DeleteLastPathNameComponent(target);
+    if (folder.empty())
+        folder = "/";
+    if (!DirectoryExists(folder) && !CreateDirectoryRecursive(folder))
+    {
+        error = FormatString("Creating the folder '%s' failed", folder.c_str());
+        return false;
+    }
+    const EngineString temporary = target + ".tmp";
+    if (!WriteTemporary(temporary, data, size, error))
+    {
+        unlink(temporary.c_str());
+        return false;
+    }
+    if (rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        Failure(error, "Renaming the new file over", target);
+        unlink(temporary.c_str());
+        return false;
+    }
+    FileDescriptor directory(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.IsOpen() || fsync(directory.Get()) != 0)
+        return Failure(error, "Flushing the folder", folder);
+    return true;
+}

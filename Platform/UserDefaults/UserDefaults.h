@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "Platform/UserDefaults/UserDefaultsFormat.h"
+
+// The application's user defaults: typed values by key, kept in memory and written to their file
+// (the format of UserDefaultsFormat.h) only by Synchronize, atomically. Main thread only.
+class UserDefaults
+{
+public:
+    typedef std::vector<EngineString, stl_allocator<EngineString, kMemUtility>> KeyList;
+
+    // Reads the file at path. A missing file gives empty defaults; a damaged or foreign one is
+    // reported, left untouched and gives empty defaults until the next Synchronize writes.
+    explicit UserDefaults(std::string_view path);
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    // The value of the key, or null.
+    const UserDefaultsValue* GetObject(std::string_view key) const;
+    void SetObject(std::string_view key, const UserDefaultsValue& value);
+    void SetInteger(std::string_view key, int32_t value) { SetObject(key, UserDefaultsValue::Integer(value, 'i')); }
+    void SetFloat(std::string_view key, float value) { SetObject(key, UserDefaultsValue::Float(value)); }
+    void SetBool(std::string_view key, bool value) { SetObject(key, UserDefaultsValue::Boolean(value)); }
+    void SetString(std::string_view key, std::string_view text) { SetObject(key, UserDefaultsValue::String(text)); }
+    void RemoveObject(std::string_view key);
+    // Every key, in byte order.
+    KeyList GetKeys() const;
+
+    // Writes the values when they changed since they were read or last written. False, with the
+    // error logged, when the file could not be written; the changes then stay pending.
+    bool Synchronize();
+
+    const EngineString& GetPath() const { return m_Path; }
+
+private:
+    void Read();
+
+    EngineString m_Path;
+    UserDefaultsDictionary m_Values;
+    bool m_Changed = false;
+};
+
+// The file of the standard user defaults: "Preferences/Tamso.defaults" in the Library folder;
+// empty when there is no Library folder.
+EngineString GetStandardUserDefaultsPath();
+// The standard user defaults, read from their file on first use.
+UserDefaults& GetStandardUserDefaults();
+// Drops the standard user defaults without writing them; the next use reads the file again.
+void ReleaseStandardUserDefaults();
