@@ -7,6 +7,19 @@ namespace
 {
 const int kColorMaskAll = 15;
 
+// The device object of a descriptor: the stored one, or a new one that `fill` completes.
+template<class Map, class Fill>
+const typename Map::mapped_type* FindOrCreate(Map& states, const typename Map::key_type& state, Fill fill)
+{
+    const auto found = states.find(state);
+    if (found != states.end())
+        return &found->second;
+    typename Map::mapped_type device;
+    device.sourceState = state;
+    fill(device);
+    return &states.emplace(state, device).first->second;
+}
+
 bool IsBlendingOff(const GfxBlendState& state)
 {
     return state.srcBlend == kBlendOne && state.dstBlend == kBlendZero && state.srcBlendAlpha == kBlendOne &&
@@ -16,58 +29,41 @@ bool IsBlendingOff(const GfxBlendState& state)
 
 const DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const GfxBlendState& state)
 {
-    const auto found = m_BlendStates.find(state);
-    if (found != m_BlendStates.end())
-        return &found->second;
-    DeviceBlendStateGLES20 device;
-    device.sourceState = state;
-    device.srcBlend = TranslateBlendFactor(state.srcBlend);
-    device.dstBlend = TranslateBlendFactor(state.dstBlend);
-    device.srcBlendAlpha = TranslateBlendFactor(state.srcBlendAlpha);
-    device.dstBlendAlpha = TranslateBlendFactor(state.dstBlendAlpha);
-    device.blendOp = TranslateBlendOp(state.blendOp);
-    device.blendOpAlpha = TranslateBlendOp(state.blendOpAlpha);
-    TranslateCompareFunction(state.alphaTest);
-    return &m_BlendStates.emplace(state, device).first->second;
+    return FindOrCreate(m_BlendStates, state, [&state](DeviceBlendStateGLES20& device) {
+        device.srcBlend = TranslateBlendFactor(state.srcBlend);
+        device.dstBlend = TranslateBlendFactor(state.dstBlend);
+        device.srcBlendAlpha = TranslateBlendFactor(state.srcBlendAlpha);
+        device.dstBlendAlpha = TranslateBlendFactor(state.dstBlendAlpha);
+        device.blendOp = TranslateBlendOp(state.blendOp);
+        device.blendOpAlpha = TranslateBlendOp(state.blendOpAlpha);
+        TranslateCompareFunction(state.alphaTest);  // reports a bad code once
+    });
 }
 
 const DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& state)
 {
-    const auto found = m_DepthStates.find(state);
-    if (found != m_DepthStates.end())
-        return &found->second;
-    DeviceDepthStateGLES20 device;
-    device.sourceState = state;
-    device.depthFunc = TranslateCompareFunction(state.depthFunc);
-    return &m_DepthStates.emplace(state, device).first->second;
+    return FindOrCreate(m_DepthStates, state, [&state](DeviceDepthStateGLES20& device) {
+        device.depthFunc = TranslateCompareFunction(state.depthFunc);
+    });
 }
 
 const DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const GfxStencilState& state)
 {
-    const auto found = m_StencilStates.find(state);
-    if (found != m_StencilStates.end())
-        return &found->second;
-    DeviceStencilStateGLES20 device;
-    device.sourceState = state;
-    device.stencilFuncFront = TranslateCompareFunction(state.stencilFuncFront);
-    device.stencilFailOpFront = TranslateStencilOp(state.stencilFailOpFront);
-    device.stencilZFailOpFront = TranslateStencilOp(state.stencilZFailOpFront);
-    device.stencilPassOpFront = TranslateStencilOp(state.stencilPassOpFront);
-    device.stencilFuncBack = TranslateCompareFunction(state.stencilFuncBack);
-    device.stencilFailOpBack = TranslateStencilOp(state.stencilFailOpBack);
-    device.stencilZFailOpBack = TranslateStencilOp(state.stencilZFailOpBack);
-    device.stencilPassOpBack = TranslateStencilOp(state.stencilPassOpBack);
-    return &m_StencilStates.emplace(state, device).first->second;
+    return FindOrCreate(m_StencilStates, state, [&state](DeviceStencilStateGLES20& device) {
+        device.stencilFuncFront = TranslateCompareFunction(state.stencilFuncFront);
+        device.stencilFailOpFront = TranslateStencilOp(state.stencilFailOpFront);
+        device.stencilZFailOpFront = TranslateStencilOp(state.stencilZFailOpFront);
+        device.stencilPassOpFront = TranslateStencilOp(state.stencilPassOpFront);
+        device.stencilFuncBack = TranslateCompareFunction(state.stencilFuncBack);
+        device.stencilFailOpBack = TranslateStencilOp(state.stencilFailOpBack);
+        device.stencilZFailOpBack = TranslateStencilOp(state.stencilZFailOpBack);
+        device.stencilPassOpBack = TranslateStencilOp(state.stencilPassOpBack);
+    });
 }
 
 const DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const GfxRasterState& state)
 {
-    const auto found = m_RasterStates.find(state);
-    if (found != m_RasterStates.end())
-        return &found->second;
-    DeviceRasterStateGLES20 device;
-    device.sourceState = state;
-    return &m_RasterStates.emplace(state, device).first->second;
+    return FindOrCreate(m_RasterStates, state, [](DeviceRasterStateGLES20&) {});
 }
 
 void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef)

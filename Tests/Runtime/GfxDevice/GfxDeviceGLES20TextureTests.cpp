@@ -3,6 +3,7 @@
 #include <limits>
 #include <map>
 
+#include "FakeShaderProperties.h"
 #include "GfxDeviceTestFixture.h"
 
 namespace
@@ -115,34 +116,6 @@ TEST_F(TextureUnitTests, ProjectiveMatricesAndTexGenMasks)
     EXPECT_FALSE(device->IsNormalRequiredForTexGen(0));
 }
 
-// A property source with a few texture and colour properties.
-class FakeProperties : public ShaderPropertyReader
-{
-public:
-    const float* FindFloat(int index) const override
-    {
-        const auto found = floats.find(index);
-        return found != floats.end() ? &found->second : nullptr;
-    }
-    const float* FindVector(int index) const override
-    {
-        const auto found = vectors.find(index);
-        return found != vectors.end() ? found->second.data() : nullptr;
-    }
-    void PrepareTextureRecord(int propertyName, int dimension, TextureRecord& record) const override
-    {
-        std::memset(&record, 0, sizeof(record));
-        const auto found = textures.find(propertyName);
-        record.textureID = found != textures.end() ? found->second : 0;
-        record.flags = static_cast<uint32_t>(dimension) | 0x100;
-        std::memcpy(record.matrix, kIdentity, sizeof(kIdentity));
-    }
-
-    std::map<int, float> floats;
-    std::map<int, std::array<float, 4>> vectors;
-    std::map<int, int> textures;
-};
-
 FixedFunctionTextureStage Stage(int property, int colorCombiner, int colorProperty)
 {
     FixedFunctionTextureStage stage;
@@ -157,7 +130,7 @@ FixedFunctionTextureStage Stage(int property, int colorCombiner, int colorProper
 
 TEST_F(TextureUnitTests, SetTexturesBindsEveryStageWithItsCombinersAndColour)
 {
-    FakeProperties properties;
+    FakeShaderProperties properties;
     properties.textures = {{100, 50}, {101, 51}};
     properties.vectors[7] = {0.5f, 0.25f, 1.0f, 1.0f};
     Mapped(50, 60);

@@ -2,30 +2,12 @@
 #include <cstring>
 #include <map>
 
+#include "FakeShaderProperties.h"
 #include "GfxDeviceTestFixture.h"
 #include "Runtime/GfxDevice/GraphicsStateOperations.h"
 
 namespace
 {
-class SheetProperties : public ShaderPropertyReader
-{
-public:
-    const float* FindFloat(int index) const override
-    {
-        const auto found = floats.find(index);
-        return found != floats.end() ? &found->second : nullptr;
-    }
-    const float* FindVector(int index) const override
-    {
-        const auto found = vectors.find(index);
-        return found != vectors.end() ? found->second.data() : nullptr;
-    }
-    void PrepareTextureRecord(int, int, TextureRecord& record) const override { std::memset(&record, 0, sizeof(record)); }
-
-    std::map<int, float> floats;
-    std::map<int, std::array<float, 4>> vectors;
-};
-
 ShaderFloatValue Literal(float value)
 {
     return ShaderFloatValue{value, -1};
@@ -44,7 +26,7 @@ ShaderColorValue LiteralColor(float r, float g, float b, float a)
 class GraphicsStateOperationTests : public RecordedDeviceTest
 {
 protected:
-    SheetProperties sheet;
+    FakeShaderProperties sheet;
 };
 
 TEST_F(GraphicsStateOperationTests, LiteralAlphaReferenceIgnoresTheSheet)
