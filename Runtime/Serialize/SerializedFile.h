@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/ResourceImageFiles.h"
+#include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class CacheReaderBase;
+
+// One entry of a serialized file's object table.
+struct ObjectInfo
+{
+    int32_t pathID;
+    uint32_t byteStart;  // the data offset already added
+    uint32_t byteSize;
+    int32_t typeID;
+    int16_t classID;
+    uint16_t isDestroyed;
+};
+
+// Added to every options word a serialized file is opened with.
+inline constexpr TransferOptions kSerializedFileOpenedOption = 0x100;
+// Block sizes of the readers a serialized file reads through.
+inline constexpr size_t kSerializedFileCacheBlockSize = 7168;
+inline constexpr size_t kMemorySerializedFileBlockSize = 102400;
+
+// One open serialized file: its header and metadata are read and checked when it is opened; the
+// object table and external references stay in memory and single objects are read on request
+// through their class's binary read transfer. The source must stay readable while it is open.
+// No lock of its own: the persistent manager's mutex guards every call.
+class SerializedFile
+{
+public:
+    SerializedFile();
+    ~SerializedFile();
+    SerializedFile(const SerializedFile&) = delete;
+    SerializedFile& operator=(const SerializedFile&) = delete;
+
+    // Opens a file (at a base offset inside it) through a block cache. The file keeps the images.
+    bool InitializeRead(const char* path, ResourceImageFiles&& resourceImages, size_t cacheBlockSize,
+                        size_t cacheBlockCount, TransferOptions options, uint32_t baseOffset);
+    // Opens a file held in equal memory blocks of kMemorySerializedFileBlockSize bytes (not owned).
+    bool InitializeMemoryBlocks(uint8_t* const* blocks, size_t size, uint32_t baseOffset, TransferOptions options);
+
+    bool IsAvailable(int32_t pathID) const;
+    // The caller has checked that the entry exists.
+    int GetClassID(int32_t pathID) const;
+    // Path IDs of the live entries whose class can be produced, in table order.
+    void GetAllFileIDs(dynamic_array<int>& pathIDs) const;
+    // True when the entry existed; otherwise a destroyed entry is inserted and false returned.
+    bool MarkObjectDestroyed(int32_t pathID);
+
+    size_t GetExternalRefCount() const { return m_ExternalRefs.size(); }
+    const FileIdentifier& GetExternalRef(size_t index) const { return m_ExternalRefs[index]; }
+    // Appends a copy; returns the new count, the reference's file ID.
+    int AddExternalRef(const FileIdentifier& file);
+
+    // Reads the object of the path ID: into the given object, or into a new one produced with the
+    // instance ID and creation mode (left null when the entry is missing, destroyed or its class
+    // cannot be produced). Awakes nothing.
+    void ReadObject(int32_t pathID, int instanceID, ObjectCreationMode mode, bool isPersistent, Object*& object);
+
+    const dynamic_array<ObjectInfo>& GetObjects() const { return m_Objects; }
+    TransferOptions GetOptions() const { return m_Options; }
+    int GetTargetPlatform() const { return m_TargetPlatform; }
+    bool IsMemoryBacked() const { return m_IsMemoryBacked; }
+    bool IsStream() const { return m_IsStream; }
+    void SetIsStream(bool stream) { m_IsStream = stream; }
+    const ResourceImageGroup& GetResourceImageGroup() const { return m_ResourceImageGroup; }
+
+private:
+    class MetadataCursor;
+
+    bool FinishInitializeRead(TransferOptions options);
+    bool ReadHeader();
+    bool ReadMetadata(uint32_t version, uint64_t dataOffset, const uint8_t* metadata, size_t size, uint64_t limit);
+    bool ReadObjectTable(MetadataCursor& cursor, bool longPathIDs, uint64_t dataOffset, uint64_t limit);
+    bool ReadExternalRefs(MetadataCursor& cursor, uint32_t version);
+    bool CheckVersionString(const EngineString& versionString) const;
+    const ObjectInfo* FindObject(int32_t pathID) const;
+
+    uint32_t m_BaseOffset = 0;
+    dynamic_array<ObjectInfo> m_Objects;
+    bool m_IsMemoryBacked = false;
+    bool m_IsStream = false;
+    TransferOptions m_Options = 0;
+    int m_TargetPlatform = -2;
+    // A deque never moves its entries as it grows.
+    std::deque<FileIdentifier, stl_allocator<FileIdentifier, kMemSerialization>> m_ExternalRefs;
+    CacheReaderBase* m_Reader = nullptr;
+    ResourceImageFiles m_ResourceImages;
+    ResourceImageGroup m_ResourceImageGroup;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+
+// A loadable class outside the engine class list: a name, a value and a reference. It records
+// its awake calls and the thread of its threaded awake.
+class LoadTestObject : public NamedObject
+{
+public:
+    typedef NamedObject Super;
+    static constexpr int kClassID = 1000;
+
+    LoadTestObject(MemLabelId label, ObjectCreationMode mode);
+    ~LoadTestObject() override;
+    int GetClassIDVirtual() const override { return kClassID; }
+    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoadThreaded() override;
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    int32_t m_Value = 0;
+    PPtr<Object> m_Reference;
+    std::vector<int> m_AwakeModes;
+    bool m_AwokeThreadedOffMainThread = false;
+    int m_ThreadedAwakeCount = 0;
+
+    // Every instance alive, registered or not.
+    static std::set<LoadTestObject*>& Live();
+};
+
+// Registers the class (once) after the engine's class registry is set up.
+void RegisterLoadingTestClasses();
+// Deletes every LoadTestObject still alive.
+void DeleteAllLoadTestObjects();
+
+// A run-time LoadTestObject with a name and a value; deleted by DeleteAllLoadTestObjects.
+LoadTestObject* NewLoadTestObject(const char* name, int value);
+
+// Writes a file of LoadTestObjects with the given path IDs and values.
+void WriteLoadTestFile(const std::string& path, const std::vector<std::pair<int, int>>& pathIDsAndValues,
+                       const SerializedFileWriterSettings& settings = SerializedFileWriterSettings());
