@@ -144,33 +144,22 @@ inline uint32_t FilterFields(uint32_t s00, uint32_t s01, uint32_t s10, uint32_t 
     return LerpFields<Bits, FieldMask>(top, bottom, wy);
 }
 
-// 5-6-5: green moves into the upper half, red and blue stay.
-struct Filter565
+// 5-6-5 and the colour of 1-5-5-5: green moves into the upper half, red and blue stay. A
+// 1-bit alpha is not filtered but taken from the upper-left pixel.
+template<uint32_t Fields, uint32_t AlphaMask>
+struct Filter16
 {
     static constexpr int kBytes = 2;
     static constexpr int kBits = 5;
-    static constexpr uint32_t kFields = 0x07E0F81Fu;
-    static uint32_t Spread(uint32_t p) { return (p | (p << 16)) & kFields; }
+    static uint32_t Spread(uint32_t p) { return (p | (p << 16)) & Fields; }
     static uint32_t Apply(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy)
     {
-        const uint32_t r = FilterFields<kBits, kFields>(Spread(p00), Spread(p01), Spread(p10), Spread(p11), wx, wy);
-        return (r | (r >> 16)) & 0xFFFFu;
+        const uint32_t r = FilterFields<kBits, Fields>(Spread(p00), Spread(p01), Spread(p10), Spread(p11), wx, wy);
+        return ((r | (r >> 16)) & (0xFFFFu & ~AlphaMask)) | (p00 & AlphaMask);
     }
 };
-
-// 1-5-5-5: colour as 5-6-5; alpha is taken from the upper-left pixel.
-struct Filter1555
-{
-    static constexpr int kBytes = 2;
-    static constexpr int kBits = 5;
-    static constexpr uint32_t kFields = 0x03E07C1Fu;
-    static uint32_t Spread(uint32_t p) { return (p | (p << 16)) & kFields; }
-    static uint32_t Apply(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy)
-    {
-        const uint32_t r = FilterFields<kBits, kFields>(Spread(p00), Spread(p01), Spread(p10), Spread(p11), wx, wy);
-        return ((r | (r >> 16)) & 0x7FFFu) | (p00 & 0x8000u);
-    }
-};
+typedef Filter16<0x07E0F81Fu, 0> Filter565;
+typedef Filter16<0x03E07C1Fu, 0x8000u> Filter1555;
 
 // 4-4-4-4: blue and red in the lower half, green and alpha in the upper, 8 bits apart.
 struct Filter4444

@@ -223,6 +223,53 @@ void WriteRectangle(uint8_t* data, int rowBytes, int x, int y, int blockWidth, i
     }
 }
 
+typedef void (*RectangleReader)(const uint8_t* data, int rowBytes, int x, int y, int blockWidth, int blockHeight,
+                                ColorRGBAf* colors);
+typedef void (*RectangleWriter)(uint8_t* data, int rowBytes, int x, int y, int blockWidth, int blockHeight,
+                                const ColorRGBAf* colors);
+
+// The uncompressed formats the float reads support; null for the others.
+RectangleReader FindRectangleReader(int format)
+{
+    switch (format)
+    {
+        case kTexFormatAlpha8:
+            return &ReadRectangle<ReadAlpha8, 1>;
+        case kTexFormatRGB24:
+            return &ReadRectangle<ReadRGB24, 3>;
+        case kTexFormatRGBA32:
+            return &ReadRectangle<ReadRGBA32, 4>;
+        case kTexFormatARGB32:
+            return &ReadRectangle<ReadARGB32, 4>;
+        case kTexFormatBGRA32:
+            return &ReadRectangle<ReadBGRA32, 4>;
+        case kTexFormatRGB565:
+            return &ReadRectangle<ReadRGB565, 2>;
+        default:
+            return nullptr;
+    }
+}
+
+// The formats the writes support; null for the others.
+RectangleWriter FindRectangleWriter(int format)
+{
+    switch (format)
+    {
+        case kTexFormatAlpha8:
+            return &WriteRectangle<WriteAlpha8, 1>;
+        case kTexFormatRGB24:
+            return &WriteRectangle<WriteRGB24, 3>;
+        case kTexFormatRGBA32:
+            return &WriteRectangle<WriteRGBA32, 4>;
+        case kTexFormatARGB32:
+            return &WriteRectangle<WriteARGB32, 4>;
+        case kTexFormatRGB565:
+            return &WriteRectangle<WriteRGB565, 2>;
+        default:
+            return nullptr;
+    }
+}
+
 // A scratch block for decoded DXT regions: on the stack when small.
 class DecodeBuffer
 {
@@ -269,55 +316,20 @@ bool ReadDXTRectangle(const uint8_t* data, int width, int format, int x, int y, 
     return true;
 }
 
-// The float sample of one wrapped texel for the bilinear read of uncompressed formats.
-ColorRGBAf ReadTexel(const uint8_t* data, int rowBytes, int format, int x, int y)
-{
-    const uint8_t* row = data + static_cast<intptr_t>(y) * rowBytes;
-    switch (format)
-    {
-        case kTexFormatAlpha8:
-            return ReadAlpha8::Read(row + x);
-        case kTexFormatRGB24:
-            return ReadRGB24::Read(row + x * 3);
-        case kTexFormatRGBA32:
-            return ReadRGBA32::Read(row + x * 4);
-        case kTexFormatARGB32:
-            return ReadARGB32::Read(row + x * 4);
-        default:
-            return ReadBGRA32::Read(row + x * 4);
-    }
-}
 } // namespace
 
 void SetPixelInImage(const ImageRef& image, int x, int y, bool clamp, const ColorRGBAf& color)
 {
     if (image.GetImageData() == nullptr)
         return;
-    x = WrapCoordinate(x, image.GetWidth(), clamp);
-    y = WrapCoordinate(y, image.GetHeight(), clamp);
-    const int format = image.GetFormat();
-    uint8_t* pixel = image.GetRowPtr(y) + x * GetBytesPerPixel(format);
-    switch (format)
+    const RectangleWriter write = FindRectangleWriter(image.GetFormat());
+    if (write == nullptr)
     {
-        case kTexFormatAlpha8:
-            WriteAlpha8::Write(pixel, color);
-            break;
-        case kTexFormatRGB24:
-            WriteRGB24::Write(pixel, color);
-            break;
-        case kTexFormatRGBA32:
-            WriteRGBA32::Write(pixel, color);
-            break;
-        case kTexFormatARGB32:
-            WriteARGB32::Write(pixel, color);
-            break;
-        case kTexFormatRGB565:
-            WriteRGB565::Write(pixel, color);
-            break;
-        default:
-            ErrorString(kUnsupportedWriteFormat);
-            break;
+        ErrorString(kUnsupportedWriteFormat);
+        return;
     }
+    write(image.GetImageData(), image.GetRowBytes(), WrapCoordinate(x, image.GetWidth(), clamp),
+          WrapCoordinate(y, image.GetHeight(), clamp), 1, 1, &color);
 }
 
 ColorRGBA32 GetPixel32FromImage(const uint8_t* data, int width, int height, int format, bool clamp, int x, int y)
@@ -363,15 +375,15 @@ ColorRGBAf GetPixelBilinearFromImage(const uint8_t* data, int width, int height,
     }
     else
     {
-        if (format != kTexFormatAlpha8 && format != kTexFormatRGB24 && format != kTexFormatRGBA32 &&
-            format != kTexFormatARGB32 && format != kTexFormatBGRA32)
+        const RectangleReader read = format == kTexFormatRGB565 ? nullptr : FindRectangleReader(format);
+        if (read == nullptr)
         {
             ErrorString(kUnsupportedReadFormat);
             return kOpaqueWhite;
         }
         const int rowBytes = GetRowBytesFromWidthAndFormat(width, format);
         for (int i = 0; i < 4; ++i)
-            samples[i] = ReadTexel(data, rowBytes, format, WrapCoordinate(xs[i], width, clamp), WrapCoordinate(ys[i], height, clamp));
+            read(data, rowBytes, WrapCoordinate(xs[i], width, clamp), WrapCoordinate(ys[i], height, clamp), 1, 1, &samples[i]);
     }
     return fy * (fx * samples[3] + (1.0f - fx) * samples[2]) + (1.0f - fy) * (fx * samples[1] + (1.0f - fx) * samples[0]);
 }
@@ -403,31 +415,14 @@ bool GetPixelsFromImage(const uint8_t* data, int width, int height, int format, 
     if (IsDXTFormat(format))
         return ReadDXTRectangle(data, width, format, x, y, blockWidth, blockHeight, colors);
 
-    const int rowBytes = GetRowBytesFromWidthAndFormat(width, format);
-    switch (format)
+    const RectangleReader read = FindRectangleReader(format);
+    if (read == nullptr)
     {
-        case kTexFormatAlpha8:
-            ReadRectangle<ReadAlpha8, 1>(data, rowBytes, x, y, blockWidth, blockHeight, colors);
-            return true;
-        case kTexFormatRGB24:
-            ReadRectangle<ReadRGB24, 3>(data, rowBytes, x, y, blockWidth, blockHeight, colors);
-            return true;
-        case kTexFormatRGBA32:
-            ReadRectangle<ReadRGBA32, 4>(data, rowBytes, x, y, blockWidth, blockHeight, colors);
-            return true;
-        case kTexFormatARGB32:
-            ReadRectangle<ReadARGB32, 4>(data, rowBytes, x, y, blockWidth, blockHeight, colors);
-            return true;
-        case kTexFormatBGRA32:
-            ReadRectangle<ReadBGRA32, 4>(data, rowBytes, x, y, blockWidth, blockHeight, colors);
-            return true;
-        case kTexFormatRGB565:
-            ReadRectangle<ReadRGB565, 2>(data, rowBytes, x, y, blockWidth, blockHeight, colors);
-            return true;
-        default:
-            ErrorString(kUnsupportedReadFormat);
-            return false;
+        ErrorString(kUnsupportedReadFormat);
+        return false;
     }
+    read(data, GetRowBytesFromWidthAndFormat(width, format), x, y, blockWidth, blockHeight, colors);
+    return true;
 }
 
 bool SetPixelsInImage(uint8_t* data, int width, int height, int format, int x, int y, int blockWidth, int blockHeight,
@@ -456,28 +451,14 @@ bool SetPixelsInImage(uint8_t* data, int width, int height, int format, int x, i
     if (data == nullptr)
         return false;
 
-    const int rowBytes = GetRowBytesFromWidthAndFormat(width, format);
-    switch (format)
+    const RectangleWriter write = FindRectangleWriter(format);
+    if (write == nullptr)
     {
-        case kTexFormatAlpha8:
-            WriteRectangle<WriteAlpha8, 1>(data, rowBytes, x, y, blockWidth, blockHeight, colors);
-            return true;
-        case kTexFormatRGB24:
-            WriteRectangle<WriteRGB24, 3>(data, rowBytes, x, y, blockWidth, blockHeight, colors);
-            return true;
-        case kTexFormatRGBA32:
-            WriteRectangle<WriteRGBA32, 4>(data, rowBytes, x, y, blockWidth, blockHeight, colors);
-            return true;
-        case kTexFormatARGB32:
-            WriteRectangle<WriteARGB32, 4>(data, rowBytes, x, y, blockWidth, blockHeight, colors);
-            return true;
-        case kTexFormatRGB565:
-            WriteRectangle<WriteRGB565, 2>(data, rowBytes, x, y, blockWidth, blockHeight, colors);
-            return true;
-        default:
-            ErrorString(kUnsupportedWriteFormat);
-            return false;
+        ErrorString(kUnsupportedWriteFormat);
+        return false;
     }
+    write(data, GetRowBytesFromWidthAndFormat(width, format), x, y, blockWidth, blockHeight, colors);
+    return true;
 }
 
 void ClearImage(const ImageRef& image, const ColorRGBA32& color, int channelFlags)

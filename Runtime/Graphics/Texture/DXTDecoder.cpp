@@ -1,17 +1,14 @@
 #include "Runtime/Graphics/Texture/DXTDecoder.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "Runtime/Graphics/Texture/BlockImageDecoding.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
 {
-// A decoded block: pixel (row r, column c) at entry r * 4 + c, bytes r, g, b, a.
-typedef uint8_t BlockPixels[16][4];
-
 uint32_t ReadLittleEndian(const uint8_t* bytes, int count)
 {
     uint32_t value = 0;
@@ -32,7 +29,7 @@ void Expand565(uint32_t color, uint8_t* rgba)
 }
 
 // The colour half of every DXT block; DXT3 and DXT5 always use the four-colour mode.
-void DecodeColorBlock(const uint8_t* block, bool allowThreeColorMode, BlockPixels& pixels)
+void DecodeColorBlock(const uint8_t* block, bool allowThreeColorMode, RGBABlock& pixels)
 {
     const uint32_t c0 = ReadLittleEndian(block, 2);
     const uint32_t c1 = ReadLittleEndian(block + 2, 2);
@@ -62,7 +59,7 @@ void DecodeColorBlock(const uint8_t* block, bool allowThreeColorMode, BlockPixel
         std::memcpy(pixels[i], palette[(indices >> (2 * i)) & 3], 4);
 }
 
-void DecodeExplicitAlpha(const uint8_t* block, BlockPixels& pixels)
+void DecodeExplicitAlpha(const uint8_t* block, RGBABlock& pixels)
 {
     for (int i = 0; i < 16; ++i)
     {
@@ -71,7 +68,7 @@ void DecodeExplicitAlpha(const uint8_t* block, BlockPixels& pixels)
     }
 }
 
-void DecodeInterpolatedAlpha(const uint8_t* block, BlockPixels& pixels)
+void DecodeInterpolatedAlpha(const uint8_t* block, RGBABlock& pixels)
 {
     const int a0 = block[0];
     const int a1 = block[1];
@@ -95,7 +92,7 @@ void DecodeInterpolatedAlpha(const uint8_t* block, BlockPixels& pixels)
         pixels[i][3] = static_cast<uint8_t>(palette[(indices >> (3 * i)) & 7]);
 }
 
-void DecodeBlock(int format, const uint8_t* block, BlockPixels& pixels)
+void DecodeBlock(int format, const uint8_t* block, RGBABlock& pixels)
 {
     switch (format)
     {
@@ -122,38 +119,17 @@ bool DecompressBlocks(int format, int width, int height, const uint8_t* source, 
         ErrorString(FormatString("Cannot decompress texture format %d: only DXT1, DXT3 and DXT5 are supported", format).c_str());
         return false;
     }
-    if (width < 0 || height < 0 || destinationWidth < 0 || destinationHeight < 0)
-    {
-        ErrorString(FormatString("Cannot decompress DXT image data: invalid image size %dx%d", width, height).c_str());
-        return false;
-    }
     const size_t blockBytes = format == kTexFormatDXT1 ? 8 : 16;
-    const size_t blocksX = (static_cast<size_t>(width) + 3) / 4;
-    const size_t blocksY = (static_cast<size_t>(height) + 3) / 4;
-    const size_t needed = blocksX * blocksY * blockBytes;
-    if (sourceSize < needed || (needed > 0 && source == nullptr))
+    if (!CheckBlockSource("DXT", width, height, blockBytes, source, sourceSize))
+        return false;
+    if (destinationWidth < 0 || destinationHeight < 0)
     {
-        ErrorString(FormatString("Cannot decompress DXT image data: %zu bytes for a %dx%d image that needs %zu", sourceSize,
-                                 width, height, needed)
+        ErrorString(FormatString("Cannot decode DXT image data: invalid destination size %dx%d", destinationWidth,
+                                 destinationHeight)
                         .c_str());
         return false;
     }
-    const size_t rowBytes = static_cast<size_t>(destinationWidth) * 4;
-    BlockPixels pixels;
-    for (size_t by = 0; by < blocksY; ++by)
-    {
-        for (size_t bx = 0; bx < blocksX; ++bx, source += blockBytes)
-        {
-            const int64_t left = static_cast<int64_t>(bx) * 4;
-            const int64_t top = static_cast<int64_t>(by) * 4;
-            if (left >= destinationWidth || top >= destinationHeight)
-                continue;
-            DecodeBlock(format, source, pixels);
-            const int rows = static_cast<int>(std::min<int64_t>(4, destinationHeight - top));
-            const int columns = static_cast<int>(std::min<int64_t>(4, destinationWidth - left));
-            for (int row = 0; row < rows; ++row)
-                std::memcpy(destination + (top + row) * rowBytes + left * 4, pixels[row * 4], static_cast<size_t>(columns) * 4);
-        }
-    }
+    DecodeBlockImage(source, blockBytes, width, height, destination, destinationWidth, destinationHeight,
+                     [format](const uint8_t* block, RGBABlock& pixels) { DecodeBlock(format, block, pixels); });
     return true;
 }

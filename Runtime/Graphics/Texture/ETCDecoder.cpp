@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/Utilities/Log.h"
-#include "Runtime/Utilities/Word.h"
+#include "Runtime/Graphics/Texture/BlockImageDecoding.h"
 
 namespace
 {
@@ -220,50 +219,24 @@ enum ImageKind
 
 bool DecodeImage(ImageKind kind, uint8_t* destination, const uint8_t* source, size_t sourceSize, int width, int height)
 {
-    if (width < 0 || height < 0)
-    {
-        ErrorString(FormatString("Cannot decode ETC2 image data: invalid image size %dx%d", width, height).c_str());
-        return false;
-    }
     const size_t blockBytes = kind == kImageRGBA8 ? 16 : 8;
-    const size_t blocksX = (static_cast<size_t>(width) + 3) / 4;
-    const size_t blocksY = (static_cast<size_t>(height) + 3) / 4;
-    const size_t needed = blocksX * blocksY * blockBytes;
-    if (sourceSize < needed || (needed > 0 && source == nullptr))
-    {
-        ErrorString(FormatString("Cannot decode ETC2 image data: %zu bytes for a %dx%d image that needs %zu", sourceSize,
-                                 width, height, needed)
-                        .c_str());
+    if (!CheckBlockSource("ETC2", width, height, blockBytes, source, sourceSize))
         return false;
-    }
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    ETC2BlockPixels pixels;
-    for (size_t by = 0; by < blocksY; ++by)
-    {
-        for (size_t bx = 0; bx < blocksX; ++bx, source += blockBytes)
+    DecodeBlockImage(source, blockBytes, width, height, destination, width, height, [kind](const uint8_t* block, RGBABlock& out) {
+        ETC2BlockPixels pixels;
+        if (kind == kImageRGBA8)
         {
-            if (kind == kImageRGBA8)
-            {
-                DecodeETC2Block(source + 8, kETC2Opaque, pixels);
-                DecodeAlphaBlock(source, pixels.alpha);
-            }
-            else
-                DecodeETC2Block(source, kind == kImageRGBA1 ? kETC2PunchThrough : kETC2Opaque, pixels);
-
-            const int rows = static_cast<int>(std::min<size_t>(4, height - by * 4));
-            const int columns = static_cast<int>(std::min<size_t>(4, width - bx * 4));
-            for (int row = 0; row < rows; ++row)
-            {
-                uint8_t* out = destination + (by * 4 + row) * rowBytes + bx * 16;
-                for (int column = 0; column < columns; ++column, out += 4)
-                {
-                    const int entry = row * 4 + column;
-                    std::memcpy(out, pixels.rgb[entry], 3);
-                    out[3] = pixels.alpha[entry];
-                }
-            }
+            DecodeETC2Block(block + 8, kETC2Opaque, pixels);
+            DecodeAlphaBlock(block, pixels.alpha);
         }
-    }
+        else
+            DecodeETC2Block(block, kind == kImageRGBA1 ? kETC2PunchThrough : kETC2Opaque, pixels);
+        for (int i = 0; i < 16; ++i)
+        {
+            std::memcpy(out[i], pixels.rgb[i], 3);
+            out[i][3] = pixels.alpha[i];
+        }
+    });
     return true;
 }
 } // namespace

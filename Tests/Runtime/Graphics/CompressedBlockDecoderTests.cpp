@@ -275,7 +275,7 @@ TEST(DXTDecoder, RefusesShortSourceAndOtherFormats)
     std::vector<uint8_t> pixels(8 * 4 * 4, 0xEE);
     LogCapture capture;
     EXPECT_FALSE(DecompressBlocks(kTexFormatDXT1, 8, 4, block.data(), block.size(), 8, 4, pixels.data()));
-    EXPECT_TRUE(capture.Contains("Cannot decompress DXT image data: 8 bytes for a 8x4 image that needs 16"));
+    EXPECT_TRUE(capture.Contains("Cannot decode DXT image data: 8 bytes for a 8x4 image that needs 16"));
     EXPECT_FALSE(DecompressBlocks(kTexFormatDXT5, 4, 4, block.data(), block.size(), 4, 4, pixels.data()));
     EXPECT_FALSE(DecompressBlocks(kTexFormatETC2_RGB, 4, 4, block.data(), block.size(), 4, 4, pixels.data()));
     EXPECT_EQ(std::vector<uint8_t>(pixels.size(), 0xEE), pixels);
