@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoManager.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -40,6 +41,62 @@ MonoManager::MonoManager(MemLabelId label, ObjectCreationMode mode)
 }
 
 MonoManager::~MonoManager() = default;
+
+namespace
+{
+// Far more names than a game has assemblies: a larger count is a damaged stream.
+const int32_t kMaxAssemblyNames = 65536;
+
+// In the binary forms every name is followed by alignment to 4.
+template<class TransferFunction>
+void TransferAssemblyNames(MonoManager::AssemblyNames& names, TransferFunction& transfer)
+{
+    if constexpr (std::is_same_v<TransferFunction, StreamedBinaryWrite>)
+    {
+        int32_t count = static_cast<int32_t>(names.size());
+        transfer.Transfer(count, "size");
+        for (EngineString& name : names)
+        {
+            transfer.Transfer(name, "data");
+            transfer.Align();
+        }
+    }
+    else if constexpr (std::is_same_v<TransferFunction, StreamedBinaryRead>)
+    {
+        int32_t count = 0;
+        transfer.Transfer(count, "size");
+        names.clear();
+        if (count < 0 || count > kMaxAssemblyNames)
+        {
+            ErrorString(FormatString("The script manager's assembly list is damaged (%d names)", count).c_str());
+            return;
+        }
+        for (int32_t i = 0; i < count; ++i)
+        {
+            EngineString name;
+            transfer.Transfer(name, "data");
+            transfer.Align();
+            names.push_back(std::move(name));
+        }
+    }
+    else
+    {
+        transfer.Transfer(names, "m_AssemblyNames");
+    }
+}
+}
+
+// Type version 2: the script set, then the assembly file names.
+template<class TransferFunction>
+void MonoManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_Scripts, "m_Scripts");
+    TransferAssemblyNames(m_AssemblyNames, transfer);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(MonoManager)
 
 void MonoManager::AwakeAfterLoad(int awakeMode)
 {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
 
 // The script manager of the Mono runtime (class 116, manager-context slot 5): loads the engine's
 // managed assembly and the game's script assemblies from the data folder's "Managed" folder and
@@ -10,6 +11,7 @@
 class MonoManager : public ScriptingManager, public IScriptingTypeProvider
 {
     TAMSO_OBJECT_CLASS(MonoManager, ScriptingManager)
+    DECLARE_OBJECT_SERIALIZE()
 
 public:
     typedef std::vector<EngineString, stl_allocator<EngineString, kMemManager>> AssemblyNames;

@@ -99,7 +99,7 @@ ScriptingObjectPtr ScriptingManager::CreateInstance(ScriptingClassPtr klass)
 
 void ScriptingManager::RegisterScript(const Object* script)
 {
-    m_Scripts.insert(script != nullptr ? script->GetInstanceID() : 0);
+    m_Scripts.insert(ScriptReference(script != nullptr ? script->GetInstanceID() : 0));
 }
 
 ScriptingManager& GetScriptingManager()

@@ -8,7 +8,21 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
+
+// Names the script asset class in the script set's references ("PPtr<MonoScript>"); the
+// references are held and compared by instance ID only.
+struct MonoScriptReference
+{
+    static constexpr int kClassID = ClassID(MonoScript);
+};
+typedef PPtr<MonoScriptReference> ScriptReference;
+
+struct ScriptReferenceLess
+{
+    bool operator()(const ScriptReference& a, const ScriptReference& b) const { return a.GetInstanceID() < b.GetInstanceID(); }
+};
 
 // Deletes a block allocated under the "Manager" label.
 struct ManagerLabelDeleter
@@ -22,7 +36,7 @@ struct ManagerLabelDeleter
 class ScriptingManager : public GlobalGameManager
 {
 public:
-    typedef std::set<int, std::less<int>, stl_allocator<int, kMemManager>> ScriptSet;
+    typedef std::set<ScriptReference, ScriptReferenceLess, stl_allocator<ScriptReference, kMemManager>> ScriptSet;
 
     ScriptingManager(MemLabelId label, ObjectCreationMode mode, IScriptingTypeProvider& typeProvider);
     ~ScriptingManager() override;
@@ -39,7 +53,7 @@ public:
 
     // Script assets by instance ID, ascending.
     void RegisterScript(const Object* script);
-    const ScriptSet& GetScripts() const { return m_Scripts; }
+    ScriptSet& GetScripts() { return m_Scripts; }
 
     CommonScriptingClasses& GetCommonClasses() { return m_CommonScriptingClasses; }
     ScriptingTypeRegistry& GetScriptingTypeRegistry() { return *m_TypeRegistry; }
