@@ -6,6 +6,7 @@
 #include "Runtime/Files/File.h"
 #include "Runtime/Graphics/Image/Blitter.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Runtime/Graphics/Image/PixelFormat.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -80,6 +81,13 @@ bool EncodeImageToPNG(const ImageRef& image, dynamic_array<uint8_t>& output)
     if (image.GetImageData() == nullptr)
     {
         LogPNGWriteError("the image has no pixel data");
+        return false;
+    }
+    PixelFormat sourceFormat;
+    PixelFormatForTextureFormat(sourceFormat, image.GetFormat());
+    if (!IsIntegerFormat(sourceFormat))
+    {
+        LogPNGWriteError("float pixels cannot be converted to 8 bits per channel");
         return false;
     }
     PNGWriter writer;

@@ -99,13 +99,17 @@ TEST(PNGCodec, EncoderChoosesColourTypeAndWritesLastRowFirst)
     }
 }
 
-TEST(PNGCodec, EncodingAnImageWithoutPixelsFails)
+TEST(PNGCodec, EncodingFailsForImagesWithoutConvertiblePixels)
 {
-    dynamic_array<uint8_t> png;
-    LogCapture capture;
-    EXPECT_FALSE(EncodeImageToPNG(ImageRef(kTexFormatDXT1, 4, 4, 8, png.data()), png));
-    EXPECT_TRUE(png.empty());
-    EXPECT_TRUE(capture.Contains("Could not encode PNG image"));
+    uint8_t pixels[64] = {};
+    for (int format : {int(kTexFormatDXT1), int(kTexFormatRGBAFloat)})
+    {
+        dynamic_array<uint8_t> png;
+        LogCapture capture;
+        EXPECT_FALSE(EncodeImageToPNG(ImageRef(format, 2, 2, 32, pixels), png)) << format;
+        EXPECT_TRUE(png.empty());
+        EXPECT_TRUE(capture.Contains("Could not encode PNG image")) << format;
+    }
 }
 
 TEST(PNGCodec, EncodesToFile)
