@@ -1,22 +1,33 @@
 #include "LoadingTestObjects.h"
 
+#include <mutex>
+
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Word.h"
 
+namespace
+{
+std::mutex s_LiveMutex;
+std::set<LoadTestObject*> s_Live;
+}
+
 LoadTestObject::LoadTestObject(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode)
 {
-    Live().insert(this);
+    std::lock_guard<std::mutex> lock(s_LiveMutex);
+    s_Live.insert(this);
 }
 
 LoadTestObject::~LoadTestObject()
 {
-    Live().erase(this);
+    std::lock_guard<std::mutex> lock(s_LiveMutex);
+    s_Live.erase(this);
 }
 
 void LoadTestObject::AwakeAfterLoad(int awakeMode)
 {
     m_AwakeModes.push_back(awakeMode);
+    ++s_AwakeCalls;
 }
 
 void LoadTestObject::AwakeAfterLoadThreaded()
@@ -25,9 +36,9 @@ void LoadTestObject::AwakeAfterLoadThreaded()
     m_AwokeThreadedOffMainThread = !Thread::CurrentThreadIsMainThread();
 }
 
-std::set<LoadTestObject*>& LoadTestObject::Live()
+std::set<LoadTestObject*> LoadTestObject::Live()
 {
-    static std::set<LoadTestObject*> s_Live;
+    std::lock_guard<std::mutex> lock(s_LiveMutex);
     return s_Live;
 }
 
@@ -36,6 +47,8 @@ void LoadTestObject::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Value, "m_Value");
+    if (transfer.IsReading() && s_DuringRead != nullptr)
+        s_DuringRead(*this);
     transfer.Transfer(m_Reference, "m_Reference");
 }
 
@@ -49,8 +62,8 @@ void RegisterLoadingTestClasses()
 
 void DeleteAllLoadTestObjects()
 {
-    while (!LoadTestObject::Live().empty())
-        DeleteObject(*LoadTestObject::Live().begin());
+    for (LoadTestObject* object : LoadTestObject::Live())
+        DeleteObject(object);
 }
 
 LoadTestObject* NewLoadTestObject(const char* name, int value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -32,8 +33,12 @@ public:
     bool m_AwokeThreadedOffMainThread = false;
     int m_ThreadedAwakeCount = 0;
 
-    // Every instance alive, registered or not.
-    static std::set<LoadTestObject*>& Live();
+    // Every instance alive, registered or not; guarded, since loading threads produce them.
+    static std::set<LoadTestObject*> Live();
+    // Awake calls of every instance.
+    static inline std::atomic<int> s_AwakeCalls{0};
+    // Called in the middle of each binary read, while the object's file is being read.
+    static inline void (*s_DuringRead)(LoadTestObject& object) = nullptr;
 };
 
 // Registers the class (once) after the engine's class registry is set up.

@@ -1,0 +1,10 @@
+#include "Runtime/Serialize/LoadProgress.h"
+
+#include <algorithm>
+
+void LoadProgress::ItemProcessed(float count)
+{
+    processed = std::min(processed + count, total);
+    if (target != nullptr)
+        *target = total == 0.0f ? 1.0f : processed * fraction / total;
+}

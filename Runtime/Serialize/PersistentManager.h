@@ -1,0 +1,219 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/BaseClasses/PersistentObjectStore.h"
+#include "Runtime/Serialize/PersistentIdentifier.h"
+#include "Runtime/Serialize/Remapper.h"
+#include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Runtime/Serialize/TransferOptions.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Utilities/EngineString.h"
+
+class AwakeAfterLoadQueue;
+class Object;
+class SerializedFile;
+struct LoadProgress;
+
+// Level files load in level mode: their objects take a preallocated range of instance IDs and are
+// not persistent. Asset files load in asset mode.
+enum LoadFileMode
+{
+    kLoadAssetMode = 0,
+    kLoadLevelMode = 1
+};
+
+// An object read on the loading thread, parked until the main thread integrates it.
+struct ThreadLoadedEntry
+{
+    int instanceID;
+    Object* object;   // null until the read produced one, for good when it produced none
+    bool completed;   // the read and the threaded awake have finished
+};
+
+// Ties loaded objects to their serialized files: the serialized-file indices and the file open for
+// each, the remapper between instance IDs and identities in files, the translation between each
+// file's file IDs and global file indices, loading on demand on the main thread and on the loading
+// thread, and the integration of thread-loaded objects on the main thread. The one concrete kind is
+// PathNamePersistentManager, which names files by path.
+//
+// Locks: the manager mutex guards the files, the index maps, the remapper and the active-file
+// stack; the integration mutex the thread-loaded list, its map, the thread-loading set and the
+// integration flag; the streams mutex the loaded-stream names. Order: manager, integration,
+// object lifetime; manager, streams.
+class PersistentManager : public IPersistentObjectStore, public PersistentIdentifierMapper
+{
+public:
+    explicit PersistentManager(int cacheBlockCount);
+    ~PersistentManager() override;
+    PersistentManager(const PersistentManager&) = delete;
+    PersistentManager& operator=(const PersistentManager&) = delete;
+
+    // What the path-name manager supplies: the index of a reference's or a path's name (created
+    // when asked; -1 when unknown) and the name of an index.
+    virtual int InsertFileIdentifierInternal(const FileIdentifier& file, bool create) = 0;
+    virtual int InsertPathNameInternal(const char* pathName, bool create) = 0;
+    virtual EngineString PathIndexToPathNameInternal(int serializedFileIndex) = 0;
+
+    void Lock() { m_Mutex.Lock(); }
+    void Unlock() { m_Mutex.Unlock(); }
+
+    // Called once the global managers are loaded: loaded objects get 10002 and above, run-time
+    // objects -10002 and below.
+    void AdvanceInstanceIDCounters();
+
+    // File slots; the caller holds the manager mutex. A slot without an open file is opened on
+    // demand; null when it cannot be.
+    SerializedFile* GetSerializedFile(int serializedFileIndex);
+    SerializedFile* GetSerializedFile(const char* pathName);
+    void AddFileSlot();
+    void PostLoadFile(int serializedFileIndex);
+    void CloseSerializedFile(int serializedFileIndex);
+
+    // Identity.
+    int GetInstanceIDFromPathAndFileID(const char* pathName, int pathID);
+    int GetClassIDFromPathAndFileID(const char* pathName, int pathID);
+    int LocalToInstanceID(int serializedFileIndex, const LocalSerializedObjectIdentifier& identifier);
+    // The persistent-pointer conversions of the file on top of the active-file stack; they run
+    // inside an object read, which holds the manager mutex.
+    LocalSerializedObjectIdentifier InstanceIDToLocalSerializedObjectIdentifier(int32_t instanceID) override;
+    int32_t LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier& identifier) override;
+    bool InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& identifier);
+    bool RemoveObjectsFromPath(const char* pathName);
+    void GetLoadedInstanceIDsAtPath(const char* pathName, InstanceIDSet& instanceIDs);
+    bool IsObjectAvailable(int instanceID) override;
+
+    // Loading on the main thread.
+    Object* ReadObject(int instanceID) override;
+    bool ReloadFromDisk(Object* object);
+    // Mode 0 drops the object's tie to its file; mode 1 also marks it destroyed in the open file.
+    void MakeObjectUnpersistent(int instanceID, int mode) override;
+
+    // Path remaps: a name standing for a file elsewhere. Set at start-up, without a lock.
+    void SetPathRemap(const char* name, const char* filePath);
+    EngineString RemapToAbsolutePath(const char* name) const;
+
+    // External streams: serialized files opened under a chosen name.
+    bool LoadExternalStream(const char* name, const char* filePath);
+    bool LoadExternalStream(const char* name, const char* filePath, TransferOptions options, uint32_t baseOffset);
+    bool LoadExternalStreamFromMemory(const char* name, uint8_t* const* blocks, uint32_t baseOffset, size_t size);
+    bool IsFileLoaded(const char* name);
+    bool IsStreamLoaded(const char* name);
+    void UnloadStream(const char* name);
+    void UnloadNonStreamFiles();
+
+    // Loading thread; each holds the manager mutex for its whole run.
+    Object* ReadObjectThreaded(int instanceID) override;
+    void LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress* progress);
+    // Count -1 loads every object of the file and ignores the arrays. True when it ran; false when
+    // the path has no index, its file cannot be opened or a level's IDs do not fit.
+    bool LoadFileCompletelyThreaded(const char* pathName, const int* pathIDs, int* instanceIDs, int count,
+                                    LoadFileMode mode, LoadProgress* progress);
+    // Lets the main thread integrate and waits until it has integrated everything; no mutex held.
+    void AllowIntegrationAndWait();
+    // Moves every parked object into the queue, neither registered nor awoken.
+    void ExtractAwakeAfterLoadQueue(AwakeAfterLoadQueue& queue);
+
+    // Main thread.
+    // Integrates parked objects while integration is allowed, at least one, until the time limit
+    // (seconds) is passed; never waits for the loading thread.
+    void IntegrateThreadedObjects(float timeLimit);
+    Object* IntegrateThreadLoadedObject(int instanceID);
+    void IntegrateAllThreadedObjects();
+    // Awakes a queue whose objects the caller has registered.
+    void AwakeQueuedObjects(AwakeAfterLoadQueue& queue);
+    bool HasThreadLoadedObjects();
+
+    // Either thread.
+    Object* FindThreadLoadedObject(int instanceID);
+    bool IsThreadLoading(int instanceID);
+    ThreadLoadedEntry* AddThreadLoadedEntry(int instanceID);
+    // Sets to 0 every ID that is parked or in the instance-ID map.
+    void FilterLoadedInstanceIDs(int* instanceIDs, int count);
+
+    int GetHighestInstanceID();
+
+private:
+    class IndexMap
+    {
+    public:
+        void Set(int key, int value);
+        bool Find(int key, int& value) const;
+        void Clear() { m_Pairs.clear_dealloc(); }
+
+    private:
+        struct Pair
+        {
+            int key;
+            int value;
+        };
+        dynamic_array<Pair> m_Pairs{kMemSerialization};
+    };
+
+    // Makes a file the one whose terms persistent pointers are converted in, for one read.
+    class ActiveFileScope
+    {
+    public:
+        ActiveFileScope(PersistentManager& manager, int serializedFileIndex) : m_Stack(manager.m_ActiveFileStack)
+        {
+            m_Stack.push_back(serializedFileIndex);
+        }
+        ~ActiveFileScope() { m_Stack.pop_back(); }
+        ActiveFileScope(const ActiveFileScope&) = delete;
+        ActiveFileScope& operator=(const ActiveFileScope&) = delete;
+
+    private:
+        dynamic_array<int>& m_Stack;
+    };
+
+    typedef std::list<ThreadLoadedEntry, stl_allocator<ThreadLoadedEntry, kMemPoolAlloc>> ThreadLoadedList;
+    typedef std::map<int, ThreadLoadedList::iterator, std::less<int>,
+                     stl_allocator<std::pair<const int, ThreadLoadedList::iterator>, kMemPoolAlloc>>
+        ThreadLoadedMap;
+    typedef std::pair<EngineString, EngineString> PathRemap;
+
+    bool OpenExternalStream(int serializedFileIndex, const char* filePath, TransferOptions options, uint32_t baseOffset);
+    void FinishStreamLoad(int serializedFileIndex, const char* name);
+    void CloseFileAndForgetReferences(int serializedFileIndex);
+    bool IsExternalReferenceAllowed(const FileIdentifier& file) const;
+    void DestroyFromFile(int instanceID);
+    // The common step of the loading operations: read, threaded awake, completion.
+    Object* ReadObjectOnLoadingThread(SerializedFile& file, int pathID, int instanceID, bool isPersistent);
+    bool IsInThreadLoadingSet(int instanceID);
+    void ClearThreadLoadingSet();
+    // Called with the integration mutex held and the entry removed; releases the mutex.
+    void IntegrateEntry(const ThreadLoadedEntry& entry);
+    void RemoveThreadLoadedEntry(ThreadLoadedList::iterator entry);
+
+    dynamic_array<SerializedFile*> m_Files{kMemSerialization};
+    std::vector<IndexMap, stl_allocator<IndexMap, kMemSerialization>> m_GlobalToLocal;
+    std::vector<IndexMap, stl_allocator<IndexMap, kMemSerialization>> m_LocalToGlobal;
+    Remapper m_Remapper;
+    std::vector<PathRemap, stl_allocator<PathRemap, kMemSerialization>> m_PathRemaps;
+    int m_CacheBlockCount;
+    dynamic_array<int> m_ActiveFileStack{kMemSerialization};
+    std::set<EngineString, std::less<>, stl_allocator<EngineString, kMemSerialization>> m_LoadedStreams;
+    Mutex m_Mutex;
+    Mutex m_IntegrationMutex;
+    Mutex m_StreamsMutex;
+    std::atomic<bool> m_AllowIntegration{false};
+    ThreadLoadedList m_ThreadLoadedList;
+    ThreadLoadedMap m_ThreadLoadedMap;
+    InstanceIDSet m_ThreadLoadingSet;
+};
+
+// The global manager: null before it is created and after CleanupPersistentManager.
+PersistentManager* GetPersistentManager();
+void CleanupPersistentManager();
+
+// One of "library/tamso default resources", "library/tamso_web_old" or "library/tamso editor
+// resources", ignoring ASCII case.
+bool IsBuiltinResourcesFile(const char* name);
