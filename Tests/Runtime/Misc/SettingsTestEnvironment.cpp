@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/InputManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
@@ -15,6 +16,7 @@ public:
     {
         RunInitializeCallbacks();
         RegisterInputManagerClass();
+        RegisterBuildSettingsClass();
         RegisterAllClasses();
         for (EngineClassList list : {kNavigationClassList, kLegacyAnimationClassList, kPhysicsClassList,
                                      kTerrainClassList, kPhysics2DClassList, kAudioClassList})
