@@ -100,3 +100,16 @@ private:
 
     std::vector<uint8_t> m_Bytes;
 };
+
+// A fresh Library folder for the standard user defaults, removed with the test.
+class TemporaryLibraryFolder
+{
+public:
+    TemporaryLibraryFolder();
+    ~TemporaryLibraryFolder();
+    TemporaryLibraryFolder(const TemporaryLibraryFolder&) = delete;
+    TemporaryLibraryFolder& operator=(const TemporaryLibraryFolder&) = delete;
+
+private:
+    EngineString m_Folder;
+};
