@@ -23,11 +23,14 @@ void StreamedBinaryRead::TransferTypelessDataSize(int32_t& size, const char*, Tr
 
 void StreamedBinaryRead::TransferTypelessDataBytes(int32_t size, void* data)
 {
-    if (size <= 0)
-        return;
-    if (data != nullptr)
-        m_Reader.Read(data, static_cast<size_t>(size));
-    else
-        m_Reader.Skip(static_cast<size_t>(size));
+    if (size > 0)
+    {
+        if (data != nullptr)
+            m_Reader.Read(data, static_cast<size_t>(size));
+        else
+            m_Reader.Skip(static_cast<size_t>(size));
+    }
+    // Aligns for size 0 too, as the writer does: data that follows an unaligned empty block
+    // would otherwise be read from the padding.
     m_Reader.Align();
 }

@@ -120,8 +120,7 @@ public:
     bool TransferPPtr(int32_t& instanceID);
 
     void TransferTypelessDataSize(int32_t& size, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags);
-    // Reads size bytes into the buffer, or skips them when it is null; then aligns. Size 0 reads
-    // nothing and does not align.
+    // Reads size bytes into the buffer, or skips them when it is null; then aligns.
     void TransferTypelessDataBytes(int32_t size, void* data);
 
 private:

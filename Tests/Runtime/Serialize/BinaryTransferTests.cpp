@@ -56,6 +56,20 @@ struct SizeThenByte
     }
 };
 
+struct ByteThenTypeless
+{
+    uint8_t before = 7;
+    TypelessBlock block;
+    uint8_t after = 9;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(before, "m_Before");
+        block.Transfer(transfer);
+        transfer.Transfer(after, "m_After");
+    }
+};
+
 struct Ints
 {
     std::vector<int32_t> values;
@@ -148,10 +162,18 @@ TEST(BinaryTransfer, ReadConsumesWhatWasWritten)
     EXPECT_EQ(ReadFromBytes(five, {5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0}), 12u);
     EXPECT_EQ(five.text, "hello");
 
-    // Typeless data of size 0 reads only its size and does not align.
+    // Typeless data of size 0 reads only its size.
     SizeThenByte sizeThenByte;
     EXPECT_EQ(ReadFromBytes(sizeThenByte, {0, 0, 0, 0, 42}), 5u);
     EXPECT_EQ(sizeThenByte.after, 42);
+
+    // After an unaligned field an empty block is padded on both sides alike.
+    ByteThenTypeless byteThenTypeless;
+    const std::vector<uint8_t> written = WriteToBytes(byteThenTypeless);
+    EXPECT_EQ(written, (std::vector<uint8_t>{7, 0, 0, 0, 0, 0, 0, 0, 9}));
+    byteThenTypeless.after = 0;
+    EXPECT_EQ(ReadFromBytes(byteThenTypeless, written), 9u);
+    EXPECT_EQ(byteThenTypeless.after, 9);
 }
 
 TEST(BinaryTransfer, EveryFieldKindRoundTrips)

@@ -1,0 +1,161 @@
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/EngineString.h"
+
+namespace
+{
+constexpr size_t kSmallObjectCount = 100000;
+constexpr size_t kLargeArrayBytes = 64u << 20;
+
+// A small component-like record: 44 bytes on the stream.
+struct SmallObject
+{
+    PPtr<Object> owner;
+    uint8_t enabled = 1;
+    int32_t layer = 0;
+    float position[3] = {1, 2, 3};
+    float weight = 0.5f;
+    EngineString name;
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(owner, "m_Owner");
+        transfer.Transfer(enabled, "m_Enabled");
+        transfer.Align();
+        transfer.Transfer(layer, "m_Layer");
+        transfer.Transfer(position[0], "x");
+        transfer.Transfer(position[1], "y");
+        transfer.Transfer(position[2], "z");
+        transfer.Transfer(weight, "m_Weight");
+        transfer.Transfer(name, "m_Name");
+        transfer.Align();
+    }
+};
+
+std::vector<SmallObject> MakeSmallObjects()
+{
+    std::vector<SmallObject> objects(kSmallObjectCount);
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        objects[i].owner.SetInstanceID(-2 * static_cast<int>(i) - 12);
+        objects[i].layer = static_cast<int32_t>(i % 32);
+        objects[i].name = "Object";
+    }
+    return objects;
+}
+
+template<class Write>
+void WriteBytes(dynamic_array<uint8_t>& bytes, Write write)
+{
+    MemoryCacheWriter cacher(bytes);
+    StreamedBinaryWrite transfer(kNoTransferOptions);
+    transfer.GetCachedWriter().InitWrite(cacher);
+    write(transfer);
+    transfer.GetCachedWriter().CompleteWriting();
+}
+
+template<class Read>
+void ReadBytes(const dynamic_array<uint8_t>& bytes, Read read)
+{
+    MemoryCacheReader cacher(bytes);
+    StreamedBinaryRead transfer(kNoTransferOptions);
+    transfer.GetCachedReader().InitRead(cacher, 0, bytes.size());
+    read(transfer);
+    transfer.GetCachedReader().End();
+}
+
+void WriteSmallObjects(dynamic_array<uint8_t>& bytes, std::vector<SmallObject>& objects)
+{
+    WriteBytes(bytes, [&](StreamedBinaryWrite& transfer) {
+        for (SmallObject& object : objects)
+            object.Transfer(transfer);
+    });
+}
+
+void BM_WriteSmallObjects(benchmark::State& state)
+{
+    std::vector<SmallObject> objects = MakeSmallObjects();
+    size_t size = 0;
+    for (auto _ : state)
+    {
+        dynamic_array<uint8_t> bytes(kMemSerialization);
+        WriteSmallObjects(bytes, objects);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+void BM_ReadSmallObjects(benchmark::State& state)
+{
+    std::vector<SmallObject> objects = MakeSmallObjects();
+    dynamic_array<uint8_t> bytes(kMemSerialization);
+    WriteSmallObjects(bytes, objects);
+    std::vector<SmallObject> read(kSmallObjectCount);
+    for (auto _ : state)
+    {
+        ReadBytes(bytes, [&](StreamedBinaryRead& transfer) {
+            for (SmallObject& object : read)
+                object.Transfer(transfer);
+        });
+        benchmark::DoNotOptimize(read.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_WriteLargeArray(benchmark::State& state)
+{
+    dynamic_array<float> values(kLargeArrayBytes / sizeof(float), 1.0f, kMemSerialization);
+    for (auto _ : state)
+    {
+        dynamic_array<uint8_t> bytes(kMemSerialization);
+        WriteBytes(bytes, [&](StreamedBinaryWrite& transfer) { transfer.Transfer(values, "m_Values"); });
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (kLargeArrayBytes + 4)));
+}
+
+void BM_ReadLargeArray(benchmark::State& state)
+{
+    dynamic_array<float> values(kLargeArrayBytes / sizeof(float), 1.0f, kMemSerialization);
+    dynamic_array<uint8_t> bytes(kMemSerialization);
+    WriteBytes(bytes, [&](StreamedBinaryWrite& transfer) { transfer.Transfer(values, "m_Values"); });
+    dynamic_array<float> read(kMemSerialization);
+    for (auto _ : state)
+    {
+        read.clear_dealloc();
+        ReadBytes(bytes, [&](StreamedBinaryRead& transfer) { transfer.Transfer(read, "m_Values"); });
+        benchmark::DoNotOptimize(read.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+// The baseline: memcpy of as many bytes as the transfer moves, into fresh memory like the writer.
+void BM_Memcpy(benchmark::State& state)
+{
+    const size_t size = static_cast<size_t>(state.range(0));
+    std::vector<uint8_t> source(size, 1);
+    for (auto _ : state)
+    {
+        dynamic_array<uint8_t> destination(size, kMemSerialization);
+        std::memcpy(destination.data(), source.data(), size);
+        benchmark::DoNotOptimize(destination.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+}
+
+BENCHMARK(BM_WriteSmallObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSmallObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Arg(kSmallObjectCount * 44)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteLargeArray)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLargeArray)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Arg(kLargeArrayBytes + 4)->Unit(benchmark::kMillisecond);
