@@ -1,20 +1,11 @@
 #include "Runtime/Math/SkinningKernels.h"
 
-#include <cstring>
-
-#include "Runtime/Math/SimdFloat4.h"
+#include "Runtime/Math/KernelColumns.h"
 
 using namespace Simd;
 
 namespace
 {
-inline float ReadFloat(const char* p)
-{
-    float value;
-    std::memcpy(&value, p, sizeof(value));
-    return value;
-}
-
 // The weights and bone indices of one influence record.
 template<int kBones>
 struct Influence;
@@ -44,10 +35,8 @@ struct Influence<4>
 };
 
 // The blended matrix as four column vectors.
-struct VectorSkin
+struct VectorSkin : VectorColumns
 {
-    float4 c[4];
-
     template<int kBones>
     void Blend(const Matrix4x4f* bones, const typename Influence<kBones>::Record& record)
     {
@@ -56,7 +45,7 @@ struct VectorSkin
         if constexpr (kBones == 1)
         {
             for (int k = 0; k < 4; ++k)
-                c[k] = Load(b0 + 4 * k);
+                c[k] = Simd::Load(b0 + 4 * k);
         }
         else
         {
@@ -64,7 +53,7 @@ struct VectorSkin
             const float4 w1 = Splat(In::Weight(record, 1));
             const float* const b1 = bones[In::Index(record, 1)].m_Data;
             for (int k = 0; k < 4; ++k)
-                c[k] = Add(Mul(Load(b0 + 4 * k), w0), Mul(Load(b1 + 4 * k), w1));
+                c[k] = Add(Mul(Simd::Load(b0 + 4 * k), w0), Mul(Simd::Load(b1 + 4 * k), w1));
             if constexpr (kBones == 4)
             {
                 const float4 w2 = Splat(In::Weight(record, 2));
@@ -72,40 +61,19 @@ struct VectorSkin
                 const float* const b2 = bones[In::Index(record, 2)].m_Data;
                 const float* const b3 = bones[In::Index(record, 3)].m_Data;
                 for (int k = 0; k < 4; ++k)
-                    c[k] = Add(c[k], Mul(Load(b2 + 4 * k), w2));
+                    c[k] = Add(c[k], Mul(Simd::Load(b2 + 4 * k), w2));
                 for (int k = 0; k < 4; ++k)
-                    c[k] = Add(c[k], Mul(Load(b3 + 4 * k), w3));
+                    c[k] = Add(c[k], Mul(Simd::Load(b3 + 4 * k), w3));
             }
         }
     }
 
-    float4 Direction(const char* p) const
-    {
-        const float4 r = Add(Mul(c[0], Splat(ReadFloat(p))), Mul(c[1], Splat(ReadFloat(p + 4))));
-        return Add(r, Mul(c[2], Splat(ReadFloat(p + 8))));
-    }
-    // A 3-float field: a full vector when the next write covers the fourth lane.
-    static void Write3(char* o, float4 v, bool exact)
-    {
-        float* const f = reinterpret_cast<float*>(o);
-        if (exact)
-            Store3(f, v);
-        else
-            Store(f, v);
-    }
-    void WritePoint(char* o, const char* p, bool exact) const { Write3(o, Add(Direction(p), c[3]), exact); }
-    void WriteDirection(char* o, const char* p, bool exact) const { Write3(o, Direction(p), exact); }
-    void WriteTangent(char* o, const char* t) const
-    {
-        Store(reinterpret_cast<float*>(o), WithW(Direction(t), Load(reinterpret_cast<const float*>(t))));
-    }
+    void WritePoint(char* o, const char* p, bool exact) const { WritePointTranslationLast(o, p, exact); }
 };
 
 // The first three rows of the blended matrix, column by column.
-struct ScalarSkin
+struct ScalarSkin : ScalarColumns
 {
-    float m[4][3];
-
     template<int kBones>
     void Blend(const Matrix4x4f* bones, const typename Influence<kBones>::Record& record)
     {
@@ -130,27 +98,7 @@ struct ScalarSkin
             }
     }
 
-    void WritePoint(char* o, const char* p, bool) const
-    {
-        const float x = ReadFloat(p), y = ReadFloat(p + 4), z = ReadFloat(p + 8);
-        float r[3];
-        for (int i = 0; i < 3; ++i)
-            r[i] = ((m[3][i] + m[0][i] * x) + m[1][i] * y) + m[2][i] * z;
-        std::memcpy(o, r, sizeof(r));
-    }
-    void WriteDirection(char* o, const char* p, bool) const
-    {
-        const float x = ReadFloat(p), y = ReadFloat(p + 4), z = ReadFloat(p + 8);
-        float r[3];
-        for (int i = 0; i < 3; ++i)
-            r[i] = (m[0][i] * x + m[1][i] * y) + m[2][i] * z;
-        std::memcpy(o, r, sizeof(r));
-    }
-    void WriteTangent(char* o, const char* t) const
-    {
-        WriteDirection(o, t, true);
-        std::memcpy(o + 12, t + 12, 4);
-    }
+    void WritePoint(char* o, const char* p, bool exact) const { WritePointTranslationFirst(o, p, exact); }
 };
 
 template<class Skin, int kBones, bool kNormal, bool kTangent>
@@ -186,49 +134,25 @@ void SkinVertices(const Matrix4x4f* bones, const void* inBegin, const void* inEn
 }
 }
 
-#define TAMSO_SKIN_KERNELS(SKIN)                                                                                        \
-    void SkinVerticesPos1(const Matrix4x4f* b, const void* i, const void* e, const void* w, void* o)                    \
-    {                                                                                                                   \
-        SkinVertices<SKIN, 1, false, false>(b, i, e, w, o);                                                             \
-    }                                                                                                                   \
-    void SkinVerticesPosNormal1(const Matrix4x4f* b, const void* i, const void* e, const void* w, void* o)              \
-    {                                                                                                                   \
-        SkinVertices<SKIN, 1, true, false>(b, i, e, w, o);                                                              \
-    }                                                                                                                   \
-    void SkinVerticesPosNormalTangent1(const Matrix4x4f* b, const void* i, const void* e, const void* w, void* o)       \
-    {                                                                                                                   \
-        SkinVertices<SKIN, 1, true, true>(b, i, e, w, o);                                                               \
-    }                                                                                                                   \
-    void SkinVerticesPos2(const Matrix4x4f* b, const void* i, const void* e, const void* w, void* o)                    \
-    {                                                                                                                   \
-        SkinVertices<SKIN, 2, false, false>(b, i, e, w, o);                                                             \
-    }                                                                                                                   \
-    void SkinVerticesPosNormal2(const Matrix4x4f* b, const void* i, const void* e, const void* w, void* o)              \
-    {                                                                                                                   \
-        SkinVertices<SKIN, 2, true, false>(b, i, e, w, o);                                                              \
-    }                                                                                                                   \
-    void SkinVerticesPosNormalTangent2(const Matrix4x4f* b, const void* i, const void* e, const void* w, void* o)       \
-    {                                                                                                                   \
-        SkinVertices<SKIN, 2, true, true>(b, i, e, w, o);                                                               \
-    }                                                                                                                   \
-    void SkinVerticesPos4(const Matrix4x4f* b, const void* i, const void* e, const void* w, void* o)                    \
-    {                                                                                                                   \
-        SkinVertices<SKIN, 4, false, false>(b, i, e, w, o);                                                             \
-    }                                                                                                                   \
-    void SkinVerticesPosNormal4(const Matrix4x4f* b, const void* i, const void* e, const void* w, void* o)              \
-    {                                                                                                                   \
-        SkinVertices<SKIN, 4, true, false>(b, i, e, w, o);                                                              \
-    }                                                                                                                   \
-    void SkinVerticesPosNormalTangent4(const Matrix4x4f* b, const void* i, const void* e, const void* w, void* o)       \
-    {                                                                                                                   \
-        SkinVertices<SKIN, 4, true, true>(b, i, e, w, o);                                                               \
-    }
-
-TAMSO_SKIN_KERNELS(VectorSkin)
+constinit const SkinVerticesFunc SkinVerticesPos1 = &SkinVertices<VectorSkin, 1, false, false>;
+constinit const SkinVerticesFunc SkinVerticesPosNormal1 = &SkinVertices<VectorSkin, 1, true, false>;
+constinit const SkinVerticesFunc SkinVerticesPosNormalTangent1 = &SkinVertices<VectorSkin, 1, true, true>;
+constinit const SkinVerticesFunc SkinVerticesPos2 = &SkinVertices<VectorSkin, 2, false, false>;
+constinit const SkinVerticesFunc SkinVerticesPosNormal2 = &SkinVertices<VectorSkin, 2, true, false>;
+constinit const SkinVerticesFunc SkinVerticesPosNormalTangent2 = &SkinVertices<VectorSkin, 2, true, true>;
+constinit const SkinVerticesFunc SkinVerticesPos4 = &SkinVertices<VectorSkin, 4, false, false>;
+constinit const SkinVerticesFunc SkinVerticesPosNormal4 = &SkinVertices<VectorSkin, 4, true, false>;
+constinit const SkinVerticesFunc SkinVerticesPosNormalTangent4 = &SkinVertices<VectorSkin, 4, true, true>;
 
 namespace Scalar
 {
-TAMSO_SKIN_KERNELS(ScalarSkin)
+constinit const SkinVerticesFunc SkinVerticesPos1 = &SkinVertices<ScalarSkin, 1, false, false>;
+constinit const SkinVerticesFunc SkinVerticesPosNormal1 = &SkinVertices<ScalarSkin, 1, true, false>;
+constinit const SkinVerticesFunc SkinVerticesPosNormalTangent1 = &SkinVertices<ScalarSkin, 1, true, true>;
+constinit const SkinVerticesFunc SkinVerticesPos2 = &SkinVertices<ScalarSkin, 2, false, false>;
+constinit const SkinVerticesFunc SkinVerticesPosNormal2 = &SkinVertices<ScalarSkin, 2, true, false>;
+constinit const SkinVerticesFunc SkinVerticesPosNormalTangent2 = &SkinVertices<ScalarSkin, 2, true, true>;
+constinit const SkinVerticesFunc SkinVerticesPos4 = &SkinVertices<ScalarSkin, 4, false, false>;
+constinit const SkinVerticesFunc SkinVerticesPosNormal4 = &SkinVertices<ScalarSkin, 4, true, false>;
+constinit const SkinVerticesFunc SkinVerticesPosNormalTangent4 = &SkinVertices<ScalarSkin, 4, true, true>;
 }
-
-#undef TAMSO_SKIN_KERNELS

@@ -18,27 +18,28 @@
 typedef void (*SkinVerticesFunc)(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences,
                                  void* out);
 
-void SkinVerticesPos1(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPosNormal1(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPosNormalTangent1(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPos2(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPosNormal2(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPosNormalTangent2(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPos4(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPosNormal4(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPosNormalTangent4(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
+// Each kernel is a constant pointer to its specialised loop.
+extern const SkinVerticesFunc SkinVerticesPos1;
+extern const SkinVerticesFunc SkinVerticesPosNormal1;
+extern const SkinVerticesFunc SkinVerticesPosNormalTangent1;
+extern const SkinVerticesFunc SkinVerticesPos2;
+extern const SkinVerticesFunc SkinVerticesPosNormal2;
+extern const SkinVerticesFunc SkinVerticesPosNormalTangent2;
+extern const SkinVerticesFunc SkinVerticesPos4;
+extern const SkinVerticesFunc SkinVerticesPosNormal4;
+extern const SkinVerticesFunc SkinVerticesPosNormalTangent4;
 
 // Scalar forms: the same, except that positions add the translation first,
 // ((col3 + col0 x) + col1 y) + col2 z, and only the first three rows are blended.
 namespace Scalar
 {
-void SkinVerticesPos1(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPosNormal1(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPosNormalTangent1(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPos2(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPosNormal2(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPosNormalTangent2(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPos4(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPosNormal4(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
-void SkinVerticesPosNormalTangent4(const Matrix4x4f* bones, const void* inBegin, const void* inEnd, const void* influences, void* out);
+extern const SkinVerticesFunc SkinVerticesPos1;
+extern const SkinVerticesFunc SkinVerticesPosNormal1;
+extern const SkinVerticesFunc SkinVerticesPosNormalTangent1;
+extern const SkinVerticesFunc SkinVerticesPos2;
+extern const SkinVerticesFunc SkinVerticesPosNormal2;
+extern const SkinVerticesFunc SkinVerticesPosNormalTangent2;
+extern const SkinVerticesFunc SkinVerticesPos4;
+extern const SkinVerticesFunc SkinVerticesPosNormal4;
+extern const SkinVerticesFunc SkinVerticesPosNormalTangent4;
 }

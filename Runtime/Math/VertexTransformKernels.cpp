@@ -3,80 +3,19 @@
 #include <cstring>
 #include <utility>
 
-#include "Runtime/Math/SimdFloat4.h"
-
-using namespace Simd;
+#include "Runtime/Math/KernelColumns.h"
 
 namespace
 {
-inline float ReadFloat(const char* p)
+// The stream kernels add the translation first.
+template<class Columns>
+struct StreamMath : Columns
 {
-    float value;
-    std::memcpy(&value, p, sizeof(value));
-    return value;
-}
-
-// The matrix columns in registers.
-struct VectorMatrix
-{
-    float4 c0, c1, c2, c3;
-    explicit VectorMatrix(const Matrix4x4f& m)
-        : c0(Load(m.m_Data)), c1(Load(m.m_Data + 4)), c2(Load(m.m_Data + 8)), c3(Load(m.m_Data + 12)) {}
-
-    float4 Point(const char* p) const
-    {
-        float4 r = Add(c3, Mul(c0, Splat(ReadFloat(p))));
-        r = Add(r, Mul(c1, Splat(ReadFloat(p + 4))));
-        return Add(r, Mul(c2, Splat(ReadFloat(p + 8))));
-    }
-    float4 Direction(const char* p) const
-    {
-        const float4 r = Add(Mul(c0, Splat(ReadFloat(p))), Mul(c1, Splat(ReadFloat(p + 4))));
-        return Add(r, Mul(c2, Splat(ReadFloat(p + 8))));
-    }
-
-    // A 3-float field: a full vector when a later write covers the fourth lane.
-    static void Write3(char* o, float4 v, bool exact)
-    {
-        float* const f = reinterpret_cast<float*>(o);
-        if (exact)
-            Store3(f, v);
-        else
-            Store(f, v);
-    }
-    void WritePoint(char* o, const char* p, bool exact) const { Write3(o, Point(p), exact); }
-    void WriteDirection(char* o, const char* p, bool exact) const { Write3(o, Direction(p), exact); }
-    void WriteTangent(char* o, const char* t) const
-    {
-        Store(reinterpret_cast<float*>(o), WithW(Direction(t), Load(reinterpret_cast<const float*>(t))));
-    }
+    explicit StreamMath(const Matrix4x4f& m) { Columns::Load(m); }
+    void WritePoint(char* o, const char* p, bool exact) const { Columns::WritePointTranslationFirst(o, p, exact); }
 };
-
-struct ScalarMatrix
-{
-    const float* m;
-    explicit ScalarMatrix(const Matrix4x4f& matrix) : m(matrix.m_Data) {}
-
-    void WritePoint(char* o, const char* p, bool) const
-    {
-        const float x = ReadFloat(p), y = ReadFloat(p + 4), z = ReadFloat(p + 8);
-        const float r[3] = {((m[12] + m[0] * x) + m[4] * y) + m[8] * z, ((m[13] + m[1] * x) + m[5] * y) + m[9] * z,
-                            ((m[14] + m[2] * x) + m[6] * y) + m[10] * z};
-        std::memcpy(o, r, sizeof(r));
-    }
-    void WriteDirection(char* o, const char* p, bool) const
-    {
-        const float x = ReadFloat(p), y = ReadFloat(p + 4), z = ReadFloat(p + 8);
-        const float r[3] = {(m[0] * x + m[4] * y) + m[8] * z, (m[1] * x + m[5] * y) + m[9] * z,
-                            (m[2] * x + m[6] * y) + m[10] * z};
-        std::memcpy(o, r, sizeof(r));
-    }
-    void WriteTangent(char* o, const char* t) const
-    {
-        WriteDirection(o, t, true);
-        std::memcpy(o + 12, t + 12, 4);
-    }
-};
+typedef StreamMath<VectorColumns> VectorMatrix;
+typedef StreamMath<ScalarColumns> ScalarMatrix;
 
 template<class Math, bool kNormal, bool kTangent, int kCopyBytes>
 struct StridedKernel
@@ -110,7 +49,7 @@ struct StridedKernel
         char* o = static_cast<char*>(out);
         while (p + stride < end)
         {
-            Prefetch(p + 512);
+            Simd::Prefetch(p + 512);
             Vertex(math, p, copy, tangent, o, false);
             p += stride;
             copy += stride;
