@@ -3,6 +3,14 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Threads/Thread.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Out-of-memory paths are tested with impossible sizes: the sanitizer's heap answers them with null.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     Thread::RecordCurrentThreadAsMain();

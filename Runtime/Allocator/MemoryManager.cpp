@@ -1,86 +1,320 @@
 #include "Runtime/Allocator/MemoryManager.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <cstdint>
+#include <new>
+#include <utility>
 
-// Interim system-backed implementation: a header in front of every block keeps the raw
-// pointer and the size, so foreign pointers are never handed to the system.
+#include "Runtime/Allocator/DynamicHeapAllocator.h"
+#include "Runtime/Allocator/IphoneNewLabelAllocator.h"
+#include "Runtime/Allocator/LowLevelAllocator.h"
+#include "Runtime/Allocator/StackAllocator.h"
+#include "Runtime/Allocator/TLSAllocator.h"
+#include "Runtime/Allocator/TamsoDefaultAllocator.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Log.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace
 {
-struct BlockHeader
-{
-    void* raw;
-    size_t size;
-    uint64_t magic;
-};
-const uint64_t kBlockMagic = 0x54616d736f426c6bull;
+typedef TamsoDefaultAllocator<LowLevelAllocator> DefaultAllocator;
+typedef DynamicHeapAllocator<LowLevelAllocator> FallbackAllocator;
+typedef TLSAllocator<StackAllocator> TempAllocator;
 
-size_t RoundAlignment(size_t alignment)
+constexpr size_t kFallbackPoolSize = 1024 * 1024;
+constexpr size_t kThreadStackSize = 64 * 1024;
+constexpr size_t kMainThreadStackSize = 128 * 1024;
+
+constexpr size_t ArenaSlot(size_t size)
+{
+    return (size + 15) & ~size_t(15);
+}
+
+// The manager and its seven allocator objects, placed by advancing a pointer and never freed.
+constexpr size_t kArenaSize = ArenaSlot(sizeof(MemoryManager)) + ArenaSlot(sizeof(FallbackAllocator)) +
+                              ArenaSlot(sizeof(TempAllocator)) + 4 * ArenaSlot(sizeof(DefaultAllocator)) +
+                              ArenaSlot(sizeof(IphoneNewLabelAllocator));
+
+alignas(16) unsigned char s_Arena[kArenaSize];
+size_t s_ArenaUsed = 0;
+MemoryManager* s_MemoryManager = nullptr;
+
+template<class T, class... Arguments>
+T* ArenaNew(Arguments&&... arguments)
+{
+    static_assert(alignof(T) <= 16);
+    void* slot = s_Arena + s_ArenaUsed;
+    s_ArenaUsed += ArenaSlot(sizeof(T));
+    return new (slot) T(std::forward<Arguments>(arguments)...);
+}
+
+size_t RoundUpAlignment(size_t alignment)
 {
     return ((alignment - 1) | 15) + 1;
 }
 
-BlockHeader* HeaderOf(void* ptr)
+// A block no allocator claims is never handed to the system: it is left alone, with an error
+// once the allocators are installed.
+void LeaveUnclaimed(void* ptr, bool active)
 {
-    return reinterpret_cast<BlockHeader*>(static_cast<char*>(ptr) - sizeof(BlockHeader));
+    if (active)
+    {
+        char message[128];
+        std::snprintf(message, sizeof(message), "The memory manager did not allocate %p; the block is left alone", ptr);
+        LogStringToConsole(message, 0, __FILE__, __LINE__, kMemoryFailure);
+        return;
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_ignore_object(ptr);
+#endif
 }
 }
 
-void* MallocWithLabel(size_t size, size_t alignment, MemLabelId, int, const char*, int)
+MemoryManager& GetMemoryManager()
 {
-    alignment = RoundAlignment(alignment);
-    void* raw = std::malloc(size + alignment + sizeof(BlockHeader));
-    if (raw == nullptr)
+    if (s_MemoryManager == nullptr)
+        s_MemoryManager = ArenaNew<MemoryManager>();
+    return *s_MemoryManager;
+}
+
+MemoryManager::MemoryManager()
+    : m_FallbackAllocator(ArenaNew<FallbackAllocator>(kFallbackPoolSize, 0, true, "ALLOC_FALLBACK"))
+{
+    std::fill(std::begin(m_LabelAllocators), std::end(m_LabelAllocators), m_FallbackAllocator);
+}
+
+void* MemoryManager::Allocate(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
+{
+    alignment = RoundUpAlignment(alignment);
+    if (!AreAllocatorsActive())
+        return m_FallbackAllocator->Allocate(size, alignment);
+    if (label == kMemTempAlloc)
+    {
+        if (void* ptr = m_TempAllocator->Allocate(size, alignment))
+            return ptr;
+        label = kMemDefault;
+    }
+    if (void* ptr = RouteFor(label)->Allocate(size, alignment))
+        return ptr;
+    if ((options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+        OutOfMemory(size, alignment, label, file, line);
+    return nullptr;
+}
+
+void* MemoryManager::Reallocate(void* ptr, size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
+{
+    if (ptr == nullptr)
+        return Allocate(size, alignment, label, options, file, line);
+    alignment = RoundUpAlignment(alignment);
+    if (!AreAllocatorsActive())
+        return m_FallbackAllocator->Contains(ptr) ? m_FallbackAllocator->Reallocate(ptr, size, alignment) : nullptr;
+    if (label == kMemTempAlloc)
+    {
+        if (void* resized = m_TempAllocator->Reallocate(ptr, size, alignment))
+            return resized;
+        label = kMemDefault;
+    }
+    BaseAllocator* allocator = RouteFor(label);
+    if (allocator->Contains(ptr))
+    {
+        void* resized = allocator->Reallocate(ptr, size, alignment);
+        if (resized == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+            OutOfMemory(size, alignment, label, file, line);
+        return resized;
+    }
+    BaseAllocator* owner = FindOwner(ptr);
+    if (owner == nullptr)
+    {
+        LeaveUnclaimed(ptr, true);
         return nullptr;
-    uintptr_t user = (reinterpret_cast<uintptr_t>(raw) + sizeof(BlockHeader) + alignment - 1) & ~(uintptr_t)(alignment - 1);
-    BlockHeader* header = reinterpret_cast<BlockHeader*>(user - sizeof(BlockHeader));
-    header->raw = raw;
-    header->size = size;
-    header->magic = kBlockMagic;
-    return reinterpret_cast<void*>(user);
+    }
+    void* moved = Allocate(size, alignment, label, options, file, line);
+    if (moved == nullptr)
+        return nullptr;
+    std::memcpy(moved, ptr, std::min(size, owner->GetPtrSize(ptr)));
+    owner->Deallocate(ptr);
+    return moved;
 }
 
-void FreeWithLabel(void* ptr, MemLabelId)
+void MemoryManager::Deallocate(void* ptr, MemLabelId label)
 {
     if (ptr == nullptr)
         return;
-    BlockHeader* header = HeaderOf(ptr);
-    if (header->magic != kBlockMagic)
+    if (AreAllocatorsActive())
+    {
+        if (label == kMemTempAlloc)
+        {
+            if (m_TempAllocator->TryDeallocate(ptr))
+                return;
+        }
+        else
+        {
+            BaseAllocator* allocator = RouteFor(label);
+            if (allocator->Contains(ptr))
+            {
+                allocator->Deallocate(ptr);
+                return;
+            }
+        }
+    }
+    FreeWithoutLabel(ptr);
+}
+
+void MemoryManager::FreeWithoutLabel(void* ptr)
+{
+    if (ptr == nullptr)
         return;
-    header->magic = 0;
-    std::free(header->raw);
+    if (BaseAllocator* owner = FindOwner(ptr))
+        owner->Deallocate(ptr);
+    else
+        LeaveUnclaimed(ptr, AreAllocatorsActive());
+}
+
+BaseAllocator* MemoryManager::GetAllocator(MemLabelId label) const
+{
+    return label >= 0 && label < kMemLabelCount ? m_LabelAllocators[label] : nullptr;
+}
+
+BaseAllocator* MemoryManager::GetFallbackAllocator() const
+{
+    return m_FallbackAllocator;
+}
+
+BaseAllocator* MemoryManager::RouteFor(MemLabelId label) const
+{
+    return m_LabelAllocators[label >= 0 && label < kMemLabelCount ? label : kMemDefault];
+}
+
+BaseAllocator* MemoryManager::FindOwner(const void* ptr) const
+{
+    if (m_TempAllocator != nullptr && m_TempAllocator->Contains(ptr))
+        return m_TempAllocator;
+    for (int i = 0; i < m_AllocatorCount; ++i)
+        if (m_Allocators[i]->IsAssigned() && m_Allocators[i]->Contains(ptr))
+            return m_Allocators[i];
+    return m_FallbackAllocator->Contains(ptr) ? m_FallbackAllocator : nullptr;
+}
+
+void MemoryManager::InitializeAllocators()
+{
+    m_TempAllocator = ArenaNew<TempAllocator>("ALLOC_TEMP_THREAD");
+    BaseAllocator* const defaultAllocator = ArenaNew<DefaultAllocator>("ALLOC_DEFAULT");
+    BaseAllocator* const newDelete = ArenaNew<IphoneNewLabelAllocator>();
+    BaseAllocator* const gameObject = ArenaNew<DefaultAllocator>("ALLOC_GAMEOBJECT");
+    BaseAllocator* const gfx = ArenaNew<DefaultAllocator>("ALLOC_GFX");
+    BaseAllocator* const profiler = ArenaNew<DefaultAllocator>("ALLOC_PROFILER");
+    for (BaseAllocator* allocator : {defaultAllocator, newDelete, gameObject, gfx, profiler})
+        m_Allocators[m_AllocatorCount++] = allocator;
+
+    std::fill(std::begin(m_LabelAllocators), std::end(m_LabelAllocators), defaultAllocator);
+    m_LabelAllocators[kMemTempAlloc] = m_TempAllocator;
+    m_LabelAllocators[kMemStaticString] = m_FallbackAllocator;
+    m_LabelAllocators[kMemNewDelete] = newDelete;
+    for (MemLabelId label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry, kMemBatchedGeometry, kMemTexture})
+        m_LabelAllocators[label] = gfx;
+    m_LabelAllocators[kMemBaseObject] = gameObject;
+    for (MemLabelId label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
+        m_LabelAllocators[label] = profiler;
+
+    m_AllocatorsCreated = true;
+    m_AllocatorsActive.store(true, std::memory_order_release);
+}
+
+void MemoryManager::ThreadInitialize(size_t stackSize)
+{
+    size_t defaultSize = kThreadStackSize;
+    if (Thread::CurrentThreadIsMainThread() && !m_AllocatorsCreated)
+    {
+        InitializeAllocators();
+        defaultSize = kMainThreadStackSize;
+    }
+    if (m_TempAllocator == nullptr || m_TempAllocator->GetThreadAllocator() != nullptr)
+        return;
+    void* memory = Allocate(sizeof(StackAllocator), 16, kMemManager, kAllocateOptionNone, __FILE__, __LINE__);
+    if (memory == nullptr)
+        return;
+    m_TempAllocator->ThreadInitialize(new (memory) StackAllocator(stackSize != 0 ? stackSize : defaultSize, "ALLOC_TEMP_THREAD"));
+}
+
+void MemoryManager::ThreadCleanup()
+{
+    for (int i = 0; i < m_AllocatorCount; ++i)
+        m_Allocators[i]->ThreadCleanup();
+    if (m_TempAllocator != nullptr)
+        m_TempAllocator->ThreadCleanup();
+    if (!Thread::CurrentThreadIsMainThread() || !AreAllocatorsActive())
+        return;
+
+    m_AllocatorsActive.store(false, std::memory_order_release);
+    m_TempAllocator = nullptr;
+    for (int i = 0; i < m_AllocatorCount; ++i)
+    {
+        m_Allocators[i]->~BaseAllocator();
+        m_Allocators[i] = nullptr;
+    }
+    m_AllocatorCount = 0;
+    std::fill(std::begin(m_LabelAllocators), std::end(m_LabelAllocators), m_FallbackAllocator);
+}
+
+void MemoryManager::FrameMaintenance(bool cleanup)
+{
+    if (m_TempAllocator != nullptr)
+        m_TempAllocator->FrameMaintenance(cleanup);
+    for (int i = 0; i < m_AllocatorCount; ++i)
+        m_Allocators[i]->FrameMaintenance(cleanup);
+}
+
+size_t MemoryManager::GetTotalAllocatedMemory() const
+{
+    size_t total = m_TempAllocator != nullptr ? m_TempAllocator->GetAllocatedMemorySize() : 0;
+    for (int i = 0; i < m_AllocatorCount; ++i)
+        total += m_Allocators[i]->GetAllocatedMemorySize();
+    return total;
+}
+
+size_t MemoryManager::GetTotalReservedMemory() const
+{
+    size_t total = m_TempAllocator != nullptr ? m_TempAllocator->GetReservedSizeTotal() : 0;
+    for (int i = 0; i < m_AllocatorCount; ++i)
+        total += m_Allocators[i]->GetReservedSizeTotal();
+    return total;
+}
+
+size_t MemoryManager::GetTotalUnusedReservedMemory() const
+{
+    return GetTotalReservedMemory() - GetTotalAllocatedMemory();
+}
+
+void* MallocWithLabel(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
+{
+    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
 }
 
 void* ReallocWithLabel(void* ptr, size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
 {
-    if (ptr == nullptr)
-        return MallocWithLabel(size, alignment, label, options, file, line);
-    void* block = MallocWithLabel(size, alignment, label, options, file, line);
-    if (block == nullptr)
-        return nullptr;
-    size_t oldSize = HeaderOf(ptr)->size;
-    std::memcpy(block, ptr, oldSize < size ? oldSize : size);
-    FreeWithLabel(ptr, label);
-    return block;
+    return GetMemoryManager().Reallocate(ptr, size, alignment, label, options, file, line);
+}
+
+void FreeWithLabel(void* ptr, MemLabelId label)
+{
+    GetMemoryManager().Deallocate(ptr, label);
 }
 
 void* NewWithLabel(size_t size, MemLabelId label, bool, size_t alignment, const char* file, int line)
 {
-    return MallocWithLabel(size, alignment, label, kAllocateOptionNone, file, line);
+    return GetMemoryManager().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
 }
 
-void InitializeMemory() {}
-void CleanupMemory() {}
-void RegisterAllocation(const void*, size_t, const void*, const char*, int) {}
-void UnregisterAllocation(const void*) {}
-
-void MemoryManager::ThreadInitialize(size_t) {}
-void MemoryManager::ThreadCleanup() {}
-void MemoryManager::FrameMaintenance(bool) {}
-
-MemoryManager& GetMemoryManager()
+void InitializeMemory()
 {
-    static MemoryManager manager;
-    return manager;
+    GetMemoryManager().ThreadInitialize(0);
+}
+
+void CleanupMemory()
+{
+    GetMemoryManager().ThreadCleanup();
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Threads/Thread.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <cerrno>
@@ -143,13 +144,21 @@ void Thread::ApplyPriority()
         ErrorString("pthread_setschedparam(m_Thread, policy, &param)");
 }
 
+timespec Thread::SleepInterval(double seconds)
+{
+    timespec interval{0, 0};
+    if (!(seconds > 0.0))
+        return interval;
+    interval.tv_sec = static_cast<time_t>(std::floor(static_cast<float>(seconds)));
+    const double remainder = seconds - static_cast<double>(interval.tv_sec);
+    const long micros = remainder > 0.0 ? std::min(static_cast<long>(remainder * 1000000.0), 999999L) : 0;
+    interval.tv_nsec = micros * 1000;
+    return interval;
+}
+
 void Thread::Sleep(double seconds)
 {
-    const float single = static_cast<float>(seconds);
-    timespec request;
-    request.tv_sec = static_cast<time_t>(std::floor(single));
-    const long micros = static_cast<long>((seconds - static_cast<double>(request.tv_sec)) * 1000000.0);
-    request.tv_nsec = micros * 1000;
+    timespec request = SleepInterval(seconds);
     while (nanosleep(&request, &request) == -1 && errno == EINTR)
     {
     }

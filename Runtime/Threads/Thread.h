@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <ctime>
 #include <pthread.h>
 
 // Scheduling priorities of engine threads (3 acts as low).
@@ -45,8 +46,10 @@ public:
     static bool CurrentThreadIsMainThread();
     static bool EqualsCurrentThreadID(pthread_t thread) { return pthread_equal(thread, pthread_self()) != 0; }
 
-    // Sleeps with microsecond resolution.
+    // Sleeps with microsecond resolution: the whole seconds rounded down through single
+    // precision, the remainder truncated to microseconds.
     static void Sleep(double seconds);
+    static timespec SleepInterval(double seconds);
 
     // The native priority a thread with the given creation priority and policy bounds gets.
     static int MapPriority(int priority, int creationPriority, int minPriority, int maxPriority);

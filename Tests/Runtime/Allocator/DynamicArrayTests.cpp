@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -67,14 +69,42 @@ TEST(DynamicArray, InsertEraseAssignAndResize)
     EXPECT_EQ(copy.size(), 5u);
 }
 
-TEST(EngineString, CarriesItsLabel)
+TEST(DynamicArray, StorageIsCountedUnderItsLabel)
+{
+    BaseAllocator* gfx = GetMemoryManager().GetAllocator(kMemTexture);
+    const size_t before = gfx->GetAllocatedMemorySize();
+    {
+        dynamic_array<uint32_t> pixels(kMemTexture);
+        pixels.resize_uninitialized(100);
+        EXPECT_EQ(gfx->GetAllocatedMemorySize(), before + 128 * sizeof(uint32_t));
+    }
+    EXPECT_EQ(gfx->GetAllocatedMemorySize(), before);
+}
+
+template<class String>
+void ExpectCountedUnder(MemLabelId label)
+{
+    BaseAllocator* allocator = GetMemoryManager().GetAllocator(label);
+    const size_t before = allocator->GetAllocatedMemorySize();
+    {
+        const String text(100, 's');
+        EXPECT_EQ(allocator->GetAllocatedMemorySize(), before + text.capacity() + 1) << GetMemoryLabelName(label);
+        const String copy = text;
+        EXPECT_EQ(allocator->GetAllocatedMemorySize(), before + text.capacity() + copy.capacity() + 2);
+    }
+    EXPECT_EQ(allocator->GetAllocatedMemorySize(), before) << GetMemoryLabelName(label);
+}
+
+TEST(EngineString, IsCountedUnderItsLabel)
 {
     static_assert(EngineString::allocator_type::label() == kMemString);
+    static_assert(StaticString::allocator_type::label() == kMemStaticString);
+    static_assert(TypeTreeString::allocator_type::label() == kMemTypeTree);
     static_assert(TempString::allocator_type::label() == kMemTempAlloc);
-    EngineString text("a fairly long engine string that does not fit the small buffer");
-    EngineString copy = text;
-    copy += "!";
-    EXPECT_NE(text, copy);
-    EXPECT_EQ(ConvertString<std::string>(text), std::string(text.c_str()));
+    ExpectCountedUnder<EngineString>(kMemString);
+    ExpectCountedUnder<StaticString>(kMemStaticString);
+    ExpectCountedUnder<TypeTreeString>(kMemTypeTree);
+    ExpectCountedUnder<TempString>(kMemTempAlloc);
+    EXPECT_EQ(ConvertString<std::string>(EngineString("text")), "text");
 }
 }

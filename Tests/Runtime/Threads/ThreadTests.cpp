@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -59,6 +61,22 @@ TEST(Thread, WaitForExitSignalsQuitAndCanRunAgain)
     }
 }
 
+TEST(Thread, SleepIntervalKeepsWholeSecondsAndMicroseconds)
+{
+    const struct
+    {
+        double seconds;
+        time_t wholeSeconds;
+        long nanoseconds;
+    } cases[] = {{0.25, 0, 250000000}, {1.5, 1, 500000000}, {2.0, 2, 0}, {0.0000015, 0, 1000}, {0.0, 0, 0}, {-1.0, 0, 0}};
+    for (const auto& c : cases)
+    {
+        const timespec interval = Thread::SleepInterval(c.seconds);
+        EXPECT_EQ(interval.tv_sec, c.wholeSeconds) << c.seconds;
+        EXPECT_EQ(interval.tv_nsec, c.nanoseconds) << c.seconds;
+    }
+}
+
 TEST(Thread, SleepLastsAtLeastTheRequestedTime)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -99,6 +117,34 @@ TEST(Mutex, IsRecursiveAndIsLockedAnswersForOtherThreads)
     other.Run(&ProbeLock, &probe);
     other.WaitForExit();
     EXPECT_EQ(probe.answer.load(), 0);
+}
+
+struct TempMemoryProbe
+{
+    bool fromOwnStack = false;
+    size_t reservedWhileRunning = 0;
+};
+
+void* AllocateTempMemory(void* data)
+{
+    TempMemoryProbe* probe = static_cast<TempMemoryProbe*>(data);
+    BaseAllocator* temp = GetMemoryManager().GetAllocator(kMemTempAlloc);
+    void* block = MallocWithLabel(1000, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
+    probe->fromOwnStack = temp->IsAssigned() && temp->Contains(block);
+    probe->reservedWhileRunning = temp->GetReservedSizeTotal();
+    FreeWithLabel(block, kMemTempAlloc);
+    return nullptr;
+}
+
+TEST(Thread, EntryGetsItsOwnTempStackForItsLifetime)
+{
+    TempMemoryProbe probe;
+    Thread thread;
+    thread.Run(&AllocateTempMemory, &probe);
+    thread.WaitForExit();
+    EXPECT_TRUE(probe.fromOwnStack);
+    const size_t reservedAfter = GetMemoryManager().GetAllocator(kMemTempAlloc)->GetReservedSizeTotal();
+    EXPECT_EQ(probe.reservedWhileRunning - reservedAfter, 64u * 1024u);
 }
 
 TEST(Thread, MainThreadIdentity)

@@ -1,0 +1,90 @@
+#include "Runtime/Allocator/IphoneNewLabelAllocator.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+
+namespace
+{
+// What the system heap guarantees without being asked for an alignment.
+constexpr size_t kSystemAlignment = 16;
+
+void* SystemAllocate(size_t size, size_t alignment)
+{
+    if (alignment <= kSystemAlignment)
+        return std::malloc(size);
+    void* block = nullptr;
+    return posix_memalign(&block, alignment, size) == 0 ? block : nullptr;
+}
+}
+
+IphoneNewLabelAllocator::IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete")
+{
+}
+
+void* IphoneNewLabelAllocator::Allocate(size_t size, size_t alignment)
+{
+    void* block = SystemAllocate(size, alignment);
+    return block != nullptr ? Record(block) : nullptr;
+}
+
+void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
+{
+    if (ptr == nullptr)
+        return Allocate(size, alignment);
+    if (!Unrecord(ptr))
+        return nullptr;
+    void* block;
+    if (alignment <= kSystemAlignment)
+    {
+        block = std::realloc(ptr, size);
+    }
+    else
+    {
+        block = SystemAllocate(size, alignment);
+        if (block != nullptr)
+        {
+            std::memcpy(block, ptr, std::min(size, malloc_usable_size(ptr)));
+            std::free(ptr);
+        }
+    }
+    if (block == nullptr)
+    {
+        Record(ptr); // the old block stays valid
+        return nullptr;
+    }
+    return Record(block);
+}
+
+void IphoneNewLabelAllocator::Deallocate(void* ptr)
+{
+    if (ptr != nullptr && Unrecord(ptr))
+        std::free(ptr);
+}
+
+bool IphoneNewLabelAllocator::Contains(const void* ptr) const
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return m_Bitmap.Contains(ptr);
+}
+
+size_t IphoneNewLabelAllocator::GetSystemBlockSize(const void* ptr) const
+{
+    return Contains(ptr) ? malloc_usable_size(const_cast<void*>(ptr)) : 0;
+}
+
+void* IphoneNewLabelAllocator::Record(void* block)
+{
+    size_t nodeBytes = 0;
+    Mutex::AutoLock lock(m_Mutex);
+    m_Bitmap.Insert(block, nodeBytes); // an unrecorded block is only leaked when freed, never misfreed
+    return block;
+}
+
+bool IphoneNewLabelAllocator::Unrecord(const void* ptr)
+{
+    size_t nodeBytes = 0;
+    Mutex::AutoLock lock(m_Mutex);
+    return m_Bitmap.Erase(ptr, nodeBytes);
+}

@@ -1,0 +1,147 @@
+#include "Runtime/Allocator/PointerBitmap.h"
+
+#include "Runtime/Allocator/LowLevelAllocator.h"
+
+namespace
+{
+// Five inner levels over address bits 63..13, then the leaf: eight 64-bit words indexed by
+// bits 12..10, the bit by bits 9..4. Word 0 of every node counts its live children (or bits).
+constexpr int kLevelCount = 6;
+constexpr int kLeaf = kLevelCount - 1;
+constexpr unsigned kShift[kLevelCount] = {48, 32, 25, 18, 13, 10};
+constexpr unsigned kBits[kLevelCount] = {16, 16, 7, 7, 5, 3};
+constexpr uintptr_t kGranuleMask = 15;
+
+constexpr size_t Entries(int level)
+{
+    return size_t(1) << kBits[level];
+}
+
+constexpr size_t NodeBytes(int level)
+{
+    return (Entries(level) + 1) * sizeof(uintptr_t);
+}
+
+size_t IndexAt(uintptr_t address, int level)
+{
+    return 1 + ((address >> kShift[level]) & (Entries(level) - 1));
+}
+
+uintptr_t BitOf(uintptr_t address)
+{
+    return uintptr_t(1) << ((address >> 4) & 63);
+}
+
+uintptr_t* Child(const uintptr_t* node, uintptr_t address, int level)
+{
+    return reinterpret_cast<uintptr_t*>(node[IndexAt(address, level)]);
+}
+
+// Collects the existing nodes on the path of an address; returns how many levels exist.
+int FindPath(uintptr_t* root, uintptr_t address, uintptr_t* path[kLevelCount])
+{
+    int depth = 0;
+    for (uintptr_t* node = root; node != nullptr; node = Child(node, address, depth - 1))
+    {
+        path[depth++] = node;
+        if (depth == kLevelCount)
+            break;
+    }
+    return depth;
+}
+
+void FreeSubtree(uintptr_t* node, int level)
+{
+    if (level < kLeaf)
+    {
+        for (size_t i = 1; i <= Entries(level); ++i)
+            if (node[i] != 0)
+                FreeSubtree(reinterpret_cast<uintptr_t*>(node[i]), level + 1);
+    }
+    LowLevelAllocator::Free(node);
+}
+}
+
+PointerBitmap::~PointerBitmap()
+{
+    if (m_Root != nullptr)
+        FreeSubtree(m_Root, 0);
+}
+
+bool PointerBitmap::Insert(const void* ptr, size_t& nodeBytes)
+{
+    nodeBytes = 0;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+    if ((address & kGranuleMask) != 0)
+        return false;
+    uintptr_t* path[kLevelCount];
+    const int existing = FindPath(m_Root, address, path);
+    for (int level = existing; level < kLevelCount; ++level)
+    {
+        path[level] = static_cast<uintptr_t*>(LowLevelAllocator::Calloc(Entries(level) + 1, sizeof(uintptr_t)));
+        if (path[level] == nullptr)
+        {
+            for (int made = existing; made < level; ++made)
+                LowLevelAllocator::Free(path[made]);
+            return false;
+        }
+    }
+    for (int level = existing; level < kLevelCount; ++level)
+    {
+        nodeBytes += NodeBytes(level);
+        if (level == 0)
+        {
+            m_Root = path[0];
+            continue;
+        }
+        path[level - 1][IndexAt(address, level - 1)] = reinterpret_cast<uintptr_t>(path[level]);
+        ++path[level - 1][0];
+    }
+    uintptr_t& word = path[kLeaf][IndexAt(address, kLeaf)];
+    if ((word & BitOf(address)) == 0)
+    {
+        word |= BitOf(address);
+        ++path[kLeaf][0];
+    }
+    return true;
+}
+
+bool PointerBitmap::Erase(const void* ptr, size_t& nodeBytes)
+{
+    nodeBytes = 0;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+    if ((address & kGranuleMask) != 0)
+        return false;
+    uintptr_t* path[kLevelCount];
+    if (FindPath(m_Root, address, path) != kLevelCount)
+        return false;
+    uintptr_t& word = path[kLeaf][IndexAt(address, kLeaf)];
+    if ((word & BitOf(address)) == 0)
+        return false;
+    word &= ~BitOf(address);
+    --path[kLeaf][0];
+    for (int level = kLeaf; level >= 0 && path[level][0] == 0; --level)
+    {
+        LowLevelAllocator::Free(path[level]);
+        nodeBytes += NodeBytes(level);
+        if (level == 0)
+        {
+            m_Root = nullptr;
+            break;
+        }
+        path[level - 1][IndexAt(address, level - 1)] = 0;
+        --path[level - 1][0];
+    }
+    return true;
+}
+
+bool PointerBitmap::Contains(const void* ptr) const
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+    if ((address & kGranuleMask) != 0)
+        return false;
+    const uintptr_t* node = m_Root;
+    for (int level = 0; level < kLeaf && node != nullptr; ++level)
+        node = Child(node, address, level);
+    return node != nullptr && (node[IndexAt(address, kLeaf)] & BitOf(address)) != 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A radix bitmap with one bit per 16-byte granule of the whole 64-bit address space: it tells
+// exactly whether a pointer was recorded. Nodes are made zeroed when first needed, count what
+// lives below them and are released as soon as they become empty. Not thread-safe: owners lock.
+class PointerBitmap
+{
+public:
+    PointerBitmap() = default;
+    ~PointerBitmap();
+    PointerBitmap(const PointerBitmap&) = delete;
+    PointerBitmap& operator=(const PointerBitmap&) = delete;
+
+    // Records a 16-byte aligned pointer; false (nothing recorded) when a node cannot be had.
+    // nodeBytes gets the bytes of the nodes it made.
+    bool Insert(const void* ptr, size_t& nodeBytes);
+    // Forgets a pointer; false when it was not recorded. nodeBytes gets the bytes it released.
+    bool Erase(const void* ptr, size_t& nodeBytes);
+    bool Contains(const void* ptr) const;
+
+private:
+    uintptr_t* m_Root = nullptr;
+};
