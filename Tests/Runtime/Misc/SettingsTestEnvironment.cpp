@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/InputManager.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
@@ -17,6 +18,7 @@ public:
         RunInitializeCallbacks();
         RegisterInputManagerClass();
         RegisterBuildSettingsClass();
+        RegisterQualitySettingsClass();
         RegisterAllClasses();
         for (EngineClassList list : {kNavigationClassList, kLegacyAnimationClassList, kPhysicsClassList,
                                      kTerrainClassList, kPhysics2DClassList, kAudioClassList})
