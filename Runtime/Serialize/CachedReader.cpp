@@ -208,23 +208,23 @@ void CachedReader::Align()
 
 const uint8_t* CachedReader::GetResourceImageData(size_t offset, size_t size)
 {
-    if (m_ActiveResourceImage == nullptr || m_ActiveResourceImage->data == nullptr)
+    if (m_ActiveResourceImage == nullptr || m_ActiveResourceImage->GetData() == nullptr)
     {
         ErrorString(FormatString("Resource image for '%s' couldn't be loaded!", m_Cacher != nullptr ? m_Cacher->GetPathName() : "").c_str());
         return nullptr;
     }
-    if (offset > m_ActiveResourceImage->size || size > m_ActiveResourceImage->size - offset)
+    const size_t imageSize = m_ActiveResourceImage->GetSize();
+    if (offset > imageSize || size > imageSize - offset)
     {
-        LogCorruptedFile(m_ActiveResourceImage->path.c_str(), static_cast<uint64_t>(offset) + size, ">",
-                         m_ActiveResourceImage->size);
+        LogCorruptedFile(m_Cacher != nullptr ? m_Cacher->GetPathName() : "", static_cast<uint64_t>(offset) + size, ">", imageSize);
         return nullptr;
     }
-    return m_ActiveResourceImage->data + offset;
+    return m_ActiveResourceImage->GetData() + offset;
 }
 
 void CachedReader::GetResourceImageInfo(size_t offset, size_t size, ResourceImageInfo& info) const
 {
     info.offset = offset;
     info.size = size;
-    info.path = m_ActiveResourceImage != nullptr ? m_ActiveResourceImage->path : EngineString();
+    info.path = m_ActiveResourceImage != nullptr ? m_ActiveResourceImage->GetPath() : EngineString();
 }

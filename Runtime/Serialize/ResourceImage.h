@@ -17,13 +17,24 @@ enum ResourceImageIndex
 // The extension each image adds to its serialized file's path.
 inline constexpr const char* kResourceImageExtensions[kResourceImageCount] = {"resG", "res", "resS"};
 
-// One companion data file. Its owner keeps the bytes alive while readers use them; a streamed
-// image has no data, only its path.
-struct ResourceImage
+// One companion data file. An image held in memory is read whole at construction (memory label
+// Resource, 16-byte aligned) and keeps an empty path; a streamed image keeps only its path.
+class ResourceImage
 {
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    EngineString path;
+public:
+    ResourceImage(const char* path, bool streamed);
+    ~ResourceImage();
+    ResourceImage(const ResourceImage&) = delete;
+    ResourceImage& operator=(const ResourceImage&) = delete;
+
+    const uint8_t* GetData() const { return m_Data; }
+    size_t GetSize() const { return m_Size; }
+    const EngineString& GetPath() const { return m_Path; }
+
+private:
+    uint8_t* m_Data = nullptr;
+    size_t m_Size = 0;
+    EngineString m_Path;
 };
 
 // The images of one serialized file; null where a file has none.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unistd.h>
 #include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
@@ -61,8 +62,7 @@ struct Node
     }
 };
 
-ResourceImage s_Image;
-alignas(16) uint8_t s_ImageBytes[64];
+ResourceImage* s_Image = nullptr;
 
 struct Fuzzed
 {
@@ -95,7 +95,7 @@ struct Fuzzed
             if (fromImage)
             {
                 ResourceImageGroup group;
-                group.images[kResourceImageStreamed] = &s_Image;
+                group.images[kResourceImageStreamed] = s_Image;
                 transfer.GetCachedReader().SetResourceImageGroup(group);
                 transfer.GetCachedReader().SetActiveResourceImage(kResourceImageStreamed);
             }
@@ -167,10 +167,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
     SetLogConsoleHook(&Silent);
-    for (size_t i = 0; i < sizeof(s_ImageBytes); ++i)
-        s_ImageBytes[i] = static_cast<uint8_t>(i * 7);
-    s_Image.data = s_ImageBytes;
-    s_Image.size = sizeof(s_ImageBytes);
+    uint8_t image[64];
+    for (size_t i = 0; i < sizeof(image); ++i)
+        image[i] = static_cast<uint8_t>(i * 7);
+    char path[] = "/tmp/tamso-fuzz-image-XXXXXX";
+    const int descriptor = mkstemp(path);
+    if (descriptor < 0 || write(descriptor, image, sizeof(image)) != static_cast<ssize_t>(sizeof(image)))
+        return 1;
+    close(descriptor);
+    s_Image = TAMSO_NEW(ResourceImage, kMemResource)(path, false);
+    unlink(path);
     return 0;
 }
 

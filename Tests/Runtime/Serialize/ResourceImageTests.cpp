@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <unistd.h>
+
 #include "LogCapture.h"
+#include "Runtime/Files/File.h"
 #include "TransferTestHelpers.h"
 
 namespace
@@ -61,25 +65,48 @@ std::vector<uint8_t> CountAndOffset(std::initializer_list<std::pair<int32_t, int
     return bytes;
 }
 
+// A 32-byte image file: three floats, then four bytes at 16.
 class ResourceImageTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
+        char folder[] = "/tmp/tamso-image-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_Folder = folder;
+        m_Path = m_Folder + "/level0.resG";
+        uint8_t data[32] = {};
         const float weights[3] = {0.5f, 1.5f, 2.5f};
-        std::memcpy(m_Data, weights, sizeof(weights));
+        std::memcpy(data, weights, sizeof(weights));
         for (int i = 0; i < 4; ++i)
-            m_Data[16 + i] = static_cast<uint8_t>(0xA0 + i);
-        m_Image.data = m_Data;
-        m_Image.size = sizeof(m_Data);
-        m_Image.path = "level0.resS";
-        m_Arrays.images.images[kResourceImageStreamed] = &m_Image;
+            data[16 + i] = static_cast<uint8_t>(0xA0 + i);
+        ASSERT_TRUE(WriteBytesToFile(data, sizeof(data), m_Path));
+        m_Image = std::make_unique<ResourceImage>(m_Path.c_str(), false);
+        m_Arrays.images.images[kResourceImageStreamed] = m_Image.get();
+    }
+    void TearDown() override
+    {
+        unlink(m_Path.c_str());
+        rmdir(m_Folder.c_str());
     }
 
-    alignas(16) uint8_t m_Data[32] = {};
-    ResourceImage m_Image;
+    std::string m_Folder;
+    std::string m_Path;
+    std::unique_ptr<ResourceImage> m_Image;
     ImageArrays m_Arrays;
 };
+}
+
+TEST_F(ResourceImageTest, ImagesInMemoryHoldTheWholeFileStreamedOnesTheirPath)
+{
+    EXPECT_EQ(m_Image->GetSize(), 32u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(m_Image->GetData()) % 16, 0u);
+    EXPECT_EQ(m_Image->GetData()[17], 0xA1);
+    EXPECT_TRUE(m_Image->GetPath().empty());
+
+    const ResourceImage streamed(m_Path.c_str(), true);
+    EXPECT_EQ(streamed.GetData(), nullptr);
+    EXPECT_EQ(streamed.GetPath(), m_Path.c_str());
 }
 
 TEST_F(ResourceImageTest, ArraysReferToOrCopyTheImageBytes)
@@ -88,7 +115,7 @@ TEST_F(ResourceImageTest, ArraysReferToOrCopyTheImageBytes)
     EXPECT_EQ(ReadFromBytes(m_Arrays, CountAndOffset({{3, 0}, {4, 16}, {2, 0}}, 99)), 28u);
     ASSERT_EQ(m_Arrays.weights.size(), 3u);
     EXPECT_FALSE(m_Arrays.weights.owns_data());
-    EXPECT_EQ(static_cast<const void*>(m_Arrays.weights.data()), static_cast<const void*>(m_Data));
+    EXPECT_EQ(static_cast<const void*>(m_Arrays.weights.data()), static_cast<const void*>(m_Image->GetData()));
     EXPECT_EQ(m_Arrays.weights[2], 2.5f);
     EXPECT_EQ(m_Arrays.bytes, (std::vector<uint8_t>{0xA0, 0xA1, 0xA2, 0xA3}));
     EXPECT_TRUE(m_Arrays.values.empty());
@@ -120,7 +147,7 @@ TEST_F(ResourceImageTest, RangesOutsideTheImageGiveEmptyArrays)
     ReadFromBytes(m_Arrays, CountAndOffset({{4, 24}, {0x7FFFFFFF, 0xFFFFFFF}, {0, 0}}, 1));
     EXPECT_TRUE(m_Arrays.weights.empty());
     EXPECT_TRUE(m_Arrays.bytes.empty());
-    EXPECT_TRUE(capture.Contains("The file 'level0.resS' is corrupted!"));
+    EXPECT_TRUE(capture.Contains("The file 'MemoryStream' is corrupted!"));
     EXPECT_EQ(m_Arrays.after, 1);
 }
 
@@ -134,8 +161,7 @@ TEST(ResourceImage, DataWithoutAnActiveImageIsReported)
     EXPECT_EQ(reader.GetResourceImageData(0, 1), nullptr);
     EXPECT_TRUE(capture.Contains("Resource image for 'MemoryStream' couldn't be loaded!"));
 
-    ResourceImage streamed;
-    streamed.path = "level0.resS";
+    ResourceImage streamed("level0.resS", true);
     ResourceImageGroup group;
     group.images[kResourceImageStreamed] = &streamed;
     reader.SetResourceImageGroup(group);
