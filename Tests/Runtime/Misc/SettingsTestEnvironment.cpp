@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/InputManager.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
@@ -19,6 +20,7 @@ public:
         RegisterInputManagerClass();
         RegisterBuildSettingsClass();
         RegisterQualitySettingsClass();
+        RegisterPlayerSettingsClass();
         RegisterAllClasses();
         for (EngineClassList list : {kNavigationClassList, kLegacyAnimationClassList, kPhysicsClassList,
                                      kTerrainClassList, kPhysics2DClassList, kAudioClassList})
