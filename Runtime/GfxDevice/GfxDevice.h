@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/ShaderStateValues.h"
 
 class RenderTexture;
@@ -157,6 +158,36 @@ public:
     virtual int AllocateComputeBufferID();
     virtual void FreeComputeBufferID(int) {}
 
+    // Render surfaces: the colour and depth storage of render targets and of the screen.
+    virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
+                                                         int volumeDepth, int dimension, int format,
+                                                         int createFlags) = 0;
+    virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                         int dimension, int depthFormat, int createFlags) = 0;
+    // Destroys a non-null surface and clears the handle.
+    virtual void DestroyRenderSurface(RenderSurfaceHandle& surface) = 0;
+    virtual void SetRenderTargets(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                  int mipLevel, int face) = 0;
+    virtual void SetRenderTarget(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
+                                 int face)
+    {
+        SetRenderTargets(count, colors, depth, mipLevel, face);
+    }
+    virtual void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) = 0;
+    // The contents are not needed any more: discarded when the target is left, cleared when next bound.
+    virtual void DiscardContents(RenderSurfaceHandle surface) = 0;
+    virtual RenderSurfaceHandle GetActiveRenderColorSurface() = 0;
+    virtual RenderSurfaceHandle GetActiveRenderDepthSurface() = 0;
+    RenderSurfaceHandle GetBackBufferColorSurface() const { return m_BackBufferColorSurface; }
+    RenderSurfaceHandle GetBackBufferDepthSurface() const { return m_BackBufferDepthSurface; }
+    void SetBackBufferColorSurface(RenderSurfaceHandle surface) { m_BackBufferColorSurface = surface; }
+    void SetBackBufferDepthSurface(RenderSurfaceHandle surface) { m_BackBufferDepthSurface = surface; }
+    // Copies a rectangle of the current framebuffer into the colour surface's texture.
+    virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                                       int height) = 0;
+    // Waits until the GPU has done every command given so far.
+    virtual void FinishRendering() = 0;
+
     GfxDeviceStats& GetFrameStats() { return m_Stats; }
     const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
     BuiltinShaderParamValues& GetBuiltinParamValues() { return m_BuiltinParamValues; }
@@ -197,6 +228,8 @@ protected:
     bool m_UsesHalfTexelOffset;
     int m_MaxBufferedFrames;
     int m_BackBufferDepthFormat;
+    RenderSurfaceHandle m_BackBufferColorSurface;
+    RenderSurfaceHandle m_BackBufferDepthSurface;
 };
 
 // The threadable device: shaders and textures reach it with their values already prepared.

@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 
+#include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
+
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -14,6 +16,8 @@ GfxDeviceGLES20::GfxDeviceGLES20()
     m_IsThreadable = true;
     m_UsesOpenGLTextureCoords = true;
     m_UsesHalfTexelOffset = false;
+    InitBackBufferSurfaces(m_BackBufferColorSurface, m_BackBufferDepthSurface);
+    RefreshActiveTarget();
 }
 
 GfxDeviceGLES20::~GfxDeviceGLES20() = default;

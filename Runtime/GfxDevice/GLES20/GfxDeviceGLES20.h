@@ -131,6 +131,26 @@ public:
     int GetDefaultRTFormat() const override;
     int GetDefaultHDRRTFormat() const override;
 
+    // Render surfaces (RenderSurfaceGLES20); each target change refreshes GetActiveTarget().
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
+                                                 int volumeDepth, int dimension, int format, int createFlags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples, int dimension,
+                                                 int depthFormat, int createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    void SetRenderTargets(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
+                          int face) override;
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void DiscardContents(RenderSurfaceHandle surface) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface() override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override;
+    void FinishRendering() override;
+    // The active target as the render surfaces describe it, read into GetActiveTarget().
+    void RefreshActiveTarget();
+    // The draw and read framebuffers of resolves and grabs, made on first use.
+    void GetAuxiliaryFramebuffers(GLuint& draw, GLuint& read);
+
     // glFrontFace: counter-clockwise when exactly one of the two backface flags is set.
     void ApplyFrontFace();
     // Depth test off behind the cache's back, for blits that bypass the state objects.
@@ -231,6 +251,7 @@ private:
     GpuProgram* m_CurrentGpuProgram;
     int m_CurrentGLProgram;
     ActiveTargetGLES20 m_ActiveTarget;
+    GLuint m_AuxiliaryFramebuffers[2] = {0, 0};
 
     StateMap<GfxBlendState, DeviceBlendStateGLES20> m_BlendStates;
     StateMap<GfxDepthState, DeviceDepthStateGLES20> m_DepthStates;

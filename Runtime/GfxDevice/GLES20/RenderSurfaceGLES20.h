@@ -1,0 +1,72 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include "Runtime/GfxDevice/RenderSurface.h"
+
+// The record behind every render-surface handle of the GLES2 device.
+struct RenderSurfaceGLES20 : RenderSurfaceBase
+{
+    GLuint renderbuffer = 0;  // pixels without a texture, or a multisampled buffer
+    int format = 0;           // colour: render-texture format; depth: DepthBufferFormat
+    int dimension = 0;        // colour: kTexDim2D or kTexDimCUBE
+    bool hasStencil = false;  // depth: the buffer carries 8 stencil bits
+};
+
+inline RenderSurfaceGLES20* ToSurfaceGLES(RenderSurfaceHandle handle)
+{
+    return static_cast<RenderSurfaceGLES20*>(handle.object);
+}
+
+// Colour and depth surfaces; null when render textures or the format are not supported.
+RenderSurfaceHandle CreateRenderColorSurfaceGLES(TextureID texture, GLuint renderbuffer, int width, int height,
+                                                 int dimension, int flags, int format, int samples);
+RenderSurfaceHandle CreateRenderDepthSurfaceGLES(TextureID texture, GLuint renderbuffer, int width, int height,
+                                                 int flags, int depthFormat, int samples);
+// Frees the GL objects and the record and clears the handle; back-buffer surfaces stay.
+void DestroyRenderSurfaceGLES(RenderSurfaceHandle& surface);
+
+// Binds the targets; 1 when they changed, 0 when they were already active.
+int SetRenderTargetsGLES(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
+                         int face);
+void ResolveColorSurfaceGLES(RenderSurfaceHandle source, RenderSurfaceHandle destination, GLuint drawFramebuffer,
+                             GLuint readFramebuffer);
+void GrabIntoRenderTextureGLES(RenderSurfaceHandle destination, int x, int y, int width, int height,
+                               GLuint drawFramebuffer, GLuint readFramebuffer);
+// Marks what happens to the surface's contents when its target is left or next bound.
+void DiscardSurfaceContents(RenderSurfaceHandle surface);
+
+RenderSurfaceHandle GetActiveColorSurface();
+RenderSurfaceHandle GetActiveDepthSurface();
+bool ActiveTargetHasColor();
+bool IsActiveTargetMultisampled();
+// The active colour surface's format; for the back buffer, its format by the GL bit depths.
+int GetActiveColorFormat();
+
+// The back-buffer records, made the active targets again; the default framebuffer will be
+// read from GL at the next target change.
+void InitBackBufferSurfaces(RenderSurfaceHandle& color, RenderSurfaceHandle& depth);
+// Begin-frame step of tile-based GPUs: back buffer active with count 0, default framebuffer bound.
+void ResetRenderTargetsToBackBuffer();
+
+// Wrap GL buffers that the application layer made; no GL objects are created or deleted.
+RenderSurfaceHandle CreateDisplayColorSurface(RenderSurfaceHandle surface, GLuint texture, GLuint renderbuffer,
+                                              int width, int height, bool use32bitColor);
+RenderSurfaceHandle CreateDisplayDepthSurface(RenderSurfaceHandle surface, GLuint texture, GLuint renderbuffer,
+                                              int width, int height, bool use24bitDepth);
+void DestroyDisplayColorSurface(RenderSurfaceHandle& surface);
+void DestroyDisplayDepthSurface(RenderSurfaceHandle& surface);
+
+// The framebuffer bound when the back buffer is the target; the application layer writes it
+// whenever it binds its main framebuffer.
+GLuint GetDefaultFramebufferGLES();
+void SetDefaultFramebufferGLES(GLuint framebuffer);
+
+// What the application layer answers about the main display: whether it is multisampled and
+// its colour surface. Unset answers are false and null.
+struct MainDisplaySurfaceQueries
+{
+    bool (*usesMSAA)() = nullptr;
+    RenderSurfaceHandle (*colorBuffer)() = nullptr;
+};
+void SetMainDisplaySurfaceQueries(const MainDisplaySurfaceQueries& queries);
