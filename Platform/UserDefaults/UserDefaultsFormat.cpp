@@ -50,7 +50,7 @@ void AppendValue(EngineString& output, const UserDefaultsValue& value)
         case UserDefaultsValue::kReal:
             if (value.GetTypeCode() == 'f')
             {
-                const float single = static_cast<float>(value.GetReal());
+                const float single = value.GetFloat();
                 uint32_t bits;
                 std::memcpy(&bits, &single, sizeof(bits));
                 AppendHex(output, bits, 8);
@@ -141,6 +141,8 @@ private:
         uint64_t magnitude;
         if (!ReadDecimal(magnitude, "an integer"))
             return false;
+        if (negative && magnitude == 0)
+            return Fail("an integer without a sign on zero");
         const uint64_t limit = negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
         if (magnitude > limit)
             return Fail("an integer within 64 bits");

@@ -9,10 +9,19 @@ UserDefaultsValue UserDefaultsValue::Integer(int64_t value, char typeCode)
     return result;
 }
 
+UserDefaultsValue UserDefaultsValue::Float(float value)
+{
+    UserDefaultsValue result(kReal, 'f');
+    result.m_Single = value;
+    return result;
+}
+
 UserDefaultsValue UserDefaultsValue::Real(double value, char typeCode)
 {
-    UserDefaultsValue result(kReal, typeCode == 'f' ? 'f' : 'd');
-    result.m_Real = typeCode == 'f' ? static_cast<double>(static_cast<float>(value)) : value;
+    if (typeCode == 'f')
+        return Float(static_cast<float>(value));
+    UserDefaultsValue result(kReal, 'd');
+    result.m_Real = value;
     return result;
 }
 
@@ -35,7 +44,9 @@ bool UserDefaultsValue::operator==(const UserDefaultsValue& other) const
     switch (m_Kind)
     {
         case kInteger: return m_Integer == other.m_Integer;
-        case kReal: return std::memcmp(&m_Real, &other.m_Real, sizeof(m_Real)) == 0;
+        case kReal:
+            return m_TypeCode == 'f' ? std::memcmp(&m_Single, &other.m_Single, sizeof(m_Single)) == 0
+                                     : std::memcmp(&m_Real, &other.m_Real, sizeof(m_Real)) == 0;
         default: return m_String == other.m_String;
     }
 }

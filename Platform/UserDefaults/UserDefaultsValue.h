@@ -20,7 +20,8 @@ public:
 
     static UserDefaultsValue Integer(int64_t value, char typeCode = 'i');
     static UserDefaultsValue Boolean(bool value) { return Integer(value ? 1 : 0, 'c'); }
-    static UserDefaultsValue Float(float value) { return Real(value, 'f'); }
+    static UserDefaultsValue Float(float value);
+    // A double ('d'), or a float ('f') rounded from the value.
     static UserDefaultsValue Real(double value, char typeCode);
     static UserDefaultsValue String(std::string_view text);
 
@@ -34,7 +35,9 @@ public:
 
     // The stored forms; each is 0 for the other kinds.
     int64_t GetInteger() const { return m_Integer; }
-    double GetReal() const { return m_Real; }
+    double GetReal() const { return m_TypeCode == 'f' ? static_cast<double>(m_Single) : m_Real; }
+    // A float exactly as stored; a double rounded to float.
+    float GetFloat() const { return m_TypeCode == 'f' ? m_Single : static_cast<float>(m_Real); }
     const EngineString& GetString() const { return m_String; }
 
     bool operator==(const UserDefaultsValue& other) const;
@@ -46,5 +49,6 @@ private:
     char m_TypeCode;
     int64_t m_Integer = 0;
     double m_Real = 0.0;
+    float m_Single = 0.0f;
     EngineString m_String;
 };

@@ -52,7 +52,7 @@ float GetFloat(std::string_view key, float defaultValue)
     const UserDefaultsValue* value = Find(key);
     if (value == nullptr || value->GetKind() != UserDefaultsValue::kReal)
         return defaultValue;
-    return static_cast<float>(value->GetReal());
+    return value->GetFloat();
 }
 
 EngineString GetString(std::string_view key, std::string_view defaultValue)

@@ -55,6 +55,10 @@ TEST(UserDefaultsFormat, RoundTripsEveryKindExactly)
     values.emplace("int64 max", UserDefaultsValue::Integer(INT64_MAX, 'q'));
     values.emplace("float tiny", UserDefaultsValue::Float(1.0e-45f));
     values.emplace("float negative zero", UserDefaultsValue::Float(-0.0f));
+    float signalingNaN;
+    const uint32_t signalingNaNBits = 0x7f800001u;
+    std::memcpy(&signalingNaN, &signalingNaNBits, sizeof(signalingNaN));
+    values.emplace("float signaling NaN", UserDefaultsValue::Float(signalingNaN));
     values.emplace("double third", UserDefaultsValue::Real(1.0 / 3.0, 'd'));
     values.emplace("empty string", UserDefaultsValue::String(""));
     values.emplace(std::string("binary \0\n\xff key", 14), UserDefaultsValue::String(std::string("a\0b", 3)));
@@ -126,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "without repeats"},
         RefusedCase{"leading zero", "TamsoUserDefaults 1\ni 1:a 01\nend 1 00000000\n", kUserDefaultsDamaged,
                     "an integer was expected"},
+        RefusedCase{"negative zero", "TamsoUserDefaults 1\ni 1:a -0\nend 1 00000000\n", kUserDefaultsDamaged,
+                    "without a sign on zero"},
         RefusedCase{"integer overflow", "TamsoUserDefaults 1\nq 1:a 9223372036854775808\nend 1 00000000\n",
                     kUserDefaultsDamaged, "within 64 bits"},
         RefusedCase{"string longer than the file", "TamsoUserDefaults 1\n@ 1:a 999:x\nend 1 00000000\n",
