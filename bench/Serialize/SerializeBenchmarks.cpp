@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -20,7 +21,7 @@ struct SmallObject
     PPtr<Object> owner;
     uint8_t enabled = 1;
     int32_t layer = 0;
-    float position[3] = {1, 2, 3};
+    Vector3f position = Vector3f(1, 2, 3);
     float weight = 0.5f;
     EngineString name;
 
@@ -31,9 +32,7 @@ struct SmallObject
         transfer.Transfer(enabled, "m_Enabled");
         transfer.Align();
         transfer.Transfer(layer, "m_Layer");
-        transfer.Transfer(position[0], "x");
-        transfer.Transfer(position[1], "y");
-        transfer.Transfer(position[2], "z");
+        transfer.Transfer(position, "m_Position");
         transfer.Transfer(weight, "m_Weight");
         transfer.Transfer(name, "m_Name");
         transfer.Align();

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <unistd.h>
-
 #include "LogCapture.h"
 #include "RecordingCacher.h"
 #include "Runtime/Files/File.h"
+#include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Serialize/CachedReader.h"
 #include "Runtime/Serialize/FileCacherRead.h"
 
@@ -16,20 +14,12 @@ class FileCacherReadTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/tamso-cacher-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_Folder = folder;
-        m_Path = m_Folder + "/data";
+        m_Path = m_Folder / "data";
         m_Bytes = CountingBytes(30000);
         ASSERT_TRUE(WriteBytesToFile(m_Bytes.data(), m_Bytes.size(), m_Path));
     }
-    void TearDown() override
-    {
-        unlink(m_Path.c_str());
-        rmdir(m_Folder.c_str());
-    }
 
-    std::string m_Folder;
+    TemporaryFolder m_Folder;
     std::string m_Path;
     std::vector<uint8_t> m_Bytes;
 };
@@ -85,7 +75,7 @@ TEST_F(FileCacherReadTest, LockedBlocksMayExceedTheMaximumUntilUnlocked)
 TEST_F(FileCacherReadTest, MissingFileLogsAndReadsAsOutOfBounds)
 {
     LogCapture capture;
-    const std::string missing = m_Folder + "/missing";
+    const std::string missing = m_Folder / "missing";
     FileCacherRead cacher(missing.c_str(), 7168, 2);
     EXPECT_TRUE(capture.Contains("Could not open file " + missing + " for read"));
     EXPECT_FALSE(capture.Contains("Failed to open file"));

@@ -24,26 +24,17 @@ public:
     Object* loaded = nullptr;
 };
 
-class PPtrTest : public testing::Test
+class PPtrTest : public ObjectTest
 {
 protected:
     void SetUp() override { SetPersistentObjectStore(&m_Store); }
     void TearDown() override
     {
         SetPersistentObjectStore(nullptr);
-        for (Object* object : m_Objects)
-            DeleteObject(object);
-    }
-    template<class T>
-    T* Make()
-    {
-        T* object = NewRegistered<T>(kMemBaseObject, kCreateObjectDefault);
-        m_Objects.push_back(object);
-        return object;
+        ObjectTest::TearDown();
     }
 
     RecordingStore m_Store;
-    std::vector<Object*> m_Objects;
 };
 
 // Returns a fixed ID for every reference and records what it was offered.

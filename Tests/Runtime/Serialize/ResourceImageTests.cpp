@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <unistd.h>
 
 #include "LogCapture.h"
 #include "Runtime/Files/File.h"
+#include "Runtime/Files/TemporaryFolder.h"
 #include "TransferTestHelpers.h"
 
 namespace
@@ -71,10 +71,7 @@ class ResourceImageTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/tamso-image-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_Folder = folder;
-        m_Path = m_Folder + "/level0.resG";
+        m_Path = m_Folder / "level0.resG";
         uint8_t data[32] = {};
         const float weights[3] = {0.5f, 1.5f, 2.5f};
         std::memcpy(data, weights, sizeof(weights));
@@ -84,13 +81,7 @@ protected:
         m_Image = std::make_unique<ResourceImage>(m_Path.c_str(), false);
         m_Arrays.images.images[kResourceImageStreamed] = m_Image.get();
     }
-    void TearDown() override
-    {
-        unlink(m_Path.c_str());
-        rmdir(m_Folder.c_str());
-    }
-
-    std::string m_Folder;
+    TemporaryFolder m_Folder;
     std::string m_Path;
     std::unique_ptr<ResourceImage> m_Image;
     ImageArrays m_Arrays;

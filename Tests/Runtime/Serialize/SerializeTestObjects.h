@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PersistentIdentifier.h"
@@ -73,6 +75,26 @@ T* NewRegistered(Args&&... args)
     object->AssignNewInstanceID();
     return object;
 }
+
+// Makes registered run-time objects and deletes them after the test.
+class ObjectTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (Object* object : m_Objects)
+            DeleteObject(object);
+    }
+    template<class T>
+    T* Make()
+    {
+        T* object = NewRegistered<T>(kMemBaseObject, kCreateObjectDefault);
+        m_Objects.push_back(object);
+        return object;
+    }
+
+    std::vector<Object*> m_Objects;
+};
 
 // Maps instance IDs to (file ID, path ID) from a table, both ways.
 class TableIdentifierMapper : public PersistentIdentifierMapper

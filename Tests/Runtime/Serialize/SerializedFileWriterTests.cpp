@@ -51,22 +51,9 @@ struct Entry
     uint16_t destroyed;
 };
 
-class SerializedFileWriterTest : public testing::Test
+class SerializedFileWriterTest : public ObjectTest
 {
 protected:
-    void TearDown() override
-    {
-        for (Object* object : m_Objects)
-            DeleteObject(object);
-    }
-    template<class T>
-    T* Make()
-    {
-        T* object = NewRegistered<T>(kMemBaseObject, kCreateObjectDefault);
-        m_Objects.push_back(object);
-        return object;
-    }
-
     // Parses header and metadata; checks what every file of this writer has in common.
     std::vector<Entry> ParseTable(const dynamic_array<uint8_t>& bytes, bool longPathIDs, std::vector<FileIdentifier>& externals)
     {
@@ -108,7 +95,6 @@ protected:
         return entries;
     }
 
-    std::vector<Object*> m_Objects;
     uint32_t m_DataOffset = 0;
 };
 }

@@ -1,29 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/GenerateTypeTree.h"
 #include "Runtime/Utilities/EngineString.h"
 
 namespace
 {
-struct Vector3
-{
-    float x = 0, y = 0, z = 0;
-    static const char* GetTypeString() { return "Vector3f"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(x, "x");
-        transfer.Transfer(y, "y");
-        transfer.Transfer(z, "z");
-    }
-};
-
 struct IntBoolFloat
 {
     int32_t count = 0;
     bool enabled = false;
     float weight = 0;
-    Vector3 m_LocalPosition;
+    Vector3f m_LocalPosition;
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
