@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/PPtr.h"
+
+namespace Tamso
+{
+class GameObject;
+
+// The base of everything attached to a game object. The game object's component list and the
+// component's game-object reference point at each other; the game object sets both together.
+class Component : public EditorExtension
+{
+    TAMSO_OBJECT_CLASS(Component, EditorExtension)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    Component(MemLabelId label, ObjectCreationMode mode);
+
+    // Resolves the game-object reference; overrides start by calling it.
+    void AwakeAfterLoad(int awakeMode) override;
+    // Re-enters the component in its game object's list when the game object does not list it.
+    void CheckConsistency() override;
+    // The game object's name, or the class name while detached.
+    const char* GetName() const override;
+    // Renames the game object; nothing while detached.
+    void SetName(const char* name) override;
+
+    // What a game object drives its components with.
+    virtual uint32_t GetMessageMask();
+    virtual void MessageMaskChanged(uint32_t mask);
+    virtual void WillDestroyComponent();
+    virtual void Deactivate(int operation);
+
+    // Resolves a tagged reference and keeps the result; null while detached.
+    GameObject* GetGameObject() const;
+    GameObject* GetGameObjectOrNull() const { return GetGameObject(); }
+    int GetGameObjectInstanceID() const;
+    // Only the game object's own list operations and the activation walk call this.
+    void SetGameObjectInternal(GameObject* gameObject);
+
+    // Sends to every component of the game object; nothing while detached.
+    void SendMessageToGameObject(const MessageIdentifier& message, MessageData& data);
+
+protected:
+    static constexpr TransferMetaFlags kHierarchyReferenceFlags = 0x10041;
+
+private:
+    TaggedPPtr<GameObject> m_GameObject;
+};
+}

@@ -1,0 +1,219 @@
+#include "Runtime/Scene/GameObject.h"
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Scene/EngineMessages.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace Tamso
+{
+GameObject::GameObject(MemLabelId label, ObjectCreationMode mode)
+    : EditorExtension(label, mode), m_Component(kMemBaseObject), m_ActiveListNode(this)
+{
+}
+
+GameObject::~GameObject() = default;
+
+template<class TransferFunction>
+void GameObject::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(4);
+    if ((transfer.GetOptions() & kTransferCloning) == 0)
+        transfer.Transfer(m_Component, "m_Component", kComponentListFlags);
+    transfer.Transfer(m_Layer, "m_Layer");
+    transfer.Transfer(m_Name, "m_Name");
+    transfer.Align();
+    transfer.Transfer(m_Tag, "m_Tag");
+    transfer.Transfer(m_IsActive, "m_IsActive");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(GameObject)
+
+void GameObject::AwakeAfterLoad(int awakeMode)
+{
+    Super::AwakeAfterLoad(awakeMode);
+    UpdateMessageMask();
+    UpdateActiveListNode();
+}
+
+void GameObject::Reset()
+{
+    Super::Reset();
+    m_Layer = 0;
+    m_Tag = 0;
+}
+
+void GameObject::SetName(const char* name)
+{
+    m_Name.assign(name);
+}
+
+void GameObject::SetHideFlags(int flags)
+{
+    Super::SetHideFlags(flags & 15);
+    for (ComponentPair& entry : m_Component)
+    {
+        if (Component* const component = entry.component.GetObject())
+            component->SetHideFlags(flags);
+    }
+}
+
+void GameObject::WillDestroyGameObject()
+{
+    m_IsDestroying = true;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (Component* const component = m_Component[i].component.GetObject())
+            component->WillDestroyComponent();
+    }
+}
+
+Component* GameObject::QueryComponentExactType(int classID) const
+{
+    for (const ComponentPair& entry : m_Component)
+    {
+        if (entry.classID == classID)
+            return entry.component.GetObject();
+    }
+    return nullptr;
+}
+
+Component* GameObject::QueryComponentDerivedFrom(int classID) const
+{
+    for (const ComponentPair& entry : m_Component)
+    {
+        if (Object::IsDerivedFromClassID(entry.classID, classID))
+            return entry.component.GetObject();
+    }
+    return nullptr;
+}
+
+int GameObject::CountDerivedComponents(int classID) const
+{
+    int count = 0;
+    for (const ComponentPair& entry : m_Component)
+        count += Object::IsDerivedFromClassID(entry.classID, classID) ? 1 : 0;
+    return count;
+}
+
+int GameObject::GetComponentIndex(const Component* component) const
+{
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (m_Component[i].component.GetObject() == component)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Transform* GameObject::GetTransform() const
+{
+    return static_cast<Transform*>(QueryComponentExactType(ClassID(Transform)));
+}
+
+void GameObject::AddComponentInternal(Component* component)
+{
+    AppendComponent(component);
+    component->SetHideFlags(GetHideFlags());
+    component->AwakeAfterLoad(IsActive() ? kActivateAwakeFromLoad : kDefaultAwakeFromLoad);
+    MessageData data = MessageData::FromPointer(component, ClassID(Component));
+    SendMessageToComponents(kOnDidAddComponent, data);
+    UpdateMessageMask();
+}
+
+void GameObject::AppendComponent(Component* component)
+{
+    ComponentPair& entry = m_Component.push_back(ComponentPair());
+    entry.classID = component->GetClassID();
+    entry.component = TaggedPPtr<Component>(component);
+    component->SetGameObjectInternal(this);
+}
+
+void GameObject::RemoveComponentAtIndex(int index)
+{
+    Component* const component = m_Component[index].component.GetObject();
+    EraseComponentEntry(index);
+    if (component != nullptr)
+        component->SetGameObjectInternal(nullptr);
+    UpdateMessageMask();
+}
+
+void GameObject::SendMessageToComponents(const MessageIdentifier& message, MessageData& data)
+{
+    const MessageHandler& handler = GetMessageHandler();
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        const int classID = m_Component[i].classID;
+        if (!handler.HasMessageCallback(classID, message.messageID))
+            continue;
+        if (Component* const component = m_Component[i].component.GetObject())
+            handler.HandleMessage(component, classID, message.messageID, data);
+    }
+}
+
+bool GameObject::WillHandleMessage(const MessageIdentifier& message)
+{
+    const MessageHandler& handler = GetMessageHandler();
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        const int classID = m_Component[i].classID;
+        if (!handler.HasMessageCallback(classID, message.messageID))
+            continue;
+        Component* const component = m_Component[i].component.GetObject();
+        if (component != nullptr && handler.WillHandleMessage(component, classID, message.messageID))
+            return true;
+    }
+    return false;
+}
+
+void GameObject::UpdateMessageMask()
+{
+    const uint32_t oldMask = m_SupportedMessages;
+    m_SupportedMessages = 0;
+    if (m_IsDestroying)
+        return;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (Component* const component = m_Component[i].component.GetObject())
+            m_SupportedMessages |= component->GetMessageMask();
+    }
+    if (m_SupportedMessages == oldMask)
+        return;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        if (Component* const component = m_Component[i].component.GetObject())
+            component->MessageMaskChanged(m_SupportedMessages);
+    }
+}
+
+void GameObject::SetLayer(int layer)
+{
+    if (static_cast<unsigned>(layer) > 31)
+    {
+        ErrorString("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+        return;
+    }
+    m_Layer = static_cast<uint32_t>(layer);
+    MessageData none;
+    SendMessageToComponents(kOnLayersChanged, none);
+}
+
+void GameObject::SetTag(uint16_t tag)
+{
+    m_Tag = tag;
+    UpdateActiveListNode();
+    MessageData none;
+    SendMessageToComponents(kOnLayersChanged, none);
+}
+
+GameObject* NewGameObject(int awakeMode, MemLabelId label)
+{
+    GameObject* const gameObject = TAMSO_NEW_ALIGNED(GameObject, label, 16)(label, kCreateObjectDefault);
+    gameObject->AssignNewInstanceID();
+    gameObject->Reset();
+    gameObject->AwakeAfterLoad(awakeMode);
+    return gameObject;
+}
+}

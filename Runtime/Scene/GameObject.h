@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/Scene/Component.h"
+#include "Runtime/Scene/IntrusiveList.h"
+#include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Utilities/EngineString.h"
+
+class AwakeAfterLoadQueue;
+class Transform;
+
+namespace Tamso
+{
+// The node of the scene: a named, ordered list of components with a layer, a tag and an own
+// active flag. It dispatches messages to its components, computes whether it is active in the
+// hierarchy and keeps itself in one of the two lists of active game objects.
+class GameObject : public EditorExtension
+{
+    TAMSO_OBJECT_CLASS(GameObject, EditorExtension)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    // The class ID is stored beside the reference, so that queries and sends need not touch
+    // the component.
+    struct ComponentPair
+    {
+        int32_t classID = 0;
+        TaggedPPtr<Component> component;
+
+        static const char* GetTypeString() { return "pair"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(classID, "first");
+            transfer.Transfer(component, "second");
+        }
+    };
+    typedef dynamic_array<ComponentPair> Container;
+    typedef List<GameObject> ActiveList;
+
+    GameObject(MemLabelId label, ObjectCreationMode mode);
+    ~GameObject() override;
+
+    // Class callbacks: the active lists; the clean-up also destroys the message handler.
+    static void InitializeClass();
+    static void CleanupClass();
+
+    void AwakeAfterLoad(int awakeMode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    const char* GetName() const override { return m_Name.c_str(); }
+    void SetName(const char* name) override;
+    void SetHideFlags(int flags) override;
+
+    // Sets the destroying flag and warns every component.
+    void WillDestroyGameObject();
+    bool IsDestroying() const { return m_IsDestroying; }
+    bool IsActivating() const { return m_IsActivating; }
+
+    // Components, in list order. Queries resolve only the entry they return.
+    int GetComponentCount() const { return static_cast<int>(m_Component.size()); }
+    int GetComponentClassIDAtIndex(int index) const { return m_Component[index].classID; }
+    Component* GetComponentPtrAtIndex(int index) const { return m_Component[index].component.GetObject(); }
+    const Container& GetComponentContainer() const { return m_Component; }
+    Component* QueryComponentExactType(int classID) const;
+    Component* QueryComponentDerivedFrom(int classID) const;
+    int CountDerivedComponents(int classID) const;
+    // -1 when absent.
+    int GetComponentIndex(const Component* component) const;
+    // The transform (class 4), or null.
+    Transform* GetTransform() const;
+
+    // Appends, gives it this game object's hide flags, links it, awakes it and announces it.
+    void AddComponentInternal(Component* component);
+    // Appends and links only; the caller awakes the component.
+    void AppendComponent(Component* component);
+    // Unlinks the entry; later entries move down. The component is not destroyed.
+    void RemoveComponentAtIndex(int index);
+
+    // Messages: one bit test per component before any call. Handlers may add or remove components.
+    void SendMessageToComponents(const MessageIdentifier& message, MessageData& data);
+    bool WillHandleMessage(const MessageIdentifier& message);
+    void UpdateMessageMask();
+    uint32_t GetSupportedMessages() const { return m_SupportedMessages; }
+
+    // Layer 0-31 and tag (0 = "Untagged"); both announce "OnLayersChanged".
+    uint32_t GetLayer() const { return m_Layer; }
+    void SetLayer(int layer);
+    uint16_t GetTag() const { return m_Tag; }
+    void SetTag(uint16_t tag);
+    bool IsStatic() const { return false; }
+    void SetStatic(bool) {}
+    bool IsStaticBatchable() const { return false; }
+
+    // Activity: own flag and active in the hierarchy (cached).
+    bool IsSelfActive() const { return m_IsActive; }
+    bool IsActive() const;
+    void Activate();
+    void Deactivate(int operation = 0);
+    void SetActive(bool active);
+    void SetActiveRecursively(bool state);
+    // Called by the transform when its parent changed.
+    void TransformParentHasChanged();
+    // Recomputes the active state of this game object and its descendants; components of game
+    // objects that stop being active are deactivated (deepest first), those that become active
+    // are awoken with kActivateAwakeFromLoad after the walk.
+    void ActivateAwakeRecursively(int operation);
+    void UpdateActiveListNode();
+    bool IsInActiveList() const { return m_ActiveListNode.IsInList(); }
+
+    // The game objects that were active at their last node update: those with a tag, and the rest.
+    static ActiveList& GetActiveTaggedList();
+    static ActiveList& GetActiveUntaggedList();
+
+private:
+    static constexpr uint8_t kActiveNotComputed = 255;
+    static constexpr TransferMetaFlags kComponentListFlags = 0x10041;
+
+    void ActivateAwakeRecursivelyInternal(int operation, AwakeAfterLoadQueue& queue);
+    void SetSelfActiveRecursively(bool state);
+    void EraseComponentEntry(int index) { m_Component.erase(m_Component.begin() + index); }
+    void RemoveUnavailableComponents();
+    void RepairComponentLinks();
+    bool RepairTransforms();
+
+    Container m_Component;
+    uint32_t m_Layer = 0;
+    uint16_t m_Tag = 0;
+    bool m_IsActive = false;
+    mutable uint8_t m_ActiveCache = kActiveNotComputed;
+    bool m_IsDestroying = false;
+    bool m_IsActivating = false;
+    uint32_t m_SupportedMessages = 0;
+    EngineString m_Name;
+    ListNode<GameObject> m_ActiveListNode;
+};
+
+// A registered game object, reset and awoken with the given mode.
+GameObject* NewGameObject(int awakeMode, MemLabelId label);
+}

@@ -1,0 +1,197 @@
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace Tamso
+{
+namespace
+{
+GameObject::ActiveList* s_TaggedList = nullptr;
+GameObject::ActiveList* s_UntaggedList = nullptr;
+}
+
+void GameObject::InitializeClass()
+{
+    s_TaggedList = TAMSO_NEW(ActiveList, kMemBaseObject)();
+    s_UntaggedList = TAMSO_NEW(ActiveList, kMemBaseObject)();
+}
+
+void GameObject::CleanupClass()
+{
+    DestroyMessageHandler();
+    TAMSO_DELETE(s_TaggedList, kMemBaseObject);
+    TAMSO_DELETE(s_UntaggedList, kMemBaseObject);
+    s_TaggedList = nullptr;
+    s_UntaggedList = nullptr;
+}
+
+GameObject::ActiveList& GameObject::GetActiveTaggedList()
+{
+    return *s_TaggedList;
+}
+
+GameObject::ActiveList& GameObject::GetActiveUntaggedList()
+{
+    return *s_UntaggedList;
+}
+
+bool GameObject::IsActive() const
+{
+    if (m_ActiveCache != kActiveNotComputed)
+        return m_ActiveCache != 0;
+    const bool own = m_IsActive && !IsPersistent() && !IsInPrefab();
+    m_ActiveCache = own ? 1 : 0;
+    const Transform* const transform = GetTransform();
+    const Transform* const parent = transform != nullptr ? transform->GetParent() : nullptr;
+    if (parent != nullptr)
+    {
+        if (!own)
+            m_ActiveCache = 0;
+        else if (const GameObject* const parentObject = parent->GetGameObject())
+            m_ActiveCache = parentObject->IsActive() ? 1 : 0;
+    }
+    return m_ActiveCache != 0;
+}
+
+void GameObject::Activate()
+{
+    if (IsActive())
+        return;
+    m_IsActive = true;
+    ActivateAwakeRecursively(0);
+}
+
+void GameObject::Deactivate(int operation)
+{
+    if (!IsActive())
+    {
+        m_IsActive = false;
+        return;
+    }
+    m_IsActive = false;
+    ActivateAwakeRecursively(operation);
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (active)
+        Activate();
+    else
+        Deactivate(0);
+}
+
+void GameObject::SetActiveRecursively(bool state)
+{
+    if (IsInPrefab())
+    {
+        LogStringToConsole(FormatString("Prefab GameObject's can not be made active! (%s)", GetName()).c_str(), 0,
+                           __FILE__, __LINE__, kError, GetInstanceID());
+        return;
+    }
+    SetSelfActiveRecursively(state);
+    ActivateAwakeRecursively(0);
+}
+
+void GameObject::SetSelfActiveRecursively(bool state)
+{
+    if (const Transform* const transform = GetTransform())
+    {
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        {
+            Transform* const child = transform->GetChild(i);
+            if (GameObject* const childObject = child != nullptr ? child->GetGameObject() : nullptr)
+                childObject->SetSelfActiveRecursively(state);
+        }
+    }
+    m_IsActive = state;
+}
+
+void GameObject::TransformParentHasChanged()
+{
+    if (m_ActiveCache != kActiveNotComputed)
+        ActivateAwakeRecursively(0);
+}
+
+void GameObject::ActivateAwakeRecursively(int operation)
+{
+    AwakeAfterLoadQueue queue(kMemTempAlloc);
+    ActivateAwakeRecursivelyInternal(operation, queue);
+    queue.AwakeFromLoad(kActivateAwakeFromLoad);
+}
+
+void GameObject::ActivateAwakeRecursivelyInternal(int operation, AwakeAfterLoadQueue& queue)
+{
+    if (m_IsActivating)
+    {
+        LogStringToConsole("GameObject is already being activated or deactivated.", 0, __FILE__, __LINE__, kError,
+                           GetInstanceID());
+        return;
+    }
+    m_IsActivating = true;
+
+    bool active;
+    bool changed;
+    if (m_ActiveCache == kActiveNotComputed)
+    {
+        active = IsActive();
+        changed = true;
+    }
+    else
+    {
+        const bool wasActive = m_ActiveCache != 0;
+        m_ActiveCache = kActiveNotComputed;
+        active = IsActive();
+        changed = active != wasActive;
+    }
+
+    if (const Transform* const transform = GetTransform())
+    {
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        {
+            Transform* const child = transform->GetChild(i);
+            if (GameObject* const childObject = child != nullptr ? child->GetGameObject() : nullptr)
+                childObject->ActivateAwakeRecursivelyInternal(operation, queue);
+        }
+    }
+
+    if (changed)
+    {
+        for (size_t i = 0; i < m_Component.size(); ++i)
+        {
+            Component* const component = m_Component[i].component.GetObject();
+            if (component == nullptr)
+                continue;
+            if (active)
+            {
+                component->SetGameObjectInternal(this);
+                queue.Add(*component);
+            }
+            else
+            {
+                component->Deactivate(operation);
+            }
+        }
+        if (active)
+            UpdateActiveListNode();
+        else
+            m_ActiveListNode.RemoveFromList();
+    }
+
+    m_IsActivating = false;
+}
+
+void GameObject::UpdateActiveListNode()
+{
+    m_ActiveListNode.RemoveFromList();
+    if (!IsActive())
+        return;
+    if (m_Tag != 0)
+        s_TaggedList->PushFront(m_ActiveListNode);
+    else
+        s_UntaggedList->PushFront(m_ActiveListNode);
+}
+}

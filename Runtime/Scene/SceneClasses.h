@@ -1,0 +1,5 @@
+#pragma once
+
+// Supplies the scene classes (game object, component, transform, behaviour) to the engine class
+// list: factories, sizes and class callbacks. Call it before Object::InitializeClassRegistry.
+void RegisterSceneClasses();

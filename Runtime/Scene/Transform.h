@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Scene/Component.h"
+#include "Runtime/Scene/TransformTypes.h"
+#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Utilities/EngineString.h"
+
+// Places a game object: local position, rotation and scale under a parent transform, and the
+// ordered children. World values are computed on demand by walking up the parents; the world
+// matrix is cached per transform. Every change is announced to the own game object
+// ("OnTransformChanged", to listeners only) and, as a cache invalidation, to every descendant.
+// Main thread only: even the getters write resolved references and caches back.
+class Transform : public Tamso::Component
+{
+    TAMSO_OBJECT_CLASS(Transform, Tamso::Component)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    typedef dynamic_array<TaggedPPtr<Transform>> TransformComList;
+
+    // Everything zero, no parent, no children (the rotation is not yet the identity).
+    Transform(MemLabelId label, ObjectCreationMode mode);
+    ~Transform() override;
+
+    void AwakeAfterLoad(int awakeMode) override;
+    // Repairs loaded data: non-finite values, an unnormalized rotation, the parent's and the
+    // own child list.
+    void CheckConsistency() override;
+    // Identity pose; announces TransformChangeAll when attached to a game object.
+    void Reset() override;
+    uint32_t GetMessageMask() override;
+    void MessageMaskChanged(uint32_t mask) override;
+
+    // Local values; each setter announces its change.
+    const Vector3f& GetLocalPosition() const { return m_LocalPosition; }
+    const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
+    const Vector3f& GetLocalScale() const { return m_LocalScale; }
+    void SetLocalPosition(const Vector3f& position);
+    // Normalized; below length 1e-5 the identity.
+    void SetLocalRotation(const Quaternionf& rotation);
+    void SetLocalEulerAngles(const Vector3f& degrees);
+    Vector3f GetLocalEulerAngles() const;
+    void SetLocalScale(const Vector3f& scale);
+    void SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale);
+
+    // World values.
+    Vector3f GetPosition() const;
+    void SetPosition(const Vector3f& position);
+    Quaternionf GetRotation() const;
+    void SetRotation(const Quaternionf& rotation);      // stored as given
+    void SetRotationSafe(const Quaternionf& rotation);  // normalized
+    void GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const;
+    void SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation);
+    void SetPositionAndRotationSafe(const Vector3f& position, const Quaternionf& rotation);
+    // Normalized, and nothing is announced (physics resetting its interpolation).
+    void SetPositionAndRotationSafeWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
+    // Store only: no message, no cache invalidation; the caller announces the change.
+    void SetPositionWithoutNotification(const Vector3f& position);
+    void SetRotationWithoutNotification(const Quaternionf& rotation);
+    Matrix3x3f GetWorldRotationAndScale() const;
+    // Only the diagonal of what the parents leave can be matched by the local scale.
+    void SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale);
+    Vector3f GetWorldScaleLossy() const;
+
+    Vector3f TransformPoint(const Vector3f& point) const;
+    // An axis scaled by 1e-5 or less yields 0.
+    Vector3f InverseTransformPoint(const Vector3f& point) const;
+    // Rotation only, no scale.
+    Vector3f TransformDirection(const Vector3f& direction) const;
+    Vector3f InverseTransformDirection(const Vector3f& direction) const;
+    void MoveLocalPointToWorld(const Vector3f& localPoint, const Vector3f& worldPoint);
+    Vector3f GetPositionDeltaForLocalPoint(const Vector3f& localPoint, const Vector3f& worldPoint) const;
+    // Angles in radians; an axis of squared length 1e-5 or less is ignored.
+    void RotateAroundLocal(const Vector3f& axis, float angle);
+    void RotateAround(const Vector3f& axis, float angle);
+
+    // Matrices; those that return an int return the transform-type bits of the result.
+    int GetLocalToWorldMatrix(Matrix4x4f& out) const { return CalculateWorldMatrixCached(out); }
+    void GetWorldToLocalMatrix(Matrix4x4f& out) const;
+    void GetLocalToWorldMatrixNoScale(Matrix4x4f& out) const;
+    void GetWorldToLocalMatrixNoScale(Matrix4x4f& out) const;
+    int GetWorldMatrixWithScaleSplit(Matrix4x4f& world, Matrix4x4f& scaleMatrix, float& uniformScale) const;
+    int GetWorldScaleMatrix(Matrix4x4f& out) const;
+    int GetPositionAndRotationWithType(Vector3f& position, Quaternionf& rotation) const;
+    // Without scale when the own type is 0.
+    int CalculateLocalMatrix(Matrix4x4f& out) const;
+    // Recomputes only the uncached part of the chain, bottom-up from the nearest cached
+    // ancestor, without heap memory.
+    int CalculateWorldMatrixCached(Matrix4x4f& out) const;
+
+    // Announces flags to the own game object's listeners, then flags | 1 to every descendant.
+    void SendTransformChanged(int flags);
+    // Clears the cache flag and sets hasChanged on this transform and every descendant.
+    void InvalidateWorldCacheRecursive();
+    bool GetHasChanged() const { return m_HasChanged != 0; }
+    void SetHasChanged(bool changed) { m_HasChanged = changed ? 1 : 0; }
+    bool HasCachedWorldMatrix() const { return m_HasCachedWorldMatrix != 0; }
+    int GetInternalTransformType() const { return m_InternalTransformType; }
+
+    // Hierarchy.
+    Transform* GetParent() const { return m_Father.GetObject(); }
+    int GetChildrenCount() const { return static_cast<int>(m_Children.size()); }
+    // Resolves a tagged entry and keeps the pointer.
+    Transform* GetChild(int index) const { return m_Children[index].GetObject(); }
+    // Refuses (false, nothing changed) while a game object involved is being destroyed (silently),
+    // activated or deactivated (logged), or when the new parent is this transform or below it.
+    bool SetParent(Transform* newParent, int options = SetParentKeepWorldPose);
+    // Leaves the parent's child list without touching the parent reference or announcing anything.
+    void RemoveFromParentList();
+    // The child's entry in the parent's list, or the list's end.
+    static TransformComList::iterator FindChildEntry(Transform& parent, const Transform& child);
+    Transform& GetRoot();
+    // True for the transform itself and its ancestors.
+    bool IsChildOf(const Transform& other) const;
+    int GetDepth() const;
+    // Names separated by '/', ".." for the parent; a leading '/' searches the scene.
+    Transform* FindRelativeByPath(const char* path);
+
+private:
+    static constexpr uint32_t kSupportsTransformChanged = 8;
+
+    void RecalculateTransformType();
+    int CalculateWorldMatrixDeep(Matrix4x4f& out) const;
+    void StoreLocalRotationFromWorld(const Quaternionf& worldRotation, bool normalize);
+    void RemoveInvalidChildren();
+
+    Quaternionf m_LocalRotation;
+    Vector3f m_LocalPosition;
+    Vector3f m_LocalScale;
+    mutable Matrix4x4f m_CachedWorldMatrix;
+    mutable uint8_t m_CachedWorldType = 0;
+    mutable uint8_t m_HasCachedWorldMatrix = 0;
+    uint8_t m_HasChanged = 0;
+    uint8_t m_InternalTransformType = 0;
+    uint8_t m_SupportsTransformChanged = 0;
+    TransformComList m_Children;
+    TaggedPPtr<Transform> m_Father;
+};
+
+// The transform-type bits of a chain: uniform and non-uniform ORed over the levels, the mirror
+// bit once per odd number of mirrored levels (recomputed from the transform up to the root when
+// set), uniform dropped when non-uniform is set.
+int CombineTransformType(int accumulatedBits, const Transform& transform);
+
+// 1/s per axis, 0 where |s| is 1e-5 or less: inverse operations never divide by such a scale.
+Vector3f InverseScaleSafe(const Vector3f& scale);
+
+// Searches from the active game objects: tagged ones first, then the untagged.
+Transform* FindActiveTransformByPath(const char* path);
+// The components of the transform's game object, then every child's subtree in list order.
+void SendMessageToHierarchy(Transform& transform, const MessageIdentifier& message, MessageData& data);
+// The names from transform up to (not including) root, top-down, joined with '/'.
+EngineString CalculateTransformPath(const Transform* transform, const Transform* root);
+void AppendTransformPath(EngineString& path, const char* name);

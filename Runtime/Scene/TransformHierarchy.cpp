@@ -1,0 +1,131 @@
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+bool IsBeingDestroyed(const Tamso::GameObject* gameObject)
+{
+    return gameObject != nullptr && gameObject->IsDestroying();
+}
+
+bool IsBeingActivated(const Tamso::GameObject* gameObject)
+{
+    return gameObject != nullptr && gameObject->IsActivating();
+}
+}
+
+bool Transform::SetParent(Transform* newParent, int options)
+{
+    Tamso::GameObject* const newParentObject = newParent != nullptr ? newParent->GetGameObject() : nullptr;
+    if (IsBeingDestroyed(GetGameObject()) || IsBeingDestroyed(newParentObject))
+        return false;
+
+    Transform* const oldParent = GetParent();
+    if (IsBeingActivated(oldParent != nullptr ? oldParent->GetGameObject() : nullptr) ||
+        IsBeingActivated(newParentObject))
+    {
+        LogStringToConsole("Cannot change GameObject hierarchy while activating or deactivating the parent.", 0,
+                           __FILE__, __LINE__, kError, GetInstanceID());
+        return false;
+    }
+
+    for (const Transform* walk = newParent; walk != nullptr; walk = walk->GetParent())
+    {
+        if (walk == this)
+            return false;
+    }
+
+    const Vector3f worldPosition = GetPosition();
+    const Quaternionf worldRotation = GetRotation();
+    const Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
+
+    if (oldParent != nullptr)
+    {
+        const TransformComList::iterator entry = FindChildEntry(*oldParent, *this);
+        if (entry != oldParent->m_Children.end())
+            oldParent->m_Children.erase(entry);
+    }
+    if (newParent != nullptr)
+        newParent->m_Children.push_back(TaggedPPtr<Transform>(this));
+    m_Father = TaggedPPtr<Transform>(newParent);
+
+    if ((options & SetParentSilent) == 0)
+    {
+        if ((options & SetParentKeepWorldPose) != 0)
+        {
+            SetRotationSafe(worldRotation);
+            SetPosition(worldPosition);
+            SetWorldRotationAndScale(worldRotationAndScale);
+            SendTransformChanged(TransformChangeParent);
+        }
+        else
+        {
+            SendTransformChanged(TransformChangeAll);
+        }
+    }
+    InvalidateWorldCacheRecursive();
+    return true;
+}
+
+void Transform::RemoveFromParentList()
+{
+    Transform* const parent = GetParent();
+    if (parent == nullptr || parent->m_Children.empty())
+        return;
+    if (parent->m_Children.back().GetObject() == this)
+    {
+        parent->m_Children.pop_back();
+        return;
+    }
+    const TransformComList::iterator entry = FindChildEntry(*parent, *this);
+    if (entry != parent->m_Children.end())
+        parent->m_Children.erase(entry);
+}
+
+Transform::TransformComList::iterator Transform::FindChildEntry(Transform& parent, const Transform& child)
+{
+    for (TransformComList::iterator entry = parent.m_Children.begin(); entry != parent.m_Children.end(); ++entry)
+    {
+        if (entry->GetObject() == &child)
+            return entry;
+    }
+    return parent.m_Children.end();
+}
+
+Transform& Transform::GetRoot()
+{
+    Transform* root = this;
+    while (Transform* const parent = root->GetParent())
+        root = parent;
+    return *root;
+}
+
+bool Transform::IsChildOf(const Transform& other) const
+{
+    for (const Transform* walk = this; walk != nullptr; walk = walk->GetParent())
+    {
+        if (walk == &other)
+            return true;
+    }
+    return false;
+}
+
+int Transform::GetDepth() const
+{
+    int depth = 0;
+    for (const Transform* walk = GetParent(); walk != nullptr; walk = walk->GetParent())
+        ++depth;
+    return depth;
+}
+
+void SendMessageToHierarchy(Transform& transform, const MessageIdentifier& message, MessageData& data)
+{
+    if (Tamso::GameObject* const gameObject = transform.GetGameObject())
+        gameObject->SendMessageToComponents(message, data);
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+    {
+        if (Transform* const child = transform.GetChild(i))
+            SendMessageToHierarchy(*child, message, data);
+    }
+}

@@ -1,0 +1,42 @@
+#include "SceneFixture.h"
+
+void SceneFixture::TearDown()
+{
+    for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
+        DeleteObject(*object);
+    m_Objects.clear();
+}
+
+Object& SceneFixture::Track(Object& object)
+{
+    m_Objects.push_back(&object);
+    return object;
+}
+
+Tamso::Component& SceneFixture::AddComponentOfClass(Tamso::GameObject& gameObject, int classID)
+{
+    Object& produced = Track(*Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault));
+    Tamso::Component& component = static_cast<Tamso::Component&>(produced);
+    component.Reset();
+    gameObject.AddComponentInternal(&component);
+    component.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    return component;
+}
+
+Tamso::GameObject& SceneFixture::MakeGameObject(const char* name, bool active)
+{
+    Tamso::GameObject& gameObject =
+        static_cast<Tamso::GameObject&>(Track(*Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject)));
+    gameObject.SetName(name);
+    AddComponent<Transform>(gameObject);
+    if (active)
+        gameObject.Activate();
+    return gameObject;
+}
+
+Transform& SceneFixture::MakeChild(Transform& parent, const char* name)
+{
+    Transform& child = TransformOf(MakeGameObject(name));
+    child.SetParent(&parent);
+    return child;
+}
