@@ -130,23 +130,35 @@ void BM_ReadLargeArray(benchmark::State& state)
     dynamic_array<float> read(kMemSerialization);
     for (auto _ : state)
     {
-        read.clear_dealloc();
+        read.clear(); // the memory stays: the read copies into warm pages
         ReadBytes(bytes, [&](StreamedBinaryRead& transfer) { transfer.Transfer(read, "m_Values"); });
         benchmark::DoNotOptimize(read.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-// The baseline: memcpy of as many bytes as the transfer moves, into fresh memory like the writer.
+// The baseline: memcpy of as many bytes as the transfer moves, into fresh memory (as the writer
+// writes) when the second argument is 1, else into the same warm memory (as the readers read).
 void BM_Memcpy(benchmark::State& state)
 {
     const size_t size = static_cast<size_t>(state.range(0));
+    const bool fresh = state.range(1) != 0;
     std::vector<uint8_t> source(size, 1);
+    dynamic_array<uint8_t> warm(size, kMemSerialization);
+    std::memset(warm.data(), 0, size);
     for (auto _ : state)
     {
-        dynamic_array<uint8_t> destination(size, kMemSerialization);
-        std::memcpy(destination.data(), source.data(), size);
-        benchmark::DoNotOptimize(destination.data());
+        if (fresh)
+        {
+            dynamic_array<uint8_t> destination(size, kMemSerialization);
+            std::memcpy(destination.data(), source.data(), size);
+            benchmark::DoNotOptimize(destination.data());
+        }
+        else
+        {
+            std::memcpy(warm.data(), source.data(), size);
+            benchmark::DoNotOptimize(warm.data());
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
@@ -154,7 +166,7 @@ void BM_Memcpy(benchmark::State& state)
 
 BENCHMARK(BM_WriteSmallObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSmallObjects)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy)->Arg(kSmallObjectCount * 44)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Args({kSmallObjectCount * 44, 1})->Args({kSmallObjectCount * 44, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteLargeArray)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargeArray)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy)->Arg(kLargeArrayBytes + 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Args({kLargeArrayBytes + 4, 1})->Args({kLargeArrayBytes + 4, 0})->Unit(benchmark::kMillisecond);
