@@ -376,13 +376,10 @@ TEST_F(InputManagerTest, TypeTreeDescribesTheAxes)
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->m_Type, "InputAxis");
     EXPECT_EQ(axis->m_Version, 3);
-    const char* const kFieldOrder[] = {"m_Name", "descriptiveName", "descriptiveNegativeName", "negativeButton",
-                                       "positiveButton", "altNegativeButton", "altPositiveButton", "gravity", "dead",
-                                       "sensitivity", "snap", "invert", "type", "axis", "joyNum"};
-    ASSERT_EQ(axis->m_Children.size(), std::size(kFieldOrder));
-    size_t i = 0;
-    for (const TypeTree& field : axis->m_Children)
-        EXPECT_EQ(field.m_Name, kFieldOrder[i++]);
+    EXPECT_EQ(ChildNames(*axis),
+              (std::vector<std::string>{"m_Name", "descriptiveName", "descriptiveNegativeName", "negativeButton",
+                                        "positiveButton", "altNegativeButton", "altPositiveButton", "gravity", "dead",
+                                        "sensitivity", "snap", "invert", "type", "axis", "joyNum"}));
     EXPECT_EQ(TypeTree::FindByPath(tree, "m_Axes.Array.data.positiveButton")->m_Type, "string");
 }
 }

@@ -201,11 +201,36 @@ TEST_F(PlayerSettingsTest, LoadingWithAGraphicsDeviceSetsTheDefaultCursor)
 
 TEST_F(PlayerSettingsTest, ClassCallbacksRenameOldFieldsAndSetTheCursor)
 {
+    // Other suites may have shut the persistent store down, which empties the renaming tables.
+    Object::CallInitializeClassCallbacks();
     EXPECT_TRUE(IsFieldRenaming("PlayerSettings", "defaultWebScreenWidth", "defaultScreenWidthWeb"));
     EXPECT_TRUE(IsFieldRenaming("PlayerSettings", "defaultWebScreenHeight", "defaultScreenHeightWeb"));
     m_Graphics.hasDevice = false;
     Object::CallPostInitializeClassCallbacks();
     EXPECT_EQ(m_Graphics.cursors, "0 at 0,0;");
+}
+
+// Collects the references a remap walk offers and moves each by 100.
+class ShiftingFunctor : public GenerateIDFunctor
+{
+public:
+    int32_t GenerateInstanceID(int32_t instanceID, TransferMetaFlags) override
+    {
+        visited.push_back(instanceID);
+        return instanceID + 100;
+    }
+    std::vector<int32_t> visited;
+};
+
+TEST_F(PlayerSettingsTest, RemappingVisitsOnlyTheCursorTexture)
+{
+    m_Player->defaultCursor.SetInstanceID(42);
+    ShiftingFunctor functor;
+    RemapPPtrTransfer transfer(kNoTransferOptions, true);
+    transfer.SetGenerateIDFunctor(&functor);
+    m_Player->TransferRemapPPtr(transfer);
+    EXPECT_EQ(functor.visited, std::vector<int32_t>{42});
+    EXPECT_EQ(m_Player->defaultCursor.GetInstanceID(), 142);
 }
 
 TEST_F(PlayerSettingsTest, TypeTreeNamesTheCursorAndTheAspectRatios)

@@ -365,22 +365,17 @@ TEST_F(QualitySettingsTest, TypeTreeFollowsTheStreamOrder)
     BuildTypeTree(*m_Quality, tree);
     EXPECT_EQ(tree.m_Type, "QualitySettings");
     EXPECT_EQ(tree.m_Version, 5);
-    const char* const kRootOrder[] = {"m_CurrentQuality", "m_QualitySettings", "m_StrippedMaximumLODLevel"};
-    size_t i = 0;
-    for (const TypeTree& field : tree.m_Children)
-        EXPECT_EQ(field.m_Name, kRootOrder[i++]);
+    EXPECT_EQ(ChildNames(tree),
+              (std::vector<std::string>{"m_CurrentQuality", "m_QualitySettings", "m_StrippedMaximumLODLevel"}));
     const TypeTree* level = TypeTree::FindByPath(tree, "m_QualitySettings.Array.data");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->m_Type, "QualitySetting");
     EXPECT_EQ(level->m_Version, 2);
-    const char* const kLevelOrder[] = {"name", "pixelLightCount", "shadows", "shadowResolution", "shadowProjection",
-                                       "shadowCascades", "shadowDistance", "blendWeights", "textureQuality",
-                                       "anisotropicTextures", "antiAliasing", "softParticles", "softVegetation",
-                                       "vSyncCount", "lodBias", "maximumLODLevel", "particleRaycastBudget"};
-    ASSERT_EQ(level->m_Children.size(), std::size(kLevelOrder));
-    i = 0;
-    for (const TypeTree& field : level->m_Children)
-        EXPECT_EQ(field.m_Name, kLevelOrder[i++]);
+    EXPECT_EQ(ChildNames(*level),
+              (std::vector<std::string>{"name", "pixelLightCount", "shadows", "shadowResolution", "shadowProjection",
+                                        "shadowCascades", "shadowDistance", "blendWeights", "textureQuality",
+                                        "anisotropicTextures", "antiAliasing", "softParticles", "softVegetation",
+                                        "vSyncCount", "lodBias", "maximumLODLevel", "particleRaycastBudget"}));
     EXPECT_EQ(TypeTree::FindByPath(tree, "m_QualitySettings.Array.data.softVegetation")->m_MetaFlags & 0x801u, 0x801u);
     EXPECT_EQ(TypeTree::FindByPath(tree, "m_QualitySettings.Array.data.softParticles")->m_MetaFlags & 0x1u, 0u);
     EXPECT_EQ(TypeTree::FindByPath(tree, "m_StrippedMaximumLODLevel")->m_MetaFlags & 0x800u, 0u);

@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 // A manager made by its class factory and placed in its manager-context slot, deleted with the test.
 template<class T>
@@ -61,6 +62,14 @@ inline void BuildTypeTree(Object& object, TypeTree& tree)
 {
     GenerateTypeTree transfer(tree, kNoTransferOptions, &object, object.GetRuntimeMemorySize());
     object.GenerateTypeTree(transfer);
+}
+
+inline std::vector<std::string> ChildNames(const TypeTree& node)
+{
+    std::vector<std::string> names;
+    for (const TypeTree& child : node.m_Children)
+        names.emplace_back(child.m_Name.c_str());
+    return names;
 }
 
 // Little-endian building blocks of hand-made fixtures.
