@@ -147,16 +147,14 @@ template<class T, class Allocator>
 inline void SerializeResizeArray(std::vector<T, Allocator>& data, size_t count) { data.resize(count); }
 
 template<class T, size_t Align>
-inline void SerializeResizeArray(dynamic_array<T, Align>& data, size_t count)
-{
-    if constexpr (SerializeTraits<T>::kIsBasicType)
-        data.resize_uninitialized(count);
-    else
-    {
-        data.clear();
-        data.resize_initialized(count);
-    }
-}
+inline void SerializeResizeArray(dynamic_array<T, Align>& data, size_t count) { data.resize_uninitialized(count); }
+
+// Appends a default value and returns it.
+template<class T, class Allocator>
+inline T& SerializeAppendElement(std::vector<T, Allocator>& data) { return data.emplace_back(); }
+
+template<class T, size_t Align>
+inline T& SerializeAppendElement(dynamic_array<T, Align>& data) { return data.push_back(T()); }
 
 template<class T>
 inline constexpr bool kIsBulkTransferable = SerializeTraits<T>::kIsBasicType && !std::is_same_v<T, bool>;

@@ -73,12 +73,20 @@ public:
             data.clear();
             return;
         }
-        SerializeResizeArray(data, static_cast<size_t>(count));
         if constexpr (kIsBulkTransferable<Element>)
+        {
+            SerializeResizeArray(data, static_cast<size_t>(count));
             ReadDirect(data.data(), data.size() * sizeof(Element));
+        }
         else
-            for (Element& element : data)
-                Transfer(element, "data");
+        {
+            // Element by element, so that memory grows only with what the bytes really hold.
+            data.clear();
+            for (int32_t i = 0; i < count && !m_Reader.IsOutOfBounds(); ++i)
+                Transfer(SerializeAppendElement(data), "data");
+            if (m_Reader.IsOutOfBounds())
+                data.clear();
+        }
     }
 
     template<class Container>
@@ -90,12 +98,14 @@ public:
         data.clear();
         if (!CheckCount(count, SerializeTraits<Element>::kMinimumSize))
             return;
-        for (int32_t i = 0; i < count; ++i)
+        for (int32_t i = 0; i < count && !m_Reader.IsOutOfBounds(); ++i)
         {
             Element element{};
             Transfer(element, "data");
             data.insert(std::move(element));
         }
+        if (m_Reader.IsOutOfBounds())
+            data.clear();
     }
 
     template<class Container>
@@ -107,13 +117,15 @@ public:
         data.clear();
         if (!CheckCount(count, SerializeTraits<Pair>::kMinimumSize))
             return;
-        for (int32_t i = 0; i < count; ++i)
+        for (int32_t i = 0; i < count && !m_Reader.IsOutOfBounds(); ++i)
         {
             Pair pair{};
             Transfer(pair.first, "first");
             Transfer(pair.second, "second");
             data.insert(std::move(pair));
         }
+        if (m_Reader.IsOutOfBounds())
+            data.clear();
     }
 
     // Reads (file ID, path ID) into an instance ID. Returns true: the field takes the result.

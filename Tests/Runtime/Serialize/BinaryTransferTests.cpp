@@ -92,6 +92,13 @@ struct Point
     }
 };
 
+struct Points
+{
+    std::vector<Point> values;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { transfer.Transfer(values, "m_Values"); }
+};
+
 struct Everything
 {
     int32_t i = 0;
@@ -253,6 +260,19 @@ TEST(BinaryTransfer, CorruptCountsGiveTheCorruptionErrorAndEmptyValues)
         ReadFromBytes(block, bytes);
         EXPECT_TRUE(block.bytes.empty()) << test.what;
     }
+}
+
+TEST(BinaryTransfer, ElementsRunningOutEmptyTheArray)
+{
+    // Two points claimed; the bytes hold one and a half.
+    std::vector<uint8_t> bytes;
+    AppendInt(bytes, 2);
+    bytes.insert(bytes.end(), {1, 0, 2, 0, 3, 0});
+    Points points;
+    LogCapture capture;
+    ReadFromBytes(points, bytes);
+    EXPECT_TRUE(points.values.empty());
+    EXPECT_TRUE(capture.Contains("[Position out of bounds! 12 > 10]"));
 }
 
 TEST(BinaryTransfer, ArrayCountIsBoundedByElementSize)
