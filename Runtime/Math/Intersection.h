@@ -5,6 +5,7 @@
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Plane.h"
 #include "Runtime/Math/Ray.h"
+#include "Runtime/Math/Sphere.h"
 
 // Intersection and distance tests. Planes count a point as inside when
 // dot(normal, p) + distance >= 0; a frustum is six planes (left, right, bottom, top, near, far).

@@ -13,12 +13,3 @@ struct Ray
 
     Vector3f GetPoint(float t) const { return origin + direction * t; }
 };
-
-struct Sphere
-{
-    Vector3f center;
-    float radius;
-
-    Sphere() = default;
-    constexpr Sphere(const Vector3f& inCenter, float inRadius) : center(inCenter), radius(inRadius) {}
-};

@@ -4,6 +4,7 @@
 
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/BitField.h"
+#include "Runtime/Math/BoneInfluence.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
@@ -77,6 +78,11 @@ TEST(MathTransfer, FieldsInStreamOrder)
     EXPECT_EQ(Names(Record(ColorRGBAf(1, 2, 3, 4))), (Names_t{"r", "g", "b", "a"}));
     EXPECT_EQ(Names(Record(AABB(Vector3f(1, 2, 3), Vector3f(4, 5, 6)))),
               (Names_t{"m_Center.x", "m_Center.y", "m_Center.z", "m_Extent.x", "m_Extent.y", "m_Extent.z"}));
+
+    EXPECT_STREQ(BoneInfluence::GetTypeString(), "BoneInfluence");
+    EXPECT_EQ(Names(Record(BoneInfluence{{1, 2, 3, 4}, {5, 6, 7, 8}})),
+              (Names_t{"weight[0]", "weight[1]", "weight[2]", "weight[3]", "boneIndex[0]", "boneIndex[1]", "boneIndex[2]",
+                       "boneIndex[3]"}));
 
     const RecordingTransfer box = Record(AABB(Vector3f(1, 2, 3), Vector3f(4, 5, 6)));
     for (int i = 0; i < 6; ++i)
