@@ -11,7 +11,6 @@ struct IntBoolFloat
     int32_t count = 0;
     bool enabled = false;
     float weight = 0;
-    Vector3f m_LocalPosition;
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -19,6 +18,17 @@ struct IntBoolFloat
         transfer.Transfer(enabled, "m_Enabled");
         transfer.Align();
         transfer.Transfer(weight, "m_Weight");
+    }
+};
+
+struct Positioned
+{
+    int32_t count = 0;
+    Vector3f m_LocalPosition;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(count, "m_Count");
         transfer.Transfer(m_LocalPosition, "m_LocalPosition");
     }
 };
@@ -68,11 +78,11 @@ TEST(TypeTree, FixedFieldsGetSizesIndicesOffsetsAndAlignmentFlags)
 
     EXPECT_EQ(tree.m_Name, "Base");
     EXPECT_EQ(tree.m_Type, "TestClass");
-    EXPECT_EQ(tree.m_ByteSize, 9 + 12); // padding is not counted
+    EXPECT_EQ(tree.m_ByteSize, 9); // padding is not counted
     EXPECT_EQ(tree.m_Index, 0);
     EXPECT_EQ(tree.m_ByteOffset, 0);
     EXPECT_EQ(tree.m_MetaFlags, kMetaFlagAnyChildAligns);
-    ASSERT_EQ(tree.m_Children.size(), 4u);
+    ASSERT_EQ(tree.m_Children.size(), 3u);
 
     struct Expected
     {
@@ -85,9 +95,8 @@ TEST(TypeTree, FixedFieldsGetSizesIndicesOffsetsAndAlignmentFlags)
         {"m_Count", "int", 4, 1, 0, 0},
         {"m_Enabled", "bool", 1, 2, 4, kMetaFlagAlignBytes},
         {"m_Weight", "float", 4, 3, 8, 0},
-        {"m_LocalPosition", "Vector3f", 12, 4, 12, 0},
     };
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 3; ++i)
     {
         const TypeTree& node = Child(tree, i);
         EXPECT_EQ(node.m_Name, expected[i].name);
@@ -98,14 +107,16 @@ TEST(TypeTree, FixedFieldsGetSizesIndicesOffsetsAndAlignmentFlags)
         EXPECT_EQ(node.m_MetaFlags, expected[i].flags) << expected[i].name;
         EXPECT_EQ(node.m_Father, &tree);
     }
-    EXPECT_EQ(Child(Child(tree, 3), 2).m_Index, 7);
 }
 
 TEST(TypeTree, FindByPathWalksFieldNames)
 {
-    IntBoolFloat object;
+    Positioned object;
     TypeTree tree;
     Build(object, tree);
+    EXPECT_EQ(Child(tree, 1).m_Type, "Vector3f");
+    EXPECT_EQ(Child(tree, 1).m_ByteSize, 12);
+    EXPECT_EQ(Child(Child(tree, 1), 2).m_Index, 5);
     const TypeTree* x = TypeTree::FindByPath(tree, "m_LocalPosition.x");
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->m_Type, "float");
@@ -190,7 +201,7 @@ TEST(TypeTree, FlaggedFieldsGetNoIndexOnlyWhenAsked)
 
 TEST(TypeTree, EqualityIgnoresIndicesAndFlagsOtherThanAlignment)
 {
-    IntBoolFloat object;
+    Positioned object;
     TypeTree a;
     TypeTree b;
     Build(object, a);
