@@ -82,22 +82,21 @@ InputAxis JoystickAxis(const char* name, int joystickAxis)
 }
 }
 
-void InputAxis::Update()
+void InputAxis::Update(const InputManager& input, float deltaTime)
 {
-    const InputManager& input = GetInputManager();
     if (invert)
         value = -value;
     switch (type)
     {
         case kKeyOrButton:
-            UpdateKeyAxis(GetInputDeltaTime());
+            UpdateKeyAxis(input, deltaTime);
             break;
         case kMouseMovement:
             rawValue = axis == 0 ? input.m_MouseDelta.x : axis == 1 ? input.m_MouseDelta.y : input.m_MouseDelta.z;
             value = rawValue * sensitivity;
             break;
         case kJoystickAxis:
-            UpdateJoystickAxis();
+            UpdateJoystickAxis(input);
             break;
         default:
             break;
@@ -109,9 +108,8 @@ void InputAxis::Update()
     }
 }
 
-void InputAxis::UpdateKeyAxis(float deltaTime)
+void InputAxis::UpdateKeyAxis(const InputManager& input, float deltaTime)
 {
-    const InputManager& input = GetInputManager();
     const bool positive = input.GetKey(positiveButton) || input.GetKey(altPositiveButton);
     const bool negative = input.GetKey(negativeButton) || input.GetKey(altNegativeButton);
     rawValue = 0.0f;
@@ -157,9 +155,9 @@ void InputAxis::ApplyGravity(float deltaTime)
         value = std::min(value + gravity * deltaTime, 0.0f);
 }
 
-void InputAxis::UpdateJoystickAxis()
+void InputAxis::UpdateJoystickAxis(const InputManager& input)
 {
-    rawValue = GetInputManager().GetJoystickPosition(joyNum, axis);
+    rawValue = input.GetJoystickPosition(joyNum, axis);
     const float scaled = rawValue * sensitivity;
     if (scaled > 1.0f)
         value = 1.0f;
@@ -321,8 +319,9 @@ void InputManager::ProcessJoystickAxes()
         for (int axis = 0; axis < kJoystickAxisCount; ++axis)
             if (std::fabs(m_JoystickPositions[row][axis]) > std::fabs(merged[axis]))
                 merged[axis] = m_JoystickPositions[row][axis];
+    const float deltaTime = GetInputDeltaTime();
     for (InputAxis& axis : m_Axes)
-        axis.Update();
+        axis.Update(*this, deltaTime);
 }
 
 void InputManager::EndFrame()

@@ -10,6 +10,8 @@
 #include "Runtime/Misc/KeyNames.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 
+class InputManager;
+
 // One named input axis, evaluated once per frame from keys, mouse movement or a joystick axis.
 class InputAxis
 {
@@ -23,8 +25,8 @@ public:
 
     virtual ~InputAxis() = default;
 
-    // Evaluates the axis for this frame from the input manager and the frame's delta time.
-    virtual void Update();
+    // Evaluates the axis for this frame from the manager's input and the frame's delta time.
+    virtual void Update(const InputManager& input, float deltaTime);
     float GetValue() const { return value; }
     // The raw value for a key axis, the value for every other type.
     float GetValueRaw() const { return type == kKeyOrButton ? rawValue : value; }
@@ -52,9 +54,9 @@ public:
     bool invert = false;
 
 private:
-    void UpdateKeyAxis(float deltaTime);
+    void UpdateKeyAxis(const InputManager& input, float deltaTime);
     void ApplyGravity(float deltaTime);
-    void UpdateJoystickAxis();
+    void UpdateJoystickAxis(const InputManager& input);
 };
 
 // The global manager of input (class 13, manager-context slot 1): the project's axes and this

@@ -61,6 +61,14 @@ TEST_F(InputManagerTest, HoldingRightMovesHorizontalAtItsSensitivityAndGravityBr
     EXPECT_EQ(m_Input->GetAxisRaw("Horizontal"), 0.0f);
 }
 
+TEST_F(InputManagerTest, AxesReadTheManagerTheyBelongTo)
+{
+    SetManagerPtrInContext(kInputManagerSlot, nullptr);
+    m_Input->SetKeyState(Key("right"), true);
+    Frames(12);
+    EXPECT_NEAR(m_Input->GetAxis("Horizontal"), 0.6f, 1e-5f);
+}
+
 TEST_F(InputManagerTest, TheValueIsCappedAtOne)
 {
     m_Input->SetKeyState(Key("d"), true);
