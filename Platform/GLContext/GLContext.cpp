@@ -1,9 +1,17 @@
 #include "Platform/GLContext/GLContext.h"
 
+#include <atomic>
+
 #include "Platform/GLContext/EGLErrors.h"
 #include "Platform/GLContext/ExtensionList.h"
 #include "Platform/GLContext/GLDisplay.h"
 #include "Runtime/Utilities/Log.h"
+
+namespace
+{
+thread_local const GLContext* t_Current = nullptr;
+std::atomic<unsigned> s_ShareGroups{0};
+}
 
 GLContext::~GLContext()
 {
@@ -38,6 +46,7 @@ bool GLContext::Create(const GLDisplay& display, const GLContext* share)
     }
     m_Display = display.Handle();
     m_Context = context;
+    m_ShareGroup = share != nullptr ? share->m_ShareGroup : ++s_ShareGroups;
     return true;
 }
 
@@ -50,7 +59,13 @@ bool GLContext::MakeCurrent() const
         LogEGLError("eglMakeCurrent");
         return false;
     }
+    t_Current = this;
     return true;
+}
+
+const GLContext* GLContext::GetCurrent()
+{
+    return t_Current != nullptr && t_Current->IsCurrent() ? t_Current : nullptr;
 }
 
 bool GLContext::IsCurrent() const
@@ -62,6 +77,8 @@ void GLContext::ReleaseCurrent() const
 {
     if (IsCurrent())
         eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (t_Current == this)
+        t_Current = nullptr;
 }
 
 void GLContext::Destroy()
@@ -72,4 +89,5 @@ void GLContext::Destroy()
     eglDestroyContext(m_Display, m_Context);
     m_Context = EGL_NO_CONTEXT;
     m_Display = EGL_NO_DISPLAY;
+    m_ShareGroup = 0;
 }

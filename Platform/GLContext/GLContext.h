@@ -21,8 +21,13 @@ public:
     bool IsCurrent() const;
     // Leaves no context current on this thread.
     void ReleaseCurrent() const;
+    // The context this thread made current through this class, or null.
+    static const GLContext* GetCurrent();
 
     bool IsCreated() const { return m_Context != EGL_NO_CONTEXT; }
+    // Contexts share their objects exactly when they have the same share group; numbers are
+    // never reused within the process (0 before creation).
+    unsigned GetShareGroup() const { return m_ShareGroup; }
     EGLContext Handle() const { return m_Context; }
 
 private:
@@ -30,4 +35,5 @@ private:
 
     EGLDisplay m_Display = EGL_NO_DISPLAY;
     EGLContext m_Context = EGL_NO_CONTEXT;
+    unsigned m_ShareGroup = 0;
 };

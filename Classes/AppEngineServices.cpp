@@ -1,0 +1,64 @@
+#include "Classes/AppEngineServices.h"
+
+#include <algorithm>
+
+#include "Classes/DisplayManager.h"
+#include "Classes/LowerResBlit.h"
+#include "Classes/OrientationSupport.h"
+#include "Platform/Display/Screen.h"
+
+namespace
+{
+AppEngineServices s_DefaultServices;
+AppEngineServices* s_Services = &s_DefaultServices;
+}
+
+void AppEngineServices::SetCurrentViewport(const int viewport[4])
+{
+    for (int i = 0; i < 4; ++i)
+        m_Viewport[i] = viewport[i];
+}
+
+void AppEngineServices::BlitToBackBuffer(const LowerResBlitTexture& texture)
+{
+    DrawTextureOverBackBuffer(texture);
+}
+
+void AppEngineServices::OnForcedOrientation(int orientation)
+{
+    DisplayConnection* const main = DisplayManager::Instance().GetMainDisplay();
+    TamsoView* const view = main != nullptr ? main->GetTamsoView() : nullptr;
+    if (view == nullptr)
+        return;
+    view->WillRotateTo(orientation);
+    ApplyOrientationToView(view, orientation);
+    view->LayoutSubviews();
+    view->DidRotate();
+}
+
+View* AppEngineServices::InitTamsoView()
+{
+    const Screen* const main = ScreenList::GetMainScreen();
+    TamsoView* const view = TAMSO_NEW(TamsoView, kMemDefault)(main != nullptr ? main->GetBounds() : Rectf(0, 0, 0, 0));
+    if (main != nullptr)
+        view->SetContentScaleFactor(main->GetScale());
+    view->SetAutoresizingMask(18);
+    return view;
+}
+
+int GetAntiAliasingLevel(int defaultLevel)
+{
+    return std::clamp(GetAppEngineServices().GetQualityAntiAliasing(defaultLevel), 0, 4);
+}
+
+AppEngineServices& GetAppEngineServices()
+{
+    return *s_Services;
+}
+
+AppEngineServices* SetAppEngineServices(AppEngineServices* services)
+{
+    AppEngineServices* const previous = s_Services;
+    s_Services = services != nullptr ? services : &s_DefaultServices;
+    return previous;
+}
