@@ -1,8 +1,17 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 
+#include "Runtime/BaseClasses/BaseObject.h"
+
 namespace
 {
 constinit ManagerContext s_ManagerContext = {};
+
+constexpr const char* kManagerClassNames[kManagerContextSlotCount] = {
+    "PlayerSettings",   "InputManager",      "TagManager",      "AudioManager",   "ScriptMapper",
+    "MonoManager",      "GraphicsSettings",  "TimeManager",     "DelayedCallManager",
+    "PhysicsManager",   "BuildSettings",     "QualitySettings", "ResourceManager",
+    "NetworkManager",   "MasterServerInterface", "NavMeshLayers", "Physics2DSettings",
+    "SceneSettings",    "RenderSettings",    "HaloManager",     "LightmapSettings", "NavMeshSettings"};
 }
 
 ManagerContext& GetManagerContext()
@@ -23,4 +32,21 @@ Object* GetManagerPtrFromContext(int slot)
 void SetManagerPtrInContext(int slot, Object* manager)
 {
     s_ManagerContext.m_Managers[slot] = manager;
+}
+
+const char* GetManagerContextClassName(int slot)
+{
+    return kManagerClassNames[slot];
+}
+
+void InitializeManagerContext()
+{
+    for (int slot = 0; slot < kManagerContextSlotCount; ++slot)
+        s_ManagerContext.m_ManagerClassIDs[slot] = Object::StringToClassID(kManagerClassNames[slot]);
+}
+
+bool IsGameWorldPlaying()
+{
+    // Nothing in the player stops the game world.
+    return true;
 }

@@ -44,3 +44,11 @@ ManagerContext& GetManagerContext();
 Object* GetManagerFromContext(int slot);
 Object* GetManagerPtrFromContext(int slot);
 void SetManagerPtrInContext(int slot, Object* manager);
+
+// The name of the class each slot holds.
+const char* GetManagerContextClassName(int slot);
+// Resolves each slot's class ID from its class name, after class registration.
+void InitializeManagerContext();
+
+// True from program start; play-time work asks it.
+bool IsGameWorldPlaying();

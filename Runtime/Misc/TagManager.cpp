@@ -14,6 +14,34 @@ namespace
 constexpr TransferMetaFlags kTagListMetaFlags = 0x800;
 constexpr TransferMetaFlags kBuiltinLayerMetaFlags = 0x10;
 
+// The binary form aligns after every name; the type tree describes a plain list of strings.
+template<class TransferFunction>
+void TransferTagList(TransferFunction& transfer, std::vector<EngineString>& tags)
+{
+    if constexpr (std::is_same_v<TransferFunction, StreamedBinaryRead> || std::is_same_v<TransferFunction, StreamedBinaryWrite>)
+    {
+        int32_t count = static_cast<int32_t>(tags.size());
+        transfer.Transfer(count, "size");
+        if constexpr (TransferFunction::IsReading())
+        {
+            // Every stored name takes at least its length.
+            const uint64_t smallest = static_cast<uint64_t>(static_cast<uint32_t>(count)) * sizeof(int32_t);
+            if (count < 0 || !transfer.GetCachedReader().CheckBytesLeft(smallest))
+                count = 0;
+            tags.resize(static_cast<size_t>(count));
+        }
+        for (EngineString& tag : tags)
+        {
+            transfer.Transfer(tag, "data");
+            transfer.Align();
+        }
+    }
+    else
+    {
+        transfer.Transfer(tags, "tags", kTagListMetaFlags);
+    }
+}
+
 EngineString LayerFieldName(int layer)
 {
     return FormatString(layer < kFirstUserLayer ? "Builtin Layer %d" : "User Layer %d", layer);
@@ -36,7 +64,7 @@ void TagManager::TransferTags(TransferFunction& transfer)
         if (tags.empty() || !tags.back().empty())
             tags.emplace_back();
     }
-    transfer.Transfer(tags, "tags", kTagListMetaFlags);
+    TransferTagList(transfer, tags);
     if (transfer.IsReading())
     {
         for (size_t i = 0; i < tags.size(); ++i)

@@ -10,6 +10,7 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
+#include "Runtime/Serialize/NodePool.h"
 #include "Runtime/Serialize/PersistentIdentifier.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
@@ -174,9 +175,8 @@ private:
         dynamic_array<int>& m_Stack;
     };
 
-    typedef std::list<ThreadLoadedEntry, stl_allocator<ThreadLoadedEntry, kMemPoolAlloc>> ThreadLoadedList;
-    typedef std::map<int, ThreadLoadedList::iterator, std::less<int>,
-                     stl_allocator<std::pair<const int, ThreadLoadedList::iterator>, kMemPoolAlloc>>
+    typedef std::list<ThreadLoadedEntry, PoolNodeAllocator<ThreadLoadedEntry>> ThreadLoadedList;
+    typedef std::map<int, ThreadLoadedList::iterator, std::less<int>, PoolNodeAllocator<std::pair<const int, ThreadLoadedList::iterator>>>
         ThreadLoadedMap;
     typedef std::pair<EngineString, EngineString> PathRemap;
 
@@ -205,8 +205,10 @@ private:
     Mutex m_IntegrationMutex;
     Mutex m_StreamsMutex;
     std::atomic<bool> m_AllowIntegration{false};
-    ThreadLoadedList m_ThreadLoadedList;
-    ThreadLoadedMap m_ThreadLoadedMap;
+    NodePool m_ThreadLoadedListPool{"Remapper pool"};
+    NodePool m_ThreadLoadedMapPool{"RemapperMap pool"};
+    ThreadLoadedList m_ThreadLoadedList{ThreadLoadedList::allocator_type(m_ThreadLoadedListPool)};
+    ThreadLoadedMap m_ThreadLoadedMap{ThreadLoadedMap::allocator_type(m_ThreadLoadedMapPool)};
     InstanceIDSet m_ThreadLoadingSet;
 };
 

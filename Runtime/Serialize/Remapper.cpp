@@ -9,6 +9,12 @@ namespace
 constexpr int kAdvancedHighestInstanceID = 10000;
 }
 
+Remapper::Remapper()
+    : m_IdentifierToInstanceID(IdentifierToInstanceID::allocator_type(m_NodePool)),
+      m_InstanceIDToIdentifier(InstanceIDToIdentifier::allocator_type(m_NodePool))
+{
+}
+
 int Remapper::SerializedObjectIdentifierToInstanceID(const SerializedObjectIdentifier& identifier)
 {
     if (identifier.serializedFileIndex == -1)

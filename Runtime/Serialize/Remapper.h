@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Serialize/NodePool.h"
 #include "Runtime/Serialize/SerializedObjectIdentifier.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -16,7 +17,7 @@ typedef std::set<int, std::less<int>, stl_allocator<int, kMemSerialization>> Ins
 class Remapper
 {
 public:
-    Remapper() = default;
+    Remapper();
     Remapper(const Remapper&) = delete;
     Remapper& operator=(const Remapper&) = delete;
 
@@ -53,12 +54,13 @@ private:
     };
 
     typedef std::map<SerializedObjectIdentifier, int, std::less<SerializedObjectIdentifier>,
-                     stl_allocator<std::pair<const SerializedObjectIdentifier, int>, kMemPoolAlloc>>
+                     PoolNodeAllocator<std::pair<const SerializedObjectIdentifier, int>>>
         IdentifierToInstanceID;
-    typedef std::map<int, SerializedObjectIdentifier, std::less<int>,
-                     stl_allocator<std::pair<const int, SerializedObjectIdentifier>, kMemPoolAlloc>>
+    typedef std::map<int, SerializedObjectIdentifier, std::less<int>, PoolNodeAllocator<std::pair<const int, SerializedObjectIdentifier>>>
         InstanceIDToIdentifier;
 
+    // Both maps' nodes have the same size.
+    NodePool m_NodePool{"Remapper pool"};
     IdentifierToInstanceID m_IdentifierToInstanceID;
     InstanceIDToIdentifier m_InstanceIDToIdentifier;
     int m_HighestInstanceID = 0;

@@ -17,14 +17,11 @@ public:
     // Takes each companion that exists at the serialized file's path + "." + its extension.
     void LoadCompanions(const char* serializedFilePath);
 
-    bool Has(ResourceImageIndex index) const { return m_Present[index]; }
-    // The present images; the pointers stay valid while this object lives and is not moved.
-    ResourceImageGroup GetGroup();
+    // The present images; they live as long as this object.
+    const ResourceImageGroup& GetGroup() const { return m_Group; }
 
 private:
     void Release();
-    void Swap(ResourceImageFiles& other) noexcept;
 
-    ResourceImage m_Images[kResourceImageCount];
-    bool m_Present[kResourceImageCount] = {false, false, false};
+    ResourceImageGroup m_Group;
 };

@@ -34,7 +34,6 @@ bool SerializedFile::InitializeRead(const char* path, ResourceImageFiles&& resou
     m_BaseOffset = baseOffset;
     m_Reader = TAMSO_NEW(FileCacherRead, kMemFile)(path, cacheBlockSize, cacheBlockCount);
     m_ResourceImages = std::move(resourceImages);
-    m_ResourceImageGroup = m_ResourceImages.GetGroup();
     return FinishInitializeRead(options);
 }
 
@@ -122,7 +121,7 @@ void SerializedFile::ReadObject(int32_t pathID, int instanceID, ObjectCreationMo
     CachedReader& reader = transfer.GetCachedReader();
     const size_t start = static_cast<size_t>(m_BaseOffset) + info.byteStart;
     reader.InitRead(*m_Reader, start, info.byteSize);
-    reader.SetResourceImageGroup(m_ResourceImageGroup);
+    reader.SetResourceImageGroup(m_ResourceImages.GetGroup());
     object->TransferRead(transfer);
     const size_t bytesRead = reader.End() - start;
     if (bytesRead != info.byteSize)

@@ -72,7 +72,7 @@ public:
     bool IsMemoryBacked() const { return m_IsMemoryBacked; }
     bool IsStream() const { return m_IsStream; }
     void SetIsStream(bool stream) { m_IsStream = stream; }
-    const ResourceImageGroup& GetResourceImageGroup() const { return m_ResourceImageGroup; }
+    const ResourceImageGroup& GetResourceImageGroup() const { return m_ResourceImages.GetGroup(); }
 
 private:
     class MetadataCursor;
@@ -95,5 +95,4 @@ private:
     std::deque<FileIdentifier, stl_allocator<FileIdentifier, kMemSerialization>> m_ExternalRefs;
     CacheReaderBase* m_Reader = nullptr;
     ResourceImageFiles m_ResourceImages;
-    ResourceImageGroup m_ResourceImageGroup;
 };

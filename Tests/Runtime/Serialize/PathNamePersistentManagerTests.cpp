@@ -71,17 +71,17 @@ TEST_F(PersistentManagerTest, CompanionResourceImagesAreFoundBesideTheFile)
     EXPECT_EQ(streamedOnly.images[kResourceImageGfx], nullptr);
     EXPECT_EQ(streamedOnly.images[kResourceImageMain], nullptr);
     ASSERT_NE(streamedOnly.images[kResourceImageStreamed], nullptr);
-    EXPECT_EQ(std::string(streamedOnly.images[kResourceImageStreamed]->path), m_Folder / "level1.resS");
-    EXPECT_EQ(streamedOnly.images[kResourceImageStreamed]->data, nullptr);
+    EXPECT_EQ(std::string(streamedOnly.images[kResourceImageStreamed]->GetPath()), m_Folder / "level1.resS");
+    EXPECT_EQ(streamedOnly.images[kResourceImageStreamed]->GetData(), nullptr);
 
     const ResourceImageGroup inMemory = OpenFile("level2")->GetResourceImageGroup();
     ASSERT_NE(inMemory.images[kResourceImageMain], nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(inMemory.images[kResourceImageMain]->data),
-                          inMemory.images[kResourceImageMain]->size),
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(inMemory.images[kResourceImageMain]->GetData()),
+                          inMemory.images[kResourceImageMain]->GetSize()),
               "main data");
-    EXPECT_EQ(inMemory.images[kResourceImageMain]->path, "");
+    EXPECT_EQ(inMemory.images[kResourceImageMain]->GetPath(), "");
     ASSERT_NE(inMemory.images[kResourceImageGfx], nullptr);
-    EXPECT_EQ(inMemory.images[kResourceImageGfx]->size, 3u);
+    EXPECT_EQ(inMemory.images[kResourceImageGfx]->GetSize(), 3u);
     EXPECT_EQ(inMemory.images[kResourceImageStreamed], nullptr);
 }
 
