@@ -268,6 +268,11 @@ DisplayManager& DisplayManager::Instance()
     return *s_Instance;
 }
 
+DisplayManager* DisplayManager::GetInstanceIfCreated()
+{
+    return s_Instance;
+}
+
 void DisplayManager::Release()
 {
     TAMSO_DELETE(s_Instance, kMemDefault);

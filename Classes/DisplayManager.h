@@ -83,6 +83,8 @@ class DisplayManager : public ScreenObserver
 public:
     static void Initialize();
     static DisplayManager& Instance();
+    // The instance, or null before the first Initialize or Instance.
+    static DisplayManager* GetInstanceIfCreated();
     // Tears every connection down (process end and tests).
     static void Release();
 

@@ -73,7 +73,8 @@ void DeleteFramebuffer(GLuint& name)
 
 TamsoRenderingSurface* MainSurface()
 {
-    DisplayConnection* const main = DisplayManager::Instance().GetMainDisplay();
+    DisplayManager* const manager = DisplayManager::GetInstanceIfCreated();
+    DisplayConnection* const main = manager != nullptr ? manager->GetMainDisplay() : nullptr;
     return main != nullptr ? &main->GetSurface() : nullptr;
 }
 }
