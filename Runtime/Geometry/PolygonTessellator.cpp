@@ -137,38 +137,38 @@ uint64_t PositionKey(const Vector2f& position)
     return uint64_t(bitsX) << 32 | bitsY;
 }
 
-// Output vertices are the distinct positions the triangles use, in order of first use; triangles
-// that lose a corner to a shared position are dropped.
-void CollectTriangles(PolygonTessellator& tess, dynamic_array<int>& triangles)
+Vector2f CornerPosition(const PolygonTessellator& tess, int id)
 {
     const size_t inputCount = tess.inputs.size();
-    dynamic_array<int> outputIndex(inputCount + tess.created.size(), -1, kMemGeometry);
+    return size_t(id) < inputCount ? tess.inputs[id] : tess.created[id - inputCount];
+}
+
+// Output vertices are the distinct positions of the triangles that cover area, in order of first
+// use; triangles of no area are dropped.
+void CollectTriangles(PolygonTessellator& tess, dynamic_array<int>& triangles)
+{
     PositionIndices byPosition;
     dynamic_array<Vector2f> positions(kMemGeometry);
-    for (const int id : tess.corners)
-    {
-        if (outputIndex[id] >= 0)
-            continue;
-        const Vector2f& position = size_t(id) < inputCount ? tess.inputs[id] : tess.created[id - inputCount];
-        const auto inserted = byPosition.emplace(PositionKey(position), int(positions.size()));
-        if (inserted.second)
-            positions.push_back(position);
-        outputIndex[id] = inserted.first->second;
-    }
-
     for (size_t t = 0; t + 2 < tess.corners.size(); t += 3)
     {
-        const int a = outputIndex[tess.corners[t]];
-        const int b = outputIndex[tess.corners[t + 1]];
-        const int c = outputIndex[tess.corners[t + 2]];
-        if (a == b || b == c || a == c)
+        const Vector2f a = CornerPosition(tess, tess.corners[t]);
+        const Vector2f b = CornerPosition(tess, tess.corners[t + 1]);
+        const Vector2f c = CornerPosition(tess, tess.corners[t + 2]);
+        if (double(b.x - a.x) * double(c.y - a.y) - double(b.y - a.y) * double(c.x - a.x) == 0.0)
             continue;
-        triangles.push_back(a);
-        triangles.push_back(b);
-        triangles.push_back(c);
+        for (const Vector2f& position : {a, b, c})
+        {
+            const auto inserted = byPosition.emplace(PositionKey(position), int(positions.size()));
+            if (inserted.second)
+                positions.push_back(position);
+            triangles.push_back(inserted.first->second);
+        }
     }
-
-    tess.vertices.assign(&positions.data()->x, &positions.data()->x + positions.size() * 2);
+    for (const Vector2f& position : positions)
+    {
+        tess.vertices.push_back(position.x);
+        tess.vertices.push_back(position.y);
+    }
     tess.vertexCount = int(positions.size());
 }
 

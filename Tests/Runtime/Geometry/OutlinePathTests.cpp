@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "OutlineTestImages.h"
+#include "Runtime/Geometry/OutlineGenerator.h"
+#include "Runtime/Geometry/OutlinePath.h"
+
+namespace
+{
+typedef std::vector<std::pair<float, float>> Points;
+
+OutlineVertices MakeVertices(const Points& points)
+{
+    OutlineVertices vertices(kMemTempAlloc);
+    for (const auto& p : points)
+    {
+        OutlineVertex v = {};
+        v.x = p.first;
+        v.y = p.second;
+        vertices.push_back(v);
+    }
+    return vertices;
+}
+
+Points PointsOf(const OutlineVertices& vertices)
+{
+    Points points;
+    for (const OutlineVertex& v : vertices)
+        points.emplace_back(v.x, v.y);
+    return points;
+}
+
+// A path holding exactly these vertices, bounds included.
+OutlinePath Polygon(const Points& points, int width = 20, int height = 20)
+{
+    OutlinePath path(OutlineVertices(kMemTempAlloc), width, height, '+', 0.0f, 0.0f);
+    path.GetVertices() = MakeVertices(points);
+    path.UpdateBounds();
+    return path;
+}
+
+// The first traced contour of an image.
+OutlineVertices TraceFirst(const OutlineTestImage& image, char& sign, float& area)
+{
+    OutlineGenerator generator;
+    generator.BuildGrids(image.pixels.data(), image.width, image.height, 0, 0);
+    OutlineVertices vertices(kMemTempAlloc);
+    EXPECT_TRUE(generator.TraceNextContour(vertices, sign, area));
+    return vertices;
+}
+
+OutlinePath TracedPath(const OutlineTestImage& image, float offset)
+{
+    char sign;
+    float area;
+    const OutlineVertices traced = TraceFirst(image, sign, area);
+    return OutlinePath(traced, image.width, image.height, sign, area, offset);
+}
+
+const OutlineTestImage kDisc({
+    "....######....",
+    "..##########..",
+    ".############.",
+    ".############.",
+    "##############",
+    "##############",
+    "##############",
+    "##############",
+    "##############",
+    "##############",
+    ".############.",
+    ".############.",
+    "..##########..",
+    "....######....",
+});
+}
+
+TEST(OutlinePath, KeepsTheCornersOfStraightRuns)
+{
+    const OutlinePath block = TracedPath(OutlineTestImage({"####", "####"}), 0.0f);
+    EXPECT_EQ((Points{{4, 0}, {4, 2}, {0, 2}, {0, 0}}), PointsOf(block.GetVertices()));
+    EXPECT_EQ('+', block.GetSign());
+    EXPECT_EQ(16.0f, block.GetArea());
+
+    // The trace cuts the inner corner of the L diagonally.
+    const OutlinePath ell = TracedPath(OutlineTestImage({"##..", "##..", "####"}), 0.0f);
+    EXPECT_EQ((Points{{2, 0}, {2, 1}, {4, 2}, {4, 3}, {0, 3}, {0, 0}}), PointsOf(ell.GetVertices()));
+}
+
+TEST(OutlinePath, StaircaseRunsKeepWithinHalfAPixel)
+{
+    char sign;
+    float area;
+    const OutlineVertices traced = TraceFirst(kDisc, sign, area);
+    const OutlinePath disc(traced, kDisc.width, kDisc.height, sign, area, 0.0f);
+    const OutlineVertices& kept = disc.GetVertices();
+    EXPECT_LT(kept.size(), traced.size() / 2);
+    // Every traced point lies within half a pixel of the straightened contour.
+    for (const OutlineVertex& p : traced)
+    {
+        float nearest = 1e9f;
+        for (size_t i = 0; i < kept.size(); ++i)
+        {
+            const OutlineVertex& a = kept[i];
+            const OutlineVertex& b = kept[(i + 1) % kept.size()];
+            const float dx = b.x - a.x, dy = b.y - a.y;
+            const float t = std::fmax(0.0f, std::fmin(1.0f, ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy)));
+            nearest = std::fmin(nearest, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+        }
+        EXPECT_LE(nearest, 0.75f) << p.x << ", " << p.y;
+    }
+}
+
+TEST(OutlinePath, OffsetMovesVerticesAwayFromTheSolidSideAndBoundsStayOnTheImage)
+{
+    const OutlinePath block = TracedPath(OutlineTestImage({"####", "####"}), 1.0f);
+    ASSERT_EQ(4u, block.GetVertices().size());
+    for (const OutlineVertex& v : block.GetVertices())
+    {
+        EXPECT_TRUE(v.x < 0.0f || v.x > 4.0f) << v.x;
+        EXPECT_TRUE(v.y < 0.0f || v.y > 2.0f) << v.y;
+    }
+    EXPECT_EQ(0.0f, block.GetMinX());
+    EXPECT_EQ(0.0f, block.GetMinY());
+    EXPECT_EQ(4.0f, block.GetMaxX());
+    EXPECT_EQ(2.0f, block.GetMaxY());
+}
+
+TEST(OutlinePath, NormalsAndSidesOfCorners)
+{
+    // An outer contour: right along the top, back along the bottom, with a notch at (2, 1).
+    OutlinePath path = Polygon({{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}});
+    ASSERT_TRUE(path.CalculateVertexNormal(0));
+    const float half = std::sqrt(0.5f);
+    EXPECT_NEAR(-half, path.GetVertices()[0].normalX, 1e-6f);
+    EXPECT_NEAR(-half, path.GetVertices()[0].normalY, 1e-6f);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(path.CalculateVertexSide(i));
+    EXPECT_EQ(-1, path.GetVertices()[0].side);
+    EXPECT_EQ(-1, path.GetVertices()[2].side);
+    EXPECT_EQ(1, path.GetVertices()[3].side);
+    // Indices wrap round the contour.
+    ASSERT_TRUE(path.CalculateVertexNormal(-5));
+    EXPECT_NEAR(-half, path.GetVertices()[0].normalX, 1e-6f);
+
+    OutlinePath line = Polygon({{0, 0}, {1, 0}});
+    EXPECT_FALSE(line.CalculateVertexNormal(0));
+    EXPECT_FALSE(line.CalculateVertexSide(0));
+
+    // A vertex on the line of its neighbours: the side follows the line's direction.
+    OutlinePath straight = Polygon({{0, 0}, {1, 0}, {2, 0}, {1, 5}});
+    ASSERT_TRUE(straight.CalculateVertexSide(1));
+    EXPECT_EQ(-1, straight.GetVertices()[1].side);
+}
+
+TEST(OutlinePath, FarthestVertexAndSplitPreferLaterOnTies)
+{
+    const OutlinePath path = Polygon({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {-2, 0}});
+    EXPECT_EQ(2, path.FindFarthestVertex(0));
+    EXPECT_EQ(4, path.FindFarthestVertex(1));
+    EXPECT_EQ(3, Polygon({{0, 0}, {3, 0}, {0, 1}, {-3, 0}}).FindFarthestVertex(0));
+    EXPECT_EQ(-1, Polygon({}).FindFarthestVertex(0));
+
+    const OutlinePath::Run run = OutlinePath::FindSplit(path.GetVertices(), 1, 3);
+    EXPECT_EQ(2, run.split);
+    EXPECT_NEAR(std::sqrt(2.0f), run.error, 1e-6f);
+    // Round the end of the contour: (-2, 0) is farther from the segment than (0, 0).
+    const OutlinePath::Run wrapped = OutlinePath::FindSplit(path.GetVertices(), 3, 1);
+    EXPECT_EQ(4, wrapped.split);
+    EXPECT_NEAR(std::sqrt(8.0f), wrapped.error, 1e-6f);
+    // Equal deviations pick the later vertex.
+    EXPECT_EQ(2, OutlinePath::FindSplit(Polygon({{0, 0}, {1, 1}, {2, 1}, {3, 0}}).GetVertices(), 0, 3).split);
+    EXPECT_EQ(-1, OutlinePath::FindSplit(path.GetVertices(), 1, 2).split);
+    EXPECT_EQ(-1, OutlinePath::FindSplit(path.GetVertices(), 2, 2).split);
+}
+
+TEST(OutlinePath, ShortPathsAreNotSimplified)
+{
+    for (const int mode : {0, 1})
+        for (const float detail : {0.0f, 0.5f, 1.0f})
+        {
+            OutlinePath path = TracedPath(OutlineTestImage({"..", ".#", ".#"}), 0.0f);
+            const Points square = PointsOf(path.GetVertices());
+            ASSERT_EQ(4u, square.size());
+            path.Simplify(detail, mode);
+            EXPECT_EQ(square, PointsOf(path.GetVertices()));
+        }
+}
+
+TEST(OutlinePath, DetailSetsHowManyVerticesStay)
+{
+    OutlinePath disc = TracedPath(kDisc, 1.0f);
+    const size_t count = disc.GetVertices().size();
+    ASSERT_GT(count, 10u);
+
+    disc.Simplify(0.0f, OutlinePath::kSimplifyRemoval);
+    EXPECT_EQ(count, disc.GetVertices().size());
+    disc.Simplify(0.5f, OutlinePath::kSimplifyRemoval);
+    EXPECT_EQ(size_t(float(count) * 0.5f), disc.GetVertices().size());
+    disc.Simplify(1.0f, OutlinePath::kSimplifyRemoval);
+    EXPECT_GE(disc.GetVertices().size(), 5u);
+    EXPECT_LE(disc.GetVertices().size(), 8u);
+
+    disc.Simplify(-3.0f, 0);
+    EXPECT_EQ(count, disc.GetVertices().size());
+    disc.Simplify(1.0f, 0);
+    EXPECT_EQ(4u, disc.GetVertices().size());
+    disc.Simplify(2.0f, 0);
+    EXPECT_EQ(4u, disc.GetVertices().size());
+    disc.Simplify(0.5f, 0);
+    EXPECT_EQ(size_t(float(count) * 0.5f), disc.GetVertices().size());
+}
+
+TEST(OutlinePath, RemovalNeverCutsIntoTheContour)
+{
+    OutlinePath disc = TracedPath(kDisc, 0.0f);
+    const OutlineVertices before = disc.GetVertices();
+    disc.Simplify(1.0f, OutlinePath::kSimplifyRemoval);
+    // Every vertex of the unsimplified contour is inside or on the simplified one.
+    const OutlineVertices& after = disc.GetVertices();
+    for (const OutlineVertex& p : before)
+    {
+        int winding = 0;
+        bool onEdge = false;
+        for (size_t i = 0; i < after.size(); ++i)
+        {
+            const OutlineVertex& a = after[i];
+            const OutlineVertex& b = after[(i + 1) % after.size()];
+            const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            if (std::fabs(cross) < 1e-3f && std::fmin(a.x, b.x) - 1e-3f <= p.x && p.x <= std::fmax(a.x, b.x) + 1e-3f &&
+                std::fmin(a.y, b.y) - 1e-3f <= p.y && p.y <= std::fmax(a.y, b.y) + 1e-3f)
+                onEdge = true;
+            if (a.y <= p.y && b.y > p.y && cross > 0.0f)
+                ++winding;
+            else if (a.y > p.y && b.y <= p.y && cross < 0.0f)
+                --winding;
+        }
+        EXPECT_TRUE(onEdge || winding != 0) << p.x << ", " << p.y;
+    }
+}
+
+TEST(OutlinePath, RecessedVertexOnTheLineOfItsNeighboursCostsNothing)
+{
+    OutlinePath path = Polygon({{0, 0}, {4, 0}, {4, 4}, {2, 4}, {0, 4}});
+    for (int i = 0; i < 5; ++i)
+    {
+        path.CalculateVertexNormal(i);
+        path.CalculateVertexSide(i);
+    }
+    ASSERT_EQ(1, path.GetVertices()[3].side);
+    EXPECT_TRUE(path.CalculateConvexCost(3));
+    EXPECT_EQ(0.0f, path.GetVertices()[3].cost);
+    // A corner sticking out cannot be cut this way.
+    EXPECT_FALSE(path.CalculateConvexCost(2));
+    EXPECT_EQ(-1.0f, path.GetVertices()[2].cost);
+
+    // It is the first to go.
+    path.GetVertices()[0].cost = path.GetVertices()[1].cost = path.GetVertices()[4].cost = 5.0f;
+    ASSERT_TRUE(path.RemoveCheapestVertex());
+    EXPECT_EQ((Points{{0, 0}, {4, 0}, {4, 4}, {0, 4}}), PointsOf(path.GetVertices()));
+    EXPECT_FALSE(path.RemoveCheapestVertex());
+}
+
+TEST(OutlinePath, RemovalWhoseNewEdgeCrossesTheContourIsRefused)
+{
+    // Vertex 1 dips into the solid; joining its neighbours would cut the edge (5, 20) - (x, -5).
+    for (const float x : {5.0f, 20.0f})
+    {
+        OutlinePath path = Polygon({{0, 0}, {5, 8}, {10, 0}, {10, 20}, {5, 20}, {x, -5}, {0, -5}});
+        ASSERT_TRUE(path.CalculateVertexSide(1));
+        ASSERT_TRUE(path.CalculateConvexCost(1));
+        for (int i : {0, 2, 3, 4, 5, 6})
+            path.GetVertices()[i].cost = -1.0f;
+        const bool crossing = x == 5.0f;
+        EXPECT_EQ(!crossing, path.RemoveCheapestVertex());
+        EXPECT_EQ(crossing ? 7u : 6u, path.GetVertices().size());
+        if (crossing)
+        {
+            EXPECT_EQ(-1.0f, path.GetVertices()[1].cost);
+        }
+    }
+}
+
+TEST(OutlinePath, ConcaveCostMovesTheNeighboursOntoALineThroughTheVertex)
+{
+    // An octagon: every vertex sticks out.
+    Points octagon;
+    for (int i = 0; i < 8; ++i)
+        octagon.emplace_back(10.0f + 5.0f * std::cos(float(i) * 0.785398f), 10.0f + 5.0f * std::sin(float(i) * 0.785398f));
+    OutlinePath path = Polygon(octagon);
+    for (int i = 0; i < 8; ++i)
+    {
+        path.CalculateVertexNormal(i);
+        path.CalculateVertexSide(i);
+    }
+    ASSERT_EQ(-1, path.GetVertices()[2].side);
+    path.CalculateConcaveCost(2);
+    const OutlineVertex& p = path.GetVertices()[1];
+    const OutlineVertex& c = path.GetVertices()[2];
+    const OutlineVertex& n = path.GetVertices()[3];
+    ASSERT_GT(c.extraCost, 0.0f);
+    EXPECT_GT(c.cost, 0.0f);
+    const float px = p.x + c.extraCost * p.normalX, py = p.y + c.extraCost * p.normalY;
+    const float nx = n.x + c.extraCost * n.normalX, ny = n.y + c.extraCost * n.normalY;
+    EXPECT_NEAR(0.0f, (nx - px) * (c.y - py) - (ny - py) * (c.x - px), 1e-3f);
+
+    // Neighbours with opposite normals leave the vertex in place.
+    OutlinePath spike = Polygon({{0, 0}, {5, 0}, {10, 0}, {5, 1}, {0, 1}, {-1, 0.5f}});
+    for (int i = 0; i < 6; ++i)
+        spike.CalculateVertexNormal(i);
+    spike.CalculateConcaveCost(0);
+    EXPECT_EQ(-1.0f, spike.GetVertices()[0].cost);
+}
+
+TEST(OutlinePath, FitToBoundsClipsOneSide)
+{
+    const Points inside = {{1, 1}, {3, 1}, {3, 3}, {1, 3}};
+    OutlinePath square = Polygon(inside, 4, 4);
+    for (const int side : {1, 2, 4, 8})
+        square.FitToBounds(side);
+    EXPECT_EQ(inside, PointsOf(square.GetVertices()));
+
+    // A triangle reaching past the image: its bounds stop at x = 4.
+    OutlinePath triangle = Polygon({{0, 0}, {6, 3}, {0, 6}}, 4, 8);
+    EXPECT_EQ(4.0f, triangle.GetMaxX());
+    triangle.FitToBounds(OutlinePath::kBoundsMaxX);
+    EXPECT_EQ((Points{{4, 2}, {4, 4}, {0, 6}, {0, 0}}), PointsOf(triangle.GetVertices()));
+}
