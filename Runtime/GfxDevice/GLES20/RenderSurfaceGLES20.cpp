@@ -616,8 +616,12 @@ void ResetRenderTargetsToBackBuffer()
     GetGLES2Api().BindFramebuffer(GL_FRAMEBUFFER, s_DefaultFramebuffer);
 }
 
-RenderSurfaceHandle CreateDisplayColorSurface(RenderSurfaceHandle handle, GLuint texture, GLuint renderbuffer,
-                                              int width, int height, bool use32bitColor)
+namespace
+{
+// The record of a display surface, refreshed in place when one exists; its texture ID maps
+// to the given GL texture name.
+RenderSurfaceGLES20* WrapDisplayBuffers(RenderSurfaceHandle handle, GLuint texture, GLuint renderbuffer, int width,
+                                        int height)
 {
     RenderSurfaceGLES20* surface = ToSurfaceGLES(handle);
     const TextureID id = surface != nullptr ? surface->textureID : Device().AllocateTextureID();
@@ -629,6 +633,14 @@ RenderSurfaceHandle CreateDisplayColorSurface(RenderSurfaceHandle handle, GLuint
     surface->renderbuffer = renderbuffer;
     surface->width = width;
     surface->height = height;
+    return surface;
+}
+}
+
+RenderSurfaceHandle CreateDisplayColorSurface(RenderSurfaceHandle handle, GLuint texture, GLuint renderbuffer,
+                                              int width, int height, bool use32bitColor)
+{
+    RenderSurfaceGLES20* const surface = WrapDisplayBuffers(handle, texture, renderbuffer, width, height);
     surface->colorSurface = true;
     surface->dimension = kTexDim2D;
     surface->format = use32bitColor ? 0 : 4;
@@ -638,16 +650,7 @@ RenderSurfaceHandle CreateDisplayColorSurface(RenderSurfaceHandle handle, GLuint
 RenderSurfaceHandle CreateDisplayDepthSurface(RenderSurfaceHandle handle, GLuint texture, GLuint renderbuffer,
                                               int width, int height, bool use24bitDepth)
 {
-    RenderSurfaceGLES20* surface = ToSurfaceGLES(handle);
-    const TextureID id = surface != nullptr ? surface->textureID : Device().AllocateTextureID();
-    if (surface == nullptr)
-        surface = TAMSO_NEW(RenderSurfaceGLES20, kMemGfxDevice)();
-    Device().RegisterNativeTexture(id, texture);
-    *surface = RenderSurfaceGLES20();
-    surface->textureID = id;
-    surface->renderbuffer = renderbuffer;
-    surface->width = width;
-    surface->height = height;
+    RenderSurfaceGLES20* const surface = WrapDisplayBuffers(handle, texture, renderbuffer, width, height);
     surface->format = use24bitDepth ? kDepthFormat24 : kDepthFormat16;
     surface->hasStencil = use24bitDepth && GetGraphicsCaps().hasPackedDepthStencil;
     return surface;
