@@ -8,6 +8,8 @@
 namespace
 {
 constexpr size_t kFirstChunkBytes = 4096;
+constexpr uint8_t kTried = 1;
+constexpr uint8_t kPlaced = 2;
 }
 
 bool TriangleStripifier::Init(const StripifierCreateInfo& info)
@@ -34,7 +36,7 @@ bool TriangleStripifier::Attempts::Allocate(uint32_t faceCount)
     for (int i = 0; i < 3; ++i)
         if (!strips[i].Allocate(size_t(faceCount) + 5) || !faces[i].Allocate(size_t(faceCount) + 2))
             return false;
-    return tags.Allocate(faceCount);
+    return true;
 }
 
 bool TriangleStripifier::Compute(StripifierResult& result)
@@ -88,7 +90,6 @@ bool TriangleStripifier::Compute(StripifierResult& result)
 
 uint32_t TriangleStripifier::ComputeStrip(uint32_t startFace, Attempts& attempts)
 {
-    const uint32_t faceCount = m_Adjacency.GetFaceCount();
     const uint32_t* v = m_Adjacency.GetFace(startFace).vertices;
     const uint32_t starts[3][2] = {{v[0], v[1]}, {v[2], v[0]}, {v[1], v[2]}};
 
@@ -97,17 +98,16 @@ uint32_t TriangleStripifier::ComputeStrip(uint32_t startFace, Attempts& attempts
     {
         uint32_t* strip = attempts.strips[k].data();
         uint32_t* faces = attempts.faces[k].data();
-        std::fill_n(strip, size_t(faceCount) + 5, ~0u);
-        std::fill_n(faces, size_t(faceCount) + 2, ~0u);
-        std::memcpy(attempts.tags.data(), m_Tags.data(), faceCount);
-
-        const uint32_t forward = TrackStrip(startFace, starts[k][0], starts[k][1], 0, strip, faces, attempts.tags.data());
+        const uint32_t forward = TrackStrip(startFace, starts[k][0], starts[k][1], 0, strip, faces);
         std::reverse(strip, strip + forward);
         std::reverse(faces, faces + forward - 2);
-        const uint32_t backward = TrackStrip(startFace, strip[forward - 3], strip[forward - 2], 1, strip + forward - 3,
-                                             faces + forward - 3, attempts.tags.data());
+        const uint32_t backward =
+            TrackStrip(startFace, strip[forward - 3], strip[forward - 2], 1, strip + forward - 3, faces + forward - 3);
         lengths[k] = forward + backward - 3;
         firstLengths[k] = forward;
+        // Every attempt starts from the faces already placed.
+        for (uint32_t i = 0; i < lengths[k] - 2; ++i)
+            m_Tags[faces[i]] = 0;
     }
     int best = 0;
     for (int k = 1; k < 3; ++k)
@@ -118,7 +118,7 @@ uint32_t TriangleStripifier::ComputeStrip(uint32_t startFace, Attempts& attempts
     const uint32_t* faces = attempts.faces[best].data();
     const uint32_t faceTotal = lengths[best] - 2;
     for (uint32_t i = 0; i < faceTotal; ++i)
-        m_Tags[faces[i]] = 1;
+        m_Tags[faces[i]] = kPlaced;
 
     // The start face was walked backwards: make the strip begin with the winding of the list.
     uint32_t length = lengths[best];
@@ -148,7 +148,7 @@ uint32_t TriangleStripifier::ComputeStrip(uint32_t startFace, Attempts& attempts
 }
 
 uint32_t TriangleStripifier::TrackStrip(uint32_t face, uint32_t oldest, uint32_t middle, uint32_t pass, uint32_t* strip,
-                                        uint32_t* faces, uint8_t* tags) const
+                                        uint32_t* faces)
 {
     strip[0] = oldest;
     strip[1] = middle;
@@ -161,14 +161,14 @@ uint32_t TriangleStripifier::TrackStrip(uint32_t face, uint32_t oldest, uint32_t
         const uint32_t newest = TriangleAdjacency::OppositeVertex(current, oldest, middle);
         strip[length++] = newest;
         faces[faceCount++] = face;
-        tags[face] = 1;
+        m_Tags[face] = kTried;
         parity ^= 1;
 
         const uint8_t edge = TriangleAdjacency::FindEdge(current, middle, newest);
         if (edge == TriangleAdjacency::kNoEdge || current.links[edge] == TriangleAdjacency::kNoLink)
             break;
         const uint32_t neighbour = current.links[edge] & TriangleAdjacency::kLinkFaceMask;
-        if (tags[neighbour] != 0 ||
+        if (m_Tags[neighbour] != 0 ||
             TriangleAdjacency::FindDirectedEdge(m_Adjacency.GetFace(neighbour), middle, newest, parity != 0) ==
                 TriangleAdjacency::kNoEdge)
             break;

@@ -44,18 +44,20 @@ private:
     {
         NewDeleteBuffer<uint32_t> strips[3];
         NewDeleteBuffer<uint32_t> faces[3];
-        NewDeleteBuffer<uint8_t> tags;
         bool Allocate(uint32_t faceCount);
     };
 
     // Appends the best strip from the start face; the number of faces it covers, 0 on failure.
     uint32_t ComputeStrip(uint32_t startFace, Attempts& attempts);
+    // Walks from the face across edge {oldest, middle} while the next face follows in the strip;
+    // marks the faces it passes as tried. The strip length.
     uint32_t TrackStrip(uint32_t face, uint32_t oldest, uint32_t middle, uint32_t pass, uint32_t* strip,
-                        uint32_t* faces, uint8_t* tags) const;
+                        uint32_t* faces);
     bool ConnectAllStrips(StripifierResult& result);
 
     TriangleAdjacency m_Adjacency;
     bool m_Initialized = false;
+    // Per face: 0 free, kTried while an attempt walks over it, kPlaced once in a strip.
     NewDeleteBuffer<uint8_t> m_Tags;
     uint32_t m_StripCount = 0;
     ChunkedUIntList m_StripLengths;

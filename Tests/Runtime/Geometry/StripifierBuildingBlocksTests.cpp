@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "Runtime/Geometry/ChunkedUIntList.h"
+#include "Runtime/Geometry/NewDeleteBuffer.h"
 #include "Runtime/Geometry/RadixSorter.h"
+#include "Tests/LogCapture.h"
 
 namespace
 {
@@ -75,4 +77,15 @@ TEST(ChunkedUIntList, CollapsesValuesAcrossChunksInOrder)
     ASSERT_TRUE(list.Init(4096));
     EXPECT_EQ(0u, list.GetCount());
     EXPECT_EQ(nullptr, list.Collapse(nullptr));
+}
+
+TEST(NewDeleteBuffer, ImpossibleSizeIsReportedAndLeavesItEmpty)
+{
+    NewDeleteBuffer<uint32_t> buffer;
+    ASSERT_TRUE(buffer.Allocate(4));
+    LogCapture capture;
+    EXPECT_FALSE(buffer.Allocate(size_t(1) << 62));
+    EXPECT_TRUE(capture.Contains("Could not allocate memory"));
+    EXPECT_EQ(nullptr, buffer.data());
+    EXPECT_EQ(0u, buffer.size());
 }
