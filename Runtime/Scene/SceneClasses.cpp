@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -12,4 +13,5 @@ void RegisterSceneClasses()
     RegisterClassImplementation<Tamso::Component>();
     RegisterClassImplementation<Transform>();
     RegisterClassImplementation<Behaviour>(&Behaviour::InitializeClass, nullptr, &Behaviour::CleanupClass);
+    RegisterClassImplementation<DelayedCallManager>();
 }
