@@ -20,36 +20,35 @@ void OutlineGrid::Resize(int width, int height)
     m_Words.resize_initialized((size_t(m_Width) * size_t(m_Height) + 31) / 32, 0u);
 }
 
+size_t OutlineGrid::BitIndex(int x, int y) const
+{
+    return size_t(x) + size_t(y) * size_t(m_Width);
+}
+
 bool OutlineGrid::Test(int x, int y) const
 {
     if (!Contains(x, y))
         return false;
-    const size_t bit = size_t(x) + size_t(y) * size_t(m_Width);
+    const size_t bit = BitIndex(x, y);
     return (m_Words[bit / 32] >> (bit % 32) & 1u) != 0;
 }
 
 void OutlineGrid::Set(int x, int y)
 {
-    if (!Contains(x, y))
-        return;
-    const size_t bit = size_t(x) + size_t(y) * size_t(m_Width);
-    m_Words[bit / 32] |= 1u << (bit % 32);
+    if (Contains(x, y))
+        m_Words[BitIndex(x, y) / 32] |= 1u << (BitIndex(x, y) % 32);
 }
 
 void OutlineGrid::Clear(int x, int y)
 {
-    if (!Contains(x, y))
-        return;
-    const size_t bit = size_t(x) + size_t(y) * size_t(m_Width);
-    m_Words[bit / 32] &= ~(1u << (bit % 32));
+    if (Contains(x, y))
+        m_Words[BitIndex(x, y) / 32] &= ~(1u << (BitIndex(x, y) % 32));
 }
 
 void OutlineGrid::Flip(int x, int y)
 {
-    if (!Contains(x, y))
-        return;
-    const size_t bit = size_t(x) + size_t(y) * size_t(m_Width);
-    m_Words[bit / 32] ^= 1u << (bit % 32);
+    if (Contains(x, y))
+        m_Words[BitIndex(x, y) / 32] ^= 1u << (BitIndex(x, y) % 32);
 }
 
 bool OutlineGrid::FindFirstSet(int& x, int& y) const

@@ -27,6 +27,7 @@ public:
 
 private:
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
+    size_t BitIndex(int x, int y) const;
 
     int m_Width = 0;
     int m_Height = 0;
