@@ -210,9 +210,7 @@ bool PersistentManager::IsObjectAvailable(int instanceID)
     if (IsThreadLoading(instanceID))
         return true;
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier) || identifier.serializedFileIndex == -1)
-        return false;
-    SerializedFile* file = GetSerializedFile(identifier.serializedFileIndex);
+    SerializedFile* file = FindFileOf(instanceID, identifier);
     if (file == nullptr || !file->IsAvailable(identifier.localIdentifierInFile))
         return false;
     const ClassRecord* record = Object::FindClassRecord(file->GetClassID(identifier.localIdentifierInFile));
@@ -226,9 +224,7 @@ Object* PersistentManager::ReadObject(int instanceID)
         return integrated;
 
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier) || identifier.serializedFileIndex == -1)
-        return nullptr;
-    SerializedFile* file = GetSerializedFile(identifier.serializedFileIndex);
+    SerializedFile* file = FindFileOf(instanceID, identifier);
     if (file == nullptr)
         return nullptr;
 
@@ -283,8 +279,13 @@ void PersistentManager::MakeObjectUnpersistent(int instanceID, int mode)
 void PersistentManager::DestroyFromFile(int instanceID)
 {
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier) || identifier.serializedFileIndex == -1)
-        return;
-    if (SerializedFile* file = GetSerializedFile(identifier.serializedFileIndex))
+    if (SerializedFile* file = FindFileOf(instanceID, identifier))
         file->MarkObjectDestroyed(identifier.localIdentifierInFile);
+}
+
+SerializedFile* PersistentManager::FindFileOf(int instanceID, SerializedObjectIdentifier& identifier)
+{
+    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier) || identifier.serializedFileIndex == -1)
+        return nullptr;
+    return GetSerializedFile(identifier.serializedFileIndex);
 }

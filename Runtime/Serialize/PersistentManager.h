@@ -185,6 +185,8 @@ private:
     void CloseFileAndForgetReferences(int serializedFileIndex);
     bool IsExternalReferenceAllowed(const FileIdentifier& file) const;
     void DestroyFromFile(int instanceID);
+    // The open file of a known instance ID (opened when needed); null when there is none.
+    SerializedFile* FindFileOf(int instanceID, SerializedObjectIdentifier& identifier);
     // The common step of the loading operations: read, threaded awake, completion.
     Object* ReadObjectOnLoadingThread(SerializedFile& file, int pathID, int instanceID, bool isPersistent);
     bool IsInThreadLoadingSet(int instanceID);

@@ -107,9 +107,7 @@ Object* PersistentManager::ReadObjectThreaded(int instanceID)
         return parked;
 
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier) || identifier.serializedFileIndex == -1)
-        return nullptr;
-    SerializedFile* file = GetSerializedFile(identifier.serializedFileIndex);
+    SerializedFile* file = FindFileOf(instanceID, identifier);
     if (file == nullptr)
         return nullptr;
 
@@ -134,10 +132,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
     for (const int instanceID : pending)
     {
         SerializedObjectIdentifier identifier;
-        SerializedFile* file = nullptr;
-        if (instanceID != 0 && !IsInThreadLoadingSet(instanceID) &&
-            m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier) && identifier.serializedFileIndex != -1)
-            file = GetSerializedFile(identifier.serializedFileIndex);
+        SerializedFile* file = instanceID != 0 && !IsInThreadLoadingSet(instanceID) ? FindFileOf(instanceID, identifier) : nullptr;
         if (file != nullptr)
         {
             ActiveFileScope active(*this, identifier.serializedFileIndex);
