@@ -34,11 +34,6 @@ void SetManagerPtrInContext(int slot, Object* manager)
     s_ManagerContext.m_Managers[slot] = manager;
 }
 
-const char* GetManagerContextClassName(int slot)
-{
-    return kManagerClassNames[slot];
-}
-
 void InitializeManagerContext()
 {
     for (int slot = 0; slot < kManagerContextSlotCount; ++slot)

@@ -45,8 +45,6 @@ Object* GetManagerFromContext(int slot);
 Object* GetManagerPtrFromContext(int slot);
 void SetManagerPtrInContext(int slot, Object* manager);
 
-// The name of the class each slot holds.
-const char* GetManagerContextClassName(int slot);
 // Resolves each slot's class ID from its class name, after class registration.
 void InitializeManagerContext();
 

@@ -94,7 +94,6 @@ TEST_F(GlobalManagersTest, ContextResolvesEachSlotsClassByName)
     EXPECT_EQ(SlotClassID(kTimeManagerSlot), 5);
     EXPECT_EQ(SlotClassID(kPhysics2DSettingsSlot), 19);
     EXPECT_EQ(SlotClassID(kNavMeshSettingsSlot), 196);
-    EXPECT_STREQ(GetManagerContextClassName(kMasterServerInterfaceSlot), "MasterServerInterface");
     EXPECT_TRUE(IsGameWorldPlaying());
 }
 
