@@ -1,6 +1,7 @@
 #include "Runtime/Scene/GameObject.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Scene/ComponentRequirements.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
@@ -96,6 +97,22 @@ int GameObject::CountDerivedComponents(int classID) const
     for (const ComponentPair& entry : m_Component)
         count += Object::IsDerivedFromClassID(entry.classID, classID) ? 1 : 0;
     return count;
+}
+
+Component* GameObject::FindConflictingComponent(int classID) const
+{
+    const ClassIDSet& conflicts = GetConflictingComponents(classID);
+    if (conflicts.empty())
+        return nullptr;
+    for (const ComponentPair& entry : m_Component)
+    {
+        for (const int conflict : conflicts)
+        {
+            if (Object::IsDerivedFromClassID(entry.classID, conflict))
+                return entry.component.GetObject();
+        }
+    }
+    return nullptr;
 }
 
 int GameObject::GetComponentIndex(const Component* component) const

@@ -70,6 +70,9 @@ public:
     Component* QueryComponentExactType(int classID) const;
     Component* QueryComponentDerivedFrom(int classID) const;
     int CountDerivedComponents(int classID) const;
+    // The first component whose class derives from a class that classID may not share a game
+    // object with, or null.
+    Component* FindConflictingComponent(int classID) const;
     // -1 when absent.
     int GetComponentIndex(const Component* component) const;
     // The transform (class 4), or null.

@@ -1,3 +1,4 @@
+#include "Runtime/Scene/ComponentAddRemove.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
@@ -10,21 +11,6 @@ namespace
 void LogRepair(const EngineString& text, int instanceID)
 {
     LogStringToConsole(text.c_str(), 0, __FILE__, __LINE__, kError, instanceID);
-}
-
-// The transform a game object without one gets: produced, reset, added and awoken as code
-// creates components.
-void AddMissingTransform(GameObject& gameObject)
-{
-    Object* const produced = Object::Produce(ClassID(Transform), 0, kMemBaseObject, kCreateObjectDefault);
-    if (produced == nullptr)
-        return;
-    Component* const transform = static_cast<Component*>(produced);
-    transform->Reset();
-    gameObject.AddComponentInternal(transform);
-    transform->Reset();
-    transform->ResetFromContext();
-    transform->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
 }
 }
 
@@ -39,7 +25,7 @@ void GameObject::CheckConsistency()
         return;
     }
     LogRepair("Transform component could not be found on game object. Adding one!", GetInstanceID());
-    AddMissingTransform(*this);
+    AddComponent(*this, ClassID(Transform), nullptr, nullptr);
     UpdateMessageMask();
 }
 

@@ -113,6 +113,10 @@ public:
     bool SetParent(Transform* newParent, int options = SetParentKeepWorldPose);
     // Leaves the parent's child list without touching the parent reference or announcing anything.
     void RemoveFromParentList();
+    // For code that builds or tears down whole hierarchies (cloning, destruction): the parent
+    // reference alone and the child list itself, with nothing checked or announced.
+    void SetParentInternal(Transform* parent) { m_Father = TaggedPPtr<Transform>(parent); }
+    TransformComList& GetChildrenInternal() { return m_Children; }
     // The child's entry in the parent's list, or the list's end.
     static TransformComList::iterator FindChildEntry(Transform& parent, const Transform& child);
     Transform& GetRoot();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Runtime/Utilities/dynamic_array.h"
+
+class Object;
+namespace Tamso
+{
+class GameObject;
+}
+
+// The engine's guarded destruction, which every destroy request goes through. A component is
+// deactivated, told that it will be destroyed and taken out of its game object; a game object
+// is deactivated and torn down with its whole subtree, deleted in one batch under the
+// object-lifetime lock; other objects are deleted directly. Refused, with a logged error and
+// nothing changed: destroying twice, destroying while a game object is being activated or
+// deactivated, immediate destruction inside callbacks that forbid it, removing a component
+// another one depends on (unless forced), destroying an asset bundle directly. Main thread only.
+
+// Objects to delete together (label GarbageCollector).
+typedef dynamic_array<Object*, 16> DeletionList;
+
+// Null does nothing. force skips the check that no other component depends on a component.
+void DestroyObjectWithChecks(Object* object, bool force = false);
+// The same without force, through a delayed call (modes fixed step and after update) that
+// resolves the object when due: one that is gone by then is skipped.
+void DestroyObjectDelayed(Object* object, float delay);
+// Deactivates the subtree, warns every game object and component in it, takes it out of its
+// parent and deletes it. A game object found being activated is left alive and detached.
+void DestroyGameObjectHierarchy(Tamso::GameObject& gameObject);
+// Unregisters and frees every non-null entry, without messages, under one hold of the
+// object-lifetime lock; then empties the list.
+void DeleteObjectList(DeletionList& list);
+// Deletes the objects that the IDs name; IDs no longer registered are skipped.
+void DestroyObjectsByInstanceIDs(const int* instanceIDs, int count);
