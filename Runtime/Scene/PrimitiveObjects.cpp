@@ -1,0 +1,81 @@
+#include "Runtime/Scene/PrimitiveObjects.h"
+
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+
+using Tamso::Component;
+using Tamso::GameObject;
+
+namespace
+{
+enum ColliderFit
+{
+    kKeepCollider,
+    kCapsuleHeightTwo,
+    kRefitCollider
+};
+
+struct PrimitiveRecipe
+{
+    const char* name;
+    const char* collider;
+    const char* mesh;
+    ColliderFit fit;
+};
+
+constexpr PrimitiveRecipe kPrimitives[] = {
+    {"Sphere", "SphereCollider", "New-Sphere.fbx", kKeepCollider},
+    {"Capsule", "CapsuleCollider", "New-Capsule.fbx", kCapsuleHeightTwo},
+    {"Cylinder", "CapsuleCollider", "New-Cylinder.fbx", kCapsuleHeightTwo},
+    {"Cube", "BoxCollider", "Cube.fbx", kRefitCollider},
+    {"Plane", "MeshCollider", "New-Plane.fbx", kRefitCollider},
+    {"Quad", "MeshCollider", "Quad.fbx", kRefitCollider}};
+
+constexpr float kCapsuleHeight = 2.0F;
+
+PrimitiveObjectServices s_Services = {};
+
+void FitCollider(GameObject& gameObject, ColliderFit fit)
+{
+    if (fit == kCapsuleHeightTwo)
+    {
+        Component* const capsule = gameObject.QueryComponentDerivedFrom(ClassID(CapsuleCollider));
+        if (capsule != nullptr && s_Services.setCapsuleHeight != nullptr)
+            s_Services.setCapsuleHeight(*capsule, kCapsuleHeight);
+    }
+    else if (fit == kRefitCollider)
+    {
+        if (Component* const collider = gameObject.QueryComponentDerivedFrom(ClassID(Collider)))
+            ResetAndAwakeObject(*collider);
+    }
+}
+}
+
+void SetPrimitiveObjectServices(const PrimitiveObjectServices& services)
+{
+    s_Services = services;
+}
+
+GameObject* CreatePrimitive(int type)
+{
+    if (type < kPrimitiveSphere || type > kPrimitiveQuad)
+        return nullptr;
+    const PrimitiveRecipe& recipe = kPrimitives[type];
+    GameObject& gameObject = CreateGameObject(recipe.name, "MeshFilter", recipe.collider, "MeshRenderer", nullptr);
+
+    if (Component* const filter = gameObject.QueryComponentDerivedFrom(ClassID(MeshFilter)))
+    {
+        Object* const mesh =
+            s_Services.getBuiltinResource != nullptr ? s_Services.getBuiltinResource(ClassID(Mesh), recipe.mesh) : nullptr;
+        if (s_Services.setSharedMesh != nullptr)
+            s_Services.setSharedMesh(*filter, mesh);
+    }
+    FitCollider(gameObject, recipe.fit);
+    if (Component* const renderer = gameObject.QueryComponentDerivedFrom(ClassID(Renderer)))
+    {
+        Object* const material = s_Services.getDefaultMaterial != nullptr ? s_Services.getDefaultMaterial() : nullptr;
+        if (s_Services.setMaterial != nullptr)
+            s_Services.setMaterial(*renderer, material, 0);
+    }
+    return &gameObject;
+}
