@@ -60,30 +60,6 @@ void GetSteppedComponents(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs, 
 }
 
 template<class T>
-void SteppedValue(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs, T& value)
-{
-    typedef CurveValue<T> V;
-    bool stepped[V::kCount];
-    GetSteppedComponents(lhs, rhs, stepped);
-    for (int c = 0; c < V::kCount; ++c)
-    {
-        if (stepped[c])
-            V::Components(value)[c] = V::Components(lhs.value)[c];
-    }
-}
-
-template<class T>
-void SteppedTangent(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs, T& tangent)
-{
-    typedef CurveValue<T> V;
-    for (int c = 0; c < V::kCount; ++c)
-    {
-        if (IsStepped(V::Components(lhs.outSlope)[c], V::Components(rhs.inSlope)[c]))
-            V::Components(tangent)[c] = kInfinity;
-    }
-}
-
-template<class T>
 T EvaluateCache(const AnimationCurveCache<T>& cache, float t)
 {
     typedef CurveValue<T> V;
@@ -479,32 +455,33 @@ template class AnimationCurveTpl<float>;
 template class AnimationCurveTpl<Vector3f>;
 template class AnimationCurveTpl<Quaternionf>;
 
-void HandleSteppedCurve(const KeyframeTpl<float>& lhs, const KeyframeTpl<float>& rhs, float& value)
+template<class T>
+void HandleSteppedCurve(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs, T& value)
 {
-    SteppedValue(lhs, rhs, value);
+    typedef CurveValue<T> V;
+    bool stepped[V::kCount];
+    GetSteppedComponents(lhs, rhs, stepped);
+    for (int c = 0; c < V::kCount; ++c)
+    {
+        if (stepped[c])
+            V::Components(value)[c] = V::Components(lhs.value)[c];
+    }
 }
 
-void HandleSteppedTangent(const KeyframeTpl<float>& lhs, const KeyframeTpl<float>& rhs, float& tangent)
+template<class T>
+void HandleSteppedTangent(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs, T& tangent)
 {
-    SteppedTangent(lhs, rhs, tangent);
+    typedef CurveValue<T> V;
+    for (int c = 0; c < V::kCount; ++c)
+    {
+        if (IsStepped(V::Components(lhs.outSlope)[c], V::Components(rhs.inSlope)[c]))
+            V::Components(tangent)[c] = kInfinity;
+    }
 }
 
-void HandleSteppedCurve(const KeyframeTpl<Vector3f>& lhs, const KeyframeTpl<Vector3f>& rhs, Vector3f& value)
-{
-    SteppedValue(lhs, rhs, value);
-}
-
-void HandleSteppedTangent(const KeyframeTpl<Vector3f>& lhs, const KeyframeTpl<Vector3f>& rhs, Vector3f& tangent)
-{
-    SteppedTangent(lhs, rhs, tangent);
-}
-
-void HandleSteppedCurve(const KeyframeTpl<Quaternionf>& lhs, const KeyframeTpl<Quaternionf>& rhs, Quaternionf& value)
-{
-    SteppedValue(lhs, rhs, value);
-}
-
-void HandleSteppedTangent(const KeyframeTpl<Quaternionf>& lhs, const KeyframeTpl<Quaternionf>& rhs, Quaternionf& tangent)
-{
-    SteppedTangent(lhs, rhs, tangent);
-}
+template void HandleSteppedCurve(const KeyframeTpl<float>&, const KeyframeTpl<float>&, float&);
+template void HandleSteppedCurve(const KeyframeTpl<Vector3f>&, const KeyframeTpl<Vector3f>&, Vector3f&);
+template void HandleSteppedCurve(const KeyframeTpl<Quaternionf>&, const KeyframeTpl<Quaternionf>&, Quaternionf&);
+template void HandleSteppedTangent(const KeyframeTpl<float>&, const KeyframeTpl<float>&, float&);
+template void HandleSteppedTangent(const KeyframeTpl<Vector3f>&, const KeyframeTpl<Vector3f>&, Vector3f&);
+template void HandleSteppedTangent(const KeyframeTpl<Quaternionf>&, const KeyframeTpl<Quaternionf>&, Quaternionf&);

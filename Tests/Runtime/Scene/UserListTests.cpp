@@ -21,6 +21,17 @@ protected:
 
     TestRenderer& MakeUser() { return MakeDetached<TestMeshRenderer>(); }
 
+    // Users, each with a node in the dependency's list.
+    void MakeDependencyUsers(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            users.push_back(&MakeUser());
+            nodes.push_back(std::make_unique<UserListNode>(users.back()));
+            nodes.back()->TargetList(dependency);
+        }
+    }
+
     static std::vector<int> Receivers()
     {
         std::vector<int> ids;
@@ -31,6 +42,10 @@ protected:
         }
         return ids;
     }
+
+    UserList dependency{nullptr};
+    std::vector<TestRenderer*> users;
+    std::vector<std::unique_ptr<UserListNode>> nodes;
 };
 }
 
@@ -69,7 +84,6 @@ TEST_F(UserListTest, MessagesReachEveryUserLastFirst)
     TestRenderer& one = MakeUser();
     TestRenderer& two = MakeUser();
     TestRenderer& linked = MakeUser();
-    UserList dependency(nullptr);
     UserListNode nodeOne(&one);
     UserListNode nodeTwo(&two);
     UserList other(&linked);
@@ -83,15 +97,7 @@ TEST_F(UserListTest, MessagesReachEveryUserLastFirst)
 
 TEST_F(UserListTest, ReceiversThatUnlinkThemselvesAreVisitedOnce)
 {
-    std::vector<TestRenderer*> users;
-    std::vector<std::unique_ptr<UserListNode>> nodes;
-    UserList dependency(nullptr);
-    for (int i = 0; i < 4; ++i)
-    {
-        users.push_back(&MakeUser());
-        nodes.push_back(std::make_unique<UserListNode>(users.back()));
-        nodes.back()->TargetList(dependency);
-    }
+    MakeDependencyUsers(4);
     // Users 0 and 2 leave when told.
     TestRenderer::onLayersChanged = [&](TestRenderer& receiver) {
         for (int i : {0, 2})
@@ -110,15 +116,7 @@ TEST_F(UserListTest, ReceiversThatUnlinkThemselvesAreVisitedOnce)
 
 TEST_F(UserListTest, ReceiversThatUnlinkOthersKeepTheWalkInside)
 {
-    std::vector<TestRenderer*> users;
-    std::vector<std::unique_ptr<UserListNode>> nodes;
-    UserList dependency(nullptr);
-    for (int i = 0; i < 4; ++i)
-    {
-        users.push_back(&MakeUser());
-        nodes.push_back(std::make_unique<UserListNode>(users.back()));
-        nodes.back()->TargetList(dependency);
-    }
+    MakeDependencyUsers(4);
     // The last user takes every other user away.
     TestRenderer::onLayersChanged = [&](TestRenderer& receiver) {
         if (&receiver == users[3])
