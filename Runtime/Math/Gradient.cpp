@@ -99,12 +99,7 @@ void Gradient::SetColorKeys(const ColorKey* keys, int count)
         });
         return;
     }
-    m_NumColorKeys = 2;
-    m_Keys[1].r = m_Keys[0].r;
-    m_Keys[1].g = m_Keys[0].g;
-    m_Keys[1].b = m_Keys[0].b;
-    m_ColorTimes[0] = 0;
-    m_ColorTimes[1] = 65535;
+    SpanColorKeyZero();
 }
 
 void Gradient::SetAlphaKeys(const AlphaKey* keys, int count)
@@ -121,10 +116,7 @@ void Gradient::SetAlphaKeys(const AlphaKey* keys, int count)
         GnomeSort(m_AlphaTimes, n, [this](int i) { std::swap(m_Keys[i].a, m_Keys[i + 1].a); });
         return;
     }
-    m_NumAlphaKeys = 2;
-    m_Keys[1].a = m_Keys[0].a;
-    m_AlphaTimes[0] = 0;
-    m_AlphaTimes[1] = 65535;
+    SpanAlphaKeyZero();
 }
 
 void Gradient::SetKeys(const ColorKey* colorKeys, int colorCount, const AlphaKey* alphaKeys, int alphaCount)
@@ -191,19 +183,25 @@ void Gradient::RepairKeyCountsAfterRead()
         m_NumAlphaKeys = std::min<uint8_t>(m_NumAlphaKeys, kMaxKeys);
     }
     if (m_NumColorKeys < 2)
-    {
-        m_NumColorKeys = 2;
-        m_Keys[1].r = m_Keys[0].r;
-        m_Keys[1].g = m_Keys[0].g;
-        m_Keys[1].b = m_Keys[0].b;
-        m_ColorTimes[0] = 0;
-        m_ColorTimes[1] = 65535;
-    }
+        SpanColorKeyZero();
     if (m_NumAlphaKeys < 2)
-    {
-        m_NumAlphaKeys = 2;
-        m_Keys[1].a = m_Keys[0].a;
-        m_AlphaTimes[0] = 0;
-        m_AlphaTimes[1] = 65535;
-    }
+        SpanAlphaKeyZero();
+}
+
+void Gradient::SpanColorKeyZero()
+{
+    m_NumColorKeys = 2;
+    m_Keys[1].r = m_Keys[0].r;
+    m_Keys[1].g = m_Keys[0].g;
+    m_Keys[1].b = m_Keys[0].b;
+    m_ColorTimes[0] = 0;
+    m_ColorTimes[1] = 65535;
+}
+
+void Gradient::SpanAlphaKeyZero()
+{
+    m_NumAlphaKeys = 2;
+    m_Keys[1].a = m_Keys[0].a;
+    m_AlphaTimes[0] = 0;
+    m_AlphaTimes[1] = 65535;
 }

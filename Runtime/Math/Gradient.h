@@ -65,6 +65,9 @@ private:
     // Counts below 2 become two keys spanning 0..1 with the first key's value; counts above 8
     // (a damaged file) are cut to 8 with an error.
     void RepairKeyCountsAfterRead();
+    // Two keys at times 0 and 1, both with key 0's colour (or alpha).
+    void SpanColorKeyZero();
+    void SpanAlphaKeyZero();
 
     static constexpr uint32_t kChildMetaFlags = 0x1;
 
