@@ -1,0 +1,122 @@
+#include "Platform/DeviceInput/GameController.h"
+
+#include <cmath>
+
+#include "Runtime/Allocator/MemoryMacros.h"
+
+namespace
+{
+GameControllerList s_Controllers;
+
+void SetButton(ControllerButton& button, bool pressed, float value)
+{
+    button.pressed = pressed;
+    button.value = value;
+}
+
+// Both axes of a direction pad from its buttons.
+void UpdateAxesFromButtons(DirectionPad& pad)
+{
+    pad.xAxis.value = (pad.right.pressed ? 1.0f : 0.0f) - (pad.left.pressed ? 1.0f : 0.0f);
+    pad.yAxis.value = (pad.up.pressed ? 1.0f : 0.0f) - (pad.down.pressed ? 1.0f : 0.0f);
+}
+
+// The direction buttons of a thumbstick from its axes.
+void UpdateButtonsFromAxes(DirectionPad& stick)
+{
+    const float x = stick.xAxis.value;
+    const float y = stick.yAxis.value;
+    SetButton(stick.right, x > 0.5f, std::fmax(x, 0.0f));
+    SetButton(stick.left, x < -0.5f, std::fmax(-x, 0.0f));
+    SetButton(stick.up, y > 0.5f, std::fmax(y, 0.0f));
+    SetButton(stick.down, y < -0.5f, std::fmax(-y, 0.0f));
+}
+}
+
+GameController::GameController(int deviceID, bool extended, bool attached, const char* vendorName)
+    : m_DeviceID(deviceID), m_Extended(extended), m_Attached(attached), m_VendorName(vendorName)
+{
+}
+
+void GameController::SetPausedHandler(ControllerPausedHandler handler, void* userData)
+{
+    m_PausedHandler = handler;
+    m_PausedUserData = userData;
+}
+
+void GameController::SetControl(RecordedPadControl control, bool pressed, float value)
+{
+    ControllerButton* const buttons[] = {&m_State.dpad.up, &m_State.dpad.down, &m_State.dpad.left, &m_State.dpad.right,
+                                         &m_State.buttonA, &m_State.buttonB, &m_State.buttonX, &m_State.buttonY,
+                                         &m_State.leftShoulder, &m_State.rightShoulder, &m_State.leftTrigger,
+                                         &m_State.rightTrigger};
+    if (control < 0 || control >= kPadControlCount || (!m_Extended && control >= kPadLeftTrigger))
+        return;
+    SetButton(*buttons[control], pressed, value);
+    UpdateAxesFromButtons(m_State.dpad);
+}
+
+void GameController::SetAxis(RecordedPadAxis axis, float value)
+{
+    if (!m_Extended || axis < 0 || axis >= kPadAxisCount)
+        return;
+    DirectionPad& stick = axis <= kPadLeftY ? m_State.leftThumbstick : m_State.rightThumbstick;
+    ControllerAxis& target = axis == kPadLeftX || axis == kPadRightX ? stick.xAxis : stick.yAxis;
+    target.value = std::fmax(-1.0f, std::fmin(1.0f, value));
+    UpdateButtonsFromAxes(stick);
+}
+
+void GameController::PressPause()
+{
+    if (m_PausedHandler != nullptr)
+        m_PausedHandler(*this, m_PausedUserData);
+}
+
+namespace GameControllerFramework
+{
+bool Load()
+{
+    return true;
+}
+
+const GameControllerList& GetControllers()
+{
+    return s_Controllers;
+}
+
+GameController* FindController(int deviceID)
+{
+    for (GameController* controller : s_Controllers)
+        if (controller->GetDeviceID() == deviceID)
+            return controller;
+    return nullptr;
+}
+
+GameController& Connect(int deviceID, bool extended, bool attached, const char* vendorName)
+{
+    if (GameController* const existing = FindController(deviceID))
+        return *existing;
+    GameController* const controller = TAMSO_NEW(GameController, kMemDefault)(deviceID, extended, attached, vendorName);
+    s_Controllers.push_back(controller);
+    return *controller;
+}
+
+void Disconnect(int deviceID)
+{
+    for (auto it = s_Controllers.begin(); it != s_Controllers.end(); ++it)
+    {
+        if ((*it)->GetDeviceID() != deviceID)
+            continue;
+        TAMSO_DELETE(*it, kMemDefault);
+        s_Controllers.erase(it);
+        return;
+    }
+}
+
+void DisconnectAll()
+{
+    for (GameController* controller : s_Controllers)
+        TAMSO_DELETE(controller, kMemDefault);
+    s_Controllers.clear();
+}
+}

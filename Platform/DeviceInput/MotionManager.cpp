@@ -1,0 +1,107 @@
+#include "Platform/DeviceInput/MotionManager.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Runtime/Allocator/STLAllocator.h"
+
+namespace
+{
+Vector3f s_Acceleration(0.0f, 0.0f, -1.0f);
+double s_Time = 0.0;
+std::vector<MotionManager*, stl_allocator<MotionManager*, kMemDefault>> s_Managers;
+}
+
+MotionManager::MotionManager()
+{
+    s_Managers.push_back(this);
+}
+
+MotionManager::~MotionManager()
+{
+    StopAccelerometerUpdates();
+    s_Managers.erase(std::find(s_Managers.begin(), s_Managers.end(), this));
+}
+
+void MotionManager::StartAccelerometerUpdates(MotionUpdateQueue& queue, AccelerometerHandler handler, void* userData)
+{
+    StopAccelerometerUpdates();
+    m_Queue = &queue;
+    m_Handler = handler;
+    m_UserData = userData;
+    m_LastReading = s_Time;
+}
+
+void MotionManager::StopAccelerometerUpdates()
+{
+    WaitForQueue();
+    m_Queue = nullptr;
+    m_Handler = nullptr;
+    m_UserData = nullptr;
+}
+
+void MotionManager::SetAccelerometerUpdateInterval(double seconds)
+{
+    m_Interval = std::max(seconds, 0.001);
+}
+
+void MotionManager::DeliverUpdatesUntil(double time)
+{
+    if (m_Queue == nullptr)
+        return;
+    while (m_LastReading + m_Interval <= time)
+    {
+        m_LastReading += m_Interval;
+        AccelerometerData data;
+        data.x = s_Acceleration.x;
+        data.y = s_Acceleration.y;
+        data.z = s_Acceleration.z;
+        data.timestamp = m_LastReading;
+        m_Queue->AddOperation(m_Handler, m_UserData, &data);
+    }
+}
+
+void MotionManager::WaitForQueue()
+{
+    if (m_Queue != nullptr)
+        m_Queue->WaitUntilAllOperationsAreFinished();
+}
+
+namespace MotionHardware
+{
+void SetAcceleration(const Vector3f& acceleration)
+{
+    s_Acceleration = acceleration;
+}
+
+Vector3f GetAcceleration()
+{
+    return s_Acceleration;
+}
+
+double GetTime()
+{
+    return s_Time;
+}
+
+void AdvanceTo(double time)
+{
+    if (time < s_Time)
+        return;
+    for (MotionManager* manager : s_Managers)
+        manager->DeliverUpdatesUntil(time);
+    s_Time = time;
+}
+
+void WaitForDeliveries()
+{
+    for (MotionManager* manager : s_Managers)
+        manager->WaitForQueue();
+}
+
+void Reset()
+{
+    s_Acceleration = Vector3f(0.0f, 0.0f, -1.0f);
+    s_Time = 0.0;
+}
+}
