@@ -10,6 +10,10 @@
 
 class RenderTexture;
 class GpuProgram;
+class GpuProgramParameters;
+class GpuSubProgram;
+struct CreateGpuProgramOutput;
+struct DeviceShaderState;
 
 enum GfxRendererKind
 {
@@ -97,6 +101,21 @@ public:
     virtual void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) = 0;
     virtual void SetTextureName(TextureID texture, const char* name) = 0;
     virtual void ReleaseShaderCaches() {}
+
+    // GPU programs (GfxDevicePrograms.cpp). A program string becomes a program of this device;
+    // a sub-program is a shader pass's compiled program with its parameter lists.
+    virtual GpuProgram* CreateGpuProgram(const char* programString, CreateGpuProgramOutput& output);
+    // Threadable devices take shaders through SetShadersThreadable instead.
+    virtual void SetShadersMainThread(GpuSubProgram* const programs[kShaderTypeCount],
+                                      const ShaderPropertyReader& properties);
+    virtual bool IsShaderActive() const = 0;
+    virtual void DestroySubProgram(GpuSubProgram* subProgram) = 0;
+    // A fixed-function pass's state, or null when its texture coordinates need more vertex
+    // attributes than the GPU has.
+    virtual DeviceShaderState* CreateShaderState(int texCoordCount, const FixedFunctionTextureStage* stages,
+                                                 const ShaderPropertyReader& properties, bool needsVertexInput,
+                                                 bool separateSpecular) = 0;
+    virtual void DestroyShaderState(DeviceShaderState*& state) = 0;
 
     // Lights below the first index stay; the rest are switched off.
     virtual void DisableLights(int startLight) = 0;
@@ -239,6 +258,14 @@ public:
     // Binds the stages' prepared texture records and constant colours (colors null when empty).
     virtual void SetTexturesThreadable(const FixedFunctionTextureStages& stages, const TextureRecord* records,
                                        const float (*colors)[4]) = 0;
+    // GPU programs: per program stage the program, its parameter list and the values
+    // GpuProgramParameters::PrepareValues wrote for it.
+    virtual void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                                      GpuProgramParameters* const parameters[kShaderTypeCount],
+                                      const uint8_t* const values[kShaderTypeCount]) = 0;
+    // Makes the sub-program's variant for the fog mode; returns the fog mode whose parameter
+    // list to use (0: the plain program's).
+    virtual int CreateShaderParameters(GpuSubProgram* subProgram, int fogMode) = 0;
 };
 
 // The one process-wide device.

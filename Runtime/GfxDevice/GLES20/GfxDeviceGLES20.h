@@ -7,6 +7,9 @@
 #include "Runtime/GfxDevice/GLES20/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/GLES2Caps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class GlslGpuProgramGLES20;
 
 struct DeviceBlendStateGLES20 : DeviceBlendState
 {
@@ -127,6 +130,24 @@ public:
     bool IsNormalRequiredForTexGen(int unit) const override;
     bool IsPositionRequiredForTexGenAny() const override;
     bool IsNormalRequiredForTexGenAny() const override;
+
+    // GPU programs (GfxDeviceGLES20Programs.cpp): a GLSL program set by a pass, or none for the
+    // generated fixed-function programs.
+    bool IsShaderActive() const override { return m_CurrentGpuProgram != nullptr; }
+    void DestroySubProgram(GpuSubProgram* subProgram) override;
+    DeviceShaderState* CreateShaderState(int texCoordCount, const FixedFunctionTextureStage* stages,
+                                         const ShaderPropertyReader& properties, bool needsVertexInput,
+                                         bool separateSpecular) override;
+    void DestroyShaderState(DeviceShaderState*& state) override;
+    void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                              GpuProgramParameters* const parameters[kShaderTypeCount],
+                              const uint8_t* const values[kShaderTypeCount]) override;
+    int CreateShaderParameters(GpuSubProgram* subProgram, int fogMode) override;
+    // The GLSL program of the next draw with its parameters and prepared values; null for
+    // fixed function.
+    GlslGpuProgramGLES20* GetCurrentGlslProgram() const;
+    GpuProgramParameters* GetCurrentGpuParams() const { return m_CurrentGpuParams; }
+    const uint8_t* GetGpuValueBuffer() const { return m_GpuValueBuffer.data(); }
 
     int GetDefaultRTFormat() const override;
     int GetDefaultHDRRTFormat() const override;
@@ -250,6 +271,8 @@ private:
     int m_ScissorRect[4];
     GpuProgram* m_CurrentGpuProgram;
     int m_CurrentGLProgram;
+    GpuProgramParameters* m_CurrentGpuParams = nullptr;
+    dynamic_array<uint8_t> m_GpuValueBuffer{kMemGfxDevice};
     ActiveTargetGLES20 m_ActiveTarget;
     GLuint m_AuxiliaryFramebuffers[2] = {0, 0};
 

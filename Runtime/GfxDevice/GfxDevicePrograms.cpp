@@ -1,0 +1,15 @@
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/Utilities/Log.h"
+
+GpuProgram* GfxDevice::CreateGpuProgram(const char* programString, CreateGpuProgramOutput& output)
+{
+    return CreateGpuProgramFromString(programString, output);
+}
+
+void GfxDevice::SetShadersMainThread(GpuSubProgram* const[kShaderTypeCount], const ShaderPropertyReader&)
+{
+    if (m_IsThreadable)
+        ErrorString("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead");
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Utilities/EngineString.h"
+
+// What the device's GPU programs need from the shader system, which is built above the device
+// and installs its services here at start-up.
+
+// Shader property indices: built-in names carry their table index with these tag bits.
+enum : uint32_t
+{
+    kShaderPropertyVectorTag = 0x40000000u,
+    kShaderPropertyMatrixTag = 0x80000000u,
+    kShaderPropertyTexEnvTag = 0xC0000000u,
+    kShaderPropertyTagMask = 0xC0000000u
+};
+
+inline bool IsBuiltinShaderProperty(int index)
+{
+    return index != -1 && (static_cast<uint32_t>(index) & kShaderPropertyTagMask) != 0;
+}
+inline int BuiltinShaderPropertyTableIndex(int index)
+{
+    return static_cast<int>(static_cast<uint32_t>(index) & ~kShaderPropertyTagMask);
+}
+
+// The tagged index of a name in the device's built-in vector, matrix or texture tables, or -1.
+int FindBuiltinShaderPropertyIndex(const char* name);
+
+// The shader property registry: name -> property index.
+typedef int (*ShaderPropertyIndexFunction)(const char* name);
+// Inserts the fog uniforms and computation for fog mode 1..3 into both texts; false when
+// either text has nothing to patch.
+typedef bool (*GlslFogPatchFunction)(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings);
+
+// Null restores the default: built-in names get their tagged table index, any other name is
+// logged and gets -1.
+void SetShaderPropertyIndexFunction(ShaderPropertyIndexFunction function);
+int GetShaderPropertyIndex(const char* name);
+
+// Null restores the default, which patches nothing (every fog variant falls back to the plain
+// program).
+void SetGlslFogPatchFunction(GlslFogPatchFunction function);
+bool PatchGlslFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings);

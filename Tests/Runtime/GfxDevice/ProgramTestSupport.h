@@ -1,0 +1,232 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "Platform/GLContext/HeadlessGLContext.h"
+#include "Runtime/GfxDevice/GLES20/FixedFunctionShaderGLES20.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ShaderSystemHooks.h"
+
+// A shader property registry for tests while it lives: built-in names keep their tagged
+// indices, any other name gets the next index from 1 on, registered once.
+class ScopedPropertyNames
+{
+public:
+    ScopedPropertyNames()
+    {
+        Names().clear();
+        SetShaderPropertyIndexFunction(&Index);
+    }
+    ~ScopedPropertyNames() { SetShaderPropertyIndexFunction(nullptr); }
+    ScopedPropertyNames(const ScopedPropertyNames&) = delete;
+    ScopedPropertyNames& operator=(const ScopedPropertyNames&) = delete;
+
+    static int Index(const char* name)
+    {
+        const int builtin = FindBuiltinShaderPropertyIndex(name);
+        if (builtin != -1)
+            return builtin;
+        std::map<std::string, int>& names = Names();
+        const auto found = names.find(name);
+        if (found != names.end())
+            return found->second;
+        const int index = static_cast<int>(names.size()) + 1;
+        names.emplace(name, index);
+        return index;
+    }
+
+private:
+    static std::map<std::string, int>& Names()
+    {
+        static std::map<std::string, int> names;
+        return names;
+    }
+};
+
+// Property values from maps; a missing array reads as the identity, cut to the room.
+class FakeProgramProperties : public GpuProgramPropertySource
+{
+public:
+    const float* FindFloat(int index) const override
+    {
+        const auto found = floats.find(index);
+        return found != floats.end() ? &found->second : nullptr;
+    }
+    const float* FindVector(int index) const override
+    {
+        const auto found = vectors.find(index);
+        return found != vectors.end() ? found->second.data() : nullptr;
+    }
+    void PrepareTextureRecord(int propertyName, int dimension, TextureRecord& record) const override
+    {
+        std::memset(&record, 0, sizeof(record));
+        const auto found = textures.find(propertyName);
+        record.textureID = found != textures.end() ? found->second : 0;
+        record.propertyIndex = propertyName;
+        record.flags = static_cast<uint32_t>(dimension) | 0x100;
+        for (int i = 0; i < 4; ++i)
+            record.matrix[i * 5] = 1.0f;
+    }
+    int FindFloatArray(int index, float* out, int maxCount) const override
+    {
+        const auto found = arrays.find(index);
+        std::vector<float> values(found != arrays.end() ? found->second : Identity());
+        const int count = std::min(maxCount, static_cast<int>(values.size()));
+        std::memcpy(out, values.data(), static_cast<size_t>(count) * sizeof(float));
+        return count;
+    }
+    int FindBuffer(int index) const override
+    {
+        const auto found = buffers.find(index);
+        return found != buffers.end() ? found->second : 0;
+    }
+
+    static std::vector<float> Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
+
+    std::map<int, float> floats;
+    std::map<int, std::array<float, 4>> vectors;
+    std::map<int, std::vector<float>> arrays;
+    std::map<int, int> textures;
+    std::map<int, int> buffers;
+};
+
+struct Pixel
+{
+    uint8_t r, g, b, a;
+};
+
+// The GLES2 device on a real Mesa context drawing into a 16 x 16 framebuffer object. The
+// fixed-function caches are emptied afterwards, as their GL objects belong to this context.
+class MesaProgramTest : public testing::Test
+{
+protected:
+    static const int kSize = 16;
+
+    void SetUp() override
+    {
+        m_SavedCaps = GetGraphicsCaps();
+        ASSERT_TRUE(m_Context.Create(kSize, kSize));
+        LogCapture quiet;
+        device.reset(CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"}));
+        SetGfxDevice(device.get());
+        device->SetViewport(0, 0, kSize, kSize);
+    }
+    void TearDown() override
+    {
+        ReleaseFixedFunctionProgramCaches();
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+        SetGfxDevice(nullptr);
+        if (device)
+            TAMSO_DELETE(device.release(), kMemGfxDevice);
+        GetGraphicsCaps() = m_SavedCaps;
+    }
+
+    Pixel Read(int x = kSize / 2, int y = kSize / 2) const
+    {
+        Pixel pixel;
+        m_Context.Target().ReadPixels(x, y, 1, 1, &pixel.r);
+        return pixel;
+    }
+
+    void ClearTo(float r, float g, float b, float a = 1.0f)
+    {
+        const float color[4] = {r, g, b, a};
+        device->Clear(kGfxClearColor | kGfxClearDepth, color, 1.0f, 0);
+    }
+
+    // A full-screen quad at depth 0 through attribute 0; every other attribute array is off.
+    static void DrawQuad()
+    {
+        static const float corners[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
+        const GLES2Api& gl = GetGLES2Api();
+        gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, corners);
+        gl.EnableVertexAttribArray(0);
+        gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        gl.DisableVertexAttribArray(0);
+    }
+
+    // A 1 x 1 texture of one colour on the unit: 2D, or every face of a cube map. The context
+    // deletes it.
+    static GLuint MakeTexture(int unit, bool cube, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
+    {
+        const GLES2Api& gl = GetGLES2Api();
+        const uint8_t texel[4] = {r, g, b, a};
+        GLuint texture = 0;
+        gl.GenTextures(1, &texture);
+        gl.ActiveTexture(GL_TEXTURE0 + unit);
+        const GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        gl.BindTexture(target, texture);
+        if (cube)
+        {
+            for (int face = 0; face < 6; ++face)
+                gl.TexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+        }
+        else
+        {
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+        }
+        gl.TexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.TexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.TexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return texture;
+    }
+
+    std::unique_ptr<GfxDeviceGLES20> device;
+
+private:
+    HeadlessGLContext m_Context;
+    GraphicsCaps m_SavedCaps;
+};
+
+inline bool Near(const Pixel& pixel, int r, int g, int b, int tolerance = 2)
+{
+    return std::abs(pixel.r - r) <= tolerance && std::abs(pixel.g - g) <= tolerance && std::abs(pixel.b - b) <= tolerance;
+}
+
+// The real GL table with program and shader creation counted, installed while it lives.
+class CountingGLES2
+{
+public:
+    CountingGLES2() : m_Table(GetRealGLES2Api())
+    {
+        s_Shaders = s_Programs = 0;
+        m_Table.CreateShader = &CreateShader;
+        m_Table.CreateProgram = &CreateProgram;
+        m_Previous = SetGLES2Api(&m_Table);
+    }
+    ~CountingGLES2() { SetGLES2Api(m_Previous); }
+    CountingGLES2(const CountingGLES2&) = delete;
+    CountingGLES2& operator=(const CountingGLES2&) = delete;
+
+    int Shaders() const { return s_Shaders; }
+    int Programs() const { return s_Programs; }
+
+private:
+    static GLuint GL_APIENTRY CreateShader(GLenum type)
+    {
+        ++s_Shaders;
+        return glCreateShader(type);
+    }
+    static GLuint GL_APIENTRY CreateProgram()
+    {
+        ++s_Programs;
+        return glCreateProgram();
+    }
+
+    static inline int s_Shaders = 0;
+    static inline int s_Programs = 0;
+    GLES2Api m_Table;
+    const GLES2Api* m_Previous;
+};
