@@ -55,6 +55,7 @@ void GpuProgramParameters::AddValueParam(const ValueParameter& parameter, int by
 void GpuProgramParameters::AddVectorParam(int index, int type, int dimension, const char* name,
                                           PropertyNameSet* usedNames)
 {
+    InitBuiltinParamNameTables();
     if (SetBuiltinPerDrawVectorIndex(m_BuiltinParams, name, index, dimension))
         return;
     const ValueParameter parameter{GetShaderPropertyIndex(name), index, 1, type, 1, static_cast<uint8_t>(dimension)};
@@ -63,6 +64,7 @@ void GpuProgramParameters::AddVectorParam(int index, int type, int dimension, co
 
 void GpuProgramParameters::AddMatrixParam(int index, const char* name, int rows, int cols, PropertyNameSet* usedNames)
 {
+    InitBuiltinParamNameTables();
     if (SetBuiltinPerDrawMatrixIndex(m_BuiltinParams, name, index, rows, cols))
         return;
     const ValueParameter parameter{GetShaderPropertyIndex(name), index, 1, kShaderParamFloat,

@@ -102,6 +102,7 @@ TEST_F(ParametersTest, AThreeByThreeMatrixTakes68BytesAndWritesTheCountTheSheetG
 
 TEST_F(ParametersTest, BuiltinPerDrawNamesOnlyFillTheirSlots)
 {
+    CleanupBuiltinParamNameTables();  // the list builds the name tables when it needs them
     parameters.AddVectorParam(9, kShaderParamFloat, 4, "tamso_Scale", nullptr);
     parameters.AddMatrixParam(4, "glstate_matrix_mvp", 4, 4, nullptr);
     parameters.AddMatrixParam(2, "_glesNormalMatrix", 3, 3, nullptr);
