@@ -10,6 +10,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Mono/AttachedScriptingThreads.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
@@ -129,8 +130,7 @@ bool MonoManager::BeginReloadAssembly()
     if (std::any_of(m_ScriptImages.begin(), m_ScriptImages.end(), [](ScriptingImagePtr image) { return image != nullptr; }))
         ErrorString("Reload Assembly may not be called multiple times in the player");
 
-    if (s_ReloadHooks.releaseScriptInstances != nullptr)
-        s_ReloadHooks.releaseScriptInstances();
+    ReleaseAllScriptInstances();
     dynamic_array<Object*> objects(kMemTempAlloc);
     Object::FindAllDerivedObjectPointers(ClassID(Object), &objects, false);
     for (Object* object : objects)

@@ -73,8 +73,6 @@ struct AssemblyReloadHooks
 {
     // The preload manager finishes every queued operation and stops its loading thread.
     void (*finishBackgroundLoading)();
-    // Every loaded script component lets go of its managed instance.
-    void (*releaseScriptInstances)();
 };
 void SetAssemblyReloadHooks(const AssemblyReloadHooks& hooks);
 

@@ -1,7 +1,10 @@
 #include "Runtime/Mono/MonoScriptingHost.h"
 
 #include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptSetSearch.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -10,8 +13,16 @@
 
 namespace
 {
-// Script assets and script components arrive with their own classes; until then there are none,
-// and the queries about them answer with nothing.
+MonoScript& AsScript(Object& script)
+{
+    return static_cast<MonoScript&>(script);
+}
+
+MonoBehaviour& AsScriptComponent(Object& component)
+{
+    return static_cast<MonoBehaviour&>(component);
+}
+
 class MonoScriptingHost : public IScriptingHost
 {
 public:
@@ -53,18 +64,30 @@ public:
 
     [[noreturn]] void RaiseTamsoException(const char* message) override { RaiseTamsoExceptionMessage(message); }
 
-    Object* FindScriptForScriptingClass(ScriptingClassPtr) override { return nullptr; }
-    Object* FindScriptByClassName(const char*) override { return nullptr; }
-    Object* CreateScriptForScriptingClass(ScriptingClassPtr) override { return nullptr; }
-    ScriptingClassPtr GetScriptClass(Object&) override { return nullptr; }
-    int GetScriptTypeStatus(Object&) override { return -1; }
-    bool IsEditorScript(Object&) override { return false; }
-    ScriptingClassPtr GetScriptComponentClass(Object&) override { return nullptr; }
-    EngineString GetScriptComponentTypeName(Object&) override { return EngineString(); }
-    bool SetScript(Object&, int, ScriptingObjectPtr) override { return false; }
-    bool IsScriptComponentBeingDestroyed(Object&) override { return false; }
-    ScriptingArrayPtr GetRequiredComponentTypesOfClass(ScriptingClassPtr) override { return nullptr; }
-    ScriptingArrayPtr GetRequiredComponentTypesOfScriptComponent(Object&) override { return nullptr; }
+    Object* FindScriptForScriptingClass(ScriptingClassPtr klass) override { return ::FindScriptForScriptingClass(klass); }
+    Object* FindScriptByClassName(const char* className) override { return ::FindScriptByClassName(className); }
+    Object* CreateScriptForScriptingClass(ScriptingClassPtr klass) override { return MonoScript::CreateForClass(klass); }
+    ScriptingClassPtr GetScriptClass(Object& script) override { return AsScript(script).GetScriptClass(); }
+    int GetScriptTypeStatus(Object& script) override { return AsScript(script).GetScriptType(); }
+    bool IsEditorScript(Object& script) override { return AsScript(script).IsEditorScript(); }
+    ScriptingClassPtr GetScriptComponentClass(Object& component) override { return AsScriptComponent(component).GetClass(); }
+    EngineString GetScriptComponentTypeName(Object& component) override
+    {
+        return AsScriptComponent(component).GetScriptFullClassName();
+    }
+    bool SetScript(Object& component, int scriptInstanceID, ScriptingObjectPtr instance) override
+    {
+        return AsScriptComponent(component).SetScript(PPtr<MonoScript>(scriptInstanceID), instance);
+    }
+    bool IsScriptComponentBeingDestroyed(Object& component) override { return AsScriptComponent(component).IsDestroying(); }
+    ScriptingArrayPtr GetRequiredComponentTypesOfClass(ScriptingClassPtr klass) override
+    {
+        return GetRequiredComponentsOfScriptClass(klass);
+    }
+    ScriptingArrayPtr GetRequiredComponentTypesOfScriptComponent(Object& component) override
+    {
+        return AsScriptComponent(component).GetRequiredComponents();
+    }
 };
 
 MonoScriptingHost s_Host;

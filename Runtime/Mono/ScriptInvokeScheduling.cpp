@@ -6,14 +6,14 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/Mono/ScriptDelayedCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 
 namespace
 {
 // Run by the delayed-call passes of the fixed step and after Update and LateUpdate.
-const int kScriptInvokeMode = 3;
+const int kScriptInvokeMode = kDelayedCallFixedStep | kDelayedCallAfterUpdate;
 
-DelayedCallService s_Service = {};
 ScriptMethodByNameCall s_CallByName = nullptr;
 
 char* CopyMethodName(ScriptingStringPtr methodName)
@@ -33,16 +33,6 @@ bool SameMethodName(void* callUserData, void* userData)
 {
     return std::strcmp(static_cast<const char*>(callUserData), static_cast<const char*>(userData)) == 0;
 }
-
-bool HasService()
-{
-    return s_Service.schedule != nullptr && s_Service.cancel != nullptr && s_Service.isPending != nullptr;
-}
-}
-
-void SetDelayedCallService(const DelayedCallService& service)
-{
-    s_Service = service;
 }
 
 void SetScriptMethodByNameCall(ScriptMethodByNameCall call)
@@ -61,38 +51,31 @@ void ScheduleScriptInvoke(Object* component, ScriptingStringPtr methodName, floa
     // Checked before the name is copied: the raise does not return.
     if (!(repeatRate > 0.00001f || repeatRate == 0.0f))
         RaiseTamsoException("Invoke repeat rate has to be larger than 0.00001F)");
-    if (!HasService())
-        return;
-    s_Service.schedule(&InvokeDelayedScriptMethod, component->GetInstanceID(), delay, CopyMethodName(methodName), repeatRate,
-                       &FreeMethodName, kScriptInvokeMode);
+    ScheduleDelayedCall(&InvokeDelayedScriptMethod, PPtr<Object>(component), delay, CopyMethodName(methodName), repeatRate,
+                        &FreeMethodName, kScriptInvokeMode);
 }
 
 void CancelScriptInvoke(Object* component, ScriptingStringPtr methodName)
 {
-    if (!HasService())
-        return;
     char* name = CopyMethodName(methodName);
-    s_Service.cancel(component->GetInstanceID(), &InvokeDelayedScriptMethod, &SameMethodName, name);
+    CancelScriptDelayedCalls(component->GetInstanceID(), &InvokeDelayedScriptMethod, &SameMethodName, name);
     FreeMethodName(name);
 }
 
 void CancelAllScriptInvokes(Object* component)
 {
-    if (HasService())
-        s_Service.cancel(component->GetInstanceID(), &InvokeDelayedScriptMethod, nullptr, nullptr);
+    CancelScriptDelayedCalls(component->GetInstanceID(), &InvokeDelayedScriptMethod, nullptr, nullptr);
 }
 
 bool IsScriptInvokePending(Object* component, ScriptingStringPtr methodName)
 {
-    if (!HasService())
-        return false;
     char* name = CopyMethodName(methodName);
-    const bool pending = s_Service.isPending(component->GetInstanceID(), &InvokeDelayedScriptMethod, &SameMethodName, name);
+    const bool pending = HasScriptDelayedCall(component->GetInstanceID(), &InvokeDelayedScriptMethod, &SameMethodName, name);
     FreeMethodName(name);
     return pending;
 }
 
 bool IsAnyScriptInvokePending(Object* component)
 {
-    return HasService() && s_Service.isPending(component->GetInstanceID(), &InvokeDelayedScriptMethod, nullptr, nullptr);
+    return HasScriptDelayedCall(component->GetInstanceID(), &InvokeDelayedScriptMethod, nullptr, nullptr);
 }

@@ -7,19 +7,6 @@ class Object;
 // The native side of a script's Invoke, InvokeRepeating, CancelInvoke and IsInvoking: named
 // method calls scheduled as delayed calls of the script component.
 
-// The scene's delayed-call service; until it is installed nothing is scheduled or pending.
-typedef void (*DelayedCallFunction)(Object* object, void* userData);
-typedef void (*DelayedCallCleanup)(void* userData);
-typedef bool (*DelayedCallMatch)(void* callUserData, void* userData);
-struct DelayedCallService
-{
-    void (*schedule)(DelayedCallFunction callback, int instanceID, float delay, void* userData, float repeatRate,
-                     DelayedCallCleanup cleanup, int mode);
-    void (*cancel)(int instanceID, DelayedCallFunction callback, DelayedCallMatch match, void* userData);
-    bool (*isPending)(int instanceID, DelayedCallFunction callback, DelayedCallMatch match, void* userData);
-};
-void SetDelayedCallService(const DelayedCallService& service);
-
 // Calls a script component's parameterless method by name when it has a managed instance;
 // installed by the script components.
 typedef void (*ScriptMethodByNameCall)(Object* component, const char* methodName);

@@ -38,14 +38,40 @@ ScriptingClassPtr GetScriptingMethodReturnClass(const ScriptingMethod* method)
     return type != nullptr ? AsScripting(mono_class_from_mono_type(type)) : nullptr;
 }
 
-ScriptingClassPtr GetScriptingMethodFirstParameterClass(const ScriptingMethod* method)
+namespace
+{
+MonoType* ParameterType(const ScriptingMethod* method, int index)
 {
     MonoMethodSignature* signature = mono_method_signature(method->monoMethod);
     if (signature == nullptr)
         return nullptr;
     void* iterator = nullptr;
-    MonoType* type = mono_signature_get_params(signature, &iterator);
+    MonoType* type = nullptr;
+    for (int i = 0; i <= index; ++i)
+    {
+        type = mono_signature_get_params(signature, &iterator);
+        if (type == nullptr)
+            return nullptr;
+    }
+    return type;
+}
+}
+
+ScriptingClassPtr GetScriptingMethodFirstParameterClass(const ScriptingMethod* method)
+{
+    return GetScriptingMethodParameterClass(method, 0);
+}
+
+ScriptingClassPtr GetScriptingMethodParameterClass(const ScriptingMethod* method, int index)
+{
+    MonoType* type = ParameterType(method, index);
     return type != nullptr ? AsScripting(mono_class_from_mono_type(type)) : nullptr;
+}
+
+int GetScriptingMethodParameterTypeCode(const ScriptingMethod* method, int index)
+{
+    MonoType* type = ParameterType(method, index);
+    return type != nullptr ? mono_type_get_type(type) : 0;
 }
 
 bool ScriptingMethodIsInstance(const ScriptingMethod* method)

@@ -8,6 +8,9 @@ const char* GetScriptingMethodName(const ScriptingMethod* method);
 int GetScriptingMethodParameterCount(const ScriptingMethod* method);
 ScriptingClassPtr GetScriptingMethodReturnClass(const ScriptingMethod* method);
 ScriptingClassPtr GetScriptingMethodFirstParameterClass(const ScriptingMethod* method);
+// The class and the runtime's type code of parameter i (below the parameter count).
+ScriptingClassPtr GetScriptingMethodParameterClass(const ScriptingMethod* method, int index);
+int GetScriptingMethodParameterTypeCode(const ScriptingMethod* method, int index);
 bool ScriptingMethodIsInstance(const ScriptingMethod* method);
 bool ScriptingMethodHasAttribute(const ScriptingMethod* method, ScriptingClassPtr attributeClass);
 // Appends the records of the methods the class itself declares.

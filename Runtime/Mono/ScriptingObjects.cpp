@@ -61,6 +61,30 @@ bool ScriptingClassIsValueType(ScriptingClassPtr klass)
     return mono_class_is_valuetype(AsMono(klass)) != 0;
 }
 
+int GetScriptingClassFirstFieldOffset(ScriptingClassPtr klass)
+{
+    int first = -1;
+    for (MonoClass* current = AsMono(klass); current != nullptr; current = mono_class_get_parent(current))
+    {
+        void* iterator = nullptr;
+        while (MonoClassField* field = mono_class_get_fields(current, &iterator))
+        {
+            if ((mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) != 0)
+                continue;
+            const int offset = static_cast<int>(mono_field_get_offset(field));
+            if (first < 0 || offset < first)
+                first = offset;
+        }
+    }
+    return first;
+}
+
+void* GetScriptingObjectFirstField(ScriptingObjectPtr object)
+{
+    const int offset = object != nullptr ? GetScriptingClassFirstFieldOffset(GetScriptingObjectClass(object)) : -1;
+    return offset >= 0 ? reinterpret_cast<char*>(object) + offset : nullptr;
+}
+
 ScriptingObjectPtr ScriptingClassToSystemType(ScriptingClassPtr klass)
 {
     if (klass == nullptr)

@@ -18,6 +18,10 @@ ScriptingClassPtr GetScriptingClassParent(ScriptingClassPtr klass);
 const char* GetScriptingClassName(ScriptingClassPtr klass);
 const char* GetScriptingClassNamespace(ScriptingClassPtr klass);
 bool ScriptingClassIsValueType(ScriptingClassPtr klass);
+// The byte offset of the first instance field in an object of the class (its own or a base's),
+// -1 when it has none; and that field's address in an object, null when it has none.
+int GetScriptingClassFirstFieldOffset(ScriptingClassPtr klass);
+void* GetScriptingObjectFirstField(ScriptingObjectPtr object);
 // The System.Type object of the class; null for null.
 ScriptingObjectPtr ScriptingClassToSystemType(ScriptingClassPtr klass);
 // The class a System.Type object describes, through the script manager's type registry.

@@ -49,6 +49,11 @@ ScriptingStringPtr CreateScriptingStringWithLength(const char* utf8, size_t byte
     return AsScripting(OrEmpty(NewString(utf8, byteLength)));
 }
 
+bool IsConvertibleToScriptingString(const char* utf8, size_t byteLength)
+{
+    return NewString(utf8, byteLength) != nullptr;
+}
+
 ScriptingStringPtr CreateScriptingStringFromUTF16(const uint16_t* utf16)
 {
     if (utf16 == nullptr)

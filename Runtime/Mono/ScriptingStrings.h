@@ -12,6 +12,8 @@ ScriptingStringPtr CreateScriptingString(const char* utf8);
 ScriptingStringPtr CreateScriptingStringFromCString(const char* utf8);
 ScriptingStringPtr CreateScriptingStringFromStdString(const std::string& utf8);
 ScriptingStringPtr CreateScriptingStringWithLength(const char* utf8, size_t byteLength);
+// Whether the runtime reads the bytes as UTF-8 (the string it makes for the test is dropped).
+bool IsConvertibleToScriptingString(const char* utf8, size_t byteLength);
 ScriptingStringPtr CreateScriptingStringFromUTF16(const uint16_t* utf16);
 
 // UTF-8 of a managed string; empty for null. Short ASCII strings are copied without the runtime.

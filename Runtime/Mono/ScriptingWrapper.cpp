@@ -26,17 +26,6 @@ int FieldOffset(MonoClass* klass, const char* name)
     return field != nullptr ? static_cast<int>(mono_field_get_offset(field)) : -1;
 }
 
-int FirstInstanceFieldOffset(MonoClass* klass)
-{
-    void* iterator = nullptr;
-    while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
-    {
-        if ((mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) == 0)
-            return static_cast<int>(mono_field_get_offset(field));
-    }
-    return -1;
-}
-
 bool HasLayout()
 {
     return s_Layout.instanceIDOffset >= 0 && s_Layout.cachedPtrOffset >= 0;
@@ -79,6 +68,12 @@ void ClearScriptingWrapperCachedPtr(ScriptingObjectPtr wrapper)
 {
     if (wrapper != nullptr && HasLayout())
         *FieldAt<Object*>(AsMono(wrapper), s_Layout.cachedPtrOffset) = nullptr;
+}
+
+void ClearScriptingWrapperInstanceID(ScriptingObjectPtr wrapper)
+{
+    if (wrapper != nullptr && HasLayout())
+        *FieldAt<int32_t>(AsMono(wrapper), s_Layout.instanceIDOffset) = 0;
 }
 
 Object* GetCachedPtrFromScriptingWrapper(ScriptingObjectPtr wrapper)
@@ -136,7 +131,7 @@ ScriptingObjectPtr GetOrCreateTrackedScriptingWrapper(TrackedScriptingHolder* ho
         ScriptingGCHandleFree(holder->handle);
         holder->handle = 0;
     }
-    const int offset = FirstInstanceFieldOffset(AsMono(klass));
+    const int offset = GetScriptingClassFirstFieldOffset(klass);
     if (offset < 0)
         return nullptr;
     ScriptingObjectPtr wrapper = ScriptingObjectNew(klass);

@@ -20,6 +20,8 @@ ScriptingObjectPtr GetOrCreateScriptingWrapper(Object* object);
 ScriptingObjectPtr BindScriptingWrapper(ScriptingObjectPtr freshWrapper, Object* object);
 // Forgets the wrapper's native pointer (its instance ID stays).
 void ClearScriptingWrapperCachedPtr(ScriptingObjectPtr wrapper);
+// Writes 0 into the wrapper's instance ID.
+void ClearScriptingWrapperInstanceID(ScriptingObjectPtr wrapper);
 
 Object* GetCachedPtrFromScriptingWrapper(ScriptingObjectPtr wrapper);
 int GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr wrapper);

@@ -3,58 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptInvokeScheduling.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Scene/DelayedCallManager.h"
 #include "ScriptingTestEnvironment.h"
 #include "ScriptingTestObjects.h"
 
 namespace
 {
-// A delayed-call manager reduced to a list.
-struct RecordedCall
-{
-    DelayedCallFunction callback;
-    int instanceID;
-    float delay;
-    void* userData;
-    float repeatRate;
-    DelayedCallCleanup cleanup;
-    int mode;
-};
-
-std::vector<RecordedCall> s_Calls;
+double s_Time = 0.0;
+int s_Frame = 0;
 std::vector<std::string> s_CalledMethods;
-
-bool Matches(const RecordedCall& call, int instanceID, DelayedCallFunction callback, DelayedCallMatch match, void* userData)
-{
-    return call.instanceID == instanceID && call.callback == callback && (match == nullptr || match(call.userData, userData));
-}
-
-const DelayedCallService kRecordingService = {
-    [](DelayedCallFunction callback, int instanceID, float delay, void* userData, float repeatRate, DelayedCallCleanup cleanup, int mode) {
-        s_Calls.push_back({callback, instanceID, delay, userData, repeatRate, cleanup, mode});
-    },
-    [](int instanceID, DelayedCallFunction callback, DelayedCallMatch match, void* userData) {
-        for (auto call = s_Calls.begin(); call != s_Calls.end();)
-        {
-            if (!Matches(*call, instanceID, callback, match, userData))
-            {
-                ++call;
-                continue;
-            }
-            call->cleanup(call->userData);
-            call = s_Calls.erase(call);
-        }
-    },
-    [](int instanceID, DelayedCallFunction callback, DelayedCallMatch match, void* userData) {
-        for (const RecordedCall& call : s_Calls)
-        {
-            if (Matches(call, instanceID, callback, match, userData))
-                return true;
-        }
-        return false;
-    }};
 
 ScriptingTestScriptComponent* s_Component = nullptr;
 
@@ -68,17 +29,20 @@ class ScriptInvokes : public testing::Test
 protected:
     void SetUp() override
     {
-        s_Calls.clear();
+        s_Time = 0.0;
+        s_Frame = 0;
         s_CalledMethods.clear();
-        SetDelayedCallService(kRecordingService);
+        SetDelayedCallClock({[] { return s_Time; }, [] { return s_Frame; }});
+        SetManagerPtrInContext(kDelayedCallManagerSlot, m_Manager);
         SetScriptMethodByNameCall([](Object*, const char* name) { s_CalledMethods.push_back(name); });
         s_Component = m_Component;
     }
     void TearDown() override
     {
-        CancelAllScriptInvokes(m_Component);
-        SetDelayedCallService({});
         SetScriptMethodByNameCall(nullptr);
+        SetManagerPtrInContext(kDelayedCallManagerSlot, nullptr);
+        DeleteObject(m_Manager);
+        SetDelayedCallClock({nullptr, nullptr});
         DestroyAndDeleteObject(m_Component);
     }
 
@@ -102,23 +66,40 @@ protected:
         return text;
     }
 
+    // One pass of a phase at a game time in a new frame.
+    void RunPass(double time, int mask)
+    {
+        s_Time = time;
+        ++s_Frame;
+        m_Manager->Update(mask);
+    }
+
     ScriptingTestScriptComponent* m_Component = NewScriptingTestObject<ScriptingTestScriptComponent>();
+    DelayedCallManager* m_Manager = NewScriptingTestObject<DelayedCallManager>();
 };
 
-TEST_F(ScriptInvokes, InvokeSchedulesOneCallByName)
+TEST_F(ScriptInvokes, InvokeCallsTheMethodByNameOnceWhenDueInTheFixedStepOrAfterUpdate)
 {
     EXPECT_EQ(ScheduleFromScript(0.0f), "");
-    ASSERT_EQ(s_Calls.size(), 1u);
-    const RecordedCall& call = s_Calls[0];
-    EXPECT_EQ(call.instanceID, m_Component->GetInstanceID());
-    EXPECT_EQ(call.delay, 0.5f);
-    EXPECT_EQ(call.repeatRate, 0.0f);
-    EXPECT_EQ(call.mode, 3);
-    EXPECT_STREQ(static_cast<const char*>(call.userData), "Fire");
-    call.callback(m_Component, call.userData);
-    EXPECT_EQ(s_CalledMethods, std::vector<std::string>{"Fire"});
     EXPECT_TRUE(IsScriptInvokePending(m_Component, CreateScriptingString("Fire")));
     EXPECT_TRUE(IsAnyScriptInvokePending(m_Component));
+    RunPass(0.4, kDelayedCallFixedStep | kDelayedCallAfterUpdate);
+    RunPass(0.6, kDelayedCallFrameStart | kDelayedCallEndOfFrame);
+    EXPECT_TRUE(s_CalledMethods.empty());
+    RunPass(0.6, kDelayedCallFixedStep);
+    EXPECT_EQ(s_CalledMethods, std::vector<std::string>{"Fire"});
+    RunPass(5.0, kDelayedCallFixedStep | kDelayedCallAfterUpdate);
+    EXPECT_EQ(s_CalledMethods.size(), 1u);
+    EXPECT_FALSE(IsAnyScriptInvokePending(m_Component));
+}
+
+TEST_F(ScriptInvokes, InvokeRepeatingRunsAtEveryRepeat)
+{
+    EXPECT_EQ(ScheduleFromScript(0.25f), "");
+    RunPass(0.5, kDelayedCallAfterUpdate);
+    RunPass(1.0, kDelayedCallAfterUpdate);
+    EXPECT_EQ(s_CalledMethods.size(), 3u);
+    EXPECT_TRUE(IsScriptInvokePending(m_Component, CreateScriptingString("Fire")));
 }
 
 TEST_F(ScriptInvokes, ARepeatRateAtTheLimitRaisesAndSchedulesNothing)
@@ -126,9 +107,9 @@ TEST_F(ScriptInvokes, ARepeatRateAtTheLimitRaisesAndSchedulesNothing)
     const std::string raised = ScheduleFromScript(0.00001f);
     EXPECT_NE(raised.find("TamsoEngine.TamsoException: Invoke repeat rate has to be larger than 0.00001F)"), std::string::npos) << raised;
     EXPECT_NE(ScheduleFromScript(-1.0f), "");
-    EXPECT_TRUE(s_Calls.empty());
+    EXPECT_EQ(m_Manager->GetCallCount(), 0u);
     EXPECT_EQ(ScheduleFromScript(0.5f), "");
-    EXPECT_EQ(s_Calls.size(), 1u);
+    EXPECT_EQ(m_Manager->GetCallCount(), 1u);
 }
 
 TEST_F(ScriptInvokes, CancelByNameLeavesOtherNames)
@@ -136,11 +117,12 @@ TEST_F(ScriptInvokes, CancelByNameLeavesOtherNames)
     ScheduleFromScript(0.0f);
     ScheduleScriptInvoke(m_Component, CreateScriptingString("Other"), 1.0f, 2.0f);
     CancelScriptInvoke(m_Component, CreateScriptingString("Nothing"));
-    EXPECT_EQ(s_Calls.size(), 2u);
+    EXPECT_EQ(m_Manager->GetCallCount(), 2u);
     EXPECT_FALSE(IsScriptInvokePending(m_Component, CreateScriptingString("Nothing")));
     CancelScriptInvoke(m_Component, CreateScriptingString("Fire"));
-    ASSERT_EQ(s_Calls.size(), 1u);
-    EXPECT_STREQ(static_cast<const char*>(s_Calls[0].userData), "Other");
+    EXPECT_EQ(m_Manager->GetCallCount(), 1u);
+    EXPECT_FALSE(IsScriptInvokePending(m_Component, CreateScriptingString("Fire")));
+    EXPECT_TRUE(IsScriptInvokePending(m_Component, CreateScriptingString("Other")));
     CancelAllScriptInvokes(m_Component);
     EXPECT_FALSE(IsAnyScriptInvokePending(m_Component));
 }

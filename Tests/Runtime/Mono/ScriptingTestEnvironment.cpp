@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "ScriptingTestObjects.h"
 
@@ -51,6 +52,7 @@ public:
         RegisterMonoManagerClass();
         RegisterClassImplementation<ScriptingTestTransform>();
         RegisterClassImplementation<ScriptingTestScriptComponent>();
+        RegisterClassImplementation<DelayedCallManager>();
         RegisterAllClasses();
         Object::InitializeClassRegistry();
         SetCurrentDirectory(ScriptingTest::DataFolder());

@@ -1,0 +1,512 @@
+#include "Runtime/Mono/MonoBehaviour.h"
+
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/ScriptDelayedCalls.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptComponentHooks.h"
+#include "Runtime/Mono/ScriptInvokeScheduling.h"
+#include "Runtime/Mono/ScriptingExceptionLog.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMethods.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/BehaviourManager.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+const TransferMetaFlags kNameFlags = 0x1;
+// The deferred Start is due at once and runs at the next pass of the frame start, the fixed step
+// or after Update.
+const float kDelayedStartDelay = -10.0f;
+const int kDelayedStartMode = kDelayedCallFixedStep | kDelayedCallAfterUpdate | kDelayedCallFrameStart;
+
+void CallMethodByNameOnComponent(Object* component, const char* methodName)
+{
+    static_cast<MonoBehaviour*>(component)->CallMethodByName(methodName);
+}
+}
+
+MonoBehaviour::MonoBehaviour(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode)
+{
+}
+
+MonoBehaviour::~MonoBehaviour()
+{
+    {
+        ObjectLifetimeLock lock;
+        ReleaseScriptInstance();
+        StopAllCoroutines();
+    }
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    if (m_GUIState != nullptr && hooks.destroyGUIState != nullptr)
+        hooks.destroyGUIState(m_GUIState);
+    if (m_AudioFilter != nullptr && hooks.destroyAudioFilter != nullptr)
+        hooks.destroyAudioFilter(m_AudioFilter);
+}
+
+// The engine data only: the script reference and the name. The script's own fields follow in the
+// stream of a component with a managed instance.
+template<class TransferFunction>
+void MonoBehaviour::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    PPtr<MonoScript> script = m_Script;
+    transfer.Transfer(script, "m_Script");
+    transfer.Transfer(m_Name, "m_Name", kNameFlags);
+    transfer.Align();
+    if constexpr (TransferFunction::IsReading())
+        SetScript(script);
+    else if (script.GetInstanceID() != m_Script.GetInstanceID())
+        SetScript(script);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
+
+void MonoBehaviour::InitializeClass()
+{
+    RegisterAllMessagesCallback(kClassID, &MonoBehaviour::HandleNotifyMessage, &MonoBehaviour::CanHandleNotifyMessage);
+    RegisterFieldRenaming("GUISkin", "customStyles", "m_CustomStyles");
+    SetScriptMethodByNameCall(&CallMethodByNameOnComponent);
+}
+
+void MonoBehaviour::CleanupClass()
+{
+    SetScriptMethodByNameCall(nullptr);
+}
+
+bool MonoBehaviour::SetScript(PPtr<MonoScript> script, ScriptingObjectPtr instance)
+{
+    if (script.GetInstanceID() != m_Script.GetInstanceID())
+    {
+        m_Script = script;
+        RebuildScriptInstance(instance);
+        return true;
+    }
+    if (script.GetInstanceID() == 0)
+    {
+        TAMSO_LOG_ENTRY("The referenced script on this Behaviour is missing!", kScriptingWarning, GetInstanceID());
+        return false;
+    }
+    return true;
+}
+
+void MonoBehaviour::RebuildScriptInstance(ScriptingObjectPtr instance)
+{
+    const bool added = IsAddedToManager();
+    if (added)
+        RemoveFromManager();
+    CreateScriptInstance(instance);
+    if (added && IsAddedToManager())
+        AddToManager();
+}
+
+void MonoBehaviour::CreateScriptInstance(ScriptingObjectPtr instance)
+{
+    ReleaseScriptInstance();
+
+    Object* object = InstanceIDToObjectThreadSafe(m_Script.GetInstanceID());
+    MonoScript* script = object != nullptr && Object::IsDerivedFromClassID(object->GetClassID(), ClassID(MonoScript))
+                             ? static_cast<MonoScript*>(object)
+                             : nullptr;
+    MonoScriptCache* cache = script != nullptr ? script->GetScriptCache() : nullptr;
+    int scriptType = kScriptTypeScriptMissing;
+    if (script != nullptr)
+        scriptType = cache != nullptr ? cache->scriptType : kScriptTypeNotInitialized;
+
+    if (!IsValidScriptType(scriptType))
+    {
+        const char* name = "";
+        if (script != nullptr)
+            name = script->GetName()[0] != '\0' ? script->GetName() : script->GetScriptClassName().c_str();
+        TAMSO_LOG_ENTRY(FormatScriptTypeError(scriptType, name).c_str(), kScriptingWarning, GetInstanceID());
+        return;
+    }
+
+    if (instance == nullptr)
+    {
+        instance = ScriptingObjectNew(cache->klass);
+        if (instance == nullptr)
+        {
+            TAMSO_LOG_ENTRY(FormatString("The script behaviour '%s' could not be instantiated!",
+                                             script->GetScriptClassName().c_str()).c_str(), kScriptingWarning, GetInstanceID());
+            return;
+        }
+        RetainScriptCache(cache);
+        m_ScriptCache = cache;
+        BindScriptingWrapper(instance, this);
+        ScriptingObjectPtr exception = nullptr;
+        CallDefaultConstructor(instance, &exception);
+        if (exception != nullptr)
+            LogScriptingException(exception, GetInstanceID(), "");
+    }
+    else
+    {
+        RetainScriptCache(cache);
+        m_ScriptCache = cache;
+        BindScriptingWrapper(instance, this);
+    }
+    m_Methods = m_ScriptCache->methods.data();
+}
+
+void MonoBehaviour::ReleaseScriptInstance()
+{
+    if (ScriptingObjectPtr instance = GetCachedScriptingObject())
+    {
+        ClearScriptingWrapperInstanceID(instance);
+        SetCachedScriptingObject(nullptr);
+    }
+    m_Methods = nullptr;
+    ReleaseScriptCache(m_ScriptCache);
+    m_ScriptCache = nullptr;
+}
+
+void MonoBehaviour::ResetAndAwake()
+{
+    Reset();
+    ResetFromContext();
+    AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+}
+
+ScriptingClassPtr MonoBehaviour::GetClass() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr;
+}
+
+int MonoBehaviour::GetScriptType() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->scriptType : kScriptTypeNotInitialized;
+}
+
+EngineString MonoBehaviour::GetScriptClassName() const
+{
+    const MonoScript* script = m_Script;
+    return script != nullptr ? script->GetScriptClassName() : EngineString();
+}
+
+EngineString MonoBehaviour::GetScriptFullClassName() const
+{
+    const MonoScript* script = m_Script;
+    return script != nullptr ? script->GetScriptFullClassName() : EngineString();
+}
+
+ScriptingMethod* MonoBehaviour::FindMethod(const char* name) const
+{
+    return GetInstance() != nullptr && m_ScriptCache != nullptr ? m_ScriptCache->FindMethod(name) : nullptr;
+}
+
+bool MonoBehaviour::IsGameObjectActive() const
+{
+    const Tamso::GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr && gameObject->IsActive();
+}
+
+bool MonoBehaviour::IsScriptableObjectType() const
+{
+    const int scriptType = GetScriptType();
+    return scriptType == kScriptTypeScriptableObjectDerived || scriptType == kScriptTypeEditorScriptableObjectDerived;
+}
+
+void MonoBehaviour::AwakeAfterLoad(int awakeMode)
+{
+    if (Tamso::GameObject* gameObject = GetGameObject())
+        gameObject->UpdateMessageMask();
+    if (GetInstance() == nullptr || (GetEnabled() && IsGameObjectActive()))
+    {
+        Super::AwakeAfterLoad(awakeMode);
+        return;
+    }
+    if (!m_DidAwake)
+    {
+        const bool scriptable = IsScriptableObjectType();
+        if (IsGameObjectActive() || scriptable)
+        {
+            CallAwake();
+            if (GetInstance() == nullptr)
+                return;
+        }
+        if (scriptable)
+        {
+            if (ScriptingMethod* onEnable = GetMethod(kOnEnableSlot))
+                CallMethodNoArgs(onEnable);
+            if (GetInstance() == nullptr)
+                return;
+        }
+    }
+    Super::AwakeAfterLoad(awakeMode);
+}
+
+void MonoBehaviour::ResetFromContext()
+{
+}
+
+const char* MonoBehaviour::GetName() const
+{
+    const Tamso::GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr ? gameObject->GetName() : m_Name.c_str();
+}
+
+void MonoBehaviour::SetName(const char* name)
+{
+    if (Tamso::GameObject* gameObject = GetGameObject())
+        gameObject->SetName(name);
+    else
+        m_Name = name;
+}
+
+void MonoBehaviour::CallAwake()
+{
+    m_DidAwake = true;
+    ScriptingMethod* awake = GetMethod(kAwakeSlot);
+    if (awake != nullptr && !CallMethodNoArgs(awake))
+        SetEnabled(false);
+}
+
+void MonoBehaviour::RunDelayedStart()
+{
+    if (m_DidStart)
+        return;
+    m_DidStart = true;
+    if (ScriptingMethod* main = GetMethod(kCoroutineMainSlot))
+        InvokeMethodOrCoroutine(main, nullptr);
+    if (ScriptingMethod* start = GetMethod(kCoroutineStartSlot))
+        InvokeMethodOrCoroutine(start, nullptr);
+}
+
+void MonoBehaviour::CallDelayedStart(Object* component, void*)
+{
+    static_cast<MonoBehaviour*>(component)->RunDelayedStart();
+}
+
+void MonoBehaviour::AddToManager()
+{
+    if (GetInstance() == nullptr)
+        return;
+    if (GetMethod(kCoroutineStartSlot) != nullptr || GetMethod(kCoroutineMainSlot) != nullptr)
+        ScheduleDelayedCall(&MonoBehaviour::CallDelayedStart, PPtr<Object>(this), kDelayedStartDelay, nullptr, 0.0f, nullptr,
+                            kDelayedStartMode);
+    AddToBehaviourManagers();
+    if (!m_DidAwake)
+    {
+        CallAwake();
+        if (GetInstance() == nullptr || !GetEnabled())
+            return;
+    }
+    ScriptingMethod* onEnable = GetMethod(kOnEnableSlot);
+    if (onEnable != nullptr && IsGameObjectActive())
+    {
+        CallMethodNoArgs(onEnable);
+        if (GetInstance() == nullptr || !GetEnabled())
+            return;
+    }
+    AddImageFilterToCamera();
+    SetFilterBypass(false);
+}
+
+void MonoBehaviour::AddToBehaviourManagers()
+{
+    const MonoScript* script = m_Script;
+    const int executionOrder = script != nullptr ? script->GetExecutionOrder() : 0;
+    if (GetMethod(kUpdateSlot) != nullptr)
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, executionOrder);
+    if (GetMethod(kFixedUpdateSlot) != nullptr)
+        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, executionOrder);
+    if (GetMethod(kLateUpdateSlot) != nullptr)
+        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, executionOrder);
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    if (GetMethod(kRenderObjectSlot) != nullptr && hooks.addToRenderObjectList != nullptr)
+        hooks.addToRenderObjectList(m_RenderNode);
+    if (GetMethod(kGUISlot) != nullptr && hooks.addToGUIList != nullptr)
+        hooks.addToGUIList(m_GUINode);
+}
+
+Tamso::Component* MonoBehaviour::GetCamera() const
+{
+    const Tamso::GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr ? gameObject->QueryComponentDerivedFrom(ClassID(Camera)) : nullptr;
+}
+
+void MonoBehaviour::AddImageFilterToCamera()
+{
+    ScriptingMethod* renderImage = GetMethod(kRenderImageFilterSlot);
+    Tamso::Component* camera = renderImage != nullptr ? GetCamera() : nullptr;
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    if (camera == nullptr || hooks.addImageFilter == nullptr)
+        return;
+    const CommonScriptingClasses& common = GetMonoManager().GetCommonClasses();
+    const bool transformsToLDR = common.imageEffectTransformsToLDR != nullptr &&
+                                 ScriptingMethodHasAttribute(renderImage, common.imageEffectTransformsToLDR);
+    const bool opaque = common.imageEffectOpaque != nullptr && ScriptingMethodHasAttribute(renderImage, common.imageEffectOpaque);
+    hooks.addImageFilter(*camera, *this, &MonoBehaviour::RenderImageFilter, transformsToLDR, opaque);
+}
+
+void MonoBehaviour::RemoveImageFilterFromCamera()
+{
+    Tamso::Component* camera = GetMethod(kRenderImageFilterSlot) != nullptr ? GetCamera() : nullptr;
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    if (camera != nullptr && hooks.removeImageFilter != nullptr)
+        hooks.removeImageFilter(*camera, *this, &MonoBehaviour::RenderImageFilter);
+}
+
+void MonoBehaviour::RemoveFromManager()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
+    m_RenderNode.RemoveFromList();
+    if (GetInstance() == nullptr)
+        return;
+    RemoveImageFilterFromCamera();
+    if (m_DidAwake && !CallDisableMethods())
+        return;
+    if (GetMethod(kCoroutineStartSlot) != nullptr || GetMethod(kCoroutineMainSlot) != nullptr)
+        CancelScriptDelayedCalls(GetInstanceID(), &MonoBehaviour::CallDelayedStart, nullptr, nullptr);
+    if (GetInstance() != nullptr)
+        SetFilterBypass(true);
+}
+
+bool MonoBehaviour::CallDisableMethods()
+{
+    if (ScriptingMethod* onDisable = GetMethod(kOnDisableSlot))
+        CallMethodNoArgs(onDisable);
+    if (GetInstance() == nullptr)
+        return false;
+    if (ScriptingMethod* onDisableInternal = GetMethod(kOnDisableInternalSlot))
+        CallMethodNoArgs(onDisableInternal);
+    return GetInstance() != nullptr;
+}
+
+void MonoBehaviour::Deactivate(int operation)
+{
+    StopAllCoroutines();
+    Super::Deactivate(operation);
+}
+
+void MonoBehaviour::WillDestroyComponent()
+{
+    if (m_IsDestroying)
+    {
+        ErrorStringWithID("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour", GetInstanceID());
+        return;
+    }
+    m_IsDestroying = true;
+    if (GetInstance() == nullptr || !m_DidAwake)
+        return;
+    if (IsScriptableObjectType() && !CallDisableMethods())
+        return;
+    if (ScriptingMethod* onDestroy = GetMethod(kOnDestroySlot))
+        CallMethodNoArgs(onDestroy);
+}
+
+void MonoBehaviour::Update()
+{
+    CallUpdateMethod(kUpdateSlot);
+}
+
+void MonoBehaviour::FixedUpdate()
+{
+    CallUpdateMethod(kFixedUpdateSlot);
+}
+
+void MonoBehaviour::LateUpdate()
+{
+    CallUpdateMethod(kLateUpdateSlot);
+}
+
+void MonoBehaviour::CallUpdateMethod(int slot)
+{
+    RunDelayedStart();
+    ScriptingMethod* method = GetMethod(slot);
+    if (GetInstance() != nullptr && method != nullptr && IsGameObjectActive())
+        CallMethodNoArgs(method);
+}
+
+void MonoBehaviour::CallOnRenderObject()
+{
+    RunDelayedStart();
+    ScriptingMethod* method = GetMethod(kRenderObjectSlot);
+    if (GetInstance() != nullptr && method != nullptr && IsGameObjectActive())
+        CallMethodNoArgs(method);
+}
+
+void* MonoBehaviour::GetGUIState()
+{
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    if (m_GUIState == nullptr && hooks.createGUIState != nullptr)
+        m_GUIState = hooks.createGUIState();
+    return m_GUIState;
+}
+
+void* MonoBehaviour::GetOrCreateFilterDSP()
+{
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    if (hooks.createAudioFilter == nullptr)
+        return nullptr;
+    if (m_AudioFilter == nullptr && GetMethod(kAudioFilterReadSlot) != nullptr && IsGameObjectActive())
+        m_AudioFilter = hooks.createAudioFilter(*this);
+    return GetFilterDSP();
+}
+
+void* MonoBehaviour::GetFilterDSP() const
+{
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    return m_AudioFilter != nullptr && hooks.getAudioFilterDSP != nullptr ? hooks.getAudioFilterDSP(m_AudioFilter) : nullptr;
+}
+
+void MonoBehaviour::SetFilterBypass(bool bypass)
+{
+    void* dsp = GetOrCreateFilterDSP();
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    if (dsp != nullptr && hooks.setDSPBypass != nullptr)
+        hooks.setDSPBypass(dsp, bypass);
+}
+
+ScriptingArrayPtr MonoBehaviour::GetRequiredComponents() const
+{
+    return GetRequiredComponentsOfScriptClass(GetClass());
+}
+
+bool MonoBehaviour::WillUnloadScriptableObject()
+{
+    if (m_Script.GetInstanceID() == 0 || GetInstance() == nullptr)
+        return true;
+    if (IsScriptableObjectType())
+        CallDisableMethods();
+    return GetInstance() != nullptr;
+}
+
+ScriptingArrayPtr GetRequiredComponentsOfScriptClass(ScriptingClassPtr klass)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingMethod* method = manager != nullptr ? manager->GetCommonClasses().getRequiredComponents : nullptr;
+    if (klass == nullptr || method == nullptr)
+        return nullptr;
+    void* arguments[] = {ScriptingClassToSystemType(klass)};
+    return reinterpret_cast<ScriptingArrayPtr>(CallStaticScriptingMethod(method->monoMethod, arguments));
+}
+
+void ReleaseAllScriptInstances()
+{
+    dynamic_array<Object*> components(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(ClassID(MonoBehaviour), &components, false);
+    for (Object* object : components)
+    {
+        if (MonoBehaviour* component = dynamic_cast<MonoBehaviour*>(object))
+            component->ReleaseScriptInstance();
+    }
+}
+
+void RegisterScriptClasses()
+{
+    RegisterClassImplementation<TextAsset>();
+    RegisterClassImplementation<MonoScript>();
+    RegisterClassImplementation<MonoBehaviour>(&MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass);
+}
