@@ -12,7 +12,13 @@
 namespace
 {
 const int kSamplerCount = 8;
-const int kUniformNameSize = 1024;
+
+// The uniform types a fixed-function program registers.
+bool IsFloatValueType(GLenum type)
+{
+    return type == GL_FLOAT || type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 || type == GL_FLOAT_VEC4 ||
+           type == GL_FLOAT_MAT3 || type == GL_FLOAT_MAT4;
+}
 
 void UseProgram(GLuint program)
 {
@@ -57,29 +63,16 @@ void FixedFunctionProgramGLES20::Link()
             gl.Uniform1i(location, i);
     }
 
-    GLint count = 0;
-    gl.GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
-    for (GLint i = 0; i < count; ++i)
+    const int count = GetGlslActiveUniformCount(program);
+    for (int i = 0; i < count; ++i)
     {
-        char name[kUniformNameSize];
-        name[0] = '\0';
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        gl.GetActiveUniform(program, static_cast<GLuint>(i), kUniformNameSize, &length, &size, &type, name);
-        const char* builtinName = MapGlslBuiltinName(name);
-        const char* registrationName = builtinName != nullptr ? builtinName : name;
-        const GLint location = gl.GetUniformLocation(program, name);
-        switch (type)
-        {
-        case GL_FLOAT: m_Parameters.AddVectorParam(location, kShaderParamFloat, 1, registrationName, nullptr); break;
-        case GL_FLOAT_VEC2: m_Parameters.AddVectorParam(location, kShaderParamFloat, 2, registrationName, nullptr); break;
-        case GL_FLOAT_VEC3: m_Parameters.AddVectorParam(location, kShaderParamFloat, 3, registrationName, nullptr); break;
-        case GL_FLOAT_VEC4: m_Parameters.AddVectorParam(location, kShaderParamFloat, 4, registrationName, nullptr); break;
-        case GL_FLOAT_MAT3: m_Parameters.AddMatrixParam(location, registrationName, 3, 3, nullptr); break;
-        case GL_FLOAT_MAT4: m_Parameters.AddMatrixParam(location, registrationName, 4, 4, nullptr); break;
-        default: break;
-        }
+        GlslActiveVariable uniform;
+        ReadGlslActiveUniform(program, i, uniform);
+        if (!IsFloatValueType(uniform.type))
+            continue;
+        const char* builtinName = MapGlslBuiltinName(uniform.name);
+        AddGlslValueParameter(m_Parameters, uniform.type, gl.GetUniformLocation(program, uniform.name),
+                              builtinName != nullptr ? builtinName : uniform.name, nullptr);
     }
     m_Cache.Create(m_Parameters, -1, -1);
 }

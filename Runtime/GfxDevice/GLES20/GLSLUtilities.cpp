@@ -41,8 +41,6 @@ const int kLastTangentInput = 11;
 const int kTangentLocationOffset = 2;  // input s binds location s - 2
 
 const int kInfoLogSize = 4096;
-const int kUniformNameSize = 1024;
-const int kAttributeNameSize = 256;
 const int kMaxUniformArraySize = 99;
 
 bool LocationFits(int location)
@@ -79,8 +77,41 @@ size_t PreprocessorHeadLength(const EngineString& text)
     return at;
 }
 
-void AddVectorOrMatrix(GpuProgramParameters& parameters, GLenum type, int location, const char* name,
-                       PropertyNameSet* usedNames)
+void ReadActiveVariable(GLuint program, bool attribute, int index, GlslActiveVariable& variable)
+{
+    const GLES2Api& gl = GetGLES2Api();
+    variable.name[0] = '\0';
+    variable.size = 0;
+    variable.type = 0;
+    GLsizei length = 0;
+    if (attribute)
+        gl.GetActiveAttrib(program, static_cast<GLuint>(index), GlslActiveVariable::kAttributeNameSize, &length,
+                           &variable.size, &variable.type, variable.name);
+    else
+        gl.GetActiveUniform(program, static_cast<GLuint>(index), GlslActiveVariable::kUniformNameSize, &length,
+                            &variable.size, &variable.type, variable.name);
+}
+
+int ActiveCount(GLuint program, GLenum list)
+{
+    GLint count = 0;
+    GetGLES2Api().GetProgramiv(program, list, &count);
+    return count;
+}
+}
+
+int GetGlslActiveUniformCount(GLuint program)
+{
+    return ActiveCount(program, GL_ACTIVE_UNIFORMS);
+}
+
+void ReadGlslActiveUniform(GLuint program, int index, GlslActiveVariable& variable)
+{
+    ReadActiveVariable(program, false, index, variable);
+}
+
+void AddGlslValueParameter(GpuProgramParameters& parameters, GLenum type, int location, const char* name,
+                           PropertyNameSet* usedNames)
 {
     switch (type)
     {
@@ -102,6 +133,8 @@ void AddVectorOrMatrix(GpuProgramParameters& parameters, GLenum type, int locati
     }
 }
 
+namespace
+{
 int SamplerDimension(GLenum type)
 {
     switch (type)
@@ -232,19 +265,14 @@ void BindVertexAttributesFromSource(GLuint program, const char* vertexText, Vert
 void CopyVertexAttributeLocations(GLuint program, GLuint plainProgram)
 {
     const GLES2Api& gl = GetGLES2Api();
-    GLint count = 0;
-    gl.GetProgramiv(plainProgram, GL_ACTIVE_ATTRIBUTES, &count);
-    for (GLint i = 0; i < count; ++i)
+    const int count = ActiveCount(plainProgram, GL_ACTIVE_ATTRIBUTES);
+    for (int i = 0; i < count; ++i)
     {
-        char name[kAttributeNameSize];
-        name[0] = '\0';
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        gl.GetActiveAttrib(plainProgram, static_cast<GLuint>(i), kAttributeNameSize, &length, &size, &type, name);
-        const GLint location = gl.GetAttribLocation(plainProgram, name);
+        GlslActiveVariable attribute;
+        ReadActiveVariable(plainProgram, true, i, attribute);
+        const GLint location = gl.GetAttribLocation(plainProgram, attribute.name);
         if (location != -1)
-            gl.BindAttribLocation(program, static_cast<GLuint>(location), name);
+            gl.BindAttribLocation(program, static_cast<GLuint>(location), attribute.name);
     }
 }
 
@@ -262,16 +290,14 @@ void FillGlslUniformParameters(GLuint program, GpuProgramParameters& parameters,
 {
     const GLES2Api& gl = GetGLES2Api();
     static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).UseGLProgramCached(program);
-    GLint count = 0;
-    gl.GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
-    for (GLint i = 0; i < count; ++i)
+    const int count = GetGlslActiveUniformCount(program);
+    for (int i = 0; i < count; ++i)
     {
-        char name[kUniformNameSize];
-        name[0] = '\0';
-        GLsizei length = 0;
-        GLint arraySize = 0;
-        GLenum type = 0;
-        gl.GetActiveUniform(program, static_cast<GLuint>(i), kUniformNameSize, &length, &arraySize, &type, name);
+        GlslActiveVariable uniform;
+        ReadGlslActiveUniform(program, i, uniform);
+        const char* name = uniform.name;
+        const GLenum type = uniform.type;
+        GLint arraySize = uniform.size;
         if (std::strcmp(name, "_tamso_FogParams") == 0 || std::strcmp(name, "_tamso_FogColor") == 0 ||
             BeginsWith(name, "gl_"))
             continue;
@@ -291,7 +317,7 @@ void FillGlslUniformParameters(GLuint program, GpuProgramParameters& parameters,
         bool endsWithIndex = false;
         if (!IsGlslArrayUniform(name, std::strlen(name), arraySize, endsWithIndex))
         {
-            AddVectorOrMatrix(parameters, type, location, registrationName, usedNames);
+            AddGlslValueParameter(parameters, type, location, registrationName, usedNames);
             continue;
         }
         if (arraySize > kMaxUniformArraySize)
@@ -306,7 +332,7 @@ void FillGlslUniformParameters(GLuint program, GpuProgramParameters& parameters,
         {
             const EngineString elementName = FormatString("%s[%d]", baseName.c_str(), element);
             const EngineString parameterName = FormatString("%s%d", baseName.c_str(), element);
-            AddVectorOrMatrix(parameters, type, gl.GetUniformLocation(program, elementName.c_str()),
+            AddGlslValueParameter(parameters, type, gl.GetUniformLocation(program, elementName.c_str()),
                               parameterName.c_str(), usedNames);
         }
     }

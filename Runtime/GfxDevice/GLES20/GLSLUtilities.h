@@ -39,6 +39,24 @@ void CopyVertexAttributeLocations(GLuint program, GLuint plainProgram);
 // Binds every fixed attribute whose location the device has, used or not.
 void BindAllFixedVertexAttributes(GLuint program);
 
+// One entry of a linked program's active uniforms or attributes.
+struct GlslActiveVariable
+{
+    enum
+    {
+        kUniformNameSize = 1024,
+        kAttributeNameSize = 256
+    };
+    char name[kUniformNameSize];
+    GLint size;
+    GLenum type;
+};
+int GetGlslActiveUniformCount(GLuint program);
+void ReadGlslActiveUniform(GLuint program, int index, GlslActiveVariable& variable);
+// Registers a vector or matrix uniform by its GL type; other types add nothing.
+void AddGlslValueParameter(GpuProgramParameters& parameters, GLenum type, int location, const char* name,
+                           PropertyNameSet* usedNames);
+
 // Registers the active uniforms of a linked program: vectors, matrices (arrays element by
 // element) and samplers, which get texture units in GL's order.
 void FillGlslUniformParameters(GLuint program, GpuProgramParameters& parameters, PropertyNameSet* usedNames);

@@ -3,37 +3,20 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "ProgramTestSupport.h"
 #include "Runtime/GfxDevice/GLES20/FixedFunctionShaderGLES20.h"
 #include "Runtime/GfxDevice/GLES20/ShaderGeneratorGLES20.h"
 
 namespace
 {
-// A two-operand combiner word: operation, then (source, modifier) of operands 0 and 1.
-uint32_t Combiner(uint32_t operation, uint32_t source0, uint32_t modifier0, uint32_t source1, uint32_t modifier1,
-                  uint32_t scale = 1)
-{
-    return (scale << 24) | (modifier0 << 18) | (source0 << 16) | (operation << 8) | (modifier1 << 2) | source1;
-}
-
-const uint32_t kReplaceTexture = Combiner(0, 1, 0, 0, 0);
-const uint32_t kModulateTextureByPreviousTimesTwo = Combiner(1, 1, 0, 0, 0, 2);
+const uint32_t kReplaceTexture = CombinerWord(0, 1, 0, 0, 0);
+const uint32_t kModulateTextureByPreviousTimesTwo = CombinerWord(1, 1, 0, 0, 0, 2);
 
 FixedFunctionProgramKey NewKey()
 {
     FixedFunctionProgramKey key;
     key.Reset();
     return key;
-}
-
-void AddUnit(FixedFunctionProgramKey& key, uint32_t colorWord, uint32_t alphaWord, bool cube = false, int texGen = 0,
-             uint32_t matrixBits = 0)
-{
-    const int unit = key.texUnitCount++;
-    key.texColorCombiner[unit] = static_cast<int32_t>(colorWord);
-    key.texAlphaCombiner[unit] = static_cast<int32_t>(alphaWord);
-    key.texCube[unit] = cube;
-    key.texGen[unit] = texGen;
-    key.texMatrixBits |= matrixBits << (2 * unit);
 }
 
 void Light(FixedFunctionProgramKey& key, int count, uint32_t types, bool onlyDirectional)
@@ -68,7 +51,7 @@ bool Has(const std::string& text, const std::string& needle)
 TEST(FixedFunctionGeneratorTest, TheWorkedExampleModulatesTextureAndPreviousAtScaleTwo)
 {
     FixedFunctionProgramKey key = NewKey();
-    AddUnit(key, kModulateTextureByPreviousTimesTwo, kModulateTextureByPreviousTimesTwo);
+    AddTextureUnit(key, kModulateTextureByPreviousTimesTwo, kModulateTextureByPreviousTimesTwo);
     EXPECT_TRUE(Has(Fragment(key), "    {\n        /* Combiner 0 */\n"
                                    "        lowp vec4 texture = texture2D(u_sampler0, v_texCoord0);\n"
                                    "        lowp vec4 prev = v_color;\n"
@@ -124,7 +107,7 @@ TEST(FixedFunctionGeneratorTest, SpotAndPointLightsUseTheEyePosition)
 TEST(FixedFunctionGeneratorTest, CubeReflectionComputesTheEyePositionWithoutLighting)
 {
     FixedFunctionProgramKey key = NewKey();
-    AddUnit(key, kReplaceTexture, kReplaceTexture, true, 4, 1);
+    AddTextureUnit(key, kReplaceTexture, kReplaceTexture, true, 4, 1);
     const std::string vertex = Vertex(key);
     EXPECT_TRUE(Has(vertex, "    highp vec4 eyePosition  = "));
     EXPECT_TRUE(Has(vertex, "    v_texCoord0 = vec3(glstate_matrix_texture0 * _glesMultiTexCoord0);\n"
@@ -136,7 +119,7 @@ TEST(FixedFunctionGeneratorTest, CubeReflectionComputesTheEyePositionWithoutLigh
 TEST(FixedFunctionGeneratorTest, ACubeUnitWithoutMatrixReadsItsAttributeDirectly)
 {
     FixedFunctionProgramKey key = NewKey();
-    AddUnit(key, kReplaceTexture, kReplaceTexture, true);
+    AddTextureUnit(key, kReplaceTexture, kReplaceTexture, true);
     const std::string vertex = Vertex(key);
     EXPECT_FALSE(Has(vertex, "glstate_matrix_texture0"));
     EXPECT_TRUE(Has(vertex, "    v_texCoord0 = _glesMultiTexCoord0.xyz;\n"));
@@ -145,9 +128,9 @@ TEST(FixedFunctionGeneratorTest, ACubeUnitWithoutMatrixReadsItsAttributeDirectly
 TEST(FixedFunctionGeneratorTest, TextureCoordinatesFollowGenerationAndMatrix)
 {
     FixedFunctionProgramKey key = NewKey();
-    AddUnit(key, kReplaceTexture, kReplaceTexture);                 // plain
-    AddUnit(key, kReplaceTexture, kReplaceTexture, false, 0, 3);    // projective matrix
-    AddUnit(key, kReplaceTexture, kReplaceTexture, false, 2, 1);    // object space
+    AddTextureUnit(key, kReplaceTexture, kReplaceTexture);                 // plain
+    AddTextureUnit(key, kReplaceTexture, kReplaceTexture, false, 0, 3);    // projective matrix
+    AddTextureUnit(key, kReplaceTexture, kReplaceTexture, false, 2, 1);    // object space
     const std::string vertex = Vertex(key);
     EXPECT_TRUE(Has(vertex, "attribute mediump vec4 _glesMultiTexCoord0;\n"));
     EXPECT_TRUE(Has(vertex, "    v_texCoord0 = _glesMultiTexCoord0.xy;\n"));
@@ -177,17 +160,17 @@ TEST(FixedFunctionGeneratorTest, AlphaTestDiscardsAfterTheColourIsWritten)
 TEST(FixedFunctionGeneratorTest, SeparateAlphaCombinersWriteColourThenAlpha)
 {
     FixedFunctionProgramKey key = NewKey();
-    AddUnit(key, Combiner(2, 1, 0, 3, 1), Combiner(3, 2, 3, 0, 0));
+    AddTextureUnit(key, CombinerWord(2, 1, 0, 3, 1), CombinerWord(3, 2, 3, 0, 0));
     std::string fragment = Fragment(key);
     EXPECT_TRUE(Has(fragment, "        color.rgb = ((texture).rgb + (v_color).aaa);\n"));
     EXPECT_TRUE(Has(fragment, "        color.a = ((vec4(1.0) - _glesTextureEnvColor0).a + (prev).a - float(0.5));\n"));
 
-    key.texColorCombiner[0] = static_cast<int32_t>(Combiner(6, 1, 0, 0, 0));  // dot3 against a different alpha word
+    key.texColorCombiner[0] = static_cast<int32_t>(CombinerWord(6, 1, 0, 0, 0));  // dot3 against a different alpha word
     fragment = Fragment(key);
     EXPECT_TRUE(Has(fragment, "        color = vec4(vec3(4.0 * dot((texture).rgb - vec3(0.5), (prev).rgb - vec3(0.5))), "
                               "(texture).a);\n        color.a = "));
 
-    key.texAlphaCombiner[0] = static_cast<int32_t>(Combiner(7, 1, 0, 0, 0));  // dot3 writes no alpha statement
+    key.texAlphaCombiner[0] = static_cast<int32_t>(CombinerWord(7, 1, 0, 0, 0));  // dot3 writes no alpha statement
     EXPECT_EQ(1, Count(Fragment(key), "        color"));
 }
 
@@ -196,10 +179,10 @@ TEST(FixedFunctionGeneratorTest, ThreeOperandCombinersAndUnknownOperations)
     // Lerp of texture and previous by the constant's alpha (three-operand form, source 2 = 2).
     const uint32_t lerp = 0x8000u | (1u << 24) | (1u << 16) | (2u << 8) | 0u;
     FixedFunctionProgramKey key = NewKey();
-    AddUnit(key, lerp, lerp);
+    AddTextureUnit(key, lerp, lerp);
     EXPECT_TRUE(Has(Fragment(key), "        color = mix((prev).rgba, (texture).rgba, (_glesTextureEnvColor0).a);\n"));
 
-    key.texColorCombiner[0] = key.texAlphaCombiner[0] = static_cast<int32_t>(Combiner(42, 1, 0, 0, 0));
+    key.texColorCombiner[0] = key.texAlphaCombiner[0] = static_cast<int32_t>(CombinerWord(42, 1, 0, 0, 0));
     LogCapture capture;
     EXPECT_TRUE(Has(Fragment(key), "        color = vec4(1.0);\n"));
     EXPECT_TRUE(capture.Contains("Error: Unsupported combiner operation 42\n"));

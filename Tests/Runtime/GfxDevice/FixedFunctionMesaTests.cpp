@@ -10,16 +10,10 @@
 
 namespace
 {
-uint32_t Combiner(uint32_t operation, uint32_t source0, uint32_t modifier0, uint32_t source1, uint32_t modifier1,
-                  uint32_t scale = 1)
-{
-    return (scale << 24) | (modifier0 << 18) | (source0 << 16) | (operation << 8) | (modifier1 << 2) | source1;
-}
-
-const uint32_t kReplaceTexture = Combiner(0, 1, 0, 0, 0);
-const uint32_t kModulateTimesTwo = Combiner(1, 1, 0, 0, 0, 2);
-const uint32_t kReplaceConstant = Combiner(0, 2, 0, 0, 0);
-const uint32_t kAddTextureToPrevious = Combiner(2, 1, 0, 0, 0);
+const uint32_t kReplaceTexture = CombinerWord(0, 1, 0, 0, 0);
+const uint32_t kModulateTimesTwo = CombinerWord(1, 1, 0, 0, 0, 2);
+const uint32_t kReplaceConstant = CombinerWord(0, 2, 0, 0, 0);
+const uint32_t kAddTextureToPrevious = CombinerWord(2, 1, 0, 0, 0);
 
 struct Colour
 {
@@ -42,16 +36,6 @@ struct DrawCase
     Colour expected;
 };
 
-void Unit(FixedFunctionProgramKey& key, uint32_t colorWord, uint32_t alphaWord, bool cube = false, int texGen = 0,
-          uint32_t matrixBits = 0)
-{
-    const int unit = key.texUnitCount++;
-    key.texColorCombiner[unit] = static_cast<int32_t>(colorWord);
-    key.texAlphaCombiner[unit] = static_cast<int32_t>(alphaWord);
-    key.texCube[unit] = cube;
-    key.texGen[unit] = texGen;
-    key.texMatrixBits |= matrixBits << (2 * unit);
-}
 
 void Vector(BuiltinShaderParamValues& values, int index, float x, float y, float z, float w)
 {
@@ -129,37 +113,37 @@ TEST_F(FixedFunctionDrawTest, EveryStateOfTheTableDrawsItsColour)
              scene.vertexColor[1] = 0;
          }, {255, 0, 255}},
         {"replace by texture", [](FixedFunctionProgramKey& key, BuiltinShaderParamValues&, Scene& scene) {
-             Unit(key, kReplaceTexture, kReplaceTexture);
+             AddTextureUnit(key, kReplaceTexture, kReplaceTexture);
              scene.textures[0] = {0, 0, 255};
          }, {0, 0, 255}},
         {"modulate times two", [](FixedFunctionProgramKey& key, BuiltinShaderParamValues&, Scene& scene) {
-             Unit(key, kModulateTimesTwo, kModulateTimesTwo);
+             AddTextureUnit(key, kModulateTimesTwo, kModulateTimesTwo);
              scene.textures[0] = {64, 128, 0};
          }, {128, 255, 0}},
         {"constant colour combiner", [](FixedFunctionProgramKey& key, BuiltinShaderParamValues& values, Scene&) {
-             Unit(key, kReplaceConstant, kReplaceConstant);
+             AddTextureUnit(key, kReplaceConstant, kReplaceConstant);
              Vector(values, kShaderVecFFTextureEnvColor0, 0, 1, 1, 1);
          }, {0, 255, 255}},
         {"two units added", [](FixedFunctionProgramKey& key, BuiltinShaderParamValues&, Scene& scene) {
-             Unit(key, kReplaceTexture, kReplaceTexture);
-             Unit(key, kAddTextureToPrevious, kAddTextureToPrevious);
+             AddTextureUnit(key, kReplaceTexture, kReplaceTexture);
+             AddTextureUnit(key, kAddTextureToPrevious, kAddTextureToPrevious);
              scene.textures[0] = {255, 0, 0};
              scene.textures[1] = {0, 0, 255};
          }, {255, 0, 255}},
         {"cube map without matrix", [](FixedFunctionProgramKey& key, BuiltinShaderParamValues&, Scene& scene) {
-             Unit(key, kReplaceTexture, kReplaceTexture, true);
+             AddTextureUnit(key, kReplaceTexture, kReplaceTexture, true);
              scene.textures[0] = {255, 255, 0};
          }, {255, 255, 0}},
         {"cube reflection", [](FixedFunctionProgramKey& key, BuiltinShaderParamValues&, Scene& scene) {
-             Unit(key, kReplaceTexture, kReplaceTexture, true, 4, 1);
+             AddTextureUnit(key, kReplaceTexture, kReplaceTexture, true, 4, 1);
              scene.textures[0] = {0, 255, 255};
          }, {0, 255, 255}},
         {"object-space generation", [](FixedFunctionProgramKey& key, BuiltinShaderParamValues&, Scene& scene) {
-             Unit(key, kReplaceTexture, kReplaceTexture, false, 2, 1);
+             AddTextureUnit(key, kReplaceTexture, kReplaceTexture, false, 2, 1);
              scene.textures[0] = {255, 128, 0};
          }, {255, 128, 0}},
         {"projective matrix", [](FixedFunctionProgramKey& key, BuiltinShaderParamValues&, Scene& scene) {
-             Unit(key, kReplaceTexture, kReplaceTexture, false, 0, 3);
+             AddTextureUnit(key, kReplaceTexture, kReplaceTexture, false, 0, 3);
              scene.textures[0] = {128, 0, 255};
          }, {128, 0, 255}},
         {"lighting without lights", [](FixedFunctionProgramKey& key, BuiltinShaderParamValues& values, Scene&) {

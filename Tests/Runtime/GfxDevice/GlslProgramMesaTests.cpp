@@ -129,7 +129,7 @@ TEST_F(GlslProgramTest, AVertexAndFragmentTextCompilesLinksAndDraws)
     EXPECT_EQ(std::string::npos, std::string(program->GetVertexSource().c_str()).find("_Color"));
     EXPECT_TRUE(used.Contains(ScopedPropertyNames::Index("_Color")));
 
-    properties.vectors[ScopedPropertyNames::Index("_Color")] = {1.0f, 0.0f, 1.0f, 1.0f};
+    properties.sheet.vectors[ScopedPropertyNames::Index("_Color")] = {1.0f, 0.0f, 1.0f, 1.0f};
     ClearTo(0, 0, 0);
     EXPECT_EQ(0, Draw(0));
     EXPECT_TRUE(Near(Read(), 255, 0, 255));
@@ -231,7 +231,7 @@ TEST_F(GlslProgramTest, ArraysBeyond99ElementsAreCut)
 TEST_F(GlslProgramTest, AFogVariantIsPatchedLinkedAndGivenTheFogUniforms)
 {
     ASSERT_NE(nullptr, Build(kColorProgram));
-    properties.vectors[ScopedPropertyNames::Index("_Color")] = {1.0f, 0.0f, 0.0f, 1.0f};
+    properties.sheet.vectors[ScopedPropertyNames::Index("_Color")] = {1.0f, 0.0f, 0.0f, 1.0f};
     SetFog(kFogLinear, 10.0f, 10.0f, 0.5f);
     ClearTo(0, 0, 0);
     EXPECT_EQ(kFogLinear, Draw(kFogLinear));
@@ -254,7 +254,7 @@ TEST_F(GlslProgramTest, AFogVariantIsPatchedLinkedAndGivenTheFogUniforms)
 TEST_F(GlslProgramTest, AFailedFogVariantFallsBackToThePlainProgramWithoutRetrying)
 {
     ASSERT_NE(nullptr, Build(kColorProgram));
-    properties.vectors[ScopedPropertyNames::Index("_Color")] = {1.0f, 0.0f, 0.0f, 1.0f};
+    properties.sheet.vectors[ScopedPropertyNames::Index("_Color")] = {1.0f, 0.0f, 0.0f, 1.0f};
     s_PatchSucceeds = false;
     SetFog(kFogExp, 0.0f, 1.0f, 1.0f);
     ClearTo(0, 0, 0);

@@ -47,9 +47,9 @@ TEST_F(ParametersTest, ValuesAreOrderedByPropertyIndexOnceReady)
     EXPECT_EQ(48, parameters.GetValuesSize());
 
     FakeProgramProperties properties;
-    properties.floats[a] = 1.5f;
-    properties.vectors[b] = {2, 3, 9, 9};
-    properties.vectors[c] = {4, 5, 6, 7};
+    properties.sheet.floats[a] = 1.5f;
+    properties.sheet.vectors[b] = {2, 3, 9, 9};
+    properties.sheet.vectors[c] = {4, 5, 6, 7};
     const std::vector<uint8_t> buffer = Prepare(properties);
     ASSERT_EQ(48u, buffer.size());
     EXPECT_EQ(GpuProgramParameters::kStatusReady, parameters.GetStatus());
@@ -130,8 +130,8 @@ TEST_F(ParametersTest, TexturesAndBuffersFollowTheValuesInListOrder)
     EXPECT_EQ(16 + 80 + 80 + 4, parameters.GetValuesSize());
 
     FakeProgramProperties properties;
-    properties.textures[Id("_MainTex")] = 21;
-    properties.textures[Id("_Cube")] = 22;
+    properties.sheet.textures[Id("_MainTex")] = 21;
+    properties.sheet.textures[Id("_Cube")] = 22;
     properties.buffers[Id("_Data")] = 77;
     const std::vector<uint8_t> buffer = Prepare(properties);
     ASSERT_EQ(180u, buffer.size());

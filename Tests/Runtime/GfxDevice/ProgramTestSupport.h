@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderSystemHooks.h"
+#include "FakeShaderProperties.h"
 
 // A shader property registry for tests while it lives: built-in names keep their tagged
 // indices, any other name gets the next index from 1 on, registered once.
@@ -57,25 +58,11 @@ private:
 class FakeProgramProperties : public GpuProgramPropertySource
 {
 public:
-    const float* FindFloat(int index) const override
-    {
-        const auto found = floats.find(index);
-        return found != floats.end() ? &found->second : nullptr;
-    }
-    const float* FindVector(int index) const override
-    {
-        const auto found = vectors.find(index);
-        return found != vectors.end() ? found->second.data() : nullptr;
-    }
+    const float* FindFloat(int index) const override { return sheet.FindFloat(index); }
+    const float* FindVector(int index) const override { return sheet.FindVector(index); }
     void PrepareTextureRecord(int propertyName, int dimension, TextureRecord& record) const override
     {
-        std::memset(&record, 0, sizeof(record));
-        const auto found = textures.find(propertyName);
-        record.textureID = found != textures.end() ? found->second : 0;
-        record.propertyIndex = propertyName;
-        record.flags = static_cast<uint32_t>(dimension) | 0x100;
-        for (int i = 0; i < 4; ++i)
-            record.matrix[i * 5] = 1.0f;
+        sheet.PrepareTextureRecord(propertyName, dimension, record);
     }
     int FindFloatArray(int index, float* out, int maxCount) const override
     {
@@ -93,12 +80,29 @@ public:
 
     static std::vector<float> Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
-    std::map<int, float> floats;
-    std::map<int, std::array<float, 4>> vectors;
+    FakeShaderProperties sheet;  // floats, vectors and textures
     std::map<int, std::vector<float>> arrays;
-    std::map<int, int> textures;
     std::map<int, int> buffers;
 };
+
+// A two-operand combiner word: operation, then (source, modifier) of operands 0 and 1.
+inline uint32_t CombinerWord(uint32_t operation, uint32_t source0, uint32_t modifier0, uint32_t source1,
+                             uint32_t modifier1, uint32_t scale = 1)
+{
+    return (scale << 24) | (modifier0 << 18) | (source0 << 16) | (operation << 8) | (modifier1 << 2) | source1;
+}
+
+// Appends a texture unit to the key (matrixBits: the unit's two texMatrixBits).
+inline void AddTextureUnit(FixedFunctionProgramKey& key, uint32_t colorWord, uint32_t alphaWord, bool cube = false,
+                           int texGen = 0, uint32_t matrixBits = 0)
+{
+    const int unit = key.texUnitCount++;
+    key.texColorCombiner[unit] = static_cast<int32_t>(colorWord);
+    key.texAlphaCombiner[unit] = static_cast<int32_t>(alphaWord);
+    key.texCube[unit] = cube;
+    key.texGen[unit] = texGen;
+    key.texMatrixBits |= matrixBits << (2 * unit);
+}
 
 struct Pixel
 {
