@@ -1,0 +1,126 @@
+#include "Runtime/Misc/EngineInitialization.h"
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/EngineClassRegistration.h"
+#include "Runtime/Misc/GlobalCallbacks.h"
+#include "Runtime/Misc/GlobalManagersLoading.h"
+#include "Runtime/Misc/ModuleRegistry.h"
+#include "Runtime/Misc/PlayerSubsystems.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Threads/Thread.h"
+
+namespace
+{
+constexpr int kDontSaveHideFlag = 4;
+
+void InvokeWillRebindGlobalManagers()
+{
+    GetGlobalCallbacks().willRebindGlobalManagers.Invoke();
+}
+
+// Runs the action on each loaded object the filter accepts. The IDs are collected first and
+// each is looked up again, because earlier actions remove other objects.
+template<class Filter, class Action>
+void ForEachLoadedObject(Filter filter, Action action)
+{
+    dynamic_array<int> instanceIDs(kMemTempAlloc);
+    Object::FindAllDerivedObjects(ClassID(Object), &instanceIDs, 0);
+    for (const int instanceID : instanceIDs)
+    {
+        Object* object = Object::IDToPointer(instanceID);
+        if (object != nullptr && filter(*object))
+            action(object);
+    }
+}
+
+bool IsGameObject(const Object& object)
+{
+    return Object::IsDerivedFromClassID(object.GetClassID(), ClassID(GameObject));
+}
+
+bool IsGameManager(const Object& object)
+{
+    return Object::IsDerivedFromClassID(object.GetClassID(), ClassID(GameManager));
+}
+
+bool IsDontSave(const Object& object)
+{
+    return (object.GetHideFlags() & kDontSaveHideFlag) != 0;
+}
+}
+
+bool InitializeEngine()
+{
+    Thread::RecordCurrentThreadAsMain();
+    SupplyEngineClassImplementations();
+    RegisterAllClasses();
+    RegisterModuleClasses(nullptr);
+    Object::InitializeClassRegistry();
+
+    CreateMessageHandler();
+    InitializeManagerContext();
+    SetManagerContextResetCallback(&InvokeWillRebindGlobalManagers);
+
+    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
+    subsystems.graphics.initializeRenderTexturePool();
+    subsystems.graphics.initializeScreenManager();
+    subsystems.gui.initializeGUIManager();
+
+    Object::CallInitializeClassCallbacks();
+    return true;
+}
+
+void CleanupEngine()
+{
+    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
+    if (subsystems.graphics.isGfxDevice())
+        subsystems.graphics.finishRendering();
+    subsystems.gui.clearTextMeshCache();
+    UnloadAllObjects();
+    DestroyMessageIdentifierList();
+    Object::CallCleanupClassCallbacks();
+    subsystems.shaders.cleanupShaders();
+    subsystems.graphics.cleanupRenderTexturePool();
+    subsystems.gui.cleanupGUIManager();
+    DestroyJobScheduler();
+    Object::StaticDestroy();
+    subsystems.graphics.cleanupScreenManager();
+}
+
+void UnloadAllObjects()
+{
+    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
+    const auto destroyWithChecks = [&](Object* object) { subsystems.scene.destroyObjectWithChecks(object); };
+    ForEachLoadedObject([](const Object& o) { return IsGameObject(o) && !o.IsPersistent() && !IsDontSave(o); },
+                        destroyWithChecks);
+    ForEachLoadedObject([](const Object& o) { return IsGameObject(o) && !o.IsPersistent(); }, destroyWithChecks);
+
+    const ObjectLifetimeLock lock;
+    subsystems.gui.clearTextMeshCache();
+    subsystems.graphics.releaseAllRenderTextures();
+    subsystems.shaders.resetShaderScriptState();
+
+    ForEachLoadedObject([](const Object& o) { return !IsGameManager(o) && !IsDontSave(o); }, &DeleteObjectInternal);
+    ForEachLoadedObject([](const Object& o) { return !IsGameManager(o); }, &DeleteObjectInternal);
+
+    // The player settings in slot 0 go with the last pass.
+    PersistentManager* persistentManager = GetPersistentManager();
+    for (int slot = kManagerContextSlotCount - 1; slot >= 1; --slot)
+    {
+        Object* manager = GetManagerPtrFromContext(slot);
+        if (manager == nullptr)
+            continue;
+        if (persistentManager != nullptr)
+            persistentManager->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+        DeleteObjectInternal(manager);
+        SetManagerPtrInContext(slot, nullptr);
+    }
+
+    ForEachLoadedObject([](const Object&) { return true; }, &DeleteObjectInternal);
+    subsystems.graphics.waitForScreenshotThread();
+}

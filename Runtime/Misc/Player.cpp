@@ -1,0 +1,275 @@
+#include "Runtime/Misc/Player.h"
+
+#include <cstdlib>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Files/CurrentDirectory.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Misc/GlobalCallbacks.h"
+#include "Runtime/Misc/GlobalManagersLoading.h"
+#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Misc/PlayerPrefs.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PlayerSubsystems.h"
+#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Scene/EngineMessages.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+constexpr const char* kMainDataFile = "mainData";
+constexpr const char* kFirstLevelAssetsFile = "sharedassets0.assets";
+constexpr int kFirstLevelKind = 2;
+
+constinit bool s_RuntimeInitialized = false;
+constinit bool s_EngineGraphicsInitialized = false;
+constinit int s_PauseState = kPlayerRunning;
+constinit int s_TargetFrameRate = -1;
+
+void StaticCleanupAtExit()
+{
+    PlayerStaticCleanup();
+}
+
+InputManager* GetInputManagerIfLoaded()
+{
+    return static_cast<InputManager*>(GetManagerPtrFromContext(kInputManagerSlot));
+}
+
+void SendToAllActiveGameObjects(const MessageIdentifier& message, MessageData data)
+{
+    GetPlayerSubsystems().scene.sendMessageToAllActiveGameObjects(message, data);
+}
+}
+
+void PlayerInitRuntime()
+{
+    if (s_RuntimeInitialized)
+        return;
+    Thread::RecordCurrentThreadAsMain();
+    s_RuntimeInitialized = true;
+    InitializeMemory();
+    RunInitializeCallbacks();
+    std::atexit(&StaticCleanupAtExit);
+}
+
+void PlayerStaticCleanup()
+{
+    if (!s_RuntimeInitialized)
+        return;
+    s_RuntimeInitialized = false;
+    RunCleanupCallbacks();
+    CleanupCurrentDirectory();
+    GetMemoryManager().FrameMaintenance(true);
+    CleanupMemory();
+}
+
+bool IsPlayerRuntimeInitialized()
+{
+    return s_RuntimeInitialized;
+}
+
+bool PlayerInitEngineNoGraphics(std::string_view dataFolder, std::string_view applicationFolder)
+{
+    if (!FileExists(AppendPathName(dataFolder, kMainDataFile)))
+    {
+        PrintConsole("No mainData file was found, quitting player!\n");
+        return false;
+    }
+
+    PersistentManager* persistentManager = CreatePathNamePersistentManager();
+    SetCurrentDirectory(dataFolder);
+    // The persistent manager registers and looks up every path in lower case.
+    persistentManager->SetPathRemap("library/tamso default resources",
+                                    AppendPathName(applicationFolder, "Data/tamso default resources").c_str());
+    persistentManager->SetPathRemap(ToLower(EngineString("Resources/tamso_builtin_extra")).c_str(),
+                                    "Resources/tamso_builtin_extra");
+
+    if (!InitializeEngine())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    const EngineString error = PreloadGlobalManagers(kMainDataFile);
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (s_EngineGraphicsInitialized)
+        return true;
+    PrintConsole("Initialize engine version: %s\n", kTamsoReleaseVersion);
+    CreateJobScheduler();
+    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
+    subsystems.shaders.initializeShaderScriptGlobals();
+    Object::CallPostInitializeClassCallbacks();
+    FinishMessageRegistration();
+    subsystems.loading.initializeBuiltinResources();
+    subsystems.shaders.initializeShaders();
+    s_EngineGraphicsInitialized = true;
+    GetGlobalCallbacks().didInitializeEngineGraphics.Invoke();
+    return true;
+}
+
+bool IsEngineGraphicsInitialized()
+{
+    return s_EngineGraphicsInitialized;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    if (!InitializeEngineGraphics())
+    {
+        PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
+    const EngineString gpuError = subsystems.graphics.checkGPUSupport();
+    if (!gpuError.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuError.c_str());
+        return false;
+    }
+    subsystems.application.sendHardwareStatistics();
+    const EngineString error = PlayerLoadGlobalManagers(kMainDataFile);
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    subsystems.gui.resetDefaultFont();
+    return true;
+}
+
+void LoadFirstLevel()
+{
+    const LoadingSubsystem& loading = GetPlayerSubsystems().loading;
+    loading.resetLevelState(0);
+    AwakeAfterLoadQueue emptyQueue(kMemTempAlloc);
+    RebuildManagerContextAfterLevelLoad(emptyQueue);
+    loading.loadLevelAndWait(kMainDataFile, kFirstLevelAssetsFile, 0, kFirstLevelKind);
+    GetTimeManager().ResetTime();
+}
+
+void SetPlayerPause(int state)
+{
+    if (state == s_PauseState || (s_PauseState == kPlayerPausedInBackground && state == kPlayerPaused) ||
+        GetBuildSettingsPtr() == nullptr)
+        return;
+    if (IAudio* audio = GetIAudio())
+        audio->SetPause(state != kPlayerRunning);
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->SetResumed();
+    const GraphicsSubsystem& gfx = GetPlayerSubsystems().graphics;
+    if (state == kPlayerPausedInBackground)
+    {
+        gfx.setCursorInsideWindow(false);
+        gfx.setIsFocused(false);
+    }
+    s_PauseState = state;
+    if (state != kPlayerPaused)
+        SendToAllActiveGameObjects(kOnApplicationPause, MessageData::FromBool(state == kPlayerPausedInBackground));
+}
+
+int GetPlayerPause()
+{
+    return s_PauseState;
+}
+
+bool GetRunInBackground()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->runInBackground;
+}
+
+void SetRunInBackground(bool value)
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr || settings->runInBackground == value)
+        return;
+    settings->runInBackground = value;
+    if (value)
+        SetPlayerPause(kPlayerRunning);
+}
+
+int GetTargetFrameRate()
+{
+    return s_TargetFrameRate;
+}
+
+void SetTargetFrameRate(int rate)
+{
+    s_TargetFrameRate = rate;
+    GetPlayerSubsystems().application.applyTargetFrameRate(rate);
+}
+
+bool PlayerPrepareQuit(bool force)
+{
+    if (GetManagerPtrFromContext(kPlayerSettingsSlot) == nullptr)
+        return true;
+    InputManager* input = GetInputManagerIfLoaded();
+    if (input != nullptr)
+        input->m_ShouldQuit = true;
+    SendToAllActiveGameObjects(kOnApplicationQuit, MessageData());
+    if (!force && input != nullptr && !input->m_ShouldQuit)
+        return false;
+
+    if (IAudio* audio = GetIAudio())
+        audio->StopVideoTextures();
+    for (const int slot : {kNetworkManagerSlot, kMasterServerInterfaceSlot})
+    {
+        if (Object* manager = GetManagerPtrFromContext(slot))
+            static_cast<GameManager*>(manager)->NetworkShutdown();
+    }
+    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
+    subsystems.graphics.setShowCursor(true);
+    subsystems.graphics.setCursorInsideWindow(false);
+    subsystems.graphics.setLockCursor(false);
+    subsystems.graphics.setIsFocused(false);
+    subsystems.loading.stopPreloading();
+    return true;
+}
+
+bool PlayerCleanup(bool unloadAll, bool force)
+{
+    s_PauseState = kPlayerPausedInBackground;
+    if (!PlayerPrepareQuit(force))
+    {
+        s_PauseState = kPlayerRunning;
+        return false;
+    }
+    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
+    subsystems.loading.destroyPreloadManager();
+    PlayerPrefs::Sync();
+    subsystems.application.resetTouchesAndSensors();
+    if (unloadAll)
+    {
+        CleanupEngine();
+        CleanupMono();
+    }
+    CleanupPersistentManager();
+    subsystems.application.releaseHardwareStatistics();
+    return true;
+}

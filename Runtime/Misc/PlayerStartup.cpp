@@ -1,0 +1,61 @@
+#include "Runtime/Misc/PlayerStartup.h"
+
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+bool Fail(const char* message)
+{
+    PrintConsole("   %s\n", message);
+    return false;
+}
+
+bool StartScriptingRuntime(const EngineString& dataFolder)
+{
+    const EngineString managedFolder = AppendPathName(dataFolder, "Managed");
+    const std::string managed(managedFolder.c_str(), managedFolder.size());
+    return InitializeMonoRuntime(std::vector<std::string>{managed}, managed);
+}
+
+bool IsQuitRequested()
+{
+    const InputManager* input = static_cast<const InputManager*>(GetManagerPtrFromContext(kInputManagerSlot));
+    return input != nullptr && input->m_ShouldQuit;
+}
+}
+
+bool PlayerStartup(std::string_view applicationFolder)
+{
+    const EngineString dataFolder = AppendPathName(applicationFolder, "Data");
+    if (!StartScriptingRuntime(dataFolder))
+        return Fail("mono intialization failed");
+    if (!PlayerInitEngineNoGraphics(dataFolder, applicationFolder))
+        return Fail("engine intialization failed");
+    if (!PlayerInitEngineGraphics())
+        return Fail("gfx intialization failed");
+    LoadFirstLevel();
+    PlayerLoop(false, true, nullptr);
+    return true;
+}
+
+bool PlayerStepFrame()
+{
+    if (GetPlayerPause() == kPlayerRunning)
+        PlayerLoop(false, true, nullptr);
+    return !IsQuitRequested();
+}
+
+void PlayerShutdown()
+{
+    PlayerCleanup(true, true);
+    PlayerStaticCleanup();
+}

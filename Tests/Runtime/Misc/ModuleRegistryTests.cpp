@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Misc/ModuleRegistry.h"
+
+namespace
+{
+std::vector<std::string> s_Calls;
+
+void NavigationClasses(void* context) { s_Calls.push_back(context != nullptr ? "navigation classes with context" : "navigation classes"); }
+void AudioClasses(void*) { s_Calls.push_back("audio classes"); }
+void AudioCalls() { s_Calls.push_back("audio calls"); }
+void RegisterNavigation(ModuleRegistry& registry)
+{
+    s_Calls.push_back("register navigation");
+    registry.RegisterModule({&NavigationClasses, nullptr});
+}
+void RegisterAudio(ModuleRegistry& registry)
+{
+    s_Calls.push_back("register audio");
+    registry.RegisterModule({&AudioClasses, &AudioCalls});
+}
+
+// A fresh table with two built-in modules installed (out of their order) for the test.
+class ModuleRegistryTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_Calls.clear();
+        SetBuiltinModuleRegistration(kAudioModule, &RegisterAudio);
+        SetBuiltinModuleRegistration(kNavigationModule, &RegisterNavigation);
+    }
+    void TearDown() override
+    {
+        SetBuiltinModuleRegistration(kAudioModule, nullptr);
+        SetBuiltinModuleRegistration(kNavigationModule, nullptr);
+    }
+
+    ModuleRegistry m_Registry;
+};
+
+TEST_F(ModuleRegistryTest, TheFirstWalkRegistersTheBuiltinModulesOnceInModuleOrder)
+{
+    m_Registry.RegisterModuleInternalCalls();
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"register navigation", "register audio", "audio calls"}));
+
+    s_Calls.clear();
+    int context = 0;
+    m_Registry.RegisterModuleClasses(&context);
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"navigation classes with context", "audio classes"}));
+    EXPECT_EQ(m_Registry.GetModuleCount(), 2);
+}
+
+TEST_F(ModuleRegistryTest, AnEleventhModuleIsLoggedAndLeftOut)
+{
+    for (int i = 0; i < ModuleRegistry::kCapacity; ++i)
+        m_Registry.RegisterModule({&AudioClasses, nullptr});
+    LogCapture capture;
+    m_Registry.RegisterModule({&NavigationClasses, nullptr});
+    EXPECT_TRUE(capture.Contains("The module table is full"));
+    EXPECT_EQ(m_Registry.GetModuleCount(), ModuleRegistry::kCapacity);
+    m_Registry.RegisterModuleClasses(nullptr);
+    EXPECT_EQ(s_Calls, std::vector<std::string>(ModuleRegistry::kCapacity, "audio classes"));
+}
+
+class TestAudio : public IAudio
+{
+public:
+    void SetPause(bool) override {}
+    void FixedUpdate() override {}
+    void Update() override {}
+    void StopVideoTextures() override {}
+    void UpdateVideoTextures() override {}
+    void PauseVideoTextures() override {}
+};
+
+TEST(ModuleInterfaces, NullUntilTheSubsystemSetsItsInterface)
+{
+    EXPECT_EQ(GetIAudio(), nullptr);
+    EXPECT_EQ(GetIPhysics(), nullptr);
+    EXPECT_EQ(GetIRaycast(), nullptr);
+    EXPECT_EQ(GetIAnimation(), nullptr);
+    EXPECT_EQ(GetITerrainManager(), nullptr);
+    EXPECT_EQ(GetIAnimationStateNetworkProvider(), nullptr);
+    TestAudio audio;
+    SetIAudio(&audio);
+    EXPECT_EQ(GetIAudio(), &audio);
+    SetIAudio(nullptr);
+}
+
+TEST(ModuleInterfaces, ColorSpaceIsUnknownBeforeThePlayerSettingsExist)
+{
+    EXPECT_EQ(GetActiveColorSpace(), -1);
+}
+}

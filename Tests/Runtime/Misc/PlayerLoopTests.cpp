@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "PlayerTestDoubles.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerSubsystems.h"
+#include "Runtime/Misc/TimeManager.h"
+
+namespace
+{
+typedef std::vector<std::string> Calls;
+
+class RecordingHookEvent : public PlayerLoopHookEvent
+{
+public:
+    void Execute() override { Record("hookEvent"); }
+};
+
+// A frame of the player loop with every subsystem recording: a time manager on a fake clock, an
+// input manager, build settings that use mouse events, an audio module and two network managers.
+class PlayerLoopTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallFakeRealtime();
+        InstallRecordingSubsystems();
+        SetIAudio(&m_Audio);
+        GetPlayerLoopFlags() = {};
+        m_Time.ResetTime();
+    }
+
+    void TearDown() override
+    {
+        SetIAudio(nullptr);
+        UninstallRecordingSubsystems();
+        UninstallFakeRealtime();
+        GetPlayerLoopFlags() = {};
+    }
+
+    // The recorded calls from the first one equal to from up to the first one equal to to.
+    static Calls Between(const std::string& from, const std::string& to)
+    {
+        const Calls& calls = RecordedCalls();
+        Calls result;
+        bool inside = false;
+        for (const std::string& call : calls)
+        {
+            inside = inside || call == from;
+            if (inside)
+                result.push_back(call);
+            if (inside && call == to)
+                break;
+        }
+        return result;
+    }
+
+    TimeManager m_Time{kMemBaseObject, kCreateObjectDefault};
+    InputManager m_Input{kMemBaseObject, kCreateObjectDefault};
+    BuildSettings m_BuildSettings{kMemBaseObject, kCreateObjectDefault};
+    RecordingNetworkManager m_Network{"network"};
+    RecordingNetworkManager m_MasterServer{"masterServer"};
+    RecordingAudio m_Audio;
+    ScopedManagerSlot m_TimeSlot{kTimeManagerSlot, &m_Time};
+    ScopedManagerSlot m_InputSlot{kInputManagerSlot, &m_Input};
+    ScopedManagerSlot m_BuildSlot{kBuildSettingsSlot, &m_BuildSettings};
+    ScopedManagerSlot m_NetworkSlot{kNetworkManagerSlot, &m_Network};
+    ScopedManagerSlot m_MasterServerSlot{kMasterServerInterfaceSlot, &m_MasterServer};
+};
+
+TEST_F(PlayerLoopTest, RunsEveryPhaseInTheFixedOrder)
+{
+    RecordingHookEvent hookEvent;
+    const uint32_t framesBefore = GetPlayerFrameCounter();
+    ASSERT_TRUE(PlayerLoop(false, true, &hookEvent));
+
+    // The first frame after a reset keeps time 0 and runs the one initial fixed step.
+    const Calls expected = {
+        "UpdateSubstanceGeneration", "screen.SetCursorInsideWindow(true)", "UpdateWebStreams", "UpdatePreloading",
+        "UpdateDirtyRenderers", "RenderTexturePool.ReleaseUnused(15)", "TextMeshCache.ExpireUnused", "DelayedCalls(4)",
+        "FirePendingAppEvents",
+        "physicsResetInterpolations", "physics2DResetInterpolations", "audio.FixedUpdate", "FixedUpdate",
+        "animatorFixedPass1", "legacyAnimationUpdate", "physicsFixedUpdate", "physics2DFixedUpdate",
+        "animatorFixedPass2", "DelayedCalls(1)",
+        "physicsInterpolate", "physics2DInterpolate", "gui.ProcessInputEvents", "SendMouseEvents(false)",
+        "navMeshUpdate", "Update", "DelayedCalls(2)", "animatorUpdatePass1", "legacyAnimationUpdate",
+        "animatorUpdatePass2", "network.NetworkUpdate", "masterServer.NetworkUpdate", "particles.BeginUpdateAll",
+        "LateUpdate", "DelayedCalls(2)", "audio.Update", "UpdateLegacyParticleEmitters", "clothUpdate",
+        "particles.EndUpdateAll", "particles.SyncJobs", "FlushTransformChanges", "hookEvent", "UpdateAllSkinnedMeshes",
+        "DrainSendMessageQueue", "UpdateManager", "hookEvent", "audio.UpdateVideoTextures", "gfx.BeginFrame",
+        "RenderOffscreenCameras", "RenderCameras", "gui.Repaint", "DelayedCalls(32)", "gfx.EndFrame",
+        "gfx.PresentFrame", "ClearIntermediateRenderers", "screen.ApplyRequestedResolution",
+        "DeliverGameCenterCallback", "gfx.ResetFrameStats"};
+    EXPECT_EQ(RecordedCalls(), expected);
+    EXPECT_EQ(GetPlayerFrameCounter(), framesBefore + 1);
+    EXPECT_EQ(m_Time.GetFrameCount(), 1);
+    EXPECT_FALSE(GetPlayerLoopFlags().inPlayerLoop);
+}
+
+TEST_F(PlayerLoopTest, SeveralFixedStepsResetInterpolationsOnlyInTheFirst)
+{
+    PlayerLoop(false, true, nullptr);  // the initial step
+    PlayerLoop(false, true, nullptr);  // the resume step: one fixed step at 0.02
+    AdvanceFakeRealtime(0.045);
+    RecordedCalls().clear();
+    PlayerLoop(false, true, nullptr);
+
+    const Calls fixed = Between("FirePendingAppEvents", "physicsInterpolate");
+    const Calls expected = {"FirePendingAppEvents", "physicsResetInterpolations", "physics2DResetInterpolations",
+                            "audio.FixedUpdate", "FixedUpdate", "animatorFixedPass1", "legacyAnimationUpdate",
+                            "physicsFixedUpdate", "physics2DFixedUpdate", "animatorFixedPass2", "DelayedCalls(1)",
+                            "audio.FixedUpdate", "FixedUpdate", "animatorFixedPass1", "legacyAnimationUpdate",
+                            "physicsFixedUpdate", "physics2DFixedUpdate", "animatorFixedPass2", "DelayedCalls(1)",
+                            "physicsInterpolate"};
+    EXPECT_EQ(fixed, expected);
+}
+
+TEST_F(PlayerLoopTest, AFrameShortOfTheNextFixedStepRunsNoFixedPass)
+{
+    PlayerLoop(false, true, nullptr);
+    PlayerLoop(false, true, nullptr);
+    AdvanceFakeRealtime(0.005);
+    RecordedCalls().clear();
+    PlayerLoop(false, true, nullptr);
+    EXPECT_EQ(Between("FirePendingAppEvents", "physicsInterpolate"),
+              (Calls{"FirePendingAppEvents", "physicsInterpolate"}));
+}
+
+TEST_F(PlayerLoopTest, AtTimeScaleZeroThePausedSimulationRunsEveryFrame)
+{
+    m_Time.SetTimeScale(0.0F);
+    for (int frame = 0; frame < 3; ++frame)
+        PlayerLoop(false, true, nullptr);
+    int paused = 0;
+    int fixed = 0;
+    for (const std::string& call : RecordedCalls())
+    {
+        paused += call == "physicsSimulatePaused";
+        fixed += call == "FixedUpdate";
+    }
+    EXPECT_EQ(paused, 3);
+    EXPECT_EQ(fixed, 1);
+}
+
+TEST_F(PlayerLoopTest, WithoutRenderingNothingIsDrawnButEndOfFrameCallsRun)
+{
+    PlayerLoop(false, false, nullptr);
+    for (const char* absent : {"UpdateDirtyRenderers", "clothUpdate", "UpdateAllSkinnedMeshes", "RenderCameras",
+                               "gfx.PresentFrame", "audio.UpdateVideoTextures"})
+        EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), absent), 0) << absent;
+    EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "DelayedCalls(32)"), 0);
+
+    RecordedCalls().clear();
+    PlayerLoop(true, true, nullptr);
+    EXPECT_EQ(Between("audio.UpdateVideoTextures", "ClearIntermediateRenderers"),
+              (Calls{"audio.UpdateVideoTextures", "DelayedCalls(32)", "ClearIntermediateRenderers"}));
+}
+
+TEST_F(PlayerLoopTest, ANestedCallIsRefusedAndTheOuterFrameGoesOn)
+{
+    static bool s_NestedResult = false;
+    static std::string s_NestedLog;
+    GetPlayerSubsystems().behaviours.update = [] {
+        LogCapture capture;
+        s_NestedResult = PlayerLoop(false, true, nullptr);
+        s_NestedLog = capture.Text();
+        Record("Update");
+    };
+    EXPECT_TRUE(PlayerLoop(false, true, nullptr));
+    EXPECT_TRUE(s_NestedResult);
+    EXPECT_NE(s_NestedLog.find("PlayerLoop called recursively!"), std::string::npos);
+    EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "UpdateWebStreams"), 1);
+    EXPECT_EQ(RecordedCalls().back(), "gfx.ResetFrameStats");
+    EXPECT_EQ(m_Time.GetFrameCount(), 1);
+}
+
+TEST_F(PlayerLoopTest, ALostDeviceSkipsTheWholeFrame)
+{
+    GetPlayerSubsystems().graphics.isReadyToRender = [] { return false; };
+    GetPlayerSubsystems().graphics.handleInvalidState = [] { return false; };
+    LogCapture capture;
+    EXPECT_FALSE(PlayerLoop(false, true, nullptr));
+    EXPECT_TRUE(capture.Contains("Skipped frame because GfxDevice is in invalid state (device lost)"));
+    EXPECT_TRUE(RecordedCalls().empty());
+    EXPECT_EQ(m_Time.GetFrameCount(), 0);
+    EXPECT_FALSE(GetPlayerLoopFlags().inPlayerLoop);
+}
+
+TEST_F(PlayerLoopTest, AnInvalidDevicePresentsOnlyTheVeryFirstTime)
+{
+    GetPlayerSubsystems().graphics.isValidState = [] { return false; };
+    for (int frame = 0; frame < 3; ++frame)
+        PlayerLoop(false, true, nullptr);
+    // Only the first frame presents at its end; each later frame presents the previous frame's
+    // pending picture at its start, so frame 3 presents frame 2's.
+    EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "gfx.PresentFrame"), 2);
+    EXPECT_EQ(RecordedCalls().back(), "DeliverGameCenterCallback");
+    EXPECT_TRUE(GetPlayerLoopFlags().presentedOnce);
+    EXPECT_TRUE(GetPlayerLoopFlags().framePending);
+}
+
+TEST_F(PlayerLoopTest, ATextFieldFocusedDuringTheGUIStepResetsInputOnce)
+{
+    GetPlayerSubsystems().gui.processInputEvents = [] {
+        static_cast<InputManager*>(GetManagerFromContext(kInputManagerSlot))->m_TextFieldInput = true;
+    };
+    m_Input.SetKeyState(97, true);
+    m_Input.SetJoystickPosition(1, 0, 0.5F);
+    PlayerLoop(false, true, nullptr);
+    EXPECT_FALSE(m_Input.GetKey(97));
+    EXPECT_EQ(m_Input.GetJoystickPosition(1, 0), 0.0F);
+
+    // Already focused before the GUI step: no reset.
+    m_Input.SetKeyState(97, true);
+    PlayerLoop(false, true, nullptr);
+    EXPECT_TRUE(m_Input.GetKey(97));
+}
+
+TEST_F(PlayerLoopTest, MouseEventsAreSentOnlyWhenTheBuildUsesThem)
+{
+    m_BuildSettings.usesOnMouseEvents = false;
+    PlayerLoop(false, true, nullptr);
+    EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "SendMouseEvents(false)"), 0);
+}
+
+TEST_F(PlayerLoopTest, TheMouseIsInsideOnlyWithinTheScreen)
+{
+    const struct
+    {
+        float x, y;
+        bool inside;
+    } cases[] = {{0, 0, true}, {100, 100, true}, {50, 100.5F, false}, {-0.5F, 10, false}, {10, -1, false}};
+    for (const auto& c : cases)
+    {
+        RecordedCalls().clear();
+        m_Input.m_MousePosition = Vector2f(c.x, c.y);
+        UpdateMouseInsideWindow();
+        EXPECT_EQ(RecordedCalls(), Calls{c.inside ? "screen.SetCursorInsideWindow(true)" : "screen.SetCursorInsideWindow(false)"})
+            << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(PlayerLoopTest, RenderingPresentsRightAwayWhenAskedAndSkipsOnALostDevice)
+{
+    PlayerRender(true);
+    EXPECT_EQ(RecordedCalls(), (Calls{"gfx.BeginFrame", "RenderOffscreenCameras", "RenderCameras", "gui.Repaint",
+                                      "gfx.EndFrame", "gfx.PresentFrame"}));
+    EXPECT_FALSE(GetPlayerLoopFlags().framePending);
+
+    RecordedCalls().clear();
+    GetPlayerSubsystems().graphics.isReadyToRender = [] { return false; };
+    GetPlayerSubsystems().graphics.handleInvalidState = [] { return false; };
+    LogCapture capture;
+    PlayerRender(false);
+    EXPECT_TRUE(capture.Contains("Skipped rendering frame because GfxDevice is in invalid state (device lost)"));
+    EXPECT_EQ(RecordedCalls(), Calls{"gfx.BeginFrame"});
+}
+}

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PlayerTestDoubles.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PlayerSubsystems.h"
+#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Scene/MessageIdentifier.h"
+#include "SettingsTestHelpers.h"
+
+namespace
+{
+typedef std::vector<std::string> Calls;
+
+// The player-wide state with build and player settings, an input and a time manager, an audio
+// module and recording subsystems; the pause state starts at 0.
+class PlayerStateTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallFakeRealtime();
+        InstallRecordingSubsystems();
+        SetIAudio(&m_Audio);
+        SetPlayerPause(kPlayerRunning);
+        m_Time.ResetTime();
+        Frames(2);
+        RecordedCalls().clear();
+    }
+
+    void TearDown() override
+    {
+        SetPlayerPause(kPlayerRunning);
+        SetIAudio(nullptr);
+        UninstallRecordingSubsystems();
+        UninstallFakeRealtime();
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_Time.Update();
+    }
+
+    TimeManager m_Time{kMemBaseObject, kCreateObjectDefault};
+    InputManager m_Input{kMemBaseObject, kCreateObjectDefault};
+    BuildSettings m_BuildSettings{kMemBaseObject, kCreateObjectDefault};
+    PlayerSettings m_PlayerSettings{kMemBaseObject, kCreateObjectDefault};
+    RecordingNetworkManager m_Network{"network"};
+    RecordingNetworkManager m_MasterServer{"masterServer"};
+    RecordingAudio m_Audio;
+    ScopedManagerSlot m_PlayerSlot{kPlayerSettingsSlot, &m_PlayerSettings};
+    ScopedManagerSlot m_TimeSlot{kTimeManagerSlot, &m_Time};
+    ScopedManagerSlot m_InputSlot{kInputManagerSlot, &m_Input};
+    ScopedManagerSlot m_BuildSlot{kBuildSettingsSlot, &m_BuildSettings};
+    ScopedManagerSlot m_NetworkSlot{kNetworkManagerSlot, &m_Network};
+    ScopedManagerSlot m_MasterServerSlot{kMasterServerInterfaceSlot, &m_MasterServer};
+};
+
+TEST_F(PlayerStateTest, PauseChangesTellAudioTimeAndScripts)
+{
+    SetPlayerPause(kPlayerPaused);
+    EXPECT_EQ(GetPlayerPause(), kPlayerPaused);
+    EXPECT_EQ(RecordedCalls(), Calls{"audio.SetPause(true)"});
+
+    RecordedCalls().clear();
+    SetPlayerPause(kPlayerPausedInBackground);
+    EXPECT_EQ(RecordedCalls(), (Calls{"audio.SetPause(true)", "screen.SetCursorInsideWindow(false)",
+                                      "screen.SetIsFocused(false)", "SendToAll(OnApplicationPause, true)"}));
+
+    RecordedCalls().clear();
+    const double before = m_Time.GetCurTime();
+    SetPlayerPause(kPlayerRunning);
+    EXPECT_EQ(RecordedCalls(), (Calls{"audio.SetPause(false)", "SendToAll(OnApplicationPause, false)"}));
+    // Resuming makes the next frame one 0.02 s step, however long the pause was.
+    AdvanceFakeRealtime(30.0);
+    m_Time.Update();
+    EXPECT_NEAR(m_Time.GetCurTime() - before, 0.02, 1e-9);
+}
+
+TEST_F(PlayerStateTest, ABackgroundPauseIsNotWeakened)
+{
+    SetPlayerPause(kPlayerPausedInBackground);
+    RecordedCalls().clear();
+    SetPlayerPause(kPlayerPaused);
+    SetPlayerPause(kPlayerPausedInBackground);
+    EXPECT_EQ(GetPlayerPause(), kPlayerPausedInBackground);
+    EXPECT_TRUE(RecordedCalls().empty());
+}
+
+TEST_F(PlayerStateTest, FromPausedToBackgroundSendsPauseTrue)
+{
+    SetPlayerPause(kPlayerPaused);
+    RecordedCalls().clear();
+    SetPlayerPause(kPlayerPausedInBackground);
+    EXPECT_EQ(RecordedCalls().back(), "SendToAll(OnApplicationPause, true)");
+}
+
+TEST_F(PlayerStateTest, PauseIsIgnoredBeforeTheBuildSettingsExist)
+{
+    SetManagerPtrInContext(kBuildSettingsSlot, nullptr);
+    SetPlayerPause(kPlayerPaused);
+    EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
+    EXPECT_TRUE(RecordedCalls().empty());
+    SetManagerPtrInContext(kBuildSettingsSlot, &m_BuildSettings);
+}
+
+TEST_F(PlayerStateTest, RunningInBackgroundResumesButTurningItOffDoesNotPause)
+{
+    SetPlayerPause(kPlayerPausedInBackground);
+    SetRunInBackground(true);
+    EXPECT_TRUE(GetRunInBackground());
+    EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
+    SetRunInBackground(false);
+    EXPECT_FALSE(GetRunInBackground());
+    EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
+}
+
+TEST_F(PlayerStateTest, TargetFrameRateIsStoredAndApplied)
+{
+    SetTargetFrameRate(30);
+    EXPECT_EQ(GetTargetFrameRate(), 30);
+    EXPECT_EQ(RecordedCalls(), Calls{"ApplyTargetFrameRate(30)"});
+    SetTargetFrameRate(-1);
+}
+
+TEST_F(PlayerStateTest, QuitAsksTheScriptsThenShutsTheServicesDown)
+{
+    EXPECT_TRUE(PlayerPrepareQuit(false));
+    EXPECT_TRUE(m_Input.m_ShouldQuit);
+    EXPECT_EQ(RecordedCalls(), (Calls{"SendToAll(OnApplicationQuit)", "audio.StopVideoTextures",
+                                      "network.NetworkShutdown", "masterServer.NetworkShutdown",
+                                      "screen.SetShowCursor(true)", "screen.SetCursorInsideWindow(false)",
+                                      "screen.SetLockCursor(false)", "screen.SetIsFocused(false)",
+                                      "PreloadManager.Stop"}));
+}
+
+// A script's OnApplicationQuit that calls Application.CancelQuit.
+void CancelQuit(const MessageIdentifier& message, MessageData&)
+{
+    Record(message.name);
+    static_cast<InputManager*>(GetManagerFromContext(kInputManagerSlot))->m_ShouldQuit = false;
+}
+
+TEST_F(PlayerStateTest, ACancelledQuitKeepsThePlayerRunningUnlessForced)
+{
+    GetPlayerSubsystems().scene.sendMessageToAllActiveGameObjects = &CancelQuit;
+    EXPECT_FALSE(PlayerPrepareQuit(false));
+    EXPECT_EQ(RecordedCalls(), Calls{"OnApplicationQuit"});
+
+    TemporaryLibraryFolder library;
+    EXPECT_FALSE(PlayerCleanup(false, false));
+    EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
+
+    RecordedCalls().clear();
+    EXPECT_TRUE(PlayerPrepareQuit(true));
+    EXPECT_EQ(RecordedCalls().back(), "PreloadManager.Stop");
+}
+
+TEST(PlayerQuit, BeforeTheEngineStartedTheQuitGoesAhead)
+{
+    ASSERT_EQ(GetManagerPtrFromContext(kPlayerSettingsSlot), nullptr);
+    EXPECT_TRUE(PlayerPrepareQuit(false));
+}
+}

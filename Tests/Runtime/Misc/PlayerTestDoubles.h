@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
+
+// The calls the player made into the recording subsystems, in order.
+std::vector<std::string>& RecordedCalls();
+void Record(const std::string& call);
+
+// Every entry of the player's subsystem table and every player-loop hook records its name;
+// queries answer as a ready device would. ResetPlayerSubsystems and clearing the hooks undo it.
+void InstallRecordingSubsystems();
+void UninstallRecordingSubsystems();
+
+class RecordingAudio : public IAudio
+{
+public:
+    void SetPause(bool pause) override { Record(pause ? "audio.SetPause(true)" : "audio.SetPause(false)"); }
+    void FixedUpdate() override { Record("audio.FixedUpdate"); }
+    void Update() override { Record("audio.Update"); }
+    void StopVideoTextures() override { Record("audio.StopVideoTextures"); }
+    void UpdateVideoTextures() override { Record("audio.UpdateVideoTextures"); }
+    void PauseVideoTextures() override { Record("audio.PauseVideoTextures"); }
+};
+
+// Stands in a manager-context slot of the networking managers.
+class RecordingNetworkManager : public GlobalGameManager
+{
+public:
+    RecordingNetworkManager(const char* name) : GlobalGameManager(kMemBaseObject, kCreateObjectDefault), m_Name(name) {}
+    void NetworkUpdate() override { Record(m_Name + ".NetworkUpdate"); }
+    void NetworkShutdown() override { Record(m_Name + ".NetworkShutdown"); }
+
+private:
+    std::string m_Name;
+};
+
+// Puts a manager into a context slot for the test's lifetime and restores the slot after.
+class ScopedManagerSlot
+{
+public:
+    ScopedManagerSlot(int slot, Object* manager);
+    ~ScopedManagerSlot();
+    ScopedManagerSlot(const ScopedManagerSlot&) = delete;
+    ScopedManagerSlot& operator=(const ScopedManagerSlot&) = delete;
+
+private:
+    int m_Slot;
+    Object* m_Previous;
+};
+
+// A controllable real-time clock for the time manager.
+void SetFakeRealtime(double seconds);
+void AdvanceFakeRealtime(double seconds);
+void InstallFakeRealtime();
+void UninstallFakeRealtime();

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+
+namespace
+{
+// The engine's classes as the data builder and the player set them up.
+class EngineEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RunInitializeCallbacks();
+        CreatePathNamePersistentManager();
+        InitializeEngine();
+    }
+
+    void TearDown() override
+    {
+        CleanupEngine();
+        CleanupPersistentManager();
+        RunCleanupCallbacks();
+    }
+};
+
+const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new EngineEnvironment);
+}

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Tools/DataBuilder/BundleDescription.h"
+
+namespace
+{
+TEST(BundleDescription, FilesWithTheirLinesInOrder)
+{
+    const char* text =
+        "# a bundle\n"
+        "file mainData\n"
+        "  manager TimeManager   # the clock\n"
+        "\tmanager BuildSettings\r\n"
+        "  level Assets/Scenes/Start Scene.tamso\n"
+        "  assembly TamsoEngine.dll\n"
+        "  gameobject Level Root\n"
+        "\n"
+        "file sharedassets0.assets";
+    BundleDescription description;
+    EngineString error;
+    ASSERT_TRUE(ParseBundleDescription(text, description, error)) << error;
+    ASSERT_EQ(description.files.size(), 2u);
+    const BundleFileDescription& main = description.files[0];
+    EXPECT_EQ(main.name, "mainData");
+    EXPECT_EQ(main.managers, (BundleNames{"TimeManager", "BuildSettings"}));
+    EXPECT_EQ(main.levels, BundleNames{"Assets/Scenes/Start Scene.tamso"});
+    EXPECT_EQ(main.assemblies, BundleNames{"TamsoEngine.dll"});
+    EXPECT_EQ(main.gameObjects, BundleNames{"Level Root"});
+    EXPECT_EQ(description.files[1].name, "sharedassets0.assets");
+    EXPECT_TRUE(description.files[1].managers.empty());
+}
+
+TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
+{
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"manager TimeManager\n", "line 1: a 'file' line must come first"},
+        {"file mainData\n  managers TimeManager\n", "line 2: unknown keyword 'managers'"},
+        {"file mainData\n\n  manager   \n", "line 3: 'manager' needs an argument"},
+        {"file level0\nfile level0\n", "line 2: file 'level0' is described twice"},
+        {"file\n", "line 1: 'file' needs an argument"},
+    };
+    for (const auto& c : cases)
+    {
+        BundleDescription description;
+        EngineString error;
+        EXPECT_FALSE(ParseBundleDescription(c.text, description, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+}

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LogCapture.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Files/File.h"
+#include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GlobalManagersLoading.h"
+#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Tools/DataBuilder/BundleWriter.h"
+
+namespace
+{
+BundleDescription Parse(const std::string& text)
+{
+    BundleDescription description;
+    EngineString error;
+    EXPECT_TRUE(ParseBundleDescription(text, description, error)) << error;
+    return description;
+}
+
+// The local IDs and classes of a written file, read back through the persistent manager.
+std::vector<std::pair<int, int>> FileObjects(const char* name)
+{
+    std::vector<std::pair<int, int>> objects;
+    PersistentManager& manager = *GetPersistentManager();
+    manager.Lock();
+    if (SerializedFile* file = manager.GetSerializedFile(name))
+    {
+        dynamic_array<int> pathIDs(kMemTempAlloc);
+        file->GetAllFileIDs(pathIDs);
+        for (int pathID : pathIDs)
+            objects.emplace_back(pathID, file->GetClassID(pathID));
+    }
+    manager.Unlock();
+    return objects;
+}
+
+TEST(BundleWriter, TheGameBundleHoldsEveryGlobalManagerAndTheLevelObjects)
+{
+    TemporaryFolder folder;
+    EngineString text;
+    ASSERT_TRUE(ReadStringFromFile(&text, TAMSO_BUNDLE_DESCRIPTION));
+    ASSERT_TRUE(WriteBundle(Parse(std::string(text.c_str(), text.size())), folder.Path()));
+    SetCurrentDirectory(folder.Path());
+
+    dynamic_array<ManagerInFile> managers(kMemTempAlloc);
+    CollectGlobalManagersInFile("mainData", managers);
+    // Every slot's class that this build registers is stored once.
+    int expected = 0;
+    for (int slot = 0; slot < kFirstLevelManagerSlot; ++slot)
+    {
+        const int classID = GetManagerContext().m_ManagerClassIDs[slot];
+        if (classID == -1)
+            continue;
+        ++expected;
+        int found = 0;
+        for (const ManagerInFile& manager : managers)
+            found += manager.classID == classID;
+        EXPECT_EQ(found, 1) << Object::ClassIDToString(classID);
+    }
+    EXPECT_EQ(static_cast<int>(managers.size()), expected);
+
+    Object* buildObject = FindManagerInFile(managers, ClassID(BuildSettings));
+    ASSERT_NE(buildObject, nullptr);
+    const BuildSettings& build = *static_cast<BuildSettings*>(buildObject);
+    EXPECT_EQ(build.GetLevelCount(), 2);
+    EXPECT_EQ(build.GetLevelFileName(1), "level0");
+    EXPECT_EQ(build.GetLevelName(1), "Maze");
+
+    Object* timeObject = FindManagerInFile(managers, ClassID(TimeManager));
+    ASSERT_NE(timeObject, nullptr);
+    EXPECT_EQ(static_cast<TimeManager*>(timeObject)->GetFixedDeltaTime(), 0.02F);
+
+    const auto mainObjects = FileObjects("mainData");
+    ASSERT_GE(mainObjects.size(), 2u);
+    EXPECT_EQ(mainObjects[mainObjects.size() - 2].second, ClassID(GameObject));
+    EXPECT_EQ(mainObjects.back().second, ClassID(Transform));
+    EXPECT_EQ(FileObjects("level0"), (std::vector<std::pair<int, int>>{{1, ClassID(GameObject)}, {2, ClassID(Transform)}}));
+    EXPECT_TRUE(FileObjects("sharedassets0.assets").empty());
+    EXPECT_NE(GetPersistentManager()->GetSerializedFile("sharedassets0.assets"), nullptr);
+    SetCurrentDirectory("");
+}
+
+TEST(BundleWriter, WhatCannotBeBuiltIsRefused)
+{
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"file mainData\n manager Transform\n", "'Transform' is not a global manager class"},
+        {"file mainData\n manager NoSuchManager\n", "'NoSuchManager' is not a global manager class"},
+        {"file mainData\n manager TimeManager\n level Start\n", "levels need a BuildSettings manager"},
+        {"file mainData\n assembly A.dll\n", "assemblies need a MonoManager"},
+    };
+    for (const auto& c : cases)
+    {
+        TemporaryFolder folder;
+        LogCapture capture;
+        EXPECT_FALSE(WriteBundle(Parse(c.text), folder.Path())) << c.text;
+        EXPECT_TRUE(capture.Contains(c.error)) << capture.Text();
+    }
+}
+}
