@@ -62,17 +62,11 @@ protected:
         return result;
     }
 
-    TimeManager m_Time{kMemBaseObject, kCreateObjectDefault};
-    InputManager m_Input{kMemBaseObject, kCreateObjectDefault};
-    BuildSettings m_BuildSettings{kMemBaseObject, kCreateObjectDefault};
-    RecordingNetworkManager m_Network{"network"};
-    RecordingNetworkManager m_MasterServer{"masterServer"};
+    PlayerManagersInContext m_Managers;
     RecordingAudio m_Audio;
-    ScopedManagerSlot m_TimeSlot{kTimeManagerSlot, &m_Time};
-    ScopedManagerSlot m_InputSlot{kInputManagerSlot, &m_Input};
-    ScopedManagerSlot m_BuildSlot{kBuildSettingsSlot, &m_BuildSettings};
-    ScopedManagerSlot m_NetworkSlot{kNetworkManagerSlot, &m_Network};
-    ScopedManagerSlot m_MasterServerSlot{kMasterServerInterfaceSlot, &m_MasterServer};
+    TimeManager& m_Time = m_Managers.time;
+    InputManager& m_Input = m_Managers.input;
+    BuildSettings& m_BuildSettings = m_Managers.buildSettings;
 };
 
 TEST_F(PlayerLoopTest, RunsEveryPhaseInTheFixedOrder)

@@ -48,19 +48,13 @@ protected:
             m_Time.Update();
     }
 
-    TimeManager m_Time{kMemBaseObject, kCreateObjectDefault};
-    InputManager m_Input{kMemBaseObject, kCreateObjectDefault};
-    BuildSettings m_BuildSettings{kMemBaseObject, kCreateObjectDefault};
+    PlayerManagersInContext m_Managers;
     PlayerSettings m_PlayerSettings{kMemBaseObject, kCreateObjectDefault};
-    RecordingNetworkManager m_Network{"network"};
-    RecordingNetworkManager m_MasterServer{"masterServer"};
     RecordingAudio m_Audio;
     ScopedManagerSlot m_PlayerSlot{kPlayerSettingsSlot, &m_PlayerSettings};
-    ScopedManagerSlot m_TimeSlot{kTimeManagerSlot, &m_Time};
-    ScopedManagerSlot m_InputSlot{kInputManagerSlot, &m_Input};
-    ScopedManagerSlot m_BuildSlot{kBuildSettingsSlot, &m_BuildSettings};
-    ScopedManagerSlot m_NetworkSlot{kNetworkManagerSlot, &m_Network};
-    ScopedManagerSlot m_MasterServerSlot{kMasterServerInterfaceSlot, &m_MasterServer};
+    TimeManager& m_Time = m_Managers.time;
+    InputManager& m_Input = m_Managers.input;
+    BuildSettings& m_BuildSettings = m_Managers.buildSettings;
 };
 
 TEST_F(PlayerStateTest, PauseChangesTellAudioTimeAndScripts)

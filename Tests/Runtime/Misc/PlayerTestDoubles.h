@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/InputManager.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Misc/TimeManager.h"
 
 // The calls the player made into the recording subsystems, in order.
 std::vector<std::string>& RecordedCalls();
@@ -50,6 +54,22 @@ public:
 private:
     int m_Slot;
     Object* m_Previous;
+};
+
+// The managers a frame reads, each in its context slot while the holder lives: a time manager,
+// an input manager, build settings (which use mouse events) and two recording network managers.
+struct PlayerManagersInContext
+{
+    TimeManager time{kMemBaseObject, kCreateObjectDefault};
+    InputManager input{kMemBaseObject, kCreateObjectDefault};
+    BuildSettings buildSettings{kMemBaseObject, kCreateObjectDefault};
+    RecordingNetworkManager network{"network"};
+    RecordingNetworkManager masterServer{"masterServer"};
+    ScopedManagerSlot timeSlot{kTimeManagerSlot, &time};
+    ScopedManagerSlot inputSlot{kInputManagerSlot, &input};
+    ScopedManagerSlot buildSlot{kBuildSettingsSlot, &buildSettings};
+    ScopedManagerSlot networkSlot{kNetworkManagerSlot, &network};
+    ScopedManagerSlot masterServerSlot{kMasterServerInterfaceSlot, &masterServer};
 };
 
 // A controllable real-time clock for the time manager.
