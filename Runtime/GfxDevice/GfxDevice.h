@@ -3,12 +3,14 @@
 #include <cstdint>
 
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
+#include "Runtime/GfxDevice/GfxDeviceBatchState.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/ShaderStateValues.h"
 
 class RenderTexture;
+struct SpriteRenderData;
 class GpuProgram;
 class GpuProgramParameters;
 class GpuSubProgram;
@@ -207,6 +209,53 @@ public:
     // Waits until the GPU has done every command given so far.
     virtual void FinishRendering() = 0;
 
+    // ---- Drawing, frames, vertex buffers, batching and skinning ----
+    // Vertex buffers made here are on the device's list until DeleteVBO.
+    virtual VBO* CreateVBO() = 0;
+    virtual void DeleteVBO(VBO* vbo) = 0;
+    // The buffer of geometry rebuilt every draw, made at the first request.
+    virtual DynamicVBO& GetDynamicVBO() = 0;
+
+    // CPU skinning on the job scheduler: BeginSkinning, at most jobCount SkinMesh, EndSkinning.
+    // SkinMesh takes over the description's working block; with a destination the vertices go
+    // straight into its mapped stream 0. False (the block released, nothing queued) when the
+    // stream cannot be mapped or does not fit, or when more jobs come than were announced.
+    virtual void BeginSkinning(int jobCount);
+    virtual bool SkinMesh(SkinningDescription& description, VBO* destination);
+    // Waits for the jobs, then unmaps their destinations and releases their descriptions.
+    virtual void EndSkinning();
+    // Static batching: meshes sharing one buffer drawn with one indexed call and the matrix.
+    virtual void BeginStaticBatching(const ChannelAssigns& channels, int topology);
+    virtual void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
+                                 uint32_t firstIndexByte, uint32_t indexCount);
+    virtual void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType);
+    // Dynamic batching: objects transformed into one chunk of the dynamic buffer, drawn once
+    // with an identity world matrix. After a false begin the adding calls are ignored; objects
+    // that do not fit into the chunk are skipped with an error.
+    virtual bool BeginDynamicBatching(const ChannelAssigns& channels, uint32_t channelMask, uint32_t maxVertices,
+                                      uint32_t maxIndices, int topology);
+    virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices, uint32_t firstVertex,
+                                  uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
+                                  uint32_t indexCount);
+    virtual void EndDynamicBatching(int transformType);
+    virtual void DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteRenderData& sprite, uint32_t color);
+    virtual void AddBatchingStats(int triangles, int vertices, int drawCalls);
+
+    virtual bool IsValidState() = 0;
+    virtual void BeginFrame() = 0;
+    virtual void EndFrame() = 0;
+    virtual void PresentFrame() = 0;
+    virtual bool IsReadyToRender() const = 0;
+    // Reads a rectangle of the current framebuffer as RGBA32.
+    virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) = 0;
+    // Brings the GL program up to date with the device state; run before every draw.
+    virtual void BeforeDrawCall(bool immediateMode) = 0;
+    virtual void AfterDrawCall() {}
+    // Vertex-less procedural geometry; nothing on devices without it.
+    virtual void DrawProceduralGeometry(int, int, int) {}
+    virtual void DrawProceduralGeometryIndirect(int, int, uint32_t) {}
+    // ---- end of drawing ----
+
     GfxDeviceStats& GetFrameStats() { return m_Stats; }
     const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
     BuiltinShaderParamValues& GetBuiltinParamValues() { return m_BuiltinParamValues; }
@@ -249,7 +298,15 @@ protected:
     int m_BackBufferDepthFormat;
     RenderSurfaceHandle m_BackBufferColorSurface;
     RenderSurfaceHandle m_BackBufferDepthSurface;
+    VBOList m_VBOList;
+    GfxDeviceBatchState m_BatchState;
+
+private:
+    bool DynamicBatchHasRoom(uint32_t vertices, uint32_t indices) const;
 };
+
+// The capacity of the static batch index block in indices: 49,152.
+uint32_t GetMaxStaticBatchIndices();
 
 // The threadable device: shaders and textures reach it with their values already prepared.
 class GfxThreadableDevice : public GfxDevice

@@ -5,8 +5,12 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Runtime/GfxDevice/GLES20/DynamicVBOGLES20.h"
 #include "Runtime/GfxDevice/GLES20/GLES2Caps.h"
+#include "Runtime/GfxDevice/GLES20/ImmediateModeGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+
+class DrawProgramGLES20;
 #include "Runtime/Utilities/dynamic_array.h"
 
 class GlslGpuProgramGLES20;
@@ -167,6 +171,37 @@ public:
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
                                int height) override;
     void FinishRendering() override;
+
+    // ---- Drawing, frames, vertex buffers (GfxDeviceGLES20Draw.cpp, ImmediateModeGLES20.cpp) ----
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override;
+    // Built-in vectors, the program stage, per-draw matrices and properties, in that order.
+    void BeforeDrawCall(bool immediateMode) override;
+    bool IsValidState() override { return true; }
+    bool IsReadyToRender() const override { return true; }
+    // Tile-based GPUs start every frame on the cleared back buffers.
+    void BeginFrame() override;
+    void EndFrame() override;
+    // Calls the application layer's present hook.
+    void PresentFrame() override;
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
+    // Every 2,044 vertices or more the batch is drawn on a primitive boundary and goes on; only
+    // whole primitives are drawn.
+    void ImmediateBegin(int mode) override;
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float s, float t, float r) override;
+    void ImmediateTexCoord(int unit, float s, float t, float r) override;
+    void ImmediateEnd() override;
+    // The program stage of every draw (not owned); null draws with the program current in GL.
+    void SetDrawProgram(DrawProgramGLES20* program) { m_DrawProgram = program; }
+    void SetPresentFrameHook(void (*hook)()) { m_PresentFrameHook = hook; }
+    void SetDrawTopology(int topology) { m_DrawTopology = topology; }
+    int GetDrawTopology() const { return m_DrawTopology; }
+    const VBOList& GetVBOList() const { return m_VBOList; }
+    // ---- end of drawing ----
     // The active target as the render surfaces describe it, read into GetActiveTarget().
     void RefreshActiveTarget();
     // The draw and read framebuffers of resolves and grabs, made on first use.
@@ -285,6 +320,15 @@ private:
     const DeviceDepthState* m_CurrentDepthState;
     const DeviceStencilState* m_CurrentStencilState;
     const DeviceRasterState* m_CurrentRasterState;
+
+    // Drawing.
+    void UploadPerDrawMatrices(const BuiltinParamIndices& slots, const Matrix4x4f& worldView);
+    Matrix4x4f TextureMatrixForDraw(int unit, const Matrix4x4f& worldView) const;
+    ImmediateModeGLES20 m_Immediate;
+    GfxDeviceOwned<DynamicGLES2VBO> m_DynamicVBO;
+    DrawProgramGLES20* m_DrawProgram = nullptr;
+    void (*m_PresentFrameHook)() = nullptr;
+    int m_DrawTopology = 0;
 };
 
 // Probes the capability record from the current context, then makes the device. Never null.

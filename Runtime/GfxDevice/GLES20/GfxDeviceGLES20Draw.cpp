@@ -1,0 +1,276 @@
+#include <cmath>
+
+#include "Runtime/GfxDevice/GLES20/DrawProgramGLES20.h"
+#include "Runtime/GfxDevice/GLES20/DynamicVBOGLES20.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
+#include "Runtime/GfxDevice/GLES20/VBOGLES20.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+enum PerDrawMatrix
+{
+    kMatrixMVP = 0,
+    kMatrixModelView = 1,
+    kMatrixObject2World = 2,
+    kMatrixWorld2Object = 3,
+    kMatrixTransposeModelView = 4,
+    kMatrixInvTransModelView = 5,
+    kMatrixTexture0 = 6,
+    kMatrixNormal = 14
+};
+
+Vector4f Splat(float value)
+{
+    return Vector4f(value, value, value, value);
+}
+
+Vector4f FromColor(const float color[4])
+{
+    return Vector4f(color[0], color[1], color[2], color[3]);
+}
+
+// The upper-left 3 x 3 scaled by s.
+Matrix4x4f ScaledRotation(const Matrix4x4f& m, float s)
+{
+    Matrix4x4f scaled = m;
+    for (int column = 0; column < 3; ++column)
+    {
+        for (int row = 0; row < 3; ++row)
+            scaled.Get(row, column) *= s;
+    }
+    return scaled;
+}
+
+float ColumnLength(const Matrix4x4f& m, int column)
+{
+    const float* c = m.GetPtr() + column * 4;
+    return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+}
+
+Matrix4x4f Product(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    Matrix4x4f result = a;
+    result.MultiplyInPlace(b);
+    return result;
+}
+
+void UploadMatrix(const BuiltinParamIndices& slots, int slot, const Matrix4x4f& m)
+{
+    const int location = slots.mat[slot].index;
+    if (location >= 0)
+        GetGLES2Api().UniformMatrix4fv(location, 1, GL_FALSE, m.GetPtr());
+}
+
+void UploadScaleVector(int location, int dimension, const Vector4f& value)
+{
+    const GLES2Api& gl = GetGLES2Api();
+    const float* v = &value.x;
+    switch (dimension)
+    {
+    case 1: gl.Uniform1fv(location, 1, v); break;
+    case 2: gl.Uniform2fv(location, 1, v); break;
+    case 3: gl.Uniform3fv(location, 1, v); break;
+    case 4: gl.Uniform4fv(location, 1, v); break;
+    default: break;
+    }
+}
+}
+
+void GfxDeviceGLES20::BeforeDrawCall(bool)
+{
+    Matrix4x4f worldView;
+    GetWorldViewMatrix(worldView);
+
+    if (m_FFState.lightingEnabled)
+    {
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatEmission, FromColor(m_FFState.matEmissive));
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatAmbient, FromColor(m_FFState.matAmbient));
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatDiffuse, FromColor(m_FFState.matDiffuse));
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatSpecular, FromColor(m_FFState.matSpecular));
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatShininess, Splat(m_FFState.matShininess));
+    }
+    if (m_FogParams.mode >= kFogLinear)
+    {
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFFogColor, FromColor(m_FogParams.color));
+        const float range = m_FogParams.end - m_FogParams.start;
+        float a = 0.0f;
+        float b = 0.0f;
+        if (m_FogParams.mode == kFogLinear && std::fabs(range) > 0.0001f)
+        {
+            a = -1.0f / range;
+            b = m_FogParams.end / range;
+        }
+        const float density = m_FogParams.density;
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFFogParams,
+                                            Vector4f(density * 1.2011224f, density * 1.442695f, a, b));
+    }
+    m_BuiltinParamValues.SetVectorParam(kShaderVecFFAlphaTestRef, Splat(m_Cache.alphaRef));
+    if (m_CurrentGpuProgram == nullptr)
+    {
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFColor, FromColor(m_FFState.color));
+        for (int unit = 0; unit < m_BoundUnitCount; ++unit)
+            m_BuiltinParamValues.SetVectorParam(kShaderVecFFTextureEnvColor0 + unit, FromColor(m_Textures[unit].color));
+    }
+
+    const BuiltinParamIndices& slots =
+        m_DrawProgram != nullptr ? m_DrawProgram->ApplyProgram(*this, m_FogParams.mode) : GetBuiltinParamIndices(1);
+    SetBuiltinParamIndices(1, &slots);
+    UploadPerDrawMatrices(slots, worldView);
+
+    const BuiltinParamIndices::VectorSlot& scaleSlot = slots.vec[0];
+    if (scaleSlot.index >= 0)
+    {
+        const Vector4f& scale = m_BuiltinParamValues.GetInstanceVectorParam();
+        if (m_DrawProgram != nullptr)
+            m_DrawProgram->SetScaleVector(scaleSlot.index, scaleSlot.dim, scale);
+        else
+            UploadScaleVector(scaleSlot.index, scaleSlot.dim, scale);
+    }
+    if (m_DrawProgram != nullptr)
+        m_DrawProgram->ApplyMaterialProperties(*this);
+}
+
+void GfxDeviceGLES20::UploadPerDrawMatrices(const BuiltinParamIndices& slots, const Matrix4x4f& worldView)
+{
+    const float scale = m_NormalizationMode == 1 ? m_BuiltinParamValues.GetInstanceVectorParam().w : 1.0f;
+    const Matrix4x4f normalizedWorldView = m_NormalizationMode == 1 ? ScaledRotation(worldView, scale) : worldView;
+    const Matrix4x4f& world = m_WorldMatrix;
+
+    UploadMatrix(slots, kMatrixMVP, Product(m_ProjectionMatrix, worldView));
+    UploadMatrix(slots, kMatrixModelView, worldView);
+    if (slots.mat[kMatrixTransposeModelView].index >= 0)
+    {
+        Matrix4x4f transposed = worldView;
+        UploadMatrix(slots, kMatrixTransposeModelView, transposed.Transpose());
+    }
+    if (slots.mat[kMatrixInvTransModelView].index >= 0)
+    {
+        Matrix4x4f inverse;
+        Matrix4x4f::InvertAffine(normalizedWorldView, inverse);
+        UploadMatrix(slots, kMatrixInvTransModelView, inverse.Transpose());
+    }
+    UploadMatrix(slots, kMatrixObject2World, world);
+    if (slots.mat[kMatrixWorld2Object].index >= 0)
+    {
+        Matrix4x4f inverse;
+        Matrix4x4f::InvertAffine(m_NormalizationMode == 1 ? ScaledRotation(world, scale) : world, inverse);
+        UploadMatrix(slots, kMatrixWorld2Object, inverse);
+    }
+    if (slots.mat[kMatrixNormal].index >= 0)
+    {
+        float normal[9];
+        for (int column = 0; column < 3; ++column)
+        {
+            for (int row = 0; row < 3; ++row)
+                normal[column * 3 + row] = normalizedWorldView.Get(row, column);
+        }
+        GetGLES2Api().UniformMatrix3fv(slots.mat[kMatrixNormal].index, 1, GL_FALSE, normal);
+    }
+    for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
+    {
+        if (slots.mat[kMatrixTexture0 + unit].index >= 0)
+            UploadMatrix(slots, kMatrixTexture0 + unit, TextureMatrixForDraw(unit, worldView));
+    }
+}
+
+Matrix4x4f GfxDeviceGLES20::TextureMatrixForDraw(int unit, const Matrix4x4f& worldView) const
+{
+    Matrix4x4f result;
+    result.SetIdentity();
+    if (unit >= m_BoundUnitCount)
+        return result;
+    const TextureUnitStateGLES20& state = m_Textures[unit];
+    switch (state.texGen)
+    {
+    case kTexGenDisabled:
+    case kTexGenObject:
+        return state.identityMatrix ? result : state.matrix;
+    case kTexGenSphereMap:
+    {
+        Matrix4x4f rotation = worldView;
+        rotation.SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
+        const float length = ColumnLength(worldView, 0);
+        const float k = 0.5f / length;
+        Matrix4x4f sphere;
+        sphere.SetIdentity();
+        sphere.Get(0, 0) = k;
+        sphere.Get(1, 1) = k;
+        sphere.Get(2, 2) = 0.0f;
+        sphere.SetPosition(Vector3f(0.5f, 0.5f, 0.0f));
+        return Product(Product(state.matrix, sphere), rotation);
+    }
+    case kTexGenEyeLinear:
+        return Product(state.matrix, worldView);
+    case kTexGenCubeReflect:
+    case kTexGenCubeNormal:
+    {
+        result = worldView;
+        const float inverseLength = 1.0f / ColumnLength(m_WorldMatrix, 0);
+        for (int column = 0; column < 3; ++column)
+        {
+            for (int row = 0; row < 4; ++row)
+                result.Get(row, column) *= inverseLength;
+        }
+        result.SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
+        return result;
+    }
+    default:
+        ErrorString(FormatString("Unknown TexGen mode %d", state.texGen).c_str());
+        return result;
+    }
+}
+
+void GfxDeviceGLES20::BeginFrame()
+{
+    m_InsideFrame = true;
+    if (!GetGraphicsCaps().isTileBasedGPU)
+        return;
+    // Tile memory never has to be restored: the frame starts on cleared back buffers.
+    ResetRenderTargetsToBackBuffer();
+    RefreshActiveTarget();
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
+}
+
+void GfxDeviceGLES20::EndFrame()
+{
+    m_InsideFrame = false;
+}
+
+void GfxDeviceGLES20::PresentFrame()
+{
+    if (m_PresentFrameHook != nullptr)
+        m_PresentFrameHook();
+}
+
+bool GfxDeviceGLES20::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32)
+{
+    GetGLES2Api().ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+    return true;
+}
+
+VBO* GfxDeviceGLES20::CreateVBO()
+{
+    GLES2VBO* const vbo = TAMSO_NEW(GLES2VBO, kMemGfxDevice)();
+    m_VBOList.PushBack(*vbo);
+    return vbo;
+}
+
+void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
+{
+    if (vbo == nullptr)
+        return;
+    VBOList::Unlink(*vbo);
+    TAMSO_DELETE(vbo, kMemGfxDevice);
+}
+
+DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO.reset(TAMSO_NEW(DynamicGLES2VBO, kMemGfxDevice)());
+    return *m_DynamicVBO;
+}

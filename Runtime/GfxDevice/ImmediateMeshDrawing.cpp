@@ -1,0 +1,79 @@
+#include "Runtime/GfxDevice/ImmediateMeshDrawing.h"
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Utilities/Log.h"
+
+void DrawMeshSubmeshVBO(VBO& vbo, const DrawableMesh& mesh, const ChannelAssigns& channels, int subMeshIndex)
+{
+    const int count = mesh.GetSubMeshCount();
+    if (count <= 0)
+        return;
+    const int index = static_cast<unsigned>(subMeshIndex) >= static_cast<unsigned>(count) ? count - 1 : subMeshIndex;
+    const SubMeshRecord& subMesh = mesh.GetSubMesh(index);
+    vbo.DrawVBO(channels, subMesh.firstIndexByte, subMesh.indexCount, subMesh.topology, subMesh.firstVertex,
+                subMesh.vertexCount);
+}
+
+void DrawMeshSubmesh(const ChannelAssigns& channels, DrawableMesh& mesh, int subMeshIndex)
+{
+    if (VBO* const vbo = mesh.GetSharedVBO(channels.sourceMask))
+        DrawMeshSubmeshVBO(*vbo, mesh, channels, subMeshIndex);
+}
+
+void DrawMeshNow(const ChannelAssigns& channels, DrawableMesh& mesh, const Matrix4x4f& matrix, int subMeshIndex,
+                 int transformType, const Matrix4x4f* cameraWorldToCamera)
+{
+    GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f savedView = device.GetViewMatrix();
+    const Matrix4x4f savedWorld = device.GetWorldMatrix();
+    if (cameraWorldToCamera != nullptr)
+        device.SetViewMatrix(cameraWorldToCamera->GetPtr());
+    device.SetWorldMatrixAndType(matrix.GetPtr(), transformType);
+    if (subMeshIndex == -1)
+    {
+        for (int i = 0; i < mesh.GetSubMeshCount(); ++i)
+            DrawMeshSubmesh(channels, mesh, i);
+    }
+    else
+    {
+        DrawMeshSubmesh(channels, mesh, subMeshIndex);
+    }
+    device.SetViewMatrix(savedView.GetPtr());
+    device.SetWorldMatrix(savedWorld.GetPtr());
+}
+
+void DrawMeshNowTRS(const ChannelAssigns& channels, DrawableMesh& mesh, const Vector3f& position,
+                    const Quaternionf& rotation, int subMeshIndex, const Matrix4x4f* cameraWorldToCamera)
+{
+    Matrix4x4f matrix;
+    matrix.SetTranslationRotation(position, rotation);
+    DrawMeshNow(channels, mesh, matrix, subMeshIndex, 0, cameraWorldToCamera);
+}
+
+void DrawMeshNowMatrix(const ChannelAssigns& channels, DrawableMesh& mesh, const Matrix4x4f& matrix, int subMeshIndex,
+                       const Matrix4x4f* cameraWorldToCamera)
+{
+    DrawMeshNow(channels, mesh, matrix, subMeshIndex, 1, cameraWorldToCamera);
+}
+
+void DrawProcedural(int topology, int vertexCount, int instanceCount)
+{
+    if (instanceCount >= 2)
+    {
+        ErrorString("Can't do instanced Graphics.DrawProcedural");
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    device.DrawProceduralGeometry(topology, vertexCount, instanceCount);
+    GfxDeviceStats::Counters& counters = device.GetFrameStats().counters;
+    const int amount = vertexCount * instanceCount;
+    ++counters.drawCalls;
+    counters.triangles += amount;
+    counters.primitives += amount;
+    counters.vertices += amount;
+}
+
+void DrawProceduralIndirect(int, int, uint32_t)
+{
+    ErrorString("Can't do indirect Graphics.DrawProcedural");
+}
