@@ -38,6 +38,8 @@ int BoxedTypeCode(MonoObject* boxed)
 
 bool ConvertNumber(MonoObject* argument, int parameterType, ConvertedArgument& converted)
 {
+    if (!mono_class_is_valuetype(mono_object_get_class(argument)))
+        return false;
     const int argumentType = BoxedTypeCode(argument);
     const void* value = mono_object_unbox(argument);
     if (argumentType == parameterType)

@@ -162,7 +162,7 @@ std::string ScriptComponentTest::TakeTrace()
 
 void ScriptComponentTest::AddToTrace(const char* entry)
 {
-    InvokeTrace("Add", String(entry));
+    InvokeTrace("Add", ScriptTest::String(entry));
 }
 
 void ScriptComponentTest::CallScript(MonoBehaviour& behaviour, const char* method, MonoObject* argument)
@@ -203,17 +203,17 @@ bool ScriptComponentTest::GetStaticBool(const char* className, const char* field
     return value != 0;
 }
 
-MonoString* ScriptComponentTest::String(const char* text)
+MonoString* ScriptTest::String(const char* text)
 {
     return mono_string_new(mono_domain_get(), text);
 }
 
-MonoObject* ScriptComponentTest::BoxInt(int value)
+MonoObject* ScriptTest::BoxInt(int value)
 {
     return mono_value_box(mono_domain_get(), mono_get_int32_class(), &value);
 }
 
-MonoObject* ScriptComponentTest::BoxFloat(float value)
+MonoObject* ScriptTest::BoxFloat(float value)
 {
     return mono_value_box(mono_domain_get(), mono_get_single_class(), &value);
 }

@@ -12,6 +12,13 @@
 #include "Runtime/Scene/GameObject.h"
 #include "ScriptComponentEnvironment.h"
 
+namespace ScriptTest
+{
+MonoString* String(const char* text);
+MonoObject* BoxInt(int value);
+MonoObject* BoxFloat(float value);
+}
+
 // One log entry as the log entry saw it.
 struct LoggedEntry
 {
@@ -72,9 +79,6 @@ protected:
     static void SetStaticField(const char* className, const char* field, void* value);
     static MonoObject* GetStaticObject(const char* className, const char* field);
     static bool GetStaticBool(const char* className, const char* field);
-    static MonoString* String(const char* text);
-    static MonoObject* BoxInt(int value);
-    static MonoObject* BoxFloat(float value);
 
     static bool Exists(int instanceID) { return Object::IDToPointer(instanceID) != nullptr; }
 

@@ -9,15 +9,12 @@ namespace TamsoTests
     {
         void TakeFloat(float value) { Trace.Add("TakeFloat", value); }
         void TakeInt(int value) { Trace.Add("TakeInt " + value); }
-        void TakeDouble(double value) { Trace.Add("TakeDouble " + value.ToString(System.Globalization.CultureInfo.InvariantCulture)); }
+        void TakeDouble(double value) { Trace.Add("TakeDouble", value); }
         void TakeString(string value) { Trace.Add("TakeString " + value); }
         void TakeComponent(Component value) { Trace.Add("TakeComponent"); }
         void TakeTwo(int a, int b) { Trace.Add("TakeTwo"); }
         void NoArguments() { Trace.Add("NoArguments"); }
         void Raise() { throw new InvalidOperationException("raised by name"); }
-
-        // Called through the engine's InvokeMember when the argument does not convert.
-        void TakeObjectLater(float value) { Trace.Add("TakeObjectLater", value); }
 
         IEnumerator Counted(int count)
         {

@@ -1,5 +1,3 @@
-using System.Globalization;
-
 namespace TamsoTests
 {
     // What the test scripts did, in order: "Name;" per entry. The tests read and clear it.
@@ -12,9 +10,10 @@ namespace TamsoTests
             Text += entry + ";";
         }
 
-        public static void Add(string entry, float value)
+        // Numbers in hundredths, as integers.
+        public static void Add(string entry, double value)
         {
-            Add(entry + " " + value.ToString(CultureInfo.InvariantCulture));
+            Add(entry + " " + (long)System.Math.Round(value * 100.0));
         }
 
         public static void Clear()
