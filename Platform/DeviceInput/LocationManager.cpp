@@ -36,6 +36,12 @@ void LocationManager::ReceiveHeading(const Heading& heading)
         m_Delegate->DidUpdateHeading(*this, heading);
 }
 
+void LocationManager::ReceiveFailure(int code)
+{
+    if ((m_UpdatingLocation || m_UpdatingHeading) && m_Delegate != nullptr)
+        m_Delegate->DidFailWithError(*this, code);
+}
+
 namespace LocationHardware
 {
 void ReportLocation(const Location& location)
@@ -48,6 +54,12 @@ void ReportHeading(const Heading& heading)
 {
     for (LocationManager* manager : s_Managers)
         manager->ReceiveHeading(heading);
+}
+
+void ReportFailure(int code)
+{
+    for (LocationManager* manager : s_Managers)
+        manager->ReceiveFailure(code);
 }
 
 double GetEpochOffset()

@@ -63,6 +63,7 @@ public:
 
     void ReceiveLocation(const Location& location);
     void ReceiveHeading(const Heading& heading);
+    void ReceiveFailure(int code);
 
 private:
     LocationManagerDelegate* m_Delegate = nullptr;
@@ -79,6 +80,8 @@ namespace LocationHardware
 {
 void ReportLocation(const Location& location);
 void ReportHeading(const Heading& heading);
+// The device cannot locate (or the player refused): every updating manager's delegate is told.
+void ReportFailure(int code);
 // Seconds since 1970 at device time 0; fixes are stamped with it plus their device time.
 double GetEpochOffset();
 }

@@ -2,7 +2,7 @@
 
 #include "Platform/DeviceInput/SystemKeyboard.h"
 
-TextInputView::TextInputView(const Rectf& frame, bool multiline) : View(frame), m_Multiline(multiline)
+TextInputView::TextInputView(const Rectf& frame, bool multiline) : View(frame), m_LayoutFrame(frame), m_Multiline(multiline)
 {
 }
 

@@ -24,6 +24,10 @@ public:
     TextInputView(const Rectf& frame, bool multiline);
     ~TextInputView() override;
 
+    // Where the view is placed for the keyboard, in its superview's points.
+    const Rectf& GetLayoutFrame() const { return m_LayoutFrame; }
+    void SetLayoutFrame(const Rectf& frame) { m_LayoutFrame = frame; }
+
     bool IsMultiline() const { return m_Multiline; }
     void SetDelegate(TextInputDelegate* delegate) { m_Delegate = delegate; }
     const EngineString& GetText() const { return m_Text; }
@@ -52,6 +56,7 @@ public:
     void PressReturn();
 
 private:
+    Rectf m_LayoutFrame;
     bool m_Multiline;
     TextInputDelegate* m_Delegate = nullptr;
     EngineString m_Text;
@@ -75,7 +80,10 @@ typedef std::vector<ToolbarItem, stl_allocator<ToolbarItem, kMemDefault>> Toolba
 class Toolbar : public View
 {
 public:
-    explicit Toolbar(const Rectf& frame) : View(frame) {}
+    explicit Toolbar(const Rectf& frame) : View(frame), m_LayoutFrame(frame) {}
+
+    const Rectf& GetLayoutFrame() const { return m_LayoutFrame; }
+    void SetLayoutFrame(const Rectf& frame) { m_LayoutFrame = frame; }
 
     const ToolbarItems& GetItems() const { return m_Items; }
     void SetItems(const ToolbarItems& items);
@@ -83,6 +91,7 @@ public:
     bool Tap(int systemItem);
 
 private:
+    Rectf m_LayoutFrame;
     ToolbarItems m_Items;
 };
 
