@@ -9,6 +9,13 @@ extern "C" const char* __asan_default_options()
 {
     return "allocator_may_return_null=1";
 }
+
+// The scripting runtime keeps its own bookkeeping until the process ends.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libmonoboehm-2.0.so\n"
+           "leak:libmono-2.0.so\n";
+}
 #endif
 
 int main(int argc, char** argv)

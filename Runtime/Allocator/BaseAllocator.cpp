@@ -20,6 +20,14 @@ void* BaseAllocator::Reallocate(void*, size_t, size_t)
     return nullptr;
 }
 
+bool BaseAllocator::TryDeallocate(void* ptr)
+{
+    if (!Contains(ptr))
+        return false;
+    Deallocate(ptr);
+    return true;
+}
+
 void BaseAllocator::GetFreeBlockHistogram(int*, int) const {}
 
 void BaseAllocator::GetUsedBlockHistogram(int*, int) const {}
@@ -37,19 +45,3 @@ const void* BaseAllocator::GetTrackedBlock(const void*) const
 void BaseAllocator::ThreadInitialize(StackAllocator*) {}
 
 void BaseAllocator::FrameMaintenance(bool) {}
-
-void BaseAllocator::AddToStatistics(size_t size, size_t overhead)
-{
-    m_AllocatedBytes.Add(size);
-    m_OverheadBytes.Add(overhead);
-    m_NumAllocations.Add(1);
-    if (m_AllocatedBytes.Get() > m_PeakAllocatedBytes.Get())
-        m_PeakAllocatedBytes.Set(m_AllocatedBytes.Get());
-}
-
-void BaseAllocator::RemoveFromStatistics(size_t size, size_t overhead)
-{
-    m_AllocatedBytes.Subtract(size);
-    m_OverheadBytes.Subtract(overhead);
-    m_NumAllocations.Subtract(1);
-}

@@ -19,6 +19,8 @@ public:
     virtual void* Reallocate(void* ptr, size_t size, size_t alignment);
     virtual void Deallocate(void* ptr) = 0;
     virtual bool Contains(const void* ptr) const = 0;
+    // Frees the block when this allocator holds it; false (nothing done) otherwise.
+    virtual bool TryDeallocate(void* ptr);
     virtual bool IsAssigned() const { return true; }
     virtual bool CheckIntegrity() { return true; }
     virtual bool IsValid() const { return true; }
@@ -57,9 +59,30 @@ protected:
         std::atomic<size_t> m_Value{0};
     };
 
-    // Books a live block of the given size and bookkeeping estimate.
-    void AddToStatistics(size_t size, size_t overhead);
-    void RemoveFromStatistics(size_t size, size_t overhead);
+    // Books a live block of the given size (and bookkeeping estimate).
+    void AddToStatistics(size_t size)
+    {
+        const size_t allocated = m_AllocatedBytes.Get() + size;
+        m_AllocatedBytes.Set(allocated);
+        m_NumAllocations.Add(1);
+        if (allocated > m_PeakAllocatedBytes.Get())
+            m_PeakAllocatedBytes.Set(allocated);
+    }
+    void AddToStatistics(size_t size, size_t overhead)
+    {
+        AddToStatistics(size);
+        m_OverheadBytes.Add(overhead);
+    }
+    void RemoveFromStatistics(size_t size)
+    {
+        m_AllocatedBytes.Subtract(size);
+        m_NumAllocations.Subtract(1);
+    }
+    void RemoveFromStatistics(size_t size, size_t overhead)
+    {
+        RemoveFromStatistics(size);
+        m_OverheadBytes.Subtract(overhead);
+    }
 
     const char* m_Name;
     int m_AllocatorIdentifier;

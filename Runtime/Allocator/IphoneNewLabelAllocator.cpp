@@ -59,13 +59,20 @@ void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, size_t alignme
 
 void IphoneNewLabelAllocator::Deallocate(void* ptr)
 {
-    if (ptr != nullptr && Unrecord(ptr))
-        std::free(ptr);
+    TryDeallocate(ptr);
+}
+
+bool IphoneNewLabelAllocator::TryDeallocate(void* ptr)
+{
+    if (ptr == nullptr || !Unrecord(ptr))
+        return false;
+    std::free(ptr);
+    return true;
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* ptr) const
 {
-    Mutex::AutoLock lock(m_Mutex);
+    AllocatorLock::AutoLock lock(m_Lock);
     return m_Bitmap.Contains(ptr);
 }
 
@@ -77,7 +84,7 @@ size_t IphoneNewLabelAllocator::GetSystemBlockSize(const void* ptr) const
 void* IphoneNewLabelAllocator::Record(void* block)
 {
     size_t nodeBytes = 0;
-    Mutex::AutoLock lock(m_Mutex);
+    AllocatorLock::AutoLock lock(m_Lock);
     m_Bitmap.Insert(block, nodeBytes); // an unrecorded block is only leaked when freed, never misfreed
     return block;
 }
@@ -85,6 +92,6 @@ void* IphoneNewLabelAllocator::Record(void* block)
 bool IphoneNewLabelAllocator::Unrecord(const void* ptr)
 {
     size_t nodeBytes = 0;
-    Mutex::AutoLock lock(m_Mutex);
+    AllocatorLock::AutoLock lock(m_Lock);
     return m_Bitmap.Erase(ptr, nodeBytes);
 }

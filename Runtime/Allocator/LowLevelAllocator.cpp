@@ -55,10 +55,3 @@ void LowLevelAllocator::Free(void* ptr)
     if (ptr != nullptr)
         std::free(RawFromUser(ptr));
 }
-
-size_t LowLevelAllocator::GetSize(const void* ptr)
-{
-    size_t size;
-    std::memcpy(&size, RawFromUser(ptr), sizeof(size));
-    return size;
-}

@@ -12,7 +12,6 @@ public:
     static void* Calloc(size_t count, size_t size);
     static void* Realloc(void* ptr, size_t size);
     static void Free(void* ptr);
-    static size_t GetSize(const void* ptr);
 
     static constexpr size_t kHeaderSize = 16;
 };

@@ -16,6 +16,13 @@
 #include "Runtime/Utilities/Log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#define TAMSO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAMSO_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(TAMSO_LEAK_CHECKED)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -68,17 +75,21 @@ void LeaveUnclaimed(void* ptr, bool active)
         LogStringToConsole(message, 0, __FILE__, __LINE__, kMemoryFailure);
         return;
     }
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAMSO_LEAK_CHECKED)
     __lsan_ignore_object(ptr);
 #endif
 }
 }
 
+[[gnu::noinline, gnu::cold]] MemoryManager& CreateMemoryManager()
+{
+    s_MemoryManager = ArenaNew<MemoryManager>();
+    return *s_MemoryManager;
+}
+
 MemoryManager& GetMemoryManager()
 {
-    if (s_MemoryManager == nullptr)
-        s_MemoryManager = ArenaNew<MemoryManager>();
-    return *s_MemoryManager;
+    return s_MemoryManager != nullptr ? *s_MemoryManager : CreateMemoryManager();
 }
 
 MemoryManager::MemoryManager()
@@ -146,20 +157,9 @@ void MemoryManager::Deallocate(void* ptr, MemLabelId label)
         return;
     if (AreAllocatorsActive())
     {
-        if (label == kMemTempAlloc)
-        {
-            if (m_TempAllocator->TryDeallocate(ptr))
-                return;
-        }
-        else
-        {
-            BaseAllocator* allocator = RouteFor(label);
-            if (allocator->Contains(ptr))
-            {
-                allocator->Deallocate(ptr);
-                return;
-            }
-        }
+        const bool freed = label == kMemTempAlloc ? m_TempAllocator->TryDeallocate(ptr) : RouteFor(label)->TryDeallocate(ptr);
+        if (freed)
+            return;
     }
     FreeWithoutLabel(ptr);
 }
@@ -168,9 +168,12 @@ void MemoryManager::FreeWithoutLabel(void* ptr)
 {
     if (ptr == nullptr)
         return;
-    if (BaseAllocator* owner = FindOwner(ptr))
-        owner->Deallocate(ptr);
-    else
+    if (m_TempAllocator != nullptr && m_TempAllocator->TryDeallocate(ptr))
+        return;
+    for (int i = 0; i < m_AllocatorCount; ++i)
+        if (m_Allocators[i]->IsAssigned() && m_Allocators[i]->TryDeallocate(ptr))
+            return;
+    if (!m_FallbackAllocator->TryDeallocate(ptr))
         LeaveUnclaimed(ptr, AreAllocatorsActive());
 }
 

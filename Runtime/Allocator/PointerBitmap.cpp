@@ -4,13 +4,15 @@
 
 namespace
 {
-// Five inner levels over address bits 63..13, then the leaf: eight 64-bit words indexed by
-// bits 12..10, the bit by bits 9..4. Word 0 of every node counts its live children (or bits).
-constexpr int kLevelCount = 6;
+// Four small inner levels over address bits 63..32, three over bits 31..13, then the leaf:
+// eight 64-bit words indexed by bits 12..10, the bit by bits 9..4. Word 0 of every node counts
+// its live children (or bits). Small nodes keep making and releasing them cheap.
+constexpr int kLevelCount = 8;
 constexpr int kLeaf = kLevelCount - 1;
-constexpr unsigned kShift[kLevelCount] = {48, 32, 25, 18, 13, 10};
-constexpr unsigned kBits[kLevelCount] = {16, 16, 7, 7, 5, 3};
+constexpr unsigned kShift[kLevelCount] = {56, 48, 40, 32, 25, 18, 13, 10};
+constexpr unsigned kBits[kLevelCount] = {8, 8, 8, 8, 7, 7, 5, 3};
 constexpr uintptr_t kGranuleMask = 15;
+constexpr unsigned kLeafKeyShift = 13;
 
 constexpr size_t Entries(int level)
 {
@@ -74,6 +76,16 @@ bool PointerBitmap::Insert(const void* ptr, size_t& nodeBytes)
     const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     if ((address & kGranuleMask) != 0)
         return false;
+    if (uintptr_t* leaf = CachedLeaf(address))
+    {
+        uintptr_t& word = leaf[IndexAt(address, kLeaf)];
+        if ((word & BitOf(address)) == 0)
+        {
+            word |= BitOf(address);
+            ++leaf[0];
+        }
+        return true;
+    }
     uintptr_t* path[kLevelCount];
     const int existing = FindPath(m_Root, address, path);
     for (int level = existing; level < kLevelCount; ++level)
@@ -103,6 +115,8 @@ bool PointerBitmap::Insert(const void* ptr, size_t& nodeBytes)
         word |= BitOf(address);
         ++path[kLeaf][0];
     }
+    m_CachedKey = address >> kLeafKeyShift;
+    m_CachedLeaf = path[kLeaf];
     return true;
 }
 
@@ -112,6 +126,15 @@ bool PointerBitmap::Erase(const void* ptr, size_t& nodeBytes)
     const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     if ((address & kGranuleMask) != 0)
         return false;
+    if (uintptr_t* leaf = CachedLeaf(address); leaf != nullptr && leaf[0] > 1)
+    {
+        uintptr_t& word = leaf[IndexAt(address, kLeaf)];
+        if ((word & BitOf(address)) == 0)
+            return false;
+        word &= ~BitOf(address);
+        --leaf[0];
+        return true;
+    }
     uintptr_t* path[kLevelCount];
     if (FindPath(m_Root, address, path) != kLevelCount)
         return false;
@@ -120,6 +143,8 @@ bool PointerBitmap::Erase(const void* ptr, size_t& nodeBytes)
         return false;
     word &= ~BitOf(address);
     --path[kLeaf][0];
+    if (path[kLeaf][0] == 0 && m_CachedLeaf == path[kLeaf])
+        m_CachedLeaf = nullptr;
     for (int level = kLeaf; level >= 0 && path[level][0] == 0; --level)
     {
         LowLevelAllocator::Free(path[level]);
@@ -140,8 +165,22 @@ bool PointerBitmap::Contains(const void* ptr) const
     const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     if ((address & kGranuleMask) != 0)
         return false;
-    const uintptr_t* node = m_Root;
-    for (int level = 0; level < kLeaf && node != nullptr; ++level)
-        node = Child(node, address, level);
-    return node != nullptr && (node[IndexAt(address, kLeaf)] & BitOf(address)) != 0;
+    const uintptr_t* leaf = CachedLeaf(address);
+    if (leaf == nullptr)
+    {
+        uintptr_t* node = m_Root;
+        for (int level = 0; level < kLeaf && node != nullptr; ++level)
+            node = Child(node, address, level);
+        if (node == nullptr)
+            return false;
+        m_CachedKey = address >> kLeafKeyShift;
+        m_CachedLeaf = node;
+        leaf = node;
+    }
+    return (leaf[IndexAt(address, kLeaf)] & BitOf(address)) != 0;
+}
+
+uintptr_t* PointerBitmap::CachedLeaf(uintptr_t address) const
+{
+    return m_CachedLeaf != nullptr && m_CachedKey == address >> kLeafKeyShift ? m_CachedLeaf : nullptr;
 }

@@ -22,5 +22,10 @@ public:
     bool Contains(const void* ptr) const;
 
 private:
+    // The leaf of the last lookup: neighbouring blocks mostly share one.
+    uintptr_t* CachedLeaf(uintptr_t address) const;
+
     uintptr_t* m_Root = nullptr;
+    mutable uintptr_t m_CachedKey = 0;
+    mutable uintptr_t* m_CachedLeaf = nullptr;
 };

@@ -8,3 +8,7 @@ target_sources(TamsoCore PRIVATE ${sources})
 add_library(TamsoGlobalNewDelete OBJECT ${CMAKE_CURRENT_LIST_DIR}/GlobalNewDelete.cpp)
 target_include_directories(TamsoGlobalNewDelete PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(TamsoCore INTERFACE TamsoGlobalNewDelete $<TARGET_OBJECTS:TamsoGlobalNewDelete>)
+
+# The engine core is linked statically: nothing interposes its functions, so the compiler may
+# inline across them although the code is position independent.
+target_compile_options(TamsoCore PRIVATE -fno-semantic-interposition)

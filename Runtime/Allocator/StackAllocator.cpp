@@ -64,7 +64,7 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
     char* const user = space + HeaderSpace(alignment);
     *HeaderOf(user) = Header{size << 1, m_Newest, space};
     m_Newest = user;
-    AddToStatistics(size, 0);
+    AddToStatistics(size);
     return user;
 }
 
@@ -74,7 +74,7 @@ void StackAllocator::Deallocate(void* ptr)
         return;
     Header* const header = HeaderOf(ptr);
     if ((header->sizeAndFreed & 1) == 0)
-        RemoveFromStatistics(header->sizeAndFreed >> 1, 0);
+        RemoveFromStatistics(header->sizeAndFreed >> 1);
     if (ptr != m_Newest)
     {
         header->sizeAndFreed |= 1;
@@ -100,9 +100,9 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
     const bool fits = size < static_cast<size_t>(m_Block + m_BlockSize - (alignedTop - oldSize));
     if (aligned && mayResize && fits)
     {
-        RemoveFromStatistics(oldSize, 0);
+        RemoveFromStatistics(oldSize);
         header->sizeAndFreed = (size << 1) | (header->sizeAndFreed & 1);
-        AddToStatistics(size, 0);
+        AddToStatistics(size);
         return user;
     }
     void* moved = Allocate(size, alignment);
@@ -111,11 +111,6 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
     std::memcpy(moved, user, std::min(oldSize, size));
     Deallocate(user);
     return moved;
-}
-
-bool StackAllocator::Contains(const void* ptr) const
-{
-    return ptr == m_Newest ? ptr != nullptr : ContainsSlow(ptr);
 }
 
 bool StackAllocator::ContainsSlow(const void* ptr) const
@@ -170,8 +165,8 @@ void* StackAllocator::ReallocateOverflow(char* ptr, size_t size, size_t alignmen
     if (headerSpace != oldHeaderSpace)
         std::memmove(user, space + oldHeaderSpace, kept);
     *HeaderOf(user) = Header{(size << 1) | (saved.sizeAndFreed & 1), saved.previous, space};
-    RemoveFromStatistics(oldSize, 0);
-    AddToStatistics(size, 0);
+    RemoveFromStatistics(oldSize);
+    AddToStatistics(size);
     if (ptr == m_Newest)
         m_Newest = user;
     else

@@ -15,7 +15,7 @@ public:
     void* Allocate(size_t size, size_t alignment) override;
     void* Reallocate(void* ptr, size_t size, size_t alignment) override;
     void Deallocate(void* ptr) override;
-    bool Contains(const void* ptr) const override;
+    bool Contains(const void* ptr) const override { return ptr == m_Newest ? ptr != nullptr : ContainsSlow(ptr); }
     size_t GetAllocatorSizeTotalUsed() const override;
     size_t GetPtrSize(const void* ptr) const override { return SizeOf(ptr); }
 

@@ -10,7 +10,7 @@ std::atomic<int> s_InstanceCount{0};
 }
 
 template<class ThreadAllocator>
-thread_local ThreadAllocator* TLSAllocator<ThreadAllocator>::s_ThreadAllocator = nullptr;
+constinit thread_local ThreadAllocator* TLSAllocator<ThreadAllocator>::s_ThreadAllocator = nullptr;
 
 template<class ThreadAllocator>
 TLSAllocator<ThreadAllocator>::TLSAllocator(const char* name) : BaseAllocator(name)
@@ -23,19 +23,6 @@ template<class ThreadAllocator>
 TLSAllocator<ThreadAllocator>::~TLSAllocator()
 {
     s_InstanceCount.fetch_sub(1);
-}
-
-template<class ThreadAllocator>
-ThreadAllocator* TLSAllocator<ThreadAllocator>::GetThreadAllocator() const
-{
-    return s_ThreadAllocator;
-}
-
-template<class ThreadAllocator>
-void* TLSAllocator<ThreadAllocator>::Allocate(size_t size, size_t alignment)
-{
-    ThreadAllocator* allocator = s_ThreadAllocator;
-    return allocator != nullptr ? allocator->Allocate(size, alignment) : nullptr;
 }
 
 template<class ThreadAllocator>
@@ -59,16 +46,6 @@ bool TLSAllocator<ThreadAllocator>::Contains(const void* ptr) const
 {
     const ThreadAllocator* allocator = s_ThreadAllocator;
     return allocator != nullptr && allocator->Contains(ptr);
-}
-
-template<class ThreadAllocator>
-bool TLSAllocator<ThreadAllocator>::TryDeallocate(void* ptr)
-{
-    ThreadAllocator* allocator = s_ThreadAllocator;
-    if (allocator == nullptr || !allocator->Contains(ptr))
-        return false;
-    allocator->Deallocate(ptr);
-    return true;
 }
 
 template<class ThreadAllocator>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Threads/Mutex.h"
 
@@ -15,7 +13,11 @@ public:
     explicit TLSAllocator(const char* name);
     ~TLSAllocator() override;
 
-    void* Allocate(size_t size, size_t alignment) override;
+    void* Allocate(size_t size, size_t alignment) override
+    {
+        ThreadAllocator* allocator = s_ThreadAllocator;
+        return allocator != nullptr ? allocator->Allocate(size, alignment) : nullptr;
+    }
     // Null when the block is not the calling thread's.
     void* Reallocate(void* ptr, size_t size, size_t alignment) override;
     void Deallocate(void* ptr) override;
@@ -33,8 +35,15 @@ public:
     void ThreadCleanup() override;
 
     // Frees the block when the calling thread's allocator holds it.
-    bool TryDeallocate(void* ptr);
-    ThreadAllocator* GetThreadAllocator() const;
+    bool TryDeallocate(void* ptr) override
+    {
+        ThreadAllocator* allocator = s_ThreadAllocator;
+        if (allocator == nullptr || !allocator->Contains(ptr))
+            return false;
+        allocator->Deallocate(ptr);
+        return true;
+    }
+    ThreadAllocator* GetThreadAllocator() const { return s_ThreadAllocator; }
 
     static constexpr int kMaxThreads = 128;
 
@@ -42,7 +51,7 @@ private:
     template<class Sum>
     size_t SumOverThreads(Sum sum) const;
 
-    static thread_local ThreadAllocator* s_ThreadAllocator;
+    static constinit thread_local ThreadAllocator* s_ThreadAllocator;
 
     ThreadAllocator* m_ThreadAllocators[kMaxThreads] = {};
     mutable Mutex m_TableMutex;

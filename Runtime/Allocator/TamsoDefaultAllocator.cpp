@@ -27,7 +27,7 @@ void* TamsoDefaultAllocator<LLAllocator>::Allocate(size_t size, size_t alignment
     if (raw == nullptr)
         return nullptr;
     void* user = AllocationHeader::Write(raw, size, alignment);
-    Mutex::AutoLock lock(m_Mutex);
+    AllocatorLock::AutoLock lock(m_Lock);
     Record(user, size);
     return user;
 }
@@ -38,7 +38,7 @@ void* TamsoDefaultAllocator<LLAllocator>::Reallocate(void* ptr, size_t size, siz
     if (ptr == nullptr)
         return Allocate(size, alignment);
     {
-        Mutex::AutoLock lock(m_Mutex);
+        AllocatorLock::AutoLock lock(m_Lock);
         if (!Unrecord(ptr))
             return nullptr;
     }
@@ -48,7 +48,7 @@ void* TamsoDefaultAllocator<LLAllocator>::Reallocate(void* ptr, size_t size, siz
     char* raw = rawSize != 0 ? static_cast<char*>(LLAllocator::Realloc(AllocationHeader::Raw(ptr), rawSize)) : nullptr;
     if (raw == nullptr)
     {
-        Mutex::AutoLock lock(m_Mutex);
+        AllocatorLock::AutoLock lock(m_Lock);
         Record(ptr, oldSize);
         return nullptr;
     }
@@ -59,7 +59,7 @@ void* TamsoDefaultAllocator<LLAllocator>::Reallocate(void* ptr, size_t size, siz
         std::memmove(raw + padding + offset, raw + oldPadding + offset, std::min(oldSize, size));
     }
     void* user = AllocationHeader::Write(raw, size, alignment);
-    Mutex::AutoLock lock(m_Mutex);
+    AllocatorLock::AutoLock lock(m_Lock);
     Record(user, size);
     return user;
 }
@@ -67,20 +67,27 @@ void* TamsoDefaultAllocator<LLAllocator>::Reallocate(void* ptr, size_t size, siz
 template<class LLAllocator>
 void TamsoDefaultAllocator<LLAllocator>::Deallocate(void* ptr)
 {
+    TryDeallocate(ptr);
+}
+
+template<class LLAllocator>
+bool TamsoDefaultAllocator<LLAllocator>::TryDeallocate(void* ptr)
+{
     if (ptr == nullptr)
-        return;
+        return false;
     {
-        Mutex::AutoLock lock(m_Mutex);
+        AllocatorLock::AutoLock lock(m_Lock);
         if (!Unrecord(ptr))
-            return;
+            return false;
     }
     LLAllocator::Free(AllocationHeader::Raw(ptr));
+    return true;
 }
 
 template<class LLAllocator>
 bool TamsoDefaultAllocator<LLAllocator>::Contains(const void* ptr) const
 {
-    Mutex::AutoLock lock(m_Mutex);
+    AllocatorLock::AutoLock lock(m_Lock);
     return m_Bitmap.Contains(ptr);
 }
 

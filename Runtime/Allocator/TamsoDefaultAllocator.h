@@ -2,7 +2,7 @@
 
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/PointerBitmap.h"
-#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Allocator/AllocatorLock.h"
 
 // The general heap allocator of most labels: blocks come from the low-level allocator with the
 // size header in front, and every live user pointer is recorded in a pointer bitmap, so that
@@ -17,6 +17,7 @@ public:
     void* Reallocate(void* ptr, size_t size, size_t alignment) override;
     void Deallocate(void* ptr) override;
     bool Contains(const void* ptr) const override;
+    bool TryDeallocate(void* ptr) override;
     size_t GetPtrSize(const void* ptr) const override;
     const void* GetTrackedBlock(const void* ptr) const override { return ptr; }
 
@@ -28,7 +29,7 @@ private:
     bool Unrecord(const void* user);
 
     PointerBitmap m_Bitmap;
-    mutable Mutex m_Mutex;
+    mutable AllocatorLock m_Lock;
 };
 
 class LowLevelAllocator;

@@ -1,5 +1,6 @@
 #include "Runtime/Utilities/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -7,11 +8,12 @@
 
 namespace
 {
-LogConsoleHook s_ConsoleHook = nullptr;
-LogCallback s_LogCallback = nullptr;
-bool s_LogCallbackThreadSafe = false;
-LogPreprocessHook s_PreprocessHook = nullptr;
-DomainReloadHook s_DomainReloadHook = nullptr;
+// Hooks are set on the main thread and read by any thread that logs.
+std::atomic<LogConsoleHook> s_ConsoleHook{nullptr};
+std::atomic<LogCallback> s_LogCallback{nullptr};
+std::atomic<bool> s_LogCallbackThreadSafe{false};
+std::atomic<LogPreprocessHook> s_PreprocessHook{nullptr};
+std::atomic<DomainReloadHook> s_DomainReloadHook{nullptr};
 thread_local bool t_InsideLog = false;
 
 void WriteConsole(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -56,16 +58,17 @@ int LogStringToConsole(const char* message, int errorNumber, const char* file, i
     std::string stackTrace;
     std::string consoleStackTrace;
     std::string fileName = file != nullptr ? file : "";
-    if (s_PreprocessHook != nullptr)
-        s_PreprocessHook(message, stackTrace, consoleStackTrace, errorNumber, fileName, line, mode, instanceID);
+    if (const LogPreprocessHook preprocess = s_PreprocessHook.load(std::memory_order_acquire))
+        preprocess(message, stackTrace, consoleStackTrace, errorNumber, fileName, line, mode, instanceID);
 
     const LogType type = LogTypeForMode(mode);
     if (t_InsideLog)
         return 0;
     t_InsideLog = true;
 
-    if (s_LogCallback != nullptr && (s_LogCallbackThreadSafe || Thread::CurrentThreadIsMainThread()))
-        s_LogCallback(message, stackTrace, type);
+    const LogCallback callback = s_LogCallback.load(std::memory_order_acquire);
+    if (callback != nullptr && (s_LogCallbackThreadSafe.load(std::memory_order_acquire) || Thread::CurrentThreadIsMainThread()))
+        callback(message, stackTrace, type);
 
     std::string consoleText = message;
     consoleText += '\n';
@@ -94,11 +97,11 @@ int LogStringToConsole(const char* message, int errorNumber, const char* file, i
 
 void ConsoleVPrintf(int level, const char* format, va_list args)
 {
-    if (s_ConsoleHook != nullptr)
+    if (const LogConsoleHook hook = s_ConsoleHook.load(std::memory_order_acquire))
     {
         va_list copy;
         va_copy(copy, args);
-        const int handled = s_ConsoleHook(level, format, copy);
+        const int handled = hook(level, format, copy);
         va_end(copy);
         if (handled != 1)
             return;
@@ -139,20 +142,21 @@ void PrintConsoleLines(const char* text, int width)
     }
 }
 
-void SetLogConsoleHook(LogConsoleHook hook) { s_ConsoleHook = hook; }
+void SetLogConsoleHook(LogConsoleHook hook) { s_ConsoleHook.store(hook, std::memory_order_release); }
 
 void SetLogCallback(LogCallback callback, bool threadSafe)
 {
-    s_LogCallback = callback;
-    s_LogCallbackThreadSafe = threadSafe;
+    s_LogCallbackThreadSafe.store(threadSafe, std::memory_order_release);
+    s_LogCallback.store(callback, std::memory_order_release);
 }
 
-void SetLogPreprocessHook(LogPreprocessHook hook) { s_PreprocessHook = hook; }
-void SetDomainReloadHook(DomainReloadHook hook) { s_DomainReloadHook = hook; }
+void SetLogPreprocessHook(LogPreprocessHook hook) { s_PreprocessHook.store(hook, std::memory_order_release); }
+void SetDomainReloadHook(DomainReloadHook hook) { s_DomainReloadHook.store(hook, std::memory_order_release); }
 
 std::string GetConsoleLogPath() { return std::string(); }
 
 int CallDomainReloadHook(int value)
 {
-    return s_DomainReloadHook != nullptr ? s_DomainReloadHook(value) : value;
+    const DomainReloadHook hook = s_DomainReloadHook.load(std::memory_order_acquire);
+    return hook != nullptr ? hook(value) : value;
 }

@@ -40,6 +40,24 @@ TEST(LogEntry, WritesTheTwoLineForm)
     EXPECT_EQ(capture.Levels()[0], 0);
 }
 
+void RewritingPreprocess(const std::string&, std::string& stackTrace, std::string& consoleStackTrace, int, std::string& file,
+                         int& line, int, int)
+{
+    stackTrace = "full trace\n";
+    consoleStackTrace = "console trace\n";
+    file = "g.cpp";
+    line = 9;
+}
+
+TEST(LogEntry, PreprocessHookSuppliesTheStackTraceFileAndLine)
+{
+    LogCapture capture;
+    SetLogPreprocessHook(&RewritingPreprocess);
+    LogStringToConsole("m", 0, "f", 7, kError);
+    SetLogPreprocessHook(nullptr);
+    EXPECT_EQ(capture.Text(), "m\nconsole trace\n \n(Filename: g.cpp Line: 9)\n\n");
+}
+
 std::vector<std::pair<std::string, LogType>> s_Callbacks;
 
 void RecursiveCallback(const std::string& message, const std::string&, LogType type)
