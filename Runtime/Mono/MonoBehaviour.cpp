@@ -16,6 +16,7 @@
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -31,6 +32,12 @@ const int kDelayedStartMode = kDelayedCallFixedStep | kDelayedCallAfterUpdate | 
 void CallMethodByNameOnComponent(Object* component, const char* methodName)
 {
     static_cast<MonoBehaviour*>(component)->CallMethodByName(methodName);
+}
+
+int ExecutionOrderOfScript(Object& component)
+{
+    const MonoScript* script = static_cast<MonoBehaviour&>(component).GetScript();
+    return script != nullptr ? script->GetExecutionOrder() : 0;
 }
 }
 
@@ -75,11 +82,13 @@ void MonoBehaviour::InitializeClass()
     RegisterAllMessagesCallback(kClassID, &MonoBehaviour::HandleNotifyMessage, &MonoBehaviour::CanHandleNotifyMessage);
     RegisterFieldRenaming("GUISkin", "customStyles", "m_CustomStyles");
     SetScriptMethodByNameCall(&CallMethodByNameOnComponent);
+    AwakeAfterLoadQueue::SetScriptExecutionOrderFunction(&ExecutionOrderOfScript);
 }
 
 void MonoBehaviour::CleanupClass()
 {
     SetScriptMethodByNameCall(nullptr);
+    AwakeAfterLoadQueue::SetScriptExecutionOrderFunction(nullptr);
 }
 
 bool MonoBehaviour::SetScript(PPtr<MonoScript> script, ScriptingObjectPtr instance)
@@ -312,8 +321,7 @@ void MonoBehaviour::AddToManager()
 
 void MonoBehaviour::AddToBehaviourManagers()
 {
-    const MonoScript* script = m_Script;
-    const int executionOrder = script != nullptr ? script->GetExecutionOrder() : 0;
+    const int executionOrder = ExecutionOrderOfScript(*this);
     if (GetMethod(kUpdateSlot) != nullptr)
         GetBehaviourManager().AddBehaviour(m_UpdateNode, executionOrder);
     if (GetMethod(kFixedUpdateSlot) != nullptr)

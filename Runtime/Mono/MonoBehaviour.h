@@ -33,8 +33,8 @@ public:
     MonoBehaviour(MemLabelId label, ObjectCreationMode mode);
     ~MonoBehaviour() override;
 
-    // Class callbacks: the engine-message handler, the call by name of script invokes and the
-    // field renaming of older skins.
+    // Class callbacks: the engine-message handler, the call by name of script invokes, the
+    // scripts' execution order for loading and the field renaming of older skins.
     static void InitializeClass();
     static void CleanupClass();
 

@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "Script error: OnApplicationQuit\nThe message may not have any parameters.\nThe message will be ignored."},
         SignatureCase{"LevelWithTwoParameters", "OnLevelWasLoaded", false,
                       "Script error: OnLevelWasLoaded\nThe message must have 0 or 1 parameters.\nThe message will be ignored."},
-        SignatureCase{"Lifecycle", "OnDestroy", true, ""}));
+        SignatureCase{"Lifecycle", "OnDestroy", true, ""}),
+    [](const testing::TestParamInfo<SignatureCase>& info) { return info.param.className; });
 
 TEST_F(ScriptCache, ACoroutineStartTakesOnlyTheCoroutineSlot)
 {

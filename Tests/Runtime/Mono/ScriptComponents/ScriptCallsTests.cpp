@@ -41,6 +41,7 @@ protected:
 
 struct ArgumentCase
 {
+    const char* name;
     const char* method;
     std::function<MonoObject*()> argument;
     const char* trace;
@@ -58,13 +59,15 @@ TEST_P(ScriptCallArguments, TheArgumentReachesTheParameterConverted)
 
 INSTANTIATE_TEST_SUITE_P(
     Conversions, ScriptCallArguments,
-    testing::Values(ArgumentCase{"TakeFloat", [] { return ScriptTest::BoxInt(3); }, "TakeFloat 300;"},
-                    ArgumentCase{"TakeInt", [] { return ScriptTest::BoxFloat(2.75f); }, "TakeInt 2;"},
-                    ArgumentCase{"TakeDouble", [] { return ScriptTest::BoxFloat(1.5f); }, "TakeDouble 150;"},
-                    ArgumentCase{"TakeInt", [] { return ScriptTest::BoxInt(-7); }, "TakeInt -7;"},
-                    ArgumentCase{"TakeString", [] { return reinterpret_cast<MonoObject*>(ScriptTest::String("maze")); },
-                                 "TakeString maze;"},
-                    ArgumentCase{"NoArguments", [] { return ScriptTest::BoxInt(5); }, "NoArguments;"}));
+    testing::Values(ArgumentCase{"IntToFloat", "TakeFloat", [] { return ScriptTest::BoxInt(3); }, "TakeFloat 300;"},
+                    ArgumentCase{"FloatToIntTruncated", "TakeInt", [] { return ScriptTest::BoxFloat(2.75f); }, "TakeInt 2;"},
+                    ArgumentCase{"FloatToDouble", "TakeDouble", [] { return ScriptTest::BoxFloat(1.5f); }, "TakeDouble 150;"},
+                    ArgumentCase{"SameType", "TakeInt", [] { return ScriptTest::BoxInt(-7); }, "TakeInt -7;"},
+                    ArgumentCase{"String", "TakeString",
+                                 [] { return reinterpret_cast<MonoObject*>(ScriptTest::String("maze")); }, "TakeString maze;"},
+                    ArgumentCase{"IgnoredByParameterlessMethod", "NoArguments", [] { return ScriptTest::BoxInt(5); },
+                                 "NoArguments;"}),
+    [](const testing::TestParamInfo<ArgumentCase>& info) { return info.param.name; });
 
 TEST_F(ScriptCalls, AnObjectArgumentMustDeriveFromTheParameterClass)
 {
