@@ -75,3 +75,19 @@ namespace TamsoTests
         void OnDestroy() { Trace.Add("Thing.OnDestroy"); }
     }
 }
+
+namespace TamsoTests
+{
+    [TamsoEngine.RequireComponent(typeof(Receiver))]
+    public class NeedsReceiver : TamsoEngine.MonoBehaviour
+    {
+    }
+
+    public class Hooked : TamsoEngine.MonoBehaviour
+    {
+        void Start() { Trace.Add("Start"); }
+        void OnRenderObject() { Trace.Add("OnRenderObject"); }
+        void OnGUI() { }
+        void OnAudioFilterRead(float[] data, int channels) { }
+    }
+}
