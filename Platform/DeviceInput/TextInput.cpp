@@ -11,6 +11,16 @@ TextInputView::~TextInputView()
     ResignFirstResponder();
 }
 
+void TextInputView::SetText(const char* text)
+{
+    m_Text.assign(text != nullptr ? text : "");
+}
+
+void TextInputView::SetPlaceholder(const char* text)
+{
+    m_Placeholder.assign(text != nullptr ? text : "");
+}
+
 bool TextInputView::BecomeFirstResponder()
 {
     SystemKeyboard::SetFirstResponder(this);

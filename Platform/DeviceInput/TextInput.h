@@ -31,9 +31,10 @@ public:
     bool IsMultiline() const { return m_Multiline; }
     void SetDelegate(TextInputDelegate* delegate) { m_Delegate = delegate; }
     const EngineString& GetText() const { return m_Text; }
-    void SetText(const char* text) { m_Text = text != nullptr ? text : ""; }
+    // Null clears the text.
+    void SetText(const char* text);
     const EngineString& GetPlaceholder() const { return m_Placeholder; }
-    void SetPlaceholder(const char* text) { m_Placeholder = text != nullptr ? text : ""; }
+    void SetPlaceholder(const char* text);
 
     // Keyboard traits: keyboard type, autocorrection type, appearance and Return key type use
     // the system's numbers.
