@@ -84,7 +84,8 @@ void WaitForCoroutine(Coroutine& coroutine, Coroutine* other)
     }
     if (other->waiter != nullptr)
     {
-        TAMSO_LOG_ENTRY("Another coroutine is already waiting for this coroutine!\nCurrently only one coroutine can wait for another coroutine!",
+        TAMSO_LOG_ENTRY("Another coroutine is already waiting for this coroutine!\nCurrently only one coroutine can wait for "
+                        "another coroutine!",
                         kLog, coroutine.behaviour->GetInstanceID());
         return;
     }

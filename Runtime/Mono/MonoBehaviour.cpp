@@ -402,7 +402,8 @@ void MonoBehaviour::WillDestroyComponent()
 {
     if (m_IsDestroying)
     {
-        ErrorStringWithID("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour", GetInstanceID());
+        ErrorStringWithID("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour",
+                          GetInstanceID());
         return;
     }
     m_IsDestroying = true;

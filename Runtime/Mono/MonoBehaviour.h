@@ -85,7 +85,8 @@ public:
     bool CallMethodByName(const char* name);
     // The method with the one optional argument of a message sent by name, converted to its
     // parameter type; the exception goes to the out parameter.
-    ScriptingObjectPtr CallMethodWithArgument(ScriptingMethod* method, ScriptingObjectPtr argument, ScriptingObjectPtr* exception);
+    ScriptingObjectPtr CallMethodWithArgument(ScriptingMethod* method, ScriptingObjectPtr argument,
+                                              ScriptingObjectPtr* exception);
     // The same, logging an exception; a returned enumerator starts a coroutine.
     Coroutine* InvokeMethodOrCoroutine(ScriptingMethod* method, ScriptingObjectPtr argument);
     // Update, LateUpdate or FixedUpdate after the deferred Start.

@@ -134,10 +134,12 @@ void AddMessageArgument(ScriptingInvocation& invocation, const MessageData& data
         invocation.arguments.AddObject(data.scriptingObject);
         break;
     case kMessageParamCollision:
-        invocation.arguments.AddObject(hooks.convertCollision != nullptr ? hooks.convertCollision(data.GetPointer<void>()) : nullptr);
+        invocation.arguments.AddObject(hooks.convertCollision != nullptr ? hooks.convertCollision(data.GetPointer<void>())
+                                                                         : nullptr);
         break;
     case kMessageParamCollision2D:
-        invocation.arguments.AddObject(hooks.convertCollision2D != nullptr ? hooks.convertCollision2D(data.GetPointer<void>()) : nullptr);
+        invocation.arguments.AddObject(hooks.convertCollision2D != nullptr ? hooks.convertCollision2D(data.GetPointer<void>())
+                                                                           : nullptr);
         break;
     default:
         invocation.arguments.AddObject(GetOrCreateScriptingWrapper(data.GetPointer<Object>()));
@@ -264,7 +266,8 @@ void MonoBehaviour::HandleNotifyMessage(Object* component, int messageIndex, Mes
     ScriptingMethod* method = behaviour.GetMethod(kScriptMethodSlotCount + messageIndex);
     if (behaviour.GetInstance() == nullptr || method == nullptr)
         return;
-    if (!behaviour.GetEnabled() && (GetMessageHandler().GetMessageIdentifier(messageIndex).options & kMessageOptionSkipDisabled) != 0)
+    if (!behaviour.GetEnabled() &&
+        (GetMessageHandler().GetMessageIdentifier(messageIndex).options & kMessageOptionSkipDisabled) != 0)
         return;
     if (!ManagedArgumentFits(method, data, behaviour))
         return;

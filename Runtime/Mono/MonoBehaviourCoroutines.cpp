@@ -18,7 +18,8 @@ bool IsActiveGameObject(const Tamso::GameObject* gameObject)
 bool DownloadPollHasMethodName(void* checkUserData, void* name)
 {
     const CoroutineWaitServices& services = GetCoroutineWaitServices();
-    return services.coroutineOfDownloadCheck != nullptr && CoroutineHasMethodName(services.coroutineOfDownloadCheck(checkUserData), name);
+    return services.coroutineOfDownloadCheck != nullptr &&
+           CoroutineHasMethodName(services.coroutineOfDownloadCheck(checkUserData), name);
 }
 }
 
@@ -34,7 +35,9 @@ ScriptingObjectPtr MonoBehaviour::StartCoroutineFromEnumerator(ScriptingObjectPt
 {
     if (!IsActiveGameObject(GetGameObject()))
     {
-        ErrorStringWithID(FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName()).c_str(), GetInstanceID());
+        ErrorStringWithID(
+            FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName()).c_str(),
+            GetInstanceID());
         return nullptr;
     }
     return CreateManagedCoroutine(CreateCoroutine(*this, enumerator, nullptr));
@@ -69,7 +72,8 @@ void MonoBehaviour::StopCoroutineByName(const char* name)
     if (DelayedFunction* downloadCheck = GetCoroutineWaitServices().downloadCheck)
         CancelScriptDelayedCalls(GetInstanceID(), downloadCheck, &DownloadPollHasMethodName, userData);
 
-    for (ListNode<Coroutine>* node = m_ActiveCoroutines.End()->GetPrev(); node != m_ActiveCoroutines.End(); node = node->GetPrev())
+    for (ListNode<Coroutine>* node = m_ActiveCoroutines.End()->GetPrev(); node != m_ActiveCoroutines.End();
+         node = node->GetPrev())
     {
         if (CoroutineHasMethodName(node->GetOwner(), userData))
         {

@@ -1,5 +1,7 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 
+#include <initializer_list>
+
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -88,29 +90,21 @@ bool ReturnsEnumerator(const ScriptingMethod* method, const CommonScriptingClass
 ScriptingMethod* CheckedSlotMethod(int slot, ScriptingMethod* method, const MonoScriptCache& cache,
                                    const CommonScriptingClasses& common, const ScriptCheckContext& context)
 {
+    const auto checked = [&](std::initializer_list<ScriptingClassPtr> expected, int count) {
+        return CheckScriptMethodSignature(method, cache.klass, expected.begin(), count, context.script, context.manager)
+                   ? method
+                   : nullptr;
+    };
     switch (slot)
     {
     case kRenderImageFilterSlot:
-    {
-        const ScriptingClassPtr expected[] = {common.renderTexture, common.renderTexture};
-        return CheckScriptMethodSignature(method, cache.klass, expected, 2, context.script, context.manager) ? method : nullptr;
-    }
+        return checked({common.renderTexture, common.renderTexture}, 2);
     case kSerializeNetworkViewSlot:
-    {
-        const ScriptingClassPtr expected[] = {common.bitStream, common.networkMessageInfo};
-        const int count = GetScriptingMethodParameterCount(method) == 1 ? 1 : 2;
-        return CheckScriptMethodSignature(method, cache.klass, expected, count, context.script, context.manager) ? method : nullptr;
-    }
+        return checked({common.bitStream, common.networkMessageInfo}, GetScriptingMethodParameterCount(method) == 1 ? 1 : 2);
     case kNetworkInstantiateSlot:
-    {
-        const ScriptingClassPtr expected[] = {common.networkMessageInfo};
-        return CheckScriptMethodSignature(method, cache.klass, expected, 1, context.script, context.manager) ? method : nullptr;
-    }
+        return checked({common.networkMessageInfo}, 1);
     case kAudioFilterReadSlot:
-    {
-        const ScriptingClassPtr expected[] = {common.floatSingleArray, common.int32};
-        return CheckScriptMethodSignature(method, cache.klass, expected, 2, context.script, context.manager) ? method : nullptr;
-    }
+        return checked({common.floatSingleArray, common.int32}, 2);
     default:
         break;
     }
@@ -131,7 +125,8 @@ ScriptingMethod* CheckedSlotMethod(int slot, ScriptingMethod* method, const Mono
     return nullptr;
 }
 
-bool MessageParameterAccepted(const ScriptingMethod* method, const MessageIdentifier& message, const CommonScriptingClasses& common)
+bool MessageParameterAccepted(const ScriptingMethod* method, const MessageIdentifier& message,
+                              const CommonScriptingClasses& common)
 {
     const ScriptingClassPtr parameter = GetScriptingMethodParameterClass(method, 0);
     const int typeCode = GetScriptingMethodParameterTypeCode(method, 0);

@@ -17,7 +17,8 @@ MonoScript* FindScript(const Predicate& matches)
     for (auto entry = scripts.begin(); entry != scripts.end();)
     {
         Object* object = PPtrToObject(entry->GetInstanceID());
-        MonoScript* script = object != nullptr && object->GetClassID() == ClassID(MonoScript) ? static_cast<MonoScript*>(object) : nullptr;
+        MonoScript* script =
+            object != nullptr && object->GetClassID() == ClassID(MonoScript) ? static_cast<MonoScript*>(object) : nullptr;
         if (script == nullptr)
         {
             entry = scripts.erase(entry);
@@ -33,13 +34,15 @@ MonoScript* FindScript(const Predicate& matches)
 
 MonoScript* FindScriptByClassName(const char* className)
 {
-    return FindScript([className](const MonoScript& script) { return std::strcmp(script.GetScriptClassName().c_str(), className) == 0; });
+    return FindScript(
+        [className](const MonoScript& script) { return std::strcmp(script.GetScriptClassName().c_str(), className) == 0; });
 }
 
 MonoScript* FindScriptByClassNamespaceAssembly(const char* className, const char* nameSpace, const char* assemblyName)
 {
     return FindScript([&](const MonoScript& script) {
-        return script.GetScriptClassName() == className && script.GetNameSpace() == nameSpace && script.GetAssemblyName() == assemblyName;
+        return script.GetScriptClassName() == className && script.GetNameSpace() == nameSpace &&
+               script.GetAssemblyName() == assemblyName;
     });
 }
 

@@ -41,7 +41,8 @@ int SpinnerCount(const char* field)
 {
     MonoClass* spinner = mono_class_from_name(GetMonoManager().GetScriptImage(MonoManager::kFirstScriptAssembly), "", "Spinner");
     int value = 0;
-    mono_field_static_get_value(mono_class_vtable(mono_domain_get(), spinner), mono_class_get_field_from_name(spinner, field), &value);
+    mono_field_static_get_value(mono_class_vtable(mono_domain_get(), spinner), mono_class_get_field_from_name(spinner, field),
+                                &value);
     return value;
 }
 

@@ -36,7 +36,10 @@ protected:
     }
 
     // The pending delayed calls of the coroutines' component.
-    bool HasContinuation() const { return m_Manager->HasDelayedCall(PPtr<Object>(m_Routines), &ContinueCoroutine, nullptr, nullptr); }
+    bool HasContinuation() const
+    {
+        return m_Manager->HasDelayedCall(PPtr<Object>(m_Routines), &ContinueCoroutine, nullptr, nullptr);
+    }
 
     // A managed object of the class whose first field holds the pointer.
     static MonoObject* ManagedWithPointer(ScriptingClassPtr klass, void* pointer)
@@ -175,7 +178,8 @@ TEST_F(Coroutines, DeactivatingTheGameObjectStopsItsCoroutinesForGood)
     LogCapture capture;
     m_Routines->GetGameObject()->SetActive(false);
     EXPECT_EQ(Start("NextFrame"), nullptr);
-    EXPECT_TRUE(capture.Contains("Coroutine 'NextFrame' couldn't be started because the the game object 'Routines' is inactive!"));
+    EXPECT_TRUE(
+        capture.Contains("Coroutine 'NextFrame' couldn't be started because the the game object 'Routines' is inactive!"));
 }
 
 TEST_F(Coroutines, StartingAnUnknownMethodIsRefused)
@@ -294,8 +298,9 @@ const CoroutineWaitServices kFakeServices = {
     [](void* download, DelayedFunction* continuation, Object* behaviour, void* coroutine, CleanupUserData* cleanup) {
         FakeDownload* fake = static_cast<FakeDownload*>(download);
         ++fake->references;
-        ScheduleDelayedCall(&CheckDownload, PPtr<Object>(behaviour), 0.0f, new DownloadPoll{fake, continuation, coroutine, cleanup}, -1.0f,
-                            &ReleasePoll, kDelayedCallAfterUpdate | kDelayedCallNextFrame);
+        ScheduleDelayedCall(&CheckDownload, PPtr<Object>(behaviour), 0.0f,
+                            new DownloadPoll{fake, continuation, coroutine, cleanup}, -1.0f, &ReleasePoll,
+                            kDelayedCallAfterUpdate | kDelayedCallNextFrame);
     },
     &CheckDownload,
     [](void* poll) { return static_cast<DownloadPoll*>(poll)->coroutine; }};

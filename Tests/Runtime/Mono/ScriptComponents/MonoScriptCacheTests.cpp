@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, ScriptCacheSignatures,
     testing::Values(
         SignatureCase{"UpdateCoroutine", "Update", false, "Script error (UpdateCoroutine): Update() can not be a coroutine."},
-        SignatureCase{"AwakeWithParameter", "Awake", false, "Script error (AwakeWithParameter): Awake() can not take parameters."},
+        SignatureCase{"AwakeWithParameter", "Awake", false,
+                      "Script error (AwakeWithParameter): Awake() can not take parameters."},
         SignatureCase{"AudioFilterMissingParameter", "OnAudioFilterRead", false,
                       "Script error (AudioFilterMissingParameter): OnAudioFilterRead.\nThe function must have exactly 2 "
                       "parameters.\nThe function will be ignored."},
@@ -86,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "Script error: OnTriggerEnter\nThis message parameter has to be of type: Collider\nThe message will be "
                       "ignored."},
         SignatureCase{"PauseWithBool", "OnApplicationPause", true, ""},
-        SignatureCase{"PauseWithInt", "OnApplicationPause", false,
-                      "Script error: OnApplicationPause\nThis message parameter has to be of type: \nThe message will be ignored."},
+        SignatureCase{
+            "PauseWithInt", "OnApplicationPause", false,
+            "Script error: OnApplicationPause\nThis message parameter has to be of type: \nThe message will be ignored."},
         SignatureCase{"JointBreakWithFloat", "OnJointBreak", true, ""},
         SignatureCase{"QuitWithParameter", "OnApplicationQuit", false,
                       "Script error: OnApplicationQuit\nThe message may not have any parameters.\nThe message will be ignored."},

@@ -4,11 +4,20 @@
 #include "Runtime/Mono/ScriptSetSearch.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/TransferTestHelpers.h"
 #include "ScriptComponentFixture.h"
-#include "SerializedBytes.h"
 
 namespace
 {
+// Length, bytes, then zeros up to a multiple of 4.
+void AppendAlignedString(std::vector<uint8_t>& bytes, const std::string& text)
+{
+    AppendInt(bytes, static_cast<int32_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    while (bytes.size() % 4 != 0)
+        bytes.push_back(0);
+}
+
 class ScriptAssets : public ScriptComponentTest
 {
 protected:
@@ -63,14 +72,14 @@ TEST_F(ScriptAssets, ATextAssetStoresItsTextThenItsPathEachPaddedTo4)
     AppendAlignedString(expected, "Level1");
     AppendAlignedString(expected, "hello");
     AppendAlignedString(expected, "Assets/Levels/Level1.xml");
-    const std::vector<uint8_t> written = WriteObjectBytes(asset);
+    const std::vector<uint8_t> written = WriteToBytes(asset);
     EXPECT_EQ(written, expected);
     // The five text bytes end at 21; three zeros pad to the path's length at 24.
     ASSERT_EQ(written.size(), 12u + 12u + 28u);
     EXPECT_EQ(std::vector<uint8_t>(written.begin() + 21, written.begin() + 25), (std::vector<uint8_t>{0, 0, 0, 24}));
 
     TextAsset& copy = Make<TextAsset>();
-    EXPECT_TRUE(ReadObjectBytes(copy, expected));
+    EXPECT_EQ(ReadFromBytes(copy, expected), expected.size());
     EXPECT_STREQ(copy.GetName(), "Level1");
     EXPECT_EQ(copy.GetScript(), "hello");
     EXPECT_EQ(copy.GetPathName(), "Assets/Levels/Level1.xml");
@@ -102,10 +111,10 @@ TEST_F(ScriptAssets, AScriptAssetStoresItsNamesWithoutTheText)
     AppendAlignedString(expected, "Maze");
     AppendAlignedString(expected, "Assembly-CSharp.dll");
     expected.push_back(0);
-    EXPECT_EQ(WriteObjectBytes(script), expected);
+    EXPECT_EQ(WriteToBytes(script), expected);
 
     MonoScript& copy = Make<MonoScript>();
-    EXPECT_TRUE(ReadObjectBytes(copy, expected));
+    EXPECT_EQ(ReadFromBytes(copy, expected), expected.size());
     EXPECT_EQ(copy.GetExecutionOrder(), -3);
     EXPECT_EQ(copy.GetScriptClassName(), "Ball");
     EXPECT_EQ(copy.GetScriptFullClassName(), "Maze.Ball");
@@ -187,10 +196,11 @@ TEST_F(ScriptAssets, AScriptComponentStoresItsScriptAndNameAfterTheBehaviourPart
     AppendInt(expected, script.GetInstanceID());
     AppendInt(expected, 0);
     AppendAlignedString(expected, "");
-    EXPECT_EQ(WriteObjectBytes(*component), expected);
+    EXPECT_EQ(WriteToBytes(*component), expected);
 
-    MonoBehaviour& read = *static_cast<MonoBehaviour*>(Object::Produce(ClassID(MonoBehaviour), 0, kMemBaseObject, kCreateObjectDefault));
-    EXPECT_TRUE(ReadObjectBytes(read, expected));
+    MonoBehaviour& read =
+        *static_cast<MonoBehaviour*>(Object::Produce(ClassID(MonoBehaviour), 0, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_EQ(ReadFromBytes(read, expected), expected.size());
     EXPECT_EQ(read.GetScript().GetInstanceID(), script.GetInstanceID());
     ASSERT_NE(read.GetInstance(), nullptr);
     EXPECT_EQ(read.GetClass(), script.GetScriptClass());

@@ -80,7 +80,8 @@ TEST_F(ScriptCalls, AnArgumentThatDoesNotConvertGoesThroughInvokeMember)
     LoggedEntries entries;
     Call("TakeFloat", reinterpret_cast<MonoObject*>(ScriptTest::String("seven")));
     EXPECT_EQ(TakeTrace(), "");
-    const std::vector<LoggedEntry> raised = entries.Matching("MissingMethodException: Method 'TamsoTests.Receiver.TakeFloat' not found.");
+    const std::vector<LoggedEntry> raised =
+        entries.Matching("MissingMethodException: Method 'TamsoTests.Receiver.TakeFloat' not found.");
     ASSERT_FALSE(raised.empty());
     EXPECT_EQ(raised[0].mode, kScriptExceptionMode);
     EXPECT_EQ(raised[0].instanceID, m_Receiver->GetInstanceID());

@@ -41,7 +41,8 @@ public:
         FinishMessageRegistration();
         SetCurrentDirectory(TAMSO_TEST_DATA_DIR);
 
-        MonoManager* manager = static_cast<MonoManager*>(Object::Produce(ClassID(MonoManager), 0, kMemManager, kCreateObjectDefault));
+        MonoManager* manager =
+            static_cast<MonoManager*>(Object::Produce(ClassID(MonoManager), 0, kMemManager, kCreateObjectDefault));
         ASSERT_NE(manager, nullptr);
         for (const char* name : {"TamsoEngine.dll", "Reserved.dll", "ScriptTests.dll"})
             manager->GetAssemblyNames().emplace_back(name);

@@ -64,7 +64,8 @@ void ScriptComponentTest::SetUp()
     s_Time = 0.0;
     s_Frame = 0;
     SetDelayedCallClock({[] { return s_Time; }, [] { return s_Frame; }});
-    m_Manager = static_cast<DelayedCallManager*>(Object::Produce(ClassID(DelayedCallManager), 0, kMemManager, kCreateObjectDefault));
+    m_Manager =
+        static_cast<DelayedCallManager*>(Object::Produce(ClassID(DelayedCallManager), 0, kMemManager, kCreateObjectDefault));
     SetManagerPtrInContext(kDelayedCallManagerSlot, m_Manager);
     InvokeTrace("Clear", nullptr);
 }
@@ -110,7 +111,8 @@ MonoBehaviour* ScriptComponentTest::AddScript(Tamso::GameObject& gameObject, con
 
 MonoBehaviour& ScriptComponentTest::MakeScriptableObject(const char* className)
 {
-    MonoBehaviour* object = static_cast<MonoBehaviour*>(Object::Produce(ClassID(MonoBehaviour), 0, kMemBaseObject, kCreateObjectDefault));
+    MonoBehaviour* object =
+        static_cast<MonoBehaviour*>(Object::Produce(ClassID(MonoBehaviour), 0, kMemBaseObject, kCreateObjectDefault));
     object->SetScript(PPtr<MonoScript>(&ScriptFor(className)));
     object->ResetAndAwake();
     return *object;

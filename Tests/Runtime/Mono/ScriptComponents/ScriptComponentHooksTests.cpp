@@ -79,7 +79,8 @@ TEST_F(ScriptComponentHooksTest, RequiredComponentsComeFromTheScriptsAttributes)
     ASSERT_NE(component, nullptr);
     ScriptingArrayPtr required = component->GetRequiredComponents();
     ASSERT_EQ(GetScriptingArraySize(required), 1);
-    EXPECT_EQ(GetScriptingObjectTypeClass(GetScriptingArrayObjectElement(required, 0)), AsScripting(ScriptTest::ScriptClass("Receiver")));
+    EXPECT_EQ(GetScriptingObjectTypeClass(GetScriptingArrayObjectElement(required, 0)),
+              AsScripting(ScriptTest::ScriptClass("Receiver")));
     EXPECT_EQ(GetRequiredComponentsOfScriptClass(AsScripting(ScriptTest::ScriptClass("Lifecycle"))), nullptr);
     // Adding the script brought the required script first.
     ASSERT_EQ(gameObject.GetComponentCount(), 3);

@@ -126,7 +126,8 @@ TEST_F(ScriptLifecycle, DestructionDisablesThenDestroysOnceAndRefusesASecondDest
 
     LogCapture capture;
     component->WillDestroyComponent();
-    EXPECT_TRUE(capture.Contains("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour"));
+    EXPECT_TRUE(
+        capture.Contains("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour"));
     EXPECT_EQ(TakeTrace(), "");
 }
 
@@ -160,7 +161,8 @@ TEST_F(ScriptLifecycle, MissingAndInvalidScriptsLeaveTheComponentWithoutInstance
     }
     LogCapture capture;
     component->SetScript(PPtr<MonoScript>(&ScriptFor("AbstractScript")));
-    EXPECT_TRUE(capture.Contains("The class in script file named 'AbstractScript' is abstract. The script class can't be abstract!"));
+    EXPECT_TRUE(
+        capture.Contains("The class in script file named 'AbstractScript' is abstract. The script class can't be abstract!"));
     EXPECT_EQ(component->GetInstance(), nullptr);
     component->AwakeAfterLoad(kDidLoadFromDisk);
     RunFrame();
