@@ -46,24 +46,28 @@ void AppendDerivedComponents(const GameObject& gameObject, int classID, dynamic_
 
 GameObject& CreateGameObject(const char* name, const char* component, ...)
 {
-    GameObject& gameObject = NewNamedGameObject(name, 0);
-    gameObject.Activate();
     va_list rest;
     va_start(rest, component);
-    AddComponentsByNameV(gameObject, component, rest);
+    GameObject& gameObject = CreateGameObjectV(name, true, 0, component, rest);
     va_end(rest);
     return gameObject;
 }
 
 GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, int hideFlags, const char* component, ...)
 {
+    va_list rest;
+    va_start(rest, component);
+    GameObject& gameObject = CreateGameObjectV(name, activate, hideFlags, component, rest);
+    va_end(rest);
+    return gameObject;
+}
+
+GameObject& CreateGameObjectV(const char* name, bool activate, int hideFlags, const char* component, va_list rest)
+{
     GameObject& gameObject = NewNamedGameObject(name, hideFlags);
     if (activate)
         gameObject.Activate();
-    va_list rest;
-    va_start(rest, component);
     AddComponentsByNameV(gameObject, component, rest);
-    va_end(rest);
     return gameObject;
 }
 

@@ -26,6 +26,8 @@ Tamso::GameObject& CreateGameObject(const char* name, const char* component, ...
 // The same with hide flags; it stays inactive unless activate is set.
 Tamso::GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, int hideFlags,
                                                  const char* component, ...);
+Tamso::GameObject& CreateGameObjectV(const char* name, bool activate, int hideFlags, const char* component,
+                                     va_list rest);
 // Adds by name first and then each further name up to the null; failures are logged.
 void AddComponentsByName(Tamso::GameObject& gameObject, const char* first, ...);
 void AddComponentsByNameV(Tamso::GameObject& gameObject, const char* first, va_list rest);
