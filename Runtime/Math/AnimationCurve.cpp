@@ -165,8 +165,8 @@ int AnimationCurveTpl<T>::AddKey(const Keyframe& key)
     return index;
 }
 
-template<class T>
-void AnimationCurveTpl<T>::RemoveKeys(int first, int last) requires std::is_same_v<T, float>
+template<>
+void AnimationCurveTpl<float>::RemoveKeys(int first, int last)
 {
     InvalidateCache();
     m_Curve.erase(m_Curve.begin() + first, m_Curve.begin() + last);
@@ -224,20 +224,20 @@ void AnimationCurveTpl<T>::SetPostInfinity(int managedWrapMode)
     InvalidateCache();
 }
 
-template<class T>
-int AnimationCurveTpl<T>::GetPreInfinity() const requires std::is_same_v<T, float>
+template<>
+int AnimationCurveTpl<float>::GetPreInfinity() const
 {
     return ToManagedWrapMode(m_PreInfinity);
 }
 
-template<class T>
-int AnimationCurveTpl<T>::GetPostInfinity() const requires std::is_same_v<T, float>
+template<>
+int AnimationCurveTpl<float>::GetPostInfinity() const
 {
     return ToManagedWrapMode(m_PostInfinity);
 }
 
-template<class T>
-void AnimationCurveTpl<T>::ScaleTime(float k) requires std::is_same_v<T, float>
+template<>
+void AnimationCurveTpl<float>::ScaleTime(float k)
 {
     for (Keyframe& key : m_Curve)
     {
@@ -344,8 +344,8 @@ float AnimationCurveTpl<T>::WrapTime(float t) const
     return first + length - std::fabs(x - 2.0f * length * std::floor(x / (2.0f * length)) - length);
 }
 
-template<class T>
-T AnimationCurveTpl<T>::EvaluateWithoutCache(float t) const requires std::is_same_v<T, float>
+template<>
+float AnimationCurveTpl<float>::EvaluateWithoutCache(float t) const
 {
     const float wrapped = WrapTime(t);
     int lhs;
@@ -375,8 +375,8 @@ T AnimationCurveTpl<T>::EvaluateWithoutCache(float t) const requires std::is_sam
     return h00 * left.value + h10 * m0 + h01 * right.value + h11 * m1;
 }
 
-template<class T>
-T AnimationCurveTpl<T>::Evaluate(float t) const requires std::is_same_v<T, float>
+template<>
+float AnimationCurveTpl<float>::Evaluate(float t) const
 {
     if (m_Cache.time <= t && t < m_Cache.timeEnd)
         return EvaluateCache(m_Cache, t);

@@ -91,7 +91,7 @@ public:
     explicit AnimationCurveTpl(MemLabelId label = kMemAnimation);
 
     // Before the first and after the last key the wrap modes decide; 0 without keys.
-    T Evaluate(float t) const requires std::is_same_v<T, float>;
+    T Evaluate(float t) const;
     // Clamped to the key range, without wrap modes. Needs at least one key (zero without).
     T EvaluateClamped(float t) const;
 
@@ -102,7 +102,7 @@ public:
     // The index of the inserted key, or -1 (nothing inserted) when a key has the same time.
     int AddKey(const Keyframe& key);
     // Removes the keys in [first, last).
-    void RemoveKeys(int first, int last) requires std::is_same_v<T, float>;
+    void RemoveKeys(int first, int last);
     int GetKeyCount() const { return static_cast<int>(m_Curve.size()); }
     const Keyframe& GetKey(int index) const { return m_Curve[index]; }
 
@@ -115,11 +115,11 @@ public:
     void SetPreInfinity(int managedWrapMode);
     void SetPostInfinity(int managedWrapMode);
     // Back in the managed numbering: loop 2, ping-pong 4, clamp 8.
-    int GetPreInfinity() const requires std::is_same_v<T, float>;
-    int GetPostInfinity() const requires std::is_same_v<T, float>;
+    int GetPreInfinity() const;
+    int GetPostInfinity() const;
 
     // Stretches time by k: key times times k, slopes divided by k.
-    void ScaleTime(float k) requires std::is_same_v<T, float>;
+    void ScaleTime(float k);
 
     static const char* GetTypeString() { return "AnimationCurve"; }
 
@@ -140,7 +140,7 @@ private:
 
     void FindIndexForSampling(const Cache& cache, float t, int& lhs, int& rhs) const;
     void CalculateCacheData(Cache& cache, int lhs, int rhs, float offset) const;
-    T EvaluateWithoutCache(float t) const requires std::is_same_v<T, float>;
+    T EvaluateWithoutCache(float t) const;
     float WrapTime(float t) const;
 
     mutable Cache m_Cache;
@@ -153,6 +153,20 @@ private:
 typedef AnimationCurveTpl<float> AnimationCurve;
 typedef AnimationCurveTpl<Vector3f> AnimationCurveVec3;
 typedef AnimationCurveTpl<Quaternionf> AnimationCurveQuat;
+
+// Members that exist only for float curves.
+template<>
+void AnimationCurveTpl<float>::RemoveKeys(int first, int last);
+template<>
+int AnimationCurveTpl<float>::GetPreInfinity() const;
+template<>
+int AnimationCurveTpl<float>::GetPostInfinity() const;
+template<>
+void AnimationCurveTpl<float>::ScaleTime(float k);
+template<>
+float AnimationCurveTpl<float>::EvaluateWithoutCache(float t) const;
+template<>
+float AnimationCurveTpl<float>::Evaluate(float t) const;
 
 extern template class AnimationCurveTpl<float>;
 extern template class AnimationCurveTpl<Vector3f>;
