@@ -86,7 +86,7 @@ public:
         return value >= 0 || Fail("unknown %s \"%s\"", what, TempString(word).c_str());
     }
 
-    // The rest of the line after one separating space, with \n and \\ unescaped.
+    // The rest of the line after one separating space, with \n, \r and \\ unescaped.
     bool Rest(EngineString& text, const char* what)
     {
         if (m_Position < m_Line.size())
@@ -102,9 +102,9 @@ public:
                 continue;
             }
             const char next = i + 1 < rest.size() ? rest[i + 1] : '\0';
-            if (next != 'n' && next != '\\')
+            if (next != 'n' && next != 'r' && next != '\\')
                 return Fail("bad escape in %s", what);
-            text += next == 'n' ? '\n' : '\\';
+            text += next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
             ++i;
         }
         return !text.empty() || Fail("missing %s", what);
@@ -273,6 +273,8 @@ void AppendText(EngineString& out, const EngineString& text)
     {
         if (c == '\n')
             out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
         else if (c == '\\')
             out += "\\\\";
         else

@@ -145,8 +145,6 @@ TEST_F(MotionSensorsTest, SamplesAddedOnAnotherThreadAreAllKept)
 
 TEST_F(MotionSensorsTest, TheGyroscopeIntervalIsClampedAndStoredOnlyWithAManager)
 {
-    SetGyroUpdateInterval(0.5f);
-    EXPECT_EQ(0.0f, GetGyroUpdateInterval());
     Start(60);
     SetGyroUpdateInterval(0.001f);
     EXPECT_EQ(0.016666668f, GetGyroUpdateInterval());
@@ -154,6 +152,9 @@ TEST_F(MotionSensorsTest, TheGyroscopeIntervalIsClampedAndStoredOnlyWithAManager
     EXPECT_EQ(1.0f, GetGyroUpdateInterval());
     EXPECT_FALSE(IsGyroAvailable());
     EXPECT_FALSE(IsGyroEnabled());
+    StopMotionSensors();
+    SetGyroUpdateInterval(0.5f);
+    EXPECT_EQ(1.0f, GetGyroUpdateInterval());
 }
 
 TEST_F(MotionSensorsTest, WithoutAGyroscopeThePollStoresZerosAndTheTurnedIdentity)

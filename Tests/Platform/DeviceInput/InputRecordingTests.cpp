@@ -61,7 +61,7 @@ RecordedInput EveryKind()
     events.push_back(Event(1.9, kRecordedPadDisconnect, 0, 5));
     events.push_back(Event(2.0, kRecordedLocation, 0, 0, 0, {51.477928, -0.001545, 46.5, 10.0, 15.0}));
     events.push_back(Event(2.0, kRecordedHeading, 0, 0, 0, {10.0, -1.0, 12.5, -3.25, 40.0}));
-    events.push_back(Event(3.0, kRecordedKeyboardText, 0, 0, 0, {}, " two lines\\\nand a backslash "));
+    events.push_back(Event(3.0, kRecordedKeyboardText, 0, 0, 0, {}, " two lines\\\nand a backslash\r "));
     events.push_back(Event(3.1, kRecordedKeyboardAction, kKeyboardReturn));
     events.push_back(Event(3.2, kRecordedKeyboardAction, kKeyboardDone));
     events.push_back(Event(3.3, kRecordedKeyboardAction, kKeyboardCancel));
