@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
@@ -10,6 +11,7 @@
 #include "Runtime/GfxDevice/ShaderStateValues.h"
 
 class RenderTexture;
+class ImageRef;
 struct SpriteRenderData;
 class GpuProgram;
 class GpuProgramParameters;
@@ -137,6 +139,24 @@ public:
     // Maps the texture ID to a GL texture made elsewhere.
     virtual void RegisterNativeTexture(TextureID texture, intptr_t glName);
     virtual void DeleteTexture(TextureID texture) = 0;
+
+    // ---- Texture upload and read-back ----
+    // Creates or replaces a 2D texture from a mip chain stored level after level: levels below
+    // the base level and levels larger than the maximum texture size are not uploaded, and
+    // compressed formats the GPU lacks are decoded first. Upload flags bit 0: a new texture.
+    virtual void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t dataSize, int width,
+                                 int height, int format, int mipCount, uint32_t uploadFlags, int baseMipLevel,
+                                 int usageMode, int colorSpace) = 0;
+    virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int mipLevel, int x,
+                                        int y, int width, int height, int format, int colorSpace) = 0;
+    // Six square faces of faceDataSize bytes each, back to back in the device's face order.
+    virtual void UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, size_t faceDataSize,
+                                   int faceSize, int format, int mipCount, uint32_t uploadFlags, int colorSpace) = 0;
+    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height,
+                                 int depth, int format, int mipCount, uint32_t uploadFlags) = 0;
+    // Reads a rectangle of the current target into the image at (destX, destY).
+    virtual bool ReadbackImage(const ImageRef& image, int x, int y, int width, int height, int destX, int destY) = 0;
+    // ---- end of texture upload ----
 
     virtual bool HandleInvalidState() { return true; }
     virtual void ResetDynamicResources() {}

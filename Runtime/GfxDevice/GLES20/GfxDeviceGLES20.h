@@ -124,6 +124,22 @@ public:
     void DeleteTexture(TextureID texture) override;
     uint32_t GetNativeTexture(TextureID texture) const override;
 
+    // ---- Texture upload and read-back (GfxDeviceGLES20TextureUpload.cpp) ----
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
+                         int format, int mipCount, uint32_t uploadFlags, int baseMipLevel, int usageMode,
+                         int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, size_t faceDataSize, int faceSize,
+                           int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    // Logs "3D textures are not supported by OpenGLES!".
+    void UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height, int depth,
+                         int format, int mipCount, uint32_t uploadFlags) override;
+    bool ReadbackImage(const ImageRef& image, int x, int y, int width, int height, int destX, int destY) override;
+    // Binds the texture (given a GL name when it has none) on unit 0 and leaves unit 0 selected.
+    void BindTextureForUpload(TextureID texture, int dimension);
+    // ---- end of texture upload ----
+
     void DisableLights(int startLight) override;
     void SetLight(int light, const VertexLightParams& params) override;
     void SetAmbient(const float ambient[4]) override;

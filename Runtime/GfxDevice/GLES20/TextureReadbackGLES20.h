@@ -1,0 +1,8 @@
+#pragma once
+
+class ImageRef;
+
+// Reads a width x height rectangle of the current framebuffer at (x, y) into the image at
+// (destX, destY). Only Alpha8, RGB24, RGBA32, ARGB32 and RGB565 images are taken, and the
+// rectangle must lie inside the image; otherwise false (logged), with nothing written.
+bool ReadbackImageGLES(const ImageRef& image, int x, int y, int width, int height, int destX, int destY);

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "LogCapture.h"
+#include "Platform/GLContext/HeadlessGLContext.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Image/ImageRef.h"
+#include "Runtime/Graphics/Image/ImageSizes.h"
+#include "Runtime/Graphics/Texture/DXTDecoder.h"
+#include "Runtime/Graphics/Texture/ETCDecoder.h"
+#include "Runtime/Graphics/TextureFormat.h"
+
+namespace
+{
+const int kSize = 8;
+typedef std::vector<uint8_t> Bytes;
+
+// Draws texture unit 0 over the whole target, one texel per pixel.
+class TexturedQuad
+{
+public:
+    TexturedQuad()
+    {
+        const char* vertex = "attribute vec2 position; varying vec2 uv;\n"
+                             "void main() { uv = position * 0.5 + 0.5; gl_Position = vec4(position, 0.0, 1.0); }\n";
+        const char* fragment = "precision mediump float; uniform sampler2D tex; varying vec2 uv;\n"
+                               "void main() { gl_FragColor = texture2D(tex, uv); }\n";
+        m_Program = glCreateProgram();
+        glAttachShader(m_Program, Compile(GL_VERTEX_SHADER, vertex));
+        glAttachShader(m_Program, Compile(GL_FRAGMENT_SHADER, fragment));
+        glBindAttribLocation(m_Program, 0, "position");
+        glLinkProgram(m_Program);
+    }
+
+    void Draw(GfxDeviceGLES20& device)
+    {
+        static const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        device.UseGLProgramCached(m_Program);
+        glUniform1i(glGetUniformLocation(m_Program, "tex"), 0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
+        glEnableVertexAttribArray(0);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisableVertexAttribArray(0);
+    }
+
+private:
+    static GLuint Compile(GLenum kind, const char* source)
+    {
+        const GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    }
+
+    GLuint m_Program = 0;
+};
+
+class MesaTextureTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_SavedCaps = GetGraphicsCaps();
+        ASSERT_TRUE(m_Context.Create(kSize, kSize));
+        LogCapture quiet;
+        device.reset(CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"}));
+        SetGfxDevice(device.get());
+        device->SetViewport(0, 0, kSize, kSize);
+        quad = std::make_unique<TexturedQuad>();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(GL_NO_ERROR, glGetError());
+        device->DeleteTexture(kTexture);
+        quad.reset();
+        SetGfxDevice(nullptr);
+        if (device)
+            TAMSO_DELETE(device.release(), kMemGfxDevice);
+        GetGraphicsCaps() = m_SavedCaps;
+    }
+
+    // The texture drawn 1:1 and read back as RGBA32.
+    Bytes DrawAndRead(bool mipMapped = false)
+    {
+        device->SetTextureParams(kTexture, kTexDim2D, 0, 1, 1, mipMapped);
+        quad->Draw(*device);
+        Bytes pixels(kSize * kSize * 4);
+        EXPECT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kSize, kSize, kSize * 4, pixels.data()), 0, 0,
+                                          kSize, kSize, 0, 0));
+        return pixels;
+    }
+
+    const TextureID kTexture = TextureID(900);
+    std::unique_ptr<GfxDeviceGLES20> device;
+    std::unique_ptr<TexturedQuad> quad;
+
+private:
+    HeadlessGLContext m_Context;
+    GraphicsCaps m_SavedCaps;
+};
+
+// Distinct values in every pixel and channel.
+Bytes PatternRGBA32()
+{
+    Bytes pixels(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+    {
+        for (int x = 0; x < kSize; ++x)
+        {
+            uint8_t* p = &pixels[(y * kSize + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 32 + 5);
+            p[1] = static_cast<uint8_t>(y * 32 + 9);
+            p[2] = static_cast<uint8_t>((x + y) * 15 + 3);
+            p[3] = static_cast<uint8_t>(255 - x * y * 4);
+        }
+    }
+    return pixels;
+}
+
+Bytes Convert(const Bytes& source, int fromFormat, int toFormat)
+{
+    Bytes out(static_cast<size_t>(CalculateImageSize(kSize, kSize, toFormat)));
+    BlitImage(ImageRef(toFormat, kSize, kSize, GetRowBytesFromWidthAndFormat(kSize, toFormat), out.data()),
+              ImageRef(fromFormat, kSize, kSize, GetRowBytesFromWidthAndFormat(kSize, fromFormat),
+                       const_cast<uint8_t*>(source.data())),
+              0);
+    return out;
+}
+
+// Deterministic block bytes: DXT colour endpoints ordered for the four-colour mode, ETC1 blocks
+// in individual mode.
+Bytes CompressedBlocks(int format)
+{
+    Bytes blocks(static_cast<size_t>(CalculateImageSize(kSize, kSize, format)));
+    uint32_t state = 12345;
+    for (uint8_t& byte : blocks)
+    {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(state >> 16);
+    }
+    const size_t blockBytes = format == kTexFormatDXT1 || format == kTexFormatETC_RGB4 ? 8 : 16;
+    for (size_t block = 0; block < blocks.size(); block += blockBytes)
+    {
+        if (format == kTexFormatETC_RGB4)
+        {
+            blocks[block + 3] &= ~0x02;
+            continue;
+        }
+        uint8_t* colors = &blocks[block + blockBytes - 8];
+        if (colors[1] < colors[3] || (colors[1] == colors[3] && colors[0] <= colors[2]))
+        {
+            std::swap(colors[0], colors[2]);
+            std::swap(colors[1], colors[3]);
+        }
+        if (colors[0] == colors[2] && colors[1] == colors[3])
+            colors[1] |= 0x80, colors[3] &= 0x7F;
+    }
+    return blocks;
+}
+
+Bytes DecodeOnCPU(int format, const Bytes& blocks)
+{
+    Bytes pixels(kSize * kSize * 4);
+    if (format == kTexFormatETC_RGB4)
+        EXPECT_TRUE(DecodeETC2RGB(pixels.data(), blocks.data(), blocks.size(), kSize, kSize));
+    else
+        EXPECT_TRUE(DecompressBlocks(format, kSize, kSize, blocks.data(), blocks.size(), kSize, kSize, pixels.data()));
+    return pixels;
+}
+
+void ExpectPixelsNear(const Bytes& expected, const Bytes& actual, int tolerance, int format)
+{
+    ASSERT_EQ(expected.size(), actual.size());
+    int worst = 0;
+    size_t worstAt = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const int difference = std::abs(expected[i] - actual[i]);
+        if (difference > worst)
+            worst = difference, worstAt = i;
+    }
+    EXPECT_LE(worst, tolerance) << "format " << format << " byte " << worstAt << " expected "
+                                << int(expected[worstAt]) << " read " << int(actual[worstAt]);
+}
+
+TEST_F(MesaTextureTest, EveryFormatReadsBackAsUploaded)
+{
+    struct Case
+    {
+        int format;
+        int tolerance;  // GL widens narrow channels by repeating bits, the blitter by zeros
+    };
+    const Case uncompressed[] = {{kTexFormatAlpha8, 0},   {kTexFormatARGB4444, 15}, {kTexFormatRGB24, 0},
+                                 {kTexFormatRGBA32, 0},   {kTexFormatARGB32, 0},    {kTexFormatRGB565, 7},
+                                 {kTexFormatRGBA4444, 15}, {kTexFormatBGRA32, 0}};
+    const Bytes pattern = PatternRGBA32();
+    for (const Case& c : uncompressed)
+    {
+        const Bytes data = Convert(pattern, kTexFormatRGBA32, c.format);
+        device->UploadTexture2D(kTexture, kTexDim2D, data.data(), data.size(), kSize, kSize, c.format, 1, 1, 0, 0, 0);
+        Bytes expected = Convert(data, c.format, kTexFormatRGBA32);
+        if (c.format == kTexFormatAlpha8)
+        {
+            for (size_t i = 0; i < expected.size(); i += 4)
+                expected[i] = expected[i + 1] = expected[i + 2] = 0;
+        }
+        ExpectPixelsNear(expected, DrawAndRead(), c.tolerance, c.format);
+    }
+}
+
+TEST_F(MesaTextureTest, CompressedFormatsReadBackAsTheirDecodedBlocks)
+{
+    // Taken by Mesa as they are, or decoded on the CPU when it lacks them.
+    for (const int format : {kTexFormatDXT1, kTexFormatDXT3, kTexFormatDXT5, kTexFormatETC_RGB4})
+    {
+        const Bytes blocks = CompressedBlocks(format);
+        LogCapture log;
+        device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kSize, kSize, format, 1, 1, 0, 0, 0);
+        EXPECT_EQ(GetGraphicsCaps().supportsTextureFormat[format] ? 0 : 1, log.Count("WARNING: ")) << format;
+        ExpectPixelsNear(DecodeOnCPU(format, blocks), DrawAndRead(), 2, format);
+    }
+}
+
+TEST_F(MesaTextureTest, FormatsWithoutADecoderBecomeTransparentBlack)
+{
+    ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[kTexFormatPVRTC_RGBA4]);
+    const Bytes blocks(static_cast<size_t>(CalculateImageSize(kSize, kSize, kTexFormatPVRTC_RGBA4)), 0x77);
+    LogCapture log;
+    device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kSize, kSize, kTexFormatPVRTC_RGBA4, 1,
+                            1, 0, 0, 0);
+    EXPECT_EQ(1, log.Count("WARNING: PVRTC texture format is not supported, decompressing texture\n"));
+    EXPECT_EQ(Bytes(kSize * kSize * 4, 0), DrawAndRead());
+}
+
+TEST_F(MesaTextureTest, SkippedLevelsLeaveAMipMapCompleteTexture)
+{
+    // 16 x 16 with three levels, the first skipped: GL has 8 x 8 and 4 x 4 only. A maximum
+    // level past them would leave the texture incomplete, and it would sample black.
+    const int sizes[] = {16, 8, 4};
+    Bytes chain;
+    for (int level = 0; level < 3; ++level)
+    {
+        const uint8_t value = static_cast<uint8_t>(60 * (level + 1));
+        for (int i = 0; i < sizes[level] * sizes[level]; ++i)
+            chain.insert(chain.end(), {value, 200, 30, 255});
+    }
+    device->UploadTexture2D(kTexture, kTexDim2D, chain.data(), chain.size(), 16, 16, kTexFormatRGBA32, 3, 1, 1, 0, 0);
+    const Bytes pixels = DrawAndRead(true);
+    EXPECT_EQ((Bytes{120, 200, 30, 255}), Bytes(pixels.begin(), pixels.begin() + 4));
+}
+
+TEST_F(MesaTextureTest, CubeFacesUploadWithoutErrors)
+{
+    const size_t faceBytes = static_cast<size_t>(CalculateFullMipChainSize(4, 4, kTexFormatRGBA32));
+    const Bytes faces(6 * faceBytes, 0x40);
+    device->UploadTextureCube(kTexture, faces.data(), faces.size(), faceBytes, 4, kTexFormatRGBA32,
+                              CalculateMipCount(4, 4, 1), 1, 0);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &bound);
+    EXPECT_EQ(static_cast<GLint>(device->GetNativeTexture(kTexture)), bound);
+}
+
+TEST_F(MesaTextureTest, ReadBackFillsOtherFormatsAndRectangles)
+{
+    const Bytes pattern = PatternRGBA32();
+    device->UploadTexture2D(kTexture, kTexDim2D, pattern.data(), pattern.size(), kSize, kSize, kTexFormatRGBA32, 1, 1,
+                            0, 0, 0);
+    const Bytes full = DrawAndRead();
+    ASSERT_EQ(pattern, full);
+
+    // Columns 2..5 of rows 1..3 into an RGB24 image 12 wide, at (3, 0).
+    Bytes rgb(12 * 3 * 3, 0xEE);
+    ASSERT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGB24, 12, 3, 36, rgb.data()), 2, 1, 4, 3, 3, 0));
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 12; ++column)
+        {
+            const uint8_t* got = &rgb[(row * 12 + column) * 3];
+            if (column < 3 || column >= 7)
+            {
+                EXPECT_EQ((Bytes{0xEE, 0xEE, 0xEE}), Bytes(got, got + 3)) << row << "," << column;
+                continue;
+            }
+            const uint8_t* want = &pattern[((row + 1) * kSize + column - 3 + 2) * 4];
+            EXPECT_EQ(Bytes(want, want + 3), Bytes(got, got + 3)) << row << "," << column;
+        }
+    }
+
+    Bytes alpha(kSize * kSize);
+    ASSERT_TRUE(device->ReadbackImage(ImageRef(kTexFormatAlpha8, kSize, kSize, kSize, alpha.data()), 0, 0, kSize,
+                                      kSize, 0, 0));
+    for (int i = 0; i < kSize * kSize; ++i)
+        EXPECT_EQ(pattern[i * 4 + 3], alpha[i]) << i;
+
+    LogCapture log;
+    EXPECT_FALSE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kSize, kSize, kSize * 4, alpha.data()), 0, 0,
+                                       kSize, 1, 1, 0));
+}
+}
