@@ -217,6 +217,9 @@ public:
     void SetDrawTopology(int topology) { m_DrawTopology = topology; }
     int GetDrawTopology() const { return m_DrawTopology; }
     const VBOList& GetVBOList() const { return m_VBOList; }
+    // The vertex attributes the previous draw left enabled, bit per location.
+    uint32_t GetEnabledVertexAttributes() const { return m_EnabledVertexAttributes; }
+    void SetEnabledVertexAttributes(uint32_t mask) { m_EnabledVertexAttributes = mask; }
     // ---- end of drawing ----
     // The active target as the render surfaces describe it, read into GetActiveTarget().
     void RefreshActiveTarget();
@@ -345,6 +348,7 @@ private:
     DrawProgramGLES20* m_DrawProgram = nullptr;
     void (*m_PresentFrameHook)() = nullptr;
     int m_DrawTopology = 0;
+    uint32_t m_EnabledVertexAttributes = 0;
 };
 
 // Probes the capability record from the current context, then makes the device. Never null.

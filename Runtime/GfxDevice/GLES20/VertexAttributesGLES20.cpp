@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/GfxDevice/GLES20/GLES2Api.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 namespace
@@ -17,9 +17,6 @@ enum
     kInputTexCoordCount = 8,
     kMaxAttributes = kGLES2AttribTexCoord0 + kInputTexCoordCount
 };
-
-// Attributes enabled by the previous draw, bit per location.
-uint32_t s_EnabledAttributes = 0;
 
 int TextureUnitCount()
 {
@@ -66,7 +63,7 @@ void SetupVertexAttributes(const ChannelAssigns& channels, const VertexChannelPo
     for (int i = 0; i < kInputTexCoordCount; ++i)
         want(kInputTexCoord0 + i, kGLES2AttribTexCoord0 + i);
 
-    const GfxDevice& device = GetRealGfxDevice();
+    GfxDeviceGLES20& device = static_cast<GfxDeviceGLES20&>(GetRealGfxDevice());
     const bool positions = (channels.sourceMask & (1u << kShaderChannelVertex)) != 0;
     const bool normals = (channels.sourceMask & (1u << kShaderChannelNormal)) != 0;
     const int units = TextureUnitCount();
@@ -83,6 +80,7 @@ void SetupVertexAttributes(const ChannelAssigns& channels, const VertexChannelPo
     }
 
     const GLES2Api& gl = GetGLES2Api();
+    const uint32_t previous = device.GetEnabledVertexAttributes();
     uint32_t enabled = 0;
     for (int location = 0; location < kMaxAttributes && IsUsableLocation(location); ++location)
     {
@@ -90,18 +88,18 @@ void SetupVertexAttributes(const ChannelAssigns& channels, const VertexChannelPo
         const int channel = feed[location];
         if (channel < 0)
         {
-            if ((s_EnabledAttributes & bit) != 0)
+            if ((previous & bit) != 0)
                 gl.DisableVertexAttribArray(location);
             continue;
         }
-        if ((s_EnabledAttributes & bit) == 0)
+        if ((previous & bit) == 0)
             gl.EnableVertexAttribArray(location);
         gl.VertexAttribPointer(location, source.components[channel], source.types[channel],
                                normalized[location] ? GL_TRUE : GL_FALSE, source.strides[channel],
                                source.pointers[channel]);
         enabled |= bit;
     }
-    s_EnabledAttributes = enabled;
+    device.SetEnabledVertexAttributes(enabled);
 }
 
 void DisableAllVertexAttributes()
@@ -116,5 +114,5 @@ void DisableAllVertexAttributes()
     const int units = TextureUnitCount();
     for (int unit = 0; unit < units && IsUsableLocation(kGLES2AttribTexCoord0 + unit); ++unit)
         gl.DisableVertexAttribArray(kGLES2AttribTexCoord0 + unit);
-    s_EnabledAttributes = 0;
+    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).SetEnabledVertexAttributes(0);
 }
