@@ -250,9 +250,10 @@ Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerat
 
 ScriptingObjectPtr CreateManagedCoroutine(Coroutine* coroutine)
 {
-    if (coroutine == nullptr)
+    const ScriptingClassPtr klass = coroutine != nullptr ? CommonClasses().coroutine : nullptr;
+    if (klass == nullptr)
         return nullptr;
-    ScriptingObjectPtr managed = ScriptingObjectNew(CommonClasses().coroutine);
+    ScriptingObjectPtr managed = ScriptingObjectNew(klass);
     void* field = GetScriptingObjectFirstField(managed);
     if (field == nullptr)
         return nullptr;

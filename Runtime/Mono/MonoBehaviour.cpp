@@ -2,10 +2,10 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Mono/Coroutine.h"
-#include "Runtime/Mono/ScriptDelayedCalls.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
+#include "Runtime/Mono/ScriptDelayedCalls.h"
 #include "Runtime/Mono/ScriptInvokeScheduling.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"

@@ -2,6 +2,7 @@
 
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptDelayedCalls.h"
 #include "Runtime/Mono/ScriptingMethods.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Utilities/Log.h"
