@@ -164,16 +164,6 @@ KeyboardDelegate::~KeyboardDelegate()
 
 void KeyboardDelegate::Show(const KeyboardShowParam& param)
 {
-    if (!Thread::CurrentThreadIsMainThread())
-    {
-        PendingShow* const pending = TAMSO_NEW(PendingShow, kMemDefault)();
-        pending->hasText = param.text != nullptr;
-        pending->text = param.text != nullptr ? param.text : "";
-        pending->placeholder = param.placeholder != nullptr ? param.placeholder : "";
-        pending->param = param;
-        DeviceInput::PerformOnMainThread(&ShowPending, pending);
-        return;
-    }
     if (m_Active)
         Hide();
     m_InitialText = param.text != nullptr ? param.text : "";
@@ -337,7 +327,17 @@ void ShowKeyboard(int keyboardType, bool autocorrection, bool multiline, bool se
                   const char* placeholder)
 {
     const KeyboardShowParam param = {text, placeholder, keyboardType, autocorrection ? 0 : 1, alert ? 1 : 0, multiline, secure};
-    KeyboardDelegate::Instance().Show(param);
+    if (Thread::CurrentThreadIsMainThread())
+    {
+        KeyboardDelegate::Instance().Show(param);
+        return;
+    }
+    PendingShow* const pending = TAMSO_NEW(PendingShow, kMemDefault)();
+    pending->hasText = text != nullptr;
+    pending->text = text != nullptr ? text : "";
+    pending->placeholder = placeholder != nullptr ? placeholder : "";
+    pending->param = param;
+    DeviceInput::PerformOnMainThread(&ShowPending, pending);
 }
 
 void HideKeyboard()

@@ -18,8 +18,7 @@ struct KeyboardShowParam
 
 // The on-screen keyboard of the application: a single-line field in a toolbar with Done and
 // Cancel, or a multi-line text area above such a toolbar, placed just above the system
-// keyboard. One instance per process. Its state is touched on the main thread only: a request
-// made on another thread is handed to the main thread whole.
+// keyboard. One instance per process, used on the main thread only.
 class KeyboardDelegate : public TextInputDelegate, public KeyboardObserver
 {
 public:
@@ -82,7 +81,8 @@ private:
     bool m_Canceled = false;
 };
 
-// The keyboard as the engine's keyboard objects and internal calls use it. Main thread only.
+// The keyboard as the engine's keyboard objects and internal calls use it. Main thread only,
+// except ShowKeyboard: a request made on another thread is handed to the main thread whole.
 void ShowKeyboard(int keyboardType, bool autocorrection, bool multiline, bool secure, bool alert, const char* text,
                   const char* placeholder);
 void HideKeyboard();

@@ -17,6 +17,9 @@ const char* const kTouchActions[] = {"begin", "move", "end", "cancel"};
 const char* const kPadControls[] = {"up", "down", "left", "right", "a", "b", "x", "y", "l1", "r1", "l2", "r2"};
 const char* const kPadAxes[] = {"lx", "ly", "rx", "ry"};
 const char* const kKeyboardActions[] = {"return", "done", "cancel"};
+const char* const kStates[] = {"up", "down"};
+const char* const kProfiles[] = {"basic", "extended"};
+const char* const kConnections[] = {"wireless", "wired"};
 
 template<size_t N>
 int FindName(const char* const (&names)[N], std::string_view word)
@@ -157,16 +160,12 @@ bool ReadPadEvent(LineReader& line, RecordedInputEvent& event)
     if (what == "connect")
     {
         event.kind = kRecordedPadConnect;
-        std::string_view profile, link;
-        if (!line.Integer(event.index, "controller number") || !line.Word(profile, "profile"))
+        int extended = 0;
+        int wired = 0;
+        if (!line.Integer(event.index, "controller number") || !line.Choice(kProfiles, extended, "profile") ||
+            !line.Choice(kConnections, wired, "connection"))
             return false;
-        if (profile != "basic" && profile != "extended")
-            return line.Fail("unknown profile \"%s\"", TempString(profile).c_str());
-        if (!line.Word(link, "connection"))
-            return false;
-        if (link != "wired" && link != "wireless")
-            return line.Fail("unknown connection \"%s\"", TempString(link).c_str());
-        event.flags = (profile == "extended" ? kRecordedPadFlagExtended : 0) | (link == "wired" ? kRecordedPadFlagWired : 0);
+        event.flags = (extended != 0 ? kRecordedPadFlagExtended : 0) | (wired != 0 ? kRecordedPadFlagWired : 0);
         return line.Rest(event.text, "vendor name");
     }
     if (what == "disconnect" || what == "pause")
@@ -177,13 +176,11 @@ bool ReadPadEvent(LineReader& line, RecordedInputEvent& event)
     if (what == "button")
     {
         event.kind = kRecordedPadButton;
-        std::string_view state;
+        int pressed = 0;
         if (!line.Integer(event.index, "controller number") || !line.Choice(kPadControls, event.action, "control") ||
-            !line.Word(state, "button state"))
+            !line.Choice(kStates, pressed, "button state"))
             return false;
-        if (state != "down" && state != "up")
-            return line.Fail("unknown button state \"%s\"", TempString(state).c_str());
-        event.flags = state == "down" ? kRecordedPadFlagPressed : 0;
+        event.flags = pressed != 0 ? kRecordedPadFlagPressed : 0;
         return true;
     }
     if (what == "axis")
@@ -232,13 +229,7 @@ bool ReadEvent(LineReader& line, RecordedInputEvent& event)
     else if (kind == "key")
     {
         event.kind = kRecordedKey;
-        std::string_view state;
-        if (!line.Word(state, "key state"))
-            return false;
-        if (state != "down" && state != "up")
-            return line.Fail("unknown key state \"%s\"", TempString(state).c_str());
-        event.action = state == "down" ? 1 : 0;
-        read = line.Rest(event.text, "key name");
+        read = line.Choice(kStates, event.action, "key state") && line.Rest(event.text, "key name");
     }
     else if (kind == "pad")
         read = ReadPadEvent(line, event);
@@ -322,13 +313,16 @@ void AppendEvent(EngineString& out, const RecordedInputEvent& event)
         AppendNumbers(out, event, 2);
         break;
     case kRecordedKey:
-        out += event.action != 0 ? " key down" : " key up";
+        out += " key ";
+        out += kStates[event.action != 0];
         AppendText(out, event.text);
         break;
     case kRecordedPadConnect:
         AppendPadNumber(out, " pad connect", event.index);
-        out += (event.flags & kRecordedPadFlagExtended) != 0 ? " extended" : " basic";
-        out += (event.flags & kRecordedPadFlagWired) != 0 ? " wired" : " wireless";
+        out += ' ';
+        out += kProfiles[(event.flags & kRecordedPadFlagExtended) != 0];
+        out += ' ';
+        out += kConnections[(event.flags & kRecordedPadFlagWired) != 0];
         AppendText(out, event.text);
         break;
     case kRecordedPadDisconnect:
@@ -341,7 +335,8 @@ void AppendEvent(EngineString& out, const RecordedInputEvent& event)
         AppendPadNumber(out, " pad button", event.index);
         out += ' ';
         out += kPadControls[event.action];
-        out += (event.flags & kRecordedPadFlagPressed) != 0 ? " down" : " up";
+        out += ' ';
+        out += kStates[(event.flags & kRecordedPadFlagPressed) != 0];
         break;
     case kRecordedPadAxis:
         AppendPadNumber(out, " pad axis", event.index);
