@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "Classes/DisplayManager.h"
 #include "Classes/GameControllers.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/MouseEmulation.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/iPhoneInput.h"
+#include "Platform/Display/View.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

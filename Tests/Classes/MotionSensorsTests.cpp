@@ -3,11 +3,16 @@
 #include <thread>
 
 #include "InputTestEnvironment.h"
+#include "Classes/GameControllers.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/OrientationSupport.h"
 #include "Classes/TouchTable.h"
+#include "Classes/iPhoneInput.h"
 #include "Platform/DeviceInput/DeviceInput.h"
+#include "Platform/DeviceInput/GameController.h"
 #include "Platform/DeviceInput/MotionManager.h"
+#include "Platform/DeviceInput/TouchScreen.h"
+#include "Platform/Display/View.h"
 #include "Runtime/Misc/InputManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 
@@ -213,4 +218,60 @@ TEST(AttitudeCompensation, IsTheProductWithTheOrientationsQuaternion)
     EXPECT_EQ(1.0f, CompensateAttitude(Quaternionf(1.0f, 0.0f, 0.0f, 0.0f)).x);
     SetCompensateSensors(true);
     SetContentOrientation(1);
+}
+
+TEST_F(MotionSensorsTest, ARecordedRunDrivesTheSamplesTouchesAndJoysticksFrameByFrame)
+{
+    FixedScreenManager screen(640, 960);
+    View root(Rectf(0.0f, 0.0f, 320.0f, 480.0f));
+    struct Wiring
+    {
+        ~Wiring()
+        {
+            TouchScreen::SetRootView(nullptr);
+            TouchScreen::SetEventHandler(nullptr);
+            DeviceInput::SetKeyHandler(nullptr);
+            GameControllerFramework::DisconnectAll();
+            ResetGameControllers();
+        }
+    } wiring;
+    ConnectDeviceInput();
+    TouchScreen::SetRootView(&root);
+    ResetGameControllers();
+    LoadGameControllerFramework();
+    Start(60);
+    SetContentOrientation(3);
+    PollMotionSensors();
+    RecordedInput events;
+    ASSERT_TRUE(ReadInputRecording("tamso-input 1\n"
+                                   "0 tilt 0.5 0 -0.8\n"
+                                   "0 pad connect 1 basic wired V\n"
+                                   "0.02 touch begin 0 160 240\n"
+                                   "0.03 touch end 0 160 240\n"
+                                   "0.03 pad button 1 a down\n",
+                                   events));
+    DeviceInput::SetRecording(events);
+
+    // One frame: the run loop's input turn, then the frame's input poll.
+    auto frame = [this](double time) {
+        m_Input->EndFrame();
+        DeviceInput::AdvanceTo(time);
+        PollMotionSensors();
+        TouchFrameAdvance();
+    };
+    frame(0.018);
+    EXPECT_EQ(Vector3f(0.0f, 0.5f, -0.8f), GetLastAcceleration());
+    EXPECT_EQ(1, GetAccelerationSampleCount());
+    EXPECT_EQ(0, GetActiveTouchCount());
+    frame(0.025);
+    TouchRecord touch;
+    ASSERT_TRUE(GetActiveTouch(0, touch));
+    EXPECT_EQ(kTouchPhaseBegan, touch.phase);
+    EXPECT_EQ(1, GetAccelerationSampleCount());
+    frame(0.035);
+    ASSERT_TRUE(GetActiveTouch(0, touch));
+    EXPECT_EQ(kTouchPhaseEnded, touch.phase);
+    EXPECT_TRUE(m_Input->GetKey(StringToKey("joystick 1 button 14")));
+    frame(0.05);
+    EXPECT_EQ(0, GetActiveTouchCount());
 }
