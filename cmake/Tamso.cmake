@@ -17,6 +17,12 @@ function(tamso_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} tamso_test_main GTest::gtest GTest::gmock)
+  # Test code is compiled for build speed: GoogleTest and GoogleMock come precompiled and the
+  # test sources are not optimised (the engine libraries they test are).
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(NOT TAMSO_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
