@@ -5,6 +5,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/InputManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/TagManager.h"
 #include "Runtime/Misc/TimeManager.h"
@@ -41,5 +42,6 @@ void SupplyEngineClassImplementations()
     RegisterBuildSettingsClass();
     RegisterQualitySettingsClass();
     RegisterPlayerSettingsClass();
+    RegisterPreloadDataClass();
     RegisterMonoManagerClass();
 }

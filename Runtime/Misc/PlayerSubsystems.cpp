@@ -1,5 +1,8 @@
 #include "Runtime/Misc/PlayerSubsystems.h"
 
+#include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/LevelState.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Scene/BehaviourManager.h"
@@ -16,7 +19,6 @@ bool Yes() { return true; }
 bool No() { return false; }
 int Zero() { return 0; }
 EngineString NoError() { return EngineString(); }
-void NoLevelLoad(const char*, const char*, int, int) {}
 
 void UpdateDelayedCalls(int mask)
 {
@@ -68,9 +70,10 @@ constexpr PlayerSubsystems kBuiltinSubsystems = {
                     .deliverGameCenterCallback = &Nothing, .resetTouchesAndSensors = &Nothing,
                     .sendHardwareStatistics = &Nothing, .releaseHardwareStatistics = &Nothing,
                     .applyTargetFrameRate = &NothingWithInt},
-    .loading = {.initializeBuiltinResources = &Nothing, .updateWebStreams = &Nothing, .updatePreloading = &Nothing, .stopPreloading = &Nothing,
-                .destroyPreloadManager = &Nothing, .resetLevelState = &NothingWithInt,
-                .loadLevelAndWait = &NoLevelLoad},
+    .loading = {.initializeBuiltinResources = &Nothing, .updateWebStreams = &Nothing,
+                .updatePreloading = &UpdatePreloadingStep, .stopPreloading = &StopPreloading,
+                .destroyPreloadManager = &DestroyPreloadManager, .resetLevelState = &ResetLevelState,
+                .loadLevelAndWait = &LoadLevelAndWait},
     .scene = {.updateDelayedCalls = &UpdateDelayedCalls,
               .sendMessageToAllActiveGameObjects = &SendMessageToAllActiveGameObjects,
               .destroyObjectWithChecks = &DestroyWithChecks},

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "LevelFixture.h"
+#include "LoadingTestClasses.h"
+#include "LogCapture.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/LevelLoadServices.h"
+#include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/LevelState.h"
+#include "Runtime/Misc/LoadSceneOperation.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Scene/ObjectDestruction.h"
+
+namespace
+{
+typedef std::vector<std::string> Names;
+
+constexpr int kDontSave = 4;
+
+class LevelSwitch : public LevelFixture
+{
+protected:
+    // "level0" (Forest): a tree with a renderer.
+    void WriteForest()
+    {
+        LevelFileBuilder level;
+        level.AddComponent<TestLevelRenderer>(level.AddGameObject("Tree"));
+        ASSERT_TRUE(level.Write(PathOf("level0")));
+    }
+
+    int LevelMessageCount(int instanceID)
+    {
+        int count = 0;
+        for (const TestLevelRenderer::LevelMessage& message : TestLevelRenderer::ReceivedLevelMessages())
+            count += message.instanceID == instanceID ? 1 : 0;
+        return count;
+    }
+
+    static int CountObjects(int classID)
+    {
+        return Object::FindAllDerivedObjects(classID, nullptr, 0);
+    }
+};
+
+TEST_F(LevelSwitch, AMarkedObjectKeepsItsHierarchyAndWhatItReferencesAndAllGetTheLevelMessage)
+{
+    Tamso::GameObject& player = CreateSceneGameObject("Player");
+    CreateSceneGameObject("Hand", &player);
+    Tamso::GameObject& companion = CreateSceneGameObject("Companion");
+    CreateSceneGameObject("Bystander");
+    TestLevelRenderer& playerRenderer = *static_cast<TestLevelRenderer*>(
+        Object::Produce(ClassID(MeshRenderer), 0, kMemBaseObject, kCreateObjectDefault));
+    player.AddComponentInternal(&playerRenderer);
+    playerRenderer.reference = PPtr<Object>(&companion);
+    MarkDontDestroyOnLoad(&player);
+    WriteForest();
+
+    LogCapture capture;
+    LoadAndWait("Forest", -1, false);
+    EXPECT_EQ(GameObjectNames(), (Names{"Companion", "Hand", "Player", "Tree"}));
+    EXPECT_EQ(capture.Count("UnloadTime: "), 1);
+    EXPECT_EQ(GetLoadedLevel(), 1);
+    EXPECT_EQ(GetLoadedLevelName(), "Forest");
+
+    // Awake before the message, survivors included, with the level index.
+    EXPECT_EQ(LevelMessageCount(playerRenderer.GetInstanceID()), 1);
+    const TestLevelRenderer* treeRenderer = static_cast<const TestLevelRenderer*>(
+        FindGameObject("Tree")->QueryComponentExactType(ClassID(MeshRenderer)));
+    EXPECT_EQ(LevelMessageCount(treeRenderer->GetInstanceID()), 1);
+    for (const TestLevelRenderer::LevelMessage& message : TestLevelRenderer::ReceivedLevelMessages())
+        EXPECT_EQ(message.levelIndex, 1);
+
+    // The flag lasted only for the switch.
+    EXPECT_EQ(player.GetHideFlags() & kDontSave, 0);
+    EXPECT_EQ(playerRenderer.GetHideFlags() & kDontSave, 0);
+    EXPECT_EQ(companion.GetHideFlags() & kDontSave, 0);
+}
+
+TEST_F(LevelSwitch, DestroyedMarksAreDroppedAndDoNotSaveObjectsSurviveUnmarkedKeepingTheirFlag)
+{
+    Tamso::GameObject& gone = CreateSceneGameObject("Gone");
+    MarkDontDestroyOnLoad(&gone);
+    DestroyObjectWithChecks(&gone);
+    Tamso::GameObject& kept = CreateSceneGameObject("Kept");
+    MarkDontDestroyOnLoad(&kept);
+    MarkDontDestroyOnLoad(nullptr);
+    Tamso::GameObject& hidden = CreateSceneGameObject("Hidden");
+    hidden.SetHideFlags(kDontSave);
+    WriteForest();
+
+    LoadAndWait("Forest", -1, false);
+    EXPECT_EQ(GameObjectNames(), (Names{"Hidden", "Kept", "Tree"}));
+    EXPECT_EQ(hidden.GetHideFlags() & kDontSave, kDontSave);
+    EXPECT_EQ(std::vector<int>(GetLevelState().dontDestroyOnLoad.begin(), GetLevelState().dontDestroyOnLoad.end()),
+              std::vector<int>{kept.GetInstanceID()});
+}
+
+TEST_F(LevelSwitch, AnEmptyLevelStillDestroysTheSceneAndPrintsTheUnloadTimeOnce)
+{
+    CreateSceneGameObject("Old");
+    ASSERT_TRUE(LevelFileBuilder().Write(PathOf("level1")));
+    LogCapture capture;
+    LoadAndWait("Cave", -1, false);
+    EXPECT_EQ(GameObjectNames(), Names{});
+    EXPECT_EQ(capture.Count("UnloadTime: "), 1);
+    EXPECT_EQ(GetLoadedLevelName(), "Cave");
+}
+
+TEST_F(LevelSwitch, AnUnreadableLevelFileKeepsTheSceneAndSendsNoLevelMessage)
+{
+    Tamso::GameObject& old = CreateSceneGameObject("Old");
+    TestLevelRenderer& renderer = *static_cast<TestLevelRenderer*>(
+        Object::Produce(ClassID(MeshRenderer), 0, kMemBaseObject, kCreateObjectDefault));
+    old.AddComponentInternal(&renderer);
+    std::ofstream(PathOf("level0")) << "not a serialized file";
+
+    LogCapture capture;
+    LoadAndWait("Forest", -1, false);
+    EXPECT_EQ(GameObjectNames(), Names{"Old"});
+    EXPECT_TRUE(capture.Contains("Level 'level0' couldn't be loaded because its file could not be read.")) << capture.Text();
+    EXPECT_FALSE(capture.Contains("UnloadTime: "));
+    EXPECT_TRUE(TestLevelRenderer::ReceivedLevelMessages().empty());
+    EXPECT_EQ(GetLoadedLevel(), 0);
+}
+
+TEST_F(LevelSwitch, ReplacingTheSceneReadsLevelManagersButNeverAGlobalManager)
+{
+    Object& network = *Object::Produce(ClassID(NetworkManager), 0, kMemBaseObject, kCreateObjectDefault);
+    SetManagerPtrInContext(kNetworkManagerSlot, &network);
+    LevelFileBuilder level;
+    level.AddObject(ClassID(NetworkManager));
+    level.AddObject(ClassID(RenderSettings));
+    level.AddGameObject("Tree");
+    ASSERT_TRUE(level.Write(PathOf("level0")));
+
+    LoadAndWait("Forest", -1, false);
+    EXPECT_EQ(CountObjects(ClassID(NetworkManager)), 1);
+    EXPECT_EQ(GetManagerPtrFromContext(kNetworkManagerSlot), &network);
+    ASSERT_EQ(CountObjects(ClassID(RenderSettings)), 1);
+    EXPECT_NE(GetManagerPtrFromContext(kRenderSettingsSlot), nullptr);
+}
+
+// The scene holds three lightmaps; the added level two, used by two of its renderers.
+class AdditiveLoad : public LevelSwitch
+{
+protected:
+    void SetUp() override
+    {
+        LevelSwitch::SetUp();
+        m_Current = static_cast<TestLightmapSettings*>(
+            Object::Produce(ClassID(LightmapSettings), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Current->lightmapCount = 3;
+        SetManagerPtrInContext(kLightmapSettingsSlot, m_Current);
+        CreateSceneGameObject("Old");
+    }
+
+    void WriteCave(int loadedLightmapsMode)
+    {
+        LevelFileBuilder level;
+        level.AddObject(ClassID(NetworkManager));
+        level.AddObject(ClassID(RenderSettings));
+        TestLightmapSettings& lightmaps = static_cast<TestLightmapSettings&>(level.AddObject(ClassID(LightmapSettings)));
+        lightmaps.lightmapCount = 2;
+        lightmaps.lightmapsMode = loadedLightmapsMode;
+        for (const auto& [name, index] : {std::pair{"Rock", 0}, std::pair{"Moss", 1}, std::pair{"Sand", 255}})
+            level.AddComponent<TestLevelRenderer>(level.AddGameObject(name)).lightmapIndex = index;
+        ASSERT_TRUE(level.Write(PathOf("level1")));
+    }
+
+    int LightmapIndexOf(const char* name)
+    {
+        return static_cast<TestLevelRenderer*>(FindGameObject(name)->QueryComponentExactType(ClassID(MeshRenderer)))->lightmapIndex;
+    }
+
+    TestLightmapSettings* m_Current = nullptr;
+};
+
+TEST_F(AdditiveLoad, ShiftsTheLevelsLightmapIndicesPastTheSceneLightmapsAndKeepsTheScene)
+{
+    WriteCave(0);
+    LogCapture capture;
+    LoadAndWait("Cave", -1, true);
+
+    EXPECT_EQ(GameObjectNames(), (Names{"Moss", "Old", "Rock", "Sand"}));
+    EXPECT_EQ(LightmapIndexOf("Rock"), 3);
+    EXPECT_EQ(LightmapIndexOf("Moss"), 4);
+    EXPECT_EQ(LightmapIndexOf("Sand"), 255);
+    EXPECT_EQ(m_Current->lightmapCount, 5);
+    // Only the lightmap settings of the level were read, and they are gone after the merge.
+    EXPECT_EQ(CountObjects(ClassID(LightmapSettings)), 1);
+    EXPECT_EQ(CountObjects(ClassID(RenderSettings)), 0);
+    EXPECT_EQ(CountObjects(ClassID(NetworkManager)), 0);
+
+    EXPECT_FALSE(capture.Contains("UnloadTime: "));
+    EXPECT_TRUE(TestLevelRenderer::ReceivedLevelMessages().empty());
+    EXPECT_EQ(GetLoadedLevel(), 0);
+}
+
+TEST_F(AdditiveLoad, ADifferentLightmapsModeIsOnlyAWarningAndTheCurrentModeStays)
+{
+    WriteCave(1);
+    LogCapture capture;
+    LoadAndWait("Cave", -1, true);
+    EXPECT_TRUE(capture.Contains("The loaded level has a different lightmaps mode than the current one. Current: Single "
+                                 "Lightmaps. Loaded: Dual Lightmaps. Will use: Single Lightmaps."))
+        << capture.Text();
+    EXPECT_EQ(m_Current->lightmapsMode, 0);
+    EXPECT_EQ(LightmapIndexOf("Rock"), 3);
+}
+
+TEST_F(AdditiveLoad, NothingIsShiftedIntoASceneWithoutLightmaps)
+{
+    m_Current->lightmapCount = 0;
+    WriteCave(0);
+    LoadAndWait("Cave", -1, true);
+    EXPECT_EQ(LightmapIndexOf("Rock"), 0);
+    EXPECT_EQ(LightmapIndexOf("Moss"), 1);
+}
+
+class SceneActivation : public LevelSwitch
+{
+protected:
+    void StepUntilWaitingForActivation()
+    {
+        for (int frame = 0; frame < 100000 && !GetPreloadManager().IsWaitingForSceneActivation(); ++frame)
+        {
+            GetPreloadManager().UpdatePreloading();
+            Thread::Sleep(0.001);
+        }
+        ASSERT_TRUE(GetPreloadManager().IsWaitingForSceneActivation());
+    }
+};
+
+TEST_F(SceneActivation, HeldBackTheLoadStopsAt90PercentAndCompletesTheFrameAfterItIsAllowed)
+{
+    CreateSceneGameObject("Old");
+    WriteForest();
+    PreloadLevelOperation* operation = LoadLevelAsync("Forest", -1, false, false);
+    ASSERT_NE(operation, nullptr);
+    operation->SetAllowSceneActivation(false);
+    StepUntilWaitingForActivation();
+    for (int frame = 0; frame < 3; ++frame)
+        GetPreloadManager().UpdatePreloading();
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 0.9f);
+    EXPECT_EQ(GameObjectNames(), Names{"Old"});
+
+    operation->SetAllowSceneActivation(true);
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
+    EXPECT_EQ(GameObjectNames(), Names{"Tree"});
+    operation->Release();
+}
+
+TEST_F(SceneActivation, ALoadThatMustCompleteDoesNotWaitForever)
+{
+    WriteForest();
+    LevelFileBuilder cave;
+    cave.AddGameObject("Rock");
+    ASSERT_TRUE(cave.Write(PathOf("level1")));
+    PreloadLevelOperation* held = LoadLevelAsync("Forest", -1, false, false);
+    held->SetAllowSceneActivation(false);
+    StepUntilWaitingForActivation();
+
+    PreloadLevelOperation* now = LoadLevelAsync("Cave", -1, false, true);
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_TRUE(held->IsDone());
+    EXPECT_TRUE(now->IsDone());
+    EXPECT_EQ(GameObjectNames(), Names{"Rock"});
+    EXPECT_EQ(GetLoadedLevelName(), "Cave");
+    held->Release();
+    now->Release();
+}
+
+TEST_F(LevelSwitch, UnloadingUnusedAssetsCollectsOnTheMainThreadInALaterFrame)
+{
+    static int s_Collections;
+    s_Collections = 0;
+    GetLevelLoadServices().collectUnusedAssets = [] { ++s_Collections; };
+    AsyncOperation* operation = CreateUnloadUnusedAssetsOperation();
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 0.0f);
+    EXPECT_EQ(s_Collections, 0);
+    GetPreloadManager().CompleteAllOperations();
+    EXPECT_EQ(s_Collections, 1);
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
+    operation->Release();
+}
+
+TEST_F(LevelSwitch, TheFirstLevelComesFromMainDataWithoutDestroyingTheSceneOrSendingTheMessage)
+{
+    CreateSceneGameObject("Kept");
+    LevelFileBuilder mainData;
+    mainData.AddObject(ClassID(NetworkManager));
+    mainData.AddComponent<TestLevelRenderer>(mainData.AddGameObject("Start"));
+    ASSERT_TRUE(mainData.Write(PathOf("mainData")));
+    LogCapture capture;
+    LoadLevelAndWait("mainData", "sharedassets0.assets", 0, kLoadFirstLevel);
+    EXPECT_EQ(GameObjectNames(), (Names{"Kept", "Start"}));
+    EXPECT_EQ(CountObjects(ClassID(NetworkManager)), 1);
+    EXPECT_FALSE(capture.Contains("UnloadTime: "));
+    EXPECT_TRUE(TestLevelRenderer::ReceivedLevelMessages().empty());
+}
+}
