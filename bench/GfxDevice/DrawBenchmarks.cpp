@@ -8,7 +8,6 @@
 #include "Runtime/Math/BoneInfluence.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/ProcessorCount.h"
-#include "Tests/Runtime/GfxDevice/VertexColorProgram.h"
 
 namespace
 {
@@ -21,7 +20,7 @@ struct ColoredVertex
     uint8_t color[4];
 };
 
-// The device on its own headless Mesa context with a vertex-colour program, made once.
+// The device on its own headless Mesa context, drawing with its fixed-function program; made once.
 class DrawScene
 {
 public:
@@ -31,12 +30,11 @@ public:
             return;
         m_Device = CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"});
         SetGfxDevice(m_Device);
-        m_Program = std::make_unique<VertexColorProgram>();
         m_Channels.Bind(kShaderChannelVertex, 1);
         m_Channels.Bind(kShaderChannelColor, 2);
         BuildMeshes();
     }
-    bool Ready() const { return m_Device != nullptr && m_Program->IsLinked(); }
+    bool Ready() const { return m_Device != nullptr; }
 
     // One frame: clear, then every mesh drawn on its own or merged into dynamic batches.
     void Frame(bool batched)
@@ -67,7 +65,6 @@ public:
         m_Context.Context().MakeCurrent();
         SetGfxDevice(m_Device);
         m_Device->SetViewport(0, 0, kTargetSize, kTargetSize);
-        m_Program->Use(*m_Device);
     }
     GfxDeviceGLES20& Device() { return *m_Device; }
 
@@ -98,7 +95,6 @@ private:
 
     HeadlessGLContext m_Context;
     GfxDeviceGLES20* m_Device = nullptr;
-    std::unique_ptr<VertexColorProgram> m_Program;
     ChannelAssigns m_Channels;
     ColoredVertex m_Vertices[4];
     const uint16_t m_Indices[6] = {0, 1, 2, 0, 2, 3};

@@ -9,11 +9,10 @@
 #include "Runtime/GfxDevice/GLES20/GLES2Caps.h"
 #include "Runtime/GfxDevice/GLES20/ImmediateModeGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-
-class DrawProgramGLES20;
 #include "Runtime/Utilities/dynamic_array.h"
 
 class GlslGpuProgramGLES20;
+struct FixedFunctionProgramKey;
 
 struct DeviceBlendStateGLES20 : DeviceBlendState
 {
@@ -192,8 +191,11 @@ public:
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
-    // Built-in vectors, the program stage, per-draw matrices and properties, in that order.
+    // Built-in vectors, the program stage (the pass's GLSL program or the fixed-function
+    // program of the device state), then the per-draw matrices and scale.
     void BeforeDrawCall(bool immediateMode) override;
+    // The fixed-function program key of the current state, on a key after its Reset.
+    void FillFixedFunctionKey(FixedFunctionProgramKey& key, int fogMode) const;
     bool IsValidState() override { return true; }
     bool IsReadyToRender() const override { return true; }
     // Tile-based GPUs start every frame on the cleared back buffers.
@@ -211,8 +213,6 @@ public:
     void ImmediateTexCoordAll(float s, float t, float r) override;
     void ImmediateTexCoord(int unit, float s, float t, float r) override;
     void ImmediateEnd() override;
-    // The program stage of every draw (not owned); null draws with the program current in GL.
-    void SetDrawProgram(DrawProgramGLES20* program) { m_DrawProgram = program; }
     void SetPresentFrameHook(void (*hook)()) { m_PresentFrameHook = hook; }
     void SetDrawTopology(int topology) { m_DrawTopology = topology; }
     int GetDrawTopology() const { return m_DrawTopology; }
@@ -345,7 +345,6 @@ private:
     Matrix4x4f TextureMatrixForDraw(int unit, const Matrix4x4f& worldView) const;
     ImmediateModeGLES20 m_Immediate;
     GfxDeviceOwned<DynamicGLES2VBO> m_DynamicVBO;
-    DrawProgramGLES20* m_DrawProgram = nullptr;
     void (*m_PresentFrameHook)() = nullptr;
     int m_DrawTopology = 0;
     uint32_t m_EnabledVertexAttributes = 0;

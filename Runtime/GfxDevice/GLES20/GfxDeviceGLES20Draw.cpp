@@ -1,7 +1,10 @@
 #include <cmath>
 
-#include "Runtime/GfxDevice/GLES20/DrawProgramGLES20.h"
+#include "Runtime/GfxDevice/GLES20/FixedFunctionProgramGLES20.h"
+#include "Runtime/GfxDevice/GLES20/FixedFunctionShaderGLES20.h"
+#include "Runtime/GfxDevice/GLES20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/GLES20/DynamicVBOGLES20.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/GLES20/VBOGLES20.h"
@@ -65,18 +68,12 @@ void UploadMatrix(const BuiltinParamIndices& slots, int slot, const Matrix4x4f& 
         GetGLES2Api().UniformMatrix4fv(location, 1, GL_FALSE, m.GetPtr());
 }
 
-void UploadScaleVector(int location, int dimension, const Vector4f& value)
+int PackLightTypes(const int types[], int count)
 {
-    const GLES2Api& gl = GetGLES2Api();
-    const float* v = &value.x;
-    switch (dimension)
-    {
-    case 1: gl.Uniform1fv(location, 1, v); break;
-    case 2: gl.Uniform2fv(location, 1, v); break;
-    case 3: gl.Uniform3fv(location, 1, v); break;
-    case 4: gl.Uniform4fv(location, 1, v); break;
-    default: break;
-    }
+    uint32_t packed = 0;
+    for (int light = 0; light < count; ++light)
+        packed |= (static_cast<uint32_t>(types[light]) & 0xFu) << (4 * light);
+    return static_cast<int>(packed);
 }
 }
 
@@ -109,29 +106,92 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
                                             Vector4f(density * 1.2011224f, density * 1.442695f, a, b));
     }
     m_BuiltinParamValues.SetVectorParam(kShaderVecFFAlphaTestRef, Splat(m_Cache.alphaRef));
-    if (m_CurrentGpuProgram == nullptr)
+
+    // The program stage: the pass's GLSL program, or the generated program of the
+    // fixed-function state. A fixed-function state without a program draws nothing.
+    const BuiltinParamIndices* slots = &m_DefaultBuiltinParamIndices;
+    UniformCacheGLES20* variantCache = nullptr;
+    GlslGpuProgramGLES20* const program = GetCurrentGlslProgram();
+    if (program != nullptr && m_CurrentGpuParams != nullptr)
+    {
+        const int fogMode = program->ApplyValues(*m_CurrentGpuParams, m_GpuValueBuffer.data());
+        slots = &m_CurrentGpuParams->GetBuiltinParams();
+        variantCache = &program->GetUniformCache(fogMode);
+    }
+    else
     {
         m_BuiltinParamValues.SetVectorParam(kShaderVecFFColor, FromColor(m_FFState.color));
         for (int unit = 0; unit < m_BoundUnitCount; ++unit)
             m_BuiltinParamValues.SetVectorParam(kShaderVecFFTextureEnvColor0 + unit, FromColor(m_Textures[unit].color));
+        FixedFunctionProgramKey key;
+        key.Reset();
+        FillFixedFunctionKey(key, m_FogParams.mode);
+        if (FixedFunctionProgramGLES20* const fixedFunction = GetFixedFunctionProgram(key))
+        {
+            fixedFunction->ApplyBuiltinValues(m_BuiltinParamValues);
+            slots = &fixedFunction->GetBuiltinParams();
+            variantCache = &fixedFunction->GetUniformCache();
+        }
+        else
+        {
+            UseGLProgramCached(0);
+        }
     }
+    SetBuiltinParamIndices(1, slots);
+    UploadPerDrawMatrices(*slots, worldView);
 
-    const BuiltinParamIndices& slots =
-        m_DrawProgram != nullptr ? m_DrawProgram->ApplyProgram(*this, m_FogParams.mode) : GetBuiltinParamIndices(1);
-    SetBuiltinParamIndices(1, &slots);
-    UploadPerDrawMatrices(slots, worldView);
-
-    const BuiltinParamIndices::VectorSlot& scaleSlot = slots.vec[0];
-    if (scaleSlot.index >= 0)
+    const BuiltinParamIndices::VectorSlot& scaleSlot = slots->vec[0];
+    if (scaleSlot.index >= 0 && variantCache != nullptr)
     {
         const Vector4f& scale = m_BuiltinParamValues.GetInstanceVectorParam();
-        if (m_DrawProgram != nullptr)
-            m_DrawProgram->SetScaleVector(scaleSlot.index, scaleSlot.dim, scale);
-        else
-            UploadScaleVector(scaleSlot.index, scaleSlot.dim, scale);
+        variantCache->SetUniform(scaleSlot.dim, scaleSlot.index, false, &scale.x);
     }
-    if (m_DrawProgram != nullptr)
-        m_DrawProgram->ApplyMaterialProperties(*this);
+}
+
+void GfxDeviceGLES20::FillFixedFunctionKey(FixedFunctionProgramKey& key, int fogMode) const
+{
+    if (m_FFState.lightingEnabled)
+    {
+        const int lights = m_FFState.lightCount;
+        key.lightCount = static_cast<int8_t>(lights);
+        key.lightTypes = static_cast<uint32_t>(PackLightTypes(m_FFState.lightType, lights));
+        key.onlyDirectionalLights = true;
+        for (int light = 0; light < lights; ++light)
+            key.onlyDirectionalLights = key.onlyDirectionalLights && m_FFState.lightType[light] == kLightDirectional;
+        key.lightingEnabled = true;
+        key.specularEnabled = m_FFState.separateSpecular;
+        switch (m_FFState.colorMaterial)
+        {
+        case kColorMatEmission: key.colorMaterialEmission = true; break;
+        case kColorMatAmbientAndDiffuse: key.colorMaterialAmbientDiffuse = true; break;
+        case kColorMatDisabled: break;
+        default: ErrorString("Unsupported color material mode"); break;
+        }
+    }
+    else
+    {
+        key.lightingEnabled = false;
+        key.lightCount = 0;
+    }
+    key.constantColor = !m_VertexColorsPresent;
+    key.texUnitCount = m_BoundUnitCount;
+    for (int unit = 0; unit < m_BoundUnitCount; ++unit)
+    {
+        const TextureUnitStateGLES20& state = m_Textures[unit];
+        key.texColorCombiner[unit] = state.colorCombiner;
+        key.texAlphaCombiner[unit] = state.alphaCombiner;
+        key.texCube[unit] = state.texDim == kTexDimCUBE;
+        key.texGen[unit] = state.texGen;
+        if (!state.identityMatrix || state.texGen > 0)
+            key.texMatrixBits |= 1u << (2 * unit);
+        if (state.isProjected)
+            key.texMatrixBits |= 1u << (2 * unit + 1);
+    }
+    key.fogMode = static_cast<int8_t>(fogMode > 0 ? fogMode : 0);
+    const int alpha = m_Cache.alphaFunc;
+    const bool deviceTests = GetGraphicsCaps().hasAlphaTestQCOM;
+    key.alphaTest = static_cast<int8_t>(deviceTests || alpha == -1 || alpha == kFuncDisabled || alpha == kFuncAlways ? 0 : alpha);
+    key.pointSize = m_DrawTopology == kPrimitivePoints;
 }
 
 void GfxDeviceGLES20::UploadPerDrawMatrices(const BuiltinParamIndices& slots, const Matrix4x4f& worldView)

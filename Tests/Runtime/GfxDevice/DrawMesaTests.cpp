@@ -6,7 +6,8 @@
 #include "Platform/GLContext/HeadlessGLContext.h"
 #include "Runtime/GfxDevice/GLES20/VBOGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "VertexColorProgram.h"
+#include "Runtime/GfxDevice/GLES20/FixedFunctionShaderGLES20.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 
 namespace
 {
@@ -18,22 +19,21 @@ struct ColoredVertex
     uint8_t color[4];
 };
 
-// The device on a real Mesa context, drawing through its own vertex paths with a vertex-colour
-// program into a 16 x 16 framebuffer object.
+// The device on a real Mesa context, drawing through its own vertex paths and its generated
+// fixed-function programs into a 16 x 16 framebuffer object.
 class MesaDrawTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         m_SavedCaps = GetGraphicsCaps();
+        // Programs that tests on the recording GL could not build are tried again here.
+        ReleaseFixedFunctionProgramCaches();
         ASSERT_TRUE(m_Context.Create(kSize, kSize));
         LogCapture quiet;
         device = CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"});
         SetGfxDevice(device);
         device->SetViewport(0, 0, kSize, kSize);
-        program = std::make_unique<VertexColorProgram>();
-        ASSERT_TRUE(program->IsLinked());
-        program->Use(*device);
         const float black[4] = {0, 0, 0, 1};
         device->Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
         channels.Bind(kShaderChannelVertex, 1);
@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
-        program.reset();
+        ReleaseFixedFunctionProgramCaches();
         SetGfxDevice(nullptr);
         TAMSO_DELETE(device, kMemGfxDevice);
         GetGraphicsCaps() = m_SavedCaps;
@@ -83,7 +83,6 @@ protected:
     }
 
     GfxDeviceGLES20* device = nullptr;
-    std::unique_ptr<VertexColorProgram> program;
     ChannelAssigns channels;
 
 private:
@@ -99,7 +98,9 @@ TEST_F(MesaDrawTest, ImmediateTriangleReachesThePixels)
     device->ImmediateVertex(1.0f, -1.0f, 0.0f);
     device->ImmediateVertex(-1.0f, 1.0f, 0.0f);
     device->ImmediateEnd();
-    EXPECT_EQ(0xFF7F00FFu, Read(2, 2));
+    const uint32_t orange = Read(2, 2);
+    EXPECT_EQ(0xFF0000FFu, orange & 0xFF00FFFFu);
+    EXPECT_NEAR(127, int((orange >> 16) & 0xFF), 1);
     EXPECT_EQ(0x000000FFu, Read(13, 13));
     EXPECT_EQ(1, device->GetFrameStats().counters.drawCalls);
 }
@@ -204,7 +205,8 @@ TEST_F(MesaDrawTest, SkinningWritesIntoTheMappedBuffer)
 
     ChannelAssigns positionsOnly;
     positionsOnly.Bind(kShaderChannelVertex, 1);
-    glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    device->SetColor(white);  // no vertex colours: the constant colour draws
     vbo->DrawVBO(positionsOnly, 0, 6, kPrimitiveTriangles, 0, 4);
     EXPECT_EQ(0x000000FFu, Read(3, 8));
     EXPECT_EQ(0xFFFFFFFFu, Read(12, 8));
