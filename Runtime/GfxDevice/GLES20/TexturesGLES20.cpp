@@ -10,8 +10,7 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/Image/ImageSizes.h"
-#include "Runtime/Graphics/Texture/DXTDecoder.h"
-#include "Runtime/Graphics/Texture/ETCDecoder.h"
+#include "Runtime/Graphics/Texture/CompressedLevelDecoding.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -27,30 +26,6 @@ const void* TrackingKey(TextureID texture)
 int LevelSide(int side, int level)
 {
     return std::max(1, side >> std::min(level, 31));
-}
-
-// RGBA32 pixels of a compressed level, rows of width pixels; false when no decoder takes the
-// format or the source is refused.
-bool DecodeLevel(int format, int width, int height, const uint8_t* source, size_t sourceSize, uint8_t* rgba)
-{
-    switch (format)
-    {
-        case kTexFormatDXT1:
-        case kTexFormatDXT3:
-        case kTexFormatDXT5:
-            return DecompressBlocks(format, width, height, source, sourceSize, width, height, rgba);
-        // ETC1 blocks decode unchanged as ETC2 colour blocks.
-        case kTexFormatETC_RGB4:
-        case kTexFormatETC2_RGB:
-            return DecodeETC2RGB(rgba, source, sourceSize, width, height);
-        case kTexFormatETC2_RGBA1:
-            return DecodeETC2RGBA1(rgba, source, sourceSize, width, height);
-        case kTexFormatETC2_RGBA8:
-            return DecodeETC2RGBA8(rgba, source, sourceSize, width, height);
-        default:
-            ErrorString(FormatString("Cannot decompress texture format %d on the CPU", format).c_str());
-            return false;
-    }
 }
 
 // Turns source levels into what GL is given: the source itself, a conversion into the upload
@@ -72,7 +47,7 @@ public:
         if (m_Upload.decompress)
         {
             // After a refused level the rest of the chain stays transparent black.
-            if (m_DecodeFailed || !DecodeLevel(m_SourceFormat, width, height, source, sourceSize, m_Block.data()))
+            if (m_DecodeFailed || !DecodeCompressedLevel(m_SourceFormat, width, height, source, sourceSize, m_Block.data()))
             {
                 m_DecodeFailed = true;
                 std::fill(m_Block.begin(), m_Block.begin() + bytes, uint8_t(0));
