@@ -30,6 +30,17 @@ Tamso::GameObject& CreateSceneGameObject(const char* name, Tamso::GameObject* pa
     return gameObject;
 }
 
+bool StepPreloadingUntilWaitingForActivation()
+{
+    PreloadManager& manager = GetPreloadManager();
+    for (int frame = 0; frame < 100000 && !manager.IsWaitingForSceneActivation(); ++frame)
+    {
+        manager.UpdatePreloading();
+        Thread::Sleep(0.001);
+    }
+    return manager.IsWaitingForSceneActivation();
+}
+
 Tamso::GameObject& LevelFileBuilder::AddGameObject(const char* name, Tamso::GameObject* parent)
 {
     Tamso::GameObject& gameObject = CreateSceneGameObject(name, parent);

@@ -14,6 +14,10 @@ class Transform;
 // An active game object with a transform, under the parent's transform when one is given.
 Tamso::GameObject& CreateSceneGameObject(const char* name, Tamso::GameObject* parent = nullptr);
 
+// Runs preload steps as frames do until the loading thread waits for an operation's scene
+// activation; false when it never does.
+bool StepPreloadingUntilWaitingForActivation();
+
 // The objects of one level file, built in memory and written with path IDs from 1 in the order
 // they were added; written objects are destroyed again.
 class LevelFileBuilder

@@ -221,19 +221,7 @@ TEST_F(AdditiveLoad, NothingIsShiftedIntoASceneWithoutLightmaps)
     EXPECT_EQ(LightmapIndexOf("Moss"), 1);
 }
 
-class SceneActivation : public LevelSwitch
-{
-protected:
-    void StepUntilWaitingForActivation()
-    {
-        for (int frame = 0; frame < 100000 && !GetPreloadManager().IsWaitingForSceneActivation(); ++frame)
-        {
-            GetPreloadManager().UpdatePreloading();
-            Thread::Sleep(0.001);
-        }
-        ASSERT_TRUE(GetPreloadManager().IsWaitingForSceneActivation());
-    }
-};
+typedef LevelSwitch SceneActivation;
 
 TEST_F(SceneActivation, HeldBackTheLoadStopsAt90PercentAndCompletesTheFrameAfterItIsAllowed)
 {
@@ -242,7 +230,7 @@ TEST_F(SceneActivation, HeldBackTheLoadStopsAt90PercentAndCompletesTheFrameAfter
     PreloadLevelOperation* operation = LoadLevelAsync("Forest", -1, false, false);
     ASSERT_NE(operation, nullptr);
     operation->SetAllowSceneActivation(false);
-    StepUntilWaitingForActivation();
+    ASSERT_TRUE(StepPreloadingUntilWaitingForActivation());
     for (int frame = 0; frame < 3; ++frame)
         GetPreloadManager().UpdatePreloading();
     EXPECT_FALSE(operation->IsDone());
@@ -265,7 +253,7 @@ TEST_F(SceneActivation, ALoadThatMustCompleteDoesNotWaitForever)
     ASSERT_TRUE(cave.Write(PathOf("level1")));
     PreloadLevelOperation* held = LoadLevelAsync("Forest", -1, false, false);
     held->SetAllowSceneActivation(false);
-    StepUntilWaitingForActivation();
+    ASSERT_TRUE(StepPreloadingUntilWaitingForActivation());
 
     PreloadLevelOperation* now = LoadLevelAsync("Cave", -1, false, true);
     GetPreloadManager().UpdatePreloading();

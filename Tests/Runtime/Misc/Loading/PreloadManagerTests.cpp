@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelFixture.h"
 #include "LogCapture.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Misc/AsyncOperation.h"
@@ -141,15 +142,16 @@ protected:
             operation->Release();
         m_Created.clear();
     }
-    // Frames until the loading thread waits for the operation's scene activation.
-    void StepUntilWaitingForActivation()
+    // Queued with a main-thread part whose scene activation is not allowed; the waiter, when
+    // given, waits on it as a coroutine.
+    RecordingOperation& QueueHeldBack(const std::string& name, Waiter* waiter = nullptr)
     {
-        for (int frame = 0; frame < 100000 && !GetPreloadManager().IsWaitingForSceneActivation(); ++frame)
-        {
-            GetPreloadManager().UpdatePreloading();
-            Thread::Sleep(0.001);
-        }
-        ASSERT_TRUE(GetPreloadManager().IsWaitingForSceneActivation());
+        RecordingOperation& operation = Queue(name);
+        operation.hasMainThreadPart = true;
+        operation.allowActivation = false;
+        if (waiter != nullptr)
+            operation.SetCoroutineCallback(&Continue, m_Behaviour, waiter, &CleanUp);
+        return operation;
     }
 
     Journal m_Journal;
@@ -206,12 +208,9 @@ TEST_F(PreloadManagerTest, ItIsLoadingWhileTheThreadWorksOnAnOperationThatLeftTh
 
 TEST_F(PreloadManagerTest, TheMainThreadPartWaitsForSceneActivationAndRunsTheFrameAfterItIsAllowed)
 {
-    RecordingOperation& load = Queue("load");
-    load.hasMainThreadPart = true;
-    load.allowActivation = false;
     Waiter waiter;
-    load.SetCoroutineCallback(&Continue, m_Behaviour, &waiter, &CleanUp);
-    StepUntilWaitingForActivation();
+    RecordingOperation& load = QueueHeldBack("load", &waiter);
+    ASSERT_TRUE(StepPreloadingUntilWaitingForActivation());
     for (int frame = 0; frame < 3; ++frame)
         GetPreloadManager().UpdatePreloading();
     EXPECT_FALSE(load.IsDone());
@@ -230,10 +229,8 @@ TEST_F(PreloadManagerTest, TheMainThreadPartWaitsForSceneActivationAndRunsTheFra
 
 TEST_F(PreloadManagerTest, CompletingEverythingForcesAnOperationHeldBackByItsSceneActivation)
 {
-    RecordingOperation& held = Queue("held");
-    held.hasMainThreadPart = true;
-    held.allowActivation = false;
-    StepUntilWaitingForActivation();
+    RecordingOperation& held = QueueHeldBack("held");
+    ASSERT_TRUE(StepPreloadingUntilWaitingForActivation());
     RecordingOperation& now = Queue("now");
     now.mustComplete = true;
 
@@ -247,12 +244,9 @@ TEST_F(PreloadManagerTest, CompletingEverythingForcesAnOperationHeldBackByItsSce
 
 TEST_F(PreloadManagerTest, StoppingForcesAWaitingMainThreadPartThroughAndContinuesItsCoroutine)
 {
-    RecordingOperation& held = Queue("held");
-    held.hasMainThreadPart = true;
-    held.allowActivation = false;
     Waiter waiter;
-    held.SetCoroutineCallback(&Continue, m_Behaviour, &waiter, &CleanUp);
-    StepUntilWaitingForActivation();
+    RecordingOperation& held = QueueHeldBack("held", &waiter);
+    ASSERT_TRUE(StepPreloadingUntilWaitingForActivation());
     GetPreloadManager().Stop();
     EXPECT_TRUE(held.IsDone());
     EXPECT_FALSE(GetPreloadManager().IsThreadRunning());
