@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Utilities/EngineString.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class Object;
+
+// The engine's built-in assets by name and class: each entry ties a name and a class ID to the
+// object's local ID in the built-in resource file and to the instance ID reserved for it. Objects
+// load on first request. Main thread only.
+class BuiltinResourceManager
+{
+public:
+    struct Resource
+    {
+        const char* name;
+        int32_t classID;
+        int32_t localID;
+        int32_t instanceID;
+    };
+
+    explicit BuiltinResourceManager(const char* resourceFile = kResourceFile) : m_ResourceFile(resourceFile) {}
+
+    // The object of that name and exactly that class ID; null (silently) for a pair that was
+    // never registered, null with an error when the object cannot be loaded or has another class.
+    Object* GetResource(int classID, const char* name) const;
+    // Appends one entry (unsorted) and returns its instance ID; the name is not copied.
+    int RegisterResource(int localID, const char* name, const char* className);
+    // Orders the entries by name (strcmp), then class ID, for the lookups.
+    void SortResources();
+    const dynamic_array<Resource>& GetResources() const { return m_Resources; }
+
+    static constexpr const char* kResourceFile = "Library/tamso default resources";
+
+private:
+    dynamic_array<Resource> m_Resources{kMemResource};
+    EngineString m_ResourceFile;
+};
+
+// The global table: null outside the start-up registry's lifetime.
+BuiltinResourceManager& GetBuiltinResourceManager();
+// Registers every built-in asset and sorts the table.
+void RegisterBuiltinResources(BuiltinResourceManager& manager);
+// Once at engine graphics start-up, on the global table.
+void InitializeBuiltinResources();
+// The initialize and cleanup pair of the start-up registry (order 0).
+void CreateBuiltinResourceManager();
+void DestroyBuiltinResourceManager();
