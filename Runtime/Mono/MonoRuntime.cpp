@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntimeAdditions.h"
 #include "Runtime/Mono/MonoScriptingHost.h"
+#include "Runtime/Mono/SystemNativeLibraries.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -90,6 +91,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
         s_SearchPaths->emplace_back(path.data(), path.size());
 
     mono_config_parse(nullptr);
+    MapSystemNativeLibraries();
     mono_set_defaults(0, mono_parse_default_optimizations(kScriptingOptimizationOptions));
     // Symbol files beside the assemblies give managed stack traces their file and line.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
