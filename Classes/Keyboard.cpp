@@ -100,8 +100,9 @@ void KeyboardDelegate::StartReorientation()
 {
     if (s_Instance == nullptr || !s_Instance->m_Active)
         return;
-    if (s_Instance->m_Multiline)
-        s_Instance->m_InputView->SetHidden(true);
+    TextInputView* const input = s_Instance->m_InputView;
+    if (s_Instance->m_Multiline && input != nullptr)
+        input->SetHidden(true);
     s_Instance->m_Toolbar->SetHidden(true);
 }
 
@@ -109,11 +110,15 @@ void KeyboardDelegate::FinishReorientation()
 {
     if (s_Instance == nullptr || !s_Instance->m_Active)
         return;
-    if (s_Instance->m_Multiline)
-        s_Instance->m_InputView->SetHidden(false);
+    TextInputView* const input = s_Instance->m_InputView;
+    if (s_Instance->m_Multiline && input != nullptr)
+        input->SetHidden(false);
     s_Instance->m_Toolbar->SetHidden(false);
-    s_Instance->m_InputView->ResignFirstResponder();
-    s_Instance->m_InputView->BecomeFirstResponder();
+    if (input != nullptr)
+    {
+        input->ResignFirstResponder();
+        input->BecomeFirstResponder();
+    }
 }
 
 KeyboardDelegate::KeyboardDelegate()
@@ -236,9 +241,13 @@ void KeyboardDelegate::PositionInput(const Rectf& keyboard, float x, float y)
     {
         const float statusBar = static_cast<float>(static_cast<int>(kStatusBarHeight));
         m_Toolbar->SetLayoutFrame(Rectf(0.0f, y - kToolbarHeight - statusBar, keyboard.width, kToolbarHeight));
-        Rectf frame = m_InputView->GetLayoutFrame();
-        frame.width = keyboard.width - 154.0f;
-        m_InputView->SetLayoutFrame(frame);
+        // Without a request yet (a keyboard brought up by another input) there is no field.
+        if (m_InputView != nullptr)
+        {
+            Rectf frame = m_InputView->GetLayoutFrame();
+            frame.width = keyboard.width - 154.0f;
+            m_InputView->SetLayoutFrame(frame);
+        }
     }
     s_KeyboardArea = Rectf(x, y, keyboard.width, keyboard.height);
     UpdateInputHidden();

@@ -1,6 +1,7 @@
 #include "Classes/TouchTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 #include "Classes/GameControllers.h"

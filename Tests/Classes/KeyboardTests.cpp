@@ -167,6 +167,20 @@ TEST_F(KeyboardTest, AKeyboardDismissedByTheSystemIsInactiveButNotDone)
     ExpectRect(Rectf(0.0f, 0.0f, 0.0f, 0.0f), Area());
 }
 
+TEST_F(KeyboardTest, AKeyboardBroughtUpByAnotherInputBeforeAnyRequestOnlyMovesTheArea)
+{
+    TextInputView other(Rectf(0.0f, 0.0f, 100.0f, 30.0f), false);
+    other.BecomeFirstResponder();
+    ExpectRect(Rectf(0.0f, 264.0f, 320.0f, 216.0f), Area());
+    KeyboardDelegate::StartReorientation();
+    KeyboardDelegate::FinishReorientation();
+    EXPECT_TRUE(other.IsFirstResponder());
+    EXPECT_EQ(nullptr, Keyboard().GetInputView());
+    other.ResignFirstResponder();
+    EXPECT_FALSE(IsKeyboardActive());
+    ExpectRect(Rectf(0.0f, 0.0f, 0.0f, 0.0f), Area());
+}
+
 TEST_F(KeyboardTest, ARequestFromAnotherThreadChangesNothingUntilTheMainThreadTakesIt)
 {
     std::thread([] { ShowKeyboard(0, true, false, false, false, "from a worker", "hint"); }).join();
