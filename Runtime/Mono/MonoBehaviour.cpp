@@ -6,6 +6,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Mono/ScriptDelayedCalls.h"
+#include "Runtime/Mono/ScriptInstanceTransfer.h"
 #include "Runtime/Mono/ScriptInvokeScheduling.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -59,8 +60,8 @@ MonoBehaviour::~MonoBehaviour()
         hooks.destroyAudioFilter(m_AudioFilter);
 }
 
-// The engine data only: the script reference and the name. The script's own fields follow in the
-// stream of a component with a managed instance.
+// The engine data (the script reference and the name), then the serialized fields of the managed
+// instance the script reference leaves the component with.
 template<class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
@@ -73,6 +74,7 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
         SetScript(script);
     else if (script.GetInstanceID() != m_Script.GetInstanceID())
         SetScript(script);
+    TransferScriptInstance(transfer, GetInstance(), GetClass());
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Mono/ScriptPPtrTransfer.h"
+#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Utilities/EngineString.h"
+
+// The native records behind the managed GUI style classes, as script fields store them.
+
+// Four int32 in the order left, right, top, bottom.
+struct RectOffset
+{
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t top = 0;
+    int32_t bottom = 0;
+
+    static const char* GetTypeString() { return "RectOffset"; }
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(left, "m_Left");
+        transfer.Transfer(right, "m_Right");
+        transfer.Transfer(top, "m_Top");
+        transfer.Transfer(bottom, "m_Bottom");
+    }
+};
+
+template<>
+struct SerializeTraits<RectOffset>
+{
+    static const char* GetTypeString() { return RectOffset::GetTypeString(); }
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr size_t kMinimumSize = 16;
+
+    template<class TransferFunction>
+    static void Transfer(RectOffset& data, TransferFunction& transfer) { data.Transfer(transfer); }
+};
+
+// One visual state: the background texture's instance ID and the text colour.
+struct GUIStyleState
+{
+    int32_t background = 0;
+    ColorRGBAf textColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+    static const char* GetTypeString() { return "GUIStyleState"; }
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferTypedPPtr(transfer, background, "m_Background", "PPtr<Texture2D>");
+        transfer.Transfer(textColor, "m_TextColor");
+    }
+};
+
+// A style: name, the eight states, the four offset rectangles, font, text and layout settings.
+// The clip offset is set from scripts only and is no part of the record.
+struct GUIStyle
+{
+    enum { kNormal, kHover, kActive, kFocused, kOnNormal, kOnHover, kOnActive, kOnFocused, kStateCount };
+
+    EngineString name;
+    GUIStyleState states[kStateCount];
+    RectOffset border;
+    RectOffset margin;
+    RectOffset padding;
+    RectOffset overflow;
+    int32_t font = 0;
+    int32_t fontSize = 0;
+    int32_t fontStyle = 0;
+    int32_t alignment = 0;
+    bool wordWrap = false;
+    bool richText = true;
+    int32_t textClipping = 0;
+    int32_t imagePosition = 0;
+    Vector2f contentOffset{0.0f, 0.0f};
+    float fixedWidth = 0.0f;
+    float fixedHeight = 0.0f;
+    bool stretchWidth = true;
+    bool stretchHeight = false;
+    Vector2f clipOffset{0.0f, 0.0f};
+
+    static const char* GetTypeString() { return "GUIStyle"; }
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kStateNames[kStateCount] = {"m_Normal",   "m_Hover",   "m_Active",   "m_Focused",
+                                                             "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
+        transfer.Transfer(name, "m_Name");
+        transfer.Align();
+        for (int i = 0; i < kStateCount; ++i)
+            transfer.Transfer(states[i], kStateNames[i]);
+        transfer.Transfer(border, "m_Border");
+        transfer.Transfer(margin, "m_Margin");
+        transfer.Transfer(padding, "m_Padding");
+        transfer.Transfer(overflow, "m_Overflow");
+        TransferTypedPPtr(transfer, font, "m_Font", "PPtr<Font>");
+        transfer.Transfer(fontSize, "m_FontSize");
+        transfer.Transfer(fontStyle, "m_FontStyle");
+        transfer.Transfer(alignment, "m_Alignment");
+        transfer.Transfer(wordWrap, "m_WordWrap");
+        transfer.Transfer(richText, "m_RichText");
+        transfer.Align();
+        transfer.Transfer(textClipping, "m_TextClipping");
+        transfer.Transfer(imagePosition, "m_ImagePosition");
+        transfer.Transfer(contentOffset, "m_ContentOffset", kCompactVectorFlag);
+        transfer.Transfer(fixedWidth, "m_FixedWidth");
+        transfer.Transfer(fixedHeight, "m_FixedHeight");
+        transfer.Transfer(stretchWidth, "m_StretchWidth");
+        transfer.Transfer(stretchHeight, "m_StretchHeight");
+        transfer.Align();
+    }
+
+    static constexpr TransferMetaFlags kCompactVectorFlag = 0x200000;
+};
+
+// Copies the record into a style object without touching its clip offset.
+void AssignGUIStyleRecord(GUIStyle& target, const GUIStyle& record);
