@@ -1,9 +1,10 @@
 #pragma once
 
-#include "Platform/DeviceInput/MotionUpdateQueue.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
+
+struct AccelerometerData;
 
 // One accelerometer reading as scripts see it: in g, turned to the interface orientation, and
 // the seconds since the previous reading.
