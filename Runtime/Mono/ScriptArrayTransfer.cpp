@@ -33,11 +33,6 @@ namespace
 {
 const TransferMetaFlags kBoolArrayFlags = kScriptFieldMetaFlag | kMetaFlagIntegerAsBool;
 
-template<class TransferFunction>
-constexpr bool kIsRemap = std::is_same_v<TransferFunction, RemapPPtrTransfer>;
-template<class TransferFunction>
-constexpr bool kIsTypeTree = std::is_same_v<TransferFunction, GenerateTypeTree>;
-
 // One array or list field resolved: who holds the item array, in which field, and for a list
 // where its element count lies.
 struct ScriptArrayInfo

@@ -41,11 +41,6 @@ static_assert(sizeof(Vector2f) == 8 && sizeof(Vector3f) == 12 && sizeof(Vector4f
 static_assert(sizeof(Rectf) == 16 && sizeof(AABB) == 24 && sizeof(Matrix4x4f) == 64 && sizeof(ColorRGBAf) == 16);
 static_assert(sizeof(ColorRGBA32) == 4 && sizeof(BitField) == 4);
 
-template<class TransferFunction>
-constexpr bool kIsRemap = std::is_same_v<TransferFunction, RemapPPtrTransfer>;
-template<class TransferFunction>
-constexpr bool kIsTypeTree = std::is_same_v<TransferFunction, GenerateTypeTree>;
-
 char* FieldAddress(ScriptingObjectPtr instance, ScriptingFieldPtr field)
 {
     return instance != nullptr ? reinterpret_cast<char*>(instance) + mono_field_get_offset(field) : nullptr;

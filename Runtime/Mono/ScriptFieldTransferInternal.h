@@ -1,9 +1,20 @@
 #pragma once
 
+#include <type_traits>
+
 #include "Runtime/Mono/ScriptFieldRules.h"
+
+class RemapPPtrTransfer;
+class GenerateTypeTree;
 
 // The class walk and the array fields call each other; both are instantiated for the four
 // transfer kinds in their own files.
+
+// The transfer kinds whose steps differ from the binary ones.
+template<class TransferFunction>
+constexpr bool kIsRemap = std::is_same_v<TransferFunction, RemapPPtrTransfer>;
+template<class TransferFunction>
+constexpr bool kIsTypeTree = std::is_same_v<TransferFunction, GenerateTypeTree>;
 
 // Walks the context's class, base classes first.
 template<class TransferFunction>
