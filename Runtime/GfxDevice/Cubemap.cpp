@@ -79,7 +79,7 @@ void Cubemap::UploadTexture(bool forceFullUpload)
     const bool fullUpload = forceFullUpload || !m_IsUploaded;
     const size_t faceBytes = static_cast<size_t>(std::max(m_CompleteImageSize, 0));
     GetGfxDevice().UploadTextureCube(m_TexID, m_ImageData, m_ImageDataSize, faceBytes, GetGLWidth(), m_TextureFormat,
-                                     CountMipmaps(), fullUpload ? 1 : 0, 0);
+                                     CountMipmaps(), fullUpload ? 1 : 0, GetUploadColorSpace());
     TextureByIDTable::Insert(m_TexID, this);
     m_TextureSettings.m_WrapMode = 1;
     ApplySettings();

@@ -5,6 +5,7 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 
 namespace
 {
@@ -55,6 +56,12 @@ void Texture::Reset()
     Super::Reset();
     m_LightmapFormat = 0;
     m_ColorSpace = 0;
+}
+
+int Texture::GetUploadColorSpace() const
+{
+    const int kLinearColorSpace = 1;
+    return GetActiveColorSpace() == kLinearColorSpace ? m_ColorSpace : 0;
 }
 
 void Texture::ApplySettings()

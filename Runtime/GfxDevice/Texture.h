@@ -48,6 +48,8 @@ public:
     void SetFilterMode(int mode);
     void SetAnisoLevel(int level);
     int GetColorSpace() const { return m_ColorSpace; }
+    // The colour space handed to the device: the stored one under linear rendering, else 0.
+    int GetUploadColorSpace() const;
     void SetStoredColorSpace(int colorSpace) { m_ColorSpace = colorSpace; }
     float GetTexelSizeX() const { return m_TexelSizeX; }
     float GetTexelSizeY() const { return m_TexelSizeY; }

@@ -157,7 +157,8 @@ void Texture2D::UploadTexture(bool forceFullUpload)
         return;
     const uint32_t uploadFlags = forceFullUpload || !m_IsUploaded ? 1 : 0;
     GetGfxDevice().UploadTexture2D(m_TexID, kTexDim2D, m_ImageData, m_ImageDataSize, m_Width, m_Height,
-                                   m_TextureFormat, CountMipmaps(), uploadFlags, 0, m_LightmapFormat, 0);
+                                   m_TextureFormat, CountMipmaps(), uploadFlags, 0, m_LightmapFormat,
+                                   GetUploadColorSpace());
     TextureByIDTable::Insert(m_TexID, this);
     ApplySettings();
     m_IsUploaded = true;

@@ -30,7 +30,7 @@ void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, size_t, int, in
 
 bool GfxDeviceGLES20::ReadbackImage(const ImageRef& image, int x, int y, int width, int height, int destX, int destY)
 {
-    return ReadbackImageGLES(image, x, y, width, height, destX, destY);
+    return ReadbackImageGLES(*this, image, x, y, width, height, destX, destY);
 }
 
 void GfxDeviceGLES20::BindTextureForUpload(TextureID texture, int dimension)

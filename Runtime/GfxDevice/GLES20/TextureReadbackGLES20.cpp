@@ -1,7 +1,10 @@
 #include "Runtime/GfxDevice/GLES20/TextureReadbackGLES20.h"
 
 #include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/GLES20/TextureFormatsGLES20.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/Log.h"
@@ -26,9 +29,51 @@ bool RectangleFits(const ImageRef& image, int width, int height, int destX, int 
                     .c_str());
     return false;
 }
+
+// While the target is the multisampled main display, a resolved copy of the read rectangle in a
+// temporary colour surface, bound as the framebuffer that is read; afterwards the framebuffer
+// bound before is bound again and the surface destroyed.
+class ResolvedReadSource
+{
+public:
+    ResolvedReadSource(GfxDeviceGLES20& device, int x, int y, int width, int height) : m_Device(device)
+    {
+        if (!GetGraphicsCaps().hasAppleMSAA || !IsActiveTargetMultisampled())
+            return;
+        const GLES2Api& gl = GetGLES2Api();
+        gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &m_Bound);
+        m_Surface = device.CreateRenderColorSurface(device.AllocateTextureID(), width, height, 1, 0, kTexDim2D, 0, 0);
+        if (!m_Surface.IsValid())
+            return;
+        device.GrabIntoRenderTexture(m_Surface, RenderSurfaceHandle(), x, y, width, height);
+        GLuint draw = 0;
+        GLuint read = 0;
+        device.GetAuxiliaryFramebuffers(draw, read);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, draw);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                device.GetNativeTextureID(ToSurfaceGLES(m_Surface)->textureID), 0);
+    }
+    ~ResolvedReadSource()
+    {
+        if (m_Bound >= 0)
+            GetGLES2Api().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_Bound));
+        m_Device.DestroyRenderSurface(m_Surface);
+    }
+    ResolvedReadSource(const ResolvedReadSource&) = delete;
+    ResolvedReadSource& operator=(const ResolvedReadSource&) = delete;
+
+    // The copy starts at the origin of the surface.
+    bool IsResolved() const { return m_Surface.IsValid(); }
+
+private:
+    GfxDeviceGLES20& m_Device;
+    RenderSurfaceHandle m_Surface;
+    GLint m_Bound = -1;
+};
 }
 
-bool ReadbackImageGLES(const ImageRef& image, int x, int y, int width, int height, int destX, int destY)
+bool ReadbackImageGLES(GfxDeviceGLES20& device, const ImageRef& image, int x, int y, int width, int height, int destX,
+                       int destY)
 {
     const int format = image.GetFormat();
     if (image.GetImageData() == nullptr || !IsReadableImageFormat(format) ||
@@ -36,6 +81,12 @@ bool ReadbackImageGLES(const ImageRef& image, int x, int y, int width, int heigh
         return false;
     if (width == 0 || height == 0)
         return true;
+    const ResolvedReadSource resolved(device, x, y, width, height);
+    if (resolved.IsResolved())
+    {
+        x = 0;
+        y = 0;
+    }
     const GLES2Api& gl = GetGLES2Api();
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     const int bytesPerPixel = GetBytesPerPixel(format);

@@ -134,6 +134,22 @@ TEST_F(LightmapSettingsTests, ManagedTexturesConvertOnlyToTexture2DClasses)
     EXPECT_EQ(nullptr, ScriptingObjectToTexture2D(nullptr));
 }
 
+TEST_F(LightmapSettingsTests, ManagedLightmapDataCarriesOnlyTextures)
+{
+    LightmapSettings* const settings = Make<LightmapSettings>();
+    LightmapData data;
+    data.m_Lightmap.SetInstanceID(settings->GetInstanceID());
+    data.m_IndirectLightmap.SetInstanceID(987654);
+    const LightmapDataScripting managed = LightmapDataToScripting(data);
+    EXPECT_EQ(nullptr, managed.m_Lightmap);
+    EXPECT_EQ(nullptr, managed.m_IndirectLightmap);
+
+    const LightmapData native = LightmapDataFromScripting({nullptr, nullptr});
+    EXPECT_EQ(0, native.m_Lightmap.GetInstanceID());
+    EXPECT_EQ(0, native.m_IndirectLightmap.GetInstanceID());
+    EXPECT_EQ(0, native.m_ThirdLightmap.GetInstanceID());
+}
+
 TEST_F(LightmapSettingsTests, LightProbeGroupsAreEnabledBehavioursWithoutManagers)
 {
     LightProbeGroup* const group = Make<LightProbeGroup>();
