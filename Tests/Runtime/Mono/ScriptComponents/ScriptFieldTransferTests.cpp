@@ -130,7 +130,8 @@ TEST_F(ScriptFieldTransfer, FieldRulesGiveOneNodePerSerializedField)
         {"flag", "UInt8", 0x900}, {"small", "UInt8", 0x800}, {"number", "int", 0x800},
         {"ratio", "float", 0x800}, {"precise", "double", 0x800}, {"text", "string", 0x800},
         {"byteEnum", "UInt8", 0x800}, {"intEnum", "int", 0x800}, {"shown", "int", 0x800},
-        {"asset", "PPtr<$TextAsset>", 0x800}, {"nested", "Nested", 0x800}, {"missingText", "string", 0x800},
+        {"asset", "PPtr<$TextAsset>", 0x800}, {"anchor", "PPtr<$Transform>", 0x800}, {"nested", "Nested", 0x800},
+        {"missingText", "string", 0x800},
     };
     std::vector<const TypeTree*> fields;
     bool afterName = false;
@@ -150,16 +151,16 @@ TEST_F(ScriptFieldTransfer, FieldRulesGiveOneNodePerSerializedField)
     EXPECT_TRUE(log.Contains("Unsupported enum type 'TamsoTests.ShortEnum' used for field 'skippedEnum' in class 'FieldRulesScript'"));
     // The generation filled the null nested field; its own-type field is no node.
     EXPECT_NE(Get<MonoObject*>(behaviour, "nested"), nullptr);
-    ASSERT_EQ(fields[10]->m_Children.size(), 2u);
+    ASSERT_EQ(fields[11]->m_Children.size(), 2u);
 }
 
 TEST_F(ScriptFieldTransfer, FieldRulesTakeTheirBytes)
 {
     MonoBehaviour& behaviour = Add("FieldRulesScript");
     const std::vector<uint8_t> bytes = WriteScriptFields(behaviour);
-    // bool 4, byte 4, int 4, float 4, double 8, "abc" 8, two enums 8, shown 4, PPtr 8, nested 4 + 8,
-    // null string 4.
-    EXPECT_EQ(bytes.size(), 68u);
+    // bool 4, byte 4, int 4, float 4, double 8, "abc" 8, two enums 8, shown 4, two PPtrs 16,
+    // nested 4 + 8, null string 4.
+    EXPECT_EQ(bytes.size(), 76u);
     EXPECT_EQ(bytes[0], 1);
     EXPECT_EQ(bytes[1], 0);
     EXPECT_EQ(bytes[4], 7);

@@ -44,6 +44,7 @@ namespace TamsoTests
         public readonly int fixedValue = 6;
         [NonSerialized] public int transient = 8;
         public TextAsset asset;
+        public Transform anchor;
         public Nested nested;
         public Action callback;
         public string missingText;
