@@ -111,15 +111,22 @@ bool ResolveScriptArrayField(const ScriptTransferContext& context, ScriptingFiel
     return true;
 }
 
+// An element of type name pptrType is an instance ID described as that PPtr; without one the
+// element is described as its own type.
 template<class TransferFunction, class Element>
-void TransferArrayShape(TransferFunction& transfer, const char* name, const char* fieldType, const char* elementType,
+void TransferArrayShape(TransferFunction& transfer, const char* name, const char* fieldType, const char* pptrType,
                         TransferMetaFlags fieldFlags, Element& element, bool align)
 {
     int32_t size = 0;
     transfer.BeginTransfer(name, fieldType, nullptr, fieldFlags);
     transfer.BeginArrayTransfer("Array", "Array", &size, kNoTransferFlags);
     if constexpr (std::is_same_v<Element, int32_t>)
-        TransferTypedPPtr(transfer, element, "data", elementType);
+    {
+        if (pptrType != nullptr)
+            TransferTypedPPtr(transfer, element, "data", pptrType);
+        else
+            transfer.Transfer(element, "data");
+    }
     else
         transfer.Transfer(element, "data");
     transfer.EndArrayTransfer();

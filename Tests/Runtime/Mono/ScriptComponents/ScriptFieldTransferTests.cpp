@@ -316,6 +316,47 @@ TEST_F(ScriptFieldTransfer, RemapReplacesReferencesAndFillsNullArrays)
     EXPECT_TRUE(sawFieldFlag);
 }
 
+TEST_F(ScriptFieldTransfer, ScriptableObjectsTransferTheirFieldsInEveryKind)
+{
+    TextAsset& asset = MakeAsset();
+    TextAsset& replacement = MakeAsset();
+    MonoBehaviour& source = MakeScriptableObject("FieldAsset");
+    Set<int32_t>(source, "count", -4);
+    SetObject(source, "title", reinterpret_cast<MonoObject*>(AsMono(CreateScriptingString("stored"))));
+    SetObject(source, "source", AsMono(GetOrCreateScriptingWrapper(&asset)));
+    CallScript(source, "Fill");
+
+    TypeTree tree;
+    BuildTree(source, tree);
+    std::vector<std::string> fieldTypes;
+    bool afterName = false;
+    for (const TypeTree& child : tree.m_Children)
+    {
+        if (afterName)
+            fieldTypes.emplace_back(std::string(child.m_Name.c_str()) + ":" + child.m_Type.c_str());
+        afterName = afterName || std::string(child.m_Name.c_str()) == "m_Name";
+    }
+    EXPECT_EQ(fieldTypes, (std::vector<std::string>{"count:int", "title:string", "values:vector", "source:PPtr<$TextAsset>"}));
+
+    const std::vector<uint8_t> bytes = WriteToBytes(source);
+    MonoBehaviour& target = MakeScriptableObject("FieldAsset");
+    EXPECT_EQ(ReadFromBytes(target, bytes), bytes.size());
+    EXPECT_EQ(Get<int32_t>(target, "count"), -4);
+    EXPECT_EQ(GetString(target, "title"), "stored");
+    int count = 0;
+    MonoArray* values = ListItems(Get<MonoObject*>(target, "values"), count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(mono_array_get(values, int32_t, 1), 8);
+    EXPECT_EQ(Get<MonoObject*>(target, "source"), AsMono(GetOrCreateScriptingWrapper(&asset)));
+
+    MapIDs functor;
+    functor.mapping[asset.GetInstanceID()] = replacement.GetInstanceID();
+    RemapPPtrTransfer transfer(kNoTransferOptions, true);
+    transfer.SetGenerateIDFunctor(&functor);
+    target.TransferRemapPPtr(transfer);
+    EXPECT_EQ(Get<MonoObject*>(target, "source"), AsMono(GetOrCreateScriptingWrapper(&replacement)));
+}
+
 TEST(GUIStyleRecord, DefaultStyleWithEmptyNameTakes312Bytes)
 {
     GUIStyle style;

@@ -151,4 +151,19 @@ namespace TamsoTests
         public TextAsset[] many;
         public ReferenceScript peer;
     }
+
+    // A script asset: its fields transfer as a component's do.
+    public class FieldAsset : ScriptableObject
+    {
+        public int count = 3;
+        public string title = "asset";
+        public List<int> values = new List<int>();
+        public TextAsset source;
+
+        public void Fill()
+        {
+            values.Add(7);
+            values.Add(8);
+        }
+    }
 }
