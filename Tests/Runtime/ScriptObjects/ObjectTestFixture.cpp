@@ -1,0 +1,73 @@
+#include "ObjectTestFixture.h"
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Mono/ScriptSetSearch.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Scene/ComponentAddRemove.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+
+double ObjectTestFixture::s_Time = 0.0;
+
+void ObjectTestFixture::SetUp()
+{
+    s_Time = 0.0;
+    SetDelayedCallClock({[] { return s_Time; }, [] { return static_cast<int>(s_Time); }});
+    m_Manager =
+        static_cast<DelayedCallManager*>(Object::Produce(ClassID(DelayedCallManager), 0, kMemManager, kCreateObjectDefault));
+    SetManagerPtrInContext(kDelayedCallManagerSlot, m_Manager);
+}
+
+void ObjectTestFixture::TearDown()
+{
+    for (const int classID : {ClassID(Component), ClassID(EditorExtension)})
+    {
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        Object::FindAllDerivedObjectPointers(classID, &objects, 0);
+        for (Object* const object : objects)
+            DeleteObject(object);
+    }
+    SetManagerPtrInContext(kDelayedCallManagerSlot, nullptr);
+    DeleteObject(m_Manager);
+    SetDelayedCallClock({nullptr, nullptr});
+}
+
+Tamso::GameObject& ObjectTestFixture::MakeGameObject(const char* name, Tamso::GameObject* parent, bool active)
+{
+    Tamso::GameObject& gameObject = CreateGameObject(name, "Transform", nullptr);
+    if (parent != nullptr)
+        gameObject.GetTransform()->SetParent(parent->GetTransform());
+    if (!active)
+        gameObject.SetActive(false);
+    return gameObject;
+}
+
+MonoScript& ObjectTestFixture::ScriptFor(const char* className)
+{
+    if (MonoScript* script = FindScriptByClassName(className))
+        return *script;
+    MonoClass* klass = ObjectTest::TestClass(className);
+    EXPECT_NE(klass, nullptr) << className;
+    MonoScript& script = *MonoScript::CreateForClass(AsScripting(klass));
+    script.SetHideFlags(4);
+    return script;
+}
+
+MonoBehaviour& ObjectTestFixture::AddScript(Tamso::GameObject& gameObject, const char* className)
+{
+    EngineString error;
+    Tamso::Component* component = AddComponent(gameObject, ClassID(MonoBehaviour), &ScriptFor(className), &error);
+    EXPECT_TRUE(error.empty()) << error;
+    return *static_cast<MonoBehaviour*>(component);
+}
+
+void ObjectTestFixture::RunDelayedCalls()
+{
+    s_Time += 1.0;
+    m_Manager->Update(kDelayedCallAfterUpdate);
+}
+
+ScriptingObjectPtr ObjectTestFixture::TypeOf(MonoClass* klass)
+{
+    return ScriptingClassToSystemType(AsScripting(klass));
+}

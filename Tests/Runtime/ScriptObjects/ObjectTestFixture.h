@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "ObjectTestEnvironment.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Scene/GameObject.h"
+
+// Game objects and scripts built in code, a delayed-call manager on a clock the test advances;
+// every component, game object and asset is deleted at the end.
+class ObjectTestFixture : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Tamso::GameObject& MakeGameObject(const char* name = "Probe", Tamso::GameObject* parent = nullptr, bool active = true);
+    // The script asset of a TamsoTests class, made on first use and kept.
+    MonoScript& ScriptFor(const char* className);
+    MonoBehaviour& AddScript(Tamso::GameObject& gameObject, const char* className);
+    // Advances the clock and runs the after-update delayed calls.
+    void RunDelayedCalls();
+
+    static ScriptingObjectPtr TypeOf(MonoClass* klass);
+    static ScriptingObjectPtr TestType(const char* className) { return TypeOf(ObjectTest::TestClass(className)); }
+    static bool Exists(int instanceID) { return Object::IDToPointer(instanceID) != nullptr; }
+
+    static double s_Time;
+    DelayedCallManager* m_Manager = nullptr;
+};
