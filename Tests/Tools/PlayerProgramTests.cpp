@@ -73,7 +73,8 @@ TEST_F(PlayerProgramTest, ThePlayerStartsFromTheBuiltBundleAndRunsItsFrames)
     EXPECT_EQ(play.status, 0) << play.output;
     EXPECT_NE(play.output.find("Initialize engine version: 1.0.0f1\n"), std::string::npos) << play.output;
     EXPECT_NE(play.output.find("Frames: 5 in "), std::string::npos) << play.output;
-    EXPECT_NE(play.output.find(", 6 time-manager frames\n"), std::string::npos) << play.output;
+    // The start-up runs its own frames before the five of the display link.
+    EXPECT_NE(play.output.find(", 8 time-manager frames\n"), std::string::npos) << play.output;
     EXPECT_EQ(play.output.find("Loading manager failed"), std::string::npos) << play.output;
 }
 

@@ -1,0 +1,159 @@
+#include "Classes/AppStartup.h"
+
+#include <syslog.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Classes/AppPlayerSubsystems.h"
+#include "Classes/DeviceInfo.h"
+#include "Classes/FrameDriver.h"
+#include "Classes/GLESHelper.h"
+#include "Classes/GameControllers.h"
+#include "Classes/InternalCalls.h"
+#include "Classes/MotionSensors.h"
+#include "Classes/ScreenManagerIPhone.h"
+#include "Classes/TouchTable.h"
+#include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Utilities/CommandLine.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+constexpr const char* kScriptingModules[] = {"Assembly-CSharp-firstpass", "Assembly-CSharp", "Assembly-TamsoScript",
+                                             "Mono.Security", "RestSupport", "System.Core", "System.Xml", "System",
+                                             "TamsoEngine", "mscorlib"};
+
+SystemVersionFlags s_VersionFlags;
+
+[[noreturn]] void FailStartup(const char* message)
+{
+    PrintConsole("   %s\n", message);
+    std::exit(1);
+}
+
+// The screen manager's allowed auto-rotations and requested orientation from the settings.
+void ApplyOrientationSettings()
+{
+    ScreenManagerIPhone* const screen = GetScreenManagerIPhone();
+    const PlayerSettings* const settings = GetPlayerSettingsPtr();
+    if (screen == nullptr || settings == nullptr)
+        return;
+    screen->SetAutorotation(1, settings->allowedAutorotateToPortrait);
+    screen->SetAutorotation(2, settings->allowedAutorotateToPortraitUpsideDown);
+    screen->SetAutorotation(4, settings->allowedAutorotateToLandscapeLeft);
+    screen->SetAutorotation(8, settings->allowedAutorotateToLandscapeRight);
+    switch (settings->defaultScreenOrientation)
+    {
+    case PlayerSettings::kPortrait: screen->SetRequestedOrientation(1); break;
+    case PlayerSettings::kPortraitUpsideDown: screen->SetRequestedOrientation(2); break;
+    case PlayerSettings::kLandscapeRight: screen->SetRequestedOrientation(4); break;
+    case PlayerSettings::kLandscapeLeft: screen->SetRequestedOrientation(3); break;
+    case PlayerSettings::kAutoRotation: screen->SetRequestedOrientation(5); break;
+    default: break;
+    }
+}
+}
+
+const SystemVersionFlags& GetSystemVersionFlags()
+{
+    return s_VersionFlags;
+}
+
+bool SystemVersionAtLeast(int major, int minor)
+{
+    const int version = major * 10 + minor;
+    switch (version)
+    {
+    case 42: return s_VersionFlags.atLeast4_2;
+    case 43: return s_VersionFlags.atLeast4_3;
+    case 50: return s_VersionFlags.atLeast5_0;
+    case 60: return s_VersionFlags.atLeast6_0;
+    case 70: return s_VersionFlags.atLeast7_0;
+    default: return IsSystemVersionAtLeast((std::to_string(major) + "." + std::to_string(minor)).c_str());
+    }
+}
+
+void AppLayerInit()
+{
+    s_VersionFlags.atLeast4_2 = IsSystemVersionAtLeast("4.2");
+    s_VersionFlags.atLeast4_3 = IsSystemVersionAtLeast("4.3");
+    s_VersionFlags.atLeast5_0 = IsSystemVersionAtLeast("5.0");
+    s_VersionFlags.atLeast6_0 = IsSystemVersionAtLeast("6.0");
+    s_VersionFlags.atLeast7_0 = IsSystemVersionAtLeast("7.0");
+
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    if (std::ftell(stdout) < 0)
+    {
+        openlog("tamso-player", LOG_PID, LOG_USER);
+        SetLogConsoleHook(&SystemLogHook);
+    }
+    LoadGameControllerFramework();
+}
+
+int SystemLogHook(int, const char* format, va_list args)
+{
+    vsyslog(LOG_NOTICE, format, args);
+    return 1;
+}
+
+int InitRuntimeAndCommandLine(int argc, char** argv)
+{
+    PlayerInitRuntime();
+    SetCommandLineArguments(argc, argv);
+    return 1;
+}
+
+void RegisterMonoModules()
+{
+    SetGyroscopeEnabledFlag(false);
+    // The runtime compiles managed code with its JIT: the modules are the assemblies of the
+    // data folder's Managed folder, found by name when first needed, and the platform-invoke
+    // entry points are the player's exported symbols.
+    RegisterScriptClasses();
+    SetInternalCallRegistration(&RegisterInternalCallsAndModulesOfPlayer);
+}
+
+const char* const* GetScriptingModuleNames(int* count)
+{
+    *count = static_cast<int>(std::size(kScriptingModules));
+    return kScriptingModules;
+}
+
+void PlayerInitApplication(const char* bundlePath)
+{
+    InstallApplicationSubsystems();
+    const EngineString dataPath = AppendPathName(bundlePath, "Data");
+    const EngineString managedPath = AppendPathName(dataPath, "Managed");
+    const std::string managed(managedPath.c_str(), managedPath.size());
+    if (!InitializeMonoRuntime(std::vector<std::string>{managed}, managed))
+        FailStartup("mono intialization failed");
+    if (!PlayerInitEngineNoGraphics(dataPath, bundlePath))
+        FailStartup("engine intialization failed");
+    ApplyOrientationSettings();
+    if (!InitializeGfxDevice())
+        FailStartup("gfx device intialization failed");
+    if (GfxDeviceGLES20* const device = dynamic_cast<GfxDeviceGLES20*>(&GetGfxDevice()))
+        device->SetPresentFrameHook(&PresentFrameHook);
+    InitGLES();
+    if (!PlayerInitEngineGraphics())
+        FailStartup("gfx intialization failed");
+    StartMotionSensors();
+    InitTouchTable();
+}
+
+void PlayerLoadFirstLevel()
+{
+    LoadFirstLevel();
+    GetGfxDevice().BeginFrameStats();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdarg>
+
+// The road from the process entry to a running engine: the early set-up of the application
+// layer, the runtime and command line, the scripting modules and internal calls, and the engine
+// start from the bundle with its four fatal failures. Main thread only.
+
+// Whether the system version is at least 4.2, 4.3, 5.0, 6.0 and 7.0; set by AppLayerInit.
+struct SystemVersionFlags
+{
+    bool atLeast4_2 = false;
+    bool atLeast4_3 = false;
+    bool atLeast5_0 = false;
+    bool atLeast6_0 = false;
+    bool atLeast7_0 = false;
+};
+const SystemVersionFlags& GetSystemVersionFlags();
+// One of the five flags; other versions are compared anew.
+bool SystemVersionAtLeast(int major, int minor);
+
+// The version flags, the console hook when standard output is not a seekable file, the
+// game-controller framework.
+void AppLayerInit();
+// Hands an engine console line to the system log too; returns 1 so that it also reaches
+// standard output.
+int SystemLogHook(int level, const char* format, va_list args);
+// The runtime once per process, then the command line; returns 1.
+int InitRuntimeAndCommandLine(int argc, char** argv);
+// The gyroscope stays off; the scripting modules, the script classes and the internal-call
+// registration that the runtime's start runs.
+void RegisterMonoModules();
+// The scripting modules in registration order; the runtime loads each from Data/Managed.
+const char* const* GetScriptingModuleNames(int* count);
+
+// The engine start from the bundle: scripting runtime, engine, screen orientation settings,
+// graphics device, GL surface, engine graphics, sensors and touches. Returns only on success:
+// a failure prints "   %s\n" with its message and exits with status 1.
+void PlayerInitApplication(const char* bundlePath);
+// Level 0 from "mainData" with "sharedassets0.assets", then the device's frame statistics.
+void PlayerLoadFirstLevel();

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <vector>
+
+#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Utilities/EngineString.h"
+
+// What the engine asks about the device and its system, from this machine: identifiers, names,
+// the model and its generation, screen density and the render size for the device, memory,
+// language, reachability, the do-not-backup mark and MD5. Texts are UTF-8, null where the
+// machine has no answer; most values are computed once and kept for the process. The bundle and
+// system folders are SystemFolders.h, the clock is GetTimeSinceStartup and the processor count
+// GetProcessorCount of the core. Main thread only.
+//
+// The machine's answers: the model string is the configured TAMSO_DEVICE_MODEL (for example
+// "iPhone5,3"), else the machine's hardware name ("x86_64"); the system name and version are the
+// operating system's ("Debian GNU/Linux", "12"); the device name is the host name; the vendor
+// identifier is the machine identifier as a UUID; there is no advertising framework.
+
+const char* GetDeviceUniqueIdentifier();
+const char* GetVendorIdentifier();
+// Null: no advertising framework.
+const char* GetAdvertisingIdentifier();
+// The last answer of the advertising framework, false without one.
+bool IsAdvertisingTrackingEnabled();
+const char* GetDeviceName();
+const char* GetSystemName();
+const char* GetSystemVersion();
+const char* GetDeviceModel();
+int GetDeviceGeneration();
+bool IsIPhoneDevice();
+
+// The generation table of a model string: "iPhone5,3" gives 17, unknown "iPhone..." 10001,
+// "iPad..." 10002, "iPod..." 10003, anything else 0.
+int DeviceGenerationFromModel(const char* model);
+// The model string the machine reports (uncached): the configuration, else the hardware name.
+EngineString ReadDeviceModel();
+
+// Screen.
+float GetDeviceDPI();
+// 160, for iPads 130 (163 for generation 15), times the screen scale.
+float DeviceDPIFor(const char* model, int generation, float scale);
+void GetTargetResolutionForDevice(int* width, int* height);
+// The render size for the "targetResolution" setting on a device of that generation and screen.
+void TargetResolutionFor(int setting, int generation, int screenWidth, int screenHeight, int* width, int* height);
+// The screen manager's native and current size.
+void SetScreenSize(int width, int height);
+
+// System.
+EngineString GetOperatingSystem();
+const char* GetProcessorType();
+int GetPhysicalMemoryMB();
+int GetSystemLanguage();
+// The language number of a preferred-language text ("pt-BR", "de_DE.UTF-8"): its first two
+// letters in any case; 40 for anything else and for null.
+int SystemLanguageFromCode(const char* language);
+// Numeric comparisons with the system version, per dotted component.
+bool IsSystemVersionAtLeast(const char* version);
+bool IsSystemVersionInRange(const char* lowest, const char* beyond);
+void Vibrate();
+bool GetIdleTimerEnabled();
+void SetIdleTimerEnabled(bool enabled);
+// 0 not reachable, 1 through a carrier data network, 2 through a local network.
+int GetInternetReachability();
+
+// Files: the extended attribute that keeps a file out of backups; 0 on success.
+int SetNoBackupAttribute(const char* path);
+int RemoveNoBackupAttribute(const char* path);
+
+// Input: the names of the connected game controllers, the list emptied first.
+typedef std::vector<EngineString, stl_allocator<EngineString, kMemString>> JoystickNameList;
+void GetJoystickNames(JoystickNameList& names);
+
+// The 16-byte MD5 digest of the bytes; true.
+bool ComputeMD5(const uint8_t* bytes, size_t length, uint8_t digest[16]);

@@ -1,0 +1,106 @@
+#include "Classes/PlayerAppServices.h"
+
+#include "Classes/AppEngineInterface.h"
+#include "Classes/AppStartup.h"
+#include "Classes/FrameDriver.h"
+#include "Classes/Keyboard.h"
+#include "Classes/TamsoAppController.h"
+#include "Classes/iPhoneInput.h"
+#include "Platform/Application/NotificationCenter.h"
+
+bool PlayerAppServices::Use32BitDisplayBuffer()
+{
+    return ::Use32BitDisplayBuffer();
+}
+
+bool PlayerAppServices::Use24BitDepthBuffer()
+{
+    return ::Use24BitDepthBuffer();
+}
+
+bool PlayerAppServices::UseOSAutorotation()
+{
+    return ::UseOSAutorotation();
+}
+
+int PlayerAppServices::GetActivityIndicatorStyleSetting()
+{
+    return ::GetActivityIndicatorStyleSetting();
+}
+
+int PlayerAppServices::GetQualityAntiAliasing(int defaultLevel)
+{
+    return GetQualityAntiAliasingSetting(defaultLevel);
+}
+
+bool PlayerAppServices::SystemVersionAtLeast(int major, int minor)
+{
+    return ::SystemVersionAtLeast(major, minor);
+}
+
+bool PlayerAppServices::IsEngineStarted()
+{
+    return ::IsEngineStarted();
+}
+
+void PlayerAppServices::PlayerStep()
+{
+    ::PlayerStep();
+}
+
+void PlayerAppServices::RecreateDisplayList(Screen* const* screens, int count)
+{
+    RecreateDisplayListInScripts(screens, count);
+}
+
+void PlayerAppServices::RaiseDisplaysUpdatedEvent()
+{
+    ::RaiseDisplaysUpdatedEvent();
+}
+
+View* PlayerAppServices::InitTamsoView()
+{
+    TamsoAppController* const controller = TamsoAppController::GetShared();
+    return controller != nullptr ? controller->InitTamsoView() : AppEngineServices::InitTamsoView();
+}
+
+void PlayerAppServices::ShouldAttachRenderDelegate()
+{
+    if (TamsoAppController* const controller = TamsoAppController::GetShared())
+        controller->ShouldAttachRenderDelegate();
+}
+
+RenderPluginDelegate* PlayerAppServices::GetRenderDelegate()
+{
+    const TamsoAppController* const controller = TamsoAppController::GetShared();
+    return controller != nullptr ? controller->GetRenderDelegate() : nullptr;
+}
+
+void PlayerAppServices::OnForcedOrientation(int orientation)
+{
+    TamsoAppController* const controller = TamsoAppController::GetShared();
+    if (controller != nullptr && controller->GetTamsoView() != nullptr)
+        controller->OnForcedOrientation(orientation);
+    else
+        AppEngineServices::OnForcedOrientation(orientation);
+}
+
+void PlayerAppServices::PostNotification(const char* name, const void* object)
+{
+    NotificationCenter::GetDefault().Post(name, object);
+}
+
+void PlayerAppServices::SetInputRootView(View* view)
+{
+    ::SetInputRootView(view);
+}
+
+void PlayerAppServices::KeyboardStartReorientation()
+{
+    KeyboardDelegate::StartReorientation();
+}
+
+void PlayerAppServices::KeyboardFinishReorientation()
+{
+    KeyboardDelegate::FinishReorientation();
+}

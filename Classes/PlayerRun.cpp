@@ -1,0 +1,233 @@
+#include "Classes/PlayerRun.h"
+
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "Classes/DisplayManager.h"
+#include "Classes/FrameDriver.h"
+#include "Classes/PlayerAppServices.h"
+#include "Classes/TamsoAppController.h"
+#include "Platform/Application/Application.h"
+#include "Platform/Application/RunLoop.h"
+#include "Platform/Application/WindowEvents.h"
+#include "Platform/DeviceInput/DeviceInput.h"
+#include "Platform/DeviceInput/SDLInput.h"
+#include "Platform/Display/SDLWindowPresenter.h"
+#include "Platform/Display/ScreenshotWriter.h"
+#include "Runtime/Files/File.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Files/SystemFolders.h"
+#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Threads/TimeSinceStartup.h"
+#include "Runtime/Utilities/Log.h"
+
+const char* const kPlayerUsage =
+    "usage: tamso-player [bundle folder] [--frames N] [--input FILE] [--screenshot-every N] [--output DIR] [--window]\n";
+
+namespace
+{
+// The device screen: 320 x 480 points at scale 2.
+constexpr float kScreenPointWidth = 320.0f;
+constexpr float kScreenPointHeight = 480.0f;
+constexpr float kScreenScale = 2.0f;
+
+const RunLoop* s_Clock = nullptr;
+
+// Headless, game time follows the run loop's virtual clock.
+double RunLoopTime()
+{
+    return s_Clock->Now();
+}
+
+bool ParseCount(const char* text, int& value)
+{
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || parsed < 0 || parsed > 0x7fffffff)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+// The player's controller: counts the display-link frames, asks for the screenshots, ends the
+// run after the asked frames and leaves the summary.
+class PlayerAppController : public TamsoAppController
+{
+public:
+    explicit PlayerAppController(const PlayerRunOptions& options) : m_Options(options) { s_Current = this; }
+    ~PlayerAppController() override { s_Current = nullptr; }
+
+    void PreStartTamso() override
+    {
+        GLLayer* const layer = GetTamsoView()->GetGLLayer();
+        layer->AddFrameSink(&m_Screenshots);
+        if (m_Window.IsOpen())
+            layer->AddFrameSink(&m_Window);
+        SetPlayerQuitObserver([] {
+            if (s_Current != nullptr)
+                s_Current->WriteSummary();
+        });
+    }
+
+    void RepaintDisplayLink() override
+    {
+        if (IsAppResigned())
+            return;
+        const int frame = m_Frames + 1;
+        RequestScreenshot(frame);
+        if (m_FirstFrameTime < 0.0)
+            m_FirstFrameTime = GetTimeSinceStartup();
+        TamsoAppController::RepaintDisplayLink();
+        m_Frames = frame;
+        m_LastFrameTime = GetTimeSinceStartup();
+        if (frame == m_Options.frames)
+            Application::GetShared()->Terminate();
+    }
+
+    void WillTerminate(Application& application) override
+    {
+        WriteSummary();
+        TamsoAppController::WillTerminate(application);
+    }
+
+    bool OpenWindow()
+    {
+        return m_Window.Open("Tamso", static_cast<int>(kScreenPointWidth), static_cast<int>(kScreenPointHeight));
+    }
+
+private:
+    void RequestScreenshot(int frame)
+    {
+        if (m_Options.outputFolder.empty())
+            return;
+        char name[32];
+        if (frame == m_Options.frames)
+            std::snprintf(name, sizeof(name), "final.png");
+        else if (m_Options.screenshotEvery > 0 && frame % m_Options.screenshotEvery == 0)
+            std::snprintf(name, sizeof(name), "frame%05d.png", frame);
+        else
+            return;
+        m_Screenshots.Request(AppendPathName(m_Options.outputFolder, name).c_str());
+    }
+
+    void WriteSummary()
+    {
+        if (m_SummaryWritten)
+            return;
+        m_SummaryWritten = true;
+        const double seconds = m_Frames > 0 ? m_LastFrameTime - m_FirstFrameTime : 0.0;
+        const double millisecondsPerFrame = m_Frames > 0 ? seconds * 1000.0 / m_Frames : 0.0;
+        const TimeManager* const time = GetTimeManagerPtr();
+        const double gameTime = time != nullptr ? time->GetCurTime() : 0.0;
+        const int timeFrames = time != nullptr ? time->GetFrameCount() : 0;
+        PrintConsole("Frames: %d in %.3f s (%.3f ms per frame); game time %.4f s, %d time-manager frames\n", m_Frames,
+                     seconds, millisecondsPerFrame, gameTime, timeFrames);
+        if (m_Options.outputFolder.empty())
+            return;
+        char summary[256];
+        const int length = std::snprintf(summary, sizeof(summary),
+                                         "frames %d\nseconds %.3f\nmilliseconds per frame %.3f\ngame time %.4f\n", m_Frames,
+                                         seconds, millisecondsPerFrame, gameTime);
+        const EngineString path = AppendPathName(m_Options.outputFolder, "summary.txt");
+        if (!WriteBytesToFile(summary, static_cast<size_t>(length), path))
+            ErrorString(("The summary could not be written to " + path).c_str());
+    }
+
+    static PlayerAppController* s_Current;
+    const PlayerRunOptions& m_Options;
+    ScreenshotWriter m_Screenshots;
+    SDLWindowPresenter m_Window;
+    int m_Frames = 0;
+    double m_FirstFrameTime = -1.0;
+    double m_LastFrameTime = 0.0;
+    bool m_SummaryWritten = false;
+};
+
+PlayerAppController* PlayerAppController::s_Current = nullptr;
+}
+
+bool ParsePlayerRunOptions(int argc, const char* const* argv, PlayerRunOptions& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const char* const argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argument, "--window") == 0)
+            options.window = true;
+        else if (std::strcmp(argument, "--frames") == 0 && hasValue)
+        {
+            if (!ParseCount(argv[++i], options.frames))
+            {
+                PrintConsole("--frames needs a count, not '%s'\n", argv[i]);
+                return false;
+            }
+        }
+        else if (std::strcmp(argument, "--screenshot-every") == 0 && hasValue)
+        {
+            if (!ParseCount(argv[++i], options.screenshotEvery))
+            {
+                PrintConsole("--screenshot-every needs a count, not '%s'\n", argv[i]);
+                return false;
+            }
+        }
+        else if (std::strcmp(argument, "--input") == 0 && hasValue)
+            options.inputFile = argv[++i];
+        else if (std::strcmp(argument, "--output") == 0 && hasValue)
+            options.outputFolder = argv[++i];
+        else if (argument[0] != '-' && options.bundleFolder.empty())
+            options.bundleFolder = argument;
+        else
+        {
+            PrintConsole("unknown or incomplete argument '%s'\n", argument);
+            return false;
+        }
+    }
+    return true;
+}
+
+int RunPlayerApplication(const PlayerRunOptions& options)
+{
+    // The engine reads the bundle from an absolute path, as the system gives it to applications.
+    if (!options.bundleFolder.empty())
+        SetBundlePath(std::filesystem::absolute(options.bundleFolder.c_str()).lexically_normal().string());
+    if (!options.outputFolder.empty() && !CreateDirectoryRecursive(options.outputFolder))
+    {
+        ErrorString(("The output folder " + options.outputFolder + " could not be made").c_str());
+        return 1;
+    }
+    RecordedInput recording;
+    if (!options.inputFile.empty() && !LoadInputRecording(options.inputFile.c_str(), recording))
+        return 1;
+
+    RunLoop runLoop(options.window ? kRunLoopRealTime : kRunLoopVirtualTime);
+    Application application(runLoop);
+    s_Clock = &runLoop;
+    if (!options.window)
+        SetRealtimeSource(&RunLoopTime);
+    ScreenList::ResetWithMainScreen(kScreenPointWidth, kScreenPointHeight, kScreenScale);
+    PlayerAppServices services;
+    SetAppEngineServices(&services);
+    PlayerAppController controller(options);
+
+    SDLInput windowInput;
+    WindowEvents windowEvents(application);
+    if (options.window)
+    {
+        if (!controller.OpenWindow())
+            return 1;
+        windowInput.Open();
+        windowEvents.SetInputHandler(
+            [&windowInput](const SDL_Event& event, double time) { return windowInput.HandleEvent(event, time); });
+        runLoop.AddObserver([&windowEvents](double now) { windowEvents.Poll(now); });
+    }
+    DeviceInput::SetRecording(recording);
+    runLoop.AddObserver([](double now) { DeviceInput::AdvanceTo(now); });
+    const int status = application.Run(controller);
+    SetRealtimeSource(&GetTimeSinceStartup);
+    SetAppEngineServices(nullptr);
+    s_Clock = nullptr;
+    return status;
+}

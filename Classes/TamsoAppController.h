@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Platform/Application/Application.h"
+
+class DisplayLink;
+class RenderPluginDelegate;
+class TamsoView;
+class View;
+class ViewController;
+class Window;
+
+// The application's delegate: it builds the window and views at launch, shows the splash
+// screen, starts the engine in a later run-loop turn (StartTamso), then drives every frame from
+// the display link and turns the lifecycle into engine pause states. A subclass may supply its
+// own view, view hierarchy and render delegate through the override points. Main thread only.
+class TamsoAppController : public ApplicationDelegate
+{
+public:
+    TamsoAppController();
+    ~TamsoAppController() override;
+    TamsoAppController(const TamsoAppController&) = delete;
+    TamsoAppController& operator=(const TamsoAppController&) = delete;
+
+    // The one controller, or null.
+    static TamsoAppController* GetShared();
+
+    // Hooks: before the render delegate hears of the main display; at the end of launching.
+    virtual void ShouldAttachRenderDelegate() {}
+    virtual void PreStartTamso() {}
+    // The second half of launching: engine, first level, first frames, display link.
+    virtual void StartTamso(Application& application);
+    // One frame: context, framebuffer, orientation, surface, input, engine frame.
+    void Repaint();
+    // The display link's target: nothing while resigned; a frame, then the other displays.
+    virtual void RepaintDisplayLink();
+
+    // Override points: the engine's view, and the root view and controller around it.
+    virtual View* InitTamsoViewImpl();
+    virtual void CreateViewHierarchyImpl();
+    // The view made by InitTamsoViewImpl, scaled and resizing with its window.
+    View* InitTamsoView();
+    void CreateViewHierarchy();
+    void ShowGameUI(Window* window);
+    void OnForcedOrientation(int orientation);
+    // Portrait, upside down and both landscapes; the view controllers narrow it.
+    unsigned SupportedInterfaceOrientationsForWindow(Window*) const { return 30; }
+
+    // Notifications and URL opens are re-posted to the default notification centre.
+    void DidReceiveLocalNotification(const void* notification);
+    void DidReceiveRemoteNotification(const void* userInfo);
+    void DidRegisterForRemoteNotifications(const void* deviceToken);
+    void DidFailToRegisterForRemoteNotifications(const void* error);
+    // Posts "kTamsoOnOpenURL" with the present keys "url", "sourceApplication", "annotation".
+    bool OpenURL(const char* url, const char* sourceApplication, const void* annotation);
+
+    bool DidFinishLaunching(Application& application) override;
+    void DidEnterBackground(Application& application) override;
+    void WillEnterForeground(Application& application) override;
+    void DidBecomeActive(Application& application) override;
+    void WillResignActive(Application& application) override;
+    void DidReceiveMemoryWarning(Application& application) override;
+    void WillTerminate(Application& application) override;
+
+    TamsoView* GetTamsoView() const { return m_TamsoView; }
+    View* GetRootView() const { return m_RootView; }
+    ViewController* GetRootViewController() const { return m_RootController; }
+    RenderPluginDelegate* GetRenderDelegate() const { return m_RenderDelegate; }
+    void SetRenderDelegate(RenderPluginDelegate* delegate) { m_RenderDelegate = delegate; }
+
+protected:
+    // Set by CreateViewHierarchyImpl.
+    View* m_RootView = nullptr;
+    ViewController* m_RootController = nullptr;
+
+private:
+    void CreateViewHierarchyAndSplash();
+    void ShowGameAndRunFirstFrame();
+    void StartDisplayLink(Application& application);
+
+    TamsoView* m_TamsoView = nullptr;
+    RenderPluginDelegate* m_RenderDelegate = nullptr;
+    DisplayLink* m_DisplayLink = nullptr;
+};
+
+// The application delegate's views, and the main display's window.
+ViewController* GetRootViewController();
+TamsoView* GetTamsoView();
+Window* MainDisplayWindow();
+// Hides the activity indicator and destroys the splash screen.
+void ReleaseStartupViews();

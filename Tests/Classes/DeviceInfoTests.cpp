@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <sys/utsname.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Classes/DeviceInfo.h"
+#include "Runtime/Files/TemporaryFolder.h"
+
+namespace
+{
+struct GenerationCase
+{
+    const char* model;
+    int generation;
+};
+
+class DeviceGeneration : public testing::TestWithParam<GenerationCase>
+{
+};
+
+TEST_P(DeviceGeneration, TheModelStringGivesItsGeneration)
+{
+    EXPECT_EQ(DeviceGenerationFromModel(GetParam().model), GetParam().generation) << GetParam().model;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, DeviceGeneration,
+    testing::Values(GenerationCase{"iPhone2,1", 3}, GenerationCase{"iPhone3,3", 8}, GenerationCase{"iPhone4,1", 11},
+                    GenerationCase{"iPhone5,2", 13}, GenerationCase{"iPhone5,3", 17}, GenerationCase{"iPhone6,2", 18},
+                    GenerationCase{"iPod1,1", 4}, GenerationCase{"iPod4,1", 9}, GenerationCase{"iPod5,1", 14},
+                    GenerationCase{"iPad1,1", 7}, GenerationCase{"iPad2,4", 10}, GenerationCase{"iPad2,5", 15},
+                    GenerationCase{"iPad3,3", 12}, GenerationCase{"iPad3,4", 16}, GenerationCase{"iPad4,3", 19},
+                    GenerationCase{"iPad4,4", 20}, GenerationCase{"iPhone7,2", 10001}, GenerationCase{"iPhone2,2", 10001},
+                    GenerationCase{"iPad1,2", 10002}, GenerationCase{"iPod6,1", 10003}, GenerationCase{"AppleTV2,1", 0},
+                    GenerationCase{"x86_64", 0}, GenerationCase{"", 0}));
+
+struct LanguageCase
+{
+    const char* language;
+    int value;
+};
+
+class SystemLanguage : public testing::TestWithParam<LanguageCase>
+{
+};
+
+TEST_P(SystemLanguage, TheFirstTwoLettersGiveTheLanguage)
+{
+    EXPECT_EQ(SystemLanguageFromCode(GetParam().language), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, SystemLanguage,
+                         testing::Values(LanguageCase{"pt-BR", 28}, LanguageCase{"hr", 31}, LanguageCase{"sr", 31},
+                                         LanguageCase{"de_DE.UTF-8", 15}, LanguageCase{"EN", 10}, LanguageCase{"iw", 17},
+                                         LanguageCase{"nb_NO", 26}, LanguageCase{"af", 0}, LanguageCase{"vi", 39},
+                                         LanguageCase{"C", 40}, LanguageCase{"", 40}, LanguageCase{nullptr, 40},
+                                         LanguageCase{"xx", 40}));
+
+TEST(DeviceScreen, TheDensityIs160Or130ForIPadsOr163ForTheSmallIPadTimesTheScale)
+{
+    EXPECT_FLOAT_EQ(DeviceDPIFor("iPhone5,3", 17, 2.0f), 320.0f);
+    EXPECT_FLOAT_EQ(DeviceDPIFor("iPad2,5", 15, 1.0f), 163.0f);
+    EXPECT_FLOAT_EQ(DeviceDPIFor("iPad4,4", 20, 2.0f), 260.0f);
+    EXPECT_FLOAT_EQ(DeviceDPIFor("x86_64", 0, 1.0f), 160.0f);
+}
+
+struct ResolutionCase
+{
+    int setting;
+    int generation;
+    int width;
+    int height;
+};
+
+class TargetResolution : public testing::TestWithParam<ResolutionCase>
+{
+};
+
+TEST_P(TargetResolution, TheSettingGivesAFixedSizeOrAFactorOfTheScreen)
+{
+    int width = -1, height = -1;
+    TargetResolutionFor(GetParam().setting, GetParam().generation, 640, 960, &width, &height);
+    EXPECT_EQ(width, GetParam().width);
+    EXPECT_EQ(height, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, TargetResolution,
+                         testing::Values(ResolutionCase{3, 8, 384, 576}, ResolutionCase{3, 7, 320, 480},
+                                         ResolutionCase{3, 17, 480, 720}, ResolutionCase{4, 8, 512, 768},
+                                         ResolutionCase{4, 7, 480, 720}, ResolutionCase{4, 17, 640, 960},
+                                         ResolutionCase{5, 17, 320, 480}, ResolutionCase{6, 8, 640, 960},
+                                         ResolutionCase{7, 7, 768, 1024}, ResolutionCase{0, 8, 640, 960}));
+
+TEST(SystemVersion, TheSystemsOwnVersionIsInItsRange)
+{
+    const std::string version = GetSystemVersion();
+    EXPECT_TRUE(IsSystemVersionAtLeast(version.c_str()));
+    EXPECT_TRUE(IsSystemVersionInRange("0.1", "100000"));
+    EXPECT_FALSE(IsSystemVersionInRange(version.c_str(), version.c_str()));
+    EXPECT_FALSE(IsSystemVersionAtLeast("100000"));
+}
+
+TEST(DeviceModel, TheConfiguredModelWinsOverTheMachinesName)
+{
+    setenv("TAMSO_DEVICE_MODEL", "iPhone5,3", 1);
+    EXPECT_EQ(ReadDeviceModel(), "iPhone5,3");
+    unsetenv("TAMSO_DEVICE_MODEL");
+    utsname machine = {};
+    uname(&machine);
+    EXPECT_EQ(ReadDeviceModel(), machine.machine);
+}
+
+TEST(DeviceMachine, MemoryProcessorAndNamesComeFromThisMachine)
+{
+    const long megabytes = sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE) / 1048576;
+    EXPECT_EQ(GetPhysicalMemoryMB(), megabytes);
+    utsname machine = {};
+    uname(&machine);
+    EXPECT_STREQ(GetProcessorType(), machine.machine);
+    ASSERT_NE(GetSystemVersion(), nullptr);
+    EXPECT_EQ(GetOperatingSystem(), EngineString(GetSystemName()) + " " + GetSystemVersion());
+    char host[256] = {};
+    gethostname(host, sizeof(host) - 1);
+    EXPECT_STREQ(GetDeviceName(), host);
+    EXPECT_EQ(GetAdvertisingIdentifier(), nullptr);
+    EXPECT_FALSE(IsAdvertisingTrackingEnabled());
+}
+
+TEST(DeviceIdentity, TheVendorIdentifierIsAStableUUIDAndTheUniqueIdentifierFollowsIt)
+{
+    const char* vendor = GetVendorIdentifier();
+    if (vendor == nullptr)
+        GTEST_SKIP() << "this machine has no machine identifier";
+    const std::string text(vendor);
+    ASSERT_EQ(text.size(), 36u);
+    for (const size_t dash : {8u, 13u, 18u, 23u})
+        EXPECT_EQ(text[dash], '-');
+    EXPECT_EQ(GetVendorIdentifier(), vendor);
+    EXPECT_STREQ(GetDeviceUniqueIdentifier(), vendor);
+}
+
+std::string Hex(const uint8_t digest[16])
+{
+    std::string text;
+    char pair[3];
+    for (int i = 0; i < 16; ++i)
+    {
+        std::snprintf(pair, sizeof(pair), "%02x", digest[i]);
+        text += pair;
+    }
+    return text;
+}
+
+TEST(Hashing, MD5GivesTheKnownDigests)
+{
+    uint8_t digest[16];
+    EXPECT_TRUE(ComputeMD5(reinterpret_cast<const uint8_t*>("abc"), 3, digest));
+    EXPECT_EQ(Hex(digest), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_TRUE(ComputeMD5(nullptr, 0, digest));
+    EXPECT_EQ(Hex(digest), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+TEST(NoBackupMark, TheAttributeIsSetToOneAndRemoved)
+{
+    TemporaryFolder folder;
+    const std::string file = folder.Write("saved.dat", "x");
+    if (SetNoBackupAttribute(file.c_str()) != 0)
+        GTEST_SKIP() << "the temporary folder takes no extended attributes";
+    unsigned char value = 0;
+    EXPECT_EQ(getxattr(file.c_str(), "user.com.apple.MobileBackup", &value, 1), 1);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(RemoveNoBackupAttribute(file.c_str()), 0);
+    EXPECT_LT(getxattr(file.c_str(), "user.com.apple.MobileBackup", &value, 1), 0);
+    EXPECT_NE(RemoveNoBackupAttribute((folder / "missing").c_str()), 0);
+}
+}

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "Classes/AppPlayerSubsystems.h"
+#include "Classes/FrameDriver.h"
+#include "Classes/TamsoAppController.h"
+#include "Classes/TouchTable.h"
+#include "InputTestEnvironment.h"
+#include "Platform/Application/DisplayLink.h"
+#include "Platform/UserDefaults/UserDefaults.h"
+#include "Runtime/Files/SystemFolders.h"
+#include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerPrefs.h"
+#include "Runtime/Misc/PlayerSubsystems.h"
+#include "Runtime/Misc/TimeManager.h"
+
+namespace
+{
+struct IntervalCase
+{
+    int rate;
+    int interval;
+};
+
+class StartupInterval : public testing::TestWithParam<IntervalCase>
+{
+protected:
+    void TearDown() override { SetTargetFrameRate(-1); }
+};
+
+TEST_P(StartupInterval, TheStartRateClampsTo30And60BeforeDividing60)
+{
+    SetTargetFrameRate(GetParam().rate);
+    EXPECT_EQ(StartupDisplayLinkInterval(GetStartupTargetFrameRate()), GetParam().interval);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, StartupInterval,
+                         testing::Values(IntervalCase{-1, 2}, IntervalCase{0, 2}, IntervalCase{7, 8}, IntervalCase{20, 3},
+                                         IntervalCase{40, 1}, IntervalCase{61, 1}, IntervalCase{45, 1},
+                                         IntervalCase{25, 2}, IntervalCase{15, 4}, IntervalCase{1, 60}));
+
+// The scripts' target rate reaches the running display link through the player's subsystems.
+class RunningInterval : public testing::TestWithParam<IntervalCase>
+{
+protected:
+    void SetUp() override
+    {
+        InstallApplicationSubsystems();
+        SetMainDisplayLink(&m_Link);
+        m_Link.SetFrameInterval(5);
+    }
+    void TearDown() override
+    {
+        SetMainDisplayLink(nullptr);
+        SetTargetFrameRate(-1);
+        ResetPlayerSubsystems();
+    }
+    DisplayLink m_Link{[] {}};
+};
+
+TEST_P(RunningInterval, ARateSetWhileRunningGivesItsOwnInterval)
+{
+    SetTargetFrameRate(GetParam().rate);
+    EXPECT_EQ(m_Link.GetFrameInterval(), GetParam().interval);
+    EXPECT_EQ(DisplayLinkIntervalForTargetRate(GetParam().rate), GetParam().interval);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RunningInterval,
+                         testing::Values(IntervalCase{-1, 1}, IntervalCase{30, 2}, IntervalCase{20, 3}, IntervalCase{100, 1},
+                                         IntervalCase{0, 1}, IntervalCase{31, 1}, IntervalCase{7, 8}));
+
+// The player state the lifecycle touches: build settings, time and input managers in their slots,
+// the preferences in a Library folder of the test's own, a controller and an application that
+// is not running.
+class ControllerLifecycle : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetLibraryFolder(m_Folder.Path());
+        ReleaseStandardUserDefaults();
+        SetPlayerPause(kPlayerRunning);
+        SetAppResigned(false);
+    }
+    void TearDown() override
+    {
+        SetPlayerPause(kPlayerRunning);
+        SetAppResigned(false);
+        ReleaseStandardUserDefaults();
+        ResetSystemFolders();
+    }
+
+    // Whether the preference reached the file: the defaults are read again from it.
+    static bool Stored(const char* key)
+    {
+        ReleaseStandardUserDefaults();
+        return PlayerPrefs::HasKey(key);
+    }
+
+    TemporaryFolder m_Folder;
+    InputManagerSlot<BuildSettings> m_BuildSettings{kBuildSettingsSlot};
+    InputManagerSlot<InputManager> m_Input{kInputManagerSlot};
+    InputManagerSlot<TimeManager> m_Time{kTimeManagerSlot};
+    RunLoop m_Loop{kRunLoopVirtualTime};
+    Application m_Application{m_Loop};
+    TamsoAppController m_Controller;
+};
+
+TEST_F(ControllerLifecycle, ResigningPausesInTheBackgroundAndBecomingActiveResumesEachWithASync)
+{
+    PlayerPrefs::SetInt("beforeResign", 1);
+    m_Controller.WillResignActive(m_Application);
+    EXPECT_EQ(GetPlayerPause(), kPlayerPausedInBackground);
+    EXPECT_TRUE(IsAppResigned());
+    EXPECT_TRUE(Stored("beforeResign"));
+
+    PlayerPrefs::SetInt("beforeActive", 1);
+    m_Controller.DidBecomeActive(m_Application);
+    EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
+    EXPECT_FALSE(IsAppResigned());
+    EXPECT_TRUE(Stored("beforeActive"));
+}
+
+TEST_F(ControllerLifecycle, BecomingActiveWithoutAResignChangesNothing)
+{
+    SetPlayerPause(kPlayerPaused);
+    PlayerPrefs::SetInt("unsynced", 1);
+    m_Controller.DidBecomeActive(m_Application);
+    EXPECT_EQ(GetPlayerPause(), kPlayerPaused);
+    EXPECT_FALSE(Stored("unsynced"));
+}
+
+TEST_F(ControllerLifecycle, WhileResignedTheDisplayLinkRunsNoFrame)
+{
+    m_Controller.WillResignActive(m_Application);
+    const uint32_t frames = GetPlayerFrameCounter();
+    // No display exists: anything but the early return would fail here.
+    m_Controller.RepaintDisplayLink();
+    EXPECT_EQ(GetPlayerFrameCounter(), frames);
+}
+
+TEST_F(ControllerLifecycle, APausedEngineRunsNeitherInputNorFrame)
+{
+    const uint32_t touchFrame = GetTouchFrameCounter();
+    const uint32_t frames = GetPlayerFrameCounter();
+    SetPlayerPause(kPlayerPaused);
+    PlayerUpdateInput();
+    PlayerStep();
+    EXPECT_EQ(GetTouchFrameCounter(), touchFrame);
+    EXPECT_EQ(GetPlayerFrameCounter(), frames);
+    SetPlayerPause(kPlayerRunning);
+    PlayerUpdateInput();
+    PlayerStep();
+    EXPECT_EQ(GetTouchFrameCounter(), touchFrame + 1);
+    EXPECT_EQ(GetPlayerFrameCounter(), frames + 1);
+}
+
+TEST_F(ControllerLifecycle, AQuitRequestedByTheScriptsEndsTheProcessWithStatusZeroAfterTheFrame)
+{
+    m_Input->m_ShouldQuit = true;
+    SetPlayerQuitObserver([] {
+        std::fprintf(stderr, "quit after frame %u\n", GetPlayerFrameCounter());
+        std::fflush(stderr);
+    });
+    const uint32_t frames = GetPlayerFrameCounter();
+    EXPECT_EXIT(PlayerStep(), testing::ExitedWithCode(0), "quit after frame " + std::to_string(frames + 1));
+    SetPlayerQuitObserver(nullptr);
+}
+}
