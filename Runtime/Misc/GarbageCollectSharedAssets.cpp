@@ -134,7 +134,7 @@ void GenericSlowGarbageCollector::FindLiveObjects()
             continue;
         }
         else if (classID == ClassID(MonoBehaviour))
-            root = static_cast<MonoBehaviour&>(object).GetGameObject() != nullptr || HasDontSaveFlag(object);
+            root = static_cast<MonoBehaviour&>(object).GetGameObjectInstanceID() != 0 || HasDontSaveFlag(object);
         else
             root = Object::IsDerivedFromClassID(classID, ClassID(Component)) || classID == ClassID(AssetBundle) ||
                    HasDontSaveFlag(object);
@@ -157,6 +157,8 @@ void GenericSlowGarbageCollector::CreateObjectMapping()
     for (const Candidate& candidate : m_Candidates)
         if (!candidate.IsLive() && candidate.object->GetInstanceID() > highest)
             highest = candidate.object->GetInstanceID();
+    // Every candidate is pushed at most once: the stack never grows while the managed world is stopped.
+    m_WorkStack.reserve(m_Candidates.size());
     const bool direct = highest < kDirectTableLimit;
     if (direct)
         m_DirectIndex.resize_initialized(static_cast<size_t>(highest) + 1, -1);
@@ -208,8 +210,9 @@ void GenericSlowGarbageCollector::TraverseObject(size_t index)
         object.TransferRemapPPtr(m_Transfer);
         return;
     }
+    // Instance IDs only: resolving a reference could load from disk while the world is stopped.
     MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(object);
-    MarkObject(behaviour.GetGameObject());
+    MarkInstanceID(behaviour.GetGameObjectInstanceID());
     MarkInstanceID(behaviour.GetScript().GetInstanceID());
     if (m_ManagedWalk == nullptr)
         return;
