@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/Cubemap.h"
 
+#include <optional>
+
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
@@ -116,7 +118,9 @@ void Cubemap::SmoothEdges(int width)
 {
     if (m_ImageData == nullptr || !m_MipMap)
         return;
-    const FaceBuffers buffers(m_Width);
+    // Made once the top level is known to lie inside the pixel data, so a damaged size
+    // allocates nothing.
+    std::optional<FaceBuffers> buffers;
     const int levels = CountMipmaps();
     for (int level = 0; level < levels; ++level)
     {
@@ -129,6 +133,8 @@ void Cubemap::SmoothEdges(int width)
                 return;
             }
         }
-        SmoothCubemapFaceImages(faces, width, buffers.Get());
+        if (!buffers)
+            buffers.emplace(m_Width);
+        SmoothCubemapFaceImages(faces, width, buffers->Get());
     }
 }

@@ -74,6 +74,22 @@ TEST_F(CubemapTests, SmoothingWithoutMipMapsChangesNothing)
     EXPECT_EQ((std::vector<uint8_t>{200, 15, 200, 30}), Face(*cubemap, 5));
 }
 
+TEST_F(CubemapTests, SmoothingStopsAtFacesThatCannotBeWritten)
+{
+    Cubemap* const compressed = Make<Cubemap>();
+    ASSERT_TRUE(compressed->InitTexture(8, 8, kTexFormatDXT1, true));
+    std::memset(compressed->GetRawImageData(), 0x5A, 6 * compressed->GetCompleteImageSize());
+    Cubemap* const oneFace = Make<Cubemap>();
+    ASSERT_TRUE(static_cast<Texture2D*>(oneFace)->InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask, 1));
+    for (Cubemap* cubemap : {compressed, oneFace})
+    {
+        LogCapture log;
+        cubemap->SmoothEdges(2);
+        EXPECT_TRUE(log.Contains("Can't draw into cubemap"));
+    }
+    EXPECT_EQ(0x5A, compressed->GetRawImageData()[6 * compressed->GetCompleteImageSize() - 1]);
+}
+
 TEST_F(CubemapTests, UploadClampsAndSendsSixFaces)
 {
     Cubemap* const cubemap = OnePixelFaces(false);
