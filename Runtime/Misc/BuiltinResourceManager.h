@@ -39,7 +39,7 @@ private:
     EngineString m_ResourceFile;
 };
 
-// The global table: null outside the start-up registry's lifetime.
+// The global table, between the start-up registry's initialize and cleanup calls.
 BuiltinResourceManager& GetBuiltinResourceManager();
 // Registers every built-in asset and sorts the table.
 void RegisterBuiltinResources(BuiltinResourceManager& manager);
