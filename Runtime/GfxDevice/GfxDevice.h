@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxDeviceBatchState.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/MaterialPropertyValues.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/ShaderStateValues.h"
 
@@ -104,6 +105,9 @@ public:
                                   bool hasMipMaps) = 0;
     virtual void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) = 0;
     virtual void SetTextureName(TextureID texture, const char* name) = 0;
+    // A renderer's per-object properties, copied for the next draw.
+    virtual void SetMaterialProperties(const MaterialPropertyEntry* entries, size_t entryCount, const float* values,
+                                       size_t valueCount);
     virtual void ReleaseShaderCaches() {}
 
     // GPU programs (GfxDevicePrograms.cpp). A program string becomes a program of this device;
@@ -320,6 +324,7 @@ protected:
     RenderSurfaceHandle m_BackBufferDepthSurface;
     VBOList m_VBOList;
     GfxDeviceBatchState m_BatchState;
+    MaterialPropertyValues m_MaterialProperties;
 
 private:
     bool DynamicBatchHasRoom(uint32_t vertices, uint32_t indices) const;

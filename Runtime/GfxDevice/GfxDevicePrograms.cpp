@@ -13,3 +13,9 @@ void GfxDevice::SetShadersMainThread(GpuSubProgram* const[kShaderTypeCount], con
     if (m_IsThreadable)
         ErrorString("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead");
 }
+
+void GfxDevice::SetMaterialProperties(const MaterialPropertyEntry* entries, size_t entryCount, const float* values,
+                                      size_t valueCount)
+{
+    m_MaterialProperties.Assign(entries, entryCount, values, valueCount);
+}

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "Platform/GLContext/HeadlessGLContext.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/Math/BoneInfluence.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/ProcessorCount.h"
+#include "Runtime/Threads/Thread.h"
 
 namespace
 {
@@ -105,6 +107,9 @@ private:
 
 DrawScene* Scene(benchmark::State& state)
 {
+    // Workers then know they are not the main thread, which alone tears the allocators down.
+    static const bool engineStarted = (Thread::RecordCurrentThreadAsMain(), InitializeMemory(), true);
+    benchmark::DoNotOptimize(engineStarted);
     static DrawScene scene;
     if (!scene.Ready())
     {

@@ -13,6 +13,7 @@
 
 class GlslGpuProgramGLES20;
 struct FixedFunctionProgramKey;
+class UniformCacheGLES20;
 
 struct DeviceBlendStateGLES20 : DeviceBlendState
 {
@@ -343,6 +344,8 @@ private:
     // Drawing.
     void UploadPerDrawMatrices(const BuiltinParamIndices& slots, const Matrix4x4f& worldView);
     Matrix4x4f TextureMatrixForDraw(int unit, const Matrix4x4f& worldView) const;
+    // The renderer's properties that are parameters of the GLSL program, through its variant's cache.
+    void ApplyMaterialPropertyBlock(const GpuProgramParameters& parameters, UniformCacheGLES20& cache);
     ImmediateModeGLES20 m_Immediate;
     GfxDeviceOwned<DynamicGLES2VBO> m_DynamicVBO;
     void (*m_PresentFrameHook)() = nullptr;

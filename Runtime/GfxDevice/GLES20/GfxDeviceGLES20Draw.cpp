@@ -1,13 +1,16 @@
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
+#include "Runtime/GfxDevice/GLES20/DynamicVBOGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/GLES20/FixedFunctionShaderGLES20.h"
-#include "Runtime/GfxDevice/GLES20/GpuProgramsGLES20.h"
-#include "Runtime/GfxDevice/GLES20/DynamicVBOGLES20.h"
-#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/GLES20/VBOGLES20.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -145,6 +148,41 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     {
         const Vector4f& scale = m_BuiltinParamValues.GetInstanceVectorParam();
         variantCache->SetUniform(scaleSlot.dim, scaleSlot.index, false, &scale.x);
+    }
+    if (program != nullptr && m_CurrentGpuParams != nullptr)
+        ApplyMaterialPropertyBlock(*m_CurrentGpuParams, *variantCache);
+    m_MaterialProperties.Clear();
+}
+
+void GfxDeviceGLES20::ApplyMaterialPropertyBlock(const GpuProgramParameters& parameters, UniformCacheGLES20& cache)
+{
+    for (const MaterialPropertyEntry& entry : m_MaterialProperties.GetEntries())
+    {
+        const float* const values = m_MaterialProperties.GetValues(entry);
+        if (entry.textureDimension != 0)
+        {
+            const GpuProgramParameters::TextureParameter* const texture =
+                parameters.FindTextureParam(entry.nameID, entry.textureDimension);
+            if (texture == nullptr)
+                continue;
+            int id = 0;
+            std::memcpy(&id, values, sizeof(id));
+            SetTexture(2, texture->index, texture->samplerIndex, TextureID(id), texture->dimension,
+                       std::numeric_limits<float>::infinity());
+            continue;
+        }
+        const GpuProgramParameters::ValueParameter* const value = parameters.FindValueParam(entry.nameID);
+        if (value == nullptr || value->rows != entry.rows)
+            continue;
+        if (entry.rows == 4)
+            GetGLES2Api().UniformMatrix4fv(value->index, 1, GL_FALSE, values);
+        else if (entry.rows == 1)
+        {
+            // A parameter wider than the entry reads zeros, never the next entry's words.
+            float vector[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            std::memcpy(vector, values, sizeof(float) * std::min<size_t>(entry.cols, 4));
+            cache.SetUniform(value->cols, value->index, value->type != kShaderParamFloat, vector);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "ProgramTestSupport.h"
@@ -30,12 +31,13 @@ const char kPerDrawProgram[] =
 class BeforeDrawCallMesaTest : public MesaProgramTest
 {
 protected:
-    void SetUp() override
+    void SetUp() override { Build(kPerDrawProgram); }
+    void Build(const char* text)
     {
         MesaProgramTest::SetUp();
         CreateGpuProgramOutput output;
         output.usedNames = &used;
-        GpuProgram* const program = device->CreateGpuProgram(kPerDrawProgram, output);
+        GpuProgram* const program = device->CreateGpuProgram(text, output);
         ASSERT_NE(nullptr, program);
         sub.reset(TAMSO_NEW(GpuSubProgram, kMemShader)(program, output));
         glsl = static_cast<GlslGpuProgramGLES20*>(program);
@@ -47,20 +49,7 @@ protected:
         MesaProgramTest::TearDown();
     }
 
-    void SetShaders()
-    {
-        const int fogMode = device->CreateShaderParameters(sub.get(), 0);
-        GpuProgramParameters& parameters = sub->GetParameters(fogMode);
-        values.assign(static_cast<size_t>(parameters.GetValuesSize()) + 16, 0);
-        parameters.PrepareValues(properties, values.data());
-        GpuProgram* programs[kShaderTypeCount] = {};
-        GpuProgramParameters* lists[kShaderTypeCount] = {};
-        const uint8_t* buffers[kShaderTypeCount] = {};
-        programs[1] = sub->GetGpuProgram();
-        lists[1] = &parameters;
-        buffers[1] = values.data();
-        device->SetShadersThreadable(programs, lists, buffers);
-    }
+    void SetShaders() { SetStageOneProgram(*device, *sub, 0, properties, values); }
     std::vector<float> Uniform(const char* name, int count) const
     {
         std::vector<float> value(size_t(count), -99.0f);
@@ -126,5 +115,91 @@ TEST_F(BeforeDrawCallMesaTest, SphereMapOnAnIdentityModelView)
     const std::vector<float> m = Uniform("glstate_matrix_texture0", 16);
     EXPECT_EQ((std::vector<float>{0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0, 0, 0.5f, 0.5f, 0, 1}), m);
     glDeleteTextures(1, &name);
+}
+
+// Draws _Tint x _MainTex over a quad placed by _Custom.
+const char kPropertyProgram[] =
+    "!!GLES\n"
+    "#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex; uniform mat4 _Custom;\n"
+    "void main() { gl_Position = _Custom * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform lowp vec4 _Tint; uniform sampler2D _MainTex;\n"
+    "void main() { gl_FragColor = _Tint * texture2D(_MainTex, vec2(0.5)); }\n"
+    "#endif\n";
+
+// A renderer's property block over the material's values: red from the sheet over the whole
+// target, the block's values for one draw.
+class MaterialPropertyBlockMesaTest : public BeforeDrawCallMesaTest
+{
+protected:
+    void SetUp() override
+    {
+        Build(kPropertyProgram);
+        const int tint = ScopedPropertyNames::Index("_Tint");
+        properties.sheet.vectors[tint] = {1.0f, 0.0f, 0.0f, 1.0f};
+        properties.sheet.textures[ScopedPropertyNames::Index("_MainTex")] = Texture(255, 255, 255).m_ID;
+    }
+
+    TextureID Texture(uint8_t r, uint8_t g, uint8_t b)
+    {
+        const TextureID id = device->AllocateTextureID();
+        device->RegisterNativeTexture(id, static_cast<intptr_t>(MakeTexture(0, false, r, g, b)));
+        return id;
+    }
+    void Add(const char* name, int rows, int cols, const std::vector<float>& values, int dimension = 0)
+    {
+        entries.push_back(MaterialPropertyEntry{ScopedPropertyNames::Index(name), uint8_t(rows), uint8_t(cols),
+                                                uint8_t(dimension), 1, int(words.size())});
+        words.insert(words.end(), values.begin(), values.end());
+    }
+    void AddTexture(const char* name, int dimension, TextureID texture)
+    {
+        float word = 0.0f;
+        std::memcpy(&word, &texture.m_ID, sizeof(word));
+        Add(name, 1, 1, {word}, dimension);
+    }
+    // One draw with the block given (when any) and the material's values.
+    void Draw(bool withBlock)
+    {
+        ClearTo(0, 0, 0);
+        SetShaders();
+        if (withBlock)
+            device->SetMaterialProperties(entries.data(), entries.size(), words.data(), words.size());
+        device->BeforeDrawCall(false);
+        DrawQuad();
+    }
+
+    std::vector<MaterialPropertyEntry> entries;
+    std::vector<float> words;
+};
+
+TEST_F(MaterialPropertyBlockMesaTest, BlockValuesDrawOnceOverTheMaterial)
+{
+    const TextureID blue = Texture(0, 0, 255);
+    Add("_Tint", 1, 4, {0.0f, 1.0f, 1.0f, 1.0f});
+    Add("_Custom", 4, 4, {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    AddTexture("_MainTex", kTexDim2D, blue);
+    Draw(true);
+    EXPECT_TRUE(Near(Read(), 0, 0, 255));
+    EXPECT_TRUE(Near(Read(1, 1), 0, 0, 0));  // the block's matrix halves the quad
+
+    Draw(false);  // the block lived for one draw
+    EXPECT_TRUE(Near(Read(), 255, 0, 0));
+    EXPECT_TRUE(Near(Read(1, 1), 255, 0, 0));
+}
+
+TEST_F(MaterialPropertyBlockMesaTest, EntriesThatMatchNoParameterChangeNothing)
+{
+    LogCapture capture;
+    Add("_Unknown", 1, 4, {0.0f, 1.0f, 0.0f, 1.0f});
+    Add("_Tint", 4, 4, std::vector<float>(16, 0.0f));       // a matrix for a vector parameter
+    AddTexture("_MainTex", kTexDimCUBE, Texture(0, 255, 0));  // another dimension
+    entries.push_back(MaterialPropertyEntry{ScopedPropertyNames::Index("_Tint"), 1, 4, 0, 1, int(words.size())});
+    Draw(true);
+    EXPECT_TRUE(capture.Contains("Material property lies outside the values of its block"));
+    EXPECT_TRUE(Near(Read(), 255, 0, 0));
+    EXPECT_TRUE(Near(Read(1, 1), 255, 0, 0));
 }
 }

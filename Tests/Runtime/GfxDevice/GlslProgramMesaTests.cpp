@@ -72,17 +72,8 @@ protected:
     // Sets the sub-program for the fog mode as the shader system does, then draws a quad.
     int Draw(int fogMode)
     {
-        const int used = device->CreateShaderParameters(sub.get(), fogMode);
-        GpuProgramParameters& parameters = sub->GetParameters(used);
-        std::vector<uint8_t> values(static_cast<size_t>(parameters.GetValuesSize()) + 16);
-        parameters.PrepareValues(properties, values.data());
-        GpuProgram* programs[kShaderTypeCount] = {};
-        GpuProgramParameters* lists[kShaderTypeCount] = {};
-        const uint8_t* buffers[kShaderTypeCount] = {};
-        programs[1] = sub->GetGpuProgram();
-        lists[1] = &parameters;
-        buffers[1] = values.data();
-        device->SetShadersThreadable(programs, lists, buffers);
+        std::vector<uint8_t> values;
+        const GpuProgramParameters& parameters = SetStageOneProgram(*device, *sub, fogMode, properties, values);
         EXPECT_TRUE(device->IsShaderActive());
 
         const int applied = device->GetCurrentGlslProgram()->ApplyValues(*device->GetCurrentGpuParams(),

@@ -13,6 +13,7 @@
 #include "Platform/GLContext/HeadlessGLContext.h"
 #include "Runtime/GfxDevice/GLES20/FixedFunctionShaderGLES20.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderSystemHooks.h"
@@ -102,6 +103,25 @@ inline void AddTextureUnit(FixedFunctionProgramKey& key, uint32_t colorWord, uin
     key.texCube[unit] = cube;
     key.texGen[unit] = texGen;
     key.texMatrixBits |= matrixBits << (2 * unit);
+}
+
+// Hands the sub-program's variant for the fog mode to the device as the shader system does,
+// its values prepared into the buffer; returns the parameter list in use.
+inline GpuProgramParameters& SetStageOneProgram(GfxDeviceGLES20& device, GpuSubProgram& sub, int fogMode,
+                                                const GpuProgramPropertySource& properties,
+                                                std::vector<uint8_t>& values)
+{
+    GpuProgramParameters& parameters = sub.GetParameters(device.CreateShaderParameters(&sub, fogMode));
+    values.assign(static_cast<size_t>(parameters.GetValuesSize()) + 16, 0);
+    parameters.PrepareValues(properties, values.data());
+    GpuProgram* programs[kShaderTypeCount] = {};
+    GpuProgramParameters* lists[kShaderTypeCount] = {};
+    const uint8_t* buffers[kShaderTypeCount] = {};
+    programs[1] = sub.GetGpuProgram();
+    lists[1] = &parameters;
+    buffers[1] = values.data();
+    device.SetShadersThreadable(programs, lists, buffers);
+    return parameters;
 }
 
 struct Pixel
