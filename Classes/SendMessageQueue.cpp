@@ -3,10 +3,10 @@
 #include <cstring>
 #include <utility>
 
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingSendMessage.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -40,31 +40,6 @@ ScriptingObjectPtr ConvertArray(const MessageArgument& argument)
     for (int i = 0; i < count; ++i)
         SetScriptingArrayObjectElement(array, i, ConvertMessageArgument(argument.arrayValue[i]));
     return reinterpret_cast<ScriptingObjectPtr>(array);
-}
-
-// The method on every script of an active object whose script has it; stops when a call
-// destroyed the object. Whether any script had it.
-bool SendToScripts(Tamso::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument)
-{
-    if (!gameObject.IsActive())
-        return false;
-    const int gameObjectID = gameObject.GetInstanceID();
-    bool received = false;
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        if (gameObject.GetComponentClassIDAtIndex(i) != ClassID(MonoBehaviour))
-            continue;
-        MonoBehaviour* const script = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
-        ScriptingMethod* const method = script != nullptr && script->GetInstance() != nullptr ? script->FindMethod(methodName)
-                                                                                               : nullptr;
-        if (method == nullptr)
-            continue;
-        received = true;
-        script->InvokeMethodOrCoroutine(method, argument);
-        if (Object::IDToPointer(gameObjectID) == nullptr)
-            return true;
-    }
-    return received;
 }
 }
 
@@ -118,7 +93,7 @@ void DeliverQueuedMessage(const QueuedMessage& message)
         return;
     }
     const ScriptingObjectPtr argument = ConvertMessageArgument(message.argument);
-    if (!SendToScripts(*gameObject, message.methodName.c_str(), argument))
+    if (!ScriptingSendMessage(*gameObject, message.methodName.c_str(), argument))
         PrintConsole("SendMessage: object %s does not have receiver for function %s!\n", objectName,
                      message.methodName.c_str());
 }
@@ -157,6 +132,7 @@ void TamsoSendMessage(const char* objectName, const char* methodName, const char
     queued.argument.kind = MessageArgument::kString;
     queued.argument.intValue = -1;
     queued.argument.floatValue = -1.0f;
-    queued.argument.stringValue.assign(message, std::strlen(message));
+    if (message != nullptr)
+        queued.argument.stringValue.assign(message, std::strlen(message));
     GetSendMessageQueue().Push(std::move(queued));
 }

@@ -74,6 +74,6 @@ void DeliverQueuedMessage(const QueuedMessage& message);
 // kind and for values nested deeper than ten levels (the top-level argument is level 1).
 ScriptingObjectPtr ConvertMessageArgument(const MessageArgument& argument);
 
-// The plug-ins' entry point: queues a string argument; null names are queued as empty names.
+// The plug-ins' entry point: queues a string argument; null texts are queued as empty ones.
 extern "C" __attribute__((visibility("default"))) void TamsoSendMessage(const char* objectName,
                                                                          const char* methodName, const char* message);

@@ -36,18 +36,19 @@ protected:
     static void Drain() { GetSendMessageQueue().Drain(&Record); }
 };
 
-TEST_F(PluginMessageQueue, TheEntryQueuesAStringArgumentAndNullNamesAsEmptyNames)
+TEST_F(PluginMessageQueue, TheEntryQueuesAStringArgumentAndNullTextsAsEmptyTexts)
 {
     TamsoSendMessage("Ball", "Hit", "wall");
     TamsoSendMessage(nullptr, nullptr, "");
-    EXPECT_EQ(GetSendMessageQueue().GetCount(), 2);
+    TamsoSendMessage("Ball", "Hit", nullptr);
+    EXPECT_EQ(GetSendMessageQueue().GetCount(), 3);
     s_OnDelivery = [](const QueuedMessage& message) {
         EXPECT_EQ(message.argument.kind, MessageArgument::kString);
         EXPECT_EQ(message.argument.intValue, -1);
         EXPECT_EQ(message.argument.floatValue, -1.0f);
     };
     Drain();
-    EXPECT_EQ(s_Delivered, (std::vector<std::string>{"Ball.Hit(wall)", ".()"}));
+    EXPECT_EQ(s_Delivered, (std::vector<std::string>{"Ball.Hit(wall)", ".()", "Ball.Hit()"}));
     EXPECT_EQ(GetSendMessageQueue().GetCount(), 0);
 }
 
