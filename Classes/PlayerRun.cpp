@@ -159,9 +159,9 @@ bool ParsePlayerRunOptions(int argc, const char* const* argv, PlayerRunOptions& 
             options.window = true;
         else if (std::strcmp(argument, "--frames") == 0 && hasValue)
         {
-            if (!ParseCount(argv[++i], options.frames))
+            if (!ParseCount(argv[++i], options.frames) || options.frames == 0)
             {
-                PrintConsole("--frames needs a count, not '%s'\n", argv[i]);
+                PrintConsole("--frames needs a count of at least 1, not '%s'\n", argv[i]);
                 return false;
             }
         }

@@ -8,7 +8,7 @@
 struct PlayerRunOptions
 {
     EngineString bundleFolder;   // empty: the executable's folder
-    int frames = -1;             // display-link frames before the player terminates; -1: no limit
+    int frames = -1;             // display-link frames (at least 1) before the player terminates; -1: no limit
     EngineString inputFile;      // a recorded input sequence, headless
     int screenshotEvery = 0;     // a screenshot every that many frames; 0: none but the last
     EngineString outputFolder;   // the screenshots and the summary; empty: nothing written

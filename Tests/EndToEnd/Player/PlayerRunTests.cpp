@@ -194,9 +194,12 @@ TEST_F(PlayerRun, WithoutMainDataTheStartFailsWithStatusOne)
 
 TEST_F(PlayerRun, ABadCommandLineOrAMissingInputFileIsRefusedBeforeTheStart)
 {
-    PlayerProcess& bad = *Start({"--frames", "many"});
-    EXPECT_EQ(bad.Wait(), 2);
-    EXPECT_NE(bad.Text().find("usage: tamso-player"), std::string::npos) << bad.Text();
+    for (const char* frames : {"many", "0", "-3"})
+    {
+        PlayerProcess bad({"--frames", frames}, m_Folder / "home");
+        EXPECT_EQ(bad.Wait(), 2) << frames;
+        EXPECT_NE(bad.Text().find("usage: tamso-player"), std::string::npos) << bad.Text();
+    }
 
     PlayerProcess& missing = *Start({TAMSO_BUNDLE_FOLDER, "--input", m_Folder / "none.input"});
     EXPECT_EQ(missing.Wait(), 1);
