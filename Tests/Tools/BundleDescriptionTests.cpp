@@ -16,6 +16,10 @@ TEST(BundleDescription, FilesWithTheirLinesInOrder)
         "  level Assets/Scenes/Start Scene.tamso\n"
         "  assembly TamsoEngine.dll\n"
         "  gameobject Level Root\n"
+        "  script Game.dll Maze.Ball\n"
+        "  field title a tilted maze \n"
+        "  field steps 1 2\n"
+        "  gameobject Hole\n"
         "\n"
         "file sharedassets0.assets";
     BundleDescription description;
@@ -27,7 +31,18 @@ TEST(BundleDescription, FilesWithTheirLinesInOrder)
     EXPECT_EQ(main.managers, (BundleNames{"TimeManager", "BuildSettings"}));
     EXPECT_EQ(main.levels, BundleNames{"Assets/Scenes/Start Scene.tamso"});
     EXPECT_EQ(main.assemblies, BundleNames{"TamsoEngine.dll"});
-    EXPECT_EQ(main.gameObjects, BundleNames{"Level Root"});
+    ASSERT_EQ(main.gameObjects.size(), 2u);
+    EXPECT_EQ(main.gameObjects[0].name, "Level Root");
+    ASSERT_EQ(main.gameObjects[0].scripts.size(), 1u);
+    const BundleScript& script = main.gameObjects[0].scripts[0];
+    EXPECT_EQ(script.assembly, "Game.dll");
+    EXPECT_EQ(script.className, "Maze.Ball");
+    ASSERT_EQ(script.fields.size(), 2u);
+    EXPECT_EQ(script.fields[0].name, "title");
+    EXPECT_EQ(script.fields[0].value, "a tilted maze");
+    EXPECT_EQ(script.fields[1].value, "1 2");
+    EXPECT_TRUE(main.gameObjects[1].scripts.empty());
+    EXPECT_TRUE(DescribesScripts(description));
     EXPECT_EQ(description.files[1].name, "sharedassets0.assets");
     EXPECT_TRUE(description.files[1].managers.empty());
 }
@@ -44,6 +59,10 @@ TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
         {"file mainData\n\n  manager   \n", "line 3: 'manager' needs an argument"},
         {"file level0\nfile level0\n", "line 2: file 'level0' is described twice"},
         {"file\n", "line 1: 'file' needs an argument"},
+        {"file level0\n  script Game.dll Ball\n", "line 2: a 'script' line must follow a 'gameobject' line"},
+        {"file level0\n  gameobject Ball\n  script Game.dll\n", "line 3: 'script' needs an assembly and a class"},
+        {"file level0\n  gameobject Ball\n  field speed 2\n", "line 3: a 'field' line must follow a 'script' line"},
+        {"file level0\n  gameobject Ball\n  script Game.dll Ball\n  field speed\n", "line 4: 'field' needs a name and a value"},
     };
     for (const auto& c : cases)
     {

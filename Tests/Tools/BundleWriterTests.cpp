@@ -97,6 +97,7 @@ TEST(BundleWriter, WhatCannotBeBuiltIsRefused)
         {"file mainData\n manager NoSuchManager\n", "'NoSuchManager' is not a global manager class"},
         {"file mainData\n manager TimeManager\n level Start\n", "levels need a BuildSettings manager"},
         {"file mainData\n assembly A.dll\n", "assemblies need a MonoManager"},
+        {"file level0\n gameobject Ball\n script Game.dll Ball\n", "scripts need the scripting runtime"},
     };
     for (const auto& c : cases)
     {

@@ -1,5 +1,7 @@
 #include "Tools/DataBuilder/BundleDescription.h"
 
+#include <utility>
+
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -31,18 +33,57 @@ BundleNames* ListFor(BundleFileDescription& file, std::string_view keyword)
         return &file.levels;
     if (keyword == "assembly")
         return &file.assemblies;
-    if (keyword == "gameobject")
-        return &file.gameObjects;
     return nullptr;
+}
+
+// The first word of the text, and the rest after its blanks.
+std::pair<std::string_view, std::string_view> SplitWord(std::string_view text)
+{
+    size_t split = 0;
+    while (split < text.size() && !IsBlank(text[split]))
+        ++split;
+    return {text.substr(0, split), Trim(text.substr(split))};
+}
+
+// The lines that add to the last game object and its last script.
+bool ParseGameObjectLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file, EngineString& fault)
+{
+    if (keyword == "gameobject")
+    {
+        file.gameObjects.emplace_back().name = ToEngineString(argument);
+        return true;
+    }
+    const auto [first, rest] = SplitWord(argument);
+    if (keyword == "script")
+    {
+        if (file.gameObjects.empty())
+            fault = "a 'script' line must follow a 'gameobject' line";
+        else if (rest.empty())
+            fault = "'script' needs an assembly and a class";
+        else
+        {
+            BundleScript& script = file.gameObjects.back().scripts.emplace_back();
+            script.assembly = ToEngineString(first);
+            script.className = ToEngineString(rest);
+            return true;
+        }
+        return false;
+    }
+    if (file.gameObjects.empty() || file.gameObjects.back().scripts.empty())
+        fault = "a 'field' line must follow a 'script' line";
+    else if (rest.empty())
+        fault = "'field' needs a name and a value";
+    else
+    {
+        file.gameObjects.back().scripts.back().fields.push_back(BundleScriptField{ToEngineString(first), ToEngineString(rest)});
+        return true;
+    }
+    return false;
 }
 
 bool ParseLine(std::string_view line, BundleDescription& description, EngineString& fault)
 {
-    size_t split = 0;
-    while (split < line.size() && !IsBlank(line[split]))
-        ++split;
-    const std::string_view keyword = line.substr(0, split);
-    const std::string_view argument = Trim(line.substr(split));
+    const auto [keyword, argument] = SplitWord(line);
     if (argument.empty())
     {
         fault = FormatString("'%s' needs an argument", ToEngineString(keyword).c_str());
@@ -66,6 +107,8 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         fault = "a 'file' line must come first";
         return false;
     }
+    if (keyword == "gameobject" || keyword == "script" || keyword == "field")
+        return ParseGameObjectLine(keyword, argument, description.files.back(), fault);
     BundleNames* list = ListFor(description.files.back(), keyword);
     if (list == nullptr)
     {
@@ -100,4 +143,17 @@ bool ParseBundleDescription(std::string_view text, BundleDescription& descriptio
         }
     }
     return true;
+}
+
+bool DescribesScripts(const BundleDescription& description)
+{
+    for (const BundleFileDescription& file : description.files)
+    {
+        for (const BundleGameObject& gameObject : file.gameObjects)
+        {
+            if (!gameObject.scripts.empty())
+                return true;
+        }
+    }
+    return false;
 }

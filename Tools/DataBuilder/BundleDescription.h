@@ -14,11 +14,36 @@
 //       level Assets/Scenes/Start    a level of the build settings (needs a BuildSettings here)
 //       assembly TamsoEngine.dll     a managed assembly of the script manager (needs a MonoManager)
 //       gameobject Main              a game object of that name with a transform
+//       script Game.dll Ball         a script component of the class (namespace.Class) of that
+//                                    assembly on the last game object, with its script asset
+//       field speed 2.5              a serialized field of the last script: an int or float, a text
+//                                    (the rest of the line), the elements of an array or list
+//                                    separated by blanks, or the name of a game object of the same
+//                                    file whose component the field refers to
 //     file sharedassets0.assets      a file may hold nothing
 //
 // Keywords and their argument are separated by blanks; the argument is the rest of the line.
 
 typedef std::vector<EngineString, stl_allocator<EngineString, kMemString>> BundleNames;
+
+struct BundleScriptField
+{
+    EngineString name;
+    EngineString value;
+};
+
+struct BundleScript
+{
+    EngineString assembly;
+    EngineString className;
+    std::vector<BundleScriptField, stl_allocator<BundleScriptField, kMemString>> fields;
+};
+
+struct BundleGameObject
+{
+    EngineString name;
+    std::vector<BundleScript, stl_allocator<BundleScript, kMemString>> scripts;
+};
 
 struct BundleFileDescription
 {
@@ -26,7 +51,7 @@ struct BundleFileDescription
     BundleNames managers;
     BundleNames levels;
     BundleNames assemblies;
-    BundleNames gameObjects;
+    std::vector<BundleGameObject, stl_allocator<BundleGameObject, kMemString>> gameObjects;
 };
 
 struct BundleDescription
@@ -36,3 +61,5 @@ struct BundleDescription
 
 // False, with the line and its fault in error, for a line the format does not allow.
 bool ParseBundleDescription(std::string_view text, BundleDescription& description, EngineString& error);
+// Whether any file has a script component, which needs the scripting runtime to be written.
+bool DescribesScripts(const BundleDescription& description);

@@ -4,12 +4,17 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
+#include "Runtime/Utilities/dynamic_array.h"
+#include "Tools/DataBuilder/ScriptFieldValues.h"
 
 namespace
 {
@@ -38,9 +43,12 @@ public:
             return false;
         if (!m_File.assemblies.empty() && !ApplyAssemblies())
             return false;
-        for (const EngineString& name : m_File.gameObjects)
-            AddGameObject(name);
-        return true;
+        for (const BundleGameObject& gameObject : m_File.gameObjects)
+        {
+            if (!AddGameObject(gameObject))
+                return false;
+        }
+        return ApplyFieldValues();
     }
 
     bool Write(const EngineString& path) { return m_Writer.WriteToFile(path.c_str()); }
@@ -80,25 +88,113 @@ private:
             return Fail(m_File, "assemblies need a MonoManager in the same file");
         for (const EngineString& assembly : m_File.assemblies)
             m_MonoManager->GetAssemblyNames().push_back(assembly);
+        // Loaded now, so that the scripts of this and later files are checked as they are written.
+        if (IsMonoRuntimeRunning())
+            m_MonoManager->AwakeAfterLoad(kDidLoadFromDisk);
         return true;
     }
 
-    void AddGameObject(const EngineString& name)
+    // Active, as a level's objects are; scripts are added after the activation, so that no script
+    // code runs here.
+    bool AddGameObject(const BundleGameObject& description)
     {
         Tamso::GameObject* gameObject = Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kBundleObjectLabel);
-        gameObject->SetName(name.c_str());
-        Object* transform = Object::Produce(ClassID(Transform), 0, kBundleObjectLabel, kCreateObjectDefault);
-        transform->Reset();
-        gameObject->AppendComponent(static_cast<Transform*>(transform));
+        gameObject->SetName(description.name.c_str());
+        gameObject->AppendComponent(&Produce<Transform>());
+        gameObject->Activate();
         Add(*gameObject);
-        Add(*transform);
+        Add(*gameObject->GetComponentPtrAtIndex(0));
+        m_GameObjects.push_back(gameObject);
+        for (const BundleScript& script : description.scripts)
+        {
+            if (!AddScript(*gameObject, script))
+                return false;
+        }
+        return true;
     }
+
+    bool AddScript(Tamso::GameObject& gameObject, const BundleScript& description)
+    {
+        if (!IsMonoRuntimeRunning())
+            return Fail(m_File, "scripts need the scripting runtime");
+        MonoScript* script = ScriptAsset(description);
+        if (script == nullptr)
+            return Fail(m_File, FormatString("the class %s of %s is no script component", description.className.c_str(),
+                                             description.assembly.c_str()));
+        MonoBehaviour& behaviour = Produce<MonoBehaviour>();
+        gameObject.AppendComponent(&behaviour);
+        behaviour.SetScript(PPtr<MonoScript>(script));
+        Add(behaviour);
+        m_Scripts.push_back(ScriptFields{&behaviour, script, &description});
+        return true;
+    }
+
+    // One asset per class in each file, added before its first component.
+    MonoScript* ScriptAsset(const BundleScript& description)
+    {
+        for (const ScriptFields& added : m_Scripts)
+        {
+            if (added.description->assembly == description.assembly && added.description->className == description.className)
+                return added.script;
+        }
+        const size_t dot = description.className.rfind('.');
+        const EngineString name = dot == EngineString::npos ? description.className : description.className.substr(dot + 1);
+        const EngineString nameSpace = dot == EngineString::npos ? EngineString() : description.className.substr(0, dot);
+        MonoScript& script = Produce<MonoScript>();
+        script.SetName(name.c_str());
+        script.SetClassIdentity(name, nameSpace, description.assembly);
+        script.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        if (script.GetScriptType() != kScriptTypeMonoBehaviourDerived)
+            return nullptr;
+        Add(script);
+        return &script;
+    }
+
+    // After every game object exists, so that a field may name any of them.
+    bool ApplyFieldValues()
+    {
+        const GameObjectLookup gameObjectNamed = [this](std::string_view name) -> Tamso::GameObject* {
+            for (Tamso::GameObject* gameObject : m_GameObjects)
+            {
+                if (name == gameObject->GetName())
+                    return gameObject;
+            }
+            return nullptr;
+        };
+        for (const ScriptFields& script : m_Scripts)
+        {
+            for (const BundleScriptField& field : script.description->fields)
+            {
+                EngineString fault;
+                if (!SetScriptFieldValue(*script.behaviour, field, gameObjectNamed, fault))
+                    return Fail(m_File, FormatString("%s: %s", script.description->className.c_str(), fault.c_str()));
+            }
+        }
+        return true;
+    }
+
+    template<class T>
+    static T& Produce()
+    {
+        T& object = *static_cast<T*>(Object::Produce(T::kClassID, 0, kBundleObjectLabel, kCreateObjectDefault));
+        object.Reset();
+        return object;
+    }
+
+    struct ScriptFields
+    {
+        MonoBehaviour* behaviour;
+        MonoScript* script;
+        const BundleScript* description;
+    };
 
     const BundleFileDescription& m_File;
     SerializedFileWriter m_Writer;
     int m_LastPathID = 0;
     BuildSettings* m_BuildSettings = nullptr;
     MonoManager* m_MonoManager = nullptr;
+    dynamic_array<Tamso::GameObject*> m_GameObjects{kMemTempAlloc};
+    dynamic_array<ScriptFields> m_Scripts{kMemTempAlloc};
 };
 }
 

@@ -1,14 +1,36 @@
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
+#include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/File.h"
+#include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 #include "Tools/DataBuilder/BundleWriter.h"
 
+namespace
+{
+// Scripts are checked and their instances built by the scripting runtime over the assemblies of
+// the folder's Managed, which the script manager finds from the folder as the current directory.
+bool StartScripting(const EngineString& folder)
+{
+    const std::string managed = AppendPathName(folder, "Managed").c_str();
+    if (!InitializeMonoRuntime({managed}, managed))
+        return false;
+    RegisterScriptClasses();
+    SetCurrentDirectory(folder);
+    return true;
+}
+}
+
 // tamso-data-builder <bundle description> <data folder>
+// A description with scripts needs the assemblies in <data folder>/Managed.
 int main(int argc, char** argv)
 {
     if (argc != 3)
@@ -28,11 +50,16 @@ int main(int argc, char** argv)
             ErrorString(FormatString("Data builder: %s: %s", argv[1], error.c_str()).c_str());
         else
         {
-            CreatePathNamePersistentManager();
-            InitializeEngine();
-            written = WriteBundle(description, argv[2]);
-            CleanupEngine();
-            CleanupPersistentManager();
+            const EngineString folder(std::filesystem::absolute(argv[2]).c_str());
+            if (!DescribesScripts(description) || StartScripting(folder))
+            {
+                CreatePathNamePersistentManager();
+                InitializeEngine();
+                written = WriteBundle(description, folder);
+                CleanupEngine();
+                CleanupPersistentManager();
+                // A scripting runtime is left to the process's end.
+            }
         }
     }
     PlayerStaticCleanup();
