@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
 #include "Runtime/Misc/LoadingInternalCalls.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Tools/DataBuilder/BundleWriter.h"
 
 namespace
 {
@@ -72,14 +74,22 @@ std::vector<std::string> Texts(MonoArray* texts)
     return result;
 }
 
+// The player on the bundle, started by the first test that needs it.
+bool StartPlayer()
+{
+    static const bool started = [] {
+        RunInitializeCallbacks();
+        RegisterScriptClasses();
+        SetInternalCallRegistration(&RegisterCalls);
+        return PlayerStartup(TAMSO_SCRIPT_FIELDS_APP);
+    }();
+    return started;
+}
+
 TEST(ScriptFields, TheDataBuilderWritesScriptFieldsThatTheLoadedLevelGivesTheManagedInstance)
 {
-    RunInitializeCallbacks();
-    RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterCalls);
-
     LogCapture capture;
-    ASSERT_TRUE(PlayerStartup(TAMSO_SCRIPT_FIELDS_APP)) << capture.Text();
+    ASSERT_TRUE(StartPlayer()) << capture.Text();
     PreloadLevelOperation* load = LoadLevelAsync("Fields", -1, false, true);
     ASSERT_NE(load, nullptr);
     ASSERT_TRUE(PlayerStepFrame());
@@ -115,5 +125,34 @@ TEST(ScriptFields, TheDataBuilderWritesScriptFieldsThatTheLoadedLevelGivesTheMan
                               "Exception:"})
         EXPECT_FALSE(capture.Contains(fault)) << capture.Text();
     StopPreloading();
+}
+
+TEST(ScriptFields, FieldValuesTheScriptCannotTakeAreRefused)
+{
+    LogCapture startup;
+    ASSERT_TRUE(StartPlayer()) << startup.Text();
+    const struct
+    {
+        const char* field;
+        const char* error;
+    } cases[] = {
+        {"count many", "the value 'many' of the field 'count' is no value of its type"},
+        {"speed 1.5x", "the value '1.5x' of the field 'speed' is no value of its type"},
+        {"steps 1 two", "the value '1 two' of the field 'steps' has an element that is no value of its type"},
+        {"target Nowhere", "the value 'Nowhere' of the field 'target' names no game object of this file"},
+        {"unknown 1", "the script has no field 'unknown'"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string text = std::string("file level0\n gameobject Holder\n script ScriptFields.dll Fields.FieldHolder\n field ") +
+                                 c.field + "\n";
+        BundleDescription description;
+        EngineString error;
+        ASSERT_TRUE(ParseBundleDescription(text, description, error)) << error;
+        TemporaryFolder folder;
+        LogCapture capture;
+        EXPECT_FALSE(WriteBundle(description, folder.Path())) << c.field;
+        EXPECT_TRUE(capture.Contains(c.error)) << capture.Text();
+    }
 }
 }
