@@ -20,7 +20,14 @@ struct ScriptValue
     int32_t number = 0;
     float real = 0.0f;
     MonoString* text = nullptr;
-    void* Argument(int code) { return code == MONO_TYPE_I4 ? static_cast<void*>(&number) : code == MONO_TYPE_R4 ? static_cast<void*>(&real) : text; }
+    void* Argument(int code)
+    {
+        if (code == MONO_TYPE_I4)
+            return &number;
+        if (code == MONO_TYPE_R4)
+            return &real;
+        return text;
+    }
 };
 
 template<class T>

@@ -335,6 +335,11 @@ TEST_F(ScriptFieldTransfer, ScriptableObjectsTransferTheirFieldsInEveryKind)
         if (afterName)
             fieldTypes.emplace_back(std::string(child.m_Name.c_str()) + ":" + child.m_Type.c_str());
         afterName = afterName || std::string(child.m_Name.c_str()) == "m_Name";
+        // An int list's elements are ints: "Array" holds "size", then "data".
+        if (std::string(child.m_Name.c_str()) == "values")
+        {
+            EXPECT_STREQ(child.m_Children.front().m_Children.back().m_Type.c_str(), "int");
+        }
     }
     EXPECT_EQ(fieldTypes, (std::vector<std::string>{"count:int", "title:string", "values:vector", "source:PPtr<$TextAsset>"}));
 
