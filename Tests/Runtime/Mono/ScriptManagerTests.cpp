@@ -60,7 +60,7 @@ TEST(ScriptManager, MapsClassIDsToTheNearestManagedClass)
     ScriptingClassPtr component = FindEngineScriptingClass("Component", false);
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(manager.GetScriptingClassForClassID(ClassID(Component)), component);
-    EXPECT_EQ(manager.GetScriptingClassForClassID(ClassID(Transform)), component);
+    EXPECT_EQ(manager.GetScriptingClassForClassID(ClassID(Transform)), FindEngineScriptingClass("Transform", false));
     EXPECT_EQ(manager.GetClassIDForScriptingClass(component), ClassID(Component));
     EXPECT_EQ(manager.GetScriptingClassForClassID(ClassID(MonoManager)), FindEngineScriptingClass("Object", false));
     EXPECT_EQ(manager.GetClassIDForScriptingClass(FindEngineScriptingClass("MonoBehaviour", false)), ClassID(MonoBehaviour));
@@ -69,9 +69,9 @@ TEST(ScriptManager, MapsClassIDsToTheNearestManagedClass)
 
 TEST(ScriptManager, NewObjectsForClassIDsComeFromTheMappedClass)
 {
-    ScriptingObjectPtr object = NewScriptingObjectForClassID(ClassID(Transform));
+    ScriptingObjectPtr object = NewScriptingObjectForClassID(ClassID(MonoManager));
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(GetScriptingObjectClass(object), FindEngineScriptingClass("Component", false));
+    EXPECT_EQ(GetScriptingObjectClass(object), FindEngineScriptingClass("Object", false));
     EXPECT_EQ(NewScriptingObjectForClassID(100000), nullptr);
 }
 
