@@ -149,7 +149,13 @@ void RegisterBuiltinResources(BuiltinResourceManager& manager)
 
 void InitializeBuiltinResources()
 {
-    RegisterBuiltinResources(GetBuiltinResourceManager());
+    if (s_BuiltinResourceManager != nullptr)
+        RegisterBuiltinResources(*s_BuiltinResourceManager);
+}
+
+Object* FindBuiltinResource(int classID, const char* name)
+{
+    return s_BuiltinResourceManager != nullptr ? s_BuiltinResourceManager->GetResource(classID, name) : nullptr;
 }
 
 void CreateBuiltinResourceManager()

@@ -7,6 +7,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TagManager.h"
 #include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -33,8 +34,8 @@ void SupplyPendingGlobalManagers()
 
 void SupplyEngineClassImplementations()
 {
-    SupplyPendingGlobalManagers<ClassID(ScriptMapper), ClassID(GraphicsSettings), ClassID(ResourceManager),
-                                ClassID(NetworkManager), ClassID(MasterServerInterface)>();
+    SupplyPendingGlobalManagers<ClassID(ScriptMapper), ClassID(GraphicsSettings), ClassID(NetworkManager),
+                                ClassID(MasterServerInterface)>();
     RegisterSceneClasses();
     RegisterTimeManagerClass();
     RegisterInputManagerClass();
@@ -44,4 +45,5 @@ void SupplyEngineClassImplementations()
     RegisterPlayerSettingsClass();
     RegisterPreloadDataClass();
     RegisterMonoManagerClass();
+    RegisterResourceManagerClass();
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -298,11 +299,14 @@ void CollectUnusedAssets()
     collector.CollectUnmarked(unused);
     UnloadObjectsByInstanceID(unused);
     const int loadedAfter = LoadedObjectCount();
+    const int64_t deletionDone = MonotonicNanoseconds();
+    if (PersistentManager* manager = GetPersistentManager())
+        manager->UnloadUnusedSerializedFiles();
     const int64_t end = MonotonicNanoseconds();
 
     PrintConsole("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n", loadedBefore - loadedAfter,
-                 loadedAfter);
+                 LoadedObjectCount());
     PrintConsole("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  DeleteObjects: %f ms)\n\n",
                  Milliseconds(end - start), Milliseconds(rootsDone - start), Milliseconds(mappingDone - rootsDone),
-                 Milliseconds(markingDone - mappingDone), Milliseconds(end - markingDone));
+                 Milliseconds(markingDone - mappingDone), Milliseconds(deletionDone - markingDone));
 }

@@ -1,5 +1,8 @@
 #include "Runtime/Misc/LevelLoadServices.h"
 
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+
 namespace
 {
 constexpr int kNoLightmap = 255;
@@ -11,7 +14,6 @@ int NoLightmaps(Object&) { return 0; }
 void NoAppend(Object&, Object&) {}
 int NoLightmapIndex(Object&) { return kNoLightmap; }
 void NoSetLightmapIndex(Object&, int) {}
-Object* NoResource(int, const char*) { return nullptr; }
 
 constexpr LevelLoadServices kBuiltinServices = {
     .uploadQueuedTextures = &Nothing,
@@ -20,13 +22,13 @@ constexpr LevelLoadServices kBuiltinServices = {
     .waitForLoadedSubstances = &NoWait,
     .hideKeyboard = &Nothing,
     .invalidateGfxState = &Nothing,
-    .collectUnusedAssets = &Nothing,
+    .collectUnusedAssets = &CollectUnusedAssets,
     .getLightmapCount = &NoLightmaps,
     .getLightmapsMode = &NoLightmaps,
     .appendLightmaps = &NoAppend,
     .getLightmapIndex = &NoLightmapIndex,
     .setLightmapIndex = &NoSetLightmapIndex,
-    .getBuiltinResource = &NoResource,
+    .getBuiltinResource = &FindBuiltinResource,
 };
 
 constinit LevelLoadServices s_Services = kBuiltinServices;

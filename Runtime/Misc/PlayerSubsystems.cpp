@@ -1,5 +1,6 @@
 #include "Runtime/Misc/PlayerSubsystems.h"
 
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LevelState.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Scene/PrimitiveObjects.h"
 
 namespace
 {
@@ -19,6 +21,14 @@ bool Yes() { return true; }
 bool No() { return false; }
 int Zero() { return 0; }
 EngineString NoError() { return EngineString(); }
+
+
+// Fills the built-in resource table and lets primitive creation find its meshes in it.
+void InitializeBuiltinResourcesAndLookups()
+{
+    InitializeBuiltinResources();
+    GetPrimitiveObjectServices().getBuiltinResource = &FindBuiltinResource;
+}
 
 void UpdateDelayedCalls(int mask)
 {
@@ -70,7 +80,7 @@ constexpr PlayerSubsystems kBuiltinSubsystems = {
                     .deliverGameCenterCallback = &Nothing, .resetTouchesAndSensors = &Nothing,
                     .sendHardwareStatistics = &Nothing, .releaseHardwareStatistics = &Nothing,
                     .applyTargetFrameRate = &NothingWithInt},
-    .loading = {.initializeBuiltinResources = &Nothing, .updateWebStreams = &Nothing,
+    .loading = {.initializeBuiltinResources = &InitializeBuiltinResourcesAndLookups, .updateWebStreams = &Nothing,
                 .updatePreloading = &UpdatePreloadingStep, .stopPreloading = &StopPreloading,
                 .destroyPreloadManager = &DestroyPreloadManager, .resetLevelState = &ResetLevelState,
                 .loadLevelAndWait = &LoadLevelAndWait},

@@ -56,6 +56,11 @@ void SetPrimitiveObjectServices(const PrimitiveObjectServices& services)
     s_Services = services;
 }
 
+PrimitiveObjectServices& GetPrimitiveObjectServices()
+{
+    return s_Services;
+}
+
 GameObject* CreatePrimitive(int type)
 {
     if (type < kPrimitiveSphere || type > kPrimitiveQuad)

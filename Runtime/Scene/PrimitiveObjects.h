@@ -36,6 +36,8 @@ struct PrimitiveObjectServices
     void (*setCapsuleHeight)(Tamso::Component& capsuleCollider, float height);
 };
 void SetPrimitiveObjectServices(const PrimitiveObjectServices& services);
+// The installed operations, for a subsystem that supplies only its own.
+PrimitiveObjectServices& GetPrimitiveObjectServices();
 
 // Null, creating nothing, for a type outside 0-5.
 Tamso::GameObject* CreatePrimitive(int type);

@@ -110,6 +110,9 @@ public:
     bool IsStreamLoaded(const char* name);
     void UnloadStream(const char* name);
     void UnloadNonStreamFiles();
+    // Closes every file (but streams and memory-backed ones) from which no object is loaded; a
+    // closed file opens again when one of its objects is asked for.
+    void UnloadUnusedSerializedFiles();
 
     // Loading thread; each holds the manager mutex for its whole run.
     Object* ReadObjectThreaded(int instanceID) override;
@@ -183,6 +186,9 @@ private:
     bool OpenExternalStream(int serializedFileIndex, const char* filePath, TransferOptions options, uint32_t baseOffset);
     void FinishStreamLoad(int serializedFileIndex, const char* name);
     void CloseFileAndForgetReferences(int serializedFileIndex);
+    // Closes the open files whose index the predicate picks and reports the counts.
+    template<class Predicate>
+    void UnloadFilesWhere(Predicate unload);
     bool IsExternalReferenceAllowed(const FileIdentifier& file) const;
     void DestroyFromFile(int instanceID);
     // The open file of a known instance ID (opened when needed); null when there is none.

@@ -189,6 +189,22 @@ void PersistentManager::UnloadStream(const char* name)
 
 void PersistentManager::UnloadNonStreamFiles()
 {
+    UnloadFilesWhere([](int) { return true; });
+}
+
+void PersistentManager::UnloadUnusedSerializedFiles()
+{
+    UnloadFilesWhere([this](int index) {
+        InstanceIDSet loaded;
+        m_Remapper.GetAllLoadedObjectsAtFileIndex(index, loaded);
+        return loaded.empty();
+    });
+}
+
+// Memory-backed files and streams cannot be opened again from their path, so they stay.
+template<class Predicate>
+void PersistentManager::UnloadFilesWhere(Predicate unload)
+{
     Mutex::AutoLock lock(m_Mutex);
     int unloaded = 0;
     int kept = 0;
@@ -197,7 +213,7 @@ void PersistentManager::UnloadNonStreamFiles()
         const SerializedFile* file = m_Files[index];
         if (file == nullptr)
             continue;
-        if (file->IsMemoryBacked() || file->IsStream())
+        if (file->IsMemoryBacked() || file->IsStream() || !unload(index))
         {
             ++kept;
             continue;

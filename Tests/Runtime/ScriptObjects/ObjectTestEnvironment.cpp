@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/ScriptObjectInternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -23,7 +24,10 @@ class ObjectTestEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        SetInternalCallRegistration(&RegisterScriptComponentInternalCalls);
+        SetInternalCallRegistration([] {
+            RegisterScriptComponentInternalCalls();
+            RegisterScriptObjectInternalCalls();
+        });
         ASSERT_TRUE(InitializeMonoRuntime({TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_DATA_DIR "/Managed"},
                                           TAMSO_TEST_CLASS_LIBRARY_DIR));
         LogCapture capture;

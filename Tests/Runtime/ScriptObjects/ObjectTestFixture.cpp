@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/ScriptSetSearch.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/ComponentAddRemove.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -59,6 +60,41 @@ MonoBehaviour& ObjectTestFixture::AddScript(Tamso::GameObject& gameObject, const
     Tamso::Component* component = AddComponent(gameObject, ClassID(MonoBehaviour), &ScriptFor(className), &error);
     EXPECT_TRUE(error.empty()) << error;
     return *static_cast<MonoBehaviour*>(component);
+}
+
+MonoBehaviour& ObjectTestFixture::AddPing(Tamso::GameObject& gameObject, const char* label)
+{
+    MonoBehaviour& behaviour = AddScript(gameObject, "PingScript");
+    MonoObject* instance = AsMono(behaviour.GetInstance());
+    mono_field_set_value(instance, mono_class_get_field_from_name(mono_object_get_class(instance), "label"),
+                         mono_string_new(mono_domain_get(), label));
+    return behaviour;
+}
+
+void ObjectTestFixture::SetTrace(const char* text)
+{
+    MonoClass* klass = ObjectTest::TestClass("Received");
+    MonoString* value = mono_string_new(mono_domain_get(), text);
+    mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass), mono_class_get_field_from_name(klass, "trace"),
+                                value);
+}
+
+std::string ObjectTestFixture::Trace()
+{
+    MonoString* value = reinterpret_cast<MonoString*>(ObjectTest::GetStaticObject("Received", "trace"));
+    char* text = mono_string_to_utf8(value);
+    std::string result(text);
+    mono_free(text);
+    return result;
+}
+
+std::vector<int> ObjectTestFixture::InstanceIDs(ScriptingArrayPtr array)
+{
+    std::vector<int> ids;
+    MonoArray* monoArray = AsMono(array);
+    for (uintptr_t i = 0; monoArray != nullptr && i < mono_array_length(monoArray); ++i)
+        ids.push_back(GetInstanceIDFromScriptingWrapper(AsScripting(mono_array_get(monoArray, MonoObject*, i))));
+    return ids;
 }
 
 void ObjectTestFixture::RunDelayedCalls()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ObjectTestEnvironment.h"
@@ -20,6 +23,11 @@ protected:
     // The script asset of a TamsoTests class, made on first use and kept.
     MonoScript& ScriptFor(const char* className);
     MonoBehaviour& AddScript(Tamso::GameObject& gameObject, const char* className);
+    // A PingScript whose Ping appends "|" and the label to Received.trace.
+    MonoBehaviour& AddPing(Tamso::GameObject& gameObject, const char* label);
+    static void SetTrace(const char* text);
+    static std::string Trace();
+    static std::vector<int> InstanceIDs(ScriptingArrayPtr array);
     // Advances the clock and runs the after-update delayed calls.
     void RunDelayedCalls();
 

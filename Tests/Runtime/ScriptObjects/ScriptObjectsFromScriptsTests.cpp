@@ -34,41 +34,6 @@ protected:
         ObjectTestFixture::SetUp();
         SetTrace("");
     }
-
-    static void SetTrace(const char* text)
-    {
-        MonoClass* klass = ObjectTest::TestClass("Received");
-        MonoString* value = mono_string_new(mono_domain_get(), text);
-        mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass),
-                                    mono_class_get_field_from_name(klass, "trace"), value);
-    }
-
-    static std::string Trace()
-    {
-        MonoString* value = reinterpret_cast<MonoString*>(ObjectTest::GetStaticObject("Received", "trace"));
-        char* text = mono_string_to_utf8(value);
-        std::string result(text);
-        mono_free(text);
-        return result;
-    }
-
-    MonoBehaviour& AddPing(Tamso::GameObject& gameObject, const char* label)
-    {
-        MonoBehaviour& behaviour = AddScript(gameObject, "PingScript");
-        MonoObject* instance = AsMono(behaviour.GetInstance());
-        mono_field_set_value(instance, mono_class_get_field_from_name(mono_object_get_class(instance), "label"),
-                             mono_string_new(mono_domain_get(), label));
-        return behaviour;
-    }
-
-    static std::vector<int> InstanceIDs(ScriptingArrayPtr array)
-    {
-        std::vector<int> ids;
-        MonoArray* monoArray = AsMono(array);
-        for (uintptr_t i = 0; monoArray != nullptr && i < mono_array_length(monoArray); ++i)
-            ids.push_back(GetInstanceIDFromScriptingWrapper(AsScripting(mono_array_get(monoArray, MonoObject*, i))));
-        return ids;
-    }
 };
 
 TEST_F(ScriptObjectsTest, CreateInstanceOfComponentScriptIsRefused)

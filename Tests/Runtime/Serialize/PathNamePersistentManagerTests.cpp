@@ -164,6 +164,29 @@ TEST_F(PersistentManagerTest, UnloadingNonStreamFilesKeepsStreamsAndObjectIDs)
     EXPECT_TRUE(Manager().IsFileLoaded("level1"));
 }
 
+TEST_F(PersistentManagerTest, UnloadingUnusedFilesClosesOnlyFilesWithoutLoadedObjects)
+{
+    WriteLoadTestFile(m_Folder / "used.assets", {{1, 1}});
+    WriteLoadTestFile(m_Folder / "unused.assets", {{1, 2}});
+    WriteLoadTestFile(m_Folder / "member.data", {{1, 3}});
+    ASSERT_NE(Load("used.assets", 1), nullptr);
+    ASSERT_NE(Load("unused.assets", 1), nullptr);
+    ASSERT_TRUE(Manager().LoadExternalStream("member", (m_Folder / "member.data").c_str()));
+    const int unusedObject = Manager().GetInstanceIDFromPathAndFileID("unused.assets", 1);
+    DeleteObject(PPtrToObject(unusedObject));
+
+    LogCapture capture;
+    Manager().UnloadUnusedSerializedFiles();
+    EXPECT_TRUE(capture.Contains("Unloading 1 Unused Serialized files (Serialized files now loaded: 2 / Dirty serialized files: 0)\n"));
+    EXPECT_TRUE(Manager().IsFileLoaded("used.assets"));
+    EXPECT_FALSE(Manager().IsFileLoaded("unused.assets"));
+    EXPECT_TRUE(Manager().IsFileLoaded("member"));
+
+    LoadTestObject* reloaded = dynamic_cast<LoadTestObject*>(PPtrToObject(unusedObject));
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->m_Value, 2);
+}
+
 TEST_F(PersistentManagerTest, FileThatFailsToOpenIsTriedAgain)
 {
     m_Folder.Write("late.assets", "not a serialized file");
