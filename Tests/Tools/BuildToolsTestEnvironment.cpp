@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
@@ -14,6 +15,7 @@ public:
     {
         RunInitializeCallbacks();
         CreatePathNamePersistentManager();
+        RegisterScriptClasses();
         InitializeEngine();
     }
 

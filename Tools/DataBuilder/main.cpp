@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
+#include "Tools/DataBuilder/BuiltinResourcesWriter.h"
 #include "Tools/DataBuilder/BundleWriter.h"
 
 namespace
@@ -23,7 +24,6 @@ bool StartScripting(const EngineString& folder)
     const std::string managed = AppendPathName(folder, "Managed").c_str();
     if (!InitializeMonoRuntime({managed}, managed))
         return false;
-    RegisterScriptClasses();
     SetCurrentDirectory(folder);
     return true;
 }
@@ -54,8 +54,10 @@ int main(int argc, char** argv)
             if (!DescribesScripts(description) || StartScripting(folder))
             {
                 CreatePathNamePersistentManager();
+                // Script assets are written with or without the runtime (the built-in resources).
+                RegisterScriptClasses();
                 InitializeEngine();
-                written = WriteBundle(description, folder);
+                written = WriteBundle(description, folder) && WriteBuiltinResources(folder);
                 CleanupEngine();
                 CleanupPersistentManager();
                 // A scripting runtime is left to the process's end.

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "LogCapture.h"
+#include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Tools/DataBuilder/BuiltinResourcesWriter.h"
+
+namespace
+{
+// Local ID to class ID of the objects of the file.
+std::map<int, int> ObjectTable(const char* name)
+{
+    std::map<int, int> objects;
+    PersistentManager& manager = *GetPersistentManager();
+    manager.Lock();
+    if (SerializedFile* file = manager.GetSerializedFile(name))
+    {
+        dynamic_array<int> pathIDs(kMemTempAlloc);
+        file->GetAllFileIDs(pathIDs);
+        for (int pathID : pathIDs)
+            objects[pathID] = file->GetClassID(pathID);
+    }
+    manager.Unlock();
+    return objects;
+}
+
+TEST(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(WriteBuiltinResources(folder.Path()));
+    const EngineString path = AppendPathName(folder.Path(), "tamso default resources");
+    GetPersistentManager()->SetPathRemap("library/tamso default resources", path.c_str());
+
+    const std::map<int, int> objects = ObjectTable(BuiltinResourceManager::kResourceFile);
+    const std::map<int, int> expected = {{11998, ClassID(MonoScript)}, {11999, ClassID(MonoScript)},
+                                         {12000, ClassID(MonoScript)}, {12001, ClassID(MonoScript)}};
+    EXPECT_EQ(objects, expected);
+
+    BuiltinResourceManager table;
+    RegisterBuiltinResources(table);
+    const MonoScript* terrain = dynamic_cast<MonoScript*>(table.GetResource(ClassID(MonoScript), "Terrain"));
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_STREQ(terrain->GetName(), "Terrain");
+    EXPECT_EQ(terrain->GetNameSpace(), "TamsoEngine");
+
+    LogCapture capture;
+    EXPECT_EQ(table.GetResource(ClassID(Font), "Arial.ttf"), nullptr);
+    EXPECT_TRUE(capture.Contains("The resource Arial.ttf could not be loaded from the resource file!"));
+}
+}
