@@ -50,20 +50,20 @@ TEST(UnloadAllObjects, GameObjectsGoThroughTheGuardedDestructionFirstThenEveryth
 {
     s_Destroyed.clear();
     GetPlayerSubsystems().scene.destroyObjectWithChecks = &RecordAndDestroy;
-    NewNamedGameObject("Kept", 4);
-    NewNamedGameObject("Ball", 0);
+    NewNamedGameObject("Unload Kept", 4);
+    NewNamedGameObject("Unload Ball", 0);
     Object* time = Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault);
     ASSERT_NE(time, nullptr);
     SetManagerPtrInContext(kTimeManagerSlot, time);
 
     UnloadAllObjects();
 
-    // Other tests of this process may have left game objects of their own.
+    // Other tests of this process may have left game objects of their own, some named alike.
     std::vector<std::string> ours;
     for (const std::string& name : s_Destroyed)
-        if (name == "Ball" || name == "Kept")
+        if (name == "Unload Ball" || name == "Unload Kept")
             ours.push_back(name);
-    EXPECT_EQ(ours, (std::vector<std::string>{"Ball", "Kept"}));
+    EXPECT_EQ(ours, (std::vector<std::string>{"Unload Ball", "Unload Kept"}));
     EXPECT_EQ(Object::FindAllDerivedObjects(ClassID(Object), nullptr, 0), 0);
     EXPECT_EQ(GetManagerPtrFromContext(kTimeManagerSlot), nullptr);
     ResetPlayerSubsystems();
