@@ -10,11 +10,11 @@ extern "C" const char* __asan_default_options()
     return "allocator_may_return_null=1";
 }
 
-// The scripting runtime keeps its own bookkeeping until the process ends.
-extern "C" const char* __lsan_default_suppressions()
+// Leaks inside system libraries are suppressed by the project's file, also when a test program
+// runs outside CTest.
+extern "C" const char* __lsan_default_options()
 {
-    return "leak:libmonoboehm-2.0.so\n"
-           "leak:libmono-2.0.so\n";
+    return "suppressions=" TAMSO_LSAN_SUPPRESSIONS;
 }
 #endif
 

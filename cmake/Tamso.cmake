@@ -1,5 +1,14 @@
 # Helpers shared by every area of the engine.
 
+# Sanitized builds: leaks inside system libraries are suppressed by one file, for every test and
+# every build-time tool (the bundle builders, test discovery).
+set(TAMSO_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/Tests/Sanitizer/lsan.supp)
+set(TAMSO_SANITIZER_ENVIRONMENT)
+if(TAMSO_SANITIZE)
+  set(TAMSO_SANITIZER_ENVIRONMENT LSAN_OPTIONS=suppressions=${TAMSO_LSAN_SUPPRESSIONS})
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_COMMAND} -E env ${TAMSO_SANITIZER_ENVIRONMENT}")
+endif()
+
 # tamso_library(<target> SOURCES ... [DEPENDS ...] [PUBLIC_LIBS ...])
 # A static library whose headers are included as "Runtime/<Area>/<File>.h".
 function(tamso_library target)
@@ -25,6 +34,9 @@ function(tamso_test target)
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
+  endif()
+  if(TAMSO_SANITIZE)
+    list(APPEND ARG_PROPERTIES ENVIRONMENT ${TAMSO_SANITIZER_ENVIRONMENT})
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
