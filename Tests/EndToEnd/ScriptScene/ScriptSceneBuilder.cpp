@@ -104,6 +104,9 @@ int main(int argc, char** argv)
         GetMonoManager().AwakeAfterLoad(kDidLoadFromDisk);
         written = WriteLevel(AppendPathName(dataFolder, "level0"));
     }
-    // The runtime is left to the process's end.
+    CleanupEngine();
+    CleanupPersistentManager();
+    PlayerStaticCleanup();
+    // The scripting runtime is left to the process's end.
     return written ? 0 : 1;
 }

@@ -88,6 +88,7 @@ TEST(ScriptingRuntimeStartup, RunsWithFloatArithmeticInDoubleRoundedOnStore)
 
 struct PlatformCase
 {
+    const char* name;
     const char* fileName;
     bool expected;
 };
@@ -105,14 +106,15 @@ TEST_P(PlatformAssemblyDecision, ComparesTheFolderExactly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PlatformAssemblyDecision, testing::Values(
-    PlatformCase{"/data/Managed/System.dll", true},
-    PlatformCase{"C:\\Game\\Managed\\System.dll", true},
-    PlatformCase{"C:\\Game/Managed\\Sub\\System.dll", false},
-    PlatformCase{"/data/managed/System.dll", false},
-    PlatformCase{"/data/Managed//System.dll", false},
-    PlatformCase{"/data/System.dll", false},
-    PlatformCase{"System.dll", false},
-    PlatformCase{"", false}));
+    PlatformCase{"UnixFolder", "/data/Managed/System.dll", true},
+    PlatformCase{"WindowsFolder", "C:\\Game\\Managed\\System.dll", true},
+    PlatformCase{"Subfolder", "C:\\Game/Managed\\Sub\\System.dll", false},
+    PlatformCase{"OtherCase", "/data/managed/System.dll", false},
+    PlatformCase{"DoubledSeparator", "/data/Managed//System.dll", false},
+    PlatformCase{"ParentFolder", "/data/System.dll", false},
+    PlatformCase{"NoFolder", "System.dll", false},
+    PlatformCase{"Empty", "", false}),
+    [](const testing::TestParamInfo<PlatformCase>& info) { return info.param.name; });
 
 TEST(PlatformAssembly, NameWithoutFolderMatchesOnlyAnEmptyPath)
 {

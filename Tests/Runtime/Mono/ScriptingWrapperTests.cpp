@@ -202,6 +202,7 @@ TEST(ScriptingClasses, ClassIDsFollowTheEngineNamespace)
 
 struct StackTraceCase
 {
+    const char* name;
     const char* trace;
     int line;
     const char* file;
@@ -223,9 +224,10 @@ TEST_P(StackTraceFileAndLine, TakesTheGamesFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Traces, StackTraceFileAndLine, testing::Values(
-    StackTraceCase{"A.B () (at /usr/src/Engine.cs:7)\nGame.Update () (at Assets/Game.cs:42)\n", 42, "Assets/Game.cs"},
-    StackTraceCase{"A.B () (at /usr/src/Engine.cs:7)\nC.D () (at /usr/src/Other.cs:9)\n", 7, "/usr/src/Engine.cs"},
-    StackTraceCase{"A.B () (at /game/Data/Game.cs:3)\nC.D () (at Assets/Game.cs:42)\n", 3, "/game/Data/Game.cs"},
-    StackTraceCase{"Game.Update () (at Assets\\Scripts\\Game.cs:12)\n", 12, "Assets/Scripts/Game.cs"},
-    StackTraceCase{"Game.Update ()\n", -1, ""}));
+    StackTraceCase{"GameFrameBelowEngine", "A.B () (at /usr/src/Engine.cs:7)\nGame.Update () (at Assets/Game.cs:42)\n", 42, "Assets/Game.cs"},
+    StackTraceCase{"OnlyEngineFrames", "A.B () (at /usr/src/Engine.cs:7)\nC.D () (at /usr/src/Other.cs:9)\n", 7, "/usr/src/Engine.cs"},
+    StackTraceCase{"FrameInDataFolder", "A.B () (at /game/Data/Game.cs:3)\nC.D () (at Assets/Game.cs:42)\n", 3, "/game/Data/Game.cs"},
+    StackTraceCase{"BackslashPath", "Game.Update () (at Assets\\Scripts\\Game.cs:12)\n", 12, "Assets/Scripts/Game.cs"},
+    StackTraceCase{"NoLocation", "Game.Update ()\n", -1, ""}),
+    [](const testing::TestParamInfo<StackTraceCase>& info) { return info.param.name; });
 }
