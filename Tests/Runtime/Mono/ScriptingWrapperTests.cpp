@@ -46,7 +46,7 @@ TEST(ScriptingWrappers, EngineObjectsGetOneWrapperHoldingIDAndPointer)
     ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(transform);
     ASSERT_NE(wrapper, nullptr);
     EXPECT_EQ(GetOrCreateScriptingWrapper(transform), wrapper);
-    EXPECT_EQ(GetScriptingObjectClass(wrapper), FindEngineScriptingClass("Component", false));
+    EXPECT_EQ(GetScriptingObjectClass(wrapper), FindEngineScriptingClass("Transform", false));
     EXPECT_EQ(GetInstanceIDFromScriptingWrapper(wrapper), transform->GetInstanceID());
     EXPECT_EQ(GetCachedPtrFromScriptingWrapper(wrapper), transform);
     EXPECT_EQ(ScriptingObjectFromInstanceID(transform->GetInstanceID()), wrapper);
