@@ -4,6 +4,8 @@
 #include "Runtime/Threads/Thread.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
 // Out-of-memory paths are tested with impossible sizes: the sanitizer's heap answers them with null.
 extern "C" const char* __asan_default_options()
 {
@@ -16,10 +18,29 @@ extern "C" const char* __lsan_default_options()
 {
     return "suppressions=" TAMSO_LSAN_SUPPRESSIONS;
 }
+
+namespace
+{
+// The GL driver is unloaded when its display is terminated, before the leak check runs; its
+// allocations could then not be matched to it. Programs that link EGL keep it loaded.
+void KeepGLDriverLoaded()
+{
+#if defined(TAMSO_GL_DRIVER)
+    if (dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD) != nullptr)
+        dlopen(TAMSO_GL_DRIVER, RTLD_LAZY | RTLD_NODELETE);
+#endif
+}
+}
+#else
+namespace
+{
+void KeepGLDriverLoaded() {}
+}
 #endif
 
 int main(int argc, char** argv)
 {
+    KeepGLDriverLoaded();
     Thread::RecordCurrentThreadAsMain();
     InitializeMemory();
     testing::InitGoogleTest(&argc, argv);
