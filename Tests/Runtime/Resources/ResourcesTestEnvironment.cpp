@@ -4,35 +4,23 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Support/ObjectModelStartup.h"
 
 namespace
 {
+void RegisterStandInAssets()
+{
+    RegisterClassImplementation<StandInAsset<ClassID(Font)>>();
+    RegisterClassImplementation<StandInAsset<ClassID(Texture2D)>>();
+    RegisterClassImplementation<StandInAsset<ClassID(Mesh)>>();
+}
+
 // The object model with the resource manager and stand-ins for the asset classes the tests load.
 class ResourcesTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        RunInitializeCallbacks();
-        RegisterResourceManagerClass();
-        RegisterClassImplementation<StandInAsset<ClassID(Font)>>();
-        RegisterClassImplementation<StandInAsset<ClassID(Texture2D)>>();
-        RegisterClassImplementation<StandInAsset<ClassID(Mesh)>>();
-        RegisterAllClasses();
-        for (EngineClassList list : {kNavigationClassList, kLegacyAnimationClassList, kPhysicsClassList,
-                                     kTerrainClassList, kPhysics2DClassList, kAudioClassList})
-            RecordEngineClassList(list);
-        Object::InitializeClassRegistry();
-        Object::CallInitializeClassCallbacks();
-        Object::CallPostInitializeClassCallbacks();
-    }
-
-    void TearDown() override
-    {
-        Object::CallCleanupClassCallbacks();
-        RunCleanupCallbacks();
-    }
+    void SetUp() override { TestSupport::StartObjectModel({&RegisterResourceManagerClass, &RegisterStandInAssets}); }
+    void TearDown() override { TestSupport::StopObjectModel(); }
 };
 
 const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ResourcesTestEnvironment);

@@ -1,36 +1,25 @@
 #include "ObjectTestFixture.h"
 
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/ScriptSetSearch.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/ComponentAddRemove.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "Support/ManagedStatics.h"
 
 double ObjectTestFixture::s_Time = 0.0;
 
 void ObjectTestFixture::SetUp()
 {
     s_Time = 0.0;
-    SetDelayedCallClock({[] { return s_Time; }, [] { return static_cast<int>(s_Time); }});
-    m_Manager =
-        static_cast<DelayedCallManager*>(Object::Produce(ClassID(DelayedCallManager), 0, kMemManager, kCreateObjectDefault));
-    SetManagerPtrInContext(kDelayedCallManagerSlot, m_Manager);
+    m_Manager = &m_Scene.emplace(DelayedCallClock{[] { return s_Time; }, [] { return static_cast<int>(s_Time); }}).DelayedCalls();
 }
 
 void ObjectTestFixture::TearDown()
 {
-    for (const int classID : {ClassID(Component), ClassID(EditorExtension)})
-    {
-        dynamic_array<Object*> objects(kMemTempAlloc);
-        Object::FindAllDerivedObjectPointers(classID, &objects, 0);
-        for (Object* const object : objects)
-            DeleteObject(object);
-    }
-    SetManagerPtrInContext(kDelayedCallManagerSlot, nullptr);
-    DeleteObject(m_Manager);
-    SetDelayedCallClock({nullptr, nullptr});
+    m_Scene.reset();
+    m_Manager = nullptr;
 }
 
 Tamso::GameObject& ObjectTestFixture::MakeGameObject(const char* name, Tamso::GameObject* parent, bool active)
@@ -73,19 +62,12 @@ MonoBehaviour& ObjectTestFixture::AddPing(Tamso::GameObject& gameObject, const c
 
 void ObjectTestFixture::SetTrace(const char* text)
 {
-    MonoClass* klass = ObjectTest::TestClass("Received");
-    MonoString* value = mono_string_new(mono_domain_get(), text);
-    mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass), mono_class_get_field_from_name(klass, "trace"),
-                                value);
+    TestSupport::SetStaticField(ObjectTest::TestClass("Received"), "trace", mono_string_new(mono_domain_get(), text));
 }
 
 std::string ObjectTestFixture::Trace()
 {
-    MonoString* value = reinterpret_cast<MonoString*>(ObjectTest::GetStaticObject("Received", "trace"));
-    char* text = mono_string_to_utf8(value);
-    std::string result(text);
-    mono_free(text);
-    return result;
+    return TestSupport::ToStdString(reinterpret_cast<MonoString*>(ObjectTest::GetStaticObject("Received", "trace")));
 }
 
 std::vector<int> ObjectTestFixture::InstanceIDs(ScriptingArrayPtr array)

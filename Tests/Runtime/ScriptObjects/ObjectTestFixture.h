@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Support/SceneObjectsScope.h"
 
 // Game objects and scripts built in code, a delayed-call manager on a clock the test advances;
 // every component, game object and asset is deleted at the end.
@@ -37,4 +39,7 @@ protected:
 
     static double s_Time;
     DelayedCallManager* m_Manager = nullptr;
+
+private:
+    std::optional<TestSupport::SceneObjectsScope> m_Scene;
 };

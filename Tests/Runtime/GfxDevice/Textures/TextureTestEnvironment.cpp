@@ -1,40 +1,29 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/TextureClassRegistration.h"
 #include "Runtime/Scene/SceneClasses.h"
-#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Support/ObjectModelStartup.h"
 
 namespace
 {
-// Starts the object model as engine start-up does, with the scene classes and the texture and
-// lightmap classes, and builds the built-in parameter name tables.
+// The object model with the scene classes and the texture and lightmap classes, and the built-in
+// parameter name tables.
 class TextureTestEnvironment : public testing::Environment
 {
 public:
     void SetUp() override
     {
-        LogCapture quiet;
-        RunInitializeCallbacks();
-        RegisterSceneClasses();
-        RegisterTextureAndLightmapClasses();
-        RegisterAllClasses();
-        for (EngineClassList list : {kNavigationClassList, kLegacyAnimationClassList, kPhysicsClassList,
-                                     kTerrainClassList, kPhysics2DClassList, kAudioClassList})
-            RecordEngineClassList(list);
-        Object::InitializeClassRegistry();
-        Object::CallInitializeClassCallbacks();
-        Object::CallPostInitializeClassCallbacks();
+        const LogCapture quiet;
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterTextureAndLightmapClasses});
         InitBuiltinParamNameTables();
     }
 
     void TearDown() override
     {
         CleanupBuiltinParamNameTables();
-        Object::CallCleanupClassCallbacks();
-        RunCleanupCallbacks();
+        TestSupport::StopObjectModel();
     }
 };
 

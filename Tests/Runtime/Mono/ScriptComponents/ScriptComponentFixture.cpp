@@ -1,12 +1,12 @@
 #include "ScriptComponentFixture.h"
 
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/ScriptSetSearch.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/ComponentAddRemove.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Utilities/Log.h"
+#include "Support/ManagedStatics.h"
 
 namespace
 {
@@ -16,13 +16,6 @@ void RecordEntry(const std::string& message, std::string&, std::string&, int, st
 {
     if (s_ActiveEntries != nullptr)
         s_ActiveEntries->Record({message, file, mode, instanceID});
-}
-
-MonoClassField* StaticField(const char* className, const char* field, MonoVTable** vtable)
-{
-    MonoClass* klass = ScriptTest::ScriptClass(className);
-    *vtable = mono_class_vtable(mono_domain_get(), klass);
-    return mono_class_get_field_from_name(klass, field);
 }
 
 MonoObject* InvokeTrace(const char* method, MonoString* entry)
@@ -63,25 +56,14 @@ void ScriptComponentTest::SetUp()
 {
     s_Time = 0.0;
     s_Frame = 0;
-    SetDelayedCallClock({[] { return s_Time; }, [] { return s_Frame; }});
-    m_Manager =
-        static_cast<DelayedCallManager*>(Object::Produce(ClassID(DelayedCallManager), 0, kMemManager, kCreateObjectDefault));
-    SetManagerPtrInContext(kDelayedCallManagerSlot, m_Manager);
+    m_Manager = &m_Scene.emplace(DelayedCallClock{[] { return s_Time; }, [] { return s_Frame; }}).DelayedCalls();
     InvokeTrace("Clear", nullptr);
 }
 
 void ScriptComponentTest::TearDown()
 {
-    for (const int classID : {ClassID(Component), ClassID(EditorExtension)})
-    {
-        dynamic_array<Object*> objects(kMemTempAlloc);
-        Object::FindAllDerivedObjectPointers(classID, &objects, 0);
-        for (Object* const object : objects)
-            DeleteObject(object);
-    }
-    SetManagerPtrInContext(kDelayedCallManagerSlot, nullptr);
-    DeleteObject(m_Manager);
-    SetDelayedCallClock({nullptr, nullptr});
+    m_Scene.reset();
+    m_Manager = nullptr;
 }
 
 Tamso::GameObject& ScriptComponentTest::MakeGameObject(const char* name, bool active)
@@ -151,13 +133,7 @@ void ScriptComponentTest::RunFrames(int count)
 
 std::string ScriptComponentTest::TakeTrace()
 {
-    MonoVTable* vtable = nullptr;
-    MonoClassField* field = StaticField("Trace", "Text", &vtable);
-    MonoString* text = nullptr;
-    mono_field_static_get_value(vtable, field, &text);
-    char* utf8 = mono_string_to_utf8(text);
-    std::string trace = utf8;
-    mono_free(utf8);
+    const std::string trace = TestSupport::ToStdString(reinterpret_cast<MonoString*>(GetStaticObject("Trace", "Text")));
     InvokeTrace("Clear", nullptr);
     return trace;
 }
@@ -182,26 +158,20 @@ void ScriptComponentTest::CallScript(MonoBehaviour& behaviour, const char* metho
 
 void ScriptComponentTest::SetStaticField(const char* className, const char* field, void* value)
 {
-    MonoVTable* vtable = nullptr;
-    MonoClassField* found = StaticField(className, field, &vtable);
-    mono_field_static_set_value(vtable, found, value);
+    TestSupport::SetStaticField(ScriptTest::ScriptClass(className), field, value);
 }
 
 MonoObject* ScriptComponentTest::GetStaticObject(const char* className, const char* field)
 {
-    MonoVTable* vtable = nullptr;
-    MonoClassField* found = StaticField(className, field, &vtable);
-    MonoObject* value = nullptr;
-    mono_field_static_get_value(vtable, found, &value);
-    return value;
+    return TestSupport::GetStaticObject(ScriptTest::ScriptClass(className), field);
 }
 
 bool ScriptComponentTest::GetStaticBool(const char* className, const char* field)
 {
-    MonoVTable* vtable = nullptr;
-    MonoClassField* found = StaticField(className, field, &vtable);
+    MonoClass* klass = ScriptTest::ScriptClass(className);
     uint8_t value = 0;
-    mono_field_static_get_value(vtable, found, &value);
+    mono_field_static_get_value(mono_class_vtable(mono_domain_get(), klass), mono_class_get_field_from_name(klass, field),
+                                &value);
     return value != 0;
 }
 

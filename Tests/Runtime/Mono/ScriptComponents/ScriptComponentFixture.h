@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "ScriptComponentEnvironment.h"
+#include "Support/SceneObjectsScope.h"
 
 namespace ScriptTest
 {
@@ -90,4 +92,5 @@ protected:
 private:
     void Mark(const char* phase);
     bool m_MarkPhases = false;
+    std::optional<TestSupport::SceneObjectsScope> m_Scene;
 };

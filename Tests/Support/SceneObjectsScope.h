@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Runtime/Scene/DelayedCallManager.h"
+
+namespace TestSupport
+{
+// For the life of a test: a delayed-call manager in the manager context on the test's clock. When
+// it goes, every component and asset goes with it, then the manager and the clock.
+class SceneObjectsScope
+{
+public:
+    explicit SceneObjectsScope(const DelayedCallClock& clock);
+    ~SceneObjectsScope();
+    SceneObjectsScope(const SceneObjectsScope&) = delete;
+    SceneObjectsScope& operator=(const SceneObjectsScope&) = delete;
+
+    DelayedCallManager& DelayedCalls() const { return *m_DelayedCalls; }
+
+private:
+    DelayedCallManager* m_DelayedCalls;
+};
+}

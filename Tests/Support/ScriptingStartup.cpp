@@ -1,0 +1,36 @@
+#include "Support/ScriptingStartup.h"
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "Runtime/Files/CurrentDirectory.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Scene/SceneClasses.h"
+
+namespace TestSupport
+{
+void StartScripting(const ScriptingStartup& startup)
+{
+    SetInternalCallRegistration(startup.registerInternalCalls);
+    ASSERT_TRUE(InitializeMonoRuntime({startup.classLibraryFolder, startup.managedFolder}, startup.classLibraryFolder));
+    LogCapture capture;
+    StartObjectModelWithMessages(
+        {&RegisterMonoManagerClass, startup.supplyClasses, &RegisterSceneClasses, &RegisterScriptClasses});
+    SetCurrentDirectory(startup.dataFolder);
+
+    MonoManager* manager = static_cast<MonoManager*>(Object::Produce(ClassID(MonoManager), 0, kMemManager, kCreateObjectDefault));
+    ASSERT_NE(manager, nullptr);
+    for (const char* name : {"TamsoEngine.dll", "Reserved.dll", startup.scriptAssembly})
+        manager->GetAssemblyNames().emplace_back(name);
+    manager->AwakeAfterLoad(kDidLoadFromDisk);
+    ASSERT_NE(manager->GetScriptImage(MonoManager::kFirstScriptAssembly), nullptr) << capture.Text();
+}
+
+MonoClass* ScriptAssemblyClass(const char* nameSpace, const char* name)
+{
+    MonoImage* image = GetMonoManager().GetScriptImage(MonoManager::kFirstScriptAssembly);
+    return image != nullptr ? mono_class_from_name(image, nameSpace, name) : nullptr;
+}
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Support/ObjectModelStartup.h"
+
+// The scripting runtime of a test program, started once before its first test. It stays up until
+// the process ends: the runtime cannot start twice in a process, and Debian's Boehm runtime waits
+// for a thread of its own when it cleans up.
+namespace TestSupport
+{
+struct ScriptingStartup
+{
+    void (*registerInternalCalls)();
+    const char* classLibraryFolder;  // the runtime's class libraries
+    const char* managedFolder;       // TamsoEngine.dll and the suite's assembly
+    const char* dataFolder;          // the current directory while the tests run
+    const char* scriptAssembly;      // loaded after TamsoEngine.dll and Reserved.dll
+    ClassSupply supplyClasses;       // the suite's own class implementations, or null
+};
+
+// Starts the runtime with the internal calls, then the object model with the message tables, the
+// script manager's, the scene's and the script classes, and a script manager that loaded the
+// engine assembly and the suite's. A failure is a fatal test failure showing the start-up log.
+void StartScripting(const ScriptingStartup& startup);
+// A class of the suite's assembly, or null.
+MonoClass* ScriptAssemblyClass(const char* nameSpace, const char* name);
+}
