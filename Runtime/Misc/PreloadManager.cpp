@@ -21,9 +21,13 @@ constexpr double kStopPollSeconds = 0.01;
 PreloadManager* s_PreloadManager = nullptr;
 
 typedef dynamic_array<PreloadManagerOperation*> OperationList;
+// The queue and the processed list grow on either thread and are emptied by swapping them with a
+// local list; the swap exchanges labels too, so every such list carries this one, never a
+// thread's temporary label.
+constexpr MemLabelId kSharedListLabel = kMemManager;
 }
 
-PreloadManager::PreloadManager() : m_Queue(kMemManager), m_Processed(kMemManager)
+PreloadManager::PreloadManager() : m_Queue(kSharedListLabel), m_Processed(kSharedListLabel)
 {
     m_Thread.SetName("TamsoPreload");
 }
@@ -138,7 +142,7 @@ void PreloadManager::Stop()
     m_Thread.WaitForExit();
     FinishProcessedOperations();
 
-    OperationList dropped(kMemTempAlloc);
+    OperationList dropped(kSharedListLabel);
     {
         Mutex::AutoLock lock(m_QueueMutex);
         dropped.swap(m_Queue);
@@ -188,7 +192,7 @@ void PreloadManager::StartThread()
 
 void PreloadManager::FinishProcessedOperations()
 {
-    OperationList finished(kMemTempAlloc);
+    OperationList finished(kSharedListLabel);
     {
         Mutex::AutoLock lock(m_QueueMutex);
         finished.swap(m_Processed);

@@ -298,6 +298,21 @@ TEST_F(PreloadManagerTest, BackgroundPartsRunOnTheNamedLoadingThreadWithItsOwnSt
     operation->Release();
 }
 
+TEST_F(PreloadManagerTest, LoadsAfterTheFirstFinishWithoutAnyBlockTheMemoryManagerDoesNotKnow)
+{
+    // The loading thread grows the processed list; the main thread frees it when it finishes them.
+    LogCapture capture;
+    for (const char* name : {"first", "second", "third"})
+    {
+        Queue(name);
+        GetPreloadManager().CompleteAllOperations();
+        GetPreloadManager().UpdatePreloadingSingleStep(false);
+    }
+    EXPECT_FALSE(capture.Contains("did not allocate"));
+    ReleaseCreated();
+    EXPECT_EQ(m_Journal.Entries().size(), 6u);
+}
+
 struct BudgetCase
 {
     int priority;
