@@ -23,6 +23,7 @@ enum
     kEndOfFrameCalls = 0x20
 };
 constexpr int kRenderTextureMaximumAge = 15;
+constexpr int kMaxDeviceRecoveriesPerFrame = 8;
 
 constinit PlayerLoopHooks s_Hooks = {};
 constinit PlayerLoopFlags s_Flags = {};
@@ -216,13 +217,14 @@ void PlayerRender(bool presentNow)
 {
     const PlayerSubsystems& subsystems = GetPlayerSubsystems();
     const GraphicsSubsystem& gfx = subsystems.graphics;
-    for (;;)
+    for (int recoveries = 0;; ++recoveries)
     {
         if (!gfx.isInsideFrame())
             gfx.beginFrame();
         if (gfx.isReadyToRender())
             break;
-        if (!gfx.handleInvalidState())
+        // A device that keeps reporting a recovery without ever becoming ready skips the frame.
+        if (recoveries == kMaxDeviceRecoveriesPerFrame || !gfx.handleInvalidState())
         {
             LogString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
             return;

@@ -45,7 +45,9 @@ public:
 // Runs one frame. False only when the frame was skipped because the graphics device is lost;
 // a recursive call logs "PlayerLoop called recursively!" and returns true at once.
 bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hookEvent);
-// Draws the frame: off-screen cameras, cameras, the GUI repaint; presents when asked.
+// Draws the frame: off-screen cameras, cameras, the GUI repaint; presents when asked. A device
+// that is not ready to render is given a bounded number of recoveries before the frame is
+// skipped.
 void PlayerRender(bool presentNow);
 // Presents when the device is valid (1), or when it is not (0) and nothing was presented
 // through here before.

@@ -256,4 +256,33 @@ TEST_F(PlayerLoopTest, RenderingPresentsRightAwayWhenAskedAndSkipsOnALostDevice)
     EXPECT_TRUE(capture.Contains("Skipped rendering frame because GfxDevice is in invalid state (device lost)"));
     EXPECT_EQ(RecordedCalls(), Calls{"gfx.BeginFrame"});
 }
+
+int s_Recoveries = 0;
+
+TEST_F(PlayerLoopTest, ADeviceThatKeepsClaimingRecoveryButNeverGetsReadySkipsTheFrame)
+{
+    s_Recoveries = 0;
+    GetPlayerSubsystems().graphics.isReadyToRender = [] { return false; };
+    GetPlayerSubsystems().graphics.handleInvalidState = [] { return ++s_Recoveries < 1000000; };
+    LogCapture capture;
+    PlayerRender(false);
+    EXPECT_TRUE(capture.Contains("Skipped rendering frame because GfxDevice is in invalid state (device lost)"));
+    EXPECT_GT(s_Recoveries, 0);
+    EXPECT_LT(s_Recoveries, 100);
+    EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "RenderCameras"), 0);
+    EXPECT_FALSE(GetPlayerLoopFlags().framePending);
+}
+
+TEST_F(PlayerLoopTest, ADeviceThatRecoversAfterAFewTriesDrawsTheFrame)
+{
+    s_Recoveries = 0;
+    GetPlayerSubsystems().graphics.isReadyToRender = [] { return s_Recoveries >= 3; };
+    GetPlayerSubsystems().graphics.handleInvalidState = [] { return ++s_Recoveries > 0; };
+    LogCapture capture;
+    PlayerRender(false);
+    EXPECT_FALSE(capture.Contains("Skipped rendering frame"));
+    EXPECT_EQ(s_Recoveries, 3);
+    EXPECT_EQ(Between("RenderOffscreenCameras", "gui.Repaint"), (Calls{"RenderOffscreenCameras", "RenderCameras", "gui.Repaint"}));
+    EXPECT_TRUE(GetPlayerLoopFlags().framePending);
+}
 }
