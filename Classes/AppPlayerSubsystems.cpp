@@ -21,6 +21,11 @@ bool IsDeviceReady()
     return !IsGfxDeviceAvailable() || GetGfxDevice().IsReadyToRender();
 }
 
+bool RecoverDevice()
+{
+    return !IsGfxDeviceAvailable() || GetGfxDevice().HandleInvalidState();
+}
+
 bool IsDeviceInsideFrame()
 {
     return IsGfxDeviceAvailable() && GetGfxDevice().IsInsideFrame();
@@ -76,6 +81,7 @@ void InstallApplicationSubsystems()
     graphics.isGfxDevice = &IsGfxDeviceAvailable;
     graphics.isValidState = &IsDeviceValid;
     graphics.isReadyToRender = &IsDeviceReady;
+    graphics.handleInvalidState = &RecoverDevice;
     graphics.isInsideFrame = &IsDeviceInsideFrame;
     graphics.beginFrame = &OnDevice<&GfxDevice::BeginFrame>;
     graphics.endFrame = &OnDevice<&GfxDevice::EndFrame>;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/AppLevelLoadServices.h"
 #include "Classes/AppPlayerSubsystems.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/FrameDriver.h"
@@ -18,8 +19,10 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TouchTable.h"
 #include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/GfxDevice/BuiltinTextures.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureClassRegistration.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -133,6 +136,8 @@ const char* const* GetScriptingModuleNames(int* count)
 void PlayerInitApplication(const char* bundlePath)
 {
     InstallApplicationSubsystems();
+    InstallApplicationLevelLoadServices();
+    RegisterTextureAndLightmapClasses();
     const EngineString dataPath = AppendPathName(bundlePath, "Data");
     const EngineString managedPath = AppendPathName(dataPath, "Managed");
     const std::string managed(managedPath.c_str(), managedPath.size());
@@ -146,6 +151,7 @@ void PlayerInitApplication(const char* bundlePath)
     if (GfxDeviceGLES20* const device = dynamic_cast<GfxDeviceGLES20*>(&GetGfxDevice()))
         device->SetPresentFrameHook(&PresentFrameHook);
     InitGLES();
+    InitializeBuiltinTextures();
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
     StartMotionSensors();

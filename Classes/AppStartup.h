@@ -33,8 +33,9 @@ void RegisterMonoModules();
 // The scripting modules in registration order; the runtime loads each from Data/Managed.
 const char* const* GetScriptingModuleNames(int* count);
 
-// The engine start from the bundle: scripting runtime, engine, screen orientation settings,
-// graphics device, GL surface, engine graphics, sensors and touches. Returns only on success:
+// The engine start from the bundle: the application's subsystems, level-load services and
+// texture classes, scripting runtime, engine, screen orientation settings, graphics device, GL
+// surface, built-in textures, engine graphics, sensors and touches. Returns only on success:
 // a failure prints "   %s\n" with its message and exits with status 1.
 void PlayerInitApplication(const char* bundlePath);
 // Level 0 from "mainData" with "sharedassets0.assets", then the device's frame statistics.

@@ -1,12 +1,16 @@
 #include "Classes/InternalCalls.h"
 
+#include "Runtime/Misc/LoadingInternalCalls.h"
 #include "Runtime/Misc/ModuleRegistry.h"
+#include "Runtime/Misc/ScriptObjectInternalCalls.h"
 #include "Runtime/Mono/ScriptComponentInternalCalls.h"
 #include "Runtime/Scene/GameObjectScripting.h"
 
 void RegisterInternalCalls()
 {
     RegisterScriptComponentInternalCalls();
+    RegisterScriptObjectInternalCalls();
+    RegisterLoadingInternalCalls();
 }
 
 void RegisterInternalCallsAndModulesOfPlayer()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/GfxDevice/TextureClassRegistration.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/InputManager.h"
 #include "Runtime/Misc/KeyNames.h"
@@ -13,7 +14,8 @@
 
 namespace
 {
-// The object model with the managers the application layer reads, as the engine's start makes it.
+// The object model with the managers the application layer reads and the texture and lightmap
+// classes, as the engine's start makes it.
 class AppTestEnvironment : public testing::Environment
 {
 public:
@@ -26,6 +28,7 @@ public:
         RegisterBuildSettingsClass();
         RegisterQualitySettingsClass();
         RegisterTimeManagerClass();
+        RegisterTextureAndLightmapClasses();
         RegisterAllClasses();
         Object::InitializeClassRegistry();
         CreateMessageHandler();
