@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "Classes/AppLevelLoadServices.h"
@@ -9,29 +10,31 @@
 
 namespace
 {
+struct ObjectDeleter
+{
+    void operator()(Object* object) const { DestroyAndDeleteObject(object); }
+};
+template<class T>
+using OwnedObject = std::unique_ptr<T, ObjectDeleter>;
+
+template<class T>
+OwnedObject<T> MakeObject()
+{
+    OwnedObject<T> object(static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+    object->Reset();
+    return object;
+}
+
 // The level loader's lightmap entries as the application installs them, on real lightmap settings.
 class AppLevelLoadServicesTest : public testing::Test
 {
 protected:
     void SetUp() override { InstallApplicationLevelLoadServices(); }
-    void TearDown() override
-    {
-        ResetLevelLoadServices();
-        for (Object* object : m_Objects)
-            DestroyAndDeleteObject(object);
-    }
+    void TearDown() override { ResetLevelLoadServices(); }
 
-    template<class T>
-    T* Make()
+    static OwnedObject<LightmapSettings> MakeSettings(int lightmapCount, int mode)
     {
-        T* const object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        object->Reset();
-        m_Objects.push_back(object);
-        return object;
-    }
-    LightmapSettings* MakeSettings(int lightmapCount, int mode)
-    {
-        LightmapSettings* const settings = Make<LightmapSettings>();
+        OwnedObject<LightmapSettings> settings = MakeObject<LightmapSettings>();
         const std::vector<LightmapData> lightmaps(static_cast<size_t>(lightmapCount));
         settings->SetLightmaps(lightmaps.data(), lightmapCount);
         settings->SetLightmapsMode(mode);
@@ -39,15 +42,12 @@ protected:
     }
 
     const LevelLoadServices& m_Services = GetLevelLoadServices();
-
-private:
-    std::vector<Object*> m_Objects;
 };
 
 TEST_F(AppLevelLoadServicesTest, TheLightmapEntriesReadAndAppendTheLevelsLightmapSettings)
 {
-    LightmapSettings* const current = MakeSettings(2, 1);
-    LightmapSettings* const loaded = MakeSettings(3, 2);
+    const OwnedObject<LightmapSettings> current = MakeSettings(2, 1);
+    const OwnedObject<LightmapSettings> loaded = MakeSettings(3, 2);
     EXPECT_EQ(m_Services.getLightmapCount(*current), 2);
     EXPECT_EQ(m_Services.getLightmapsMode(*current), 1);
     EXPECT_EQ(m_Services.getLightmapsMode(*loaded), 2);
@@ -60,8 +60,8 @@ TEST_F(AppLevelLoadServicesTest, TheLightmapEntriesReadAndAppendTheLevelsLightma
 
 TEST_F(AppLevelLoadServicesTest, AnObjectThatIsNoLightmapSettingsAnswersAsSettingsWithoutLightmaps)
 {
-    LightmapSettings* const settings = MakeSettings(2, 1);
-    Tamso::GameObject* const other = Make<Tamso::GameObject>();
+    const OwnedObject<LightmapSettings> settings = MakeSettings(2, 1);
+    const OwnedObject<Tamso::GameObject> other = MakeObject<Tamso::GameObject>();
     EXPECT_EQ(m_Services.getLightmapCount(*other), 0);
     EXPECT_EQ(m_Services.getLightmapsMode(*other), 0);
     m_Services.appendLightmaps(*settings, *other);
