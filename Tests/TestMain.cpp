@@ -7,9 +7,10 @@
 #include <dlfcn.h>
 
 // Out-of-memory paths are tested with impossible sizes: the sanitizer's heap answers them with null.
+// Reports from inside system libraries are suppressed by the project's file.
 extern "C" const char* __asan_default_options()
 {
-    return "allocator_may_return_null=1";
+    return "allocator_may_return_null=1:suppressions=" TAMSO_ASAN_SUPPRESSIONS;
 }
 
 // Leaks inside system libraries are suppressed by the project's file, also when a test program
