@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "LogCapture.h"
@@ -127,6 +128,11 @@ struct HolderCase
     int holderID;  // 0: a new run-time ID
     int assetID;
 };
+
+void PrintTo(const HolderCase& holderCase, std::ostream* out)
+{
+    *out << holderCase.name;
+}
 
 class DontSaveHolderTest : public UnusedAssetCollectionTest, public testing::WithParamInterface<HolderCase>
 {
