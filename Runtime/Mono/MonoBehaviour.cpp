@@ -442,10 +442,7 @@ void MonoBehaviour::CallUpdateMethod(int slot)
 
 void MonoBehaviour::CallOnRenderObject()
 {
-    RunDelayedStart();
-    ScriptingMethod* method = GetMethod(kRenderObjectSlot);
-    if (GetInstance() != nullptr && method != nullptr && IsGameObjectActive())
-        CallMethodNoArgs(method);
+    CallUpdateMethod(kRenderObjectSlot);
 }
 
 void* MonoBehaviour::GetGUIState()
