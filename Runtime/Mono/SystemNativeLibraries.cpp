@@ -1,8 +1,9 @@
 #include "Runtime/Mono/SystemNativeLibraries.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Mono/MonoIncludes.h"
 
 namespace
@@ -12,24 +13,21 @@ const char* const kNativeHelperLibrary = "libmono-native.so";
 const char* const kNativeHelperImports[] = {"System.Native", "System.Net.Security.Native"};
 }
 
-std::string GetScriptingRuntimeLibraryFolder()
+EngineString GetScriptingRuntimeLibraryFolder()
 {
     Dl_info info;
     if (dladdr(reinterpret_cast<void*>(&mono_jit_init_version), &info) == 0 || info.dli_fname == nullptr)
-        return std::string();
-    const std::string path = info.dli_fname;
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+        return EngineString();
+    return DeleteLastPathNameComponent(info.dli_fname);
 }
 
 bool MapSystemNativeLibraries()
 {
-    const std::string folder = GetScriptingRuntimeLibraryFolder();
+    const EngineString folder = GetScriptingRuntimeLibraryFolder();
     if (folder.empty())
         return false;
-    const std::string library = folder + "/" + kNativeHelperLibrary;
-    struct stat status;
-    if (stat(library.c_str(), &status) != 0)
+    const EngineString library = AppendPathName(folder, kNativeHelperLibrary);
+    if (!FileExists(library))
         return false;
     // Entries inserted after the configuration was parsed take precedence over it.
     for (const char* import : kNativeHelperImports)

@@ -29,7 +29,7 @@ TEST(ManagedNumberFormatting, FloatFormatsThroughTheSystemHelperLibrary)
 
 TEST(ManagedNumberFormatting, HelperLibraryComesFromTheRuntimeLibraryFolder)
 {
-    const std::string folder = GetScriptingRuntimeLibraryFolder();
+    const EngineString folder = GetScriptingRuntimeLibraryFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.front(), '/');
     EXPECT_TRUE(MapSystemNativeLibraries());
