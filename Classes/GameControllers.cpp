@@ -26,6 +26,14 @@ void OnControllerPaused(GameController& controller, void*)
         s_PauseFlags[index] ^= 1;
 }
 
+// The key named "joystick <j> button <b>" (for joystick 0, "joystick button <b>"); 0 outside the key table.
+int JoystickButtonKey(int joystick, int button)
+{
+    if (joystick < 0 || joystick >= kJoystickButtonJoystickCount || button < 0 || button >= kJoystickButtonKeysPerJoystick)
+        return 0;
+    return kFirstJoystickButtonKey + kJoystickButtonKeysPerJoystick * joystick + button;
+}
+
 void ReportButton(int joystick, int button, const ControllerButton& control)
 {
     SetControllerButton(joystick, button, control.pressed);
@@ -114,11 +122,9 @@ void GetControllerName(int index, char* buffer, size_t size)
 
 void SetControllerButton(int joystick, int button, bool pressed)
 {
-    char name[128];
-    snprintf(name, sizeof(name), "joystick %d button %d", joystick, button);
-    SetInputKeyState(StringToKey(name), pressed);
-    snprintf(name, sizeof(name), "joystick button %d", button);
-    SetInputKeyState(StringToKey(name), pressed);
+    if (joystick != 0)
+        SetInputKeyState(JoystickButtonKey(joystick, button), pressed);
+    SetInputKeyState(JoystickButtonKey(0, button), pressed);
 }
 
 void ResetGameControllers()
