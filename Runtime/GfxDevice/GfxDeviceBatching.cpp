@@ -36,16 +36,6 @@ bool IndicesAddressRange(const uint16_t* indices, uint32_t count, uint32_t first
     }
     return true;
 }
-
-void AddBatchStats(GfxDeviceStats& stats, uint32_t meshCount, int triangles, uint32_t vertices, int64_t startTime)
-{
-    GfxDeviceStats::Counters& counters = stats.counters;
-    ++counters.batches;
-    counters.batchedDrawCalls += static_cast<int>(meshCount);
-    counters.batchedTriangles += triangles;
-    counters.batchedVertices += static_cast<int>(vertices);
-    counters.batchTime += GetHostTicks() - startTime;
-}
 }
 
 uint32_t GetMaxStaticBatchIndices()
@@ -100,8 +90,8 @@ void GfxDevice::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transf
     SetWorldMatrixAndType(matrix.GetPtr(), transformType);
     vbo.DrawCustomIndexed(run.channels, run.indexBlock, run.indexCount, run.topology, run.minVertex, run.maxVertexEnd,
                           run.vertexCount);
-    AddBatchStats(m_Stats, run.meshCount, GetPrimitiveCount(static_cast<int>(run.indexCount), run.topology),
-                  run.vertexCount, run.startTime);
+    m_Stats.AddBatch(static_cast<int>(run.meshCount), GetPrimitiveCount(static_cast<int>(run.indexCount), run.topology),
+                     static_cast<int>(run.vertexCount), GetHostTicks() - run.startTime);
 }
 
 bool GfxDevice::BeginDynamicBatching(const ChannelAssigns& channels, uint32_t channelMask, uint32_t maxVertices,
@@ -214,16 +204,13 @@ void GfxDevice::EndDynamicBatching(int transformType)
     chunk.DrawChunk(run.channels);
     const int triangles = run.topology == kPrimitiveQuads ? static_cast<int>(run.indexCount / 3)
                                                           : GetPrimitiveCount(static_cast<int>(run.indexCount), run.topology);
-    AddBatchStats(m_Stats, run.meshCount, triangles, run.vertexCount, run.startTime);
+    m_Stats.AddBatch(static_cast<int>(run.meshCount), triangles, static_cast<int>(run.vertexCount),
+                     GetHostTicks() - run.startTime);
     run.vertexWrite = nullptr;
     run.indexWrite = nullptr;
 }
 
 void GfxDevice::AddBatchingStats(int triangles, int vertices, int drawCalls)
 {
-    GfxDeviceStats::Counters& counters = m_Stats.counters;
-    ++counters.batches;
-    counters.batchedTriangles += triangles;
-    counters.batchedVertices += vertices;
-    counters.batchedDrawCalls += drawCalls;
+    m_Stats.AddBatch(drawCalls, triangles, vertices, 0);
 }

@@ -33,6 +33,24 @@ void GfxDeviceStats::ResetCounters()
     std::memset(&counters, 0, sizeof(counters));
 }
 
+void GfxDeviceStats::AddDrawCall(int primitives, int vertices, int64_t ticks)
+{
+    ++counters.drawCalls;
+    counters.triangles += primitives;
+    counters.primitives += primitives;
+    counters.vertices += vertices;
+    counters.drawTime += ticks;
+}
+
+void GfxDeviceStats::AddBatch(int drawCalls, int triangles, int vertices, int64_t ticks)
+{
+    ++counters.batches;
+    counters.batchedDrawCalls += drawCalls;
+    counters.batchedTriangles += triangles;
+    counters.batchedVertices += vertices;
+    counters.batchTime += ticks;
+}
+
 void GfxDeviceStats::CopyCountersFrom(const GfxDeviceStats& other)
 {
     counters = other.counters;

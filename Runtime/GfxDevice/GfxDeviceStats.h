@@ -13,6 +13,10 @@ struct GfxDeviceStats
     virtual void SetScreenParams(int width, int height, int firstBytes, int secondBytes, int thirdBytes, int antiAlias);
 
     void ResetCounters();
+    // One draw call of the primitives and vertices, and the host ticks it took.
+    void AddDrawCall(int primitives, int vertices, int64_t ticks);
+    // One batch of drawCalls merged draws.
+    void AddBatch(int drawCalls, int triangles, int vertices, int64_t ticks);
     // Counters and accumulated time, not the screen estimate or the in-frame flag.
     void CopyCountersFrom(const GfxDeviceStats& other);
 

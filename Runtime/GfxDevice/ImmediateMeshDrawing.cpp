@@ -65,12 +65,8 @@ void DrawProcedural(int topology, int vertexCount, int instanceCount)
     }
     GfxDevice& device = GetGfxDevice();
     device.DrawProceduralGeometry(topology, vertexCount, instanceCount);
-    GfxDeviceStats::Counters& counters = device.GetFrameStats().counters;
     const int amount = vertexCount * instanceCount;
-    ++counters.drawCalls;
-    counters.triangles += amount;
-    counters.primitives += amount;
-    counters.vertices += amount;
+    device.GetFrameStats().AddDrawCall(amount, amount, 0);
 }
 
 void DrawProceduralIndirect(int, int, uint32_t)

@@ -22,10 +22,5 @@ void SetVertexColorsPresentGLES20(bool present)
 
 void CountDrawCallGLES20(int primitives, int vertices, int64_t ticks)
 {
-    GfxDeviceStats::Counters& counters = Device().GetFrameStats().counters;
-    ++counters.drawCalls;
-    counters.triangles += primitives;
-    counters.primitives += primitives;
-    counters.vertices += vertices;
-    counters.drawTime += ticks;
+    Device().GetFrameStats().AddDrawCall(primitives, vertices, ticks);
 }
