@@ -1,7 +1,5 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 
-#include <time.h>
-
 #include <unordered_map>
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -14,6 +12,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
+#include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -38,16 +37,9 @@ bool IsLeafClass(int classID)
     }
 }
 
-int64_t MonotonicNanoseconds()
+float Milliseconds(double seconds)
 {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-float Milliseconds(int64_t nanoseconds)
-{
-    return static_cast<float>(static_cast<double>(nanoseconds) * 1e-9) * 1000.0F;
+    return static_cast<float>(seconds) * 1000.0F;
 }
 
 int LoadedObjectCount()
@@ -282,16 +274,16 @@ void UnloadObjectsByInstanceID(const dynamic_array<int>& instanceIDs)
 
 void CollectUnusedAssets()
 {
-    const int64_t start = MonotonicNanoseconds();
+    const double start = GetTimeSinceStartup();
     const int loadedBefore = LoadedObjectCount();
     GenericSlowGarbageCollector collector;
 
     collector.FindLiveObjects();
-    const int64_t rootsDone = MonotonicNanoseconds();
+    const double rootsDone = GetTimeSinceStartup();
     collector.CreateObjectMapping();
-    const int64_t mappingDone = MonotonicNanoseconds();
+    const double mappingDone = GetTimeSinceStartup();
     collector.MarkObjects();
-    const int64_t markingDone = MonotonicNanoseconds();
+    const double markingDone = GetTimeSinceStartup();
     if (LoadedObjectCount() != loadedBefore)
         ErrorString("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
 
@@ -299,13 +291,13 @@ void CollectUnusedAssets()
     collector.CollectUnmarked(unused);
     UnloadObjectsByInstanceID(unused);
     const int loadedAfter = LoadedObjectCount();
-    const int64_t deletionDone = MonotonicNanoseconds();
+    const double deletionDone = GetTimeSinceStartup();
     if (PersistentManager* manager = GetPersistentManager())
         manager->UnloadUnusedSerializedFiles();
-    const int64_t end = MonotonicNanoseconds();
+    const double end = GetTimeSinceStartup();
 
     PrintConsole("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n", loadedBefore - loadedAfter,
-                 LoadedObjectCount());
+                 loadedAfter);
     PrintConsole("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  DeleteObjects: %f ms)\n\n",
                  Milliseconds(end - start), Milliseconds(rootsDone - start), Milliseconds(mappingDone - rootsDone),
                  Milliseconds(markingDone - mappingDone), Milliseconds(deletionDone - markingDone));
