@@ -8,22 +8,6 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Word.h"
 
-// The container is stored as a map: a pair count, then each key and value.
-template<class Key, class Value, class Compare, class Allocator>
-struct SerializeTraits<std::multimap<Key, Value, Compare, Allocator>>
-{
-    static const char* GetTypeString() { return "map"; }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = true;
-    static constexpr size_t kMinimumSize = 4;
-
-    template<class TransferFunction>
-    static void Transfer(std::multimap<Key, Value, Compare, Allocator>& data, TransferFunction& transfer)
-    {
-        transfer.TransferSTLStyleMap(data);
-    }
-};
-
 namespace
 {
 typedef std::set<int, std::less<int>, stl_allocator<int, kMemTempAlloc>> VisitedSet;

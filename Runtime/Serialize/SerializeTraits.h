@@ -113,18 +113,26 @@ struct SerializeTraits<std::set<T, Compare, Allocator>>
     static void Transfer(std::set<T, Compare, Allocator>& data, TransferFunction& transfer) { transfer.TransferSTLStyleSet(data); }
 };
 
-// Maps: a 32-bit pair count, then per pair the key and the value, in the map's order.
-template<class Key, class Value, class Compare, class Allocator>
-struct SerializeTraits<std::map<Key, Value, Compare, Allocator>>
+// Maps and multimaps: a 32-bit pair count, then per pair the key and the value, in the map's order.
+template<class Container>
+struct MapSerializeTraits
 {
     static const char* GetTypeString() { return "map"; }
     static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = SerializeTraits<Key>::kMightContainPPtr || SerializeTraits<Value>::kMightContainPPtr;
+    static constexpr bool kMightContainPPtr = SerializeTraits<typename Container::key_type>::kMightContainPPtr ||
+                                              SerializeTraits<typename Container::mapped_type>::kMightContainPPtr;
     static constexpr size_t kMinimumSize = 4;
 
     template<class TransferFunction>
-    static void Transfer(std::map<Key, Value, Compare, Allocator>& data, TransferFunction& transfer) { transfer.TransferSTLStyleMap(data); }
+    static void Transfer(Container& data, TransferFunction& transfer) { transfer.TransferSTLStyleMap(data); }
 };
+
+template<class Key, class Value, class Compare, class Allocator>
+struct SerializeTraits<std::map<Key, Value, Compare, Allocator>> : MapSerializeTraits<std::map<Key, Value, Compare, Allocator>> {};
+
+template<class Key, class Value, class Compare, class Allocator>
+struct SerializeTraits<std::multimap<Key, Value, Compare, Allocator>>
+    : MapSerializeTraits<std::multimap<Key, Value, Compare, Allocator>> {};
 
 template<class First, class Second>
 struct SerializeTraits<std::pair<First, Second>>
