@@ -378,6 +378,11 @@ InputManager& GetInputManager()
     return *static_cast<InputManager*>(GetManagerFromContext(kInputManagerSlot));
 }
 
+InputManager* GetInputManagerPtr()
+{
+    return static_cast<InputManager*>(GetManagerPtrFromContext(kInputManagerSlot));
+}
+
 void SetInputDeltaTimeHook(InputDeltaTimeHook hook)
 {
     s_DeltaTimeHook = hook;

@@ -146,6 +146,8 @@ private:
 
 // The manager of context slot 1.
 InputManager& GetInputManager();
+// Null while no input manager is loaded.
+InputManager* GetInputManagerPtr();
 
 // Seams for what other subsystems own. The delta time of the time manager's active clock (0
 // while none is installed) and whether the GUI shows a modal window (false while none is).

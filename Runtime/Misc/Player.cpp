@@ -48,11 +48,6 @@ void StaticCleanupAtExit()
     PlayerStaticCleanup();
 }
 
-InputManager* GetInputManagerIfLoaded()
-{
-    return static_cast<InputManager*>(GetManagerPtrFromContext(kInputManagerSlot));
-}
-
 void SendToAllActiveGameObjects(const MessageIdentifier& message, MessageData data)
 {
     GetPlayerSubsystems().scene.sendMessageToAllActiveGameObjects(message, data);
@@ -229,7 +224,7 @@ bool PlayerPrepareQuit(bool force)
 {
     if (GetManagerPtrFromContext(kPlayerSettingsSlot) == nullptr)
         return true;
-    InputManager* input = GetInputManagerIfLoaded();
+    InputManager* input = GetInputManagerPtr();
     if (input != nullptr)
         input->m_ShouldQuit = true;
     SendToAllActiveGameObjects(kOnApplicationQuit, MessageData());

@@ -35,11 +35,6 @@ void CallHook(PlayerLoopHook hook)
         hook();
 }
 
-InputManager* GetInputManagerIfLoaded()
-{
-    return static_cast<InputManager*>(GetManagerPtrFromContext(kInputManagerSlot));
-}
-
 void NetworkUpdate()
 {
     for (const int slot : {kNetworkManagerSlot, kMasterServerInterfaceSlot})
@@ -135,7 +130,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
         subsystems.rendering.updateDirtyRenderers();
     gfx.releaseUnusedRenderTextures(kRenderTextureMaximumAge);
     subsystems.gui.expireUnusedTextMeshes();
-    InputManager* input = GetInputManagerIfLoaded();
+    InputManager* input = GetInputManagerPtr();
     if (input != nullptr)
         input->ProcessJoystickAxes();
     subsystems.scene.updateDelayedCalls(kFrameStartCalls);
@@ -257,7 +252,7 @@ void PlayerPresentFrame()
 
 void UpdateMouseInsideWindow()
 {
-    const InputManager* input = GetInputManagerIfLoaded();
+    const InputManager* input = GetInputManagerPtr();
     if (input == nullptr)
         return;
     const GraphicsSubsystem& gfx = GetPlayerSubsystems().graphics;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Misc/InputManager.h"
 #include "Runtime/Misc/Player.h"
@@ -28,7 +27,7 @@ bool StartScriptingRuntime(const EngineString& dataFolder)
 
 bool IsQuitRequested()
 {
-    const InputManager* input = static_cast<const InputManager*>(GetManagerPtrFromContext(kInputManagerSlot));
+    const InputManager* input = GetInputManagerPtr();
     return input != nullptr && input->m_ShouldQuit;
 }
 }
