@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Bindings/EngineBindings.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Misc/ScriptObjectInternalCalls.h"
-#include "Runtime/Mono/ScriptComponentInternalCalls.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Support/ManagedStatics.h"
 #include "Support/ScriptingStartup.h"
 
@@ -12,8 +12,9 @@ namespace
 {
 void RegisterObjectTestInternalCalls()
 {
-    RegisterScriptComponentInternalCalls();
-    RegisterScriptObjectInternalCalls();
+    for (const ScriptingBindingGroup* group : {&kMonoBehaviourBindings, &kObjectBindings, &kGameObjectBindings,
+                                               &kComponentBindings, &kScriptableObjectBindings, &kResourcesBindings})
+        RegisterScriptingBindingGroup(*group);
 }
 
 // The script calls of components and objects, with the resource manager's class.
