@@ -6,8 +6,8 @@
 # the library <target> and a managed source for the assembly <name> (TamsoEngine by default), and
 # writes the set's registration, Register<name>Bindings() and Get<name>BindingGroups(), declared in
 # "Bindings/<name>Bindings.h". The type tables default to Bindings/Types.bindings. Everything is
-# written into the build tree (generated/Bindings), and written again only when a table, a type
-# table or the generator changes.
+# written into the build tree (generated/Bindings, the groups in generated/Bindings/Groups), and
+# written again only when a table, a type table or the generator changes.
 #
 # The managed sources of an assembly gather in the global properties
 # TAMSO_MANAGED_BINDINGS_<assembly> (files) and TAMSO_MANAGED_BINDING_TARGETS_<assembly> (the
@@ -40,8 +40,8 @@ function(tamso_bindings target)
   set(managed_sources)
   foreach(group IN LISTS ARG_GROUPS)
     set(table ${ARG_TABLE_DIR}/${group}.bindings)
-    set(native_unit ${out}/${group}Bindings.cpp)
-    set(managed_source ${out}/Managed/${group}Bindings.cs)
+    set(native_unit ${out}/Groups/${group}.cpp)
+    set(managed_source ${out}/Groups/${group}.cs)
     file(RELATIVE_PATH source ${PROJECT_SOURCE_DIR} ${table})
     add_custom_command(OUTPUT ${native_unit} ${managed_source}
       COMMAND Python3::Interpreter ${TAMSO_BINDING_GENERATOR} group ${table} --types ${ARG_TYPES}
