@@ -104,7 +104,8 @@ def _logical_lines(path, text):
         line = raw.strip()
         if pending is not None:
             start, joined, attached = pending
-            if line.startswith("=>") or joined.count("(") > joined.count(")"):
+            is_entry = joined.split()[0] in ENTRY_KINDS
+            if is_entry and (line.startswith("=>") or joined.count("(") > joined.count(")")):
                 pending = (start, joined + " " + line, attached)
                 continue
             yield pending
