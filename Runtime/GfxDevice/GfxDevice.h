@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
-#include "Runtime/GfxDevice/GfxDeviceCompute.h"
 #include "Runtime/GfxDevice/GfxDeviceBatchState.h"
+#include "Runtime/GfxDevice/GfxDeviceCompute.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/MaterialPropertyValues.h"
