@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingHandles.h"
@@ -177,10 +178,9 @@ public:
     const std::string& operator[](size_t index) const { return m_Texts[index]; }
     auto begin() const { return m_Texts.begin(); }
     auto end() const { return m_Texts.end(); }
-    operator const std::vector<std::string>&() const { return m_Texts; }
 
 private:
-    std::vector<std::string> m_Texts;
+    std::vector<std::string, stl_allocator<std::string, kMemTempAlloc>> m_Texts;
 };
 
 // Results.
