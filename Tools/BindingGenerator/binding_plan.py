@@ -10,10 +10,11 @@ value struct is INTERNAL_CALL_, a static extern taking the object first and the 
 import re
 from dataclasses import dataclass, field
 
-from binding_tables import TableError, IDENTIFIER
+from binding_tables import IDENTIFIER, TableError, TypeName
 from binding_types import ALLOCATING_RESULTS, RESOLVING_ARGUMENTS
 
 LITERALS = ("nullptr", "true", "false")
+VOID = TypeName("void")
 
 
 @dataclass
@@ -114,12 +115,12 @@ def plan_call(entry, managed_class, group, types):
         if entry.kind == "get":
             if by_reference:
                 out_value = Value("value", member_type, "out")
-                result = types.marshal(type(entry.type)("void"), location, namespace)
+                result = types.marshal(VOID, location, namespace)
             else:
                 result = member_type
         else:
             values.append(Value("value", member_type, "ref" if by_reference else "", by_reference))
-            result = types.marshal(type(entry.type)("void"), location, namespace)
+            result = types.marshal(VOID, location, namespace)
         needs_body = by_reference or (unwrapped and instance)
 
     if unwrapped:
@@ -154,6 +155,8 @@ def plan_group(group, types):
                 first = registered[call.registered].entry.location
                 raise TableError(entry.location, f"{call.registered} is already an entry at {first[0]}:{first[1]}")
             registered[call.registered] = call
+            if any(other.native_function == call.native_function for other in calls):
+                raise TableError(entry.location, f"the native function {call.native_function} would be written twice")
             calls.append(call)
             if entry.kind != "method":
                 key = (managed_class.name, entry.name)

@@ -53,12 +53,12 @@ class _Writer:
             self.line(f"// {comment}" if comment else "//", indent)
 
 
-def _write_extern(writer, call, name, static, result, values, self_parameter, indent):
+def _write_extern(writer, name, static, result, values, self_parameter, indent):
+    """The private extern behind a member with a body."""
     writer.line(ATTRIBUTE, indent)
-    access = "" if static is None else "private "
     static_word = "static " if static else ""
     parameters = _join(self_parameter, _parameter_list(values))
-    writer.line(f"{access}{static_word}extern {result} {name}({parameters});", indent)
+    writer.line(f"private {static_word}extern {result} {name}({parameters});", indent)
 
 
 def _write_method(writer, call, indent):
@@ -77,11 +77,7 @@ def _write_method(writer, call, indent):
     writer.line(f"{give}{call.member}({_join(_self_argument(call), _argument_list(call.values))});", indent + 1)
     writer.line("}", indent)
     writer.line()
-    _write_extern(writer, call, call.member, True, entry.type, call.values, _self_parameter(call), indent)
-
-
-def _plain_accessor(call):
-    return not call.needs_body
+    _write_extern(writer, call.member, True, entry.type, call.values, _self_parameter(call), indent)
 
 
 def _write_property(writer, prop, indent):
@@ -89,7 +85,7 @@ def _write_property(writer, prop, indent):
     first = calls[0].entry
     for call in calls:
         writer.comments(call.entry, indent)
-    if all(_plain_accessor(call) for call in calls):
+    if not any(call.needs_body for call in calls):
         writer.line(f"{_modifiers(first, 'extern')}{first.type} {prop.name}", indent)
         writer.line("{", indent)
         for call in calls:
@@ -125,7 +121,7 @@ def _write_property(writer, prop, indent):
     writer.line("}", indent)
     for call, result, values, static, self_parameter in externs:
         writer.line()
-        _write_extern(writer, call, call.member, static, result, values, self_parameter, indent)
+        _write_extern(writer, call.member, static, result, values, self_parameter, indent)
 
 
 def write_csharp(group, calls, properties, source):
