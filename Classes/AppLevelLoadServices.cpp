@@ -2,7 +2,7 @@
 
 #include "Classes/Keyboard.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/LightmapSettings.h"
+#include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Misc/LevelLoadServices.h"
 
 namespace

@@ -19,12 +19,12 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TouchTable.h"
 #include "Runtime/Files/PathNameUtility.h"
-#include "Runtime/GfxDevice/BuiltinTextures.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/TextureClassRegistration.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Utilities/CommandLine.h"
@@ -146,7 +146,7 @@ void PlayerInitApplication(const char* bundlePath)
     if (!PlayerInitEngineNoGraphics(dataPath, bundlePath))
         FailStartup("engine intialization failed");
     ApplyOrientationSettings();
-    if (!InitializeGfxDevice())
+    if (!InitializeGfxDevice(CreatePlatformGfxDevice()))
         FailStartup("gfx device intialization failed");
     if (GfxDeviceGLES20* const device = dynamic_cast<GfxDeviceGLES20*>(&GetGfxDevice()))
         device->SetPresentFrameHook(&PresentFrameHook);

@@ -1,6 +1,4 @@
-#include "Runtime/Misc/ModuleInterfaces.h"
-
-#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 
 namespace
 {
@@ -26,9 +24,3 @@ ITerrainManager* GetITerrainManager() { return s_Terrain; }
 void SetITerrainManager(ITerrainManager* terrain) { s_Terrain = terrain; }
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider() { return s_AnimationStateNetworkProvider; }
 void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider) { s_AnimationStateNetworkProvider = provider; }
-
-int GetActiveColorSpace()
-{
-    const PlayerSettings* settings = GetPlayerSettingsPtr();
-    return settings != nullptr ? settings->GetEffectiveColorSpace() : -1;
-}

@@ -68,5 +68,3 @@ void SetITerrainManager(ITerrainManager* terrain);
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
 void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
 
-// -1 before the player settings exist, else their effective colour space (0 gamma, 1 linear).
-int GetActiveColorSpace();

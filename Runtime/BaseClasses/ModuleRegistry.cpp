@@ -1,4 +1,4 @@
-#include "Runtime/Misc/ModuleRegistry.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
 
 #include "Runtime/Utilities/Log.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/Misc/CursorManager.h"
+#include "Runtime/Input/CursorManager.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
 

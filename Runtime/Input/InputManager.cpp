@@ -1,11 +1,11 @@
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/SettingsMetaFlags.h"
+#include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Misc/KeyNames.h"
+#include "Runtime/Input/KeyNames.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 
 class InputManager;

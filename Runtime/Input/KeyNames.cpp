@@ -1,4 +1,4 @@
-#include "Runtime/Misc/KeyNames.h"
+#include "Runtime/Input/KeyNames.h"
 
 #include <map>
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Files/FileSystem.h"
-#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Misc/LevelState.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
 #include "Runtime/Misc/PreloadManager.h"

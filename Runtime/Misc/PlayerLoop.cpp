@@ -5,11 +5,11 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/InputManager.h"
-#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Settings/BuildSettings.h"
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"

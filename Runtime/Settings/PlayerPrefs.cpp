@@ -1,4 +1,4 @@
-#include "Runtime/Misc/PlayerPrefs.h"
+#include "Runtime/Settings/PlayerPrefs.h"
 
 #include <algorithm>
 

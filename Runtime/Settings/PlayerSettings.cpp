@@ -1,10 +1,10 @@
-#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 #include <algorithm>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/SettingsMetaFlags.h"
+#include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
@@ -185,4 +185,10 @@ PlayerSettings* GetPlayerSettingsPtr()
 void RegisterPlayerSettingsClass()
 {
     RegisterClassImplementation<PlayerSettings>(&InitializePlayerSettingsClass, &PostInitializePlayerSettingsClass, nullptr);
+}
+
+int GetActiveColorSpace()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->GetEffectiveColorSpace() : -1;
 }

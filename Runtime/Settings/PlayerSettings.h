@@ -147,6 +147,8 @@ private:
 
 PlayerSettings& GetPlayerSettings();
 PlayerSettings* GetPlayerSettingsPtr();
+// -1 before the player settings exist, else their effective colour space (0 gamma, 1 linear).
+int GetActiveColorSpace();
 
 // Supplies the class to the engine's class list with its class callbacks.
 void RegisterPlayerSettingsClass();

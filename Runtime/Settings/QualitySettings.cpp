@@ -1,11 +1,11 @@
-#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 #include <algorithm>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/PlayerPrefs.h"
-#include "Runtime/Misc/SettingsMetaFlags.h"
+#include "Runtime/Settings/PlayerPrefs.h"
+#include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 namespace

@@ -1,11 +1,11 @@
-#include "Runtime/Misc/TagManager.h"
+#include "Runtime/Settings/TagManager.h"
 
 #include <algorithm>
 #include <type_traits>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/TagsAndLayers.h"
+#include "Runtime/Settings/TagsAndLayers.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Word.h"
 

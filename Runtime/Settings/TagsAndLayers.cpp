@@ -1,9 +1,9 @@
-#include "Runtime/Misc/TagsAndLayers.h"
+#include "Runtime/Settings/TagsAndLayers.h"
 
 #include <map>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/TagManager.h"
+#include "Runtime/Settings/TagManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
 

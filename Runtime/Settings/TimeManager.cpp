@@ -1,11 +1,11 @@
-#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Settings/TimeManager.h"
 
 #include <cmath>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/InputManager.h"
-#include "Runtime/Misc/SettingsMetaFlags.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Threads/TimeSinceStartup.h"

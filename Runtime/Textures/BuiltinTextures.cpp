@@ -1,8 +1,8 @@
-#include "Runtime/GfxDevice/BuiltinTextures.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 
-#include "Runtime/GfxDevice/Cubemap.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/ScriptingTextureConversion.h"
+#include "Runtime/Textures/ScriptingTextureConversion.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"

@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/Cubemap.h"
+#include "Runtime/Textures/Cubemap.h"
 
 #include <optional>
 

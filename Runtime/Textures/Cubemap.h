@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/GfxDevice/Texture2D.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 

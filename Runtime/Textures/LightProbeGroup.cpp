@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/LightProbeGroup.h"
+#include "Runtime/Textures/LightProbeGroup.h"
 
 template<class TransferFunction>
 void LightProbeGroup::Transfer(TransferFunction& transfer)

@@ -1,9 +1,9 @@
-#include "Runtime/GfxDevice/LightmapSettings.h"
+#include "Runtime/Textures/LightmapSettings.h"
 
 #include <algorithm>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/GfxDevice/ScriptingTextureConversion.h"
+#include "Runtime/Textures/ScriptingTextureConversion.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

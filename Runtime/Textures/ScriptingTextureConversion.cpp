@@ -1,7 +1,7 @@
-#include "Runtime/GfxDevice/ScriptingTextureConversion.h"
+#include "Runtime/Textures/ScriptingTextureConversion.h"
 
-#include "Runtime/GfxDevice/LightmapSettings.h"
-#include "Runtime/GfxDevice/Texture2D.h"
+#include "Runtime/Textures/LightmapSettings.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Serialize/PPtr.h"
 

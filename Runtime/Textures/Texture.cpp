@@ -1,11 +1,11 @@
-#include "Runtime/GfxDevice/Texture.h"
+#include "Runtime/Textures/Texture.h"
 
 #include <algorithm>
 #include <map>
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/Texture2D.h"
+#include "Runtime/Textures/Texture2D.h"
 
 #include <algorithm>
 #include <cstring>

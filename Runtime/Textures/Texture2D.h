@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/GfxDevice/Texture.h"
+#include "Runtime/Textures/Texture.h"
 
 class ImageRef;
 

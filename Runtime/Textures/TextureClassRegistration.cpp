@@ -1,9 +1,9 @@
-#include "Runtime/GfxDevice/TextureClassRegistration.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/GfxDevice/Cubemap.h"
-#include "Runtime/GfxDevice/LightProbeGroup.h"
-#include "Runtime/GfxDevice/LightmapSettings.h"
+#include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/LightProbeGroup.h"
+#include "Runtime/Textures/LightmapSettings.h"
 
 void RegisterTextureAndLightmapClasses()
 {

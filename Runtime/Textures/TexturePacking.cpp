@@ -1,10 +1,10 @@
-#include "Runtime/GfxDevice/TexturePacking.h"
+#include "Runtime/Textures/TexturePacking.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/Texture2D.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Graphics/Image/CompressedBlockCopy.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageSizes.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Classes/AppLevelLoadServices.h"
-#include "Runtime/GfxDevice/LightmapSettings.h"
+#include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Misc/LevelLoadServices.h"
 #include "Runtime/Scene/GameObject.h"
 

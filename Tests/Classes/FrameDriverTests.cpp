@@ -11,13 +11,13 @@
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
-#include "Runtime/Misc/PlayerPrefs.h"
+#include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace
 {

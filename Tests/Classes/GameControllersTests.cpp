@@ -3,7 +3,7 @@
 #include "InputTestEnvironment.h"
 #include "Classes/GameControllers.h"
 #include "Platform/DeviceInput/GameController.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "Platform/DeviceInput/TouchScreen.h"
 #include "Platform/Display/GLView.h"
 #include "Platform/Display/InterfaceState.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 
 namespace
 {

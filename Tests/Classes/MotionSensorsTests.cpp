@@ -13,8 +13,8 @@
 #include "Platform/DeviceInput/MotionManager.h"
 #include "Platform/DeviceInput/TouchScreen.h"
 #include "Platform/Display/View.h"
-#include "Runtime/Misc/InputManager.h"
-#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "Classes/iPhoneInput.h"
 #include "Platform/DeviceInput/TouchScreen.h"
 #include "Platform/Display/View.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Scene/InputEvent.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
-#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/VersionNumber.h"
 #include "SettingsTestHelpers.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Misc/CursorManager.h"
+#include "Runtime/Input/CursorManager.h"
 
 TEST(CursorManager, RequestsAreKeptUntilCleanup)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "SettingsTestHelpers.h"
 

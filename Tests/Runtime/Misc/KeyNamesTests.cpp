@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Misc/KeyNames.h"
+#include "Runtime/Input/KeyNames.h"
 
 namespace
 {

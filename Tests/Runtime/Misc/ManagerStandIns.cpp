@@ -1,7 +1,7 @@
 #include "ManagerStandIns.h"
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Misc/TagManager.h"
+#include "Runtime/Settings/TagManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace

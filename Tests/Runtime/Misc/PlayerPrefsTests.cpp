@@ -2,7 +2,7 @@
 
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Files/FileSystem.h"
-#include "Runtime/Misc/PlayerPrefs.h"
+#include "Runtime/Settings/PlayerPrefs.h"
 #include "SettingsTestHelpers.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "SettingsTestHelpers.h"

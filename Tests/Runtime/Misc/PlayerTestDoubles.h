@@ -5,10 +5,10 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/InputManager.h"
-#include "Runtime/Misc/ModuleInterfaces.h"
-#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Settings/TimeManager.h"
 
 // The calls the player made into the recording subsystems, in order.
 std::vector<std::string>& RecordedCalls();

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Runtime/Misc/PlayerPrefs.h"
-#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Settings/PlayerPrefs.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "SettingsTestHelpers.h"
 

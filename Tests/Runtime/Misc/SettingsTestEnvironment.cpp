@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/InputManager.h"
-#include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Support/ObjectModelStartup.h"
 
 namespace

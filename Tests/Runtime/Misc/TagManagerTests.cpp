@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Misc/TagManager.h"
-#include "Runtime/Misc/TagsAndLayers.h"
+#include "Runtime/Settings/TagManager.h"
+#include "Runtime/Settings/TagsAndLayers.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TransferTestHelpers.h"
 #include "SettingsTestHelpers.h"

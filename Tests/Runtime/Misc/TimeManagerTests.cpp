@@ -8,7 +8,7 @@
 
 #include "LogCapture.h"
 #include "PlayerTestDoubles.h"
-#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "SettingsTestHelpers.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "Runtime/GfxDevice/BuiltinTextures.h"
-#include "Runtime/GfxDevice/Cubemap.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "TextureTestFixture.h"
 

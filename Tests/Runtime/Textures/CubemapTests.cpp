@@ -1,7 +1,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/GfxDevice/Cubemap.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/TransferTestHelpers.h"

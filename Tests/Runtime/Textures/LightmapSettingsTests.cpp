@@ -1,9 +1,9 @@
 #include <vector>
 
-#include "Runtime/GfxDevice/Cubemap.h"
-#include "Runtime/GfxDevice/LightProbeGroup.h"
-#include "Runtime/GfxDevice/LightmapSettings.h"
-#include "Runtime/GfxDevice/ScriptingTextureConversion.h"
+#include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/LightProbeGroup.h"
+#include "Runtime/Textures/LightmapSettings.h"
+#include "Runtime/Textures/ScriptingTextureConversion.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/TransferTestHelpers.h"
 #include "TextureTestFixture.h"

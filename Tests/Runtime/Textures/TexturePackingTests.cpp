@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/GfxDevice/Texture2D.h"
-#include "Runtime/GfxDevice/TexturePacking.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TexturePacking.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "TextureTestFixture.h"

@@ -2,7 +2,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
-#include "Runtime/GfxDevice/TextureClassRegistration.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Support/ObjectModelStartup.h"
 

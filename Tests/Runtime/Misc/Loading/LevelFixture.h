@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Scene/GameObject.h"
 
 class Transform;
