@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/AppLevelLoadServices.h"
-#include "Classes/AppPlayerSubsystems.h"
+#include "Classes/AppLayerServices.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/FrameDriver.h"
 #include "Classes/GLESHelper.h"
@@ -135,8 +134,8 @@ const char* const* GetScriptingModuleNames(int* count)
 
 void PlayerInitApplication(const char* bundlePath)
 {
-    InstallApplicationSubsystems();
-    InstallApplicationLevelLoadServices();
+    InstallApplicationLayerServices();
+    CreateScreenManagerIPhone();
     RegisterTextureAndLightmapClasses();
     const EngineString dataPath = AppendPathName(bundlePath, "Data");
     const EngineString managedPath = AppendPathName(dataPath, "Managed");

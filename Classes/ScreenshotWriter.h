@@ -14,7 +14,7 @@ public:
     bool LastWriteSucceeded() const { return m_Succeeded; }
 
     bool WantsFrame() const override { return IsRequested(); }
-    void ReceiveFrame(const ImageRef& frame) override;
+    void ReceiveFrame(const DrawableFrame& frame) override;
 
 private:
     EngineString m_Path;

@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 
 #include <EGL/egl.h>
 

@@ -3,7 +3,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
-#include "Runtime/GfxDevice/GLES20/GLES2Functions.h"
+#include "Platform/GLContext/GLES2Functions.h"
 
 // The one table through which the engine calls OpenGL ES 2.0: the real library by default,
 // a recording double in tests. Members are named after the GL functions without "gl".

@@ -4,6 +4,9 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Input/CursorManager.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
@@ -11,8 +14,6 @@
 
 namespace
 {
-PlayerSettingsServices* s_Services = nullptr;
-
 // Older data used 1 and 2 for what are now 6 and 0.
 int ConvertTargetResolution(int code)
 {
@@ -30,11 +31,6 @@ void PostInitializePlayerSettingsClass()
     if (const PlayerSettings* settings = GetPlayerSettingsPtr())
         settings->ApplyDefaultCursor();
 }
-}
-
-void SetPlayerSettingsServices(PlayerSettingsServices* services)
-{
-    s_Services = services;
 }
 
 template<class TransferFunction>
@@ -136,7 +132,7 @@ IMPLEMENT_OBJECT_SERIALIZE(PlayerSettings)
 void PlayerSettings::AwakeAfterLoad(int awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
-    if ((awakeMode & (kDidLoadFromDisk | kDidLoadThreaded)) != 0 && s_Services != nullptr && s_Services->IsGfxDevice())
+    if ((awakeMode & (kDidLoadFromDisk | kDidLoadThreaded)) != 0 && IsGfxDeviceAvailable())
         ApplyDefaultCursor();
 }
 
@@ -163,13 +159,12 @@ bool PlayerSettings::GetAutoRotationAllowed(int orientation) const
 
 int PlayerSettings::GetEffectiveColorSpace() const
 {
-    return s_Services != nullptr && s_Services->SupportsLinearColorSpace() ? m_ActiveColorSpace : 0;
+    return GetGraphicsCaps().hasSRGBReadWrite ? m_ActiveColorSpace : 0;
 }
 
 void PlayerSettings::ApplyDefaultCursor() const
 {
-    if (s_Services != nullptr)
-        s_Services->SetDefaultCursor(defaultCursor, cursorHotspot);
+    GetCursorManager().SetDefaultCursor(defaultCursor, cursorHotspot.x, cursorHotspot.y);
 }
 
 PlayerSettings& GetPlayerSettings()

@@ -30,20 +30,6 @@ struct AspectRatios
     void Transfer(TransferFunction& transfer);
 };
 
-// What the player settings need from the graphics subsystems, which install an implementation
-// at start-up. While none is installed there is no graphics device and no linear rendering.
-class PlayerSettingsServices
-{
-public:
-    virtual ~PlayerSettingsServices() = default;
-    virtual bool IsGfxDevice() const = 0;
-    virtual bool SupportsLinearColorSpace() const = 0;
-    // Makes the texture the default cursor; a null texture changes nothing.
-    virtual void SetDefaultCursor(PPtr<Texture2D> texture, const Vector2f& hotspot) = 0;
-};
-
-void SetPlayerSettingsServices(PlayerSettingsServices* services);
-
 // The project-wide player options chosen at build time (class 129, manager-context slot 0). The
 // application layer, the audio, camera and skinning code read its fields directly.
 class PlayerSettings : public GlobalGameManager

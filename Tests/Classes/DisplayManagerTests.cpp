@@ -10,7 +10,7 @@
 #include "Classes/DisplayManager.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/ScreenManagerIPhone.h"
-#include "Platform/Display/ScreenshotWriter.h"
+#include "Classes/ScreenshotWriter.h"
 #include "Platform/Display/Window.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/GLES20/GLBufferMemory.h"
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 
 namespace FramebufferCacheGLES20
 {

@@ -3,6 +3,10 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "Runtime/GfxDevice/RecordingGLES2.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Input/CursorManager.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
@@ -10,31 +14,43 @@
 
 namespace
 {
-class FakeGraphics : public PlayerSettingsServices
-{
-public:
-    bool IsGfxDevice() const override { return hasDevice; }
-    bool SupportsLinearColorSpace() const override { return linear; }
-    void SetDefaultCursor(PPtr<Texture2D> texture, const Vector2f& hotspot) override
-    {
-        cursors += std::to_string(texture.GetInstanceID()) + " at " + std::to_string(static_cast<int>(hotspot.x)) + "," +
-                   std::to_string(static_cast<int>(hotspot.y)) + ";";
-    }
-
-    bool hasDevice = true;
-    bool linear = false;
-    std::string cursors;
-};
-
+// A GLES2 device on recorded GL calls while the test wants one, and the capability flag of
+// linear rendering; the default cursor request as "<texture ID> at <x>,<y>".
 class PlayerSettingsTest : public testing::Test
 {
 protected:
-    PlayerSettingsTest() : m_Player(kPlayerSettingsSlot) { SetPlayerSettingsServices(&m_Graphics); }
-    ~PlayerSettingsTest() override { SetPlayerSettingsServices(nullptr); }
+    PlayerSettingsTest() : m_Player(kPlayerSettingsSlot)
+    {
+        LogCapture quiet;
+        m_Device = CreateGLES20GfxDevice(GLES2HostInfo{512, 0, "1.0"});
+        SetGfxDevice(m_Device);
+        GetGraphicsCaps().hasSRGBReadWrite = false;
+        ClearDefaultCursor();
+    }
+    ~PlayerSettingsTest() override
+    {
+        SetGfxDevice(m_Previous);
+        TAMSO_DELETE(m_Device, kMemGfxDevice);
+        GetGraphicsCaps() = GraphicsCaps();
+        CleanupCursorManager();
+    }
 
-    FakeGraphics m_Graphics;
+    void SetHasDevice(bool hasDevice) { SetGfxDevice(hasDevice ? m_Device : nullptr); }
+    static void ClearDefaultCursor() { GetCursorManager().SetDefaultCursor(PPtr<Texture2D>(), -1.0f, -1.0f); }
+    static std::string DefaultCursor()
+    {
+        const CursorManager::Request& cursor = GetCursorManager().GetDefaultCursor();
+        return std::to_string(cursor.texture.GetInstanceID()) + " at " + std::to_string(static_cast<int>(cursor.hotspot.x)) +
+               "," + std::to_string(static_cast<int>(cursor.hotspot.y));
+    }
+
+    RecordingGLES2 m_GL;
+    GfxDevice* const m_Previous = GetUncheckedGfxDevice();
+    GfxDevice* m_Device = nullptr;
     ManagerInSlot<PlayerSettings> m_Player;
 };
+
+constexpr const char* kNoDefaultCursor = "0 at -1,-1";
 
 // A stored record, field by field; targetResolution as given, the cursor texture's instance ID 42.
 std::vector<uint8_t> StoredPlayer(int targetResolution)
@@ -165,10 +181,12 @@ TEST_F(PlayerSettingsTest, TheEffectiveColorSpaceNeedsLinearRendering)
 {
     m_Player->m_ActiveColorSpace = 1;
     EXPECT_EQ(m_Player->GetEffectiveColorSpace(), 0);
-    m_Graphics.linear = true;
+    GetGraphicsCaps().hasSRGBReadWrite = true;
     EXPECT_EQ(m_Player->GetEffectiveColorSpace(), 1);
-    SetPlayerSettingsServices(nullptr);
+    EXPECT_EQ(GetActiveColorSpace(), 1);
+    GetGraphicsCaps().hasSRGBReadWrite = false;
     EXPECT_EQ(m_Player->GetEffectiveColorSpace(), 0);
+    EXPECT_EQ(GetActiveColorSpace(), 0);
 }
 
 TEST_F(PlayerSettingsTest, AutoRotationIsAskedPerOrientation)
@@ -191,12 +209,16 @@ TEST_F(PlayerSettingsTest, LoadingWithAGraphicsDeviceSetsTheDefaultCursor)
 {
     ReadObject(*m_Player, StoredPlayer(0));
     m_Player->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    EXPECT_EQ(m_Graphics.cursors, "");
+    EXPECT_EQ(DefaultCursor(), kNoDefaultCursor);
     m_Player->AwakeAfterLoad(kDidLoadFromDisk);
-    EXPECT_EQ(m_Graphics.cursors, "42 at 4,5;");
-    m_Graphics.hasDevice = false;
+    EXPECT_EQ(DefaultCursor(), "42 at 4,5");
+    ClearDefaultCursor();
+    m_Player->AwakeAfterLoad(kDidLoadThreaded);
+    EXPECT_EQ(DefaultCursor(), "42 at 4,5");
+    ClearDefaultCursor();
+    SetHasDevice(false);
     m_Player->AwakeAfterLoad(kDidLoadFromDisk);
-    EXPECT_EQ(m_Graphics.cursors, "42 at 4,5;");
+    EXPECT_EQ(DefaultCursor(), kNoDefaultCursor);
 }
 
 TEST_F(PlayerSettingsTest, ClassCallbacksRenameOldFieldsAndSetTheCursor)
@@ -205,9 +227,9 @@ TEST_F(PlayerSettingsTest, ClassCallbacksRenameOldFieldsAndSetTheCursor)
     Object::CallInitializeClassCallbacks();
     EXPECT_TRUE(IsFieldRenaming("PlayerSettings", "defaultWebScreenWidth", "defaultScreenWidthWeb"));
     EXPECT_TRUE(IsFieldRenaming("PlayerSettings", "defaultWebScreenHeight", "defaultScreenHeightWeb"));
-    m_Graphics.hasDevice = false;
+    SetHasDevice(false);
     Object::CallPostInitializeClassCallbacks();
-    EXPECT_EQ(m_Graphics.cursors, "0 at 0,0;");
+    EXPECT_EQ(DefaultCursor(), "0 at 0,0");
 }
 
 // Collects the references a remap walk offers and moves each by 100.

@@ -14,10 +14,20 @@
 std::vector<std::string>& RecordedCalls();
 void Record(const std::string& call);
 
-// Every entry of the player's subsystem table and every player-loop hook records its name;
-// queries answer as a ready device would. ResetPlayerSubsystems and clearing the hooks undo it.
+// A ready GLES2 device on recorded GL calls, a 100 x 100 screen manager and application-layer
+// services that record every call the player makes; every entry of the player's subsystem table
+// and every player-loop hook records its name too. Uninstalling puts the engine's own back.
 void InstallRecordingSubsystems();
 void UninstallRecordingSubsystems();
+
+// The recording device's answers while installed: null functions answer true.
+struct RecordingDeviceState
+{
+    bool (*isValidState)() = nullptr;
+    bool (*isReadyToRender)() = nullptr;
+    bool (*handleInvalidState)() = nullptr;
+};
+RecordingDeviceState& GetRecordingDeviceState();
 
 class RecordingAudio : public IAudio
 {
