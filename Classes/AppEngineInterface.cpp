@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "Runtime/Input/KeyNames.h"
-#include "Runtime/Settings/PlayerSettings.h"
-#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 namespace
 {

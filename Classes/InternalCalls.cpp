@@ -1,7 +1,7 @@
 #include "Classes/InternalCalls.h"
 
-#include "Runtime/Misc/LoadingInternalCalls.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
+#include "Runtime/Misc/LoadingInternalCalls.h"
 #include "Runtime/Misc/ScriptObjectInternalCalls.h"
 #include "Runtime/Mono/ScriptComponentInternalCalls.h"
 #include "Runtime/Scene/GameObjectScripting.h"

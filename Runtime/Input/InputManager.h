@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Input/KeyNames.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Input/KeyNames.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 
 class InputManager;

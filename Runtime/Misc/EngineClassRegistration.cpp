@@ -2,16 +2,16 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
-#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Settings/TagManager.h"
-#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/TagManager.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace
 {

@@ -4,17 +4,15 @@
 #include <iterator>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Misc/ApplicationLayerServices.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Misc/LevelLoadServices.h"
 #include "Runtime/Misc/LevelState.h"
-#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Misc/PlayerDevice.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Settings/QualitySettings.h"
-#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -29,6 +27,8 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/Remapper.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -4,9 +4,9 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Settings/PlayerPrefs.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Settings/TagsAndLayers.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Settings/TagsAndLayers.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace

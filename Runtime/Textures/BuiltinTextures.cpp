@@ -1,10 +1,10 @@
 #include "Runtime/Textures/BuiltinTextures.h"
 
-#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Textures/ScriptingTextureConversion.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/ScriptingTextureConversion.h"
 #include "Runtime/Utilities/EngineString.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // A cube-map texture: six square, power-of-two faces stored one after another as the six images

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // The light-probe asset class as persistent pointers name it; the object is reached as Object.

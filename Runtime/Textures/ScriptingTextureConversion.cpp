@@ -1,9 +1,9 @@
 #include "Runtime/Textures/ScriptingTextureConversion.h"
 
-#include "Runtime/Textures/LightmapSettings.h"
-#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Textures/LightmapSettings.h"
+#include "Runtime/Textures/Texture2D.h"
 
 Texture2D* CastToTexture2D(Object* object)
 {

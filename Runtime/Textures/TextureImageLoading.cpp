@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Graphics/Image/CompressedBlockCopy.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageSizes.h"
 #include "Runtime/Graphics/Texture/TextureAtlasLayout.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/dynamic_array.h"

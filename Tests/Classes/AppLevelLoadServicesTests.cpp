@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Misc/LevelLoadServices.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Textures/LightmapSettings.h"
 
 namespace
 {

@@ -11,10 +11,10 @@
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Settings/TimeManager.h"
 

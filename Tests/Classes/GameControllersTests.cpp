@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "InputTestEnvironment.h"
 #include "Classes/GameControllers.h"
+#include "InputTestEnvironment.h"
 #include "Platform/DeviceInput/GameController.h"
 #include "Runtime/Input/InputManager.h"
 

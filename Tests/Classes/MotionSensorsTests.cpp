@@ -2,12 +2,12 @@
 
 #include <thread>
 
-#include "InputTestEnvironment.h"
 #include "Classes/GameControllers.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/OrientationSupport.h"
 #include "Classes/TouchTable.h"
 #include "Classes/iPhoneInput.h"
+#include "InputTestEnvironment.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/DeviceInput/GameController.h"
 #include "Platform/DeviceInput/MotionManager.h"

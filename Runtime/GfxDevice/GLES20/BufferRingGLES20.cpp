@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/GfxDevice/GLES20/GLBufferMemory.h"
 #include "Platform/GLContext/GLES2Api.h"
+#include "Runtime/GfxDevice/GLES20/GLBufferMemory.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "Runtime/Allocator/STLAllocator.h"
 #include "Platform/GLContext/GLES2Api.h"
+#include "Runtime/Allocator/STLAllocator.h"
 
 namespace FramebufferCacheGLES20
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Utilities/VersionNumber.h"
 #include "SettingsTestHelpers.h"
 

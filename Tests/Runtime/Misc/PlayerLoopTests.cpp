@@ -7,10 +7,10 @@
 #include "LogCapture.h"
 #include "PlayerTestDoubles.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "Runtime/GfxDevice/RecordingGLES2.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RecordingGLES2.h"
 #include "Runtime/Input/CursorManager.h"
-#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "SettingsTestHelpers.h"
 
 namespace

@@ -10,8 +10,8 @@
 #include "Runtime/Misc/ApplicationLayerServices.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Settings/BuildSettings.h"
-#include "Runtime/Input/InputManager.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
 
 // The calls the player made into the recording subsystems, in order.

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Settings/QualitySettings.h"
-#include "Runtime/Serialize/TypeTree.h"
 #include "SettingsTestHelpers.h"
 
 namespace

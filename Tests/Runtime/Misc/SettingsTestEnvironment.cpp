@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Support/ObjectModelStartup.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "Runtime/Serialize/TransferTestHelpers.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Settings/TagManager.h"
 #include "Runtime/Settings/TagsAndLayers.h"
-#include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
 #include "SettingsTestHelpers.h"
 
 namespace

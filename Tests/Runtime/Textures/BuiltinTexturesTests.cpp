@@ -1,8 +1,8 @@
 #include <vector>
 
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Cubemap.h"
-#include "Runtime/Graphics/TextureFormat.h"
 #include "TextureTestFixture.h"
 
 namespace

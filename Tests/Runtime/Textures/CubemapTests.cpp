@@ -1,10 +1,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/TransferTestHelpers.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "TextureTestFixture.h"
 
 namespace

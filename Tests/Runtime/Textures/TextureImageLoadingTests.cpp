@@ -15,10 +15,10 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Textures/Texture2D.h"
-#include "Runtime/Textures/TextureImageLoading.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TextureImageLoading.h"
 
 namespace
 {

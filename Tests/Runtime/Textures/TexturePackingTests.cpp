@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Textures/Texture2D.h"
-#include "Runtime/Textures/TexturePacking.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TexturePacking.h"
 #include "TextureTestFixture.h"
 
 namespace

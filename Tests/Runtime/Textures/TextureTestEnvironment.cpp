@@ -2,8 +2,8 @@
 
 #include "LogCapture.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
-#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Support/ObjectModelStartup.h"
 
 namespace

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Runtime/GfxDevice/GfxDeviceTestFixture.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/GfxDevice/GfxDeviceTestFixture.h"
 
 // A recorded device with the objects a test made destroyed afterwards.
 class TextureObjectTest : public RecordedDeviceTest
