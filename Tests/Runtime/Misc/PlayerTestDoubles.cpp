@@ -15,13 +15,6 @@
 
 namespace
 {
-double s_FakeNow = 0.0;
-
-double FakeNow()
-{
-    return s_FakeNow;
-}
-
 #define RECORD(name) [] { Record(name); }
 #define RECORD_BOOL(name) [](bool value) { Record(std::string(name) + (value ? "(true)" : "(false)")); }
 
@@ -174,25 +167,4 @@ ScopedManagerSlot::ScopedManagerSlot(int slot, Object* manager) : m_Slot(slot), 
 ScopedManagerSlot::~ScopedManagerSlot()
 {
     SetManagerPtrInContext(m_Slot, m_Previous);
-}
-
-void SetFakeRealtime(double seconds)
-{
-    s_FakeNow = seconds;
-}
-
-void AdvanceFakeRealtime(double seconds)
-{
-    s_FakeNow += seconds;
-}
-
-void InstallFakeRealtime()
-{
-    s_FakeNow = 1000.0;
-    SetRealtimeSource(&FakeNow);
-}
-
-void UninstallFakeRealtime()
-{
-    SetRealtimeSource(nullptr);
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "SettingsTestHelpers.h"
 
 // The calls the player made into the recording subsystems, in order.
 std::vector<std::string>& RecordedCalls();
@@ -81,9 +82,3 @@ struct PlayerManagersInContext
     ScopedManagerSlot networkSlot{kNetworkManagerSlot, &network};
     ScopedManagerSlot masterServerSlot{kMasterServerInterfaceSlot, &masterServer};
 };
-
-// A controllable real-time clock for the time manager.
-void SetFakeRealtime(double seconds);
-void AdvanceFakeRealtime(double seconds);
-void InstallFakeRealtime();
-void UninstallFakeRealtime();

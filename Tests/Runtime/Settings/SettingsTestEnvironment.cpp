@@ -4,18 +4,19 @@
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/TagManager.h"
 #include "Support/ObjectModelStartup.h"
 
 namespace
 {
-// The object model with the settings managers' implementations.
+// The object model with the settings managers' implementations and the input manager's.
 class SettingsTestEnvironment : public testing::Environment
 {
 public:
     void SetUp() override
     {
         TestSupport::StartObjectModel({&RegisterInputManagerClass, &RegisterBuildSettingsClass, &RegisterQualitySettingsClass,
-                                       &RegisterPlayerSettingsClass});
+                                       &RegisterPlayerSettingsClass, &RegisterTagManagerClass});
     }
     void TearDown() override { TestSupport::StopObjectModel(); }
 };

@@ -6,6 +6,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/SystemFolders.h"
+#include "Runtime/Settings/TimeManager.h"
 
 TemporaryLibraryFolder::TemporaryLibraryFolder()
 {
@@ -21,4 +22,35 @@ TemporaryLibraryFolder::~TemporaryLibraryFolder()
     ReleaseStandardUserDefaults();
     ResetSystemFolders();
     DeleteFileOrDirectory(m_Folder);
+}
+
+namespace
+{
+double s_FakeNow = 0.0;
+
+double FakeNow()
+{
+    return s_FakeNow;
+}
+}
+
+void SetFakeRealtime(double seconds)
+{
+    s_FakeNow = seconds;
+}
+
+void AdvanceFakeRealtime(double seconds)
+{
+    s_FakeNow += seconds;
+}
+
+void InstallFakeRealtime()
+{
+    s_FakeNow = 1000.0;
+    SetRealtimeSource(&FakeNow);
+}
+
+void UninstallFakeRealtime()
+{
+    SetRealtimeSource(nullptr);
 }

@@ -122,3 +122,9 @@ public:
 private:
     EngineString m_Folder;
 };
+
+// A controllable real-time clock for the time manager.
+void SetFakeRealtime(double seconds);
+void AdvanceFakeRealtime(double seconds);
+void InstallFakeRealtime();
+void UninstallFakeRealtime();

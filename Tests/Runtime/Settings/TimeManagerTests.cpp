@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "PlayerTestDoubles.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "SettingsTestHelpers.h"
 
