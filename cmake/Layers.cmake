@@ -32,9 +32,12 @@ tamso_layer(6 TamsoSettings Runtime/Settings)
 # 7. Assets over the device.
 tamso_layer(7 TamsoTextures Runtime/Textures)
 tamso_layer(7 TamsoShaders Runtime/Shaders)
-# 8. Scene subsystems and 9. the generated bindings join here, each above those it uses.
-# 10. The player: start-up, the player loop, the level switch and game-data loading.
+# 8. Scene subsystems join here, each above those it uses.
+# 10. The player: start-up, the player loop, the level switch and game-data loading; then the
+# generated native halves of the internal calls, which reach the loading code of the player's
+# area (9 once that code stands below the player).
 tamso_layer(10 TamsoMisc Runtime/Misc)
+tamso_layer(10 TamsoBindings Bindings)
 # 11. The application layer and the build-time programs.
 tamso_layer(11 TamsoApp Classes)
 tamso_layer(11 TamsoDataBuilder Tools/DataBuilder)

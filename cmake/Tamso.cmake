@@ -81,3 +81,6 @@ function(tamso_benchmark target)
 endfunction()
 
 include(GoogleTest)
+
+# Both halves of the internal calls, generated from Bindings/.
+include(${PROJECT_SOURCE_DIR}/Tools/BindingGenerator/TamsoBindings.cmake)
