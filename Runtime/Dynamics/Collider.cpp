@@ -342,17 +342,18 @@ void Collider::TransformChanged(uint32_t flags)
         RecreateShape();
 }
 
+// The shape takes its new size before the body's mass follows it, so that the mass frame is
+// the new shape's.
 void Collider::FollowTransform(uint32_t flags)
 {
     if (m_Shape == nullptr)
         return;
-    if (Rigidbody* body = GetAttachedRigidbody())
+    Rigidbody* body = GetAttachedRigidbody();
+    if (body != nullptr)
     {
         Pose pose;
         if (GetShapeLocalPose(*TransformOf(*this), *TransformOf(*body), pose))
             m_Shape->SetLocalPose(pose);
-        if (body->GetGameObject() != GetGameObject() || (flags & (TransformChangeScale | kShapeChanged)) != 0)
-            UpdateAttachedRigidbodyMass();
     }
     else
     {
@@ -360,6 +361,8 @@ void Collider::FollowTransform(uint32_t flags)
     }
     if ((flags & TransformChangeScale) != 0)
         ScaleChanged();
+    if (body != nullptr && (body->GetGameObject() != GetGameObject() || (flags & (TransformChangeScale | kShapeChanged)) != 0))
+        UpdateAttachedRigidbodyMass();
 }
 
 void Collider::UpdateStaticPose()

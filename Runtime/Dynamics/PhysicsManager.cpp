@@ -1,6 +1,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "Platform/PhysicsKit/PhysicsActor.h"
@@ -19,7 +20,8 @@ namespace
 {
 constexpr Vector3f kDefaultGravity(0.0f, -9.81f, 0.0f);
 constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
-constexpr float kWakeCounter = 0.4f;
+// The wake-up counter, 0.4 s as the float of bits 0x3ECCCCCC.
+constexpr float kWakeCounter = std::bit_cast<float>(0x3ECCCCCCu);
 constexpr int kMinimumSolverIterations = 1;
 constexpr int kMaximumSolverIterations = 100;
 

@@ -1,6 +1,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -32,7 +33,8 @@ using PhysicsKit::Shape;
 namespace
 {
 
-constexpr float kWakeCounter = 0.4f;
+// The wake-up counter, 0.4 s as the float of bits 0x3ECCCCCC.
+constexpr float kWakeCounter = std::bit_cast<float>(0x3ECCCCCCu);
 constexpr float kSmallestMass = 1e-7f;
 constexpr uint32_t kBodyFlagsOfNewActors = PhysicsKit::kBodyFlagEnergySleepTest | PhysicsKit::kBodyFlagFilterSleepVelocity;
 constexpr TransferMetaFlags kConstraintsMetaFlags = 0x400001;
