@@ -2,6 +2,8 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -46,4 +48,6 @@ void SupplyEngineClassImplementations()
     RegisterPreloadDataClass();
     RegisterMonoManagerClass();
     RegisterResourceManagerClass();
+    SupplyPhysicsClassImplementations();
+    SetBuiltinModuleRegistration(kPhysicsModule, &RegisterPhysicsModule);
 }
