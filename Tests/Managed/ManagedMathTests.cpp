@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,11 @@ struct Table
     const char* className;
     const char* tableName;
 };
+
+void PrintTo(const Table& table, std::ostream* out)
+{
+    *out << table.className << "." << table.tableName;
+}
 
 class ManagedCaseTable : public testing::TestWithParam<Table>
 {

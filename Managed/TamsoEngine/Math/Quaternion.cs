@@ -74,9 +74,9 @@ namespace TamsoEngine
             angle *= Mathf.Rad2Deg;
         }
 
-        public void AssignFromToRotation(Vector3 fromDirection, Vector3 toDirection)
+        public void AssignFromToRotation(Vector3 from, Vector3 to)
         {
-            this = FromToRotation(fromDirection, toDirection);
+            this = FromToRotation(from, to);
         }
 
         public static Quaternion LookRotation(Vector3 forward)
@@ -89,9 +89,9 @@ namespace TamsoEngine
             this = LookRotation(forward, Vector3.Up);
         }
 
-        public void AssignLookRotation(Vector3 forward, Vector3 upwards)
+        public void AssignLookRotation(Vector3 forward, Vector3 up)
         {
-            this = LookRotation(forward, upwards);
+            this = LookRotation(forward, up);
         }
 
         // Turns at most maxDegreesStep from from towards to; a negative step turns away.
