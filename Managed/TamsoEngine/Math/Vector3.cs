@@ -168,10 +168,10 @@ namespace TamsoEngine
 
         public Vector3 Normalized { get { return Normalize(this); } }
 
+        // One expression: the differences are not rounded to floats before they are squared.
         public static float Distance(Vector3 a, Vector3 b)
         {
-            Vector3 difference = new Vector3(a.x - b.x, a.y - b.y, a.z - b.z);
-            return Mathf.Sqrt(difference.x * difference.x + difference.y * difference.y + difference.z * difference.z);
+            return Mathf.Sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
         }
 
         // Degrees between the directions; 90 when either is zero.
