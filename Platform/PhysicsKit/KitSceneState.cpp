@@ -248,8 +248,8 @@ void SceneState::ReportContacts(float timeStep)
             found.refreshContactPoints(found.getBody0()->getWorldTransform(), found.getBody1()->getWorldTransform());
             touchesAfterStep = touchesAfterStep || found.getNumContacts() > 0;
         }
-        uint32_t events = wasTouching ? 0 : kContactStartTouch;
-        events |= touchesAfterStep ? (wasTouching ? kContactTouch : 0) : kContactEndTouch;
+        uint32_t events = wasTouching ? 0u : uint32_t(kContactStartTouch);
+        events |= touchesAfterStep ? (wasTouching ? uint32_t(kContactTouch) : 0u) : uint32_t(kContactEndTouch);
         events &= wanted;
         if (events != 0)
             pendingContacts.back().events = events;
