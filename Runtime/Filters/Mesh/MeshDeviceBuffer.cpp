@@ -14,7 +14,8 @@ VBO* Mesh::GetSharedVBO(uint32_t requiredChannels)
         if (m_VBO->IsIndexBufferLost())
             m_IndicesDirty = true;
     }
-    if ((wanted & ~m_ChannelsInVBO) != 0 || m_VerticesDirty || m_IndicesDirty)
+    // Without indices there is no buffer: asking deletes the one there was.
+    if ((wanted & ~m_ChannelsInVBO) != 0 || m_VerticesDirty || m_IndicesDirty || m_IndexBuffer.empty())
         UpdateVBO(wanted);
     return m_VBO;
 }

@@ -20,8 +20,11 @@ public:
     int GetClassIDVirtual() const override { return kClassID; }
     static void InitializeClass();
 
+    // A component is named after its game object; these users have no game object.
+    const char* GetName() const override { return name.c_str(); }
     void Use(Mesh& mesh) { mesh.GetObjectUsers().PushBack(node); }
 
+    std::string name;
     MeshUserNode node;
     std::vector<std::string> messages;
     bool unlinkOnDelete = false;
