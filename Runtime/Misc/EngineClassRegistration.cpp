@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/InputManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -46,4 +47,5 @@ void SupplyEngineClassImplementations()
     RegisterPreloadDataClass();
     RegisterMonoManagerClass();
     RegisterResourceManagerClass();
+    RegisterMeshClass();
 }

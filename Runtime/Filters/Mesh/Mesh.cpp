@@ -17,17 +17,32 @@
 
 namespace
 {
-// Mesh IDs: from 1 up, the last freed handed out first.
+// Mesh IDs: from 1 up, the last freed handed out first. Outside the start-up registry's
+// initialize and cleanup calls there is no pool: meshes get no ID and return none.
 IndexPool s_MeshIDs;
+bool s_MeshIDPoolExists = false;
 
 void CreateMeshIDPool()
 {
     s_MeshIDs.Create();
+    s_MeshIDPoolExists = true;
 }
 
 void DestroyMeshIDPool()
 {
     s_MeshIDs.Clear();
+    s_MeshIDPoolExists = false;
+}
+
+int AllocateMeshID()
+{
+    return s_MeshIDPoolExists ? s_MeshIDs.Allocate() : 0;
+}
+
+void FreeMeshID(int meshID)
+{
+    if (s_MeshIDPoolExists)
+        s_MeshIDs.Free(meshID);
 }
 
 const RegisterInitCleanupCallbacks s_MeshIDPoolCallbacks(&CreateMeshIDPool, &DestroyMeshIDPool, 0);
@@ -180,7 +195,7 @@ bool Mesh::CleanupOnMainThread()
     DeleteVBO();
     if (m_MeshID != 0)
     {
-        s_MeshIDs.Free(m_MeshID);
+        FreeMeshID(m_MeshID);
         m_MeshID = 0;
     }
     return true;
@@ -198,7 +213,7 @@ void Mesh::AwakeAfterLoad(int awakeMode)
     FinishCollisionData(awakeMode);
     UploadMeshData(!m_IsReadable);
     if (m_MeshID == 0)
-        m_MeshID = s_MeshIDs.Allocate();
+        m_MeshID = AllocateMeshID();
 }
 
 void Mesh::UploadMeshData(bool markNoLongerReadable)
