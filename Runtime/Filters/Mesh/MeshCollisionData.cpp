@@ -1,5 +1,5 @@
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Misc/ModuleInterfaces.h"
 
 void Mesh::PrepareCollisionData()
 {

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MeshTestSupport.h"
-#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 
 // The physics module's cooked data, opaque to the mesh.
 class MemoryStream
@@ -75,7 +76,8 @@ TEST_F(MeshCollisionDataTest, UsageFlagsCookBothKindsOnTheLoadingThreadAndFinish
 {
     Mesh& mesh = NewQuad();
     mesh.SetMeshUsageFlags(kMeshUsageConvexCollision | kMeshUsageTriangleCollision);
-    mesh.AwakeAfterLoadThreaded();
+    std::thread loading([&mesh] { mesh.AwakeAfterLoadThreaded(); });
+    loading.join();
     EXPECT_EQ(physics.calls, (Calls{"cook 0 4", "cook 1 4"}));
     EXPECT_TRUE(mesh.HasCookedCollisionData(kTriangleCollisionMesh));
     EXPECT_TRUE(mesh.HasCookedCollisionData(kConvexCollisionMesh));
