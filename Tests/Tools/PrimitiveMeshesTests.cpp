@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "Tools/DataBuilder/PrimitiveMeshes.h"
@@ -14,6 +15,12 @@ struct Primitive
     size_t vertices;
     size_t triangles;
 };
+
+// Parameters print as their names, so test names stay the same from run to run.
+void PrintTo(const Primitive& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class PrimitiveMeshes : public testing::TestWithParam<Primitive>
 {

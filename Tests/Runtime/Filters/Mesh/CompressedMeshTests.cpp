@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "LogCapture.h"
@@ -38,6 +39,12 @@ struct WeightCase
     std::vector<uint32_t> bones;
     BoneInfluence unpacked;
 };
+
+// Parameters print as their names, so test names stay the same from run to run.
+void PrintTo(const WeightCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class CompressedBoneWeights : public CompressedMeshTest, public testing::WithParamInterface<WeightCase>
 {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,12 @@ struct ChannelSetter
     std::function<void(Mesh&, size_t)> set;
 };
 
+// Parameters print as their names, so test names stay the same from run to run.
+void PrintTo(const ChannelSetter& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
 class MeshChannelSetters : public MeshTest, public testing::WithParamInterface<ChannelSetter>
 {
 };
@@ -160,6 +167,12 @@ struct IndicesRefusal
     bool nullIndices;
     const char* message;
 };
+
+// Parameters print as their names, so test names stay the same from run to run.
+void PrintTo(const IndicesRefusal& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class MeshIndicesRefusals : public MeshTest, public testing::WithParamInterface<IndicesRefusal>
 {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,12 @@ struct LoadFault
     bool keepsIndices;
     bool keepsShapes;
 };
+
+// Parameters print as their names, so test names stay the same from run to run.
+void PrintTo(const LoadFault& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class MeshLoadFault : public MeshTest, public testing::WithParamInterface<LoadFault>
 {

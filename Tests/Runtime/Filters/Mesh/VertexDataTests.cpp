@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "LogCapture.h"
@@ -127,6 +128,12 @@ struct HalfCase
     uint16_t half;
     uint32_t floatBits;
 };
+
+// Parameters print as their binary16 bits, so test names stay the same from run to run.
+void PrintTo(const HalfCase& value, std::ostream* out)
+{
+    *out << std::hex << value.half;
+}
 
 class HalfToFloat : public testing::TestWithParam<HalfCase>
 {
@@ -265,6 +272,12 @@ struct DamagedCase
     std::vector<StreamInfo> streams;
     uint32_t dataSize;
 };
+
+// Parameters print as their names, so test names stay the same from run to run.
+void PrintTo(const DamagedCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class DamagedVertexData : public testing::TestWithParam<DamagedCase>
 {
