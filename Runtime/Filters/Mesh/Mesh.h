@@ -16,6 +16,7 @@
 #include "Runtime/Utilities/dynamic_array.h"
 
 class MemoryStream;
+struct CompressedMesh;
 struct MessageIdentifier;
 class VBO;
 
@@ -235,7 +236,7 @@ public:
     bool HasCollisionMesh(int kind) const { return m_Collision[kind].mesh != nullptr; }
 
 private:
-    friend void DecompressMesh(const class CompressedMesh& compressed, Mesh& mesh);
+    friend void DecompressMesh(const CompressedMesh& compressed, Mesh& mesh);
 
     struct CollisionSlot
     {
@@ -246,7 +247,6 @@ private:
     // Every transfer but the mesh's own checks: what is read is checked, and inconsistent
     // parts are dropped with an error naming the mesh.
     void CheckLoadedData();
-    void LoadCompressed(const class CompressedMesh& compressed);
 
     StreamsLayout GetWantedStreamsLayout() const;
     const ChannelsLayout& GetWantedChannelsLayout() const;
