@@ -266,7 +266,8 @@ void DecompressMesh(const CompressedMesh& compressed, Mesh& mesh)
         channels |= hasColors ? ChannelBit(kShaderChannelColor) : 0;
     }
     mesh.m_Skin.clear();
-    mesh.ResizeVertices(n, channels);
+    // The channels are unpacked as floats, whatever stream compression the mesh asks for.
+    mesh.m_VertexData.Resize(n, channels, mesh.GetWantedStreamsLayout(), kChannelsLayoutUncompressed);
     const VertexData& vertices = mesh.m_VertexData;
 
     if (n != 0)

@@ -67,7 +67,9 @@ StreamsLayout Mesh::GetWantedStreamsLayout() const
 
 const ChannelsLayout& Mesh::GetWantedChannelsLayout() const
 {
-    if (GetGraphicsCaps().hasCompressedVertexFormats)
+    // A mesh stored quantized comes back from its compressed form as floats, which are kept:
+    // the half and byte layouts are for vertex streams stored in them.
+    if (GetGraphicsCaps().hasCompressedVertexFormats && m_MeshCompression == 0)
     {
         if (m_StreamCompression == 1)
             return kChannelsLayoutHalf;

@@ -8,6 +8,7 @@
 
 #include "LogCapture.h"
 #include "MeshTestSupport.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scene/SerializedStateCopy.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -257,6 +258,34 @@ TEST_F(MeshSerializationTest, ACompressedMeshComesBackThroughItsCompressedFormAn
     for (int v = 0; v < 4; ++v)
         EXPECT_EQ(copy.GetVertexBegin()[v], odd[v]);
     EXPECT_EQ(copy.GetMeshCompression(), 3);
+}
+
+TEST_F(MeshSerializationTest, ACompressedMeshAskingForHalfStreamsComesBackAsFloats)
+{
+    Mesh& mesh = NewQuad("Packed");
+    const Vector3f normals[4] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}};
+    mesh.SetNormals(normals, 4);
+    mesh.SetMeshCompression(1);
+    mesh.SetStreamCompression(1);
+    const std::vector<uint8_t> bytes = WriteMesh(mesh);
+
+    GetGraphicsCaps().hasCompressedVertexFormats = true;
+    Mesh& read = NewMesh();
+    LogCapture capture;
+    ReadMesh(read, bytes);
+    read.AwakeAfterLoad(kDidLoadFromDisk);
+    GetGraphicsCaps().hasCompressedVertexFormats = false;
+
+    EXPECT_EQ(capture.Text(), "");
+    const ChannelInfo& normal = read.GetVertexData().GetChannel(kShaderChannelNormal);
+    EXPECT_EQ(normal.format, kChannelFormatFloat);
+    EXPECT_EQ(normal.dimension, 3);
+    for (int v = 0; v < 4; ++v)
+    {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(read.GetNormalBegin()[v][c], normals[v][c], 0.01f) << v << " " << c;
+        EXPECT_NEAR(read.GetVertexBegin()[v].x, mesh.GetVertexBegin()[v].x, 1e-4f) << v;
+    }
 }
 
 struct LoadFault
