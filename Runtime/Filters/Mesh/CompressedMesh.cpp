@@ -18,6 +18,9 @@ struct LevelBits
 
 const LevelBits kLevelBits[3] = {{20, 16, 8}, {16, 10, 8}, {10, 8, 6}};
 const uint32_t kWeightSteps = 31;
+// Items of zero bits take no bytes, so no data bounds how many a vector claims: it may claim as
+// many as the largest mesh 16-bit indices address needs in any part (four uv items per vertex).
+const uint32_t kMaxItemsWithoutBits = 4u * 65536u;
 
 // The mesh's channels as floats in one stream, whatever the layout they are stored in.
 class FloatVertices
@@ -218,7 +221,7 @@ void DecompressMesh(const CompressedMesh& compressed, Mesh& mesh)
     const auto usable = [&mesh](const auto& vector, const char* part) {
         if (!Has(vector))
             return false;
-        if (vector.IsConsistent())
+        if (vector.IsConsistent() && (vector.GetBitSize() != 0 || vector.GetNumItems() <= kMaxItemsWithoutBits))
             return true;
         ReportLeftOut(mesh, part);
         return false;

@@ -45,10 +45,11 @@ struct SerializeTraits<CompressedMesh> : MeshRecordSerializeTraits<CompressedMes
 // Quantises the mesh at level 1, 2 or 3 (higher levels as 3): positions in 20 / 16 / 10 bits,
 // uv in 16 / 10 / 8 bits plus what their range needs, normal and tangent x and y in 8 / 8 / 6
 // bits with the signs of z (and of the tangent's w), colours and indices as integers, and bone
-// weights in fifths of 31 with their bone indices.
+// weights in 31sts with their bone indices.
 void CompressMesh(CompressedMesh& compressed, const Mesh& mesh, int level);
 
 // Restores vertices, uv, bind poses, normals, tangents, colours, bone weights and indices into
-// the mesh. Packed vectors whose bit size or bytes do not hold their items, and channels whose
-// item counts do not fit the vertex count, are left out with an error naming the mesh.
+// the mesh, as floats. Packed vectors whose bit size or bytes do not hold their items (or that
+// claim more zero-bit items than any mesh needs), and channels whose item counts do not fit the
+// vertex count, are left out with an error naming the mesh.
 void DecompressMesh(const CompressedMesh& compressed, Mesh& mesh);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <vector>
 
@@ -201,6 +202,28 @@ TEST_F(CompressedMeshTest, DamagedPackedVectorsAreLeftOutWithAnError)
         EXPECT_TRUE(capture.Contains("The compressed mesh \"Short\" has damaged normals")) << capture.Text();
         EXPECT_EQ(read.GetVertexCount(), 4u);
         EXPECT_EQ(read.GetAvailableChannels(), ChannelBit(kShaderChannelVertex));
+    }
+    {
+        // Zero-bit items take no bytes: a claim of more than any mesh needs is not believed.
+        CompressedMesh damaged = compressed;
+        const std::vector<uint32_t> zeros(4 * 65536 + 1, 0);
+        damaged.m_BoneIndices.PackInts(zeros.data(), zeros.size());
+        const uint32_t weights[4] = {31, 31, 31, 31};
+        damaged.m_Weights.PackInts(weights, 4);
+        std::vector<uint8_t> poses = WriteToBytes(damaged.m_BindPoses);
+        const uint32_t claimed = 0xFFFFFFF0u;
+        std::memcpy(poses.data(), &claimed, sizeof(claimed));
+        ReadFromBytes(damaged.m_BindPoses, poses);
+        ASSERT_EQ(damaged.m_BoneIndices.GetBitSize(), 0);
+        ASSERT_EQ(damaged.m_BindPoses.GetBitSize(), 0);
+        Mesh& read = NewMesh("Claims");
+        LogCapture capture;
+        DecompressMesh(damaged, read);
+        EXPECT_TRUE(capture.Contains("The compressed mesh \"Claims\" has damaged bind poses")) << capture.Text();
+        EXPECT_TRUE(capture.Contains("has damaged bone indices")) << capture.Text();
+        EXPECT_TRUE(read.GetBindposes().empty());
+        EXPECT_TRUE(read.GetBoneWeights().empty());
+        EXPECT_EQ(read.GetVertexCount(), 4u);
     }
     {
         // Weights that run out before the last vertex.
