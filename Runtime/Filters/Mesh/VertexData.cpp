@@ -145,6 +145,9 @@ uint64_t ComputeLayoutSize(const StoredLayout& layout, uint32_t vertexCount)
 // The reason a stored layout cannot be applied, or null.
 const char* CheckStoredLayout(const StoredLayout& layout, uint32_t vertexCount)
 {
+    // Vertices without channels take no bytes, so nothing would bound their count.
+    if (vertexCount != 0 && (layout.channels & kVertexChannelsAll) == 0)
+        return "its vertices have no channels";
     uint32_t seen = 0;
     for (int s = 0; s < kMaxVertexStreams; ++s)
     {

@@ -316,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"PositionAsOneFloat", 0, 4, PositionRecord(kChannelFormatFloat, 1), kPositionStream, 16},
                     DamagedCase{"ChannelInTwoStreams", 0, 1, PositionRecord(kChannelFormatFloat, 3),
                                 {StreamInfo{kPosition, 0, 12}, StreamInfo{kPosition, 0, 12}, StreamInfo{}, StreamInfo{}}, 48},
-                    DamagedCase{"VertexCountOverflowsTheLayout", 0x3F, 0xFFFFFFF0u, kNoRecords, {}, 0}),
+                    DamagedCase{"VertexCountOverflowsTheLayout", 0x3F, 0xFFFFFFF0u, kNoRecords, {}, 0},
+                    DamagedCase{"VerticesWithoutChannels", 0, 0xFFFFFFF0u, kNoRecords, {}, 0}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 TEST(VertexDataTransfer, ChannelArraysOfOtherLengthsKeepTheRecordsOrClearTheStreams)
