@@ -54,15 +54,16 @@ void CompressedAnimationCurve::DecompressQuaternionCurve(AnimationCurveQuat& cur
     dynamic_array<Quaternionf> values(keyCount, kMemTempAlloc);
     m_Values.UnpackQuats(values.data());
 
-    dynamic_array<uint32_t> times(std::max(keyCount, m_Times.GetNumItems()), 0u, kMemTempAlloc);
-    if (m_Times.IsConsistent())
+    // Items beyond what the keys use are not read: a zero-bit vector claims them without bytes.
+    dynamic_array<uint32_t> times(keyCount, 0u, kMemTempAlloc);
+    if (m_Times.IsConsistent() && m_Times.GetNumItems() <= keyCount)
         m_Times.UnpackInts(times.data());
 
-    const uint32_t slopeCount = m_Slopes.IsConsistent() ? m_Slopes.GetNumItems() : 0;
     const size_t inSlopes = static_cast<size_t>(keyCount) * 4;
-    const bool separateOutSlopes = slopeCount == keyCount * 8 && keyCount != 0;
-    dynamic_array<float> slopes(std::max<size_t>(slopeCount, inSlopes), 0.0f, kMemTempAlloc);
-    m_Slopes.UnpackFloats(slopes.data(), 1, sizeof(float), 0, static_cast<int>(slopeCount));
+    const size_t slopeCount = m_Slopes.IsConsistent() ? m_Slopes.GetNumItems() : 0;
+    const bool separateOutSlopes = slopeCount == inSlopes * 2 && keyCount != 0;
+    dynamic_array<float> slopes(inSlopes * 2, 0.0f, kMemTempAlloc);
+    m_Slopes.UnpackFloats(slopes.data(), 1, sizeof(float), 0, static_cast<int>(std::min(slopeCount, inSlopes * 2)));
 
     dynamic_array<AnimationCurveQuat::Keyframe> keys(kMemTempAlloc);
     keys.reserve(keyCount);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Filters/Mesh/CompressedAnimationCurve.h"
@@ -253,5 +254,28 @@ TEST(CompressedAnimationCurve, OneBrokenTangentStoresEverySlopeTwice)
     EXPECT_NEAR(read.GetKey(1).outSlope.w, 1.0f, 1e-5f);
     EXPECT_EQ(read.GetKey(1).inSlope.w, 0.0f);
     EXPECT_EQ(read.GetKey(2).time, 2.0f);
+}
+
+TEST(CompressedAnimationCurve, ZeroBitTimesClaimingMoreItemsThanKeysAreNotRead)
+{
+    const Quaternionf identity(0, 0, 0, 1);
+    AnimationCurveQuat curve;
+    curve.AddKey(Key(0.0f, identity, identity, identity));
+    CompressedAnimationCurve compressed;
+    compressed.CompressQuaternionCurve("", curve);
+    ASSERT_EQ(compressed.GetTimes().GetBitSize(), 0);
+
+    // After the empty path's length: the item count of the key times.
+    std::vector<uint8_t> bytes = WriteToBytes(compressed);
+    const uint32_t claimed = 0xFFFFFFF0u;
+    std::memcpy(bytes.data() + 4, &claimed, sizeof(claimed));
+    CompressedAnimationCurve damaged;
+    ReadFromBytes(damaged, bytes);
+    ASSERT_EQ(damaged.GetTimes().GetNumItems(), claimed);
+    AnimationCurveQuat read;
+    damaged.DecompressQuaternionCurve(read);
+    ASSERT_EQ(read.GetKeyCount(), 1);
+    EXPECT_EQ(read.GetKey(0).time, 0.0f);
+    EXPECT_NEAR(read.GetKey(0).value.w, 1.0f, 1e-5f);
 }
 }
