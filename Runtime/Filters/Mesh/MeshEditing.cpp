@@ -276,10 +276,25 @@ void Mesh::CopyPositions(Vector3f* out) const
 
 void Mesh::CopyUv(int uvIndex, Vector2f* out) const
 {
-    const bool present = m_VertexData.HasChannel(uvIndex == 0 ? kShaderChannelTexCoord0 : kShaderChannelTexCoord1);
-    const StridedIterator<Vector2f> uv = GetUvBegin(uvIndex);
-    for (uint32_t v = 0; v < GetVertexCount(); ++v)
-        out[v] = present ? uv[v] : Vector2f(0.0f, 0.0f);
+    const int channel = uvIndex == 0 ? kShaderChannelTexCoord0 : kShaderChannelTexCoord1;
+    const uint32_t vertexCount = GetVertexCount();
+    if (!m_VertexData.HasChannel(channel))
+    {
+        std::fill(out, out + vertexCount, Vector2f(0.0f, 0.0f));
+        return;
+    }
+    // A channel stored as binary16 is read as floats.
+    VertexData converted;
+    const VertexData* from = &m_VertexData;
+    if (m_VertexData.GetChannel(channel).format != kChannelFormatFloat)
+    {
+        converted.Resize(vertexCount, ChannelBit(channel), kStreamsLayoutSingle, kChannelsLayoutUncompressed);
+        VertexData::CopyChannels(vertexCount, ChannelBit(channel), m_VertexData, converted);
+        from = &converted;
+    }
+    const StridedIterator<Vector2f> uv = from->GetUVIterator(channel);
+    for (uint32_t v = 0; v < vertexCount; ++v)
+        out[v] = uv[v];
 }
 
 bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMesh, int topology, int options)

@@ -8,6 +8,7 @@
 #include "LogCapture.h"
 #include "MeshTestSupport.h"
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Serialize/TransferTestHelpers.h"
 
 namespace
@@ -168,6 +169,33 @@ TEST_F(CompressedMeshTest, EveryChannelComesBackWithinItsQuantisation)
     }
     EXPECT_EQ(read.GetIndexBuffer().size(), triangles.size() * 2);
     EXPECT_EQ(read.GetIndexBufferData()[5], triangles[5]);
+}
+
+TEST_F(CompressedMeshTest, UvStoredAsBinary16IsCompressedFromItsValues)
+{
+    Mesh& mesh = NewMeshWithVertices(2);
+    mesh.SetStreamCompression(1);
+    GetGraphicsCaps().hasCompressedVertexFormats = true;
+    mesh.ResizeVertices(2, ChannelBit(kShaderChannelVertex) | ChannelBit(kShaderChannelTexCoord0));
+    GetGraphicsCaps().hasCompressedVertexFormats = false;
+    const VertexData& data = mesh.GetVertexData();
+    const ChannelInfo& uv = data.GetChannel(kShaderChannelTexCoord0);
+    ASSERT_EQ(uv.format, kChannelFormatFloat16);
+    // (0.5, 1) and (1, 0.5) as binary16 components.
+    const uint16_t halves[2][2] = {{0x3800, 0x3C00}, {0x3C00, 0x3800}};
+    const StreamInfo& stream = data.GetStream(uv.stream);
+    for (int v = 0; v < 2; ++v)
+        std::memcpy(data.GetDataPtr() + stream.offset + uv.offset + v * stream.stride, halves[v], sizeof(halves[v]));
+
+    CompressedMesh compressed;
+    CompressMesh(compressed, mesh, 1);
+    Mesh& read = NewMesh();
+    DecompressMesh(compressed, read);
+    ASSERT_TRUE(read.GetVertexData().HasChannel(kShaderChannelTexCoord0));
+    EXPECT_NEAR(read.GetUvBegin()[0].x, 0.5f, 1e-4f);
+    EXPECT_NEAR(read.GetUvBegin()[0].y, 1.0f, 1e-4f);
+    EXPECT_NEAR(read.GetUvBegin()[1].x, 1.0f, 1e-4f);
+    EXPECT_NEAR(read.GetUvBegin()[1].y, 0.5f, 1e-4f);
 }
 
 TEST_F(CompressedMeshTest, DamagedPackedVectorsAreLeftOutWithAnError)
