@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -48,6 +49,7 @@ void SupplyEngineClassImplementations()
     RegisterPreloadDataClass();
     RegisterMonoManagerClass();
     RegisterResourceManagerClass();
+    RegisterMeshClass();
     SupplyPhysicsClassImplementations();
     SetBuiltinModuleRegistration(kPhysicsModule, &RegisterPhysicsModule);
 }
