@@ -16,6 +16,7 @@
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/DeviceInput/SDLInput.h"
 #include "Platform/Display/SDLWindowPresenter.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
@@ -138,14 +139,19 @@ private:
         const TimeManager* const time = GetTimeManagerPtr();
         const double gameTime = time != nullptr ? time->GetCurTime() : 0.0;
         const int timeFrames = time != nullptr ? time->GetFrameCount() : 0;
+        const PhysicsManager* const physics = GetPhysicsManagerPtr();
+        const unsigned long long physicsSteps = physics != nullptr ? physics->GetFixedStepCount() : 0;
+        const unsigned long long physicsMessages = physics != nullptr ? physics->GetReportMessageCount() : 0;
         PrintConsole("Frames: %d in %.3f s (%.3f ms per frame); game time %.4f s, %d time-manager frames\n", m_Frames,
                      seconds, millisecondsPerFrame, gameTime, timeFrames);
+        PrintConsole("Physics: %llu fixed steps, %llu collision and trigger messages\n", physicsSteps, physicsMessages);
         if (m_Options.outputFolder.empty())
             return !m_OutputFailed;
-        char summary[256];
+        char summary[384];
         const int length = std::snprintf(summary, sizeof(summary),
-                                         "frames %d\nseconds %.3f\nmilliseconds per frame %.3f\ngame time %.4f\n", m_Frames,
-                                         seconds, millisecondsPerFrame, gameTime);
+                                         "frames %d\nseconds %.3f\nmilliseconds per frame %.3f\ngame time %.4f\n"
+                                         "physics steps %llu, collision and trigger messages %llu\n",
+                                         m_Frames, seconds, millisecondsPerFrame, gameTime, physicsSteps, physicsMessages);
         const EngineString path = AppendPathName(m_Options.outputFolder, "summary.txt");
         if (!WriteBytesToFile(summary, static_cast<size_t>(length), path))
         {

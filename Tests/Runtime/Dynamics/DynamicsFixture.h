@@ -52,6 +52,7 @@ private:
 
 // Test classes the suite adds to the engine's classes.
 void SupplyTestColliderClasses();
+void SupplyTestReportClasses();
 
 // The object's binary form and its reading back.
 std::vector<uint8_t> WriteObject(Object& object);

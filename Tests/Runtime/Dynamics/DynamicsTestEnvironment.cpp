@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Support/ObjectModelStartup.h"
 
 namespace
@@ -16,7 +17,7 @@ public:
     void SetUp() override
     {
         LogCapture capture;
-        TestSupport::StartObjectModelWithMessages({&RegisterSceneClasses, &SupplyPhysicsClassImplementations, &SupplyTestColliderClasses});
+        TestSupport::StartObjectModelWithMessages({&RegisterSceneClasses, &SupplyPhysicsClassImplementations, &SupplyTestColliderClasses, &SupplyTestReportClasses, &RegisterTimeManagerClass});
         EXPECT_EQ(capture.Text(), "");
     }
     void TearDown() override { TestSupport::StopObjectModel(); }
