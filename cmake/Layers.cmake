@@ -33,6 +33,7 @@ tamso_layer(6 TamsoSettings Runtime/Settings)
 tamso_layer(7 TamsoTextures Runtime/Textures)
 tamso_layer(7 TamsoShaders Runtime/Shaders)
 # 8. Scene subsystems join here, each above those it uses.
+tamso_layer(8 TamsoCamera Runtime/Camera)
 # 10. The player: start-up, the player loop, the level switch and game-data loading; then the
 # generated native halves of the internal calls, which reach the loading code of the player's
 # area (9 once that code stands below the player).
