@@ -477,5 +477,6 @@ GfxDevice* CreatePlatformGfxDevice()
     queries.usesMSAA = &MainDisplayUsesMSAA;
     queries.colorBuffer = &MainDisplayColorBuffer;
     SetMainDisplaySurfaceQueries(queries);
-    return CreateGLES20GfxDevice(GLES2HostInfo());
+    // The device stays the engine's current device for the rest of the process.
+    return CreateGLES20GfxDevice(GLES2HostInfo()).release();
 }

@@ -4,6 +4,7 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/ScriptingTextureConversion.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

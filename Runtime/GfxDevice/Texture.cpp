@@ -6,6 +6,7 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 namespace
 {

@@ -18,6 +18,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Serialize/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

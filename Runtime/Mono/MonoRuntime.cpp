@@ -2,8 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <memory>
-
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntimeAdditions.h"
 #include "Runtime/Mono/MonoScriptingHost.h"
@@ -15,11 +14,6 @@ namespace
 const char* const kRootDomainName = "Tamso Root Domain";
 const char* const kRuntimeVersion = "v2.0.50727";
 
-struct SearchPathListDeleter
-{
-    void operator()(AssemblySearchPathList* list) const { TAMSO_DELETE(list, kMemMono); }
-};
-
 enum class RuntimeState
 {
     kNotStarted,
@@ -27,7 +21,7 @@ enum class RuntimeState
     kShutDown
 };
 
-std::unique_ptr<AssemblySearchPathList, SearchPathListDeleter> s_SearchPaths;
+OwnedPtr<AssemblySearchPathList, kMemMono> s_SearchPaths;
 RuntimeState s_State = RuntimeState::kNotStarted;
 InternalCallRegistration s_InternalCallRegistration = nullptr;
 
@@ -80,7 +74,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
         return false;
     }
 
-    s_SearchPaths.reset(TAMSO_NEW(AssemblySearchPathList, kMemMono)());
+    s_SearchPaths = TAMSO_NEW_OWNED(AssemblySearchPathList, kMemMono)();
     for (size_t i = 0; i < assemblyPaths.size(); ++i)
         PrintConsole("Mono path[%d] = '%s'\n", static_cast<int>(i), assemblyPaths[i].c_str());
     PrintConsole("Mono config path = '%s'\n", configPath.c_str());

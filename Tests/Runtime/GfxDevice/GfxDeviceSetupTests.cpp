@@ -22,9 +22,11 @@ TEST(InitializeGfxDeviceTests, TheCreatedDeviceBecomesCurrent)
 {
     RecordingGLES2 gl;
     GfxDevice* const previous = GetUncheckedGfxDevice();
+    OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> device;
     {
         LogCapture quiet;
-        s_PlatformDevice = CreateGLES20GfxDevice(GLES2HostInfo{512, 0, "1.0"});
+        device = CreateGLES20GfxDevice(GLES2HostInfo{512, 0, "1.0"});
+        s_PlatformDevice = device.get();
         EXPECT_TRUE(quiet.Contains("Creating OpenGLES2.0 graphics device\n"));
     }
     EXPECT_TRUE(InitializeGfxDevice());
@@ -34,7 +36,7 @@ TEST(InitializeGfxDeviceTests, TheCreatedDeviceBecomesCurrent)
     EXPECT_EQ(4, GetGraphicsCaps().maxLights);
     EXPECT_EQ(128.0f, GetGraphicsCaps().videoMemoryMB);
 
-    TAMSO_DELETE(s_PlatformDevice, kMemGfxDevice);
+    device.reset();
     s_PlatformDevice = nullptr;
     EXPECT_FALSE(InitializeGfxDevice());
     EXPECT_FALSE(IsGfxDeviceAvailable());

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Platform/GLContext/HeadlessGLContext.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
@@ -16,6 +15,7 @@
 #include "Runtime/Graphics/Texture/DXTDecoder.h"
 #include "Runtime/Graphics/Texture/ETCDecoder.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Support/MesaDeviceFixture.h"
 
 namespace
 {
@@ -63,28 +63,24 @@ private:
     GLuint m_Program = 0;
 };
 
-class MesaTextureTest : public testing::Test
+// The device on a real Mesa context with an 8 x 8 target; texture kTexture is deleted afterwards.
+class MesaTextureTest : public MesaDeviceFixture
 {
 protected:
+    MesaTextureTest() : MesaDeviceFixture(kSize) {}
+
     void SetUp() override
     {
-        m_SavedCaps = GetGraphicsCaps();
-        ASSERT_TRUE(m_Context.Create(kSize, kSize));
-        LogCapture quiet;
-        device.reset(CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"}));
-        SetGfxDevice(device.get());
-        device->SetViewport(0, 0, kSize, kSize);
-        quad = std::make_unique<TexturedQuad>();
+        MesaDeviceFixture::SetUp();
+        if (!HasFatalFailure())
+            quad = std::make_unique<TexturedQuad>();
     }
     void TearDown() override
     {
-        EXPECT_EQ(GL_NO_ERROR, glGetError());
-        device->DeleteTexture(kTexture);
-        quad.reset();
-        SetGfxDevice(nullptr);
         if (device)
-            TAMSO_DELETE(device.release(), kMemGfxDevice);
-        GetGraphicsCaps() = m_SavedCaps;
+            device->DeleteTexture(kTexture);
+        quad.reset();
+        MesaDeviceFixture::TearDown();
     }
 
     // The texture drawn 1:1 and read back as RGBA32.
@@ -99,12 +95,7 @@ protected:
     }
 
     const TextureID kTexture = TextureID(900);
-    std::unique_ptr<GfxDeviceGLES20> device;
     std::unique_ptr<TexturedQuad> quad;
-
-private:
-    HeadlessGLContext m_Context;
-    GraphicsCaps m_SavedCaps;
 };
 
 // Distinct values in every pixel and channel.

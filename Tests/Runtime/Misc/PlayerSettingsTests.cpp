@@ -139,7 +139,7 @@ TEST_P(PlayerTargetResolution, IsConvertedAfterEveryTransfer)
 
     m_Player->targetResolution = GetParam().stored;
     TypeTree tree;
-    BuildTypeTree(*m_Player, tree);
+    BuildObjectTypeTree(*m_Player, tree);
     EXPECT_EQ(m_Player->targetResolution, GetParam().read);
 }
 
@@ -236,20 +236,19 @@ TEST_F(PlayerSettingsTest, RemappingVisitsOnlyTheCursorTexture)
 TEST_F(PlayerSettingsTest, TypeTreeNamesTheCursorAndTheAspectRatios)
 {
     TypeTree tree;
-    BuildTypeTree(*m_Player, tree);
+    BuildObjectTypeTree(*m_Player, tree);
     EXPECT_EQ(tree.m_Type, "PlayerSettings");
     EXPECT_EQ(tree.m_Version, 2);
-    EXPECT_EQ(TypeTree::FindByPath(tree, "defaultCursor")->m_Type, "PPtr<Texture2D>");
-    const TypeTree* hotspot = TypeTree::FindByPath(tree, "cursorHotspot");
-    EXPECT_EQ(hotspot->m_Type, "Vector2f");
-    EXPECT_EQ(hotspot->m_MetaFlags & 0x200000u, 0x200000u);
+    ASSERT_TRUE(HasTypes(tree, {{"defaultCursor", "PPtr<Texture2D>"},
+                                {"cursorHotspot", "Vector2f"},
+                                {"m_SupportedAspectRatios", "AspectRatios"},
+                                {"wiiLoadingScreenBackground", "ColorRGBA"},
+                                {"wiiLoadingScreenRect", "Rectf"}}));
+    EXPECT_EQ(TypeTree::FindByPath(tree, "cursorHotspot")->m_MetaFlags & 0x200000u, 0x200000u);
     const TypeTree* ratios = TypeTree::FindByPath(tree, "m_SupportedAspectRatios");
-    EXPECT_EQ(ratios->m_Type, "AspectRatios");
     ASSERT_EQ(ratios->m_Children.size(), 5u);
     EXPECT_EQ(ratios->m_Children.front().m_Name, "4:3");
     EXPECT_EQ(ratios->m_Children.back().m_Name, "Others");
-    EXPECT_EQ(TypeTree::FindByPath(tree, "wiiLoadingScreenBackground")->m_Type, "ColorRGBA");
-    EXPECT_EQ(TypeTree::FindByPath(tree, "wiiLoadingScreenRect")->m_Type, "Rectf");
     EXPECT_NE(TypeTree::FindByPath(tree, "Override IPod Music"), nullptr);
 }
 }

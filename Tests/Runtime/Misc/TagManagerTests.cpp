@@ -9,8 +9,8 @@
 #include "Runtime/Misc/TagManager.h"
 #include "Runtime/Misc/TagsAndLayers.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
 #include "SettingsTestHelpers.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {
@@ -178,7 +178,7 @@ TEST_F(TagManagerTest, MissingDefaultSortingLayerIsInsertedInFront)
 TEST_F(TagManagerTest, TypeTreeFlagsTheTagListAndBuiltinLayers)
 {
     TypeTree tree;
-    BuildTypeTree(*m_TagManager, tree);
+    BuildObjectTypeTree(*m_TagManager, tree);
     const TypeTree* tags = TypeTree::FindByPath(tree, "tags");
     ASSERT_NE(tags, nullptr);
     EXPECT_EQ(tags->m_Type, "vector");

@@ -4,7 +4,7 @@
 #include "Runtime/GfxDevice/Cubemap.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
+#include "Support/SerializeRoundTrip.h"
 #include "TextureTestFixture.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/LightmapSettings.h"
 #include "Runtime/GfxDevice/ScriptingTextureConversion.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
+#include "Support/SerializeRoundTrip.h"
 #include "TextureTestFixture.h"
 
 namespace
