@@ -40,4 +40,4 @@ struct OwnedNew
 };
 
 // TAMSO_NEW_OWNED(Type, label)(arguments): TAMSO_NEW(Type, label)(arguments) given to its owner.
-#define TAMSO_NEW_OWNED(type, label) OwnedNew<type, label>{__FILE__, __LINE__}
+#define TAMSO_NEW_OWNED(type, label) (OwnedNew<type, label>{__FILE__, __LINE__})
