@@ -24,6 +24,7 @@
 #include "Platform/Display/Screen.h"
 #include "Runtime/GfxDevice/GLES20/GLES2Caps.h"
 #include "Runtime/Files/File.h"
+#include "Runtime/Files/PathNameUtility.h"
 
 namespace
 {
@@ -111,23 +112,6 @@ std::optional<EngineString> OSReleaseValue(std::string_view key)
         return EngineString(line.data(), line.size());
     }
     return std::nullopt;
-}
-
-std::optional<EngineString> MachineIdentifierAsUUID()
-{
-    EngineString id;
-    if (!ReadStringFromFile(&id, "/etc/machine-id") && !ReadStringFromFile(&id, "/var/lib/dbus/machine-id"))
-        return std::nullopt;
-    EngineString hex;
-    for (const char c : id)
-    {
-        if (std::isxdigit(static_cast<unsigned char>(c)))
-            hex += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    if (hex.size() != 32)
-        return std::nullopt;
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-           hex.substr(20, 12);
 }
 
 // The link-level address of the first interface that has one, other than loopback.
@@ -222,7 +206,25 @@ const char* GetDeviceUniqueIdentifier()
 const char* GetVendorIdentifier()
 {
     static CachedText s_Vendor;
-    return s_Vendor.Get(&MachineIdentifierAsUUID);
+    return s_Vendor.Get([] { return ReadVendorIdentifier("/"); });
+}
+
+std::optional<EngineString> ReadVendorIdentifier(const char* systemRoot)
+{
+    EngineString id;
+    if (!ReadStringFromFile(&id, AppendPathName(systemRoot, "etc/machine-id")) &&
+        !ReadStringFromFile(&id, AppendPathName(systemRoot, "var/lib/dbus/machine-id")))
+        return std::nullopt;
+    EngineString hex;
+    for (const char c : id)
+    {
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            hex += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    if (hex.size() != 32)
+        return std::nullopt;
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
+           hex.substr(20, 12);
 }
 
 const char* GetAdvertisingIdentifier()

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <optional>
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
@@ -21,7 +22,12 @@
 // identifier is the machine identifier as a UUID; there is no advertising framework.
 
 const char* GetDeviceUniqueIdentifier();
+// ReadVendorIdentifier("/"), kept for the process.
 const char* GetVendorIdentifier();
+// The machine identifier below a system root folder as an upper-case UUID: from its
+// "etc/machine-id", else its "var/lib/dbus/machine-id"; none when neither file can be read or
+// the one read does not hold 32 hexadecimal digits.
+std::optional<EngineString> ReadVendorIdentifier(const char* systemRoot);
 // Null: no advertising framework.
 const char* GetAdvertisingIdentifier();
 // The last answer of the advertising framework, false without one.

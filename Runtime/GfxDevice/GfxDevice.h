@@ -5,6 +5,7 @@
 
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/GfxDevice/GfxDeviceBatchState.h"
+#include "Runtime/GfxDevice/GfxDeviceCompute.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/MaterialPropertyValues.h"
@@ -200,8 +201,32 @@ public:
     // The GL name the texture ID is mapped to, 0 when none.
     virtual uint32_t GetNativeTextureID(TextureID texture) const;
     virtual void IssuePluginEvent(int) {}
+    // Compute buffer IDs count up from 1 and are never reused; safe on any thread.
     virtual int AllocateComputeBufferID();
     virtual void FreeComputeBufferID(int) {}
+
+    // ---- Compute and random-write targets: nothing on a device without compute ----
+    virtual void SetComputeBufferData(int /*bufferID*/, const void* /*data*/, size_t /*size*/) {}
+    // The destination is left as it is.
+    virtual void GetComputeBufferData(int /*bufferID*/, void* /*destination*/, size_t /*size*/) {}
+    virtual void CopyComputeBufferCount(int /*sourceID*/, int /*destinationID*/, uint32_t /*destinationOffset*/) {}
+    virtual void SetRandomWriteTargetTexture(int /*index*/, TextureID) {}
+    virtual void SetRandomWriteTargetBuffer(int /*index*/, int /*bufferID*/) {}
+    virtual void ClearRandomWriteTargets() {}
+    virtual ComputeProgramHandle CreateComputeProgram(const uint8_t* /*code*/, size_t /*codeSize*/) { return 0; }
+    virtual void DestroyComputeProgram(ComputeProgramHandle& /*program*/) {}
+    // The handles are left as they are.
+    virtual void CreateComputeConstantBuffers(int /*count*/, const uint32_t* /*sizes*/,
+                                              ComputeConstantBufferHandle* /*outBuffers*/)
+    {
+    }
+    virtual void DestroyComputeConstantBuffers(int /*count*/, ComputeConstantBufferHandle* /*buffers*/) {}
+    virtual void CreateComputeBuffer(int /*bufferID*/, int /*count*/, int /*stride*/, uint32_t /*typeFlags*/) {}
+    virtual void DestroyComputeBuffer(int /*bufferID*/) {}
+    virtual void UpdateComputeConstantBuffers(const ComputeConstantBufferUpdate&) {}
+    virtual void UpdateComputeResources(const ComputeResourceBindings&) {}
+    virtual void DispatchComputeProgram(ComputeProgramHandle, int /*groupsX*/, int /*groupsY*/, int /*groupsZ*/) {}
+    // ---- end of compute ----
 
     // Render surfaces: the colour and depth storage of render targets and of the screen.
     virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
@@ -264,6 +289,13 @@ public:
     virtual void EndDynamicBatching(int transformType);
     virtual void DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteRenderData& sprite, uint32_t color);
     virtual void AddBatchingStats(int triangles, int vertices, int drawCalls);
+
+    // GPU skinning: no device here makes skinning state, so renderers skin on the CPU.
+    virtual GpuSkinningInfo* CreateGpuSkinningInfo() { return nullptr; }
+    virtual void DeleteGpuSkinningInfo(GpuSkinningInfo*) {}
+    virtual void SkinOnGpu(GpuSkinningInfo*) {}
+    virtual void UpdateSkinSourceData(GpuSkinningInfo*, const void* /*vertices*/, const void* /*boneWeights*/) {}
+    virtual void UpdateSkinBonePoses(GpuSkinningInfo*, int /*boneCount*/, const Matrix4x4f* /*poses*/) {}
 
     virtual bool IsValidState() = 0;
     virtual void BeginFrame() = 0;

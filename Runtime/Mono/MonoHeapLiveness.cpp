@@ -3,18 +3,12 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
-#include <cstring>
-
 #include <mono/metadata/metadata.h>
-#include <mono/metadata/tokentype.h>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Mono/ManagedStaticAreas.h"
 #include "Runtime/Mono/StoppedWorldTables.h"
 #include "Runtime/Utilities/Log.h"
-#include "Runtime/Utilities/dynamic_array.h"
-
-// Exported by the runtime library though absent from its installed headers.
-extern "C" void* mono_vtable_get_static_field_data(MonoVTable* vtable);
 
 namespace
 {
@@ -24,13 +18,16 @@ constexpr size_t kObjectHeaderSize = 2 * sizeof(void*);
 
 // The collector's lock and world stop, as its own collections take them: the calling thread
 // first enters the runtime's unsafe state (it touches managed memory), then takes the lock and
-// suspends every other thread through the runtime's suspend machinery. Resolved at run time: a
-// runtime built with another collector lacks them, and the walk then runs with the world going.
+// suspends every other thread through the runtime's suspend machinery. With them the
+// collector's lookup of the block an address lies in. Resolved at run time: a runtime built with
+// another collector lacks them, and the walk then runs with the world going and without the
+// areas it can only scan word by word.
 class CollectorWorld
 {
 public:
     CollectorWorld()
-        : m_Lock(static_cast<pthread_mutex_t*>(dlsym(RTLD_DEFAULT, "GC_allocate_ml"))),
+        : m_Base(reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "GC_base"))),
+          m_Lock(static_cast<pthread_mutex_t*>(dlsym(RTLD_DEFAULT, "GC_allocate_ml"))),
           m_Stop(reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "GC_stop_world"))),
           m_Start(reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "GC_start_world"))),
           m_EnterUnsafe(reinterpret_cast<void* (*)(void**)>(dlsym(RTLD_DEFAULT, "mono_threads_enter_gc_unsafe_region_unbalanced"))),
@@ -63,12 +60,20 @@ public:
         m_ExitUnsafe(cookie, &stackData);
     }
 
-private:
-    bool Available() const
+    // Whether the address is the start of a block of the collector's heap.
+    bool IsBlockStart(const void* address) const
     {
-        return m_Lock != nullptr && m_Stop != nullptr && m_Start != nullptr && m_EnterUnsafe != nullptr && m_ExitUnsafe != nullptr;
+        return Available() && m_Base(const_cast<void*>(address)) == address;
     }
 
+    bool Available() const
+    {
+        return m_Base != nullptr && m_Lock != nullptr && m_Stop != nullptr && m_Start != nullptr && m_EnterUnsafe != nullptr &&
+               m_ExitUnsafe != nullptr;
+    }
+
+private:
+    void* (*m_Base)(void*);
     pthread_mutex_t* m_Lock;
     void (*m_Stop)();
     void (*m_Start)();
@@ -81,13 +86,6 @@ const CollectorWorld& GetCollectorWorld()
     static const CollectorWorld s_World;
     return s_World;
 }
-
-// A static field that may hold references, with the class's storage in the root domain.
-struct StaticRoot
-{
-    MonoVTable* vtable;
-    MonoClassField* field;
-};
 
 bool IsEmbeddedStruct(MonoType* type)
 {
@@ -109,15 +107,6 @@ bool IsStatic(MonoClassField* field)
     return (mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) != 0;
 }
 
-// Generic definitions and the types nested in them have no storage of their own.
-bool IsGenericDefinition(MonoClass* klass)
-{
-    for (MonoClass* k = klass; k != nullptr; k = mono_class_get_nesting_type(k))
-        if (std::strchr(mono_class_get_name(k), '`') != nullptr)
-            return true;
-    return false;
-}
-
 bool InstanceFieldsHoldReferences(MonoClass* klass)
 {
     for (MonoClass* k = klass; k != nullptr; k = mono_class_get_parent(k))
@@ -128,42 +117,6 @@ bool InstanceFieldsHoldReferences(MonoClass* klass)
                 return true;
     }
     return false;
-}
-
-void CollectStaticRootsOfImage(MonoImage* image, MonoDomain* domain, dynamic_array<StaticRoot>& roots)
-{
-    const int rows = mono_image_get_table_rows(image, MONO_TABLE_TYPEDEF);
-    for (int row = 2; row <= rows; ++row)
-    {
-        MonoClass* const klass = mono_class_get(image, MONO_TOKEN_TYPE_DEF | row);
-        if (klass == nullptr || IsGenericDefinition(klass))
-            continue;
-        MonoVTable* vtable = nullptr;
-        void* iterator = nullptr;
-        while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
-        {
-            if (!IsStatic(field) || !FieldHoldsReferences(field) || mono_field_get_offset(field) == static_cast<uint32_t>(-1))
-                continue;
-            if (vtable == nullptr && (vtable = mono_class_vtable(domain, klass)) == nullptr)
-                break;
-            roots.push_back(StaticRoot{vtable, field});
-        }
-    }
-}
-
-struct StaticRootCollection
-{
-    MonoDomain* domain;
-    MonoImage* corlib;
-    dynamic_array<StaticRoot>* roots;
-};
-
-void CollectStaticRootsOfAssembly(void* assembly, void* userData)
-{
-    StaticRootCollection& collection = *static_cast<StaticRootCollection*>(userData);
-    MonoImage* const image = mono_assembly_get_image(static_cast<MonoAssembly*>(assembly));
-    if (image != nullptr && image != collection.corlib)
-        CollectStaticRootsOfImage(image, collection.domain, *collection.roots);
 }
 }
 
@@ -184,7 +137,11 @@ struct TamsoLivenessState
     StoppedWorldArray workStack;
     StoppedWorldPointerMap marked;
     StoppedWorldPointerMap classFacts;
-    dynamic_array<StaticRoot> statics{kMemMono};
+    // Held from begin to end: the storage of static fields stays as it is while it is walked.
+    ManagedStaticAreas::Reader staticAreas;
+    // While set, every reference is checked to be a managed object before it is followed: the
+    // walk is in memory scanned word by word, where any word may look like a reference.
+    bool checkReferences = false;
     void* threadStateCookie = nullptr;
 };
 
@@ -212,9 +169,21 @@ bool MatchesFilter(const TamsoLivenessState& state, MonoClass* klass)
     return state.filter == nullptr || klass == state.filter || mono_class_is_subclass_of(klass, state.filter, false);
 }
 
+// The start of a block of the collector's heap whose first word is a virtual table of the
+// runtime: a managed object, living or not yet swept.
+bool IsManagedObject(const TamsoLivenessState& state, const void* address)
+{
+    if (address == nullptr || reinterpret_cast<uintptr_t>(address) % alignof(void*) != 0 ||
+        !GetCollectorWorld().IsBlockStart(address))
+        return false;
+    return state.staticAreas.IsVTable(*static_cast<void* const*>(address));
+}
+
 void Mark(TamsoLivenessState& state, MonoObject* object)
 {
     if (object == nullptr || state.marked.Find(object) >= 0)
+        return;
+    if (state.checkReferences && !IsManagedObject(state, object))
         return;
     MonoClass* const klass = mono_object_get_class(object);
     const bool hasReferences = ClassHasReferences(state, klass);
@@ -301,6 +270,42 @@ void ReportMatches(TamsoLivenessState& state)
     state.reportCursor = state.objects.Size();
 }
 
+// The static fields of one class, in its static area: those that may hold references, apart
+// from thread-static and context-static ones, whose storage is per thread.
+void WalkClassStatics(TamsoLivenessState& state, const ManagedStaticAreas::Area& area)
+{
+    MonoVTable* const vtable = static_cast<MonoVTable*>(const_cast<void*>(area.vtable));
+    MonoClass* const klass = mono_vtable_class(vtable);
+    if (mono_class_get_image(klass) == mono_get_corlib())
+        return;
+    char* const data = reinterpret_cast<char*>(const_cast<uint8_t*>(area.start));
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+    {
+        const uint32_t offset = mono_field_get_offset(field);
+        if (!IsStatic(field) || !FieldHoldsReferences(field) || offset == static_cast<uint32_t>(-1) ||
+            offset + sizeof(void*) > area.size)
+            continue;
+        MonoType* const type = mono_field_get_type(field);
+        if (IsEmbeddedStruct(type))
+            TraverseFields(state, data + offset, true, mono_class_from_mono_type(type));
+        else
+            Mark(state, *reinterpret_cast<MonoObject**>(data + offset));
+    }
+}
+
+// An area of thread-static or context-static fields. The runtime keeps no map of which of its
+// words are references, so every word that is a managed object counts as one: an object such
+// a field holds is never missed, and a plain number that happens to equal an object's address
+// only keeps that object.
+void WalkThreadStatics(TamsoLivenessState& state, const ManagedStaticAreas::Area& area)
+{
+    void* const* const words = reinterpret_cast<void* const*>(area.start);
+    const size_t count = area.size / sizeof(void*);
+    for (size_t i = 0; i < count; ++i)
+        Mark(state, static_cast<MonoObject*>(words[i]));
+}
+
 constexpr size_t kMinimumExpected = 1000;
 }
 
@@ -308,12 +313,19 @@ extern "C" {
 TamsoLivenessState* mono_tamso_liveness_begin(MonoClass* filter, int expectedCount, TamsoLivenessCallback callback,
                                               void* userData)
 {
+    // Whatever may log does so before the record of static areas is held: a log handler may run
+    // managed code, which may make storage the record is told of.
+    const CollectorWorld& world = GetCollectorWorld();
+    bool tracking;
+    {
+        const ManagedStaticAreas::Reader areas;
+        tracking = areas.IsTracking();
+    }
+    if (!tracking)
+        ErrorString("The managed heap walk does not know the runtime's static fields; it finds nothing they hold.");
     const size_t expected = expectedCount > static_cast<int>(kMinimumExpected) ? static_cast<size_t>(expectedCount) : kMinimumExpected;
     TamsoLivenessState* const state = TAMSO_NEW(TamsoLivenessState, kMemMono)(filter, expected, callback, userData);
-    // Class loading and storage creation take the runtime's locks: done before the world stops.
-    StaticRootCollection collection{mono_domain_get(), mono_get_corlib(), &state->statics};
-    mono_assembly_foreach(&CollectStaticRootsOfAssembly, &collection);
-    state->threadStateCookie = GetCollectorWorld().Stop();
+    state->threadStateCookie = world.Stop();
     return state;
 }
 
@@ -321,19 +333,20 @@ void mono_tamso_liveness_from_statics(TamsoLivenessState* state)
 {
     state->reportCursor = state->objects.Size();
     state->workStack.Clear();
-    for (const StaticRoot& root : state->statics)
+    for (const auto& [start, area] : state->staticAreas.ClassAreas())
     {
-        char* const data = static_cast<char*>(mono_vtable_get_static_field_data(root.vtable));
-        if (data == nullptr)
-            continue;
-        char* const location = data + mono_field_get_offset(root.field);
-        MonoType* const type = mono_field_get_type(root.field);
-        if (IsEmbeddedStruct(type))
-            TraverseFields(*state, location, true, mono_class_from_mono_type(type));
-        else
-            Mark(*state, *reinterpret_cast<MonoObject**>(location));
+        if (state->staticAreas.IsVTable(area.vtable))
+            WalkClassStatics(*state, area);
     }
     Drain(*state);
+    if (GetCollectorWorld().Available())
+    {
+        state->checkReferences = true;
+        for (const auto& [start, area] : state->staticAreas.ThreadAreas())
+            WalkThreadStatics(*state, area);
+        Drain(*state);
+        state->checkReferences = false;
+    }
     ReportMatches(*state);
 }
 

@@ -17,7 +17,11 @@ typedef void (*TamsoLivenessCallback)(MonoObject** objects, int count, void* use
 // No filter reports everything the walk reaches.
 TamsoLivenessState* mono_tamso_liveness_begin(MonoClass* filter, int expectedCount, TamsoLivenessCallback callback,
                                               void* userData);
-// Walks from every static field of the classes of the loaded assemblies, the core library's aside.
+// Walks from every static field that may hold references: of every class the runtime made
+// static storage for (closed generic types included), the core library's aside, and the
+// thread-static and context-static fields of every thread, the core library's included. The
+// latter are scanned word by word; a word that is the address of a managed object counts as a
+// reference. Needs ManagedStaticAreas tracking from before the runtime started.
 void mono_tamso_liveness_from_statics(TamsoLivenessState* state);
 // Walks from one object; the root itself is scanned, not reported.
 void mono_tamso_liveness_from_root(MonoObject* root, TamsoLivenessState* state);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "Runtime/Allocator/OwnedPtr.h"
+#include "Runtime/Mono/ManagedStaticAreas.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntimeAdditions.h"
 #include "Runtime/Mono/MonoScriptingHost.h"
@@ -95,9 +96,14 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
         ErrorString("The assembly mscorlib.dll was not found in the assembly paths");
         return false;
     }
+    // The heap walk of unused-asset collection needs every static area the runtime makes.
+    ManagedStaticAreas::StartTracking();
     MonoDomain* domain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
     if (domain == nullptr)
+    {
+        ManagedStaticAreas::StopTracking();
         return false;
+    }
     s_State = RuntimeState::kRunning;
 
     mono_thread_set_main(mono_thread_current());
@@ -120,6 +126,7 @@ void CleanupMono()
     // the other managed threads have no exported calls in Debian's runtime: the JIT clean-up
     // below performs them itself.
     mono_jit_cleanup(mono_get_root_domain());
+    ManagedStaticAreas::StopTracking();
     s_SearchPaths.reset();
     s_State = RuntimeState::kShutDown;
 }

@@ -4,7 +4,13 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "Classes/DeviceInfo.h"
@@ -130,17 +136,62 @@ TEST(DeviceMachine, MemoryProcessorAndNamesComeFromThisMachine)
     EXPECT_FALSE(IsAdvertisingTrackingEnabled());
 }
 
-TEST(DeviceIdentity, TheVendorIdentifierIsAStableUUIDAndTheUniqueIdentifierFollowsIt)
+struct MachineIdentifierCase
 {
+    const char* name;
+    const char* etcFile;   // null: no such file
+    const char* dbusFile;
+    const char* vendor;    // null: none
+};
+
+void PrintTo(const MachineIdentifierCase& identifierCase, std::ostream* out)
+{
+    *out << identifierCase.name;
+}
+
+class VendorIdentifier : public testing::TestWithParam<MachineIdentifierCase>
+{
+};
+
+TEST_P(VendorIdentifier, TheMachineIdentifierBelowTheRootBecomesAnUpperCaseUUID)
+{
+    TemporaryFolder root;
+    if (GetParam().etcFile != nullptr)
+        root.Write("etc/machine-id", GetParam().etcFile);
+    if (GetParam().dbusFile != nullptr)
+        root.Write("var/lib/dbus/machine-id", GetParam().dbusFile);
+    const std::optional<EngineString> vendor = ReadVendorIdentifier(root.Path().c_str());
+    ASSERT_EQ(GetParam().vendor != nullptr, vendor.has_value());
+    if (vendor)
+        EXPECT_EQ(GetParam().vendor, *vendor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, VendorIdentifier,
+    testing::Values(
+        MachineIdentifierCase{"Etc", "0123456789abcdef0123456789ABCDEF\n", nullptr, "01234567-89AB-CDEF-0123-456789ABCDEF"},
+        MachineIdentifierCase{"DBusWithoutEtc", nullptr, "fedcba9876543210fedcba9876543210", "FEDCBA98-7654-3210-FEDC-BA9876543210"},
+        MachineIdentifierCase{"EtcBeforeDBus", "11111111111111111111111111111111", "22222222222222222222222222222222",
+                              "11111111-1111-1111-1111-111111111111"},
+        MachineIdentifierCase{"TooFewDigits", "0123456789abcdef0123456789abcde\n", nullptr, nullptr},
+        MachineIdentifierCase{"Empty", "", nullptr, nullptr},
+        MachineIdentifierCase{"NoFile", nullptr, nullptr, nullptr}),
+    [](const testing::TestParamInfo<MachineIdentifierCase>& info) { return info.param.name; });
+
+TEST(DeviceIdentity, TheVendorIdentifierIsThisMachinesKeptAndTheUniqueIdentifierFollowsIt)
+{
+    const std::optional<EngineString> machine = ReadVendorIdentifier("/");
     const char* vendor = GetVendorIdentifier();
-    if (vendor == nullptr)
-        GTEST_SKIP() << "this machine has no machine identifier";
-    const std::string text(vendor);
-    ASSERT_EQ(text.size(), 36u);
-    for (const size_t dash : {8u, 13u, 18u, 23u})
-        EXPECT_EQ(text[dash], '-');
+    ASSERT_EQ(machine.has_value(), vendor != nullptr);
+    if (machine)
+        EXPECT_EQ(*machine, vendor);
     EXPECT_EQ(GetVendorIdentifier(), vendor);
-    EXPECT_STREQ(GetDeviceUniqueIdentifier(), vendor);
+    // On this system (version 7.0 or later) the unique identifier is the vendor identifier, or
+    // the advertising identifier, which there is none of.
+    const char* unique = GetDeviceUniqueIdentifier();
+    ASSERT_EQ(vendor != nullptr, unique != nullptr);
+    if (vendor)
+        EXPECT_STREQ(unique, vendor);
 }
 
 std::string Hex(const uint8_t digest[16])
@@ -166,15 +217,18 @@ TEST(Hashing, MD5GivesTheKnownDigests)
 
 TEST(NoBackupMark, TheAttributeIsSetToOneAndRemoved)
 {
-    TemporaryFolder folder;
-    const std::string file = folder.Write("saved.dat", "x");
-    if (SetNoBackupAttribute(file.c_str()) != 0)
-        GTEST_SKIP() << "the temporary folder takes no extended attributes";
+    // A file in the build tree: unlike a memory-backed temporary folder, its file system keeps
+    // extended attributes.
+    const std::string file = std::string(TAMSO_TEST_ATTRIBUTE_DIR) + "/no-backup-mark.dat";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "x";
+    ASSERT_EQ(SetNoBackupAttribute(file.c_str()), 0) << file << ": " << std::strerror(errno);
     unsigned char value = 0;
     EXPECT_EQ(getxattr(file.c_str(), "user.com.apple.MobileBackup", &value, 1), 1);
     EXPECT_EQ(value, 1);
     EXPECT_EQ(RemoveNoBackupAttribute(file.c_str()), 0);
     EXPECT_LT(getxattr(file.c_str(), "user.com.apple.MobileBackup", &value, 1), 0);
-    EXPECT_NE(RemoveNoBackupAttribute((folder / "missing").c_str()), 0);
+    EXPECT_NE(RemoveNoBackupAttribute((file + ".missing").c_str()), 0);
+    EXPECT_NE(SetNoBackupAttribute((file + ".missing").c_str()), 0);
+    std::remove(file.c_str());
 }
 }

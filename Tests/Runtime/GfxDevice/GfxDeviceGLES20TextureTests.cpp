@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -166,11 +169,21 @@ TEST_F(TextureUnitTests, AnEmptyListLeavesNoUnitBoundAndSelectsUnitZero)
 
 TEST_F(TextureUnitTests, TextureIDsStartAtElevenAndComputeIDsAtOne)
 {
-    // Process-wide counters: the first values belong to whichever call came first.
-    static const int firstTexture = device->AllocateTextureID().m_ID;
-    static const int firstCompute = device->AllocateComputeBufferID();
-    EXPECT_EQ(11, firstTexture);
-    EXPECT_EQ(1, firstCompute);
-    EXPECT_LT(firstTexture, device->AllocateTextureID().m_ID);
+    // The counters are process-wide and other tests of the program count too: the first values
+    // are taken in a fresh run of this test alone.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int texture = device->AllocateTextureID().m_ID;
+            const int compute = device->AllocateComputeBufferID();
+            std::fprintf(stderr, "first texture ID %d, first compute buffer ID %d\n", texture, compute);
+            std::fflush(stderr);
+            _exit(0);
+        },
+        testing::ExitedWithCode(0), "first texture ID 11, first compute buffer ID 1\n");
+    const int earlier = device->AllocateTextureID().m_ID;
+    EXPECT_LT(earlier, device->AllocateTextureID().m_ID);
+    const int earlierCompute = device->AllocateComputeBufferID();
+    EXPECT_LT(earlierCompute, device->AllocateComputeBufferID());
 }
 }

@@ -252,4 +252,49 @@ TEST_F(DeviceDefaultsTests, RenderTargetSizesAndDefaultFormats)
     caps().supportsRenderTextureFormat[4] = true;
     EXPECT_EQ(4, device->GetDefaultRTFormat());
 }
+
+TEST_F(DeviceDefaultsTests, GpuSkinningAndComputeSlotsAnswerNothingAndTouchNeitherGLNorTheirOutputs)
+{
+    GfxDevice& base = *device;
+    LogCapture capture;
+    EXPECT_EQ(nullptr, base.CreateGpuSkinningInfo());
+    base.UpdateSkinSourceData(nullptr, nullptr, nullptr);
+    base.UpdateSkinBonePoses(nullptr, 0, nullptr);
+    base.SkinOnGpu(nullptr);
+    base.DeleteGpuSkinningInfo(nullptr);
+
+    const uint8_t code[] = {1, 2, 3};
+    ComputeProgramHandle program = base.CreateComputeProgram(code, sizeof(code));
+    EXPECT_EQ(0, program);
+    const uint32_t sizes[] = {16, 32};
+    ComputeConstantBufferHandle buffers[] = {-5, -6};
+    base.CreateComputeConstantBuffers(2, sizes, buffers);
+    EXPECT_EQ(-5, buffers[0]);
+    EXPECT_EQ(-6, buffers[1]);
+
+    const int bufferID = base.AllocateComputeBufferID();
+    base.CreateComputeBuffer(bufferID, 10, 12, 2);
+    const uint8_t data[12] = {7};
+    base.SetComputeBufferData(bufferID, data, sizeof(data));
+    uint8_t read[12];
+    std::memset(read, 0xAB, sizeof(read));
+    base.GetComputeBufferData(bufferID, read, sizeof(read));
+    EXPECT_EQ(0xAB, read[0]);
+    EXPECT_EQ(0xAB, read[11]);
+    base.CopyComputeBufferCount(bufferID, bufferID, 4);
+    base.SetRandomWriteTargetTexture(1, TextureID(40));
+    base.SetRandomWriteTargetBuffer(2, bufferID);
+    base.ClearRandomWriteTargets();
+    base.UpdateComputeConstantBuffers(ComputeConstantBufferUpdate{});
+    base.UpdateComputeResources(ComputeResourceBindings{});
+    base.DispatchComputeProgram(program, 1, 1, 1);
+    base.DestroyComputeBuffer(bufferID);
+    base.FreeComputeBufferID(bufferID);
+    base.DestroyComputeConstantBuffers(2, buffers);
+    base.DestroyComputeProgram(program);
+    base.DrawProceduralGeometry(0, 3, 1);
+
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ("", capture.Text());
+}
 }

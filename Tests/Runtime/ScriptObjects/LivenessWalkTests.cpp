@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <set>
 #include <thread>
 #include <vector>
@@ -66,6 +67,37 @@ TEST_F(LivenessWalkTest, SubclassInStructElementOfStaticArrayIsFound)
     ObjectTest::CallStatic("HeapRoots", "MarkerInStructArray");
     EXPECT_EQ(WalkStatics().IDs(), std::vector<int>{2});
 }
+
+struct StaticPlaceCase
+{
+    const char* name;
+    const char* setUp;
+    int id;
+};
+
+void PrintTo(const StaticPlaceCase& place, std::ostream* out)
+{
+    *out << place.name;
+}
+
+class StaticPlaceTest : public LivenessWalkTest, public testing::WithParamInterface<StaticPlaceCase>
+{
+};
+
+TEST_P(StaticPlaceTest, AnObjectHeldOnlyThereIsFound)
+{
+    ObjectTest::CallStatic("HeapRoots", GetParam().setUp);
+    EXPECT_EQ(WalkStatics().IDs(), std::vector<int>{GetParam().id});
+    ObjectTest::CallStatic("HeapRoots", "Clear");
+    EXPECT_TRUE(WalkStatics().IDs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, StaticPlaceTest,
+    testing::Values(StaticPlaceCase{"ClosedGenericType", "MarkerInGenericStatic", 5},
+                    StaticPlaceCase{"ThreadStaticOfThisThread", "MarkerInThreadStatic", 6},
+                    StaticPlaceCase{"ThreadStaticOfAnotherThread", "MarkerInThreadStaticOfAnotherThread", 7}),
+    [](const testing::TestParamInfo<StaticPlaceCase>& info) { return info.param.name; });
 
 TEST_F(LivenessWalkTest, CycleEndsWithEachObjectOnce)
 {

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Bindings/EngineBindings.h"
+#include "LogCapture.h"
+#include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/LoadingInternalCalls.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Misc/ScriptObjectInternalCalls.h"
-#include "Runtime/Mono/ScriptComponentInternalCalls.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Support/ManagedStatics.h"
 #include "Support/ScriptingStartup.h"
 
@@ -12,11 +17,14 @@ namespace
 {
 void RegisterObjectTestInternalCalls()
 {
-    RegisterScriptComponentInternalCalls();
-    RegisterScriptObjectInternalCalls();
+    for (const ScriptingBindingGroup* group : {&kMonoBehaviourBindings, &kObjectBindings, &kGameObjectBindings,
+                                               &kComponentBindings, &kScriptableObjectBindings, &kResourcesBindings,
+                                               &kApplicationBindings, &kAsyncOperationBindings})
+        RegisterScriptingBindingGroup(*group);
+    InstallCoroutineOperationWaits();
 }
 
-// The script calls of components and objects, with the resource manager's class.
+// The script calls of components, objects and loading, with the resource manager's class.
 class ObjectTestEnvironment : public testing::Environment
 {
 public:
@@ -25,6 +33,22 @@ public:
         TestSupport::StartScripting({&RegisterObjectTestInternalCalls, TAMSO_TEST_CLASS_LIBRARY_DIR,
                                      TAMSO_TEST_DATA_DIR "/Managed", TAMSO_TEST_DATA_DIR, "ObjectTests.dll",
                                      &RegisterResourceManagerClass});
+        StartLoadingThread();
+    }
+
+    void TearDown() override { StopPreloading(); }
+
+private:
+    // The loading thread starts before the first test and runs to the end, as the player's does
+    // from its first level load. A thread that attaches to this runtime after a managed thread
+    // ended can be handed that thread's recycled descriptor, which the runtime's collector
+    // still counts as registered, and then crashes while attaching.
+    static void StartLoadingThread()
+    {
+        const LogCapture quiet;
+        AsyncOperation* const operation = CreateUnloadUnusedAssetsOperation();
+        GetPreloadManager().CompleteAllOperations();
+        operation->Release();
     }
 };
 

@@ -7,6 +7,7 @@
 #include "ObjectTestEnvironment.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptSetSearch.h"
@@ -111,6 +112,55 @@ TEST_F(UnusedAssetCollectionTest, AssetHeldOnlyByScriptFieldSurvivesUntilRelease
     CollectUnusedAssets();
     EXPECT_FALSE(Loaded(asset));
 }
+
+struct ScriptHoldCase
+{
+    const char* name;
+    const char* hold;
+    bool kept;
+};
+
+void PrintTo(const ScriptHoldCase& holdCase, std::ostream* out)
+{
+    *out << holdCase.name;
+}
+
+class ScriptHeldAssetTest : public UnusedAssetCollectionTest, public testing::WithParamInterface<ScriptHoldCase>
+{
+protected:
+    void TearDown() override
+    {
+        ObjectTest::CallStatic("AssetHolders", "Release");
+        UnusedAssetCollectionTest::TearDown();
+    }
+
+    // Resources.UnloadUnusedAssets from a script; the collection runs as the loading queue
+    // completes.
+    static void UnloadUnusedAssetsFromScript()
+    {
+        ASSERT_NE(ObjectTest::CallStatic("AssetHolders", "UnloadUnusedAssets"), nullptr);
+        GetPreloadManager().CompleteAllOperations();
+    }
+};
+
+TEST_P(ScriptHeldAssetTest, UnloadUnusedAssetsKeepsAnAssetAStaticFieldStillHolds)
+{
+    const int asset = Make(ClassID(TextAsset)).GetInstanceID();
+    ObjectTest::CallStatic("AssetHolders", GetParam().hold, AsMono(GetOrCreateScriptingWrapper(Object::IDToPointer(asset))));
+    UnloadUnusedAssetsFromScript();
+    EXPECT_EQ(GetParam().kept, Loaded(asset));
+    ObjectTest::CallStatic("AssetHolders", "Release");
+    UnloadUnusedAssetsFromScript();
+    EXPECT_FALSE(Loaded(asset));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, ScriptHeldAssetTest,
+    testing::Values(ScriptHoldCase{"ClosedGenericTypeStatic", "HoldInGenericStatic", true},
+                    ScriptHoldCase{"ThreadStaticOfTheMainThread", "HoldInThreadStatic", true},
+                    ScriptHoldCase{"ThreadStaticOfAnotherThread", "HoldInThreadStaticOfAnotherThread", true},
+                    ScriptHoldCase{"Nothing", "HoldNowhere", false}),
+    [](const testing::TestParamInfo<ScriptHoldCase>& info) { return info.param.name; });
 
 TEST_F(UnusedAssetCollectionTest, AssetHeldOnlyByBundleIsUnloadedButBundleStays)
 {

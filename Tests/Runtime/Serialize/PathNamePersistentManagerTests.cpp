@@ -24,18 +24,18 @@ TEST_F(PersistentManagerTest, RemapsStandForFilesElsewhere)
 {
     WriteLoadTestFile(m_Folder / "first.bin", {{1, 1}});
     WriteLoadTestFile(m_Folder / "second.bin", {{1, 2}});
-    Manager().SetPathRemap("Resources/Unity", (m_Folder / "first.bin").c_str());
-    Manager().SetPathRemap("resources/UNITY", (m_Folder / "second.bin").c_str());
-    EXPECT_EQ(std::string(Manager().RemapToAbsolutePath("resources/unity")), m_Folder / "first.bin");
+    Manager().SetPathRemap("Resources/Shared", (m_Folder / "first.bin").c_str());
+    Manager().SetPathRemap("resources/SHARED", (m_Folder / "second.bin").c_str());
+    EXPECT_EQ(std::string(Manager().RemapToAbsolutePath("resources/shared")), m_Folder / "first.bin");
     EXPECT_EQ(std::string(Manager().RemapToAbsolutePath("plain")), m_Folder / "plain");
     EXPECT_EQ(std::string(Manager().RemapToAbsolutePath("/abs/olute")), "/abs/olute");
 
-    LoadTestObject* loaded = Load("resources/unity", 1);
+    LoadTestObject* loaded = Load("resources/shared", 1);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->m_Value, 1);
 
-    Manager().SetPathRemap("RESOURCES/unity", "");
-    EXPECT_EQ(std::string(Manager().RemapToAbsolutePath("resources/unity")), m_Folder / "resources/unity");
+    Manager().SetPathRemap("RESOURCES/shared", "");
+    EXPECT_EQ(std::string(Manager().RemapToAbsolutePath("resources/shared")), m_Folder / "resources/shared");
 }
 
 TEST_F(PersistentManagerTest, BuiltinResourcesFilesSkipTheVersionCheckAndHideObjects)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "Runtime/Threads/LightweightLock.h"
 #include "Runtime/Threads/Semaphore.h"
@@ -8,13 +10,53 @@
 
 namespace
 {
+// A thread that waits on a semaphore a number of times and counts the waits that returned.
+struct CountingWaiter
+{
+    CountingWaiter(Semaphore& waitOn, int waitCount) : semaphore(waitOn), waits(waitCount) { thread.Run(&Wait, this); }
+    ~CountingWaiter() { thread.WaitForExit(); }
+
+    // Whether the count reaches the value within a few seconds.
+    bool Reaches(int value) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (returned.load() < value && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return returned.load() >= value;
+    }
+
+    static void* Wait(void* data)
+    {
+        CountingWaiter& self = *static_cast<CountingWaiter*>(data);
+        for (int i = 0; i < self.waits; ++i)
+        {
+            self.semaphore.WaitForSignal();
+            self.returned.fetch_add(1);
+        }
+        return nullptr;
+    }
+
+    Semaphore& semaphore;
+    const int waits;
+    std::atomic<int> returned{0};
+    Thread thread;
+};
+
 TEST(Semaphore, CountsSignalsGivenBeforeTheWaits)
 {
     Semaphore semaphore;
     semaphore.Signal();
     semaphore.Signal();
-    semaphore.WaitForSignal();
-    semaphore.WaitForSignal();
+    CountingWaiter waiter(semaphore, 3);
+    EXPECT_TRUE(waiter.Reaches(2)) << waiter.returned.load();
+    // Two signals let exactly two waits through; the third waits for a third signal.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(2, waiter.returned.load());
+    semaphore.Signal();
+    EXPECT_TRUE(waiter.Reaches(3)) << waiter.returned.load();
+    // Releases a waiter that lost signals, so that the test ends either way.
+    for (int i = waiter.returned.load(); i < 3; ++i)
+        semaphore.Signal();
 }
 
 struct PingPong

@@ -1,3 +1,4 @@
+using System;
 using System.Collections.Generic;
 using System.Threading;
 
@@ -21,6 +22,47 @@ namespace TamsoTests
         public Marker marker;
     }
 
+    // A static field of a generic type: its storage belongs to each closed type.
+    public static class GenericRoots<T>
+    {
+        public static Marker marker;
+    }
+
+    // Holds an object in a thread-static field of a thread of its own, which runs until
+    // released. Nothing else refers to the object: it is handed over through a field that the
+    // thread clears.
+    public sealed class ThreadStaticHold
+    {
+        [ThreadStatic] public static object t_Held;
+        static object s_HandedOver;
+        readonly ManualResetEvent taken = new ManualResetEvent(false);
+        readonly ManualResetEvent release = new ManualResetEvent(false);
+        readonly Thread thread;
+
+        public ThreadStaticHold(object held)
+        {
+            s_HandedOver = held;
+            thread = new Thread(Run);
+            thread.Start();
+            taken.WaitOne();
+        }
+
+        void Run()
+        {
+            t_Held = s_HandedOver;
+            s_HandedOver = null;
+            taken.Set();
+            release.WaitOne();
+            t_Held = null;
+        }
+
+        public void Release()
+        {
+            release.Set();
+            thread.Join();
+        }
+    }
+
     public class Node
     {
         public Node next;
@@ -37,6 +79,8 @@ namespace TamsoTests
         public static Node ring;
         public static List<Marker> many;
         public static object rootOnly;
+        [ThreadStatic] public static object t_Here;
+        static ThreadStaticHold elsewhere;
 
         public static void Clear()
         {
@@ -45,6 +89,27 @@ namespace TamsoTests
             ring = null;
             many = null;
             rootOnly = null;
+            GenericRoots<int>.marker = null;
+            t_Here = null;
+            if (elsewhere != null)
+                elsewhere.Release();
+            elsewhere = null;
+        }
+
+        public static void MarkerInGenericStatic()
+        {
+            GenericRoots<int>.marker = new Marker(5);
+        }
+
+        public static void MarkerInThreadStatic()
+        {
+            t_Here = new Marker(6);
+        }
+
+        // Through a list, so that the walk follows what it found in a thread's storage.
+        public static void MarkerInThreadStaticOfAnotherThread()
+        {
+            elsewhere = new ThreadStaticHold(new List<Marker> { new Marker(7) });
         }
 
         public static void SharedMarker()
