@@ -26,6 +26,42 @@ Pixel ReadBoundPixel(int x, int y)
     return pixel;
 }
 
+namespace
+{
+GLuint CompileShader(GLenum kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+}
+
+TexturedQuad::TexturedQuad()
+{
+    const char* vertex = "attribute vec2 position; varying vec2 uv;\n"
+                         "void main() { uv = position * 0.5 + 0.5; gl_Position = vec4(position, 0.0, 1.0); }\n";
+    const char* fragment = "precision mediump float; uniform sampler2D tex; varying vec2 uv;\n"
+                           "void main() { gl_FragColor = texture2D(tex, uv); }\n";
+    m_Program = glCreateProgram();
+    glAttachShader(m_Program, CompileShader(GL_VERTEX_SHADER, vertex));
+    glAttachShader(m_Program, CompileShader(GL_FRAGMENT_SHADER, fragment));
+    glBindAttribLocation(m_Program, 0, "position");
+    glLinkProgram(m_Program);
+}
+
+void TexturedQuad::Draw(GfxDeviceGLES20& device) const
+{
+    static const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    device.UseGLProgramCached(m_Program);
+    glUniform1i(glGetUniformLocation(m_Program, "tex"), 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
+    glEnableVertexAttribArray(0);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+}
+
 void MesaDeviceFixture::SetUp()
 {
     m_SavedCaps = GetGraphicsCaps();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
 #include <cstdint>
 #include <ostream>
 
@@ -27,6 +29,21 @@ bool Near(const Pixel& pixel, int r, int g, int b, int tolerance = 2);
 
 // The pixel at (x, y) of whatever framebuffer is bound.
 Pixel ReadBoundPixel(int x, int y);
+
+// A GL program that draws texture unit 0 over the whole target, one texel per pixel, without
+// blending. It needs the context it was made on.
+class TexturedQuad
+{
+public:
+    TexturedQuad();
+    TexturedQuad(const TexturedQuad&) = delete;
+    TexturedQuad& operator=(const TexturedQuad&) = delete;
+
+    void Draw(GfxDeviceGLES20& device) const;
+
+private:
+    GLuint m_Program = 0;
+};
 
 // The GLES2 device on a real Mesa context, current and drawing into a size x size framebuffer
 // object with the viewport over all of it. The fixed-function program caches and the

@@ -22,47 +22,6 @@ namespace
 const int kSize = 8;
 typedef std::vector<uint8_t> Bytes;
 
-// Draws texture unit 0 over the whole target, one texel per pixel.
-class TexturedQuad
-{
-public:
-    TexturedQuad()
-    {
-        const char* vertex = "attribute vec2 position; varying vec2 uv;\n"
-                             "void main() { uv = position * 0.5 + 0.5; gl_Position = vec4(position, 0.0, 1.0); }\n";
-        const char* fragment = "precision mediump float; uniform sampler2D tex; varying vec2 uv;\n"
-                               "void main() { gl_FragColor = texture2D(tex, uv); }\n";
-        m_Program = glCreateProgram();
-        glAttachShader(m_Program, Compile(GL_VERTEX_SHADER, vertex));
-        glAttachShader(m_Program, Compile(GL_FRAGMENT_SHADER, fragment));
-        glBindAttribLocation(m_Program, 0, "position");
-        glLinkProgram(m_Program);
-    }
-
-    void Draw(GfxDeviceGLES20& device)
-    {
-        static const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-        device.UseGLProgramCached(m_Program);
-        glUniform1i(glGetUniformLocation(m_Program, "tex"), 0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
-        glEnableVertexAttribArray(0);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glDisableVertexAttribArray(0);
-    }
-
-private:
-    static GLuint Compile(GLenum kind, const char* source)
-    {
-        const GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    }
-
-    GLuint m_Program = 0;
-};
-
 // The device on a real Mesa context with an 8 x 8 target; texture kTexture is deleted afterwards.
 class MesaTextureTest : public MesaDeviceFixture
 {
