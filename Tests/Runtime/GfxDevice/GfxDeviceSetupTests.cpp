@@ -7,18 +7,7 @@
 
 namespace
 {
-// What the stand-in application layer below hands to InitializeGfxDevice.
-GfxDevice* s_PlatformDevice = nullptr;
-}
-
-GfxDevice* CreatePlatformGfxDevice()
-{
-    return s_PlatformDevice;
-}
-
-namespace
-{
-TEST(InitializeGfxDeviceTests, TheCreatedDeviceBecomesCurrent)
+TEST(InitializeGfxDeviceTests, TheHandedOverDeviceBecomesCurrent)
 {
     RecordingGLES2 gl;
     GfxDevice* const previous = GetUncheckedGfxDevice();
@@ -26,19 +15,17 @@ TEST(InitializeGfxDeviceTests, TheCreatedDeviceBecomesCurrent)
     {
         LogCapture quiet;
         device = CreateGLES20GfxDevice(GLES2HostInfo{512, 0, "1.0"});
-        s_PlatformDevice = device.get();
         EXPECT_TRUE(quiet.Contains("Creating OpenGLES2.0 graphics device\n"));
     }
-    EXPECT_TRUE(InitializeGfxDevice());
+    EXPECT_TRUE(InitializeGfxDevice(device.get()));
     EXPECT_TRUE(IsGfxDeviceAvailable());
-    EXPECT_EQ(s_PlatformDevice, &GetGfxDevice());
-    EXPECT_EQ(s_PlatformDevice, &GetRealGfxDevice());
+    EXPECT_EQ(device.get(), &GetGfxDevice());
+    EXPECT_EQ(device.get(), &GetRealGfxDevice());
     EXPECT_EQ(4, GetGraphicsCaps().maxLights);
     EXPECT_EQ(128.0f, GetGraphicsCaps().videoMemoryMB);
 
     device.reset();
-    s_PlatformDevice = nullptr;
-    EXPECT_FALSE(InitializeGfxDevice());
+    EXPECT_FALSE(InitializeGfxDevice(nullptr));
     EXPECT_FALSE(IsGfxDeviceAvailable());
     SetGfxDevice(previous);
     GetGraphicsCaps() = GraphicsCaps();
