@@ -2,6 +2,9 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -46,4 +49,7 @@ void SupplyEngineClassImplementations()
     RegisterPreloadDataClass();
     RegisterMonoManagerClass();
     RegisterResourceManagerClass();
+    RegisterMeshClass();
+    SupplyPhysicsClassImplementations();
+    SetBuiltinModuleRegistration(kPhysicsModule, &RegisterPhysicsModule);
 }
