@@ -3,6 +3,7 @@
 #include "DynamicsFixture.h"
 #include "LogCapture.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Support/ObjectModelStartup.h"
 
@@ -16,7 +17,8 @@ public:
     void SetUp() override
     {
         LogCapture capture;
-        TestSupport::StartObjectModelWithMessages({&RegisterSceneClasses, &SupplyPhysicsClassImplementations, &SupplyTestColliderClasses});
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &SupplyPhysicsClassImplementations, &SupplyTestColliderClasses},
+                                      {&CreateMessageHandler, &FinishMessageRegistration});
         EXPECT_EQ(capture.Text(), "");
     }
     void TearDown() override { TestSupport::StopObjectModel(); }
