@@ -39,18 +39,18 @@ namespace TamsoEngine
         {
             if (activeInHierarchy)
             {
-                Component own = GetComponent(type);
-                if (own != null)
-                    return own;
-            }
-            Transform own_transform = transform;
-            if (own_transform == null)
-                return null;
-            foreach (Transform child in own_transform)
-            {
-                Component found = child.gameObject.FindComponentInChildren(type);
+                Component found = GetComponent(type);
                 if (found != null)
                     return found;
+            }
+            Transform own = transform;
+            if (own == null)
+                return null;
+            foreach (Transform child in own)
+            {
+                Component inChild = child.gameObject.FindComponentInChildren(type);
+                if (inChild != null)
+                    return inChild;
             }
             return null;
         }
