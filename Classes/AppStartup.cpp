@@ -4,7 +4,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,10 +37,10 @@ constexpr const char* kScriptingModules[] = {"Assembly-CSharp-firstpass", "Assem
 
 SystemVersionFlags s_VersionFlags;
 
-[[noreturn]] void FailStartup(const char* message)
+bool FailStartup(const char* message)
 {
     PrintConsole("   %s\n", message);
-    std::exit(1);
+    return false;
 }
 
 // The screen manager's allowed auto-rotations and requested orientation from the settings.
@@ -133,7 +132,7 @@ const char* const* GetScriptingModuleNames(int* count)
     return kScriptingModules;
 }
 
-void PlayerInitApplication(const char* bundlePath)
+bool PlayerInitApplication(const char* bundlePath)
 {
     InstallApplicationSubsystems();
     InstallApplicationLevelLoadServices();
@@ -142,20 +141,21 @@ void PlayerInitApplication(const char* bundlePath)
     const EngineString managedPath = AppendPathName(dataPath, "Managed");
     const std::string managed(managedPath.c_str(), managedPath.size());
     if (!InitializeMonoRuntime(std::vector<std::string>{managed}, managed))
-        FailStartup("mono intialization failed");
+        return FailStartup("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataPath, bundlePath))
-        FailStartup("engine intialization failed");
+        return FailStartup("engine intialization failed");
     ApplyOrientationSettings();
     if (!InitializeGfxDevice())
-        FailStartup("gfx device intialization failed");
+        return FailStartup("gfx device intialization failed");
     if (GfxDeviceGLES20* const device = dynamic_cast<GfxDeviceGLES20*>(&GetGfxDevice()))
         device->SetPresentFrameHook(&PresentFrameHook);
     InitGLES();
     InitializeBuiltinTextures();
     if (!PlayerInitEngineGraphics())
-        FailStartup("gfx intialization failed");
+        return FailStartup("gfx intialization failed");
     StartMotionSensors();
     InitTouchTable();
+    return true;
 }
 
 void PlayerLoadFirstLevel()

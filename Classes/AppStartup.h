@@ -35,8 +35,9 @@ const char* const* GetScriptingModuleNames(int* count);
 
 // The engine start from the bundle: the application's subsystems, level-load services and
 // texture classes, scripting runtime, engine, screen orientation settings, graphics device, GL
-// surface, built-in textures, engine graphics, sensors and touches. Returns only on success:
-// a failure prints "   %s\n" with its message and exits with status 1.
-void PlayerInitApplication(const char* bundlePath);
+// surface, built-in textures, engine graphics, sensors and touches. A failure prints "   %s\n"
+// with its message and gives false, with the later steps not attempted: the caller ends the
+// application with status 1 through its normal shutdown.
+bool PlayerInitApplication(const char* bundlePath);
 // Level 0 from "mainData" with "sharedassets0.assets", then the device's frame statistics.
 void PlayerLoadFirstLevel();

@@ -35,11 +35,10 @@ void PlayerStep()
     PlayerLoop(false, true, nullptr);
     if (!IsQuitRequested())
         return;
-    if (s_QuitObserver != nullptr)
-        s_QuitObserver();
+    const int status = s_QuitObserver != nullptr ? s_QuitObserver() : 0;
     PlayerCleanup(true, true);
     PlayerStaticCleanup();
-    std::exit(0);
+    std::exit(status);
 }
 
 void PlayerUpdateInput()

@@ -40,6 +40,7 @@ void SetAppResigned(bool resigned);
 bool IsEngineStarted();
 void SetEngineStarted(bool started);
 
-// Runs just before a quit asked for by the scripts cleans the player up (the run's report).
-typedef void (*PlayerQuitObserver)();
+// Runs just before a quit asked for by the scripts cleans the player up (the run's report); the
+// process then exits with the status it returns.
+typedef int (*PlayerQuitObserver)();
 void SetPlayerQuitObserver(PlayerQuitObserver observer);

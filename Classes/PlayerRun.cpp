@@ -42,6 +42,13 @@ double RunLoopTime()
     return s_Clock->Now();
 }
 
+// The engine changes its current folder to the data folder: paths from the command line are
+// made absolute against the folder the player was started in.
+EngineString AbsolutePathOf(const char* path)
+{
+    return EngineString(std::filesystem::absolute(path).lexically_normal().string().c_str());
+}
+
 bool ParseCount(const char* text, int& value)
 {
     char* end = nullptr;
@@ -66,10 +73,7 @@ public:
         layer->AddFrameSink(&m_Screenshots);
         if (m_Window.IsOpen())
             layer->AddFrameSink(&m_Window);
-        SetPlayerQuitObserver([] {
-            if (s_Current != nullptr)
-                s_Current->WriteSummary();
-        });
+        SetPlayerQuitObserver([] { return s_Current != nullptr && !s_Current->WriteSummary() ? 1 : 0; });
     }
 
     void RepaintDisplayLink() override
@@ -80,7 +84,10 @@ public:
         RequestScreenshot(frame);
         if (m_FirstFrameTime < 0.0)
             m_FirstFrameTime = GetTimeSinceStartup();
+        const bool screenshotAsked = m_Screenshots.IsRequested();
         TamsoAppController::RepaintDisplayLink();
+        if (screenshotAsked && !m_Screenshots.IsRequested() && !m_Screenshots.LastWriteSucceeded())
+            m_OutputFailed = true;
         m_Frames = frame;
         m_LastFrameTime = GetTimeSinceStartup();
         if (frame == m_Options.frames)
@@ -89,7 +96,8 @@ public:
 
     void WillTerminate(Application& application) override
     {
-        WriteSummary();
+        if (!WriteSummary())
+            application.SetExitStatus(1);
         TamsoAppController::WillTerminate(application);
     }
 
@@ -113,27 +121,38 @@ private:
         m_Screenshots.Request(AppendPathName(m_Options.outputFolder, name).c_str());
     }
 
-    void WriteSummary()
+    // Prints the summary and writes it to the output folder; false when it or a screenshot could
+    // not be written.
+    bool WriteSummary()
     {
         if (m_SummaryWritten)
-            return;
+            return !m_OutputFailed;
         m_SummaryWritten = true;
         const double seconds = m_Frames > 0 ? m_LastFrameTime - m_FirstFrameTime : 0.0;
         const double millisecondsPerFrame = m_Frames > 0 ? seconds * 1000.0 / m_Frames : 0.0;
+        if (m_Screenshots.IsRequested())
+        {
+            ErrorString("The last screenshot asked for was not written: no frame was presented after it");
+            m_OutputFailed = true;
+        }
         const TimeManager* const time = GetTimeManagerPtr();
         const double gameTime = time != nullptr ? time->GetCurTime() : 0.0;
         const int timeFrames = time != nullptr ? time->GetFrameCount() : 0;
         PrintConsole("Frames: %d in %.3f s (%.3f ms per frame); game time %.4f s, %d time-manager frames\n", m_Frames,
                      seconds, millisecondsPerFrame, gameTime, timeFrames);
         if (m_Options.outputFolder.empty())
-            return;
+            return !m_OutputFailed;
         char summary[256];
         const int length = std::snprintf(summary, sizeof(summary),
                                          "frames %d\nseconds %.3f\nmilliseconds per frame %.3f\ngame time %.4f\n", m_Frames,
                                          seconds, millisecondsPerFrame, gameTime);
         const EngineString path = AppendPathName(m_Options.outputFolder, "summary.txt");
         if (!WriteBytesToFile(summary, static_cast<size_t>(length), path))
+        {
             ErrorString(("The summary could not be written to " + path).c_str());
+            m_OutputFailed = true;
+        }
+        return !m_OutputFailed;
     }
 
     static PlayerAppController* s_Current;
@@ -144,6 +163,7 @@ private:
     double m_FirstFrameTime = -1.0;
     double m_LastFrameTime = 0.0;
     bool m_SummaryWritten = false;
+    bool m_OutputFailed = false;
 };
 
 PlayerAppController* PlayerAppController::s_Current = nullptr;
@@ -174,11 +194,11 @@ bool ParsePlayerRunOptions(int argc, const char* const* argv, PlayerRunOptions& 
             }
         }
         else if (std::strcmp(argument, "--input") == 0 && hasValue)
-            options.inputFile = argv[++i];
+            options.inputFile = AbsolutePathOf(argv[++i]);
         else if (std::strcmp(argument, "--output") == 0 && hasValue)
-            options.outputFolder = argv[++i];
+            options.outputFolder = AbsolutePathOf(argv[++i]);
         else if (argument[0] != '-' && options.bundleFolder.empty())
-            options.bundleFolder = argument;
+            options.bundleFolder = AbsolutePathOf(argument);
         else
         {
             PrintConsole("unknown or incomplete argument '%s'\n", argument);
@@ -192,7 +212,7 @@ int RunPlayerApplication(const PlayerRunOptions& options)
 {
     // The engine reads the bundle from an absolute path, as the system gives it to applications.
     if (!options.bundleFolder.empty())
-        SetBundlePath(std::filesystem::absolute(options.bundleFolder.c_str()).lexically_normal().string());
+        SetBundlePath(options.bundleFolder);
     if (!options.outputFolder.empty() && !CreateDirectoryRecursive(options.outputFolder))
     {
         ErrorString(("The output folder " + options.outputFolder + " could not be made").c_str());

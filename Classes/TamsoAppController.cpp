@@ -163,7 +163,14 @@ bool TamsoAppController::DidFinishLaunching(Application& application)
 
 void TamsoAppController::StartTamso(Application& application)
 {
-    PlayerInitApplication(GetBundlePath().c_str());
+    if (!PlayerInitApplication(GetBundlePath().c_str()))
+    {
+        // The application ends as at any other termination: the engine is cleaned up by its
+        // owners, in order, before the process exits with the status.
+        application.SetExitStatus(1);
+        application.Terminate();
+        return;
+    }
     DisplayManager::Instance().UpdateDisplayListInTamso();
     if (const ViewController* const splash = MainDisplayWindow()->GetRootViewController())
         SyncOrientationFromViewController(*splash);

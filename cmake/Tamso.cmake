@@ -43,7 +43,8 @@ function(tamso_test target)
 endfunction()
 
 # tamso_fuzzer(<target> SOURCES ... [DEPENDS ...] [RUNS n])
-# A libFuzzer target, built only with TAMSO_FUZZ (clang). A bounded run is registered as a test.
+# A libFuzzer target, built only with TAMSO_FUZZ (clang). A bounded run, starting from the seed
+# corpus in the Seeds folder beside the fuzzer, is registered as a test.
 function(tamso_fuzzer target)
   cmake_parse_arguments(ARG "" "RUNS" "SOURCES;DEPENDS" ${ARGN})
   if(NOT TAMSO_FUZZ)
@@ -52,12 +53,17 @@ function(tamso_fuzzer target)
   if(NOT ARG_RUNS)
     set(ARG_RUNS 20000)
   endif()
+  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/Seeds)
+  if(NOT IS_DIRECTORY ${seeds})
+    message(FATAL_ERROR "The fuzzer ${target} has no seed corpus: ${seeds}")
+  endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
   add_dependencies(tamso_fuzzers ${target})
-  add_test(NAME ${target} COMMAND ${target} -runs=${ARG_RUNS} -max_len=65536 -seed=1)
+  add_test(NAME ${target} COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${target}> -DRUNS=${ARG_RUNS}
+           -DCORPUS=${CMAKE_CURRENT_BINARY_DIR}/${target}-corpus -DSEEDS=${seeds} -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
   set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
 

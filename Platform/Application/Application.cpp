@@ -49,7 +49,7 @@ int Application::Run(ApplicationDelegate& delegate)
     m_RunLoop.SetWakeDescriptor(-1);
     m_Delegate = nullptr;
     s_Shared = nullptr;
-    return 0;
+    return m_ExitStatus;
 }
 
 void Application::ResignActive()

@@ -42,7 +42,8 @@ public:
     static Application* GetShared();
 
     // DidFinishLaunching, DidBecomeActive, then the run loop until Terminate (SIGTERM terminates
-    // too) or until nothing is left to run. Returns the exit status, 0.
+    // too) or until nothing is left to run. Returns the exit status: 0 unless SetExitStatus
+    // gave another.
     int Run(ApplicationDelegate& delegate);
 
     void ResignActive();
@@ -54,6 +55,8 @@ public:
     void ReceiveMemoryWarning();
     // WillTerminate once, then the run loop stops.
     void Terminate();
+    // What Run returns, for instance 1 after a failed start or a lost output.
+    void SetExitStatus(int status) { m_ExitStatus = status; }
 
     ApplicationState GetState() const { return m_State; }
     bool IsTerminating() const { return m_Terminating; }
@@ -65,6 +68,7 @@ private:
     RunLoop& m_RunLoop;
     ApplicationDelegate* m_Delegate = nullptr;
     ApplicationState m_State = kApplicationInactive;
+    int m_ExitStatus = 0;
     bool m_Terminating = false;
     bool m_IdleTimerDisabled = false;
 };

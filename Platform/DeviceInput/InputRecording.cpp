@@ -35,6 +35,21 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t';
 }
 
+// The text for a message, quoted, a NUL byte in it shown as \0.
+EngineString Quoted(std::string_view text)
+{
+    EngineString quoted("\"");
+    for (const char c : text)
+    {
+        if (c == '\0')
+            quoted += "\\0";
+        else
+            quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
 // One line split into words; the text after a word is available verbatim.
 class LineReader
 {
@@ -54,7 +69,9 @@ public:
         while (m_Position < m_Line.size() && !IsSpace(m_Line[m_Position]))
             ++m_Position;
         word = m_Line.substr(start, m_Position - start);
-        return !word.empty() || Fail("missing %s", what);
+        if (word.empty())
+            return Fail("missing %s", what);
+        return word.find('\0') == std::string_view::npos || Fail("%s holds a NUL byte: %s", what, Quoted(word).c_str());
     }
 
     bool Number(double& value, const char* what)
@@ -64,7 +81,7 @@ public:
             return false;
         const std::from_chars_result result = std::from_chars(word.data(), word.data() + word.size(), value);
         if (result.ec != std::errc() || result.ptr != word.data() + word.size() || !std::isfinite(value))
-            return Fail("%s is not a number: \"%s\"", what, TempString(word).c_str());
+            return Fail("%s is not a number: %s", what, Quoted(word).c_str());
         return true;
     }
 
@@ -75,7 +92,7 @@ public:
             return false;
         const std::from_chars_result result = std::from_chars(word.data(), word.data() + word.size(), value);
         if (result.ec != std::errc() || result.ptr != word.data() + word.size() || value < 0)
-            return Fail("%s is not a non-negative integer: \"%s\"", what, TempString(word).c_str());
+            return Fail("%s is not a non-negative integer: %s", what, Quoted(word).c_str());
         return true;
     }
 
@@ -86,7 +103,7 @@ public:
         if (!Word(word, what))
             return false;
         value = FindName(names, word);
-        return value >= 0 || Fail("unknown %s \"%s\"", what, TempString(word).c_str());
+        return value >= 0 || Fail("unknown %s %s", what, Quoted(word).c_str());
     }
 
     // The rest of the line after one separating space, with \n, \r and \\ unescaped.
@@ -97,6 +114,8 @@ public:
         const std::string_view rest = m_Line.substr(std::min(m_Position, m_Line.size()));
         m_Position = m_Line.size();
         text.clear();
+        if (rest.find('\0') != std::string_view::npos)
+            return Fail("%s holds a NUL byte: %s", what, Quoted(rest).c_str());
         for (size_t i = 0; i < rest.size(); ++i)
         {
             if (rest[i] != '\\')
@@ -115,7 +134,7 @@ public:
 
     bool End()
     {
-        return AtEnd() || Fail("unexpected text after the event: \"%s\"", TempString(m_Line.substr(m_Position)).c_str());
+        return AtEnd() || Fail("unexpected text after the event: %s", Quoted(m_Line.substr(m_Position)).c_str());
     }
 
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)))
@@ -189,7 +208,7 @@ bool ReadPadEvent(LineReader& line, RecordedInputEvent& event)
         return line.Integer(event.index, "controller number") && line.Choice(kPadAxes, event.action, "axis") &&
                line.Number(event.values[0], "axis value");
     }
-    return line.Fail("unknown controller event \"%s\"", TempString(what).c_str());
+    return line.Fail("unknown controller event %s", Quoted(what).c_str());
 }
 
 bool ReadKeyboardEvent(LineReader& line, RecordedInputEvent& event)
@@ -204,7 +223,7 @@ bool ReadKeyboardEvent(LineReader& line, RecordedInputEvent& event)
     }
     event.kind = kRecordedKeyboardAction;
     event.action = FindName(kKeyboardActions, what);
-    return event.action >= 0 || line.Fail("unknown keyboard event \"%s\"", TempString(what).c_str());
+    return event.action >= 0 || line.Fail("unknown keyboard event %s", Quoted(what).c_str());
 }
 
 bool ReadEvent(LineReader& line, RecordedInputEvent& event)
@@ -246,9 +265,53 @@ bool ReadEvent(LineReader& line, RecordedInputEvent& event)
     else if (kind == "keyboard")
         read = ReadKeyboardEvent(line, event);
     else
-        return line.Fail("unknown event \"%s\"", TempString(kind).c_str());
+        return line.Fail("unknown event %s", Quoted(kind).c_str());
     return read && line.End();
 }
+
+// The fingers down and the controllers connected so far, each at most the file's limit.
+class LiveInputs
+{
+public:
+    bool Apply(const RecordedInputEvent& event, LineReader& line)
+    {
+        if (event.kind == kRecordedTouch)
+        {
+            if (event.action == kTouchBegin)
+                return Add(m_Fingers, event.index, kRecordedFingersDownAtMost, "fingers down", line);
+            if (event.action != kTouchMove)
+                Remove(m_Fingers, event.index);
+        }
+        else if (event.kind == kRecordedPadConnect)
+            return Add(m_Controllers, event.index, kRecordedControllersConnectedAtMost, "controllers connected", line);
+        else if (event.kind == kRecordedPadDisconnect)
+            Remove(m_Controllers, event.index);
+        return true;
+    }
+
+private:
+    typedef std::vector<int, stl_allocator<int, kMemDefault>> NumberList;
+
+    static bool Add(NumberList& live, int number, int limit, const char* what, LineReader& line)
+    {
+        if (std::find(live.begin(), live.end(), number) != live.end())
+            return true;
+        if (static_cast<int>(live.size()) == limit)
+            return line.Fail("more than %d %s at once", limit, what);
+        live.push_back(number);
+        return true;
+    }
+
+    static void Remove(NumberList& live, int number)
+    {
+        const auto found = std::find(live.begin(), live.end(), number);
+        if (found != live.end())
+            live.erase(found);
+    }
+
+    NumberList m_Fingers;
+    NumberList m_Controllers;
+};
 
 void AppendNumber(EngineString& out, double value)
 {
@@ -371,6 +434,7 @@ bool ReadInputRecording(std::string_view text, RecordedInput& events)
     int number = 0;
     double previousTime = 0.0;
     bool sawHeader = false;
+    LiveInputs live;
     while (!text.empty())
     {
         const size_t end = text.find('\n');
@@ -401,6 +465,11 @@ bool ReadInputRecording(std::string_view text, RecordedInput& events)
         if (event.time < previousTime)
         {
             reader.Fail("time goes backwards");
+            events.clear();
+            return false;
+        }
+        if (!live.Apply(event, reader))
+        {
             events.clear();
             return false;
         }

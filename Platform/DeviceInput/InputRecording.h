@@ -48,7 +48,12 @@ struct RecordedInputEvent
 
 typedef std::vector<RecordedInputEvent, stl_allocator<RecordedInputEvent, kMemDefault>> RecordedInput;
 
-// Parses the text; a malformed line is logged with its line number and gives false with no events.
+// A file may have at most this many fingers down and controllers connected at the same time.
+constexpr int kRecordedFingersDownAtMost = 16;
+constexpr int kRecordedControllersConnectedAtMost = 16;
+
+// Parses the text; a malformed line (a NUL byte in it too), or one that goes past the limits on
+// fingers and controllers, is logged with its line number and gives false with no events.
 bool ReadInputRecording(std::string_view text, RecordedInput& events);
 // Reads the file; a missing file is logged and gives false.
 bool LoadInputRecording(const char* path, RecordedInput& events);

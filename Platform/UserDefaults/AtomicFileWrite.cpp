@@ -1,6 +1,7 @@
 #include "Platform/UserDefaults/AtomicFileWrite.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +13,9 @@
 
 namespace
 {
+// mkostemp replaces the six X by characters that make the name unique.
+constexpr const char* kTemporarySuffix = ".tmp-XXXXXX";
+
 // An open descriptor, closed when it goes.
 class FileDescriptor
 {
@@ -62,11 +66,9 @@ bool WriteAll(int descriptor, const char* data, size_t size)
     return true;
 }
 
-bool WriteTemporary(const EngineString& temporary, const void* data, size_t size, EngineString& error)
+// Fills the new temporary and closes it.
+bool WriteTemporary(FileDescriptor& file, const EngineString& temporary, const void* data, size_t size, EngineString& error)
 {
-    FileDescriptor file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.IsOpen())
-        return Failure(error, "Creating", temporary);
     if (!WriteAll(file.Get(), static_cast<const char*>(data), size))
         return Failure(error, "Writing", temporary);
     if (fsync(file.Get()) != 0)
@@ -88,8 +90,11 @@ bool WriteFileAtomically(std::string_view path, const void* data, size_t size, E
         error = FormatString("Creating the folder '%s' failed", folder.c_str());
         return false;
     }
-    const EngineString temporary = target + ".tmp";
-    if (!WriteTemporary(temporary, data, size, error))
+    EngineString temporary = target + kTemporarySuffix;
+    FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file.IsOpen())
+        return Failure(error, "Creating a temporary beside", target);
+    if (!WriteTemporary(file, temporary, data, size, error))
     {
         unlink(temporary.c_str());
         return false;

@@ -11,6 +11,8 @@
 
 namespace
 {
+constexpr const char* kDamagedCopySuffix = ".damaged";
+
 UserDefaults* s_StandardUserDefaults = nullptr;
 
 const RegisterInitCleanupCallbacks s_StandardUserDefaultsCleanup(nullptr, &ReleaseStandardUserDefaults, 0);
@@ -18,34 +20,45 @@ const RegisterInitCleanupCallbacks s_StandardUserDefaultsCleanup(nullptr, &Relea
 
 UserDefaults::UserDefaults(std::string_view path) : m_Path(path.data(), path.size())
 {
-    Read();
+    m_MayReplaceFile = ReadFile(m_Values);
 }
 
-void UserDefaults::Read()
+bool UserDefaults::ReadFile(UserDefaultsDictionary& values) const
 {
+    values.clear();
     if (m_Path.empty() || !FileExists(m_Path))
-        return;
+        return true;
     EngineString bytes;
     if (!ReadStringFromFile(&bytes, m_Path))
     {
-        ErrorString(FormatString("The preferences file '%s' could not be read; starting with empty preferences.",
-                                 m_Path.c_str()).c_str());
-        return;
+        ErrorString(FormatString("The preferences file '%s' could not be read; it is left as it is and the preferences "
+                                 "start empty.", m_Path.c_str()).c_str());
+        return false;
     }
+    EngineString problem;
+    const UserDefaultsDecodeResult result = DecodeUserDefaults(bytes, values, problem);
+    if (result == kUserDefaultsDecoded)
+        return true;
+    const EngineString what = result == kUserDefaultsForeignFile
+                                  ? FormatString("'%s' is not a preferences file (%s)", m_Path.c_str(), problem.c_str())
+                                  : FormatString("The preferences file '%s' is damaged (%s)", m_Path.c_str(), problem.c_str());
+    const EngineString copy = m_Path + kDamagedCopySuffix;
     EngineString error;
-    switch (DecodeUserDefaults(bytes, m_Values, error))
+    if (!WriteFileAtomically(copy, bytes.data(), bytes.size(), error))
     {
-        case kUserDefaultsDecoded:
-            break;
-        case kUserDefaultsForeignFile:
-            ErrorString(FormatString("'%s' is not a preferences file (%s); starting with empty preferences.",
-                                     m_Path.c_str(), error.c_str()).c_str());
-            break;
-        case kUserDefaultsDamaged:
-            ErrorString(FormatString("The preferences file '%s' is damaged (%s); starting with empty preferences.",
-                                     m_Path.c_str(), error.c_str()).c_str());
-            break;
+        ErrorString(FormatString("%s and could not be kept (%s); it is left as it is and the preferences start empty.",
+                                 what.c_str(), error.c_str()).c_str());
+        return false;
     }
+    ErrorString(FormatString("%s; it is kept as '%s' and the preferences start empty.", what.c_str(), copy.c_str()).c_str());
+    return true;
+}
+
+void UserDefaults::NoteChange(std::string_view key)
+{
+    m_Changed = true;
+    if (!m_MayReplaceFile)
+        m_ChangedKeys.emplace(key);
 }
 
 const UserDefaultsValue* UserDefaults::GetObject(std::string_view key) const
@@ -61,7 +74,7 @@ void UserDefaults::SetObject(std::string_view key, const UserDefaultsValue& valu
         found->second = value;
     else
         m_Values.emplace(EngineString(key.data(), key.size()), value);
-    m_Changed = true;
+    NoteChange(key);
 }
 
 void UserDefaults::RemoveObject(std::string_view key)
@@ -70,7 +83,42 @@ void UserDefaults::RemoveObject(std::string_view key)
     if (found == m_Values.end())
         return;
     m_Values.erase(found);
+    NoteChange(key);
+}
+
+void UserDefaults::RemoveAllObjects()
+{
+    if (m_Values.empty() && m_MayReplaceFile)
+        return;
+    m_Values.clear();
     m_Changed = true;
+    if (!m_MayReplaceFile)
+    {
+        m_RemovedAll = true;
+        m_ChangedKeys.clear();
+    }
+}
+
+bool UserDefaults::ReadBeforeReplacing()
+{
+    UserDefaultsDictionary stored;
+    if (!ReadFile(stored))
+        return false;
+    if (m_RemovedAll)
+        stored.clear();
+    for (const EngineString& key : m_ChangedKeys)
+    {
+        const auto changed = m_Values.find(key);
+        if (changed != m_Values.end())
+            stored.insert_or_assign(key, changed->second);
+        else
+            stored.erase(key);
+    }
+    m_Values.swap(stored);
+    m_ChangedKeys.clear();
+    m_RemovedAll = false;
+    m_MayReplaceFile = true;
+    return true;
 }
 
 UserDefaults::KeyList UserDefaults::GetKeys() const
@@ -89,6 +137,8 @@ bool UserDefaults::Synchronize()
     EngineString error;
     if (m_Path.empty())
         error = "there is no Library folder";
+    else if (!m_MayReplaceFile && !ReadBeforeReplacing())
+        error = "the file there could not be read, so it is not replaced";
     else
     {
         EngineString bytes;

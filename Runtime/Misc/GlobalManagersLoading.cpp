@@ -139,6 +139,11 @@ EngineString PlayerLoadGlobalManagers(const char* path)
                 manager = CreateManagerFromCode(classID);
                 PrintConsole("Loading manager failed, creating from code %d\n", classID);
             }
+            else
+            {
+                // Stored settings may be damaged: each manager brings its own into range.
+                manager->CheckConsistency();
+            }
         }
         SetManagerPtrInContext(slot, manager);
     }

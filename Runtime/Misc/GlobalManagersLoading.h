@@ -22,8 +22,9 @@ Object* FindManagerInFile(const dynamic_array<ManagerInFile>& managers, int clas
 // Puts the player, input, build, graphics and quality settings of "mainData" into their slots.
 // Empty on success, else the preload error.
 EngineString PreloadGlobalManagers(const char* path);
-// Fills the seventeen global slots from the file, creating missing managers from code. Empty on
-// success, else "PlayerLoadGlobalManagers: %s\n" naming the missing or repeated managers.
+// Fills the seventeen global slots from the file, creating missing managers from code; each
+// manager read from the file runs its consistency check. Empty on success, else
+// "PlayerLoadGlobalManagers: %s\n" naming the missing or repeated managers.
 EngineString PlayerLoadGlobalManagers(const char* path);
 // After a level's objects are loaded: awakes its managers and fills every slot, with default
 // managers where the level has none.

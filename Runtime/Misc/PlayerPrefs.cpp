@@ -75,9 +75,7 @@ void DeleteKey(std::string_view key)
 
 void DeleteAll()
 {
-    UserDefaults& defaults = GetStandardUserDefaults();
-    for (const EngineString& key : defaults.GetKeys())
-        defaults.RemoveObject(key);
+    GetStandardUserDefaults().RemoveAllObjects();
 }
 
 void Sync()

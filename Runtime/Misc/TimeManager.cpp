@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -17,12 +18,20 @@ constexpr double kResumeStep = 0.02;
 constexpr double kMinimumStep = 0.00001;
 constexpr float kMinimumFixedDelta = 0.0001F;
 constexpr float kMaximumFixedDelta = 10.0F;
+constexpr float kMaximumTimeScale = 100.0F;
+constexpr float kDefaultTimeScale = 1.0F;
 
 RealtimeSource s_RealtimeSource = &GetTimeSinceStartup;
 
 double RealtimeNow()
 {
     return s_RealtimeSource();
+}
+
+// NaN is out of range too.
+bool IsTimeScaleInRange(float scale)
+{
+    return scale >= 0.0F && scale <= kMaximumTimeScale;
 }
 
 float ClampFixedDelta(float delta)
@@ -85,8 +94,16 @@ void TimeManager::CheckConsistency()
 {
     Super::CheckConsistency();
     m_FixedTime.m_DeltaTime = ClampFixedDelta(m_FixedTime.m_DeltaTime);
+    m_FixedTime.m_InvDeltaTime = 1.0F / m_FixedTime.m_DeltaTime;
+    m_FixedTime.m_SmoothDeltaTime = m_FixedTime.m_DeltaTime;
     if (!(m_MaximumTimestep >= m_FixedTime.m_DeltaTime))
         m_MaximumTimestep = m_FixedTime.m_DeltaTime;
+    if (!IsTimeScaleInRange(m_TimeScale))
+    {
+        ErrorString(FormatString("The stored time scale %g is out of range (0 to 100); %g is used instead.",
+                                 static_cast<double>(m_TimeScale), static_cast<double>(kDefaultTimeScale)).c_str());
+        m_TimeScale = kDefaultTimeScale;
+    }
 }
 
 void TimeManager::MoveDynamicClock(double time)
@@ -110,6 +127,7 @@ void TimeManager::SetTime(double time)
 
 void TimeManager::Update()
 {
+    m_FixedStepsThisFrame = 0;
     ++m_FrameCount;
     ++m_RenderedFrameCount;
     const double current = m_DynamicTime.m_CurFrameTime;
@@ -148,12 +166,20 @@ void TimeManager::Update()
 bool TimeManager::StepFixedTime()
 {
     const double next = m_FixedTime.m_CurFrameTime + m_FixedTime.m_DeltaTime;
-    if (next > m_DynamicTime.m_CurFrameTime && !m_FirstFixedStep)
+    const bool due = m_FirstFixedStep || !(next > m_DynamicTime.m_CurFrameTime);
+    if (!due || m_FixedStepsThisFrame == kMaximumFixedStepsPerFrame)
     {
+        // The steps a frame cannot take are dropped: the fixed clock catches up with the frame.
+        if (due)
+        {
+            m_FixedTime.m_LastFrameTime = m_FixedTime.m_CurFrameTime;
+            m_FixedTime.m_CurFrameTime = m_DynamicTime.m_CurFrameTime;
+        }
         m_ActiveTime = m_DynamicTime;
         m_InFixedStep = false;
         return false;
     }
+    ++m_FixedStepsThisFrame;
     m_FixedTime.m_LastFrameTime = m_FixedTime.m_CurFrameTime;
     if (!m_FirstFixedStep)
         m_FixedTime.m_CurFrameTime = next;
@@ -181,6 +207,7 @@ void TimeManager::ResetTime()
     m_FirstFrame = true;
     m_Resumed = true;
     m_FirstFixedStep = true;
+    m_FixedStepsThisFrame = 0;
     m_FrameCount = 0;
     m_RenderedFrameCount = 0;
 
@@ -199,7 +226,7 @@ void TimeManager::DidFinishLoadingLevel()
 
 void TimeManager::SetTimeScale(float scale)
 {
-    if (scale >= 0.0F && scale <= 100.0F)
+    if (IsTimeScaleInRange(scale))
         m_TimeScale = scale;
     else
         ErrorString("Time.timeScale is out of range. Needs to be between 0 and 100.");

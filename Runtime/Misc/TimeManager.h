@@ -24,14 +24,21 @@ class TimeManager : public GlobalGameManager
     DECLARE_OBJECT_SERIALIZE()
 
 public:
+    // A frame never takes more fixed steps than this, whatever the settings: far more than the
+    // 3,334 a 0.0001 s fixed timestep needs for the default 1/3 s longest frame at time scale 1.
+    static constexpr int kMaximumFixedStepsPerFrame = 10000;
+
     TimeManager(MemLabelId label, ObjectCreationMode mode);
 
     void AwakeAfterLoad(int awakeMode) override;
+    // Brings stored settings into range: the fixed timestep to 0.0001 .. 10, the maximum
+    // timestep to at least the fixed one, a time scale outside 0 .. 100 (NaN too) to 1, logged.
     void CheckConsistency() override;
 
     // Once per frame, from the player loop.
     void Update();
     // True when one more fixed step is due; it is then the active clock until the next call.
+    // After kMaximumFixedStepsPerFrame steps in a frame the remaining ones are dropped.
     bool StepFixedTime();
     // Back to game time 0: the next update keeps it, the one after advances one 0.02 s step.
     void ResetTime();
@@ -75,6 +82,7 @@ private:
     bool m_FirstFrame = true;
     bool m_Resumed = true;
     bool m_FirstFixedStep = true;
+    int m_FixedStepsThisFrame = 0;
     int m_FrameCount = 0;
     int m_RenderedFrameCount = 0;
     int m_CaptureFramerate = 0;

@@ -77,20 +77,38 @@ bool SerializedFile::FinishInitializeRead(TransferOptions options)
 
 bool SerializedFile::ReadHeader()
 {
+    const char* path = m_Reader->GetPathName();
+    const auto refuse = [path](const EngineString& reason) {
+        LogSerializedFileError(FormatString("Failed to read file '%s' because it is corrupted. %s", path, reason.c_str()));
+        return false;
+    };
     const uint64_t length = m_Reader->GetFileLength();
     const uint64_t base = m_BaseOffset;
-    if (length < kSerializedFileHeaderSize || base + kSerializedFileHeaderSize > length)
-        return false;
+    const unsigned long long headerSize = kSerializedFileHeaderSize;
+    if (base + kSerializedFileHeaderSize > length)
+    {
+        if (base == 0)
+            return refuse(FormatString("It is %llu bytes long, shorter than the %llu-byte header.",
+                                       static_cast<unsigned long long>(length), headerSize));
+        return refuse(FormatString("Its %llu-byte header at byte %llu runs past the end of its %llu bytes.", headerSize,
+                                   static_cast<unsigned long long>(base), static_cast<unsigned long long>(length)));
+    }
 
     uint8_t raw[kSerializedFileHeaderSize];
     m_Reader->DirectRead(raw, m_BaseOffset, sizeof(raw));
     const uint32_t metadataSize = BigEndianWord(raw);
     const uint64_t fileSize = BigEndianWord(raw + 4);
     const uint32_t version = BigEndianWord(raw + 8);
-    if (metadataSize == 0xFFFFFFFF || version == 1 || version > kSerializedFileFormatVersion)
-        return false;
+    if (metadataSize == 0xFFFFFFFF)
+        return refuse("Its metadata size is 0xFFFFFFFF.");
+    if (version == 1)
+        return refuse("Its format version 1 cannot be read.");
+    if (version > kSerializedFileFormatVersion)
+        return refuse(FormatString("Its format version %u is newer than %u, the newest this player reads.", version,
+                                   kSerializedFileFormatVersion));
     if (base + fileSize > length)
-        return false;
+        return refuse(FormatString("Its header gives a file size of %llu bytes, but only %llu bytes are there.",
+                                   static_cast<unsigned long long>(fileSize), static_cast<unsigned long long>(length - base)));
 
     uint64_t metadataStart;
     uint64_t metadataLength;
@@ -101,7 +119,8 @@ bool SerializedFile::ReadHeader()
     {
         dataOffset = BigEndianWord(raw + 12);
         if (dataOffset > fileSize)
-            return false;
+            return refuse(FormatString("Its data offset %llu lies beyond its file size of %llu bytes.",
+                                       static_cast<unsigned long long>(dataOffset), static_cast<unsigned long long>(fileSize)));
         metadataStart = kSerializedFileHeaderSize;
         metadataLength = metadataSize;
         byteOrder = raw[16];
@@ -109,8 +128,11 @@ bool SerializedFile::ReadHeader()
     }
     else
     {
-        if (metadataSize == 0 || metadataSize > fileSize)
-            return false;
+        if (metadataSize == 0)
+            return refuse("Its metadata size is 0.");
+        if (metadataSize > fileSize)
+            return refuse(FormatString("Its metadata size of %u bytes is larger than its file size of %llu bytes.",
+                                       metadataSize, static_cast<unsigned long long>(fileSize)));
         limit = fileSize - metadataSize;
         m_Reader->DirectRead(&byteOrder, base + limit, 1);
         metadataStart = limit + 1;
@@ -118,19 +140,16 @@ bool SerializedFile::ReadHeader()
         dataOffset = 0;
     }
     if (byteOrder > kSerializedFileBigEndian)
-        return false;
+        return refuse(FormatString("Its byte order %u is neither 0 (little-endian) nor 1 (big-endian).", byteOrder));
 
-    const char* path = m_Reader->GetPathName();
     if (byteOrder == kSerializedFileBigEndian)
     {
         LogSerializedFileError(FormatString("Failed to read file '%s' because it is big-endian: only little-endian serialized files can be loaded.", path));
         return false;
     }
     if (metadataStart + metadataLength > fileSize)
-    {
-        LogSerializedFileError(FormatString("Failed to read file '%s' because it is corrupted.", path));
-        return false;
-    }
+        return refuse(FormatString("Its %llu bytes of metadata run past its file size of %llu bytes.",
+                                   static_cast<unsigned long long>(metadataLength), static_cast<unsigned long long>(fileSize)));
 
     dynamic_array<uint8_t> metadata(static_cast<size_t>(metadataLength), kMemSerialization);
     if (metadataLength != 0)

@@ -166,9 +166,18 @@ TEST_F(ControllerLifecycle, AQuitRequestedByTheScriptsEndsTheProcessWithStatusZe
     SetPlayerQuitObserver([] {
         std::fprintf(stderr, "quit after frame %u\n", GetPlayerFrameCounter());
         std::fflush(stderr);
+        return 0;
     });
     const uint32_t frames = GetPlayerFrameCounter();
     EXPECT_EXIT(PlayerStep(), testing::ExitedWithCode(0), "quit after frame " + std::to_string(frames + 1));
+    SetPlayerQuitObserver(nullptr);
+}
+
+TEST_F(ControllerLifecycle, AQuitWhoseReportFailedEndsTheProcessWithTheObserversStatus)
+{
+    m_Input->m_ShouldQuit = true;
+    SetPlayerQuitObserver([] { return 1; });
+    EXPECT_EXIT(PlayerStep(), testing::ExitedWithCode(1), "");
     SetPlayerQuitObserver(nullptr);
 }
 }

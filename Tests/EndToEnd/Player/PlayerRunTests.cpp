@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +21,27 @@
 
 namespace
 {
-// One run of the player with its standard output and error joined.
+// A program run as the user would run it, from a working folder, with the preferences in a home
+// folder of the test's own.
+struct ProcessLaunch
+{
+    std::vector<std::string> command;   // the program first
+    std::string home;
+    std::string folder;                 // empty: the test's own working folder
+    std::vector<std::string> environment = {};
+};
+
+// One run of a program with its standard output and error joined.
 class PlayerProcess
 {
 public:
+    // The player with the arguments.
     PlayerProcess(const std::vector<std::string>& arguments, const std::string& home)
+        : PlayerProcess(ProcessLaunch{PlayerCommand(arguments), home, ""})
+    {
+    }
+
+    explicit PlayerProcess(const ProcessLaunch& launch)
     {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0)
@@ -32,12 +53,16 @@ public:
             dup2(pipeEnds[1], STDERR_FILENO);
             close(pipeEnds[0]);
             close(pipeEnds[1]);
-            setenv("XDG_DATA_HOME", home.c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>(TAMSO_PLAYER)};
-            for (const std::string& argument : arguments)
+            setenv("XDG_DATA_HOME", launch.home.c_str(), 1);
+            for (const std::string& variable : launch.environment)
+                putenv(const_cast<char*>(variable.c_str()));
+            if (!launch.folder.empty() && chdir(launch.folder.c_str()) != 0)
+                _exit(126);
+            std::vector<char*> argv;
+            for (const std::string& argument : launch.command)
                 argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
-            execv(TAMSO_PLAYER, argv.data());
+            execv(argv[0], argv.data());
             _exit(127);
         }
         close(pipeEnds[1]);
@@ -70,10 +95,17 @@ public:
     void Signal(int signal) const { kill(m_Pid, signal); }
 
     // Reads the rest of the output; the exit status, -1 when the player did not exit normally.
-    int Wait()
+    // A player still running after the time limit is killed: a run that hangs fails the test.
+    int Wait(int seconds = 120)
     {
-        while (ReadMore())
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (WaitForOutput(deadline) && ReadMore())
         {
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            kill(m_Pid, SIGKILL);
+            m_Text += "\n[killed after " + std::to_string(seconds) + " s]\n";
         }
         int status = 0;
         waitpid(m_Pid, &status, 0);
@@ -84,6 +116,22 @@ public:
     const std::string& Text() const { return m_Text; }
 
 private:
+    static std::vector<std::string> PlayerCommand(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> command{TAMSO_PLAYER};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return command;
+    }
+
+    bool WaitForOutput(std::chrono::steady_clock::time_point deadline) const
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd output{m_Output, POLLIN, 0};
+        return poll(&output, 1, static_cast<int>(left.count())) > 0;
+    }
+
     bool ReadMore()
     {
         char buffer[4096];
@@ -204,5 +252,126 @@ TEST_F(PlayerRun, ABadCommandLineOrAMissingInputFileIsRefusedBeforeTheStart)
     PlayerProcess& missing = *Start({TAMSO_BUNDLE_FOLDER, "--input", m_Folder / "none.input"});
     EXPECT_EQ(missing.Wait(), 1);
     EXPECT_EQ(missing.Text().find("-> applicationDidFinishLaunching()"), std::string::npos) << missing.Text();
+}
+
+// A copy of the built bundle in the test's folder, its managed assemblies linked; "mainData"
+// passes through the damage first.
+std::string CopyBundle(const TemporaryFolder& folder, const std::function<void(std::string&)>& damageMainData)
+{
+    const std::filesystem::path data = std::filesystem::path(folder.Path()) / "App/Data";
+    std::filesystem::create_directories(data);
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TAMSO_BUNDLE_FOLDER) / "Data"))
+    {
+        const std::filesystem::path target = data / entry.path().filename();
+        if (entry.path().filename() == "Managed")
+            std::filesystem::create_directory_symlink(entry.path(), target);
+        else
+            std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive);
+    }
+    std::string mainData = ReadFile(data / "mainData");
+    damageMainData(mainData);
+    std::ofstream(data / "mainData", std::ios::binary | std::ios::trunc) << mainData;
+    return folder / "App";
+}
+
+// The stored time settings of the built "mainData": fixed timestep 0.02, maximum timestep 1/3,
+// time scale 1, as little-endian floats.
+void SetStoredFixedTimestep(std::string& mainData, float timestep)
+{
+    const float defaults[3] = {0.02f, 1.0f / 3.0f, 1.0f};
+    const std::string pattern(reinterpret_cast<const char*>(defaults), sizeof(defaults));
+    const size_t at = mainData.find(pattern);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(mainData.find(pattern, at + 1), std::string::npos);
+    std::memcpy(&mainData[at], &timestep, sizeof(timestep));
+}
+
+struct MainDataDamage
+{
+    const char* name;
+    std::function<void(std::string&)> damage;
+};
+
+TEST_F(PlayerRun, DamagedStoredTimestepsStillLetFiveFramesRunToTheEnd)
+{
+    const MainDataDamage damages[] = {
+        {"timestep 0", [](std::string& bytes) { SetStoredFixedTimestep(bytes, 0.0f); }},
+        {"timestep -1", [](std::string& bytes) { SetStoredFixedTimestep(bytes, -1.0f); }},
+        {"timestep NaN", [](std::string& bytes) { SetStoredFixedTimestep(bytes, std::numeric_limits<float>::quiet_NaN()); }},
+        {"timestep 1e-30", [](std::string& bytes) { SetStoredFixedTimestep(bytes, 1e-30f); }},
+        {"middle third zeroed", [](std::string& bytes) {
+             std::fill(bytes.begin() + bytes.size() / 3, bytes.begin() + bytes.size() * 2 / 3, '\0');
+         }},
+    };
+    // The runs go side by side.
+    std::vector<std::unique_ptr<TemporaryFolder>> folders;
+    std::vector<std::unique_ptr<PlayerProcess>> players;
+    for (const MainDataDamage& damage : damages)
+    {
+        const TemporaryFolder& folder = *folders.emplace_back(std::make_unique<TemporaryFolder>());
+        const std::string app = CopyBundle(folder, damage.damage);
+        players.push_back(std::make_unique<PlayerProcess>(std::vector<std::string>{app, "--frames", "5"}, folder / "home"));
+    }
+    for (size_t i = 0; i < players.size(); ++i)
+    {
+        PlayerProcess& player = *players[i];
+        EXPECT_EQ(player.Wait(60), 0) << damages[i].name << "\n" << player.Text();
+        EXPECT_NE(player.Text().find("Frames: 5 in "), std::string::npos) << damages[i].name << "\n" << player.Text();
+    }
+}
+
+TEST_F(PlayerRun, ADamagedMainDataHeaderIsNamedAndTheFailedStartEndsThroughTheNormalShutdown)
+{
+    const std::string app = CopyBundle(m_Folder, [](std::string& bytes) { bytes.resize(12); });
+    PlayerProcess& player = *Start({app, "--frames", "3"});
+    EXPECT_EQ(player.Wait(), 1) << player.Text();
+    ExpectInOrder(player.Text(), {"Failed to read file '" + app + "/Data/mainData' because it is corrupted. It is 12 bytes long, "
+                                  "shorter than the 20-byte header.",
+                                  "   engine intialization failed\n", "-> applicationWillTerminate()"});
+    EXPECT_EQ(player.Text().find("The memory manager did not allocate"), std::string::npos) << player.Text();
+}
+
+TEST_F(PlayerRun, RelativeOutputAndInputPathsAreTakenFromTheFolderThePlayerStartsIn)
+{
+    const std::string work = m_Folder.Write("work/tilt.input", "tamso-input 1\n0 tilt 0.5 0 -0.866\n");
+    PlayerProcess player(ProcessLaunch{{TAMSO_PLAYER, TAMSO_BUNDLE_FOLDER, "--frames", "3", "--input", "tilt.input", "--output", "./po"},
+                                       m_Folder / "home", m_Folder / "work"});
+    EXPECT_EQ(player.Wait(), 0) << player.Text();
+    EXPECT_EQ(player.Text().find("could not"), std::string::npos) << player.Text();
+    EXPECT_EQ(PNGSize(m_Folder / "work/po/final.png"), std::make_pair(640u, 960u));
+    EXPECT_EQ(ReadFile(m_Folder / "work/po/summary.txt").rfind("frames 3\n", 0), 0u);
+}
+
+TEST_F(PlayerRun, AScreenshotOrSummaryThatCannotBeWrittenEndsTheRunWithStatusOne)
+{
+    const std::vector<std::string> blockedFiles = {"final.png", "frame00002.png", "summary.txt"};
+    std::vector<std::unique_ptr<PlayerProcess>> players;
+    for (const std::string& blocked : blockedFiles)
+    {
+        // A folder where the file should go.
+        std::filesystem::create_directories(m_Folder / (blocked + "/out/" + blocked));
+        players.push_back(std::make_unique<PlayerProcess>(
+            std::vector<std::string>{TAMSO_BUNDLE_FOLDER, "--frames", "3", "--screenshot-every", "2", "--output", m_Folder / (blocked + "/out")},
+            m_Folder / (blocked + "/home")));
+    }
+    for (size_t i = 0; i < players.size(); ++i)
+    {
+        PlayerProcess& player = *players[i];
+        const std::string& blocked = blockedFiles[i];
+        EXPECT_EQ(player.Wait(), 1) << blocked << "\n" << player.Text();
+        EXPECT_NE(player.Text().find("could not be written to " + m_Folder / (blocked + "/out/" + blocked)), std::string::npos)
+            << blocked << "\n" << player.Text();
+    }
+}
+
+// The README's main command, as a new user runs it: from a fresh folder with no play-output yet.
+TEST_F(PlayerRun, ThePlayScriptRunsFromAFreshFolderAndLeavesItsOutputThere)
+{
+    std::filesystem::create_directory(m_Folder / "fresh");
+    PlayerProcess play(ProcessLaunch{{TAMSO_PLAY_SCRIPT, TAMSO_BUNDLE_FOLDER}, m_Folder / "home", m_Folder / "fresh", {"FRAMES=3"}});
+    EXPECT_EQ(play.Wait(), 0) << play.Text();
+    EXPECT_EQ(PNGSize(m_Folder / "fresh/play-output/final.png"), std::make_pair(640u, 960u)) << play.Text();
+    EXPECT_EQ(ReadFile(m_Folder / "fresh/play-output/summary.txt").rfind("frames 3\n", 0), 0u) << play.Text();
 }
 }

@@ -87,6 +87,16 @@ TEST_F(ApplicationTest, TerminateIsToldOnceAndEndsTheRunWithStatusZero)
     EXPECT_TRUE(m_Application.IsTerminating());
 }
 
+TEST_F(ApplicationTest, AnExitStatusSetBeforeTheRunEndsIsWhatTheRunReturns)
+{
+    EXPECT_EQ(RunWith([](Application& application) {
+                  application.SetExitStatus(1);
+                  application.Terminate();
+              }),
+              1);
+    EXPECT_EQ(m_Delegate.trace, "launch;active;terminate;");
+}
+
 TEST_F(ApplicationTest, SIGTERMTerminatesAtTheNextTurn)
 {
     bool laterTaskRan = false;

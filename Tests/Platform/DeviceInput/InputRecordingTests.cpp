@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "LogCapture.h"
@@ -145,6 +147,87 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"tamso-input 1\n0 pad shake 0\n", "Recorded input line 2: unknown controller event \"shake\""},
         MalformedCase{"tamso-input 1\n0 keyboard text bad \\t escape\n", "Recorded input line 2: bad escape in text"},
         MalformedCase{"tamso-input 1\n0 keyboard close\n", "Recorded input line 2: unknown keyboard event \"close\""}));
+
+// Text with NUL bytes, which a C string literal would cut short.
+std::string Text(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (std::string_view part : parts)
+        text.append(part.data(), part.size());
+    return text;
+}
+
+TEST(InputRecording, ANulByteIsReportedAgainstTheTokenThatHoldsIt)
+{
+    using namespace std::string_view_literals;
+    const struct
+    {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {Text({"tamso-input 1\n0 tilt 0 0"sv, "\0x"sv, " -1\n"sv}), "Recorded input line 2: y holds a NUL byte: \"0\\0x\""},
+        {Text({"tamso-input 1\n0 ti"sv, "\0"sv, "lt 0 0 -1\n"sv}), "Recorded input line 2: event holds a NUL byte: \"ti\\0lt\""},
+        {Text({"tamso-input 1\n0 touch begin 1"sv, "\0"sv, " 5 5\n"sv}), "Recorded input line 2: finger holds a NUL byte: \"1\\0\""},
+        {Text({"tamso-input 1\n0 key down left"sv, "\0"sv, "shift\n"sv}), "Recorded input line 2: key name holds a NUL byte: \"left\\0shift\""},
+        {Text({"tamso-input 1\n0 pad connect 0 basic wired Pad"sv, "\0"sv, "\n"sv}), "Recorded input line 2: vendor name holds a NUL byte: \"Pad\\0\""},
+        {Text({"tamso-input 1\n0 tilt 0 0 -1 "sv, "\0"sv, "\n"sv}), "Recorded input line 2: unexpected text after the event: \"\\0\""},
+    };
+    for (const auto& testCase : cases)
+    {
+        LogCapture capture;
+        RecordedInput events;
+        EXPECT_FALSE(ReadInputRecording(testCase.text, events));
+        EXPECT_TRUE(events.empty());
+        EXPECT_TRUE(capture.Contains(testCase.message)) << capture.Text();
+    }
+}
+
+// A recording of the lines, numbered from 0.
+std::string Lines(int count, const std::function<std::string(int)>& line)
+{
+    std::string text = "tamso-input 1\n";
+    for (int i = 0; i < count; ++i)
+        text += line(i) + "\n";
+    return text;
+}
+
+TEST(InputRecording, FingersDownAndControllersConnectedAtOnceAreBounded)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+        const char* message;
+    } refused[] = {
+        {"fingers", Lines(100000, [](int i) { return "0 touch begin " + std::to_string(i) + " 1 1"; }),
+         "Recorded input line 18: more than 16 fingers down at once"},
+        {"controllers", Lines(100000, [](int i) { return "0 pad connect " + std::to_string(i) + " basic wired V"; }),
+         "Recorded input line 18: more than 16 controllers connected at once"},
+    };
+    for (const auto& testCase : refused)
+    {
+        LogCapture capture;
+        RecordedInput events;
+        EXPECT_FALSE(ReadInputRecording(testCase.text, events)) << testCase.name;
+        EXPECT_TRUE(capture.Contains(testCase.message)) << testCase.name << ": " << capture.Text();
+    }
+
+    // Lifted fingers and disconnected controllers give their place back; a finger or a
+    // controller that is there already takes none.
+    const std::string accepted = Lines(100000, [](int i) {
+        switch (i % 4)
+        {
+        case 0: return "0 touch begin " + std::to_string(i) + " 1 1";
+        case 1: return i % 8 == 1 ? "0 touch end " + std::to_string(i - 1) + " 1 1" : "0 touch cancel " + std::to_string(i - 1) + " 1 1";
+        case 2: return "0 pad connect " + std::to_string(i % 16) + " basic wired V";
+        default: return i % 3 == 0 ? "0 pad disconnect " + std::to_string((i - 1) % 16) : "0 touch begin 1 1 1";
+        }
+    });
+    RecordedInput events;
+    LogCapture capture;
+    EXPECT_TRUE(ReadInputRecording(accepted, events)) << capture.Text();
+    EXPECT_EQ(events.size(), 100000u);
+}
 
 TEST(InputRecording, FilesAreWrittenAndReadBack)
 {

@@ -2,7 +2,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,14 +170,222 @@ TEST_F(UserDefaultsStore, NoLibraryFolderKeepsValuesInMemoryAndLogsTheSync)
 TEST_F(UserDefaultsStore, LeftoverTemporaryDoesNotDisturbTheWrite)
 {
     WriteFileBytes("old");
-    ASSERT_TRUE(WriteBytesToFile("partial", 7, m_Path + ".tmp"));
+    // Another writer's temporary, or one left by a killed run: it is neither used nor removed.
+    for (const char* leftover : {".tmp", ".tmp-AAAAAA"})
+        ASSERT_TRUE(WriteBytesToFile("partial", 7, m_Path + leftover));
     LogCapture capture;
     UserDefaults& defaults = GetStandardUserDefaults();
     defaults.SetInteger("level", 9);
     ASSERT_TRUE(defaults.Synchronize());
-    EXPECT_FALSE(FileExists(m_Path + ".tmp"));
+    for (const char* leftover : {".tmp", ".tmp-AAAAAA"})
+    {
+        EngineString bytes;
+        ASSERT_TRUE(ReadStringFromFile(&bytes, m_Path + leftover));
+        EXPECT_EQ(bytes, "partial");
+    }
     ReleaseStandardUserDefaults();
     EXPECT_EQ(*GetStandardUserDefaults().GetObject("level"), UserDefaultsValue::Integer(9, 'i'));
+}
+
+TEST_F(UserDefaultsStore, AFlippedByteKeepsTheDamagedFileBesideTheOneThatReplacesIt)
+{
+    {
+        UserDefaults saved(m_Path);
+        saved.SetInteger("level", 3);
+        saved.SetString("name", "ball");
+        ASSERT_TRUE(saved.Synchronize());
+    }
+    std::string damaged = FileBytes();
+    damaged[damaged.find("ball")] ^= 0x01;
+    WriteFileBytes(damaged);
+
+    LogCapture capture;
+    UserDefaults& defaults = GetStandardUserDefaults();
+    EXPECT_TRUE(capture.Contains("The preferences file '" + std::string(m_Path.c_str()) + "' is damaged")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("it is kept as '" + std::string(m_Path.c_str()) + ".damaged'")) << capture.Text();
+    EXPECT_TRUE(defaults.GetKeys().empty());
+    defaults.SetInteger("level", 4);
+    ASSERT_TRUE(defaults.Synchronize());
+    ReleaseStandardUserDefaults();
+
+    EngineString kept;
+    ASSERT_TRUE(ReadStringFromFile(&kept, m_Path + ".damaged"));
+    EXPECT_EQ(std::string(kept.c_str(), kept.size()), damaged);
+    EXPECT_EQ(*GetStandardUserDefaults().GetObject("level"), UserDefaultsValue::Integer(4, 'i'));
+    ReleaseStandardUserDefaults();
+
+    // A later damaged file replaces the earlier copy; a sound file leaves the copy alone.
+    const std::string later = "TamsoUserDefaults 1\nend 0 00000000\n";
+    WriteFileBytes(later);
+    GetStandardUserDefaults();
+    ReleaseStandardUserDefaults();
+    ASSERT_TRUE(ReadStringFromFile(&kept, m_Path + ".damaged"));
+    EXPECT_EQ(std::string(kept.c_str(), kept.size()), later);
+}
+
+TEST_F(UserDefaultsStore, ADamagedFileThatCannotBeKeptIsNotReplaced)
+{
+    const std::string damaged = "TamsoUserDefaults 1\ni 5:level 3\nend 1 0bad0bad\n";
+    WriteFileBytes(damaged);
+    ASSERT_TRUE(CreateDirectoryRecursive(m_Path + ".damaged/in the way"));
+    LogCapture capture;
+    UserDefaults defaults(m_Path);
+    EXPECT_TRUE(capture.Contains("and could not be kept")) << capture.Text();
+    defaults.SetInteger("level", 4);
+    EXPECT_FALSE(defaults.Synchronize());
+    EXPECT_TRUE(capture.Contains("the file there could not be read, so it is not replaced")) << capture.Text();
+    EXPECT_EQ(FileBytes(), damaged);
+}
+
+constexpr uid_t kNobody = 65534;
+
+// Runs the body in a child process, as a user who is not root when the test runs as root (root
+// reads every file); the child's exit status, 77 when it could not become that user.
+int RunAsUnprivilegedUser(const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        if (geteuid() == 0 && (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0))
+            _exit(77);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The child owns the file and its folders, so that it can take away and give back its own right
+// to read it.
+void GiveToTheUnprivilegedUser(std::initializer_list<EngineString> paths)
+{
+    if (geteuid() != 0)
+        return;
+    for (const EngineString& path : paths)
+        ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path.c_str();
+}
+
+bool Holds(const UserDefaults& defaults, const char* key, const UserDefaultsValue& value)
+{
+    const UserDefaultsValue* stored = defaults.GetObject(key);
+    return stored != nullptr && *stored == value;
+}
+
+TEST_F(UserDefaultsStore, AnUnreadableFileIsNeverReplacedAndItsKeysSurviveTheChangesMadeMeanwhile)
+{
+    {
+        UserDefaults saved(m_Path);
+        saved.SetInteger("level", 3);
+        saved.SetString("name", "ball");
+        saved.SetInteger("removed", 1);
+        ASSERT_TRUE(saved.Synchronize());
+    }
+    const std::string stored = FileBytes();
+    GiveToTheUnprivilegedUser({m_Folder, m_Library, DeleteLastPathNameComponent(m_Path), m_Path});
+
+    const int status = RunAsUnprivilegedUser([this, &stored] {
+        if (chmod(m_Path.c_str(), 0) != 0)
+            return 10;
+        LogCapture capture;
+        UserDefaults defaults(m_Path);
+        if (!capture.Contains("could not be read; it is left as it is") || !defaults.GetKeys().empty())
+            return 11;
+        defaults.SetInteger("level", 4);
+        defaults.RemoveObject("removed");
+        defaults.SetInteger("removed", 2);
+        defaults.RemoveObject("removed");
+        defaults.SetFloat("volume", 0.5f);
+        if (defaults.Synchronize() || !capture.Contains("the file there could not be read, so it is not replaced"))
+            return 12;
+        // Readable again: the next save reads the file and applies the changes to what it holds.
+        if (chmod(m_Path.c_str(), 0600) != 0)
+            return 13;
+        EngineString bytes;
+        if (!ReadStringFromFile(&bytes, m_Path) || std::string(bytes.c_str(), bytes.size()) != stored)
+            return 14;
+        if (!defaults.Synchronize())
+            return 15;
+        const UserDefaults reread(m_Path);
+        if (!Holds(reread, "level", UserDefaultsValue::Integer(4, 'i')) || !Holds(reread, "name", UserDefaultsValue::String("ball")) ||
+            !Holds(reread, "volume", UserDefaultsValue::Float(0.5f)) || reread.GetObject("removed") != nullptr)
+            return 16;
+        return 0;
+    });
+    if (status == 77)
+        GTEST_SKIP() << "the test runs as root and cannot become another user";
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(UserDefaultsStore, RemovingEverythingWhileTheFileIsUnreadableRemovesItsKeysToo)
+{
+    {
+        UserDefaults saved(m_Path);
+        saved.SetInteger("level", 3);
+        ASSERT_TRUE(saved.Synchronize());
+    }
+    GiveToTheUnprivilegedUser({m_Folder, m_Library, DeleteLastPathNameComponent(m_Path), m_Path});
+    const int status = RunAsUnprivilegedUser([this] {
+        if (chmod(m_Path.c_str(), 0) != 0)
+            return 10;
+        LogCapture capture;
+        UserDefaults defaults(m_Path);
+        defaults.RemoveAllObjects();
+        defaults.SetInteger("name", 1);
+        if (chmod(m_Path.c_str(), 0600) != 0 || !defaults.Synchronize())
+            return 11;
+        const UserDefaults reread(m_Path);
+        const UserDefaults::KeyList keys = reread.GetKeys();
+        return keys.size() == 1 && keys[0] == "name" ? 0 : 12;
+    });
+    if (status == 77)
+        GTEST_SKIP() << "the test runs as root and cannot become another user";
+    EXPECT_EQ(status, 0);
+}
+
+// Saves its own key and the shared one again and again; the status counts failed saves and
+// damaged reads.
+[[noreturn]] void SaveRepeatedly(const EngineString& path, int writer, int saves)
+{
+    int failures = 0;
+    for (int save = 0; save < saves; ++save)
+    {
+        LogCapture capture;
+        UserDefaults defaults(path);
+        if (!capture.Text().empty())
+            ++failures;
+        defaults.SetInteger("writer " + std::to_string(writer), save);
+        defaults.SetString("last", std::string(static_cast<size_t>(100 + save % 50), char('a' + writer)));
+        if (!defaults.Synchronize())
+            ++failures;
+    }
+    _exit(failures > 100 ? 100 : failures);
+}
+
+TEST_F(UserDefaultsStore, TwoProcessesSavingTheSameFileNeverShareATemporaryOrDamageIt)
+{
+    ASSERT_TRUE(CreateDirectoryRecursive(DeleteLastPathNameComponent(m_Path)));
+    pid_t writers[2];
+    for (int writer = 0; writer < 2; ++writer)
+    {
+        writers[writer] = fork();
+        ASSERT_GE(writers[writer], 0);
+        if (writers[writer] == 0)
+            SaveRepeatedly(m_Path, writer, 300);
+    }
+    for (const pid_t writer : writers)
+    {
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "failed saves and damaged reads: " << WEXITSTATUS(status);
+    }
+    LogCapture capture;
+    const UserDefaults survivor(m_Path);
+    EXPECT_EQ(capture.Text(), "");
+    ASSERT_NE(survivor.GetObject("last"), nullptr);
+    // Nothing is left beside the file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DeleteLastPathNameComponent(m_Path).c_str()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 // The state of generation g: its number, a payload whose size and bytes follow from it, and one

@@ -166,6 +166,8 @@ TEST_F(GlobalManagersTest, MissingManagerIsCreatedFromCode)
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->m_AwakeModes, std::vector<int>{kDidLoadFromDisk});
     EXPECT_EQ(time->m_ResetCount, 0);
+    // Settings read from the file are brought into range once they are loaded.
+    EXPECT_EQ(time->m_ConsistencyCheckCount, 1);
 }
 
 TEST_F(GlobalManagersTest, RepeatedGlobalManagerFailsTheLoad)

@@ -6,7 +6,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 
 // Stands in for a listed game manager that is not built yet: a class of that ID with one stored
-// value, recording its resets and awake calls.
+// value, recording its resets, awake calls and consistency checks.
 template<int ID, class Base>
 class StandInManager : public Base
 {
@@ -17,11 +17,13 @@ public:
 
     void Reset() override { ++m_ResetCount; }
     void AwakeAfterLoad(int awakeMode) override { m_AwakeModes.push_back(awakeMode); }
+    void CheckConsistency() override { ++m_ConsistencyCheckCount; }
     void TransferWrite(StreamedBinaryWrite& transfer) override { transfer.Transfer(m_Value, "m_Value"); }
     void TransferRead(StreamedBinaryRead& transfer) override { transfer.Transfer(m_Value, "m_Value"); }
 
     int m_Value = 0;
     int m_ResetCount = 0;
+    int m_ConsistencyCheckCount = 0;
     std::vector<int> m_AwakeModes;
 };
 

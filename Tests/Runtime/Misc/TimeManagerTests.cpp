@@ -186,6 +186,27 @@ TEST_F(TimeManagerTest, FixedAndMaximumTimestepsKeepTheirBounds)
     EXPECT_EQ(m_Time.GetMaximumDeltaTime(), 0.02F);
 }
 
+TEST_F(TimeManagerTest, AFrameTakesABoundedNumberOfFixedStepsAndDropsTheRest)
+{
+    // Each frame advances 100 s of game time: a million steps of the smallest fixed timestep.
+    m_Time.SetFixedDeltaTime(0.0001F);
+    m_Time.SetTimeScale(100.0F);
+    m_Time.ResetTime();
+    m_Time.SetCaptureFramerate(1);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        Frame(0.0);
+        EXPECT_EQ(CountFixedSteps(), TimeManager::kMaximumFixedStepsPerFrame) << frame;
+        EXPECT_EQ(m_Time.GetFixedTime(), m_Time.GetCurTime()) << frame;
+        EXPECT_FALSE(m_Time.IsUsingFixedTimeStep());
+    }
+    // Once caught up, a frame of ordinary length takes its ordinary steps.
+    m_Time.SetTimeScale(1.0F);
+    m_Time.SetCaptureFramerate(50);
+    Frame(0.0);
+    EXPECT_EQ(CountFixedSteps(), 200);
+}
+
 TEST_F(TimeManagerTest, LevelLoadOffsetsTimeSinceLevelLoadAndHoldsTheNextFrame)
 {
     m_Time.ResetTime();
@@ -244,6 +265,66 @@ TEST(TimeManagerStoredForm, ThreeEditableFloatsAfterTheManagerBase)
     EXPECT_EQ(time->GetFixedDeltaTime(), 10.0F);
     EXPECT_EQ(time->GetMaximumDeltaTime(), 10.0F);
     DeleteObject(time);
+}
+
+struct StoredTimeSettings
+{
+    const char* name;
+    float fixedTimestep;
+    float maximumTimestep;
+    float timeScale;
+    float expectedFixedTimestep;
+    float expectedMaximumTimestep;
+    float expectedTimeScale;
+};
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// Damaged settings as they come from a file: the consistency check brings each into range, and
+// frames then run to completion on the time manager's own clamps.
+TEST(TimeManagerStoredForm, DamagedStoredSettingsAreBroughtIntoRangeAndFramesEnd)
+{
+    const StoredTimeSettings cases[] = {
+        {"zero timestep", 0.0F, 1.0F / 3.0F, 1.0F, 0.0001F, 1.0F / 3.0F, 1.0F},
+        {"negative timestep", -0.02F, 1.0F / 3.0F, 1.0F, 0.0001F, 1.0F / 3.0F, 1.0F},
+        {"NaN timestep", kNaN, 1.0F / 3.0F, 1.0F, 0.0001F, 1.0F / 3.0F, 1.0F},
+        {"tiny timestep", 1e-30F, 1.0F / 3.0F, 1.0F, 0.0001F, 1.0F / 3.0F, 1.0F},
+        {"infinite timestep", kInfinity, 1.0F / 3.0F, 1.0F, 10.0F, 10.0F, 1.0F},
+        {"NaN maximum", 0.02F, kNaN, 1.0F, 0.02F, 0.02F, 1.0F},
+        {"NaN scale", 0.02F, 1.0F / 3.0F, kNaN, 0.02F, 1.0F / 3.0F, 1.0F},
+        {"infinite scale", 0.02F, 1.0F / 3.0F, kInfinity, 0.02F, 1.0F / 3.0F, 1.0F},
+        {"negative scale", 0.02F, 1.0F / 3.0F, -4.0F, 0.02F, 1.0F / 3.0F, 1.0F},
+        {"all zero", 0.0F, 0.0F, 0.0F, 0.0001F, 0.0001F, 0.0F},
+    };
+    InstallFakeRealtime();
+    for (const StoredTimeSettings& stored : cases)
+    {
+        TimeManager time(kMemBaseObject, kCreateObjectDefault);
+        ReadObject(time, ByteWriter().Float(stored.fixedTimestep).Float(stored.maximumTimestep).Float(stored.timeScale).Bytes());
+        LogCapture capture;
+        time.CheckConsistency();
+        time.AwakeAfterLoad(kDidLoadFromDisk);
+        EXPECT_EQ(time.GetFixedDeltaTime(), stored.expectedFixedTimestep) << stored.name;
+        EXPECT_EQ(time.GetMaximumDeltaTime(), stored.expectedMaximumTimestep) << stored.name;
+        EXPECT_EQ(time.GetTimeScale(), stored.expectedTimeScale) << stored.name;
+        const bool scaleRefused = !(stored.timeScale >= 0.0F && stored.timeScale <= 100.0F);
+        EXPECT_EQ(capture.Contains("The stored time scale"), scaleRefused) << stored.name << ": " << capture.Text();
+
+        time.ResetTime();
+        for (int frame = 0; frame < 5; ++frame)
+        {
+            AdvanceFakeRealtime(1.0 / 30.0);
+            time.Update();
+            int steps = 0;
+            while (time.StepFixedTime())
+                ++steps;
+            EXPECT_LE(steps, 3334) << stored.name << " frame " << frame;
+            EXPECT_TRUE(std::isfinite(time.GetCurTime())) << stored.name;
+            EXPECT_TRUE(std::isfinite(time.GetFixedTime())) << stored.name;
+        }
+    }
+    UninstallFakeRealtime();
 }
 
 TEST(TimeManagerStoredForm, InverseDeltaIsOneForTinyDeltas)

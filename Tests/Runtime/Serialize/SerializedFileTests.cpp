@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "LoadingTestObjects.h"
 #include "LogCapture.h"
@@ -63,34 +64,40 @@ struct HeaderCase
 {
     const char* name;
     void (*damage)(SerializedFileFixture& fixture, std::vector<uint8_t>& bytes);
+    const char* reason;
 };
 
-TEST_F(SerializedFileTest, RejectsDamagedHeadersWithoutMessage)
+TEST_F(SerializedFileTest, RejectsDamagedHeadersNamingTheFileAndTheReason)
 {
     const HeaderCase cases[] = {
-        {"19-byte source", [](SerializedFileFixture&, std::vector<uint8_t>& bytes) { bytes.resize(19); }},
-        {"metadata size 0xFFFFFFFF", [](SerializedFileFixture& f, std::vector<uint8_t>& b) { f.metadataSize = 0xFFFFFFFF; b = f.Build(); }},
-        {"version 1", [](SerializedFileFixture& f, std::vector<uint8_t>& b) { f.version = 1; b = f.Build(); }},
+        {"19-byte source", [](SerializedFileFixture&, std::vector<uint8_t>& bytes) { bytes.resize(19); },
+         "It is 19 bytes long, shorter than the 20-byte header."},
+        {"metadata size 0xFFFFFFFF", [](SerializedFileFixture& f, std::vector<uint8_t>& b) { f.metadataSize = 0xFFFFFFFF; b = f.Build(); },
+         "Its metadata size is 0xFFFFFFFF."},
+        {"version 1", [](SerializedFileFixture& f, std::vector<uint8_t>& b) { f.version = 1; b = f.Build(); },
+         "Its format version 1 cannot be read."},
         {"version 10", [](SerializedFileFixture& f, std::vector<uint8_t>& b) {
              b = f.Build();
              b[11] = 10;
-         }},
-        {"data offset past file size", [](SerializedFileFixture& f, std::vector<uint8_t>& b) { f.dataOffset = 0x10000; b = f.Build(); }},
+         }, "Its format version 10 is newer than 9, the newest this player reads."},
+        {"data offset past file size", [](SerializedFileFixture& f, std::vector<uint8_t>& b) { f.dataOffset = 0x10000; b = f.Build(); },
+         "Its data offset 65536 lies beyond its file size of "},
         {"file size past source", [](SerializedFileFixture& f, std::vector<uint8_t>& b) {
              f.fileSize = static_cast<uint32_t>(f.Build().size() + 1);
              b = f.Build();
-         }},
+         }, "Its header gives a file size of "},
         {"version 8, metadata size 0", [](SerializedFileFixture& f, std::vector<uint8_t>& b) {
              f.version = 8;
              f.metadataSize = 0;
              b = f.Build();
-         }},
+         }, "Its metadata size is 0."},
         {"version 8, metadata larger than file", [](SerializedFileFixture& f, std::vector<uint8_t>& b) {
              f.version = 8;
              f.metadataSize = 0x1000;
              b = f.Build();
-         }},
-        {"byte order 2", [](SerializedFileFixture& f, std::vector<uint8_t>& b) { f.byteOrder = 2; b = f.Build(); }},
+         }, "Its metadata size of 4096 bytes is larger than its file size of "},
+        {"byte order 2", [](SerializedFileFixture& f, std::vector<uint8_t>& b) { f.byteOrder = 2; b = f.Build(); },
+         "Its byte order 2 is neither 0 (little-endian) nor 1 (big-endian)."},
     };
     for (const HeaderCase& testCase : cases)
     {
@@ -99,8 +106,19 @@ TEST_F(SerializedFileTest, RejectsDamagedHeadersWithoutMessage)
         testCase.damage(fixture, bytes);
         LogCapture capture;
         EXPECT_FALSE(Open(bytes)) << testCase.name;
-        EXPECT_EQ(capture.Text(), "") << testCase.name;
+        EXPECT_EQ(capture.Text().rfind(std::string(kCorrupted) + " " + testCase.reason, 0), 0u) << testCase.name << ": " << capture.Text();
+        EXPECT_EQ(capture.Count(kCorrupted), 1) << testCase.name;
     }
+}
+
+TEST_F(SerializedFileTest, AHeaderPastTheEndOfTheSourceNamesItsOffset)
+{
+    const std::vector<uint8_t> bytes = OneObjectFixture().Build();
+    LogCapture capture;
+    EXPECT_FALSE(Open(bytes, kNoTransferOptions, static_cast<uint32_t>(bytes.size() - 10)));
+    EXPECT_TRUE(capture.Contains(std::string(kCorrupted) + " Its 20-byte header at byte " + std::to_string(bytes.size() - 10) +
+                                 " runs past the end of its " + std::to_string(bytes.size()) + " bytes."))
+        << capture.Text();
 }
 
 TEST_F(SerializedFileTest, ReadsHandMadeFileIntoProducedObject)

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Platform/DeviceInput/InputRecording.h"
+#include "Platform/UserDefaults/UserDefaultsFormat.h"
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Runtime/Graphics/Image/ImageDecodeTarget.h"
+#include "Runtime/Graphics/Image/ImageDecoding.h"
+#include "Runtime/Serialize/SerializedFile.h"
+
+// The seed corpora that the bounded fuzzer runs start from hold inputs their readers accept
+// whole, so that the runs begin past the first checks: a seed that goes stale fails here.
+namespace
+{
+std::vector<std::filesystem::path> Seeds(const char* fuzzer)
+{
+    std::vector<std::filesystem::path> seeds;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TAMSO_FUZZ_FOLDER) / fuzzer / "Seeds"))
+        seeds.push_back(entry.path());
+    EXPECT_FALSE(seeds.empty()) << fuzzer;
+    return seeds;
+}
+
+std::string ReadSeed(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST(FuzzSeeds, ThePreferencesSeedDecodesWithEveryTypeCodeAndEncodesToItsOwnBytes)
+{
+    std::set<char> typeCodes;
+    for (const std::filesystem::path& seed : Seeds("UserDefaults"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        UserDefaultsDictionary values;
+        EngineString error;
+        ASSERT_EQ(DecodeUserDefaults(bytes, values, error), kUserDefaultsDecoded) << seed << ": " << error.c_str();
+        EngineString encoded;
+        EncodeUserDefaults(values, encoded);
+        EXPECT_EQ(std::string(encoded.c_str(), encoded.size()), bytes) << seed;
+        for (const auto& entry : values)
+            typeCodes.insert(entry.second.GetTypeCode());
+    }
+    EXPECT_EQ(typeCodes, (std::set<char>{'c', 'C', 's', 'S', 'i', 'I', 'l', 'L', 'q', 'Q', 'f', 'd', '@'}));
+}
+
+TEST(FuzzSeeds, TheRecordingSeedReadsAndHoldsEveryEventKind)
+{
+    std::set<int> kinds;
+    for (const std::filesystem::path& seed : Seeds("InputRecording"))
+    {
+        RecordedInput events;
+        ASSERT_TRUE(ReadInputRecording(ReadSeed(seed), events)) << seed;
+        for (const RecordedInputEvent& event : events)
+            kinds.insert(event.kind);
+    }
+    EXPECT_EQ(kinds.size(), static_cast<size_t>(kRecordedKeyboardAction + 1));
+}
+
+TEST(FuzzSeeds, TheImageSeedsAreJPEGFilesThatDecode)
+{
+    for (const std::filesystem::path& seed : Seeds("ImageLoader"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        ImageBuffer image;
+        ImageBufferDecodeTarget target(image);
+        EXPECT_TRUE(DecodeJPEGIntoImage(target, bytes.data(), bytes.size())) << seed;
+        EXPECT_GT(image.GetWidth(), 0) << seed;
+    }
+}
+
+// The fuzzer reads the bytes after a first control byte; 0 gives them as they are.
+TEST(FuzzSeeds, TheBundleSeedsOpenAsSerializedFilesAfterTheirControlByte)
+{
+    size_t objects = 0;
+    for (const std::filesystem::path& seed : Seeds("SerializedFileReader"))
+    {
+        std::string bytes = ReadSeed(seed);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes[0], '\0') << seed;
+        std::vector<uint8_t> file(bytes.begin() + 1, bytes.end());
+        uint8_t* block = file.data();
+        SerializedFile serialized;
+        EXPECT_TRUE(serialized.InitializeMemoryBlocks(&block, file.size(), 0, kNoTransferOptions)) << seed;
+        objects += serialized.GetObjects().size();
+    }
+    EXPECT_GT(objects, 0u);
+}
+}
