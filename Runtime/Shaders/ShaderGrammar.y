@@ -202,6 +202,15 @@ ParserSubShader* CloseSubShader(ParserVector<ParserBasePass*>* passes)
     return subShader;
 }
 
+// Interns the key, then the value; a key repeated in one block keeps its last value.
+void SetTag(ParserTagMap& tags, char* key, char* value)
+{
+    const ShaderTagID keyID = GetShaderTagID(key);
+    tags[keyID] = GetShaderTagID(value);
+    ReleaseShaderTokenString(value);
+    ReleaseShaderTokenString(key);
+}
+
 void SetVector(float (&destination)[4], const ParserNumbers4& numbers)
 {
     for (int i = 0; i < 4; ++i)
@@ -298,6 +307,7 @@ shader
             {
                 Context().shader->properties = std::move(*$5);
                 Delete($5);
+                $5 = nullptr;
             }
         }
       bodies '}'
@@ -376,16 +386,12 @@ tagEntries
     | tagEntries IDENTIFIER '=' IDENTIFIER
         {
             $$ = $1;
-            (*$$)[GetShaderTagID($2.string)] = GetShaderTagID($4.string);
-            ReleaseShaderTokenString($4.string);
-            ReleaseShaderTokenString($2.string);
+            SetTag(*$$, $2.string, $4.string);
         }
     | tagEntries STRING '=' STRING
         {
             $$ = $1;
-            (*$$)[GetShaderTagID($2.string)] = GetShaderTagID($4.string);
-            ReleaseShaderTokenString($4.string);
-            ReleaseShaderTokenString($2.string);
+            SetTag(*$$, $2.string, $4.string);
         }
     ;
 

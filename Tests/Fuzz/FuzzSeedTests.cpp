@@ -13,6 +13,8 @@
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Shaders/ParseShaderText.h"
+#include "Runtime/Shaders/ShaderErrors.h"
 
 // The seed corpora that the bounded fuzzer runs start from hold inputs their readers accept
 // whole, so that the runs begin past the first checks: a seed that goes stale fails here.
@@ -93,5 +95,22 @@ TEST(FuzzSeeds, TheBundleSeedsOpenAsSerializedFilesAfterTheirControlByte)
         objects += serialized.GetObjects().size();
     }
     EXPECT_GT(objects, 0u);
+}
+
+TEST(FuzzSeeds, TheShaderSeedsParseWithoutErrors)
+{
+    const int gles2Renderer = 8;
+    size_t subShaders = 0;
+    for (const std::filesystem::path& seed : Seeds("ShaderScript"))
+    {
+        const std::string text = ReadSeed(seed);
+        ShaderErrors errors;
+        ShaderScript::ParserShader* shader = ShaderScript::ParseShaderText(text.data(), text.size(), gles2Renderer, errors);
+        ASSERT_NE(shader, nullptr) << seed << ": " << (errors.IsEmpty() ? "" : errors.GetErrors().begin()->message.c_str());
+        EXPECT_FALSE(errors.HasErrors()) << seed;
+        subShaders += shader->subShaders.size();
+        TAMSO_DELETE(shader, kMemShader);
+    }
+    EXPECT_GT(subShaders, 0u);
 }
 }

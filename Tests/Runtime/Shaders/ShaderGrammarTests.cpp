@@ -109,6 +109,12 @@ TEST_F(ShaderGrammar, EnclosingTagsWinOverLaterOnes)
     EXPECT_EQ(pass.state.tags.at(queue), GetShaderTagID("Transparent"));
 }
 
+TEST_F(ShaderGrammar, TagKeysAreInternedBeforeTheirValues)
+{
+    ParseSubShader("Tags { GrammarTagKey = GrammarTagValue } Pass { }");
+    EXPECT_EQ(GetShaderTagID("GrammarTagValue"), GetShaderTagID("GrammarTagKey") + 1);
+}
+
 TEST_F(ShaderGrammar, StateCommandsSetTheirFields)
 {
     struct Case
