@@ -27,7 +27,8 @@ constexpr uint16_t kCompareWords = Bit(Compare);
 constexpr uint16_t kMainWords = Bit(Main) | Bit(TexGen) | Bit(Bind) | Bit(Compare) | Bit(ColorMask);
 constexpr uint16_t kMainWordsOutsideBind = kMainWords & ~Bit(Bind);
 constexpr uint16_t kMainOnlyWords = Bit(Main) | Bit(TextureState);
-constexpr uint16_t kCommonRules = 0x1FF & ~Bit(ColorMaterial);
+constexpr uint16_t kAllStates = static_cast<uint16_t>(Bit(ColorMask) * 2 - 1);
+constexpr uint16_t kCommonRules = kAllStates & ~Bit(ColorMaterial);
 
 constexpr ShaderWord Word(const char* text, int token, uint16_t states, int8_t nextState)
 {
