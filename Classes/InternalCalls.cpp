@@ -1,16 +1,21 @@
 #include "Classes/InternalCalls.h"
 
+#include "Bindings/EngineBindings.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Misc/LoadingInternalCalls.h"
-#include "Runtime/Misc/ModuleRegistry.h"
-#include "Runtime/Misc/ScriptObjectInternalCalls.h"
-#include "Runtime/Mono/ScriptComponentInternalCalls.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Scene/GameObjectScripting.h"
+
+std::span<const ScriptingBindingGroup* const> GetPlayerBindingGroups()
+{
+    return GetEngineBindingGroups();
+}
 
 void RegisterInternalCalls()
 {
-    RegisterScriptComponentInternalCalls();
-    RegisterScriptObjectInternalCalls();
-    RegisterLoadingInternalCalls();
+    for (const ScriptingBindingGroup* group : GetPlayerBindingGroups())
+        RegisterScriptingBindingGroup(*group);
+    InstallCoroutineOperationWaits();
 }
 
 void RegisterInternalCallsAndModulesOfPlayer()

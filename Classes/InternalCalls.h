@@ -1,6 +1,13 @@
 #pragma once
 
-// Every internal call of the managed API.
+#include <span>
+
+struct ScriptingBindingGroup;
+
+// The groups of internal calls the player registers, in registration order.
+std::span<const ScriptingBindingGroup* const> GetPlayerBindingGroups();
+// Every internal call of the managed API: the groups above, then the coroutine waits on
+// operations.
 void RegisterInternalCalls();
 // The runtime's registration step of the player: RegisterInternalCalls, then the modules'
 // script bindings.

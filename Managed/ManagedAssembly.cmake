@@ -1,15 +1,17 @@
 # Managed assemblies compiled with Mono's C# compiler at build time.
 #
 # tamso_managed_assembly(<target> ASSEMBLY <file name> OUTPUT_DIR <folder>
-#                        SOURCE_DIRS <folder>... [REFERENCES <assembly path>...] [DEPENDS <target>...])
-# compiles every .cs file below the source folders into <folder>/<file name>, with its symbol
-# file beside it, against the class libraries of the build tree's Data/Managed.
+#                        SOURCE_DIRS <folder>... [SOURCES <file>...] [REFERENCES <assembly path>...]
+#                        [DEPENDS <target>...])
+# compiles every .cs file below the source folders, and the files listed (generated ones), into
+# <folder>/<file name>, with its symbol file beside it, against the class libraries of the build
+# tree's Data/Managed.
 
 find_program(TAMSO_MCS mcs REQUIRED)
 
 function(tamso_managed_assembly target)
-  cmake_parse_arguments(ARG "" "ASSEMBLY;OUTPUT_DIR" "SOURCE_DIRS;REFERENCES;DEPENDS" ${ARGN})
-  set(sources)
+  cmake_parse_arguments(ARG "" "ASSEMBLY;OUTPUT_DIR" "SOURCE_DIRS;SOURCES;REFERENCES;DEPENDS" ${ARGN})
+  set(sources ${ARG_SOURCES})
   foreach(dir IN LISTS ARG_SOURCE_DIRS)
     file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${dir}/*.cs)
     list(APPEND sources ${dir_sources})

@@ -4,12 +4,24 @@
 
 class AsyncOperation;
 
-// The native halves of the managed level-loading, background-loading, level-state and
-// user-authorization calls of Application, of AsyncOperation's members and of
-// Resources.UnloadUnusedAssets; also lets coroutines wait on operations. Part of the
-// application's internal-call registration.
-void RegisterLoadingInternalCalls();
+// Hand-written bodies of the internal calls of Bindings/AsyncOperation.bindings and
+// Bindings/Application.bindings, and the managed AsyncOperation handles they pass.
 
 // A new managed AsyncOperation that takes over the caller's reference (released when the
-// managed object is finalized); null, with the reference released, when none can be made.
+// managed object is finalized); null for null, and null, with the reference released, when none
+// can be made.
 ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation);
+// The operation of a managed AsyncOperation; one without raises the null-reference exception
+// "(null)".
+AsyncOperation& AsyncOperationOfManaged(ScriptingObjectPtr managed);
+// Gives up the reference of a managed AsyncOperation; runs on the finalizer thread. Nothing for a
+// handle without an operation.
+void ReleaseManagedAsyncOperation(ScriptingObjectPtr managed);
+
+// A negative priority is logged and stored as 0.
+void SetAsyncOperationPriority(AsyncOperation& operation, int priority);
+// Whether the preload manager has a level operation running or queued.
+bool IsLoadingLevel();
+
+// Lets coroutines wait on operations; part of the player's internal-call registration.
+void InstallCoroutineOperationWaits();

@@ -1,8 +1,27 @@
 #pragma once
 
-// The native halves of the scripts' object operations: Destroy, DestroyObject, DestroyImmediate and
-// the FindObjectsOfType family of Object; GetComponent, GetComponents and the messages of
-// GameObject and Component; CreateInstance of ScriptableObject; Load, LoadAll, GetBuiltinResource,
-// LoadAssetAtPath, UnloadAsset and FindObjectsOfTypeAll of Resources. Part of the application's
-// internal-call registration.
-void RegisterScriptObjectInternalCalls();
+#include <string_view>
+
+#include "Runtime/BaseClasses/ScriptingTypes.h"
+
+namespace Tamso
+{
+class Component;
+class GameObject;
+}
+
+// Hand-written bodies of the internal calls of Bindings/Component.bindings and
+// Bindings/Resources.bindings.
+
+// The game object a component is attached to; a detached one raises TamsoEngine.TamsoException.
+Tamso::GameObject& GameObjectOfComponent(Tamso::Component& component);
+
+// Resources.Load: the first object of the type stored under the path, its dependencies preloaded;
+// null when there is none. A null type raises the null-reference exception.
+ScriptingObjectPtr LoadResource(const char* path, ScriptingObjectPtr systemType);
+// Resources.LoadAll: every object of the type stored under the folder (any case), as an Object
+// array.
+ScriptingArrayPtr LoadAllResources(const char* path, ScriptingObjectPtr systemType);
+// Resources.GetBuiltinResource: the built-in resource of the type and name; an empty name raises
+// the argument exception "Invalid path".
+ScriptingObjectPtr GetBuiltinResourceOfType(ScriptingObjectPtr systemType, std::string_view path);

@@ -16,8 +16,6 @@
 namespace
 {
 constexpr int kDontSaveHideFlag = 4;
-constexpr int kFindSceneObjects = 1;
-constexpr int kFindAll = 2;
 
 bool IsScriptableObject(const Object& object)
 {

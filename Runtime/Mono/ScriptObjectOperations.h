@@ -21,9 +21,17 @@ void DestroyImmediateFromScripting(Object* object);
 // Resources.UnloadAsset: unregistered and deleted without checks or Destroy messages.
 void UnloadAssetFromScripting(Object* object);
 
-// Every loaded object of the type, by ascending instance ID, as a managed array of the type.
-// Mode 0 includes assets, mode 1 only live scene objects, mode 2 also hide-flag-4 objects. Null,
-// after an error, for a type without class or not derived from TamsoEngine.Object.
+// The objects FindAllObjectsOfType returns.
+enum FindObjectsMode
+{
+    kFindIncludingAssets = 0,  // assets included
+    kFindSceneObjects = 1,     // only live scene objects
+    kFindAll = 2,              // also hide-flag-4 objects
+};
+
+// Every loaded object of the type, by ascending instance ID, as a managed array of the type, in a
+// FindObjectsMode. Null, after an error, for a type without class or not derived from
+// TamsoEngine.Object.
 ScriptingArrayPtr FindAllObjectsOfType(ScriptingObjectPtr systemType, int mode);
 
 // An engine component class by name (scripts then never searched), else a script class by name.

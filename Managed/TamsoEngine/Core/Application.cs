@@ -1,5 +1,3 @@
-using System.Runtime.CompilerServices;
-
 namespace TamsoEngine
 {
     // Priorities of the loading thread; they also set the main thread's integration budget.
@@ -20,7 +18,7 @@ namespace TamsoEngine
     }
 
     // Level loading, the loaded level and user authorization.
-    public sealed class Application
+    public sealed partial class Application
     {
         public static void LoadLevel(int index)
         {
@@ -62,62 +60,10 @@ namespace TamsoEngine
             LoadLevelAsync(levelName, -1, true, true);
         }
 
-        // Null for a level the build does not hold.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        private static extern AsyncOperation LoadLevelAsync(string monoLevelName, int index, bool additive, bool mustCompleteNextFrame);
-
-        public static extern int loadedLevel
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern string loadedLevelName
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern bool isLoadingLevel
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern int levelCount
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern ThreadPriority backgroundLoadingPriority
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        // The object and everything it references survive level loads.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void DontDestroyOnLoad(Object target);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern AsyncOperation RequestUserAuthorization(UserAuthorization mode);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern bool HasUserAuthorization(UserAuthorization mode);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void ReplyToUserAuthorizationRequest(bool reply, bool remember);
-
         public static void ReplyToUserAuthorizationRequest(bool reply)
         {
             ReplyToUserAuthorizationRequest(reply, false);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        private static extern int GetUserAuthorizationRequestMode_Internal();
 
         public static UserAuthorization authorizationRequestMode
         {

@@ -1,34 +1,19 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace TamsoEngine
 {
     // The base of every component.
-    public class Component : Object
+    public partial class Component : Object
     {
-        // The first component of the type on the owning game object, or null.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Component GetComponent(Type type);
-
         public T GetComponent<T>() where T : Component
         {
             return GetComponent(typeof(T)) as T;
         }
 
-        // Every component of the type on the owning game object, inactive ones included.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Component[] GetComponents(Type type);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Component[] GetComponentsWithCorrectReturnType(Type type);
-
         public T[] GetComponents<T>() where T : Component
         {
             return (T[])GetComponentsWithCorrectReturnType(typeof(T));
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SendMessageUpwards(string methodName, object value, SendMessageOptions options);
 
         public void SendMessageUpwards(string methodName, object value)
         {
@@ -45,9 +30,6 @@ namespace TamsoEngine
             SendMessageUpwards(methodName, null, options);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SendMessage(string methodName, object value, SendMessageOptions options);
-
         public void SendMessage(string methodName, object value)
         {
             SendMessage(methodName, value, SendMessageOptions.RequireReceiver);
@@ -62,9 +44,6 @@ namespace TamsoEngine
         {
             SendMessage(methodName, null, options);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void BroadcastMessage(string methodName, object parameter, SendMessageOptions options);
 
         public void BroadcastMessage(string methodName, object parameter)
         {

@@ -1,15 +1,10 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace TamsoEngine
 {
     // A scene node: a named engine object owning a list of components.
-    public class GameObject : Object
+    public partial class GameObject : Object
     {
-        // The first component of the type, or null.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Component GetComponent(Type type);
-
         public T GetComponent<T>() where T : Component
         {
             return GetComponent(typeof(T)) as T;
@@ -19,10 +14,6 @@ namespace TamsoEngine
         {
             return GetComponentByName(type);
         }
-
-        // The first component whose engine or script class has the name, or null.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Component GetComponentByName(string type);
 
         public Component[] GetComponents(Type type)
         {
@@ -54,15 +45,6 @@ namespace TamsoEngine
             return GetComponentsInHierarchy<T>(false);
         }
 
-        // The matching components of this object (and its descendants when recursive), as an
-        // array of the type when typed, else of Component.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern Array GetComponentsInternal(Type type, bool useSearchTypeAsArrayReturnType, bool recursive,
-                                           bool includeInactive);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SendMessageUpwards(string methodName, object value, SendMessageOptions options);
-
         public void SendMessageUpwards(string methodName, object value)
         {
             SendMessageUpwards(methodName, value, SendMessageOptions.RequireReceiver);
@@ -78,9 +60,6 @@ namespace TamsoEngine
             SendMessageUpwards(methodName, null, options);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SendMessage(string methodName, object value, SendMessageOptions options);
-
         public void SendMessage(string methodName, object value)
         {
             SendMessage(methodName, value, SendMessageOptions.RequireReceiver);
@@ -95,9 +74,6 @@ namespace TamsoEngine
         {
             SendMessage(methodName, null, options);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void BroadcastMessage(string methodName, object parameter, SendMessageOptions options);
 
         public void BroadcastMessage(string methodName, object parameter)
         {

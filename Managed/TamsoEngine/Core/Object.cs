@@ -1,5 +1,4 @@
 using System;
-using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace TamsoEngine
@@ -7,7 +6,7 @@ namespace TamsoEngine
     // The managed wrapper of an engine object. The engine binds it: it writes both fields and
     // finds their offsets by name.
     [StructLayout(LayoutKind.Sequential)]
-    public class Object
+    public partial class Object
     {
 #pragma warning disable 649
         int instanceId;
@@ -28,35 +27,28 @@ namespace TamsoEngine
             return instanceId;
         }
 
-        // Queues the destruction after the delay in seconds; with no delay behaviours are
-        // disabled at once.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void Destroy(Object obj, float t);
+        // The native object of a call made without the runtime's wrapper: the cached pointer, else
+        // the wrapped lookup, which raises when the object is gone.
+        internal IntPtr GetNativeObjectPointer()
+        {
+            IntPtr pointer = nativePointer;
+            return pointer != IntPtr.Zero ? pointer : ResolveNativeObjectPointer();
+        }
 
         public static void Destroy(Object obj)
         {
             Destroy(obj, 0.0f);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void DestroyObject(Object obj, float t);
-
         public static void DestroyObject(Object obj)
         {
             DestroyObject(obj, 0.0f);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void DestroyImmediate(Object obj, bool allowDestroyingAssets);
-
         public static void DestroyImmediate(Object obj)
         {
             DestroyImmediate(obj, false);
         }
-
-        // The live scene objects of the type.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern Object[] FindObjectsOfType(Type type);
 
         public static T[] FindObjectsOfType<T>() where T : Object
         {
@@ -73,13 +65,6 @@ namespace TamsoEngine
         {
             return (T)FindFirstObjectOfType(typeof(T));
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern Object[] FindSceneObjectsOfType(Type type);
-
-        // As FindObjectsOfType, assets included.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern Object[] FindObjectsOfTypeIncludingAssets(Type type);
 
         public static Object[] FindObjectsOfTypeAll(Type type)
         {

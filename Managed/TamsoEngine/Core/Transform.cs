@@ -1,7 +1,7 @@
 namespace TamsoEngine
 {
     // The position, rotation and scale of a game object and its place in the hierarchy.
-    public class Transform : Component
+    public partial class Transform : Component
     {
     }
 }

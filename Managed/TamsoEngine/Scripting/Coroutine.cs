@@ -1,5 +1,4 @@
 using System;
-using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace TamsoEngine
@@ -7,7 +6,7 @@ namespace TamsoEngine
     // A running coroutine, as StartCoroutine returns it; yielding it waits until it has finished.
     // The engine creates it and keeps its native record in the first field.
     [StructLayout(LayoutKind.Sequential)]
-    public sealed class Coroutine : YieldInstruction
+    public sealed partial class Coroutine : YieldInstruction
     {
 #pragma warning disable 649
         internal IntPtr m_Ptr;
@@ -16,9 +15,6 @@ namespace TamsoEngine
         private Coroutine()
         {
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void ReleaseCoroutine(IntPtr ptr);
 
         ~Coroutine()
         {

@@ -1,15 +1,16 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace TamsoEngine
 {
     // The base class of script objects that are assets, not components.
-    public class ScriptableObject : Object
+    public partial class ScriptableObject : Object
     {
-        // An instance of the named script class, Awake and OnEnable already run; null after an
-        // error.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern ScriptableObject CreateInstance(string className);
+        // An instance the engine makes is already bound; one made with new gets its native object
+        // here, after a warning.
+        public ScriptableObject()
+        {
+            Internal_CreateScriptableObject(this);
+        }
 
         public static ScriptableObject CreateInstance(Type type)
         {
@@ -20,8 +21,5 @@ namespace TamsoEngine
         {
             return (T)CreateInstance(typeof(T));
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern ScriptableObject CreateInstanceFromType(Type type);
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Bindings/EngineBindings.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LevelState.h"
@@ -14,7 +15,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Mono/ScriptComponentInternalCalls.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Threads/Thread.h"
@@ -24,10 +25,13 @@ namespace
 {
 const int kMostFrames = 2000;
 
+// The calls of script components and of loading, with the coroutine waits on operations.
 void RegisterCalls()
 {
-    RegisterScriptComponentInternalCalls();
-    RegisterLoadingInternalCalls();
+    for (const ScriptingBindingGroup* group :
+         {&kMonoBehaviourBindings, &kApplicationBindings, &kAsyncOperationBindings, &kObjectBindings, &kResourcesBindings})
+        RegisterScriptingBindingGroup(*group);
+    InstallCoroutineOperationWaits();
 }
 
 MonoClassField* StaticField(const char* className, const char* field, MonoVTable*& vtable)

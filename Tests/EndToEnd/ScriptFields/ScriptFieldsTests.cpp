@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Bindings/EngineBindings.h"
 #include "LogCapture.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/LevelLoading.h"
@@ -12,7 +13,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Mono/ScriptComponentInternalCalls.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/GameObject.h"
@@ -21,10 +22,13 @@
 
 namespace
 {
+// The calls of script components and of loading, with the coroutine waits on operations.
 void RegisterCalls()
 {
-    RegisterScriptComponentInternalCalls();
-    RegisterLoadingInternalCalls();
+    for (const ScriptingBindingGroup* group :
+         {&kMonoBehaviourBindings, &kApplicationBindings, &kAsyncOperationBindings, &kObjectBindings, &kResourcesBindings})
+        RegisterScriptingBindingGroup(*group);
+    InstallCoroutineOperationWaits();
 }
 
 template<class T>

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "Bindings/EngineBindings.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
@@ -10,7 +11,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Mono/ScriptComponentInternalCalls.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -18,6 +19,11 @@
 namespace
 {
 const int kFrames = 10;
+
+void RegisterCalls()
+{
+    RegisterScriptingBindingGroup(kMonoBehaviourBindings);
+}
 
 // Until background loading exists, the player's first level load reads "level0" on a loading
 // thread of its own and awakes what it read, as a level load does.
@@ -50,7 +56,7 @@ TEST(ScriptScene, TheLevelsScriptAwakesStartsUpdatesAndResumesItsCoroutineOverTe
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterScriptComponentInternalCalls);
+    SetInternalCallRegistration(&RegisterCalls);
     GetPlayerSubsystems().loading.loadLevelAndWait = &LoadScriptLevel;
 
     LogCapture capture;

@@ -52,6 +52,22 @@ TEST_F(ObjectInternalCallsTest, CreateInstanceFromScripts)
     EXPECT_TRUE(asset->DidAwake());
 }
 
+TEST_F(ObjectInternalCallsTest, AScriptableObjectMadeWithNewIsBoundAfterAWarningAndOneFromCreateInstanceWithout)
+{
+    ScriptFor("AssetHolderAsset");
+    LogCapture made;
+    MonoBehaviour* asset = ScriptingObjectToNative<MonoBehaviour>(AsScripting(Call("CreateAssetWithNew")));
+    EXPECT_TRUE(made.Contains(
+        "TamsoTests.AssetHolderAsset must be instantiated using the ScriptableObject.CreateInstance method instead of new AssetHolderAsset."))
+        << made.Text();
+    ASSERT_NE(asset, nullptr);
+    EXPECT_TRUE(asset->DidAwake());
+
+    LogCapture created;
+    EXPECT_NE(ScriptingObjectToNative<MonoBehaviour>(AsScripting(Call("CreateAssetInstance"))), nullptr);
+    EXPECT_FALSE(created.Contains("must be instantiated")) << created.Text();
+}
+
 TEST_F(ObjectInternalCallsTest, FindObjectsOfTypeModesFromScripts)
 {
     Tamso::GameObject& active = MakeGameObject("Active");

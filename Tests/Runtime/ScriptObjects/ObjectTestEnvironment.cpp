@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Bindings/EngineBindings.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LoadingInternalCalls.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Misc/ScriptObjectInternalCalls.h"
-#include "Runtime/Mono/ScriptComponentInternalCalls.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Support/ManagedStatics.h"
 #include "Support/ScriptingStartup.h"
 
@@ -17,9 +17,11 @@ namespace
 {
 void RegisterObjectTestInternalCalls()
 {
-    RegisterScriptComponentInternalCalls();
-    RegisterScriptObjectInternalCalls();
-    RegisterLoadingInternalCalls();
+    for (const ScriptingBindingGroup* group : {&kMonoBehaviourBindings, &kObjectBindings, &kGameObjectBindings,
+                                               &kComponentBindings, &kScriptableObjectBindings, &kResourcesBindings,
+                                               &kApplicationBindings, &kAsyncOperationBindings})
+        RegisterScriptingBindingGroup(*group);
+    InstallCoroutineOperationWaits();
 }
 
 // The script calls of components, objects and loading, with the resource manager's class.

@@ -2,17 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Mono/ScriptComponentInternalCalls.h"
+#include "Bindings/EngineBindings.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Support/ScriptingStartup.h"
 
 namespace
 {
+// The calls of script components and of scriptable objects, which their constructor makes.
+void RegisterScriptComponentCalls()
+{
+    RegisterScriptingBindingGroup(kMonoBehaviourBindings);
+    RegisterScriptingBindingGroup(kScriptableObjectBindings);
+}
+
 class ScriptComponentEnvironment : public testing::Environment
 {
 public:
     void SetUp() override
     {
-        TestSupport::StartScripting({&RegisterScriptComponentInternalCalls, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_MANAGED_DIR,
+        TestSupport::StartScripting({&RegisterScriptComponentCalls, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_MANAGED_DIR,
                                      TAMSO_TEST_DATA_DIR, "ScriptTests.dll", nullptr});
     }
 };

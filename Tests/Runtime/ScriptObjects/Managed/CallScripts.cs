@@ -15,6 +15,11 @@ namespace TamsoTests
             return ScriptableObject.CreateInstance<AssetHolderAsset>();
         }
 
+        public static Object CreateAssetWithNew()
+        {
+            return new AssetHolderAsset();
+        }
+
         public static Object[] FindProbes()
         {
             return Object.FindObjectsOfType(typeof(ProbeScript));

@@ -1,0 +1,77 @@
+#include "Runtime/Mono/ScriptingBindings.h"
+
+#include <cstring>
+
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+void RegisterScriptingBindingGroup(const ScriptingBindingGroup& group)
+{
+    for (const ScriptingInternalCall& call : group.calls)
+    {
+        if (call.form == ScriptingCallForm::kUnwrapped)
+            mono_dangerous_add_raw_internal_call(call.name, call.function);
+        else
+            mono_add_internal_call(call.name, call.function);
+    }
+}
+
+ScriptingStringArg::ScriptingStringArg(MonoString* text) : m_IsNull(text == nullptr)
+{
+    m_Inline[0] = '\0';
+    if (text == nullptr)
+        return;
+    const size_t length = static_cast<size_t>(mono_string_length(text));
+    size_t copied = 0;
+    if (length < kInlineCapacity && CopyASCIIFromUTF16(mono_string_chars(text), length, m_Inline, copied))
+    {
+        m_Inline[length] = '\0';
+        m_Length = length;
+        return;
+    }
+    m_Converted = mono_string_to_utf8(text);
+    if (m_Converted == nullptr)
+        return;
+    m_Text = m_Converted;
+    m_Length = std::strlen(m_Converted);
+}
+
+ScriptingStringArg::~ScriptingStringArg()
+{
+    if (m_Converted != nullptr)
+        mono_free(m_Converted);
+}
+
+ScriptingStringArrayArg::ScriptingStringArrayArg(MonoArray* array)
+{
+    const ScriptingArrayPtr elements = AsScripting(array);
+    const int count = GetScriptingArraySize(elements);
+    m_Texts.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_Texts.push_back(ScriptingStringToStdString(GetScriptingArrayStringElement(elements, i)));
+}
+
+ScriptingStringPtr ScriptingStringResult(const char* text)
+{
+    return CreateScriptingString(text);
+}
+
+ScriptingStringPtr ScriptingStringResult(const std::string& text)
+{
+    return CreateScriptingString(text.c_str());
+}
+
+ScriptingClassPtr FindScriptingBindingClass(const char* nameSpace, const char* name)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    const ScriptingClassPtr klass = manager != nullptr ? manager->FindClass(nameSpace, name) : nullptr;
+    if (klass == nullptr)
+        ErrorString(FormatString("The managed class %s.%s of an internal call's array is missing.", nameSpace, name).c_str());
+    return klass;
+}
+
+ScriptingArrayPtr NewScriptingStringArray(int length)
+{
+    return CreateScriptingArray(AsScripting(mono_get_string_class()), length);
+}

@@ -1,0 +1,134 @@
+"""The binding generator on small tables: what it refuses, with the file and line, and how it names
+and declares the forms of call. Run with the generator's folder on the module path."""
+
+import contextlib
+import io
+import os
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+
+from binding_plan import plan_group  # noqa: E402
+from binding_tables import TableError, read_table  # noqa: E402
+from binding_types import TypeMap  # noqa: E402
+from csharp_output import write_csharp  # noqa: E402
+import generate_bindings  # noqa: E402
+
+TYPES = """
+object  Transform  Transform  Runtime/Scene/Transform.h
+handle  Operation  AsyncOperation  Runtime/Misc/Loading.h  OperationOf  ManagedOperation
+struct  Vector3    Vector3f   Runtime/Math/Vector3.h
+enum    Mode
+"""
+
+
+def plan(table):
+    group = read_table("Probe.bindings", text=table)
+    types = TypeMap(read_table("Types.bindings", text=TYPES).types + group.types)
+    return group, plan_group(group, types)
+
+
+class RefusedTables(unittest.TestCase):
+    CASES = [
+        ("method public static void F() => f()", 1, "before any class"),
+        ("class A\nmethod public static Vector4 F() => f()", 2, "unknown type 'Vector4'"),
+        ("class A\nmethod public static void F()", 2, "needs '=>'"),
+        ("class A\nmethod public static void F() =>", 2, "native side after '=>' is empty"),
+        ("class A\nmethod public static void F(int) => f()", 2, "cannot read the parameter 'int'"),
+        ("class A\nmethod public void F() => f()", 2, "need an object or handle type A"),
+        ("class Transform\nmethod public static string F() => f()  [fast]", 2, "cannot return string"),
+        ("class Transform\nmethod public static void F(Transform t) => f(t)  [fast]", 2, "cannot take Transform"),
+        ("class Transform\nmethod public static void F() => f()  [rawself]", 2, "instance entries only"),
+        ("class Operation\nget public int p => self.P()  [fast]", 2, "needs an engine object class"),
+        ("class Transform\nmethod public static void F(ref string s) => f(s)", 2, "ref string is not supported"),
+        ("class Transform\nmethod public static void F(Operation o) => f(o)", 2, "is a handle"),
+        ("class Transform\nmethod public void F(int self) => f(self)", 2, "'self' names the object"),
+        ("class Transform\nmethod public static void F() => f()\nmethod public static void F() => g()", 3,
+         "Transform::F is already an entry at Probe.bindings:2"),
+        ("class Transform\nget public int p => self.P()\nset public float p => self.SetP(value)", 3,
+         "accessors of p disagree"),
+        ("class Transform\nget public void p => f()", 2, "a property cannot be void"),
+        ("class A\n    => f()", 2, "continuation line follows no entry"),
+        ("class A\nproperty int p => f()", 2, "unknown directive 'property'"),
+        ("class A\nnamespace B", 2, "namespace must come before the first class"),
+        ("enum", 1, "takes 1 to 3 words"),
+    ]
+
+    def test_each_refused_table_names_its_line(self):
+        for table, line, message in self.CASES:
+            with self.subTest(table=table):
+                with self.assertRaises(TableError) as raised:
+                    plan(table)
+                self.assertIn(f"Probe.bindings:{line}: ", str(raised.exception))
+                self.assertIn(message, str(raised.exception))
+
+
+class Names(unittest.TestCase):
+    def test_each_form_is_registered_under_its_conventional_name(self):
+        _, (calls, _) = plan("""namespace TamsoEngine
+class Transform
+get public Vector3 position => self.GetPosition()
+set public Vector3 position => self.SetPosition(value)
+get public int childCount => self.GetChildrenCount()
+method public Vector3 TransformPoint(Vector3 point) => self.TransformPoint(point)
+method public static void Touch(out Vector3 v) => Touch(v)
+method public Transform Find(string name) => FindChild
+""")
+        self.assertEqual([call.registered for call in calls], [
+            "TamsoEngine.Transform::INTERNAL_get_position",
+            "TamsoEngine.Transform::INTERNAL_set_position",
+            "TamsoEngine.Transform::get_childCount",
+            "TamsoEngine.Transform::INTERNAL_CALL_TransformPoint",
+            "TamsoEngine.Transform::Touch",
+            "TamsoEngine.Transform::Find",
+        ])
+        self.assertEqual(calls[-1].hand_written, "FindChild")
+
+    def test_a_bare_name_is_a_hand_written_function_unless_it_is_a_value(self):
+        _, (calls, _) = plan("""class Transform
+method public static Transform None() => nullptr
+method public static int Echo(int value) => value
+method public static int Count() => CountAll
+""")
+        self.assertEqual([call.hand_written for call in calls], ["", "", "CountAll"])
+
+
+class ManagedDeclarations(unittest.TestCase):
+    def managed(self, table):
+        group, (calls, properties) = plan(table)
+        return write_csharp(group, calls, properties, "Probe.bindings")
+
+    def test_an_unwrapped_instance_getter_passes_the_native_object_to_a_static_extern(self):
+        text = self.managed("class Transform\nget public int childCount => self.GetChildrenCount()  [fast]\n")
+        self.assertIn("return get_childCount(GetNativeObjectPointer());", text)
+        self.assertIn("private static extern int get_childCount(IntPtr self);", text)
+
+    def test_a_wrapped_setter_beside_an_unwrapped_getter_takes_the_object_first(self):
+        text = self.managed("class Transform\nget public int layer => self.L()  [fast]\nset public int layer => self.S(value)\n")
+        self.assertIn("set_layer(this, value);", text)
+        self.assertIn("private static extern void set_layer(Transform self, int value);", text)
+
+    def test_comments_above_an_entry_go_with_its_declaration(self):
+        text = self.managed("class Transform\n# Counts.\nmethod public static int Count() => CountAll\n")
+        self.assertIn("        // Counts.\n        [MethodImpl(MethodImplOptions.InternalCall)]\n", text)
+
+
+class CommandLine(unittest.TestCase):
+    def test_a_refused_table_fails_with_its_location_and_writes_nothing(self):
+        with tempfile.TemporaryDirectory() as folder:
+            table = os.path.join(folder, "Broken.bindings")
+            with open(table, "w", encoding="utf-8") as file:
+                file.write("class A\nmethod public static Nope F() => f()\n")
+            output = os.path.join(folder, "out.cpp")
+            errors = io.StringIO()
+            with contextlib.redirect_stderr(errors):
+                status = generate_bindings.main(["group", table, "--cpp", output, "--cs", output + ".cs"])
+            self.assertEqual(status, 1)
+            self.assertIn("Broken.bindings:2: unknown type 'Nope'", errors.getvalue())
+            self.assertFalse(os.path.exists(output))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,170 @@
+"""From table entries to internal calls.
+
+Each entry becomes one Call: the name it is registered under, the extern method the managed side
+declares, how the native function receives `this`, and the Marshal of every value that crosses.
+The naming follows the engine's convention: properties are get_/set_; a property of a value struct
+is INTERNAL_get_/INTERNAL_set_ with the value passed by reference; a method taking or returning a
+value struct is INTERNAL_CALL_, a static extern taking the object first and the structs by ref.
+"""
+
+import re
+from dataclasses import dataclass, field
+
+from binding_tables import IDENTIFIER, TableError, TypeName
+from binding_types import ALLOCATING_RESULTS, RESOLVING_ARGUMENTS
+
+LITERALS = ("nullptr", "true", "false")
+VOID = TypeName("void")
+
+
+@dataclass
+class Value:
+    """One value crossing the call: a parameter, the setter's value or the getter's out value."""
+    name: str
+    marshal: object
+    passing: str = ""  # "", "ref" or "out" as the extern declares it
+    by_reference: bool = False  # a struct the extern takes by ref although the member takes it by value
+
+
+@dataclass
+class Call:
+    entry: object
+    managed_class: str
+    member: str  # the registered member name
+    registered: str  # the full registered name
+    self_form: str  # "", "resolved", "raw" or "pointer"
+    self_declaration: object
+    unwrapped: bool
+    values: list  # the extern's parameters after `this`
+    result: object  # Marshal of what the extern returns (void for struct getters)
+    out_value: object = None  # Value written through the extern's out parameter (struct getters)
+    needs_body: bool = False  # the member is managed code around a differently declared extern
+    hand_written: str = ""  # the hand-written function, when the native side names one
+    expression: str = ""  # the forward, when it is one
+
+    @property
+    def native_function(self):
+        return f"{self.managed_class}_{self.member}"
+
+
+@dataclass
+class Property:
+    name: str
+    accessors: dict = field(default_factory=dict)  # "get"/"set" -> Call
+
+
+def _is_function_name(native, parameter_names):
+    return (re.fullmatch(rf"{IDENTIFIER}(::{IDENTIFIER})*", native) is not None
+            and native not in LITERALS and native != "self" and native not in parameter_names)
+
+
+def plan_call(entry, managed_class, group, types):
+    location = entry.location
+    namespace = group.namespace
+    flags = entry.flags
+    unwrapped = "fast" in flags
+    raw_self = "rawself" in flags
+    instance = not entry.is_static
+
+    self_declaration = None
+    self_form = ""
+    if instance:
+        self_declaration = types.declaration(managed_class)
+        if raw_self:
+            self_form = "raw"
+        elif self_declaration is None or self_declaration.kind not in ("object", "handle"):
+            raise TableError(location, f"instance entries of {managed_class} need an object or handle type "
+                                       f"{managed_class} in a type table (or the rawself flag)")
+        else:
+            self_form = "pointer" if unwrapped else "resolved"
+    elif raw_self:
+        raise TableError(location, "rawself applies to instance entries only")
+    if unwrapped and raw_self:
+        raise TableError(location, "an unwrapped call cannot take the raw managed object")
+    if unwrapped and instance and self_declaration.kind != "object":
+        raise TableError(location, "an unwrapped instance call needs an engine object class")
+
+    member_type = types.marshal(entry.type, location, namespace)
+    values = []
+    out_value = None
+    if entry.kind == "method":
+        result = member_type
+        by_reference = result.is_struct
+        for parameter in entry.parameters:
+            if parameter.name == "self" and instance:
+                raise TableError(location, "'self' names the object of an instance call; rename the parameter")
+            marshal = types.marshal(parameter.type, location, namespace)
+            if marshal.category == "void":
+                raise TableError(location, f"parameter {parameter.name} cannot be void")
+            if parameter.passing and marshal.category not in ("primitive", "enum", "struct"):
+                raise TableError(location, f"{parameter.passing} {marshal.csharp} is not supported: ref and out "
+                                           "take numbers, enums and value structs")
+            if parameter.passing and marshal.category == "enum" and marshal.native != "int":
+                raise TableError(location, f"{parameter.passing} {marshal.csharp} needs an enum passed as int")
+            struct_by_value = marshal.is_struct and not parameter.passing
+            by_reference = by_reference or struct_by_value
+            values.append(Value(parameter.name, marshal, parameter.passing or ("ref" if struct_by_value else ""),
+                                struct_by_value))
+        member = ("INTERNAL_CALL_" if by_reference else "") + entry.name
+        needs_body = by_reference or (unwrapped and instance)
+    else:
+        if member_type.category == "void":
+            raise TableError(location, "a property cannot be void")
+        by_reference = member_type.is_struct
+        member = ("INTERNAL_" if by_reference else "") + entry.kind + "_" + entry.name
+        if entry.kind == "get":
+            if by_reference:
+                out_value = Value("value", member_type, "out")
+                result = types.marshal(VOID, location, namespace)
+            else:
+                result = member_type
+        else:
+            values.append(Value("value", member_type, "ref" if by_reference else "", by_reference))
+            result = types.marshal(VOID, location, namespace)
+        needs_body = by_reference or (unwrapped and instance)
+
+    if unwrapped:
+        if member_type.category in ALLOCATING_RESULTS and entry.kind != "set":
+            raise TableError(location, f"an unwrapped call cannot return {member_type.csharp}: making the "
+                                       "result allocates managed objects")
+        for value in values:
+            if value.marshal.category in RESOLVING_ARGUMENTS:
+                raise TableError(location, f"an unwrapped call cannot take {value.marshal.csharp}: resolving it "
+                                           "may load objects")
+    for value in values:
+        if value.marshal.category == "handle":
+            raise TableError(location, f"{value.marshal.csharp} is a handle: it crosses as the object of a call "
+                                       "or as a result only")
+
+    parameter_names = [value.name for value in values] + ([out_value.name] if out_value else [])
+    hand_written = entry.native if _is_function_name(entry.native, parameter_names) else ""
+    registered = f"{namespace}.{managed_class}::{member}"
+    return Call(entry, managed_class, member, registered, self_form, self_declaration, unwrapped, values, result,
+                out_value, needs_body, hand_written, "" if hand_written else entry.native)
+
+
+def plan_group(group, types):
+    """The calls of a group in table order, and its properties by class and name."""
+    calls = []
+    properties = {}
+    registered = {}
+    for managed_class in group.classes:
+        for entry in managed_class.entries:
+            call = plan_call(entry, managed_class.name, group, types)
+            if call.registered in registered:
+                first = registered[call.registered].entry.location
+                raise TableError(entry.location, f"{call.registered} is already an entry at {first[0]}:{first[1]}")
+            registered[call.registered] = call
+            if any(other.native_function == call.native_function for other in calls):
+                raise TableError(entry.location, f"the native function {call.native_function} would be written twice")
+            calls.append(call)
+            if entry.kind != "method":
+                key = (managed_class.name, entry.name)
+                prop = properties.setdefault(key, Property(entry.name))
+                if prop.accessors:
+                    other = next(iter(prop.accessors.values())).entry
+                    if other.type != entry.type or sorted(other.modifiers) != sorted(entry.modifiers):
+                        raise TableError(entry.location, f"the accessors of {entry.name} disagree on type or "
+                                                         "modifiers")
+                prop.accessors[entry.kind] = call
+    return calls, properties
