@@ -45,7 +45,7 @@ struct TagTable
     std::vector<const char*, stl_allocator<const char*, kMemShader>> names;
 };
 
-// Created on first use and kept until the process ends: tags are interned from static
+// Created on first use and kept until the name tables are cleared: tags are interned from static
 // initialisation on, before and after engine memory is running.
 TagTable* s_Tags = nullptr;
 
@@ -76,4 +76,10 @@ const char* GetShaderTagName(ShaderTagID id)
     if (id < 0 || static_cast<size_t>(id) >= table.names.size())
         return "<unknown tag>";
     return table.names[id];
+}
+
+void ClearShaderTags()
+{
+    TAMSO_DELETE(s_Tags, kMemShader);
+    s_Tags = nullptr;
 }

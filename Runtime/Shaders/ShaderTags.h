@@ -9,3 +9,5 @@ typedef int ShaderTagID;
 ShaderTagID GetShaderTagID(const char* name);
 // The first spelling interned under the number, or "<unknown tag>".
 const char* GetShaderTagName(ShaderTagID id);
+// Forgets every tag: the next string interned gets 0 again.
+void ClearShaderTags();

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace ShaderScript
+{
+class PropertySheet;
+class TexEnv;
+
+// Starts the shader layer once: the global property sheet, the six default texture environments
+// and the global maximum LOD. Later calls do nothing.
+void InitShaderScript();
+// Releases the global sheet, resets the default environments and clears the name tables; the
+// layer is not started again.
+void CleanupShaderScript();
+// Empties the property name, tag and keyword tables (the engine's clean-up runs it at exit).
+void ClearShaderScriptNameTables();
+
+// The global property sheet; null before start-up and after clean-up.
+PropertySheet* GetGlobalProperties();
+// The default texture environment of a dimension (0 to 5; any other value gives 5).
+const TexEnv& GetDefaultTexEnv(int dimension);
+
+// The highest LOD a subshader may have to be used; 2147483647 until changed.
+int GetGlobalMaximumShaderLOD();
+void SetGlobalMaximumShaderLOD(int lod);
+}
