@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Runtime/Shaders/ParserTypes.h"
+#include "Runtime/Shaders/PassState.h"
+#include "Runtime/Utilities/EngineString.h"
+
+namespace ShaderScript
+{
+class PropertySheet;
+
+enum PassKind
+{
+    kPassNormal = 0,
+    kPassUse = 1,  // a pass of another shader, resolved at conversion; never runs
+    kPassGrab = 2
+};
+
+// The LIGHTMODE tag values, in table order.
+enum LightMode
+{
+    kLightModeAlways = 0,
+    kLightModeVertex = 1,
+    kLightModeVertexLM = 2,
+    kLightModeVertexLMRGBM = 3,
+    kLightModeForwardBase = 4,
+    kLightModeForwardAdd = 5,
+    kLightModePrePassBase = 6,
+    kLightModePrePassFinal = 7,
+    kLightModeShadowCaster = 8,
+    kLightModeShadowCollector = 9,
+    kLightModeCount = 10
+};
+
+// The upper-case name of a light mode ("ALWAYS" .. "SHADOWCOLLECTOR").
+const char* GetLightModeName(int mode);
+
+typedef ParserTagMap ShaderTagMap;
+
+// One pass of a subshader, shared by reference count between the shaders that fall back to it or
+// use it (main thread only).
+class Pass
+{
+public:
+    explicit Pass(PassKind kind);
+    // Passes go through Release.
+    ~Pass() = default;
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
+    void Retain() { ++m_RefCount; }
+    // Destroys the pass with its last reference.
+    void Release();
+    int GetRefCount() const { return m_RefCount; }
+
+    PassKind GetKind() const { return m_Kind; }
+    PassState& GetState() { return m_State; }
+    const PassState& GetState() const { return m_State; }
+    const EngineString& GetName() const { return m_Name; }
+    void SetName(const char* name) { m_Name = name; }
+    ShaderTagMap& GetTags() { return m_Tags; }
+    const ShaderTagMap& GetTags() const { return m_Tags; }
+
+    // Reads the LIGHTMODE tag (without one: vertex when lighting is on, else always; an unknown
+    // value logs "Invalid lightMode: <value>" and gives always) and the REQUIREOPTIONS tag.
+    LightMode ParseLightMode();
+    LightMode GetLightMode() const { return static_cast<LightMode>(m_LightModeAndOptions >> 16); }
+    bool RequiresSoftVegetation() const { return (m_LightModeAndOptions & 1) != 0; }
+    // The pass's LIGHTMODE tag value is the name (in any letter case); false without the tag.
+    bool HasLightModeTag(const char* name) const;
+
+    // Use passes never run; grab passes need render textures of any size; normal passes need
+    // fixed function or both a vertex and a fragment program, and a state the device supports.
+    bool IsSupported(const PropertySheet* sheet) const;
+
+private:
+    PassState m_State;
+    EngineString m_Name;
+    PassKind m_Kind;
+    int m_RefCount;
+    int m_LightModeAndOptions;  // light mode in bits 16 and up, bit 0: soft vegetation required
+    ShaderTagMap m_Tags;
+};
+}
