@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Runtime/Shaders/ParserTypes.h"
 #include "Runtime/Shaders/PassState.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Utilities/EngineString.h"
 
 namespace ShaderScript
@@ -72,12 +75,20 @@ public:
     // fixed function or both a vertex and a fragment program, and a state the device supports.
     bool IsSupported(const PropertySheet* sheet) const;
 
+    // The hash a material keeps for its shadow passes: the pass's serial, the material's keywords
+    // and the packed parameter values of each program's variant for the active keywords, as the
+    // sheet resolves them.
+    uint32_t ComputeParameterHash(const ShaderKeywordSet& keywords, const PropertySheet* sheet) const;
+    // A number no other pass of this process has.
+    uint32_t GetSerial() const { return m_Serial; }
+
 private:
     PassState m_State;
     EngineString m_Name;
     PassKind m_Kind;
     int m_RefCount;
     int m_LightModeAndOptions;  // light mode in bits 16 and up, bit 0: soft vegetation required
+    uint32_t m_Serial;
     ShaderTagMap m_Tags;
 };
 }

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/ShaderSystemHooks.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -30,6 +31,13 @@ void ResetDefaultTexEnvs()
         s_DefaultTexEnvs[dimension] = TexEnv::MakeDefault(dimension);
 }
 
+int PropertyIndexOfName(const char* name)
+{
+    FastPropertyName property;
+    property.Init(name);
+    return property.index;
+}
+
 const RegisterInitCleanupCallbacks s_NameTablesCleanup(nullptr, &ClearShaderScriptNameTables, 0);
 }
 
@@ -41,6 +49,8 @@ void InitShaderScript()
     s_GlobalMaximumLOD = INT_MAX;
     s_GlobalProperties = TAMSO_NEW(PropertySheet, kMemShader)(kMemShader);
     ResetDefaultTexEnvs();
+    // The device's programs name their parameters through the shader property registry.
+    SetShaderPropertyIndexFunction(&PropertyIndexOfName);
 }
 
 void CleanupShaderScript()
@@ -54,6 +64,7 @@ void CleanupShaderScript()
     context.shaderName.clear();
     context.shaderName.shrink_to_fit();
     ParserStateStack().swap(context.states);
+    SetShaderPropertyIndexFunction(nullptr);
 }
 
 void ClearShaderScriptNameTables()

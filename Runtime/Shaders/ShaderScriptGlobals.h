@@ -5,8 +5,9 @@ namespace ShaderScript
 class PropertySheet;
 class TexEnv;
 
-// Starts the shader layer once: the global property sheet, the six default texture environments
-// and the global maximum LOD. Later calls do nothing.
+// Starts the shader layer once: the global property sheet, the six default texture environments,
+// the global maximum LOD, and the property registry for the device's programs. Later calls do
+// nothing.
 void InitShaderScript();
 // Releases the global sheet, resets the default environments and clears the name tables; the
 // layer is not started again.

@@ -2,6 +2,9 @@
 
 #include "LogCapture.h"
 #include "Runtime/GfxDevice/GfxDeviceTestFixture.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
@@ -267,5 +270,35 @@ TEST_F(RuntimeShaders, PassesAreSharedByReference)
     TAMSO_DELETE(copy, kMemShader);
     EXPECT_EQ(user->GetPass(0)->GetRefCount(), 1);
     TAMSO_DELETE(user, kMemShader);
+}
+
+TEST_F(RuntimeShaders, ParameterHashesTellPassesKeywordsAndValuesApart)
+{
+    // A pass whose vertex program reads _Color.
+    Pass* const pass = MakePass("ShadowCaster");
+    Program* const program = TAMSO_NEW(Program, kMemShader)(1);
+    CreateGpuProgramOutput output;
+    output.CreateParameters().AddVectorParam(0, kShaderParamFloat, 4, "_Color", nullptr);
+    program->AddSubProgram(TAMSO_NEW(SubProgram, kMemShader)(TAMSO_NEW(FixedValidity, kMemShader)(true), output), 0, 0);
+    pass->GetState().SetProgram(1, program);
+    program->Release();
+    Pass* const twin = MakePass("ShadowCaster");
+
+    FastPropertyName color;
+    color.Init("_Color");
+    PropertySheet sheet;
+    ShaderKeywordSet keywords;
+    const uint32_t first = pass->ComputeParameterHash(keywords, &sheet);
+    EXPECT_EQ(pass->ComputeParameterHash(keywords, &sheet), first);
+    EXPECT_NE(pass->GetSerial(), twin->GetSerial());
+    EXPECT_NE(twin->ComputeParameterHash(keywords, &sheet), first);
+
+    sheet.SetVector(color.index, Vector4f(1, 0, 0, 1));
+    const uint32_t red = pass->ComputeParameterHash(keywords, &sheet);
+    EXPECT_NE(red, first);
+    keywords.Enable(kKeywordShadowsDepth);
+    EXPECT_NE(pass->ComputeParameterHash(keywords, &sheet), red);
+    pass->Release();
+    twin->Release();
 }
 }
