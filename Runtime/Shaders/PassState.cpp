@@ -279,4 +279,46 @@ bool PassState::UsesShadowKeywords() const
     }
     return false;
 }
+
+void SetShadersWithProperties(GfxDevice& device, SubProgram* const subPrograms[kPassProgramSlotCount],
+                              const PropertySheet* sheet)
+{
+    const PropertySheetReader reader(sheet);
+    if (!device.IsThreadable())
+    {
+        GpuSubProgram* programs[kShaderTypeCount] = {};
+        for (int slot = 0; slot < kPassProgramSlotCount; ++slot)
+            programs[slot] = subPrograms[slot];
+        device.SetShadersMainThread(programs, reader);
+        return;
+    }
+    GfxThreadableDevice& threadable = static_cast<GfxThreadableDevice&>(device);
+    const int renderer = device.GetRenderer();
+    const bool fogVariants = renderer == 0 || renderer == 8 || renderer == 10 || renderer == 11;
+    const int fogMode = fogVariants ? std::max(device.GetFogParams().mode, 0) : 0;
+
+    GpuProgram* programs[kShaderTypeCount] = {};
+    GpuProgramParameters* parameters[kShaderTypeCount] = {};
+    const uint8_t* values[kShaderTypeCount] = {};
+    dynamic_array<uint8_t> buffers[kShaderTypeCount];
+    for (int slot = 0; slot < kPassProgramSlotCount; ++slot)
+    {
+        SubProgram* const subProgram = subPrograms[slot];
+        if (subProgram == nullptr)
+            continue;
+        // The device makes (once) the variant for the fog mode and says whose parameters it uses;
+        // a list being ready says nothing about the device's variant here.
+        GpuProgramParameters* const list = &subProgram->GetParameters(threadable.CreateShaderParameters(subProgram, fogMode));
+        programs[slot] = subProgram->GetGpuProgram();
+        parameters[slot] = list;
+        if (list->GetValuesSize() > 0)
+        {
+            buffers[slot].set_label(kMemTempAlloc);
+            buffers[slot].resize_uninitialized(static_cast<size_t>(list->GetValuesSize()));
+            list->PrepareValues(reader, buffers[slot].data());
+            values[slot] = buffers[slot].data();
+        }
+    }
+    threadable.SetShadersThreadable(programs, parameters, values);
+}
 }

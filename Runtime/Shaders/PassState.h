@@ -9,6 +9,7 @@ namespace ShaderScript
 {
 class Program;
 class PropertySheet;
+class SubProgram;
 
 // A pass value written as a literal or as a shader property (property -1: the literal).
 struct FloatValue
@@ -159,4 +160,10 @@ private:
     dynamic_array<int> m_StateProperties;
     bool m_UsesUndeclaredStateProperty = false;
 };
+
+// Hands the device the six variants (null for empty slots) with their parameter values resolved
+// against the sheet: a threadable device gets each variant's parameters for the current fog mode
+// with the values prepared; another device reads the sheet itself.
+void SetShadersWithProperties(GfxDevice& device, SubProgram* const subPrograms[kPassProgramSlotCount],
+                              const PropertySheet* sheet);
 }

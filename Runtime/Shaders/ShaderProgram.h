@@ -14,14 +14,17 @@ class SubProgram : public GpuSubProgram
 public:
     SubProgram(GpuProgram* program, CreateGpuProgramOutput& output) : GpuSubProgram(program, output) {}
 
-    // True when the device program exists and can run.
-    bool IsValid() const { return GetGpuProgram() != nullptr && GetGpuProgram()->IsSupported(); }
+    // True when the device program exists, can run, and was not found too big for the device.
+    bool IsValid() const { return GetGpuProgram() != nullptr && GetGpuProgram()->IsSupported() && !m_Unsupported; }
+    // The device cannot run the program (more textures than it has units, for instance).
+    void MarkUnsupported() { m_Unsupported = true; }
 
     int GetSourceChannels() const { return m_SourceChannels; }
     void SetSourceChannels(int channels) { m_SourceChannels = channels; }
 
 private:
     int m_SourceChannels = 0;
+    bool m_Unsupported = false;
 };
 
 // The variants of one program of a pass, each for a set of shader keywords; drawing uses the
