@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/PropertyResolution.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderProgram.h"
+#include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Utilities/Hash.h"
 
 namespace ShaderScript
@@ -52,6 +53,22 @@ void AppendOnce(dynamic_array<T>& list, const T& value)
 float ResolveValue(const FloatValue& value, const PropertySheet* sheet)
 {
     return value.property == -1 ? value.value : ResolveFloatProperty(sheet, value.property);
+}
+
+namespace
+{
+void ResolveVector(const VectorValue& value, const PropertySheet* sheet, float out[4])
+{
+    if (value.property != -1)
+    {
+        const Vector4f& found = ResolveVectorProperty(sheet, value.property);
+        for (int i = 0; i < 4; ++i)
+            out[i] = found.GetPtr()[i];
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        out[i] = ResolveValue(value.components[i], sheet);
+}
 }
 
 bool StencilFaceValues::IsDefault() const
@@ -268,6 +285,79 @@ bool PassState::IsSupported() const
     if (blend.blendOp >= kBlendOpCount && !caps.hasBlendLogicOps)
         return false;
     return true;
+}
+
+const VertexChannelBindings* PassState::Apply(int key, const PropertySheet* sheet)
+{
+    GfxDevice& device = GetGfxDevice();
+    const bool recording = device.IsRecording();
+
+    const int mode = fogMode == -1 ? GetSceneFogMode() : fogMode;
+    if (mode != 0)
+    {
+        GfxFogParams fog;
+        fog.mode = mode;
+        ResolveVector(fogColor, sheet, fog.color);
+        fog.start = ResolveValue(fogStart, sheet);
+        fog.end = ResolveValue(fogEnd, sheet);
+        fog.density = ResolveValue(fogDensity, sheet);
+        if (recording)
+            device.RecordEnableFog(fog);
+        else
+            device.EnableFog(fog);
+    }
+    else
+    {
+        device.DisableFog();
+    }
+
+    SubProgram* variants[kPassProgramSlotCount] = {};
+    for (int slot = 0; slot < kPassProgramSlotCount; ++slot)
+    {
+        if (m_Programs[slot] != nullptr)
+            variants[slot] = m_Programs[slot]->GetMatchingSubProgram();
+    }
+    SetShadersWithProperties(device, variants, sheet);
+
+    device.SetFFLighting(lighting, separateSpecular, colorMaterial);
+    if (lighting || m_Programs[1] != nullptr)
+    {
+        float ambientColor[4], diffuseColor[4], specularColor[4], emissionColor[4];
+        ResolveVector(ambient, sheet, ambientColor);
+        ResolveVector(diffuse, sheet, diffuseColor);
+        ResolveVector(specular, sheet, specularColor);
+        ResolveVector(emission, sheet, emissionColor);
+        const float shine = ResolveValue(shininess, sheet);
+        if (recording)
+            device.RecordSetMaterial(ambientColor, diffuseColor, specularColor, emissionColor, shine);
+        else
+            device.SetMaterial(ambientColor, diffuseColor, specularColor, emissionColor, shine);
+    }
+    float constantColor[4];
+    ResolveVector(color, sheet, constantColor);
+    if (recording)
+        device.RecordSetColor(constantColor);
+    else
+        device.SetColor(constantColor);
+
+    if (m_UsesUndeclaredStateProperty)
+    {
+        key = static_cast<int>(ComputeStateHash(sheet));
+        CreateStateBlocks(key, sheet);
+    }
+    if (const StateBlocks* blocks = FindStateBlocks(key))
+    {
+        const float alphaRef = ResolveValue(alphaTestRef, sheet);
+        if (recording)
+            device.RecordSetBlendState(blocks->blend, alphaRef);
+        else
+            device.SetBlendState(blocks->blend, alphaRef);
+        device.SetDepthState(blocks->depth);
+        device.SetRasterState(blocks->raster);
+        if (IsStencilStateEnabled())
+            device.SetStencilState(blocks->stencil, ToInt(ResolveValue(stencilRef, sheet)));
+    }
+    return variants[1] != nullptr ? variants[1]->GetChannels() : nullptr;
 }
 
 bool PassState::UsesShadowKeywords() const

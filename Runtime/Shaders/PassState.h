@@ -5,6 +5,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+struct VertexChannelBindings;
+
 namespace ShaderScript
 {
 class Program;
@@ -117,6 +119,12 @@ public:
     // No invalid program, and the device blends as the first state blocks ask.
     bool IsSupported() const;
     bool UsesShadowKeywords() const;
+
+    // Sets the pass up on the current device before a draw: fog, the programs' variants for the
+    // active keywords, lighting, material and colour, and the state blocks of the key (rehashed
+    // against the sheet when the state reads properties the shader does not declare). Returns the
+    // vertex variant's channel bindings, null without a vertex program.
+    const VertexChannelBindings* Apply(int key, const PropertySheet* sheet);
 
     FloatValue alphaTestRef;
     FloatValue shininess;

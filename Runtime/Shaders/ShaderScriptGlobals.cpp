@@ -20,6 +20,8 @@ const int kDefaultTexEnvCount = kTexDimAny + 1;
 bool s_Initialized = false;
 PropertySheet* s_GlobalProperties = nullptr;
 int s_GlobalMaximumLOD = INT_MAX;
+int s_SceneFogMode = 0;
+bool s_StencilStateEnabled = true;
 // Plain values without resources: they hold their defaults from static initialisation on, so a
 // lookup before start-up finds them too.
 TexEnv s_DefaultTexEnvs[kDefaultTexEnvCount] = {TexEnv::MakeDefault(0), TexEnv::MakeDefault(1), TexEnv::MakeDefault(2),
@@ -94,5 +96,25 @@ int GetGlobalMaximumShaderLOD()
 void SetGlobalMaximumShaderLOD(int lod)
 {
     s_GlobalMaximumLOD = lod;
+}
+
+int GetSceneFogMode()
+{
+    return s_SceneFogMode;
+}
+
+void SetSceneFogMode(int mode)
+{
+    s_SceneFogMode = mode;
+}
+
+bool IsStencilStateEnabled()
+{
+    return s_StencilStateEnabled;
+}
+
+void SetStencilStateEnabled(bool enabled)
+{
+    s_StencilStateEnabled = enabled;
 }
 }

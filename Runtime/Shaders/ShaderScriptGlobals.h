@@ -23,4 +23,13 @@ const TexEnv& GetDefaultTexEnv(int dimension);
 // The highest LOD a subshader may have to be used; 2147483647 until changed.
 int GetGlobalMaximumShaderLOD();
 void SetGlobalMaximumShaderLOD(int lod);
+
+// The scene's fog mode (0: no fog), which passes without a fog mode of their own use; the scene's
+// render settings write it.
+int GetSceneFogMode();
+void SetSceneFogMode(int mode);
+
+// Whether passes set their stencil state (on until a render loop turns it off for a while).
+bool IsStencilStateEnabled();
+void SetStencilStateEnabled(bool enabled);
 }

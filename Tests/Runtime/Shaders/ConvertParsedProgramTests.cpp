@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/ProgramTestSupport.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Shaders/ConvertParsedProgram.h"
+#include "Runtime/Shaders/ConvertParsedState.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ParseShaderText.h"
 #include "Runtime/Shaders/PassState.h"
@@ -128,5 +129,36 @@ TEST_F(ConvertedPrograms, EmptyProgramTextsReportAndFail)
     Convert(Variant("", ""));
     EXPECT_FALSE(program->IsValid());
     EXPECT_TRUE(errors.HasErrors());
+}
+
+TEST_F(ConvertedPrograms, AnAppliedPassBlendsOverTheTarget)
+{
+    const std::string text = std::string("Shader \"T\" { SubShader { Pass { Blend SrcAlpha OneMinusSrcAlpha Cull Off "
+                                         "Program \"vp\" { ") + Variant("", kColorProgram) + "} } } }";
+    ShaderErrors parseErrors;
+    ParserShader* const shader = ParseShaderText(text.data(), text.size(), 8, parseErrors);
+    ASSERT_NE(shader, nullptr);
+    const ParserPass& parsed = static_cast<const ParserPass&>(*shader->subShaders.at(0)->passes.at(0));
+    PassState state;
+    dynamic_array<int> subShaderProperties(kMemDynamicArray);
+    ConvertParsedState(parsed.state, state, subShaderProperties, usage);
+    program = ConvertParsedProgram(*parsed.programs[kParserProgramVertex], errors, usage, 8);
+    EXPECT_NE(state.SetProgram(1, program), 0);
+    TAMSO_DELETE(shader, kMemShader);
+
+    FastPropertyName color;
+    color.Init("_Color");
+    PropertySheet sheet;
+    sheet.SetVector(color.index, Vector4f(1, 0, 0, 0.5f));
+    ClearTo(0, 0, 1);
+    const VertexChannelBindings* channels = state.Apply(0, &sheet);
+    ASSERT_NE(channels, nullptr);
+    EXPECT_EQ(channels->sourceOfTarget[kVertexCompVertex], kShaderChannelVertex);
+    device->BeforeDrawCall(false);
+    DrawQuad();
+    const Pixel pixel = Read();
+    EXPECT_NEAR(pixel.r, 128, 1);
+    EXPECT_EQ(pixel.g, 0);
+    EXPECT_NEAR(pixel.b, 127, 1);
 }
 }

@@ -222,4 +222,35 @@ TEST_F(PassStates, OnlyValidProgramsAreStored)
     valid->Release();
     invalid->Release();
 }
+
+TEST_F(PassStates, OnlyUndeclaredStatePropertiesRehashAtApply)
+{
+    PropertySheet defaults;
+    defaults.SetFloat(Name("_DeclaredSrc"), 1);
+    dynamic_array<int> shaderList(kMemDynamicArray);
+
+    PassState declared;
+    declared.srcBlend = FloatValue::Property(Name("_DeclaredSrc"));
+    declared.CollectStateProperties(defaults, shaderList);
+    declared.CreateStateBlocks(0, &defaults);
+    PropertySheet material;
+    material.SetFloat(Name("_DeclaredSrc"), 5);
+    declared.Apply(0, &material);
+    declared.Apply(0, &material);
+    EXPECT_EQ(declared.GetStateBlockCount(), 1);
+
+    PassState undeclared;
+    undeclared.srcBlend = FloatValue::Property(Name("_UndeclaredSrc"));
+    undeclared.CollectStateProperties(defaults, shaderList);
+    undeclared.CreateStateBlocks(0, &defaults);
+    material.SetFloat(Name("_UndeclaredSrc"), 5);
+    undeclared.Apply(0, &material);
+    undeclared.Apply(0, &material);
+    EXPECT_EQ(undeclared.GetStateBlockCount(), 2);
+    material.SetFloat(Name("_UndeclaredSrc"), 6);
+    undeclared.Apply(0, &material);
+    EXPECT_EQ(undeclared.GetStateBlockCount(), 3);
+    EXPECT_EQ(undeclared.FindStateBlocks(static_cast<int>(undeclared.ComputeStateHash(&material)))->blend->sourceState.srcBlend,
+              6);
+}
 }
