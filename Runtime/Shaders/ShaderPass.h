@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Shaders/ParserTypes.h"
 #include "Runtime/Shaders/PassState.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -39,6 +41,18 @@ const char* GetLightModeName(int mode);
 
 typedef ParserTagMap ShaderTagMap;
 
+// One "SetTexture" stage of a fixed-function pass: the texture and matrix properties, the packed
+// combiner words and the constant colour.
+struct TextureStage
+{
+    int texture = -1;
+    int matrix = -1;
+    uint32_t colorCombiner = 0x01010000;  // "combine texture"
+    uint32_t alphaCombiner = 0x01050004;  // texture alpha
+    VectorValue constantColor = VectorValue::Literal(0.0f, 0.0f, 0.0f, 0.0f);
+    bool hasConstantColor = false;
+};
+
 // One pass of a subshader, shared by reference count between the shaders that fall back to it or
 // use it (main thread only).
 class Pass
@@ -62,6 +76,20 @@ public:
     void SetName(const char* name) { m_Name = name; }
     ShaderTagMap& GetTags() { return m_Tags; }
     const ShaderTagMap& GetTags() const { return m_Tags; }
+    // The BindChannels bindings (none bound: the channels follow from the pass's needs).
+    VertexChannelBindings& GetChannels() { return m_Channels; }
+    const VertexChannelBindings& GetChannels() const { return m_Channels; }
+    // The source channels the pass's programs read.
+    int GetProgramSourceChannels() const { return m_ProgramSourceChannels; }
+    void AddProgramSourceChannels(int channels) { m_ProgramSourceChannels |= channels; }
+    dynamic_array<TextureStage>& GetTextureStages() { return m_TextureStages; }
+    const dynamic_array<TextureStage>& GetTextureStages() const { return m_TextureStages; }
+    // A grab pass's texture property; -1: the unnamed grab texture.
+    int GetGrabTextureName() const { return m_GrabTextureName; }
+    void SetGrabTextureName(int name) { m_GrabTextureName = name; }
+    // The properties the pass's state, stages and programs read, with their value bytes.
+    PropertyNameSet& GetProgramProperties() { return m_ProgramProperties; }
+    const PropertyNameSet& GetProgramProperties() const { return m_ProgramProperties; }
 
     // Reads the LIGHTMODE tag (without one: vertex when lighting is on, else always; an unknown
     // value logs "Invalid lightMode: <value>" and gives always) and the REQUIREOPTIONS tag.
@@ -84,11 +112,16 @@ public:
 
 private:
     PassState m_State;
+    VertexChannelBindings m_Channels;
+    int m_ProgramSourceChannels = 0;
     EngineString m_Name;
     PassKind m_Kind;
     int m_RefCount;
     int m_LightModeAndOptions;  // light mode in bits 16 and up, bit 0: soft vegetation required
     uint32_t m_Serial;
+    dynamic_array<TextureStage> m_TextureStages{kMemShader};
+    int m_GrabTextureName = -1;
+    PropertyNameSet m_ProgramProperties;
     ShaderTagMap m_Tags;
 };
 }

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "LogCapture.h"
 #include "Runtime/GfxDevice/GfxDeviceTestFixture.h"
+#include "Runtime/Shaders/ConvertParsedPass.h"
 #include "Runtime/Shaders/ConvertParsedState.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ParseShaderText.h"
@@ -91,5 +93,66 @@ TEST_F(ConvertedStates, FixedFunctionValuesRecordTheirProperties)
     EXPECT_EQ(subShaderProperties[0], Name("_Shine"));
     EXPECT_EQ(subShaderProperties[1], Name("_Tint"));
     EXPECT_EQ(subShaderProperties[2], Name("_G"));
+}
+
+TEST_F(ConvertedStates, PassesTakeTheirBindingsStagesTagsAndNames)
+{
+    const std::string text =
+        "Shader \"T\" { SubShader { Pass { Name \"base\" Tags { LightMode = ForwardBase }\n"
+        "BindChannels { Bind \"vertex\", vertex Bind \"texcoord\", texcoord0 }\n"
+        "SetTexture [_MainTex] { Matrix [_M] constantColor [_Tint] combine texture * constant }\n"
+        "SetTexture [_MainTex] } GrabPass { Name \"grab\" \"_Grabbed\" } GrabPass { } } }";
+    ShaderErrors errors;
+    ParserShader* const shader = ParseShaderText(text.data(), text.size(), 8, errors);
+    ASSERT_NE(shader, nullptr);
+    const ParserSubShader& parsed = *shader->subShaders.at(0);
+
+    Pass* const pass =
+        ConvertParsedPass(static_cast<const ParserPass&>(*parsed.passes.at(0)), errors, subShaderProperties, 8);
+    EXPECT_EQ(pass->GetKind(), kPassNormal);
+    EXPECT_STREQ(pass->GetName().c_str(), "BASE");
+    EXPECT_EQ(pass->GetLightMode(), kLightModeForwardBase);
+    EXPECT_EQ(pass->GetChannels().sourceOfTarget[kVertexCompVertex], kShaderChannelVertex);
+    EXPECT_EQ(pass->GetChannels().sourceOfTarget[kVertexCompTexCoord0], kShaderChannelTexCoord0);
+    ASSERT_EQ(pass->GetTextureStages().size(), 2u);
+    const TextureStage& first = pass->GetTextureStages()[0];
+    EXPECT_EQ(first.texture, Name("_MainTex"));
+    EXPECT_EQ(first.matrix, Name("_M"));
+    EXPECT_EQ(first.colorCombiner, 0x01010102u);
+    EXPECT_TRUE(first.hasConstantColor);
+    EXPECT_EQ(first.constantColor.property, Name("_Tint"));
+    EXPECT_EQ(pass->GetTextureStages()[1].matrix, -1);
+    // The texture once with 80 bytes, its matrix with 64, the colour with 16.
+    EXPECT_EQ(pass->GetProgramProperties().totalSize, 160);
+    EXPECT_EQ(pass->GetProgramProperties().Size(), 3u);
+
+    Pass* const grab = ConvertParsedGrabPass(static_cast<const ParserGrabPass&>(*parsed.passes.at(1)));
+    EXPECT_EQ(grab->GetKind(), kPassGrab);
+    EXPECT_STREQ(grab->GetName().c_str(), "GRAB");
+    EXPECT_EQ(grab->GetGrabTextureName(), Name("_Grabbed"));
+    Pass* const unnamed = ConvertParsedGrabPass(static_cast<const ParserGrabPass&>(*parsed.passes.at(2)));
+    EXPECT_EQ(unnamed->GetGrabTextureName(), -1);
+
+    pass->Release();
+    grab->Release();
+    unnamed->Release();
+    TAMSO_DELETE(shader, kMemShader);
+}
+
+TEST_F(ConvertedStates, APassWithAProgramThatFailsIsUnsupported)
+{
+    const std::string text = "Shader \"T\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { \"\" } } } } }";
+    ShaderErrors errors;
+    ParserShader* const shader = ParseShaderText(text.data(), text.size(), 8, errors);
+    ASSERT_NE(shader, nullptr);
+    const LogCapture quiet;
+    Pass* const pass = ConvertParsedPass(static_cast<const ParserPass&>(*shader->subShaders.at(0)->passes.at(0)),
+                                         errors, subShaderProperties, 8);
+    EXPECT_TRUE(errors.HasErrors());
+    EXPECT_TRUE(pass->GetState().HasInvalidProgram());
+    EXPECT_EQ(pass->GetState().GetProgram(1), nullptr);
+    EXPECT_FALSE(pass->IsSupported(nullptr));
+    pass->Release();
+    TAMSO_DELETE(shader, kMemShader);
 }
 }
