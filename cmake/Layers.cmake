@@ -35,6 +35,7 @@ tamso_layer(7 TamsoTextures Runtime/Textures)
 tamso_layer(7 TamsoShaders Runtime/Shaders)
 tamso_layer(7 TamsoMesh Runtime/Filters/Mesh)
 # 8. Scene subsystems, each above those it uses.
+tamso_layer(8 TamsoCamera Runtime/Camera)
 tamso_layer(8 TamsoDynamics Runtime/Dynamics)
 # 10. The player: start-up, the player loop, the level switch and game-data loading; then the
 # generated native halves of the internal calls, which reach the loading code of the player's
