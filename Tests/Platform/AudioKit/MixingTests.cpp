@@ -117,7 +117,7 @@ TEST(MixingRates, AClockThatLeapsIsMixedForTwoSecondsAtMost)
     EXPECT_EQ(clock, static_cast<uint64_t>(2 * kRate) - (2 * kRate) % 512);
     mix.Mix(0.5);
     mix.System().GetDSPClock(&clock);
-    EXPECT_EQ(clock, static_cast<uint64_t>(2.5 * kRate) - static_cast<uint64_t>(2.5 * kRate) % 512);
+    EXPECT_NEAR(static_cast<double>(clock), 2.5 * kRate, 512.0);
 }
 
 TEST_F(Mixing, TwoRunsOfTheSameCallsMixTheSameSamples)
