@@ -17,6 +17,7 @@
 #include "Classes/MotionSensors.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TouchTable.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/GfxDevice/BuiltinTextures.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
@@ -136,6 +137,7 @@ bool PlayerInitApplication(const char* bundlePath)
 {
     InstallApplicationSubsystems();
     InstallApplicationLevelLoadServices();
+    InstallAudioModule();
     RegisterTextureAndLightmapClasses();
     const EngineString dataPath = AppendPathName(bundlePath, "Data");
     const EngineString managedPath = AppendPathName(dataPath, "Managed");

@@ -1,6 +1,7 @@
 #include "Classes/PlayerRun.h"
 
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "Classes/PlayerAppServices.h"
 #include "Classes/TamsoAppController.h"
 #include "Platform/Application/Application.h"
+#include "Platform/AudioKit/PlatformAudio.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Application/WindowEvents.h"
 #include "Platform/DeviceInput/DeviceInput.h"
@@ -25,7 +27,8 @@
 #include "Runtime/Utilities/Log.h"
 
 const char* const kPlayerUsage =
-    "usage: tamso-player [bundle folder] [--frames N] [--input FILE] [--screenshot-every N] [--output DIR] [--window]\n";
+    "usage: tamso-player [bundle folder] [--frames N] [--input FILE] [--screenshot-every N] [--output DIR] [--audio-output FILE]"
+    " [--window]\n";
 
 namespace
 {
@@ -40,6 +43,25 @@ const RunLoop* s_Clock = nullptr;
 double RunLoopTime()
 {
     return s_Clock->Now();
+}
+
+// The audio kit's devices: SDL2 audio in a window; headless, a WAV file mixed on the run loop's
+// virtual clock, or no device at all.
+AudioKit::PlatformAudio PlatformAudioFor(const PlayerRunOptions& options)
+{
+    AudioKit::PlatformAudio audio;
+    if (options.window)
+    {
+        audio.output = AudioKit::kPlatformOutputSDL;
+        audio.record = AudioKit::kPlatformRecordSDL;
+    }
+    else if (!options.audioOutput.empty())
+    {
+        audio.output = AudioKit::kPlatformOutputWavFile;
+        std::snprintf(audio.outputPath, sizeof(audio.outputPath), "%s", options.audioOutput.c_str());
+        audio.clock = [](void*) { return s_Clock->Now(); };
+    }
+    return audio;
 }
 
 // The engine changes its current folder to the data folder: paths from the command line are
@@ -197,6 +219,8 @@ bool ParsePlayerRunOptions(int argc, const char* const* argv, PlayerRunOptions& 
             options.inputFile = AbsolutePathOf(argv[++i]);
         else if (std::strcmp(argument, "--output") == 0 && hasValue)
             options.outputFolder = AbsolutePathOf(argv[++i]);
+        else if (std::strcmp(argument, "--audio-output") == 0 && hasValue)
+            options.audioOutput = AbsolutePathOf(argv[++i]);
         else if (argument[0] != '-' && options.bundleFolder.empty())
             options.bundleFolder = AbsolutePathOf(argument);
         else
@@ -227,6 +251,7 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     s_Clock = &runLoop;
     if (!options.window)
         SetRealtimeSource(&RunLoopTime);
+    AudioKit::SetPlatformAudio(PlatformAudioFor(options));
     ScreenList::ResetWithMainScreen(kScreenPointWidth, kScreenPointHeight, kScreenScale);
     PlayerAppServices services;
     SetAppEngineServices(&services);
@@ -247,6 +272,7 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     runLoop.AddObserver([](double now) { DeviceInput::AdvanceTo(now); });
     const int status = application.Run(controller);
     SetRealtimeSource(&GetTimeSinceStartup);
+    AudioKit::SetPlatformAudio(AudioKit::PlatformAudio());
     SetAppEngineServices(nullptr);
     s_Clock = nullptr;
     return status;

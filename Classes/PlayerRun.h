@@ -12,10 +12,11 @@ struct PlayerRunOptions
     EngineString inputFile;      // a recorded input sequence, headless
     int screenshotEvery = 0;     // a screenshot every that many frames; 0: none but the last
     EngineString outputFolder;   // the screenshots and the summary; empty: nothing written
+    EngineString audioOutput;    // headless: the mix as a 16-bit PCM WAV file; empty: no audio device
     bool window = false;
 };
 
-// "[bundle folder] [--frames N] [--input FILE] [--screenshot-every N] [--output DIR] [--window]";
+// "[bundle folder] [--frames N] [--input FILE] [--screenshot-every N] [--output DIR] [--audio-output FILE] [--window]";
 // false, with the reason on the console, for anything else.
 bool ParsePlayerRunOptions(int argc, const char* const* argv, PlayerRunOptions& options);
 extern const char* const kPlayerUsage;

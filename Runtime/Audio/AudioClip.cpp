@@ -242,8 +242,9 @@ AudioKit::Sound* AudioClip::CreateSound()
         if (m_AudioData.empty())
             return nullptr;
         AudioKit::Sound* sound = manager->CreateFMODSound(m_AudioData.data(), info, mode, m_UseHardware);
-        // A sample is decoded into the kit's own memory: the stored bytes are not needed again.
-        if (sound != nullptr && (mode & AudioKit::kModeCreateStream) == 0)
+        // A sample is decoded into the kit's own memory: the stored bytes are not needed again,
+        // unless the clip has no file to read them from after an audio restart.
+        if (sound != nullptr && (mode & AudioKit::kModeCreateStream) == 0 && IsPersistent())
         {
             m_AudioData.clear_dealloc();
         }

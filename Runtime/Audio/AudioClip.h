@@ -58,7 +58,6 @@ public:
 
     void AwakeAfterLoad(int awakeMode) override;
     void AwakeAfterLoadThreaded() override;
-    void Reset() override;
     int GetRuntimeMemorySize() const override;
 
     // The type of a file extension, compared lower-cased; 0 for one outside the table.

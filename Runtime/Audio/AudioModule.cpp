@@ -139,11 +139,16 @@ void AudioModule::AwakeFromLoadAudioManager(int mode)
         manager->AwakeAfterLoad(mode);
 }
 
-void RegisterAudioClasses(void*)
+void SupplyAudioClassImplementations()
 {
     RegisterAudioManagerClass();
     RegisterAudioClipClass();
     RegisterAudioBehaviourClass();
+}
+
+void RegisterAudioClasses(void*)
+{
+    SupplyAudioClassImplementations();
     RecordEngineClassList(kAudioClassList);
 }
 
@@ -158,4 +163,9 @@ void RegisterAudioModule(ModuleRegistry& registry)
     hooks.getOrCreateAudioFilterDSP = &FilterDSPCreatingHook;
     hooks.setDSPBypass = &BypassHook;
     SetScriptComponentHooks(hooks);
+}
+
+void InstallAudioModule()
+{
+    SetBuiltinModuleRegistration(kAudioModule, &RegisterAudioModule);
 }

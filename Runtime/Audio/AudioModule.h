@@ -25,9 +25,13 @@ public:
     void AwakeFromLoadAudioManager(int mode) override;
 };
 
+// Gives the engine class list the implementations of the audio classes built so far.
+void SupplyAudioClassImplementations();
 // Records the audio classes in the module's order: the classes built so far bring their
 // implementations, the others join the class list at their places.
 void RegisterAudioClasses(void* context);
 // The core's static-module registration of audio: the module record, the module object as the
 // core's IAudio, and the script components' audio filter entries.
 void RegisterAudioModule(ModuleRegistry& registry);
+// Gives the core RegisterAudioModule as its audio module's registration; before engine start-up.
+void InstallAudioModule();

@@ -13,6 +13,8 @@
 //       manager TimeManager          a global manager of that class, with its defaults
 //       level Assets/Scenes/Start    a level of the build settings (needs a BuildSettings here)
 //       assembly TamsoEngine.dll     a managed assembly of the script manager (needs a MonoManager)
+//       audioclip Sounds/Tone.wav    an audio clip of the stored bytes of that WAV file (relative to
+//                                    the description's folder), named after the file
 //       gameobject Main              a game object of that name with a transform
 //       script Game.dll Ball         a script component of the class (namespace.Class) of that
 //                                    assembly on the last game object, with its script asset
@@ -51,11 +53,14 @@ struct BundleFileDescription
     BundleNames managers;
     BundleNames levels;
     BundleNames assemblies;
+    BundleNames audioClips;
     std::vector<BundleGameObject, stl_allocator<BundleGameObject, kMemString>> gameObjects;
 };
 
 struct BundleDescription
 {
+    // Where the files the description names lie; empty: the current folder.
+    EngineString sourceFolder;
     std::vector<BundleFileDescription, stl_allocator<BundleFileDescription, kMemString>> files;
 };
 
