@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "Runtime/Misc/KeyNames.h"
-#include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Input/KeyNames.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 namespace
 {

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/AppLevelLoadServices.h"
-#include "Classes/AppPlayerSubsystems.h"
+#include "Classes/AppLayerServices.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/FrameDriver.h"
 #include "Classes/GLESHelper.h"
@@ -19,14 +18,14 @@
 #include "Classes/TouchTable.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Files/PathNameUtility.h"
-#include "Runtime/GfxDevice/BuiltinTextures.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/TextureClassRegistration.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -135,8 +134,8 @@ const char* const* GetScriptingModuleNames(int* count)
 
 bool PlayerInitApplication(const char* bundlePath)
 {
-    InstallApplicationSubsystems();
-    InstallApplicationLevelLoadServices();
+    InstallApplicationLayerServices();
+    CreateScreenManagerIPhone();
     InstallAudioModule();
     RegisterTextureAndLightmapClasses();
     const EngineString dataPath = AppendPathName(bundlePath, "Data");
@@ -147,7 +146,7 @@ bool PlayerInitApplication(const char* bundlePath)
     if (!PlayerInitEngineNoGraphics(dataPath, bundlePath))
         return FailStartup("engine intialization failed");
     ApplyOrientationSettings();
-    if (!InitializeGfxDevice())
+    if (!InitializeGfxDevice(CreatePlatformGfxDevice()))
         return FailStartup("gfx device intialization failed");
     if (GfxDeviceGLES20* const device = dynamic_cast<GfxDeviceGLES20*>(&GetGfxDevice()))
         device->SetPresentFrameHook(&PresentFrameHook);

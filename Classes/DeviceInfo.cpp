@@ -22,9 +22,9 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Platform/Application/Application.h"
 #include "Platform/Display/Screen.h"
-#include "Runtime/GfxDevice/GLES20/GLES2Caps.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/GfxDevice/GLES20/GLES2Caps.h"
 
 namespace
 {

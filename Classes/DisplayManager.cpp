@@ -9,7 +9,7 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Platform/Display/Window.h"
 #include "Platform/GLContext/GLContext.h"
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

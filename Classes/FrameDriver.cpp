@@ -7,10 +7,10 @@
 #include "Classes/TouchTable.h"
 #include "Platform/Application/DisplayLink.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
-#include "Runtime/Misc/PlayerPrefs.h"
+#include "Runtime/Settings/PlayerPrefs.h"
 
 namespace
 {

@@ -118,5 +118,5 @@ void DestroyEngineColorSurface(int api, RenderSurfaceHandle& surface);
 void DestroyEngineDepthSurface(int api, RenderSurfaceHandle& surface);
 bool IsGLES2Api(int api);
 
-// Defined here for the engine's start: the GLES2 device on the main display's context.
+// The GLES2 device on the main display's context, which start-up hands to the engine.
 GfxDevice* CreatePlatformGfxDevice();

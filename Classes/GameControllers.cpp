@@ -6,7 +6,7 @@
 
 #include "Classes/iPhoneInput.h"
 #include "Platform/DeviceInput/GameController.h"
-#include "Runtime/Misc/KeyNames.h"
+#include "Runtime/Input/KeyNames.h"
 
 namespace
 {

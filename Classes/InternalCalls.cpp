@@ -1,8 +1,8 @@
 #include "Classes/InternalCalls.h"
 
 #include "Bindings/EngineBindings.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Misc/LoadingInternalCalls.h"
-#include "Runtime/Misc/ModuleRegistry.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Scene/GameObjectScripting.h"
 

@@ -7,7 +7,7 @@
 #include "Classes/TouchTable.h"
 #include "Platform/DeviceInput/MotionManager.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/dynamic_array.h"

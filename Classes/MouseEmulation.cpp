@@ -6,7 +6,7 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TouchTable.h"
 #include "Classes/iPhoneInput.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Scene/InputEvent.h"
 
 namespace

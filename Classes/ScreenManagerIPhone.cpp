@@ -8,11 +8,6 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/Log.h"
 
-namespace
-{
-ScreenManagerIPhone* s_ScreenManager = nullptr;
-}
-
 ScreenManagerIPhone::ScreenManagerIPhone() = default;
 
 void ScreenManagerIPhone::RequestResolution(int width, int height, bool fullScreen, int refreshRate)
@@ -96,39 +91,42 @@ void ScreenManagerIPhone::SetAutorotation(int bit, bool enabled)
 
 ScreenManagerIPhone* GetScreenManagerIPhone()
 {
-    return s_ScreenManager;
+    return dynamic_cast<ScreenManagerIPhone*>(GetScreenManagerPtr());
 }
 
 void SetScreenManagerIPhone(ScreenManagerIPhone* manager)
 {
-    s_ScreenManager = manager;
+    SetScreenManager(manager);
 }
 
 void GetScreenManagerResolution(int* width, int* height)
 {
-    *width = s_ScreenManager != nullptr ? s_ScreenManager->GetWidth() : 0;
-    *height = s_ScreenManager != nullptr ? s_ScreenManager->GetHeight() : 0;
+    const ScreenManagerIPhone* const screen = GetScreenManagerIPhone();
+    *width = screen != nullptr ? screen->GetWidth() : 0;
+    *height = screen != nullptr ? screen->GetHeight() : 0;
 }
 
 bool IsAutorotationEnabled(int bit)
 {
-    return s_ScreenManager != nullptr && (s_ScreenManager->GetAutorotationMask() & bit) != 0;
+    const ScreenManagerIPhone* const screen = GetScreenManagerIPhone();
+    return screen != nullptr && (screen->GetAutorotationMask() & bit) != 0;
 }
 
 int GetRequestedOrientation()
 {
-    return s_ScreenManager != nullptr ? s_ScreenManager->GetRequestedOrientation() : 0;
+    const ScreenManagerIPhone* const screen = GetScreenManagerIPhone();
+    return screen != nullptr ? screen->GetRequestedOrientation() : 0;
 }
 
 void SetScreenOrientationInEngine(int orientation)
 {
-    if (s_ScreenManager != nullptr)
-        s_ScreenManager->SetScreenOrientation(orientation);
+    if (ScreenManagerIPhone* const screen = GetScreenManagerIPhone())
+        screen->SetScreenOrientation(orientation);
 }
 
 void RequestMainResolution(unsigned width, unsigned height)
 {
     PrintConsole("Requesting Resolution: %ux%u\n", width, height);
-    if (s_ScreenManager != nullptr)
-        s_ScreenManager->RequestResolution(static_cast<int>(width), static_cast<int>(height), true, -1);
+    if (ScreenManagerIPhone* const screen = GetScreenManagerIPhone())
+        screen->RequestResolution(static_cast<int>(width), static_cast<int>(height), true, -1);
 }

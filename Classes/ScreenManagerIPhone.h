@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 struct Resolution
@@ -12,16 +13,15 @@ struct Resolution
 // The screen state that scripts see, as the device shows it: the size the engine renders at
 // (the drawable keeps its native size), orientations and the pending resolution request. The
 // members are those of the engine's screen manager that this class reads and writes.
-class ScreenManagerIPhone
+class ScreenManagerIPhone : public ScreenManager
 {
 public:
     ScreenManagerIPhone();
-    virtual ~ScreenManagerIPhone() = default;
 
     // Records a request that the end of the frame applies.
     void RequestResolution(int width, int height, bool fullScreen, int refreshRate);
     // End of frame: applies a recorded request through SetResolution and clears it.
-    virtual void ApplyRequestedResolution();
+    void ApplyRequestedResolution() override;
 
     // Lays the size out for the current orientation; false (and nothing changes) for a size
     // other than the native one when render textures must be powers of two.
@@ -29,8 +29,8 @@ public:
     virtual Resolution GetCurrentResolution() const;
     virtual int GetSleepTimeout() const;
     virtual void SetSleepTimeout(int timeout);
-    virtual int GetWidth() const { return m_Width; }
-    virtual int GetHeight() const { return m_Height; }
+    int GetWidth() const override { return m_Width; }
+    int GetHeight() const override { return m_Height; }
     virtual float GetDPI() const { return m_DPI; }
     virtual int GetScreenOrientation() const { return m_Orientation; }
     // Takes the orientation (1..5) and lays the size out anew, a pending request winning.
@@ -66,7 +66,7 @@ private:
     float m_DPI = 0.0f;
 };
 
-// The one screen manager, made by the engine's start; null before.
+// The engine's screen manager when it is this platform's, else null.
 ScreenManagerIPhone* GetScreenManagerIPhone();
 void SetScreenManagerIPhone(ScreenManagerIPhone* manager);
 

@@ -6,7 +6,7 @@
 #include "Platform/DeviceInput/TouchScreen.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 
 namespace
 {

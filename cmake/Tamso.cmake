@@ -9,14 +9,19 @@ if(TAMSO_SANITIZE)
   set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_COMMAND} -E env ${TAMSO_SANITIZER_ENVIRONMENT}")
 endif()
 
-# tamso_library(<target> SOURCES ... [DEPENDS ...] [PUBLIC_LIBS ...])
-# A static library whose headers are included as "Runtime/<Area>/<File>.h".
+# tamso_library(<target> SOURCES <files...> [DEPENDS ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A static library whose headers are included as "Runtime/<Area>/<File>.h". Every directory
+# lists its own source files by name. A library built from several directories (the foundation
+# core) is made by the first of them; the others add their files and dependencies to it.
 function(tamso_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-  add_library(${target} STATIC ${ARG_SOURCES})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
-  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} ${ARG_PUBLIC_LIBS} Threads::Threads
-                                   PRIVATE ${ARG_PRIVATE_LIBS})
+  if(NOT TARGET ${target})
+    add_library(${target} STATIC)
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(${target} PUBLIC Threads::Threads)
+  endif()
+  target_sources(${target} PRIVATE ${ARG_SOURCES})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
 # tamso_test(<target> SOURCES ... [DEPENDS ...])

@@ -5,8 +5,7 @@
 #include <cmath>
 
 #include "Platform/Display/View.h"
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "Platform/GLContext/GLES2Api.h"
 
 void GLLayer::SetDrawableProperties(bool retainedBacking, DrawableColorFormat format)
 {
@@ -50,16 +49,17 @@ void GLLayer::Present(GLuint framebuffer)
     const GLES2Api& gl = GetGLES2Api();
     GLint bound = 0;
     gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    m_Frame.Reinit(m_StorageWidth, m_StorageHeight, kTexFormatRGBA32, false);
+    m_Pixels.resize(static_cast<size_t>(m_StorageWidth) * static_cast<size_t>(m_StorageHeight) * 4);
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.ReadPixels(0, 0, m_StorageWidth, m_StorageHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_Frame.GetImageData());
+    gl.ReadPixels(0, 0, m_StorageWidth, m_StorageHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
     gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    const DrawableFrame frame{m_StorageWidth, m_StorageHeight, m_Pixels.data()};
     const std::vector<FrameSink*, stl_allocator<FrameSink*, kMemDefault>> sinks = m_Sinks;
     for (FrameSink* sink : sinks)
     {
         if (sink->WantsFrame())
-            sink->ReceiveFrame(m_Frame);
+            sink->ReceiveFrame(frame);
     }
 }
 

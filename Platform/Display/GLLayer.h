@@ -1,10 +1,11 @@
 #pragma once
 
 #include <GLES2/gl2.h>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Graphics/Image/ImageBuffer.h"
 
 class View;
 
@@ -14,14 +15,25 @@ enum DrawableColorFormat
     kDrawableColorRGB565 = 1
 };
 
-// Receives presented frames: RGBA32 pixels, row 0 at the bottom.
+// A presented frame: RGBA32 pixels in tightly packed rows, row 0 at the bottom.
+struct DrawableFrame
+{
+    int width = 0;
+    int height = 0;
+    const uint8_t* pixels = nullptr;
+
+    size_t GetRowBytes() const { return static_cast<size_t>(width) * 4; }
+    const uint8_t* GetRow(int row) const { return pixels + static_cast<size_t>(row) * GetRowBytes(); }
+};
+
+// Receives presented frames.
 class FrameSink
 {
 public:
     virtual ~FrameSink() = default;
     // Frames are read back from the GPU only while some sink wants them.
     virtual bool WantsFrame() const = 0;
-    virtual void ReceiveFrame(const ImageRef& frame) = 0;
+    virtual void ReceiveFrame(const DrawableFrame& frame) = 0;
 };
 
 // The drawable of a GL view. Its storage is a renderbuffer of our own, sized by the view's
@@ -61,6 +73,6 @@ private:
     int m_PresentCount = 0;
     int m_StorageWidth = 0;
     int m_StorageHeight = 0;
-    ImageBuffer m_Frame;
+    std::vector<uint8_t, stl_allocator<uint8_t, kMemDefault>> m_Pixels;
     std::vector<FrameSink*, stl_allocator<FrameSink*, kMemDefault>> m_Sinks;
 };

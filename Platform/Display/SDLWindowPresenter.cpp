@@ -38,23 +38,23 @@ SDL_Surface* SDLWindowPresenter::GetWindowSurface() const
     return m_Window != nullptr ? SDL_GetWindowSurface(m_Window) : nullptr;
 }
 
-void SDLWindowPresenter::ReceiveFrame(const ImageRef& frame)
+void SDLWindowPresenter::ReceiveFrame(const DrawableFrame& frame)
 {
     SDL_Surface* const target = GetWindowSurface();
-    if (target == nullptr || frame.GetImageData() == nullptr)
+    if (target == nullptr || frame.pixels == nullptr)
         return;
-    if (m_Frame == nullptr || m_Frame->w != frame.GetWidth() || m_Frame->h != frame.GetHeight())
+    if (m_Frame == nullptr || m_Frame->w != frame.width || m_Frame->h != frame.height)
     {
         SDL_FreeSurface(m_Frame);
-        m_Frame = SDL_CreateRGBSurfaceWithFormat(0, frame.GetWidth(), frame.GetHeight(), 32, SDL_PIXELFORMAT_ABGR8888);
+        m_Frame = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_ABGR8888);
         if (m_Frame == nullptr)
             return;
     }
     // GL rows start at the bottom, the window's at the top.
-    const size_t rowBytes = static_cast<size_t>(frame.GetWidth()) * 4;
+    const size_t rowBytes = frame.GetRowBytes();
     uint8_t* const pixels = static_cast<uint8_t*>(m_Frame->pixels);
-    for (int row = 0; row < frame.GetHeight(); ++row)
-        std::memcpy(pixels + static_cast<size_t>(row) * m_Frame->pitch, frame.GetRowPtr(frame.GetHeight() - 1 - row),
+    for (int row = 0; row < frame.height; ++row)
+        std::memcpy(pixels + static_cast<size_t>(row) * m_Frame->pitch, frame.GetRow(frame.height - 1 - row),
                     rowBytes);
     SDL_BlitScaled(m_Frame, nullptr, target, nullptr);
     SDL_UpdateWindowSurface(m_Window);

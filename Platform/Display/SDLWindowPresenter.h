@@ -23,7 +23,7 @@ public:
     SDL_Surface* GetWindowSurface() const;
 
     bool WantsFrame() const override { return IsOpen(); }
-    void ReceiveFrame(const ImageRef& frame) override;
+    void ReceiveFrame(const DrawableFrame& frame) override;
 
 private:
     void Close();

@@ -4,11 +4,10 @@
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioDownloadFiles.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/WWW.h"
 
-// Kit sounds that read a download through file callbacks, from the kit's stream thread while the
-// bytes arrive (a real-time stream) or once the download is complete.
 namespace
 {
 constexpr unsigned int kDownloadDecodeBuffer = 16384;
@@ -32,8 +31,11 @@ public:
 private:
     WWW& m_Download;
 };
+}
 
-AudioKit::Result OpenDownload(const char*, unsigned int* fileSize, void** handle, void* userData)
+namespace AudioDownloadFiles
+{
+AudioKit::Result Open(const char*, unsigned int* fileSize, void** handle, void* userData)
 {
     WWW* download = static_cast<WWW*>(userData);
     if (download == nullptr)
@@ -54,14 +56,14 @@ AudioKit::Result OpenDownload(const char*, unsigned int* fileSize, void** handle
     return AudioKit::kResultOK;
 }
 
-AudioKit::Result CloseDownload(void* handle, void*)
+AudioKit::Result Close(void* handle, void*)
 {
     DownloadCursor* cursor = static_cast<DownloadCursor*>(handle);
     TAMSO_DELETE(cursor, kMemAudio);
     return AudioKit::kResultOK;
 }
 
-AudioKit::Result ReadDownload(void* handle, void* buffer, unsigned int size, unsigned int* bytesRead, void*)
+AudioKit::Result Read(void* handle, void* buffer, unsigned int size, unsigned int* bytesRead, void*)
 {
     DownloadCursor& cursor = *static_cast<DownloadCursor*>(handle);
     const PartialDataLock lock(*cursor.download);
@@ -78,7 +80,7 @@ AudioKit::Result ReadDownload(void* handle, void* buffer, unsigned int size, uns
     return count < size ? AudioKit::kResultFileEndOfData : AudioKit::kResultOK;
 }
 
-AudioKit::Result SeekDownload(void* handle, unsigned int position, void*)
+AudioKit::Result Seek(void* handle, unsigned int position, void*)
 {
     DownloadCursor& cursor = *static_cast<DownloadCursor*>(handle);
     const AudioClip* clip = cursor.download->GetAudioClip();
@@ -102,10 +104,10 @@ AudioKit::Sound* AudioManager::CreateSoundFromWWW(WWW& download, bool is3D, int 
     info.decodeBufferSize = kDownloadDecodeBuffer;
     info.suggestedSoundType = static_cast<AudioKit::SoundType>(type);
     info.userData = &download;
-    info.fileOpen = &OpenDownload;
-    info.fileClose = &CloseDownload;
-    info.fileRead = &ReadDownload;
-    info.fileSeek = &SeekDownload;
+    info.fileOpen = &AudioDownloadFiles::Open;
+    info.fileClose = &AudioDownloadFiles::Close;
+    info.fileRead = &AudioDownloadFiles::Read;
+    info.fileSeek = &AudioDownloadFiles::Seek;
 
     AudioKit::Mode mode = AudioKit::kMode3DCustomRolloff | AudioKit::kModeLoopNormal;
     if (type == AudioKit::kSoundTypeRaw)

@@ -9,7 +9,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/ScriptBufferManager.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
-#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/CommandLine.h"

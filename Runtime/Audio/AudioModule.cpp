@@ -8,7 +8,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/WWW.h"
 #include "Runtime/Files/PathNameUtility.h"
-#include "Runtime/Misc/ModuleRegistry.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 
 class ModuleRegistry;
 

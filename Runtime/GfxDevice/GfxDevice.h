@@ -390,13 +390,9 @@ GfxDevice& GetRealGfxDevice();
 bool IsGfxDeviceAvailable();
 void SetGfxDevice(GfxDevice* device);
 
-// Start-up: the application layer's CreatePlatformGfxDevice makes the device (or null); it
-// becomes current either way, the capability record is post-processed, and the result is
-// whether a device exists.
-bool InitializeGfxDevice();
-
-// Provided by the application layer: creates the device once its GL context is current.
-GfxDevice* CreatePlatformGfxDevice();
+// Start-up: the device the application layer made for its GL context (or null) becomes current
+// either way, the capability record is post-processed, and the result is whether a device exists.
+bool InitializeGfxDevice(GfxDevice* device);
 
 // Binds a texture record on the real device: the texture, then (units 0-7) its transform.
 void ApplyTexEnvRecord(int unit, int samplerUnit, const TextureRecord& record);

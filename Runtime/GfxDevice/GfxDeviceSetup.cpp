@@ -1,9 +1,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
-bool InitializeGfxDevice()
+bool InitializeGfxDevice(GfxDevice* device)
 {
-    GfxDevice* const device = CreatePlatformGfxDevice();
     SetGfxDevice(device);
     GetGraphicsCaps().UpdatePrePassSupport();
     return device != nullptr;

@@ -2,16 +2,16 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/InputManager.h"
-#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PreloadData.h"
-#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Misc/TagManager.h"
-#include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/TagManager.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace
 {

@@ -2,11 +2,13 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Misc/EngineClassRegistration.h"
-#include "Runtime/Misc/GlobalCallbacks.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
-#include "Runtime/Misc/ModuleRegistry.h"
+#include "Runtime/Misc/PlayerDevice.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/MessageIdentifier.h"
@@ -65,31 +67,19 @@ bool InitializeEngine()
     CreateMessageHandler();
     InitializeManagerContext();
     SetManagerContextResetCallback(&InvokeWillRebindGlobalManagers);
-
-    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
-    subsystems.graphics.initializeRenderTexturePool();
-    subsystems.graphics.initializeScreenManager();
-    subsystems.gui.initializeGUIManager();
-
     Object::CallInitializeClassCallbacks();
     return true;
 }
 
 void CleanupEngine()
 {
-    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
-    if (subsystems.graphics.isGfxDevice())
-        subsystems.graphics.finishRendering();
-    subsystems.gui.clearTextMeshCache();
+    PlayerDevice::Call<&GfxDevice::FinishRendering>();
     UnloadAllObjects();
     DestroyMessageIdentifierList();
     Object::CallCleanupClassCallbacks();
-    subsystems.shaders.cleanupShaders();
-    subsystems.graphics.cleanupRenderTexturePool();
-    subsystems.gui.cleanupGUIManager();
     DestroyJobScheduler();
     Object::StaticDestroy();
-    subsystems.graphics.cleanupScreenManager();
+    ReleaseScreenManager();
 }
 
 void UnloadAllObjects()
@@ -101,9 +91,6 @@ void UnloadAllObjects()
     ForEachLoadedObject([](const Object& o) { return IsGameObject(o) && !o.IsPersistent(); }, destroyWithChecks);
 
     const ObjectLifetimeLock lock;
-    subsystems.gui.clearTextMeshCache();
-    subsystems.graphics.releaseAllRenderTextures();
-    subsystems.shaders.resetShaderScriptState();
 
     ForEachLoadedObject([](const Object& o) { return !IsGameManager(o) && !IsDontSave(o); }, &DeleteObjectInternal);
     ForEachLoadedObject([](const Object& o) { return !IsGameManager(o); }, &DeleteObjectInternal);
@@ -122,5 +109,4 @@ void UnloadAllObjects()
     }
 
     ForEachLoadedObject([](const Object&) { return true; }, &DeleteObjectInternal);
-    subsystems.graphics.waitForScreenshotThread();
 }

@@ -2,11 +2,11 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Files/FileSystem.h"
-#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/LevelState.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

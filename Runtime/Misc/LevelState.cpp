@@ -1,7 +1,7 @@
 #include "Runtime/Misc/LevelState.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Settings/BuildSettings.h"
 
 namespace
 {

@@ -4,15 +4,15 @@
 #include <iterator>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/GlobalCallbacks.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Misc/ApplicationLayerServices.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Misc/LevelLoadServices.h"
 #include "Runtime/Misc/LevelState.h"
-#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Misc/PlayerDevice.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Misc/QualitySettings.h"
-#include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -27,6 +27,8 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/Remapper.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -150,7 +152,7 @@ const char* LightmapsModeName(int mode)
 
 void LoadLevelIntoScene(int levelIndex, const char* levelPath, AwakeAfterLoadQueue& queue)
 {
-    GetLevelLoadServices().hideKeyboard();
+    GetApplicationLayerServices().HideKeyboard();
 
     InstanceIDSet survivors;
     CollectSurvivors(survivors);
@@ -264,21 +266,12 @@ void LoadLevelAdditive(const char* levelPath, AwakeAfterLoadQueue& queue, const 
 
 void AfterLevelLoadCleanup()
 {
-    const LevelLoadServices& services = GetLevelLoadServices();
-    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
-    services.collectUnusedAssets();
-    subsystems.gui.clearTextMeshCache();
-    subsystems.graphics.releaseUnusedRenderTextures(0);
-    services.invalidateGfxState();
+    GetLevelLoadServices().collectUnusedAssets();
+    PlayerDevice::Call<&GfxDevice::InvalidateState>();
     if (IsMonoRuntimeRunning())
         CollectScriptingGarbage();
-    subsystems.particles.beginUpdateAll();
-    subsystems.particles.endUpdateAll();
-    subsystems.particles.updateLegacyParticleEmitters();
-    subsystems.particles.syncJobs();
-    subsystems.rendering.flushTransformChanges();
     AwakePhysicsManager();
-    subsystems.scene.updateDelayedCalls(kDelayedCallAfterLevelLoad);
+    GetPlayerSubsystems().scene.updateDelayedCalls(kDelayedCallAfterLevelLoad);
     ApplyQualityLevel();
 }
 

@@ -75,8 +75,6 @@ void PreloadLevelOperation::ReadLevelObjects(PersistentManager& manager, const d
 
 void PreloadLevelOperation::Perform()
 {
-    const LevelLoadServices& services = GetLevelLoadServices();
-    services.beginSubstanceLoad();
     PersistentManager& manager = *GetPersistentManager();
     if (!m_AssetsPath.empty())
         ReadPreloadData(manager);
@@ -94,7 +92,6 @@ void PreloadLevelOperation::Perform()
     if (m_LevelPath.empty())
     {
         manager.AllowIntegrationAndWait();
-        services.waitForLoadedSubstances(&progress);
         Complete(1.0f);
         return;
     }
@@ -103,13 +100,11 @@ void PreloadLevelOperation::Perform()
     manager.AllowIntegrationAndWait();
     if (!m_LevelFileUnreadable)
         ReadLevelObjects(manager, levelPathIDs, progress);
-    services.waitForLoadedSubstances(&progress);
     m_Progress = kProgressBeforeActivation;
 }
 
 void PreloadLevelOperation::IntegrateMainThread()
 {
-    GetLevelLoadServices().uploadQueuedTextures();
     if (m_LevelFileUnreadable)
     {
         ErrorString(FormatString("Level '%s' couldn't be loaded because its file could not be read.", m_LevelPath.c_str()).c_str());

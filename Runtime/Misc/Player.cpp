@@ -4,20 +4,18 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
-#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/ApplicationLayerServices.h"
 #include "Runtime/Misc/EngineInitialization.h"
-#include "Runtime/Misc/GlobalCallbacks.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
-#include "Runtime/Misc/InputManager.h"
-#include "Runtime/Misc/ModuleInterfaces.h"
-#include "Runtime/Misc/PlayerPrefs.h"
-#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -26,6 +24,10 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerPrefs.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -117,12 +119,9 @@ bool InitializeEngineGraphics()
         return true;
     PrintConsole("Initialize engine version: %s\n", kTamsoReleaseVersion);
     CreateJobScheduler();
-    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
-    subsystems.shaders.initializeShaderScriptGlobals();
     Object::CallPostInitializeClassCallbacks();
     FinishMessageRegistration();
-    subsystems.loading.initializeBuiltinResources();
-    subsystems.shaders.initializeShaders();
+    GetPlayerSubsystems().loading.initializeBuiltinResources();
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().didInitializeEngineGraphics.Invoke();
     return true;
@@ -140,21 +139,13 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
-    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
-    const EngineString gpuError = subsystems.graphics.checkGPUSupport();
-    if (!gpuError.empty())
-    {
-        PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuError.c_str());
-        return false;
-    }
-    subsystems.application.sendHardwareStatistics();
+    GetApplicationLayerServices().SendHardwareStatistics();
     const EngineString error = PlayerLoadGlobalManagers(kMainDataFile);
     if (!error.empty())
     {
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    subsystems.gui.resetDefaultFont();
     return true;
 }
 
@@ -177,11 +168,11 @@ void SetPlayerPause(int state)
         audio->SetPause(state != kPlayerRunning);
     if (TimeManager* time = GetTimeManagerPtr())
         time->SetResumed();
-    const GraphicsSubsystem& gfx = GetPlayerSubsystems().graphics;
-    if (state == kPlayerPausedInBackground)
+    ScreenManager* const screen = GetScreenManagerPtr();
+    if (state == kPlayerPausedInBackground && screen != nullptr)
     {
-        gfx.setCursorInsideWindow(false);
-        gfx.setIsFocused(false);
+        screen->SetCursorInsideWindow(false);
+        screen->SetIsFocused(false);
     }
     s_PauseState = state;
     if (state != kPlayerPaused)
@@ -217,7 +208,7 @@ int GetTargetFrameRate()
 void SetTargetFrameRate(int rate)
 {
     s_TargetFrameRate = rate;
-    GetPlayerSubsystems().application.applyTargetFrameRate(rate);
+    GetApplicationLayerServices().ApplyTargetFrameRate(rate);
 }
 
 bool PlayerPrepareQuit(bool force)
@@ -238,12 +229,14 @@ bool PlayerPrepareQuit(bool force)
         if (Object* manager = GetManagerPtrFromContext(slot))
             static_cast<GameManager*>(manager)->NetworkShutdown();
     }
-    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
-    subsystems.graphics.setShowCursor(true);
-    subsystems.graphics.setCursorInsideWindow(false);
-    subsystems.graphics.setLockCursor(false);
-    subsystems.graphics.setIsFocused(false);
-    subsystems.loading.stopPreloading();
+    if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        screen->SetShowCursor(true);
+        screen->SetCursorInsideWindow(false);
+        screen->SetLockCursor(false);
+        screen->SetIsFocused(false);
+    }
+    GetPlayerSubsystems().loading.stopPreloading();
     return true;
 }
 
@@ -258,13 +251,13 @@ bool PlayerCleanup(bool unloadAll, bool force)
     const PlayerSubsystems& subsystems = GetPlayerSubsystems();
     subsystems.loading.destroyPreloadManager();
     PlayerPrefs::Sync();
-    subsystems.application.resetTouchesAndSensors();
+    GetApplicationLayerServices().ResetTouchesAndSensors();
     if (unloadAll)
     {
         CleanupEngine();
         CleanupMono();
     }
     CleanupPersistentManager();
-    subsystems.application.releaseHardwareStatistics();
+    GetApplicationLayerServices().ReleaseHardwareStatistics();
     return true;
 }

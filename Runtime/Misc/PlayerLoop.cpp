@@ -5,11 +5,14 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/InputManager.h"
-#include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/ApplicationLayerServices.h"
+#include "Runtime/Misc/PlayerDevice.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -22,12 +25,9 @@ enum
     kFrameStartCalls = 4,
     kEndOfFrameCalls = 0x20
 };
-constexpr int kRenderTextureMaximumAge = 15;
 constexpr int kMaxDeviceRecoveriesPerFrame = 8;
 
-constinit PlayerLoopHooks s_Hooks = {};
 constinit PlayerLoopFlags s_Flags = {};
-constinit uint32_t s_FrameCounter = 0;
 
 void CallHook(PlayerLoopHook hook)
 {
@@ -44,25 +44,25 @@ void NetworkUpdate()
     }
 }
 
-void RunFixedSteps(TimeManager& time, const PlayerSubsystems& subsystems)
+void RunFixedSteps(TimeManager& time, const PlayerSubsystems& subsystems, const PlayerLoopHooks& hooks)
 {
     bool firstStep = true;
     while (time.StepFixedTime())
     {
         if (firstStep)
         {
-            CallHook(s_Hooks.physicsResetInterpolations);
-            CallHook(s_Hooks.physics2DResetInterpolations);
+            CallHook(hooks.physicsResetInterpolations);
+            CallHook(hooks.physics2DResetInterpolations);
             firstStep = false;
         }
         if (IAudio* audio = GetIAudio())
             audio->FixedUpdate();
         subsystems.behaviours.fixedUpdate();
-        CallHook(s_Hooks.animatorFixedPass1);
-        CallHook(s_Hooks.legacyAnimationUpdate);
-        CallHook(s_Hooks.physicsFixedUpdate);
-        CallHook(s_Hooks.physics2DFixedUpdate);
-        CallHook(s_Hooks.animatorFixedPass2);
+        CallHook(hooks.animatorFixedPass1);
+        CallHook(hooks.legacyAnimationUpdate);
+        CallHook(hooks.physicsFixedUpdate);
+        CallHook(hooks.physics2DFixedUpdate);
+        CallHook(hooks.animatorFixedPass2);
         subsystems.scene.updateDelayedCalls(kFixedStepCalls);
     }
 }
@@ -76,16 +76,6 @@ public:
     PlayerLoopGuard(const PlayerLoopGuard&) = delete;
     PlayerLoopGuard& operator=(const PlayerLoopGuard&) = delete;
 };
-}
-
-PlayerLoopHooks& GetPlayerLoopHooks()
-{
-    return s_Hooks;
-}
-
-uint32_t GetPlayerFrameCounter()
-{
-    return s_FrameCounter;
 }
 
 PlayerLoopFlags& GetPlayerLoopFlags()
@@ -102,81 +92,68 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
     }
     const PlayerLoopGuard guard;
     const PlayerSubsystems& subsystems = GetPlayerSubsystems();
-    const GraphicsSubsystem& gfx = subsystems.graphics;
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    ApplicationLayerServices& application = GetApplicationLayerServices();
 
-    if (!gfx.isReadyToRender() && !gfx.handleInvalidState())
+    if (!PlayerDevice::IsReadyToRender() && !PlayerDevice::HandleInvalidState())
     {
         LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
         return false;
     }
 
-    subsystems.shaders.updateSubstanceGeneration();
     if (!batchMode)
         UpdateMouseInsideWindow();
 
-    const bool deviceValid = gfx.isValidState();
+    const bool deviceValid = PlayerDevice::IsValidState();
     if (!deviceValid)
     {
         if (!batchMode && s_Flags.framePending)
             PlayerPresentFrame();
-        gfx.resetFrameStats();
+        PlayerDevice::Call<&GfxDevice::ResetFrameStats>();
     }
 
     TimeManager& time = GetTimeManager();
     time.Update();
-    subsystems.loading.updateWebStreams();
     subsystems.loading.updatePreloading();
-    if (performRendering)
-        subsystems.rendering.updateDirtyRenderers();
-    gfx.releaseUnusedRenderTextures(kRenderTextureMaximumAge);
-    subsystems.gui.expireUnusedTextMeshes();
     InputManager* input = GetInputManagerPtr();
     if (input != nullptr)
         input->ProcessJoystickAxes();
     subsystems.scene.updateDelayedCalls(kFrameStartCalls);
     if (std::fabs(time.GetTimeScale()) < 0.000001F)
-        CallHook(s_Hooks.physicsSimulatePaused);
-    subsystems.application.firePendingAppEvents();
+        CallHook(hooks.physicsSimulatePaused);
+    application.FirePendingAppEvents();
 
-    RunFixedSteps(time, subsystems);
-    CallHook(s_Hooks.physicsInterpolate);
-    CallHook(s_Hooks.physics2DInterpolate);
+    RunFixedSteps(time, subsystems, hooks);
+    CallHook(hooks.physicsInterpolate);
+    CallHook(hooks.physics2DInterpolate);
 
     const bool textFieldInputBeforeGUI = input != nullptr && input->GetTextFieldInput();
-    subsystems.gui.processInputEvents();
     const BuildSettings* buildSettings = GetBuildSettingsPtr();
     if (buildSettings != nullptr && buildSettings->usesOnMouseEvents)
-        subsystems.behaviours.sendMouseEvents(subsystems.gui.getMouseUsed());
-    CallHook(s_Hooks.navMeshUpdate);
+        subsystems.behaviours.sendMouseEvents(false);  // no GUI uses the mouse
+    CallHook(hooks.navMeshUpdate);
     subsystems.behaviours.update();
     subsystems.scene.updateDelayedCalls(kAfterUpdateCalls);
-    CallHook(s_Hooks.animatorUpdatePass1);
-    CallHook(s_Hooks.legacyAnimationUpdate);
-    CallHook(s_Hooks.animatorUpdatePass2);
+    CallHook(hooks.animatorUpdatePass1);
+    CallHook(hooks.legacyAnimationUpdate);
+    CallHook(hooks.animatorUpdatePass2);
     NetworkUpdate();
-    subsystems.particles.beginUpdateAll();
     subsystems.behaviours.lateUpdate();
     subsystems.scene.updateDelayedCalls(kAfterUpdateCalls);
     if (IAudio* audio = GetIAudio())
         audio->Update();
-    subsystems.particles.updateLegacyParticleEmitters();
-    if (performRendering && gfx.isReadyToRender())
-        CallHook(s_Hooks.clothUpdate);
-    subsystems.particles.endUpdateAll();
-    subsystems.particles.syncJobs();
-    subsystems.rendering.flushTransformChanges();
+    if (performRendering && PlayerDevice::IsReadyToRender())
+        CallHook(hooks.clothUpdate);
     if (hookEvent != nullptr)
         hookEvent->Execute();
-    if (performRendering && gfx.isReadyToRender())
-        subsystems.rendering.updateAllSkinnedMeshes();
-    subsystems.application.drainSendMessageQueue();
+    application.DrainSendMessageQueue();
     subsystems.behaviours.updateManagerUpdate();
     if (hookEvent != nullptr)
         hookEvent->Execute();
 
     if (performRendering)
     {
-        if (gfx.isReadyToRender())
+        if (PlayerDevice::IsReadyToRender())
         {
             if (IAudio* audio = GetIAudio())
                 audio->UpdateVideoTextures();
@@ -185,7 +162,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
         {
             PlayerRender(false);
             subsystems.scene.updateDelayedCalls(kEndOfFrameCalls);
-            gfx.endFrame();
+            PlayerDevice::Call<&GfxDevice::EndFrame>();
             PresentFrameIfNeeded(deviceValid ? 1 : 0);
         }
         else
@@ -194,45 +171,40 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
         }
     }
 
-    subsystems.rendering.clearIntermediateRenderers();
-    gfx.applyRequestedResolution();
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->ApplyRequestedResolution();
     if (input != nullptr)
         input->EndFrame();
-    ++s_FrameCounter;
+    AdvancePlayerFrameCounter();
     if (input != nullptr && !textFieldInputBeforeGUI && input->GetTextFieldInput())
         input->ResetInput();
     GetMemoryManager().FrameMaintenance(false);
-    subsystems.application.deliverGameCenterCallback();
+    application.DeliverGameCenterCallback();
     if (deviceValid)
-        gfx.resetFrameStats();
+        PlayerDevice::Call<&GfxDevice::ResetFrameStats>();
     return true;
 }
 
 void PlayerRender(bool presentNow)
 {
-    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
-    const GraphicsSubsystem& gfx = subsystems.graphics;
     for (int recoveries = 0;; ++recoveries)
     {
-        if (!gfx.isInsideFrame())
-            gfx.beginFrame();
-        if (gfx.isReadyToRender())
+        if (!PlayerDevice::IsInsideFrame())
+            PlayerDevice::Call<&GfxDevice::BeginFrame>();
+        if (PlayerDevice::IsReadyToRender())
             break;
         // A device that keeps reporting a recovery without ever becoming ready skips the frame.
-        if (recoveries == kMaxDeviceRecoveriesPerFrame || !gfx.handleInvalidState())
+        if (recoveries == kMaxDeviceRecoveriesPerFrame || !PlayerDevice::HandleInvalidState())
         {
             LogString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
             return;
         }
     }
-    subsystems.rendering.renderOffscreenCameras();
-    subsystems.rendering.renderCameras();
-    subsystems.gui.repaint();
     s_Flags.framePending = true;
     if (presentNow)
     {
-        gfx.endFrame();
-        gfx.presentFrame();
+        PlayerDevice::Call<&GfxDevice::EndFrame>();
+        PlayerDevice::Call<&GfxDevice::PresentFrame>();
         s_Flags.framePending = false;
     }
 }
@@ -246,7 +218,7 @@ void PresentFrameIfNeeded(int deviceValid)
 
 void PlayerPresentFrame()
 {
-    GetPlayerSubsystems().graphics.presentFrame();
+    PlayerDevice::Call<&GfxDevice::PresentFrame>();
     s_Flags.framePending = false;
 }
 
@@ -255,10 +227,12 @@ void UpdateMouseInsideWindow()
     const InputManager* input = GetInputManagerPtr();
     if (input == nullptr)
         return;
-    const GraphicsSubsystem& gfx = GetPlayerSubsystems().graphics;
+    ScreenManager* const screen = GetScreenManagerPtr();
+    if (screen == nullptr)
+        return;
     const float x = input->m_MousePosition.x;
     const float y = input->m_MousePosition.y;
-    const bool inside = x >= 0.0F && x <= static_cast<float>(gfx.getScreenWidth()) && y >= 0.0F &&
-                        y <= static_cast<float>(gfx.getScreenHeight());
-    gfx.setCursorInsideWindow(inside);
+    const bool inside = x >= 0.0F && x <= static_cast<float>(screen->GetWidth()) && y >= 0.0F &&
+                        y <= static_cast<float>(screen->GetHeight());
+    screen->SetCursorInsideWindow(inside);
 }

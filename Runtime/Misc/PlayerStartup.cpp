@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Runtime/Files/PathNameUtility.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Mono/MonoRuntime.h"

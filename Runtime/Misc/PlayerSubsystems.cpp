@@ -14,15 +14,6 @@
 
 namespace
 {
-void Nothing() {}
-void NothingWithInt(int) {}
-void NothingWithBool(bool) {}
-bool Yes() { return true; }
-bool No() { return false; }
-int Zero() { return 0; }
-EngineString NoError() { return EngineString(); }
-
-
 // Fills the built-in resource table and lets primitive creation find its meshes in it.
 void InitializeBuiltinResourcesAndLookups()
 {
@@ -52,35 +43,8 @@ void SendMouseEvents(bool mouseUsed)
     invocation.InvokeDefault();
 }
 
-// No graphics device yet: every frame is valid and ready, and nothing is drawn.
-constexpr GraphicsSubsystem kNoGraphics = {
-    .isGfxDevice = &No, .isValidState = &Yes, .isReadyToRender = &Yes, .handleInvalidState = &Yes,
-    .isInsideFrame = &No, .beginFrame = &Nothing, .endFrame = &Nothing, .presentFrame = &Nothing,
-    .resetFrameStats = &Nothing, .finishRendering = &Nothing, .checkGPUSupport = &NoError,
-    .initializeRenderTexturePool = &Nothing, .cleanupRenderTexturePool = &Nothing,
-    .releaseUnusedRenderTextures = &NothingWithInt, .releaseAllRenderTextures = &Nothing,
-    .initializeScreenManager = &Nothing, .cleanupScreenManager = &Nothing, .getScreenWidth = &Zero,
-    .getScreenHeight = &Zero, .setCursorInsideWindow = &NothingWithBool, .setIsFocused = &NothingWithBool,
-    .setShowCursor = &NothingWithBool, .setLockCursor = &NothingWithBool, .applyRequestedResolution = &Nothing,
-    .waitForScreenshotThread = &Nothing};
-
 constexpr PlayerSubsystems kBuiltinSubsystems = {
-    .graphics = kNoGraphics,
-    .shaders = {.updateSubstanceGeneration = &Nothing, .initializeShaderScriptGlobals = &Nothing,
-                .initializeShaders = &Nothing, .cleanupShaders = &Nothing, .resetShaderScriptState = &Nothing},
-    .rendering = {.updateDirtyRenderers = &Nothing, .clearIntermediateRenderers = &Nothing,
-                  .renderOffscreenCameras = &Nothing, .renderCameras = &Nothing, .flushTransformChanges = &Nothing,
-                  .updateAllSkinnedMeshes = &Nothing},
-    .gui = {.initializeGUIManager = &Nothing, .cleanupGUIManager = &Nothing, .processInputEvents = &Nothing,
-            .repaint = &Nothing, .getMouseUsed = &No, .expireUnusedTextMeshes = &Nothing,
-            .clearTextMeshCache = &Nothing, .resetDefaultFont = &Nothing},
-    .particles = {.beginUpdateAll = &Nothing, .endUpdateAll = &Nothing, .syncJobs = &Nothing,
-                  .updateLegacyParticleEmitters = &Nothing},
-    .application = {.firePendingAppEvents = &Nothing, .drainSendMessageQueue = &Nothing,
-                    .deliverGameCenterCallback = &Nothing, .resetTouchesAndSensors = &Nothing,
-                    .sendHardwareStatistics = &Nothing, .releaseHardwareStatistics = &Nothing,
-                    .applyTargetFrameRate = &NothingWithInt},
-    .loading = {.initializeBuiltinResources = &InitializeBuiltinResourcesAndLookups, .updateWebStreams = &Nothing,
+    .loading = {.initializeBuiltinResources = &InitializeBuiltinResourcesAndLookups,
                 .updatePreloading = &UpdatePreloadingStep, .stopPreloading = &StopPreloading,
                 .destroyPreloadManager = &DestroyPreloadManager, .resetLevelState = &ResetLevelState,
                 .loadLevelAndWait = &LoadLevelAndWait},

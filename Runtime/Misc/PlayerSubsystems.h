@@ -1,106 +1,17 @@
 #pragma once
 
-#include "Runtime/Utilities/EngineString.h"
-
 class Object;
 struct MessageData;
 struct MessageIdentifier;
 
-// What the player's start-up, frame and shutdown call in subsystems that live elsewhere, one
-// group per owning subsystem. Every entry is set: an entry whose subsystem is not built does
-// nothing (and answers as a missing subsystem would) until that subsystem installs its own
-// function at start-up. Entries of subsystems that exist call them. Main thread only.
+// The player's own loading steps, the scene operations and the behaviour passes that start-up,
+// the frame and shutdown run, each entry set to the engine's function. Tests put recording
+// functions in their place. Main thread only.
 
-// The graphics device, the temporary render textures, the screen manager and screenshots.
-struct GraphicsSubsystem
-{
-    bool (*isGfxDevice)();          // the device has been created
-    bool (*isValidState)();
-    bool (*isReadyToRender)();
-    bool (*handleInvalidState)();   // true when the device could be brought back
-    bool (*isInsideFrame)();
-    void (*beginFrame)();
-    void (*endFrame)();
-    void (*presentFrame)();
-    void (*resetFrameStats)();
-    void (*finishRendering)();
-    EngineString (*checkGPUSupport)();  // empty when the device meets the engine's needs
-    void (*initializeRenderTexturePool)();
-    void (*cleanupRenderTexturePool)();
-    void (*releaseUnusedRenderTextures)(int maximumAge);
-    void (*releaseAllRenderTextures)();  // nothing while there is no pool
-    void (*initializeScreenManager)();
-    void (*cleanupScreenManager)();
-    int (*getScreenWidth)();
-    int (*getScreenHeight)();
-    void (*setCursorInsideWindow)(bool inside);
-    void (*setIsFocused)(bool focused);
-    void (*setShowCursor)(bool show);
-    void (*setLockCursor)(bool lock);
-    void (*applyRequestedResolution)();
-    void (*waitForScreenshotThread)();
-};
-
-// Shaders and procedural materials.
-struct ShaderSubsystem
-{
-    void (*updateSubstanceGeneration)();  // nothing while there is no procedural-material system
-    void (*initializeShaderScriptGlobals)();
-    void (*initializeShaders)();
-    void (*cleanupShaders)();
-    void (*resetShaderScriptState)();
-};
-
-// Renderers and cameras.
-struct RenderingSubsystem
-{
-    void (*updateDirtyRenderers)();
-    void (*clearIntermediateRenderers)();
-    void (*renderOffscreenCameras)();
-    void (*renderCameras)();
-    void (*flushTransformChanges)();
-    void (*updateAllSkinnedMeshes)();
-};
-
-// The GUI manager, text meshes and the default font.
-struct GUISubsystem
-{
-    void (*initializeGUIManager)();
-    void (*cleanupGUIManager)();
-    void (*processInputEvents)();
-    void (*repaint)();
-    bool (*getMouseUsed)();
-    void (*expireUnusedTextMeshes)();
-    void (*clearTextMeshCache)();
-    void (*resetDefaultFont)();
-};
-
-// Particle systems and legacy particles.
-struct ParticleSubsystem
-{
-    void (*beginUpdateAll)();
-    void (*endUpdateAll)();
-    void (*syncJobs)();
-    void (*updateLegacyParticleEmitters)();
-};
-
-// The application layer.
-struct ApplicationSubsystem
-{
-    void (*firePendingAppEvents)();
-    void (*drainSendMessageQueue)();
-    void (*deliverGameCenterCallback)();
-    void (*resetTouchesAndSensors)();
-    void (*sendHardwareStatistics)();     // at most once per installation
-    void (*releaseHardwareStatistics)();  // the request the previous call started, if any
-    void (*applyTargetFrameRate)(int rate);
-};
-
-// Web streams, background loading, level switching and the built-in resources.
+// Background loading, level switching and the built-in resources.
 struct LoadingSubsystem
 {
     void (*initializeBuiltinResources)();
-    void (*updateWebStreams)();
     void (*updatePreloading)();
     void (*stopPreloading)();      // stops the loading thread when a preload manager exists
     void (*destroyPreloadManager)();
@@ -131,12 +42,6 @@ struct BehaviourSubsystem
 
 struct PlayerSubsystems
 {
-    GraphicsSubsystem graphics;
-    ShaderSubsystem shaders;
-    RenderingSubsystem rendering;
-    GUISubsystem gui;
-    ParticleSubsystem particles;
-    ApplicationSubsystem application;
     LoadingSubsystem loading;
     SceneSubsystem scene;
     BehaviourSubsystem behaviours;

@@ -5,7 +5,6 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Misc/AsyncOperation.h"
-#include "Runtime/Misc/LevelLoadServices.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -79,9 +78,6 @@ void PreloadManager::UpdatePreloadingSingleStep(bool forceIntegrate)
     if (startThread)
         StartThread();
 
-    const LevelLoadServices& services = GetLevelLoadServices();
-    services.uploadQueuedTextures();
-    services.updateSubstanceGeneration(forceIntegrate);
     if (PersistentManager* persistentManager = GetPersistentManager())
         persistentManager->IntegrateThreadedObjects(GetIntegrationBudget(GetThreadPriority()));
 

@@ -3,8 +3,8 @@
 #include "Classes/AppEngineInterface.h"
 #include "Classes/PlayerAppServices.h"
 #include "InputTestEnvironment.h"
-#include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 namespace
 {

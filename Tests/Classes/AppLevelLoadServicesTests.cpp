@@ -3,10 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "Classes/AppLevelLoadServices.h"
-#include "Runtime/GfxDevice/LightmapSettings.h"
 #include "Runtime/Misc/LevelLoadServices.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Textures/LightmapSettings.h"
 
 namespace
 {
@@ -25,12 +24,11 @@ OwnedObject<T> MakeObject()
     return object;
 }
 
-// The level loader's lightmap entries as the application installs them, on real lightmap settings.
+// The level loader's built-in lightmap entries, on real lightmap settings.
 class AppLevelLoadServicesTest : public testing::Test
 {
 protected:
-    void SetUp() override { InstallApplicationLevelLoadServices(); }
-    void TearDown() override { ResetLevelLoadServices(); }
+    void SetUp() override { ResetLevelLoadServices(); }
 
     static OwnedObject<LightmapSettings> MakeSettings(int lightmapCount, int mode)
     {

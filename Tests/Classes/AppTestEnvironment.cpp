@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/GfxDevice/TextureClassRegistration.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/InputManager.h"
-#include "Runtime/Misc/KeyNames.h"
-#include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Misc/QualitySettings.h"
-#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/KeyNames.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace

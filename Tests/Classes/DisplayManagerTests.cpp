@@ -5,12 +5,12 @@
 #include <iterator>
 #include <vector>
 
-#include "FakeAppServices.h"
-#include "LogCapture.h"
 #include "Classes/DisplayManager.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/ScreenManagerIPhone.h"
-#include "Platform/Display/ScreenshotWriter.h"
+#include "Classes/ScreenshotWriter.h"
+#include "FakeAppServices.h"
+#include "LogCapture.h"
 #include "Platform/Display/Window.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"

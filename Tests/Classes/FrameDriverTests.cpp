@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Classes/AppPlayerSubsystems.h"
+#include "Classes/AppLayerServices.h"
 #include "Classes/FrameDriver.h"
 #include "Classes/TamsoAppController.h"
 #include "Classes/TouchTable.h"
@@ -11,13 +11,12 @@
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
-#include "Runtime/Misc/PlayerPrefs.h"
-#include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerPrefs.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace
 {
@@ -44,13 +43,13 @@ INSTANTIATE_TEST_SUITE_P(Rates, StartupInterval,
                                          IntervalCase{40, 1}, IntervalCase{61, 1}, IntervalCase{45, 1},
                                          IntervalCase{25, 2}, IntervalCase{15, 4}, IntervalCase{1, 60}));
 
-// The scripts' target rate reaches the running display link through the player's subsystems.
+// The scripts' target rate reaches the running display link through the application layer's services.
 class RunningInterval : public testing::TestWithParam<IntervalCase>
 {
 protected:
     void SetUp() override
     {
-        InstallApplicationSubsystems();
+        InstallApplicationLayerServices();
         SetMainDisplayLink(&m_Link);
         m_Link.SetFrameInterval(5);
     }
@@ -58,7 +57,7 @@ protected:
     {
         SetMainDisplayLink(nullptr);
         SetTargetFrameRate(-1);
-        ResetPlayerSubsystems();
+        UninstallApplicationLayerServices();
     }
     DisplayLink m_Link{[] {}};
 };

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "InputTestEnvironment.h"
 #include "Classes/GameControllers.h"
+#include "InputTestEnvironment.h"
 #include "Platform/DeviceInput/GameController.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 
 namespace
 {

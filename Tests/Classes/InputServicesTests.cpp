@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "InputTestEnvironment.h"
 #include "Classes/DisplayManager.h"
 #include "Classes/TouchTable.h"
 #include "Classes/iPhoneInput.h"
+#include "InputTestEnvironment.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/DeviceInput/TouchScreen.h"
 #include "Platform/Display/GLView.h"
 #include "Platform/Display/InterfaceState.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 
 namespace
 {

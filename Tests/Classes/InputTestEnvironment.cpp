@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Misc/InputManager.h"
-#include "Runtime/Misc/KeyNames.h"
-#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/KeyNames.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace

@@ -2,19 +2,19 @@
 
 #include <thread>
 
-#include "InputTestEnvironment.h"
 #include "Classes/GameControllers.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/OrientationSupport.h"
 #include "Classes/TouchTable.h"
 #include "Classes/iPhoneInput.h"
+#include "InputTestEnvironment.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/DeviceInput/GameController.h"
 #include "Platform/DeviceInput/MotionManager.h"
 #include "Platform/DeviceInput/TouchScreen.h"
 #include "Platform/Display/View.h"
-#include "Runtime/Misc/InputManager.h"
-#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 namespace
 {

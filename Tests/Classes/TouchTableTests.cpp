@@ -3,14 +3,14 @@
 #include <limits>
 #include <vector>
 
-#include "InputTestEnvironment.h"
-#include "LogCapture.h"
 #include "Classes/MouseEmulation.h"
 #include "Classes/TouchTable.h"
 #include "Classes/iPhoneInput.h"
+#include "InputTestEnvironment.h"
+#include "LogCapture.h"
 #include "Platform/DeviceInput/TouchScreen.h"
 #include "Platform/Display/View.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Scene/InputEvent.h"
 
 namespace

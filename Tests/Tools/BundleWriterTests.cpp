@@ -6,11 +6,11 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
-#include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Tools/DataBuilder/BundleWriter.h"
 
 namespace

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/EngineInitialization.h"
-#include "Runtime/Misc/GlobalCallbacks.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/PlayerLoop.h"
-#include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace

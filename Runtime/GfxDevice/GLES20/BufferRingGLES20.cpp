@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/GLBufferMemory.h"
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
 
 namespace
 {

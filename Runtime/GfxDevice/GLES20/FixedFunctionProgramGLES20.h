@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/UniformCacheGLES20.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 

@@ -1,6 +1,6 @@
 #include "Runtime/GfxDevice/GLES20/FormatTestTarget.h"
 
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 
 void FormatTestTarget::Create()
 {

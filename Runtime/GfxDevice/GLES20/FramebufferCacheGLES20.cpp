@@ -2,8 +2,8 @@
 
 #include <map>
 
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
 
 namespace FramebufferCacheGLES20
 {

@@ -1,7 +1,7 @@
 #include "Runtime/GfxDevice/GLES20/GLBufferMemory.h"
 
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
 
 namespace
 {

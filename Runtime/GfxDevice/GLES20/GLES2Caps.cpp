@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/FormatTestTarget.h"
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/GLES2ExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GLES20/QueryGLExtension.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

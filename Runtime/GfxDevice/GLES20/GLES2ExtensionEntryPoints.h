@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 
 typedef void(GL_APIENTRY* PFNGLQUERYCOUNTERNVPROC)(GLuint id, GLenum target);
 typedef void(GL_APIENTRY* PFNGLGETQUERYOBJECTUI64VNVPROC)(GLuint id, GLenum pname, GLuint64* params);

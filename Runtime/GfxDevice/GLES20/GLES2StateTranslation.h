@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 
 // The GL values of the engine's render-state codes. A code outside its table logs an error
 // naming it and gives the table's first value.

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/Utilities/EngineString.h"
 
 class GpuProgramParameters;

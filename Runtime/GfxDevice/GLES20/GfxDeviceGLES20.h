@@ -3,8 +3,8 @@
 #include <cstring>
 #include <map>
 
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/DynamicVBOGLES20.h"
 #include "Runtime/GfxDevice/GLES20/GLES2Caps.h"
 #include "Runtime/GfxDevice/GLES20/ImmediateModeGLES20.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/UniformCacheGLES20.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/DrawCallGLES20.h"
 #include "Runtime/GfxDevice/GLES20/DynamicVBOGLES20.h"
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES20/VertexAttributesGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

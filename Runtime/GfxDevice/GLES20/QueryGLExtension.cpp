@@ -1,6 +1,6 @@
 #include "Runtime/GfxDevice/GLES20/QueryGLExtension.h"
 
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/EngineString.h"
 

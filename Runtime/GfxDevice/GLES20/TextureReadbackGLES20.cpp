@@ -1,6 +1,6 @@
 #include "Runtime/GfxDevice/GLES20/TextureReadbackGLES20.h"
 
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/GLES20/TextureFormatsGLES20.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES20/TextureFormatsGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

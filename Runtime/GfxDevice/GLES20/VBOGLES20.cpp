@@ -1,9 +1,9 @@
 #include "Runtime/GfxDevice/GLES20/VBOGLES20.h"
 
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/DrawCallGLES20.h"
 #include "Runtime/GfxDevice/GLES20/DynamicVBOGLES20.h"
 #include "Runtime/GfxDevice/GLES20/GLBufferMemory.h"
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/GLES2ExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GLES20/VertexAttributesGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

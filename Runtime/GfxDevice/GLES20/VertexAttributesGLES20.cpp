@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 

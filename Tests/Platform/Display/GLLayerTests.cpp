@@ -2,19 +2,11 @@
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "Platform/Display/GLView.h"
-#include "Platform/Display/ScreenshotWriter.h"
 #include "Platform/Display/SDLWindowPresenter.h"
 #include "Platform/GLContext/HeadlessGLContext.h"
-#include "Runtime/Graphics/Image/ImageBuffer.h"
-#include "Runtime/Graphics/Image/ImageDecodeTarget.h"
-#include "Runtime/Graphics/Image/ImageDecoding.h"
-#include "Runtime/Graphics/TextureFormat.h"
 #include <SDL2/SDL.h>
 
 namespace
@@ -68,34 +60,48 @@ TEST_F(GLLayerTest, StorageHasTheViewsPixelSize)
     EXPECT_EQ(8, width);
 }
 
-TEST_F(GLLayerTest, ScreenshotOfThePresentedFrameIsAPNGOfItsPixels)
+// Keeps a copy of the frames it asks for.
+class CapturingSink : public FrameSink
 {
-    const std::string path = testing::TempDir() + "presented.png";
-    std::remove(path.c_str());
-    ScreenshotWriter writer;
-    view.GetGLLayer()->AddFrameSink(&writer);
+public:
+    bool WantsFrame() const override { return wanted; }
+    void ReceiveFrame(const DrawableFrame& frame) override
+    {
+        ++frames;
+        width = frame.width;
+        height = frame.height;
+        pixels.assign(frame.pixels, frame.pixels + frame.GetRowBytes() * static_cast<size_t>(frame.height));
+    }
+
+    bool wanted = false;
+    int frames = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(GLLayerTest, SinksGetThePresentedPixelsOnlyWhileTheyWantThem)
+{
+    CapturingSink sink;
+    view.GetGLLayer()->AddFrameSink(&sink);
     ClearAndPresent(0.0f, 0.0f, 1.0f);
-    EXPECT_FALSE(std::ifstream(path).good());
+    EXPECT_EQ(0, sink.frames);
 
-    writer.Request(path.c_str());
+    sink.wanted = true;
     ClearAndPresent(1.0f, 0.0f, 0.0f);
-    EXPECT_TRUE(writer.LastWriteSucceeded());
-    EXPECT_FALSE(writer.IsRequested());
-    EXPECT_EQ(2, view.GetGLLayer()->GetPresentCount());
-
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ImageBuffer decoded;
-    ImageBufferDecodeTarget target(decoded);
-    ASSERT_TRUE(DecodePNGIntoImage(target, bytes.data(), bytes.size()));
-    EXPECT_EQ(8, decoded.GetWidth());
-    EXPECT_EQ(6, decoded.GetHeight());
-    const uint8_t* argb = decoded.GetRowPtr(5) + 7 * 4;
-    EXPECT_EQ(255, argb[0]);
-    EXPECT_EQ(255, argb[1]);
-    EXPECT_EQ(0, argb[2]);
-    EXPECT_EQ(0, argb[3]);
-    view.GetGLLayer()->RemoveFrameSink(&writer);
+    ClearAndPresent(0.0f, 1.0f, 0.0f, 1);  // the bottom row green
+    view.GetGLLayer()->RemoveFrameSink(&sink);
+    EXPECT_EQ(2, sink.frames);
+    EXPECT_EQ(3, view.GetGLLayer()->GetPresentCount());
+    ASSERT_EQ(8, sink.width);
+    ASSERT_EQ(6, sink.height);
+    ASSERT_EQ(8u * 6u * 4u, sink.pixels.size());
+    const auto rgba = [&sink](int x, int y) {
+        const uint8_t* p = sink.pixels.data() + (static_cast<size_t>(y) * 8 + x) * 4;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    EXPECT_EQ(0x00FF00FFu, rgba(7, 0));  // row 0 is the bottom row
+    EXPECT_EQ(0xFF0000FFu, rgba(7, 5));
 }
 
 TEST_F(GLLayerTest, WindowPresenterShowsTheFrameTopRowFirst)

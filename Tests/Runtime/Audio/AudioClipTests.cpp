@@ -3,11 +3,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "AudioTestSupport.h"
 #include "LogCapture.h"
 #include "Runtime/Audio/AudioClip.h"
-#include "Runtime/Misc/SettingsTestHelpers.h"
+#include "Runtime/Settings/SettingsTestHelpers.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 
 using namespace AudioTest;
@@ -68,8 +69,8 @@ TEST_F(AudioClipTest, TheSerializedFormKeepsItsOrderVersionAndFlags)
     EXPECT_EQ(tree.m_Version, 4);
     EXPECT_EQ(ChildNames(tree), (std::vector<std::string>{"m_Name", "m_Format", "m_Type", "m_3D", "m_UseHardware", "m_Stream", "m_AudioData"}));
     for (size_t i = 1; i <= 5; ++i)
-        EXPECT_EQ(tree.m_Children[i].m_MetaFlag & 16, 16) << tree.m_Children[i].m_Name.c_str();
-    EXPECT_STREQ(tree.m_Children[6].m_Type.c_str(), "vector");
+        EXPECT_EQ(std::next(tree.m_Children.begin(), i)->m_MetaFlags & 16, 16) << std::next(tree.m_Children.begin(), i)->m_Name.c_str();
+    EXPECT_STREQ(std::next(tree.m_Children.begin(), 6)->m_Type.c_str(), "vector");
 
     const std::vector<uint8_t> wav = Wav16(std::vector<float>(10, 0.1F), 1, 8000);
     ByteWriter bytes;

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "AudioTestSupport.h"
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Misc/SettingsTestHelpers.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/SettingsTestHelpers.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Utilities/CommandLine.h"
 
@@ -88,8 +89,8 @@ TEST(AudioManagerSettings, TheSevenFieldsAreSerializedInOrderAndTheVolumeIsAnEdi
     EXPECT_STREQ(tree.m_Type.c_str(), "AudioManager");
     EXPECT_EQ(ChildNames(tree), (std::vector<std::string>{"m_Volume", "Rolloff Scale", "m_SpeedOfSound", "Doppler Factor",
                                                           "Default Speaker Mode", "m_DSPBufferSize", "m_DisableAudio"}));
-    EXPECT_EQ(tree.m_Children[0].m_MetaFlag & 0x800, 0x800);
-    EXPECT_EQ(tree.m_Children[1].m_MetaFlag & 0x800, 0);
+    EXPECT_EQ(std::next(tree.m_Children.begin(), 0)->m_MetaFlags & 0x800, 0x800);
+    EXPECT_EQ(std::next(tree.m_Children.begin(), 1)->m_MetaFlags & 0x800, 0);
 
     ManagerSettings settings;
     settings.volume = 0.25F;
@@ -189,7 +190,8 @@ TEST(AudioManagerStartup, DisabledAudioStartsOnTheNoSoundOutputAndEveryCallSucce
 
 TEST(AudioManagerStartup, CommandLineOptionsReachTheKit)
 {
-    const char* argv[] = {"player", "-fmoddebuglevel", "3", "-fmodprofiler"};
+    // The command line keeps the arguments it is given: they outlive the test.
+    static const char* argv[] = {"player", "-fmoddebuglevel", "3", "-fmodprofiler"};
     SetCommandLineArguments(4, argv);
     {
         AudioManagerFixture audio;
@@ -198,7 +200,7 @@ TEST(AudioManagerStartup, CommandLineOptionsReachTheKit)
         audio.Manager().GetFMODSystem()->GetInitFlags(&flags);
         EXPECT_EQ(flags, AudioKit::kInitEnableProfile);
     }
-    const char* plain[] = {"player"};
+    static const char* plain[] = {"player"};
     SetCommandLineArguments(1, plain);
     AudioManagerFixture audio;
     EXPECT_EQ(AudioKit::GetDebugLevel(), 0U);
@@ -308,7 +310,8 @@ TEST(AudioManagerPause, ASecondPauseOrResumeDoesNothingAndPausedTimeIsNotCounted
     AudioManager& manager = audio.Manager();
     const int rate = audio.OutputRate();
     TestSource source;
-    source.channel = manager.GetFreeFMODChannel(ToneSound(manager), false);
+    // Long enough to still play after the last mix.
+    source.channel = manager.GetFreeFMODChannel(ToneSound(manager, 44100 * 4), false);
     manager.MoveSourceToList(source, false);
     audio.Mix(1.0);
     const double playing = manager.GetDSPTime();
@@ -325,7 +328,7 @@ TEST(AudioManagerPause, ASecondPauseOrResumeDoesNothingAndPausedTimeIsNotCounted
     audio.Mix(0.5);
     EXPECT_NEAR(manager.GetDSPTime(), playing + 0.5, 1024.0 / rate);
     bool paused = true;
-    source.channel.GetPaused(&paused);
+    EXPECT_EQ(source.channel.GetPaused(&paused), AudioKit::kResultOK);
     EXPECT_FALSE(paused);
 }
 

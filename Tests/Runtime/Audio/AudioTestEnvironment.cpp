@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Audio/AudioModule.h"
-#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Support/ObjectModelStartup.h"
 
 namespace

@@ -7,36 +7,25 @@
 
 namespace
 {
-// What the stand-in application layer below hands to InitializeGfxDevice.
-GfxDevice* s_PlatformDevice = nullptr;
-}
-
-GfxDevice* CreatePlatformGfxDevice()
-{
-    return s_PlatformDevice;
-}
-
-namespace
-{
-TEST(InitializeGfxDeviceTests, TheCreatedDeviceBecomesCurrent)
+TEST(InitializeGfxDeviceTests, TheHandedOverDeviceBecomesCurrent)
 {
     RecordingGLES2 gl;
     GfxDevice* const previous = GetUncheckedGfxDevice();
+    GfxDevice* device = nullptr;
     {
         LogCapture quiet;
-        s_PlatformDevice = CreateGLES20GfxDevice(GLES2HostInfo{512, 0, "1.0"});
+        device = CreateGLES20GfxDevice(GLES2HostInfo{512, 0, "1.0"});
         EXPECT_TRUE(quiet.Contains("Creating OpenGLES2.0 graphics device\n"));
     }
-    EXPECT_TRUE(InitializeGfxDevice());
+    EXPECT_TRUE(InitializeGfxDevice(device));
     EXPECT_TRUE(IsGfxDeviceAvailable());
-    EXPECT_EQ(s_PlatformDevice, &GetGfxDevice());
-    EXPECT_EQ(s_PlatformDevice, &GetRealGfxDevice());
+    EXPECT_EQ(device, &GetGfxDevice());
+    EXPECT_EQ(device, &GetRealGfxDevice());
     EXPECT_EQ(4, GetGraphicsCaps().maxLights);
     EXPECT_EQ(128.0f, GetGraphicsCaps().videoMemoryMB);
 
-    TAMSO_DELETE(s_PlatformDevice, kMemGfxDevice);
-    s_PlatformDevice = nullptr;
-    EXPECT_FALSE(InitializeGfxDevice());
+    TAMSO_DELETE(device, kMemGfxDevice);
+    EXPECT_FALSE(InitializeGfxDevice(nullptr));
     EXPECT_FALSE(IsGfxDeviceAvailable());
     SetGfxDevice(previous);
     GetGraphicsCaps() = GraphicsCaps();

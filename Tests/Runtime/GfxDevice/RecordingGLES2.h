@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 
 // A GL table that records every call as text ("glEnable(3042)") instead of drawing. While it
 // lives it is the engine's GL table. Queries answer from the maps below; names are counted up.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/GfxDevice/GLES20/GLES2Api.h"
+#include "Platform/GLContext/GLES2Api.h"
 
 // Layered over the GL table in use (a recording GL): keeps a copy of the pixels of every
 // texture image call, then passes the call on. While it lives it is the engine's GL table.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Misc/GlobalCallbacks.h"
+#include "Runtime/BaseClasses/GlobalCallbacks.h"
 
 namespace
 {

@@ -9,10 +9,10 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
-#include "Runtime/Misc/TagManager.h"
 #include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Settings/TagManager.h"
 
 namespace
 {

@@ -1,16 +1,14 @@
 #include "ManagerStandIns.h"
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Misc/TagManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
 {
 // The start-up registry runs before the class registry is built, so the manager classes that
-// have no implementation of their own yet get their stand-ins, and the tag manager its class.
+// have no implementation of their own yet get their stand-ins.
 void RegisterManagerStandIns()
 {
-    RegisterTagManagerClass();
     RegisterClassImplementation<StandInGlobalManager<ClassID(AudioManager)>>();
     RegisterClassImplementation<StandInGlobalManager<ClassID(ScriptMapper)>>();
     RegisterClassImplementation<StandInGlobalManager<ClassID(MonoManager)>>();

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Misc/ModuleInterfaces.h"
-#include "Runtime/Misc/ModuleRegistry.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 namespace
 {

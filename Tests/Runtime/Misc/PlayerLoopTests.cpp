@@ -7,11 +7,11 @@
 #include "LogCapture.h"
 #include "PlayerTestDoubles.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace
 {
@@ -77,20 +77,16 @@ TEST_F(PlayerLoopTest, RunsEveryPhaseInTheFixedOrder)
 
     // The first frame after a reset keeps time 0 and runs the one initial fixed step.
     const Calls expected = {
-        "UpdateSubstanceGeneration", "screen.SetCursorInsideWindow(true)", "UpdateWebStreams", "UpdatePreloading",
-        "UpdateDirtyRenderers", "RenderTexturePool.ReleaseUnused(15)", "TextMeshCache.ExpireUnused", "DelayedCalls(4)",
-        "FirePendingAppEvents",
+        "screen.SetCursorInsideWindow(true)", "UpdatePreloading", "DelayedCalls(4)", "FirePendingAppEvents",
         "physicsResetInterpolations", "physics2DResetInterpolations", "audio.FixedUpdate", "FixedUpdate",
         "animatorFixedPass1", "legacyAnimationUpdate", "physicsFixedUpdate", "physics2DFixedUpdate",
         "animatorFixedPass2", "DelayedCalls(1)",
-        "physicsInterpolate", "physics2DInterpolate", "gui.ProcessInputEvents", "SendMouseEvents(false)",
+        "physicsInterpolate", "physics2DInterpolate", "SendMouseEvents(false)",
         "navMeshUpdate", "Update", "DelayedCalls(2)", "animatorUpdatePass1", "legacyAnimationUpdate",
-        "animatorUpdatePass2", "network.NetworkUpdate", "masterServer.NetworkUpdate", "particles.BeginUpdateAll",
-        "LateUpdate", "DelayedCalls(2)", "audio.Update", "UpdateLegacyParticleEmitters", "clothUpdate",
-        "particles.EndUpdateAll", "particles.SyncJobs", "FlushTransformChanges", "hookEvent", "UpdateAllSkinnedMeshes",
+        "animatorUpdatePass2", "network.NetworkUpdate", "masterServer.NetworkUpdate",
+        "LateUpdate", "DelayedCalls(2)", "audio.Update", "clothUpdate", "hookEvent",
         "DrainSendMessageQueue", "UpdateManager", "hookEvent", "audio.UpdateVideoTextures", "gfx.BeginFrame",
-        "RenderOffscreenCameras", "RenderCameras", "gui.Repaint", "DelayedCalls(32)", "gfx.EndFrame",
-        "gfx.PresentFrame", "ClearIntermediateRenderers", "screen.ApplyRequestedResolution",
+        "DelayedCalls(32)", "gfx.EndFrame", "gfx.PresentFrame", "screen.ApplyRequestedResolution",
         "DeliverGameCenterCallback", "gfx.ResetFrameStats"};
     EXPECT_EQ(RecordedCalls(), expected);
     EXPECT_EQ(GetPlayerFrameCounter(), framesBefore + 1);
@@ -146,15 +142,14 @@ TEST_F(PlayerLoopTest, AtTimeScaleZeroThePausedSimulationRunsEveryFrame)
 TEST_F(PlayerLoopTest, WithoutRenderingNothingIsDrawnButEndOfFrameCallsRun)
 {
     PlayerLoop(false, false, nullptr);
-    for (const char* absent : {"UpdateDirtyRenderers", "clothUpdate", "UpdateAllSkinnedMeshes", "RenderCameras",
-                               "gfx.PresentFrame", "audio.UpdateVideoTextures"})
+    for (const char* absent : {"clothUpdate", "gfx.BeginFrame", "gfx.PresentFrame", "audio.UpdateVideoTextures"})
         EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), absent), 0) << absent;
     EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "DelayedCalls(32)"), 0);
 
     RecordedCalls().clear();
     PlayerLoop(true, true, nullptr);
-    EXPECT_EQ(Between("audio.UpdateVideoTextures", "ClearIntermediateRenderers"),
-              (Calls{"audio.UpdateVideoTextures", "DelayedCalls(32)", "ClearIntermediateRenderers"}));
+    EXPECT_EQ(Between("audio.UpdateVideoTextures", "screen.ApplyRequestedResolution"),
+              (Calls{"audio.UpdateVideoTextures", "DelayedCalls(32)", "screen.ApplyRequestedResolution"}));
 }
 
 TEST_F(PlayerLoopTest, ANestedCallIsRefusedAndTheOuterFrameGoesOn)
@@ -170,15 +165,15 @@ TEST_F(PlayerLoopTest, ANestedCallIsRefusedAndTheOuterFrameGoesOn)
     EXPECT_TRUE(PlayerLoop(false, true, nullptr));
     EXPECT_TRUE(s_NestedResult);
     EXPECT_NE(s_NestedLog.find("PlayerLoop called recursively!"), std::string::npos);
-    EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "UpdateWebStreams"), 1);
+    EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "UpdatePreloading"), 1);
     EXPECT_EQ(RecordedCalls().back(), "gfx.ResetFrameStats");
     EXPECT_EQ(m_Time.GetFrameCount(), 1);
 }
 
 TEST_F(PlayerLoopTest, ALostDeviceSkipsTheWholeFrame)
 {
-    GetPlayerSubsystems().graphics.isReadyToRender = [] { return false; };
-    GetPlayerSubsystems().graphics.handleInvalidState = [] { return false; };
+    GetRecordingDeviceState().isReadyToRender = [] { return false; };
+    GetRecordingDeviceState().handleInvalidState = [] { return false; };
     LogCapture capture;
     EXPECT_FALSE(PlayerLoop(false, true, nullptr));
     EXPECT_TRUE(capture.Contains("Skipped frame because GfxDevice is in invalid state (device lost)"));
@@ -189,7 +184,7 @@ TEST_F(PlayerLoopTest, ALostDeviceSkipsTheWholeFrame)
 
 TEST_F(PlayerLoopTest, AnInvalidDevicePresentsOnlyTheVeryFirstTime)
 {
-    GetPlayerSubsystems().graphics.isValidState = [] { return false; };
+    GetRecordingDeviceState().isValidState = [] { return false; };
     for (int frame = 0; frame < 3; ++frame)
         PlayerLoop(false, true, nullptr);
     // Only the first frame presents at its end; each later frame presents the previous frame's
@@ -200,9 +195,9 @@ TEST_F(PlayerLoopTest, AnInvalidDevicePresentsOnlyTheVeryFirstTime)
     EXPECT_TRUE(GetPlayerLoopFlags().framePending);
 }
 
-TEST_F(PlayerLoopTest, ATextFieldFocusedDuringTheGUIStepResetsInputOnce)
+TEST_F(PlayerLoopTest, ATextFieldFocusedAfterTheGUIStepBeganResetsInputOnce)
 {
-    GetPlayerSubsystems().gui.processInputEvents = [] {
+    GetPlayerSubsystems().behaviours.update = [] {
         static_cast<InputManager*>(GetManagerFromContext(kInputManagerSlot))->m_TextFieldInput = true;
     };
     m_Input.SetKeyState(97, true);
@@ -244,13 +239,12 @@ TEST_F(PlayerLoopTest, TheMouseIsInsideOnlyWithinTheScreen)
 TEST_F(PlayerLoopTest, RenderingPresentsRightAwayWhenAskedAndSkipsOnALostDevice)
 {
     PlayerRender(true);
-    EXPECT_EQ(RecordedCalls(), (Calls{"gfx.BeginFrame", "RenderOffscreenCameras", "RenderCameras", "gui.Repaint",
-                                      "gfx.EndFrame", "gfx.PresentFrame"}));
+    EXPECT_EQ(RecordedCalls(), (Calls{"gfx.BeginFrame", "gfx.EndFrame", "gfx.PresentFrame"}));
     EXPECT_FALSE(GetPlayerLoopFlags().framePending);
 
     RecordedCalls().clear();
-    GetPlayerSubsystems().graphics.isReadyToRender = [] { return false; };
-    GetPlayerSubsystems().graphics.handleInvalidState = [] { return false; };
+    GetRecordingDeviceState().isReadyToRender = [] { return false; };
+    GetRecordingDeviceState().handleInvalidState = [] { return false; };
     LogCapture capture;
     PlayerRender(false);
     EXPECT_TRUE(capture.Contains("Skipped rendering frame because GfxDevice is in invalid state (device lost)"));
@@ -262,27 +256,27 @@ int s_Recoveries = 0;
 TEST_F(PlayerLoopTest, ADeviceThatKeepsClaimingRecoveryButNeverGetsReadySkipsTheFrame)
 {
     s_Recoveries = 0;
-    GetPlayerSubsystems().graphics.isReadyToRender = [] { return false; };
-    GetPlayerSubsystems().graphics.handleInvalidState = [] { return ++s_Recoveries < 1000000; };
+    GetRecordingDeviceState().isReadyToRender = [] { return false; };
+    GetRecordingDeviceState().handleInvalidState = [] { return ++s_Recoveries < 1000000; };
     LogCapture capture;
     PlayerRender(false);
     EXPECT_TRUE(capture.Contains("Skipped rendering frame because GfxDevice is in invalid state (device lost)"));
     EXPECT_GT(s_Recoveries, 0);
     EXPECT_LT(s_Recoveries, 100);
-    EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "RenderCameras"), 0);
+    EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "gfx.EndFrame"), 0);
     EXPECT_FALSE(GetPlayerLoopFlags().framePending);
 }
 
 TEST_F(PlayerLoopTest, ADeviceThatRecoversAfterAFewTriesDrawsTheFrame)
 {
     s_Recoveries = 0;
-    GetPlayerSubsystems().graphics.isReadyToRender = [] { return s_Recoveries >= 3; };
-    GetPlayerSubsystems().graphics.handleInvalidState = [] { return ++s_Recoveries > 0; };
+    GetRecordingDeviceState().isReadyToRender = [] { return s_Recoveries >= 3; };
+    GetRecordingDeviceState().handleInvalidState = [] { return ++s_Recoveries > 0; };
     LogCapture capture;
     PlayerRender(false);
     EXPECT_FALSE(capture.Contains("Skipped rendering frame"));
     EXPECT_EQ(s_Recoveries, 3);
-    EXPECT_EQ(Between("RenderOffscreenCameras", "gui.Repaint"), (Calls{"RenderOffscreenCameras", "RenderCameras", "gui.Repaint"}));
+    EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "gfx.BeginFrame"), 4);
     EXPECT_TRUE(GetPlayerLoopFlags().framePending);
 }
 }

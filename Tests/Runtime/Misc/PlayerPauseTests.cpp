@@ -5,13 +5,13 @@
 
 #include "PlayerTestDoubles.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/InputManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "SettingsTestHelpers.h"
 
 namespace

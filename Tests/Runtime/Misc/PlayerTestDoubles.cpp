@@ -1,25 +1,93 @@
 #include "PlayerTestDoubles.h"
 
+#include <memory>
+
+#include "LogCapture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/RecordingGLES2.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Misc/ApplicationLayerServices.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Misc/TimeManager.h"
 #include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace
 {
-double s_FakeNow = 0.0;
-
-double FakeNow()
-{
-    return s_FakeNow;
-}
-
 #define RECORD(name) [] { Record(name); }
 #define RECORD_BOOL(name) [](bool value) { Record(std::string(name) + (value ? "(true)" : "(false)")); }
-bool Yes() { return true; }
-bool No() { return false; }
-int ScreenSize() { return 100; }
+
+std::string WithBool(const char* name, bool value)
+{
+    return std::string(name) + (value ? "(true)" : "(false)");
+}
+
+RecordingDeviceState s_DeviceState;
+
+bool Answer(bool (*query)())
+{
+    return query == nullptr || query();
+}
+
+// Outside a frame, ready and valid unless the state says otherwise; the frame operations record
+// their names.
+class RecordingDevice : public GfxDeviceGLES20
+{
+public:
+    bool IsValidState() override { return Answer(s_DeviceState.isValidState); }
+    bool IsReadyToRender() const override { return Answer(s_DeviceState.isReadyToRender); }
+    bool HandleInvalidState() override { return Answer(s_DeviceState.handleInvalidState); }
+    void BeginFrame() override { Record("gfx.BeginFrame"); }
+    void EndFrame() override { Record("gfx.EndFrame"); }
+    void PresentFrame() override { Record("gfx.PresentFrame"); }
+    void ResetFrameStats() override { Record("gfx.ResetFrameStats"); }
+    void FinishRendering() override { Record("gfx.FinishRendering"); }
+    void InvalidateState() override { Record("gfx.InvalidateState"); }
+};
+
+class RecordingScreenManager : public ScreenManager
+{
+public:
+    void ApplyRequestedResolution() override { Record("screen.ApplyRequestedResolution"); }
+    int GetWidth() const override { return 100; }
+    int GetHeight() const override { return 100; }
+    void SetCursorInsideWindow(bool inside) override { Record(WithBool("screen.SetCursorInsideWindow", inside)); }
+    void SetIsFocused(bool focused) override { Record(WithBool("screen.SetIsFocused", focused)); }
+    void SetShowCursor(bool show) override { Record(WithBool("screen.SetShowCursor", show)); }
+    void SetLockCursor(bool lock) override { Record(WithBool("screen.SetLockCursor", lock)); }
+};
+
+class RecordingApplicationServices : public ApplicationLayerServices
+{
+public:
+    void FirePendingAppEvents() override { Record("FirePendingAppEvents"); }
+    void DrainSendMessageQueue() override { Record("DrainSendMessageQueue"); }
+    void DeliverGameCenterCallback() override { Record("DeliverGameCenterCallback"); }
+    void HideKeyboard() override { Record("HideKeyboard"); }
+    void ResetTouchesAndSensors() override { Record("ResetTouchesAndSensors"); }
+    void SendHardwareStatistics() override { Record("SendHardwareStatistics"); }
+    void ReleaseHardwareStatistics() override { Record("ReleaseHardwareStatistics"); }
+    void ApplyTargetFrameRate(int rate) override { Record("ApplyTargetFrameRate(" + std::to_string(rate) + ")"); }
+};
+
+struct Recorders
+{
+    Recorders()
+    {
+        LogCapture quiet;
+        device = TAMSO_NEW(RecordingDevice, kMemGfxDevice)();
+    }
+    ~Recorders() { TAMSO_DELETE(device, kMemGfxDevice); }
+
+    RecordingGLES2 gl;
+    GfxDevice* const previousDevice = GetUncheckedGfxDevice();
+    RecordingDevice* device = nullptr;
+    RecordingScreenManager screen;
+    RecordingApplicationServices application;
+};
+
+std::unique_ptr<Recorders> s_Recorders;
 }
 
 std::vector<std::string>& RecordedCalls()
@@ -33,49 +101,22 @@ void Record(const std::string& call)
     RecordedCalls().push_back(call);
 }
 
+RecordingDeviceState& GetRecordingDeviceState()
+{
+    return s_DeviceState;
+}
+
 void InstallRecordingSubsystems()
 {
+    s_DeviceState = {};
+    s_Recorders = std::make_unique<Recorders>();
+    SetGfxDevice(s_Recorders->device);
+    SetScreenManager(&s_Recorders->screen);
+    SetApplicationLayerServices(&s_Recorders->application);
+
     PlayerSubsystems& s = GetPlayerSubsystems();
-    s.graphics = {.isGfxDevice = &Yes, .isValidState = &Yes, .isReadyToRender = &Yes, .handleInvalidState = &Yes,
-                  .isInsideFrame = &No, .beginFrame = RECORD("gfx.BeginFrame"), .endFrame = RECORD("gfx.EndFrame"),
-                  .presentFrame = RECORD("gfx.PresentFrame"), .resetFrameStats = RECORD("gfx.ResetFrameStats"),
-                  .finishRendering = RECORD("gfx.FinishRendering"), .checkGPUSupport = [] { return EngineString(); },
-                  .initializeRenderTexturePool = RECORD("InitializeRenderTexturePool"),
-                  .cleanupRenderTexturePool = RECORD("CleanupRenderTexturePool"),
-                  .releaseUnusedRenderTextures = [](int age) { Record("RenderTexturePool.ReleaseUnused(" + std::to_string(age) + ")"); },
-                  .releaseAllRenderTextures = RECORD("ReleaseAllRenderTextures"),
-                  .initializeScreenManager = RECORD("InitializeScreenManager"),
-                  .cleanupScreenManager = RECORD("CleanupScreenManager"), .getScreenWidth = &ScreenSize,
-                  .getScreenHeight = &ScreenSize, .setCursorInsideWindow = RECORD_BOOL("screen.SetCursorInsideWindow"),
-                  .setIsFocused = RECORD_BOOL("screen.SetIsFocused"), .setShowCursor = RECORD_BOOL("screen.SetShowCursor"),
-                  .setLockCursor = RECORD_BOOL("screen.SetLockCursor"),
-                  .applyRequestedResolution = RECORD("screen.ApplyRequestedResolution"),
-                  .waitForScreenshotThread = RECORD("WaitForScreenshotThread")};
-    s.shaders = {.updateSubstanceGeneration = RECORD("UpdateSubstanceGeneration"),
-                 .initializeShaderScriptGlobals = RECORD("InitializeShaderScriptGlobals"),
-                 .initializeShaders = RECORD("InitializeShaders"), .cleanupShaders = RECORD("CleanupShaders"),
-                 .resetShaderScriptState = RECORD("ResetShaderScriptState")};
-    s.rendering = {.updateDirtyRenderers = RECORD("UpdateDirtyRenderers"),
-                   .clearIntermediateRenderers = RECORD("ClearIntermediateRenderers"),
-                   .renderOffscreenCameras = RECORD("RenderOffscreenCameras"), .renderCameras = RECORD("RenderCameras"),
-                   .flushTransformChanges = RECORD("FlushTransformChanges"),
-                   .updateAllSkinnedMeshes = RECORD("UpdateAllSkinnedMeshes")};
-    s.gui = {.initializeGUIManager = RECORD("InitializeGUIManager"), .cleanupGUIManager = RECORD("CleanupGUIManager"),
-             .processInputEvents = RECORD("gui.ProcessInputEvents"), .repaint = RECORD("gui.Repaint"),
-             .getMouseUsed = &No, .expireUnusedTextMeshes = RECORD("TextMeshCache.ExpireUnused"),
-             .clearTextMeshCache = RECORD("TextMeshCache.Clear"), .resetDefaultFont = RECORD("SetDefaultFont(null)")};
-    s.particles = {.beginUpdateAll = RECORD("particles.BeginUpdateAll"), .endUpdateAll = RECORD("particles.EndUpdateAll"),
-                   .syncJobs = RECORD("particles.SyncJobs"),
-                   .updateLegacyParticleEmitters = RECORD("UpdateLegacyParticleEmitters")};
-    s.application = {.firePendingAppEvents = RECORD("FirePendingAppEvents"),
-                     .drainSendMessageQueue = RECORD("DrainSendMessageQueue"),
-                     .deliverGameCenterCallback = RECORD("DeliverGameCenterCallback"),
-                     .resetTouchesAndSensors = RECORD("ResetTouchesAndSensors"),
-                     .sendHardwareStatistics = RECORD("SendHardwareStatistics"),
-                     .releaseHardwareStatistics = RECORD("ReleaseHardwareStatistics"),
-                     .applyTargetFrameRate = [](int rate) { Record("ApplyTargetFrameRate(" + std::to_string(rate) + ")"); }};
     s.loading = {.initializeBuiltinResources = RECORD("InitializeBuiltinResources"),
-                 .updateWebStreams = RECORD("UpdateWebStreams"), .updatePreloading = RECORD("UpdatePreloading"),
+                 .updatePreloading = RECORD("UpdatePreloading"),
                  .stopPreloading = RECORD("PreloadManager.Stop"), .destroyPreloadManager = RECORD("DestroyPreloadManager"),
                  .resetLevelState = [](int level) { Record("ResetLevelState(" + std::to_string(level) + ")"); },
                  .loadLevelAndWait = [](const char* level, const char* assets, int index, int kind) {
@@ -109,6 +150,10 @@ void InstallRecordingSubsystems()
 
 void UninstallRecordingSubsystems()
 {
+    SetApplicationLayerServices(nullptr);
+    SetScreenManager(nullptr);
+    SetGfxDevice(s_Recorders->previousDevice);
+    s_Recorders.reset();
     ResetPlayerSubsystems();
     GetPlayerLoopHooks() = {};
     RecordedCalls().clear();
@@ -122,25 +167,4 @@ ScopedManagerSlot::ScopedManagerSlot(int slot, Object* manager) : m_Slot(slot), 
 ScopedManagerSlot::~ScopedManagerSlot()
 {
     SetManagerPtrInContext(m_Slot, m_Previous);
-}
-
-void SetFakeRealtime(double seconds)
-{
-    s_FakeNow = seconds;
-}
-
-void AdvanceFakeRealtime(double seconds)
-{
-    s_FakeNow += seconds;
-}
-
-void InstallFakeRealtime()
-{
-    s_FakeNow = 1000.0;
-    SetRealtimeSource(&FakeNow);
-}
-
-void UninstallFakeRealtime()
-{
-    SetRealtimeSource(nullptr);
 }

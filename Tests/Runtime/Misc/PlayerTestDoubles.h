@@ -5,19 +5,30 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/InputManager.h"
-#include "Runtime/Misc/ModuleInterfaces.h"
-#include "Runtime/Misc/TimeManager.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "SettingsTestHelpers.h"
 
 // The calls the player made into the recording subsystems, in order.
 std::vector<std::string>& RecordedCalls();
 void Record(const std::string& call);
 
-// Every entry of the player's subsystem table and every player-loop hook records its name;
-// queries answer as a ready device would. ResetPlayerSubsystems and clearing the hooks undo it.
+// A ready GLES2 device on recorded GL calls, a 100 x 100 screen manager and application-layer
+// services that record every call the player makes; every entry of the player's subsystem table
+// and every player-loop hook records its name too. Uninstalling puts the engine's own back.
 void InstallRecordingSubsystems();
 void UninstallRecordingSubsystems();
+
+// The recording device's answers while installed: null functions answer true.
+struct RecordingDeviceState
+{
+    bool (*isValidState)() = nullptr;
+    bool (*isReadyToRender)() = nullptr;
+    bool (*handleInvalidState)() = nullptr;
+};
+RecordingDeviceState& GetRecordingDeviceState();
 
 class RecordingAudio : public IAudio
 {
@@ -79,9 +90,3 @@ struct PlayerManagersInContext
     ScopedManagerSlot networkSlot{kNetworkManagerSlot, &network};
     ScopedManagerSlot masterServerSlot{kMasterServerInterfaceSlot, &masterServer};
 };
-
-// A controllable real-time clock for the time manager.
-void SetFakeRealtime(double seconds);
-void AdvanceFakeRealtime(double seconds);
-void InstallFakeRealtime();
-void UninstallFakeRealtime();

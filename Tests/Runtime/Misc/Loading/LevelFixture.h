@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Settings/BuildSettings.h"
 
 class Transform;
 

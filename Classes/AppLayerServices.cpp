@@ -1,0 +1,45 @@
+#include "Classes/AppLayerServices.h"
+
+#include "Classes/AppEngineInterface.h"
+#include "Classes/DeviceInfo.h"
+#include "Classes/FrameDriver.h"
+#include "Classes/Keyboard.h"
+#include "Classes/ScreenManagerIPhone.h"
+#include "Classes/SendMessageQueue.h"
+#include "Classes/TouchTable.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Misc/ApplicationLayerServices.h"
+
+namespace
+{
+class AppLayerServices : public ApplicationLayerServices
+{
+public:
+    void FirePendingAppEvents() override { ::FirePendingAppEvents(); }
+    void DrainSendMessageQueue() override { ::DrainSendMessageQueue(GetSendMessageQueue()); }
+    void HideKeyboard() override { HideKeyboardOnLevelLoad(); }
+    void ResetTouchesAndSensors() override { ResetTouchInput(); }
+    void ApplyTargetFrameRate(int rate) override { SetDisplayLinkFrameRate(rate); }
+};
+
+AppLayerServices s_Services;
+}
+
+void InstallApplicationLayerServices()
+{
+    SetApplicationLayerServices(&s_Services);
+}
+
+void CreateScreenManagerIPhone()
+{
+    if (GetScreenManagerPtr() != nullptr)
+        return;
+    ScreenManagerIPhone* const screen = TAMSO_NEW(ScreenManagerIPhone, kMemManager)();
+    screen->SetDPI(GetDeviceDPI());
+    SetScreenManager(screen);
+}
+
+void UninstallApplicationLayerServices()
+{
+    SetApplicationLayerServices(nullptr);
+}

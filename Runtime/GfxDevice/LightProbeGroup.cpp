@@ -1,9 +1,0 @@
-#include "Runtime/GfxDevice/LightProbeGroup.h"
-
-template<class TransferFunction>
-void LightProbeGroup::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}
-
-IMPLEMENT_OBJECT_SERIALIZE(LightProbeGroup)

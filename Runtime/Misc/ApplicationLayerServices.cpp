@@ -1,0 +1,17 @@
+#include "Runtime/Misc/ApplicationLayerServices.h"
+
+namespace
+{
+ApplicationLayerServices s_BuiltinServices;
+constinit ApplicationLayerServices* s_Services = nullptr;
+}
+
+ApplicationLayerServices& GetApplicationLayerServices()
+{
+    return s_Services != nullptr ? *s_Services : s_BuiltinServices;
+}
+
+void SetApplicationLayerServices(ApplicationLayerServices* services)
+{
+    s_Services = services;
+}

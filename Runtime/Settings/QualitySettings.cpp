@@ -1,0 +1,332 @@
+#include "Runtime/Settings/QualitySettings.h"
+
+#include <algorithm>
+
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Settings/PlayerPrefs.h"
+
+namespace
+{
+const char* const kQualityPreferenceKey = "TamsoGraphicsQuality";
+constexpr int kDefaultLevel = 3;
+
+QualitySettingsTargets* s_Targets = nullptr;
+
+// 1, 2 or 4: clamped to 1..4, and 3 becomes 2.
+int ClampToOneTwoOrFour(int value)
+{
+    const int clamped = std::clamp(value, 1, 4);
+    return clamped == 3 ? 2 : clamped;
+}
+
+int SnapAntiAliasing(int samples)
+{
+    if (samples <= 1)
+        return 0;
+    if (samples < 4)
+        return 2;
+    if (samples < 8)
+        return 4;
+    return 8;
+}
+
+QualitySetting MakeLevel(const char* name, int pixelLights, int shadows, int shadowResolution, int cascades,
+                         float shadowDistance, int blendWeights, int textureQuality, int anisotropic, int antiAliasing,
+                         int vSync, bool softParticles, bool softVegetation, float lodBias, int raycastBudget)
+{
+    QualitySetting level;
+    level.name = name;
+    level.pixelLightCount = pixelLights;
+    level.shadows = shadows;
+    level.shadowResolution = shadowResolution;
+    level.shadowCascades = cascades;
+    level.shadowDistance = shadowDistance;
+    level.blendWeights = blendWeights;
+    level.textureQuality = textureQuality;
+    level.anisotropicTextures = anisotropic;
+    level.antiAliasing = antiAliasing;
+    level.vSyncCount = vSync;
+    level.softParticles = softParticles;
+    level.softVegetation = softVegetation;
+    level.lodBias = lodBias;
+    level.particleRaycastBudget = raycastBudget;
+    return level;
+}
+
+QualitySettings::Levels DefaultLevels()
+{
+    QualitySettings::Levels levels;
+    levels.push_back(QualitySetting());
+    levels.push_back(MakeLevel("Fast", 0, 0, 0, 1, 20.0f, 2, 0, 0, 0, 0, false, false, 0.4f, 16));
+    levels.push_back(MakeLevel("Simple", 1, 1, 0, 1, 20.0f, 2, 0, 1, 0, 0, false, false, 0.7f, 64));
+    levels.push_back(MakeLevel("Good", 2, 2, 1, 2, 40.0f, 2, 0, 1, 0, 1, false, true, 1.0f, 256));
+    levels.push_back(MakeLevel("Beautiful", 3, 2, 2, 2, 70.0f, 4, 0, 2, 2, 1, true, true, 1.5f, 1024));
+    levels.push_back(MakeLevel("Fantastic", 4, 2, 2, 4, 150.0f, 4, 0, 2, 2, 1, true, true, 2.0f, 4096));
+    return levels;
+}
+
+void ClampLevel(QualitySetting& level)
+{
+    level.pixelLightCount = std::max(level.pixelLightCount, 0);
+    level.shadows = std::clamp(level.shadows, 0, 2);
+    level.shadowResolution = std::clamp(level.shadowResolution, 0, 3);
+    level.shadowProjection = std::clamp(level.shadowProjection, 0, 1);
+    level.shadowCascades = ClampToOneTwoOrFour(level.shadowCascades);
+    level.antiAliasing = SnapAntiAliasing(level.antiAliasing);
+    level.shadowDistance = std::max(0.0f, level.shadowDistance);
+    level.blendWeights = ClampToOneTwoOrFour(level.blendWeights);
+    level.textureQuality = std::clamp(level.textureQuality, 0, 10);
+    level.anisotropicTextures = std::clamp(level.anisotropicTextures, 0, 3);
+    level.vSyncCount = std::clamp(level.vSyncCount, 0, 2);
+    level.lodBias = level.lodBias > 0.0f ? level.lodBias : 0.0f;
+    level.maximumLODLevel = std::clamp(level.maximumLODLevel, 0, 7);
+}
+
+// A negative index selects the first level, one past the end the last; the list is not empty.
+int ClampLevelIndex(int index, size_t count)
+{
+    return index < 0 ? 0 : std::min(index, static_cast<int>(count) - 1);
+}
+}
+
+template<class TransferFunction>
+void QualitySetting::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    transfer.Transfer(name, "name", kMetaFlagEditableSetting);
+    transfer.Align();
+    transfer.Transfer(pixelLightCount, "pixelLightCount", kMetaFlagEditableSetting);
+    transfer.Transfer(shadows, "shadows", kMetaFlagEditableSetting);
+    transfer.Transfer(shadowResolution, "shadowResolution", kMetaFlagEditableSetting);
+    transfer.Transfer(shadowProjection, "shadowProjection", kMetaFlagEditableSetting);
+    transfer.Transfer(shadowCascades, "shadowCascades", kMetaFlagEditableSetting);
+    transfer.Transfer(shadowDistance, "shadowDistance", kMetaFlagEditableSetting);
+    transfer.Transfer(blendWeights, "blendWeights", kMetaFlagEditableSetting);
+    transfer.Transfer(textureQuality, "textureQuality", kMetaFlagEditableSetting);
+    transfer.Transfer(anisotropicTextures, "anisotropicTextures", kMetaFlagEditableSetting);
+    transfer.Transfer(antiAliasing, "antiAliasing", kMetaFlagEditableSetting);
+    transfer.Transfer(softParticles, "softParticles", kMetaFlagEditableSetting);
+    transfer.Transfer(softVegetation, "softVegetation", kMetaFlagEditableSetting | kMetaFlagHidden);
+    transfer.Align();
+    transfer.Transfer(vSyncCount, "vSyncCount", kMetaFlagEditableSetting);
+    transfer.Transfer(lodBias, "lodBias", kMetaFlagEditableSetting);
+    transfer.Transfer(maximumLODLevel, "maximumLODLevel", kMetaFlagEditableSetting);
+    transfer.Transfer(particleRaycastBudget, "particleRaycastBudget", kMetaFlagEditableSetting);
+    transfer.Align();
+}
+
+void SetQualitySettingsTargets(QualitySettingsTargets* targets)
+{
+    s_Targets = targets;
+}
+
+QualitySettings::QualitySettings(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+
+template<class TransferFunction>
+void QualitySettings::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(5);
+    transfer.Transfer(m_CurrentQuality, "m_CurrentQuality", kMetaFlagEditableSetting);
+    transfer.Transfer(m_QualitySettings, "m_QualitySettings", kMetaFlagEditableSetting);
+    transfer.Transfer(m_StrippedMaximumLODLevel, "m_StrippedMaximumLODLevel");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(QualitySettings)
+
+void QualitySettings::AwakeAfterLoad(int awakeMode)
+{
+    Super::AwakeAfterLoad(awakeMode);
+    const int remembered = PlayerPrefs::GetInt(kQualityPreferenceKey, m_CurrentQuality);
+    if (!m_QualitySettings.empty())
+        m_CurrentQuality = ClampLevelIndex(remembered, m_QualitySettings.size());
+    ApplyCurrentLevel(-1, false);
+}
+
+void QualitySettings::CheckConsistency()
+{
+    Super::CheckConsistency();
+    if (m_QualitySettings.empty())
+        m_QualitySettings.push_back(DefaultLevels()[kDefaultLevel]);
+    for (QualitySetting& level : m_QualitySettings)
+        ClampLevel(level);
+    m_CurrentQuality = ClampLevelIndex(m_CurrentQuality, m_QualitySettings.size());
+}
+
+void QualitySettings::Reset()
+{
+    Super::Reset();
+    m_QualitySettings = DefaultLevels();
+    m_CurrentQuality = kDefaultLevel;
+}
+
+QualitySetting* QualitySettings::CurrentLevel()
+{
+    if (m_CurrentQuality < 0 || static_cast<size_t>(m_CurrentQuality) >= m_QualitySettings.size())
+        return nullptr;
+    return &m_QualitySettings[static_cast<size_t>(m_CurrentQuality)];
+}
+
+const QualitySetting* QualitySettings::GetCurrent() const
+{
+    return const_cast<QualitySettings*>(this)->CurrentLevel();
+}
+
+QualitySettings::LevelNames QualitySettings::GetLevelNames() const
+{
+    LevelNames names;
+    for (const QualitySetting& level : m_QualitySettings)
+        names.push_back(level.name);
+    return names;
+}
+
+void QualitySettings::SelectLevel(int index, bool allowSurfaceChange)
+{
+    if (m_QualitySettings.empty())
+        return;
+    const int previous = m_CurrentQuality;
+    m_CurrentQuality = ClampLevelIndex(index, m_QualitySettings.size());
+    PlayerPrefs::SetInt(kQualityPreferenceKey, m_CurrentQuality);
+    ApplyCurrentLevel(previous, allowSurfaceChange);
+}
+
+void QualitySettings::ApplyCurrentLevel(int previousIndex, bool allowSurfaceChange)
+{
+    const QualitySetting* level = GetCurrent();
+    if (level == nullptr || s_Targets == nullptr)
+        return;
+    s_Targets->SetAnisotropicFiltering(level->anisotropicTextures);
+    s_Targets->SetMasterTextureLimit(level->textureQuality, true);
+    // The player's game world is always playing: the stripped levels are never used.
+    const int maximumLODLevel = std::max(level->maximumLODLevel, m_StrippedMaximumLODLevel);
+    if (s_Targets->HasLODGroupManager())
+    {
+        s_Targets->SetLODBias(level->lodBias);
+        s_Targets->SetMaximumLODLevel(maximumLODLevel);
+    }
+    if (!allowSurfaceChange || previousIndex < 0 || static_cast<size_t>(previousIndex) >= m_QualitySettings.size())
+        return;
+    const QualitySetting& previous = m_QualitySettings[static_cast<size_t>(previousIndex)];
+    if (previous.antiAliasing != level->antiAliasing || previous.vSyncCount != level->vSyncCount)
+        ReapplyScreenResolution();
+}
+
+void QualitySettings::SetPixelLightCount(int count)
+{
+    if (QualitySetting* level = CurrentLevel())
+        level->pixelLightCount = count;
+}
+
+void QualitySettings::SetShadowProjection(int projection)
+{
+    if (QualitySetting* level = CurrentLevel())
+        level->shadowProjection = std::clamp(projection, 0, 1);
+}
+
+void QualitySettings::SetShadowCascades(int cascades)
+{
+    if (QualitySetting* level = CurrentLevel())
+        level->shadowCascades = ClampToOneTwoOrFour(cascades);
+}
+
+void QualitySettings::SetShadowDistance(float distance)
+{
+    if (QualitySetting* level = CurrentLevel())
+        level->shadowDistance = std::max(0.0f, distance);
+}
+
+void QualitySettings::SetSoftVegetation(bool enabled)
+{
+    if (QualitySetting* level = CurrentLevel())
+        level->softVegetation = enabled;
+}
+
+template<class T>
+void QualitySettings::SetAndReapply(T QualitySetting::*field, T value, bool screenSurface)
+{
+    QualitySetting* level = CurrentLevel();
+    if (level == nullptr || level->*field == value)
+        return;
+    level->*field = value;
+    CheckConsistency();
+    if (screenSurface)
+        ReapplyScreenResolution();
+    else
+        ApplyCurrentLevel(-1, false);
+}
+
+void QualitySettings::SetVSyncCount(int count)
+{
+    SetAndReapply(&QualitySetting::vSyncCount, count, true);
+}
+
+void QualitySettings::SetAntiAliasing(int samples)
+{
+    SetAndReapply(&QualitySetting::antiAliasing, samples, true);
+}
+
+void QualitySettings::SetAnisotropicFiltering(int mode)
+{
+    SetAndReapply(&QualitySetting::anisotropicTextures, mode, false);
+}
+
+void QualitySettings::SetLODBias(float bias)
+{
+    SetAndReapply(&QualitySetting::lodBias, bias, false);
+}
+
+void QualitySettings::SetMaximumLODLevel(int level)
+{
+    SetAndReapply(&QualitySetting::maximumLODLevel, level, false);
+}
+
+void QualitySettings::SetParticleRaycastBudget(int budget)
+{
+    SetAndReapply(&QualitySetting::particleRaycastBudget, budget, false);
+}
+
+void QualitySettings::SetBlendWeights(int weights)
+{
+    SetAndReapply(&QualitySetting::blendWeights, weights, false);
+}
+
+void QualitySettings::SetMasterTextureLimit(int limit)
+{
+    SetAndReapply(&QualitySetting::textureQuality, limit, false);
+}
+
+QualitySettings& GetQualitySettings()
+{
+    return *static_cast<QualitySettings*>(GetManagerFromContext(kQualitySettingsSlot));
+}
+
+QualitySettings* GetQualitySettingsPtr()
+{
+    return static_cast<QualitySettings*>(GetManagerPtrFromContext(kQualitySettingsSlot));
+}
+
+float GetQualityShadowDistance()
+{
+    const QualitySetting* level = GetQualitySettings().GetCurrent();
+    return level != nullptr ? level->shadowDistance : 0.0f;
+}
+
+void ReapplyScreenResolution()
+{
+    if (s_Targets == nullptr)
+        return;
+    const ScreenResolutionState screen = s_Targets->GetScreenResolutionState();
+    const int width = screen.pendingWidth != -1 ? screen.pendingWidth : screen.width;
+    const int height = screen.pendingHeight != -1 ? screen.pendingHeight : screen.height;
+    const bool fullScreen = screen.pendingFullScreen != -1 ? screen.pendingFullScreen == 1 : screen.fullScreen;
+    const int refreshRate = screen.pendingRefreshRate != -1 ? screen.pendingRefreshRate : screen.refreshRate;
+    s_Targets->RequestResolution(width, height, fullScreen, refreshRate);
+}
+
+void RegisterQualitySettingsClass()
+{
+    RegisterClassImplementation<QualitySettings>();
+}

@@ -1,0 +1,140 @@
+#include "Runtime/Textures/Cubemap.h"
+
+#include <optional>
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Image/ImageRef.h"
+#include "Runtime/Graphics/Image/MipmapGeneration.h"
+#include "Runtime/Graphics/Texture/CubemapEdgeBlending.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+const int kFaceCount = 6;
+
+bool IsPowerOfTwo(int value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
+
+// Six float buffers of size x size RGBA pixels, 16-byte aligned.
+class FaceBuffers
+{
+public:
+    explicit FaceBuffers(int size)
+    {
+        const size_t bytes = static_cast<size_t>(size) * size * 4 * sizeof(float);
+        for (float*& buffer : m_Buffers)
+            buffer = static_cast<float*>(TAMSO_MALLOC_ALIGNED(kMemDefault, bytes, 16));
+    }
+    ~FaceBuffers()
+    {
+        for (float* buffer : m_Buffers)
+            TAMSO_FREE(kMemDefault, buffer);
+    }
+    FaceBuffers(const FaceBuffers&) = delete;
+    FaceBuffers& operator=(const FaceBuffers&) = delete;
+
+    float* const* Get() const { return m_Buffers; }
+
+private:
+    float* m_Buffers[kFaceCount];
+};
+}
+
+Cubemap::Cubemap(MemLabelId label, ObjectCreationMode mode) : Texture2D(label, mode)
+{
+    m_SourceTextures.resize_initialized(kFaceCount, PPtr<Texture2D>());
+}
+
+template<class TransferFunction>
+void Cubemap::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_SourceTextures, "m_SourceTextures");
+    transfer.Align();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Cubemap)
+
+bool Cubemap::InitTexture(int width, int height, int format, bool mipMaps)
+{
+    if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height))
+    {
+        ErrorStringWithID("Texture has non-power of two size", GetInstanceID());
+        return false;
+    }
+    if (width != height)
+    {
+        ErrorStringWithID("Cubemap faces must be square", GetInstanceID());
+        return false;
+    }
+    return Texture2D::InitTexture(width, width, format, mipMaps ? kMipmapMask : 0, kFaceCount);
+}
+
+void Cubemap::UploadTexture(bool forceFullUpload)
+{
+    if (GetGLWidth() != GetGLHeight() || m_ImageCount != kFaceCount)
+        ErrorString("GetGLWidth() != GetGLHeight() || m_ImageCount != 6");
+    const bool fullUpload = forceFullUpload || !m_IsUploaded;
+    const size_t faceBytes = static_cast<size_t>(std::max(m_CompleteImageSize, 0));
+    GetGfxDevice().UploadTextureCube(m_TexID, m_ImageData, m_ImageDataSize, faceBytes, GetGLWidth(), m_TextureFormat,
+                                     CountMipmaps(), fullUpload ? 1 : 0, GetUploadColorSpace());
+    TextureByIDTable::Insert(m_TexID, this);
+    m_TextureSettings.m_WrapMode = 1;
+    ApplySettings();
+    m_IsUploaded = true;
+    if (!m_IsReadable)
+    {
+        FreeImageData();
+        m_CompleteImageSize = 0;
+    }
+}
+
+void Cubemap::RebuildMipMap()
+{
+    if (m_ImageData == nullptr || !m_MipMap)
+        return;
+    if (!IsImageRefFormat(m_TextureFormat))
+    {
+        ErrorStringWithID("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
+        return;
+    }
+    if (m_ImageCount != kFaceCount)
+    {
+        ErrorStringWithID("Cubemap must have 6 faces", GetInstanceID());
+        return;
+    }
+    for (int face = 0; face < kFaceCount; ++face)
+    {
+        if (uint8_t* data = ImageData(face))
+            GenerateMipmaps(data, m_Width, m_Width, 1, m_TextureFormat);
+    }
+}
+
+void Cubemap::SmoothEdges(int width)
+{
+    if (m_ImageData == nullptr || !m_MipMap)
+        return;
+    // Made once the top level is known to lie inside the pixel data, so a damaged size
+    // allocates nothing.
+    std::optional<FaceBuffers> buffers;
+    const int levels = CountMipmaps();
+    for (int level = 0; level < levels; ++level)
+    {
+        ImageRef faces[kFaceCount];
+        for (int face = 0; face < kFaceCount; ++face)
+        {
+            if (!GetWriteImageRef(faces[face], face, level))
+            {
+                ErrorStringWithID("Can't draw into cubemap", GetInstanceID());
+                return;
+            }
+        }
+        if (!buffers)
+            buffers.emplace(m_Width);
+        SmoothCubemapFaceImages(faces, width, buffers->Get());
+    }
+}

@@ -1,0 +1,284 @@
+#include "Runtime/Textures/Texture2D.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Image/ImageRef.h"
+#include "Runtime/Graphics/Image/ImageSizes.h"
+#include "Runtime/Graphics/Image/MipmapGeneration.h"
+#include "Runtime/Graphics/Texture/CompressedLevelDecoding.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+namespace
+{
+const int kMaxTextureSide = 10000;
+// Spare bytes after the images of every format.
+const size_t kImageExtraBytes = 16;
+
+bool IsValidTextureFormat(int format)
+{
+    return (format >= kTexFormatAlpha8 && format <= kTexFormatRGBA4444) ||
+           (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatASTC_RGBA_12x12);
+}
+
+int FloorLog2(int value)
+{
+    int log = 0;
+    while (value > 1)
+    {
+        value >>= 1;
+        ++log;
+    }
+    return log;
+}
+
+int LevelSide(int side, int level)
+{
+    return std::max(1, side >> std::min(level, 31));
+}
+}
+
+Texture2D::Texture2D(MemLabelId label, ObjectCreationMode mode) : Texture(label, mode)
+{
+}
+
+Texture2D::~Texture2D()
+{
+    FreeImageData();
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->DeleteTexture(m_TexID);
+}
+
+template<class TransferFunction>
+void Texture2D::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Width, "m_Width");
+    transfer.Transfer(m_Height, "m_Height");
+    transfer.Transfer(m_CompleteImageSize, "m_CompleteImageSize");
+    transfer.Transfer(m_TextureFormat, "m_TextureFormat");
+    transfer.Transfer(m_MipMap, "m_MipMap");
+    transfer.Transfer(m_IsReadable, "m_IsReadable");
+    transfer.Transfer(m_ReadAllowed, "m_ReadAllowed");
+    transfer.Align();
+    transfer.Transfer(m_ImageCount, "m_ImageCount");
+    transfer.Transfer(m_TextureDimension, "m_TextureDimension");
+    transfer.Transfer(m_TextureSettings, "m_TextureSettings");
+    transfer.Transfer(m_LightmapFormat, "m_LightmapFormat");
+    transfer.Transfer(m_ColorSpace, "m_ColorSpace");
+
+    int32_t size = static_cast<int32_t>(static_cast<int64_t>(m_CompleteImageSize) * m_ImageCount);
+    transfer.TransferTypelessDataSize(size, "image data");
+    if constexpr (TransferFunction::IsReading())
+    {
+        UnloadFromGfxDevice(true);
+        FreeImageData();
+        if (size > 0)
+        {
+            m_ImageDataSize = static_cast<size_t>(size);
+            m_ImageData = static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemTexture, m_ImageDataSize + kImageExtraBytes, 32));
+        }
+    }
+    transfer.TransferTypelessDataBytes(size, m_ImageData);
+    if constexpr (TransferFunction::IsReading())
+        UpdateDeviceSize();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
+
+void Texture2D::Reset()
+{
+    Super::Reset();
+    m_TextureSettings.Reset();
+}
+
+void Texture2D::AwakeAfterLoad(int awakeMode)
+{
+    Super::AwakeAfterLoad(awakeMode);
+    if ((awakeMode == kDefaultAwakeFromLoad || awakeMode == kInstantiateOrCreateFromCodeAwakeFromLoad) &&
+        m_ImageData == nullptr)
+        return;
+    if ((awakeMode & kDidLoadThreaded) && m_IsUploaded)
+        return;
+    UploadTexture(false);
+}
+
+bool Texture2D::InitTexture(int width, int height, int format, int flags, int imageCount)
+{
+    if (width < 0 || height < 0 || width > kMaxTextureSide || height > kMaxTextureSide)
+    {
+        ErrorStringWithID("Texture has out of range width / height", GetInstanceID());
+        return false;
+    }
+    if (!IsValidTextureFormat(format))
+    {
+        ErrorStringWithID("TextureFormat is invalid!", GetInstanceID());
+        return false;
+    }
+    if (width == 0 || height == 0 || imageCount <= 0)
+        return false;
+    const bool mipMaps = (flags & kMipmapMask) != 0;
+    const int64_t imageSize = mipMaps ? CalculateFullMipChainSize(width, height, format)
+                                      : CalculateImageSize(width, height, format);
+    const int64_t total = imageSize * imageCount;
+    if (total > std::numeric_limits<int32_t>::max() - static_cast<int64_t>(kImageExtraBytes))
+        return false;
+
+    if ((flags & kKeepDeviceImages) == 0)
+        UnloadFromGfxDevice(true);
+    FreeImageData();
+    m_ImageDataSize = static_cast<size_t>(total);
+    m_ImageData = static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemTexture, m_ImageDataSize + kImageExtraBytes, 32));
+    std::memset(m_ImageData, 0xCD, m_ImageDataSize + kImageExtraBytes);
+    m_TextureDimension = kTexDim2D;
+    m_TextureFormat = format;
+    m_CompleteImageSize = static_cast<int>(imageSize);
+    m_Width = width;
+    m_Height = height;
+    m_MipMap = mipMaps;
+    m_ImageCount = imageCount;
+    UpdateDeviceSize();
+    return true;
+}
+
+void Texture2D::UploadTexture(bool forceFullUpload)
+{
+    if (m_ImageData == nullptr)
+    {
+        ErrorStringWithID("No Texture memory available to upload", GetInstanceID());
+        return;
+    }
+    if (m_Width == 0 || m_Height == 0)
+        return;
+    const uint32_t uploadFlags = forceFullUpload || !m_IsUploaded ? 1 : 0;
+    GetGfxDevice().UploadTexture2D(m_TexID, kTexDim2D, m_ImageData, m_ImageDataSize, m_Width, m_Height,
+                                   m_TextureFormat, CountMipmaps(), uploadFlags, 0, m_LightmapFormat,
+                                   GetUploadColorSpace());
+    TextureByIDTable::Insert(m_TexID, this);
+    ApplySettings();
+    m_IsUploaded = true;
+    if (!m_IsReadable)
+    {
+        FreeImageData();
+        m_CompleteImageSize = 0;
+    }
+}
+
+void Texture2D::RebuildMipMap()
+{
+    if (m_ImageData == nullptr || !m_MipMap)
+        return;
+    if (!IsImageRefFormat(m_TextureFormat))
+    {
+        ErrorStringWithID("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
+        return;
+    }
+    for (int image = 0; image < m_ImageCount; ++image)
+    {
+        if (ImageData(image) != nullptr)
+            GenerateMipmaps(ImageData(image), m_Width, m_Height, 1, m_TextureFormat);
+    }
+}
+
+void Texture2D::UpdateImageData()
+{
+    RebuildMipMap();
+    UploadTexture(false);
+}
+
+void Texture2D::UnloadFromGfxDevice(bool force)
+{
+    if (m_IsUnreloadable && !force)
+        return;
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->DeleteTexture(m_TexID);
+    m_IsUploaded = false;
+}
+
+int Texture2D::CountMipmaps() const
+{
+    return m_MipMap ? CalculateMipCount(m_Width, m_Height, 1) : 1;
+}
+
+bool Texture2D::GetWriteImageRef(ImageRef& image, int imageIndex, int mipLevel)
+{
+    if (!IsImageRefFormat(m_TextureFormat) || mipLevel < 0 || mipLevel >= CountMipmaps())
+        return false;
+    uint8_t* const data = ImageData(imageIndex);
+    const int width = LevelSide(m_Width, mipLevel);
+    const int height = LevelSide(m_Height, mipLevel);
+    const size_t offset = static_cast<size_t>(CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel));
+    if (data == nullptr || data + offset + CalculateImageSize(width, height, m_TextureFormat) > m_ImageData + m_ImageDataSize)
+        return false;
+    image = ImageRef(m_TextureFormat, width, height, GetRowBytesFromWidthAndFormat(width, m_TextureFormat), data + offset);
+    return true;
+}
+
+bool Texture2D::ExtractImage(const ImageRef& destination, int imageIndex) const
+{
+    const uint8_t* const data = ImageData(imageIndex);
+    if (data == nullptr)
+    {
+        ErrorStringWithID("Texture is not accessible.", GetInstanceID());
+        return false;
+    }
+    const int levelsSmaller = std::max(FloorLog2(m_Width) - FloorLog2(destination.GetWidth()),
+                                       FloorLog2(m_Height) - FloorLog2(destination.GetHeight()));
+    const int level = std::clamp(levelsSmaller, 0, CountMipmaps() - 1);
+    const int width = LevelSide(m_Width, level);
+    const int height = LevelSide(m_Height, level);
+    const uint8_t* const source = data + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, level);
+    const size_t sourceSize = static_cast<size_t>(CalculateImageSize(width, height, m_TextureFormat));
+    if (source + sourceSize > m_ImageData + m_ImageDataSize)
+        return false;
+    if (IsImageRefFormat(m_TextureFormat))
+    {
+        BlitImage(destination,
+                  ImageRef(m_TextureFormat, width, height, GetRowBytesFromWidthAndFormat(width, m_TextureFormat),
+                           const_cast<uint8_t*>(source)),
+                  2);
+        return true;
+    }
+    dynamic_array<uint8_t> decoded(static_cast<size_t>(width) * height * 4, kMemTempAlloc);
+    if (!DecodeCompressedLevel(m_TextureFormat, width, height, source, sourceSize, decoded.data()))
+        return false;
+    BlitImage(destination, ImageRef(kTexFormatRGBA32, width, height, width * 4, decoded.data()), 2);
+    return true;
+}
+
+uint8_t* Texture2D::ImageData(int imageIndex) const
+{
+    if (m_ImageData == nullptr || imageIndex < 0 || imageIndex >= m_ImageCount)
+        return nullptr;
+    const size_t offset = static_cast<size_t>(imageIndex) * static_cast<size_t>(std::max(m_CompleteImageSize, 0));
+    return offset < m_ImageDataSize ? m_ImageData + offset : nullptr;
+}
+
+void Texture2D::FreeImageData()
+{
+    TAMSO_FREE(kMemTexture, m_ImageData);
+    m_ImageData = nullptr;
+    m_ImageDataSize = 0;
+}
+
+void Texture2D::UpdateDeviceSize()
+{
+    m_GLWidth = m_Width;
+    m_GLHeight = m_Height;
+    m_TexelSizeX = m_GLWidth > 0 ? 1.0f / static_cast<float>(m_GLWidth) : 1.0f;
+    m_TexelSizeY = m_GLHeight > 0 ? 1.0f / static_cast<float>(m_GLHeight) : 1.0f;
+}
+
+Texture2D* CreateTexture2DObject(int awakeMode, MemLabelId label)
+{
+    Texture2D* const texture = TAMSO_NEW_ALIGNED(Texture2D, label, 16)(label, kCreateObjectDefault);
+    texture->AssignNewInstanceID();
+    texture->Reset();
+    texture->AwakeAfterLoad(awakeMode);
+    return texture;
+}

@@ -1,0 +1,15 @@
+#include "Runtime/Textures/TextureClassRegistration.h"
+
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/LightProbeGroup.h"
+#include "Runtime/Textures/LightmapSettings.h"
+
+void RegisterTextureAndLightmapClasses()
+{
+    RegisterClassImplementation<Texture>();
+    RegisterClassImplementation<Texture2D>();
+    RegisterClassImplementation<Cubemap>();
+    RegisterClassImplementation<LightmapSettings>();
+    RegisterClassImplementation<LightProbeGroup>();
+}

@@ -1,0 +1,60 @@
+#include "Runtime/Textures/TextureImageLoading.h"
+
+#include <cstring>
+
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Runtime/Graphics/Image/ImageDecoding.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+// Shapes the texture for the picture, reusing its pixel memory when size and format already
+// match, and copies the picture into level 0 of its first image.
+bool CopyIntoTexture(Texture2D& texture, const ImageRef& picture)
+{
+    const int width = picture.GetWidth();
+    const int height = picture.GetHeight();
+    const int format = picture.GetFormat();
+    const bool sameShape = texture.GetDataWidth() == width && texture.GetDataHeight() == height &&
+                           texture.GetTextureFormat() == format && texture.GetRawImageData() != nullptr;
+    if (!sameShape && !texture.InitTexture(width, height, format, texture.HasMipMap() ? Texture2D::kMipmapMask : 0, 1))
+        return false;
+    ImageRef image;
+    if (!texture.GetWriteImageRef(image, 0, 0))
+        return false;
+    const size_t rowBytes = static_cast<size_t>(width) * GetBytesPerPixel(format);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.GetRowPtr(y), picture.GetRowPtr(y), rowBytes);
+    return true;
+}
+}
+
+bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, bool compressRequest, bool markNonReadable)
+{
+    // The picture is decoded aside first, so that a file that fails half-way leaves the
+    // texture untouched.
+    ImageBuffer picture;
+    ImageBufferDecodeTarget target(picture);
+    if (!DecodeJPEGIntoImage(target, data, size) && !DecodePNGIntoImage(target, data, size))
+    {
+        ErrorStringWithID("Could not load the image into the texture: the data is neither a decodable JPEG nor PNG",
+                          texture.GetInstanceID());
+        return false;
+    }
+    // A device that compresses on load would get a DXT1 (JPEG) or DXT5 (PNG) texture; there is
+    // no compressor to fill it, so such a load is refused.
+    if (compressRequest && GetGraphicsCaps().textureLoadOption)
+        return false;
+    if (!CopyIntoTexture(texture, picture))
+        return false;
+    if (markNonReadable)
+    {
+        texture.SetIsReadable(false);
+        texture.SetIsUnreloadable(true);
+    }
+    texture.UpdateImageData();
+    return true;
+}

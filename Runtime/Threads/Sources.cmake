@@ -1,2 +1,0 @@
-file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
-target_sources(TamsoCore PRIVATE ${sources})

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "IncludeScan.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The areas' includes of the real tree, against the table the configuration wrote.
+TEST(LayerIncludeTests, NoAreaIncludesAHeaderOfAnAreaAboveIt)
+{
+    std::ifstream tableFile(TAMSO_LAYER_TABLE);
+    ASSERT_TRUE(tableFile.good()) << TAMSO_LAYER_TABLE;
+    const LayerTable table = ReadLayerTable(tableFile);
+    ASSERT_GT(table.areas.size(), 10u);
+    for (const LayerArea& area : table.areas)
+    {
+        for (const std::string& directory : area.directories)
+            EXPECT_TRUE(fs::is_directory(fs::path(TAMSO_SOURCE_DIR) / directory)) << area.target << ": " << directory;
+    }
+    for (const UpwardInclude& edge : FindUpwardIncludes(TAMSO_SOURCE_DIR, table))
+        ADD_FAILURE() << edge.Describe();
+}
+
+// A small tree: Low (layer 1, two directories), Mid (layer 2, nested inside one of Low's),
+// High (layer 3) and Side (layer 4, beside layer 3).
+class IncludeScanFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Root = fs::path(testing::TempDir()) / "IncludeScanFixture";
+        fs::remove_all(m_Root);
+        std::istringstream text("siblings 3 4\n1 Low Low Shared\n2 Mid Low/Nested\n3 High High\n4 Side Side\n");
+        m_Table = ReadLayerTable(text);
+        Write("Low/Base.h", "#pragma once\n");
+        Write("Shared/Util.h", "#include \"Low/Base.h\"\n");
+        Write("High/Top.h", "#include \"Low/Base.h\"\n#include \"Low/Nested/Middle.h\"\n");
+        Write("Low/Nested/Middle.h", "#include \"Low/Base.h\"\n");
+    }
+    void TearDown() override { fs::remove_all(m_Root); }
+
+    void Write(const std::string& path, const std::string& text)
+    {
+        fs::create_directories((m_Root / path).parent_path());
+        std::ofstream(m_Root / path) << text;
+    }
+    std::vector<std::string> Edges() const
+    {
+        std::vector<std::string> edges;
+        for (const UpwardInclude& edge : FindUpwardIncludes(m_Root, m_Table))
+            edges.push_back(edge.Describe());
+        std::sort(edges.begin(), edges.end());
+        return edges;
+    }
+
+    fs::path m_Root;
+    LayerTable m_Table;
+};
+
+TEST_F(IncludeScanFixture, DownwardAndSameAreaIncludesPass)
+{
+    ASSERT_EQ(4u, m_Table.areas.size());
+    EXPECT_EQ((std::vector<std::string>{"Low", "Shared"}), m_Table.areas[0].directories);
+    EXPECT_EQ((std::vector<std::vector<int>>{{3, 4}}), m_Table.siblingLayers);
+    Write("Side/Beside.h", "#include \"Low/Base.h\"\n#include \"Low/Nested/Middle.h\"\n");
+    EXPECT_TRUE(Edges().empty());
+}
+
+TEST_F(IncludeScanFixture, AnUpwardIncludeIsReportedWithItsEdge)
+{
+    Write("Low/Uses.cpp", "#include <vector>\n  #  include \"High/Top.h\"\n#include \"Low/Base.h\"\n");
+    EXPECT_EQ((std::vector<std::string>{"Low/Uses.cpp includes High/Top.h: Low (layer 1) reaches up to High (layer 3)"}),
+              Edges());
+}
+
+TEST_F(IncludeScanFixture, ANestedDirectoryBelongsToItsOwnArea)
+{
+    Write("Shared/Reach.h", "#include \"Low/Nested/Middle.h\"\n");
+    Write("Low/Nested/Up.h", "#include \"High/Top.h\"\n");
+    EXPECT_EQ((std::vector<std::string>{"Low/Nested/Up.h includes High/Top.h: Mid (layer 2) reaches up to High (layer 3)",
+                                        "Shared/Reach.h includes Low/Nested/Middle.h: Low (layer 1) reaches up to Mid (layer 2)"}),
+              Edges());
+}
+
+TEST_F(IncludeScanFixture, AnIncludeBesideTheFileIsResolvedFromItsDirectory)
+{
+    Write("High/Beside.h", "#pragma once\n");
+    Write("Low/Relative.h", "#include \"../High/Beside.h\"\n");
+    EXPECT_EQ((std::vector<std::string>{"Low/Relative.h includes High/Beside.h: Low (layer 1) reaches up to High (layer 3)"}),
+              Edges());
+}
+
+TEST_F(IncludeScanFixture, ASiblingLayerIsReachedAcrossInEitherDirection)
+{
+    Write("Side/Over.h", "#include \"High/Top.h\"\n");
+    Write("High/Over.h", "#include \"Side/Over.h\"\n");
+    EXPECT_EQ((std::vector<std::string>{"High/Over.h includes Side/Over.h: High (layer 3) reaches across to Side (layer 4)",
+                                        "Side/Over.h includes High/Top.h: Side (layer 4) reaches across to High (layer 3)"}),
+              Edges());
+}
+}

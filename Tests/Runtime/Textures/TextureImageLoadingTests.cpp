@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "../Graphics/ImageFixtures.h"
+#include "LogCapture.h"
+#include "Platform/GLContext/HeadlessGLContext.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Image/ImageRef.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TextureImageLoading.h"
+
+namespace
+{
+const int kSize = 16;
+typedef std::vector<uint8_t> Bytes;
+
+// Four 8 x 8 quadrants of one colour each, rows top first: top left, top right, bottom left,
+// bottom right. Whole blocks of one colour come out of a JPEG almost exactly.
+Bytes Quadrants(const Bytes (&colors)[4], int components)
+{
+    Bytes pixels;
+    for (int y = 0; y < kSize; ++y)
+    {
+        for (int x = 0; x < kSize; ++x)
+        {
+            const Bytes& color = colors[(y < kSize / 2 ? 0 : 2) + (x < kSize / 2 ? 0 : 1)];
+            pixels.insert(pixels.end(), color.begin(), color.begin() + components);
+        }
+    }
+    return pixels;
+}
+
+const Bytes kQuadrantColors[4] = {{220, 30, 40, 255}, {30, 200, 60, 255}, {40, 50, 210, 255}, {240, 230, 20, 255}};
+const Bytes kQuadrantGreys[4] = {{30, 30, 30, 255}, {90, 90, 90, 255}, {160, 160, 160, 255}, {230, 230, 230, 255}};
+
+// An RGBA PNG of 16 x 16 with a distinct colour in every pixel and some transparency, rows top
+// first; the bit depth 16 repeats each byte.
+std::vector<uint8_t> PatternPNG(Bytes& rgba, int bitDepth = 8)
+{
+    std::vector<std::vector<uint8_t>> rows;
+    rgba.clear();
+    for (int y = 0; y < kSize; ++y)
+    {
+        std::vector<uint8_t> row;
+        for (int x = 0; x < kSize; ++x)
+        {
+            const uint8_t pixel[4] = {static_cast<uint8_t>(x * 16 + 3), static_cast<uint8_t>(y * 16 + 7),
+                                      static_cast<uint8_t>((x + y) * 7 + 1), static_cast<uint8_t>(x == y ? 128 : 255)};
+            rgba.insert(rgba.end(), pixel, pixel + 4);
+            for (const uint8_t value : pixel)
+                row.insert(row.end(), bitDepth == 16 ? 2 : 1, value);
+        }
+        rows.push_back(row);
+    }
+    return PNGBuilder(kSize, kSize, bitDepth, 6).Rows(rows).End();
+}
+
+// Draws texture unit 0 over the whole target, one texel per pixel, without blending.
+class TexturedQuad
+{
+public:
+    TexturedQuad()
+    {
+        const char* vertex = "attribute vec2 position; varying vec2 uv;\n"
+                             "void main() { uv = position * 0.5 + 0.5; gl_Position = vec4(position, 0.0, 1.0); }\n";
+        const char* fragment = "precision mediump float; uniform sampler2D tex; varying vec2 uv;\n"
+                               "void main() { gl_FragColor = texture2D(tex, uv); }\n";
+        m_Program = glCreateProgram();
+        glAttachShader(m_Program, Compile(GL_VERTEX_SHADER, vertex));
+        glAttachShader(m_Program, Compile(GL_FRAGMENT_SHADER, fragment));
+        glBindAttribLocation(m_Program, 0, "position");
+        glLinkProgram(m_Program);
+    }
+
+    void Draw(GfxDeviceGLES20& device) const
+    {
+        static const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        device.UseGLProgramCached(m_Program);
+        glUniform1i(glGetUniformLocation(m_Program, "tex"), 0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
+        glEnableVertexAttribArray(0);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisableVertexAttribArray(0);
+    }
+
+private:
+    static GLuint Compile(GLenum kind, const char* source)
+    {
+        const GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    }
+
+    GLuint m_Program = 0;
+};
+
+// A Mesa device with one texture object made on it.
+class TextureImageLoadingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_SavedCaps = GetGraphicsCaps();
+        ASSERT_TRUE(m_Context.Create(kSize, kSize));
+        {
+            LogCapture quiet;
+            device.reset(CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"}));
+        }
+        SetGfxDevice(device.get());
+        device->SetViewport(0, 0, kSize, kSize);
+        quad = std::make_unique<TexturedQuad>();
+        texture = static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        texture->Reset();
+        texture->SetFilterMode(0);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(GL_NO_ERROR, glGetError());
+        if (texture != nullptr)
+            DestroyAndDeleteObject(texture);
+        quad.reset();
+        SetGfxDevice(nullptr);
+        if (device)
+            TAMSO_DELETE(device.release(), kMemGfxDevice);
+        GetGraphicsCaps() = m_SavedCaps;
+    }
+
+    bool Load(const std::vector<uint8_t>& file, bool compressRequest = false, bool markNonReadable = false)
+    {
+        return LoadImageIntoTexture(*texture, file.data(), file.size(), compressRequest, markNonReadable);
+    }
+
+    // The texture drawn 1:1 and read back as RGBA32, rows top first like the image files.
+    Bytes DrawAndRead()
+    {
+        device->SetTexture(2, 0, 0, texture->GetTextureID(), kTexDim2D, 0.0f);
+        quad->Draw(*device);
+        Bytes pixels(kSize * kSize * 4);
+        EXPECT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kSize, kSize, kSize * 4, pixels.data()), 0, 0,
+                                          kSize, kSize, 0, 0));
+        Bytes topFirst;
+        for (int row = kSize - 1; row >= 0; --row)
+            topFirst.insert(topFirst.end(), pixels.begin() + row * kSize * 4, pixels.begin() + (row + 1) * kSize * 4);
+        return topFirst;
+    }
+
+    // A 4 x 4 RGBA32 texture of one grey, uploaded: what a failed load must leave alone.
+    Bytes MakeSmallGreyTexture()
+    {
+        EXPECT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+        std::memset(texture->GetRawImageData(), 99, static_cast<size_t>(texture->GetCompleteImageSize()));
+        texture->UpdateImageData();
+        return Bytes(texture->GetRawImageData(), texture->GetRawImageData() + texture->GetCompleteImageSize());
+    }
+
+    void ExpectSmallGreyTexture(const Bytes& pixels)
+    {
+        EXPECT_EQ(4, texture->GetDataWidth());
+        EXPECT_EQ(4, texture->GetDataHeight());
+        EXPECT_EQ(kTexFormatRGBA32, texture->GetTextureFormat());
+        ASSERT_NE(texture->GetRawImageData(), nullptr);
+        EXPECT_EQ(pixels, Bytes(texture->GetRawImageData(), texture->GetRawImageData() + texture->GetCompleteImageSize()));
+        EXPECT_EQ(Bytes(kSize * kSize * 4, 99), DrawAndRead());
+    }
+
+    std::unique_ptr<GfxDeviceGLES20> device;
+    std::unique_ptr<TexturedQuad> quad;
+    Texture2D* texture = nullptr;
+
+private:
+    HeadlessGLContext m_Context;
+    GraphicsCaps m_SavedCaps;
+};
+
+// Compares RGBA pixels, leaving out those within margin pixels of the quadrants' edges.
+void ExpectPixelsNear(const Bytes& expected, const Bytes& actual, int tolerance, int margin = 0)
+{
+    ASSERT_EQ(expected.size(), actual.size());
+    const auto nearEdge = [margin](int coordinate) {
+        return coordinate >= kSize / 2 - margin && coordinate < kSize / 2 + margin;
+    };
+    int worst = 0;
+    size_t worstAt = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const int pixel = static_cast<int>(i / 4);
+        if (nearEdge(pixel % kSize) || nearEdge(pixel / kSize))
+            continue;
+        const int difference = std::abs(expected[i] - actual[i]);
+        if (difference > worst)
+            worst = difference, worstAt = i;
+    }
+    EXPECT_LE(worst, tolerance) << "byte " << worstAt << " (pixel " << worstAt / 4 << ") expected "
+                                << int(expected[worstAt]) << " read " << int(actual[worstAt]);
+}
+
+struct FileCase
+{
+    const char* name;
+    std::vector<uint8_t> (*file)(Bytes& drawn);
+    int format;
+    int tolerance;
+    int margin;  // colour JPEGs share colour samples across the quadrants' edges
+};
+
+void PrintTo(const FileCase& fileCase, std::ostream* out)
+{
+    *out << fileCase.name;
+}
+
+class TextureImageFileTest : public TextureImageLoadingTest, public testing::WithParamInterface<FileCase>
+{
+};
+
+TEST_P(TextureImageFileTest, TheTextureTakesThePicturesSizeAndFormatAndDrawsItUpright)
+{
+    ASSERT_TRUE(texture->InitTexture(2, 2, kTexFormatAlpha8, 0, 1));
+    Bytes expected;
+    const std::vector<uint8_t> file = GetParam().file(expected);
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(kSize, texture->GetDataWidth());
+    EXPECT_EQ(kSize, texture->GetDataHeight());
+    EXPECT_EQ(GetParam().format, texture->GetTextureFormat());
+    EXPECT_TRUE(texture->IsReadable());
+    EXPECT_NE(texture->GetRawImageData(), nullptr);
+    ExpectPixelsNear(expected, DrawAndRead(), GetParam().tolerance, GetParam().margin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TextureImageFileTest,
+    testing::Values(FileCase{"PNG", [](Bytes& drawn) { return PatternPNG(drawn); }, kTexFormatARGB32, 0, 0},
+                    FileCase{"SixteenBitPNG", [](Bytes& drawn) { return PatternPNG(drawn, 16); }, kTexFormatARGB32, 0, 0},
+                    FileCase{"ColourJPEG",
+                             [](Bytes& drawn) {
+                                 drawn = Quadrants(kQuadrantColors, 4);
+                                 return EncodeTestJPEG(kSize, kSize, 3, Quadrants(kQuadrantColors, 3), 100);
+                             },
+                             kTexFormatRGB24, 12, 2},
+                    FileCase{"GreyJPEG",
+                             [](Bytes& drawn) {
+                                 drawn = Quadrants(kQuadrantGreys, 4);
+                                 return EncodeTestJPEG(kSize, kSize, 1, Quadrants(kQuadrantGreys, 1), 100);
+                             },
+                             kTexFormatRGB24, 1, 0}),
+    [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+
+TEST_F(TextureImageLoadingTest, APictureOfTheSameShapeReusesThePixelMemoryAndKeepsTheMipmaps)
+{
+    ASSERT_TRUE(texture->InitTexture(kSize, kSize, kTexFormatARGB32, Texture2D::kMipmapMask, 1));
+    const uint8_t* const memory = texture->GetRawImageData();
+    Bytes rgba;
+    ASSERT_TRUE(Load(PatternPNG(rgba, 16)));
+    EXPECT_EQ(memory, texture->GetRawImageData());
+    EXPECT_TRUE(texture->HasMipMap());
+    EXPECT_EQ(5, texture->CountMipmaps());
+    ExpectPixelsNear(rgba, DrawAndRead(), 0);
+
+    // A grey JPEG of one value: every rebuilt level holds that value.
+    const Bytes greys[4] = {{77, 77, 77, 255}, {77, 77, 77, 255}, {77, 77, 77, 255}, {77, 77, 77, 255}};
+    ASSERT_TRUE(Load(EncodeTestJPEG(kSize, kSize, 1, Quadrants(greys, 1), 100)));
+    EXPECT_EQ(kTexFormatRGB24, texture->GetTextureFormat());
+    EXPECT_TRUE(texture->HasMipMap());
+    ImageRef smallest;
+    ASSERT_TRUE(texture->GetWriteImageRef(smallest, 0, 4));
+    EXPECT_EQ(1, smallest.GetWidth());
+    EXPECT_EQ((Bytes{77, 77, 77}), Bytes(smallest.GetImageData(), smallest.GetImageData() + 3));
+}
+
+TEST_F(TextureImageLoadingTest, MarkingNonReadableDropsThePixelsButTheTextureStillDraws)
+{
+    Bytes rgba;
+    const std::vector<uint8_t> file = PatternPNG(rgba);
+    ASSERT_TRUE(Load(file, false, true));
+    EXPECT_FALSE(texture->IsReadable());
+    EXPECT_TRUE(texture->IsUnreloadable());
+    EXPECT_EQ(nullptr, texture->GetRawImageData());
+    ExpectPixelsNear(rgba, DrawAndRead(), 0);
+
+    // Unmarked, the next load keeps the flags it finds: the picture reaches the device and its
+    // pixels are dropped again.
+    ASSERT_TRUE(Load(EncodeTestJPEG(kSize, kSize, 1, Quadrants(kQuadrantGreys, 1), 100)));
+    EXPECT_FALSE(texture->IsReadable());
+    EXPECT_EQ(nullptr, texture->GetRawImageData());
+    EXPECT_EQ(kTexFormatRGB24, texture->GetTextureFormat());
+    ExpectPixelsNear(Quadrants(kQuadrantGreys, 4), DrawAndRead(), 1);
+}
+
+TEST_F(TextureImageLoadingTest, UndecodableDataFailsWithAnErrorAndLeavesTheTextureAsItWas)
+{
+    const Bytes before = MakeSmallGreyTexture();
+    Bytes rgba;
+    std::vector<uint8_t> truncatedPNG = PatternPNG(rgba);
+    truncatedPNG.resize(truncatedPNG.size() / 2);
+    const std::vector<uint8_t> cases[] = {{}, {'G', 'I', 'F', '8', '9', 'a'}, truncatedPNG,
+                                          {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00}};
+    for (const std::vector<uint8_t>& file : cases)
+    {
+        LogCapture capture;
+        EXPECT_FALSE(Load(file)) << file.size();
+        EXPECT_TRUE(capture.Contains("Could not load the image into the texture: the data is neither a decodable JPEG nor PNG"))
+            << capture.Text();
+        ExpectSmallGreyTexture(before);
+    }
+    EXPECT_FALSE(LoadImageIntoTexture(*texture, nullptr, 0, false, false));
+    ExpectSmallGreyTexture(before);
+}
+
+TEST_F(TextureImageLoadingTest, ACompressedLoadIsRefusedOnlyWhereTheDeviceCompressesOnLoad)
+{
+    const Bytes before = MakeSmallGreyTexture();
+    const std::vector<uint8_t> file = EncodeTestJPEG(kSize, kSize, 1, Quadrants(kQuadrantGreys, 1), 100);
+    GetGraphicsCaps().textureLoadOption = true;
+    EXPECT_FALSE(Load(file, true));
+    ExpectSmallGreyTexture(before);
+
+    GetGraphicsCaps().textureLoadOption = false;
+    ASSERT_TRUE(Load(file, true));
+    EXPECT_EQ(kTexFormatRGB24, texture->GetTextureFormat());
+    ExpectPixelsNear(Quadrants(kQuadrantGreys, 4), DrawAndRead(), 1);
+}
+}

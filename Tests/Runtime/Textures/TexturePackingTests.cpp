@@ -1,0 +1,125 @@
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Graphics/Image/ImageRef.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TexturePacking.h"
+#include "TextureTestFixture.h"
+
+namespace
+{
+class TexturePackingTests : public TextureObjectTest
+{
+protected:
+    TexturePackingTests() { caps().maxTextureSize = 2048; }
+
+    Texture2D* Solid(int size, uint8_t value, int format = kTexFormatRGBA32)
+    {
+        Texture2D* const texture = Make<Texture2D>();
+        EXPECT_TRUE(texture->InitTexture(size, size, format, 0, 1));
+        std::memset(texture->GetRawImageData(), value, static_cast<size_t>(texture->GetCompleteImageSize()));
+        return texture;
+    }
+
+    // The ARGB32 atlas pixel at the rectangle's lower-left corner.
+    static std::vector<int> PixelAt(Texture2D& atlas, const Rectf& rect)
+    {
+        const int x = static_cast<int>(rect.x * atlas.GetDataWidth());
+        const int y = static_cast<int>(rect.y * atlas.GetDataHeight());
+        const uint8_t* pixel = atlas.GetRawImageData() + (y * atlas.GetDataWidth() + x) * 4;
+        return {pixel[0], pixel[1], pixel[2], pixel[3]};
+    }
+};
+
+TEST_F(TexturePackingTests, FourSquaresFillTheQuartersOfTheAtlas)
+{
+    Texture2D* const atlas = Make<Texture2D>();
+    Texture2D* textures[4];
+    for (int i = 0; i < 4; ++i)
+        textures[i] = Solid(64, static_cast<uint8_t>(40 * (i + 1)));
+    Rectf rects[4];
+    ASSERT_TRUE(PackTextures(*atlas, 4096, 4, textures, rects, 0, false, false));
+    EXPECT_EQ(128, atlas->GetDataWidth());
+    EXPECT_EQ(128, atlas->GetDataHeight());
+    EXPECT_EQ(kTexFormatARGB32, atlas->GetTextureFormat());
+    std::set<std::pair<float, float>> corners;
+    for (int i = 0; i < 4; ++i)
+    {
+        corners.insert({rects[i].x, rects[i].y});
+        const int value = 40 * (i + 1);
+        EXPECT_EQ((std::vector<int>{value, value, value, value}), PixelAt(*atlas, rects[i])) << i;
+    }
+    EXPECT_EQ((std::set<std::pair<float, float>>{{0, 0}, {0.5f, 0}, {0, 0.5f}, {0.5f, 0.5f}}), corners);
+}
+
+TEST_F(TexturePackingTests, NullAndRepeatedInputs)
+{
+    Texture2D* const atlas = Make<Texture2D>();
+    Texture2D* const texture = Solid(16, 7);
+    Texture2D* textures[] = {texture, nullptr, texture};
+    Rectf rects[3];
+    ASSERT_TRUE(PackTextures(*atlas, 4096, 3, textures, rects, 0, false, false));
+    EXPECT_EQ(0.0f, rects[1].x);
+    EXPECT_EQ(0.0f, rects[1].width);
+    EXPECT_EQ(0.0f, rects[1].height);
+    EXPECT_EQ(rects[0].width, rects[2].width);
+    EXPECT_EQ(1.0f, rects[0].width);
+    EXPECT_EQ(16, atlas->GetDataWidth());
+}
+
+TEST_F(TexturePackingTests, OnlyApplyRebuildsAndUploads)
+{
+    Texture2D* const atlas = Make<Texture2D>();
+    Texture2D* textures[] = {Solid(8, 1)};
+    Rectf rect;
+    gl.ClearCalls();
+    ASSERT_TRUE(PackTextures(*atlas, 4096, 1, textures, &rect, 0, false, false));
+    EXPECT_TRUE(gl.CallsStartingWith("glTexImage2D").empty());
+    EXPECT_TRUE(atlas->IsReadable());
+
+    ASSERT_TRUE(PackTextures(*atlas, 4096, 1, textures, &rect, 0, true, true));
+    EXPECT_EQ(1u, gl.CallsStartingWith("glTexImage2D").size());
+    EXPECT_FALSE(atlas->IsReadable());
+    EXPECT_EQ(nullptr, atlas->GetRawImageData());
+}
+
+TEST_F(TexturePackingTests, DXT1BlocksInADXT5AtlasGetOpaqueAlpha)
+{
+    Texture2D* const atlas = Make<Texture2D>();
+    Texture2D* textures[] = {Solid(8, 0x33, kTexFormatDXT5), Solid(8, 0x44, kTexFormatDXT1)};
+    Rectf rects[2];
+    ASSERT_TRUE(PackTextures(*atlas, 4096, 2, textures, rects, 0, false, false));
+    ASSERT_EQ(kTexFormatDXT5, atlas->GetTextureFormat());
+    const int rowBlocks = atlas->GetDataWidth() / 4;
+    const int blockX = static_cast<int>(rects[1].x * atlas->GetDataWidth()) / 4;
+    const int blockY = static_cast<int>(rects[1].y * atlas->GetDataHeight()) / 4;
+    const uint8_t* block = atlas->GetRawImageData() + (blockY * rowBlocks + blockX) * 16;
+    std::vector<uint8_t> expected(8, 0xFF);
+    expected.resize(16, 0x44);
+    EXPECT_EQ(expected, std::vector<uint8_t>(block, block + 16));
+}
+
+TEST_F(TexturePackingTests, AnUncompressedSourceMakesAnARGB32Atlas)
+{
+    Texture2D* const atlas = Make<Texture2D>();
+    Texture2D* textures[] = {Solid(8, 0x33, kTexFormatDXT5), Solid(8, 0x44, kTexFormatDXT1), Solid(8, 9)};
+    Rectf rects[3];
+    ASSERT_TRUE(PackTextures(*atlas, 4096, 3, textures, rects, 0, false, false));
+    EXPECT_EQ(kTexFormatARGB32, atlas->GetTextureFormat());
+    EXPECT_EQ((std::vector<int>{9, 9, 9, 9}), PixelAt(*atlas, rects[2]));
+}
+
+TEST_F(TexturePackingTests, TheDeviceLimitCapsTheAtlas)
+{
+    caps().maxTextureSize = 8;
+    Texture2D* const atlas = Make<Texture2D>();
+    Texture2D* textures[] = {Solid(16, 5)};
+    Rectf rect;
+    ASSERT_TRUE(PackTextures(*atlas, 4096, 1, textures, &rect, 0, false, false));
+    EXPECT_EQ(8, atlas->GetDataWidth());
+    EXPECT_EQ((std::vector<int>{5, 5, 5, 5}), PixelAt(*atlas, rect));
+}
+}

@@ -1,0 +1,46 @@
+# The layers of the engine, bottom to top. Each entry is one library with the directories it is
+# built from; a library may depend only on the entries listed before it. The table drives the
+# order in which the areas are configured, the dependency check of LayerCheck.cmake, and the include scan
+# of the layer tests (the table is written to the build tree as LayerTable.txt).
+
+include(${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cmake)
+
+# 1. Foundation.
+tamso_layer(1 TamsoCore Runtime/Allocator Runtime/Utilities Runtime/Threads)
+tamso_layer(1 TamsoFiles Runtime/Files)
+tamso_layer(1 TamsoMath Runtime/Math)
+# 2. Pixel and geometry code.
+tamso_layer(2 TamsoGraphics Runtime/Graphics)
+tamso_layer(2 TamsoGeometry Runtime/Geometry)
+# 3. Platform layers: the foundation and their own Debian libraries, never the pixel code.
+tamso_layer(3 TamsoGLContext Platform/GLContext)
+tamso_layer(3 TamsoDisplay Platform/Display)
+tamso_layer(3 TamsoDeviceInput Platform/DeviceInput)
+tamso_layer(3 TamsoUserDefaults Platform/UserDefaults)
+tamso_layer(3 TamsoApplication Platform/Application)
+tamso_layer(3 TamsoAudioKit Platform/AudioKit)
+tamso_sibling_layers(2 3)
+# 4. The graphics device.
+tamso_layer(4 TamsoGfxDevice Runtime/GfxDevice)
+# 5. Object model.
+tamso_layer(5 TamsoBaseClasses Runtime/BaseClasses)
+tamso_layer(5 TamsoSerialize Runtime/Serialize)
+tamso_layer(5 TamsoScene Runtime/Scene)
+# 6. Scripting host and the settings lower subsystems read.
+tamso_layer(6 TamsoMono Runtime/Mono)
+tamso_layer(6 TamsoInput Runtime/Input)
+tamso_layer(6 TamsoSettings Runtime/Settings)
+# 7. Assets over the device.
+tamso_layer(7 TamsoTextures Runtime/Textures)
+tamso_layer(7 TamsoShaders Runtime/Shaders)
+# 8. Scene subsystems join here, each above those it uses.
+tamso_layer(8 TamsoAudio Runtime/Audio)
+# 10. The player: start-up, the player loop, the level switch and game-data loading; then the
+# generated native halves of the internal calls, which reach the loading code of the player's
+# area (9 once that code stands below the player).
+tamso_layer(10 TamsoMisc Runtime/Misc)
+tamso_layer(10 TamsoBindings Bindings)
+# 11. The application layer and the build-time programs.
+tamso_layer(11 TamsoApp Classes)
+tamso_layer(11 TamsoDataBuilder Tools/DataBuilder)
+
