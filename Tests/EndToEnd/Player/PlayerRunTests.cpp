@@ -220,6 +220,33 @@ TEST_F(PlayerRun, HeadlessGameTimeFollowsTheDisplayLinkAtThirtyFramesPerSecond)
     EXPECT_NE(ReadFile(m_Folder / "out/summary.txt").find("\ngame time 0.4200\n"), std::string::npos);
 }
 
+TEST_F(PlayerRun, HeadlessAudioOutputHoldsTheMixOfTheRunsVirtualTime)
+{
+    const std::string mix = m_Folder / "mix.wav";
+    PlayerProcess& player = *Start({TAMSO_BUNDLE_FOLDER, "--frames", "120", "--audio-output", mix});
+    ASSERT_EQ(player.Wait(), 0) << player.Text();
+    EXPECT_EQ(player.Text().find("FMOD failed"), std::string::npos) << player.Text();
+    const std::string bytes = ReadFile(mix);
+    ASSERT_GE(bytes.size(), 44u);
+    ASSERT_EQ(bytes.compare(0, 4, "RIFF"), 0);
+    auto word = [&bytes](size_t at, int size) {
+        uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | uint8_t(bytes[at + i]);
+        return value;
+    };
+    const uint32_t channels = word(22, 2);
+    const uint32_t rate = word(24, 4);
+    EXPECT_EQ(word(20, 2), 1u);
+    EXPECT_EQ(word(34, 2), 16u);
+    ASSERT_GT(channels * rate, 0u);
+    const uint32_t frames = word(40, 4) / (2 * channels);
+    EXPECT_EQ(bytes.size(), 44u + word(40, 4));
+    // 120 display-link calls at interval 2 span 4 s of virtual time; the kit mixes whole blocks
+    // up to the clock.
+    EXPECT_NEAR(static_cast<double>(frames), 4.0 * rate, 1024.0) << frames;
+}
+
 TEST_F(PlayerRun, SIGTERMTerminatesTheApplicationAndTheProcessExitsWithStatusZero)
 {
     PlayerProcess& player = *Start({TAMSO_BUNDLE_FOLDER});
