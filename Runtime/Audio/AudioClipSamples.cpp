@@ -236,6 +236,9 @@ AudioKit::Result AudioClip::ScriptPCMReadCallback(AudioKit::Sound* sound, void* 
         out += part;
         left -= part;
     }
+    // What no script wrote is silence.
+    if (left > 0)
+        std::memset(out, 0, static_cast<size_t>(left) * sizeof(float));
     return AudioKit::kResultOK;
 }
 
