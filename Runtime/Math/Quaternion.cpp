@@ -146,6 +146,38 @@ Quaternionf QuaternionSlerp(const Quaternionf& q1, const Quaternionf& q2, float 
     return Normalize(q1 + (target - q1) * t);
 }
 
+Quaternionf QuaternionLerp(const Quaternionf& q1, const Quaternionf& q2, float t)
+{
+    const Quaternionf target = Dot(q1, q2) < 0.0f ? -q2 : q2;
+    const Quaternionf r = q1 + (target - q1) * t;
+    const float length = Magnitude(r);
+    return Quaternionf(r.x / length, r.y / length, r.z / length, r.w / length);
+}
+
+Quaternionf AxisAngleToQuaternionSafe(const Vector3f& axis, float angle)
+{
+    const float length = Magnitude(axis);
+    if (length <= 1e-6f)
+        return Quaternionf::identity();
+    const float halfAngle = angle * 0.5f;
+    const float s = std::sin(halfAngle) / length;
+    return Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(halfAngle));
+}
+
+void QuaternionToAxisAngle(const Quaternionf& q, Vector3f& axis, float& angle)
+{
+    const float length = Magnitude(q);
+    const Quaternionf unit = length < kVectorEpsilon ? Quaternionf::identity()
+                                                     : Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
+    angle = 2.0f * std::acos(unit.w);
+    // At w = -1 the turn is a whole one and its axis undefined, as at w = 1.
+    const float sineSquared = 1.0f - unit.w * unit.w;
+    if (std::fabs(angle) < 1e-6f || !(sineSquared > 0.0f))
+        axis = Vector3f(1.0f, 0.0f, 0.0f);
+    else
+        axis = Vector3f(unit.x, unit.y, unit.z) * (1.0f / std::sqrt(sineSquared));
+}
+
 Quaternionf FromToQuaternion(const Vector3f& from, const Vector3f& to)
 {
     const float fromLength = Magnitude(from);

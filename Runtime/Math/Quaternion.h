@@ -70,6 +70,13 @@ inline Quaternionf AxisAngleToQuaternion(const Vector3f& axis, float angle)
     return Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
 }
 
+// The rotation by angle (radians) about an axis of any length, divided by its length here; the
+// identity for an axis not longer than 1e-6.
+Quaternionf AxisAngleToQuaternionSafe(const Vector3f& axis, float angle);
+// The angle (radians, in [0, 2pi]) and unit axis of q, normalized first (the identity when q is
+// shorter than 1e-5). The axis is (1, 0, 0) when the angle is below 1e-6 or the axis is undefined.
+void QuaternionToAxisAngle(const Quaternionf& q, Vector3f& axis, float& angle);
+
 // q v q*, with v taken as the pure quaternion (v, 0).
 inline Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
 {
@@ -89,6 +96,12 @@ void QuaternionToMatrix4x4(const Quaternionf& q, Matrix4x4f& out);
 void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& out);
 void MatrixToQuaternion(const Matrix4x4f& m, Quaternionf& out);
 void EulerToQuaternion(const Vector3f& euler, Quaternionf& out);
+inline Quaternionf EulerToQuaternion(const Vector3f& euler)
+{
+    Quaternionf q;
+    EulerToQuaternion(euler, q);
+    return q;
+}
 // Angles in [-1e-4, 2pi - 1e-4].
 Vector3f QuaternionToEuler(const Quaternionf& q);
 // False in the two gimbal cases, where z is 0 and the turn about z is folded into y.
@@ -96,6 +109,9 @@ bool MatrixToEuler(const Matrix3x3f& m, Vector3f& out);
 
 // Spherical interpolation along the shorter arc.
 Quaternionf QuaternionSlerp(const Quaternionf& q1, const Quaternionf& q2, float t);
+// Component-wise interpolation along the shorter arc, then normalized; an interpolation of length
+// 0 gives non-finite components.
+Quaternionf QuaternionLerp(const Quaternionf& q1, const Quaternionf& q2, float t);
 // The rotation taking from onto to; the identity when either is shorter than 1e-5.
 Quaternionf FromToQuaternion(const Vector3f& from, const Vector3f& to);
 // A rotation with z along forward and y towards up. False (out untouched by the quaternion

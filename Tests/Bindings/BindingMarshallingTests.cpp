@@ -209,7 +209,7 @@ TEST_F(BindingMarshallingTest, StringsCrossBothWaysAsUTF8)
     EXPECT_EQ(Unbox<int>(Probe("Length", 1, {String("Grüße")})), 7);
 }
 
-TEST_F(BindingMarshallingTest, ValueStructsCrossByReferenceAndComeBackByValue)
+TEST_F(BindingMarshallingTest, ValueStructsAndStructResultsCrossByReference)
 {
     ProbeVector vector{1.0F, 2.0F, 3.0F};
     float factor = 2.0F;
@@ -223,6 +223,14 @@ TEST_F(BindingMarshallingTest, ValueStructsCrossByReferenceAndComeBackByValue)
     Probe("Split", 3, {&sides, &length, &calls});
     EXPECT_EQ(length, 5.0F);
     EXPECT_EQ(calls, 2);
+
+    ProbeVector first{1.0F, 2.0F, 3.0F};
+    ProbeVector second{4.0F, 5.0F, 6.0F};
+    Probe("Swap", 2, {&first, &second});
+    EXPECT_EQ(Vector3f(first.x, first.y, first.z), Vector3f(4.0F, 5.0F, 6.0F));
+    EXPECT_EQ(Vector3f(second.x, second.y, second.z), Vector3f(1.0F, 2.0F, 3.0F));
+    const ProbeVector negated = Unbox<ProbeVector>(Probe("Negate", 1, {&first}));
+    EXPECT_EQ(Vector3f(negated.x, negated.y, negated.z), Vector3f(-4.0F, -5.0F, -6.0F));
 
     Tamso::GameObject& parent = MakeGameObject("Parent");
     parent.GetTransform()->SetLocalPosition(Vector3f(10.0F, 0.0F, 0.0F));
@@ -339,6 +347,8 @@ TEST(BindingProbeGroup, CallsAreNamedByTheirFormAndOnlyFastOnesGoUnwrapped)
         {"TamsoEngine.BindingProbe::Length", ScriptingCallForm::kUnwrapped},
         {"TamsoEngine.BindingProbe::INTERNAL_CALL_Scale", ScriptingCallForm::kWrapped},
         {"TamsoEngine.BindingProbe::INTERNAL_CALL_Split", ScriptingCallForm::kWrapped},
+        {"TamsoEngine.BindingProbe::INTERNAL_CALL_Swap", ScriptingCallForm::kWrapped},
+        {"TamsoEngine.BindingProbe::INTERNAL_CALL_Negate", ScriptingCallForm::kUnwrapped},
         {"TamsoEngine.BindingProbe::INTERNAL_CALL_Repeat", ScriptingCallForm::kWrapped},
     };
     for (const auto& [name, form] : expected)

@@ -14,6 +14,7 @@ from binding_plan import plan_group  # noqa: E402
 from binding_tables import TableError, read_table  # noqa: E402
 from binding_types import TypeMap  # noqa: E402
 from csharp_output import write_csharp  # noqa: E402
+from native_output import write_native  # noqa: E402
 import generate_bindings  # noqa: E402
 
 TYPES = """
@@ -54,6 +55,13 @@ class RefusedTables(unittest.TestCase):
         ("class A\nproperty int p => f()", 2, "unknown directive 'property'"),
         ("class A\nnamespace B", 2, "namespace must come before the first class"),
         ("enum", 1, "takes 1 to 3 words"),
+        ("class Vector3\nmethod public static void F() => f()", 1, "open it with 'struct Vector3'"),
+        ("struct Transform\nmethod public static void F() => f()", 1, "open it with 'class Transform'"),
+        ("struct Vector3\nmethod public float F() => f()", 2, "need an object or handle type Vector3"),
+        ("struct A\nclass A", 2, "A is already open"),
+        ("class A\nmethod public static void F(ref int i) => f(i)  [structcall]", 2, "needs a value struct"),
+        ("class Transform\nget public Vector3 p => self.P()  [structcall]", 2, "methods only"),
+        ("class A\nmethod public static Vector3 F(int result) => f(result)", 2, "cannot name a parameter 'result'"),
     ]
 
     def test_each_refused_table_names_its_line(self):
@@ -86,6 +94,18 @@ method public Transform Find(string name) => FindChild
         ])
         self.assertEqual(calls[-1].hand_written, "FindChild")
 
+    def test_struct_results_and_structcall_entries_take_the_internal_call_form(self):
+        _, (calls, _) = plan("""struct Vector3
+method public static Vector3 Zero() => Vector3f::zero
+method private static void Normalize2(ref Vector3 a, ref Vector3 b) => Normalize2  [structcall]
+method public static float Length(out Vector3 v) => Length
+""")
+        self.assertEqual([call.registered for call in calls], [
+            "TamsoEngine.Vector3::INTERNAL_CALL_Zero",
+            "TamsoEngine.Vector3::INTERNAL_CALL_Normalize2",
+            "TamsoEngine.Vector3::Length",
+        ])
+
     def test_a_bare_name_is_a_hand_written_function_unless_it_is_a_value(self):
         _, (calls, _) = plan("""class Transform
 method public static Transform None() => nullptr
@@ -110,9 +130,41 @@ class ManagedDeclarations(unittest.TestCase):
         self.assertIn("set_layer(this, value);", text)
         self.assertIn("private static extern void set_layer(Transform self, int value);", text)
 
+    def test_a_struct_result_arrives_through_the_last_out_parameter_of_the_extern(self):
+        text = self.managed("struct Vector3\nmethod public static Vector3 Slerp(Vector3 a, Vector3 b, float t) => f(a, b, t)\n")
+        self.assertIn("partial struct Vector3", text)
+        self.assertIn("            Vector3 result;\n"
+                      "            INTERNAL_CALL_Slerp(ref a, ref b, t, out result);\n"
+                      "            return result;\n", text)
+        self.assertIn("private static extern void INTERNAL_CALL_Slerp(ref Vector3 a, ref Vector3 b, float t, "
+                      "out Vector3 result);", text)
+
+    def test_a_structcall_entry_keeps_its_ref_parameters(self):
+        text = self.managed("struct Vector3\nmethod private static void N(ref Vector3 a, int i) => f(a, i)  [structcall]\n")
+        self.assertIn("private static void N(ref Vector3 a, int i)\n        {\n            INTERNAL_CALL_N(ref a, i);", text)
+
+    def test_types_of_another_namespace_are_used_by_name(self):
+        text = self.managed("namespace Tests\nclass Probe\nmethod public static void F(ref Vector3 v) => f(v)\n")
+        self.assertIn("using TamsoEngine;\n", text)
+        self.assertIn("namespace Tests\n", text)
+        self.assertNotIn("using Tests;", text)
+
     def test_comments_above_an_entry_go_with_its_declaration(self):
         text = self.managed("class Transform\n# Counts.\nmethod public static int Count() => CountAll\n")
         self.assertIn("        // Counts.\n        [MethodImpl(MethodImplOptions.InternalCall)]\n", text)
+
+
+class NativeFunctions(unittest.TestCase):
+    def native(self, table):
+        group, (calls, _) = plan(table)
+        types = TypeMap(read_table("Types.bindings", text=TYPES).types + group.types)
+        return write_native(group, calls, types, [], "Probe.bindings")
+
+    def test_a_struct_result_is_written_through_a_pointer_and_nothing_returns_a_struct(self):
+        text = self.native("struct Vector3\nmethod public static Vector3 Twice(Vector3 v) => v * 2.0F\n")
+        self.assertIn("void Vector3_INTERNAL_CALL_Twice(const Vector3f* v_, Vector3f* result)\n{\n"
+                      "    const Vector3f& v = *v_;\n"
+                      "    *result = v * 2.0F;\n}", text)
 
 
 class CommandLine(unittest.TestCase):

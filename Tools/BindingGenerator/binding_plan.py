@@ -4,7 +4,8 @@ Each entry becomes one Call: the name it is registered under, the extern method 
 declares, how the native function receives `this`, and the Marshal of every value that crosses.
 The naming follows the engine's convention: properties are get_/set_; a property of a value struct
 is INTERNAL_get_/INTERNAL_set_ with the value passed by reference; a method taking or returning a
-value struct is INTERNAL_CALL_, a static extern taking the object first and the structs by ref.
+value struct is INTERNAL_CALL_, a static extern taking the object first, the structs by ref and a
+struct result through a last out parameter. No struct is ever returned by value.
 """
 
 import re
@@ -15,6 +16,7 @@ from binding_types import ALLOCATING_RESULTS, RESOLVING_ARGUMENTS
 
 LITERALS = ("nullptr", "true", "false")
 VOID = TypeName("void")
+RESULT = "result"  # the out parameter of the extern that receives a struct result
 
 
 @dataclass
@@ -37,7 +39,7 @@ class Call:
     unwrapped: bool
     values: list  # the extern's parameters after `this`
     result: object  # Marshal of what the extern returns (void for struct getters)
-    out_value: object = None  # Value written through the extern's out parameter (struct getters)
+    out_value: object = None  # Value written through the extern's out parameter (struct results)
     needs_body: bool = False  # the member is managed code around a differently declared extern
     hand_written: str = ""  # the hand-written function, when the native side names one
     expression: str = ""  # the forward, when it is one
@@ -87,9 +89,18 @@ def plan_call(entry, managed_class, group, types):
     member_type = types.marshal(entry.type, location, namespace)
     values = []
     out_value = None
+    struct_call = "structcall" in flags
+    if struct_call and entry.kind != "method":
+        raise TableError(location, "structcall applies to methods only")
     if entry.kind == "method":
         result = member_type
-        by_reference = result.is_struct
+        by_reference = result.is_struct or struct_call
+        if result.is_struct:
+            if any(parameter.name == RESULT for parameter in entry.parameters):
+                raise TableError(location, f"a method returning {result.csharp} cannot name a parameter "
+                                           f"'{RESULT}': the struct result crosses under that name")
+            out_value = Value(RESULT, result, "out")
+            result = types.marshal(VOID, location, namespace)
         for parameter in entry.parameters:
             if parameter.name == "self" and instance:
                 raise TableError(location, "'self' names the object of an instance call; rename the parameter")
@@ -105,6 +116,8 @@ def plan_call(entry, managed_class, group, types):
             by_reference = by_reference or struct_by_value
             values.append(Value(parameter.name, marshal, parameter.passing or ("ref" if struct_by_value else ""),
                                 struct_by_value))
+        if struct_call and not member_type.is_struct and not any(value.marshal.is_struct for value in values):
+            raise TableError(location, "structcall needs a value struct among the parameters or the result")
         member = ("INTERNAL_CALL_" if by_reference else "") + entry.name
         needs_body = by_reference or (unwrapped and instance)
     else:
@@ -143,12 +156,25 @@ def plan_call(entry, managed_class, group, types):
                 out_value, needs_body, hand_written, "" if hand_written else entry.native)
 
 
+def _check_kind(managed_class, types):
+    declaration = types.declaration(managed_class.name)
+    if declaration is None:
+        return
+    if declaration.kind == "struct" and not managed_class.value_type:
+        raise TableError(managed_class.location, f"{managed_class.name} is a value struct: open it with "
+                                                 f"'struct {managed_class.name}'")
+    if declaration.kind != "struct" and managed_class.value_type:
+        raise TableError(managed_class.location, f"{managed_class.name} is declared as {declaration.kind}: open it "
+                                                 f"with 'class {managed_class.name}'")
+
+
 def plan_group(group, types):
     """The calls of a group in table order, and its properties by class and name."""
     calls = []
     properties = {}
     registered = {}
     for managed_class in group.classes:
+        _check_kind(managed_class, types)
         for entry in managed_class.entries:
             call = plan_call(entry, managed_class.name, group, types)
             if call.registered in registered:

@@ -51,6 +51,7 @@ class ManagedClass:
     name: str
     location: tuple
     entries: list = field(default_factory=list)
+    value_type: bool = False  # opened with `struct`: the managed type is a value type
 
 
 @dataclass
@@ -76,7 +77,7 @@ class Group:
 
 
 ENTRY_KINDS = ("method", "get", "set")
-FLAGS = ("fast", "rawself")
+FLAGS = ("fast", "rawself", "structcall")
 MODIFIERS = ("public", "private", "internal", "protected", "static", "new")
 IDENTIFIER = r"[A-Za-z_][A-Za-z0-9_]*"
 TYPE = rf"{IDENTIFIER}(?:\.{IDENTIFIER})*(?:\[\])?"
@@ -212,12 +213,13 @@ def read_table(path, name=None, text=None):
             if len(words) != 2:
                 raise TableError(location, "include takes one header path")
             group.includes.append(words[1])
-        elif keyword == "class":
+        elif keyword == "class" or (keyword == "struct" and len(words) == 2):
+            # `struct C` opens a managed value type; with more words `struct` declares a type.
             if len(words) != 2 or not re.fullmatch(IDENTIFIER, words[1]):
-                raise TableError(location, "class takes one managed class name")
+                raise TableError(location, f"{keyword} takes one managed type name")
             if any(existing.name == words[1] for existing in group.classes):
-                raise TableError(location, f"class {words[1]} is already open in this table")
-            current = ManagedClass(words[1], location)
+                raise TableError(location, f"{words[1]} is already open in this table")
+            current = ManagedClass(words[1], location, value_type=keyword == "struct")
             group.classes.append(current)
         elif keyword in ("object", "handle", "struct", "enum", "managed"):
             group.types.append(_parse_type_line(words, location))

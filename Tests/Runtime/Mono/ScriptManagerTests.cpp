@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "LogCapture.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -92,8 +95,19 @@ TEST(ScriptManager, CommonClassesHoldTheEngineShells)
     EXPECT_NE(classes.extractStringFromException, nullptr);
     EXPECT_NE(classes.postprocessStacktrace, nullptr);
     EXPECT_NE(classes.setProjectFolder, nullptr);
+    const std::pair<ScriptingClassPtr, const char*> values[] = {
+        {classes.vector2, "Vector2"},       {classes.vector3, "Vector3"}, {classes.vector4, "Vector4"},
+        {classes.quaternion, "Quaternion"}, {classes.color, "Color"},     {classes.color32, "Color32"},
+    };
+    for (const auto& [found, name] : values)
+    {
+        EXPECT_NE(found, nullptr) << name;
+        EXPECT_EQ(found, FindEngineScriptingClass(name, false)) << name;
+    }
+    // A type the engine assembly does not hold is reported, one it holds is not.
     const std::string& output = ScriptingTest::AssemblyLoadOutput();
-    EXPECT_NE(output.find("Unable to find type TamsoEngine.Vector3"), std::string::npos);
+    EXPECT_NE(output.find("Unable to find type TamsoEngine.Particle"), std::string::npos);
+    EXPECT_EQ(output.find("Unable to find type TamsoEngine.Vector3"), std::string::npos);
     EXPECT_EQ(output.find("Unable to find type TamsoEngine.MonoBehaviour"), std::string::npos);
 }
 

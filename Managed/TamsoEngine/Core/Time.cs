@@ -1,0 +1,7 @@
+namespace TamsoEngine
+{
+    // The game's clocks, kept by the engine's time manager.
+    public sealed partial class Time
+    {
+    }
+}

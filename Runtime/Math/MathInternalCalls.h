@@ -1,0 +1,23 @@
+#pragma once
+
+#include <algorithm>
+
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+
+// The native halves of the managed math types that are more than a forward to a routine here.
+
+// The interpolation parameter of the clamped interpolations: 0 below 0, at most 1 (1 for NaN).
+inline float ClampInterpolant(float t)
+{
+    return t < 0.0f ? 0.0f : std::min(1.0f, t);
+}
+
+// The rotation by angle degrees about an axis of any length; the identity for an axis not longer
+// than 1e-6.
+Quaternionf AngleAxisDegreesToQuaternion(float degrees, const Vector3f& axis);
+
+// The rotation looking along forward with up as near its Y axis as it goes. When forward is
+// parallel to up the up vector is ignored (the turn of +Z onto forward); a forward not longer than
+// 1e-5 logs "Look rotation viewing vector is zero" and gives the identity.
+Quaternionf LookRotationForScripts(const Vector3f& forward, const Vector3f& up);

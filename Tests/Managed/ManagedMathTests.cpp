@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Bindings/EngineBindings.h"
+#include "Bindings/MathProbeBindings.h"
+#include "LogCapture.h"
+#include "MathProbeBodies.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Support/ManagedStatics.h"
+#include "Support/ScriptingStartup.h"
+
+namespace
+{
+void RegisterMathCalls()
+{
+    RegisterEngineBindings();
+    RegisterMathProbeBindings();
+}
+
+// The engine's calls and the probe's over the engine assembly and the cases.
+class ManagedMathEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        TestSupport::StartScripting({&RegisterMathCalls, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_MANAGED_DIR,
+                                     TAMSO_TEST_DATA_DIR, "ManagedMathTests.dll", nullptr});
+    }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ManagedMathEnvironment);
+
+MonoClass* EngineClass(const char* name)
+{
+    return mono_class_from_name(GetMonoManager().GetScriptImage(MonoManager::kEngineAssembly), "TamsoEngine", name);
+}
+
+MonoObject* InvokeStatic(MonoClass* klass, const char* method, std::vector<void*> arguments)
+{
+    MonoMethod* found = mono_class_get_method_from_name(klass, method, static_cast<int>(arguments.size()));
+    EXPECT_NE(found, nullptr) << method;
+    if (found == nullptr)
+        return nullptr;
+    MonoObject* raised = nullptr;
+    MonoObject* result = mono_runtime_invoke(found, nullptr, arguments.empty() ? nullptr : arguments.data(), &raised);
+    EXPECT_EQ(raised, nullptr) << method;
+    return result;
+}
+
+template<class T>
+T Unbox(MonoObject* boxed)
+{
+    return *static_cast<T*>(mono_object_unbox(boxed));
+}
+
+struct Table
+{
+    const char* className;
+    const char* tableName;
+};
+
+void PrintTo(const Table& table, std::ostream* out)
+{
+    *out << table.className << "." << table.tableName;
+}
+
+class ManagedCaseTable : public testing::TestWithParam<Table>
+{
+};
+
+TEST_P(ManagedCaseTable, EveryCaseHoldsInTheEmbeddedRuntime)
+{
+    MonoClass* runner = TestSupport::ScriptAssemblyClass("TamsoTests", "CaseTables");
+    ASSERT_NE(runner, nullptr);
+    MonoDomain* domain = mono_domain_get();
+    MonoArray* failures = reinterpret_cast<MonoArray*>(InvokeStatic(
+        runner, "Run", {mono_string_new(domain, GetParam().className), mono_string_new(domain, GetParam().tableName)}));
+    ASSERT_NE(failures, nullptr);
+    std::string text;
+    for (uintptr_t i = 0; i < mono_array_length(failures); ++i)
+        text += TestSupport::ToStdString(mono_array_get(failures, MonoString*, i)) + "\n";
+    EXPECT_EQ(text, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Math, ManagedCaseTable,
+                         testing::Values(Table{"MathfCases", "Scalars"}, Table{"MathfCases", "Angles"},
+                                         Table{"MathfCases", "Library"}, Table{"MathfCases", "SmoothDamp"},
+                                         Table{"MathfCases", "Native"}, Table{"Vector3Cases", "Values"},
+                                         Table{"Vector3Cases", "Geometry"}, Table{"Vector3Cases", "Native"},
+                                         Table{"QuaternionCases", "Arithmetic"}, Table{"QuaternionCases", "EulerAngles"},
+                                         Table{"QuaternionCases", "Native"}, Table{"QuaternionCases", "Interpolation"},
+                                         Table{"Vector2Cases", "Values"}, Table{"Vector4Cases", "Values"},
+                                         Table{"ColorCases", "FloatColours"}, Table{"ColorCases", "PackedColours"}),
+                         [](const testing::TestParamInfo<Table>& info) {
+                             return std::string(info.param.className) + "_" + info.param.tableName;
+                         });
+
+struct Layout
+{
+    const char* name;
+    size_t nativeSize;
+    std::vector<std::pair<const char*, size_t>> fields;  // managed field, native offset
+};
+
+TEST(ManagedMathLayout, EachValueTypeIsLaidOutAsItsNativeType)
+{
+    const Layout layouts[] = {
+        {"Vector2", sizeof(Vector2f), {{"x", offsetof(Vector2f, x)}, {"y", offsetof(Vector2f, y)}}},
+        {"Vector3", sizeof(Vector3f), {{"x", offsetof(Vector3f, x)}, {"y", offsetof(Vector3f, y)}, {"z", offsetof(Vector3f, z)}}},
+        {"Vector4", sizeof(Vector4f),
+         {{"x", offsetof(Vector4f, x)}, {"y", offsetof(Vector4f, y)}, {"z", offsetof(Vector4f, z)}, {"w", offsetof(Vector4f, w)}}},
+        {"Quaternion", sizeof(Quaternionf),
+         {{"x", offsetof(Quaternionf, x)}, {"y", offsetof(Quaternionf, y)}, {"z", offsetof(Quaternionf, z)}, {"w", offsetof(Quaternionf, w)}}},
+        {"Color", sizeof(ColorRGBAf),
+         {{"r", offsetof(ColorRGBAf, r)}, {"g", offsetof(ColorRGBAf, g)}, {"b", offsetof(ColorRGBAf, b)}, {"a", offsetof(ColorRGBAf, a)}}},
+        {"Color32", sizeof(ColorRGBA32),
+         {{"r", offsetof(ColorRGBA32, r)}, {"g", offsetof(ColorRGBA32, g)}, {"b", offsetof(ColorRGBA32, b)}, {"a", offsetof(ColorRGBA32, a)}}},
+    };
+    for (const Layout& layout : layouts)
+    {
+        MonoClass* klass = EngineClass(layout.name);
+        ASSERT_NE(klass, nullptr) << layout.name;
+        EXPECT_TRUE(mono_class_is_valuetype(klass)) << layout.name;
+        EXPECT_EQ(static_cast<size_t>(mono_class_value_size(klass, nullptr)), layout.nativeSize) << layout.name;
+        for (const auto& [field, offset] : layout.fields)
+        {
+            MonoClassField* managed = mono_class_get_field_from_name(klass, field);
+            ASSERT_NE(managed, nullptr) << layout.name << "." << field;
+            EXPECT_EQ(mono_field_get_offset(managed) - sizeof(MonoObject), offset) << layout.name << "." << field;
+        }
+    }
+}
+
+TEST(ManagedMathLayout, NativeCodeReadsAManagedVector3ByReferenceAndWritesIntoIt)
+{
+    MonoClass* probe = TestSupport::ScriptAssemblyClass("TamsoTests", "MathProbe");
+    ASSERT_NE(probe, nullptr);
+    const Vector3f returned = Unbox<Vector3f>(InvokeStatic(probe, "SendVector", {}));
+    EXPECT_EQ(LastReceivedVector(), Vector3f(1.5F, -2.25F, 3e-5F));
+    EXPECT_EQ(returned, Vector3f(3e-5F, -2.25F, 1.5F));
+}
+
+TEST(ManagedMathLayout, ManagedValuesCrossIntoAndOutOfTheEngineTypes)
+{
+    Vector3f from(1.0F, 2.0F, 3.0F);
+    Vector3f to(4.0F, -5.0F, 6.5F);
+    float t = 0.5F;
+    EXPECT_EQ(Unbox<Vector3f>(InvokeStatic(EngineClass("Vector3"), "Lerp", {&from, &to, &t})), Vector3f(2.5F, -1.5F, 4.75F));
+    Quaternionf rotation(0.5F, -0.5F, 0.5F, 0.5F);
+    EXPECT_EQ(Unbox<Quaternionf>(InvokeStatic(EngineClass("Quaternion"), "Inverse", {&rotation})),
+              Quaternionf(-0.5F, 0.5F, -0.5F, 0.5F));
+    Vector4f a(1.0F, 2.0F, 3.0F, 4.0F);
+    Vector4f b(2.0F, 0.5F, -1.0F, 0.0F);
+    EXPECT_EQ(Unbox<Vector4f>(InvokeStatic(EngineClass("Vector4"), "Scale", {&a, &b})), Vector4f(2.0F, 1.0F, -3.0F, 0.0F));
+    ColorRGBAf color(0.5F, 1.0F, 0.0F, 2.0F);
+    EXPECT_EQ(Unbox<ColorRGBA32>(InvokeStatic(EngineClass("Color32"), "FromColor", {&color})), ColorRGBA32(127, 255, 0, 255));
+}
+
+TEST(MathBindings, TheGroupRegistersTheNativeHalvesUnderTheirNamesInOrder)
+{
+    const std::vector<std::string> expected = {
+        "TamsoEngine.Vector3::INTERNAL_CALL_Slerp",
+        "TamsoEngine.Vector3::INTERNAL_CALL_Internal_OrthoNormalize2",
+        "TamsoEngine.Vector3::INTERNAL_CALL_Internal_OrthoNormalize3",
+        "TamsoEngine.Vector3::INTERNAL_CALL_RotateTowards",
+        "TamsoEngine.Quaternion::INTERNAL_CALL_AngleAxis",
+        "TamsoEngine.Quaternion::INTERNAL_CALL_FromToRotation",
+        "TamsoEngine.Quaternion::INTERNAL_CALL_LookRotation",
+        "TamsoEngine.Quaternion::INTERNAL_CALL_Slerp",
+        "TamsoEngine.Quaternion::INTERNAL_CALL_Lerp",
+        "TamsoEngine.Quaternion::INTERNAL_CALL_UnclampedSlerp",
+        "TamsoEngine.Quaternion::INTERNAL_CALL_Inverse",
+        "TamsoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad",
+        "TamsoEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad",
+        "TamsoEngine.Quaternion::INTERNAL_CALL_Internal_ToAxisAngleRad",
+        "TamsoEngine.Quaternion::INTERNAL_CALL_AxisAngle",
+        "TamsoEngine.Mathf::ClosestPowerOfTwo",
+        "TamsoEngine.Mathf::GammaToLinearSpace",
+        "TamsoEngine.Mathf::LinearToGammaSpace",
+        "TamsoEngine.Mathf::IsPowerOfTwo",
+        "TamsoEngine.Mathf::NextPowerOfTwo",
+        "TamsoEngine.Mathf::PerlinNoise",
+    };
+    std::vector<std::string> registered;
+    for (const ScriptingInternalCall& call : kMathBindings.calls)
+        registered.emplace_back(call.name);
+    EXPECT_EQ(registered, expected);
+}
+
+TEST(ManagedQuaternion, LookRotationOfAZeroVectorLogsOnceForEachCall)
+{
+    LogCapture capture;
+    Vector3f zero(0.0F, 0.0F, 0.0F);
+    for (int call = 1; call <= 2; ++call)
+    {
+        EXPECT_EQ(Unbox<Quaternionf>(InvokeStatic(EngineClass("Quaternion"), "LookRotation", {&zero})), Quaternionf::identity());
+        EXPECT_EQ(capture.Count("Look rotation viewing vector is zero\n \n(Filename:  Line: 63)"), call) << capture.Text();
+    }
+}
+}
