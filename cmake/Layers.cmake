@@ -33,6 +33,7 @@ tamso_layer(6 TamsoSettings Runtime/Settings)
 # 7. Assets over the device.
 tamso_layer(7 TamsoTextures Runtime/Textures)
 tamso_layer(7 TamsoShaders Runtime/Shaders)
+tamso_layer(7 TamsoMesh Runtime/Filters/Mesh)
 # 8. Scene subsystems join here, each above those it uses.
 tamso_layer(8 TamsoAudio Runtime/Audio)
 # 10. The player: start-up, the player loop, the level switch and game-data loading; then the

@@ -40,10 +40,28 @@ protected:
     ~IAudio() = default;
 };
 
+class Matrix4x4f;
+class MemoryStream;
+class Mesh;
+
+// Collision meshes come in two kinds: 0 a triangle mesh, 1 a convex mesh. Cooked data and the
+// meshes made from it belong to the physics module; the core only hands them back.
 class IPhysics
 {
 public:
     virtual ~IPhysics() = default;
+    // A new stream holding the mesh's untransformed positions and triangles cooked into the kind.
+    virtual MemoryStream* CookCollisionMesh(Mesh& mesh, int kind) = 0;
+    // Cooks the mesh (its positions transformed by the matrix when transform is set) and makes
+    // a collision mesh of the kind; null when the mesh has no vertices, its data is not readable
+    // or cooking fails.
+    virtual void* CreateCollisionMesh(Mesh& mesh, int kind, const Matrix4x4f& matrix, bool transform) = 0;
+    // A convex mesh for kind 1, else a triangle mesh, from cooked data.
+    virtual void* CreateCollisionMeshFromCooked(int kind, MemoryStream& cooked) = 0;
+    // Null is ignored.
+    virtual void DeleteCookedData(MemoryStream* cooked) = 0;
+    virtual void ReleaseTriangleMesh(void* mesh) = 0;
+    virtual void ReleaseConvexMesh(void* mesh) = 0;
 };
 
 class IPhysics2D

@@ -297,6 +297,13 @@ public:
     virtual void UpdateSkinSourceData(GpuSkinningInfo*, const void* /*vertices*/, const void* /*boneWeights*/) {}
     virtual void UpdateSkinBonePoses(GpuSkinningInfo*, int /*boneCount*/, const Matrix4x4f* /*poses*/) {}
 
+    // Frame tokens that meshes and sprites drawn or skinned from their data record, and the
+    // notice that a buffer used in the frame of a token is about to change. No device here
+    // keeps frames in flight: the tokens are 0 and the notice does nothing.
+    virtual uint32_t GetFrameFlagA() const { return 0; }
+    virtual uint32_t GetFrameFlagB() const { return 0; }
+    virtual void BufferHook119(uint32_t /*token*/) {}
+
     virtual bool IsValidState() = 0;
     virtual void BeginFrame() = 0;
     virtual void EndFrame() = 0;

@@ -18,7 +18,8 @@ GraphicsCaps::GraphicsCaps()
       hasComputeShaders(false), hasPrePassRenderLoop(false), hasShadowQualityOption(false), isMaliGPU(false),
       isAdrenoGPU(false), isAdrenoOrPowerVR(false), isTileBasedGPU(false), needsColorMaskWorkaround(false),
       textureLoadOption(false), needsShadowCollector(false), perPixelLightFlag(false), swizzledVertexColors(false),
-      useMappedBufferRings(false), indicesInClientMemory(false), useProgramBinaryCache(false)
+      useMappedBufferRings(false), indicesInClientMemory(false), useProgramBinaryCache(false),
+      hasCompressedVertexFormats(false)
 {
     for (bool& supported : supportsTextureFormat)
         supported = true;

@@ -102,6 +102,9 @@ struct GraphicsCaps
     bool useMappedBufferRings;
     bool indicesInClientMemory;
     bool useProgramBinaryCache;
+    // Meshes stored in the half or byte vertex layouts are drawn as they are; otherwise they are
+    // converted to floats when they load. Never set on the OpenGL ES 2.0 device.
+    bool hasCompressedVertexFormats;
 };
 
 // The process-wide record.

@@ -68,6 +68,9 @@ struct StreamInfo
     uint32_t channelMask = 0;
     uint32_t offset = 0;  // of the stream in the vertex data
     uint32_t stride = 0;
+    // Carried with the stream and stored with mesh data; the device does not interpret them.
+    uint16_t frequency = 0;
+    uint8_t dividerOp = 0;
 };
 
 // Vertex data as a mesh hands it over: streams of interleaved channels in one block.
@@ -85,6 +88,7 @@ struct IndexBufferData
 {
     const uint16_t* indices = nullptr;
     int count = 0;
+    uint32_t topologyMask = 0;  // bit t set when some range of the indices is drawn with topology t
 };
 
 // A mapped vertex stream: where to write, and the layout found there.
@@ -134,6 +138,10 @@ public:
     // After a context loss: forget every GL object, so that the owner uploads again.
     virtual void MarkBuffersLost() {}
 
+    // A byte the buffer's owner sets at creation; the device does not interpret it.
+    void SetHint(uint8_t hint) { m_Hint = hint; }
+    uint8_t GetHint() const { return m_Hint; }
+
     int GetStreamMode(int stream) const { return m_StreamModes[stream]; }
     const StreamInfo& GetStream(int stream) const { return m_Streams[stream]; }
     bool AreIndicesDynamic() const { return m_IndicesDynamic; }
@@ -145,6 +153,7 @@ protected:
     uint8_t m_StreamModes[kMaxVertexStreams] = {};
     bool m_StreamMapped[kMaxVertexStreams] = {};
     bool m_IndicesDynamic = false;
+    uint8_t m_Hint = 0;
 
 private:
     friend class VBOList;

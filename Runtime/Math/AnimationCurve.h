@@ -121,6 +121,22 @@ public:
     // Stretches time by k: key times times k, slopes divided by k.
     void ScaleTime(float k);
 
+    // Replaces every key; the caller gives them sorted by time.
+    void AssignKeys(const Keyframe* begin, const Keyframe* end)
+    {
+        m_Curve.assign(begin, end);
+        InvalidateCache();
+    }
+    // The wrap modes in the stored numbering (CurveWrapMode), as serialized.
+    int GetStoredPreInfinity() const { return m_PreInfinity; }
+    int GetStoredPostInfinity() const { return m_PostInfinity; }
+    void SetStoredInfinity(int preInfinity, int postInfinity)
+    {
+        m_PreInfinity = preInfinity;
+        m_PostInfinity = postInfinity;
+        InvalidateCache();
+    }
+
     static const char* GetTypeString() { return "AnimationCurve"; }
 
     // "m_Curve" (the keys), "m_PreInfinity", "m_PostInfinity"; reading invalidates the caches.

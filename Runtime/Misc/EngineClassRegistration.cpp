@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -46,4 +47,5 @@ void SupplyEngineClassImplementations()
     RegisterPreloadDataClass();
     RegisterMonoManagerClass();
     RegisterResourceManagerClass();
+    RegisterMeshClass();
 }

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "Platform/DeviceInput/InputRecording.h"
+#include "LogCapture.h"
 #include "Platform/UserDefaults/UserDefaultsFormat.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/StreamedBinaryRead.h"
 
 // The seed corpora that the bounded fuzzer runs start from hold inputs their readers accept
 // whole, so that the runs begin past the first checks: a seed that goes stale fails here.
@@ -93,5 +97,35 @@ TEST(FuzzSeeds, TheBundleSeedsOpenAsSerializedFilesAfterTheirControlByte)
         objects += serialized.GetObjects().size();
     }
     EXPECT_GT(objects, 0u);
+}
+
+// The mesh seeds read whole after their control byte (0 plain, 0x08 compressed at level 2), with
+// their vertices, indices, bone weights and blend shapes.
+TEST(FuzzSeeds, TheMeshSeedsReadWholeWithoutAnError)
+{
+    std::set<int> compressions;
+    for (const std::filesystem::path& seed : Seeds("MeshReader"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        ASSERT_GT(bytes.size(), 1u);
+        EXPECT_EQ(bytes[0] & 0x07, 0) << seed;
+        dynamic_array<uint8_t> stored(kMemTempAlloc);
+        stored.assign(reinterpret_cast<const uint8_t*>(bytes.data()) + 1,
+                      reinterpret_cast<const uint8_t*>(bytes.data()) + bytes.size());
+        Mesh mesh(kMemBaseObject, kCreateObjectDefault);
+        LogCapture capture;
+        MemoryCacheReader cacher(stored);
+        StreamedBinaryRead transfer(kNoTransferOptions);
+        transfer.GetCachedReader().InitRead(cacher, 0, stored.size());
+        mesh.TransferRead(transfer);
+        EXPECT_EQ(transfer.GetCachedReader().End(), stored.size()) << seed;
+        EXPECT_EQ(capture.Text(), "") << seed;
+        EXPECT_GT(mesh.GetVertexCount(), 0u) << seed;
+        EXPECT_GT(mesh.GetTotalIndexCount(), 0u) << seed;
+        EXPECT_FALSE(mesh.GetBoneWeights().empty()) << seed;
+        EXPECT_FALSE(mesh.GetBlendShapeData().IsEmpty()) << seed;
+        compressions.insert(mesh.GetMeshCompression());
+    }
+    EXPECT_EQ(compressions, (std::set<int>{0, 2}));
 }
 }

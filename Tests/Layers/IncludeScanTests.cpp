@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 
 #include "IncludeScan.h"
 
@@ -33,7 +35,9 @@ class IncludeScanFixture : public testing::Test
 protected:
     void SetUp() override
     {
-        m_Root = fs::path(testing::TempDir()) / "IncludeScanFixture";
+        // One tree per test and process: the suites run in parallel, other checkouts' too.
+        m_Root = fs::path(testing::TempDir()) / ("IncludeScanFixture-" + std::to_string(getpid()) + "-" +
+                                                 testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_Root);
         std::istringstream text("siblings 3 4\n1 Low Low Shared\n2 Mid Low/Nested\n3 High High\n4 Side Side\n");
         m_Table = ReadLayerTable(text);

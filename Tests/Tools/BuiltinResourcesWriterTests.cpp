@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -38,8 +39,10 @@ TEST(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     GetPersistentManager()->SetPathRemap("library/tamso default resources", path.c_str());
 
     const std::map<int, int> objects = ObjectTable(BuiltinResourceManager::kResourceFile);
-    const std::map<int, int> expected = {{11998, ClassID(MonoScript)}, {11999, ClassID(MonoScript)},
-                                         {12000, ClassID(MonoScript)}, {12001, ClassID(MonoScript)}};
+    std::map<int, int> expected = {{11998, ClassID(MonoScript)}, {11999, ClassID(MonoScript)},
+                                   {12000, ClassID(MonoScript)}, {12001, ClassID(MonoScript)}};
+    for (int localID : {10200, 10202, 10203, 10204, 10205, 10206, 10207, 10208, 10209, 10210, 10211, 10212, 10213})
+        expected[localID] = ClassID(Mesh);
     EXPECT_EQ(objects, expected);
 
     BuiltinResourceManager table;
@@ -48,6 +51,11 @@ TEST(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     ASSERT_NE(terrain, nullptr);
     EXPECT_STREQ(terrain->GetName(), "Terrain");
     EXPECT_EQ(terrain->GetNameSpace(), "TamsoEngine");
+    const Mesh* cube = dynamic_cast<Mesh*>(table.GetResource(ClassID(Mesh), "Cube.fbx"));
+    ASSERT_NE(cube, nullptr);
+    EXPECT_STREQ(cube->GetName(), "Cube.fbx");
+    EXPECT_EQ(cube->GetVertexCount(), 24u);
+    EXPECT_EQ(cube->GetBounds().GetExtent(), Vector3f(0.5f, 0.5f, 0.5f));
 
     LogCapture capture;
     EXPECT_EQ(table.GetResource(ClassID(Font), "Arial.ttf"), nullptr);

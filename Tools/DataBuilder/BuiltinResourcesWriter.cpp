@@ -1,11 +1,15 @@
 #include "Tools/DataBuilder/BuiltinResourcesWriter.h"
 
+#include <cstring>
+
 #include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
+#include "Tools/DataBuilder/PrimitiveMeshes.h"
 
 namespace
 {
@@ -13,17 +17,63 @@ constexpr const char* kFileName = "tamso default resources";
 constexpr const char* kEngineNamespace = "TamsoEngine";
 constexpr const char* kEngineAssembly = "TamsoEngine.dll";
 
-// The asset of one table entry, named after it; null for a class the builder cannot build.
-Object* BuildResource(const BuiltinResourceManager::Resource& resource)
+// The built-in meshes by table name, with their vertex and triangle counts; PrimitiveMeshes.h
+// gives their shapes. The older and the newer names of a shape share its geometry.
+struct BuiltinMeshRecipe
 {
-    if (resource.classID != ClassID(MonoScript))
-        return nullptr;
+    const char* name;
+    PrimitiveGeometry (*make)();
+};
+
+const BuiltinMeshRecipe kBuiltinMeshes[] = {
+    {"Sphere.fbx", &MakeSphere},             // 425 vertices, 720 triangles
+    {"New-Sphere.fbx", &MakeSphere},
+    {"Cube.fbx", &MakeCube},                 // 24 vertices, 12 triangles
+    {"Cylinder.fbx", &MakeCylinder},         // 84 vertices, 80 triangles
+    {"New-Cylinder.fbx", &MakeCylinder},
+    {"Plane.fbx", &MakePlane},               // 121 vertices, 200 triangles
+    {"New-Plane.fbx", &MakePlane},
+    {"Capsule.fbx", &MakeCapsule},           // 450 vertices, 768 triangles
+    {"New-Capsule.fbx", &MakeCapsule},
+    {"Quad.fbx", &MakeQuad},                 // 4 vertices, 2 triangles
+    {"icosphere.fbx", &MakeIcosphere},       // 162 vertices, 320 triangles
+    {"icosahedron.fbx", &MakeIcosahedron},   // 60 vertices, 20 triangles
+    {"pyramid.fbx", &MakePyramid}};          // 16 vertices, 6 triangles
+
+Object* BuildScript(const BuiltinResourceManager::Resource& resource)
+{
     MonoScript* script = static_cast<MonoScript*>(Object::Produce(ClassID(MonoScript), 0, kMemBaseObject, kCreateObjectDefault));
     if (script == nullptr)
         return nullptr;
     script->SetClassIdentity(resource.name, kEngineNamespace, kEngineAssembly);
     script->SetName(resource.name);
     return script;
+}
+
+Object* BuildMesh(const BuiltinResourceManager::Resource& resource)
+{
+    for (const BuiltinMeshRecipe& recipe : kBuiltinMeshes)
+    {
+        if (std::strcmp(recipe.name, resource.name) != 0)
+            continue;
+        Mesh* const mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault));
+        if (mesh == nullptr)
+            return nullptr;
+        mesh->SetName(resource.name);
+        FillMesh(*mesh, recipe.make());
+        return mesh;
+    }
+    return nullptr;
+}
+
+// The asset of one table entry, named after it; null for a class the builder cannot build.
+Object* BuildResource(const BuiltinResourceManager::Resource& resource)
+{
+    if (resource.classID == ClassID(MonoScript))
+        return BuildScript(resource);
+    if (resource.classID == ClassID(Mesh))
+        return BuildMesh(resource);
+    return nullptr;
 }
 }
 

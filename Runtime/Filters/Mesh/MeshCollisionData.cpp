@@ -1,0 +1,88 @@
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+
+void Mesh::PrepareCollisionData()
+{
+    IPhysics* const physics = GetIPhysics();
+    if (physics == nullptr)
+        return;
+    const auto cook = [&](int kind) {
+        CollisionSlot& slot = m_Collision[kind];
+        physics->DeleteCookedData(slot.cooked);
+        slot.cooked = physics->CookCollisionMesh(*this, kind);
+    };
+    if ((m_MeshUsageFlags & kMeshUsageTriangleCollision) != 0)
+        cook(kTriangleCollisionMesh);
+    if ((m_MeshUsageFlags & kMeshUsageConvexCollision) != 0)
+        cook(kConvexCollisionMesh);
+}
+
+void Mesh::FinishCollisionData(int awakeMode)
+{
+    const auto filled = [](const CollisionSlot& slot) { return slot.cooked != nullptr || slot.mesh != nullptr; };
+    if ((filled(m_Collision[0]) || filled(m_Collision[1])) && (awakeMode & kDidLoadFromDisk) == 0)
+        m_CollisionStale = true;
+    if ((awakeMode & kDidLoadThreaded) == 0)
+        return;
+    IPhysics* const physics = GetIPhysics();
+    if (physics == nullptr)
+        return;
+    for (int kind : {kTriangleCollisionMesh, kConvexCollisionMesh})
+    {
+        CollisionSlot& slot = m_Collision[kind];
+        if (slot.cooked == nullptr)
+            continue;
+        slot.mesh = physics->CreateCollisionMeshFromCooked(kind, *slot.cooked);
+        physics->DeleteCookedData(slot.cooked);
+        slot.cooked = nullptr;
+    }
+}
+
+void* Mesh::GetCollisionMesh(int kind)
+{
+    CollisionSlot& slot = m_Collision[kind];
+    if (slot.mesh != nullptr)
+        return slot.mesh;
+    IPhysics* const physics = GetIPhysics();
+    if (physics == nullptr)
+        return nullptr;
+    if (slot.cooked != nullptr)
+    {
+        // Cooked on the loading thread but not yet made into a mesh.
+        slot.mesh = physics->CreateCollisionMeshFromCooked(kind, *slot.cooked);
+        physics->DeleteCookedData(slot.cooked);
+        slot.cooked = nullptr;
+        return slot.mesh;
+    }
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    slot.mesh = physics->CreateCollisionMesh(*this, kind, identity, false);
+    return slot.mesh;
+}
+
+void Mesh::MarkCollisionStale()
+{
+    for (const CollisionSlot& slot : m_Collision)
+    {
+        if (slot.cooked != nullptr || slot.mesh != nullptr)
+            m_CollisionStale = true;
+    }
+}
+
+void Mesh::ReleaseCollisionData()
+{
+    IPhysics* const physics = GetIPhysics();
+    CollisionSlot& triangles = m_Collision[kTriangleCollisionMesh];
+    CollisionSlot& convex = m_Collision[kConvexCollisionMesh];
+    if (physics != nullptr)
+    {
+        if (triangles.mesh != nullptr)
+            physics->ReleaseTriangleMesh(triangles.mesh);
+        if (convex.mesh != nullptr)
+            physics->ReleaseConvexMesh(convex.mesh);
+        physics->DeleteCookedData(triangles.cooked);
+        physics->DeleteCookedData(convex.cooked);
+    }
+    triangles = CollisionSlot();
+    convex = CollisionSlot();
+}

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "Bindings/EngineBindings.h"
+#include "LogCapture.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/Misc/PlayerSubsystems.h"
+#include "Runtime/Mono/AttachedScriptingThreads.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+
+namespace
+{
+// Until background loading exists, the player's first level load reads "level0" on a loading
+// thread of its own and awakes what it read, as a level load does.
+void LoadFinderLevel(const char*, const char*, int, int)
+{
+    PersistentManager& manager = *GetPersistentManager();
+    const ScriptingDomainPtr domain = mono_domain_get();
+    std::thread loading([&manager, domain] {
+        AttachCurrentThreadToScripting(domain);
+        manager.LoadFileCompletelyThreaded("level0", nullptr, nullptr, -1, kLoadLevelMode, nullptr);
+        DetachCurrentThreadFromScripting();
+    });
+    loading.join();
+    AwakeAfterLoadQueue queue(kMemTempAlloc);
+    manager.ExtractAwakeAfterLoadQueue(queue);
+    queue.RegisterObjectInstanceIDs();
+    manager.AwakeQueuedObjects(queue);
+}
+
+MonoClassField* FinderField(const char* name, MonoVTable*& vtable)
+{
+    MonoClass* finder = mono_class_from_name(GetMonoManager().GetScriptImage(MonoManager::kFirstScriptAssembly), "",
+                                             "MeshFinder");
+    vtable = mono_class_vtable(mono_domain_get(), finder);
+    return mono_class_get_field_from_name(finder, name);
+}
+
+template<class T>
+T FinderValue(const char* name)
+{
+    MonoVTable* vtable = nullptr;
+    MonoClassField* field = FinderField(name, vtable);
+    T value{};
+    mono_field_static_get_value(vtable, field, &value);
+    return value;
+}
+
+std::string FinderString(const char* name)
+{
+    MonoString* value = FinderValue<MonoString*>(name);
+    return value != nullptr ? ScriptingStringToStdString(AsScripting(value)) : std::string();
+}
+
+TEST(BuiltinMeshes, ALevelScriptFindsTheBuiltinCubeAndThePlayerLoadsEveryBuiltinMesh)
+{
+    RunInitializeCallbacks();
+    RegisterScriptClasses();
+    SetInternalCallRegistration(&RegisterEngineBindings);
+    GetPlayerSubsystems().loading.loadLevelAndWait = &LoadFinderLevel;
+
+    LogCapture capture;
+    ASSERT_TRUE(PlayerStartup(TAMSO_BUILTIN_MESHES_APP)) << capture.Text();
+    ASSERT_TRUE(PlayerStepFrame());
+
+    const int cubeID = FinderValue<int>("cubeInstanceID");
+    ASSERT_NE(cubeID, 0) << capture.Text();
+    EXPECT_EQ(FinderString("cubeTypeName"), "TamsoEngine.Mesh");
+    EXPECT_TRUE(FinderValue<bool>("unknownNameIsNull"));
+    const Mesh* cube = dynamic_cast<Mesh*>(Object::IDToPointer(cubeID));
+    ASSERT_NE(cube, nullptr);
+    EXPECT_STREQ(cube->GetName(), "Cube.fbx");
+    EXPECT_EQ(cube->GetVertexCount(), 24u);
+    EXPECT_EQ(cube->GetSubMesh(0).indexCount, 36u);
+    EXPECT_NE(cube->GetMeshID(), 0);
+
+    const std::pair<const char*, uint32_t> meshes[] = {
+        {"New-Sphere.fbx", 425}, {"New-Capsule.fbx", 450}, {"New-Cylinder.fbx", 84}, {"New-Plane.fbx", 121},
+        {"Quad.fbx", 4},         {"Sphere.fbx", 425},      {"Capsule.fbx", 450},     {"Cylinder.fbx", 84},
+        {"Plane.fbx", 121},      {"icosphere.fbx", 162},   {"icosahedron.fbx", 60},  {"pyramid.fbx", 16}};
+    for (const auto& [name, vertices] : meshes)
+    {
+        const Mesh* mesh = dynamic_cast<Mesh*>(FindBuiltinResource(ClassID(Mesh), name));
+        ASSERT_NE(mesh, nullptr) << name;
+        EXPECT_EQ(mesh->GetVertexCount(), vertices) << name;
+        EXPECT_GT(mesh->GetTotalIndexCount(), 0u) << name;
+        EXPECT_NE(mesh->GetAvailableChannels() & ChannelBit(kShaderChannelTangent), 0u) << name;
+    }
+    for (const char* fault : {"Script error", "could not be loaded", "is loaded without", "Exception:"})
+        EXPECT_FALSE(capture.Contains(fault)) << capture.Text();
+}
+}

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MeshTestSupport.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+
+// The physics module's cooked data, opaque to the mesh.
+class MemoryStream
+{
+public:
+    explicit MemoryStream(int inKind) : kind(inKind) {}
+    int kind;
+};
+
+namespace
+{
+// A physics module that hands out numbered collision meshes and records every call.
+class FakePhysics : public IPhysics
+{
+public:
+    MemoryStream* CookCollisionMesh(Mesh& mesh, int kind) override
+    {
+        calls.push_back("cook " + std::to_string(kind) + " " + std::to_string(mesh.GetVertexCount()));
+        return new MemoryStream(kind);
+    }
+    void* CreateCollisionMesh(Mesh&, int kind, const Matrix4x4f& matrix, bool transform) override
+    {
+        calls.push_back("create " + std::to_string(kind) + (matrix.IsIdentity() && !transform ? " plain" : " moved"));
+        return NextMesh();
+    }
+    void* CreateCollisionMeshFromCooked(int kind, MemoryStream& cooked) override
+    {
+        calls.push_back("from cooked " + std::to_string(kind) + " of " + std::to_string(cooked.kind));
+        return NextMesh();
+    }
+    void DeleteCookedData(MemoryStream* cooked) override
+    {
+        if (cooked == nullptr)
+            return;
+        calls.push_back("delete cooked " + std::to_string(cooked->kind));
+        delete cooked;
+    }
+    void ReleaseTriangleMesh(void* mesh) override { calls.push_back("release triangles " + Name(mesh)); }
+    void ReleaseConvexMesh(void* mesh) override { calls.push_back("release convex " + Name(mesh)); }
+
+    std::vector<std::string> calls;
+
+private:
+    void* NextMesh() { return &m_Meshes[m_Next++]; }
+    std::string Name(void* mesh) const { return std::to_string(static_cast<char*>(mesh) - m_Meshes); }
+
+    char m_Meshes[16] = {};
+    int m_Next = 0;
+};
+
+class MeshCollisionDataTest : public MeshTest
+{
+protected:
+    MeshCollisionDataTest() { SetIPhysics(&physics); }
+    ~MeshCollisionDataTest() override
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroyAndDeleteObject(*it);
+        m_Objects.clear();
+        SetIPhysics(nullptr);
+    }
+
+    typedef std::vector<std::string> Calls;
+    FakePhysics physics;
+};
+
+TEST_F(MeshCollisionDataTest, UsageFlagsCookBothKindsOnTheLoadingThreadAndFinishThemAfterLoading)
+{
+    Mesh& mesh = NewQuad();
+    mesh.SetMeshUsageFlags(kMeshUsageConvexCollision | kMeshUsageTriangleCollision);
+    std::thread loading([&mesh] { mesh.AwakeAfterLoadThreaded(); });
+    loading.join();
+    EXPECT_EQ(physics.calls, (Calls{"cook 0 4", "cook 1 4"}));
+    EXPECT_TRUE(mesh.HasCookedCollisionData(kTriangleCollisionMesh));
+    EXPECT_TRUE(mesh.HasCookedCollisionData(kConvexCollisionMesh));
+
+    physics.calls.clear();
+    mesh.AwakeAfterLoad(kDidLoadFromDisk | kDidLoadThreaded);
+    EXPECT_EQ(physics.calls, (Calls{"from cooked 0 of 0", "delete cooked 0", "from cooked 1 of 1", "delete cooked 1"}));
+    EXPECT_FALSE(mesh.IsCollisionDataStale());
+    void* const triangles = mesh.GetTriangleCollisionMesh();
+    ASSERT_NE(triangles, nullptr);
+    EXPECT_NE(mesh.GetConvexCollisionMesh(), triangles);
+    EXPECT_EQ(physics.calls.size(), 4u);
+
+    physics.calls.clear();
+    mesh.CleanupOnMainThread();
+    EXPECT_EQ(physics.calls, (Calls{"release triangles 0", "release convex 1"}));
+    EXPECT_FALSE(mesh.HasCollisionMesh(kTriangleCollisionMesh));
+}
+
+TEST_F(MeshCollisionDataTest, WithoutUsageFlagsTheFirstRequestMakesTheMesh)
+{
+    Mesh& mesh = NewQuad();
+    mesh.AwakeAfterLoadThreaded();
+    mesh.AwakeAfterLoad(kDidLoadFromDisk | kDidLoadThreaded);
+    EXPECT_TRUE(physics.calls.empty());
+
+    void* const convex = mesh.GetConvexCollisionMesh();
+    EXPECT_NE(convex, nullptr);
+    EXPECT_EQ(mesh.GetConvexCollisionMesh(), convex);
+    EXPECT_EQ(physics.calls, (Calls{"create 1 plain"}));
+}
+
+TEST_F(MeshCollisionDataTest, PositionAndIndexChangesMarkTheCollisionDataStale)
+{
+    Mesh& mesh = NewQuad();
+    const Vector3f normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    mesh.SetNormals(normals, 4);
+    EXPECT_FALSE(mesh.IsCollisionDataStale());
+    mesh.GetTriangleCollisionMesh();
+    mesh.SetNormals(normals, 4);
+    EXPECT_FALSE(mesh.IsCollisionDataStale());
+    const uint32_t triangle[3] = {0, 1, 2};
+    mesh.SetIndices(triangle, 3, 0, kPrimitiveTriangles);
+    EXPECT_TRUE(mesh.IsCollisionDataStale());
+}
+
+TEST_F(MeshCollisionDataTest, CookedDataOfAMeshAwakenedLaterIsMarkedStale)
+{
+    Mesh& mesh = NewQuad();
+    mesh.SetMeshUsageFlags(kMeshUsageTriangleCollision);
+    mesh.AwakeAfterLoadThreaded();
+    mesh.AwakeAfterLoad(kDidLoadThreaded);
+    EXPECT_TRUE(mesh.IsCollisionDataStale());
+    EXPECT_TRUE(mesh.HasCollisionMesh(kTriangleCollisionMesh));
+}
+}
