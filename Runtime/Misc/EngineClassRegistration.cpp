@@ -2,6 +2,8 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -48,4 +50,6 @@ void SupplyEngineClassImplementations()
     RegisterMonoManagerClass();
     RegisterResourceManagerClass();
     RegisterMeshClass();
+    SupplyPhysicsClassImplementations();
+    SetBuiltinModuleRegistration(kPhysicsModule, &RegisterPhysicsModule);
 }

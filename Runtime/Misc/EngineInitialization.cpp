@@ -9,9 +9,9 @@
 #include "Runtime/Misc/EngineClassRegistration.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Misc/PlayerDevice.h"
-#include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
@@ -84,8 +84,7 @@ void CleanupEngine()
 
 void UnloadAllObjects()
 {
-    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
-    const auto destroyWithChecks = [&](Object* object) { subsystems.scene.destroyObjectWithChecks(object); };
+    const auto destroyWithChecks = [](Object* object) { DestroyObjectWithChecks(object, false); };
     ForEachLoadedObject([](const Object& o) { return IsGameObject(o) && !o.IsPersistent() && !IsDontSave(o); },
                         destroyWithChecks);
     ForEachLoadedObject([](const Object& o) { return IsGameObject(o) && !o.IsPersistent(); }, destroyWithChecks);

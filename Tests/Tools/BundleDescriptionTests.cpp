@@ -47,6 +47,50 @@ TEST(BundleDescription, FilesWithTheirLinesInOrder)
     EXPECT_TRUE(description.files[1].managers.empty());
 }
 
+TEST(BundleDescription, GameObjectsArePlacedAndCarryNativeComponentsWithTheirValues)
+{
+    const char* text =
+        "file level0\n"
+        "  gameobject Maze Root\n"
+        "  gameobject Ball\n"
+        "  position 0 3 -1.5\n"
+        "  rotation 0 0.7071068 0 0.7071068\n"
+        "  scale 2 2 2\n"
+        "  layer 31\n"
+        "  parent Maze Root\n"
+        "  component Rigidbody\n"
+        "  value m_Mass 2\n"
+        "  component SphereCollider\n"
+        "  value m_Center 0 0.5 0\n";
+    BundleDescription description;
+    EngineString error;
+    ASSERT_TRUE(ParseBundleDescription(text, description, error)) << error;
+    const auto& gameObjects = description.files[0].gameObjects;
+    ASSERT_EQ(gameObjects.size(), 2u);
+    const BundleGameObject& root = gameObjects[0];
+    EXPECT_EQ(root.position, Vector3f(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(root.scale, Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(root.layer, 0);
+    EXPECT_TRUE(root.parent.empty());
+    EXPECT_TRUE(root.components.empty());
+
+    const BundleGameObject& ball = gameObjects[1];
+    EXPECT_EQ(ball.position, Vector3f(0.0f, 3.0f, -1.5f));
+    EXPECT_FLOAT_EQ(ball.rotation.y, 0.7071068f);
+    EXPECT_FLOAT_EQ(ball.rotation.w, 0.7071068f);
+    EXPECT_EQ(ball.scale, Vector3f(2.0f, 2.0f, 2.0f));
+    EXPECT_EQ(ball.layer, 31);
+    EXPECT_EQ(ball.parent, "Maze Root");
+    ASSERT_EQ(ball.components.size(), 2u);
+    EXPECT_EQ(ball.components[0].className, "Rigidbody");
+    ASSERT_EQ(ball.components[0].values.size(), 1u);
+    EXPECT_EQ(ball.components[0].values[0].key, "m_Mass");
+    EXPECT_EQ(ball.components[0].values[0].value, "2");
+    EXPECT_EQ(ball.components[1].className, "SphereCollider");
+    EXPECT_EQ(ball.components[1].values[0].value, "0 0.5 0");
+    EXPECT_FALSE(DescribesScripts(description));
+}
+
 TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
 {
     const struct
@@ -63,6 +107,17 @@ TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
         {"file level0\n  gameobject Ball\n  script Game.dll\n", "line 3: 'script' needs an assembly and a class"},
         {"file level0\n  gameobject Ball\n  field speed 2\n", "line 3: a 'field' line must follow a 'script' line"},
         {"file level0\n  gameobject Ball\n  script Game.dll Ball\n  field speed\n", "line 4: 'field' needs a name and a value"},
+        {"file level0\n  component Rigidbody\n", "line 2: a 'component' line must follow a 'gameobject' line"},
+        {"file level0\n  position 0 1 0\n", "line 2: a 'position' line must follow a 'gameobject' line"},
+        {"file level0\n  gameobject Ball\n  value m_Mass 2\n", "line 3: a 'value' line must follow a 'component' line"},
+        {"file level0\n  gameobject Ball\n  component Rigidbody\n  value m_Mass\n", "line 4: 'value' needs a key and a value"},
+        {"file level0\n  gameobject Ball\n  position 0 1\n", "line 3: 'position' needs three numbers"},
+        {"file level0\n  gameobject Ball\n  scale 1 1 1 1\n", "line 3: 'scale' needs three numbers"},
+        {"file level0\n  gameobject Ball\n  position 0 up 0\n", "line 3: 'position' needs three numbers"},
+        {"file level0\n  gameobject Ball\n  rotation 0 0 0\n", "line 3: 'rotation' needs four numbers (x y z w)"},
+        {"file level0\n  gameobject Ball\n  layer 32\n", "line 3: 'layer' needs a number from 0 to 31"},
+        {"file level0\n  gameobject Ball\n  layer -1\n", "line 3: 'layer' needs a number from 0 to 31"},
+        {"file level0\n  gameobject Ball\n  layer 8x\n", "line 3: 'layer' needs a number from 0 to 31"},
     };
     for (const auto& c : cases)
     {

@@ -80,7 +80,10 @@ TEST(BundleWriter, TheGameBundleHoldsEveryGlobalManagerAndTheLevelObjects)
     ASSERT_GE(mainObjects.size(), 2u);
     EXPECT_EQ(mainObjects[mainObjects.size() - 2].second, ClassID(GameObject));
     EXPECT_EQ(mainObjects.back().second, ClassID(Transform));
-    EXPECT_EQ(FileObjects("level0"), (std::vector<std::pair<int, int>>{{1, ClassID(GameObject)}, {2, ClassID(Transform)}}));
+    EXPECT_EQ(FileObjects("level0"),
+              (std::vector<std::pair<int, int>>{{1, ClassID(GameObject)}, {2, ClassID(Transform)}, {3, ClassID(GameObject)},
+                                                {4, ClassID(Transform)}, {5, ClassID(BoxCollider)}, {6, ClassID(GameObject)},
+                                                {7, ClassID(Transform)}, {8, ClassID(Rigidbody)}, {9, ClassID(SphereCollider)}}));
     EXPECT_TRUE(FileObjects("sharedassets0.assets").empty());
     EXPECT_NE(GetPersistentManager()->GetSerializedFile("sharedassets0.assets"), nullptr);
     SetCurrentDirectory("");
@@ -98,6 +101,19 @@ TEST(BundleWriter, WhatCannotBeBuiltIsRefused)
         {"file mainData\n manager TimeManager\n level Start\n", "levels need a BuildSettings manager"},
         {"file mainData\n assembly A.dll\n", "assemblies need a MonoManager"},
         {"file level0\n gameobject Ball\n script Game.dll Ball\n", "scripts need the scripting runtime"},
+        {"file level0\n gameobject Ball\n parent Ball\n", "the parent 'Ball' of 'Ball' is no game object named before it"},
+        {"file level0\n gameobject Ball\n component Transform\n", "'Transform' is not a native component class"},
+        {"file level0\n gameobject Ball\n component TimeManager\n", "'TimeManager' is not a native component class"},
+        {"file level0\n gameobject Ball\n component NoSuchClass\n", "'NoSuchClass' is not a native component class"},
+        {"file level0\n gameobject Ball\n component Rigidbody\n value m_Weight 2\n", "Rigidbody has no field 'm_Weight'"},
+        {"file level0\n gameobject Ball\n component SphereCollider\n value m_Center 0 1\n",
+         "the field 'm_Center' of SphereCollider takes 3 numbers"},
+        {"file level0\n gameobject Ball\n component SphereCollider\n value m_Radius big\n",
+         "'big' does not fit the field 'm_Radius' of SphereCollider"},
+        {"file level0\n gameobject Ball\n component SphereCollider\n value m_Material 1\n",
+         "the field 'm_Material' of SphereCollider takes no numbers"},
+        {"file level0\n gameobject Ball\n component Rigidbody\n value m_UseGravity 2\n",
+         "'2' does not fit the field 'm_UseGravity' of Rigidbody"},
     };
     for (const auto& c : cases)
     {

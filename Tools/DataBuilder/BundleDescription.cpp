@@ -1,5 +1,6 @@
 #include "Tools/DataBuilder/BundleDescription.h"
 
+#include <charconv>
 #include <utility>
 
 #include "Runtime/Utilities/Word.h"
@@ -47,7 +48,68 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text)
     return {text.substr(0, split), Trim(text.substr(split))};
 }
 
-// The lines that add to the last game object and its last script.
+// Exactly count numbers separated by blanks.
+bool ParseFloats(std::string_view text, float* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto [word, rest] = SplitWord(text);
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), values[i]);
+        if (word.empty() || error != std::errc() || end != word.data() + word.size())
+            return false;
+        text = rest;
+    }
+    return text.empty();
+}
+
+// The lines that place the last game object: false for another keyword.
+bool ParsePlacementLine(std::string_view keyword, std::string_view argument, BundleGameObject& gameObject, EngineString& fault,
+                        bool& parsed)
+{
+    parsed = true;
+    if (keyword == "position" || keyword == "scale")
+    {
+        Vector3f& vector = keyword == "position" ? gameObject.position : gameObject.scale;
+        float values[3];
+        if (!ParseFloats(argument, values, 3))
+        {
+            fault = FormatString("'%s' needs three numbers", ToEngineString(keyword).c_str());
+            return false;
+        }
+        vector = Vector3f(values[0], values[1], values[2]);
+        return true;
+    }
+    if (keyword == "rotation")
+    {
+        float values[4];
+        if (!ParseFloats(argument, values, 4))
+        {
+            fault = "'rotation' needs four numbers (x y z w)";
+            return false;
+        }
+        gameObject.rotation = Quaternionf(values[0], values[1], values[2], values[3]);
+        return true;
+    }
+    if (keyword == "layer")
+    {
+        const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), gameObject.layer);
+        if (error != std::errc() || end != argument.data() + argument.size() || gameObject.layer < 0 || gameObject.layer > 31)
+        {
+            fault = "'layer' needs a number from 0 to 31";
+            return false;
+        }
+        return true;
+    }
+    if (keyword == "parent")
+    {
+        gameObject.parent = ToEngineString(argument);
+        return true;
+    }
+    parsed = false;
+    return false;
+}
+
+// The lines that add to the last game object and its last script or component.
 bool ParseGameObjectLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file, EngineString& fault)
 {
     if (keyword == "gameobject")
@@ -55,29 +117,55 @@ bool ParseGameObjectLine(std::string_view keyword, std::string_view argument, Bu
         file.gameObjects.emplace_back().name = ToEngineString(argument);
         return true;
     }
+    if (file.gameObjects.empty())
+    {
+        fault = FormatString("a '%s' line must follow a 'gameobject' line", ToEngineString(keyword).c_str());
+        return false;
+    }
+    BundleGameObject& gameObject = file.gameObjects.back();
+    bool placement;
+    const bool placed = ParsePlacementLine(keyword, argument, gameObject, fault, placement);
+    if (placement)
+        return placed;
     const auto [first, rest] = SplitWord(argument);
+    if (keyword == "component")
+    {
+        gameObject.components.emplace_back().className = ToEngineString(argument);
+        return true;
+    }
+    if (keyword == "value")
+    {
+        if (gameObject.components.empty())
+            fault = "a 'value' line must follow a 'component' line";
+        else if (rest.empty())
+            fault = "'value' needs a key and a value";
+        else
+        {
+            gameObject.components.back().values.push_back(BundleComponentValue{ToEngineString(first), ToEngineString(rest)});
+            return true;
+        }
+        return false;
+    }
     if (keyword == "script")
     {
-        if (file.gameObjects.empty())
-            fault = "a 'script' line must follow a 'gameobject' line";
-        else if (rest.empty())
+        if (rest.empty())
             fault = "'script' needs an assembly and a class";
         else
         {
-            BundleScript& script = file.gameObjects.back().scripts.emplace_back();
+            BundleScript& script = gameObject.scripts.emplace_back();
             script.assembly = ToEngineString(first);
             script.className = ToEngineString(rest);
             return true;
         }
         return false;
     }
-    if (file.gameObjects.empty() || file.gameObjects.back().scripts.empty())
+    if (gameObject.scripts.empty())
         fault = "a 'field' line must follow a 'script' line";
     else if (rest.empty())
         fault = "'field' needs a name and a value";
     else
     {
-        file.gameObjects.back().scripts.back().fields.push_back(BundleScriptField{ToEngineString(first), ToEngineString(rest)});
+        gameObject.scripts.back().fields.push_back(BundleScriptField{ToEngineString(first), ToEngineString(rest)});
         return true;
     }
     return false;
@@ -109,7 +197,8 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         fault = "a 'file' line must come first";
         return false;
     }
-    if (keyword == "gameobject" || keyword == "script" || keyword == "field")
+    if (keyword == "gameobject" || keyword == "script" || keyword == "field" || keyword == "component" || keyword == "value" ||
+        keyword == "position" || keyword == "rotation" || keyword == "scale" || keyword == "layer" || keyword == "parent")
         return ParseGameObjectLine(keyword, argument, description.files.back(), fault);
     BundleNames* list = ListFor(description.files.back(), keyword);
     if (list == nullptr)

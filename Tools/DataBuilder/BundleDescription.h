@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // The text description of a bundle: one block per file of the data folder.
@@ -16,6 +18,15 @@
 //       audioclip Sounds/Tone.wav    an audio clip of the stored bytes of that WAV file (relative to
 //                                    the description's folder), named after the file
 //       gameobject Main              a game object of that name with a transform
+//       position 0 3 0               the last game object's local position, rotation (x y z w),
+//       rotation 0 0 0 1             scale and layer (0-31), and its parent: a game object
+//       scale 1 1 1                  named earlier in the same file
+//       layer 8
+//       parent Maze Root
+//       component SphereCollider     a native component of that class on the last game object
+//       value m_Radius 0.5           a serialized field of the last component by its key (a dotted
+//                                    path below the component): a number, or the numbers of a
+//                                    field made of numbers (a vector) separated by blanks
 //       script Game.dll Ball         a script component of the class (namespace.Class) of that
 //                                    assembly on the last game object, with its script asset
 //       field speed 2.5              a serialized field of the last script: an int or float, a text
@@ -41,9 +52,27 @@ struct BundleScript
     std::vector<BundleScriptField, stl_allocator<BundleScriptField, kMemString>> fields;
 };
 
+struct BundleComponentValue
+{
+    EngineString key;
+    EngineString value;
+};
+
+struct BundleComponent
+{
+    EngineString className;
+    std::vector<BundleComponentValue, stl_allocator<BundleComponentValue, kMemString>> values;
+};
+
 struct BundleGameObject
 {
     EngineString name;
+    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf rotation = Quaternionf::identity();
+    Vector3f scale = Vector3f(1.0f, 1.0f, 1.0f);
+    int layer = 0;
+    EngineString parent;  // empty: a root
+    std::vector<BundleComponent, stl_allocator<BundleComponent, kMemString>> components;
     std::vector<BundleScript, stl_allocator<BundleScript, kMemString>> scripts;
 };
 

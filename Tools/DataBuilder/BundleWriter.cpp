@@ -17,6 +17,7 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/dynamic_array.h"
+#include "Tools/DataBuilder/ComponentValues.h"
 #include "Tools/DataBuilder/ScriptFieldValues.h"
 
 namespace
@@ -119,23 +120,71 @@ private:
         return true;
     }
 
-    // Active, as a level's objects are; scripts are added after the activation, so that no script
-    // code runs here.
+    // Active, as a level's objects are; components are added after the activation, so that none
+    // is awoken here (no script code runs, no physics object is made).
     bool AddGameObject(const BundleGameObject& description)
     {
         Tamso::GameObject* gameObject = Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kBundleObjectLabel);
         gameObject->SetName(description.name.c_str());
-        gameObject->AppendComponent(&Produce<Transform>());
+        // Before the components, so that the change is announced to none of them.
+        gameObject->SetLayer(description.layer);
+        Transform& transform = Produce<Transform>();
+        gameObject->AppendComponent(&transform);
+        transform.SetLocalTRS(description.position, description.rotation, description.scale);
+        if (!description.parent.empty())
+        {
+            Tamso::GameObject* parent = GameObjectNamed(description.parent);
+            if (parent == nullptr)
+                return Fail(m_File, FormatString("the parent '%s' of '%s' is no game object named before it",
+                                                 description.parent.c_str(), description.name.c_str()));
+            transform.SetParent(parent->GetTransform(), 0);
+        }
         gameObject->Activate();
         Add(*gameObject);
-        Add(*gameObject->GetComponentPtrAtIndex(0));
+        Add(transform);
         m_GameObjects.push_back(gameObject);
+        for (const BundleComponent& component : description.components)
+        {
+            if (!AddComponent(*gameObject, component))
+                return false;
+        }
         for (const BundleScript& script : description.scripts)
         {
             if (!AddScript(*gameObject, script))
                 return false;
         }
         return true;
+    }
+
+    bool AddComponent(Tamso::GameObject& gameObject, const BundleComponent& description)
+    {
+        const int classID = Object::StringToClassID(description.className);
+        if (classID == -1 || !Object::IsDerivedFromClassID(classID, ClassID(Component)) || classID == ClassID(Transform) ||
+            Object::IsDerivedFromClassID(classID, ClassID(MonoBehaviour)))
+            return Fail(m_File, FormatString("'%s' is not a native component class", description.className.c_str()));
+        Object* component = Object::Produce(classID, 0, kBundleObjectLabel, kCreateObjectDefault);
+        if (component == nullptr)
+            return Fail(m_File, FormatString("the class '%s' is not built", description.className.c_str()));
+        component->Reset();
+        for (const BundleComponentValue& value : description.values)
+        {
+            EngineString fault;
+            if (!SetComponentValue(*component, value, fault))
+                return Fail(m_File, fault);
+        }
+        gameObject.AppendComponent(static_cast<Tamso::Component*>(component));
+        Add(*component);
+        return true;
+    }
+
+    Tamso::GameObject* GameObjectNamed(std::string_view name) const
+    {
+        for (Tamso::GameObject* gameObject : m_GameObjects)
+        {
+            if (name == gameObject->GetName())
+                return gameObject;
+        }
+        return nullptr;
     }
 
     bool AddScript(Tamso::GameObject& gameObject, const BundleScript& description)
@@ -178,14 +227,7 @@ private:
     // After every game object exists, so that a field may name any of them.
     bool ApplyFieldValues()
     {
-        const GameObjectLookup gameObjectNamed = [this](std::string_view name) -> Tamso::GameObject* {
-            for (Tamso::GameObject* gameObject : m_GameObjects)
-            {
-                if (name == gameObject->GetName())
-                    return gameObject;
-            }
-            return nullptr;
-        };
+        const GameObjectLookup gameObjectNamed = [this](std::string_view name) { return GameObjectNamed(name); };
         for (const ScriptFields& script : m_Scripts)
         {
             for (const BundleScriptField& field : script.description->fields)

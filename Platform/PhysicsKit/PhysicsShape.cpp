@@ -1,0 +1,253 @@
+#include "Platform/PhysicsKit/PhysicsShape.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include "Platform/PhysicsKit/BulletConvert.h"
+#include "Platform/PhysicsKit/KitErrors.h"
+#include "Platform/PhysicsKit/KitObjects.h"
+#include "Platform/PhysicsKit/KitSceneState.h"
+#include "Platform/PhysicsKit/PhysicsActor.h"
+#include "Platform/PhysicsKit/PhysicsScene.h"
+
+namespace PhysicsKit
+{
+namespace
+{
+// Rays are cast along the part of them inside the shape's bounds grown by this much, so that a
+// ray of any length keeps its precision; Bullet misses a shape from a start closer than its
+// collision margin.
+constexpr double kRayBoundsMargin = 0.5;
+
+// The part [enter, leave] of the ray inside the box; false when it misses.
+bool ClipRayToBounds(const Vector3f& origin, const Vector3f& direction, double maxDistance, const Bounds& bounds,
+                     double& enter, double& leave)
+{
+    enter = 0.0;
+    leave = maxDistance;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const double o = origin[axis];
+        const double d = direction[axis];
+        const double low = bounds.min[axis] - kRayBoundsMargin;
+        const double high = bounds.max[axis] + kRayBoundsMargin;
+        if (std::fabs(d) < 1e-12)
+        {
+            if (o < low || o > high)
+                return false;
+            continue;
+        }
+        double t1 = (low - o) / d;
+        double t2 = (high - o) / d;
+        if (t1 > t2)
+            std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+}
+
+Shape::Shape(Actor& actor, const ShapeDesc& desc)
+    : userData(desc.userData),
+      m_Actor(actor),
+      m_Type(desc.GetType()),
+      m_ID(actor.GetScene().NextObjectID()),
+      m_LocalPose(desc.localPose),
+      m_Flags(desc.flags),
+      m_Group(desc.group),
+      m_MaterialIndex(desc.materialIndex),
+      m_Skeleton(desc.ccdSkeleton)
+{
+    switch (m_Type)
+    {
+        case ShapeType::kBox:
+            m_Dimensions = static_cast<const BoxShapeDesc&>(desc).dimensions;
+            break;
+        case ShapeType::kSphere:
+            m_Radius = static_cast<const SphereShapeDesc&>(desc).radius;
+            break;
+        case ShapeType::kCapsule:
+            m_Radius = static_cast<const CapsuleShapeDesc&>(desc).radius;
+            m_Height = static_cast<const CapsuleShapeDesc&>(desc).height;
+            break;
+    }
+    RebuildGeometry();
+}
+
+Shape::~Shape() = default;
+
+Scene& Shape::GetScene() const
+{
+    return m_Actor.GetScene();
+}
+
+// Bullet's shapes keep their size: a new size is a new geometry in the old one's place.
+void Shape::RebuildGeometry()
+{
+    KitPtr<btCollisionShape> geometry;
+    switch (m_Type)
+    {
+        case ShapeType::kBox:
+            geometry.reset(KitNew<btBoxShape>(ToBullet(m_Dimensions)));
+            break;
+        case ShapeType::kSphere:
+            geometry.reset(KitNew<btSphereShape>(m_Radius));
+            break;
+        case ShapeType::kCapsule:
+            geometry.reset(KitNew<btCapsuleShape>(m_Radius, m_Height));
+            break;
+    }
+    geometry->setUserPointer(this);
+    if (m_TriggerObject != nullptr)
+    {
+        m_TriggerObject->setCollisionShape(geometry.get());
+        GetScene().MarkFilteringChanged(*m_TriggerObject);
+    }
+    else if (m_ChildIndex >= 0)
+    {
+        btCompoundShape& compound = *m_Actor.m_Compound;
+        compound.getChildList()[m_ChildIndex].m_childShape = geometry.get();
+        compound.updateChildTransform(m_ChildIndex, compound.getChildTransform(m_ChildIndex), true);
+        if (m_Actor.GetObject().getCollisionShape() == m_Geometry.get())
+            m_Actor.GetObject().setCollisionShape(geometry.get());
+        m_Actor.FilteringChanged();
+    }
+    m_Geometry = std::move(geometry);
+}
+
+btCollisionObject& Shape::GetCollisionObject() const
+{
+    return m_TriggerObject != nullptr ? *m_TriggerObject : m_Actor.GetObject();
+}
+
+void Shape::SetFlag(ShapeFlag flag, bool value)
+{
+    const bool wasTrigger = IsTrigger();
+    m_Flags = value ? (m_Flags | flag) : (m_Flags & ~flag);
+    if (wasTrigger == IsTrigger())
+        return;
+    m_Actor.DetachShape(*this);
+    m_Actor.AttachShape(*this);
+}
+
+void Shape::SetGroup(uint16_t group)
+{
+    if (group >= 32)
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Shape::SetGroup: groups are 0 to 31");
+        return;
+    }
+    if (group == m_Group)
+        return;
+    m_Group = group;
+    GetScene().MarkFilteringChanged(GetCollisionObject());
+}
+
+void Shape::SetLocalPose(const Pose& pose)
+{
+    if (!IsFinite(pose))
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Shape::SetLocalPose: the pose is not finite");
+        return;
+    }
+    m_LocalPose = pose;
+    if (m_TriggerObject != nullptr)
+    {
+        m_TriggerObject->setWorldTransform(ToBullet(m_Actor.GetGlobalPose() * pose));
+        return;
+    }
+    m_Actor.m_Compound->updateChildTransform(m_ChildIndex, ToBullet(m_Actor.BodyFromShapeLocal(pose)), true);
+    m_Actor.UpdateRepresentation();
+    btCollisionObject& object = m_Actor.GetObject();
+    if (object.getBroadphaseHandle() != nullptr)
+        GetScene().m_State->world.updateSingleAabb(&object);
+}
+
+void Shape::SetGlobalPose(const Pose& pose)
+{
+    SetLocalPose(Inverse(m_Actor.GetGlobalPose()) * pose);
+}
+
+Pose Shape::GetGlobalPose() const
+{
+    return m_Actor.GetGlobalPose() * m_LocalPose;
+}
+
+Bounds Shape::GetWorldBounds() const
+{
+    btVector3 min;
+    btVector3 max;
+    m_Geometry->getAabb(ToBullet(GetGlobalPose()), min, max);
+    return {FromBullet(min), FromBullet(max)};
+}
+
+bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit) const
+{
+    double enter;
+    double leave;
+    if (!(maxDistance > 0.0f) || !ClipRayToBounds(origin, direction, maxDistance, GetWorldBounds(), enter, leave))
+        return false;
+    const btVector3 from = ToBullet(origin + direction * static_cast<float>(enter));
+    const btVector3 to = ToBullet(origin + direction * static_cast<float>(leave));
+    btCollisionWorld::ClosestRayResultCallback result(from, to);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+                                    &GetCollisionObject(), m_Geometry.get(), ToBullet(GetGlobalPose()), result);
+    if (!result.hasHit())
+        return false;
+    hit.point = FromBullet(result.m_hitPointWorld);
+    hit.normal = FromBullet(result.m_hitNormalWorld.normalized());
+    hit.distance = static_cast<float>(enter + result.m_closestHitFraction * (leave - enter));
+    hit.faceIndex = 0;
+    hit.u = 0.0f;
+    hit.v = 0.0f;
+    return true;
+}
+
+void Shape::SetCCDSkeleton(CCDSkeleton* skeleton)
+{
+    m_Skeleton = skeleton;
+}
+
+void Shape::SetDimensions(const Vector3f& dimensions)
+{
+    if (m_Type != ShapeType::kBox || !IsFinite(dimensions) || dimensions.x < 0.0f || dimensions.y < 0.0f ||
+        dimensions.z < 0.0f)
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Shape::SetDimensions: box dimensions must be finite and not negative");
+        return;
+    }
+    m_Dimensions = dimensions;
+    RebuildGeometry();
+}
+
+void Shape::SetRadius(float radius)
+{
+    if ((m_Type != ShapeType::kSphere && m_Type != ShapeType::kCapsule) || !std::isfinite(radius) || !(radius > 0.0f))
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Shape::SetRadius: the radius of a sphere or capsule must be finite and positive");
+        return;
+    }
+    m_Radius = radius;
+    RebuildGeometry();
+}
+
+void Shape::SetHeight(float height)
+{
+    if (m_Type != ShapeType::kCapsule || !std::isfinite(height) || !(height >= 0.0f))
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Shape::SetHeight: the height of a capsule must be finite and not negative");
+        return;
+    }
+    m_Height = height;
+    RebuildGeometry();
+}
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+
+#include "Platform/PhysicsKit/KitMemory.h"
+#include "Platform/PhysicsKit/PhysicsDescs.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace PhysicsKit
+{
+// A ray hit on one shape.
+struct RaycastHit
+{
+    Vector3f point;
+    Vector3f normal;
+    float distance;
+    uint32_t faceIndex;
+    float u;
+    float v;
+};
+
+// One piece of an actor's geometry: a box, sphere or capsule at a local pose, with its flags,
+// collision group, material and continuous-collision skeleton.
+class Shape
+{
+public:
+    Shape(const Shape&) = delete;
+    Shape& operator=(const Shape&) = delete;
+
+    ShapeType GetType() const { return m_Type; }
+    Actor& GetActor() const { return m_Actor; }
+    Scene& GetScene() const;
+    void* userData = nullptr;
+
+    void SetFlag(ShapeFlag flag, bool value);
+    bool GetFlag(ShapeFlag flag) const { return (m_Flags & flag) != 0; }
+    uint32_t GetFlags() const { return m_Flags; }
+    bool IsTrigger() const { return (m_Flags & kShapeFlagTrigger) != 0; }
+    // Collision group, 0-31.
+    void SetGroup(uint16_t group);
+    uint16_t GetGroup() const { return m_Group; }
+    void SetMaterial(uint16_t materialIndex) { m_MaterialIndex = materialIndex; }
+    uint16_t GetMaterial() const { return m_MaterialIndex; }
+
+    void SetLocalPose(const Pose& pose);
+    Pose GetLocalPose() const { return m_LocalPose; }
+    // Moves the shape relative to its actor so that it lies at the world pose.
+    void SetGlobalPose(const Pose& pose);
+    Pose GetGlobalPose() const;
+    Bounds GetWorldBounds() const;
+
+    // A ray from origin along the unit direction up to maxDistance (which may be the largest
+    // float). False when the ray misses this shape.
+    bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit) const;
+
+    void SetCCDSkeleton(CCDSkeleton* skeleton);
+    CCDSkeleton* GetCCDSkeleton() const { return m_Skeleton; }
+
+    // Box half extents, finite and not negative.
+    void SetDimensions(const Vector3f& dimensions);
+    Vector3f GetDimensions() const { return m_Dimensions; }
+    // Sphere and capsule radius, finite and positive.
+    void SetRadius(float radius);
+    float GetRadius() const { return m_Radius; }
+    // Capsule height between the centres of its caps, finite and not negative.
+    void SetHeight(float height);
+    float GetHeight() const { return m_Height; }
+
+private:
+    friend class Actor;
+    friend class Scene;
+    friend class KitWorld;
+    friend struct SceneState;
+
+    Shape(Actor& actor, const ShapeDesc& desc);
+    ~Shape();
+
+    void RebuildGeometry();
+    btCollisionObject& GetCollisionObject() const;
+    const btCollisionShape& GetGeometry() const { return *m_Geometry; }
+
+    Actor& m_Actor;
+    ShapeType m_Type;
+    uint32_t m_ID;
+    Pose m_LocalPose;
+    uint32_t m_Flags;
+    uint16_t m_Group;
+    uint16_t m_MaterialIndex;
+    CCDSkeleton* m_Skeleton;
+    Vector3f m_Dimensions = Vector3f(0.0f, 0.0f, 0.0f);
+    float m_Radius = 0.0f;
+    float m_Height = 0.0f;
+    KitPtr<btCollisionShape> m_Geometry;
+    // The child of the actor's compound that holds the geometry, -1 for a trigger.
+    int m_ChildIndex = -1;
+    // A trigger's own object.
+    KitPtr<btCollisionObject> m_TriggerObject;
+};
+}

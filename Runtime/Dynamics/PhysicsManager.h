@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Platform/PhysicsKit/PhysicsDescs.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Scene/IntrusiveList.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+#include "Runtime/Dynamics/PhysicsReports.h"
+
+class Collider;
+class PhysicMaterial;
+class Rigidbody;
+
+namespace PhysicsKit
+{
+class SDK;
+class Scene;
+}
+
+// One per rigid body that interpolates or extrapolates its pose between fixed steps.
+struct RigidbodyInterpolation
+{
+    explicit RigidbodyInterpolation(Rigidbody* owner) : node(this), rigidbody(owner) {}
+
+    ListNode<RigidbodyInterpolation> node;
+    Vector3f previousPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf previousRotation = Quaternionf::identity();
+    Rigidbody* rigidbody;
+    // 1: teleported since the last fixed step, not interpolated until the next one.
+    int32_t skipThisStep = 1;
+};
+
+// The 3D physics world's global manager (manager-context slot 9): the world settings stored in
+// the game's global settings, the 32 x 32 layer collision matrix, and the lists the kit's
+// reports wait in. The SDK and its scenes exist before any manager, from the class's
+// initialization to its cleanup. Main thread only.
+class PhysicsManager : public GlobalGameManager
+{
+    TAMSO_OBJECT_CLASS(PhysicsManager, GlobalGameManager)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    static constexpr int kLayerCount = 32;
+    static constexpr int kDepthBucketCount = 64;
+
+    PhysicsManager(MemLabelId label, ObjectCreationMode mode);
+    ~PhysicsManager() override;
+
+    // Class callbacks: the SDK, its scenes, the player-loop hooks and the world callback; their
+    // teardown.
+    static void InitializeClass();
+    static void CleanupClass();
+
+    void AwakeAfterLoad(int awakeMode) override;
+    void Reset() override;
+
+    const Vector3f& GetGravity() const { return m_Gravity; }
+    // A changed value goes to the main scene and wakes every dynamic actor there.
+    void SetGravity(const Vector3f& gravity);
+    // The five settings held by the SDK; without an SDK the setters do nothing.
+    float GetMinPenetrationForPenalty() const;
+    void SetMinPenetrationForPenalty(float value);
+    float GetBounceThreshold() const;
+    void SetBounceThreshold(float value);
+    float GetSleepVelocity() const;
+    void SetSleepVelocity(float value);
+    float GetSleepAngularVelocity() const;
+    void SetSleepAngularVelocity(float value);
+    float GetMaxAngularVelocity() const;
+    void SetMaxAngularVelocity(float value);
+    // 1-100; applies to actors created afterwards.
+    int GetSolverIterationCount() const { return m_SolverIterationCount; }
+    void SetSolverIterationCount(int count);
+    bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+
+    // Layers 0-31.
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+    const dynamic_array<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
+    // Both colliders need a shape; the setting is lost when either shape is made again.
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+
+    PPtr<PhysicMaterial> GetDefaultMaterial() const { return m_DefaultMaterial; }
+    // The default material as last looked up.
+    PhysicMaterial* GetCachedDefaultMaterial() const { return m_DefaultMaterialCache; }
+    // Scene material 0 takes the default material's values, or the built-in ones without it.
+    void SetupDefaultMaterial();
+
+    void AttachReportCallbacks();
+    // Takes the main scene's report objects away and deletes them.
+    static void DetachReportCallbacks();
+    TriggerRecords& GetTriggerRecords() { return m_TriggerRecords; }
+    ContactRecords& GetContactRecords() { return m_ContactRecords; }
+    JointBreakRecords& GetJointBreakRecords() { return m_JointBreakRecords; }
+
+    // The player loop's physics hooks.
+    static void FixedUpdate();
+    static void Interpolate();
+    static void SimulatePaused();
+    static void UpdateCloths();
+    static void ResetInterpolations();
+
+    // Whether collider classes currently receive "OnTransformChanged" (not while the fixed step
+    // writes poses back).
+    bool GetColliderTransformMessagesEnabled() const { return m_ColliderTransformMessagesEnabled; }
+    const dynamic_array<int>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
+    List<RigidbodyInterpolation>& GetInterpolatedBodies() { return m_InterpolatedBodies; }
+    List<Rigidbody>& GetDepthBucket(int depth) { return m_DepthBuckets[depth]; }
+    // Depths of 63 and more share the last bucket, with a message.
+    void AddToDepthBucket(int depth, ListNode<Rigidbody>& node);
+
+    // The scenes, their materials and the cloth-scene pool.
+    static void CreateScenes();
+    static void RecreateScenesIfEmpty();
+    static PhysicsKit::Scene* FindClothScene();
+    static void SaveAndReleaseMaterials(dynamic_array<PhysicsKit::MaterialDesc>& descs);
+
+private:
+    static bool LayersInRange(int layer1, int layer2);
+    void ApplyLayerCollisionMatrix();
+    void ResizeLayerMatrix();
+
+    Vector3f m_Gravity;
+    bool m_RaycastsHitTriggers = true;
+    bool m_ColliderTransformMessagesEnabled = true;
+    PPtr<PhysicMaterial> m_DefaultMaterial;
+    PhysicMaterial* m_DefaultMaterialCache = nullptr;
+    TriggerRecords m_TriggerRecords;
+    ContactRecords m_ContactRecords;
+    JointBreakRecords m_JointBreakRecords;
+    int32_t m_SolverIterationCount = 6;
+    dynamic_array<int> m_ColliderClassIDs;
+    List<RigidbodyInterpolation> m_InterpolatedBodies;
+    List<Rigidbody> m_DepthBuckets[kDepthBucketCount];
+    dynamic_array<uint32_t> m_LayerCollisionMatrix;
+};
+
+PhysicsManager& GetPhysicsManager();
+PhysicsManager* GetPhysicsManagerPtr();
+// Null when the SDK could not be created.
+PhysicsKit::SDK* GetPhysicsSDK();
+PhysicsKit::Scene& GetPhysicsScene();
+PhysicsKit::Scene& GetInactiveBodyScene();
+// The cloth-scene pool: its entries, null until a cloth needs one.
+const dynamic_array<PhysicsKit::Scene*>& GetClothScenes();

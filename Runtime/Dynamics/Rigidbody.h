@@ -1,0 +1,172 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Scene/Component.h"
+#include "Runtime/Scene/IntrusiveList.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+
+namespace PhysicsKit
+{
+class Actor;
+}
+
+struct RigidbodyInterpolation;
+
+// The root motion an animator hands a body each frame.
+struct AnimatorMoveData
+{
+    Vector3f positionDelta;
+    Quaternionf rotation;
+    float gravityWeight;
+    bool hasBeenHandled;
+};
+
+enum RigidbodyConstraints
+{
+    kFreezePositionX = 2,
+    kFreezePositionY = 4,
+    kFreezePositionZ = 8,
+    kFreezeRotationX = 16,
+    kFreezeRotationY = 32,
+    kFreezeRotationZ = 64,
+    kFreezeRotation = 0x70,
+    kFreezeAll = 0x7E
+};
+
+enum CollisionDetectionMode
+{
+    kCollisionDetectionDiscrete = 0,
+    kCollisionDetectionContinuous = 1,         // sweeps against static colliders
+    kCollisionDetectionContinuousDynamic = 2   // and against other bodies
+};
+
+// A simulated body: one kit actor that the colliders of the game object and its descendants join
+// as shapes. The actor lives in the main scene while the game object is active, in the
+// inactive-body scene (with its state) while it is not. The kit keeps velocities, mass frame,
+// sleep thresholds and flags; the fields keep what is stored.
+class Rigidbody : public Tamso::Component
+{
+    TAMSO_OBJECT_CLASS(Rigidbody, Tamso::Component)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    Rigidbody(MemLabelId label, ObjectCreationMode mode);
+    ~Rigidbody() override;
+
+    // Message handlers: "OnTransformChanged" and "OnAnimatorMoveBuiltin".
+    static void InitializeClass();
+
+    void AwakeAfterLoad(int awakeMode) override;
+    // A mass at or below 1e-7 becomes 1e-7.
+    void CheckConsistency() override;
+    void Reset() override;
+    void MessageMaskChanged(uint32_t mask) override;
+    // Every kind but 3 moves the actor to the inactive-body scene.
+    void Deactivate(int kind) override;
+
+    // The actor in the main or the inactive-body scene; an actor in the other one moves with its
+    // state.
+    void Create(bool inMainScene);
+    // restoreColliders: the colliders join the next body up the hierarchy or become static.
+    void ReleaseActor(bool restoreColliders);
+    PhysicsKit::Actor* GetActor() const { return m_Actor; }
+    bool IsInMainScene() const { return m_InMainScene; }
+    void SetActorPoseFromTransform();
+    void UpdateInterpolationNode();
+    void UpdateDepthBucket();
+    void UpdateMassDistribution();
+    void TransformChanged(uint32_t flags);
+    void ApplyAnimatorMove(AnimatorMoveData& data);
+
+    float GetMass() const;
+    void SetMass(float mass);
+    float GetDrag() const;
+    void SetDrag(float drag);
+    float GetAngularDrag() const;
+    void SetAngularDrag(float drag);
+    bool GetUseGravity() const;
+    void SetUseGravity(bool useGravity);
+    bool GetIsKinematic() const;
+    void SetIsKinematic(bool kinematic);
+    int GetConstraints() const;
+    void SetConstraints(int constraints);
+    bool GetFreezeRotation() const;
+    void SetFreezeRotation(bool freeze);
+    int GetCollisionDetectionMode() const { return m_CollisionDetection; }
+    void SetCollisionDetectionMode(int mode);
+    int GetInterpolation() const { return m_Interpolate; }
+    void SetInterpolation(int interpolation);
+    Vector3f GetVelocity() const;
+    void SetVelocity(const Vector3f& velocity);
+    Vector3f GetAngularVelocity() const;
+    void SetAngularVelocity(const Vector3f& velocity);
+    Vector3f GetCenterOfMass() const;
+    void SetCenterOfMass(const Vector3f& centre);
+    Vector3f GetWorldCenterOfMass() const;
+    Vector3f GetInertiaTensor() const;
+    // Every component above FLT_EPSILON, else logged and kept.
+    void SetInertiaTensor(const Vector3f& inertia);
+    Quaternionf GetInertiaTensorRotation() const;
+    void SetInertiaTensorRotation(const Quaternionf& rotation);
+    float GetMaxAngularVelocity() const;
+    void SetMaxAngularVelocity(float velocity);
+    int GetSolverIterationCount() const;
+    void SetSolverIterationCount(int count);
+    float GetSleepVelocity() const;
+    void SetSleepVelocity(float velocity);
+    float GetSleepAngularVelocity() const;
+    void SetSleepAngularVelocity(float velocity);
+    bool GetDetectCollisions() const;
+    void SetDetectCollisions(bool detect);
+    bool GetUseConeFriction() const;
+    void SetUseConeFriction(bool use);
+    Vector3f GetPosition() const;
+    void SetPosition(const Vector3f& position);
+    Quaternionf GetRotation() const;
+    void SetRotation(const Quaternionf& rotation);
+    bool IsAutomaticMassDistribution() const { return m_AutomaticMassDistribution; }
+    int GetPoseFromTransform() const { return m_PoseFromTransform; }
+    RigidbodyInterpolation* GetInterpolationNode() const { return m_Interpolation; }
+
+    // Forces and torques in world or local space, with the kit's force modes; kinematic bodies
+    // ignore them.
+    void AddForce(const Vector3f& force, int mode);
+    void AddRelativeForce(const Vector3f& force, int mode);
+    void AddTorque(const Vector3f& torque, int mode);
+    void AddRelativeTorque(const Vector3f& torque, int mode);
+    void AddForceAtPosition(const Vector3f& force, const Vector3f& position, int mode);
+    void AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int mode);
+    void ClosestPointOnBounds(const Vector3f& point, Vector3f& closest, float& squaredDistance) const;
+    Vector3f GetPointVelocity(const Vector3f& worldPoint) const;
+    Vector3f GetRelativePointVelocity(const Vector3f& localPoint) const;
+    void SetDensity(float density);
+    void MovePosition(const Vector3f& position);
+    void MoveRotation(const Quaternionf& rotation);
+    void Sleep();
+    void WakeUp();
+    bool IsSleeping() const;
+
+private:
+    bool ActorIsKinematic() const;
+    void WakeActor();
+    void FreeInterpolationNode();
+
+    ListNode<Rigidbody> m_DepthNode;
+    PhysicsKit::Actor* m_Actor = nullptr;
+    float m_Mass = 1.0f;
+    float m_Drag = 0.0f;
+    float m_AngularDrag = 0.05f;
+    bool m_InMainScene = false;
+    bool m_AutomaticMassDistribution = true;
+    bool m_UseGravity = true;
+    bool m_IsKinematic = false;
+    int32_t m_Constraints = 0;
+    int32_t m_CollisionDetection = 0;
+    int32_t m_AppliedCollisionDetection = 0;
+    uint8_t m_Interpolate = 0;
+    int32_t m_PoseFromTransform = 0;
+    RigidbodyInterpolation* m_Interpolation = nullptr;
+};

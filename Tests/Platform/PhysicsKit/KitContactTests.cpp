@@ -1,0 +1,233 @@
+#include "KitFixture.h"
+
+#include "Platform/PhysicsKit/PhysicsMaterial.h"
+
+using namespace PhysicsKit;
+
+namespace
+{
+struct ContactEventRecord
+{
+    Actor* first;
+    Actor* second;
+    uint32_t events;
+    Vector3f normalForce;
+    std::vector<ContactPoint> points;
+    std::vector<const Shape*> shapes;
+};
+
+class RecordingContacts : public ContactReport
+{
+public:
+    void OnContactNotify(const ContactPair& pair, uint32_t events) override
+    {
+        ContactEventRecord record{pair.actors[0], pair.actors[1], events, pair.sumNormalForce, {}, {}};
+        for (uint32_t s = 0; s < pair.shapePairCount; ++s)
+        {
+            const ContactShapePair& shapes = pair.shapePairs[s];
+            record.shapes.push_back(shapes.shapes[0]);
+            record.shapes.push_back(shapes.shapes[1]);
+            record.points.insert(record.points.end(), shapes.points, shapes.points + shapes.pointCount);
+        }
+        records.push_back(record);
+    }
+    std::vector<ContactEventRecord> records;
+};
+
+struct TriggerEventRecord
+{
+    Shape* trigger;
+    Shape* other;
+    TriggerStatus status;
+};
+
+class RecordingTriggers : public TriggerReport
+{
+public:
+    void OnTrigger(Shape& trigger, Shape& other, TriggerStatus status) override { records.push_back({&trigger, &other, status}); }
+    std::vector<TriggerEventRecord> records;
+};
+
+class KitContacts : public KitFixture
+{
+protected:
+    void SetUp() override
+    {
+        KitFixture::SetUp();
+        m_Scene->SetUserContactReport(&m_Contacts);
+        m_Scene->SetUserTriggerReport(&m_Triggers);
+    }
+    RecordingContacts m_Contacts;
+    RecordingTriggers m_Triggers;
+};
+}
+
+TEST_F(KitContacts, TouchingPairsReportStartPersistAndEndAsTheirGroupsAsk)
+{
+    Actor& floor = MakeStaticBox(Vector3f(0.0f, -0.5f, 0.0f), Vector3f(5.0f, 0.5f, 5.0f));
+    Actor& ball = MakeBall(Vector3f(0.0f, 0.49f, 0.0f), 0.5f);
+    m_Scene->SetActorGroupPairFlags(0, 1, kContactStartTouch | kContactEndTouch | kContactTouch);
+
+    Step(0.02f, 3);
+    EXPECT_TRUE(m_Contacts.records.empty());
+
+    ball.SetGroup(1);
+    Step(0.02f);
+    ASSERT_EQ(m_Contacts.records.size(), 1u);
+    EXPECT_EQ(m_Contacts.records[0].events, kContactStartTouch);
+    Step(0.02f, 2);
+    ASSERT_EQ(m_Contacts.records.size(), 3u);
+    EXPECT_EQ(m_Contacts.records[2].events, kContactTouch);
+
+    ball.SetGlobalPosition(Vector3f(0.0f, 3.0f, 0.0f));
+    Step(0.02f);
+    ASSERT_EQ(m_Contacts.records.size(), 4u);
+    EXPECT_EQ(m_Contacts.records[3].events, kContactEndTouch);
+    EXPECT_TRUE(m_Contacts.records[3].points.empty());
+    EXPECT_TRUE(&floor == m_Contacts.records[3].first || &floor == m_Contacts.records[3].second);
+}
+
+TEST_F(KitContacts, NormalsPointFromTheSecondActorToTheFirstAndForcesCarryTheWeight)
+{
+    Actor& ball = MakeBall(Vector3f(0.0f, 0.49f, 0.0f), 0.5f, 2.0f);
+    Actor& floor = MakeStaticBox(Vector3f(0.0f, -0.5f, 0.0f), Vector3f(5.0f, 0.5f, 5.0f));
+    m_Scene->SetActorGroupPairFlags(0, 0, kContactTouch);
+    Step(0.02f, 20);
+    ASSERT_FALSE(m_Contacts.records.empty());
+    const ContactEventRecord& last = m_Contacts.records.back();
+    ASSERT_FALSE(last.points.empty());
+    const float sign = last.first == &ball ? 1.0f : -1.0f;
+    EXPECT_TRUE(CompareApproximately(last.points[0].normal * sign, Vector3f(0.0f, 1.0f, 0.0f), 1e-6f));
+    EXPECT_NEAR(last.normalForce.y * sign, 2.0f * 9.81f, 0.5f);
+    EXPECT_EQ(last.shapes[last.first == &ball ? 0 : 1], ball.GetShapes()[0]);
+    EXPECT_EQ(last.shapes[last.first == &ball ? 1 : 0], floor.GetShapes()[0]);
+}
+
+TEST_F(KitContacts, ABounceThatStartsAndEndsInOneStepReportsBoth)
+{
+    MaterialDesc bouncy;
+    bouncy.restitution = 1.0f;
+    bouncy.restitutionCombineMode = kCombineMaximum;
+    m_Scene->GetMaterialFromIndex(0)->LoadFromDesc(bouncy);
+    MakeStaticBox(Vector3f(0.0f, -0.5f, 0.0f), Vector3f(5.0f, 0.5f, 5.0f));
+    Actor& ball = MakeBall(Vector3f(0.0f, 0.505f, 0.0f), 0.5f);
+    ball.SetLinearVelocity(Vector3f(0.0f, -8.0f, 0.0f));
+    m_Scene->SetActorGroupPairFlags(0, 0, kContactStartTouch | kContactEndTouch);
+    Step(0.02f);
+    ASSERT_EQ(m_Contacts.records.size(), 1u);
+    EXPECT_EQ(m_Contacts.records[0].events, kContactStartTouch | kContactEndTouch);
+    EXPECT_GT(ball.GetLinearVelocity().y, 5.0f);
+}
+
+TEST_F(KitContacts, PointsAreGroupedByTheShapesOfEachActorThatTouch)
+{
+    // A dumbbell of two balls on a floor of two boxes, each ball on its own box.
+    BoxShapeDesc left;
+    left.dimensions = Vector3f(1.0f, 0.5f, 1.0f);
+    left.localPose.position = Vector3f(-1.0f, -0.5f, 0.0f);
+    BoxShapeDesc right = left;
+    right.localPose.position = Vector3f(1.0f, -0.5f, 0.0f);
+    ActorDesc floorDesc;
+    floorDesc.shapes = {&left, &right};
+    Actor& floor = *m_Scene->CreateActor(floorDesc);
+
+    SphereShapeDesc ballA;
+    ballA.radius = 0.25f;
+    ballA.localPose.position = Vector3f(-1.0f, 0.0f, 0.0f);
+    SphereShapeDesc ballB = ballA;
+    ballB.localPose.position = Vector3f(1.0f, 0.0f, 0.0f);
+    BodyDesc body;
+    body.mass = 1.0f;
+    body.massSpaceInertia = Vector3f(1.0f, 1.0f, 1.0f);
+    ActorDesc dumbbellDesc;
+    dumbbellDesc.body = &body;
+    dumbbellDesc.globalPose.position = Vector3f(0.0f, 0.3f, 0.0f);
+    dumbbellDesc.shapes = {&ballA, &ballB};
+    Actor& dumbbell = *m_Scene->CreateActor(dumbbellDesc);
+    ASSERT_TRUE(dumbbell.UpdateMassFromShapes(0.0f, 1.0f));
+
+    m_Scene->SetActorGroupPairFlags(0, 0, kContactTouch);
+    Step(0.02f, 30);
+    ASSERT_FALSE(m_Contacts.records.empty());
+    const ContactEventRecord& last = m_Contacts.records.back();
+    ASSERT_EQ(last.shapes.size(), 4u);
+    const bool dumbbellFirst = last.first == &dumbbell;
+    for (size_t pair = 0; pair < 2; ++pair)
+    {
+        const Shape* ballShape = last.shapes[pair * 2 + (dumbbellFirst ? 0 : 1)];
+        const Shape* floorShape = last.shapes[pair * 2 + (dumbbellFirst ? 1 : 0)];
+        const bool leftBall = ballShape == dumbbell.GetShapes()[0];
+        EXPECT_EQ(floorShape, floor.GetShapes()[leftBall ? 0 : 1]);
+    }
+    // Resting shapes overlap by the skin width.
+    EXPECT_NEAR(dumbbell.GetGlobalPosition().y, 0.25f - 0.025f, 0.005f);
+}
+
+TEST_F(KitContacts, TriggersReportEnterStayAndLeaveAsTheirFlagsAsk)
+{
+    BoxShapeDesc zone;
+    zone.dimensions = Vector3f(1.0f, 0.5f, 1.0f);
+    zone.flags = kShapeFlagTrigger;
+    ActorDesc desc;
+    desc.globalPose.position = Vector3f(0.0f, 2.0f, 0.0f);
+    desc.shapes.push_back(&zone);
+    Actor& trigger = *m_Scene->CreateActor(desc);
+    Actor& ball = MakeBall(Vector3f(0.0f, 3.2f, 0.0f), 0.25f);
+
+    for (int i = 0; i < 40 && ball.GetGlobalPosition().y > 0.5f; ++i)
+        Step(0.02f);
+    ASSERT_GE(m_Triggers.records.size(), 3u);
+    EXPECT_EQ(m_Triggers.records.front().status, kTriggerEnter);
+    EXPECT_EQ(m_Triggers.records.front().trigger, trigger.GetShapes()[0]);
+    EXPECT_EQ(m_Triggers.records.front().other, ball.GetShapes()[0]);
+    EXPECT_EQ(m_Triggers.records.back().status, kTriggerLeave);
+    for (size_t i = 1; i + 1 < m_Triggers.records.size(); ++i)
+        EXPECT_EQ(m_Triggers.records[i].status, kTriggerStay);
+
+    m_Triggers.records.clear();
+    trigger.GetShapes()[0]->SetFlag(kShapeFlagTriggerOnStay, false);
+    trigger.GetShapes()[0]->SetFlag(kShapeFlagTriggerOnLeave, false);
+    ball.SetGlobalPosition(Vector3f(0.0f, 2.0f, 0.0f));
+    ball.SetLinearVelocity(Vector3f(0.0f, 0.0f, 0.0f));
+    Step(0.02f, 3);
+    ASSERT_EQ(m_Triggers.records.size(), 1u);
+    EXPECT_EQ(m_Triggers.records[0].status, kTriggerEnter);
+}
+
+TEST_F(KitContacts, AStepOfNoTimeReportsWithoutMovingAnything)
+{
+    BoxShapeDesc zone;
+    zone.dimensions = Vector3f(1.0f, 1.0f, 1.0f);
+    zone.flags = kShapeFlagTrigger;
+    ActorDesc desc;
+    desc.shapes.push_back(&zone);
+    m_Scene->CreateActor(desc);
+    Actor& ball = MakeBall(Vector3f(0.0f, 5.0f, 0.0f), 0.25f);
+    ball.SetLinearVelocity(Vector3f(1.0f, 0.0f, 0.0f));
+    Step(0.0f);
+    EXPECT_TRUE(m_Triggers.records.empty());
+    ball.SetGlobalPosition(Vector3f(0.0f, 0.0f, 0.0f));
+    Step(0.0f);
+    ASSERT_EQ(m_Triggers.records.size(), 1u);
+    EXPECT_EQ(m_Triggers.records[0].status, kTriggerEnter);
+    EXPECT_EQ(ball.GetGlobalPosition(), Vector3f(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(ball.GetLinearVelocity(), Vector3f(1.0f, 0.0f, 0.0f));
+}
+
+TEST_F(KitContacts, AReleasedShapeLeavesNoReportBehind)
+{
+    BoxShapeDesc zone;
+    zone.dimensions = Vector3f(1.0f, 1.0f, 1.0f);
+    zone.flags = kShapeFlagTrigger;
+    ActorDesc desc;
+    desc.shapes.push_back(&zone);
+    Actor& trigger = *m_Scene->CreateActor(desc);
+    Actor& ball = MakeBall(Vector3f(0.0f, 0.0f, 0.0f), 0.25f);
+    m_Scene->Simulate(0.0f);
+    ball.ReleaseShape(*ball.GetShapes()[0]);
+    m_Scene->FetchResults(kRigidBodyFinished, true);
+    EXPECT_TRUE(m_Triggers.records.empty());
+    Step(0.02f);
+    EXPECT_TRUE(m_Triggers.records.empty());
+    m_Scene->ReleaseActor(trigger);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Platform/PhysicsKit/PhysicsActor.h"
+#include "Platform/PhysicsKit/PhysicsSDK.h"
+#include "Platform/PhysicsKit/PhysicsScene.h"
+#include "Platform/PhysicsKit/PhysicsShape.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+
+// Scenes of game objects with physics components, over the physics manager in its context slot.
+// Everything the test makes is destroyed at its end.
+class DynamicsFixture : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // An active game object with a transform at the position.
+    Tamso::GameObject& MakeGameObject(const char* name, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f));
+    Tamso::GameObject& MakeChild(Tamso::GameObject& parent, const char* name, const Vector3f& localPosition);
+    // Produced, reset and added as code adds components.
+    template<class T>
+    T& AddComponent(Tamso::GameObject& gameObject)
+    {
+        return static_cast<T&>(AddComponentOfClass(gameObject, T::kClassID));
+    }
+    Tamso::Component& AddComponentOfClass(Tamso::GameObject& gameObject, int classID);
+    // Produced, not reset, not attached.
+    template<class T>
+    T& MakeObject()
+    {
+        return static_cast<T&>(Track(*Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+    }
+    Object& Track(Object& object);
+    // Simulates the main scene and delivers its reports.
+    void Step(float seconds, int steps = 1);
+
+    static Transform& TransformOf(Tamso::GameObject& gameObject) { return *gameObject.GetTransform(); }
+    PhysicsManager& Manager() { return *m_Manager; }
+
+private:
+    PhysicsManager* m_Manager = nullptr;
+    std::vector<Object*> m_Objects;
+};
+
+// Test classes the suite adds to the engine's classes.
+void SupplyTestColliderClasses();
+
+// The object's binary form and its reading back.
+std::vector<uint8_t> WriteObject(Object& object);
+void ReadObject(Object& object, const std::vector<uint8_t>& bytes);
+// The names of the type tree's top-level fields, after the object's base part.
+std::vector<std::string> FieldNames(Object& object);
+
+// Little-endian building blocks of hand-made fixtures.
+class ByteWriter
+{
+public:
+    ByteWriter& Int(int32_t value) { return Raw(&value, 4); }
+    ByteWriter& UInt(uint32_t value) { return Raw(&value, 4); }
+    ByteWriter& Float(float value) { return Raw(&value, 4); }
+    ByteWriter& Byte(uint8_t value) { return Raw(&value, 1); }
+    ByteWriter& Align()
+    {
+        while (m_Bytes.size() % 4 != 0)
+            m_Bytes.push_back(0);
+        return *this;
+    }
+    ByteWriter& String(const std::string& text)
+    {
+        Int(static_cast<int32_t>(text.size()));
+        Raw(text.data(), text.size());
+        return Align();
+    }
+    ByteWriter& Vector(const Vector3f& v) { return Float(v.x).Float(v.y).Float(v.z); }
+    const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
+
+private:
+    ByteWriter& Raw(const void* data, size_t size)
+    {
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        m_Bytes.insert(m_Bytes.end(), bytes, bytes + size);
+        return *this;
+    }
+
+    std::vector<uint8_t> m_Bytes;
+};

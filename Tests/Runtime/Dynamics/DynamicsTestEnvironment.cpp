@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "DynamicsFixture.h"
+#include "LogCapture.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Scene/SceneClasses.h"
+#include "Support/ObjectModelStartup.h"
+
+namespace
+{
+// The object model with the scene's classes and the physics classes, as the player starts it:
+// the class initialization makes the SDK and its scenes.
+class DynamicsTestEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        LogCapture capture;
+        TestSupport::StartObjectModelWithMessages({&RegisterSceneClasses, &SupplyPhysicsClassImplementations, &SupplyTestColliderClasses});
+        EXPECT_EQ(capture.Text(), "");
+    }
+    void TearDown() override { TestSupport::StopObjectModel(); }
+};
+
+const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new DynamicsTestEnvironment);
+}
