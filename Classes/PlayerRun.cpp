@@ -8,6 +8,7 @@
 
 #include "Classes/DisplayManager.h"
 #include "Classes/FrameDriver.h"
+#include "Classes/GLESHelper.h"
 #include "Classes/PlayerAppServices.h"
 #include "Classes/ScreenshotWriter.h"
 #include "Classes/TamsoAppController.h"
@@ -94,7 +95,10 @@ public:
         GLLayer* const layer = GetTamsoView()->GetGLLayer();
         layer->AddFrameSink(&m_Screenshots);
         if (m_Window.IsOpen())
+        {
+            layer->SetPresenter(&m_Window);
             layer->AddFrameSink(&m_Window);
+        }
         SetPlayerQuitObserver([] { return s_Current != nullptr && !s_Current->WriteSummary() ? 1 : 0; });
     }
 
@@ -123,9 +127,16 @@ public:
         TamsoAppController::WillTerminate(application);
     }
 
+    // Before the first GL context: the window brings the application's GL display up on its
+    // window system when it can draw into the window.
     bool OpenWindow()
     {
-        return m_Window.Open("Tamso", static_cast<int>(kScreenPointWidth), static_cast<int>(kScreenPointHeight));
+        WindowPresenterDef def;
+        def.title = "Tamso";
+        def.width = static_cast<int>(kScreenPointWidth);
+        def.height = static_cast<int>(kScreenPointHeight);
+        def.display = &GetAppGLDisplay();
+        return m_Window.Open(def);
     }
 
 private:

@@ -4,7 +4,8 @@
 
 // How tamso-player runs: the bundle folder, headless on the virtual clock (by default) or in a
 // window on the real one, a recorded input sequence, the frames to run, and the screenshots
-// and summary it leaves in an output folder.
+// and summary it leaves in an output folder. In a window that the frames are copied into on the
+// GPU, the screenshots are read from the window's back buffer, at the window's size.
 struct PlayerRunOptions
 {
     EngineString bundleFolder;   // empty: the executable's folder
