@@ -3,9 +3,14 @@
 # Sanitized builds: leaks inside system libraries are suppressed by one file, for every test and
 # every build-time tool (the bundle builders, test discovery).
 set(TAMSO_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/Tests/Sanitizer/lsan.supp)
+set(TAMSO_TSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/Tests/Sanitizer/tsan.supp)
 set(TAMSO_SANITIZER_ENVIRONMENT)
 if(TAMSO_SANITIZE)
   set(TAMSO_SANITIZER_ENVIRONMENT LSAN_OPTIONS=suppressions=${TAMSO_LSAN_SUPPRESSIONS})
+elseif(TAMSO_TSAN)
+  set(TAMSO_SANITIZER_ENVIRONMENT TSAN_OPTIONS=suppressions=${TAMSO_TSAN_SUPPRESSIONS})
+endif()
+if(TAMSO_SANITIZER_ENVIRONMENT)
   set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_COMMAND} -E env ${TAMSO_SANITIZER_ENVIRONMENT}")
 endif()
 
@@ -74,7 +79,7 @@ function(tamso_test target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  if(TAMSO_SANITIZE)
+  if(TAMSO_SANITIZER_ENVIRONMENT)
     list(APPEND ARG_PROPERTIES ENVIRONMENT ${TAMSO_SANITIZER_ENVIRONMENT})
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60

@@ -461,6 +461,8 @@ void* MonoBehaviour::GetOrCreateFilterDSP()
         return nullptr;
     if (m_AudioFilter == nullptr && GetMethod(kAudioFilterReadSlot) != nullptr && IsGameObjectActive())
         m_AudioFilter = hooks.createAudioFilter(*this);
+    if (m_AudioFilter != nullptr && hooks.getOrCreateAudioFilterDSP != nullptr)
+        return hooks.getOrCreateAudioFilterDSP(m_AudioFilter);
     return GetFilterDSP();
 }
 

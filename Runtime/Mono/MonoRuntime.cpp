@@ -122,10 +122,11 @@ void CleanupMono()
         return;
     UninstallMonoScriptingHost();
     mono_runtime_set_shutting_down();
-    // Marking the runtime's threads as shutting down, cleaning up its thread pool and suspending
-    // the other managed threads have no exported calls in Debian's runtime: the JIT clean-up
-    // below performs them itself.
-    mono_jit_cleanup(mono_get_root_domain());
+    // The runtime's JIT clean-up is not run: in Debian's Boehm build it stops the finalizer
+    // thread but never takes that thread off its list of threads still to park, so it always
+    // waits two seconds for it and warns "Waiting on threads to park on joinable thread list
+    // timed out.". The process ends after the player's clean-up, the runtime's threads and memory
+    // with it; the engine has unloaded its objects before this call.
     ManagedStaticAreas::StopTracking();
     s_SearchPaths.reset();
     s_State = RuntimeState::kShutDown;
