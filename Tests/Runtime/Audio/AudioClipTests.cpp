@@ -64,7 +64,7 @@ TEST_F(AudioClipTest, TheSerializedFormKeepsItsOrderVersionAndFlags)
 {
     AudioClip& clip = NewClip();
     TypeTree tree;
-    BuildTypeTree(clip, tree);
+    BuildObjectTypeTree(clip, tree);
     EXPECT_STREQ(tree.m_Type.c_str(), "AudioClip");
     EXPECT_EQ(tree.m_Version, 4);
     EXPECT_EQ(ChildNames(tree), (std::vector<std::string>{"m_Name", "m_Format", "m_Type", "m_3D", "m_UseHardware", "m_Stream", "m_AudioData"}));

@@ -85,7 +85,7 @@ TEST(AudioManagerSettings, TheSevenFieldsAreSerializedInOrderAndTheVolumeIsAnEdi
 {
     ManagerInSlot<AudioManager> manager(kAudioManagerSlot);
     TypeTree tree;
-    BuildTypeTree(*manager, tree);
+    BuildObjectTypeTree(*manager, tree);
     EXPECT_STREQ(tree.m_Type.c_str(), "AudioManager");
     EXPECT_EQ(ChildNames(tree), (std::vector<std::string>{"m_Volume", "Rolloff Scale", "m_SpeedOfSound", "Doppler Factor",
                                                           "Default Speaker Mode", "m_DSPBufferSize", "m_DisableAudio"}));
