@@ -25,6 +25,27 @@ void InvokeWillRebindGlobalManagers()
     GetGlobalCallbacks().willRebindGlobalManagers.Invoke();
 }
 
+// Holds a persistent manager's lock for its scope; nothing without a manager.
+class PersistentManagerLock
+{
+public:
+    explicit PersistentManagerLock(PersistentManager* manager) : m_Manager(manager)
+    {
+        if (m_Manager != nullptr)
+            m_Manager->Lock();
+    }
+    ~PersistentManagerLock()
+    {
+        if (m_Manager != nullptr)
+            m_Manager->Unlock();
+    }
+    PersistentManagerLock(const PersistentManagerLock&) = delete;
+    PersistentManagerLock& operator=(const PersistentManagerLock&) = delete;
+
+private:
+    PersistentManager* const m_Manager;
+};
+
 // Runs the action on each loaded object the filter accepts. The IDs are collected first and
 // each is looked up again, because earlier actions remove other objects.
 template<class Filter, class Action>
@@ -89,13 +110,16 @@ void UnloadAllObjects()
                         destroyWithChecks);
     ForEachLoadedObject([](const Object& o) { return IsGameObject(o) && !o.IsPersistent(); }, destroyWithChecks);
 
+    // The managers are made unpersistent below, under the persistent manager's lock: it is taken
+    // before the object-lifetime lock, in the order the loading code takes the two.
+    PersistentManager* const persistentManager = GetPersistentManager();
+    const PersistentManagerLock persistentLock(persistentManager);
     const ObjectLifetimeLock lock;
 
     ForEachLoadedObject([](const Object& o) { return !IsGameManager(o) && !IsDontSave(o); }, &DeleteObjectInternal);
     ForEachLoadedObject([](const Object& o) { return !IsGameManager(o); }, &DeleteObjectInternal);
 
     // The player settings in slot 0 go with the last pass.
-    PersistentManager* persistentManager = GetPersistentManager();
     for (int slot = kManagerContextSlotCount - 1; slot >= 1; --slot)
     {
         Object* manager = GetManagerPtrFromContext(slot);

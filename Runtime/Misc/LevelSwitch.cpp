@@ -174,7 +174,7 @@ void LoadLevelIntoScene(int levelIndex, const char* levelPath, AwakeAfterLoadQue
     }
 
     if (IAudio* audio = GetIAudio())
-        audio->PauseVideoTextures();
+        audio->OnLevelLoad();
     DestroyWorldObjects();
     for (const int instanceID : flagged)
     {

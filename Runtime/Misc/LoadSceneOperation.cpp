@@ -100,7 +100,7 @@ void PreloadLevelOperation::Perform()
     manager.AllowIntegrationAndWait();
     if (!m_LevelFileUnreadable)
         ReadLevelObjects(manager, levelPathIDs, progress);
-    m_Progress = kProgressBeforeActivation;
+    m_Progress.store(kProgressBeforeActivation, std::memory_order_relaxed);
 }
 
 void PreloadLevelOperation::IntegrateMainThread()

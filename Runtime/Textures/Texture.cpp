@@ -5,6 +5,7 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/PlayerSettings.h"
 
 namespace

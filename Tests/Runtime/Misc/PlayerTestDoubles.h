@@ -43,7 +43,15 @@ public:
     void Update() override { Record("audio.Update"); }
     void StopVideoTextures() override { Record("audio.StopVideoTextures"); }
     void UpdateVideoTextures() override { Record("audio.UpdateVideoTextures"); }
-    void PauseVideoTextures() override { Record("audio.PauseVideoTextures"); }
+    void OnLevelLoad() override { Record("audio.OnLevelLoad"); }
+    AudioClip* CreateAudioClipFromWWW(WWW&, bool, bool, int) override { return nullptr; }
+    AudioClip* CreateAudioClipOGGFromWWW(WWW&) override { return nullptr; }
+    bool IsFormatSupportedByPlatform(const char*) override { return false; }
+    AudioKit::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter*) override { return nullptr; }
+    AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour&) override { return nullptr; }
+    AudioKit::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter*) override { return nullptr; }
+    void SetBypassOnDSP(AudioKit::DSP*, bool) override {}
+    void AwakeFromLoadAudioManager(int) override {}
 };
 
 // Stands in a manager-context slot of the networking managers.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerTestBehaviours.h"
+#include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Support/ObjectModelStartup.h"
 
@@ -11,7 +12,11 @@ namespace
 class PlayerTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { TestSupport::StartObjectModelWithMessages({&RegisterSceneClasses, &SupplyPlayerTestClasses}); }
+    void SetUp() override
+    {
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &SupplyPlayerTestClasses},
+                                      {&CreateMessageHandler, &FinishMessageRegistration});
+    }
     void TearDown() override { TestSupport::StopObjectModel(); }
 };
 
