@@ -86,6 +86,13 @@ public:
         m_Bytes.push_back(value ? 1 : 0);
         return *this;
     }
+    ByteWriter& Byte(uint8_t value) { return Raw(&value, 1); }
+    // Any three-float vector: x, y, z.
+    template<class Vector3>
+    ByteWriter& Vector(const Vector3& v)
+    {
+        return Float(v.x).Float(v.y).Float(v.z);
+    }
     ByteWriter& Align()
     {
         while (m_Bytes.size() % 4 != 0)

@@ -9,7 +9,7 @@
 #include "LogCapture.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Settings/SettingsTestHelpers.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Support/SerializeRoundTrip.h"
 
 using namespace AudioTest;
 
@@ -93,13 +93,10 @@ TEST_F(AudioClipTest, WriterTargets18And20WriteTheSampleCountAndTheData)
     clip.SetAudioData(reinterpret_cast<const uint8_t*>("abcde"), 5, 20, 2, true);
     for (const int target : {18, 20})
     {
-        dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        MemoryCacheWriter cacher(bytes);
-        StreamedBinaryWrite transfer(kNoTransferOptions);
-        transfer.SetTargetPlatform(target);
-        transfer.GetCachedWriter().InitWrite(cacher);
-        clip.TransferWrite(transfer);
-        transfer.GetCachedWriter().CompleteWriting();
+        const std::vector<uint8_t> bytes = WriteBytesWith([&](StreamedBinaryWrite& transfer) {
+            transfer.SetTargetPlatform(target);
+            clip.TransferWrite(transfer);
+        });
         // Name (4 + 0), count, 3D, (20: align), data count and bytes, align.
         const size_t expected = target == 18 ? 4 + 4 + 1 + 4 + 5 + 2 : 4 + 4 + 4 + 4 + 5 + 3;
         EXPECT_EQ(bytes.size(), expected) << target;

@@ -9,7 +9,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/SettingsTestHelpers.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Support/SerializeRoundTrip.h"
 #include "Runtime/Utilities/CommandLine.h"
 
 using namespace AudioTest;
@@ -111,13 +111,10 @@ TEST(AudioManagerSettings, WriterTargets18And20LeaveOutTheMiddleFour)
     ManagerInSlot<AudioManager> manager(kAudioManagerSlot);
     for (const int target : {18, 20, 5})
     {
-        dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        MemoryCacheWriter cacher(bytes);
-        StreamedBinaryWrite transfer(kNoTransferOptions);
-        transfer.SetTargetPlatform(target);
-        transfer.GetCachedWriter().InitWrite(cacher);
-        manager->TransferWrite(transfer);
-        transfer.GetCachedWriter().CompleteWriting();
+        const std::vector<uint8_t> bytes = WriteBytesWith([&](StreamedBinaryWrite& transfer) {
+            transfer.SetTargetPlatform(target);
+            manager->TransferWrite(transfer);
+        });
         EXPECT_EQ(bytes.size(), target == 5 ? 25U : 9U) << target;
     }
 }

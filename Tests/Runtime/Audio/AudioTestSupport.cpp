@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Support/SerializeRoundTrip.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 namespace AudioTest
@@ -81,14 +81,7 @@ AudioManagerFixture::AudioManagerFixture(const ManagerSettings& settings, bool w
     AudioKit::SetPlatformAudio(platform);
     m_Manager = static_cast<AudioManager*>(Object::Produce(ClassID(AudioManager), 0, kMemBaseObject, kCreateObjectDefault));
     SetManagerPtrInContext(kAudioManagerSlot, m_Manager);
-    const std::vector<uint8_t> source = SettingsBytes(settings);
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    bytes.assign(source.data(), source.data() + source.size());
-    MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead transfer(kNoTransferOptions);
-    transfer.GetCachedReader().InitRead(cacher, 0, bytes.size());
-    m_Manager->TransferRead(transfer);
-    transfer.GetCachedReader().End();
+    ReadObject(*m_Manager, SettingsBytes(settings));
     m_Manager->AwakeAfterLoad(kDidLoadFromDisk);
 }
 
