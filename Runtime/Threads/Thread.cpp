@@ -112,7 +112,8 @@ void Thread::WaitForExit(bool signalQuit)
 {
     if (IsRunning() && signalQuit)
         SignalQuit();
-    if (EqualsCurrentThreadID(m_Thread))
+    const bool joiningItself = EqualsCurrentThreadID(m_Thread);
+    if (joiningItself)
     {
         char message[256];
         std::snprintf(message, sizeof(message), "***Thread '%s' tried to join itself!***", m_Name != nullptr ? m_Name : "");
@@ -130,7 +131,9 @@ void Thread::WaitForExit(bool signalQuit)
     }
     m_Thread = 0;
     m_Running.store(false);
-    m_Stack.Release();
+    // A thread that tried to join itself is still running on its stack.
+    if (!joiningItself)
+        m_Stack.Release();
 }
 
 void Thread::SetPriority(int priority)
