@@ -16,20 +16,17 @@ const int kDefaultQueue = 2000;
 
 ShaderTagID QueueTag()
 {
-    static const ShaderTagID tag = GetShaderTagID("QUEUE");
-    return tag;
+    return GetShaderTagID("QUEUE");
 }
 
 ShaderTagID IgnoreProjectorTag()
 {
-    static const ShaderTagID tag = GetShaderTagID("IGNOREPROJECTOR");
-    return tag;
+    return GetShaderTagID("IGNOREPROJECTOR");
 }
 
 ShaderTagID TrueTag()
 {
-    static const ShaderTagID tag = GetShaderTagID("true");
-    return tag;
+    return GetShaderTagID("true");
 }
 }
 

@@ -27,14 +27,12 @@ const char* const kLightModeNames[kLightModeCount] = {
 
 ShaderTagID LightModeTag()
 {
-    static const ShaderTagID tag = GetShaderTagID("LIGHTMODE");
-    return tag;
+    return GetShaderTagID("LIGHTMODE");
 }
 
 ShaderTagID RequireOptionsTag()
 {
-    static const ShaderTagID tag = GetShaderTagID("REQUIREOPTIONS");
-    return tag;
+    return GetShaderTagID("REQUIREOPTIONS");
 }
 }
 

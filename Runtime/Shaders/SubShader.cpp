@@ -11,20 +11,17 @@ namespace
 {
 ShaderTagID QueueTag()
 {
-    static const ShaderTagID tag = GetShaderTagID("QUEUE");
-    return tag;
+    return GetShaderTagID("QUEUE");
 }
 
 ShaderTagID ForceNoShadowCastingTag()
 {
-    static const ShaderTagID tag = GetShaderTagID("ForceNoShadowCasting");
-    return tag;
+    return GetShaderTagID("ForceNoShadowCasting");
 }
 
 ShaderTagID TrueTag()
 {
-    static const ShaderTagID tag = GetShaderTagID("true");
-    return tag;
+    return GetShaderTagID("true");
 }
 
 bool IsShadowPass(const Pass& pass)
