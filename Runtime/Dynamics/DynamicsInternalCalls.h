@@ -4,6 +4,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 
 class Collider;
 class PhysicMaterial;
@@ -25,6 +26,14 @@ PhysicMaterial* ColliderOwnMaterial(Collider& self);
 // which are all the colliders the world has so far.
 void RaycastHitTextureCoordinate(Vector2f& result, const ScriptingObjectArg<Collider>& collider, const Vector2f& uv,
                                  const Vector3f& point, int face, int uvSet);
+
+// The calls of collider kinds the world does not build yet: no object of their class exists, so
+// resolving the receiver always fails.
+template<class Result>
+Result RaiseForMissingColliderKind(ScriptingObjectPtr)
+{
+    RaiseNullExceptionEmpty();
+}
 
 // A new material with the defaults, named (empty without a name), bound to the managed object.
 void CreateDynamicsMaterial(const ScriptingObjectArg<PhysicMaterial>& wrapper, const ScriptingStringArg& name);

@@ -110,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Table{"RigidbodyCases", "Forces"}, Table{"RigidbodyCases", "Constraints"}, Table{"RigidbodyCases", "Sweeps"},
                     Table{"RigidbodyCases", "Destroyed"}, Table{"RigidbodyCases", "NoAllocation"},
                     Table{"ColliderCases", "Materials"}, Table{"ColliderCases", "Shapes"}, Table{"ColliderCases", "Disabled"},
+                    Table{"ColliderCases", "KindsWithoutObjects"},
                     Table{"MaterialCases", "Defaults"}, Table{"MaterialCases", "Values"}, Table{"RecordCases", "RaycastHits"},
                     Table{"RecordCases", "BodyContacts"}, Table{"RecordCases", "StaticContacts"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
@@ -127,9 +128,10 @@ TEST(DynamicsBindings, TheGroupRegistersItsClassesInOrderWithTheirCounts)
         ++classes.back().second;
     }
     const std::vector<std::pair<std::string, int>> expected = {
-        {"TamsoEngine.Rigidbody", 62},      {"TamsoEngine.Collider", 10},       {"TamsoEngine.BoxCollider", 4},
-        {"TamsoEngine.SphereCollider", 4}, {"TamsoEngine.CapsuleCollider", 8}, {"TamsoEngine.RaycastHit", 1},
-        {"TamsoEngine.PhysicMaterial", 17}};
+        {"TamsoEngine.Rigidbody", 62},       {"TamsoEngine.Collider", 10},       {"TamsoEngine.BoxCollider", 4},
+        {"TamsoEngine.SphereCollider", 4},  {"TamsoEngine.MeshCollider", 6},    {"TamsoEngine.CapsuleCollider", 8},
+        {"TamsoEngine.RaycastCollider", 4}, {"TamsoEngine.RaycastHit", 1},      {"TamsoEngine.PhysicMaterial", 17},
+        {"TamsoEngine.TerrainCollider", 2}};
     EXPECT_EQ(classes, expected);
 }
 }

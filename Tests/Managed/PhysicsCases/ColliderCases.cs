@@ -1,3 +1,4 @@
+using System;
 using TamsoEngine;
 
 namespace TamsoTests
@@ -72,6 +73,20 @@ namespace TamsoTests
             t.True("isTrigger starts off", !sphere.isTrigger);
             sphere.isTrigger = true;
             t.True("isTrigger", sphere.isTrigger);
+        }
+    
+
+        // Mesh, raycast and terrain colliders have no native objects yet: their calls raise.
+        public static void KindsWithoutObjects(CaseTable t)
+        {
+            MeshCollider mesh = new MeshCollider();
+            t.Raises<NullReferenceException>("MeshCollider.sharedMesh", "", () => { Mesh m = mesh.sharedMesh; });
+            t.Raises<NullReferenceException>("MeshCollider.convex =", "", () => mesh.convex = true);
+            RaycastCollider ray = new RaycastCollider();
+            t.Raises<NullReferenceException>("RaycastCollider.length", "", () => { float l = ray.length; });
+            t.Raises<NullReferenceException>("RaycastCollider.center =", "", () => ray.center = new Vector3(0f, 1f, 0f));
+            TerrainCollider terrain = new TerrainCollider();
+            t.Raises<NullReferenceException>("TerrainCollider.terrainData", "", () => { TerrainData d = terrain.terrainData; });
         }
     }
 }
