@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Dynamics/ScriptingPhysicsRecords.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -133,5 +135,48 @@ TEST(DynamicsBindings, TheGroupRegistersItsClassesInOrderWithTheirCounts)
         {"TamsoEngine.RaycastCollider", 4}, {"TamsoEngine.RaycastHit", 1},      {"TamsoEngine.PhysicMaterial", 17},
         {"TamsoEngine.TerrainCollider", 2}};
     EXPECT_EQ(classes, expected);
+}
+
+// Native code writes the managed records in place: the runtime lays them out as their mirrors.
+TEST(PhysicsRecordLayout, TheManagedRecordsMatchTheirNativeMirrors)
+{
+    struct Field
+    {
+        const char* name;
+        size_t offset;
+    };
+    const struct
+    {
+        const char* className;
+        size_t size;
+        std::vector<Field> fields;
+    } records[] = {
+        {"RaycastHit", sizeof(ScriptingRaycastHit),
+         {{"m_Point", offsetof(ScriptingRaycastHit, point)},
+          {"m_Normal", offsetof(ScriptingRaycastHit, normal)},
+          {"m_FaceID", offsetof(ScriptingRaycastHit, faceID)},
+          {"m_Distance", offsetof(ScriptingRaycastHit, distance)},
+          {"m_UV", offsetof(ScriptingRaycastHit, uv)},
+          {"m_Collider", offsetof(ScriptingRaycastHit, collider)}}},
+        {"ContactPoint", sizeof(ScriptingContactPoint),
+         {{"m_Point", offsetof(ScriptingContactPoint, point)},
+          {"m_Normal", offsetof(ScriptingContactPoint, normal)},
+          {"m_ThisCollider", offsetof(ScriptingContactPoint, thisCollider)},
+          {"m_OtherCollider", offsetof(ScriptingContactPoint, otherCollider)}}},
+    };
+    for (const auto& record : records)
+    {
+        MonoClass* klass = AsMono(FindScriptingBindingClass("TamsoEngine", record.className));
+        ASSERT_NE(klass, nullptr) << record.className;
+        uint32_t alignment = 0;
+        EXPECT_EQ(static_cast<size_t>(mono_class_value_size(klass, &alignment)), record.size) << record.className;
+        for (const Field& field : record.fields)
+        {
+            MonoClassField* found = mono_class_get_field_from_name(klass, field.name);
+            ASSERT_NE(found, nullptr) << record.className << "." << field.name;
+            // A value type's field offsets count the object header of its boxed form.
+            EXPECT_EQ(mono_field_get_offset(found) - sizeof(MonoObject), field.offset) << record.className << "." << field.name;
+        }
+    }
 }
 }
