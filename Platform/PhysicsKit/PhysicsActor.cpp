@@ -865,8 +865,12 @@ void Actor::UpdateTriggerPoses()
     const Pose actorPose = GetGlobalPose();
     for (const Shape* shape : m_Shapes)
     {
-        if (shape->m_TriggerObject != nullptr)
-            shape->m_TriggerObject->setWorldTransform(ToBullet(actorPose * shape->m_LocalPose));
+        if (shape->m_TriggerObject == nullptr)
+            continue;
+        shape->m_TriggerObject->setWorldTransform(ToBullet(actorPose * shape->m_LocalPose));
+        // Scene queries between steps find the trigger where it now is.
+        if (shape->m_TriggerObject->getBroadphaseHandle() != nullptr)
+            m_Scene.m_State->world.updateSingleAabb(shape->m_TriggerObject.get());
     }
 }
 

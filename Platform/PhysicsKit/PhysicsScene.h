@@ -5,6 +5,7 @@
 #include "Platform/PhysicsKit/KitMemory.h"
 #include "Platform/PhysicsKit/PhysicsCallbacks.h"
 #include "Platform/PhysicsKit/PhysicsDescs.h"
+#include "Platform/PhysicsKit/SceneQueries.h"
 
 class btCollisionObject;
 
@@ -78,6 +79,32 @@ public:
     bool FetchResults(SimulationStatus status, bool block);
     // Returns the memory of the contact caches that no pair uses.
     void FlushCaches();
+
+    // Scene queries. Shapes take part when their collision group is in the mask. Rays run
+    // from origin along the unit direction up to maxDistance (which may be the largest float)
+    // and skip shapes flagged kShapeFlagRaycastSkip; motions are whole vectors.
+    bool RaycastClosestShape(const Vector3f& origin, const Vector3f& direction, float maxDistance, ShapesType types,
+                             uint32_t groups, SceneRaycastHit& hit) const;
+    bool RaycastAnyShape(const Vector3f& origin, const Vector3f& direction, float maxDistance, ShapesType types,
+                         uint32_t groups) const;
+    // Every shape the ray meets, its nearest hit each, in the order the broad phase finds them.
+    void RaycastAllShapes(const Vector3f& origin, const Vector3f& direction, float maxDistance, ShapesType types,
+                          uint32_t groups, KitVector<SceneRaycastHit>& hits) const;
+    // The capsule moved along the motion: the first hit, or with all set one hit per shape met
+    // (the first capacity of them). Returns the number of hits written.
+    uint32_t LinearCapsuleSweep(const Capsule& capsule, const Vector3f& motion, ShapesType types, uint32_t groups,
+                                bool all, SweepHit* hits, uint32_t capacity) const;
+    // Every solid shape of the actor moved along the motion, the actor's own shapes left out.
+    uint32_t ActorLinearSweep(const Actor& actor, const Vector3f& motion, ShapesType types, uint32_t groups, bool all,
+                              SweepHit* hits, uint32_t capacity) const;
+    bool CheckOverlapSphere(const Vector3f& centre, float radius, ShapesType types, uint32_t groups) const;
+    bool CheckOverlapCapsule(const Capsule& capsule, ShapesType types, uint32_t groups) const;
+    // The shapes the sphere overlaps, confirmed by an exact test of each candidate.
+    void OverlapSphereShapes(const Vector3f& centre, float radius, ShapesType types, uint32_t groups,
+                             KitVector<Shape*>& shapes) const;
+    // The shapes whose world bounds touch the box, at most capacity of them; returns their number.
+    uint32_t OverlapAABBShapes(const Bounds& bounds, ShapesType types, uint32_t groups, Shape** shapes,
+                               uint32_t capacity) const;
 
 private:
     friend class SDK;

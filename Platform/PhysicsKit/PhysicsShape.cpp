@@ -1,6 +1,5 @@
 #include "Platform/PhysicsKit/PhysicsShape.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
@@ -15,6 +14,7 @@
 #include "Platform/PhysicsKit/KitSceneState.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsScene.h"
+#include "Platform/PhysicsKit/RayClip.h"
 
 namespace PhysicsKit
 {
@@ -24,36 +24,6 @@ namespace
 // ray of any length keeps its precision; Bullet misses a shape from a start closer than its
 // collision margin.
 constexpr double kRayBoundsMargin = 0.5;
-
-// The part [enter, leave] of the ray inside the box; false when it misses.
-bool ClipRayToBounds(const Vector3f& origin, const Vector3f& direction, double maxDistance, const Bounds& bounds,
-                     double& enter, double& leave)
-{
-    enter = 0.0;
-    leave = maxDistance;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        const double o = origin[axis];
-        const double d = direction[axis];
-        const double low = bounds.min[axis] - kRayBoundsMargin;
-        const double high = bounds.max[axis] + kRayBoundsMargin;
-        if (std::fabs(d) < 1e-12)
-        {
-            if (o < low || o > high)
-                return false;
-            continue;
-        }
-        double t1 = (low - o) / d;
-        double t2 = (high - o) / d;
-        if (t1 > t2)
-            std::swap(t1, t2);
-        enter = std::max(enter, t1);
-        leave = std::min(leave, t2);
-        if (enter > leave)
-            return false;
-    }
-    return true;
-}
 }
 
 Shape::Shape(Actor& actor, const ShapeDesc& desc)
@@ -163,6 +133,8 @@ void Shape::SetLocalPose(const Pose& pose)
     if (m_TriggerObject != nullptr)
     {
         m_TriggerObject->setWorldTransform(ToBullet(m_Actor.GetGlobalPose() * pose));
+        if (m_TriggerObject->getBroadphaseHandle() != nullptr)
+            GetScene().m_State->world.updateSingleAabb(m_TriggerObject.get());
         return;
     }
     m_Actor.m_Compound->updateChildTransform(m_ChildIndex, ToBullet(m_Actor.BodyFromShapeLocal(pose)), true);
@@ -194,7 +166,7 @@ bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float max
 {
     double enter;
     double leave;
-    if (!(maxDistance > 0.0f) || !ClipRayToBounds(origin, direction, maxDistance, GetWorldBounds(), enter, leave))
+    if (!(maxDistance > 0.0f) || !ClipRayToBounds(origin, direction, maxDistance, GetWorldBounds(), kRayBoundsMargin, enter, leave))
         return false;
     const btVector3 from = ToBullet(origin + direction * static_cast<float>(enter));
     const btVector3 to = ToBullet(origin + direction * static_cast<float>(leave));

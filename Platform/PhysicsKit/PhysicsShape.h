@@ -74,6 +74,7 @@ private:
     friend class Scene;
     friend class KitWorld;
     friend struct SceneState;
+    friend struct ShapeGeometryAccess;
 
     Shape(Actor& actor, const ShapeDesc& desc);
     ~Shape();

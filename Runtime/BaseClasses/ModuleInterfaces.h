@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
+#include "Runtime/Math/Vector3.h"
+
 // The interfaces of the optional subsystems as the core sees them: one global pointer each, set
 // by the owning subsystem when its manager is created and cleared when it is destroyed. Null means
 // the subsystem is absent, and every core caller skips the call. Each owner adds the operations
@@ -70,10 +74,33 @@ public:
     virtual ~IPhysics2D() = default;
 };
 
+struct Ray;
+struct RaycastSegment;
+
+// Rays into the main scene for engine subsystems; the batch may be cast from several job
+// threads at once.
 class IRaycast
 {
 public:
+    // 36 bytes: the segment's index in the batch, the hit, the collider's instance ID and that
+    // of its rigid body (the collider's own without one).
+    struct Hit
+    {
+        int32_t segmentIndex;
+        Vector3f point;
+        Vector3f normal;
+        int32_t colliderInstanceID;
+        int32_t bodyInstanceID;
+    };
+
     virtual ~IRaycast() = default;
+    // The nearest solid collider on each segment of the layers in the mask (static colliders
+    // only when staticOnly is set), triggers never; hits holds one entry per segment. Returns the
+    // number of hits written, in segment order.
+    virtual int Raycast(const RaycastSegment* segments, int segmentCount, Hit* hits, uint32_t layerMask,
+                        bool staticOnly) = 0;
+    // As the physics manager's ray query; the hit's segment index is left as it was.
+    virtual bool RaycastClosest(const Ray& ray, float maxDistance, uint32_t layerMask, Hit& hit) = 0;
 };
 
 class IAnimation

@@ -20,20 +20,45 @@ Vector3f RigidbodyClosestPointOnBounds(Rigidbody& self, const Vector3f& position
     return closest;
 }
 
-bool RigidbodySweepTest(ScriptingObjectPtr self, const Vector3f& direction, ScriptingRaycastHit& hit, float)
+void ToScriptingRaycastHit(const RaycastHit& hit, ScriptingRaycastHit& result)
 {
-    StoreScriptingReference(hit.collider, nullptr);
-    if (!(Magnitude(direction) > kShortestSweepDirection))
-        return false;
-    ScriptingObjectToNativeOrThrow<Rigidbody>(self);
-    return false;
+    result.point = hit.point;
+    result.normal = hit.normal;
+    result.faceID = static_cast<int32_t>(hit.faceIndex);
+    result.distance = hit.distance;
+    result.uv = hit.uv;
+    StoreScriptingReference(result.collider, hit.collider != nullptr ? GetOrCreateScriptingWrapper(hit.collider) : nullptr);
 }
 
-ScriptingArrayPtr RigidbodySweepTestAll(ScriptingObjectPtr self, const Vector3f& direction, float)
+ScriptingArrayPtr ToManagedRaycastHitArray(const dynamic_array<RaycastHit>& hits)
 {
-    if (Magnitude(direction) > kShortestSweepDirection)
-        ScriptingObjectToNativeOrThrow<Rigidbody>(self);
-    return CreateScriptingArray(FindScriptingBindingClass("TamsoEngine", "RaycastHit"), 0);
+    const ScriptingArrayPtr array =
+        CreateScriptingArray(FindScriptingBindingClass("TamsoEngine", "RaycastHit"), static_cast<int>(hits.size()));
+    ScriptingRaycastHit* const elements = GetScriptingArrayElements<ScriptingRaycastHit>(array);
+    for (size_t i = 0; i < hits.size(); ++i)
+        ToScriptingRaycastHit(hits[i], elements[i]);
+    return array;
+}
+
+bool RigidbodySweepTest(ScriptingObjectPtr self, const Vector3f& direction, ScriptingRaycastHit& hit, float distance)
+{
+    StoreScriptingReference(hit.collider, nullptr);
+    const float length = Magnitude(direction);
+    if (!(length > kShortestSweepDirection))
+        return false;
+    RaycastHit found;
+    if (!ScriptingObjectToNativeOrThrow<Rigidbody>(self)->SweepTest(direction / length, distance, found))
+        return false;
+    ToScriptingRaycastHit(found, hit);
+    return true;
+}
+
+ScriptingArrayPtr RigidbodySweepTestAll(ScriptingObjectPtr self, const Vector3f& direction, float distance)
+{
+    const float length = Magnitude(direction);
+    if (!(length > kShortestSweepDirection))
+        return ToManagedRaycastHitArray(dynamic_array<RaycastHit>(kMemTempAlloc));
+    return ToManagedRaycastHitArray(ScriptingObjectToNativeOrThrow<Rigidbody>(self)->SweepTestAll(direction / length, distance));
 }
 
 Vector3f ColliderClosestPointOnBounds(Collider& self, const Vector3f& position)

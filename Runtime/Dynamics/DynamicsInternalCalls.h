@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Dynamics/ScriptingPhysicsRecords.h"
+#include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -12,9 +14,14 @@ class Rigidbody;
 
 // The bodies of the 3D physics internal calls that are more than a forward.
 
+// The managed copy of a hit: the record with the collider's managed wrapper in its last field.
+void ToScriptingRaycastHit(const RaycastHit& hit, ScriptingRaycastHit& result);
+// A managed RaycastHit array of the hits, in order.
+ScriptingArrayPtr ToManagedRaycastHitArray(const dynamic_array<RaycastHit>& hits);
+
 Vector3f RigidbodyClosestPointOnBounds(Rigidbody& self, const Vector3f& position);
 // A direction not longer than 1e-5 finds nothing without resolving the receiver; otherwise the
-// receiver is resolved (raising when it is gone). The world has no sweeps yet: nothing is hit.
+// receiver is resolved (raising when it is gone) and every solid shape of the body is swept.
 bool RigidbodySweepTest(ScriptingObjectPtr self, const Vector3f& direction, ScriptingRaycastHit& hit, float distance);
 ScriptingArrayPtr RigidbodySweepTestAll(ScriptingObjectPtr self, const Vector3f& direction, float distance);
 

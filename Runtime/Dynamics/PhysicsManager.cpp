@@ -65,7 +65,10 @@ PhysicsManager::PhysicsManager(MemLabelId label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode),
       m_Gravity(kDefaultGravity),
       m_ColliderClassIDs(kMemPhysics),
-      m_LayerCollisionMatrix(kLayerCount, kAllLayers, kMemPhysics)
+      m_LayerCollisionMatrix(kLayerCount, kAllLayers, kMemPhysics),
+      m_RaycastAllResults(kMemPhysics),
+      m_CapsuleCastAllResults(kMemPhysics),
+      m_OverlapResults(kMemPhysics)
 {
     if (PhysicsKit::SDK* sdk = GetPhysicsSDK())
     {

@@ -5,6 +5,7 @@
 #include "Platform/PhysicsKit/PhysicsDescs.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/IntrusiveList.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Utilities/dynamic_array.h"
 
 #include "Runtime/Dynamics/PhysicsReports.h"
+#include "Runtime/Dynamics/RaycastHit.h"
 
 class Collider;
 class PhysicMaterial;
@@ -27,6 +29,7 @@ namespace PhysicsKit
 {
 class SDK;
 class Scene;
+struct SweepHit;
 }
 
 // One per rigid body that interpolates or extrapolates its pose between fixed steps.
@@ -91,6 +94,25 @@ public:
     const dynamic_array<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     // Both colliders need a shape; the setting is lost when either shape is made again.
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+
+    // Queries of the main scene, static and dynamic colliders alike, of the layers in the mask.
+    // Rays take a unit direction; an infinite distance reaches as far as a float does for rays
+    // and 1,000,000 units for sweeps. Triggers meet rays only while raycasts hit triggers. The
+    // lists returned stay valid until the next call of the same query.
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, uint32_t layerMask) const;
+    bool RaycastTest(const Ray& ray, float maxDistance, uint32_t layerMask) const;
+    // In the order the scene finds them, not by distance.
+    const dynamic_array<RaycastHit>& RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask);
+    bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                     float maxDistance, RaycastHit& hit, uint32_t layerMask) const;
+    // At most kMaxSweepHits hits.
+    const dynamic_array<RaycastHit>& CapsuleCastAll(const Vector3f& point1, const Vector3f& point2, float radius,
+                                                    const Vector3f& direction, float maxDistance, uint32_t layerMask);
+    bool CheckSphere(const Vector3f& centre, float radius, uint32_t layerMask) const;
+    bool CheckCapsule(const Vector3f& point1, const Vector3f& point2, float radius, uint32_t layerMask) const;
+    const dynamic_array<Collider*>& OverlapSphere(const Vector3f& centre, float radius, uint32_t layerMask);
+
+    static constexpr int kMaxSweepHits = 128;
 
     PPtr<PhysicMaterial> GetDefaultMaterial() const { return m_DefaultMaterial; }
     // The default material as last looked up.
@@ -162,7 +184,17 @@ private:
     dynamic_array<uint32_t> m_LayerCollisionMatrix;
     uint64_t m_FixedStepCount = 0;
     uint64_t m_ReportMessageCount = 0;
+    dynamic_array<RaycastHit> m_RaycastAllResults;
+    dynamic_array<RaycastHit> m_CapsuleCastAllResults;
+    dynamic_array<Collider*> m_OverlapResults;
 };
+
+// A scene ray distance for a query's maximum distance: infinity becomes the largest float.
+float RayQueryDistance(float maxDistance);
+// The length of a sweep of a query's maximum distance: infinity becomes 1,000,000.
+float SweepQueryLength(float maxDistance);
+// The hit record of a kit sweep hit along a motion of the length.
+RaycastHit ConvertSweepHit(const PhysicsKit::SweepHit& hit, float length);
 
 PhysicsManager& GetPhysicsManager();
 PhysicsManager* GetPhysicsManagerPtr();

@@ -12,6 +12,7 @@
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsKitServices.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsRaycast.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Threads/ProcessorCount.h"
@@ -31,6 +32,7 @@ PhysicsKit::Scene* s_MainScene = nullptr;
 PhysicsKit::Scene* s_InactiveBodyScene = nullptr;
 dynamic_array<PhysicsKit::Scene*> s_ClothScenes(kMemPhysics);
 float s_ClothSmoothedDeltaTime = 0.0f;
+PhysicsRaycast* s_Raycast = nullptr;
 // The smoothing weights of the cloth pass's delta, as the floats of bits 0x3F7D70A4 and 0x3C23D70A.
 constexpr float kClothDeltaKept = std::bit_cast<float>(0x3F7D70A4u);
 constexpr float kClothDeltaTaken = std::bit_cast<float>(0x3C23D70Au);
@@ -122,12 +124,17 @@ void PhysicsManager::InitializeClass()
     hooks.physicsResetInterpolations = &PhysicsManager::ResetInterpolations;
     GetGlobalCallbacks().didDestroyWorld.Register(&PhysicsManager::RecreateScenesIfEmpty);
     InstallCollisionConversion();
+    s_Raycast = TAMSO_NEW(PhysicsRaycast, kMemPhysics)();
+    SetIRaycast(s_Raycast);
 }
 
 void PhysicsManager::CleanupClass()
 {
     GetGlobalCallbacks().didDestroyWorld.Unregister(&PhysicsManager::RecreateScenesIfEmpty);
     RemoveCollisionConversion();
+    SetIRaycast(nullptr);
+    TAMSO_DELETE(s_Raycast, kMemPhysics);
+    s_Raycast = nullptr;
     if (s_SDK == nullptr)
         return;
     dynamic_array<PhysicsKit::MaterialDesc> discarded(kMemTempAlloc);

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
+#include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/IntrusiveList.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 namespace PhysicsKit
 {
@@ -147,6 +149,10 @@ public:
     void AddForceAtPosition(const Vector3f& force, const Vector3f& position, int mode);
     void AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int mode);
     void ClosestPointOnBounds(const Vector3f& point, Vector3f& closest, float& squaredDistance) const;
+    // Every solid shape of the body moved along the unit direction, static and dynamic colliders
+    // in the way; false, or nothing, without an actor. The list stays valid until the next call.
+    bool SweepTest(const Vector3f& direction, float maxDistance, RaycastHit& hit) const;
+    const dynamic_array<RaycastHit>& SweepTestAll(const Vector3f& direction, float maxDistance) const;
     Vector3f GetPointVelocity(const Vector3f& worldPoint) const;
     Vector3f GetRelativePointVelocity(const Vector3f& localPoint) const;
     void SetDensity(float density);

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "Runtime/Misc/RaycastBatch.h"
+#include "Runtime/Geometry/RaycastBatch.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Runtime/Misc/RaycastBatch.h"
+#include "Runtime/Geometry/RaycastBatch.h"
 
 #include <initializer_list>
 #include <limits>
