@@ -78,6 +78,11 @@ namespace TamsoTests
             t.True("a ray from (-5, 2, 0) along +x misses", !Unit().IntersectRay(new Ray(new Vector3(-5f, 2f, 0f), Vector3.Right), out distance));
             t.Exact("a miss leaves the distance", distance, 99f);
             t.True("a ray along a face hits", Unit().IntersectRay(new Ray(new Vector3(-5f, 1f, 0f), Vector3.Right)));
+            distance = 99f;
+            t.True("a ray of no direction outside misses", !Unit().IntersectRay(new Ray(new Vector3(-5f, -5f, -5f), Vector3.Zero), out distance));
+            t.Exact("and leaves the distance", distance, 99f);
+            t.True("a ray of no direction inside hits", Unit().IntersectRay(new Ray(Vector3.Zero, Vector3.Zero), out distance));
+            t.Exact("at minus infinity", distance, float.NegativeInfinity);
             t.True("a ray from (-5, 5, 0) towards the box hits",
                    Unit().IntersectRay(new Ray(new Vector3(-5f, 5f, 0f), new Vector3(1f, -1f, 0f)), out distance));
             t.Near("where it enters at (-1, 1, 0)", distance, 5.65685415f, 4);
