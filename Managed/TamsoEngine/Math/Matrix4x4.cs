@@ -111,7 +111,7 @@ namespace TamsoEngine
                    && GetColumn(2).Equals(matrix.GetColumn(2)) && GetColumn(3).Equals(matrix.GetColumn(3));
         }
 
-        // The zero matrix when m is singular.
+        // The zero matrix when this one is singular.
         public Matrix4x4 Inverted { get { return Inverse(this); } }
 
         public Matrix4x4 Transposed { get { return Transpose(this); } }
