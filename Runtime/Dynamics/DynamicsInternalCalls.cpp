@@ -61,6 +61,21 @@ ScriptingArrayPtr RigidbodySweepTestAll(ScriptingObjectPtr self, const Vector3f&
     return ToManagedRaycastHitArray(ScriptingObjectToNativeOrThrow<Rigidbody>(self)->SweepTestAll(direction / length, distance));
 }
 
+bool ColliderRaycast(const ScriptingObjectArg<Collider>& collider, const Ray& ray, ScriptingRaycastHit& hit, float maxDistance)
+{
+    StoreScriptingReference(hit.collider, nullptr);
+    RaycastHit found;
+    if (!collider.GetOrThrow().Raycast(ray, maxDistance, found))
+        return false;
+    hit.point = found.point;
+    hit.normal = found.normal;
+    hit.faceID = static_cast<int32_t>(found.faceIndex);
+    hit.distance = found.distance;
+    hit.uv = found.uv;
+    StoreScriptingReference(hit.collider, collider.GetWrapper());
+    return true;
+}
+
 Vector3f ColliderClosestPointOnBounds(Collider& self, const Vector3f& position)
 {
     Vector3f closest(0.0f, 0.0f, 0.0f);

@@ -3,6 +3,7 @@
 #include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Dynamics/ScriptingPhysicsRecords.h"
 #include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -25,6 +26,9 @@ Vector3f RigidbodyClosestPointOnBounds(Rigidbody& self, const Vector3f& position
 bool RigidbodySweepTest(ScriptingObjectPtr self, const Vector3f& direction, ScriptingRaycastHit& hit, float distance);
 ScriptingArrayPtr RigidbodySweepTestAll(ScriptingObjectPtr self, const Vector3f& direction, float distance);
 
+// The collider's own ray test; raises for a missing collider. The hit's collider field is
+// cleared first.
+bool ColliderRaycast(const ScriptingObjectArg<Collider>& collider, const Ray& ray, ScriptingRaycastHit& hit, float maxDistance);
 Vector3f ColliderClosestPointOnBounds(Collider& self, const Vector3f& position);
 // The collider's own instance of its material, made and stored at the first read.
 PhysicMaterial* ColliderOwnMaterial(Collider& self);

@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"RigidbodyCases", "Destroyed"}, Table{"RigidbodyCases", "NoAllocation"},
                     Table{"ColliderCases", "Materials"}, Table{"ColliderCases", "Shapes"}, Table{"ColliderCases", "Disabled"},
                     Table{"ColliderCases", "KindsWithoutObjects"},
+                    Table{"ColliderCases", "RaysAndBounds"},
                     Table{"MaterialCases", "Defaults"}, Table{"MaterialCases", "Values"}, Table{"RecordCases", "RaycastHits"},
                     Table{"RecordCases", "BodyContacts"}, Table{"RecordCases", "StaticContacts"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });

@@ -76,6 +76,27 @@ namespace TamsoTests
         }
     
 
+        // A collider's own ray test and world box, with and without a shape.
+        public static void RaysAndBounds(CaseTable t)
+        {
+            GameObject crate = new GameObject("Target");
+            PhysicsProbe.Place(crate.transform, new Vector3(0f, 0f, 5f));
+            BoxCollider box = crate.AddComponent<BoxCollider>();
+            t.Exact("bounds centre", box.bounds.center, new Vector3(0f, 0f, 5f));
+            t.Exact("bounds extents", box.bounds.extents, new Vector3(0.5f, 0.5f, 0.5f));
+            RaycastHit hit;
+            Ray ray = new Ray(new Vector3(0f, 0f, 0f), new Vector3(0f, 0f, 1f));
+            t.True("an infinite ray hits", box.Raycast(ray, out hit, float.PositiveInfinity));
+            t.True("the hit names the collider asked", hit.collider == box);
+            t.True("at its distance", Math.Abs(hit.distance - 4.5f) < 1e-3f);
+            t.True("a short ray misses", !box.Raycast(ray, out hit, 4f));
+            t.True("and names no collider", hit.collider == null);
+            box.enabled = false;
+            t.True("a disabled collider is missed", !box.Raycast(ray, out hit, float.PositiveInfinity));
+            t.Exact("its bounds sit on the transform", box.bounds.center, new Vector3(0f, 0f, 5f));
+            t.Exact("with no extent", box.bounds.extents, new Vector3(0f, 0f, 0f));
+        }
+
         // Mesh, raycast and terrain colliders have no native objects yet: their calls raise.
         public static void KindsWithoutObjects(CaseTable t)
         {

@@ -88,6 +88,17 @@ namespace TamsoTests
             t.Equal("SweepTestAll of zero on a destroyed body is empty", body.SweepTestAll(new Vector3(0f, 0f, 0f)).Length, 0);
             t.Raises<NullReferenceException>("SweepTest along x on a destroyed body", "",
                                              () => body.SweepTest(new Vector3(1f, 0f, 0f), out hit));
+
+            Rigidbody mover = NewBall("Mover", new Vector3(0f, 20f, 0f));
+            GameObject wall = new GameObject("Wall");
+            PhysicsProbe.Place(wall.transform, new Vector3(0f, 20f, 6f));
+            BoxCollider wallBox = wall.AddComponent<BoxCollider>();
+            t.True("SweepTest meets the wall", mover.SweepTest(new Vector3(0f, 0f, 3f), out hit));
+            t.True("and names it", hit.collider == wallBox);
+            RaycastHit[] all = mover.SweepTestAll(new Vector3(0f, 0f, 1f));
+            t.Equal("SweepTestAll meets it once", all.Length, 1);
+            t.True("naming it", all[0].collider == wallBox);
+            t.True("a sweep away misses", !mover.SweepTest(new Vector3(0f, 0f, -1f), out hit));
         }
 
         // Every member of a destroyed body raises the empty null-reference exception.
