@@ -82,6 +82,35 @@ Transform* ChildOfTransform(Transform& transform, int index)
     return transform.GetChild(index);
 }
 
+void LookAtWorldPosition(Transform& transform, const Vector3f& worldPosition, const Vector3f& worldUp)
+{
+    const Vector3f forward = worldPosition - transform.GetPosition();
+    Quaternionf rotation = Quaternionf::identity();
+    if (LookRotationToQuaternion(forward, worldUp, rotation))
+    {
+        transform.SetRotationSafe(rotation);
+        return;
+    }
+    const float length = Magnitude(forward);
+    if (length > 1e-5F)
+    {
+        Matrix3x3f turn;
+        turn.SetFromToRotation(Vector3f(0.0F, 0.0F, 1.0F), forward / length);
+        MatrixToQuaternion(turn, rotation);
+        transform.SetRotationSafe(rotation);
+    }
+}
+
+void DetachChildrenOfTransform(Transform& transform)
+{
+    while (transform.GetChildrenCount() > 0)
+    {
+        Transform* const child = transform.GetChild(0);
+        if (child == nullptr || !child->SetParent(nullptr, SetParentKeepWorldPose))
+            return;
+    }
+}
+
 uint16_t TagOfName(const char* name)
 {
     const int tag = StringToTag(name);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -25,6 +26,12 @@ void SetGameObjectActive(Tamso::GameObject& gameObject, bool active);
 // The child at the index; an index outside the children raises TamsoEngine.TamsoException
 // "Transform child out of bounds".
 Transform* ChildOfTransform(Transform& transform, int index);
+// Turns the transform to look along the way to the world position with the up vector; without a
+// usable up vector, the turn from the forward axis to that way; at the position itself nothing.
+void LookAtWorldPosition(Transform& transform, const Vector3f& worldPosition, const Vector3f& worldUp);
+// Makes each child a root in turn, keeping its world pose; stops at the first child the engine
+// refuses to detach.
+void DetachChildrenOfTransform(Transform& transform);
 
 // The tag number of a name; a name that is no tag raises TamsoEngine.TamsoException
 // "Tag: %s is not defined!".
