@@ -17,7 +17,12 @@
 #include "Platform/Display/View.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectScripting.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Support/ManagedStatics.h"
 
@@ -263,6 +268,33 @@ TEST(InputRecords, TheRuntimeLaysOutTouchesSamplesAndFixesAsTheNativeRecords)
         }
         EXPECT_TRUE(found) << record.name;
     }
+}
+
+// The touch record's address lookup: the wrapper of a live engine object, null for any other
+// address, which is never followed.
+TEST(TouchObjectLookup, OnlyTheAddressOfALiveObjectGivesItsWrapper)
+{
+    MonoClass* touch = mono_class_from_name(GetMonoManager().GetScriptImage(MonoManager::kEngineAssembly), "TamsoEngine", "Touch");
+    ASSERT_NE(touch, nullptr);
+    MonoMethod* lookup = mono_class_get_method_from_name(touch, "Internal_GetPtr", 1);
+    ASSERT_NE(lookup, nullptr);
+    auto wrapperAt = [lookup](const void* address) {
+        void* arguments[] = {&address};
+        MonoObject* raised = nullptr;
+        MonoObject* result = mono_runtime_invoke(lookup, nullptr, arguments, &raised);
+        EXPECT_EQ(raised, nullptr);
+        return result;
+    };
+
+    Tamso::GameObject& live = CreateGameObjectFromScript("Looked up");
+    MonoObject* wrapper = wrapperAt(&live);
+    EXPECT_NE(wrapper, nullptr);
+    EXPECT_EQ(AsScripting(wrapper), GetOrCreateScriptingWrapper(&live));
+    const int notAnObject[16] = {};
+    EXPECT_EQ(wrapperAt(notAnObject), nullptr);
+    EXPECT_EQ(wrapperAt(reinterpret_cast<const void*>(uintptr_t{0x10})), nullptr);
+    EXPECT_EQ(wrapperAt(nullptr), nullptr);
+    DestroyObjectWithChecks(&live, true);
 }
 
 TEST(InputBindings, TheGroupRegistersSixtyFourCallsOnce)

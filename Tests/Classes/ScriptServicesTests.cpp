@@ -128,7 +128,35 @@ TEST(RandomForScripts, TheManagedMembersDrawFromTheSharedGenerator)
 
 TEST(PlayerPrefsForScripts, AnAtSignInAKeyIsAnUnderscoreAndOtherKindsReadTheirDefaults)
 {
-    EXPECT_EQ(Read("StoredUnderAnAtSign"), "5 -1 none True");
+    ASSERT_TRUE(PlayerPrefs::SetInt("a@b", 5));
+    EXPECT_EQ(Read("ReadUnderAnUnderscore"), "5 -1 none True");
     PlayerPrefs::DeleteKey("a_b");
+}
+
+MonoBoolean RefuseIntStore(MonoString*, int32_t)
+{
+    return 0;
+}
+
+MonoBoolean RefuseFloatStore(MonoString*, float)
+{
+    return 0;
+}
+
+MonoBoolean RefuseStringStore(MonoString*, MonoString*)
+{
+    return 0;
+}
+
+// The store of this machine keeps every value: stand-ins that refuse replace its three calls
+// before any script has stored a value in this program (the stores of the other tests are native).
+TEST(PlayerPrefsForScripts, ARefusedStoreRaisesTheStoreException)
+{
+    mono_add_internal_call("TamsoEngine.PlayerPrefs::TrySetInt", reinterpret_cast<const void*>(&RefuseIntStore));
+    mono_add_internal_call("TamsoEngine.PlayerPrefs::TrySetFloat", reinterpret_cast<const void*>(&RefuseFloatStore));
+    mono_add_internal_call("TamsoEngine.PlayerPrefs::TrySetSetString", reinterpret_cast<const void*>(&RefuseStringStore));
+    EXPECT_EQ(Read("StoreEveryKind"), "int float string");
+    for (const char* key : {"int", "float", "string"})
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
 }
 }

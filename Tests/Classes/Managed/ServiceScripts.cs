@@ -96,13 +96,22 @@ namespace TamsoAppTests
             });
         }
 
-        public static string StoredUnderAnAtSign()
+        public static string ReadUnderAnUnderscore()
+        {
+            return Outcome(() => PlayerPrefs.GetInt("a_b") + " " + Text(PlayerPrefs.GetFloat("a_b", -1f)) + " "
+                                 + PlayerPrefs.GetString("a_b", "none") + " " + PlayerPrefs.HasKey("a@b"));
+        }
+
+        // The kinds whose store raised the store exception.
+        public static string StoreEveryKind()
         {
             return Outcome(() =>
             {
-                PlayerPrefs.StoreInt("a@b", 5);
-                return PlayerPrefs.GetInt("a_b") + " " + Text(PlayerPrefs.GetFloat("a_b", -1f)) + " "
-                       + PlayerPrefs.GetString("a_b", "none") + " " + PlayerPrefs.HasKey("a@b");
+                string raised = "";
+                try { PlayerPrefs.StoreInt("int", 1); } catch (PlayerPrefsStoreException) { raised += "int "; }
+                try { PlayerPrefs.StoreFloat("float", 1f); } catch (PlayerPrefsStoreException) { raised += "float "; }
+                try { PlayerPrefs.StoreString("string", "1"); } catch (PlayerPrefsStoreException) { raised += "string"; }
+                return raised;
             });
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <ctime>
 
 #include "Runtime/Math/Random.h"
 
@@ -16,6 +17,18 @@ void ExpectState(const Rand& rand, uint32_t x, uint32_t y, uint32_t z, uint32_t 
     EXPECT_EQ(state[1], y);
     EXPECT_EQ(state[2], z);
     EXPECT_EQ(state[3], w);
+}
+
+// Nothing in this program draws from the scripts' generator, so it still holds its seed.
+TEST(Rand, TheScriptsGeneratorIsSeededWithTheWallClockAtProgramStart)
+{
+    const uint32_t now = static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t seed = GetScriptingRand().GetSeed();
+    EXPECT_LE(seed, now);
+    EXPECT_GE(seed + 600u, now);
+    uint32_t state[4];
+    GetScriptingRand().GetState(state);
+    EXPECT_EQ(state[1], seed * 1812433253u + 1u);
 }
 
 TEST(Rand, SeedingFillsTheStateFromTheSeedAndTheSeedReadsBackUntilTheNextDraw)
