@@ -19,6 +19,15 @@ namespace TamsoTests
         }
     }
 
+    // Detaches the children of its transform when it is disabled.
+    public class Detacher : MonoBehaviour
+    {
+        void OnDisable()
+        {
+            transform.DetachChildren();
+        }
+    }
+
     public static class TransformCases
     {
         const string OutOfBounds = "Transform child out of bounds";
@@ -183,6 +192,16 @@ namespace TamsoTests
             {
                 object current = children.Current;
             });
+
+            GameObject deactivated = new GameObject("Deactivated");
+            Make("Kept0", deactivated.transform);
+            Make("Kept1", deactivated.transform);
+            deactivated.AddComponent(typeof(Detacher));
+            ObjectProbe.ClearLog();
+            deactivated.SetActive(false);
+            t.Equal("detaching stops at the first child the engine refuses", deactivated.transform.childCount, 2);
+            t.True("which is logged once", ObjectProbe.LogText().Split(new[] { "Cannot change GameObject hierarchy" },
+                                                                           StringSplitOptions.None).Length == 2);
         }
 
         public static void Changes(CaseTable t)
