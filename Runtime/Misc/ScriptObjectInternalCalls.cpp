@@ -82,6 +82,20 @@ Transform* ChildOfTransform(Transform& transform, int index)
     return transform.GetChild(index);
 }
 
+Matrix4x4f WorldToLocalMatrix(const Transform& transform)
+{
+    Matrix4x4f matrix;
+    transform.GetWorldToLocalMatrix(matrix);
+    return matrix;
+}
+
+Matrix4x4f LocalToWorldMatrix(const Transform& transform)
+{
+    Matrix4x4f matrix;
+    transform.GetLocalToWorldMatrix(matrix);
+    return matrix;
+}
+
 void LookAtWorldPosition(Transform& transform, const Vector3f& worldPosition, const Vector3f& worldUp)
 {
     const Vector3f forward = worldPosition - transform.GetPosition();

@@ -146,7 +146,7 @@ TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)
     const Group groups[] = {{&kObjectBindings, "TamsoEngine.Object::", 16},
                             {&kComponentBindings, "TamsoEngine.Component::", 30},
                             {&kGameObjectBindings, "TamsoEngine.GameObject::", 47},
-                            {&kTransformBindings, "TamsoEngine.Transform::", 32}};
+                            {&kTransformBindings, "TamsoEngine.Transform::", 34}};
     for (const Group& group : groups)
     {
         std::set<std::string> names;

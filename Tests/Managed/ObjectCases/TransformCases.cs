@@ -154,6 +154,16 @@ namespace TamsoTests
             scaled.localScale = new Vector3(2f, 0f, 1f);
             t.Near("a point into a scaled space", scaled.InverseTransformPoint(4f, 3f, 1f), new Vector3(2f, 0f, 1f), Tolerance);
             t.Near("and out of it", scaled.TransformPoint(1f, 1f, 1f), new Vector3(2f, 0f, 1f), Tolerance);
+
+            Transform placed = Make("Placed", null);
+            placed.position = new Vector3(1f, 2f, 3f);
+            placed.rotation = Quaternion.Euler(0f, 90f, 0f);
+            placed.localScale = new Vector3(2f, 2f, 2f);
+            Vector3 local = new Vector3(0.5f, -1f, 2f);
+            t.Near("the local-to-world matrix places points as TransformPoint", placed.localToWorldMatrix.TransformPoint(local),
+                   placed.TransformPoint(local), Tolerance);
+            t.Near("the world-to-local matrix takes them back", placed.worldToLocalMatrix.TransformPoint(placed.TransformPoint(local)),
+                   local, Tolerance);
         }
 
         public static void Search(CaseTable t)
