@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Input/InputManager.h"
@@ -50,6 +51,7 @@ void SupplyEngineClassImplementations()
     RegisterMonoManagerClass();
     RegisterResourceManagerClass();
     RegisterMeshClass();
+    RegisterCameraClass();
     SupplyPhysicsClassImplementations();
     SetBuiltinModuleRegistration(kPhysicsModule, &RegisterPhysicsModule);
 }
