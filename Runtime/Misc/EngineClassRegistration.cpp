@@ -2,7 +2,6 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -53,5 +52,5 @@ void SupplyEngineClassImplementations()
     RegisterMeshClass();
     RegisterCameraClass();
     SupplyPhysicsClassImplementations();
-    SetBuiltinModuleRegistration(kPhysicsModule, &RegisterPhysicsModule);
+    InstallPhysicsModule();
 }
