@@ -51,19 +51,14 @@ void ApplyOrientationSettings()
     const PlayerSettings* const settings = GetPlayerSettingsPtr();
     if (screen == nullptr || settings == nullptr)
         return;
-    screen->SetAutorotation(1, settings->allowedAutorotateToPortrait);
-    screen->SetAutorotation(2, settings->allowedAutorotateToPortraitUpsideDown);
-    screen->SetAutorotation(4, settings->allowedAutorotateToLandscapeLeft);
-    screen->SetAutorotation(8, settings->allowedAutorotateToLandscapeRight);
-    switch (settings->defaultScreenOrientation)
-    {
-    case PlayerSettings::kPortrait: screen->SetRequestedOrientation(1); break;
-    case PlayerSettings::kPortraitUpsideDown: screen->SetRequestedOrientation(2); break;
-    case PlayerSettings::kLandscapeRight: screen->SetRequestedOrientation(4); break;
-    case PlayerSettings::kLandscapeLeft: screen->SetRequestedOrientation(3); break;
-    case PlayerSettings::kAutoRotation: screen->SetRequestedOrientation(5); break;
-    default: break;
-    }
+    screen->LoadAutorotationFromPlayerSettings(settings->allowedAutorotateToPortrait,
+                                               settings->allowedAutorotateToPortraitUpsideDown,
+                                               settings->allowedAutorotateToLandscapeRight,
+                                               settings->allowedAutorotateToLandscapeLeft);
+    if (settings->defaultScreenOrientation == PlayerSettings::kAutoRotation)
+        screen->SetRequestedOrientation(kScreenAutoRotation);
+    else
+        screen->SetDefaultOrientation(settings->defaultScreenOrientation);
 }
 }
 

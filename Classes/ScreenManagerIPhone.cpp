@@ -10,23 +10,7 @@
 
 ScreenManagerIPhone::ScreenManagerIPhone() = default;
 
-void ScreenManagerIPhone::RequestResolution(int width, int height, bool fullScreen, int refreshRate)
-{
-    m_RequestedWidth = width;
-    m_RequestedHeight = height;
-    m_RequestedFullScreen = fullScreen ? 1 : 0;
-    m_RequestedRefreshRate = refreshRate;
-}
-
-void ScreenManagerIPhone::ApplyRequestedResolution()
-{
-    if (m_RequestedWidth == -1 || m_RequestedHeight == -1)
-        return;
-    SetResolution(m_RequestedWidth, m_RequestedHeight, m_RequestedFullScreen == 1, m_RequestedRefreshRate);
-    m_RequestedWidth = m_RequestedHeight = m_RequestedFullScreen = m_RequestedRefreshRate = -1;
-}
-
-bool ScreenManagerIPhone::SetResolution(int width, int height, bool, int)
+bool ScreenManagerIPhone::SetResolutionImmediate(int width, int height, bool, int)
 {
     const bool native = width == m_NativeWidth && height == m_NativeHeight;
     if (!native && GetGraphicsCaps().npotRTSupport == 0)
@@ -34,16 +18,11 @@ bool ScreenManagerIPhone::SetResolution(int width, int height, bool, int)
         PrintConsole("NPOT RTs are not supported: ignoring SetResolution\n");
         return false;
     }
-    if (m_Orientation == 3 || m_Orientation == 4)
-    {
-        m_Width = std::max(width, height);
-        m_Height = std::min(width, height);
-    }
-    else if (m_Orientation == 1 || m_Orientation == 2)
-    {
-        m_Width = std::min(width, height);
-        m_Height = std::max(width, height);
-    }
+    const int orientation = GetScreenOrientation();
+    if (orientation == kScreenLandscapeLeft || orientation == kScreenLandscapeRight)
+        SetStoredSize(std::max(width, height), std::min(width, height));
+    else if (orientation == kScreenPortrait || orientation == kScreenPortraitUpsideDown)
+        SetStoredSize(std::min(width, height), std::max(width, height));
     GetAppEngineServices().SetWindowRect(
         Rectf(0.0f, 0.0f, static_cast<float>(GetWidth()), static_cast<float>(GetHeight())));
     return true;
@@ -70,23 +49,23 @@ void ScreenManagerIPhone::SetSleepTimeout(int timeout)
 
 void ScreenManagerIPhone::SetScreenOrientation(int orientation)
 {
-    if (orientation == m_Orientation || orientation > 5)
+    if (orientation == GetScreenOrientation() || orientation > kScreenAutoRotation)
         return;
-    m_Orientation = orientation;
-    SetResolution(m_RequestedWidth != -1 ? m_RequestedWidth : GetWidth(),
-                  m_RequestedHeight != -1 ? m_RequestedHeight : GetHeight(), true, 60);
+    ScreenManager::SetScreenOrientation(orientation);
+    SetResolutionImmediate(GetRequestedWidth() != -1 ? GetRequestedWidth() : GetWidth(),
+                           GetRequestedHeight() != -1 ? GetRequestedHeight() : GetHeight(), true, 60);
 }
 
 void ScreenManagerIPhone::SetNativeResolution(int width, int height)
 {
-    m_NativeWidth = m_Width = width;
-    m_NativeHeight = m_Height = height;
+    m_NativeWidth = width;
+    m_NativeHeight = height;
+    SetStoredSize(width, height);
 }
 
-void ScreenManagerIPhone::SetAutorotation(int bit, bool enabled)
+void ScreenManagerIPhone::OnAutorotationSettingsChanged()
 {
     NotifyAutorotationSettingsChanged();
-    m_AutorotationMask = enabled ? (m_AutorotationMask | bit) : (m_AutorotationMask & ~bit);
 }
 
 ScreenManagerIPhone* GetScreenManagerIPhone()

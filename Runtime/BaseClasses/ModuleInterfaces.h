@@ -9,6 +9,8 @@
 // the subsystem is absent, and every core caller skips the call. Each owner adds the operations
 // its interface offers; the core calls only those declared here.
 
+#include <cstdint>
+
 class AudioClip;
 class AudioCustomFilter;
 class MonoBehaviour;
@@ -109,10 +111,16 @@ public:
     virtual ~IAnimation() = default;
 };
 
+struct RendererCullData;
+
 class ITerrainManager
 {
 public:
     virtual ~ITerrainManager() = default;
+    // Culls every terrain whose layer is in the mask for the current camera.
+    virtual void CullAllTerrains(uint32_t cullingMask) = 0;
+    // The terrain renderers of the current camera as one culling queue.
+    virtual void CollectTerrainRenderers(RendererCullData& queue) = 0;
 };
 
 class IAnimationStateNetworkProvider

@@ -1,6 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "Runtime/GfxDevice/MaterialPropertyValues.h"
+#include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector4.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class GfxDevice;
+class Material;
+struct VertexChannelBindings;
 
 // What kind of drawable a renderer is.
 enum RendererType : uint8_t
@@ -16,9 +27,41 @@ enum RendererType : uint8_t
     kRendererIntermediate = 9
 };
 
+// The transform data culling copies into its visible nodes.
+struct TransformInfo
+{
+    Matrix4x4f worldMatrix;
+    AABB worldAABB = AABB::zero;
+    AABB localAABB = AABB::zero;
+    // 1, or 1 / scale when the world matrix carries a uniform scale the device applies apart.
+    float invScale = 1.0f;
+    int transformType = 0;
+
+    TransformInfo() { worldMatrix.SetIdentity(); }
+};
+
+// A renderer's own per-object properties: entries (name, shape, first value word) and the value
+// words, as the device takes them.
+class RendererPropertyBlock
+{
+public:
+    RendererPropertyBlock() : m_Entries(kMemRenderer), m_Values(kMemRenderer) {}
+
+    void Assign(const MaterialPropertyEntry* entries, size_t entryCount, const float* values, size_t valueCount);
+    bool IsEmpty() const { return m_Entries.empty(); }
+    const dynamic_array<MaterialPropertyEntry>& GetEntries() const { return m_Entries; }
+    const dynamic_array<float>& GetValues() const { return m_Values; }
+
+private:
+    dynamic_array<MaterialPropertyEntry> m_Entries;
+    dynamic_array<float> m_Values;
+};
+
 // The interface through which culling and the render loops see anything drawable; the scene's
-// renderer components carry it as a second base. It holds the renderer's kind and its lightmap
-// index (serialized by the renderer components as "m_LightmapIndex").
+// renderer components carry it as a second base, and intermediate renderers made for one frame
+// implement it alone. It holds the data the loops need without touching the component: the
+// transform data, lightmap index and tiling, shadow flags, the per-object properties with their
+// hash and the sorting word.
 class BaseRenderer
 {
 public:
@@ -26,10 +69,33 @@ public:
     // Has an index, but no lightmap of its own.
     static constexpr uint8_t kFirstNonLightmappedIndex = 254;
 
-    explicit BaseRenderer(RendererType type) : m_RendererType(type) {}
-    virtual ~BaseRenderer() = default;
+    explicit BaseRenderer(RendererType type);
+    virtual ~BaseRenderer();
+    BaseRenderer(const BaseRenderer&) = delete;
+    BaseRenderer& operator=(const BaseRenderer&) = delete;
+
+    // Draws one sub-mesh with the pass already set up.
+    virtual void Render(int subsetIndex, const VertexChannelBindings& channels) = 0;
+    // Recomputes the transform data.
+    virtual void UpdateTransformInfo() = 0;
+    virtual void RendererBecameVisible() { m_IsVisibleInScene = true; }
+    virtual void RendererBecameInvisible() { m_IsVisibleInScene = false; }
+    virtual int GetLayer() const = 0;
+    virtual float GetSortingFudge() const { return 0.0f; }
+    virtual int GetMaterialCount() const = 0;
+    virtual PPtr<Material> GetMaterial(int index) const = 0;
+    virtual int GetSubsetIndex(int materialIndex) const { return materialIndex; }
+    virtual int GetStaticBatchIndex() const { return 0; }
+    virtual int GetStaticBatchData() const { return 0; }
 
     RendererType GetRendererType() const { return m_RendererType; }
+
+    // Brings the transform data up to date when the transform or the bounds changed.
+    const TransformInfo& GetTransformInfo();
+    void GetWorldAABB(AABB& result);
+    bool IsTransformDirty() const { return m_TransformDirty || m_BoundsDirty; }
+    void SetTransformDirty() { m_TransformDirty = true; }
+    void SetBoundsDirty() { m_BoundsDirty = true; }
 
     // The stored index, with 255 read as -1.
     int GetLightmapIndexInt() const;
@@ -37,10 +103,48 @@ public:
     void SetLightmapIndexInt(int index);
     bool IsLightmapped() const { return m_LightmapIndex < kFirstNonLightmappedIndex; }
     bool HasLightmapIndex() const { return m_LightmapIndex != kNoLightmapIndex; }
+    const Vector4f& GetLightmapST() const { return m_LightmapST; }
+    void SetLightmapST(const Vector4f& scaleOffset) { m_LightmapST = scaleOffset; }
+
+    bool GetCastShadows() const { return m_CastShadows; }
+    void SetCastShadows(bool cast) { m_CastShadows = cast; }
+    bool GetReceiveShadows() const { return m_ReceiveShadows; }
+    void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
+    bool IsVisibleInScene() const { return m_IsVisibleInScene; }
+
+    // Copies the block into the renderer's own and updates the hash; an empty block removes it.
+    void SetPropertyBlock(const MaterialPropertyEntry* entries, size_t entryCount, const float* values, size_t valueCount);
+    void ClearPropertyBlock();
+    const RendererPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
+    // Over every entry's name and shape and the value words; 0 without a block. Blocks that hold
+    // equal values under other names or shapes differ.
+    void UpdatePropertyBlockHash();
+    uint32_t GetPropertyBlockHash() const { return m_CustomPropertiesHash; }
+    // Hands the block to the device for the next draw only, after the pass is set up: the
+    // material and every other renderer never see its values.
+    void ApplyCustomProperties(GfxDevice& device) const;
+
+    // Low 16 bits the sorting layer, high 16 bits the sorting order.
+    uint32_t GetSortingData() const { return m_SortingData; }
+    void SetSorting(int16_t layer, int16_t order);
 
 protected:
+    TransformInfo m_TransformInfo;
     uint8_t m_LightmapIndex = kNoLightmapIndex;
+    bool m_TransformDirty = true;
+    bool m_BoundsDirty = true;
 
 private:
+    Vector4f m_LightmapST = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
     RendererType m_RendererType;
+    bool m_CastShadows = true;
+    bool m_ReceiveShadows = true;
+    bool m_IsVisibleInScene = false;
+    RendererPropertyBlock* m_CustomProperties = nullptr;
+    uint32_t m_CustomPropertiesHash = 0;
+    uint32_t m_SortingData = 0;
 };
+
+// The per-object scale and LOD fade the loops set before drawing an object: the device keeps
+// (0, 0, LOD fade, object scale), and "ENABLE_LOD_FADE" is on unless the fade is 0.999.
+void SetupObjectScaleAndLODFade(GfxDevice& device, float lodFade, float objectScale);

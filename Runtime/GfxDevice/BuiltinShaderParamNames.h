@@ -19,6 +19,7 @@ enum BuiltinVectorParam
     kShaderVecSpotDirection0 = 16,
     kShaderVecLightAtten0 = 24,
     kShaderVecLightModelAmbient = 32,
+    kShaderVecCameraWorldClipPlanes0 = 79,  // six planes: left, right, bottom, top, near, far
     kShaderVecFFColor = 101,
     kShaderVecFFTextureEnvColor0 = 102,
     kShaderVecFFMatEmission = 110,

@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Input/InputManager.h"
@@ -49,6 +50,7 @@ void SupplyEngineClassImplementations()
     RegisterMonoManagerClass();
     RegisterResourceManagerClass();
     RegisterMeshClass();
+    RegisterCameraClass();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();
 }

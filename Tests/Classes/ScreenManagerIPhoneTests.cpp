@@ -32,7 +32,7 @@ private:
 
 TEST_F(ScreenManagerIPhoneTest, PortraitLaysAWideRequestOutUpright)
 {
-    EXPECT_TRUE(screen.SetResolution(480, 320, true, 60));
+    EXPECT_TRUE(screen.SetResolutionImmediate(480, 320, true, 60));
     EXPECT_EQ(320, screen.GetWidth());
     EXPECT_EQ(480, screen.GetHeight());
     EXPECT_EQ(Rectf(0, 0, 320, 480), services.GetWindowRect());
@@ -45,7 +45,7 @@ TEST_F(ScreenManagerIPhoneTest, RotatingToLandscapeExchangesTheSidesAndAPendingR
     EXPECT_EQ(640, screen.GetHeight());
 
     screen.SetScreenOrientation(1);
-    screen.SetResolution(320, 480, true, 60);
+    screen.SetResolutionImmediate(320, 480, true, 60);
     screen.RequestResolution(640, 960, true, -1);
     screen.SetScreenOrientation(3);
     EXPECT_EQ(960, screen.GetWidth());
@@ -54,7 +54,7 @@ TEST_F(ScreenManagerIPhoneTest, RotatingToLandscapeExchangesTheSidesAndAPendingR
 
 TEST_F(ScreenManagerIPhoneTest, TheCurrentOrientationOrValuesAboveFiveChangeNothing)
 {
-    screen.SetResolution(320, 480, true, 60);
+    screen.SetResolutionImmediate(320, 480, true, 60);
     screen.SetScreenOrientation(1);
     screen.SetScreenOrientation(6);
     EXPECT_EQ(1, screen.GetScreenOrientation());
@@ -79,10 +79,10 @@ TEST_F(ScreenManagerIPhoneTest, PowerOfTwoRenderTexturesRefuseOtherSizes)
 {
     GetGraphicsCaps().npotRTSupport = 0;
     LogCapture capture;
-    EXPECT_FALSE(screen.SetResolution(320, 480, true, 60));
+    EXPECT_FALSE(screen.SetResolutionImmediate(320, 480, true, 60));
     EXPECT_TRUE(capture.Contains("NPOT RTs are not supported: ignoring SetResolution"));
     EXPECT_EQ(640, screen.GetWidth());
-    EXPECT_TRUE(screen.SetResolution(640, 960, true, 60));
+    EXPECT_TRUE(screen.SetResolutionImmediate(640, 960, true, 60));
 }
 
 TEST_F(ScreenManagerIPhoneTest, SleepTimeoutDrivesTheIdleTimer)

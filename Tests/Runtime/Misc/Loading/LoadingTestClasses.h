@@ -23,6 +23,12 @@ public:
     TestLevelRenderer(MemLabelId label, ObjectCreationMode mode) : Tamso::Component(label, mode), BaseRenderer(kRendererMesh) {}
     static void InitializeClass();
 
+    void Render(int, const VertexChannelBindings&) override {}
+    void UpdateTransformInfo() override {}
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 0; }
+    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+
     struct LevelMessage
     {
         int instanceID;

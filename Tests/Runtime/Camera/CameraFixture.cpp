@@ -1,0 +1,49 @@
+#include "CameraFixture.h"
+
+void CameraFixture::SetUp()
+{
+    SetIRenderManager(&renderManager);
+    screen.SetScreenSize(1024.0f, 768.0f);
+    SetScreenManager(&screen);
+}
+
+void CameraFixture::TearDown()
+{
+    for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
+        DeleteObject(*object);
+    m_Objects.clear();
+    SetScreenManager(nullptr);
+    SetIRenderManager(nullptr);
+}
+
+Object& CameraFixture::Track(Object& object)
+{
+    m_Objects.push_back(&object);
+    return object;
+}
+
+Tamso::Component& CameraFixture::AddComponentOfClass(Tamso::GameObject& gameObject, int classID)
+{
+    Object& produced = Track(*Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault));
+    Tamso::Component& component = static_cast<Tamso::Component&>(produced);
+    component.Reset();
+    gameObject.AddComponentInternal(&component);
+    return component;
+}
+
+Tamso::GameObject& CameraFixture::MakeGameObject(const char* name, const Vector3f& position)
+{
+    Tamso::GameObject& gameObject =
+        static_cast<Tamso::GameObject&>(Track(*Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject)));
+    gameObject.SetName(name);
+    AddComponentOfClass(gameObject, ClassID(Transform));
+    gameObject.Activate();
+    gameObject.GetTransform()->SetPosition(position);
+    return gameObject;
+}
+
+Camera& CameraFixture::MakeCamera(const Vector3f& position)
+{
+    Tamso::GameObject& gameObject = MakeGameObject("Camera", position);
+    return static_cast<Camera&>(AddComponentOfClass(gameObject, ClassID(Camera)));
+}
