@@ -30,10 +30,6 @@ namespace TamsoEngine
     {
     }
 
-    public partial class AudioSource : Behaviour
-    {
-    }
-
     public partial class GUIElement : Behaviour
     {
     }
