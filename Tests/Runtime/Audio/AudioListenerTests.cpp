@@ -10,6 +10,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
 
 namespace
@@ -92,4 +93,18 @@ TEST_F(AudioListenerTest, TheListenerEnabledLastIsHeardAndMeasuredFrom)
     source.GetMainChannel().Get3DPanLevel(&level);
     EXPECT_NEAR(level, source.GetPanLevelCurve().EvaluateClamped(std::sqrt(400.0F + 2500.0F) / 100.0F), 1e-5F);
     EXPECT_LT(level, 0.45F);
+}
+
+TEST_F(AudioListenerTest, UnderARigidBodyAutoModeBecomesFixedAndStays)
+{
+    Tamso::GameObject& vehicle = MakeGameObject("Vehicle");
+    Tamso::Component& body = *static_cast<Tamso::Component*>(Object::Produce(ClassID(Rigidbody), 0, kMemBaseObject, kCreateObjectDefault));
+    vehicle.AddComponentInternal(&body);
+    AudioListener& listener = MakeListener("Ears");
+    listener.GetGameObject()->GetTransform()->SetParent(vehicle.GetTransform());
+    listener.Update();
+    EXPECT_EQ(listener.GetVelocityUpdateMode(), kVelocityUpdateModeFixed);
+    DestroyObjectWithChecks(&body);
+    listener.FixedUpdate();
+    EXPECT_EQ(listener.GetVelocityUpdateMode(), kVelocityUpdateModeFixed);
 }

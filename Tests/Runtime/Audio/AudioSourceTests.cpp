@@ -12,6 +12,8 @@
 #include "Runtime/Audio/AudioEnums.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
@@ -471,4 +473,55 @@ TEST_F(AudioSourceTest, PanLevelAndSpreadFollowTheirCurvesOverDistance)
     source.GetMainChannel().Get3DSpread(&degrees);
     EXPECT_NEAR(level, 0.5F, 1e-5F);
     EXPECT_NEAR(degrees, 180.0F, 1e-3F);
+}
+
+namespace
+{
+// The physics module as far as the audio components use it: every rigid body moves at one speed.
+class FixedSpeedPhysics final : public IPhysics
+{
+public:
+    MemoryStream* CookCollisionMesh(Mesh&, int) override { return nullptr; }
+    void* CreateCollisionMesh(Mesh&, int, const Matrix4x4f&, bool) override { return nullptr; }
+    void* CreateCollisionMeshFromCooked(int, MemoryStream&) override { return nullptr; }
+    void DeleteCookedData(MemoryStream*) override {}
+    void ReleaseTriangleMesh(void*) override {}
+    void ReleaseConvexMesh(void*) override {}
+    Vector3f GetRigidbodyVelocity(const Tamso::Component& rigidbody) override
+    {
+        asked = &rigidbody;
+        return Vector3f(0.0F, 0.0F, -7.0F);
+    }
+
+    const Tamso::Component* asked = nullptr;
+};
+}
+
+TEST_F(AudioSourceTest, ARigidBodyGivesTheVelocityAndTheFixedStep)
+{
+    FixedSpeedPhysics physics;
+    SetIPhysics(&physics);
+    AudioClip& clip = ToneClip(44100, true);
+    Tamso::GameObject& gameObject = MakeGameObject("Ball");
+    Tamso::Component& body = *static_cast<Tamso::Component*>(Object::Produce(ClassID(Rigidbody), 0, kMemBaseObject, kCreateObjectDefault));
+    gameObject.AddComponentInternal(&body);
+    AudioSource& source = Add<AudioSource>(gameObject, [&clip](AudioSource& added) {
+        added.SetAudioClip(&clip);
+        added.SetPlayOnAwake(false);
+    });
+    source.Play(0.0);
+    gameObject.GetTransform()->SetPosition(Vector3f(3.0F, 0.0F, 0.0F));
+    m_Audio.Mix(0.02);
+    EXPECT_EQ(source.GetVelocityUpdateMode(), kVelocityUpdateModeFixed);
+    EnterFixedStep();
+    m_Audio.Manager().FixedUpdate();
+    AudioKit::Vector position{};
+    AudioKit::Vector velocity{};
+    source.GetMainChannel().Get3DAttributes(&position, &velocity);
+    EXPECT_EQ(position.x, 3.0F);
+    EXPECT_EQ(velocity.x, 0.0F);
+    EXPECT_EQ(velocity.z, -7.0F);
+    EXPECT_EQ(physics.asked, &body);
+    SetIPhysics(nullptr);
+    DestroyObjectWithChecks(&body);
 }
