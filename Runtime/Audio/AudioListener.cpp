@@ -25,8 +25,6 @@ AudioListener::AudioListener(MemLabelId label, ObjectCreationMode mode) : AudioB
 
 AudioListener::~AudioListener()
 {
-    if (AudioManager* manager = GetAudioManagerPtr())
-        manager->RemoveAudioListener(*this);
     m_ListenerNode.RemoveFromList();
 }
 

@@ -144,6 +144,8 @@ private:
     bool IsActiveAndEnabled() const;
     bool CreateMainChannel(AudioClip* clip);
     void StopOneShots();
+    // Takes the script filter unit played as the main channel out of the network.
+    void ReleasePlayingDSP();
     void RemoveFromManagerLists();
     void ReleaseChannelGroups();
     void UpdateChannels();

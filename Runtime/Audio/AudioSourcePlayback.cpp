@@ -203,17 +203,21 @@ void AudioSource::Stop(bool stopOneShots)
     m_Channel = AudioKit::Channel();
     if (stopOneShots)
         StopOneShots();
-    if (m_PlayingDSP != nullptr)
-    {
-        if (manager != nullptr)
-            manager->CheckResult(m_PlayingDSP->Remove(), "");
-        void* filter = nullptr;
-        m_PlayingDSP->GetUserData(&filter);
-        if (filter != nullptr)
-            static_cast<AudioCustomFilter*>(filter)->SetPlayingSource(nullptr);
-        m_PlayingDSP = nullptr;
-    }
+    ReleasePlayingDSP();
     RemoveFromManagerLists();
+}
+
+void AudioSource::ReleasePlayingDSP()
+{
+    if (m_PlayingDSP == nullptr)
+        return;
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->CheckResult(m_PlayingDSP->Remove(), "");
+    void* filter = nullptr;
+    m_PlayingDSP->GetUserData(&filter);
+    if (filter != nullptr)
+        static_cast<AudioCustomFilter*>(filter)->SetPlayingSource(nullptr);
+    m_PlayingDSP = nullptr;
 }
 
 void AudioSource::StopOneShots()
@@ -254,15 +258,7 @@ void AudioSource::ForgetChannel(AudioKit::Channel channel)
         m_HasScheduledEnd = false;
         StopChannel(GetAudioManagerPtr(), m_Channel);
         m_Channel = AudioKit::Channel();
-        if (m_PlayingDSP != nullptr)
-        {
-            void* filter = nullptr;
-            m_PlayingDSP->GetUserData(&filter);
-            m_PlayingDSP->Remove();
-            if (filter != nullptr)
-                static_cast<AudioCustomFilter*>(filter)->SetPlayingSource(nullptr);
-            m_PlayingDSP = nullptr;
-        }
+        ReleasePlayingDSP();
     }
     else
     {
