@@ -17,6 +17,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
@@ -524,4 +525,29 @@ TEST_F(AudioSourceTest, ARigidBodyGivesTheVelocityAndTheFixedStep)
     EXPECT_EQ(physics.asked, &body);
     SetIPhysics(nullptr);
     DestroyObjectWithChecks(&body);
+}
+
+namespace
+{
+class VisitRecorder final : public GenerateIDFunctor
+{
+public:
+    int32_t GenerateInstanceID(int32_t instanceID, TransferMetaFlags) override
+    {
+        visited.push_back(instanceID);
+        return instanceID;
+    }
+    std::vector<int32_t> visited;
+};
+}
+
+TEST_F(AudioSourceTest, TheReferenceWalkVisitsTheClipAfterTheGameObject)
+{
+    AudioClip& clip = ToneClip(100);
+    AudioSource& source = MakeSource(&clip);
+    VisitRecorder recorder;
+    RemapPPtrTransfer transfer(kNoTransferOptions, false);
+    transfer.SetGenerateIDFunctor(&recorder);
+    source.TransferRemapPPtr(transfer);
+    EXPECT_EQ(recorder.visited, (std::vector<int32_t>{source.GetGameObject()->GetInstanceID(), clip.GetInstanceID()}));
 }
