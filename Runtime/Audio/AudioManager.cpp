@@ -24,18 +24,6 @@ bool LeavesOutMiddleSettings(int target)
     return target == 18 || target == 20;
 }
 
-// Walks a list whose members may leave it while they are visited.
-template<class T, class Visit>
-void ForEachListed(List<T>& list, Visit visit)
-{
-    for (ListNode<T>* node = list.Begin(); node != list.End();)
-    {
-        ListNode<T>* next = node->GetNext();
-        visit(*node->GetOwner());
-        node = next;
-    }
-}
-
 constexpr int kRigidbodyClassID = 54;
 
 void EnsureScriptBuffersHook()

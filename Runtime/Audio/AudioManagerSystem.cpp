@@ -37,17 +37,6 @@ void ForEachLoaded(int classID, Visit visit)
             visit(*typed);
     }
 }
-
-template<class T, class Visit>
-void ForEachListed(List<T>& list, Visit visit)
-{
-    for (ListNode<T>* node = list.Begin(); node != list.End();)
-    {
-        ListNode<T>* next = node->GetNext();
-        visit(*node->GetOwner());
-        node = next;
-    }
-}
 }
 
 bool AudioManager::InitAudioSystem()
@@ -211,10 +200,4 @@ AudioKit::Result FMODSystemCallback(AudioKit::System* system, AudioKit::SystemCa
                         .c_str());
     }
     return result;
-}
-
-float AudioRolloffCallback(AudioKit::Channel channel, float distance)
-{
-    const ListedAudioSource* source = GetSourceFromChannel(channel);
-    return source != nullptr ? source->GetRolloffAttenuation(distance) : 0.0F;
 }

@@ -4,7 +4,9 @@
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/WWW.h"
 #include "Runtime/Files/PathNameUtility.h"
@@ -144,6 +146,8 @@ void SupplyAudioClassImplementations()
     RegisterAudioManagerClass();
     RegisterAudioClipClass();
     RegisterAudioBehaviourClass();
+    RegisterAudioListenerClass();
+    RegisterAudioSourceClass();
 }
 
 void RegisterAudioClasses(void*)

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Platform/AudioKit/Channel.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/IntrusiveList.h"
 
 class AudioClip;
@@ -56,6 +57,8 @@ class ListedAudioListener
 public:
     ListNode<ListedAudioListener> m_ListenerNode{this};
 
+    // The world position sent at the listener's last update; sources measure distance from it.
+    virtual const Vector3f& GetLastPosition() const = 0;
     // Puts the filter units of the listener's game object into the listener effects group.
     virtual void ApplyFilters() = 0;
     virtual void Cleanup() = 0;
@@ -94,3 +97,15 @@ void* ChannelUserDataForSource(ListedAudioSource* source);
 void* ChannelUserDataForOneShot(OneShot* oneShot);
 // The source that owns a channel, through either kind of user data; null for none.
 ListedAudioSource* GetSourceFromChannel(AudioKit::Channel channel);
+
+// Visits every member of a list whose members may leave it while they are visited.
+template<class T, class Visit>
+void ForEachListed(List<T>& list, Visit visit)
+{
+    for (ListNode<T>* node = list.Begin(); node != list.End();)
+    {
+        ListNode<T>* next = node->GetNext();
+        visit(*node->GetOwner());
+        node = next;
+    }
+}

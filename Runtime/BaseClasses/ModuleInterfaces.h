@@ -49,6 +49,11 @@ protected:
 class Matrix4x4f;
 class MemoryStream;
 class Mesh;
+struct Vector3f;
+namespace Tamso
+{
+class Component;
+}
 
 // Collision meshes come in two kinds: 0 a triangle mesh, 1 a convex mesh. Cooked data and the
 // meshes made from it belong to the physics module; the core only hands them back.
@@ -68,6 +73,8 @@ public:
     virtual void DeleteCookedData(MemoryStream* cooked) = 0;
     virtual void ReleaseTriangleMesh(void* mesh) = 0;
     virtual void ReleaseConvexMesh(void* mesh) = 0;
+    // The rigid body's linear velocity in world space.
+    virtual Vector3f GetRigidbodyVelocity(const Tamso::Component& rigidbody) = 0;
 };
 
 class IPhysics2D

@@ -26,10 +26,6 @@ namespace TamsoEngine
     {
     }
 
-    public partial class AudioSource : Behaviour
-    {
-    }
-
     public partial class GUIElement : Behaviour
     {
     }

@@ -484,10 +484,12 @@ TEST(AudioManagerRegistries, TheLastListenerRegisteredIsTheListener)
 {
     struct TestListener final : ListedAudioListener
     {
+        const Vector3f& GetLastPosition() const override { return position; }
         void ApplyFilters() override {}
         void Cleanup() override {}
         void Update() override {}
         void FixedUpdate() override {}
+        Vector3f position{0.0F, 0.0F, 0.0F};
     };
     AudioManagerFixture audio;
     TestListener first;

@@ -201,3 +201,15 @@ TEST(AudioDownloadFiles, TheFourCallbacksAnswerAsTheKitExpects)
     EXPECT_EQ(AudioDownloadFiles::Close(handle, half), AudioKit::kResultOK);
     half->Release();
 }
+
+TEST_F(AudioModuleTest, AClipOfADownloadThatHasNotComeFarIsNotReadyAndSaysNothing)
+{
+    std::vector<uint8_t> start = Tone();
+    start.resize(20);
+    TestDownload& download = Download("http://host/tone.wav", start, 0.1F);
+    AudioClip* clip = Keep(m_Audio->CreateAudioClipFromWWW(download, false, true, 0));
+    ASSERT_NE(clip, nullptr);
+    LogCapture log;
+    EXPECT_FALSE(clip->ReadyToPlay());
+    EXPECT_EQ(log.Text(), "");
+}

@@ -9,7 +9,9 @@
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/System.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/ScriptBufferManager.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -230,4 +232,115 @@ TEST_F(ScriptFilterTest, ADisabledBehavioursUnitIsBypassedAndTheScriptIsNotCalle
     behaviour.SetEnabled(true);
     m_Audio.Mix(0.1);
     EXPECT_GT(StaticInt("Doubler", "calls"), 0);
+}
+
+namespace
+{
+// Sources and listeners with filter scripts on their game objects, playing a stereo clip of the
+// same tone.
+class FilterChainTest : public ScriptFilterTest
+{
+protected:
+    MonoBehaviour& AddScript(Tamso::GameObject& gameObject, const char* className)
+    {
+        ResetStatic(className, "calls");
+        MonoScript* script = FindScriptByClassName(className);
+        if (script == nullptr)
+            script = MonoScript::CreateForClass(AsScripting(TestSupport::ScriptAssemblyClass("TamsoTests", className)));
+        EngineString error;
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, ClassID(MonoBehaviour), script, &error));
+        EXPECT_TRUE(error.empty()) << error;
+        return *behaviour;
+    }
+    AudioSource& AddSource(Tamso::GameObject& gameObject, AudioClip* clip)
+    {
+        EngineString error;
+        AudioSource& source = *static_cast<AudioSource*>(AddComponent(gameObject, ClassID(AudioSource), nullptr, &error));
+        EXPECT_TRUE(error.empty()) << error;
+        source.SetAudioClip(clip);
+        source.SetLoop(true);
+        return source;
+    }
+    AudioClip& ToneClip()
+    {
+        std::vector<float> samples(44100 * 2);
+        for (size_t i = 0; i < samples.size(); i += 2)
+        {
+            samples[i] = 0.25F;
+            samples[i + 1] = -0.125F;
+        }
+        const std::vector<uint8_t> wav = Wav16(samples, 2, m_Audio.OutputRate());
+        AudioClip& clip = *static_cast<AudioClip*>(Object::Produce(ClassID(AudioClip), 0, kMemBaseObject, kCreateObjectDefault));
+        EXPECT_TRUE(clip.InitFromMemory(wav.data(), static_cast<unsigned int>(wav.size()), false, false, AudioClip::kDecompressOnLoad,
+                                        false, AudioClip::kTypeWAV, 0));
+        return clip;
+    }
+};
+}
+
+TEST_F(FilterChainTest, AFilterOnTheSourcesGameObjectProcessesItsChannels)
+{
+    Tamso::GameObject& speaker = CreateGameObject("Speaker", "Transform", nullptr);
+    AddScript(speaker, "Doubler");
+    AudioSource& source = AddSource(speaker, &ToneClip());
+    LastOutput();
+    source.Play(0.0);
+    m_Audio.Mix(0.1);
+    EXPECT_GT(StaticInt("Doubler", "calls"), 0);
+    EXPECT_NEAR(LastOutput().first, 0.5F, 0.002F);
+
+    // Bypassing the effects routes the source past its filters.
+    source.SetBypassEffects(true);
+    m_Audio.Mix(0.1);
+    EXPECT_NEAR(LastOutput().first, 0.25F, 0.002F);
+}
+
+TEST_F(FilterChainTest, AComponentAddedWhileTheSourcePlaysBringsTheFiltersIntoItsChain)
+{
+    Tamso::GameObject& speaker = CreateGameObject("Speaker", "Transform", nullptr);
+    AudioSource& source = AddSource(speaker, &ToneClip());
+    LastOutput();
+    source.Play(0.0);
+    m_Audio.Mix(0.1);
+    EXPECT_NEAR(LastOutput().first, 0.25F, 0.002F);
+    // A script component is announced before its script is set, so its own announcement finds
+    // no filter yet; the next component added brings it in.
+    AddScript(speaker, "Doubler");
+    AddScript(speaker, "Thrower").SetEnabled(false);
+    m_Audio.Mix(0.1);
+    EXPECT_GT(StaticInt("Doubler", "calls"), 0);
+    EXPECT_NEAR(LastOutput().first, 0.5F, 0.002F);
+}
+
+TEST_F(FilterChainTest, WithoutAClipTheFirstFilterPlaysAsTheSource)
+{
+    Tamso::GameObject& speaker = CreateGameObject("Speaker", "Transform", nullptr);
+    AddScript(speaker, "Generator");
+    AudioSource& source = AddSource(speaker, nullptr);
+    LastOutput();
+    source.Play(0.0);
+    EXPECT_TRUE(source.IsPlaying());
+    m_Audio.Mix(0.1);
+    EXPECT_GT(StaticInt("Generator", "calls"), 0);
+    EXPECT_NEAR(LastOutput().first, 0.5F, 0.01F);
+    source.Stop(true);
+    EXPECT_TRUE(source.GetMainChannel().IsNull());
+}
+
+TEST_F(FilterChainTest, TheListenersFiltersProcessEverySourceThatDoesNotBypassThem)
+{
+    Tamso::GameObject& ears = CreateGameObject("Ears", "Transform", nullptr);
+    AddScript(ears, "Doubler");
+    EngineString error;
+    AddComponent(ears, ClassID(AudioListener), nullptr, &error);
+    Tamso::GameObject& speaker = CreateGameObject("Speaker", "Transform", nullptr);
+    AudioSource& source = AddSource(speaker, &ToneClip());
+    source.SetPanLevel(0.0F);
+    LastOutput();
+    source.Play(0.0);
+    m_Audio.Mix(0.1);
+    EXPECT_NEAR(LastOutput().first, 0.5F, 0.002F);
+    source.SetBypassListenerEffects(true);
+    m_Audio.Mix(0.1);
+    EXPECT_NEAR(LastOutput().first, 0.25F, 0.002F);
 }

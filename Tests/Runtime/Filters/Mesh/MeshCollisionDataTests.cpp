@@ -6,6 +6,7 @@
 
 #include "MeshTestSupport.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Math/Vector3.h"
 
 // The physics module's cooked data, opaque to the mesh.
 class MemoryStream
@@ -45,6 +46,7 @@ public:
     }
     void ReleaseTriangleMesh(void* mesh) override { calls.push_back("release triangles " + Name(mesh)); }
     void ReleaseConvexMesh(void* mesh) override { calls.push_back("release convex " + Name(mesh)); }
+    Vector3f GetRigidbodyVelocity(const Tamso::Component&) override { return Vector3f::zero; }
 
     std::vector<std::string> calls;
 

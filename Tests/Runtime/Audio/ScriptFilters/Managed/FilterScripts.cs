@@ -37,4 +37,17 @@ namespace TamsoTests
             throw new InvalidOperationException("filter failure");
         }
     }
+
+    // Plays a constant 0.5 on every channel as a generator.
+    public class Generator : MonoBehaviour
+    {
+        public static int calls;
+
+        void OnAudioFilterRead(float[] data, int channels)
+        {
+            ++calls;
+            for (int i = 0; i < data.Length; ++i)
+                data[i] = 0.5f;
+        }
+    }
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+// Which update moves an audio component's 3D attributes; stored as int, as scripts may set any.
+enum AudioVelocityUpdateMode
+{
+    kVelocityUpdateModeAuto = 0,
+    kVelocityUpdateModeFixed = 1,
+    kVelocityUpdateModeDynamic = 2
+};
+
+// How a source's gain falls with distance.
+enum AudioRolloffMode
+{
+    kRolloffLogarithmic = 0,
+    kRolloffLinear = 1,
+    kRolloffCustom = 2
+};

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "../AudioTestSupport.h"
+#include "Bindings/EngineBindings.h"
+#include "LogCapture.h"
+#include "Platform/AudioKit/System.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Scene/ComponentAddRemove.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Support/ManagedStatics.h"
+#include "Support/SceneObjectsScope.h"
+#include "Support/ScriptingStartup.h"
+
+using namespace AudioTest;
+
+namespace
+{
+void SupplyAudioAndSettings()
+{
+    SupplyAudioClassImplementations();
+    RegisterPlayerSettingsClass();
+}
+
+class AudioScriptingEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        TestSupport::StartScripting({&RegisterEngineBindings, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_DATA_DIR "/Managed",
+                                     TAMSO_TEST_DATA_DIR, "AudioScriptTests.dll", &SupplyAudioAndSettings});
+        RegisterAudioModule(m_Registry);
+    }
+
+private:
+    ModuleRegistry m_Registry;
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new AudioScriptingEnvironment);
+
+double NoTime()
+{
+    return 0.0;
+}
+
+int NoFrame()
+{
+    return 0;
+}
+
+// Levels that 16-bit samples hold exactly.
+constexpr float kLevels[] = {0.0F, 0.25F, 0.5F, -0.25F};
+
+// A scene of sources over an audio manager whose kit mixes on the test's clock; the calls are
+// made from the managed side as a script makes them.
+class AudioScriptingTest : public testing::Test
+{
+protected:
+    AudioScriptingTest() : m_Scope({&NoTime, &NoFrame}) {}
+
+    AudioSource& MakeSource()
+    {
+        Tamso::GameObject& gameObject = CreateGameObject("Speaker", "Transform", nullptr);
+        EngineString error;
+        AudioSource* source = static_cast<AudioSource*>(AddComponent(gameObject, ClassID(AudioSource), nullptr, &error));
+        EXPECT_TRUE(error.empty()) << error;
+        source->SetPlayOnAwake(false);
+        return *source;
+    }
+    AudioClip& ToneClip(int channels = 1)
+    {
+        AudioClip& clip = *static_cast<AudioClip*>(Object::Produce(ClassID(AudioClip), 0, kMemBaseObject, kCreateObjectDefault));
+        std::vector<float> samples(static_cast<size_t>(4410 * channels));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = kLevels[i % 4];
+        const std::vector<uint8_t> wav = Wav16(samples, channels, 44100);
+        EXPECT_TRUE(clip.InitFromMemory(wav.data(), static_cast<unsigned int>(wav.size()), false, false, AudioClip::kDecompressOnLoad,
+                                        false, AudioClip::kTypeWAV, 0));
+        return clip;
+    }
+    static MonoObject* Wrapper(Object& object) { return AsMono(GetOrCreateScriptingWrapper(&object)); }
+    static MonoObject* Call(const char* method, std::vector<void*> arguments)
+    {
+        MonoClass* calls = TestSupport::ScriptAssemblyClass("TamsoTests", "AudioScriptCalls");
+        MonoMethod* found = mono_class_get_method_from_name(calls, method, static_cast<int>(arguments.size()));
+        EXPECT_NE(found, nullptr) << method;
+        MonoObject* raised = nullptr;
+        MonoObject* result = mono_runtime_invoke(found, nullptr, arguments.data(), &raised);
+        EXPECT_EQ(raised, nullptr) << method;
+        return result;
+    }
+    static std::string CallText(const char* method, std::vector<void*> arguments)
+    {
+        return TestSupport::ToStdString(reinterpret_cast<MonoString*>(Call(method, std::move(arguments))));
+    }
+    template<class T>
+    static T CallValue(const char* method, std::vector<void*> arguments)
+    {
+        return *static_cast<T*>(mono_object_unbox(Call(method, std::move(arguments))));
+    }
+    // The wrapper of a source whose engine object is gone.
+    MonoObject* DestroyedSource()
+    {
+        AudioSource& source = MakeSource();
+        MonoObject* wrapper = Wrapper(source);
+        DestroyObjectWithChecks(source.GetGameObject());
+        return wrapper;
+    }
+    uint64_t StartOf(const AudioSource& source) const
+    {
+        uint64_t start = 0;
+        source.GetMainChannel().GetDelay(AudioKit::kDelayDSPClockStart, &start);
+        return start;
+    }
+    uint64_t DSPClock()
+    {
+        uint64_t clock = 0;
+        m_Audio.Manager().GetFMODSystem()->GetDSPClock(&clock);
+        return clock;
+    }
+
+    TestSupport::SceneObjectsScope m_Scope;
+    AudioManagerFixture m_Audio;
+};
+
+constexpr const char* kNullReference = "System.NullReferenceException:";
+}
+
+TEST_F(AudioScriptingTest, PlayWithASampleDelayIsDeprecatedAndStartsThatLate)
+{
+    AudioClip& clip = ToneClip();
+    AudioSource& late = MakeSource();
+    late.SetAudioClip(&clip);
+    AudioSource& now = MakeSource();
+    now.SetAudioClip(&clip);
+    const uint64_t rate = static_cast<uint64_t>(m_Audio.OutputRate());
+    LogCapture log;
+    int64_t second = 44100;
+    int64_t none = 0;
+    EXPECT_EQ(CallText("PlayWithSampleDelay", {Wrapper(late), &second}), "");
+    EXPECT_EQ(log.Count("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!"), 1);
+    log.Clear();
+    EXPECT_EQ(CallText("PlayWithSampleDelay", {Wrapper(now), &none}), "");
+    EXPECT_EQ(log.Text(), "");
+    const uint64_t clock = DSPClock();
+    m_Audio.Mix(0.0);
+    EXPECT_EQ(StartOf(late), clock + rate);
+    EXPECT_EQ(StartOf(now), 0U);
+}
+
+TEST_F(AudioScriptingTest, NegativeDelaysAndTimesStartAtOnce)
+{
+    AudioClip& clip = ToneClip();
+    AudioSource& delayed = MakeSource();
+    delayed.SetAudioClip(&clip);
+    AudioSource& scheduled = MakeSource();
+    scheduled.SetAudioClip(&clip);
+    float delay = -3.0F;
+    double time = -1.0;
+    EXPECT_EQ(CallText("PlayDelayed", {Wrapper(delayed), &delay}), "");
+    EXPECT_EQ(CallText("PlayScheduled", {Wrapper(scheduled), &time}), "");
+    m_Audio.Mix(0.0);
+    for (AudioSource* source : {&delayed, &scheduled})
+    {
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_EQ(StartOf(*source), 0U);
+        EXPECT_FALSE(source->m_HasScheduledStart);
+    }
+}
+
+TEST_F(AudioScriptingTest, PauseThenPlayFromAScriptResumes)
+{
+    AudioClip& clip = ToneClip();
+    AudioSource& source = MakeSource();
+    source.SetAudioClip(&clip);
+    source.Play(0.0);
+    const AudioKit::Channel channel = source.GetMainChannel();
+    EXPECT_EQ(CallText("PauseAndPlay", {Wrapper(source)}), "");
+    EXPECT_EQ(source.GetMainChannel(), channel);
+    EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST_F(AudioScriptingTest, AOneShotOfNoClipLooksAtNothing)
+{
+    AudioClip& clip = ToneClip();
+    MonoObject* gone = DestroyedSource();
+    EXPECT_EQ(CallText("PlayOneShot", {gone, nullptr}), "");
+    EXPECT_EQ(CallText("PlayOneShot", {gone, Wrapper(clip)}), kNullReference);
+    AudioSource& source = MakeSource();
+    EXPECT_EQ(CallText("PlayOneShot", {Wrapper(source), Wrapper(clip)}), "");
+    EXPECT_EQ(source.GetOneShots().size(), 1U);
+}
+
+TEST_F(AudioScriptingTest, AGoneSourceRaisesTheEmptyNullReference)
+{
+    MonoObject* gone = DestroyedSource();
+    EXPECT_EQ(CallText("ReadVolume", {gone}), kNullReference);
+    float pitch = 2.0F;
+    EXPECT_EQ(CallText("SetPitch", {gone, &pitch}), kNullReference);
+}
+
+TEST_F(AudioScriptingTest, ScriptPitchRefusesNaNAndInfinityWithItsOwnWarnings)
+{
+    AudioSource& source = MakeSource();
+    source.SetPitch(1.5F);
+    const struct
+    {
+        float pitch;
+        const char* message;
+    } cases[] = {{std::nanf(""), "Attempt to set pitch to NaN value from script ignored!"},
+                 {INFINITY, "Attempt to set pitch to infinite value from script ignored!"}};
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        float pitch = c.pitch;
+        EXPECT_EQ(CallText("SetPitch", {Wrapper(source), &pitch}), "");
+        EXPECT_TRUE(log.Contains(c.message)) << log.Text();
+        EXPECT_FALSE(log.Contains("AudioSource::SetPitch")) << log.Text();
+        EXPECT_EQ(source.GetPitch(), 1.5F);
+    }
+}
+
+TEST_F(AudioScriptingTest, AGoneClipClearsTheSourcesClip)
+{
+    AudioSource& source = MakeSource();
+    AudioClip& clip = ToneClip();
+    EXPECT_EQ(CallText("SetClip", {Wrapper(source), Wrapper(clip)}), "");
+    EXPECT_EQ(source.GetAudioClip(), &clip);
+    EXPECT_TRUE(CallValue<bool>("ClipIs", {Wrapper(source), Wrapper(clip)}));
+    EXPECT_EQ(CallText("SetClip", {Wrapper(source), nullptr}), "");
+    EXPECT_EQ(source.GetAudioClip(), nullptr);
+}
+
+TEST_F(AudioScriptingTest, TheListenerVolumeIsNotClamped)
+{
+    float volume = 2.0F;
+    EXPECT_EQ(CallText("SetListenerVolume", {&volume}), "");
+    EXPECT_EQ(m_Audio.Manager().GetVolume(), 2.0F);
+    EXPECT_EQ(CallValue<float>("ListenerVolume", {}), 2.0F);
+}
+
+TEST_F(AudioScriptingTest, OutputDataWithoutAMainChannelIsSilence)
+{
+    AudioSource& source = MakeSource();
+    EXPECT_EQ(CallValue<float>("OutputDataMagnitude", {Wrapper(source)}), 0.0F);
+}
+
+TEST_F(AudioScriptingTest, RetiredPropertiesLogAndReadZeroEvenOnAGoneSource)
+{
+    MonoObject* gone = DestroyedSource();
+    LogCapture log;
+    EXPECT_EQ(CallText("RetiredProperties", {gone}), "0");
+    for (const char* property : {"minVolume", "maxVolume", "rolloffFactor"})
+        EXPECT_EQ(log.Count(std::string(property) + " is not supported anymore. Use min-, maxDistance and rolloffMode instead."), 2)
+            << log.Text();
+}
+
+TEST_F(AudioScriptingTest, CreatingAClipWithoutANameMakesNothing)
+{
+    dynamic_array<Object*> before(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(ClassID(AudioClip), &before, 1);
+    EXPECT_EQ(CallText("CreateClipWithoutName", {}).rfind(kNullReference, 0), 0U);
+    dynamic_array<Object*> after(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(ClassID(AudioClip), &after, 1);
+    EXPECT_EQ(after.size(), before.size());
+}
+
+TEST_F(AudioScriptingTest, ClipDataReadsWholeFramesOnly)
+{
+    AudioClip& clip = ToneClip(2);
+    EXPECT_EQ(CallText("ReadSevenFloats", {Wrapper(clip)}), "0,0.25,0.5,-0.25,0,0.25,9");
+}
+
+TEST_F(AudioScriptingTest, AScriptClipPlaysWhatItsReaderWrites)
+{
+    MonoObject* clip = Call("CreateSineClip", {});
+    AudioClip* native = ScriptingObjectToNative<AudioClip>(AsScripting(clip));
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(CallText("ClipSummary", {clip}), "44100 1 44100 1 True");
+    AudioSource& source = MakeSource();
+    source.SetAudioClip(native);
+    source.Play(0.0);
+    // The channel keeps its output from the first request on.
+    std::vector<float> wave(512);
+    source.GetOutputData(wave.data(), static_cast<int>(wave.size()), 0);
+    m_Audio.Mix(0.1);
+    EXPECT_TRUE(source.IsPlaying());
+    source.GetOutputData(wave.data(), static_cast<int>(wave.size()), 0);
+    float peak = 0.0F;
+    for (float sample : wave)
+        peak = std::fmax(peak, std::fabs(sample));
+    EXPECT_NEAR(peak, 0.5F, 0.05F);
+
+    // A clip made without a reader plays silence.
+    MonoObject* silent = Call("CreateSilentClip", {});
+    source.Stop(true);
+    source.SetAudioClip(ScriptingObjectToNative<AudioClip>(AsScripting(silent)));
+    source.Play(0.0);
+    source.GetOutputData(wave.data(), static_cast<int>(wave.size()), 0);
+    m_Audio.Mix(0.1);
+    source.GetOutputData(wave.data(), static_cast<int>(wave.size()), 0);
+    for (float sample : wave)
+        EXPECT_EQ(sample, 0.0F);
+}

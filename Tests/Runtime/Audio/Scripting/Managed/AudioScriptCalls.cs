@@ -1,0 +1,143 @@
+using System;
+using TamsoEngine;
+
+namespace TamsoTests
+{
+    // The audio calls as a script makes them. Each returns what the call raised as
+    // "Type:message", or "" when nothing was raised.
+    public static class AudioScriptCalls
+    {
+        static string Raised(Action action)
+        {
+            try
+            {
+                action();
+                return "";
+            }
+            catch (Exception e)
+            {
+                return e.GetType().FullName + ":" + e.Message;
+            }
+        }
+
+        public static string PlayWithSampleDelay(AudioSource source, long delay)
+        {
+            return Raised(() => source.Play((ulong)delay));
+        }
+
+        public static string PlayDelayed(AudioSource source, float delay)
+        {
+            return Raised(() => source.PlayDelayed(delay));
+        }
+
+        public static string PlayScheduled(AudioSource source, double time)
+        {
+            return Raised(() => source.PlayScheduled(time));
+        }
+
+        public static string PlayOneShot(AudioSource source, AudioClip clip)
+        {
+            return Raised(() => source.PlayOneShot(clip));
+        }
+
+        public static string PauseAndPlay(AudioSource source)
+        {
+            return Raised(() => { source.Pause(); source.Play(); });
+        }
+
+        public static string SetPitch(AudioSource source, float pitch)
+        {
+            return Raised(() => source.pitch = pitch);
+        }
+
+        public static string ReadVolume(AudioSource source)
+        {
+            return Raised(() => { float volume = source.volume; });
+        }
+
+        public static string SetClip(AudioSource source, AudioClip clip)
+        {
+            return Raised(() => source.clip = clip);
+        }
+
+        public static bool ClipIs(AudioSource source, AudioClip clip)
+        {
+            return source.clip == clip;
+        }
+
+        public static string SetListenerVolume(float volume)
+        {
+            return Raised(() => AudioListener.volume = volume);
+        }
+
+        public static float ListenerVolume()
+        {
+            return AudioListener.volume;
+        }
+
+        // -1 when the array has another length, else the sum of its magnitudes.
+        public static float OutputDataMagnitude(AudioSource source)
+        {
+            float[] samples = source.GetOutputData(1024, 0);
+            if (samples.Length != 1024)
+                return -1.0f;
+            float sum = 0.0f;
+            foreach (float sample in samples)
+                sum += Math.Abs(sample);
+            return sum;
+        }
+
+        // The three retired properties read and written; their reads summed.
+        public static string RetiredProperties(AudioSource source)
+        {
+            float sum = 0.0f;
+            string raised = Raised(() =>
+            {
+                sum += source.minVolume + source.maxVolume + source.rolloffFactor;
+                source.minVolume = 1.0f;
+                source.maxVolume = 1.0f;
+                source.rolloffFactor = 1.0f;
+            });
+            return raised + sum;
+        }
+
+        public static string CreateClipWithoutName()
+        {
+            return Raised(() => AudioClip.Create(null, 100, 1, 44100, false, false));
+        }
+
+        // Reads a clip into 7 floats whose last one starts at 9.
+        public static string ReadSevenFloats(AudioClip clip)
+        {
+            float[] data = new float[7];
+            data[6] = 9.0f;
+            clip.GetData(data, 0);
+            return string.Join(",", data);
+        }
+
+        static int s_Phase;
+
+        // A script clip whose reader writes a 441 Hz sine of amplitude 0.5 at 44100 Hz.
+        public static AudioClip CreateSineClip()
+        {
+            s_Phase = 0;
+            return AudioClip.Create("sine", 44100, 1, 44100, false, true, WriteSine);
+        }
+
+        public static AudioClip CreateSilentClip()
+        {
+            return AudioClip.Create("silent", 44100, 1, 44100, false, true);
+        }
+
+        static void WriteSine(float[] data)
+        {
+            for (int i = 0; i < data.Length; ++i, ++s_Phase)
+                data[i] = 0.5f * (float)Math.Sin(2.0 * Math.PI * 441.0 * s_Phase / 44100.0);
+        }
+
+        public static string ClipSummary(AudioClip clip)
+        {
+            return clip.samples + " " + clip.channels + " " + clip.frequency + " " + clip.length + " " + clip.isReadyToPlay;
+        }
+    }
+}
