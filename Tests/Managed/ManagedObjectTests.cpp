@@ -129,7 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"GameObjectCases", "LayersAndTags"}, Table{"GameObjectCases", "Activation"},
                     Table{"GameObjectCases", "Messages"}, Table{"HelperCases", "RequiredComponents"},
                     Table{"HelperCases", "EditorScripts"}, Table{"HelperCases", "InvokeByName"},
-                    Table{"HelperCases", "Markers"}),
+                    Table{"HelperCases", "Markers"}, Table{"BehaviourCases", "Enabling"},
+                    Table{"BehaviourCases", "Invocation"}, Table{"BehaviourCases", "Coroutines"},
+                    Table{"BehaviourCases", "Stopping"}, Table{"BehaviourCases", "Handles"},
+                    Table{"BehaviourCases", "LayoutAndPrinting"}, Table{"ApplicationCases", "LevelLoading"},
+                    Table{"ApplicationCases", "PlatformFacts"}, Table{"ApplicationCases", "Paths"},
+                    Table{"ApplicationCases", "Screenshots"}, Table{"ApplicationCases", "WebPageBridge"},
+                    Table{"ApplicationCases", "Authorization"}, Table{"ApplicationCases", "LogCallback"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
 
 TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)
