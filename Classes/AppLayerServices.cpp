@@ -20,6 +20,8 @@ public:
     void HideKeyboard() override { HideKeyboardOnLevelLoad(); }
     void ResetTouchesAndSensors() override { ResetTouchInput(); }
     void ApplyTargetFrameRate(int rate) override { SetDisplayLinkFrameRate(rate); }
+    int GetSystemLanguage() override { return ::GetSystemLanguage(); }
+    int GetInternetReachability() override { return ::GetInternetReachability(); }
 };
 
 AppLayerServices s_Services;

@@ -1,9 +1,10 @@
 #pragma once
 
 // What the player calls in the application layer above it: the script events raised by the
-// system, queued plug-in messages, the keyboard, the touch and sensor state, statistics and the
-// display link's rate. The application layer hands its implementation over at start-up; until
-// then, and in programs without one, every call does nothing. Main thread only.
+// system, queued plug-in messages, the keyboard, the touch and sensor state, statistics, the
+// display link's rate, the device's language and its network reachability. The application layer
+// hands its implementation over at start-up; until then, and in programs without one, every call
+// does nothing (and the device answers unknown language, no network). Main thread only.
 class ApplicationLayerServices
 {
 public:
@@ -23,6 +24,10 @@ public:
     virtual void SendHardwareStatistics() {}
     virtual void ReleaseHardwareStatistics() {}
     virtual void ApplyTargetFrameRate(int) {}
+    // The language code of the device's first preferred language, 0..39, 40 when none matches.
+    virtual int GetSystemLanguage() { return 40; }
+    // 0 not reachable, 1 through a carrier data network, 2 through a local network.
+    virtual int GetInternetReachability() { return 0; }
 };
 
 // The services handed over (not owned), or the built-in ones that do nothing.

@@ -1,13 +1,11 @@
 #include "Runtime/Mono/ScriptInvokeScheduling.h"
 
 #include <cstring>
-#include <string>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/Mono/ScriptDelayedCalls.h"
-#include "Runtime/Mono/ScriptingStrings.h"
 
 namespace
 {
@@ -16,11 +14,11 @@ const int kScriptInvokeMode = kDelayedCallFixedStep | kDelayedCallAfterUpdate;
 
 ScriptMethodByNameCall s_CallByName = nullptr;
 
-char* CopyMethodName(ScriptingStringPtr methodName)
+char* CopyMethodName(std::string_view methodName)
 {
-    const std::string name = ScriptingStringToStdString(methodName);
-    char* copy = static_cast<char*>(TAMSO_MALLOC(kMemScriptManager, name.size() + 1));
-    std::memcpy(copy, name.c_str(), name.size() + 1);
+    char* copy = static_cast<char*>(TAMSO_MALLOC(kMemScriptManager, methodName.size() + 1));
+    std::memcpy(copy, methodName.data(), methodName.size());
+    copy[methodName.size()] = '\0';
     return copy;
 }
 
@@ -46,7 +44,7 @@ void InvokeDelayedScriptMethod(Object* component, void* methodName)
         s_CallByName(component, static_cast<const char*>(methodName));
 }
 
-void ScheduleScriptInvoke(Object* component, ScriptingStringPtr methodName, float delay, float repeatRate)
+void ScheduleScriptInvoke(Object* component, std::string_view methodName, float delay, float repeatRate)
 {
     // Checked before the name is copied: the raise does not return.
     if (!(repeatRate > 0.00001f || repeatRate == 0.0f))
@@ -55,7 +53,7 @@ void ScheduleScriptInvoke(Object* component, ScriptingStringPtr methodName, floa
                         &FreeMethodName, kScriptInvokeMode);
 }
 
-void CancelScriptInvoke(Object* component, ScriptingStringPtr methodName)
+void CancelScriptInvoke(Object* component, std::string_view methodName)
 {
     char* name = CopyMethodName(methodName);
     CancelScriptDelayedCalls(component->GetInstanceID(), &InvokeDelayedScriptMethod, &SameMethodName, name);
@@ -67,7 +65,7 @@ void CancelAllScriptInvokes(Object* component)
     CancelScriptDelayedCalls(component->GetInstanceID(), &InvokeDelayedScriptMethod, nullptr, nullptr);
 }
 
-bool IsScriptInvokePending(Object* component, ScriptingStringPtr methodName)
+bool IsScriptInvokePending(Object* component, std::string_view methodName)
 {
     char* name = CopyMethodName(methodName);
     const bool pending = HasScriptDelayedCall(component->GetInstanceID(), &InvokeDelayedScriptMethod, &SameMethodName, name);

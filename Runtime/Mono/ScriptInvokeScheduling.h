@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Mono/ScriptingHandles.h"
+#include <string_view>
 
 class Object;
 
@@ -12,11 +12,12 @@ class Object;
 typedef void (*ScriptMethodByNameCall)(Object* component, const char* methodName);
 void SetScriptMethodByNameCall(ScriptMethodByNameCall call);
 
-// A repeat rate neither 0 nor above 0.00001 raises the engine's exception; 0 calls once.
-void ScheduleScriptInvoke(Object* component, ScriptingStringPtr methodName, float delay, float repeatRate);
-void CancelScriptInvoke(Object* component, ScriptingStringPtr methodName);
+// A repeat rate neither 0 nor above 0.00001 raises the engine's exception; 0 calls once. Names
+// compare exactly, byte for byte; each entry keeps its own copy of the name.
+void ScheduleScriptInvoke(Object* component, std::string_view methodName, float delay, float repeatRate);
+void CancelScriptInvoke(Object* component, std::string_view methodName);
 void CancelAllScriptInvokes(Object* component);
-bool IsScriptInvokePending(Object* component, ScriptingStringPtr methodName);
+bool IsScriptInvokePending(Object* component, std::string_view methodName);
 bool IsAnyScriptInvokePending(Object* component);
 
 // The delayed call's callback: the named method of the component's instance.

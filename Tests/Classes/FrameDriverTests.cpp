@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Classes/AppLayerServices.h"
+#include "Classes/DeviceInfo.h"
 #include "Classes/FrameDriver.h"
 #include "Classes/TamsoAppController.h"
 #include "Classes/TouchTable.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/ApplicationLayerServices.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -71,7 +73,18 @@ TEST_P(RunningInterval, ARateSetWhileRunningGivesItsOwnInterval)
 
 INSTANTIATE_TEST_SUITE_P(Rates, RunningInterval,
                          testing::Values(IntervalCase{-1, 1}, IntervalCase{30, 2}, IntervalCase{20, 3}, IntervalCase{100, 1},
-                                         IntervalCase{0, 1}, IntervalCase{31, 1}, IntervalCase{7, 8}));
+                                         IntervalCase{0, 1}, IntervalCase{31, 1}, IntervalCase{7, 8}, IntervalCase{60, 1},
+                                         IntervalCase{120, 1}));
+
+TEST(ApplicationLayerAnswers, TheLanguageAndReachabilityScriptsReadAreTheDevicesOnceInstalled)
+{
+    EXPECT_EQ(GetApplicationLayerServices().GetSystemLanguage(), 40);
+    EXPECT_EQ(GetApplicationLayerServices().GetInternetReachability(), 0);
+    InstallApplicationLayerServices();
+    EXPECT_EQ(GetApplicationLayerServices().GetSystemLanguage(), GetSystemLanguage());
+    EXPECT_EQ(GetApplicationLayerServices().GetInternetReachability(), GetInternetReachability());
+    UninstallApplicationLayerServices();
+}
 
 // The player state the lifecycle touches: build settings, time and input managers in their slots,
 // the preferences in a Library folder of the test's own, a controller and an application that

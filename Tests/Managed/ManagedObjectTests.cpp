@@ -132,7 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"HelperCases", "Markers"}, Table{"TransformCases", "Children"},
                     Table{"TransformCases", "Parenting"}, Table{"TransformCases", "Rotation"},
                     Table{"TransformCases", "Turning"}, Table{"TransformCases", "Moving"}, Table{"TransformCases", "Search"},
-                    Table{"TransformCases", "Enumeration"}, Table{"TransformCases", "Changes"}),
+                    Table{"TransformCases", "Enumeration"}, Table{"TransformCases", "Changes"},
+                    Table{"BehaviourCases", "Enabling"}, Table{"BehaviourCases", "Invocation"},
+                    Table{"BehaviourCases", "Coroutines"}, Table{"BehaviourCases", "Stopping"},
+                    Table{"BehaviourCases", "Handles"}, Table{"BehaviourCases", "LayoutAndPrinting"},
+                    Table{"ApplicationCases", "LevelLoading"}, Table{"ApplicationCases", "PlatformFacts"},
+                    Table{"ApplicationCases", "Paths"}, Table{"ApplicationCases", "Screenshots"},
+                    Table{"ApplicationCases", "WebPageBridge"}, Table{"ApplicationCases", "Authorization"},
+                    Table{"ApplicationCases", "LogCallback"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
 
 TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)

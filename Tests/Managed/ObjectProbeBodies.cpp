@@ -1,11 +1,18 @@
 #include "ObjectProbeBodies.h"
 
+#include <string>
+#include <thread>
+
+#include "Runtime/Mono/AttachedScriptingThreads.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingHandles.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/DelayedCallManager.h"
+#include "Runtime/Utilities/Log.h"
 
 LogCapture*& RunningTableLog()
 {
@@ -43,10 +50,35 @@ Tamso::Component* NewDetachedRigidbody()
 
 ScriptingObjectPtr RewrapObject(ScriptingObjectPtr wrapper)
 {
-    MonoObject* const original = AsMono(wrapper);
-    MonoClass* const klass = mono_object_get_class(original);
+    return RewrapObjectWithID(wrapper, GetInstanceIDFromScriptingWrapper(wrapper));
+}
+
+ScriptingObjectPtr RewrapObjectWithID(ScriptingObjectPtr wrapper, int instanceID)
+{
+    MonoClass* const klass = mono_object_get_class(AsMono(wrapper));
     MonoObject* const copy = mono_object_new(mono_domain_get(), klass);
-    int instanceID = GetInstanceIDFromScriptingWrapper(wrapper);
     mono_field_set_value(copy, mono_class_get_field_from_name(klass, "instanceId"), &instanceID);
     return AsScripting(copy);
+}
+
+int CountActiveCoroutines(MonoBehaviour& behaviour)
+{
+    int count = 0;
+    for (const ListNode<Coroutine>* node = behaviour.GetCoroutines().Begin(); node != behaviour.GetCoroutines().End();
+         node = node->GetNext())
+        ++count;
+    return count;
+}
+
+void LogWarningOnOtherThread(const char* text, bool attached)
+{
+    const std::string line = text;
+    MonoDomain* const domain = mono_domain_get();
+    std::thread worker([&line, attached, domain] {
+        const bool didAttach = attached && AttachCurrentThreadToScripting(domain) != 0;
+        WarningString(line);
+        if (didAttach)
+            DetachCurrentThreadFromScripting();
+    });
+    worker.join();
 }

@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 
+class MonoBehaviour;
 class Object;
 namespace Tamso
 {
@@ -24,3 +25,7 @@ void ClearLoggedText();
 void RunDueDelayedCalls();
 Tamso::Component* NewDetachedRigidbody();
 ScriptingObjectPtr RewrapObject(ScriptingObjectPtr wrapper);
+ScriptingObjectPtr RewrapObjectWithID(ScriptingObjectPtr wrapper, int instanceID);
+int CountActiveCoroutines(MonoBehaviour& behaviour);
+// Joins the thread before it returns.
+void LogWarningOnOtherThread(const char* text, bool attached);

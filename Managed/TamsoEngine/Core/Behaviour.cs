@@ -1,7 +1,7 @@
 namespace TamsoEngine
 {
     // A component that can be enabled and disabled.
-    public class Behaviour : Component
+    public partial class Behaviour : Component
     {
     }
 }

@@ -16,9 +16,17 @@ namespace TamsoEngine
         {
         }
 
+        // An exception must not leave a finalizer: the runtime would end the process. The base
+        // finalizer runs after this body either way.
         ~Coroutine()
         {
-            ReleaseCoroutine(m_Ptr);
+            try
+            {
+                ReleaseCoroutine();
+            }
+            catch (Exception)
+            {
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "PlayerTestDoubles.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/ApplicationInternalCalls.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -121,6 +122,25 @@ TEST_F(PlayerStateTest, RunningInBackgroundResumesButTurningItOffDoesNotPause)
     SetRunInBackground(false);
     EXPECT_FALSE(GetRunInBackground());
     EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
+}
+
+TEST_F(PlayerStateTest, RunningInBackgroundAgainLeavesThePauseAlone)
+{
+    SetRunInBackground(true);
+    SetPlayerPause(kPlayerPaused);
+    RecordedCalls().clear();
+    SetRunInBackground(true);
+    EXPECT_EQ(GetPlayerPause(), kPlayerPaused);
+    EXPECT_TRUE(RecordedCalls().empty());
+    SetRunInBackground(false);
+}
+
+TEST_F(PlayerStateTest, ScriptsSetAndClearTheQuitRequest)
+{
+    SetQuitRequested(true);
+    EXPECT_TRUE(m_Input.m_ShouldQuit);
+    SetQuitRequested(false);
+    EXPECT_FALSE(m_Input.m_ShouldQuit);
 }
 
 TEST_F(PlayerStateTest, TargetFrameRateIsStoredAndApplied)

@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptInvokeScheduling.h"
-#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "ScriptingTestEnvironment.h"
 #include "ScriptingTestObjects.h"
@@ -21,7 +20,7 @@ ScriptingTestScriptComponent* s_Component = nullptr;
 
 void Schedule(float repeatRate)
 {
-    ScheduleScriptInvoke(s_Component, CreateScriptingString("Fire"), 0.5f, repeatRate);
+    ScheduleScriptInvoke(s_Component, "Fire", 0.5f, repeatRate);
 }
 
 class ScriptInvokes : public testing::Test
@@ -81,7 +80,7 @@ protected:
 TEST_F(ScriptInvokes, InvokeCallsTheMethodByNameOnceWhenDueInTheFixedStepOrAfterUpdate)
 {
     EXPECT_EQ(ScheduleFromScript(0.0f), "");
-    EXPECT_TRUE(IsScriptInvokePending(m_Component, CreateScriptingString("Fire")));
+    EXPECT_TRUE(IsScriptInvokePending(m_Component, "Fire"));
     EXPECT_TRUE(IsAnyScriptInvokePending(m_Component));
     RunPass(0.4, kDelayedCallFixedStep | kDelayedCallAfterUpdate);
     RunPass(0.6, kDelayedCallFrameStart | kDelayedCallEndOfFrame);
@@ -99,7 +98,7 @@ TEST_F(ScriptInvokes, InvokeRepeatingRunsAtEveryRepeat)
     RunPass(0.5, kDelayedCallAfterUpdate);
     RunPass(1.0, kDelayedCallAfterUpdate);
     EXPECT_EQ(s_CalledMethods.size(), 3u);
-    EXPECT_TRUE(IsScriptInvokePending(m_Component, CreateScriptingString("Fire")));
+    EXPECT_TRUE(IsScriptInvokePending(m_Component, "Fire"));
 }
 
 TEST_F(ScriptInvokes, ARepeatRateAtTheLimitRaisesAndSchedulesNothing)
@@ -115,14 +114,14 @@ TEST_F(ScriptInvokes, ARepeatRateAtTheLimitRaisesAndSchedulesNothing)
 TEST_F(ScriptInvokes, CancelByNameLeavesOtherNames)
 {
     ScheduleFromScript(0.0f);
-    ScheduleScriptInvoke(m_Component, CreateScriptingString("Other"), 1.0f, 2.0f);
-    CancelScriptInvoke(m_Component, CreateScriptingString("Nothing"));
+    ScheduleScriptInvoke(m_Component, "Other", 1.0f, 2.0f);
+    CancelScriptInvoke(m_Component, "Nothing");
     EXPECT_EQ(m_Manager->GetCallCount(), 2u);
-    EXPECT_FALSE(IsScriptInvokePending(m_Component, CreateScriptingString("Nothing")));
-    CancelScriptInvoke(m_Component, CreateScriptingString("Fire"));
+    EXPECT_FALSE(IsScriptInvokePending(m_Component, "Nothing"));
+    CancelScriptInvoke(m_Component, "Fire");
     EXPECT_EQ(m_Manager->GetCallCount(), 1u);
-    EXPECT_FALSE(IsScriptInvokePending(m_Component, CreateScriptingString("Fire")));
-    EXPECT_TRUE(IsScriptInvokePending(m_Component, CreateScriptingString("Other")));
+    EXPECT_FALSE(IsScriptInvokePending(m_Component, "Fire"));
+    EXPECT_TRUE(IsScriptInvokePending(m_Component, "Other"));
     CancelAllScriptInvokes(m_Component);
     EXPECT_FALSE(IsAnyScriptInvokePending(m_Component));
 }

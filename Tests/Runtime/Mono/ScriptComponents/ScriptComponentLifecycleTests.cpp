@@ -2,7 +2,6 @@
 
 #include "LogCapture.h"
 #include "Runtime/Mono/ScriptInvokeScheduling.h"
-#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "ScriptComponentFixture.h"
 
@@ -200,7 +199,7 @@ TEST_F(ScriptLifecycle, AScriptInvokeCallsTheMethodByName)
 {
     MonoBehaviour* component = AddScript(MakeGameObject("Receiver"), "Receiver");
     ASSERT_NE(component, nullptr);
-    ScheduleScriptInvoke(component, CreateScriptingString("NoArguments"), 0.4f, 0.0f);
+    ScheduleScriptInvoke(component, "NoArguments", 0.4f, 0.0f);
     RunFrame();
     EXPECT_EQ(TakeTrace(), "NoArguments;");
 }

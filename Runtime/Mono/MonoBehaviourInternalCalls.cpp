@@ -1,0 +1,43 @@
+#include "Runtime/Mono/MonoBehaviourInternalCalls.h"
+
+#include <cstring>
+
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+
+namespace
+{
+MonoBehaviour& ScriptComponentOfReceiver(ScriptingObjectPtr self)
+{
+    Object& object = *ScriptingObjectToNativeOrThrow<Object>(self);
+    if (!Object::IsDerivedFromClassID(object.GetClassID(), ClassID(MonoBehaviour)))
+        RaiseArgumentException("Coroutines can only be started from a MonoBehaviour");
+    return static_cast<MonoBehaviour&>(object);
+}
+}
+
+ScriptingObjectPtr StartCoroutineOfScript(ScriptingObjectPtr self, ScriptingObjectPtr routine)
+{
+    CheckArgumentNotNull(routine);
+    return ScriptComponentOfReceiver(self).StartCoroutineFromEnumerator(routine);
+}
+
+ScriptingObjectPtr StartCoroutineOfScriptByName(ScriptingObjectPtr self, const ScriptingStringArg& methodName,
+                                                ScriptingObjectPtr value)
+{
+    if (methodName.IsNull())
+        RaiseNullException("(null)");
+    return ScriptComponentOfReceiver(self).StartCoroutineManaged(methodName.c_str(), value);
+}
+
+void ReleaseCoroutineOfManaged(ScriptingObjectPtr coroutine)
+{
+    void* const field = coroutine != nullptr ? GetScriptingObjectFirstField(coroutine) : nullptr;
+    if (field == nullptr)
+        return;
+    Coroutine* record = nullptr;
+    std::memcpy(&record, field, sizeof(record));
+    ReleaseManagedCoroutine(record);
+}

@@ -1,0 +1,31 @@
+#include "Runtime/Mono/ScriptingLogCallback.h"
+
+#include "Runtime/Mono/AttachedScriptingThreads.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+// Runs inside the log entry's guard: whatever the handler logs on this thread is dropped there.
+void ForwardLogLineToScripts(const std::string& message, const std::string& stackTrace, LogType type)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager == nullptr || !IsCurrentThreadAttachedToScripting())
+        return;
+    ScriptingMethod* callback = manager->GetCommonClasses().callLogCallback;
+    if (callback == nullptr)
+        return;
+    ScriptingInvocation invocation(callback);
+    invocation.arguments.AddString(message.c_str());
+    invocation.arguments.AddString(stackTrace.c_str());
+    invocation.arguments.AddInt(type);
+    ScriptingObjectPtr exception = nullptr;
+    invocation.Invoke(&exception);
+}
+}
+
+void SetScriptingLogCallbackDefined(bool defined, bool threaded)
+{
+    SetLogCallback(defined ? &ForwardLogLineToScripts : nullptr, threaded);
+}
