@@ -71,16 +71,16 @@ bool Cubemap::InitTexture(int width, int height, int format, bool mipMaps)
         ErrorStringWithID("Cubemap faces must be square", GetInstanceID());
         return false;
     }
-    return Texture2D::InitTexture(width, width, format, mipMaps ? kMipmapMask : 0, kFaceCount);
+    return Texture2D::AllocateImage(width, width, format, mipMaps ? kMipmapMask : 0, kFaceCount);
 }
 
 void Cubemap::UploadTexture(bool forceFullUpload)
 {
-    if (GetGLWidth() != GetGLHeight() || m_ImageCount != kFaceCount)
+    if (GetDeviceWidth() != GetDeviceHeight() || m_ImageCount != kFaceCount)
         ErrorString("GetGLWidth() != GetGLHeight() || m_ImageCount != 6");
     const bool fullUpload = forceFullUpload || !m_IsUploaded;
     const size_t faceBytes = static_cast<size_t>(std::max(m_CompleteImageSize, 0));
-    GetGfxDevice().UploadTextureCube(m_TexID, m_ImageData, m_ImageDataSize, faceBytes, GetGLWidth(), m_TextureFormat,
+    GetGfxDevice().UploadTextureCube(m_TexID, m_ImageData, m_ImageDataSize, faceBytes, GetDeviceWidth(), m_TextureFormat,
                                      CountMipmaps(), fullUpload ? 1 : 0, GetUploadColorSpace());
     TextureByIDTable::Insert(m_TexID, this);
     m_TextureSettings.m_WrapMode = 1;
@@ -93,7 +93,7 @@ void Cubemap::UploadTexture(bool forceFullUpload)
     }
 }
 
-void Cubemap::RebuildMipMap()
+void Cubemap::RebuildMipMaps()
 {
     if (m_ImageData == nullptr || !m_MipMap)
         return;

@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Texture/CompressedLevelDecoding.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 namespace
@@ -76,9 +77,20 @@ void Texture2D::Transfer(TransferFunction& transfer)
     transfer.TransferTypelessDataSize(size, "image data");
     if constexpr (TransferFunction::IsReading())
     {
-        UnloadFromGfxDevice(true);
+        ReleaseDeviceTexture(true);
         FreeImageData();
-        if (size > 0)
+        if (size > 0 && !StoredSizesAgree(size))
+        {
+            ErrorStringWithID(FormatString("Texture '%s' has image data of %d bytes that does not match its %dx%d "
+                                           "format %d images; the texture is left without pixels",
+                                           GetName(), size, m_Width, m_Height, m_TextureFormat)
+                                  .c_str(),
+                              GetInstanceID());
+            m_CompleteImageSize = 0;
+            m_ImageCount = 0;
+            m_Width = m_Height = 0;
+        }
+        else if (size > 0)
         {
             m_ImageDataSize = static_cast<size_t>(size);
             m_ImageData = static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemTexture, m_ImageDataSize + kImageExtraBytes, 32));
@@ -90,6 +102,16 @@ void Texture2D::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
+
+bool Texture2D::StoredSizesAgree(int32_t dataSize) const
+{
+    if (m_Width <= 0 || m_Height <= 0 || m_Width > kMaxTextureSide || m_Height > kMaxTextureSide ||
+        m_ImageCount <= 0 || !IsValidTextureFormat(m_TextureFormat))
+        return false;
+    const int64_t imageSize = m_MipMap ? CalculateFullMipChainSize(m_Width, m_Height, m_TextureFormat)
+                                       : CalculateImageSize(m_Width, m_Height, m_TextureFormat);
+    return imageSize == m_CompleteImageSize && imageSize * m_ImageCount == dataSize;
+}
 
 void Texture2D::Reset()
 {
@@ -108,7 +130,7 @@ void Texture2D::AwakeAfterLoad(int awakeMode)
     UploadTexture(false);
 }
 
-bool Texture2D::InitTexture(int width, int height, int format, int flags, int imageCount)
+bool Texture2D::AllocateImage(int width, int height, int format, int flags, int imageCount)
 {
     if (width < 0 || height < 0 || width > kMaxTextureSide || height > kMaxTextureSide)
     {
@@ -130,7 +152,7 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
         return false;
 
     if ((flags & kKeepDeviceImages) == 0)
-        UnloadFromGfxDevice(true);
+        ReleaseDeviceTexture(true);
     FreeImageData();
     m_ImageDataSize = static_cast<size_t>(total);
     m_ImageData = static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemTexture, m_ImageDataSize + kImageExtraBytes, 32));
@@ -156,8 +178,10 @@ void Texture2D::UploadTexture(bool forceFullUpload)
     if (m_Width == 0 || m_Height == 0)
         return;
     const uint32_t uploadFlags = forceFullUpload || !m_IsUploaded ? 1 : 0;
+    const int mipCount = CountMipmaps();
+    const int baseLevel = std::max(0, std::min(GetMasterTextureLimit(), mipCount - 1));
     GetGfxDevice().UploadTexture2D(m_TexID, kTexDim2D, m_ImageData, m_ImageDataSize, m_Width, m_Height,
-                                   m_TextureFormat, CountMipmaps(), uploadFlags, 0, m_LightmapFormat,
+                                   m_TextureFormat, mipCount, uploadFlags, baseLevel, m_LightmapFormat,
                                    GetUploadColorSpace());
     TextureByIDTable::Insert(m_TexID, this);
     ApplySettings();
@@ -169,7 +193,7 @@ void Texture2D::UploadTexture(bool forceFullUpload)
     }
 }
 
-void Texture2D::RebuildMipMap()
+void Texture2D::RebuildMipMaps()
 {
     if (m_ImageData == nullptr || !m_MipMap)
         return;
@@ -187,17 +211,25 @@ void Texture2D::RebuildMipMap()
 
 void Texture2D::UpdateImageData()
 {
-    RebuildMipMap();
+    RebuildMipMaps();
     UploadTexture(false);
 }
 
-void Texture2D::UnloadFromGfxDevice(bool force)
+void Texture2D::ReleaseDeviceTexture(bool force)
 {
     if (m_IsUnreloadable && !force)
         return;
     if (GfxDevice* device = GetUncheckedGfxDevice())
         device->DeleteTexture(m_TexID);
     m_IsUploaded = false;
+}
+
+void Texture2D::RecreateDeviceTexture()
+{
+    if (m_IsUnreloadable)
+        return;
+    if (m_ImageData != nullptr)
+        UploadTexture(true);
 }
 
 int Texture2D::CountMipmaps() const
@@ -219,7 +251,7 @@ bool Texture2D::GetWriteImageRef(ImageRef& image, int imageIndex, int mipLevel)
     return true;
 }
 
-bool Texture2D::ExtractImage(const ImageRef& destination, int imageIndex) const
+bool Texture2D::CopyToImage(const ImageRef& destination, int imageIndex) const
 {
     const uint8_t* const data = ImageData(imageIndex);
     if (data == nullptr)
@@ -268,10 +300,10 @@ void Texture2D::FreeImageData()
 
 void Texture2D::UpdateDeviceSize()
 {
-    m_GLWidth = m_Width;
-    m_GLHeight = m_Height;
-    m_TexelSizeX = m_GLWidth > 0 ? 1.0f / static_cast<float>(m_GLWidth) : 1.0f;
-    m_TexelSizeY = m_GLHeight > 0 ? 1.0f / static_cast<float>(m_GLHeight) : 1.0f;
+    m_DeviceWidth = m_Width;
+    m_DeviceHeight = m_Height;
+    m_TexelSizeX = m_DeviceWidth > 0 ? 1.0f / static_cast<float>(m_DeviceWidth) : 1.0f;
+    m_TexelSizeY = m_DeviceHeight > 0 ? 1.0f / static_cast<float>(m_DeviceHeight) : 1.0f;
 }
 
 Texture2D* CreateTexture2DObject(int awakeMode, MemLabelId label)

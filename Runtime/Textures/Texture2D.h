@@ -31,23 +31,25 @@ public:
     void Reset() override;
 
     int GetDimension() const override { return m_TextureDimension; }
-    int GetDataWidth() const override { return m_Width; }
-    int GetDataHeight() const override { return m_Height; }
-    bool HasMipMap() const override { return m_MipMap; }
+    int GetPixelWidth() const override { return m_Width; }
+    int GetPixelHeight() const override { return m_Height; }
+    bool UsesMipMaps() const override { return m_MipMap; }
 
     // New pixel memory for the shape (filled with 0xCD). Above 10000 pixels a side logs "Texture
     // has out of range width / height", an unknown format "TextureFormat is invalid!"; an empty
     // size or a size that overflows fails silently. Failures change nothing.
-    bool InitTexture(int width, int height, int format, int flags, int imageCount);
+    bool AllocateImage(int width, int height, int format, int flags, int imageCount);
 
     // Hands the images to the device; a non-readable texture then drops its pixel memory.
     virtual void UploadTexture(bool forceFullUpload);
     // Rebuilds the levels after the first of every image; compressed formats are refused.
-    virtual void RebuildMipMap();
+    virtual void RebuildMipMaps();
     void UpdateImageData();
     void UpdateImageDataDontTouchMipmap() { UploadTexture(false); }
     // Deletes the device image unless the texture cannot be reloaded and force is false.
-    void UnloadFromGfxDevice(bool force);
+    void ReleaseDeviceTexture(bool force) override;
+    // Uploads again from the CPU copy; nothing for a texture that cannot be reloaded.
+    void RecreateDeviceTexture() override;
 
     // The full chain of the data size when mipmapped, else 1.
     int CountMipmaps() const;
@@ -55,12 +57,12 @@ public:
     bool GetWriteImageRef(ImageRef& image, int imageIndex, int mipLevel);
     // Fills the destination (a 32-bit format of any size) from the level that fits it best,
     // decoding compressed formats; "Texture is not accessible." without pixel memory.
-    bool ExtractImage(const ImageRef& destination, int imageIndex) const;
+    bool CopyToImage(const ImageRef& destination, int imageIndex) const;
 
     int GetTextureFormat() const { return m_TextureFormat; }
     int GetImageCount() const { return m_ImageCount; }
-    int GetGLWidth() const { return m_GLWidth; }
-    int GetGLHeight() const { return m_GLHeight; }
+    int GetDeviceWidth() const { return m_DeviceWidth; }
+    int GetDeviceHeight() const { return m_DeviceHeight; }
     uint8_t* GetRawImageData() { return m_ImageData; }
     int GetCompleteImageSize() const { return m_CompleteImageSize; }
     bool IsReadable() const { return m_IsReadable; }
@@ -73,6 +75,8 @@ protected:
     uint8_t* ImageData(int imageIndex) const;
     void FreeImageData();
     void UpdateDeviceSize();
+    // Whether the stored byte count is the image size of the stored shape times the image count.
+    bool StoredSizesAgree(int32_t dataSize) const;
 
     uint8_t* m_ImageData = nullptr;
     size_t m_ImageDataSize = 0;
@@ -82,8 +86,8 @@ protected:
     int m_CompleteImageSize = 0;
     int m_ImageCount = 0;
     int m_TextureDimension = 0;
-    int m_GLWidth = 0;
-    int m_GLHeight = 0;
+    int m_DeviceWidth = 0;
+    int m_DeviceHeight = 0;
     bool m_MipMap = false;
     bool m_IsReadable = true;
     bool m_ReadAllowed = true;

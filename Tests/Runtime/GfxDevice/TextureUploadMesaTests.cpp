@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/Image/ImageSizes.h"
+#include "Runtime/Graphics/Texture/CompressedImageDecoding.h"
 #include "Runtime/Graphics/Texture/DXTDecoder.h"
 #include "Runtime/Graphics/Texture/ETCDecoder.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -231,13 +232,28 @@ TEST_F(MesaTextureTest, CompressedFormatsReadBackAsTheirDecodedBlocks)
 
 TEST_F(MesaTextureTest, FormatsWithoutADecoderBecomeTransparentBlack)
 {
-    ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[kTexFormatPVRTC_RGBA4]);
-    const Bytes blocks(static_cast<size_t>(CalculateImageSize(kSize, kSize, kTexFormatPVRTC_RGBA4)), 0x77);
+    ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[kTexFormatATC_RGBA8]);
+    const Bytes blocks(static_cast<size_t>(CalculateImageSize(kSize, kSize, kTexFormatATC_RGBA8)), 0x77);
     LogCapture log;
-    device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kSize, kSize, kTexFormatPVRTC_RGBA4, 1,
+    device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kSize, kSize, kTexFormatATC_RGBA8, 1,
                             1, 0, 0, 0);
-    EXPECT_EQ(1, log.Count("WARNING: PVRTC texture format is not supported, decompressing texture\n"));
+    EXPECT_EQ(1, log.Count("WARNING: ATC texture format is not supported, decompressing texture\n"));
     EXPECT_EQ(Bytes(kSize * kSize * 4, 0), DrawAndRead());
+}
+
+TEST_F(MesaTextureTest, PVRTCUploadsAsItsDecodedPixels)
+{
+    ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[kTexFormatPVRTC_RGBA4]);
+    for (const int format : {int(kTexFormatPVRTC_RGBA4), int(kTexFormatPVRTC_RGB2)})
+    {
+        const Bytes blocks = CompressedBlocks(format);
+        Bytes expected(kSize * kSize * 4);
+        ASSERT_TRUE(DecodeCompressedImage(format, kSize, kSize, blocks.data(), kSize, kSize, expected.data()));
+        LogCapture log;
+        device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kSize, kSize, format, 1, 1, 0, 0, 0);
+        EXPECT_EQ(1, log.Count("WARNING: PVRTC texture format is not supported, decompressing texture\n"));
+        ExpectPixelsNear(expected, DrawAndRead(), 1, format);
+    }
 }
 
 TEST_F(MesaTextureTest, SkippedLevelsLeaveAMipMapCompleteTexture)
