@@ -2,12 +2,17 @@
 JOBS      ?= $(shell nproc)
 BUILD     ?= build
 SANITIZE  ?= 0
+TSAN      ?= 0
 WINDOW    ?= 0
 FUZZ      ?= 1
 
 ifeq ($(SANITIZE),1)
   BUILD := build-asan
   CMAKE_FLAGS += -DTAMSO_SANITIZE=ON -DTAMSO_BENCH=OFF
+endif
+ifeq ($(TSAN),1)
+  BUILD := build-tsan
+  CMAKE_FLAGS += -DTAMSO_TSAN=ON -DTAMSO_BENCH=OFF
 endif
 
 .PHONY: play test build deps configure fuzz bench clean
@@ -29,10 +34,8 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE fuzz
-ifeq ($(FUZZ),1)
-ifneq ($(SANITIZE),1)
+ifeq ($(FUZZ)$(SANITIZE)$(TSAN),100)
 	$(MAKE) --no-print-directory fuzz
-endif
 endif
 
 # The fuzzers need clang's libFuzzer: a separate tree instrumented for coverage.
@@ -45,4 +48,4 @@ bench: build
 	scripts/run-benchmarks $(BUILD)
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz

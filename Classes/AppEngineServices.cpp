@@ -36,10 +36,11 @@ void AppEngineServices::OnForcedOrientation(int orientation)
     view->DidRotate();
 }
 
-View* AppEngineServices::InitTamsoView()
+OwnedPtr<View, kMemDefault> AppEngineServices::InitTamsoView()
 {
     const Screen* const main = ScreenList::GetMainScreen();
-    TamsoView* const view = TAMSO_NEW(TamsoView, kMemDefault)(main != nullptr ? main->GetBounds() : Rectf(0, 0, 0, 0));
+    OwnedPtr<View, kMemDefault> view =
+        TAMSO_NEW_OWNED(TamsoView, kMemDefault)(main != nullptr ? main->GetBounds() : Rectf(0, 0, 0, 0));
     if (main != nullptr)
         view->SetContentScaleFactor(main->GetScale());
     view->SetAutoresizingMask(18);

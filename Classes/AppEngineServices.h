@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Utilities/EngineString.h"
@@ -49,7 +50,7 @@ public:
     virtual void RaiseDisplaysUpdatedEvent() {}
 
     // The application controller.
-    virtual View* InitTamsoView();
+    virtual OwnedPtr<View, kMemDefault> InitTamsoView();
     virtual void ShouldAttachRenderDelegate() {}
     virtual RenderPluginDelegate* GetRenderDelegate() { return nullptr; }
     // The view turns its content to the orientation; the default turns the main TamsoView.

@@ -16,6 +16,7 @@
 #include "Classes/MotionSensors.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TouchTable.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -135,6 +136,7 @@ bool PlayerInitApplication(const char* bundlePath)
 {
     InstallApplicationLayerServices();
     CreateScreenManagerIPhone();
+    InstallAudioModule();
     RegisterTextureAndLightmapClasses();
     const EngineString dataPath = AppendPathName(bundlePath, "Data");
     const EngineString managedPath = AppendPathName(dataPath, "Managed");

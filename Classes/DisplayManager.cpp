@@ -130,31 +130,31 @@ DisplayConnection::~DisplayConnection()
         ReleaseGLContext(m_Surface.context);
         m_Surface = TamsoRenderingSurface();
     }
-    TAMSO_DELETE(m_View, kMemDefault);
-    TAMSO_DELETE(m_Window, kMemDefault);
 }
 
 DisplayConnection* DisplayConnection::CreateView(bool useForRendering, bool showRightAway)
 {
     if (m_View != nullptr)
         return this;
-    m_Window = TAMSO_NEW(Window, kMemDefault)(m_Screen->GetBounds());
+    m_Window = TAMSO_NEW_OWNED(Window, kMemDefault)(m_Screen->GetBounds());
     m_Window->SetScreen(m_Screen);
     if (m_Screen == ScreenList::GetMainScreen())
     {
         m_View = GetAppEngineServices().InitTamsoView();
-        if (dynamic_cast<TamsoView*>(m_View) == nullptr)
+        if (dynamic_cast<TamsoView*>(m_View.get()) == nullptr)
             ErrorString("You MUST use TamsoView subclass as tamso view");
     }
     else
     {
-        m_View = useForRendering ? TAMSO_NEW(GLView, kMemDefault)(m_Screen->GetBounds())
-                                 : TAMSO_NEW(View, kMemDefault)(m_Screen->GetBounds());
+        if (useForRendering)
+            m_View = TAMSO_NEW_OWNED(GLView, kMemDefault)(m_Screen->GetBounds());
+        else
+            m_View = TAMSO_NEW_OWNED(View, kMemDefault)(m_Screen->GetBounds());
         m_View->SetContentScaleFactor(m_Screen->GetScale());
     }
     if (showRightAway)
     {
-        m_Window->AddSubview(m_View);
+        m_Window->AddSubview(m_View.get());
         m_Window->MakeKeyAndVisible();
     }
     MeasureScreenSize();
@@ -180,7 +180,7 @@ void DisplayConnection::ShouldShowWindow(bool show)
 
 TamsoView* DisplayConnection::GetTamsoView() const
 {
-    return dynamic_cast<TamsoView*>(m_View);
+    return dynamic_cast<TamsoView*>(m_View.get());
 }
 
 void DisplayConnection::CreateContext(const GLContext* share)
@@ -247,8 +247,6 @@ DisplayManager::DisplayManager()
 DisplayManager::~DisplayManager()
 {
     ScreenList::RemoveObserver(this);
-    for (Entry& entry : m_Connections)
-        TAMSO_DELETE(entry.second, kMemDefault);
 }
 
 void DisplayManager::Initialize()
@@ -281,7 +279,7 @@ void DisplayManager::Release()
 
 void DisplayManager::RegisterScreen(Screen* screen)
 {
-    m_Connections.push_back(Entry(screen, TAMSO_NEW(DisplayConnection, kMemDefault)(screen)));
+    m_Connections.emplace_back(screen, TAMSO_NEW_OWNED(DisplayConnection, kMemDefault)(screen));
 }
 
 DisplayConnection* DisplayManager::GetDisplay(const Screen* screen) const
@@ -289,7 +287,7 @@ DisplayConnection* DisplayManager::GetDisplay(const Screen* screen) const
     for (const Entry& entry : m_Connections)
     {
         if (entry.first == screen)
-            return entry.second;
+            return entry.second.get();
     }
     return nullptr;
 }
@@ -309,7 +307,7 @@ void DisplayManager::PresentAllButMain()
 {
     for (const Entry& entry : m_Connections)
     {
-        if (entry.second != m_MainDisplay)
+        if (entry.second.get() != m_MainDisplay)
             entry.second->Present();
     }
 }
@@ -327,7 +325,6 @@ void DisplayManager::ScreenDidDisconnect(Screen& screen)
         ResetCamerasTargetingBuffers(connection->GetSurface().tamsoColorBuffer, connection->GetSurface().tamsoDepthBuffer);
     if (connection != nullptr && connection != m_MainDisplay)
     {
-        TAMSO_DELETE(connection, kMemDefault);
         m_Connections.erase(std::find_if(m_Connections.begin(), m_Connections.end(),
                                          [&screen](const Entry& entry) { return entry.first == &screen; }));
     }

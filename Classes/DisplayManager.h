@@ -6,6 +6,7 @@
 #include "Classes/GLESHelper.h"
 #include "Platform/Display/GLView.h"
 #include "Platform/Display/Screen.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 
 class Window;
 
@@ -53,8 +54,8 @@ public:
     void RequestRenderingResolution(float width, float height);
 
     Screen* GetScreen() const { return m_Screen; }
-    Window* GetWindow() const { return m_Window; }
-    View* GetView() const { return m_View; }
+    Window* GetWindow() const { return m_Window.get(); }
+    View* GetView() const { return m_View.get(); }
     TamsoView* GetTamsoView() const;
     TamsoRenderingSurface& GetSurface() { return m_Surface; }
     int GetScreenWidth() const { return static_cast<int>(m_ScreenWidth); }
@@ -66,8 +67,8 @@ private:
     void MeasureScreenSize();
 
     Screen* m_Screen;
-    Window* m_Window = nullptr;
-    View* m_View = nullptr;
+    OwnedPtr<Window, kMemDefault> m_Window;
+    OwnedPtr<View, kMemDefault> m_View;
     float m_ScreenWidth = 0.0f;
     float m_ScreenHeight = 0.0f;
     TamsoRenderingSurface m_Surface;
@@ -106,7 +107,7 @@ private:
     DisplayManager();
     void RegisterScreen(Screen* screen);
 
-    typedef std::pair<const Screen*, DisplayConnection*> Entry;
+    typedef std::pair<const Screen*, OwnedPtr<DisplayConnection, kMemDefault>> Entry;
     std::vector<Entry, stl_allocator<Entry, kMemDefault>> m_Connections;
     DisplayConnection* m_MainDisplay = nullptr;
 };

@@ -29,14 +29,6 @@ const GLES2Api& GL()
     return GetGLES2Api();
 }
 
-GLDisplay& AppGLDisplay()
-{
-    static GLDisplay display;
-    if (!display.IsOpen())
-        display.OpenSurfaceless();
-    return display;
-}
-
 void MultisampleStorage(GLsizei samples, GLenum format, GLsizei width, GLsizei height)
 {
     const ExtensionEntryPoints& e = GetExtensionEntryPoints();
@@ -86,10 +78,19 @@ void CheckGLESError(const char* file, int line)
         PrintConsole("OpenGLES error 0x%04X in %s:%i\n", error, file, line);
 }
 
+GLDisplay& GetAppGLDisplay()
+{
+    static GLDisplay display;
+    return display;
+}
+
 GLContext* CreateGLContext(const GLContext* share)
 {
+    GLDisplay& display = GetAppGLDisplay();
+    if (!display.IsOpen())
+        display.OpenSurfaceless();
     GLContext* context = TAMSO_NEW(GLContext, kMemDefault)();
-    if (!context->Create(AppGLDisplay(), share))
+    if (!context->Create(display, share))
         ReleaseGLContext(context);
     return context;
 }
@@ -477,5 +478,6 @@ GfxDevice* CreatePlatformGfxDevice()
     queries.usesMSAA = &MainDisplayUsesMSAA;
     queries.colorBuffer = &MainDisplayColorBuffer;
     SetMainDisplaySurfaceQueries(queries);
-    return CreateGLES20GfxDevice(GLES2HostInfo());
+    // The device stays the engine's current device for the rest of the process.
+    return CreateGLES20GfxDevice(GLES2HostInfo()).release();
 }

@@ -7,6 +7,7 @@
 
 class GfxDevice;
 class GLContext;
+class GLDisplay;
 class GLLayer;
 
 // The GL objects behind one display: the drawable's framebuffer, an optional target texture of
@@ -58,6 +59,9 @@ void CheckGLESError(const char* file, int line);
         CheckGLESError(__FILE__, __LINE__);    \
     } while (0)
 
+// The EGL display every context of the application is made on. A window opens it on the X11
+// platform before the first context is made; otherwise the first context opens it surfaceless.
+GLDisplay& GetAppGLDisplay();
 // A new context; with a share context, in its share group. Null when none can be made.
 GLContext* CreateGLContext(const GLContext* share);
 void ReleaseGLContext(GLContext*& context);

@@ -126,22 +126,22 @@ KeyboardDelegate::KeyboardDelegate()
     if (s_Instance != nullptr)
         ReportAssertion("You can have only one instance of KeyboardDelegate", 121);
 
-    m_TextView = TAMSO_NEW(TextInputView, kMemDefault)(Rectf(0.0f, 480.0f, 480.0f, 30.0f), true);
+    m_TextView = TAMSO_NEW_OWNED(TextInputView, kMemDefault)(Rectf(0.0f, 480.0f, 480.0f, 30.0f), true);
     m_TextView->SetDelegate(this);
     m_TextView->fontSize = 18.0f;
     m_TextView->SetHidden(true);
 
-    m_TextField = TAMSO_NEW(TextInputView, kMemDefault)(Rectf(0.0f, 0.0f, 120.0f, 30.0f), false);
+    m_TextField = TAMSO_NEW_OWNED(TextInputView, kMemDefault)(Rectf(0.0f, 0.0f, 120.0f, 30.0f), false);
     m_TextField->SetDelegate(this);
     m_TextField->borderStyle = 3;
     m_TextField->fontSize = 20.0f;
     m_TextField->clearButtonMode = 1;
 
-    m_Toolbar = TAMSO_NEW(Toolbar, kMemDefault)(Rectf(0.0f, 160.0f, 320.0f, 64.0f));
+    m_Toolbar = TAMSO_NEW_OWNED(Toolbar, kMemDefault)(Rectf(0.0f, 160.0f, 320.0f, 64.0f));
     m_Toolbar->SetHidden(true);
 
     ToolbarItem field;
-    field.customView = m_TextField;
+    field.customView = m_TextField.get();
     ToolbarItem done;
     done.systemItem = 0;
     done.action = &DoneAction;
@@ -160,11 +160,9 @@ KeyboardDelegate::~KeyboardDelegate()
 {
     SystemKeyboard::RemoveObserver(this);
     m_Toolbar->SetItems(ToolbarItems());
-    for (View* view : {static_cast<View*>(m_Toolbar), static_cast<View*>(m_TextView), static_cast<View*>(m_TextField)})
+    for (View* view : {static_cast<View*>(m_Toolbar.get()), static_cast<View*>(m_TextView.get()),
+                       static_cast<View*>(m_TextField.get())})
         view->RemoveFromSuperview();
-    TAMSO_DELETE(m_Toolbar, kMemDefault);
-    TAMSO_DELETE(m_TextView, kMemDefault);
-    TAMSO_DELETE(m_TextField, kMemDefault);
 }
 
 void KeyboardDelegate::Show(const KeyboardShowParam& param)
@@ -200,7 +198,7 @@ void KeyboardDelegate::ShowUI()
 {
     if (View* const engineView = GetEngineView())
     {
-        engineView->AddSubview(m_Toolbar);
+        engineView->AddSubview(m_Toolbar.get());
         if (m_Multiline)
             engineView->AddSubview(m_InputView);
     }

@@ -2,6 +2,7 @@
 
 #include "Platform/DeviceInput/SystemKeyboard.h"
 #include "Platform/DeviceInput/TextInput.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // One request for the on-screen keyboard.
@@ -66,10 +67,10 @@ private:
     // The end frame in the engine view's points; zero without a frame or an engine view.
     static Rectf ConvertKeyboardFrame(const Rectf* endFrame);
 
-    TextInputView* m_TextView;
-    TextInputView* m_TextField;
+    OwnedPtr<TextInputView, kMemDefault> m_TextView;
+    OwnedPtr<TextInputView, kMemDefault> m_TextField;
     TextInputView* m_InputView = nullptr;
-    Toolbar* m_Toolbar;
+    OwnedPtr<Toolbar, kMemDefault> m_Toolbar;
     ToolbarItems m_ViewToolbarItems;
     ToolbarItems m_FieldToolbarItems;
     EngineString m_InitialText;

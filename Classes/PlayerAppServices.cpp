@@ -58,7 +58,7 @@ void PlayerAppServices::RaiseDisplaysUpdatedEvent()
     ::RaiseDisplaysUpdatedEvent();
 }
 
-View* PlayerAppServices::InitTamsoView()
+OwnedPtr<View, kMemDefault> PlayerAppServices::InitTamsoView()
 {
     TamsoAppController* const controller = TamsoAppController::GetShared();
     return controller != nullptr ? controller->InitTamsoView() : AppEngineServices::InitTamsoView();

@@ -22,7 +22,7 @@ public:
     void RecreateDisplayList(Screen* const* screens, int count) override;
     void RaiseDisplaysUpdatedEvent() override;
 
-    View* InitTamsoView() override;
+    OwnedPtr<View, kMemDefault> InitTamsoView() override;
     void ShouldAttachRenderDelegate() override;
     RenderPluginDelegate* GetRenderDelegate() override;
     void OnForcedOrientation(int orientation) override;

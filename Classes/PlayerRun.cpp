@@ -1,21 +1,25 @@
 #include "Classes/PlayerRun.h"
 
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "Classes/DisplayManager.h"
 #include "Classes/FrameDriver.h"
+#include "Classes/GLESHelper.h"
 #include "Classes/PlayerAppServices.h"
 #include "Classes/ScreenshotWriter.h"
 #include "Classes/TamsoAppController.h"
 #include "Platform/Application/Application.h"
+#include "Platform/AudioKit/PlatformAudio.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Application/WindowEvents.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/DeviceInput/SDLInput.h"
 #include "Platform/Display/SDLWindowPresenter.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
@@ -25,7 +29,8 @@
 #include "Runtime/Utilities/Log.h"
 
 const char* const kPlayerUsage =
-    "usage: tamso-player [bundle folder] [--frames N] [--input FILE] [--screenshot-every N] [--output DIR] [--window]\n";
+    "usage: tamso-player [bundle folder] [--frames N] [--input FILE] [--screenshot-every N] [--output DIR] [--audio-output FILE]"
+    " [--window]\n";
 
 namespace
 {
@@ -40,6 +45,25 @@ const RunLoop* s_Clock = nullptr;
 double RunLoopTime()
 {
     return s_Clock->Now();
+}
+
+// The audio kit's devices: SDL2 audio in a window; headless, a WAV file mixed on the run loop's
+// virtual clock, or no device at all.
+AudioKit::PlatformAudio PlatformAudioFor(const PlayerRunOptions& options)
+{
+    AudioKit::PlatformAudio audio;
+    if (options.window)
+    {
+        audio.output = AudioKit::kPlatformOutputSDL;
+        audio.record = AudioKit::kPlatformRecordSDL;
+    }
+    else if (!options.audioOutput.empty())
+    {
+        audio.output = AudioKit::kPlatformOutputWavFile;
+        std::snprintf(audio.outputPath, sizeof(audio.outputPath), "%s", options.audioOutput.c_str());
+        audio.clock = [](void*) { return s_Clock->Now(); };
+    }
+    return audio;
 }
 
 // The engine changes its current folder to the data folder: paths from the command line are
@@ -72,7 +96,10 @@ public:
         GLLayer* const layer = GetTamsoView()->GetGLLayer();
         layer->AddFrameSink(&m_Screenshots);
         if (m_Window.IsOpen())
+        {
+            layer->SetPresenter(&m_Window);
             layer->AddFrameSink(&m_Window);
+        }
         SetPlayerQuitObserver([] { return s_Current != nullptr && !s_Current->WriteSummary() ? 1 : 0; });
     }
 
@@ -101,9 +128,16 @@ public:
         TamsoAppController::WillTerminate(application);
     }
 
+    // Before the first GL context: the window brings the application's GL display up on its
+    // window system when it can draw into the window.
     bool OpenWindow()
     {
-        return m_Window.Open("Tamso", static_cast<int>(kScreenPointWidth), static_cast<int>(kScreenPointHeight));
+        WindowPresenterDef def;
+        def.title = "Tamso";
+        def.width = static_cast<int>(kScreenPointWidth);
+        def.height = static_cast<int>(kScreenPointHeight);
+        def.display = &GetAppGLDisplay();
+        return m_Window.Open(def);
     }
 
 private:
@@ -138,14 +172,19 @@ private:
         const TimeManager* const time = GetTimeManagerPtr();
         const double gameTime = time != nullptr ? time->GetCurTime() : 0.0;
         const int timeFrames = time != nullptr ? time->GetFrameCount() : 0;
+        const PhysicsManager* const physics = GetPhysicsManagerPtr();
+        const unsigned long long physicsSteps = physics != nullptr ? physics->GetFixedStepCount() : 0;
+        const unsigned long long physicsMessages = physics != nullptr ? physics->GetReportMessageCount() : 0;
         PrintConsole("Frames: %d in %.3f s (%.3f ms per frame); game time %.4f s, %d time-manager frames\n", m_Frames,
                      seconds, millisecondsPerFrame, gameTime, timeFrames);
+        PrintConsole("Physics: %llu fixed steps, %llu collision and trigger messages\n", physicsSteps, physicsMessages);
         if (m_Options.outputFolder.empty())
             return !m_OutputFailed;
-        char summary[256];
+        char summary[384];
         const int length = std::snprintf(summary, sizeof(summary),
-                                         "frames %d\nseconds %.3f\nmilliseconds per frame %.3f\ngame time %.4f\n", m_Frames,
-                                         seconds, millisecondsPerFrame, gameTime);
+                                         "frames %d\nseconds %.3f\nmilliseconds per frame %.3f\ngame time %.4f\n"
+                                         "physics steps %llu, collision and trigger messages %llu\n",
+                                         m_Frames, seconds, millisecondsPerFrame, gameTime, physicsSteps, physicsMessages);
         const EngineString path = AppendPathName(m_Options.outputFolder, "summary.txt");
         if (!WriteBytesToFile(summary, static_cast<size_t>(length), path))
         {
@@ -197,6 +236,8 @@ bool ParsePlayerRunOptions(int argc, const char* const* argv, PlayerRunOptions& 
             options.inputFile = AbsolutePathOf(argv[++i]);
         else if (std::strcmp(argument, "--output") == 0 && hasValue)
             options.outputFolder = AbsolutePathOf(argv[++i]);
+        else if (std::strcmp(argument, "--audio-output") == 0 && hasValue)
+            options.audioOutput = AbsolutePathOf(argv[++i]);
         else if (argument[0] != '-' && options.bundleFolder.empty())
             options.bundleFolder = AbsolutePathOf(argument);
         else
@@ -227,6 +268,7 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     s_Clock = &runLoop;
     if (!options.window)
         SetRealtimeSource(&RunLoopTime);
+    AudioKit::SetPlatformAudio(PlatformAudioFor(options));
     ScreenList::ResetWithMainScreen(kScreenPointWidth, kScreenPointHeight, kScreenScale);
     PlayerAppServices services;
     SetAppEngineServices(&services);
@@ -247,6 +289,7 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     runLoop.AddObserver([](double now) { DeviceInput::AdvanceTo(now); });
     const int status = application.Run(controller);
     SetRealtimeSource(&GetTimeSinceStartup);
+    AudioKit::SetPlatformAudio(AudioKit::PlatformAudio());
     SetAppEngineServices(nullptr);
     s_Clock = nullptr;
     return status;

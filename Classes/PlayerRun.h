@@ -4,7 +4,8 @@
 
 // How tamso-player runs: the bundle folder, headless on the virtual clock (by default) or in a
 // window on the real one, a recorded input sequence, the frames to run, and the screenshots
-// and summary it leaves in an output folder.
+// and summary it leaves in an output folder. In a window that the frames are copied into on the
+// GPU, the screenshots are read from the window's back buffer, at the window's size.
 struct PlayerRunOptions
 {
     EngineString bundleFolder;   // empty: the executable's folder
@@ -12,10 +13,11 @@ struct PlayerRunOptions
     EngineString inputFile;      // a recorded input sequence, headless
     int screenshotEvery = 0;     // a screenshot every that many frames; 0: none but the last
     EngineString outputFolder;   // the screenshots and the summary; empty: nothing written
+    EngineString audioOutput;    // headless: the mix as a 16-bit PCM WAV file; empty: no audio device
     bool window = false;
 };
 
-// "[bundle folder] [--frames N] [--input FILE] [--screenshot-every N] [--output DIR] [--window]";
+// "[bundle folder] [--frames N] [--input FILE] [--screenshot-every N] [--output DIR] [--audio-output FILE] [--window]";
 // false, with the reason on the console, for anything else.
 bool ParsePlayerRunOptions(int argc, const char* const* argv, PlayerRunOptions& options);
 extern const char* const kPlayerUsage;

@@ -67,10 +67,8 @@ TamsoAppController::~TamsoAppController()
 {
     StopMotionSensors();
     ReleaseStartupViews();
-    if (GetMainDisplayLink() == m_DisplayLink)
+    if (GetMainDisplayLink() == m_DisplayLink.get())
         SetMainDisplayLink(nullptr);
-    TAMSO_DELETE(m_DisplayLink, kMemDefault);
-    TAMSO_DELETE(m_RootController, kMemDefault);
     if (s_Shared == this)
         s_Shared = nullptr;
 }
@@ -80,17 +78,17 @@ TamsoAppController* TamsoAppController::GetShared()
     return s_Shared;
 }
 
-View* TamsoAppController::InitTamsoViewImpl()
+OwnedPtr<View, kMemDefault> TamsoAppController::InitTamsoViewImpl()
 {
     const Screen* const main = ScreenList::GetMainScreen();
-    return TAMSO_NEW(TamsoView, kMemDefault)(main != nullptr ? main->GetBounds() : Rectf(0, 0, 0, 0));
+    return TAMSO_NEW_OWNED(TamsoView, kMemDefault)(main != nullptr ? main->GetBounds() : Rectf(0, 0, 0, 0));
 }
 
-View* TamsoAppController::InitTamsoView()
+OwnedPtr<View, kMemDefault> TamsoAppController::InitTamsoView()
 {
-    View* const view = InitTamsoViewImpl();
-    m_TamsoView = dynamic_cast<TamsoView*>(view);
-    ApplyMainScreenScale(view);
+    OwnedPtr<View, kMemDefault> view = InitTamsoViewImpl();
+    m_TamsoView = dynamic_cast<TamsoView*>(view.get());
+    ApplyMainScreenScale(view.get());
     view->SetAutoresizingMask(18);
     return view;
 }
@@ -98,7 +96,7 @@ View* TamsoAppController::InitTamsoView()
 void TamsoAppController::CreateViewHierarchyImpl()
 {
     m_RootView = m_TamsoView;
-    m_RootController = TAMSO_NEW(TamsoDefaultViewController, kMemDefault)();
+    m_RootController = TAMSO_NEW_OWNED(TamsoDefaultViewController, kMemDefault)();
 }
 
 void TamsoAppController::CreateViewHierarchy()
@@ -110,14 +108,14 @@ void TamsoAppController::CreateViewHierarchy()
     m_RootView->SetAutoresizingMask(18);
     m_RootController->SetWantsFullScreenLayout(true);
     m_RootController->SetView(m_RootView);
-    if (TamsoViewControllerBase* const base = dynamic_cast<TamsoViewControllerBase*>(m_RootController))
+    if (TamsoViewControllerBase* const base = dynamic_cast<TamsoViewControllerBase*>(m_RootController.get()))
         base->AssignTamsoView(m_TamsoView);
 }
 
 void TamsoAppController::ShowGameUI(Window* window)
 {
     window->AddSubview(m_RootView);
-    window->SetRootViewController(m_RootController);
+    window->SetRootViewController(m_RootController.get());
     window->BringSubviewToFront(m_RootView);
 }
 
@@ -197,9 +195,9 @@ void TamsoAppController::StartDisplayLink(Application& application)
     const int rate = GetStartupTargetFrameRate();
     const int interval = StartupDisplayLinkInterval(rate);
     Assert(interval >= 1, "animationFrameInterval >= 1");
-    m_DisplayLink = TAMSO_NEW(DisplayLink, kMemDefault)([this] { RepaintDisplayLink(); });
+    m_DisplayLink = TAMSO_NEW_OWNED(DisplayLink, kMemDefault)([this] { RepaintDisplayLink(); });
     m_DisplayLink->SetFrameInterval(interval);
-    SetMainDisplayLink(m_DisplayLink);
+    SetMainDisplayLink(m_DisplayLink.get());
     m_DisplayLink->AddToRunLoop(application.GetRunLoop());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Application/Application.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 
 class DisplayLink;
 class RenderPluginDelegate;
@@ -35,10 +36,10 @@ public:
     virtual void RepaintDisplayLink();
 
     // Override points: the engine's view, and the root view and controller around it.
-    virtual View* InitTamsoViewImpl();
+    virtual OwnedPtr<View, kMemDefault> InitTamsoViewImpl();
     virtual void CreateViewHierarchyImpl();
     // The view made by InitTamsoViewImpl, scaled and resizing with its window.
-    View* InitTamsoView();
+    OwnedPtr<View, kMemDefault> InitTamsoView();
     void CreateViewHierarchy();
     void ShowGameUI(Window* window);
     void OnForcedOrientation(int orientation);
@@ -63,14 +64,14 @@ public:
 
     TamsoView* GetTamsoView() const { return m_TamsoView; }
     View* GetRootView() const { return m_RootView; }
-    ViewController* GetRootViewController() const { return m_RootController; }
+    ViewController* GetRootViewController() const { return m_RootController.get(); }
     RenderPluginDelegate* GetRenderDelegate() const { return m_RenderDelegate; }
     void SetRenderDelegate(RenderPluginDelegate* delegate) { m_RenderDelegate = delegate; }
 
 protected:
     // Set by CreateViewHierarchyImpl.
     View* m_RootView = nullptr;
-    ViewController* m_RootController = nullptr;
+    OwnedPtr<ViewController, kMemDefault> m_RootController;
 
 private:
     void CreateViewHierarchyAndSplash();
@@ -79,7 +80,7 @@ private:
 
     TamsoView* m_TamsoView = nullptr;
     RenderPluginDelegate* m_RenderDelegate = nullptr;
-    DisplayLink* m_DisplayLink = nullptr;
+    OwnedPtr<DisplayLink, kMemDefault> m_DisplayLink;
 };
 
 // The application delegate's views, and the main display's window.

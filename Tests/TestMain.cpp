@@ -39,6 +39,16 @@ void KeepGLDriverLoaded() {}
 }
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+// Out-of-memory paths are tested with impossible sizes: the sanitizer's heap answers them with null.
+// Races inside system libraries are suppressed by the project's file, also when a test program
+// runs outside CTest.
+extern "C" const char* __tsan_default_options()
+{
+    return "allocator_may_return_null=1:suppressions=" TAMSO_TSAN_SUPPRESSIONS;
+}
+#endif
+
 int main(int argc, char** argv)
 {
     KeepGLDriverLoaded();

@@ -18,6 +18,7 @@ tamso_layer(3 TamsoDisplay Platform/Display)
 tamso_layer(3 TamsoDeviceInput Platform/DeviceInput)
 tamso_layer(3 TamsoUserDefaults Platform/UserDefaults)
 tamso_layer(3 TamsoApplication Platform/Application)
+tamso_layer(3 TamsoAudioKit Platform/AudioKit)
 tamso_layer(3 TamsoPhysicsKit Platform/PhysicsKit)
 tamso_sibling_layers(2 3)
 # 4. The graphics device.
@@ -35,7 +36,9 @@ tamso_layer(7 TamsoTextures Runtime/Textures)
 tamso_layer(7 TamsoShaders Runtime/Shaders)
 tamso_layer(7 TamsoMesh Runtime/Filters/Mesh)
 # 8. Scene subsystems, each above those it uses.
+tamso_layer(8 TamsoCamera Runtime/Camera)
 tamso_layer(8 TamsoDynamics Runtime/Dynamics)
+tamso_layer(8 TamsoAudio Runtime/Audio)
 # 10. The player: start-up, the player loop, the level switch and game-data loading; then the
 # generated native halves of the internal calls, which reach the loading code of the player's
 # area (9 once that code stands below the player).

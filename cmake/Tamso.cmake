@@ -3,9 +3,14 @@
 # Sanitized builds: leaks inside system libraries are suppressed by one file, for every test and
 # every build-time tool (the bundle builders, test discovery).
 set(TAMSO_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/Tests/Sanitizer/lsan.supp)
+set(TAMSO_TSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/Tests/Sanitizer/tsan.supp)
 set(TAMSO_SANITIZER_ENVIRONMENT)
 if(TAMSO_SANITIZE)
   set(TAMSO_SANITIZER_ENVIRONMENT LSAN_OPTIONS=suppressions=${TAMSO_LSAN_SUPPRESSIONS})
+elseif(TAMSO_TSAN)
+  set(TAMSO_SANITIZER_ENVIRONMENT TSAN_OPTIONS=suppressions=${TAMSO_TSAN_SUPPRESSIONS})
+endif()
+if(TAMSO_SANITIZER_ENVIRONMENT)
   set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_COMMAND} -E env ${TAMSO_SANITIZER_ENVIRONMENT}")
 endif()
 
@@ -24,23 +29,57 @@ function(tamso_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
+# Settings every test program and test helper library shares. Test code is compiled for build
+# speed: GoogleTest and GoogleMock come precompiled, once, and the test sources are not optimised
+# (the engine libraries they test are). The precompiled header is reused only by code compiled
+# with the same code-generation options and the same macros it saw: every test target defines
+# _REENTRANT, which the system libraries' flags (Mono, SDL2) pass to some of them.
+function(tamso_test_settings target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Tests)
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
+  if(NOT TAMSO_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+  if(NOT target STREQUAL tamso_test_header)
+    target_precompile_headers(${target} REUSE_FROM tamso_test_header)
+  endif()
+endfunction()
+
+# The one target that compiles the GoogleTest and GoogleMock header for every test target. It is
+# compiled as the test programs are, position-independent for an executable (-fPIE), not for a
+# shared library (-fPIC) as object libraries otherwise are.
+function(tamso_test_header)
+  add_library(tamso_test_header OBJECT ${PROJECT_SOURCE_DIR}/Tests/TestHeader.cpp)
+  set_target_properties(tamso_test_header PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(tamso_test_header PRIVATE -fPIE)
+  tamso_test_settings(tamso_test_header)
+  target_precompile_headers(tamso_test_header PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
+# tamso_test_library(<target> SOURCES ... [DEPENDS ...])
+# A static library of helpers shared by test programs, compiled like them.
+function(tamso_test_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${target} PRIVATE -fPIE)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Tests)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+  tamso_test_settings(${target})
+endfunction()
+
 # tamso_test(<target> SOURCES ... [DEPENDS ...])
 # One GoogleTest executable per area; every test is registered with CTest.
 function(tamso_test target)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS;PROPERTIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} tamso_test_main GTest::gtest GTest::gmock)
-  # Test code is compiled for build speed: GoogleTest and GoogleMock come precompiled and the
-  # test sources are not optimised (the engine libraries they test are).
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  if(NOT TAMSO_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
-  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} tamso_test_main)
+  tamso_test_settings(${target})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  if(TAMSO_SANITIZE)
+  if(TAMSO_SANITIZER_ENVIRONMENT)
     list(APPEND ARG_PROPERTIES ENVIRONMENT ${TAMSO_SANITIZER_ENVIRONMENT})
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60

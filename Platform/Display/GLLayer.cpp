@@ -43,23 +43,35 @@ void GLLayer::ReleaseStorage()
 void GLLayer::Present(GLuint framebuffer)
 {
     ++m_PresentCount;
+    if (m_StorageWidth <= 0 || m_StorageHeight <= 0)
+        return;
+    const PresentedFramebuffer frame{framebuffer, m_StorageWidth, m_StorageHeight};
+    PresentedFramebuffer backBuffer;
+    const bool copied = m_Presenter != nullptr && m_Presenter->CopyToBackBuffer(frame, backBuffer);
+    SendToSinks(copied ? backBuffer : frame);
+    if (copied)
+        m_Presenter->ShowBackBuffer();
+}
+
+void GLLayer::SendToSinks(const PresentedFramebuffer& frame)
+{
     const bool wanted = std::any_of(m_Sinks.begin(), m_Sinks.end(), [](const FrameSink* s) { return s->WantsFrame(); });
-    if (!wanted || m_StorageWidth <= 0 || m_StorageHeight <= 0)
+    if (!wanted || frame.width <= 0 || frame.height <= 0)
         return;
     const GLES2Api& gl = GetGLES2Api();
     GLint bound = 0;
     gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    m_Pixels.resize(static_cast<size_t>(m_StorageWidth) * static_cast<size_t>(m_StorageHeight) * 4);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    m_Pixels.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.ReadPixels(0, 0, m_StorageWidth, m_StorageHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
+    gl.ReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
     gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-    const DrawableFrame frame{m_StorageWidth, m_StorageHeight, m_Pixels.data()};
+    const DrawableFrame pixels{frame.width, frame.height, m_Pixels.data()};
     const std::vector<FrameSink*, stl_allocator<FrameSink*, kMemDefault>> sinks = m_Sinks;
     for (FrameSink* sink : sinks)
     {
         if (sink->WantsFrame())
-            sink->ReceiveFrame(frame);
+            sink->ReceiveFrame(pixels);
     }
 }
 

@@ -36,9 +36,32 @@ public:
     virtual void ReceiveFrame(const DrawableFrame& frame) = 0;
 };
 
+// Where a presented frame can be read: a framebuffer and the size of its colour.
+struct PresentedFramebuffer
+{
+    GLuint framebuffer = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Shows a layer's frames on a screen without reading them back: each frame is copied on the GPU
+// into the screen's back buffer, which is then shown.
+class DrawablePresenter
+{
+public:
+    virtual ~DrawablePresenter() = default;
+    // The context that owns the framebuffer is current. Copies the framebuffer's colour into the
+    // back buffer and tells where the copy can be read; false when nothing was copied.
+    virtual bool CopyToBackBuffer(const PresentedFramebuffer& frame, PresentedFramebuffer& backBuffer) = 0;
+    // Shows the back buffer filled by the last copy.
+    virtual void ShowBackBuffer() = 0;
+};
+
 // The drawable of a GL view. Its storage is a renderbuffer of our own, sized by the view's
-// bounds times its scale; presenting hands the pixels to the frame sinks (the window, the
-// screenshot writer). GL calls need the context that owns the renderbuffer current.
+// bounds times its scale. Presenting copies the frame into its presenter's back buffer, when it
+// has one, and hands the pixels to the frame sinks that want them (read from the back buffer
+// after a copy, so that they see what the screen shows; from the renderbuffer otherwise), then
+// shows the back buffer. GL calls need the context that owns the renderbuffer current.
 class GLLayer
 {
 public:
@@ -64,8 +87,13 @@ public:
 
     void AddFrameSink(FrameSink* sink);
     void RemoveFrameSink(FrameSink* sink);
+    // Null for none; not owned.
+    void SetPresenter(DrawablePresenter* presenter) { m_Presenter = presenter; }
+    DrawablePresenter* GetPresenter() const { return m_Presenter; }
 
 private:
+    void SendToSinks(const PresentedFramebuffer& frame);
+
     const View& m_View;
     bool m_Opaque = false;
     bool m_RetainedBacking = false;
@@ -75,4 +103,5 @@ private:
     int m_StorageHeight = 0;
     std::vector<uint8_t, stl_allocator<uint8_t, kMemDefault>> m_Pixels;
     std::vector<FrameSink*, stl_allocator<FrameSink*, kMemDefault>> m_Sinks;
+    DrawablePresenter* m_Presenter = nullptr;
 };

@@ -252,7 +252,15 @@ void SceneState::ReportContacts(float timeStep)
         events |= touchesAfterStep ? (wasTouching ? uint32_t(kContactTouch) : 0u) : uint32_t(kContactEndTouch);
         events &= wanted;
         if (events != 0)
-            pendingContacts.back().events = events;
+        {
+            PendingContact& contact = pendingContacts.back();
+            contact.events = events;
+            if ((events & kContactStartTouch) != 0)
+            {
+                contact.velocities[0] = actors[0]->m_VelocityBeforeSolver;
+                contact.velocities[1] = actors[1]->m_VelocityBeforeSolver;
+            }
+        }
         else
             DropLastContactReport();
         if (touchesAfterStep)
@@ -277,7 +285,8 @@ void SceneState::AddContactReport(Actor* first, Actor* second, const FoundManifo
     };
     KitVector<GatheredPoint> gathered;
     PendingContact contact{{first, second}, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f),
-                           static_cast<uint32_t>(pendingShapePairs.size()), 0, events};
+                           static_cast<uint32_t>(pendingShapePairs.size()), 0, events,
+                           {first->GetLinearVelocity(), second->GetLinearVelocity()}};
     const float perSecond = timeStep > 0.0f ? 1.0f / timeStep : 0.0f;
     for (size_t m = 0; m < count; ++m)
     {
@@ -353,8 +362,12 @@ void SceneState::DeliverReports()
                                       pendingPoints.data() + pair.firstPoint,
                                       pair.pointCount});
             }
-            const ContactPair pair{{contact.actors[0], contact.actors[1]}, contact.normalForce, contact.frictionForce,
-                                   shapePairs.data(), static_cast<uint32_t>(shapePairs.size())};
+            const ContactPair pair{{contact.actors[0], contact.actors[1]},
+                                   contact.normalForce,
+                                   contact.frictionForce,
+                                   {contact.velocities[0], contact.velocities[1]},
+                                   shapePairs.data(),
+                                   static_cast<uint32_t>(shapePairs.size())};
             report->OnContactNotify(pair, contact.events);
         }
     }

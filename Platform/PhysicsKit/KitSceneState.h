@@ -75,6 +75,7 @@ struct SceneState
         uint32_t firstShapePair;
         uint32_t shapePairCount;
         uint32_t events;
+        Vector3f velocities[2];
     };
     // One manifold found by the pass, with the pair's key.
     struct FoundManifold

@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include "Platform/PhysicsKit/BulletConvert.h"
 #include "Platform/PhysicsKit/KitObjects.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
@@ -96,6 +97,17 @@ void KitWorld::StepOnce(btScalar timeStep)
 void KitWorld::CollideOnly()
 {
     performDiscreteCollisionDetection();
+}
+
+void KitWorld::solveConstraints(btContactSolverInfo& solverInfo)
+{
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (Actor* actor = OwnerOf(body).actor)
+            actor->m_VelocityBeforeSolver = FromBullet(body.getLinearVelocity());
+    }
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
 }
 
 void KitWorld::integrateTransforms(btScalar timeStep)

@@ -20,6 +20,9 @@ public:
     void CollideOnly();
 
 protected:
+    // Keeps each body's velocity from before the solver for the reports of pairs that start
+    // touching in the step.
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
     void integrateTransforms(btScalar timeStep) override;
 
 private:

@@ -174,5 +174,7 @@ private:
     Vector3f m_SmoothAngularVelocityChange = Vector3f(0.0f, 0.0f, 0.0f);
     bool m_HasKinematicTarget = false;
     Pose m_KinematicTarget;
+    // The linear velocity as the last step's solver found it.
+    Vector3f m_VelocityBeforeSolver = Vector3f(0.0f, 0.0f, 0.0f);
 };
 }

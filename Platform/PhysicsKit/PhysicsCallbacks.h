@@ -47,11 +47,14 @@ struct ContactShapePair
 
 // Two actors that touch, started touching or stopped touching. Forces are the step's impulses
 // divided by its duration (zero for a step of no time and for a pair that stopped touching).
+// The actors' linear velocities are those from before the step's solver for a pair that started
+// touching (the speed it met with, which the solver then takes out), after the step otherwise.
 struct ContactPair
 {
     Actor* actors[2];
     Vector3f sumNormalForce;
     Vector3f sumFrictionForce;
+    Vector3f linearVelocities[2];
     const ContactShapePair* shapePairs;
     uint32_t shapePairCount;
 };

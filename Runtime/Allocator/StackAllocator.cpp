@@ -20,6 +20,12 @@ char* AlignUp(char* ptr, size_t alignment)
     return reinterpret_cast<char*>(AlignUp(reinterpret_cast<uintptr_t>(ptr), alignment));
 }
 
+// Every block starts with its header, so no block is aligned less than the header.
+size_t BlockAlignment(size_t alignment)
+{
+    return std::max(alignment, alignof(StackAllocator::Header));
+}
+
 size_t HeaderSpace(size_t alignment)
 {
     return AlignUp(sizeof(StackAllocator::Header), alignment);
@@ -49,6 +55,7 @@ StackAllocator::~StackAllocator()
 
 void* StackAllocator::Allocate(size_t size, size_t alignment)
 {
+    alignment = BlockAlignment(alignment);
     char* const top = m_Newest != nullptr ? m_Newest + SizeOf(m_Newest) : m_Block;
     char* const start = AlignUp(top, alignment);
     const size_t total = TotalSize(size, alignment);
@@ -89,6 +96,7 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
 {
     if (ptr == nullptr)
         return Allocate(size, alignment);
+    alignment = BlockAlignment(alignment);
     char* const user = static_cast<char*>(ptr);
     if (!InBlock(user))
         return ReallocateOverflow(user, size, alignment);

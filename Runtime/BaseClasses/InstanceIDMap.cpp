@@ -27,16 +27,13 @@ struct InstanceIDMap::Table
     IDTable map{kInitialCapacity};
 };
 
-InstanceIDMap::InstanceIDMap() : m_Table(TAMSO_NEW(Table, kMemBaseObject)())
+InstanceIDMap::InstanceIDMap() : m_Table(TAMSO_NEW_OWNED(Table, kMemBaseObject)())
 {
     m_Table->map.set_empty_key(kEmptyInstanceID);
     m_Table->map.set_deleted_key(kDeletedInstanceID);
 }
 
-InstanceIDMap::~InstanceIDMap()
-{
-    TAMSO_DELETE(m_Table, kMemBaseObject);
-}
+InstanceIDMap::~InstanceIDMap() = default;
 
 Object* InstanceIDMap::Find(int instanceID) const
 {

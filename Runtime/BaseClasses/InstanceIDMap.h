@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "Runtime/Allocator/OwnedPtr.h"
+
 class Object;
 
 // The process-wide map from instance ID to object: open addressing, Robert Jenkins' 32-bit integer
@@ -27,7 +29,7 @@ public:
 
 private:
     struct Table;
-    Table* m_Table;
+    OwnedPtr<Table, kMemBaseObject> m_Table;
 };
 
 // Robert Jenkins' six-step shift-add-xor integer mix.

@@ -5,16 +5,39 @@
 // the subsystem is absent, and every core caller skips the call. Each owner adds the operations
 // its interface offers; the core calls only those declared here.
 
+class AudioClip;
+class AudioCustomFilter;
+class MonoBehaviour;
+class WWW;
+namespace AudioKit
+{
+class DSP;
+}
+
+// The audio module: the player loop's audio and video-texture steps, clips from downloads and
+// the script filters of script components. Installed by the audio module's registration.
 class IAudio
 {
 public:
-    virtual ~IAudio() = default;
-    virtual void SetPause(bool pause) = 0;
+    virtual void SetPause(bool paused) = 0;
     virtual void FixedUpdate() = 0;
     virtual void Update() = 0;
     virtual void StopVideoTextures() = 0;
     virtual void UpdateVideoTextures() = 0;
-    virtual void PauseVideoTextures() = 0;
+    virtual void OnLevelLoad() = 0;
+    // A new clip bound to the download, or null when the download cannot be played that way.
+    virtual AudioClip* CreateAudioClipFromWWW(WWW& download, bool threeD, bool realtime, int type) = 0;
+    virtual AudioClip* CreateAudioClipOGGFromWWW(WWW& download) = 0;
+    virtual bool IsFormatSupportedByPlatform(const char* extension) = 0;
+    virtual AudioKit::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter) = 0;
+    // The caller owns the filter.
+    virtual AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour& behaviour) = 0;
+    virtual AudioKit::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) = 0;
+    virtual void SetBypassOnDSP(AudioKit::DSP* dsp, bool bypass) = 0;
+    virtual void AwakeFromLoadAudioManager(int mode) = 0;
+
+protected:
+    ~IAudio() = default;
 };
 
 class Matrix4x4f;

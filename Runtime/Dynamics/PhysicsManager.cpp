@@ -330,29 +330,6 @@ void PhysicsManager::AddToDepthBucket(int depth, ListNode<Rigidbody>& node)
     m_DepthBuckets[depth].PushBack(node);
 }
 
-// The fixed step, interpolation, the step while time stands still, the cloth pass and the reset
-// of interpolation are the player loop's; the scene is stepped, poses written back and reports
-// sent by the fixed step, built on the depth buckets and interpolation nodes kept here.
-void PhysicsManager::FixedUpdate()
-{
-}
-
-void PhysicsManager::Interpolate()
-{
-}
-
-void PhysicsManager::SimulatePaused()
-{
-}
-
-void PhysicsManager::UpdateCloths()
-{
-}
-
-void PhysicsManager::ResetInterpolations()
-{
-}
-
 PhysicsManager& GetPhysicsManager()
 {
     return *GetPhysicsManagerPtr();

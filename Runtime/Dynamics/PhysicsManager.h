@@ -15,6 +15,12 @@
 
 class Collider;
 class PhysicMaterial;
+struct MessageData;
+struct MessageIdentifier;
+namespace Tamso
+{
+class Component;
+}
 class Rigidbody;
 
 namespace PhysicsKit
@@ -106,14 +112,25 @@ public:
     static void UpdateCloths();
     static void ResetInterpolations();
 
+    // Sends the recorded trigger, contact and joint-break reports as messages and empties the
+    // lists; immediate destruction is refused meanwhile.
+    void ProcessRecordedReports();
+    // Fixed steps simulated, and trigger and collision messages sent, since the manager was made.
+    uint64_t GetFixedStepCount() const { return m_FixedStepCount; }
+    uint64_t GetReportMessageCount() const { return m_ReportMessageCount; }
+
     // Whether collider classes currently receive "OnTransformChanged" (not while the fixed step
     // writes poses back).
     bool GetColliderTransformMessagesEnabled() const { return m_ColliderTransformMessagesEnabled; }
+    void SetColliderTransformMessagesEnabled(bool enabled);
     const dynamic_array<int>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
     List<RigidbodyInterpolation>& GetInterpolatedBodies() { return m_InterpolatedBodies; }
     List<Rigidbody>& GetDepthBucket(int depth) { return m_DepthBuckets[depth]; }
     // Depths of 63 and more share the last bucket, with a message.
     void AddToDepthBucket(int depth, ListNode<Rigidbody>& node);
+
+    // The frame delta the cloth pass steps its scenes by, smoothed over frames.
+    static float GetClothSmoothedDeltaTime();
 
     // The scenes, their materials and the cloth-scene pool.
     static void CreateScenes();
@@ -125,6 +142,10 @@ private:
     static bool LayersInRange(int layer1, int layer2);
     void ApplyLayerCollisionMatrix();
     void ResizeLayerMatrix();
+    void SendTriggerMessages(const TriggerRecords& records);
+    void SendContactMessages(ContactRecords& records);
+    void SendJointBreakMessages(const JointBreakRecords& records);
+    void SendReport(Tamso::Component* target, const MessageIdentifier& message, MessageData& data);
 
     Vector3f m_Gravity;
     bool m_RaycastsHitTriggers = true;
@@ -139,6 +160,8 @@ private:
     List<RigidbodyInterpolation> m_InterpolatedBodies;
     List<Rigidbody> m_DepthBuckets[kDepthBucketCount];
     dynamic_array<uint32_t> m_LayerCollisionMatrix;
+    uint64_t m_FixedStepCount = 0;
+    uint64_t m_ReportMessageCount = 0;
 };
 
 PhysicsManager& GetPhysicsManager();

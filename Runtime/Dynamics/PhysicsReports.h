@@ -13,12 +13,16 @@ class Rigidbody;
 
 // What the kit's reports leave for the fixed step to send once the step has ended.
 
-// A trigger shape and the shape it met; status is the kit's (1 entered, 2 left, 4 stays).
+// A trigger shape and the shape it met; status is the kit's (1 entered, 2 left, 4 stays). The
+// bodies the two shapes belonged to when the kit reported them (null for a static shape) name
+// the messages' targets, whatever a handler does to the shapes meanwhile.
 struct TriggerRecord
 {
     uint32_t status;
     Collider* triggerCollider;
     Collider* otherCollider;
+    Rigidbody* triggerBody;
+    Rigidbody* otherBody;
 };
 
 struct ContactRecordPoint
@@ -40,7 +44,9 @@ struct ContactRecord
     Collider* colliderB;
     Vector3f normalForce;
     Vector3f frictionForce;
-    Vector3f relativeVelocity;  // A's velocity minus B's, a static side counting as still
+    // A's velocity minus B's, a static side counting as still: from before the step's solver for
+    // a pair that started touching, after the step otherwise.
+    Vector3f relativeVelocity;
     std::vector<ContactRecordPoint, stl_allocator<ContactRecordPoint, kMemPhysics>> contacts;
 };
 

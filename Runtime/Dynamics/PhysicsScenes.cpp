@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 #include "Platform/PhysicsKit/PhysicsMaterial.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Dynamics/PhysicsKitServices.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Threads/ProcessorCount.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -27,6 +29,10 @@ PhysicsKit::SDK* s_SDK = nullptr;
 PhysicsKit::Scene* s_MainScene = nullptr;
 PhysicsKit::Scene* s_InactiveBodyScene = nullptr;
 dynamic_array<PhysicsKit::Scene*> s_ClothScenes(kMemPhysics);
+float s_ClothSmoothedDeltaTime = 0.0f;
+// The smoothing weights of the cloth pass's delta, as the floats of bits 0x3F7D70A4 and 0x3C23D70A.
+constexpr float kClothDeltaKept = std::bit_cast<float>(0x3F7D70A4u);
+constexpr float kClothDeltaTaken = std::bit_cast<float>(0x3C23D70Au);
 
 PhysicsKit::SDKDesc MakeSDKDesc()
 {
@@ -190,6 +196,22 @@ void PhysicsManager::RecreateScenesIfEmpty()
     }
     if (manager != nullptr)
         manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
+}
+
+// The cloth pass steps every cloth scene by the smoothed frame delta. The kit builds no cloths,
+// so every scene of the pool is empty here and released at the next frame; the skinning pass
+// hands vertices only to skinned cloths.
+void PhysicsManager::UpdateCloths()
+{
+    const float delta = GetTimeManager().GetDeltaTime();
+    s_ClothSmoothedDeltaTime = s_ClothSmoothedDeltaTime == 0.0f ? delta : s_ClothSmoothedDeltaTime * kClothDeltaKept + delta * kClothDeltaTaken;
+    if (s_SDK != nullptr)
+        ReleaseClothScenes();
+}
+
+float PhysicsManager::GetClothSmoothedDeltaTime()
+{
+    return s_ClothSmoothedDeltaTime;
 }
 
 PhysicsKit::Scene* PhysicsManager::FindClothScene()

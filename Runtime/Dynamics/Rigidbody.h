@@ -36,6 +36,13 @@ enum RigidbodyConstraints
     kFreezeAll = 0x7E
 };
 
+enum RigidbodyInterpolationMode
+{
+    kInterpolateNone = 0,
+    kInterpolate = 1,   // between the pose before the last fixed step and the current one
+    kExtrapolate = 2    // from the current pose along the current velocities
+};
+
 enum CollisionDetectionMode
 {
     kCollisionDetectionDiscrete = 0,

@@ -99,26 +99,22 @@ VertexChannelBindings& CreateGpuProgramOutput::CreateChannels()
 }
 
 GpuSubProgram::GpuSubProgram(GpuProgram* program, CreateGpuProgramOutput& output)
-    : m_Program(program), m_Parameters{}, m_PerFogModeParameters(output.perFogModeParameters),
-      m_Channels(output.channels)
+    : m_Program(program), m_PerFogModeParameters(output.perFogModeParameters), m_Channels(output.channels)
 {
     output.channels = nullptr;
-    m_Parameters[0] = output.parameters != nullptr ? output.parameters : TAMSO_NEW(GpuProgramParameters, kMemShader)();
+    if (output.parameters != nullptr)
+        m_Parameters[0].reset(output.parameters);
+    else
+        m_Parameters[0] = TAMSO_NEW_OWNED(GpuProgramParameters, kMemShader)();
     output.parameters = nullptr;
     if (m_PerFogModeParameters)
     {
         for (int fog = 1; fog < kFogModeCount; ++fog)
-            m_Parameters[fog] = TAMSO_NEW(GpuProgramParameters, kMemShader)();
+            m_Parameters[fog] = TAMSO_NEW_OWNED(GpuProgramParameters, kMemShader)();
     }
 }
 
-GpuSubProgram::~GpuSubProgram()
-{
-    TAMSO_DELETE(m_Program, kMemShader);
-    for (GpuProgramParameters* parameters : m_Parameters)
-        TAMSO_DELETE(parameters, kMemShader);
-    TAMSO_DELETE(m_Channels, kMemShader);
-}
+GpuSubProgram::~GpuSubProgram() = default;
 
 GpuProgramParameters& GpuSubProgram::GetParameters(int fogMode)
 {

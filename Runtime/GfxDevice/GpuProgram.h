@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Utilities/EngineString.h"
 
@@ -112,15 +113,15 @@ public:
     GpuSubProgram(const GpuSubProgram&) = delete;
     GpuSubProgram& operator=(const GpuSubProgram&) = delete;
 
-    GpuProgram* GetGpuProgram() const { return m_Program; }
+    GpuProgram* GetGpuProgram() const { return m_Program.get(); }
     GpuProgramParameters& GetParameters(int fogMode);
-    VertexChannelBindings* GetChannels() const { return m_Channels; }
+    VertexChannelBindings* GetChannels() const { return m_Channels.get(); }
 
 private:
-    GpuProgram* m_Program;
-    GpuProgramParameters* m_Parameters[kFogModeCount];
+    OwnedPtr<GpuProgram, kMemShader> m_Program;
+    OwnedPtr<GpuProgramParameters, kMemShader> m_Parameters[kFogModeCount];
     bool m_PerFogModeParameters;
-    VertexChannelBindings* m_Channels;
+    OwnedPtr<VertexChannelBindings, kMemShader> m_Channels;
 };
 
 // A fixed-function pass's device state: its texture-coordinate count and its stages.

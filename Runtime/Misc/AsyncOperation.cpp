@@ -53,7 +53,6 @@ void AsyncOperation::CleanupCoroutine()
 
 void PreloadManagerOperation::Complete(float progress)
 {
-    m_Progress = progress;
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    m_Progress.store(progress, std::memory_order_seq_cst);
     m_Done.store(true, std::memory_order_seq_cst);
 }

@@ -64,7 +64,7 @@ class PreloadManagerOperation : public AsyncOperation
 {
 public:
     bool IsDone() override { return m_Done.load(std::memory_order_seq_cst); }
-    float GetProgress() override { return m_Progress; }
+    float GetProgress() override { return m_Progress.load(std::memory_order_relaxed); }
     int GetPriority() override { return m_Priority; }
     void SetPriority(int priority) override { m_Priority = priority; }
 
@@ -82,5 +82,5 @@ protected:
 
     std::atomic<int> m_Priority{0};
     std::atomic<bool> m_Done{false};
-    float m_Progress = 0.0f;  // also written by the loading thread's progress record
+    std::atomic<float> m_Progress{0.0f};  // written on the loading thread, read on any
 };

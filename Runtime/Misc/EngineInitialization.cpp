@@ -9,9 +9,9 @@
 #include "Runtime/Misc/EngineClassRegistration.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Misc/PlayerDevice.h"
-#include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
@@ -24,6 +24,27 @@ void InvokeWillRebindGlobalManagers()
 {
     GetGlobalCallbacks().willRebindGlobalManagers.Invoke();
 }
+
+// Holds a persistent manager's lock for its scope; nothing without a manager.
+class PersistentManagerLock
+{
+public:
+    explicit PersistentManagerLock(PersistentManager* manager) : m_Manager(manager)
+    {
+        if (m_Manager != nullptr)
+            m_Manager->Lock();
+    }
+    ~PersistentManagerLock()
+    {
+        if (m_Manager != nullptr)
+            m_Manager->Unlock();
+    }
+    PersistentManagerLock(const PersistentManagerLock&) = delete;
+    PersistentManagerLock& operator=(const PersistentManagerLock&) = delete;
+
+private:
+    PersistentManager* const m_Manager;
+};
 
 // Runs the action on each loaded object the filter accepts. The IDs are collected first and
 // each is looked up again, because earlier actions remove other objects.
@@ -84,19 +105,21 @@ void CleanupEngine()
 
 void UnloadAllObjects()
 {
-    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
-    const auto destroyWithChecks = [&](Object* object) { subsystems.scene.destroyObjectWithChecks(object); };
+    const auto destroyWithChecks = [](Object* object) { DestroyObjectWithChecks(object, false); };
     ForEachLoadedObject([](const Object& o) { return IsGameObject(o) && !o.IsPersistent() && !IsDontSave(o); },
                         destroyWithChecks);
     ForEachLoadedObject([](const Object& o) { return IsGameObject(o) && !o.IsPersistent(); }, destroyWithChecks);
 
+    // The managers are made unpersistent below, under the persistent manager's lock: it is taken
+    // before the object-lifetime lock, in the order the loading code takes the two.
+    PersistentManager* const persistentManager = GetPersistentManager();
+    const PersistentManagerLock persistentLock(persistentManager);
     const ObjectLifetimeLock lock;
 
     ForEachLoadedObject([](const Object& o) { return !IsGameManager(o) && !IsDontSave(o); }, &DeleteObjectInternal);
     ForEachLoadedObject([](const Object& o) { return !IsGameManager(o); }, &DeleteObjectInternal);
 
     // The player settings in slot 0 go with the last pass.
-    PersistentManager* persistentManager = GetPersistentManager();
     for (int slot = kManagerContextSlotCount - 1; slot >= 1; --slot)
     {
         Object* manager = GetManagerPtrFromContext(slot);

@@ -90,11 +90,6 @@ PreloadLevelOperation* LoadLevelAsync(std::string_view name, int index, bool add
                                        additive ? kLoadLevelAdditive : kLoadLevelReplacingScene, mustCompleteNextFrame);
 }
 
-void UpdatePreloadingStep()
-{
-    GetPreloadManager().UpdatePreloading();
-}
-
 void StopPreloading()
 {
     if (PreloadManager* manager = GetPreloadManagerPtr())

@@ -35,8 +35,7 @@ AsyncOperation* CreateUnloadUnusedAssetsOperation();
 // The script entry of every level load: null, with the error logged, for an unknown level.
 PreloadLevelOperation* LoadLevelAsync(std::string_view name, int index, bool additive, bool mustCompleteNextFrame);
 
-// The player's loading steps: the per-frame preload step, stopping the loading thread when a
-// preload manager exists, and a level load that waits for every queued operation.
-void UpdatePreloadingStep();
+// The player's loading steps: stopping the loading thread when a preload manager exists, and a
+// level load that waits for every queued operation.
 void StopPreloading();
 void LoadLevelAndWait(const char* levelPath, const char* assetsPath, int levelIndex, int kind);

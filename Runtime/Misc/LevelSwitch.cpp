@@ -6,13 +6,14 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Misc/ApplicationLayerServices.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
-#include "Runtime/Misc/LevelLoadServices.h"
 #include "Runtime/Misc/LevelState.h"
 #include "Runtime/Misc/PlayerDevice.h"
-#include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -29,14 +30,13 @@
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
 {
 constexpr int kDontSaveHideFlag = 4;
-constexpr int kFirstNonLightmapIndex = 254;
-constexpr int kLightmapSettingsClassID = ClassID(LightmapSettings);
 
 const char* const kLightmapsModeNames[] = {"Single Lightmaps", "Dual Lightmaps", "Directional Lightmaps", "RNM"};
 
@@ -129,7 +129,13 @@ bool IsRoot(const Tamso::GameObject& gameObject)
 
 void DestroyWithChecks(Object* object)
 {
-    GetPlayerSubsystems().scene.destroyObjectWithChecks(object);
+    DestroyObjectWithChecks(object, false);
+}
+
+void UpdateAfterLevelLoadDelayedCalls()
+{
+    if (DelayedCallManager* manager = GetDelayedCallManagerPtr())
+        manager->Update(kDelayedCallAfterLevelLoad);
 }
 
 void AwakePhysicsManager()
@@ -168,7 +174,7 @@ void LoadLevelIntoScene(int levelIndex, const char* levelPath, AwakeAfterLoadQue
     }
 
     if (IAudio* audio = GetIAudio())
-        audio->PauseVideoTextures();
+        audio->OnLevelLoad();
     DestroyWorldObjects();
     for (const int instanceID : flagged)
     {
@@ -188,7 +194,7 @@ void LoadLevelIntoScene(int levelIndex, const char* levelPath, AwakeAfterLoadQue
 
     LoadLevelObjects(levelPath, queue);
     MessageData index = MessageData::FromInt(levelIndex);
-    GetPlayerSubsystems().scene.sendMessageToAllActiveGameObjects(kOnLevelWasLoaded, index);
+    SendMessageToAllActiveGameObjects(kOnLevelWasLoaded, index);
     GetGlobalCallbacks().didLoadLevel.Invoke();
     if (TimeManager* time = GetTimeManagerPtr())
         time->DidFinishLoadingLevel();
@@ -253,7 +259,7 @@ void LoadFirstLevelObjects(AwakeAfterLoadQueue& queue)
     RebuildManagerContextAfterLevelLoad(queue);
     LoadLevelFile("mainData", queue);
     AwakePhysicsManager();
-    GetPlayerSubsystems().scene.updateDelayedCalls(kDelayedCallAfterLevelLoad);
+    UpdateAfterLevelLoadDelayedCalls();
     ApplyQualityLevel();
 }
 
@@ -266,42 +272,42 @@ void LoadLevelAdditive(const char* levelPath, AwakeAfterLoadQueue& queue, const 
 
 void AfterLevelLoadCleanup()
 {
-    GetLevelLoadServices().collectUnusedAssets();
+    CollectUnusedAssets();
     PlayerDevice::Call<&GfxDevice::InvalidateState>();
     if (IsMonoRuntimeRunning())
         CollectScriptingGarbage();
     AwakePhysicsManager();
-    GetPlayerSubsystems().scene.updateDelayedCalls(kDelayedCallAfterLevelLoad);
+    UpdateAfterLevelLoadDelayedCalls();
     ApplyQualityLevel();
 }
 
 void MergeAdditiveLightmaps(const dynamic_array<int>& levelObjects)
 {
-    Object* loaded = nullptr;
+    LightmapSettings* loaded = nullptr;
     for (const int instanceID : levelObjects)
     {
         Object* object = Object::IDToPointer(instanceID);
-        if (object != nullptr && object->GetClassID() == kLightmapSettingsClassID)
+        if (object != nullptr && object->GetClassID() == ClassID(LightmapSettings))
         {
-            loaded = object;
+            loaded = static_cast<LightmapSettings*>(object);
             break;
         }
     }
     if (loaded == nullptr)
         return;
 
-    const LevelLoadServices& services = GetLevelLoadServices();
-    Object* current = GetManagerPtrFromContext(kLightmapSettingsSlot);
-    if (current != nullptr && current != loaded && services.getLightmapCount(*loaded) > 0)
+    LightmapSettings* current = GetLightmapSettings();
+    if (current != nullptr && current != loaded && !loaded->GetLightmaps().empty())
     {
-        const int currentMode = services.getLightmapsMode(*current);
-        const int loadedMode = services.getLightmapsMode(*loaded);
+        const int currentMode = current->GetLightmapsMode();
+        const int loadedMode = loaded->GetLightmapsMode();
         if (currentMode != loadedMode)
             WarningString(FormatString("The loaded level has a different lightmaps mode than the current one. Current: %s. Loaded: %s. Will use: %s.",
                                        LightmapsModeName(currentMode), LightmapsModeName(loadedMode), LightmapsModeName(currentMode))
                               .c_str());
-        ShiftAdditiveLightmapIndices(levelObjects, services.getLightmapCount(*current));
-        services.appendLightmaps(*current, *loaded);
+        ShiftAdditiveLightmapIndices(levelObjects, static_cast<int>(current->GetLightmaps().size()));
+        const dynamic_array<LightmapData>& lightmaps = loaded->GetLightmaps();
+        current->AppendLightmaps(lightmaps.data(), static_cast<int>(lightmaps.size()));
     }
     DestroyWithChecks(loaded);
 }
@@ -310,18 +316,18 @@ void ShiftAdditiveLightmapIndices(const dynamic_array<int>& levelObjects, int of
 {
     if (offset == 0)
         return;
-    const LevelLoadServices& services = GetLevelLoadServices();
     for (const int instanceID : levelObjects)
     {
         Object* object = Object::IDToPointer(instanceID);
         if (object == nullptr || !Object::IsDerivedFromClassID(object->GetClassID(), ClassID(Renderer)))
             continue;
-        const int index = services.getLightmapIndex(*object);
-        if (index < kFirstNonLightmapIndex)
-            services.setLightmapIndex(*object, index + offset);
+        // Renderer components carry the renderer interface as their second base.
+        BaseRenderer* renderer = dynamic_cast<BaseRenderer*>(object);
+        if (renderer != nullptr && renderer->IsLightmapped())
+            renderer->SetLightmapIndexInt(renderer->GetLightmapIndexInt() + offset);
     }
 
-    Object* terrainScript = services.getBuiltinResource(ClassID(MonoScript), "Terrain");
+    Object* terrainScript = FindBuiltinResource(ClassID(MonoScript), "Terrain");
     if (terrainScript == nullptr)
         return;
     for (const int instanceID : levelObjects)

@@ -34,4 +34,7 @@ void AfterLevelLoadCleanup();
 // renderers (and terrains) shift their lightmap indices past the current lightmaps, the loaded
 // lightmaps are appended and the loaded settings destroyed.
 void MergeAdditiveLightmaps(const dynamic_array<int>& levelObjects);
+// Moves the index of each lightmapped renderer among the level's objects up by the offset, and
+// sends "ShiftLightmapIndex" with the offset to the level's script components of the built-in
+// "Terrain" script.
 void ShiftAdditiveLightmapIndices(const dynamic_array<int>& levelObjects, int offset);

@@ -1,7 +1,7 @@
 #include "Runtime/Misc/LoadSceneOperation.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Misc/LevelLoadServices.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/LevelSwitch.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Serialize/LoadProgress.h"
@@ -100,7 +100,7 @@ void PreloadLevelOperation::Perform()
     manager.AllowIntegrationAndWait();
     if (!m_LevelFileUnreadable)
         ReadLevelObjects(manager, levelPathIDs, progress);
-    m_Progress = kProgressBeforeActivation;
+    m_Progress.store(kProgressBeforeActivation, std::memory_order_relaxed);
 }
 
 void PreloadLevelOperation::IntegrateMainThread()
@@ -134,6 +134,6 @@ void PreloadLevelOperation::IntegrateMainThread()
 
 void UnloadUnusedAssetsOperation::IntegrateMainThread()
 {
-    GetLevelLoadServices().collectUnusedAssets();
+    CollectUnusedAssets();
     Complete(1.0f);
 }

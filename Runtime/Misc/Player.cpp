@@ -14,13 +14,18 @@
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/ApplicationLayerServices.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
-#include "Runtime/Misc/PlayerSubsystems.h"
+#include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/LevelState.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Scene/EngineMessages.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Scene/PrimitiveObjects.h"
 #include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -53,7 +58,7 @@ void StaticCleanupAtExit()
 
 void SendToAllActiveGameObjects(const MessageIdentifier& message, MessageData data)
 {
-    GetPlayerSubsystems().scene.sendMessageToAllActiveGameObjects(message, data);
+    SendMessageToAllActiveGameObjects(message, data);
 }
 }
 
@@ -122,7 +127,9 @@ bool InitializeEngineGraphics()
     CreateJobScheduler();
     Object::CallPostInitializeClassCallbacks();
     FinishMessageRegistration();
-    GetPlayerSubsystems().loading.initializeBuiltinResources();
+    InitializeBuiltinResources();
+    // Primitive creation finds its meshes among the built-in resources.
+    GetPrimitiveObjectServices().getBuiltinResource = &FindBuiltinResource;
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().didInitializeEngineGraphics.Invoke();
     return true;
@@ -158,11 +165,10 @@ bool PlayerInitEngineGraphics()
 
 void LoadFirstLevel()
 {
-    const LoadingSubsystem& loading = GetPlayerSubsystems().loading;
-    loading.resetLevelState(0);
+    ResetLevelState(0);
     AwakeAfterLoadQueue emptyQueue(kMemTempAlloc);
     RebuildManagerContextAfterLevelLoad(emptyQueue);
-    loading.loadLevelAndWait(kMainDataFile, kFirstLevelAssetsFile, 0, kFirstLevelKind);
+    LoadLevelAndWait(kMainDataFile, kFirstLevelAssetsFile, 0, kFirstLevelKind);
     GetTimeManager().ResetTime();
 }
 
@@ -243,7 +249,7 @@ bool PlayerPrepareQuit(bool force)
         screen->SetLockCursor(false);
         screen->SetIsFocused(false);
     }
-    GetPlayerSubsystems().loading.stopPreloading();
+    StopPreloading();
     return true;
 }
 
@@ -255,8 +261,7 @@ bool PlayerCleanup(bool unloadAll, bool force)
         s_PauseState = kPlayerRunning;
         return false;
     }
-    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
-    subsystems.loading.destroyPreloadManager();
+    DestroyPreloadManager();
     PlayerPrefs::Sync();
     GetApplicationLayerServices().ResetTouchesAndSensors();
     if (unloadAll)

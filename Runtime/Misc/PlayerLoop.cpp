@@ -10,21 +10,17 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/ApplicationLayerServices.h"
 #include "Runtime/Misc/PlayerDevice.h"
-#include "Runtime/Misc/PlayerSubsystems.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Scene/BehaviourManager.h"
+#include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
 {
-// Delayed-call passes of a frame.
-enum
-{
-    kFixedStepCalls = 1,
-    kAfterUpdateCalls = 2,
-    kFrameStartCalls = 4,
-    kEndOfFrameCalls = 0x20
-};
 constexpr int kMaxDeviceRecoveriesPerFrame = 8;
 
 constinit PlayerLoopFlags s_Flags = {};
@@ -33,6 +29,24 @@ void CallHook(PlayerLoopHook hook)
 {
     if (hook != nullptr)
         hook();
+}
+
+void UpdateDelayedCalls(int mask)
+{
+    if (DelayedCallManager* manager = GetDelayedCallManagerPtr())
+        manager->Update(mask);
+}
+
+// The managed mouse-event dispatch, with the GUI's mouse-used flag, when the scripts have one.
+void SendMouseEvents(bool mouseUsed)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    if (manager == nullptr || manager->GetCommonClasses().doSendMouseEvents == nullptr)
+        return;
+    ScriptingInvocation invocation(manager->GetCommonClasses().doSendMouseEvents);
+    invocation.arguments.AddInt(mouseUsed ? 1 : 0);
+    invocation.arguments.AddInt(1);
+    invocation.InvokeDefault();
 }
 
 void NetworkUpdate()
@@ -44,7 +58,7 @@ void NetworkUpdate()
     }
 }
 
-void RunFixedSteps(TimeManager& time, const PlayerSubsystems& subsystems, const PlayerLoopHooks& hooks)
+void RunFixedSteps(TimeManager& time, const PlayerLoopHooks& hooks)
 {
     bool firstStep = true;
     while (time.StepFixedTime())
@@ -57,13 +71,13 @@ void RunFixedSteps(TimeManager& time, const PlayerSubsystems& subsystems, const 
         }
         if (IAudio* audio = GetIAudio())
             audio->FixedUpdate();
-        subsystems.behaviours.fixedUpdate();
+        GetFixedBehaviourManager().Update();
         CallHook(hooks.animatorFixedPass1);
         CallHook(hooks.legacyAnimationUpdate);
         CallHook(hooks.physicsFixedUpdate);
         CallHook(hooks.physics2DFixedUpdate);
         CallHook(hooks.animatorFixedPass2);
-        subsystems.scene.updateDelayedCalls(kFixedStepCalls);
+        UpdateDelayedCalls(kDelayedCallFixedStep);
     }
 }
 
@@ -91,7 +105,6 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
         return true;
     }
     const PlayerLoopGuard guard;
-    const PlayerSubsystems& subsystems = GetPlayerSubsystems();
     const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     ApplicationLayerServices& application = GetApplicationLayerServices();
 
@@ -114,32 +127,32 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
 
     TimeManager& time = GetTimeManager();
     time.Update();
-    subsystems.loading.updatePreloading();
+    GetPreloadManager().UpdatePreloading();
     InputManager* input = GetInputManagerPtr();
     if (input != nullptr)
         input->ProcessJoystickAxes();
-    subsystems.scene.updateDelayedCalls(kFrameStartCalls);
+    UpdateDelayedCalls(kDelayedCallFrameStart);
     if (std::fabs(time.GetTimeScale()) < 0.000001F)
         CallHook(hooks.physicsSimulatePaused);
     application.FirePendingAppEvents();
 
-    RunFixedSteps(time, subsystems, hooks);
+    RunFixedSteps(time, hooks);
     CallHook(hooks.physicsInterpolate);
     CallHook(hooks.physics2DInterpolate);
 
     const bool textFieldInputBeforeGUI = input != nullptr && input->GetTextFieldInput();
     const BuildSettings* buildSettings = GetBuildSettingsPtr();
     if (buildSettings != nullptr && buildSettings->usesOnMouseEvents)
-        subsystems.behaviours.sendMouseEvents(false);  // no GUI uses the mouse
+        SendMouseEvents(false);  // no GUI uses the mouse
     CallHook(hooks.navMeshUpdate);
-    subsystems.behaviours.update();
-    subsystems.scene.updateDelayedCalls(kAfterUpdateCalls);
+    GetBehaviourManager().Update();
+    UpdateDelayedCalls(kDelayedCallAfterUpdate);
     CallHook(hooks.animatorUpdatePass1);
     CallHook(hooks.legacyAnimationUpdate);
     CallHook(hooks.animatorUpdatePass2);
     NetworkUpdate();
-    subsystems.behaviours.lateUpdate();
-    subsystems.scene.updateDelayedCalls(kAfterUpdateCalls);
+    GetLateBehaviourManager().Update();
+    UpdateDelayedCalls(kDelayedCallAfterUpdate);
     if (IAudio* audio = GetIAudio())
         audio->Update();
     if (performRendering && PlayerDevice::IsReadyToRender())
@@ -147,7 +160,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
     if (hookEvent != nullptr)
         hookEvent->Execute();
     application.DrainSendMessageQueue();
-    subsystems.behaviours.updateManagerUpdate();
+    GetUpdateManager().Update();
     if (hookEvent != nullptr)
         hookEvent->Execute();
 
@@ -161,13 +174,13 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
         if (!batchMode)
         {
             PlayerRender(false);
-            subsystems.scene.updateDelayedCalls(kEndOfFrameCalls);
+            UpdateDelayedCalls(kDelayedCallEndOfFrame);
             PlayerDevice::Call<&GfxDevice::EndFrame>();
             PresentFrameIfNeeded(deviceValid ? 1 : 0);
         }
         else
         {
-            subsystems.scene.updateDelayedCalls(kEndOfFrameCalls);
+            UpdateDelayedCalls(kDelayedCallEndOfFrame);
         }
     }
 

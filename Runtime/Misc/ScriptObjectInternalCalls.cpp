@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -12,6 +13,11 @@
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectScripting.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Settings/TagsAndLayers.h"
+#include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
 using Tamso::Component;
@@ -59,6 +65,76 @@ GameObject& GameObjectOfComponent(Component& component)
     if (gameObject == nullptr)
         RaiseTamsoExceptionMessage("The component is not attached to any game object!");
     return *gameObject;
+}
+
+void SetGameObjectActive(GameObject& gameObject, bool active)
+{
+    if (active)
+        gameObject.Activate();
+    else
+        gameObject.Deactivate();
+}
+
+Transform* ChildOfTransform(Transform& transform, int index)
+{
+    if (index < 0 || index >= transform.GetChildrenCount())
+        RaiseTamsoExceptionMessage("Transform child out of bounds");
+    return transform.GetChild(index);
+}
+
+uint16_t TagOfName(const char* name)
+{
+    const int tag = StringToTag(name);
+    if (tag == -1)
+        RaiseTamsoException("Tag: %s is not defined!", name);
+    return static_cast<uint16_t>(tag);
+}
+
+const char* TagName(uint16_t tag)
+{
+    const EngineString& name = TagToString(tag);
+    if (name.empty())
+        RaiseTamsoExceptionMessage("GameObject has undefined tag!");
+    return name.c_str();
+}
+
+bool ComponentHasTag(Component& component, const char* tag)
+{
+    const uint16_t wanted = TagOfName(tag);
+    return GameObjectOfComponent(component).GetTag() == wanted;
+}
+
+void CreateGameObjectForWrapper(ScriptingObjectPtr wrapper, const ScriptingStringArg& name)
+{
+    GameObject& gameObject = CreateGameObjectFromScript(name.IsNull() ? nullptr : name.c_str());
+    BindScriptingWrapper(wrapper, &gameObject);
+}
+
+GameObject* FindActiveGameObject(const char* path)
+{
+    Transform* const transform = FindActiveTransformByPath(path);
+    return transform != nullptr ? transform->GetGameObject() : nullptr;
+}
+
+dynamic_array<GameObject*> FindGameObjectsOfTag(uint16_t tag)
+{
+    dynamic_array<GameObject*> found(kMemTempAlloc);
+    FindGameObjectsWithTag(tag, found);
+    return found;
+}
+
+void IgnoreStaticFlag(GameObject&, bool)
+{
+}
+
+void LogPlayAnimationUnsupported(GameObject& gameObject, ScriptingObjectPtr)
+{
+    ErrorStringWithID("gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();", gameObject.GetInstanceID());
+}
+
+void LogStopAnimationUnsupported(GameObject& gameObject)
+{
+    ErrorStringWithID("gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();", gameObject.GetInstanceID());
 }
 
 ScriptingObjectPtr LoadResource(const char* path, ScriptingObjectPtr systemType)

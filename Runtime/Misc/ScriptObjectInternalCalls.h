@@ -1,20 +1,51 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 namespace Tamso
 {
 class Component;
 class GameObject;
 }
+class Transform;
 
-// Hand-written bodies of the internal calls of Bindings/Component.bindings and
-// Bindings/Resources.bindings.
+// Hand-written bodies of the internal calls of Bindings/Component.bindings,
+// Bindings/GameObject.bindings, Bindings/Transform.bindings and Bindings/Resources.bindings. Main thread.
 
 // The game object a component is attached to; a detached one raises TamsoEngine.TamsoException.
 Tamso::GameObject& GameObjectOfComponent(Tamso::Component& component);
+// True activates the game object, false deactivates it.
+void SetGameObjectActive(Tamso::GameObject& gameObject, bool active);
+
+// The child at the index; an index outside the children raises TamsoEngine.TamsoException
+// "Transform child out of bounds".
+Transform* ChildOfTransform(Transform& transform, int index);
+
+// The tag number of a name; a name that is no tag raises TamsoEngine.TamsoException
+// "Tag: %s is not defined!".
+uint16_t TagOfName(const char* name);
+// The name of a tag number; a number without a name raises TamsoEngine.TamsoException
+// "GameObject has undefined tag!".
+const char* TagName(uint16_t tag);
+// The tag name is checked first, so an undefined one raises even on a detached component.
+bool ComponentHasTag(Tamso::Component& component, const char* tag);
+
+// Creates the game object a managed GameObject constructor asks for and binds the wrapper to it.
+void CreateGameObjectForWrapper(ScriptingObjectPtr wrapper, const ScriptingStringArg& name);
+// The active game object at the name or path, or null.
+Tamso::GameObject* FindActiveGameObject(const char* path);
+// Every active game object with the tag, in the order of the active list.
+dynamic_array<Tamso::GameObject*> FindGameObjectsOfTag(uint16_t tag);
+// Static batching is not done here; the flag is not kept.
+void IgnoreStaticFlag(Tamso::GameObject& gameObject, bool isStatic);
+// The old animation calls of game objects only log that they are gone.
+void LogPlayAnimationUnsupported(Tamso::GameObject& gameObject, ScriptingObjectPtr clip);
+void LogStopAnimationUnsupported(Tamso::GameObject& gameObject);
 
 // Resources.Load: the first object of the type stored under the path, its dependencies preloaded;
 // null when there is none. A null type raises the null-reference exception.

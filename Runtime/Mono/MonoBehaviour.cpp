@@ -18,6 +18,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Serialize/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -460,6 +461,8 @@ void* MonoBehaviour::GetOrCreateFilterDSP()
         return nullptr;
     if (m_AudioFilter == nullptr && GetMethod(kAudioFilterReadSlot) != nullptr && IsGameObjectActive())
         m_AudioFilter = hooks.createAudioFilter(*this);
+    if (m_AudioFilter != nullptr && hooks.getOrCreateAudioFilterDSP != nullptr)
+        return hooks.getOrCreateAudioFilterDSP(m_AudioFilter);
     return GetFilterDSP();
 }
 

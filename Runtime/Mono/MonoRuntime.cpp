@@ -2,8 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <memory>
-
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Mono/ManagedStaticAreas.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntimeAdditions.h"
@@ -16,11 +15,6 @@ namespace
 const char* const kRootDomainName = "Tamso Root Domain";
 const char* const kRuntimeVersion = "v2.0.50727";
 
-struct SearchPathListDeleter
-{
-    void operator()(AssemblySearchPathList* list) const { TAMSO_DELETE(list, kMemMono); }
-};
-
 enum class RuntimeState
 {
     kNotStarted,
@@ -28,7 +22,7 @@ enum class RuntimeState
     kShutDown
 };
 
-std::unique_ptr<AssemblySearchPathList, SearchPathListDeleter> s_SearchPaths;
+OwnedPtr<AssemblySearchPathList, kMemMono> s_SearchPaths;
 RuntimeState s_State = RuntimeState::kNotStarted;
 InternalCallRegistration s_InternalCallRegistration = nullptr;
 
@@ -81,7 +75,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
         return false;
     }
 
-    s_SearchPaths.reset(TAMSO_NEW(AssemblySearchPathList, kMemMono)());
+    s_SearchPaths = TAMSO_NEW_OWNED(AssemblySearchPathList, kMemMono)();
     for (size_t i = 0; i < assemblyPaths.size(); ++i)
         PrintConsole("Mono path[%d] = '%s'\n", static_cast<int>(i), assemblyPaths[i].c_str());
     PrintConsole("Mono config path = '%s'\n", configPath.c_str());
@@ -128,10 +122,11 @@ void CleanupMono()
         return;
     UninstallMonoScriptingHost();
     mono_runtime_set_shutting_down();
-    // Marking the runtime's threads as shutting down, cleaning up its thread pool and suspending
-    // the other managed threads have no exported calls in Debian's runtime: the JIT clean-up
-    // below performs them itself.
-    mono_jit_cleanup(mono_get_root_domain());
+    // The runtime's JIT clean-up is not run: in Debian's Boehm build it stops the finalizer
+    // thread but never takes that thread off its list of threads still to park, so it always
+    // waits two seconds for it and warns "Waiting on threads to park on joinable thread list
+    // timed out.". The process ends after the player's clean-up, the runtime's threads and memory
+    // with it; the engine has unloaded its objects before this call.
     ManagedStaticAreas::StopTracking();
     s_SearchPaths.reset();
     s_State = RuntimeState::kShutDown;

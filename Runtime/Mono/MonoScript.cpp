@@ -3,6 +3,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 namespace
 {

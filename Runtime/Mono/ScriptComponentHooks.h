@@ -26,10 +26,12 @@ struct ScriptComponentHooks
     void (*addImageFilter)(Tamso::Component& camera, Object& component, ImageFilter filter, bool transformsToLDR, bool opaque);
     void (*removeImageFilter)(Tamso::Component& camera, Object& component, ImageFilter filter);
 
-    // The audio module's script filter for OnAudioFilterRead, and its DSP.
+    // The audio module's script filter for OnAudioFilterRead, and its DSP: the one it has, or
+    // one made when it has none (after an audio restart released it).
     void* (*createAudioFilter)(MonoBehaviour& behaviour);
     void (*destroyAudioFilter)(void* filter);
     void* (*getAudioFilterDSP)(void* filter);
+    void* (*getOrCreateAudioFilterDSP)(void* filter);
     void (*setDSPBypass)(void* dsp, bool bypass);
 
     // The immediate-mode GUI state: a component's own state, the frame's state saved (with the

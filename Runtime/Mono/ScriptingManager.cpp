@@ -15,9 +15,9 @@ bool IsBeforeClass(const std::pair<ScriptingClassPtr, int>& entry, ScriptingClas
 
 ScriptingManager::ScriptingManager(MemLabelId label, ObjectCreationMode mode, IScriptingTypeProvider& typeProvider)
     : GlobalGameManager(label, mode)
-    , m_MethodFactory(TAMSO_NEW(ScriptingMethodFactory_Mono, kMemManager)())
-    , m_TypeRegistry(TAMSO_NEW(ScriptingTypeRegistry, kMemManager)(typeProvider))
-    , m_MethodRegistry(TAMSO_NEW(ScriptingMethodRegistry, kMemManager)(*m_MethodFactory, *m_TypeRegistry))
+    , m_MethodFactory(TAMSO_NEW_OWNED(ScriptingMethodFactory_Mono, kMemManager)())
+    , m_TypeRegistry(TAMSO_NEW_OWNED(ScriptingTypeRegistry, kMemManager)(typeProvider))
+    , m_MethodRegistry(TAMSO_NEW_OWNED(ScriptingMethodRegistry, kMemManager)(*m_MethodFactory, *m_TypeRegistry))
 {
 }
 

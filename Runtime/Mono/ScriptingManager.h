@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <set>
 #include <utility>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
@@ -22,13 +22,6 @@ typedef PPtr<MonoScriptReference> ScriptReference;
 struct ScriptReferenceLess
 {
     bool operator()(const ScriptReference& a, const ScriptReference& b) const { return a.GetInstanceID() < b.GetInstanceID(); }
-};
-
-// Deletes a block allocated under the "Manager" label.
-struct ManagerLabelDeleter
-{
-    template<class T>
-    void operator()(T* pointer) const { TAMSO_DELETE(pointer, kMemManager); }
 };
 
 // What the engine knows about managed code, independent of the runtime: the script set, the
@@ -69,9 +62,9 @@ protected:
     dynamic_array<ScriptingClassPtr> m_ClassIDToClass{kMemManager};
     // Sorted by class handle.
     dynamic_array<std::pair<ScriptingClassPtr, int>> m_ScriptingClassToClassID{kMemManager};
-    std::unique_ptr<IScriptingMethodFactory, ManagerLabelDeleter> m_MethodFactory;
-    std::unique_ptr<ScriptingTypeRegistry, ManagerLabelDeleter> m_TypeRegistry;
-    std::unique_ptr<ScriptingMethodRegistry, ManagerLabelDeleter> m_MethodRegistry;
+    OwnedPtr<IScriptingMethodFactory, kMemManager> m_MethodFactory;
+    OwnedPtr<ScriptingTypeRegistry, kMemManager> m_TypeRegistry;
+    OwnedPtr<ScriptingMethodRegistry, kMemManager> m_MethodRegistry;
 };
 
 ScriptingManager& GetScriptingManager();

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/TextAsset.h"
 
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 namespace
 {

@@ -2,6 +2,7 @@
 
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 Behaviour::Behaviour(MemLabelId label, ObjectCreationMode mode) : Component(label, mode)
 {

@@ -149,6 +149,14 @@ void MessageHandler::InitializeClasses(ClassMessageTables& tables)
     }
 }
 
+void MessageHandler::SetMessageEnabled(int classID, int messageID, bool enabled)
+{
+    const ClassMessageTable& table = m_ClassTables[classID];
+    const bool takes = table.HasOwnCallback(messageID) ||
+                       (table.catchAll != nullptr && (m_Messages[messageID].options & kMessageOptionScripts) != 0);
+    m_SupportedMessages.Assign(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageID, enabled && takes);
+}
+
 bool MessageHandler::WillHandleMessage(Object* receiver, int classID, int messageID) const
 {
     const ClassMessageTable& table = m_ClassTables[classID];

@@ -64,6 +64,8 @@ public:
     {
         m_ClassTables[classID].HandleMessage(receiver, messageID, data);
     }
+    // Switches a class's delivery of a message off, or back on where the class takes it.
+    void SetMessageEnabled(int classID, int messageID, bool enabled);
     // An own callback, else the catch-all query for a message delivered to scripts.
     bool WillHandleMessage(Object* receiver, int classID, int messageID) const;
 

@@ -6,5 +6,5 @@ void LoadProgress::ItemProcessed(float count)
 {
     processed = std::min(processed + count, total);
     if (target != nullptr)
-        *target = total == 0.0f ? 1.0f : processed * fraction / total;
+        target->store(total == 0.0f ? 1.0f : processed * fraction / total, std::memory_order_relaxed);
 }

@@ -7,10 +7,11 @@ namespace
 constexpr int kBubbleSize = 16 * 1024;
 }
 
-NodePool::~NodePool()
+NodePool::NodePool(const char* name) : m_Name(name)
 {
-    TAMSO_DELETE(m_Pool, kMemPoolAlloc);
 }
+
+NodePool::~NodePool() = default;
 
 bool NodePool::FitsBlock(size_t size, size_t count) const
 {
@@ -21,7 +22,7 @@ void* NodePool::Allocate(size_t size, size_t count)
 {
     if (m_Pool == nullptr && count == 1)
     {
-        m_Pool = TAMSO_NEW(MemoryPool, kMemPoolAlloc)(false, m_Name, static_cast<int>(size), kBubbleSize, kMemPoolAlloc);
+        m_Pool = TAMSO_NEW_OWNED(MemoryPool, kMemPoolAlloc)(false, m_Name, static_cast<int>(size), kBubbleSize, kMemPoolAlloc);
         m_BlockSize = static_cast<size_t>(m_Pool->GetBlockSize());
     }
     void* block = FitsBlock(size, count) ? m_Pool->Allocate() : TAMSO_MALLOC(kMemPoolAlloc, size * count);

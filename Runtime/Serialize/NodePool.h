@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 
 class MemoryPool;
 
@@ -13,7 +14,7 @@ class MemoryPool;
 class NodePool
 {
 public:
-    explicit NodePool(const char* name) : m_Name(name) {}
+    explicit NodePool(const char* name);
     ~NodePool();
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
@@ -25,7 +26,7 @@ private:
     bool FitsBlock(size_t size, size_t count) const;
 
     const char* m_Name;
-    MemoryPool* m_Pool = nullptr;
+    OwnedPtr<MemoryPool, kMemPoolAlloc> m_Pool;
     size_t m_BlockSize = 0;
 };
 

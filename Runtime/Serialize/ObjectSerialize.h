@@ -1,8 +1,12 @@
 #pragma once
 
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Serialize/TransferOptions.h"
 
-// One transfer function per Object subclass drives all four Object transfer operations.
+// One transfer function per Object subclass drives all four Object transfer operations. This
+// header declares them and names the four transfer kinds only; the transfer functions
+// themselves, and the macro that instantiates a class's transfer for them, are in
+// TransferFunctions.h, which the class's .cpp includes. The option and flag words come along,
+// for the flags a class declares its fields with.
 //
 // In the class, after TAMSO_OBJECT_CLASS:
 //
@@ -13,22 +17,12 @@
 //         ...
 //     };
 //
-// In its .cpp, after the definition of the transfer function:
-//
-//     template<class TransferFunction>
-//     void Behaviour::Transfer(TransferFunction& transfer)
-//     {
-//         Super::Transfer(transfer);
-//         transfer.Transfer(m_Enabled, "m_Enabled", kMetaFlagIntegerAsBool);
-//         transfer.Align();
-//     }
-//
-//     IMPLEMENT_OBJECT_SERIALIZE(Behaviour)
-//
-// IMPLEMENT_OBJECT_SERIALIZE instantiates Transfer for the four transfer kinds, so that
-// subclasses in other files can call Super::Transfer, and defines the four virtual operations;
-// the type-tree one opens the root node "Base" with the class name around the transfer.
 // DECLARE_OBJECT_SERIALIZE, like TAMSO_OBJECT_CLASS, ends with "private:".
+class StreamedBinaryWrite;
+class StreamedBinaryRead;
+class RemapPPtrTransfer;
+class GenerateTypeTree;
+
 #define DECLARE_OBJECT_SERIALIZE()                                            \
 public:                                                                       \
     template<class TransferFunction>                                          \
@@ -39,18 +33,3 @@ public:                                                                       \
     void GenerateTypeTree(::GenerateTypeTree& transfer) override;             \
                                                                               \
 private:
-
-#define IMPLEMENT_OBJECT_SERIALIZE(CLASS)                                                  \
-    template void CLASS::Transfer<::StreamedBinaryWrite>(::StreamedBinaryWrite&);          \
-    template void CLASS::Transfer<::StreamedBinaryRead>(::StreamedBinaryRead&);            \
-    template void CLASS::Transfer<::RemapPPtrTransfer>(::RemapPPtrTransfer&);              \
-    template void CLASS::Transfer<::GenerateTypeTree>(::GenerateTypeTree&);                \
-    void CLASS::TransferWrite(::StreamedBinaryWrite& transfer) { Transfer(transfer); }     \
-    void CLASS::TransferRead(::StreamedBinaryRead& transfer) { Transfer(transfer); }       \
-    void CLASS::TransferRemapPPtr(::RemapPPtrTransfer& transfer) { Transfer(transfer); }   \
-    void CLASS::GenerateTypeTree(::GenerateTypeTree& transfer)                             \
-    {                                                                                      \
-        transfer.BeginTransfer("Base", GetClassName().c_str(), this, kNoTransferFlags);   \
-        Transfer(transfer);                                                                \
-        transfer.EndTransfer();                                                            \
-    }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/SerializeTraitsBase.h"
 
 // The object an instance ID names, loading it from its file when it is not in memory (main
 // thread; other threads use InstanceIDToObjectThreadSafe). 0 gives null without any lookup; an

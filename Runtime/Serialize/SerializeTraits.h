@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -9,59 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Serialize/SerializeTraitsBase.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
-// How one field type is transferred by every transfer kind.
-//
-// A structure provides `static const char* GetTypeString()` (its type-tree type name) and a
-// member `template<class TransferFunction> void Transfer(TransferFunction& transfer)` that
-// transfers its fields in order. Scalars, strings, containers and pairs are described below;
-// persistent pointers in PPtr.h. Each trait tells:
-// - kIsBasicType: a scalar whose bytes are its binary form (arrays of them move in bulk);
-// - kMightContainPPtr: the reference walk must visit it;
-// - kMinimumSize: the fewest bytes one value takes in a stream, which bounds the element count
-//   a reader accepts before it sizes a container.
-template<class T>
-struct SerializeTraits
-{
-    static const char* GetTypeString() { return T::GetTypeString(); }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = true;
-    static constexpr size_t kMinimumSize = 1;
-
-    template<class TransferFunction>
-    static void Transfer(T& data, TransferFunction& transfer) { data.Transfer(transfer); }
-};
-
-template<class T>
-struct BasicSerializeTraits
-{
-    static constexpr bool kIsBasicType = true;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumSize = sizeof(T);
-
-    template<class TransferFunction>
-    static void Transfer(T& data, TransferFunction& transfer) { transfer.TransferBasicData(data); }
-};
-
-#define TAMSO_BASIC_SERIALIZE_TRAITS(TYPE, NAME)                     \
-    template<>                                                      \
-    struct SerializeTraits<TYPE> : BasicSerializeTraits<TYPE>       \
-    {                                                               \
-        static const char* GetTypeString() { return NAME; }         \
-    };
-
-TAMSO_BASIC_SERIALIZE_TRAITS(int32_t, "int")
-TAMSO_BASIC_SERIALIZE_TRAITS(uint32_t, "unsigned int")
-TAMSO_BASIC_SERIALIZE_TRAITS(float, "float")
-TAMSO_BASIC_SERIALIZE_TRAITS(bool, "bool")
-TAMSO_BASIC_SERIALIZE_TRAITS(char, "char")
-TAMSO_BASIC_SERIALIZE_TRAITS(uint8_t, "UInt8")
-TAMSO_BASIC_SERIALIZE_TRAITS(int16_t, "SInt16")
-TAMSO_BASIC_SERIALIZE_TRAITS(uint16_t, "UInt16")
-TAMSO_BASIC_SERIALIZE_TRAITS(uint64_t, "UInt64")
-
-#undef TAMSO_BASIC_SERIALIZE_TRAITS
+// The traits of strings, containers and pairs, over the structure and scalar traits.
 
 // Strings: a 32-bit length, then the characters without terminator.
 template<class Allocator>

@@ -23,16 +23,13 @@ SerializedFile::SerializedFile() : m_Objects(kMemSerialization)
 {
 }
 
-SerializedFile::~SerializedFile()
-{
-    TAMSO_DELETE(m_Reader, kMemFile);
-}
+SerializedFile::~SerializedFile() = default;
 
 bool SerializedFile::InitializeRead(const char* path, ResourceImageFiles&& resourceImages, size_t cacheBlockSize,
                                     size_t cacheBlockCount, TransferOptions options, uint32_t baseOffset)
 {
     m_BaseOffset = baseOffset;
-    m_Reader = TAMSO_NEW(FileCacherRead, kMemFile)(path, cacheBlockSize, cacheBlockCount);
+    m_Reader = TAMSO_NEW_OWNED(FileCacherRead, kMemFile)(path, cacheBlockSize, cacheBlockCount);
     m_ResourceImages = std::move(resourceImages);
     return FinishInitializeRead(options);
 }
@@ -41,7 +38,7 @@ bool SerializedFile::InitializeMemoryBlocks(uint8_t* const* blocks, size_t size,
 {
     m_IsMemoryBacked = true;
     m_BaseOffset = baseOffset;
-    m_Reader = TAMSO_NEW(MemoryCacherReadBlocks, kMemFile)(blocks, size, kMemorySerializedFileBlockSize);
+    m_Reader = TAMSO_NEW_OWNED(MemoryCacherReadBlocks, kMemFile)(blocks, size, kMemorySerializedFileBlockSize);
     return FinishInitializeRead(options);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/ResourceImageFiles.h"
@@ -93,6 +94,6 @@ private:
     int m_TargetPlatform = -2;
     // A deque never moves its entries as it grows.
     std::deque<FileIdentifier, stl_allocator<FileIdentifier, kMemSerialization>> m_ExternalRefs;
-    CacheReaderBase* m_Reader = nullptr;
+    OwnedPtr<CacheReaderBase, kMemFile> m_Reader;
     ResourceImageFiles m_ResourceImages;
 };

@@ -23,6 +23,9 @@ public:
     static constexpr bool IsWriting() { return true; }
     TransferOptions GetOptions() const { return m_Options; }
     CachedWriter& GetCachedWriter() { return m_Writer; }
+    // The platform the data is written for; some classes write less for some targets.
+    int GetTargetPlatform() const { return m_TargetPlatform; }
+    void SetTargetPlatform(int target) { m_TargetPlatform = target; }
 
     template<class T>
     void Transfer(T& data, const char* /*name*/, TransferMetaFlags /*metaFlags*/ = kNoTransferFlags)
@@ -89,6 +92,7 @@ public:
 
 private:
     TransferOptions m_Options;
+    int m_TargetPlatform = -2;
     PersistentIdentifierMapper* m_Mapper;
     CachedWriter m_Writer;
 };

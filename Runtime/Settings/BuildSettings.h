@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/SerializeTraitsBase.h"
 
 // A level's scene path, stored as a string followed by alignment to 4 bytes.
 struct ScenePath

@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Image/MipmapGeneration.h"
 #include "Runtime/Graphics/Texture/CubemapEdgeBlending.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

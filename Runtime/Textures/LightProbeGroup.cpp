@@ -1,5 +1,7 @@
 #include "Runtime/Textures/LightProbeGroup.h"
 
+#include "Runtime/Serialize/TransferFunctions.h"
+
 template<class TransferFunction>
 void LightProbeGroup::Transfer(TransferFunction& transfer)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Textures/ScriptingTextureConversion.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

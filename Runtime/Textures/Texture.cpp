@@ -6,8 +6,9 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Utilities/Log.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Utilities/Log.h"
 
 namespace
 {

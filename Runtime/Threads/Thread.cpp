@@ -13,11 +13,28 @@ namespace
 {
 std::atomic<pthread_t> s_MainThread{0};
 std::atomic<bool> s_MainThreadRecorded{false};
+
+// The stack size the C library gives threads created without one.
+size_t DefaultStackSize()
+{
+    pthread_attr_t attributes;
+    size_t size = 0;
+    if (pthread_getattr_default_np(&attributes) == 0)
+    {
+        pthread_attr_getstacksize(&attributes, &size);
+        pthread_attr_destroy(&attributes);
+    }
+    return size;
+}
 }
 
 Thread::Thread() = default;
 
-Thread::~Thread() = default;
+Thread::~Thread()
+{
+    if (m_Thread != 0)
+        WaitForExit();
+}
 
 void Thread::SetMainThread(pthread_t thread)
 {
@@ -50,6 +67,9 @@ void* Thread::ThreadBody(void* selfPointer)
 
 void Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int processor)
 {
+    // A thread of an earlier run may still be leaving its entry function on the stack.
+    if (m_Thread != 0)
+        WaitForExit();
     m_QuitRequested.store(false);
     m_Entry = entry;
     m_UserData = userData;
@@ -58,14 +78,24 @@ void Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    if (stackSize != 0)
-        pthread_attr_setstacksize(&attributes, stackSize);
+    // A new thread would otherwise be handed the cached stack, and so the descriptor, of a thread
+    // that ended, a managed thread among them, whose registration the scripting runtime's
+    // collector still holds: every thread runs on a stack of its own.
+    const bool ownStack = m_Stack.Allocate(stackSize != 0 ? stackSize : DefaultStackSize()) &&
+                          pthread_attr_setstack(&attributes, m_Stack.GetBase(), m_Stack.GetSize()) == 0;
+    if (!ownStack)
+    {
+        m_Stack.Release();
+        if (stackSize != 0)
+            pthread_attr_setstacksize(&attributes, stackSize);
+    }
     const int error = pthread_create(&m_Thread, &attributes, ThreadBody, this);
     pthread_attr_destroy(&attributes);
     if (error != 0)
     {
         m_Thread = 0;
         m_Running.store(false);
+        m_Stack.Release();
         ErrorString("Failed to create thread");
         return;
     }
@@ -82,7 +112,8 @@ void Thread::WaitForExit(bool signalQuit)
 {
     if (IsRunning() && signalQuit)
         SignalQuit();
-    if (EqualsCurrentThreadID(m_Thread))
+    const bool joiningItself = EqualsCurrentThreadID(m_Thread);
+    if (joiningItself)
     {
         char message[256];
         std::snprintf(message, sizeof(message), "***Thread '%s' tried to join itself!***", m_Name != nullptr ? m_Name : "");
@@ -100,6 +131,9 @@ void Thread::WaitForExit(bool signalQuit)
     }
     m_Thread = 0;
     m_Running.store(false);
+    // A thread that tried to join itself is still running on its stack.
+    if (!joiningItself)
+        m_Stack.Release();
 }
 
 void Thread::SetPriority(int priority)

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <pthread.h>
 
+#include "Runtime/Threads/ThreadStack.h"
+
 // Scheduling priorities of engine threads (3 acts as low).
 enum ThreadPriority
 {
@@ -15,13 +17,15 @@ enum ThreadPriority
 };
 
 // An engine thread: runs one entry function with a stack size and a priority; the new thread
-// gets its temporary-memory stack for its lifetime.
+// gets its temporary-memory stack for its lifetime. The thread runs on a stack the Thread holds
+// until the thread is joined, of the stack size, or of the default thread stack size for 0.
 class Thread
 {
 public:
     typedef void* (*EntryFunction)(void* userData);
 
     Thread();
+    // Joins a thread that was never waited for: it runs on this object's stack and state.
     ~Thread();
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
@@ -67,4 +71,5 @@ private:
     std::atomic<bool> m_QuitRequested{false};
     int m_Priority = kNormalPriority;
     const char* m_Name = nullptr;
+    ThreadStack m_Stack;
 };

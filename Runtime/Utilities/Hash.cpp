@@ -30,6 +30,29 @@ uint64_t ReadWord64(const uint8_t* bytes)
 }
 }
 
+uint32_t MurmurHash2(const void* data, size_t length, uint32_t seed)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    uint32_t h = seed ^ static_cast<uint32_t>(length);
+    size_t left = length;
+    for (; left >= 4; left -= 4, bytes += 4)
+        Mix32(h, ReadWord32(bytes));
+
+    switch (left)
+    {
+        case 3: h ^= static_cast<uint32_t>(bytes[2]) << 16; [[fallthrough]];
+        case 2: h ^= static_cast<uint32_t>(bytes[1]) << 8; [[fallthrough]];
+        case 1:
+            h ^= bytes[0];
+            h *= kMurmur32M;
+    }
+
+    h ^= h >> 13;
+    h *= kMurmur32M;
+    h ^= h >> 15;
+    return h;
+}
+
 uint32_t MurmurHash2A(const void* data, size_t length, uint32_t seed)
 {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);

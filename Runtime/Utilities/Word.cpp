@@ -72,6 +72,11 @@ EngineString IntToString(int value)
 
 float SimpleStringToFloat(const char* text, int* outCount)
 {
+    return ReadDecimalFloat(text, outCount);
+}
+
+float ReadDecimalFloat(const char* text, int* outLength)
+{
     const char* at = text;
     double sign = 1.0;
     if (*at == '+' || *at == '-')
@@ -92,8 +97,8 @@ float SimpleStringToFloat(const char* text, int* outCount)
             weight *= 0.1;
         }
     }
-    if (outCount != nullptr)
-        *outCount = static_cast<int>(at - text);
+    if (outLength != nullptr)
+        *outLength = static_cast<int>(at - text);
     return static_cast<float>(sign * value);
 }
 

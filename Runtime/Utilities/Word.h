@@ -21,6 +21,9 @@ EngineString IntToString(int value);
 // Optional sign, digits, optionally '.' and digits; no exponent. The count, when asked for, gets the
 // number of characters used.
 float SimpleStringToFloat(const char* text, int* outCount = nullptr);
+// The same decimal reading, as the text scanners use it: an optional '+' or '-', digits and an
+// optional fraction accumulated in double precision, stopping at the first other character.
+float ReadDecimalFloat(const char* text, int* outLength = nullptr);
 
 // printf-style formatting through a 10,240-byte buffer; longer output is cut to the buffer.
 EngineString VFormat(const char* format, va_list args) __attribute__((format(printf, 1, 0)));

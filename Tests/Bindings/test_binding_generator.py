@@ -149,6 +149,10 @@ class ManagedDeclarations(unittest.TestCase):
         self.assertIn("namespace Tests\n", text)
         self.assertNotIn("using Tests;", text)
 
+    def test_a_type_of_another_namespace_is_also_named_by_an_alias_that_wins_over_system_types(self):
+        text = self.managed("namespace Tests\nclass Probe\nmethod public static void F(Transform t) => f(t)\n")
+        self.assertIn("using Transform = TamsoEngine.Transform;\n", text)
+
     def test_comments_above_an_entry_go_with_its_declaration(self):
         text = self.managed("class Transform\n# Counts.\nmethod public static int Count() => CountAll\n")
         self.assertIn("        // Counts.\n        [MethodImpl(MethodImplOptions.InternalCall)]\n", text)

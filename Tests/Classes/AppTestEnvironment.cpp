@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -10,7 +9,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
-#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Support/ObjectModelStartup.h"
 
 namespace
 {
@@ -21,28 +20,13 @@ class AppTestEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        RunInitializeCallbacks();
-        RegisterSceneClasses();
-        RegisterInputManagerClass();
-        RegisterPlayerSettingsClass();
-        RegisterBuildSettingsClass();
-        RegisterQualitySettingsClass();
-        RegisterTimeManagerClass();
-        RegisterTextureAndLightmapClasses();
-        RegisterAllClasses();
-        Object::InitializeClassRegistry();
-        CreateMessageHandler();
-        Object::CallInitializeClassCallbacks();
-        Object::CallPostInitializeClassCallbacks();
-        FinishMessageRegistration();
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterInputManagerClass, &RegisterPlayerSettingsClass,
+                                       &RegisterBuildSettingsClass, &RegisterQualitySettingsClass,
+                                       &RegisterTimeManagerClass, &RegisterTextureAndLightmapClasses},
+                                      {&CreateMessageHandler, &FinishMessageRegistration});
         InitializeKeyNames();
     }
-
-    void TearDown() override
-    {
-        Object::CallCleanupClassCallbacks();
-        RunCleanupCallbacks();
-    }
+    void TearDown() override { TestSupport::StopObjectModel(); }
 };
 
 const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new AppTestEnvironment);

@@ -44,9 +44,9 @@ protected:
         main->CreateView(true, false);
         SetScreenManagerIPhone(&screen);
         LogCapture quiet;
-        device = CreatePlatformGfxDevice();
+        device.reset(CreatePlatformGfxDevice());
         ASSERT_NE(nullptr, device);
-        SetGfxDevice(device);
+        SetGfxDevice(device.get());
         InitGLES();
     }
     void TearDown() override
@@ -54,7 +54,7 @@ protected:
         DisplayManager::Release();
         SetMainDisplaySurfaceQueries(MainDisplaySurfaceQueries());
         SetGfxDevice(nullptr);
-        TAMSO_DELETE(device, kMemGfxDevice);
+        device.reset();
         SetScreenManagerIPhone(nullptr);
         GetGraphicsCaps() = m_SavedCaps;
     }
@@ -94,7 +94,7 @@ protected:
     FakeAppServices services;
     ScreenManagerIPhone screen;
     DisplayConnection* main = nullptr;
-    GfxDevice* device = nullptr;
+    OwnedPtr<GfxDevice, kMemGfxDevice> device;
 
 private:
     GraphicsCaps m_SavedCaps;

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Settings/PlayerSettings.h"
-#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Support/ObjectModelStartup.h"
 
 namespace
 {
@@ -14,21 +13,10 @@ class InputTestEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        RunInitializeCallbacks();
-        RegisterInputManagerClass();
-        RegisterPlayerSettingsClass();
-        RegisterAllClasses();
-        Object::InitializeClassRegistry();
-        Object::CallInitializeClassCallbacks();
-        Object::CallPostInitializeClassCallbacks();
+        TestSupport::StartObjectModel({&RegisterInputManagerClass, &RegisterPlayerSettingsClass});
         InitializeKeyNames();
     }
-
-    void TearDown() override
-    {
-        Object::CallCleanupClassCallbacks();
-        RunCleanupCallbacks();
-    }
+    void TearDown() override { TestSupport::StopObjectModel(); }
 };
 
 const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new InputTestEnvironment);

@@ -25,9 +25,9 @@ protected:
         m_Main->CreateView(true, false);
         SetScreenManagerIPhone(&m_Screen);
         LogCapture quiet;
-        m_Device = static_cast<GfxDeviceGLES20*>(CreatePlatformGfxDevice());
+        m_Device.reset(static_cast<GfxDeviceGLES20*>(CreatePlatformGfxDevice()));
         ASSERT_NE(m_Device, nullptr);
-        SetGfxDevice(m_Device);
+        SetGfxDevice(m_Device.get());
         m_Device->SetPresentFrameHook(&PresentFrameHook);
         InitGLES();
     }
@@ -38,7 +38,7 @@ protected:
         DisplayManager::Release();
         SetMainDisplaySurfaceQueries(MainDisplaySurfaceQueries());
         SetGfxDevice(nullptr);
-        TAMSO_DELETE(m_Device, kMemGfxDevice);
+        m_Device.reset();
         SetScreenManagerIPhone(nullptr);
         GetGraphicsCaps() = m_SavedCaps;
     }
@@ -48,7 +48,7 @@ protected:
     FakeAppServices m_Services;
     ScreenManagerIPhone m_Screen;
     DisplayConnection* m_Main = nullptr;
-    GfxDeviceGLES20* m_Device = nullptr;
+    OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> m_Device;
 
 private:
     GraphicsCaps m_SavedCaps;

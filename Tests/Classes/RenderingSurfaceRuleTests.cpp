@@ -18,17 +18,17 @@ protected:
     {
         {
             LogCapture quiet;
-            device = new GfxDeviceGLES20();
+            device = TAMSO_NEW_OWNED(GfxDeviceGLES20, kMemGfxDevice)();
         }
         m_Previous = GetUncheckedGfxDevice();
-        SetGfxDevice(device);
+        SetGfxDevice(device.get());
         surface.layer = view.GetGLLayer();
     }
     ~RenderingSurfaceRuleTest() override
     {
         DestroyEngineRenderBuffers(&surface);
         SetGfxDevice(m_Previous);
-        delete device;
+        device.reset();
     }
     void Extensions(const char* list)
     {
@@ -45,7 +45,7 @@ protected:
 
     RecordingGLES2 gl;
     FakeAppServices services;
-    GfxDeviceGLES20* device = nullptr;
+    OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> device;
     GLView view{Rectf(0, 0, 320, 480)};
     TamsoRenderingSurface surface;
     RenderingSurfaceParams params;

@@ -17,6 +17,8 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Shaders/ParseShaderText.h"
+#include "Runtime/Shaders/ShaderErrors.h"
 
 // The seed corpora that the bounded fuzzer runs start from hold inputs their readers accept
 // whole, so that the runs begin past the first checks: a seed that goes stale fails here.
@@ -97,6 +99,23 @@ TEST(FuzzSeeds, TheBundleSeedsOpenAsSerializedFilesAfterTheirControlByte)
         objects += serialized.GetObjects().size();
     }
     EXPECT_GT(objects, 0u);
+}
+
+TEST(FuzzSeeds, TheShaderSeedsParseWithoutErrors)
+{
+    const int gles2Renderer = 8;
+    size_t subShaders = 0;
+    for (const std::filesystem::path& seed : Seeds("ShaderScript"))
+    {
+        const std::string text = ReadSeed(seed);
+        ShaderErrors errors;
+        ShaderScript::ParserShader* shader = ShaderScript::ParseShaderText(text.data(), text.size(), gles2Renderer, errors);
+        ASSERT_NE(shader, nullptr) << seed << ": " << (errors.IsEmpty() ? "" : errors.GetErrors().begin()->message.c_str());
+        EXPECT_FALSE(errors.HasErrors()) << seed;
+        subShaders += shader->subShaders.size();
+        TAMSO_DELETE(shader, kMemShader);
+    }
+    EXPECT_GT(subShaders, 0u);
 }
 
 // The mesh seeds read whole after their control byte (0 plain, 0x08 compressed at level 2), with

@@ -2,15 +2,14 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
-namespace
+namespace TestSupport
 {
-void BuildClassRegistry(std::initializer_list<TestSupport::ClassSupply> supplies)
+void StartObjectModel(std::initializer_list<ClassSupply> supplies, const ObjectModelSteps& steps)
 {
     RunInitializeCallbacks();
-    for (const TestSupport::ClassSupply supply : supplies)
+    for (const ClassSupply supply : supplies)
     {
         if (supply != nullptr)
             supply();
@@ -20,29 +19,12 @@ void BuildClassRegistry(std::initializer_list<TestSupport::ClassSupply> supplies
                                  kPhysics2DClassList, kAudioClassList})
         RecordEngineClassList(list);
     Object::InitializeClassRegistry();
-}
-
-void RunClassCallbacks()
-{
+    if (steps.beforeClassCallbacks != nullptr)
+        steps.beforeClassCallbacks();
     Object::CallInitializeClassCallbacks();
     Object::CallPostInitializeClassCallbacks();
-}
-}
-
-namespace TestSupport
-{
-void StartObjectModel(std::initializer_list<ClassSupply> supplies)
-{
-    BuildClassRegistry(supplies);
-    RunClassCallbacks();
-}
-
-void StartObjectModelWithMessages(std::initializer_list<ClassSupply> supplies)
-{
-    BuildClassRegistry(supplies);
-    CreateMessageHandler();
-    RunClassCallbacks();
-    FinishMessageRegistration();
+    if (steps.afterClassCallbacks != nullptr)
+        steps.afterClassCallbacks();
 }
 
 void StopObjectModel()

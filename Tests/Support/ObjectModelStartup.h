@@ -8,13 +8,18 @@ namespace TestSupport
 // Supplies class implementations before the class lists are recorded.
 using ClassSupply = void (*)();
 
+// Steps around the classes' initialize callbacks, null for none. The player creates the
+// scene's message handler before them and finishes the message registration after them.
+struct ObjectModelSteps
+{
+    void (*beforeClassCallbacks)() = nullptr;
+    void (*afterClassCallbacks)() = nullptr;
+};
+
 // Runs the initialize callbacks, the supplies in order (null ones skipped), records the core
 // class list and every module's, builds the class registry and runs the classes' initialize and
-// post-initialize callbacks.
-void StartObjectModel(std::initializer_list<ClassSupply> supplies);
-// The same with the scene's message handler created before the class callbacks and the message
-// registration finished after them, as the player starts.
-void StartObjectModelWithMessages(std::initializer_list<ClassSupply> supplies);
+// post-initialize callbacks between the two steps.
+void StartObjectModel(std::initializer_list<ClassSupply> supplies, const ObjectModelSteps& steps = {});
 // Runs the classes' clean-up callbacks, then the cleanup callbacks.
 void StopObjectModel();
 }

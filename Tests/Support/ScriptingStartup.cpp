@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 
 namespace TestSupport
@@ -16,8 +17,8 @@ void StartScripting(const ScriptingStartup& startup)
     SetInternalCallRegistration(startup.registerInternalCalls);
     ASSERT_TRUE(InitializeMonoRuntime({startup.classLibraryFolder, startup.managedFolder}, startup.classLibraryFolder));
     LogCapture capture;
-    StartObjectModelWithMessages(
-        {&RegisterMonoManagerClass, startup.supplyClasses, &RegisterSceneClasses, &RegisterScriptClasses});
+    StartObjectModel({&RegisterMonoManagerClass, startup.supplyClasses, &RegisterSceneClasses, &RegisterScriptClasses},
+                     {&CreateMessageHandler, &FinishMessageRegistration});
     SetCurrentDirectory(startup.dataFolder);
 
     MonoManager* manager = static_cast<MonoManager*>(Object::Produce(ClassID(MonoManager), 0, kMemManager, kCreateObjectDefault));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
@@ -16,6 +17,7 @@ public:
         RunInitializeCallbacks();
         CreatePathNamePersistentManager();
         RegisterScriptClasses();
+        InstallAudioModule();
         InitializeEngine();
     }
 

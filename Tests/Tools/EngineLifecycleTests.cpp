@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Scene/GameObject.h"
-#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
 {
@@ -30,26 +30,47 @@ TEST(EngineGraphics, InitializesOnceAndTellsTheRegisteredCallbacks)
     ClearGlobalCallbacks();
 }
 
-std::vector<std::string> s_Destroyed;
+std::vector<std::string> s_Warned;
 
-void RecordAndDestroy(Object* object)
+// Registered as Pipeline (17): records its game object's name when the guarded destruction
+// warns its components; a plain deletion does not.
+class DestructionWitness : public Tamso::Component
 {
-    s_Destroyed.emplace_back(object->GetName());
-    DestroyObjectWithChecks(object, false);
+public:
+    typedef Tamso::Component Super;
+    static constexpr int kClassID = ClassID(Pipeline);
+    using Tamso::Component::Component;
+    int GetClassIDVirtual() const override { return kClassID; }
+
+    void WillDestroyComponent() override
+    {
+        s_Warned.emplace_back(GetGameObject()->GetName());
+        Super::WillDestroyComponent();
+    }
+};
+
+void RegisterWitnessClass()
+{
+    RegisterClassImplementation<DestructionWitness>();
 }
+
+const RegisterInitCleanupCallbacks s_Witness(&RegisterWitnessClass, nullptr, 100);
 
 Tamso::GameObject& NewNamedGameObject(const char* name, int hideFlags)
 {
     Tamso::GameObject& gameObject = *Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
     gameObject.SetName(name);
+    gameObject.AddComponentInternal(
+        static_cast<Tamso::Component*>(Object::Produce(ClassID(Pipeline), 0, kMemBaseObject, kCreateObjectDefault)));
     gameObject.SetHideFlags(hideFlags);
     return gameObject;
 }
 
 TEST(UnloadAllObjects, GameObjectsGoThroughTheGuardedDestructionFirstThenEverythingElse)
 {
-    s_Destroyed.clear();
-    GetPlayerSubsystems().scene.destroyObjectWithChecks = &RecordAndDestroy;
+    // The engine's start-up finishes the message tables that adding and destroying components use.
+    ASSERT_TRUE(InitializeEngineGraphics());
+    s_Warned.clear();
     NewNamedGameObject("Unload Kept", 4);
     NewNamedGameObject("Unload Ball", 0);
     Object* time = Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault);
@@ -58,14 +79,8 @@ TEST(UnloadAllObjects, GameObjectsGoThroughTheGuardedDestructionFirstThenEveryth
 
     UnloadAllObjects();
 
-    // Other tests of this process may have left game objects of their own, some named alike.
-    std::vector<std::string> ours;
-    for (const std::string& name : s_Destroyed)
-        if (name == "Unload Ball" || name == "Unload Kept")
-            ours.push_back(name);
-    EXPECT_EQ(ours, (std::vector<std::string>{"Unload Ball", "Unload Kept"}));
+    EXPECT_EQ(s_Warned, (std::vector<std::string>{"Unload Ball", "Unload Kept"}));
     EXPECT_EQ(Object::FindAllDerivedObjects(ClassID(Object), nullptr, 0), 0);
     EXPECT_EQ(GetManagerPtrFromContext(kTimeManagerSlot), nullptr);
-    ResetPlayerSubsystems();
 }
 }

@@ -131,18 +131,19 @@ def _write_property(writer, prop, indent):
         _write_extern(writer, call.member, static, result, values, self_parameter, indent)
 
 
-def _type_namespaces(group, calls):
-    """The namespaces of the declared types the calls use, other than the group's own."""
-    namespaces = []
+def _foreign_types(group, calls):
+    """The declared types the calls use from namespaces other than the group's own, as sorted
+    (namespace, name) pairs."""
+    types = set()
     for call in calls:
         declarations = [call.self_declaration, call.result.declaration]
         declarations += [value.marshal.declaration for value in call.values]
         if call.out_value is not None:
             declarations.append(call.out_value.marshal.declaration)
         for declaration in declarations:
-            if declaration is not None and declaration.namespace not in ("", group.namespace, *namespaces):
-                namespaces.append(declaration.namespace)
-    return sorted(namespaces)
+            if declaration is not None and declaration.namespace not in ("", group.namespace):
+                types.add((declaration.namespace, declaration.managed))
+    return sorted(types)
 
 
 def write_csharp(group, calls, properties, source):
@@ -151,8 +152,12 @@ def write_csharp(group, calls, properties, source):
     writer.line("using System;")
     writer.line("using System.Collections;")
     writer.line("using System.Runtime.CompilerServices;")
-    for namespace in _type_namespaces(group, calls):
+    # Each foreign type by an alias, which wins over a System type of the same name.
+    foreign = _foreign_types(group, calls)
+    for namespace in sorted({namespace for namespace, _ in foreign}):
         writer.line(f"using {namespace};")
+    for namespace, name in foreign:
+        writer.line(f"using {name} = {namespace}.{name};")
     writer.line()
     writer.line(f"namespace {group.namespace}")
     writer.line("{")

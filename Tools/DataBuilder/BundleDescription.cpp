@@ -34,6 +34,8 @@ BundleNames* ListFor(BundleFileDescription& file, std::string_view keyword)
         return &file.levels;
     if (keyword == "assembly")
         return &file.assemblies;
+    if (keyword == "audioclip")
+        return &file.audioClips;
     return nullptr;
 }
 

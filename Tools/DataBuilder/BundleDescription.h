@@ -15,6 +15,8 @@
 //       manager TimeManager          a global manager of that class, with its defaults
 //       level Assets/Scenes/Start    a level of the build settings (needs a BuildSettings here)
 //       assembly TamsoEngine.dll     a managed assembly of the script manager (needs a MonoManager)
+//       audioclip Sounds/Tone.wav    an audio clip of the stored bytes of that WAV file (relative to
+//                                    the description's folder), named after the file
 //       gameobject Main              a game object of that name with a transform
 //       position 0 3 0               the last game object's local position, rotation (x y z w),
 //       rotation 0 0 0 1             scale and layer (0-31), and its parent: a game object
@@ -80,11 +82,14 @@ struct BundleFileDescription
     BundleNames managers;
     BundleNames levels;
     BundleNames assemblies;
+    BundleNames audioClips;
     std::vector<BundleGameObject, stl_allocator<BundleGameObject, kMemString>> gameObjects;
 };
 
 struct BundleDescription
 {
+    // Where the files the description names lie; empty: the current folder.
+    EngineString sourceFolder;
     std::vector<BundleFileDescription, stl_allocator<BundleFileDescription, kMemString>> files;
 };
 

@@ -1,6 +1,9 @@
 #include "Tools/DataBuilder/BundleWriter.h"
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Files/CurrentDirectory.h"
+#include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -31,7 +34,7 @@ bool Fail(const BundleFileDescription& file, const EngineString& fault)
 class BundleFileBuilder
 {
 public:
-    explicit BundleFileBuilder(const BundleFileDescription& file) : m_File(file) {}
+    BundleFileBuilder(const BundleFileDescription& file, const EngineString& sourceFolder) : m_File(file), m_SourceFolder(sourceFolder) {}
 
     bool Build()
     {
@@ -44,6 +47,11 @@ public:
             return false;
         if (!m_File.assemblies.empty() && !ApplyAssemblies())
             return false;
+        for (const EngineString& path : m_File.audioClips)
+        {
+            if (!AddAudioClip(path))
+                return false;
+        }
         for (const BundleGameObject& gameObject : m_File.gameObjects)
         {
             if (!AddGameObject(gameObject))
@@ -71,6 +79,23 @@ private:
         else if (classID == ClassID(MonoManager))
             m_MonoManager = static_cast<MonoManager*>(manager);
         Add(*manager);
+        return true;
+    }
+
+    // The clip keeps the file's bytes; the player decodes them when it loads the clip.
+    bool AddAudioClip(const EngineString& path)
+    {
+        const EngineString source = m_SourceFolder.empty() || IsAbsolutePath(path) ? path : AppendPathName(m_SourceFolder, path);
+        EngineString bytes;
+        if (!ReadStringFromFile(&bytes, source))
+            return Fail(m_File, FormatString("the audio file '%s' cannot be read", source.c_str()));
+        const int type = AudioClip::GetTypeFromExtension(GetPathNameExtension(path));
+        if (type != AudioClip::kTypeWAV)
+            return Fail(m_File, FormatString("the audio file '%s' is not a WAV file", path.c_str()));
+        AudioClip& clip = Produce<AudioClip>();
+        clip.SetName(DeletePathNameExtension(GetLastPathNameComponent(path)).c_str());
+        clip.SetAudioData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), type, 0, true);
+        Add(clip);
         return true;
     }
 
@@ -231,6 +256,7 @@ private:
     };
 
     const BundleFileDescription& m_File;
+    const EngineString& m_SourceFolder;
     SerializedFileWriter m_Writer;
     int m_LastPathID = 0;
     BuildSettings* m_BuildSettings = nullptr;
@@ -249,7 +275,7 @@ bool WriteBundle(const BundleDescription& description, std::string_view folder)
     }
     for (const BundleFileDescription& file : description.files)
     {
-        BundleFileBuilder builder(file);
+        BundleFileBuilder builder(file, description.sourceFolder);
         if (!builder.Build())
             return false;
         if (!builder.Write(AppendPathName(folder, file.name)))

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/PathNameUtility.h"
@@ -51,11 +52,13 @@ int main(int argc, char** argv)
         else
         {
             const EngineString folder(std::filesystem::absolute(argv[2]).c_str());
+            description.sourceFolder = std::filesystem::absolute(argv[1]).parent_path().c_str();
             if (!DescribesScripts(description) || StartScripting(folder))
             {
                 CreatePathNamePersistentManager();
                 // Script assets are written with or without the runtime (the built-in resources).
                 RegisterScriptClasses();
+                InstallAudioModule();
                 InitializeEngine();
                 written = WriteBundle(description, folder) && WriteBuiltinResources(folder);
                 CleanupEngine();

@@ -31,7 +31,7 @@ public:
         if (!m_Context.Create(kTargetSize, kTargetSize))
             return;
         m_Device = CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"});
-        SetGfxDevice(m_Device);
+        SetGfxDevice(m_Device.get());
         m_Channels.Bind(kShaderChannelVertex, 1);
         m_Channels.Bind(kShaderChannelColor, 2);
         BuildMeshes();
@@ -65,7 +65,7 @@ public:
     void Activate()
     {
         m_Context.Context().MakeCurrent();
-        SetGfxDevice(m_Device);
+        SetGfxDevice(m_Device.get());
         m_Device->SetViewport(0, 0, kTargetSize, kTargetSize);
     }
     GfxDeviceGLES20& Device() { return *m_Device; }
@@ -96,7 +96,7 @@ private:
     }
 
     HeadlessGLContext m_Context;
-    GfxDeviceGLES20* m_Device = nullptr;
+    OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> m_Device;
     ChannelAssigns m_Channels;
     ColoredVertex m_Vertices[4];
     const uint16_t m_Indices[6] = {0, 1, 2, 0, 2, 3};

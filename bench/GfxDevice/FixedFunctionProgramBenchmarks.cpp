@@ -18,13 +18,13 @@ public:
         if (!m_Context.Create(16, 16))
             return;
         m_Device = CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"});
-        SetGfxDevice(m_Device);
+        SetGfxDevice(m_Device.get());
     }
     bool Ready() const { return m_Device != nullptr; }
 
 private:
     HeadlessGLContext m_Context;
-    GfxDeviceGLES20* m_Device = nullptr;
+    OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> m_Device;
 };
 
 bool EnsureDevice(benchmark::State& state)

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
@@ -29,11 +29,7 @@ void StartEngineMemory()
     (void)started;
 }
 
-struct MeshDeleter
-{
-    void operator()(Mesh* mesh) const { TAMSO_DELETE(mesh, kMemBaseObject); }
-};
-typedef std::unique_ptr<Mesh, MeshDeleter> MeshPtr;
+typedef OwnedPtr<Mesh, kMemBaseObject> MeshPtr;
 
 MeshPtr NewMesh()
 {

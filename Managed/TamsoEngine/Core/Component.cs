@@ -5,9 +5,59 @@ namespace TamsoEngine
     // The base of every component.
     public partial class Component : Object
     {
+        public Component()
+        {
+        }
+
+        public Transform transform
+        {
+            get { return InternalGetTransform(); }
+        }
+
+        public GameObject gameObject
+        {
+            get { return InternalGetGameObject(); }
+        }
+
+        // Null when the component found for the type is no T.
         public T GetComponent<T>() where T : Component
         {
             return GetComponent(typeof(T)) as T;
+        }
+
+        public Component GetComponent(string type)
+        {
+            return gameObject.GetComponent(type);
+        }
+
+        public Component FindComponentInChildren(Type t)
+        {
+            return gameObject.FindComponentInChildren(t);
+        }
+
+        public T FindComponentInChildren<T>() where T : Component
+        {
+            return (T)FindComponentInChildren(typeof(T));
+        }
+
+        public Component[] GetComponentsInHierarchy(Type type)
+        {
+            return GetComponentsInHierarchy(type, false);
+        }
+
+        public Component[] GetComponentsInHierarchy(Type type, bool includeInactive)
+        {
+            return gameObject.GetComponentsInHierarchy(type, includeInactive);
+        }
+
+        public T[] GetComponentsInHierarchy<T>(bool includeInactive) where T : Component
+        {
+            return gameObject.GetComponentsInHierarchy<T>(includeInactive);
+        }
+
+        public T[] GetComponentsInHierarchy<T>() where T : Component
+        {
+            return GetComponentsInHierarchy<T>(false);
         }
 
         public T[] GetComponents<T>() where T : Component

@@ -4,7 +4,7 @@ using System.Runtime.InteropServices;
 namespace TamsoEngine
 {
     // The managed wrapper of an engine object. The engine binds it: it writes both fields and
-    // finds their offsets by name.
+    // finds their offsets by name. Equality follows the engine: a destroyed object equals null.
     [StructLayout(LayoutKind.Sequential)]
     public partial class Object
     {
@@ -17,9 +17,19 @@ namespace TamsoEngine
         {
         }
 
+        public override bool Equals(object other)
+        {
+            return CompareBaseObjects(this, other as Object);
+        }
+
         public override int GetHashCode()
         {
             return instanceId;
+        }
+
+        static bool CompareBaseObjects(Object lhs, Object rhs)
+        {
+            return CompareBaseObjectsInternal(lhs, rhs);
         }
 
         public int GetInstanceIdentifier()
@@ -35,14 +45,31 @@ namespace TamsoEngine
             return pointer != IntPtr.Zero ? pointer : ResolveNativeObjectPointer();
         }
 
+        // A copy of the original with everything it owns, its root placed at the position and
+        // rotation.
+        public static Object CloneObject(Object original, Vector3 position, Quaternion rotation)
+        {
+            RequireNonNullArgument(original, "The object to clone at a position is null.");
+            return Internal_InstantiateSingle(original, position, rotation);
+        }
+
+        // A copy of the original with everything it owns.
+        public static Object CloneObject(Object original)
+        {
+            RequireNonNullArgument(original, "The object to clone is null.");
+            return Internal_CloneSingle(original);
+        }
+
+        // Only a null reference is refused: a destroyed object reaches the engine.
+        static void RequireNonNullArgument(object argument, string message)
+        {
+            if (argument == null)
+                throw new ArgumentException(message);
+        }
+
         public static void Destroy(Object obj)
         {
             Destroy(obj, 0.0f);
-        }
-
-        public static void DestroyObject(Object obj)
-        {
-            DestroyObject(obj, 0.0f);
         }
 
         public static void DestroyImmediate(Object obj)
@@ -55,6 +82,7 @@ namespace TamsoEngine
             return Resources.CastObjectArray<T>(FindObjectsOfType(typeof(T)));
         }
 
+        // The first live scene object of the type, or null.
         public static Object FindFirstObjectOfType(Type type)
         {
             Object[] found = FindObjectsOfType(type);
@@ -66,9 +94,29 @@ namespace TamsoEngine
             return (T)FindFirstObjectOfType(typeof(T));
         }
 
+        public static void DestroyObject(Object obj)
+        {
+            DestroyObject(obj, 0.0f);
+        }
+
         public static Object[] FindObjectsOfTypeAll(Type type)
         {
             return Resources.FindObjectsOfTypeAll(type);
+        }
+
+        public static implicit operator bool(Object exists)
+        {
+            return !CompareBaseObjects(exists, null);
+        }
+
+        public static bool operator ==(Object x, Object y)
+        {
+            return CompareBaseObjects(x, y);
+        }
+
+        public static bool operator !=(Object x, Object y)
+        {
+            return !CompareBaseObjects(x, y);
         }
     }
 }

@@ -4,11 +4,15 @@ using System.Reflection;
 namespace TamsoEngine
 {
     // Calls by name that the engine cannot make itself, such as a message whose argument does not
-    // fit the method's parameter type.
-    static class SetupCoroutine
+    // fit the method's parameter type; the reflection binder converts the argument.
+    class SetupCoroutine
     {
-        const BindingFlags MemberFlags = BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.InvokeMethod;
+        const BindingFlags InstanceMethod =
+            BindingFlags.InvokeMethod | BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Instance;
+        const BindingFlags StaticMethod =
+            BindingFlags.InvokeMethod | BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Static;
 
+        // No argument array at all for a null argument.
         static object[] Arguments(object argument)
         {
             return argument == null ? null : new object[] { argument };
@@ -16,13 +20,12 @@ namespace TamsoEngine
 
         public static object InvokeMember(object behaviour, string name, object variable)
         {
-            return behaviour.GetType().InvokeMember(name, MemberFlags | BindingFlags.Instance, null, behaviour,
-                Arguments(variable), null, null, null);
+            return behaviour.GetType().InvokeMember(name, InstanceMethod, null, behaviour, Arguments(variable), null, null, null);
         }
 
         public static object InvokeStatic(Type klass, string name, object variable)
         {
-            return klass.InvokeMember(name, MemberFlags | BindingFlags.Static, null, null, Arguments(variable), null, null, null);
+            return klass.InvokeMember(name, StaticMethod, null, null, Arguments(variable), null, null, null);
         }
     }
 }

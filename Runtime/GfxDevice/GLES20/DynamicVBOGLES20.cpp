@@ -68,10 +68,10 @@ DynamicGLES2VBO::DynamicGLES2VBO()
         m_ClientIndexCapacity = kInitialClientIndexBytes;
         return;
     }
-    m_SmallVertexRing.reset(TAMSO_NEW(BufferRingGLES20, kMemGfxDevice)(GL_ARRAY_BUFFER, 32, 8096));
-    m_SmallIndexRing.reset(TAMSO_NEW(BufferRingGLES20, kMemGfxDevice)(GL_ELEMENT_ARRAY_BUFFER, 16, 4096));
-    m_LargeVertexRing.reset(TAMSO_NEW(BufferRingGLES20, kMemGfxDevice)(GL_ARRAY_BUFFER, 32, 32768));
-    m_LargeIndexRing.reset(TAMSO_NEW(BufferRingGLES20, kMemGfxDevice)(GL_ELEMENT_ARRAY_BUFFER, 32, 16384));
+    m_SmallVertexRing = TAMSO_NEW_OWNED(BufferRingGLES20, kMemGfxDevice)(GL_ARRAY_BUFFER, 32, 8096);
+    m_SmallIndexRing = TAMSO_NEW_OWNED(BufferRingGLES20, kMemGfxDevice)(GL_ELEMENT_ARRAY_BUFFER, 16, 4096);
+    m_LargeVertexRing = TAMSO_NEW_OWNED(BufferRingGLES20, kMemGfxDevice)(GL_ARRAY_BUFFER, 32, 32768);
+    m_LargeIndexRing = TAMSO_NEW_OWNED(BufferRingGLES20, kMemGfxDevice)(GL_ELEMENT_ARRAY_BUFFER, 32, 16384);
 }
 
 DynamicGLES2VBO::~DynamicGLES2VBO()

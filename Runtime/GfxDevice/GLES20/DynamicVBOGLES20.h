@@ -2,8 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/GLES20/BufferRingGLES20.h"
-#include "Runtime/GfxDevice/GfxDeviceDeleter.h"
 #include "Runtime/GfxDevice/VBO.h"
 
 // The GLES2 device's buffer for geometry rebuilt every draw. Tile-based GPUs take it from
@@ -38,10 +38,10 @@ private:
     void* OpenStorage(GLenum target, size_t bytes, BufferRingGLES20*& ring);
     void EnsureQuadIndexBuffer();
 
-    GfxDeviceOwned<BufferRingGLES20> m_SmallVertexRing;
-    GfxDeviceOwned<BufferRingGLES20> m_LargeVertexRing;
-    GfxDeviceOwned<BufferRingGLES20> m_SmallIndexRing;
-    GfxDeviceOwned<BufferRingGLES20> m_LargeIndexRing;
+    OwnedPtr<BufferRingGLES20, kMemGfxDevice> m_SmallVertexRing;
+    OwnedPtr<BufferRingGLES20, kMemGfxDevice> m_LargeVertexRing;
+    OwnedPtr<BufferRingGLES20, kMemGfxDevice> m_SmallIndexRing;
+    OwnedPtr<BufferRingGLES20, kMemGfxDevice> m_LargeIndexRing;
     BufferRingGLES20* m_VertexRing = nullptr;
     BufferRingGLES20* m_IndexRing = nullptr;
     BufferRingGLES20* m_MappedRing = nullptr;

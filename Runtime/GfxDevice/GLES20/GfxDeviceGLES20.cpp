@@ -111,8 +111,8 @@ int GfxDeviceGLES20::GetDefaultHDRRTFormat() const
     return GetGraphicsCaps().supportsRenderTextureFormat[2] ? 2 : GetDefaultRTFormat();
 }
 
-GfxDeviceGLES20* CreateGLES20GfxDevice(const GLES2HostInfo& host)
+OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> CreateGLES20GfxDevice(const GLES2HostInfo& host)
 {
     ProbeGLES20Caps(GetGraphicsCaps(), host);
-    return TAMSO_NEW_ALIGNED(GfxDeviceGLES20, kMemGfxDevice, 16)();
+    return OwnedPtr<GfxDeviceGLES20, kMemGfxDevice>(TAMSO_NEW_ALIGNED(GfxDeviceGLES20, kMemGfxDevice, 16)());
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "Platform/GLContext/GLES2Api.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/GfxDevice/GLES20/DynamicVBOGLES20.h"
 #include "Runtime/GfxDevice/GLES20/GLES2Caps.h"
@@ -347,11 +348,11 @@ private:
     // The renderer's properties that are parameters of the GLSL program, through its variant's cache.
     void ApplyMaterialPropertyBlock(const GpuProgramParameters& parameters, UniformCacheGLES20& cache);
     ImmediateModeGLES20 m_Immediate;
-    GfxDeviceOwned<DynamicGLES2VBO> m_DynamicVBO;
+    OwnedPtr<DynamicGLES2VBO, kMemGfxDevice> m_DynamicVBO;
     void (*m_PresentFrameHook)() = nullptr;
     int m_DrawTopology = 0;
     uint32_t m_EnabledVertexAttributes = 0;
 };
 
 // Probes the capability record from the current context, then makes the device. Never null.
-GfxDeviceGLES20* CreateGLES20GfxDevice(const GLES2HostInfo& host);
+OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> CreateGLES20GfxDevice(const GLES2HostInfo& host);

@@ -369,6 +369,6 @@ void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
     if (m_DynamicVBO == nullptr)
-        m_DynamicVBO.reset(TAMSO_NEW(DynamicGLES2VBO, kMemGfxDevice)());
+        m_DynamicVBO = TAMSO_NEW_OWNED(DynamicGLES2VBO, kMemGfxDevice)();
     return *m_DynamicVBO;
 }

@@ -1,44 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "Bindings/EngineBindings.h"
 #include "LogCapture.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PlayerStartup.h"
-#include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
 {
-// Until background loading exists, the player's first level load reads "level0" on a loading
-// thread of its own and awakes what it read, as a level load does.
-void LoadFinderLevel(const char*, const char*, int, int)
-{
-    PersistentManager& manager = *GetPersistentManager();
-    const ScriptingDomainPtr domain = mono_domain_get();
-    std::thread loading([&manager, domain] {
-        AttachCurrentThreadToScripting(domain);
-        manager.LoadFileCompletelyThreaded("level0", nullptr, nullptr, -1, kLoadLevelMode, nullptr);
-        DetachCurrentThreadFromScripting();
-    });
-    loading.join();
-    AwakeAfterLoadQueue queue(kMemTempAlloc);
-    manager.ExtractAwakeAfterLoadQueue(queue);
-    queue.RegisterObjectInstanceIDs();
-    manager.AwakeQueuedObjects(queue);
-}
-
 MonoClassField* FinderField(const char* name, MonoVTable*& vtable)
 {
     MonoClass* finder = mono_class_from_name(GetMonoManager().GetScriptImage(MonoManager::kFirstScriptAssembly), "",
@@ -68,7 +46,6 @@ TEST(BuiltinMeshes, ALevelScriptFindsTheBuiltinCubeAndThePlayerLoadsEveryBuiltin
     RunInitializeCallbacks();
     RegisterScriptClasses();
     SetInternalCallRegistration(&RegisterEngineBindings);
-    GetPlayerSubsystems().loading.loadLevelAndWait = &LoadFinderLevel;
 
     LogCapture capture;
     ASSERT_TRUE(PlayerStartup(TAMSO_BUILTIN_MESHES_APP)) << capture.Text();
@@ -99,5 +76,6 @@ TEST(BuiltinMeshes, ALevelScriptFindsTheBuiltinCubeAndThePlayerLoadsEveryBuiltin
     }
     for (const char* fault : {"Script error", "could not be loaded", "is loaded without", "Exception:"})
         EXPECT_FALSE(capture.Contains(fault)) << capture.Text();
+    StopPreloading();
 }
 }

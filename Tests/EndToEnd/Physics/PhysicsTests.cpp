@@ -5,6 +5,10 @@
 #include "Platform/PhysicsKit/PhysicsScene.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LevelState.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
@@ -24,12 +28,12 @@ const PhysicsKit::Actor* FindActor(const PhysicsKit::Scene& scene, bool dynamic)
     return nullptr;
 }
 
-TEST(PhysicsEndToEnd, TheMazeLevelsBallAndFloorAreActorsOfTheirSizes)
+// Starts the player on the bundle and loads the maze level.
+void LoadMaze(LogCapture& capture)
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
 
-    LogCapture capture;
     ASSERT_TRUE(PlayerStartup(TAMSO_BUNDLE_FOLDER)) << capture.Text();
     ASSERT_NE(GetPhysicsSDK(), nullptr);
     EXPECT_EQ(GetPhysicsScene().GetActorCount(), 0u);
@@ -40,6 +44,13 @@ TEST(PhysicsEndToEnd, TheMazeLevelsBallAndFloorAreActorsOfTheirSizes)
     EXPECT_TRUE(maze->IsDone());
     maze->Release();
     ASSERT_EQ(GetLoadedLevelName(), "Maze");
+}
+
+TEST(PhysicsEndToEnd, TheMazeLevelsBallAndFloorAreActorsOfTheirSizes)
+{
+    LogCapture capture;
+    LoadMaze(capture);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
 
     const PhysicsKit::Scene& scene = GetPhysicsScene();
     ASSERT_EQ(scene.GetActorCount(), 2u) << capture.Text();
@@ -65,5 +76,26 @@ TEST(PhysicsEndToEnd, TheMazeLevelsBallAndFloorAreActorsOfTheirSizes)
     EXPECT_FLOAT_EQ(halfExtents.y, 0.5f);
     EXPECT_FLOAT_EQ(halfExtents.z, 5.0f);
     EXPECT_FLOAT_EQ(box.GetGlobalPose().position.y, -0.5f);
+}
+
+// The player's fixed steps move the ball and write its pose back: it falls onto the floor.
+TEST(PhysicsEndToEnd, TheMazeLevelsBallFallsOntoTheFloorInThePlayersFixedSteps)
+{
+    LogCapture capture;
+    LoadMaze(capture);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const PhysicsKit::Actor* actor = FindActor(GetPhysicsScene(), true);
+    ASSERT_NE(actor, nullptr);
+    const Rigidbody& ball = *static_cast<const Rigidbody*>(actor->userData);
+    const Transform& transform = *ball.GetGameObject()->GetTransform();
+    GetTimeManager().SetCaptureFramerate(50);
+    capture.Clear();
+    const uint64_t before = GetPhysicsManager().GetFixedStepCount();
+    for (int frame = 0; frame < 150; ++frame)
+        ASSERT_TRUE(PlayerStepFrame());
+    EXPECT_GE(GetPhysicsManager().GetFixedStepCount(), before + 140);
+    EXPECT_NEAR(transform.GetPosition().y, 0.5f, 0.05f);
+    EXPECT_FLOAT_EQ(transform.GetPosition().y, actor->GetGlobalPosition().y);
+    EXPECT_EQ(capture.Text(), "");
 }
 }

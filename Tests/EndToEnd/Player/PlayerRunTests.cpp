@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,9 @@
 #include <vector>
 
 #include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Runtime/Graphics/Image/ImageDecodeTarget.h"
+#include "Runtime/Graphics/Image/ImageDecoding.h"
 
 namespace
 {
@@ -167,6 +171,41 @@ std::pair<uint32_t, uint32_t> PNGSize(const std::string& path)
     return {word(16), word(20)};
 }
 
+// Decodes a PNG file into pixels of A, R, G, B bytes; false when it cannot be read.
+bool DecodePNGFile(const std::string& path, ImageBuffer& image)
+{
+    const std::string bytes = ReadFile(path);
+    ImageBufferDecodeTarget target(image);
+    return DecodePNGIntoImage(target, bytes.data(), bytes.size());
+}
+
+// The share of the small image's pixels whose colour is within the tolerance of the 2 x 2 block
+// of the large image (twice its size) they cover.
+double ShareMatchingHalfSize(const ImageBuffer& small, const ImageBuffer& large, int tolerance)
+{
+    int matching = 0;
+    for (int y = 0; y < small.GetHeight(); ++y)
+    {
+        for (int x = 0; x < small.GetWidth(); ++x)
+        {
+            const uint8_t* const pixel = small.GetRowPtr(y) + x * 4;
+            bool close = true;
+            for (int channel = 1; channel < 4; ++channel)
+            {
+                int block = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                {
+                    for (int dx = 0; dx < 2; ++dx)
+                        block += large.GetRowPtr(2 * y + dy)[(2 * x + dx) * 4 + channel];
+                }
+                close = close && std::abs(pixel[channel] - block / 4) <= tolerance;
+            }
+            matching += close ? 1 : 0;
+        }
+    }
+    return static_cast<double>(matching) / (small.GetWidth() * small.GetHeight());
+}
+
 // The lines appear in the output in this order.
 void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines)
 {
@@ -202,6 +241,8 @@ TEST_F(PlayerRun, HeadlessRunStartsLikeTheDeviceRunsItsFramesAndLeavesScreenshot
                                   "-> applicationDidBecomeActive()", "Mono path[0] = '", "Initialize engine version: ",
                                   "Frames: 12 in ", "-> applicationWillTerminate()"});
     EXPECT_EQ(player.Text().find("intialization failed"), std::string::npos) << player.Text();
+    // The scripting runtime's shutdown leaves no thread behind to wait for.
+    EXPECT_EQ(player.Text().find("Waiting on threads to park"), std::string::npos) << player.Text();
 
     for (const char* screenshot : {"frame00005.png", "frame00010.png", "final.png"})
         EXPECT_EQ(PNGSize(output + "/" + screenshot), std::make_pair(640u, 960u)) << screenshot;
@@ -211,6 +252,39 @@ TEST_F(PlayerRun, HeadlessRunStartsLikeTheDeviceRunsItsFramesAndLeavesScreenshot
     EXPECT_NE(summary.find("\nmilliseconds per frame "), std::string::npos) << summary;
 }
 
+// The window mode as a desktop runs it, here on a virtual X server: the frames are drawn into the
+// window, and the screenshot the player takes of the window shows the frame of a headless run.
+TEST_F(PlayerRun, WindowModeUnderAnXServerShowsTheFrameInTheWindow)
+{
+    const std::string headless = m_Folder / "headless";
+    PlayerProcess& reference = *Start({TAMSO_BUNDLE_FOLDER, "--frames", "20", "--output", headless});
+    ASSERT_EQ(reference.Wait(), 0) << reference.Text();
+
+    const std::string windowed = m_Folder / "window";
+    // The player is xvfb-run's command, found in PATH by env, which also lets SDL choose its
+    // video driver as on a desktop.
+    PlayerProcess window(ProcessLaunch{{"/usr/bin/env", "-u", "SDL_VIDEODRIVER", "xvfb-run", "--auto-servernum",
+                                        "--server-args=-screen 0 640x480x24", TAMSO_PLAYER, TAMSO_BUNDLE_FOLDER,
+                                        "--window", "--frames", "20", "--output", windowed},
+                                       m_Folder / "home", ""});
+    ASSERT_EQ(window.Wait(), 0) << window.Text();
+    ExpectInOrder(window.Text(), {"-> applicationDidBecomeActive()", "Frames: 20 in ", "-> applicationWillTerminate()"});
+    EXPECT_EQ(window.Text().find("X Error"), std::string::npos) << window.Text();
+    EXPECT_EQ(window.Text().find("read back instead"), std::string::npos) << window.Text();
+
+    // The screenshot is of the window, 320 x 480 points at one pixel each, not of the drawable.
+    ImageBuffer shown, frame;
+    ASSERT_TRUE(DecodePNGFile(windowed + "/final.png", shown));
+    ASSERT_TRUE(DecodePNGFile(headless + "/final.png", frame));
+    ASSERT_EQ(shown.GetWidth(), 320);
+    ASSERT_EQ(shown.GetHeight(), 480);
+    ASSERT_EQ(frame.GetWidth(), 640);
+    ASSERT_EQ(frame.GetHeight(), 960);
+    // The same level at the same frame: only what other input moves stands elsewhere. (A drawn
+    // pattern through a real X server is checked by the window presenter's own tests.)
+    EXPECT_GT(ShareMatchingHalfSize(shown, frame, 24), 0.9);
+}
+
 TEST_F(PlayerRun, HeadlessGameTimeFollowsTheDisplayLinkAtThirtyFramesPerSecond)
 {
     PlayerProcess& player = *Start({TAMSO_BUNDLE_FOLDER, "--frames", "12", "--output", m_Folder / "out"});
@@ -218,6 +292,33 @@ TEST_F(PlayerRun, HeadlessGameTimeFollowsTheDisplayLinkAtThirtyFramesPerSecond)
     // The start-up frames run at virtual time 0 (the second after the time reset takes one 0.02 s
     // step); the default target rate starts the link at interval 2: twelve calls span 24 refreshes.
     EXPECT_NE(ReadFile(m_Folder / "out/summary.txt").find("\ngame time 0.4200\n"), std::string::npos);
+}
+
+TEST_F(PlayerRun, HeadlessAudioOutputHoldsTheMixOfTheRunsVirtualTime)
+{
+    const std::string mix = m_Folder / "mix.wav";
+    PlayerProcess& player = *Start({TAMSO_BUNDLE_FOLDER, "--frames", "120", "--audio-output", mix});
+    ASSERT_EQ(player.Wait(), 0) << player.Text();
+    EXPECT_EQ(player.Text().find("FMOD failed"), std::string::npos) << player.Text();
+    const std::string bytes = ReadFile(mix);
+    ASSERT_GE(bytes.size(), 44u);
+    ASSERT_EQ(bytes.compare(0, 4, "RIFF"), 0);
+    auto word = [&bytes](size_t at, int size) {
+        uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | uint8_t(bytes[at + i]);
+        return value;
+    };
+    const uint32_t channels = word(22, 2);
+    const uint32_t rate = word(24, 4);
+    EXPECT_EQ(word(20, 2), 1u);
+    EXPECT_EQ(word(34, 2), 16u);
+    ASSERT_GT(channels * rate, 0u);
+    const uint32_t frames = word(40, 4) / (2 * channels);
+    EXPECT_EQ(bytes.size(), 44u + word(40, 4));
+    // 120 display-link calls at interval 2 span 4 s of virtual time; the kit mixes whole blocks
+    // up to the clock.
+    EXPECT_NEAR(static_cast<double>(frames), 4.0 * rate, 1024.0) << frames;
 }
 
 TEST_F(PlayerRun, SIGTERMTerminatesTheApplicationAndTheProcessExitsWithStatusZero)

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "Bindings/EngineBindings.h"
 #include "LogCapture.h"
+#include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PlayerStartup.h"
-#include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingBindings.h"
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
@@ -23,24 +18,6 @@ const int kFrames = 10;
 void RegisterCalls()
 {
     RegisterScriptingBindingGroup(kMonoBehaviourBindings);
-}
-
-// Until background loading exists, the player's first level load reads "level0" on a loading
-// thread of its own and awakes what it read, as a level load does.
-void LoadScriptLevel(const char*, const char*, int, int)
-{
-    PersistentManager& manager = *GetPersistentManager();
-    const ScriptingDomainPtr domain = mono_domain_get();
-    std::thread loading([&manager, domain] {
-        AttachCurrentThreadToScripting(domain);
-        manager.LoadFileCompletelyThreaded("level0", nullptr, nullptr, -1, kLoadLevelMode, nullptr);
-        DetachCurrentThreadFromScripting();
-    });
-    loading.join();
-    AwakeAfterLoadQueue queue(kMemTempAlloc);
-    manager.ExtractAwakeAfterLoadQueue(queue);
-    queue.RegisterObjectInstanceIDs();
-    manager.AwakeQueuedObjects(queue);
 }
 
 int SpinnerCount(const char* field)
@@ -57,7 +34,6 @@ TEST(ScriptScene, TheLevelsScriptAwakesStartsUpdatesAndResumesItsCoroutineOverTe
     RunInitializeCallbacks();
     RegisterScriptClasses();
     SetInternalCallRegistration(&RegisterCalls);
-    GetPlayerSubsystems().loading.loadLevelAndWait = &LoadScriptLevel;
 
     LogCapture capture;
     ASSERT_TRUE(PlayerStartup(TAMSO_SCRIPT_SCENE_APP)) << capture.Text();
@@ -72,5 +48,6 @@ TEST(ScriptScene, TheLevelsScriptAwakesStartsUpdatesAndResumesItsCoroutineOverTe
     for (const char* fault : {"Script error", "The referenced script", "could not be instantiated", "couldn't be started",
                               "Coroutine continue failure", "Exception:"})
         EXPECT_FALSE(capture.Contains(fault)) << capture.Text();
+    StopPreloading();
 }
 }

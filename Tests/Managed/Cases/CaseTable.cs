@@ -55,6 +55,12 @@ namespace TamsoTests
             Check(name, actual.Equals(expected), actual.ToString(), expected.ToString());
         }
 
+        // Texts compared exactly, null matching only null.
+        public void Text(string name, string actual, string expected)
+        {
+            Check(name, actual == expected, Quoted(actual), Quoted(expected));
+        }
+
         public void True(string name, bool condition)
         {
             Check(name, condition, condition.ToString(), "True");
@@ -97,6 +103,30 @@ namespace TamsoTests
                 raised = exception.GetType().FullName;
             }
             Check(name, raised == null, raised, typeof(TException).FullName);
+        }
+
+        // The exception of the type with exactly the message.
+        public void Raises<TException>(string name, string message, Action action) where TException : Exception
+        {
+            string raised = "nothing";
+            try
+            {
+                action();
+            }
+            catch (TException exception)
+            {
+                raised = exception.Message == message ? null : typeof(TException).FullName + " " + Quoted(exception.Message);
+            }
+            catch (Exception exception)
+            {
+                raised = exception.GetType().FullName;
+            }
+            Check(name, raised == null, raised, typeof(TException).FullName + " " + Quoted(message));
+        }
+
+        private static string Quoted(string text)
+        {
+            return text == null ? "null" : "\"" + text + "\"";
         }
 
         private void Check(string name, bool passed, string actual, string expected)

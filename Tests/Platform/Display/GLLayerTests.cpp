@@ -108,7 +108,12 @@ TEST_F(GLLayerTest, WindowPresenterShowsTheFrameTopRowFirst)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDLWindowPresenter window;
-    ASSERT_TRUE(window.Open("test", 8, 6));
+    WindowPresenterDef def;
+    def.title = "test";
+    def.width = 8;
+    def.height = 6;
+    ASSERT_TRUE(window.Open(def));
+    EXPECT_EQ(window.GetPresentPath(), kWindowPresentReadBack);
     view.GetGLLayer()->AddFrameSink(&window);
     ClearAndPresent(0.0f, 0.0f, 0.0f);
     ClearAndPresent(0.0f, 1.0f, 0.0f, 1);  // the bottom row green

@@ -12,6 +12,7 @@ struct ContactEventRecord
     Actor* second;
     uint32_t events;
     Vector3f normalForce;
+    Vector3f velocities[2];
     std::vector<ContactPoint> points;
     std::vector<const Shape*> shapes;
 };
@@ -21,7 +22,8 @@ class RecordingContacts : public ContactReport
 public:
     void OnContactNotify(const ContactPair& pair, uint32_t events) override
     {
-        ContactEventRecord record{pair.actors[0], pair.actors[1], events, pair.sumNormalForce, {}, {}};
+        ContactEventRecord record{pair.actors[0], pair.actors[1], events, pair.sumNormalForce,
+                                  {pair.linearVelocities[0], pair.linearVelocities[1]}, {}, {}};
         for (uint32_t s = 0; s < pair.shapePairCount; ++s)
         {
             const ContactShapePair& shapes = pair.shapePairs[s];
@@ -230,4 +232,27 @@ TEST_F(KitContacts, AReleasedShapeLeavesNoReportBehind)
     Step(0.02f);
     EXPECT_TRUE(m_Triggers.records.empty());
     m_Scene->ReleaseActor(trigger);
+}
+
+// The solver takes the approach speed out in the step that finds the pair: its start record keeps
+// the speed the body met with, its persist records the speed after the step.
+TEST_F(KitContacts, AStartRecordCarriesTheVelocityFromBeforeTheSolver)
+{
+    MakeStaticBox(Vector3f(0.0f, -0.5f, 0.0f), Vector3f(5.0f, 0.5f, 5.0f));
+    Actor& ball = MakeBall(Vector3f(0.0f, 0.53f, 0.0f), 0.5f);
+    ball.SetGroup(1);
+    m_Scene->SetActorGroupPairFlags(0, 1, kContactStartTouch | kContactTouch);
+    ball.SetLinearVelocity(Vector3f(0.0f, -3.0f, 0.0f));
+    for (int i = 0; i < 10 && m_Contacts.records.empty(); ++i)
+        Step(0.02f);
+    ASSERT_EQ(m_Contacts.records.size(), 1u);
+    const ContactEventRecord& start = m_Contacts.records[0];
+    ASSERT_EQ(start.events, kContactStartTouch);
+    const int side = start.first == &ball ? 0 : 1;
+    EXPECT_NEAR(start.velocities[side].y, -3.0f, 0.3f);
+    EXPECT_EQ(start.velocities[1 - side], Vector3f(0.0f, 0.0f, 0.0f));
+    EXPECT_GT(ball.GetLinearVelocity().y, -1.0f);
+    Step(0.02f);
+    ASSERT_EQ(m_Contacts.records.size(), 2u);
+    EXPECT_EQ(m_Contacts.records[1].velocities[side], ball.GetLinearVelocity());
 }

@@ -50,6 +50,23 @@ TEST_F(Stack, AlignsUserPointers)
     }
 }
 
+TEST_F(Stack, SmallAlignmentsKeepTheHeadersAligned)
+{
+    // Byte-aligned requests of odd sizes, as string copies make them: each block's header (and so
+    // the block) still lies on a pointer boundary, and the blocks pop in order.
+    char* first = static_cast<char*>(stack.Allocate(3, 1));
+    char* second = static_cast<char*>(stack.Allocate(5, 1));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % alignof(StackAllocator::Header), 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % alignof(StackAllocator::Header), 0u);
+    EXPECT_EQ(stack.GetPtrSize(first), 3u);
+    EXPECT_EQ(stack.GetPtrSize(second), 5u);
+    second = static_cast<char*>(stack.Reallocate(second, 7, 1));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % alignof(StackAllocator::Header), 0u);
+    stack.Deallocate(second);
+    stack.Deallocate(first);
+    EXPECT_TRUE(stack.IsEmpty());
+}
+
 TEST_F(Stack, AnExactFitOverflowsToTheHeapAndLaterRequestsFollow)
 {
     const size_t before = OverflowCount();

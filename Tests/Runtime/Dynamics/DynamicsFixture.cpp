@@ -1,11 +1,10 @@
 #include "DynamicsFixture.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Serialize/GenerateTypeTree.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Support/TypeTreeAssertions.h"
 
 void DynamicsFixture::SetUp()
 {
@@ -70,35 +69,9 @@ void DynamicsFixture::Step(float seconds, int steps)
     }
 }
 
-std::vector<uint8_t> WriteObject(Object& object)
-{
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite transfer(kNoTransferOptions);
-    transfer.GetCachedWriter().InitWrite(cacher);
-    object.TransferWrite(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-void ReadObject(Object& object, const std::vector<uint8_t>& source)
-{
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    bytes.assign(source.data(), source.data() + source.size());
-    MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead transfer(kNoTransferOptions);
-    transfer.GetCachedReader().InitRead(cacher, 0, bytes.size());
-    object.TransferRead(transfer);
-    transfer.GetCachedReader().End();
-}
-
 std::vector<std::string> FieldNames(Object& object)
 {
     TypeTree tree;
-    GenerateTypeTree transfer(tree, kNoTransferOptions, &object, object.GetRuntimeMemorySize());
-    object.GenerateTypeTree(transfer);
-    std::vector<std::string> names;
-    for (const TypeTree& child : tree.m_Children)
-        names.emplace_back(child.m_Name.c_str());
-    return names;
+    BuildObjectTypeTree(object, tree);
+    return ChildNames(tree);
 }

@@ -13,6 +13,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Support/SerializeRoundTrip.h"
 
 // Scenes of game objects with physics components, over the physics manager in its context slot.
 // Everything the test makes is destroyed at its end.
@@ -52,43 +53,8 @@ private:
 
 // Test classes the suite adds to the engine's classes.
 void SupplyTestColliderClasses();
+void SupplyTestReportClasses();
 
-// The object's binary form and its reading back.
-std::vector<uint8_t> WriteObject(Object& object);
-void ReadObject(Object& object, const std::vector<uint8_t>& bytes);
 // The names of the type tree's top-level fields, after the object's base part.
 std::vector<std::string> FieldNames(Object& object);
 
-// Little-endian building blocks of hand-made fixtures.
-class ByteWriter
-{
-public:
-    ByteWriter& Int(int32_t value) { return Raw(&value, 4); }
-    ByteWriter& UInt(uint32_t value) { return Raw(&value, 4); }
-    ByteWriter& Float(float value) { return Raw(&value, 4); }
-    ByteWriter& Byte(uint8_t value) { return Raw(&value, 1); }
-    ByteWriter& Align()
-    {
-        while (m_Bytes.size() % 4 != 0)
-            m_Bytes.push_back(0);
-        return *this;
-    }
-    ByteWriter& String(const std::string& text)
-    {
-        Int(static_cast<int32_t>(text.size()));
-        Raw(text.data(), text.size());
-        return Align();
-    }
-    ByteWriter& Vector(const Vector3f& v) { return Float(v.x).Float(v.y).Float(v.z); }
-    const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
-
-private:
-    ByteWriter& Raw(const void* data, size_t size)
-    {
-        const uint8_t* bytes = static_cast<const uint8_t*>(data);
-        m_Bytes.insert(m_Bytes.end(), bytes, bytes + size);
-        return *this;
-    }
-
-    std::vector<uint8_t> m_Bytes;
-};

@@ -3,7 +3,9 @@
 #include "DynamicsFixture.h"
 #include "LogCapture.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Support/ObjectModelStartup.h"
 
 namespace
@@ -16,7 +18,8 @@ public:
     void SetUp() override
     {
         LogCapture capture;
-        TestSupport::StartObjectModelWithMessages({&RegisterSceneClasses, &SupplyPhysicsClassImplementations, &SupplyTestColliderClasses});
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &SupplyPhysicsClassImplementations, &SupplyTestColliderClasses, &SupplyTestReportClasses, &RegisterTimeManagerClass},
+                                      {&CreateMessageHandler, &FinishMessageRegistration});
         EXPECT_EQ(capture.Text(), "");
     }
     void TearDown() override { TestSupport::StopObjectModel(); }

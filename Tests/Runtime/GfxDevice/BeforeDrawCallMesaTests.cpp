@@ -39,7 +39,7 @@ protected:
         output.usedNames = &used;
         GpuProgram* const program = device->CreateGpuProgram(text, output);
         ASSERT_NE(nullptr, program);
-        sub.reset(TAMSO_NEW(GpuSubProgram, kMemShader)(program, output));
+        sub = TAMSO_NEW_OWNED(GpuSubProgram, kMemShader)(program, output);
         glsl = static_cast<GlslGpuProgramGLES20*>(program);
         ASSERT_TRUE(glsl->IsSupported());
     }
@@ -63,8 +63,7 @@ protected:
     FakeProgramProperties properties;
     std::vector<uint8_t> values;
     GlslGpuProgramGLES20* glsl = nullptr;
-    std::unique_ptr<GpuSubProgram, void (*)(GpuSubProgram*)> sub{nullptr,
-                                                                 [](GpuSubProgram* p) { TAMSO_DELETE(p, kMemShader); }};
+    OwnedPtr<GpuSubProgram, kMemShader> sub;
 };
 
 TEST_F(BeforeDrawCallMesaTest, PerDrawMatricesOfTheProgram)

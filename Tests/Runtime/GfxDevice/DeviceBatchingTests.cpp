@@ -153,7 +153,7 @@ protected:
         data.bufferSize = int(positions.size() * sizeof(float));
         data.vertexCount = 12;
     }
-    ~DynamicBatchingTest() override { SetGfxDevice(device); }
+    ~DynamicBatchingTest() override { SetGfxDevice(device.get()); }
 
     const float* WrittenPosition(int vertex) const
     {

@@ -2,12 +2,9 @@
 
 #include <vector>
 
-#include "LogCapture.h"
-#include "Platform/GLContext/HeadlessGLContext.h"
-#include "Runtime/GfxDevice/GLES20/VBOGLES20.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/GLES20/FixedFunctionShaderGLES20.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES20/VBOGLES20.h"
+#include "Support/MesaDeviceFixture.h"
 
 namespace
 {
@@ -21,38 +18,19 @@ struct ColoredVertex
 
 // The device on a real Mesa context, drawing through its own vertex paths and its generated
 // fixed-function programs into a 16 x 16 framebuffer object.
-class MesaDrawTest : public testing::Test
+class MesaDrawTest : public MesaDeviceFixture
 {
 protected:
+    MesaDrawTest() : MesaDeviceFixture(kSize) {}
+
     void SetUp() override
     {
-        m_SavedCaps = GetGraphicsCaps();
-        // Programs that tests on the recording GL could not build are tried again here.
-        ReleaseFixedFunctionProgramCaches();
-        ASSERT_TRUE(m_Context.Create(kSize, kSize));
-        LogCapture quiet;
-        device = CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"});
-        SetGfxDevice(device);
-        device->SetViewport(0, 0, kSize, kSize);
-        const float black[4] = {0, 0, 0, 1};
-        device->Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+        MesaDeviceFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ClearTo(0.0f, 0.0f, 0.0f);
         channels.Bind(kShaderChannelVertex, 1);
         channels.Bind(kShaderChannelColor, 2);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
-        ReleaseFixedFunctionProgramCaches();
-        SetGfxDevice(nullptr);
-        TAMSO_DELETE(device, kMemGfxDevice);
-        GetGraphicsCaps() = m_SavedCaps;
-    }
-
-    uint32_t Read(int x, int y) const
-    {
-        uint8_t rgba[4] = {};
-        m_Context.Target().ReadPixels(x, y, 1, 1, rgba);
-        return uint32_t(rgba[0]) << 24 | uint32_t(rgba[1]) << 16 | uint32_t(rgba[2]) << 8 | rgba[3];
     }
 
     // Two quads side by side: red on the left half, green on the right half.
@@ -82,12 +60,7 @@ protected:
         return data;
     }
 
-    GfxDeviceGLES20* device = nullptr;
     ChannelAssigns channels;
-
-private:
-    HeadlessGLContext m_Context;
-    GraphicsCaps m_SavedCaps;
 };
 
 TEST_F(MesaDrawTest, ImmediateTriangleReachesThePixels)
@@ -98,10 +71,12 @@ TEST_F(MesaDrawTest, ImmediateTriangleReachesThePixels)
     device->ImmediateVertex(1.0f, -1.0f, 0.0f);
     device->ImmediateVertex(-1.0f, 1.0f, 0.0f);
     device->ImmediateEnd();
-    const uint32_t orange = Read(2, 2);
-    EXPECT_EQ(0xFF0000FFu, orange & 0xFF00FFFFu);
-    EXPECT_NEAR(127, int((orange >> 16) & 0xFF), 1);
-    EXPECT_EQ(0x000000FFu, Read(13, 13));
+    const Pixel orange = Read(2, 2);
+    EXPECT_EQ(255, orange.r);
+    EXPECT_NEAR(127, orange.g, 1);
+    EXPECT_EQ(0, orange.b);
+    EXPECT_EQ(255, orange.a);
+    EXPECT_EQ((Pixel{0, 0, 0, 255}), Read(13, 13));
     EXPECT_EQ(1, device->GetFrameStats().counters.drawCalls);
 }
 
@@ -115,8 +90,8 @@ TEST_F(MesaDrawTest, ImmediateQuadsWithTheWorldMatrix)
                                 (const float[2]){-1, 1}})
         device->ImmediateVertex(corner[0], corner[1], 0.0f);
     device->ImmediateEnd();
-    EXPECT_EQ(0x0000FFFFu, Read(8, 8));
-    EXPECT_EQ(0x000000FFu, Read(1, 1));
+    EXPECT_EQ((Pixel{0, 0, 255, 255}), Read(8, 8));
+    EXPECT_EQ((Pixel{0, 0, 0, 255}), Read(1, 1));
 }
 
 TEST_F(MesaDrawTest, MeshBufferDrawsItsQuadsFromBufferObjects)
@@ -127,8 +102,8 @@ TEST_F(MesaDrawTest, MeshBufferDrawsItsQuadsFromBufferObjects)
     vbo->UpdateVertexData(Layout(vertices));
     vbo->UpdateIndexData(IndexBufferData{indices.data(), 8});
     vbo->DrawVBO(channels, 0, 8, kPrimitiveQuads, 0, 8);
-    EXPECT_EQ(0xFF0000FFu, Read(3, 8));
-    EXPECT_EQ(0x00FF00FFu, Read(12, 8));
+    EXPECT_EQ((Pixel{255, 0, 0, 255}), Read(3, 8));
+    EXPECT_EQ((Pixel{0, 255, 0, 255}), Read(12, 8));
     EXPECT_EQ(4, device->GetFrameStats().counters.triangles);
     device->DeleteVBO(vbo);
 }
@@ -147,8 +122,8 @@ TEST_F(MesaDrawTest, DynamicBatchDrawsBothMeshesInOneCall)
     const std::vector<uint16_t> second = {4, 5, 6, 4, 6, 7};
     device->DynamicBatchMesh(right, data, 4, 4, IndexBufferData{second.data(), 6}, 0, 6);
     device->EndDynamicBatching(0);
-    EXPECT_EQ(0xFF0000FFu, Read(3, 8));
-    EXPECT_EQ(0x000000FFu, Read(12, 8));  // moved: the green quad is now off the right edge
+    EXPECT_EQ((Pixel{255, 0, 0, 255}), Read(3, 8));
+    EXPECT_EQ((Pixel{0, 0, 0, 255}), Read(12, 8));  // moved: the green quad is now off the right edge
     EXPECT_EQ(1, device->GetFrameStats().counters.drawCalls);
     EXPECT_EQ(2, device->GetFrameStats().counters.batchedDrawCalls);
 }
@@ -165,8 +140,8 @@ TEST_F(MesaDrawTest, StaticBatchDrawsFromTheSharedBuffer)
     device->StaticBatchMesh(0, 4, source, 0, 6);
     device->StaticBatchMesh(4, 4, source, 12, 6);
     device->EndStaticBatching(*vbo, Matrix4x4f().SetIdentity(), 0);
-    EXPECT_EQ(0xFF0000FFu, Read(3, 8));
-    EXPECT_EQ(0x00FF00FFu, Read(12, 8));
+    EXPECT_EQ((Pixel{255, 0, 0, 255}), Read(3, 8));
+    EXPECT_EQ((Pixel{0, 255, 0, 255}), Read(12, 8));
     EXPECT_EQ(1, device->GetFrameStats().counters.drawCalls);
     device->DeleteVBO(vbo);
 }
@@ -208,8 +183,8 @@ TEST_F(MesaDrawTest, SkinningWritesIntoTheMappedBuffer)
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     device->SetColor(white);  // no vertex colours: the constant colour draws
     vbo->DrawVBO(positionsOnly, 0, 6, kPrimitiveTriangles, 0, 4);
-    EXPECT_EQ(0x000000FFu, Read(3, 8));
-    EXPECT_EQ(0xFFFFFFFFu, Read(12, 8));
+    EXPECT_EQ((Pixel{0, 0, 0, 255}), Read(3, 8));
+    EXPECT_EQ((Pixel{255, 255, 255, 255}), Read(12, 8));
     device->DeleteVBO(vbo);
 }
 }

@@ -3,10 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "LogCapture.h"
-#include "Platform/GLContext/HeadlessGLContext.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Support/MesaDeviceFixture.h"
 
 namespace
 {
@@ -60,46 +58,22 @@ private:
     GLuint m_Program = 0;
 };
 
-struct Pixel
-{
-    uint8_t r, g, b, a;
-};
-
 // The device on a real Mesa context, drawing into a 16 x 16 framebuffer object.
-class MesaDeviceTest : public testing::Test
+class MesaDeviceTest : public MesaDeviceFixture
 {
 protected:
+    MesaDeviceTest() : MesaDeviceFixture(kSize) {}
+
     void SetUp() override
     {
-        m_SavedCaps = GetGraphicsCaps();
-        ASSERT_TRUE(m_Context.Create(kSize, kSize));
-        LogCapture quiet;
-        device.reset(CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"}));
-        SetGfxDevice(device.get());
-        device->SetViewport(0, 0, kSize, kSize);
-        quad = std::make_unique<SolidQuad>();
+        MesaDeviceFixture::SetUp();
+        if (!HasFatalFailure())
+            quad = std::make_unique<SolidQuad>();
     }
     void TearDown() override
     {
-        EXPECT_EQ(GL_NO_ERROR, glGetError());
         quad.reset();
-        SetGfxDevice(nullptr);
-        if (device)
-            TAMSO_DELETE(device.release(), kMemGfxDevice);
-        GetGraphicsCaps() = m_SavedCaps;
-    }
-
-    Pixel Read(int x, int y) const
-    {
-        Pixel pixel;
-        m_Context.Target().ReadPixels(x, y, 1, 1, &pixel.r);
-        return pixel;
-    }
-
-    void ClearTo(float r, float g, float b)
-    {
-        const float color[4] = {r, g, b, 1.0f};
-        device->Clear(kGfxClearColor | kGfxClearDepth, color, 1.0f, 0);
+        MesaDeviceFixture::TearDown();
     }
 
     static GfxBlendState Blend(int src, int dst, int mask = 15)
@@ -121,12 +95,7 @@ protected:
         return state;
     }
 
-    std::unique_ptr<GfxDeviceGLES20> device;
     std::unique_ptr<SolidQuad> quad;
-
-private:
-    HeadlessGLContext m_Context;
-    GraphicsCaps m_SavedCaps;
 };
 
 TEST_F(MesaDeviceTest, ClearReachesTheFramebuffer)

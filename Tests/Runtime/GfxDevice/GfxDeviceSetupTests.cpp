@@ -11,20 +11,20 @@ TEST(InitializeGfxDeviceTests, TheHandedOverDeviceBecomesCurrent)
 {
     RecordingGLES2 gl;
     GfxDevice* const previous = GetUncheckedGfxDevice();
-    GfxDevice* device = nullptr;
+    OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> device;
     {
         LogCapture quiet;
         device = CreateGLES20GfxDevice(GLES2HostInfo{512, 0, "1.0"});
         EXPECT_TRUE(quiet.Contains("Creating OpenGLES2.0 graphics device\n"));
     }
-    EXPECT_TRUE(InitializeGfxDevice(device));
+    EXPECT_TRUE(InitializeGfxDevice(device.get()));
     EXPECT_TRUE(IsGfxDeviceAvailable());
-    EXPECT_EQ(device, &GetGfxDevice());
-    EXPECT_EQ(device, &GetRealGfxDevice());
+    EXPECT_EQ(device.get(), &GetGfxDevice());
+    EXPECT_EQ(device.get(), &GetRealGfxDevice());
     EXPECT_EQ(4, GetGraphicsCaps().maxLights);
     EXPECT_EQ(128.0f, GetGraphicsCaps().videoMemoryMB);
 
-    TAMSO_DELETE(device, kMemGfxDevice);
+    device.reset();
     EXPECT_FALSE(InitializeGfxDevice(nullptr));
     EXPECT_FALSE(IsGfxDeviceAvailable());
     SetGfxDevice(previous);

@@ -4,6 +4,7 @@
 
 #include "LogCapture.h"
 #include "RecordingGLES2.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
@@ -18,15 +19,15 @@ protected:
         caps().maxLights = 4;
         {
             LogCapture quiet;
-            device = new GfxDeviceGLES20();
+            device = TAMSO_NEW_OWNED(GfxDeviceGLES20, kMemGfxDevice)();
         }
-        SetGfxDevice(device);
+        SetGfxDevice(device.get());
         gl.ClearCalls();
     }
     ~RecordedDeviceTest() override
     {
         SetGfxDevice(m_PreviousDevice);
-        delete device;
+        device.reset();
         GetGraphicsCaps() = m_SavedCaps;
     }
 
@@ -39,7 +40,7 @@ protected:
     }
 
     RecordingGLES2 gl;
-    GfxDeviceGLES20* device = nullptr;
+    OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> device;
 
 private:
     GraphicsCaps m_SavedCaps;

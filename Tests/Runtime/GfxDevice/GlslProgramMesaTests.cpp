@@ -65,7 +65,7 @@ protected:
         GpuProgram* program = device->CreateGpuProgram(text, output);
         if (program == nullptr)
             return nullptr;
-        sub.reset(TAMSO_NEW(GpuSubProgram, kMemShader)(program, output));
+        sub = TAMSO_NEW_OWNED(GpuSubProgram, kMemShader)(program, output);
         return static_cast<GlslGpuProgramGLES20*>(program);
     }
 
@@ -98,7 +98,7 @@ protected:
     ScopedPropertyNames names;
     PropertyNameSet used;
     FakeProgramProperties properties;
-    std::unique_ptr<GpuSubProgram, void (*)(GpuSubProgram*)> sub{nullptr, [](GpuSubProgram* p) { TAMSO_DELETE(p, kMemShader); }};
+    OwnedPtr<GpuSubProgram, kMemShader> sub;
 };
 
 const GpuProgramParameters::ValueParameter* FindValue(GpuProgramParameters& parameters, const char* name)

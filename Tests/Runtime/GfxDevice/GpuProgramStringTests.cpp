@@ -73,7 +73,7 @@ TEST_F(ProgramStringTest, GlslES2NeedsTheGLES2Renderer)
     CreateGpuProgramOutput output;
     EXPECT_EQ(nullptr, CreateGpuProgramFromString("!!GLES\nvoid main() {}\n", output));
     EXPECT_EQ(nullptr, output.errors);
-    SetGfxDevice(device);
+    SetGfxDevice(device.get());
 }
 
 TEST_F(ProgramStringTest, UnusableKindsGiveNoProgramAndNoMessage)

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Platform/GLContext/HeadlessGLContext.h"
 #include "Runtime/GfxDevice/GLES20/FixedFunctionShaderGLES20.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderSystemHooks.h"
+#include "Support/MesaDeviceFixture.h"
 #include "FakeShaderProperties.h"
 
 // A shader property registry for tests while it lives: built-in names keep their tagged
@@ -124,50 +124,11 @@ inline GpuProgramParameters& SetStageOneProgram(GfxDeviceGLES20& device, GpuSubP
     return parameters;
 }
 
-struct Pixel
-{
-    uint8_t r, g, b, a;
-};
-
-// The GLES2 device on a real Mesa context drawing into a 16 x 16 framebuffer object. The
-// fixed-function caches are emptied afterwards, as their GL objects belong to this context.
-class MesaProgramTest : public testing::Test
+// The GLES2 device on a real Mesa context drawing into a 16 x 16 framebuffer object, with the
+// helpers the program tests draw with.
+class MesaProgramTest : public MesaDeviceFixture
 {
 protected:
-    static const int kSize = 16;
-
-    void SetUp() override
-    {
-        m_SavedCaps = GetGraphicsCaps();
-        ASSERT_TRUE(m_Context.Create(kSize, kSize));
-        LogCapture quiet;
-        device.reset(CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"}));
-        SetGfxDevice(device.get());
-        device->SetViewport(0, 0, kSize, kSize);
-    }
-    void TearDown() override
-    {
-        ReleaseFixedFunctionProgramCaches();
-        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
-        SetGfxDevice(nullptr);
-        if (device)
-            TAMSO_DELETE(device.release(), kMemGfxDevice);
-        GetGraphicsCaps() = m_SavedCaps;
-    }
-
-    Pixel Read(int x = kSize / 2, int y = kSize / 2) const
-    {
-        Pixel pixel;
-        m_Context.Target().ReadPixels(x, y, 1, 1, &pixel.r);
-        return pixel;
-    }
-
-    void ClearTo(float r, float g, float b, float a = 1.0f)
-    {
-        const float color[4] = {r, g, b, a};
-        device->Clear(kGfxClearColor | kGfxClearDepth, color, 1.0f, 0);
-    }
-
     // A full-screen quad at depth 0 through attribute 0; every other attribute array is off.
     static void DrawQuad()
     {
@@ -206,18 +167,7 @@ protected:
         gl.TexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         return texture;
     }
-
-    std::unique_ptr<GfxDeviceGLES20> device;
-
-private:
-    HeadlessGLContext m_Context;
-    GraphicsCaps m_SavedCaps;
 };
-
-inline bool Near(const Pixel& pixel, int r, int g, int b, int tolerance = 2)
-{
-    return std::abs(pixel.r - r) <= tolerance && std::abs(pixel.g - g) <= tolerance && std::abs(pixel.b - b) <= tolerance;
-}
 
 // The real GL table with program and shader creation counted, installed while it lives.
 class CountingGLES2

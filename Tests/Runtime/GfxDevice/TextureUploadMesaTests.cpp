@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Platform/GLContext/HeadlessGLContext.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
@@ -17,75 +16,31 @@
 #include "Runtime/Graphics/Texture/DXTDecoder.h"
 #include "Runtime/Graphics/Texture/ETCDecoder.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Support/MesaDeviceFixture.h"
 
 namespace
 {
 const int kSize = 8;
 typedef std::vector<uint8_t> Bytes;
 
-// Draws texture unit 0 over the whole target, one texel per pixel.
-class TexturedQuad
-{
-public:
-    TexturedQuad()
-    {
-        const char* vertex = "attribute vec2 position; varying vec2 uv;\n"
-                             "void main() { uv = position * 0.5 + 0.5; gl_Position = vec4(position, 0.0, 1.0); }\n";
-        const char* fragment = "precision mediump float; uniform sampler2D tex; varying vec2 uv;\n"
-                               "void main() { gl_FragColor = texture2D(tex, uv); }\n";
-        m_Program = glCreateProgram();
-        glAttachShader(m_Program, Compile(GL_VERTEX_SHADER, vertex));
-        glAttachShader(m_Program, Compile(GL_FRAGMENT_SHADER, fragment));
-        glBindAttribLocation(m_Program, 0, "position");
-        glLinkProgram(m_Program);
-    }
-
-    void Draw(GfxDeviceGLES20& device)
-    {
-        static const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-        device.UseGLProgramCached(m_Program);
-        glUniform1i(glGetUniformLocation(m_Program, "tex"), 0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
-        glEnableVertexAttribArray(0);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glDisableVertexAttribArray(0);
-    }
-
-private:
-    static GLuint Compile(GLenum kind, const char* source)
-    {
-        const GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    }
-
-    GLuint m_Program = 0;
-};
-
-class MesaTextureTest : public testing::Test
+// The device on a real Mesa context with an 8 x 8 target; texture kTexture is deleted afterwards.
+class MesaTextureTest : public MesaDeviceFixture
 {
 protected:
+    MesaTextureTest() : MesaDeviceFixture(kSize) {}
+
     void SetUp() override
     {
-        m_SavedCaps = GetGraphicsCaps();
-        ASSERT_TRUE(m_Context.Create(kSize, kSize));
-        LogCapture quiet;
-        device.reset(CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"}));
-        SetGfxDevice(device.get());
-        device->SetViewport(0, 0, kSize, kSize);
-        quad = std::make_unique<TexturedQuad>();
+        MesaDeviceFixture::SetUp();
+        if (!HasFatalFailure())
+            quad = std::make_unique<TexturedQuad>();
     }
     void TearDown() override
     {
-        EXPECT_EQ(GL_NO_ERROR, glGetError());
-        device->DeleteTexture(kTexture);
-        quad.reset();
-        SetGfxDevice(nullptr);
         if (device)
-            TAMSO_DELETE(device.release(), kMemGfxDevice);
-        GetGraphicsCaps() = m_SavedCaps;
+            device->DeleteTexture(kTexture);
+        quad.reset();
+        MesaDeviceFixture::TearDown();
     }
 
     // The texture drawn 1:1 and read back as RGBA32.
@@ -100,12 +55,7 @@ protected:
     }
 
     const TextureID kTexture = TextureID(900);
-    std::unique_ptr<GfxDeviceGLES20> device;
     std::unique_ptr<TexturedQuad> quad;
-
-private:
-    HeadlessGLContext m_Context;
-    GraphicsCaps m_SavedCaps;
 };
 
 // Distinct values in every pixel and channel.

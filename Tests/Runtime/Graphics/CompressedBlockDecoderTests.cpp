@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "LogCapture.h"
@@ -51,14 +53,6 @@ ETC2BlockPixels Decode(const BlockWord& block, ETC2AlphaMode mode)
     return pixels;
 }
 
-TEST(ETCDecoder, AllZeroBlockIsIndividualModeWithSmallestModifier)
-{
-    const ETC2BlockPixels pixels = Decode(BlockWord(), kETC2Opaque);
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            EXPECT_EQ((RGBA{2, 2, 2, 255}), TilePixel(pixels, row, column));
-}
-
 BlockWord DifferentialBlock(bool diffBit)
 {
     BlockWord block;
@@ -67,65 +61,104 @@ BlockWord DifferentialBlock(bool diffBit)
     return block;
 }
 
-TEST(ETCDecoder, DifferentialModeWithFlippedSubBlocks)
+// One pixel of a decoded block: row and column in the tile, and its colour.
+struct TilePixelValue
 {
-    BlockWord block = DifferentialBlock(true);
-    block.Index(0, 1).Index(2, 3);
-    const ETC2BlockPixels pixels = Decode(block, kETC2Opaque);
-    EXPECT_EQ((RGBA{124, 207, 83, 255}), TilePixel(pixels, 0, 0)); // base 1 + 42
-    EXPECT_EQ((RGBA{95, 178, 54, 255}), TilePixel(pixels, 1, 3)); // base 1 + 13
-    EXPECT_EQ((RGBA{19, 76, 0, 255}), TilePixel(pixels, 2, 0)); // base 2 - 80, clamped
-    EXPECT_EQ((RGBA{123, 180, 65, 255}), TilePixel(pixels, 3, 3)); // base 2 + 24
+    int row;
+    int column;
+    RGBA rgba;
+};
+
+// A block in one of the colour modes and the pixels it decodes to.
+struct BlockModeCase
+{
+    const char* name;
+    BlockWord block;
+    ETC2AlphaMode mode;
+    std::vector<TilePixelValue> pixels;
+};
+
+void PrintTo(const BlockModeCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
-TEST(ETCDecoder, IndividualModeUsesFourBitColours)
+template<class Colour>
+std::vector<TilePixelValue> EveryPixel(Colour colour)
 {
-    BlockWord block;
-    block.Set(63, 60, 0xF).Set(59, 56, 0x1).Set(55, 52, 0x8).Set(51, 48, 0x2).Set(47, 44, 0x0).Set(43, 40, 0x3);
-    block.Set(39, 37, 7).Set(36, 34, 0);
-    block.Index(0, 3).Index(12, 1);
-    const ETC2BlockPixels pixels = Decode(block, kETC2Opaque);
-    EXPECT_EQ((RGBA{72, 0, 0, 255}), TilePixel(pixels, 0, 0)); // (255, 136, 0) - 183
-    EXPECT_EQ((RGBA{255, 183, 47, 255}), TilePixel(pixels, 1, 0)); // + 47
-    EXPECT_EQ((RGBA{25, 42, 59, 255}), TilePixel(pixels, 0, 3)); // (17, 34, 51) + 8
-}
-
-TEST(ETCDecoder, TModePaintsFromTwoColoursAndDistance)
-{
-    BlockWord block;
-    block.Set(58, 58, 1).Set(55, 52, 0xF).Set(47, 44, 8).Set(43, 40, 8).Set(39, 36, 8).Set(35, 34, 1).Set(33, 33, 1);
-    block.Index(1, 1).Index(2, 2).Index(3, 3);
-    const ETC2BlockPixels pixels = Decode(block, kETC2Opaque);
-    EXPECT_EQ((RGBA{0, 255, 0, 255}), TilePixel(pixels, 0, 0));
-    EXPECT_EQ((RGBA{147, 147, 147, 255}), TilePixel(pixels, 1, 0));
-    EXPECT_EQ((RGBA{136, 136, 136, 255}), TilePixel(pixels, 2, 0));
-    EXPECT_EQ((RGBA{125, 125, 125, 255}), TilePixel(pixels, 3, 0));
-}
-
-TEST(ETCDecoder, HModeDistanceIncludesColourOrdering)
-{
-    BlockWord block;
-    block.Set(62, 59, 1).Set(55, 53, 7).Set(52, 52, 1).Set(51, 51, 1).Set(49, 47, 2);
-    block.Set(46, 43, 2).Set(42, 39, 3).Set(38, 35, 4).Set(34, 34, 1).Set(33, 33, 1);
-    block.Index(1, 1).Index(2, 2).Index(3, 3);
-    const ETC2BlockPixels pixels = Decode(block, kETC2Opaque);
-    EXPECT_EQ((RGBA{40, 40, 193, 255}), TilePixel(pixels, 0, 0));
-    EXPECT_EQ((RGBA{0, 0, 147, 255}), TilePixel(pixels, 1, 0));
-    EXPECT_EQ((RGBA{57, 74, 91, 255}), TilePixel(pixels, 2, 0));
-    EXPECT_EQ((RGBA{11, 28, 45, 255}), TilePixel(pixels, 3, 0));
-}
-
-TEST(ETCDecoder, PlanarModeInterpolatesAcrossTheBlock)
-{
-    BlockWord block;
-    block.Set(47, 45, 7).Set(44, 43, 3).Set(41, 39, 4).Set(38, 34, 31).Set(33, 33, 1).Set(32, 32, 1);
-    block.Set(24, 19, 28).Set(12, 6, 127).Set(5, 0, 28);
-    const ETC2BlockPixels pixels = Decode(block, kETC2PunchThrough);
-    const uint8_t ramp[4] = {0, 64, 128, 191};
+    std::vector<TilePixelValue> pixels;
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
-            EXPECT_EQ((RGBA{ramp[column], ramp[row], 113, 255}), TilePixel(pixels, row, column));
+            pixels.push_back({row, column, colour(row, column)});
+    return pixels;
 }
+
+std::vector<BlockModeCase> BlockModeCases()
+{
+    BlockWord differential = DifferentialBlock(true);
+    differential.Index(0, 1).Index(2, 3);
+
+    BlockWord individual;
+    individual.Set(63, 60, 0xF).Set(59, 56, 0x1).Set(55, 52, 0x8).Set(51, 48, 0x2).Set(47, 44, 0x0).Set(43, 40, 0x3);
+    individual.Set(39, 37, 7).Set(36, 34, 0);
+    individual.Index(0, 3).Index(12, 1);
+
+    BlockWord tMode;
+    tMode.Set(58, 58, 1).Set(55, 52, 0xF).Set(47, 44, 8).Set(43, 40, 8).Set(39, 36, 8).Set(35, 34, 1).Set(33, 33, 1);
+    tMode.Index(1, 1).Index(2, 2).Index(3, 3);
+
+    BlockWord hMode;
+    hMode.Set(62, 59, 1).Set(55, 53, 7).Set(52, 52, 1).Set(51, 51, 1).Set(49, 47, 2);
+    hMode.Set(46, 43, 2).Set(42, 39, 3).Set(38, 35, 4).Set(34, 34, 1).Set(33, 33, 1);
+    hMode.Index(1, 1).Index(2, 2).Index(3, 3);
+
+    BlockWord planar;
+    planar.Set(47, 45, 7).Set(44, 43, 3).Set(41, 39, 4).Set(38, 34, 31).Set(33, 33, 1).Set(32, 32, 1);
+    planar.Set(24, 19, 28).Set(12, 6, 127).Set(5, 0, 28);
+    static const uint8_t ramp[4] = {0, 64, 128, 191};
+
+    return {
+        {"AllZeroBlockIsIndividualModeWithSmallestModifier", BlockWord(), kETC2Opaque,
+         EveryPixel([](int, int) { return RGBA{2, 2, 2, 255}; })},
+        {"DifferentialModeWithFlippedSubBlocks", differential, kETC2Opaque,
+         {{0, 0, {124, 207, 83, 255}},   // base 1 + 42
+          {1, 3, {95, 178, 54, 255}},    // base 1 + 13
+          {2, 0, {19, 76, 0, 255}},      // base 2 - 80, clamped
+          {3, 3, {123, 180, 65, 255}}}}, // base 2 + 24
+        {"IndividualModeUsesFourBitColours", individual, kETC2Opaque,
+         {{0, 0, {72, 0, 0, 255}},      // (255, 136, 0) - 183
+          {1, 0, {255, 183, 47, 255}},  // + 47
+          {0, 3, {25, 42, 59, 255}}}},  // (17, 34, 51) + 8
+        {"TModePaintsFromTwoColoursAndDistance", tMode, kETC2Opaque,
+         {{0, 0, {0, 255, 0, 255}},
+          {1, 0, {147, 147, 147, 255}},
+          {2, 0, {136, 136, 136, 255}},
+          {3, 0, {125, 125, 125, 255}}}},
+        {"HModeDistanceIncludesColourOrdering", hMode, kETC2Opaque,
+         {{0, 0, {40, 40, 193, 255}},
+          {1, 0, {0, 0, 147, 255}},
+          {2, 0, {57, 74, 91, 255}},
+          {3, 0, {11, 28, 45, 255}}}},
+        {"PlanarModeInterpolatesAcrossTheBlock", planar, kETC2PunchThrough,
+         EveryPixel([](int row, int column) { return RGBA{ramp[column], ramp[row], 113, 255}; })},
+    };
+}
+
+class ETCBlockModes : public testing::TestWithParam<BlockModeCase>
+{
+};
+
+TEST_P(ETCBlockModes, DecodeToTheirPixels)
+{
+    const BlockModeCase& c = GetParam();
+    const ETC2BlockPixels pixels = Decode(c.block, c.mode);
+    for (const TilePixelValue& expected : c.pixels)
+        EXPECT_EQ(expected.rgba, TilePixel(pixels, expected.row, expected.column))
+            << "row " << expected.row << ", column " << expected.column;
+}
+
+INSTANTIATE_TEST_SUITE_P(ETCDecoder, ETCBlockModes, testing::ValuesIn(BlockModeCases()),
+                         [](const testing::TestParamInfo<BlockModeCase>& info) { return std::string(info.param.name); });
 
 TEST(ETCDecoder, PunchThroughIndexTwoIsTransparentWhenNotOpaque)
 {

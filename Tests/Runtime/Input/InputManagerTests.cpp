@@ -373,21 +373,18 @@ TEST_F(InputManagerTest, WritingAndReadingKeepsEveryAxis)
 TEST_F(InputManagerTest, TypeTreeDescribesTheAxes)
 {
     TypeTree tree;
-    BuildTypeTree(*m_Input, tree);
+    BuildObjectTypeTree(*m_Input, tree);
     EXPECT_EQ(tree.m_Name, "Base");
     EXPECT_EQ(tree.m_Type, "InputManager");
-    const TypeTree* axes = TypeTree::FindByPath(tree, "m_Axes");
-    ASSERT_NE(axes, nullptr);
-    EXPECT_EQ(axes->m_Type, "vector");
-    EXPECT_EQ(axes->m_MetaFlags & 0x800u, 0x800u);
+    ASSERT_TRUE(HasTypes(tree, {{"m_Axes", "vector"},
+                                {"m_Axes.Array.data", "InputAxis"},
+                                {"m_Axes.Array.data.positiveButton", "string"}}));
+    EXPECT_EQ(TypeTree::FindByPath(tree, "m_Axes")->m_MetaFlags & 0x800u, 0x800u);
     const TypeTree* axis = TypeTree::FindByPath(tree, "m_Axes.Array.data");
-    ASSERT_NE(axis, nullptr);
-    EXPECT_EQ(axis->m_Type, "InputAxis");
     EXPECT_EQ(axis->m_Version, 3);
     EXPECT_EQ(ChildNames(*axis),
               (std::vector<std::string>{"m_Name", "descriptiveName", "descriptiveNegativeName", "negativeButton",
                                         "positiveButton", "altNegativeButton", "altPositiveButton", "gravity", "dead",
                                         "sensitivity", "snap", "invert", "type", "axis", "joyNum"}));
-    EXPECT_EQ(TypeTree::FindByPath(tree, "m_Axes.Array.data.positiveButton")->m_Type, "string");
 }
 }

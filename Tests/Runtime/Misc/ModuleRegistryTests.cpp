@@ -77,7 +77,15 @@ public:
     void Update() override {}
     void StopVideoTextures() override {}
     void UpdateVideoTextures() override {}
-    void PauseVideoTextures() override {}
+    void OnLevelLoad() override {}
+    AudioClip* CreateAudioClipFromWWW(WWW&, bool, bool, int) override { return nullptr; }
+    AudioClip* CreateAudioClipOGGFromWWW(WWW&) override { return nullptr; }
+    bool IsFormatSupportedByPlatform(const char*) override { return false; }
+    AudioKit::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter*) override { return nullptr; }
+    AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour&) override { return nullptr; }
+    AudioKit::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter*) override { return nullptr; }
+    void SetBypassOnDSP(AudioKit::DSP*, bool) override {}
+    void AwakeFromLoadAudioManager(int) override {}
 };
 
 TEST(ModuleInterfaces, NullUntilTheSubsystemSetsItsInterface)

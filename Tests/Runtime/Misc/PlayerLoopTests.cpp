@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LogCapture.h"
+#include "PlayerLoopTestEnvironment.h"
+#include "PlayerTestBehaviours.h"
 #include "PlayerTestDoubles.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PlayerLoop.h"
-#include "Runtime/Misc/PlayerSubsystems.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
 
@@ -24,7 +27,9 @@ public:
 };
 
 // A frame of the player loop with every subsystem recording: a time manager on a fake clock, an
-// input manager, build settings that use mouse events, an audio module and two network managers.
+// input manager, build settings that use mouse events, an audio module, two network managers, a
+// scene probe whose behaviours and delayed calls record each pass, and the scripts' mouse-event
+// entry.
 class PlayerLoopTest : public testing::Test
 {
 protected:
@@ -32,17 +37,32 @@ protected:
     {
         InstallFakeRealtime();
         InstallRecordingSubsystems();
+        InstallScriptMouseEvents();
         SetIAudio(&m_Audio);
         GetPlayerLoopFlags() = {};
         m_Time.ResetTime();
+        m_Probe.emplace();
+        RecordedCalls().clear();
     }
 
     void TearDown() override
     {
+        // A preload step lets go of the loads the queue finished.
+        GetPreloadManager().CompleteAllOperations();
+        GetPreloadManager().UpdatePreloadingSingleStep(false);
+        for (AsyncOperation* load : m_Loads)
+            load->Release();
+        m_Probe.reset();
         SetIAudio(nullptr);
+        UninstallScriptMouseEvents();
         UninstallRecordingSubsystems();
         UninstallFakeRealtime();
         GetPlayerLoopFlags() = {};
+    }
+
+    static int Count(const std::string& call)
+    {
+        return static_cast<int>(std::count(RecordedCalls().begin(), RecordedCalls().end(), call));
     }
 
     // The recorded calls from the first one equal to from up to the first one equal to to.
@@ -67,21 +87,26 @@ protected:
     TimeManager& m_Time = m_Managers.time;
     InputManager& m_Input = m_Managers.input;
     BuildSettings& m_BuildSettings = m_Managers.buildSettings;
+    std::optional<PlayerProbe> m_Probe;
+    // Held until the test ends, so that no load is deleted inside a recorded frame.
+    std::vector<AsyncOperation*> m_Loads;
 };
 
 TEST_F(PlayerLoopTest, RunsEveryPhaseInTheFixedOrder)
 {
     RecordingHookEvent hookEvent;
+    m_Loads.push_back(QueueRecordingLoad(true));
     const uint32_t framesBefore = GetPlayerFrameCounter();
     ASSERT_TRUE(PlayerLoop(false, true, &hookEvent));
 
-    // The first frame after a reset keeps time 0 and runs the one initial fixed step.
+    // The first frame after a reset keeps time 0 and runs the one initial fixed step; the
+    // preload step finishes the load that must complete this frame.
     const Calls expected = {
-        "screen.SetCursorInsideWindow(true)", "UpdatePreloading", "DelayedCalls(4)", "FirePendingAppEvents",
+        "screen.SetCursorInsideWindow(true)", "preload.Integrate", "DelayedCalls(4)", "FirePendingAppEvents",
         "physicsResetInterpolations", "physics2DResetInterpolations", "audio.FixedUpdate", "FixedUpdate",
         "animatorFixedPass1", "legacyAnimationUpdate", "physicsFixedUpdate", "physics2DFixedUpdate",
         "animatorFixedPass2", "DelayedCalls(1)",
-        "physicsInterpolate", "physics2DInterpolate", "SendMouseEvents(false)",
+        "physicsInterpolate", "physics2DInterpolate", "SendMouseEvents(0, 1)",
         "navMeshUpdate", "Update", "DelayedCalls(2)", "animatorUpdatePass1", "legacyAnimationUpdate",
         "animatorUpdatePass2", "network.NetworkUpdate", "masterServer.NetworkUpdate",
         "LateUpdate", "DelayedCalls(2)", "audio.Update", "clothUpdate", "hookEvent",
@@ -154,20 +179,31 @@ TEST_F(PlayerLoopTest, WithoutRenderingNothingIsDrawnButEndOfFrameCallsRun)
 
 TEST_F(PlayerLoopTest, ANestedCallIsRefusedAndTheOuterFrameGoesOn)
 {
-    static bool s_NestedResult = false;
-    static std::string s_NestedLog;
-    GetPlayerSubsystems().behaviours.update = [] {
+    bool nestedResult = false;
+    std::string nestedLog;
+    m_Probe->Behaviour().onUpdate = [&] {
+        // A load that a nested frame's preload step would finish at once.
+        m_Loads.push_back(QueueRecordingLoad(true));
         LogCapture capture;
-        s_NestedResult = PlayerLoop(false, true, nullptr);
-        s_NestedLog = capture.Text();
-        Record("Update");
+        nestedResult = PlayerLoop(false, true, nullptr);
+        nestedLog = capture.Text();
     };
+    m_Loads.push_back(QueueRecordingLoad(true));
     EXPECT_TRUE(PlayerLoop(false, true, nullptr));
-    EXPECT_TRUE(s_NestedResult);
-    EXPECT_NE(s_NestedLog.find("PlayerLoop called recursively!"), std::string::npos);
-    EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "UpdatePreloading"), 1);
+    EXPECT_TRUE(nestedResult);
+    EXPECT_NE(nestedLog.find("PlayerLoop called recursively!"), std::string::npos);
+    // Only the outer frame's preload step ran, and every pass and delayed call ran once.
+    EXPECT_EQ(Count("preload.Integrate"), 1);
+    for (const char* once : {"DelayedCalls(4)", "FixedUpdate", "Update", "LateUpdate", "UpdateManager", "SendMouseEvents(0, 1)"})
+        EXPECT_EQ(Count(once), 1) << once;
     EXPECT_EQ(RecordedCalls().back(), "gfx.ResetFrameStats");
     EXPECT_EQ(m_Time.GetFrameCount(), 1);
+
+    // The next frame's preload step finishes the load queued inside the refused frame.
+    m_Probe->Behaviour().onUpdate = nullptr;
+    RecordedCalls().clear();
+    PlayerLoop(false, true, nullptr);
+    EXPECT_EQ(Count("preload.Integrate"), 1);
 }
 
 TEST_F(PlayerLoopTest, ALostDeviceSkipsTheWholeFrame)
@@ -197,9 +233,7 @@ TEST_F(PlayerLoopTest, AnInvalidDevicePresentsOnlyTheVeryFirstTime)
 
 TEST_F(PlayerLoopTest, ATextFieldFocusedAfterTheGUIStepBeganResetsInputOnce)
 {
-    GetPlayerSubsystems().behaviours.update = [] {
-        static_cast<InputManager*>(GetManagerFromContext(kInputManagerSlot))->m_TextFieldInput = true;
-    };
+    m_Probe->Behaviour().onUpdate = [this] { m_Input.m_TextFieldInput = true; };
     m_Input.SetKeyState(97, true);
     m_Input.SetJoystickPosition(1, 0, 0.5F);
     PlayerLoop(false, true, nullptr);
@@ -216,7 +250,8 @@ TEST_F(PlayerLoopTest, MouseEventsAreSentOnlyWhenTheBuildUsesThem)
 {
     m_BuildSettings.usesOnMouseEvents = false;
     PlayerLoop(false, true, nullptr);
-    EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "SendMouseEvents(false)"), 0);
+    EXPECT_EQ(Count("SendMouseEvents(0, 1)"), 0);
+    EXPECT_EQ(Count("Update"), 1);
 }
 
 TEST_F(PlayerLoopTest, TheMouseIsInsideOnlyWithinTheScreen)

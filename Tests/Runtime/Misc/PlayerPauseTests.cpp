@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "PlayerTestBehaviours.h"
 #include "PlayerTestDoubles.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -19,7 +20,8 @@ namespace
 typedef std::vector<std::string> Calls;
 
 // The player-wide state with build and player settings, an input and a time manager, an audio
-// module and recording subsystems; the pause state starts at 0.
+// module, recording subsystems, a scene probe that records the application messages and a
+// queued load on the preload manager, which records its release; the pause state starts at 0.
 class PlayerStateTest : public testing::Test
 {
 protected:
@@ -31,12 +33,16 @@ protected:
         SetPlayerPause(kPlayerRunning);
         m_Time.ResetTime();
         Frames(2);
+        m_Probe.emplace();
+        QueueRecordingLoad(false)->Release();
         RecordedCalls().clear();
     }
 
     void TearDown() override
     {
         SetPlayerPause(kPlayerRunning);
+        m_Probe.reset();
+        DestroyPreloadManager();
         SetIAudio(nullptr);
         UninstallRecordingSubsystems();
         UninstallFakeRealtime();
@@ -55,6 +61,7 @@ protected:
     TimeManager& m_Time = m_Managers.time;
     InputManager& m_Input = m_Managers.input;
     BuildSettings& m_BuildSettings = m_Managers.buildSettings;
+    std::optional<PlayerProbe> m_Probe;
 };
 
 TEST_F(PlayerStateTest, PauseChangesTellAudioTimeAndScripts)
@@ -66,12 +73,12 @@ TEST_F(PlayerStateTest, PauseChangesTellAudioTimeAndScripts)
     RecordedCalls().clear();
     SetPlayerPause(kPlayerPausedInBackground);
     EXPECT_EQ(RecordedCalls(), (Calls{"audio.SetPause(true)", "screen.SetCursorInsideWindow(false)",
-                                      "screen.SetIsFocused(false)", "SendToAll(OnApplicationPause, true)"}));
+                                      "screen.SetIsFocused(false)", "OnApplicationPause(true)"}));
 
     RecordedCalls().clear();
     const double before = m_Time.GetCurTime();
     SetPlayerPause(kPlayerRunning);
-    EXPECT_EQ(RecordedCalls(), (Calls{"audio.SetPause(false)", "SendToAll(OnApplicationPause, false)"}));
+    EXPECT_EQ(RecordedCalls(), (Calls{"audio.SetPause(false)", "OnApplicationPause(false)"}));
     // Resuming makes the next frame one 0.02 s step, however long the pause was.
     AdvanceFakeRealtime(30.0);
     m_Time.Update();
@@ -93,7 +100,7 @@ TEST_F(PlayerStateTest, FromPausedToBackgroundSendsPauseTrue)
     SetPlayerPause(kPlayerPaused);
     RecordedCalls().clear();
     SetPlayerPause(kPlayerPausedInBackground);
-    EXPECT_EQ(RecordedCalls().back(), "SendToAll(OnApplicationPause, true)");
+    EXPECT_EQ(RecordedCalls().back(), "OnApplicationPause(true)");
 }
 
 TEST_F(PlayerStateTest, PauseIsIgnoredBeforeTheBuildSettingsExist)
@@ -128,23 +135,19 @@ TEST_F(PlayerStateTest, QuitAsksTheScriptsThenShutsTheServicesDown)
 {
     EXPECT_TRUE(PlayerPrepareQuit(false));
     EXPECT_TRUE(m_Input.m_ShouldQuit);
-    EXPECT_EQ(RecordedCalls(), (Calls{"SendToAll(OnApplicationQuit)", "audio.StopVideoTextures",
+    // Stopping the preload manager releases the queued load.
+    EXPECT_EQ(RecordedCalls(), (Calls{"OnApplicationQuit", "audio.StopVideoTextures",
                                       "network.NetworkShutdown", "masterServer.NetworkShutdown",
                                       "screen.SetShowCursor(true)", "screen.SetCursorInsideWindow(false)",
                                       "screen.SetLockCursor(false)", "screen.SetIsFocused(false)",
-                                      "PreloadManager.Stop"}));
-}
-
-// A script's OnApplicationQuit that calls Application.CancelQuit.
-void CancelQuit(const MessageIdentifier& message, MessageData&)
-{
-    Record(message.name);
-    static_cast<InputManager*>(GetManagerFromContext(kInputManagerSlot))->m_ShouldQuit = false;
+                                      "preload.Released"}));
+    EXPECT_FALSE(GetPreloadManager().IsLoadingOrQueued());
 }
 
 TEST_F(PlayerStateTest, ACancelledQuitKeepsThePlayerRunningUnlessForced)
 {
-    GetPlayerSubsystems().scene.sendMessageToAllActiveGameObjects = &CancelQuit;
+    // A script's OnApplicationQuit that calls Application.CancelQuit.
+    m_Probe->Behaviour().onQuit = [this] { m_Input.m_ShouldQuit = false; };
     EXPECT_FALSE(PlayerPrepareQuit(false));
     EXPECT_EQ(RecordedCalls(), Calls{"OnApplicationQuit"});
 
@@ -154,7 +157,7 @@ TEST_F(PlayerStateTest, ACancelledQuitKeepsThePlayerRunningUnlessForced)
 
     RecordedCalls().clear();
     EXPECT_TRUE(PlayerPrepareQuit(true));
-    EXPECT_EQ(RecordedCalls().back(), "PreloadManager.Stop");
+    EXPECT_EQ(RecordedCalls().back(), "preload.Released");
 }
 
 TEST(PlayerQuit, BeforeTheEngineStartedTheQuitGoesAhead)

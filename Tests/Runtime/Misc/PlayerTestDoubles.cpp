@@ -9,14 +9,11 @@
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Misc/ApplicationLayerServices.h"
 #include "Runtime/Misc/PlayerLoop.h"
-#include "Runtime/Misc/PlayerSubsystems.h"
-#include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace
 {
 #define RECORD(name) [] { Record(name); }
-#define RECORD_BOOL(name) [](bool value) { Record(std::string(name) + (value ? "(true)" : "(false)")); }
 
 std::string WithBool(const char* name, bool value)
 {
@@ -88,17 +85,37 @@ struct Recorders
 };
 
 std::unique_ptr<Recorders> s_Recorders;
-}
+std::vector<std::string> (*s_ScriptEntries)() = nullptr;
 
-std::vector<std::string>& RecordedCalls()
+std::vector<std::string>& Calls()
 {
     static std::vector<std::string> calls;
     return calls;
 }
 
+void TakeScriptEntries()
+{
+    if (s_ScriptEntries == nullptr)
+        return;
+    for (std::string& entry : s_ScriptEntries())
+        Calls().push_back(std::move(entry));
+}
+}
+
+std::vector<std::string>& RecordedCalls()
+{
+    TakeScriptEntries();
+    return Calls();
+}
+
 void Record(const std::string& call)
 {
     RecordedCalls().push_back(call);
+}
+
+void SetScriptEntrySource(std::vector<std::string> (*takeEntries)())
+{
+    s_ScriptEntries = takeEntries;
 }
 
 RecordingDeviceState& GetRecordingDeviceState()
@@ -113,27 +130,6 @@ void InstallRecordingSubsystems()
     SetGfxDevice(s_Recorders->device);
     SetScreenManager(&s_Recorders->screen);
     SetApplicationLayerServices(&s_Recorders->application);
-
-    PlayerSubsystems& s = GetPlayerSubsystems();
-    s.loading = {.initializeBuiltinResources = RECORD("InitializeBuiltinResources"),
-                 .updatePreloading = RECORD("UpdatePreloading"),
-                 .stopPreloading = RECORD("PreloadManager.Stop"), .destroyPreloadManager = RECORD("DestroyPreloadManager"),
-                 .resetLevelState = [](int level) { Record("ResetLevelState(" + std::to_string(level) + ")"); },
-                 .loadLevelAndWait = [](const char* level, const char* assets, int index, int kind) {
-                     Record(std::string("LoadLevelAndWait(") + level + ", " + assets + ", " + std::to_string(index) +
-                            ", " + std::to_string(kind) + ")");
-                 }};
-    s.scene = {.updateDelayedCalls = [](int mask) { Record("DelayedCalls(" + std::to_string(mask) + ")"); },
-               .sendMessageToAllActiveGameObjects = [](const MessageIdentifier& message, MessageData& data) {
-                   std::string call = std::string("SendToAll(") + message.name;
-                   if (data.type == kMessageParamBool)
-                       call += data.GetBool() ? ", true" : ", false";
-                   Record(call + ")");
-               },
-               .destroyObjectWithChecks = [](Object* object) { Record("DestroyObjectWithChecks(" + std::string(object->GetName()) + ")"); }};
-    s.behaviours = {.fixedUpdate = RECORD("FixedUpdate"), .update = RECORD("Update"), .lateUpdate = RECORD("LateUpdate"),
-                    .updateManagerUpdate = RECORD("UpdateManager"),
-                    .sendMouseEvents = RECORD_BOOL("SendMouseEvents")};
 
     GetPlayerLoopHooks() = {
         .animatorFixedPass2 = RECORD("animatorFixedPass2"), .animatorUpdatePass2 = RECORD("animatorUpdatePass2"),
@@ -154,7 +150,6 @@ void UninstallRecordingSubsystems()
     SetScreenManager(nullptr);
     SetGfxDevice(s_Recorders->previousDevice);
     s_Recorders.reset();
-    ResetPlayerSubsystems();
     GetPlayerLoopHooks() = {};
     RecordedCalls().clear();
 }

@@ -6,27 +6,11 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
 
 namespace
 {
-void AppendInt(std::vector<uint8_t>& bytes, int32_t value)
-{
-    const uint8_t* raw = reinterpret_cast<const uint8_t*>(&value);
-    bytes.insert(bytes.end(), raw, raw + 4);
-}
-
-void AppendString(std::vector<uint8_t>& bytes, const char* text)
-{
-    const size_t length = std::char_traits<char>::length(text);
-    AppendInt(bytes, static_cast<int32_t>(length));
-    bytes.insert(bytes.end(), text, text + length);
-    while (bytes.size() % 4 != 0)
-        bytes.push_back(0);
-}
-
 // A second manager beside the test bundle's, which stays in the manager context.
 class MonoManagerSerialization : public testing::Test
 {
@@ -39,27 +23,8 @@ protected:
     }
     void TearDown() override { DestroyAndDeleteObject(m_Manager); }
 
-    void Read(const std::vector<uint8_t>& source)
-    {
-        dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        bytes.assign(source.data(), source.data() + source.size());
-        MemoryCacheReader cacher(bytes);
-        StreamedBinaryRead transfer(kNoTransferOptions);
-        transfer.GetCachedReader().InitRead(cacher, 0, bytes.size());
-        m_Manager->TransferRead(transfer);
-        EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
-    }
-
-    std::vector<uint8_t> Write()
-    {
-        dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        MemoryCacheWriter cacher(bytes);
-        StreamedBinaryWrite transfer(kNoTransferOptions);
-        transfer.GetCachedWriter().InitWrite(cacher);
-        m_Manager->TransferWrite(transfer);
-        transfer.GetCachedWriter().CompleteWriting();
-        return std::vector<uint8_t>(bytes.begin(), bytes.end());
-    }
+    void Read(const std::vector<uint8_t>& source) { EXPECT_EQ(ReadObject(*m_Manager, source), source.size()); }
+    std::vector<uint8_t> Write() { return WriteObject(*m_Manager); }
 
     MonoManager* m_Manager = nullptr;
 };
@@ -74,8 +39,8 @@ TEST_F(MonoManagerSerialization, ReadsTheScriptSetAndAssemblyNamesCollapsingDupl
         AppendInt(bytes, 0);
     }
     AppendInt(bytes, 2);
-    AppendString(bytes, "TamsoEngine.dll");
-    AppendString(bytes, "Assembly-CSharp.dll");
+    AppendAlignedString(bytes, "TamsoEngine.dll");
+    AppendAlignedString(bytes, "Assembly-CSharp.dll");
     Read(bytes);
 
     ASSERT_EQ(m_Manager->GetScripts().size(), 2u);
@@ -91,8 +56,8 @@ TEST_F(MonoManagerSerialization, ReadsTheScriptSetAndAssemblyNamesCollapsingDupl
         AppendInt(expected, 0);
     }
     AppendInt(expected, 2);
-    AppendString(expected, "TamsoEngine.dll");
-    AppendString(expected, "Assembly-CSharp.dll");
+    AppendAlignedString(expected, "TamsoEngine.dll");
+    AppendAlignedString(expected, "Assembly-CSharp.dll");
     EXPECT_EQ(Write(), expected);
 }
 
@@ -113,17 +78,9 @@ TEST_F(MonoManagerSerialization, TypeTreeNamesTheScriptReferencesAndAssemblyName
     BuildObjectTypeTree(*m_Manager, tree);
     EXPECT_EQ(tree.m_Type, "MonoManager");
     EXPECT_EQ(tree.m_Version, 2);
-    const TypeTree* scripts = TypeTree::FindByPath(tree, "m_Scripts");
-    ASSERT_NE(scripts, nullptr);
-    EXPECT_EQ(scripts->m_Type, "set");
-    const TypeTree* script = TypeTree::FindByPath(tree, "m_Scripts.Array.data");
-    ASSERT_NE(script, nullptr);
-    EXPECT_EQ(script->m_Type, "PPtr<MonoScript>");
-    const TypeTree* names = TypeTree::FindByPath(tree, "m_AssemblyNames");
-    ASSERT_NE(names, nullptr);
-    EXPECT_EQ(names->m_Type, "vector");
-    const TypeTree* name = TypeTree::FindByPath(tree, "m_AssemblyNames.Array.data");
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->m_Type, "string");
+    EXPECT_TRUE(HasTypes(tree, {{"m_Scripts", "set"},
+                                {"m_Scripts.Array.data", "PPtr<MonoScript>"},
+                                {"m_AssemblyNames", "vector"},
+                                {"m_AssemblyNames.Array.data", "string"}}));
 }
 }

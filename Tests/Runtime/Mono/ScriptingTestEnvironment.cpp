@@ -9,8 +9,8 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Scene/DelayedCallManager.h"
-#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "ScriptingTestObjects.h"
+#include "Support/ObjectModelStartup.h"
 
 namespace
 {
@@ -41,6 +41,13 @@ const std::string& AssemblyLoadOutput()
 
 namespace
 {
+void RegisterTestClasses()
+{
+    RegisterClassImplementation<ScriptingTestTransform>();
+    RegisterClassImplementation<ScriptingTestScriptComponent>();
+    RegisterClassImplementation<DelayedCallManager>();
+}
+
 class ScriptingRuntimeEnvironment : public testing::Environment
 {
 public:
@@ -48,13 +55,7 @@ public:
     {
         ASSERT_TRUE(InitializeMonoRuntime({ScriptingTest::ClassLibraryFolder(), ScriptingTest::ManagedFolder()},
                                           ScriptingTest::ClassLibraryFolder()));
-        RunInitializeCallbacks();
-        RegisterMonoManagerClass();
-        RegisterClassImplementation<ScriptingTestTransform>();
-        RegisterClassImplementation<ScriptingTestScriptComponent>();
-        RegisterClassImplementation<DelayedCallManager>();
-        RegisterAllClasses();
-        Object::InitializeClassRegistry();
+        TestSupport::StartObjectModel({&RegisterMonoManagerClass, &RegisterTestClasses});
         SetCurrentDirectory(ScriptingTest::DataFolder());
 
         MonoManager* manager = static_cast<MonoManager*>(Object::Produce(ClassID(MonoManager), 0, kMemManager, kCreateObjectDefault));

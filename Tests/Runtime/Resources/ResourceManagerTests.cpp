@@ -6,8 +6,9 @@
 #include "ResourcesTestEnvironment.h"
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
 
 namespace
 {
@@ -123,15 +124,9 @@ TEST_F(ResourceManagerTest, TypeTreeNamesTheStoredLayout)
     GenerateTypeTree generator(tree, kNoTransferOptions, &m_Manager, sizeof(m_Manager));
     m_Manager.GenerateTypeTree(generator);
     EXPECT_EQ(tree.m_Type, "ResourceManager");
-    const TypeTree* container = TypeTree::FindByPath(tree, "m_Container.Array.data");
-    ASSERT_NE(container, nullptr);
-    EXPECT_EQ(container->m_Type, "pair");
-    const TypeTree* record = TypeTree::FindByPath(tree, "m_DependentAssets.Array.data");
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->m_Type, "ResourceManager_Dependency");
-    const TypeTree* dependency = TypeTree::FindByPath(tree, "m_DependentAssets.Array.data.m_Dependencies.Array.data");
-    ASSERT_NE(dependency, nullptr);
-    EXPECT_EQ(dependency->m_Type, "PPtr<Object>");
+    EXPECT_TRUE(HasTypes(tree, {{"m_Container.Array.data", "pair"},
+                                {"m_DependentAssets.Array.data", "ResourceManager_Dependency"},
+                                {"m_DependentAssets.Array.data.m_Dependencies.Array.data", "PPtr<Object>"}}));
     const TypeTree* keyChars = TypeTree::FindByPath(tree, "m_Container.Array.data.first.Array");
     ASSERT_NE(keyChars, nullptr);
     EXPECT_NE(keyChars->m_MetaFlags & kMetaFlagHidden, 0);

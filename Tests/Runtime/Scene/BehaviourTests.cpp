@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Scene/BehaviourManager.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
 #include "SceneFixture.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {

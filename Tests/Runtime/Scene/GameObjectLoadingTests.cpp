@@ -2,8 +2,9 @@
 
 #include "LogCapture.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
 #include "SceneFixture.h"
+#include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
 
 namespace
 {
@@ -60,14 +61,10 @@ TEST_F(GameObjectSerialization, TheTypeTreeDescribesTheComponentPairs)
     const TypeTree* components = TypeTree::FindByPath(tree, "m_Component");
     ASSERT_NE(nullptr, components);
     EXPECT_EQ(0x10041u, components->m_MetaFlags);
-    const TypeTree* second = TypeTree::FindByPath(tree, "m_Component.Array.data.second");
-    ASSERT_NE(nullptr, second);
-    EXPECT_EQ("PPtr<Component>", second->m_Type);
-    const TypeTree* name = TypeTree::FindByPath(tree, "m_Name");
-    ASSERT_NE(nullptr, name);
-    EXPECT_EQ("string", name->m_Type);
-    EXPECT_EQ("UInt16", TypeTree::FindByPath(tree, "m_Tag")->m_Type);
-    EXPECT_EQ("bool", TypeTree::FindByPath(tree, "m_IsActive")->m_Type);
+    EXPECT_TRUE(HasTypes(tree, {{"m_Component.Array.data.second", "PPtr<Component>"},
+                                {"m_Name", "string"},
+                                {"m_Tag", "UInt16"},
+                                {"m_IsActive", "bool"}}));
 }
 
 TEST_F(GameObjectSerialization, AComponentReadForCloningKeepsItsGameObject)

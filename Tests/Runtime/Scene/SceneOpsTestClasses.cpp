@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 template<class TransferFunction>

@@ -4,8 +4,9 @@
 
 #include "LogCapture.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
 #include "SceneFixture.h"
+#include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
 
 namespace
 {
@@ -244,12 +245,9 @@ TEST_F(TransformLoading, TheTypeTreeCarriesTheFieldFlags)
 {
     TypeTree tree;
     BuildObjectTypeTree(MakeDetached<Transform>(), tree);
-    const TypeTree* rotation = TypeTree::FindByPath(tree, "m_LocalRotation");
-    ASSERT_NE(nullptr, rotation);
-    EXPECT_EQ("Quaternionf", rotation->m_Type);
-    EXPECT_EQ(0x200800u, rotation->m_MetaFlags);
+    ASSERT_TRUE(HasTypes(tree, {{"m_LocalRotation", "Quaternionf"}, {"m_Children.Array.data", "PPtr<Transform>"}}));
+    EXPECT_EQ(0x200800u, TypeTree::FindByPath(tree, "m_LocalRotation")->m_MetaFlags);
     EXPECT_EQ(0x10041u, TypeTree::FindByPath(tree, "m_Children")->m_MetaFlags);
-    EXPECT_EQ("PPtr<Transform>", TypeTree::FindByPath(tree, "m_Children.Array.data")->m_Type);
     EXPECT_EQ(0x10001u, TypeTree::FindByPath(tree, "m_Father")->m_MetaFlags);
     EXPECT_EQ(0x10041u, TypeTree::FindByPath(tree, "m_GameObject")->m_MetaFlags);
 }

@@ -147,6 +147,11 @@ TEST_F(LivenessWalkTest, WithoutFilterEverythingReachedIsReported)
 
 TEST_F(LivenessWalkTest, OtherManagedThreadsStandStillDuringTheWalk)
 {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer holds a signal back until its thread calls an intercepted function: the
+    // collector's stop signal never reaches a thread counting in managed code.
+    GTEST_SKIP() << "the collector cannot stop a managed thread under ThreadSanitizer";
+#endif
     ObjectTest::CallStatic("Counter", "Start");
     MonoClass* counter = ObjectTest::TestClass("Counter");
     MonoClassField* field = mono_class_get_field_from_name(counter, "count");

@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/EngineBindings.h"
-#include "LogCapture.h"
-#include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LoadingInternalCalls.h"
-#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Support/ManagedStatics.h"
@@ -33,23 +30,10 @@ public:
         TestSupport::StartScripting({&RegisterObjectTestInternalCalls, TAMSO_TEST_CLASS_LIBRARY_DIR,
                                      TAMSO_TEST_DATA_DIR "/Managed", TAMSO_TEST_DATA_DIR, "ObjectTests.dll",
                                      &RegisterResourceManagerClass});
-        StartLoadingThread();
     }
 
+    // Stops the loading thread that the tests' loads started.
     void TearDown() override { StopPreloading(); }
-
-private:
-    // The loading thread starts before the first test and runs to the end, as the player's does
-    // from its first level load. A thread that attaches to this runtime after a managed thread
-    // ended can be handed that thread's recycled descriptor, which the runtime's collector
-    // still counts as registered, and then crashes while attaching.
-    static void StartLoadingThread()
-    {
-        const LogCapture quiet;
-        AsyncOperation* const operation = CreateUnloadUnusedAssetsOperation();
-        GetPreloadManager().CompleteAllOperations();
-        operation->Release();
-    }
 };
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectTestEnvironment);

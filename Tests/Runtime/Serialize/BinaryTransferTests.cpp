@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "TransferTestHelpers.h"
 #include "Runtime/Utilities/EngineString.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {

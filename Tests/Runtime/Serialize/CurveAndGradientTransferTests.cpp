@@ -8,7 +8,7 @@
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Gradient.h"
-#include "TransferTestHelpers.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -3,7 +3,8 @@
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "SerializeTestObjects.h"
-#include "TransferTestHelpers.h"
+#include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
 
 namespace
 {
@@ -210,7 +211,5 @@ TEST_F(PPtrTest, TypeTreeOfAnObjectNamesItsClassAndReferences)
     BuildObjectTypeTree(*script, tree);
     EXPECT_EQ(tree.m_Type, "MonoBehaviour");
     EXPECT_EQ(tree.m_ByteSize, -1);
-    const TypeTree* element = TypeTree::FindByPath(tree, "m_Targets.Array.data");
-    ASSERT_NE(element, nullptr);
-    EXPECT_EQ(element->m_Type, "PPtr<Object>");
+    EXPECT_TRUE(HasTypes(tree, {{"m_Targets.Array.data", "PPtr<Object>"}}));
 }

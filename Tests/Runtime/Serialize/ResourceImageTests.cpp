@@ -5,7 +5,7 @@
 #include "LogCapture.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "TransferTestHelpers.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {

@@ -1,34 +1,25 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "SerializeTestObjects.h"
+#include "Support/ObjectModelStartup.h"
 
 namespace
 {
-// Starts the object model as engine start-up does, with every class of the engine class list.
+void SupplyTestClasses()
+{
+    RegisterClassImplementation<TestGameObject>();
+    RegisterClassImplementation<TestBehaviour>();
+    RegisterClassImplementation<TestScript>();
+}
+
+// Starts the object model as engine start-up does, with every class of the engine class list
+// and the serialization stand-ins.
 class SerializeTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        RunInitializeCallbacks();
-        RegisterClassImplementation<TestGameObject>();
-        RegisterClassImplementation<TestBehaviour>();
-        RegisterClassImplementation<TestScript>();
-        RegisterAllClasses();
-        for (EngineClassList list : {kNavigationClassList, kLegacyAnimationClassList, kPhysicsClassList,
-                                     kTerrainClassList, kPhysics2DClassList, kAudioClassList})
-            RecordEngineClassList(list);
-        Object::InitializeClassRegistry();
-    }
-
-    void TearDown() override
-    {
-        Object::CallCleanupClassCallbacks();
-        RunCleanupCallbacks();
-    }
+    void SetUp() override { TestSupport::StartObjectModel({&SupplyTestClasses}); }
+    void TearDown() override { TestSupport::StopObjectModel(); }
 };
 
 const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new SerializeTestEnvironment);

@@ -1,5 +1,7 @@
 #include "SerializeTestObjects.h"
 
+#include "Runtime/Serialize/TransferFunctions.h"
+
 template<class TransferFunction>
 void TestBehaviour::Transfer(TransferFunction& transfer)
 {

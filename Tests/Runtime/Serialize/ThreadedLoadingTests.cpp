@@ -105,13 +105,13 @@ TEST_F(ThreadedLoadingTest, AssetModeSkipsObjectsAlreadyLoaded)
 
     const int pathIDs[] = {1, 2};
     int instanceIDs[2] = {};
-    float shown = 0;
+    std::atomic<float> shown{0.0f};
     LoadProgress progress{&shown, 0.5f, 2.0f, 0.0f};
     ASSERT_TRUE(Manager().LoadFileCompletelyThreaded("shared.assets", pathIDs, instanceIDs, 2, kLoadAssetMode, &progress));
     EXPECT_EQ(instanceIDs[0], 0);
     EXPECT_EQ(instanceIDs[1], Manager().GetInstanceIDFromPathAndFileID("shared.assets", 2));
     EXPECT_EQ(progress.processed, 2.0f);
-    EXPECT_EQ(shown, 0.5f);
+    EXPECT_EQ(shown.load(), 0.5f);
     EXPECT_EQ(loaded->m_ThreadedAwakeCount, 0);
 
     Object* parked = Manager().FindThreadLoadedObject(instanceIDs[1]);

@@ -112,16 +112,12 @@ INSTANTIATE_TEST_SUITE_P(Table, BuildSettingsSceneName,
 TEST_F(BuildSettingsTest, TypeTreeListsTheLevelsAsStrings)
 {
     TypeTree tree;
-    BuildTypeTree(*m_Build, tree);
+    BuildObjectTypeTree(*m_Build, tree);
     EXPECT_EQ(tree.m_Type, "BuildSettings");
     EXPECT_EQ(tree.m_Version, 2);
-    const TypeTree* level = TypeTree::FindByPath(tree, "levels.Array.data");
-    ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->m_Type, "string");
-    const TypeTree* hash = TypeTree::FindByPath(tree, "runtimeClassHashes.Array.data");
-    ASSERT_NE(hash, nullptr);
-    EXPECT_EQ(hash->m_Type, "pair");
-    EXPECT_EQ(TypeTree::FindByPath(tree, "runtimeClassHashes.Array.data.second")->m_Type, "unsigned int");
-    EXPECT_EQ(TypeTree::FindByPath(tree, "m_Version")->m_Type, "string");
+    EXPECT_TRUE(HasTypes(tree, {{"levels.Array.data", "string"},
+                                {"runtimeClassHashes.Array.data", "pair"},
+                                {"runtimeClassHashes.Array.data.second", "unsigned int"},
+                                {"m_Version", "string"}}));
 }
 }

@@ -23,19 +23,18 @@ protected:
     {
         LogCapture quiet;
         m_Device = CreateGLES20GfxDevice(GLES2HostInfo{512, 0, "1.0"});
-        SetGfxDevice(m_Device);
+        SetGfxDevice(m_Device.get());
         GetGraphicsCaps().hasSRGBReadWrite = false;
         ClearDefaultCursor();
     }
     ~PlayerSettingsTest() override
     {
         SetGfxDevice(m_Previous);
-        TAMSO_DELETE(m_Device, kMemGfxDevice);
         GetGraphicsCaps() = GraphicsCaps();
         CleanupCursorManager();
     }
 
-    void SetHasDevice(bool hasDevice) { SetGfxDevice(hasDevice ? m_Device : nullptr); }
+    void SetHasDevice(bool hasDevice) { SetGfxDevice(hasDevice ? m_Device.get() : nullptr); }
     static void ClearDefaultCursor() { GetCursorManager().SetDefaultCursor(PPtr<Texture2D>(), -1.0f, -1.0f); }
     static std::string DefaultCursor()
     {
@@ -46,7 +45,7 @@ protected:
 
     RecordingGLES2 m_GL;
     GfxDevice* const m_Previous = GetUncheckedGfxDevice();
-    GfxDevice* m_Device = nullptr;
+    OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> m_Device;
     ManagerInSlot<PlayerSettings> m_Player;
 };
 
@@ -155,7 +154,7 @@ TEST_P(PlayerTargetResolution, IsConvertedAfterEveryTransfer)
 
     m_Player->targetResolution = GetParam().stored;
     TypeTree tree;
-    BuildTypeTree(*m_Player, tree);
+    BuildObjectTypeTree(*m_Player, tree);
     EXPECT_EQ(m_Player->targetResolution, GetParam().read);
 }
 
@@ -258,20 +257,19 @@ TEST_F(PlayerSettingsTest, RemappingVisitsOnlyTheCursorTexture)
 TEST_F(PlayerSettingsTest, TypeTreeNamesTheCursorAndTheAspectRatios)
 {
     TypeTree tree;
-    BuildTypeTree(*m_Player, tree);
+    BuildObjectTypeTree(*m_Player, tree);
     EXPECT_EQ(tree.m_Type, "PlayerSettings");
     EXPECT_EQ(tree.m_Version, 2);
-    EXPECT_EQ(TypeTree::FindByPath(tree, "defaultCursor")->m_Type, "PPtr<Texture2D>");
-    const TypeTree* hotspot = TypeTree::FindByPath(tree, "cursorHotspot");
-    EXPECT_EQ(hotspot->m_Type, "Vector2f");
-    EXPECT_EQ(hotspot->m_MetaFlags & 0x200000u, 0x200000u);
+    ASSERT_TRUE(HasTypes(tree, {{"defaultCursor", "PPtr<Texture2D>"},
+                                {"cursorHotspot", "Vector2f"},
+                                {"m_SupportedAspectRatios", "AspectRatios"},
+                                {"wiiLoadingScreenBackground", "ColorRGBA"},
+                                {"wiiLoadingScreenRect", "Rectf"}}));
+    EXPECT_EQ(TypeTree::FindByPath(tree, "cursorHotspot")->m_MetaFlags & 0x200000u, 0x200000u);
     const TypeTree* ratios = TypeTree::FindByPath(tree, "m_SupportedAspectRatios");
-    EXPECT_EQ(ratios->m_Type, "AspectRatios");
     ASSERT_EQ(ratios->m_Children.size(), 5u);
     EXPECT_EQ(ratios->m_Children.front().m_Name, "4:3");
     EXPECT_EQ(ratios->m_Children.back().m_Name, "Others");
-    EXPECT_EQ(TypeTree::FindByPath(tree, "wiiLoadingScreenBackground")->m_Type, "ColorRGBA");
-    EXPECT_EQ(TypeTree::FindByPath(tree, "wiiLoadingScreenRect")->m_Type, "Rectf");
     EXPECT_NE(TypeTree::FindByPath(tree, "Override IPod Music"), nullptr);
 }
 }

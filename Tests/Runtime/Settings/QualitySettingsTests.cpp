@@ -362,7 +362,7 @@ TEST_F(QualitySettingsTest, TypeTreeFollowsTheStreamOrder)
 {
     MakeDefault();
     TypeTree tree;
-    BuildTypeTree(*m_Quality, tree);
+    BuildObjectTypeTree(*m_Quality, tree);
     EXPECT_EQ(tree.m_Type, "QualitySettings");
     EXPECT_EQ(tree.m_Version, 5);
     EXPECT_EQ(ChildNames(tree),

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Settings/TagManager.h"
 #include "Runtime/Settings/TagsAndLayers.h"
 #include "SettingsTestHelpers.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {
@@ -178,7 +178,7 @@ TEST_F(TagManagerTest, MissingDefaultSortingLayerIsInsertedInFront)
 TEST_F(TagManagerTest, TypeTreeFlagsTheTagListAndBuiltinLayers)
 {
     TypeTree tree;
-    BuildTypeTree(*m_TagManager, tree);
+    BuildObjectTypeTree(*m_TagManager, tree);
     const TypeTree* tags = TypeTree::FindByPath(tree, "tags");
     ASSERT_NE(tags, nullptr);
     EXPECT_EQ(tags->m_Type, "vector");

@@ -237,7 +237,7 @@ TEST(TimeManagerStoredForm, ThreeEditableFloatsAfterTheManagerBase)
     EXPECT_EQ(time->GetTimeScale(), 1.0F);
 
     TypeTree tree;
-    BuildTypeTree(*time, tree);
+    BuildObjectTypeTree(*time, tree);
     EXPECT_EQ(tree.m_Name, "Base");
     EXPECT_EQ(tree.m_Type, "TimeManager");
     EXPECT_EQ(ChildNames(tree), (std::vector<std::string>{"Fixed Timestep", "Maximum Allowed Timestep", "m_TimeScale"}));

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
 #include "Runtime/Textures/Cubemap.h"
+#include "Support/SerializeRoundTrip.h"
 #include "TextureTestFixture.h"
 
 namespace

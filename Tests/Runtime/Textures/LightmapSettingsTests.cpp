@@ -1,11 +1,11 @@
 #include <vector>
 
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/LightProbeGroup.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/ScriptingTextureConversion.h"
+#include "Support/SerializeRoundTrip.h"
 #include "TextureTestFixture.h"
 
 namespace

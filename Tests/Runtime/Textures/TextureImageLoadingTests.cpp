@@ -11,7 +11,6 @@
 
 #include "../Graphics/ImageFixtures.h"
 #include "LogCapture.h"
-#include "Platform/GLContext/HeadlessGLContext.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -19,6 +18,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureImageLoading.h"
+#include "Support/MesaDeviceFixture.h"
 
 namespace
 {
@@ -66,61 +66,17 @@ std::vector<uint8_t> PatternPNG(Bytes& rgba, int bitDepth = 8)
     return PNGBuilder(kSize, kSize, bitDepth, 6).Rows(rows).End();
 }
 
-// Draws texture unit 0 over the whole target, one texel per pixel, without blending.
-class TexturedQuad
-{
-public:
-    TexturedQuad()
-    {
-        const char* vertex = "attribute vec2 position; varying vec2 uv;\n"
-                             "void main() { uv = position * 0.5 + 0.5; gl_Position = vec4(position, 0.0, 1.0); }\n";
-        const char* fragment = "precision mediump float; uniform sampler2D tex; varying vec2 uv;\n"
-                               "void main() { gl_FragColor = texture2D(tex, uv); }\n";
-        m_Program = glCreateProgram();
-        glAttachShader(m_Program, Compile(GL_VERTEX_SHADER, vertex));
-        glAttachShader(m_Program, Compile(GL_FRAGMENT_SHADER, fragment));
-        glBindAttribLocation(m_Program, 0, "position");
-        glLinkProgram(m_Program);
-    }
-
-    void Draw(GfxDeviceGLES20& device) const
-    {
-        static const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-        device.UseGLProgramCached(m_Program);
-        glUniform1i(glGetUniformLocation(m_Program, "tex"), 0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
-        glEnableVertexAttribArray(0);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glDisableVertexAttribArray(0);
-    }
-
-private:
-    static GLuint Compile(GLenum kind, const char* source)
-    {
-        const GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    }
-
-    GLuint m_Program = 0;
-};
-
 // A Mesa device with one texture object made on it.
-class TextureImageLoadingTest : public testing::Test
+class TextureImageLoadingTest : public MesaDeviceFixture
 {
 protected:
+    TextureImageLoadingTest() : MesaDeviceFixture(kSize) {}
+
     void SetUp() override
     {
-        m_SavedCaps = GetGraphicsCaps();
-        ASSERT_TRUE(m_Context.Create(kSize, kSize));
-        {
-            LogCapture quiet;
-            device.reset(CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"}));
-        }
-        SetGfxDevice(device.get());
-        device->SetViewport(0, 0, kSize, kSize);
+        MesaDeviceFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         quad = std::make_unique<TexturedQuad>();
         texture = static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         texture->Reset();
@@ -128,14 +84,10 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_EQ(GL_NO_ERROR, glGetError());
         if (texture != nullptr)
             DestroyAndDeleteObject(texture);
         quad.reset();
-        SetGfxDevice(nullptr);
-        if (device)
-            TAMSO_DELETE(device.release(), kMemGfxDevice);
-        GetGraphicsCaps() = m_SavedCaps;
+        MesaDeviceFixture::TearDown();
     }
 
     bool Load(const std::vector<uint8_t>& file, bool compressRequest = false, bool markNonReadable = false)
@@ -176,13 +128,8 @@ protected:
         EXPECT_EQ(Bytes(kSize * kSize * 4, 99), DrawAndRead());
     }
 
-    std::unique_ptr<GfxDeviceGLES20> device;
     std::unique_ptr<TexturedQuad> quad;
     Texture2D* texture = nullptr;
-
-private:
-    HeadlessGLContext m_Context;
-    GraphicsCaps m_SavedCaps;
 };
 
 // Compares RGBA pixels, leaving out those within margin pixels of the quadrants' edges.

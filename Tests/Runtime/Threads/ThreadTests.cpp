@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/ThreadStack.h"
 
 namespace
 {
@@ -19,25 +23,63 @@ TEST(Thread, PriorityMapping)
     EXPECT_EQ(Thread::MapPriority(3, 31, 15, 47), 15);
 }
 
+struct StackSeen
+{
+    void* base = nullptr;
+    size_t size = 0;
+};
+
 void* StackSizeEntry(void* out)
 {
     pthread_attr_t attributes;
     pthread_getattr_np(pthread_self(), &attributes);
-    size_t size = 0;
-    pthread_attr_getstacksize(&attributes, &size);
+    StackSeen& seen = *static_cast<StackSeen*>(out);
+    pthread_attr_getstack(&attributes, &seen.base, &seen.size);
     pthread_attr_destroy(&attributes);
-    *static_cast<size_t*>(out) = size;
     return nullptr;
 }
 
-TEST(Thread, RunsWithTheRequestedStackSize)
+size_t DefaultStackSize()
 {
+    pthread_attr_t attributes;
+    pthread_getattr_default_np(&attributes);
     size_t size = 0;
-    Thread thread;
-    thread.Run(&StackSizeEntry, &size, 512 * 1024);
-    thread.WaitForExit();
-    EXPECT_EQ(size, 512u * 1024u);
-    EXPECT_FALSE(thread.IsRunning());
+    pthread_attr_getstacksize(&attributes, &size);
+    pthread_attr_destroy(&attributes);
+    return size;
+}
+
+// Each thread runs on a page-aligned stack of its own, of the requested size or the default one.
+TEST(Thread, RunsWithTheRequestedStackSizeOrTheDefaultOnAStackOfItsOwn)
+{
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    for (const size_t requested : {size_t(512 * 1024), size_t(0)})
+    {
+        StackSeen seen;
+        Thread thread;
+        thread.Run(&StackSizeEntry, &seen, requested);
+        thread.WaitForExit();
+        EXPECT_EQ(seen.size, requested != 0 ? requested : DefaultStackSize());
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(seen.base) % page, 0u);
+        EXPECT_FALSE(thread.IsRunning());
+    }
+}
+
+TEST(ThreadStack, RoundsUpToWholePagesAboveAnInaccessibleGuardPage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    ThreadStack stack;
+    ASSERT_TRUE(stack.Allocate(page + 1));
+    EXPECT_EQ(stack.GetSize(), 2 * page);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(stack.GetBase()) % page, 0u);
+    volatile char* const base = static_cast<char*>(stack.GetBase());
+    base[0] = 1;
+    base[stack.GetSize() - 1] = 1;
+    EXPECT_DEATH(base[-1] = 1, "");
+    stack.Release();
+    EXPECT_EQ(stack.GetBase(), nullptr);
+    EXPECT_FALSE(stack.Allocate(0));
 }
 
 void* WaitForQuit(void* data)

@@ -14,6 +14,22 @@ struct HashCase
 };
 }
 
+TEST(MurmurHash2, MatchesReferenceValues)
+{
+    // Values of the reference algorithm; 0x9747b28c is the seed the shader hashes use.
+    const HashCase cases[] = {
+        {"", 0, 0x0},
+        {"", 0x9747b28c, 0x106e08d9},
+        {"a", 0x9747b28c, 0xa2d0b27c},
+        {"abc", 0x9747b28c, 0x1c94221b},
+        {"Hello, world!", 0x9747b28c, 0xbeba9b12},
+        {"The quick brown fox jumps over the lazy dog", 0x9747b28c, 0x1d84d036},
+    };
+    for (const HashCase& test : cases)
+        EXPECT_EQ(MurmurHash2(test.text, std::strlen(test.text), static_cast<uint32_t>(test.seed)), test.expected)
+            << '"' << test.text << '"';
+}
+
 TEST(MurmurHash2A, MatchesReferenceValues)
 {
     const HashCase cases[] = {

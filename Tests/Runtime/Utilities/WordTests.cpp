@@ -64,6 +64,26 @@ TEST(StringConversion, SimpleStringToFloatReadsSignDigitsAndFraction)
     EXPECT_EQ(SimpleStringToFloat("7.5"), 7.5f);
 }
 
+TEST(StringConversion, ReadDecimalFloatReadsTheScannerNumberForms)
+{
+    struct Case
+    {
+        const char* text;
+        float value;
+        int length;
+    };
+    const Case cases[] = {
+        {"-.5", -0.5f, 3}, {".5", 0.5f, 2}, {"5.", 5.0f, 2},  {"-5", -5.0f, 2},
+        {"1e5", 1.0f, 1},  {"0.1", 0.1f, 3}, {"2D", 2.0f, 1}, {"-", -0.0f, 1},
+    };
+    for (const Case& test : cases)
+    {
+        int length = -1;
+        EXPECT_EQ(ReadDecimalFloat(test.text, &length), test.value) << test.text;
+        EXPECT_EQ(length, test.length) << test.text;
+    }
+}
+
 TEST(StringFormatting, FormatsAndCutsToTheBuffer)
 {
     EXPECT_EQ(FormatString("%s-%03d", "id", 7), EngineString("id-007"));

@@ -9,7 +9,7 @@
 #include "MeshTestSupport.h"
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {

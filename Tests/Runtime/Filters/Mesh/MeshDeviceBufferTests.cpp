@@ -307,7 +307,7 @@ protected:
         ASSERT_TRUE(m_Context.Create(kSize, kSize));
         const LogCapture quiet;
         device = CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"});
-        SetGfxDevice(device);
+        SetGfxDevice(device.get());
         device->SetViewport(0, 0, kSize, kSize);
         const float black[4] = {0, 0, 0, 1};
         device->Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
@@ -321,7 +321,7 @@ protected:
         m_Objects.clear();
         ReleaseFixedFunctionProgramCaches();
         SetGfxDevice(nullptr);
-        TAMSO_DELETE(device, kMemGfxDevice);
+        device.reset();
         GetGraphicsCaps() = m_SavedCaps;
     }
 
@@ -352,7 +352,7 @@ protected:
                      subMesh.vertexCount);
     }
 
-    GfxDeviceGLES20* device = nullptr;
+    OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> device;
     ChannelAssigns channels;
 
 private:

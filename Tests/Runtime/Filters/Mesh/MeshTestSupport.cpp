@@ -4,11 +4,8 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/SceneClasses.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
-#include "Runtime/Serialize/StreamedBinaryWrite.h"
 #include "Support/ObjectModelStartup.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {
@@ -39,7 +36,7 @@ public:
     void SetUp() override
     {
         const LogCapture quiet;
-        TestSupport::StartObjectModelWithMessages({&SupplyMeshTestClasses});
+        TestSupport::StartObjectModel({&SupplyMeshTestClasses}, {&CreateMessageHandler, &FinishMessageRegistration});
     }
     void TearDown() override { TestSupport::StopObjectModel(); }
 };
@@ -96,22 +93,10 @@ Mesh& MeshTest::NewQuad(const char* name)
 
 std::vector<uint8_t> WriteMesh(Mesh& mesh, TransferOptions options)
 {
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite transfer(options);
-    transfer.GetCachedWriter().InitWrite(cacher);
-    mesh.TransferWrite(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    return WriteBytesWith([&mesh](StreamedBinaryWrite& transfer) { mesh.TransferWrite(transfer); }, options);
 }
 
 void ReadMesh(Mesh& mesh, const std::vector<uint8_t>& source, TransferOptions options)
 {
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    bytes.assign(source.data(), source.data() + source.size());
-    MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead transfer(options);
-    transfer.GetCachedReader().InitRead(cacher, 0, bytes.size());
-    mesh.TransferRead(transfer);
-    transfer.GetCachedReader().End();
+    ReadBytesWith(source, [&mesh](StreamedBinaryRead& transfer) { mesh.TransferRead(transfer); }, options);
 }

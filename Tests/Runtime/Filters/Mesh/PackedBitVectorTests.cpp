@@ -6,7 +6,7 @@
 
 #include "Runtime/Filters/Mesh/CompressedAnimationCurve.h"
 #include "Runtime/Filters/Mesh/PackedBitVector.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Filters/Mesh/VertexData.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {

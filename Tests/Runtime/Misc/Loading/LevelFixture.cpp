@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Misc/EngineInitialization.h"
-#include "Runtime/Misc/LevelLoadServices.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LevelState.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
@@ -86,7 +85,6 @@ void LevelFixture::SetUp()
     // assemblies without a scripting runtime.
     SetManagerPtrInContext(kMonoManagerSlot, Object::Produce(ClassID(MonoManager), 0, kMemBaseObject, kCreateObjectDefault));
     ResetLevelState(0);
-    InstallTestLightmapServices();
     TestLevelRenderer::ReceivedLevelMessages().clear();
 }
 
@@ -95,7 +93,6 @@ void LevelFixture::TearDown()
     DestroyPreloadManager();
     UnloadAllObjects();
     CleanupPersistentManager();
-    ResetLevelLoadServices();
     ResetLevelState(-1);
 }
 

@@ -2,18 +2,19 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LevelFixture.h"
 #include "LoadingTestClasses.h"
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/LevelLoadServices.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LevelState.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Textures/LightmapSettings.h"
 
 namespace
 {
@@ -144,18 +145,26 @@ TEST_F(LevelSwitch, ReplacingTheSceneReadsLevelManagersButNeverAGlobalManager)
     EXPECT_NE(GetManagerPtrFromContext(kRenderSettingsSlot), nullptr);
 }
 
-// The scene holds three lightmaps; the added level two, used by two of its renderers.
+// The scene holds three lightmaps in mode 0; the added level two, used by two of its renderers;
+// one renderer has no index and one an index without a lightmap of its own.
 class AdditiveLoad : public LevelSwitch
 {
 protected:
     void SetUp() override
     {
         LevelSwitch::SetUp();
-        m_Current = static_cast<TestLightmapSettings*>(
+        m_Current = static_cast<LightmapSettings*>(
             Object::Produce(ClassID(LightmapSettings), 0, kMemBaseObject, kCreateObjectDefault));
-        m_Current->lightmapCount = 3;
+        SetLightmapCount(*m_Current, 3);
+        m_Current->SetLightmapsMode(0);
         SetManagerPtrInContext(kLightmapSettingsSlot, m_Current);
         CreateSceneGameObject("Old");
+    }
+
+    static void SetLightmapCount(LightmapSettings& settings, int count)
+    {
+        const std::vector<LightmapData> lightmaps(static_cast<size_t>(count));
+        settings.SetLightmaps(lightmaps.data(), count);
     }
 
     void WriteCave(int loadedLightmapsMode)
@@ -163,20 +172,31 @@ protected:
         LevelFileBuilder level;
         level.AddObject(ClassID(NetworkManager));
         level.AddObject(ClassID(RenderSettings));
-        TestLightmapSettings& lightmaps = static_cast<TestLightmapSettings&>(level.AddObject(ClassID(LightmapSettings)));
-        lightmaps.lightmapCount = 2;
-        lightmaps.lightmapsMode = loadedLightmapsMode;
-        for (const auto& [name, index] : {std::pair{"Rock", 0}, std::pair{"Moss", 1}, std::pair{"Sand", 255}})
-            level.AddComponent<TestLevelRenderer>(level.AddGameObject(name)).lightmapIndex = index;
+        LightmapSettings& lightmaps = static_cast<LightmapSettings&>(level.AddObject(ClassID(LightmapSettings)));
+        SetLightmapCount(lightmaps, 2);
+        lightmaps.SetLightmapsMode(loadedLightmapsMode);
+        for (const auto& [name, index] : {std::pair{"Rock", 0}, std::pair{"Moss", 1}, std::pair{"Sand", -1}, std::pair{"Ember", 254}})
+            level.AddComponent<TestLevelRenderer>(level.AddGameObject(name)).SetLightmapIndexInt(index);
         ASSERT_TRUE(level.Write(PathOf("level1")));
     }
 
     int LightmapIndexOf(const char* name)
     {
-        return static_cast<TestLevelRenderer*>(FindGameObject(name)->QueryComponentExactType(ClassID(MeshRenderer)))->lightmapIndex;
+        return static_cast<TestLevelRenderer*>(FindGameObject(name)->QueryComponentExactType(ClassID(MeshRenderer)))
+            ->GetLightmapIndexInt();
     }
 
-    TestLightmapSettings* m_Current = nullptr;
+    void ExpectIndices(int rock, int moss)
+    {
+        EXPECT_EQ(LightmapIndexOf("Rock"), rock);
+        EXPECT_EQ(LightmapIndexOf("Moss"), moss);
+        EXPECT_EQ(LightmapIndexOf("Sand"), -1);
+        EXPECT_EQ(LightmapIndexOf("Ember"), 254);
+    }
+
+    int CurrentLightmapCount() const { return static_cast<int>(m_Current->GetLightmaps().size()); }
+
+    LightmapSettings* m_Current = nullptr;
 };
 
 TEST_F(AdditiveLoad, ShiftsTheLevelsLightmapIndicesPastTheSceneLightmapsAndKeepsTheScene)
@@ -185,16 +205,17 @@ TEST_F(AdditiveLoad, ShiftsTheLevelsLightmapIndicesPastTheSceneLightmapsAndKeeps
     LogCapture capture;
     LoadAndWait("Cave", -1, true);
 
-    EXPECT_EQ(GameObjectNames(), (Names{"Moss", "Old", "Rock", "Sand"}));
-    EXPECT_EQ(LightmapIndexOf("Rock"), 3);
-    EXPECT_EQ(LightmapIndexOf("Moss"), 4);
-    EXPECT_EQ(LightmapIndexOf("Sand"), 255);
-    EXPECT_EQ(m_Current->lightmapCount, 5);
+    EXPECT_EQ(GameObjectNames(), (Names{"Ember", "Moss", "Old", "Rock", "Sand"}));
+    ExpectIndices(3, 4);
+    EXPECT_EQ(CurrentLightmapCount(), 5);
+    EXPECT_EQ(m_Current->GetLightmapTextureIDCount(), 5);
+    EXPECT_EQ(GetManagerPtrFromContext(kLightmapSettingsSlot), m_Current);
     // Only the lightmap settings of the level were read, and they are gone after the merge.
     EXPECT_EQ(CountObjects(ClassID(LightmapSettings)), 1);
     EXPECT_EQ(CountObjects(ClassID(RenderSettings)), 0);
     EXPECT_EQ(CountObjects(ClassID(NetworkManager)), 0);
 
+    EXPECT_FALSE(capture.Contains("different lightmaps mode"));
     EXPECT_FALSE(capture.Contains("UnloadTime: "));
     EXPECT_TRUE(TestLevelRenderer::ReceivedLevelMessages().empty());
     EXPECT_EQ(GetLoadedLevel(), 0);
@@ -208,17 +229,51 @@ TEST_F(AdditiveLoad, ADifferentLightmapsModeIsOnlyAWarningAndTheCurrentModeStays
     EXPECT_TRUE(capture.Contains("The loaded level has a different lightmaps mode than the current one. Current: Single "
                                  "Lightmaps. Loaded: Dual Lightmaps. Will use: Single Lightmaps."))
         << capture.Text();
-    EXPECT_EQ(m_Current->lightmapsMode, 0);
-    EXPECT_EQ(LightmapIndexOf("Rock"), 3);
+    EXPECT_EQ(m_Current->GetLightmapsMode(), 0);
+    EXPECT_EQ(CurrentLightmapCount(), 5);
+    ExpectIndices(3, 4);
 }
 
 TEST_F(AdditiveLoad, NothingIsShiftedIntoASceneWithoutLightmaps)
 {
-    m_Current->lightmapCount = 0;
-    WriteCave(0);
+    SetLightmapCount(*m_Current, 0);
+    WriteCave(2);
+    LogCapture capture;
     LoadAndWait("Cave", -1, true);
-    EXPECT_EQ(LightmapIndexOf("Rock"), 0);
-    EXPECT_EQ(LightmapIndexOf("Moss"), 1);
+    ExpectIndices(0, 1);
+    EXPECT_EQ(CurrentLightmapCount(), 2);
+    EXPECT_TRUE(capture.Contains("Current: Single Lightmaps. Loaded: Directional Lightmaps.")) << capture.Text();
+    EXPECT_EQ(CountObjects(ClassID(LightmapSettings)), 1);
+}
+
+TEST_F(AdditiveLoad, ALevelWithoutLightmapsLeavesTheScenesAndItsSettingsGo)
+{
+    LevelFileBuilder level;
+    LightmapSettings& lightmaps = static_cast<LightmapSettings&>(level.AddObject(ClassID(LightmapSettings)));
+    lightmaps.SetLightmapsMode(2);
+    level.AddGameObject("Rock");
+    ASSERT_TRUE(level.Write(PathOf("level1")));
+    LogCapture capture;
+    LoadAndWait("Cave", -1, true);
+    EXPECT_EQ(CurrentLightmapCount(), 3);
+    EXPECT_FALSE(capture.Contains("different lightmaps mode"));
+    EXPECT_EQ(CountObjects(ClassID(LightmapSettings)), 1);
+}
+
+TEST_F(AdditiveLoad, ALightmapSlotHoldingNoSettingsTakesNothingAndTheLevelsSettingsGo)
+{
+    Object& other = *Object::Produce(ClassID(RenderSettings), 0, kMemBaseObject, kCreateObjectDefault);
+    SetManagerPtrInContext(kLightmapSettingsSlot, &other);
+    WriteCave(1);
+    LogCapture capture;
+    LoadAndWait("Cave", -1, true);
+    EXPECT_EQ(GameObjectNames(), (Names{"Ember", "Moss", "Old", "Rock", "Sand"}));
+    ExpectIndices(0, 1);
+    EXPECT_EQ(CurrentLightmapCount(), 3);
+    EXPECT_FALSE(capture.Contains("different lightmaps mode"));
+    // The level's settings still go; the scene's own stay.
+    EXPECT_EQ(CountObjects(ClassID(LightmapSettings)), 1);
+    EXPECT_EQ(GetManagerPtrFromContext(kLightmapSettingsSlot), &other);
 }
 
 typedef LevelSwitch SceneActivation;
@@ -267,14 +322,16 @@ TEST_F(SceneActivation, ALoadThatMustCompleteDoesNotWaitForever)
 
 TEST_F(LevelSwitch, UnloadingUnusedAssetsCollectsOnTheMainThreadInALaterFrame)
 {
-    static int s_Collections;
-    s_Collections = 0;
-    GetLevelLoadServices().collectUnusedAssets = [] { ++s_Collections; };
+    // Lightmap settings that nothing holds are unused.
+    const int unused = Object::Produce(ClassID(LightmapSettings), 0, kMemBaseObject, kCreateObjectDefault)->GetInstanceID();
+    LogCapture capture;
     AsyncOperation* operation = CreateUnloadUnusedAssetsOperation();
     EXPECT_FLOAT_EQ(operation->GetProgress(), 0.0f);
-    EXPECT_EQ(s_Collections, 0);
+    EXPECT_EQ(capture.Count("unused Assets to reduce memory usage"), 0);
+    EXPECT_NE(Object::IDToPointer(unused), nullptr);
     GetPreloadManager().CompleteAllOperations();
-    EXPECT_EQ(s_Collections, 1);
+    EXPECT_EQ(capture.Count("unused Assets to reduce memory usage"), 1);
+    EXPECT_EQ(Object::IDToPointer(unused), nullptr);
     EXPECT_TRUE(operation->IsDone());
     EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
     operation->Release();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
@@ -10,15 +11,16 @@
 
 // Stand-ins registered under the IDs of listed classes whose own code arrives later.
 
-// Registered as MeshRenderer (23, derived from Renderer): a stored lightmap index and a
-// reference to any object; it records the "OnLevelWasLoaded" it receives.
-class TestLevelRenderer : public Tamso::Component
+// Registered as MeshRenderer (23, derived from Renderer), with the renderer interface as its
+// second base: a stored lightmap index and a reference to any object; it records the
+// "OnLevelWasLoaded" it receives.
+class TestLevelRenderer : public Tamso::Component, public BaseRenderer
 {
     TAMSO_OBJECT_CLASS(MeshRenderer, Tamso::Component)
     DECLARE_OBJECT_SERIALIZE()
 
 public:
-    using Tamso::Component::Component;
+    TestLevelRenderer(MemLabelId label, ObjectCreationMode mode) : Tamso::Component(label, mode), BaseRenderer(kRendererMesh) {}
     static void InitializeClass();
 
     struct LevelMessage
@@ -28,24 +30,10 @@ public:
     };
     static std::vector<LevelMessage>& ReceivedLevelMessages();
 
-    int lightmapIndex = 255;
     PPtr<Object> reference;
 
 private:
     void OnLevelWasLoaded(MessageData& data);
-};
-
-// Registered as LightmapSettings (157): how many lightmaps it holds and its mode.
-class TestLightmapSettings : public LevelGameManager
-{
-    TAMSO_OBJECT_CLASS(LightmapSettings, LevelGameManager)
-    DECLARE_OBJECT_SERIALIZE()
-
-public:
-    using LevelGameManager::LevelGameManager;
-
-    int lightmapCount = 0;
-    int lightmapsMode = 0;
 };
 
 // Registered as RenderSettings (104): a level manager without data.
@@ -57,6 +45,5 @@ public:
     using LevelGameManager::LevelGameManager;
 };
 
+// The stand-ins, with the engine's lightmap settings.
 void RegisterLoadingTestClasses();
-// The lightmap entries of the level-load services, over the stand-ins.
-void InstallTestLightmapServices();

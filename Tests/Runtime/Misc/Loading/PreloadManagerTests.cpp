@@ -293,7 +293,12 @@ TEST_F(PreloadManagerTest, BackgroundPartsRunOnTheNamedLoadingThreadWithItsOwnSt
     GetPreloadManager().CompleteAllOperations();
     EXPECT_EQ(operation->threadName, "TamsoPreload");
     EXPECT_FALSE(operation->onMainThread);
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer raises every thread's stack to a minimum that covers its own thread data.
+    EXPECT_GE(operation->stackSize, PreloadManager::kStackSize);
+#else
     EXPECT_EQ(operation->stackSize, PreloadManager::kStackSize);
+#endif
     EXPECT_EQ(PreloadManager::kStackSize, 512u * 1024u);
     operation->Release();
 }

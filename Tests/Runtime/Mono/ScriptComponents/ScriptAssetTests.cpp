@@ -4,8 +4,9 @@
 #include "Runtime/Mono/ScriptSetSearch.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
 #include "ScriptComponentFixture.h"
+#include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
 
 namespace
 {
@@ -91,8 +92,7 @@ TEST_F(ScriptAssets, ATextAssetStoresItsTextThenItsPathEachPaddedTo4)
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->m_Type, "string");
     EXPECT_EQ(script->m_MetaFlags & 0x1u, 0x1u);
-    ASSERT_NE(TypeTree::FindByPath(tree, "m_Script.Array.data"), nullptr);
-    EXPECT_EQ(TypeTree::FindByPath(tree, "m_Script.Array.data")->m_Type, "char");
+    EXPECT_TRUE(HasTypes(tree, {{"m_Script.Array.data", "char"}}));
     EXPECT_NE(TypeTree::FindByPath(tree, "m_PathName"), nullptr);
 }
 
@@ -208,12 +208,7 @@ TEST_F(ScriptAssets, AScriptComponentStoresItsScriptAndNameAfterTheBehaviourPart
     TypeTree tree;
     BuildObjectTypeTree(*component, tree);
     EXPECT_EQ(tree.m_Type, "MonoBehaviour");
-    const TypeTree* scriptNode = TypeTree::FindByPath(tree, "m_Script");
-    ASSERT_NE(scriptNode, nullptr);
-    EXPECT_EQ(scriptNode->m_Type, "PPtr<MonoScript>");
-    const TypeTree* name = TypeTree::FindByPath(tree, "m_Name");
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->m_Type, "string");
+    EXPECT_TRUE(HasTypes(tree, {{"m_Script", "PPtr<MonoScript>"}, {"m_Name", "string"}}));
     EXPECT_NE(TypeTree::FindByPath(tree, "m_Enabled"), nullptr);
 }
 

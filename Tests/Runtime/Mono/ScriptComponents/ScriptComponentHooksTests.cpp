@@ -78,9 +78,12 @@ TEST_F(ScriptComponentHooksTest, RequiredComponentsComeFromTheScriptsAttributes)
     MonoBehaviour* component = AddScript(gameObject, "NeedsReceiver");
     ASSERT_NE(component, nullptr);
     ScriptingArrayPtr required = component->GetRequiredComponents();
-    ASSERT_EQ(GetScriptingArraySize(required), 1);
+    // One attribute on a class right below MonoBehaviour: its three fields as they are.
+    ASSERT_EQ(GetScriptingArraySize(required), 3);
     EXPECT_EQ(GetScriptingObjectTypeClass(GetScriptingArrayObjectElement(required, 0)),
               AsScripting(ScriptTest::ScriptClass("Receiver")));
+    EXPECT_EQ(GetScriptingArrayObjectElement(required, 1), nullptr);
+    EXPECT_EQ(GetScriptingArrayObjectElement(required, 2), nullptr);
     EXPECT_EQ(GetRequiredComponentsOfScriptClass(AsScripting(ScriptTest::ScriptClass("Lifecycle"))), nullptr);
     // Adding the script brought the required script first.
     ASSERT_EQ(gameObject.GetComponentCount(), 3);

@@ -10,40 +10,26 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Mono/TextAsset.h"
-#include "Runtime/Serialize/GenerateTypeTree.h"
+#include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
-#include "Runtime/Serialize/TransferTestHelpers.h"
 #include "ScriptComponentFixture.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {
 // The bytes of the script fields alone.
 std::vector<uint8_t> WriteScriptFields(MonoBehaviour& behaviour)
 {
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite transfer(kNoTransferOptions);
-    transfer.GetCachedWriter().InitWrite(cacher);
-    TransferScriptInstance(transfer, behaviour.GetInstance(), behaviour.GetClass());
-    transfer.GetCachedWriter().CompleteWriting();
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    return WriteBytesWith([&behaviour](StreamedBinaryWrite& transfer) {
+        TransferScriptInstance(transfer, behaviour.GetInstance(), behaviour.GetClass());
+    });
 }
 
 size_t ReadScriptFields(MonoBehaviour& behaviour, const std::vector<uint8_t>& source)
 {
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    bytes.assign(source.data(), source.data() + source.size());
-    MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead transfer(kNoTransferOptions);
-    transfer.GetCachedReader().InitRead(cacher, 0, bytes.size());
-    TransferScriptInstance(transfer, behaviour.GetInstance(), behaviour.GetClass());
-    return transfer.GetCachedReader().End();
-}
-
-void BuildTree(Object& object, TypeTree& tree)
-{
-    GenerateTypeTree transfer(tree, kNoTransferOptions, &object, 0);
-    object.GenerateTypeTree(transfer);
+    return ReadBytesWith(source, [&behaviour](StreamedBinaryRead& transfer) {
+        TransferScriptInstance(transfer, behaviour.GetInstance(), behaviour.GetClass());
+    });
 }
 
 MonoClassField* Field(MonoBehaviour& behaviour, const char* name)
@@ -124,7 +110,7 @@ TEST_F(ScriptFieldTransfer, FieldRulesGiveOneNodePerSerializedField)
     MonoBehaviour& behaviour = Add("FieldRulesScript");
     LoggedEntries log;
     TypeTree tree;
-    BuildTree(behaviour, tree);
+    BuildObjectTypeTree(behaviour, tree);
 
     const FieldNodeCase expected[] = {
         {"flag", "UInt8", 0x900}, {"small", "UInt8", 0x800}, {"number", "int", 0x800},
@@ -327,7 +313,7 @@ TEST_F(ScriptFieldTransfer, ScriptableObjectsTransferTheirFieldsInEveryKind)
     CallScript(source, "Fill");
 
     TypeTree tree;
-    BuildTree(source, tree);
+    BuildObjectTypeTree(source, tree);
     std::vector<std::string> fieldTypes;
     bool afterName = false;
     for (const TypeTree& child : tree.m_Children)

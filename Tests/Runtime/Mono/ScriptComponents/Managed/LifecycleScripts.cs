@@ -78,7 +78,7 @@ namespace TamsoTests
 
 namespace TamsoTests
 {
-    [TamsoEngine.RequireComponent(typeof(Receiver))]
+    [TamsoEngine.DependsOnComponent(typeof(Receiver))]
     public class NeedsReceiver : TamsoEngine.MonoBehaviour
     {
     }

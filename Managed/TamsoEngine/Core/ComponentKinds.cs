@@ -1,0 +1,81 @@
+namespace TamsoEngine
+{
+    // The kinds of component that Component and GameObject reach through their shortcut getters.
+    // The areas that implement them give them their members.
+    public partial class Rigidbody : Component
+    {
+    }
+
+    public partial class Rigidbody2D : Component
+    {
+    }
+
+    public partial class Camera : Behaviour
+    {
+    }
+
+    public partial class Light : Behaviour
+    {
+    }
+
+    public partial class Animation : Behaviour
+    {
+    }
+
+    public partial class ConstantForce : Behaviour
+    {
+    }
+
+    public partial class Renderer : Component
+    {
+    }
+
+    public partial class AudioSource : Behaviour
+    {
+    }
+
+    public partial class GUIElement : Behaviour
+    {
+    }
+
+    public partial class GUIText : GUIElement
+    {
+    }
+
+    public partial class GUITexture : GUIElement
+    {
+    }
+
+    public partial class NetworkView : Behaviour
+    {
+    }
+
+    public partial class Collider : Component
+    {
+    }
+
+    public partial class Collider2D : Behaviour
+    {
+    }
+
+    public partial class Joint : Component
+    {
+    }
+
+    public partial class HingeJoint : Joint
+    {
+    }
+
+    public partial class ParticleEmitter : Component
+    {
+    }
+
+    public partial class ParticleSystem : Component
+    {
+    }
+
+    // The clip of the old game-object animation calls.
+    public partial class AnimationClip : Object
+    {
+    }
+}

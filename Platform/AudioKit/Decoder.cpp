@@ -1,0 +1,197 @@
+#include "Platform/AudioKit/Decoder.h"
+
+#include <cstring>
+
+
+namespace AudioKit
+{
+namespace
+{
+constexpr unsigned int kHeaderBytes = 4096;
+
+bool HasMpegSync(const uint8_t* bytes, unsigned int length, bool search)
+{
+    if (length >= 3 && std::memcmp(bytes, "ID3", 3) == 0)
+        return true;
+    const unsigned int last = search ? length : (length >= 2 ? 1 : 0);
+    for (unsigned int i = 0; i + 1 < length && i < last; ++i)
+    {
+        // Frame sync, a known version and layer, and a bitrate index that is neither free nor bad.
+        if (bytes[i] == 0xff && (bytes[i + 1] & 0xe0) == 0xe0 && (bytes[i + 1] & 0x18) != 0x08 &&
+            (bytes[i + 1] & 0x06) != 0 && i + 2 < length && (bytes[i + 2] & 0xf0) != 0xf0 && (bytes[i + 2] & 0x0c) != 0x0c)
+            return true;
+    }
+    return false;
+}
+
+bool IsTrackerType(SoundType type)
+{
+    return type == kSoundTypeIT || type == kSoundTypeMOD || type == kSoundTypeS3M || type == kSoundTypeXM;
+}
+
+// The caller's PCM read and set-position callbacks as a decoder of the creation record's format.
+class UserDecoder final : public Decoder
+{
+public:
+    UserDecoder(const CreateSoundInfo& info, Sound* sound) : m_Read(info.pcmReadCallback), m_SetPosition(info.pcmSetPositionCallback), m_Sound(sound)
+    {
+        m_Format.type = kSoundTypeUser;
+        m_Format.format = info.format;
+        m_Format.channels = info.channels;
+        m_Format.frequency = info.defaultFrequency;
+        m_Format.lengthFrames = info.length / static_cast<unsigned int>(FrameBytes());
+    }
+
+    Result Read(void* frames, unsigned int frameCount, unsigned int* framesRead) override
+    {
+        const uint64_t left = m_Format.lengthFrames - m_Frame;
+        const unsigned int count = left < frameCount ? static_cast<unsigned int>(left) : frameCount;
+        const unsigned int bytes = count * static_cast<unsigned int>(FrameBytes());
+        std::memset(frames, 0, bytes);
+        if (m_Read != nullptr && bytes > 0)
+            m_Read(m_Sound, frames, bytes);
+        m_Frame += count;
+        *framesRead = count;
+        return count < frameCount ? kResultFileEndOfData : kResultOK;
+    }
+
+    Result Seek(uint64_t frame) override
+    {
+        if (frame > m_Format.lengthFrames)
+            return kResultInvalidPosition;
+        m_Frame = frame;
+        if (m_SetPosition != nullptr)
+            m_SetPosition(m_Sound, 0, static_cast<unsigned int>(frame), kTimeUnitPCM);
+        return kResultOK;
+    }
+
+private:
+    PCMReadCallback m_Read;
+    PCMSetPositionCallback m_SetPosition;
+    Sound* m_Sound;
+    uint64_t m_Frame = 0;
+};
+
+// Interleaved PCM of the creation record's format, from the first byte to the last.
+class RawDecoder final : public Decoder
+{
+public:
+    RawDecoder(ByteSource* source, const CreateSoundInfo& info) : m_Source(source)
+    {
+        m_Format.type = kSoundTypeRaw;
+        m_Format.format = info.format;
+        m_Format.channels = info.channels;
+        m_Format.frequency = info.defaultFrequency;
+        m_Format.lengthFrames = source->Size() / static_cast<uint64_t>(FrameBytes());
+    }
+    ~RawDecoder() override { KitDelete(m_Source); }
+    RawDecoder(const RawDecoder&) = delete;
+    RawDecoder& operator=(const RawDecoder&) = delete;
+
+    Result Read(void* frames, unsigned int frameCount, unsigned int* framesRead) override
+    {
+        const unsigned int frameBytes = static_cast<unsigned int>(FrameBytes());
+        unsigned int got = 0;
+        const Result result = m_Source->Read(frames, frameCount * frameBytes, &got);
+        *framesRead = got / frameBytes;
+        return result;
+    }
+
+    Result Seek(uint64_t frame) override { return m_Source->Seek(frame * static_cast<uint64_t>(FrameBytes())); }
+
+private:
+    ByteSource* m_Source;
+};
+
+bool ValidPCMLayout(const CreateSoundInfo* info)
+{
+    return info != nullptr && info->channels > 0 && info->channels <= 16 && info->defaultFrequency > 0 &&
+           BytesPerSample(info->format) != 0;
+}
+}
+
+Result OpenUserDecoder(const DecoderRequest& request, Decoder** decoder)
+{
+    if (!ValidPCMLayout(request.info) || request.info->length == 0)
+        return kResultInvalidParam;
+    UserDecoder* opened = KitNew<UserDecoder>(*request.info, request.sound);
+    if (opened == nullptr)
+        return kResultMemory;
+    *decoder = opened;
+    return kResultOK;
+}
+
+Result OpenRawDecoder(ByteSource* source, const CreateSoundInfo& info, Decoder** decoder)
+{
+    if (!ValidPCMLayout(&info))
+    {
+        KitDelete(source);
+        return kResultInvalidParam;
+    }
+    RawDecoder* opened = KitNew<RawDecoder>(source, info);
+    if (opened == nullptr)
+    {
+        KitDelete(source);
+        return kResultMemory;
+    }
+    *decoder = opened;
+    return kResultOK;
+}
+
+Result OpenDecoder(ByteSource* source, const DecoderRequest& request, Decoder** decoder)
+{
+    const CreateSoundInfo* info = request.info;
+    const SoundType suggested = info != nullptr ? info->suggestedSoundType : kSoundTypeUnknown;
+    if ((request.mode & kModeOpenRaw) != 0 || suggested == kSoundTypeRaw)
+    {
+        if (info == nullptr)
+        {
+            KitDelete(source);
+            return kResultInvalidParam;
+        }
+        return OpenRawDecoder(source, *info, decoder);
+    }
+
+    uint8_t header[kHeaderBytes];
+    unsigned int length = 0;
+    const Result read = source->Read(header, kHeaderBytes, &length);
+    if (length == 0)
+    {
+        KitDelete(source);
+        return read == kResultNotReady ? kResultNotReady : kResultFormat;
+    }
+    const uint64_t size = source->Size();
+    PrefixedByteSource* prefixed = KitNew<PrefixedByteSource>(source, header, length);
+    if (prefixed == nullptr)
+    {
+        KitDelete(source);
+        return kResultMemory;
+    }
+
+    const bool search = (request.mode & kModeMPEGSearch) != 0 || suggested == kSoundTypeMPEG;
+    const bool isWav = length >= 12 && std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0;
+    const bool isOgg = length >= 4 && std::memcmp(header, "OggS", 4) == 0;
+    const bool isTracker = !isWav && !isOgg && LooksLikeTracker(header, length, size);
+    const bool isMpeg = !isWav && !isOgg && !isTracker && HasMpegSync(header, length, search);
+
+    if (suggested == kSoundTypePlatformDecoder)
+    {
+        if (!isMpeg)
+        {
+            KitDelete(prefixed);
+            return kResultFormat;
+        }
+        return OpenMpegDecoder(prefixed, kSoundTypePlatformDecoder, search, decoder);
+    }
+    if (isWav || (suggested == kSoundTypeWAV && !isOgg && !isTracker && !isMpeg))
+        return OpenWavDecoder(prefixed, decoder);
+    if (isOgg || suggested == kSoundTypeOggVorbis)
+        return OpenVorbisDecoder(prefixed, decoder);
+    if (isTracker || IsTrackerType(suggested))
+        return OpenTrackerDecoder(prefixed, decoder);
+    if (isMpeg || suggested == kSoundTypeMPEG)
+        return OpenMpegDecoder(prefixed, kSoundTypeMPEG, search, decoder);
+    KitDelete(prefixed);
+    return kResultFormat;
+}
+}

@@ -1,0 +1,141 @@
+#include <mpg123.h>
+#include <mutex>
+
+#include "Platform/AudioKit/Decoder.h"
+
+namespace AudioKit
+{
+namespace
+{
+// MPEG audio (layers 1 to 3) through libmpg123, decoded in software to PCM16.
+class MpegDecoder final : public Decoder
+{
+public:
+    explicit MpegDecoder(ByteSource* source) : m_Source(source) {}
+    ~MpegDecoder() override
+    {
+        if (m_Handle != nullptr)
+        {
+            mpg123_close(m_Handle);
+            mpg123_delete(m_Handle);
+        }
+        KitDelete(m_Source);
+    }
+    MpegDecoder(const MpegDecoder&) = delete;
+    MpegDecoder& operator=(const MpegDecoder&) = delete;
+
+    Result Open(SoundType type, bool search)
+    {
+        static std::once_flag s_Initialized;
+        std::call_once(s_Initialized, [] { mpg123_init(); });
+        int error = MPG123_OK;
+        m_Handle = mpg123_new(nullptr, &error);
+        if (m_Handle == nullptr)
+            return kResultMemory;
+        mpg123_param(m_Handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+        if (!search)
+            mpg123_param(m_Handle, MPG123_RESYNC_LIMIT, 4096, 0.0);
+        mpg123_format_none(m_Handle);
+        const long* rates = nullptr;
+        size_t rateCount = 0;
+        mpg123_rates(&rates, &rateCount);
+        for (size_t i = 0; i < rateCount; ++i)
+            mpg123_format(m_Handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        if (mpg123_replace_reader_handle(m_Handle, &ReadBytes, &SeekBytes, nullptr) != MPG123_OK ||
+            mpg123_open_handle(m_Handle, this) != MPG123_OK)
+            return kResultFormat;
+        long rate = 0;
+        int channels = 0;
+        int encoding = 0;
+        if (mpg123_getformat(m_Handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels <= 0)
+            return kResultFormat;
+        mpg123_format_none(m_Handle);
+        mpg123_format(m_Handle, rate, channels, MPG123_ENC_SIGNED_16);
+        m_Format.type = type;
+        m_Format.format = kSoundFormatPCM16;
+        m_Format.channels = channels;
+        m_Format.frequency = static_cast<int>(rate);
+        if (m_Source->Size() != 0)
+            mpg123_scan(m_Handle);
+        const off_t length = mpg123_length(m_Handle);
+        m_Format.lengthFrames = length > 0 ? static_cast<uint64_t>(length) : 0;
+        return kResultOK;
+    }
+
+    Result Read(void* frames, unsigned int frameCount, unsigned int* framesRead) override
+    {
+        const size_t frameBytes = static_cast<size_t>(FrameBytes());
+        unsigned char* out = static_cast<unsigned char*>(frames);
+        size_t done = 0;
+        Result result = kResultOK;
+        while (done < frameCount * frameBytes)
+        {
+            size_t got = 0;
+            const int status = mpg123_read(m_Handle, out + done, frameCount * frameBytes - done, &got);
+            done += got;
+            if (status == MPG123_NEW_FORMAT || (status == MPG123_OK && got > 0))
+                continue;
+            result = status == MPG123_DONE || status == MPG123_OK ? kResultFileEndOfData : kResultFileBad;
+            if (m_LastRead == kResultNotReady)
+                result = kResultNotReady;
+            break;
+        }
+        *framesRead = static_cast<unsigned int>(done / frameBytes);
+        return result;
+    }
+
+    Result Seek(uint64_t frame) override
+    {
+        return mpg123_seek(m_Handle, static_cast<off_t>(frame), SEEK_SET) >= 0 ? kResultOK : kResultFileCouldNotSeek;
+    }
+
+private:
+    static ssize_t ReadBytes(void* self, void* buffer, size_t size)
+    {
+        MpegDecoder& decoder = *static_cast<MpegDecoder*>(self);
+        unsigned int got = 0;
+        decoder.m_LastRead = decoder.m_Source->Read(buffer, static_cast<unsigned int>(size > 0x7fffffff ? 0x7fffffff : size), &got);
+        return static_cast<ssize_t>(got);
+    }
+
+    static off_t SeekBytes(void* self, off_t offset, int whence)
+    {
+        ByteSource& source = *static_cast<MpegDecoder*>(self)->m_Source;
+        int64_t target = offset;
+        if (whence == SEEK_CUR)
+            target += static_cast<int64_t>(source.Tell());
+        else if (whence == SEEK_END)
+        {
+            if (source.Size() == 0)
+                return -1;
+            target += static_cast<int64_t>(source.Size());
+        }
+        if (target < 0 || source.Seek(static_cast<uint64_t>(target)) != kResultOK)
+            return -1;
+        return static_cast<off_t>(target);
+    }
+
+    ByteSource* m_Source;
+    mpg123_handle* m_Handle = nullptr;
+    Result m_LastRead = kResultOK;
+};
+}
+
+Result OpenMpegDecoder(ByteSource* source, SoundType type, bool search, Decoder** decoder)
+{
+    MpegDecoder* opened = KitNew<MpegDecoder>(source);
+    if (opened == nullptr)
+    {
+        KitDelete(source);
+        return kResultMemory;
+    }
+    const Result result = opened->Open(type, search);
+    if (result != kResultOK)
+    {
+        KitDelete(opened);
+        return result;
+    }
+    *decoder = opened;
+    return kResultOK;
+}
+}

@@ -1,0 +1,8 @@
+#include "Runtime/Audio/AudioBehaviour.h"
+
+#include "Runtime/BaseClasses/EngineClassList.h"
+
+void RegisterAudioBehaviourClass()
+{
+    RegisterClassImplementation<AudioBehaviour>();
+}

@@ -1,0 +1,146 @@
+#include "Runtime/Audio/AudioCustomFilter.h"
+
+#include <cstring>
+#include <mono/metadata/appdomain.h>
+
+#include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/System.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/ListedAudioComponents.h"
+#include "Runtime/Audio/ScriptBufferManager.h"
+#include "Runtime/Mono/AttachedScriptingThreads.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingExceptionLog.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+// Attaches a kit thread to the runtime for one call; the main thread never needs it.
+class ScriptingThreadScope
+{
+public:
+    explicit ScriptingThreadScope(ScriptingDomainPtr domain)
+        : m_Attached(!Thread::CurrentThreadIsMainThread() && AttachCurrentThreadToScripting(domain) != 0)
+    {
+    }
+    ~ScriptingThreadScope()
+    {
+        if (m_Attached)
+            DetachCurrentThreadFromScripting();
+    }
+    ScriptingThreadScope(const ScriptingThreadScope&) = delete;
+    ScriptingThreadScope& operator=(const ScriptingThreadScope&) = delete;
+
+private:
+    bool m_Attached;
+};
+
+void PassThrough(const float* input, float* output, size_t count)
+{
+    std::memcpy(output, input, count * sizeof(float));
+}
+}
+
+AudioCustomFilter::AudioCustomFilter(MonoBehaviour& behaviour) : m_Behaviour(behaviour)
+{
+    Init();
+}
+
+AudioCustomFilter::~AudioCustomFilter()
+{
+    Cleanup();
+}
+
+void AudioCustomFilter::Init()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (m_DSP == nullptr && manager != nullptr && manager->GetFMODSystem() != nullptr)
+    {
+        AudioKit::DSPDescription description;
+        description.channels = 0;
+        description.read = &AudioCustomFilter::ReadCallback;
+        description.userData = this;
+        const AudioKit::Result result = manager->GetFMODSystem()->CreateDSP(&description, &m_DSP);
+        if (result != AudioKit::kResultOK)
+        {
+            ErrorString(AudioKit::ErrorText(result));
+            m_DSP = nullptr;
+        }
+        else
+            m_DSP->SetBypass(true);
+    }
+    m_Domain = mono_domain_get();
+}
+
+AudioKit::DSP* AudioCustomFilter::GetOrCreateDSP()
+{
+    if (m_DSP == nullptr)
+        Init();
+    return m_DSP;
+}
+
+void AudioCustomFilter::Cleanup()
+{
+    if (m_DSP == nullptr)
+        return;
+    if (m_PlayingSource != nullptr)
+    {
+        m_PlayingSource->Stop(true);
+        m_PlayingSource = nullptr;
+    }
+    const AudioKit::Result result = m_DSP->Release();
+    if (result != AudioKit::kResultOK)
+        ErrorString(AudioKit::ErrorText(result));
+    m_DSP = nullptr;
+}
+
+AudioKit::Result AudioCustomFilter::ReadCallback(AudioKit::DSPState* state, float* input, float* output, unsigned int length,
+                                                 int inChannels, int)
+{
+    void* userData = nullptr;
+    state->instance->GetUserData(&userData);
+    AudioCustomFilter& filter = *static_cast<AudioCustomFilter*>(userData);
+    const size_t count = static_cast<size_t>(length) * static_cast<size_t>(inChannels);
+    MonoBehaviour& behaviour = filter.m_Behaviour;
+    if (!behaviour.GetEnabled())
+    {
+        PassThrough(input, output, count);
+        return AudioKit::kResultOK;
+    }
+    filter.m_InCallback = true;
+    {
+        const ScriptingThreadScope attach(filter.m_Domain);
+        AudioManager* manager = GetAudioManagerPtr();
+        ScriptingArrayPtr array = manager != nullptr ? manager->GetScriptBuffers().GetDSPFilterArray(static_cast<int>(count)) : nullptr;
+        ScriptingObjectPtr instance = behaviour.GetInstance();
+        ScriptingMethod* method = behaviour.GetMethod(kAudioFilterReadSlot);
+        // A block the array cannot hold whole, and a script that is not there, pass through.
+        if (array == nullptr || GetScriptingArraySize(array) != static_cast<int>(count) || instance == nullptr || method == nullptr)
+            PassThrough(input, output, count);
+        else
+        {
+            float* samples = GetScriptingArrayElements<float>(array);
+            std::memcpy(samples, input, count * sizeof(float));
+            ScriptingInvocation invocation(method);
+            invocation.object = instance;
+            invocation.logException = false;
+            invocation.arguments.AddArray(array);
+            invocation.arguments.AddInt(inChannels);
+            ScriptingObjectPtr exception = nullptr;
+            invocation.Invoke(&exception);
+            if (exception != nullptr)
+            {
+                LogScriptingException(exception, behaviour.GetInstanceID(), "");
+                PassThrough(input, output, count);
+            }
+            else
+                std::memcpy(output, samples, count * sizeof(float));
+        }
+    }
+    filter.m_InCallback = false;
+    return AudioKit::kResultOK;
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Platform/AudioKit/Channel.h"
+#include "Platform/AudioKit/AudioKitTypes.h"
+#include "Runtime/Audio/ListedAudioComponents.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Utilities/EngineString.h"
+
+class ScriptBufferManager;
+class WWW;
+namespace Tamso
+{
+class GameObject;
+}
+
+// The global manager that owns the audio kit's system for the whole process (class 11,
+// manager-context slot 3): the project's audio settings, the start, stop and restart of the kit,
+// the fixed tree of channel groups every sound is mixed through, the lists of sources, listeners
+// and reverb zones, the listener volume, the pause of all audio with the player, the paused-aware
+// DSP clock behind scheduled starts, the audio updates, and the one place kit sounds are made and
+// started. Without a kit system every operation that needs one does nothing, or gives null or 0.
+// Main thread only.
+class AudioManager : public GlobalGameManager
+{
+    TAMSO_OBJECT_CLASS(AudioManager, GlobalGameManager)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    // The creation record's size field, as the kit checks it.
+    static constexpr int kCreateSoundInfoSize = static_cast<int>(sizeof(AudioKit::CreateSoundInfo));
+    static constexpr unsigned int kStreamFileBufferSize = 64000;
+    static constexpr int kVirtualChannels = 100;
+
+    AudioManager(MemLabelId label, ObjectCreationMode mode);
+    ~AudioManager() override;
+
+    // Registers the hook that makes the script buffers before the global managers are rebound.
+    static void InitializeClass();
+    static void CleanupClass();
+
+    // Starts the kit when there is none (then clears the pause), restarts it for a changed
+    // speaker mode, applies the volume and the 3D settings.
+    void AwakeAfterLoad(int awakeMode) override;
+
+    void SetSpeakerMode(int mode);
+    int GetSpeakerMode() const { return m_SpeakerMode; }
+    int GetInitializedSpeakerMode() const { return m_InitializedSpeakerMode; }
+    void SetVolume(float volume);
+    float GetVolume() const { return m_CurrentVolume; }
+    void SetPause(bool paused);
+    bool GetPause() const { return m_Paused; }
+    void Update();
+    void FixedUpdate();
+    // Seconds of DSP clock played, without the time spent paused.
+    double GetDSPTime() const;
+
+    void AddAudioListener(ListedAudioListener& listener);
+    void RemoveAudioListener(ListedAudioListener& listener);
+    // The listener registered last, or null.
+    ListedAudioListener* GetAudioListener() const;
+    void AddAudioReverbZone(ListedAudioReverbZone& zone);
+    void RemoveAudioReverbZone(ListedAudioReverbZone& zone);
+    void MoveSourceToList(ListedAudioSource& source, bool paused);
+    void RemoveAudioSource(ListedAudioSource& source);
+    void ScheduleSource(ListedAudioSource& source, double time);
+
+    // Kit sounds for clips; null after a failure, which leaves the kit's text and code here.
+    AudioKit::Sound* CreateFMODSound(const void* nameOrData, AudioKit::CreateSoundInfo info, AudioKit::Mode mode, bool useHardware);
+    AudioKit::Sound* CreateSoundFromWWW(WWW& download, bool is3D, int type, int format, int frequency, int channels, bool realtimeStream);
+    // Starts the sound on a free kit channel, paused when asked or when the manager is paused.
+    AudioKit::Channel GetFreeFMODChannel(AudioKit::Sound* sound, bool paused);
+    void UpdateListener(const Vector3f& position, const Vector3f& velocity, const Vector3f& up, const Vector3f& forward);
+    // 1 (fixed step) when the game object or an ancestor has a rigid body, else 2 (per frame).
+    int GetAutomaticUpdateMode(const Tamso::GameObject& gameObject) const;
+
+    // The shared script buffers, made on first use.
+    ScriptBufferManager& GetScriptBuffers();
+    void InitScriptBuffers();
+
+    // 1 for a zero kit result; otherwise keeps the result's text and code, logs prefix and text
+    // as an error and gives 0.
+    int CheckResult(AudioKit::Result result, const char* prefix);
+    const EngineString& GetLastError() const { return m_LastErrorText; }
+    int GetLastErrorCode() const { return m_LastErrorCode; }
+
+    bool InitAudioSystem();
+    void CloseAudioSystem();
+    void ReloadAudioSystem();
+
+    AudioKit::System* GetFMODSystem() const { return m_System; }
+    AudioKit::ChannelGroup* GetChannelGroupFXIgnoreVolume() const { return m_FXIgnoreVolume; }
+    AudioKit::ChannelGroup* GetChannelGroupFXUseVolume() const { return m_FXUseVolume; }
+    AudioKit::ChannelGroup* GetChannelGroupNoFXIgnoreVolume() const { return m_NoFXIgnoreVolume; }
+    AudioKit::ChannelGroup* GetChannelGroupNoFXUseVolume() const { return m_NoFXUseVolume; }
+    float GetRolloffScale() const { return m_RolloffScale; }
+    float GetDopplerFactor() const { return m_DopplerFactor; }
+    float GetSpeedOfSound() const { return m_SpeedOfSound; }
+    int GetDSPBufferSize() const { return m_DSPBufferSize; }
+    bool IsAudioDisabled() const { return m_DisableAudio; }
+    int GetDriverCaps() const { return m_DriverCaps; }
+    int GetDriverSpeakerMode() const { return m_DriverSpeakerMode; }
+    uint64_t GetPausedClockTotal() const { return m_PausedClockTotal; }
+
+private:
+    bool InitOutput();
+    void ProcessScheduledSources();
+    uint64_t ReadDSPClock() const;
+
+    float m_Volume = 1.0F;
+    float m_CurrentVolume = 1.0F;
+    float m_RolloffScale = 1.0F;
+    bool m_Paused = false;
+    List<ListedAudioSource> m_ActiveSources;
+    List<ListedAudioSource> m_PausedSources;
+    List<ListedAudioListener> m_Listeners;
+    List<ListedAudioSource> m_ScheduledSources;
+    float m_SpeedOfSound = 347.0F;
+    float m_DopplerFactor = 1.0F;
+    List<ListedAudioReverbZone> m_ReverbZones;
+    AudioKit::System* m_System = nullptr;
+    AudioKit::ChannelGroup* m_MasterGroup = nullptr;
+    AudioKit::ChannelGroup* m_FXIgnoreVolume = nullptr;
+    AudioKit::ChannelGroup* m_FXUseVolume = nullptr;
+    AudioKit::ChannelGroup* m_NoFXIgnoreVolume = nullptr;
+    AudioKit::ChannelGroup* m_NoFXUseVolume = nullptr;
+    int m_SpeakerMode = AudioKit::kSpeakerModeStereo;
+    int m_InitializedSpeakerMode = AudioKit::kSpeakerModeStereo;
+    int m_DriverCaps = 0;
+    int m_DriverSpeakerMode = AudioKit::kSpeakerModeStereo;
+    int m_DSPBufferSize = 0;
+    EngineString m_LastErrorText;
+    int m_LastErrorCode = 0;
+    ScriptBufferManager* m_ScriptBuffers = nullptr;
+    uint64_t m_PausedClockTotal = 0;
+    uint64_t m_PauseClock = 0;
+    bool m_DisableAudio = false;
+};
+
+AudioManager& GetAudioManager();
+// Null when no audio manager is loaded.
+AudioManager* GetAudioManagerPtr();
+void RegisterAudioManagerClass();
+
+// The kit's memory hooks: 16-byte aligned blocks of the engine allocator, label "FMOD".
+void* FMODMemoryAlloc(unsigned int size, uint32_t type);
+void* FMODMemoryRealloc(void* pointer, unsigned int size, uint32_t type);
+void FMODMemoryFree(void* pointer, uint32_t type);
+// Device-list changes select driver 0 again.
+AudioKit::Result FMODSystemCallback(AudioKit::System* system, AudioKit::SystemCallbackType type, void* data1, void* data2);
+// The distance gain of a channel's owning source; 0 for a channel without one.
+float AudioRolloffCallback(AudioKit::Channel channel, float distance);

@@ -1,0 +1,171 @@
+#include "Runtime/Audio/AudioModule.h"
+
+#include "Platform/AudioKit/DSP.h"
+#include "Runtime/Audio/AudioBehaviour.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/WWW.h"
+#include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
+#include "Runtime/Mono/ScriptComponentHooks.h"
+
+namespace
+{
+AudioModule s_Module;
+
+AudioClip* NewClip()
+{
+    AudioClip* clip = static_cast<AudioClip*>(Object::Produce(ClassID(AudioClip), 0, kMemBaseObject, kCreateObjectDefault));
+    if (clip != nullptr)
+        clip->Reset();
+    return clip;
+}
+
+void* CreateFilterHook(MonoBehaviour& behaviour)
+{
+    return s_Module.CreateAudioCustomFilter(behaviour);
+}
+
+void DestroyFilterHook(void* filter)
+{
+    AudioCustomFilter* owned = static_cast<AudioCustomFilter*>(filter);
+    TAMSO_DELETE(owned, kMemAudio);
+}
+
+void* FilterDSPHook(void* filter)
+{
+    return s_Module.GetDSPFromAudioCustomFilter(static_cast<AudioCustomFilter*>(filter));
+}
+
+void* FilterDSPCreatingHook(void* filter)
+{
+    return s_Module.GetOrCreateDSPFromCustomFilter(static_cast<AudioCustomFilter*>(filter));
+}
+
+void BypassHook(void* dsp, bool bypass)
+{
+    s_Module.SetBypassOnDSP(static_cast<AudioKit::DSP*>(dsp), bypass);
+}
+}
+
+void AudioModule::SetPause(bool paused)
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->SetPause(paused);
+}
+
+void AudioModule::FixedUpdate()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->FixedUpdate();
+}
+
+void AudioModule::Update()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->Update();
+}
+
+// The video textures join these three steps when the camera-texture class exists; until then
+// there are none to stop, update or pause.
+void AudioModule::StopVideoTextures() {}
+
+void AudioModule::UpdateVideoTextures() {}
+
+void AudioModule::OnLevelLoad() {}
+
+AudioClip* AudioModule::CreateAudioClipFromWWW(WWW& download, bool threeD, bool realtime, int type)
+{
+    AudioClip* clip = NewClip();
+    if (clip == nullptr)
+        return nullptr;
+    clip->Set3D(threeD);
+    if (!clip->InitWWWStream(download, realtime, type))
+    {
+        DeleteObject(clip);
+        return nullptr;
+    }
+    return clip;
+}
+
+AudioClip* AudioModule::CreateAudioClipOGGFromWWW(WWW& download)
+{
+    AudioClip* clip = NewClip();
+    if (clip == nullptr)
+        return nullptr;
+    clip->SetName(GetLastPathNameComponent(download.GetUrl() != nullptr ? download.GetUrl() : "").c_str());
+    const int size = download.GetSize();
+    if (download.GetData() == nullptr || size <= 0 ||
+        !clip->InitFromMemory(download.GetData(), static_cast<unsigned int>(size), false, false, AudioClip::kCompressedInMemory, false,
+                              AudioClip::kTypeOggVorbis, AudioKit::kSoundFormatPCM16))
+    {
+        DeleteObject(clip);
+        return nullptr;
+    }
+    return clip;
+}
+
+bool AudioModule::IsFormatSupportedByPlatform(const char* extension)
+{
+    return AudioClip::IsFormatSupported(extension);
+}
+
+AudioKit::DSP* AudioModule::GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter)
+{
+    return filter != nullptr ? filter->GetOrCreateDSP() : nullptr;
+}
+
+AudioCustomFilter* AudioModule::CreateAudioCustomFilter(MonoBehaviour& behaviour)
+{
+    return TAMSO_NEW(AudioCustomFilter, kMemAudio)(behaviour);
+}
+
+AudioKit::DSP* AudioModule::GetDSPFromAudioCustomFilter(AudioCustomFilter* filter)
+{
+    return filter != nullptr ? filter->GetDSP() : nullptr;
+}
+
+void AudioModule::SetBypassOnDSP(AudioKit::DSP* dsp, bool bypass)
+{
+    if (dsp != nullptr)
+        dsp->SetBypass(bypass);
+}
+
+void AudioModule::AwakeFromLoadAudioManager(int mode)
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->AwakeAfterLoad(mode);
+}
+
+void SupplyAudioClassImplementations()
+{
+    RegisterAudioManagerClass();
+    RegisterAudioClipClass();
+    RegisterAudioBehaviourClass();
+}
+
+void RegisterAudioClasses(void*)
+{
+    SupplyAudioClassImplementations();
+    RecordEngineClassList(kAudioClassList);
+}
+
+void RegisterAudioModule(ModuleRegistry& registry)
+{
+    registry.RegisterModule({&RegisterAudioClasses, [] {}});
+    SetIAudio(&s_Module);
+    ScriptComponentHooks hooks = GetScriptComponentHooks();
+    hooks.createAudioFilter = &CreateFilterHook;
+    hooks.destroyAudioFilter = &DestroyFilterHook;
+    hooks.getAudioFilterDSP = &FilterDSPHook;
+    hooks.getOrCreateAudioFilterDSP = &FilterDSPCreatingHook;
+    hooks.setDSPBypass = &BypassHook;
+    SetScriptComponentHooks(hooks);
+}
+
+void InstallAudioModule()
+{
+    SetBuiltinModuleRegistration(kAudioModule, &RegisterAudioModule);
+}

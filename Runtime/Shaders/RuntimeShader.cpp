@@ -1,0 +1,167 @@
+#include "Runtime/Shaders/RuntimeShader.h"
+
+#include <algorithm>
+
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/RenderQueue.h"
+#include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace ShaderScript
+{
+namespace
+{
+const int kDefaultQueue = 2000;
+
+ShaderTagID QueueTag()
+{
+    return GetShaderTagID("QUEUE");
+}
+
+ShaderTagID IgnoreProjectorTag()
+{
+    return GetShaderTagID("IGNOREPROJECTOR");
+}
+
+ShaderTagID TrueTag()
+{
+    return GetShaderTagID("true");
+}
+}
+
+RuntimeShader::RuntimeShader()
+    : m_SubShaders(kMemShader), m_PathSubShaders{-1, -1, -1, -1}, m_ActiveSubShader(0), m_Queue(kDefaultQueue),
+      m_MaximumLOD(-1), m_IgnoreProjector(false), m_DefaultProperties(nullptr)
+{
+}
+
+RuntimeShader::~RuntimeShader()
+{
+    if (m_DefaultProperties != nullptr)
+        m_DefaultProperties->Release();
+    for (SubShader* subShader : m_SubShaders)
+        TAMSO_DELETE(subShader, kMemShader);
+}
+
+void RuntimeShader::AddSubShader(SubShader* subShader)
+{
+    m_SubShaders.push_back(subShader);
+}
+
+void RuntimeShader::RemoveSubShader(int index)
+{
+    TAMSO_DELETE(m_SubShaders[index], kMemShader);
+    m_SubShaders.erase(m_SubShaders.begin() + index);
+}
+
+void RuntimeShader::SelectSubShaders()
+{
+    for (SubShader* subShader : m_SubShaders)
+        subShader->UpdatePathFlags();
+    const int limit = m_MaximumLOD != -1 ? m_MaximumLOD : GetGlobalMaximumShaderLOD();
+    m_ActiveSubShader = -1;
+    for (int path = 0; path < kRenderingPathCount; ++path)
+    {
+        m_PathSubShaders[path] = -1;
+        for (int index = 0; index < GetSubShaderCount(); ++index)
+        {
+            const SubShader& subShader = *m_SubShaders[index];
+            if (subShader.GetLOD() > limit)
+                continue;
+            if (m_ActiveSubShader == -1)
+                m_ActiveSubShader = index;
+            if ((subShader.GetPathFlags() & (1 << path)) != 0)
+            {
+                m_PathSubShaders[path] = index;
+                break;
+            }
+        }
+        // A richer path is used only when no simpler path prefers an earlier subshader.
+        if ((path == kPathForward || path == kPathPrePass) && m_PathSubShaders[path] != -1)
+        {
+            for (int simpler = 0; simpler < path; ++simpler)
+            {
+                if (m_PathSubShaders[simpler] != -1 && m_PathSubShaders[simpler] < m_PathSubShaders[path])
+                {
+                    m_PathSubShaders[path] = -1;
+                    break;
+                }
+            }
+        }
+    }
+    if (m_ActiveSubShader == -1)
+        m_ActiveSubShader = 0;
+
+    m_Queue = kDefaultQueue;
+    m_IgnoreProjector = false;
+    if (m_SubShaders.empty())
+        return;
+    const ShaderTagMap& tags = m_SubShaders[m_ActiveSubShader]->GetTags();
+    const auto queue = tags.find(QueueTag());
+    if (queue != tags.end() && !ParseRenderQueue(GetShaderTagName(queue->second), m_Queue))
+    {
+        ErrorString(FormatString("Undefined Queue: '%s'", GetShaderTagName(queue->second)).c_str());
+        m_Queue = kDefaultQueue;
+    }
+    const auto ignoreProjector = tags.find(IgnoreProjectorTag());
+    m_IgnoreProjector = ignoreProjector != tags.end() && ignoreProjector->second == TrueTag();
+}
+
+void RuntimeShader::SetMaximumLOD(int lod)
+{
+    if (lod == m_MaximumLOD)
+        return;
+    m_MaximumLOD = lod;
+    SelectSubShaders();
+}
+
+int RuntimeShader::GetSubShaderQueue(int index) const
+{
+    const int own = m_SubShaders[index]->GetQueue();
+    return own != -1 ? own : m_Queue;
+}
+
+int RuntimeShader::GetTag(ShaderTagID key, bool activeOnly) const
+{
+    if (m_SubShaders.empty())
+        return -1;
+    if (activeOnly)
+    {
+        const ShaderTagMap& tags = m_SubShaders[m_ActiveSubShader]->GetTags();
+        const auto found = tags.find(key);
+        return found != tags.end() ? found->second : -1;
+    }
+    for (const SubShader* subShader : m_SubShaders)
+    {
+        const auto found = subShader->GetTags().find(key);
+        if (found != subShader->GetTags().end())
+            return found->second;
+    }
+    return -1;
+}
+
+void RuntimeShader::SetDefaultProperties(PropertySheet* sheet)
+{
+    if (m_DefaultProperties != nullptr)
+        m_DefaultProperties->Release();
+    m_DefaultProperties = sheet;
+}
+
+PropertySheet* RuntimeShader::CreatePropertySheet() const
+{
+    if (m_DefaultProperties == nullptr)
+        return TAMSO_NEW(PropertySheet, kMemShader)(kMemShader);
+    return TAMSO_NEW(PropertySheet, kMemShader)(*m_DefaultProperties);
+}
+
+const EngineString* RuntimeShader::FindDependency(const char* dependency) const
+{
+    for (const Dependency& entry : m_Dependencies)
+    {
+        if (entry.first == dependency)
+            return &entry.second;
+    }
+    return nullptr;
+}
+}

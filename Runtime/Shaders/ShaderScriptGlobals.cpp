@@ -1,0 +1,120 @@
+#include "Runtime/Shaders/ShaderScriptGlobals.h"
+
+#include <climits>
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/ShaderSystemHooks.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderParseContext.h"
+#include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+
+namespace ShaderScript
+{
+namespace
+{
+const int kDefaultTexEnvCount = kTexDimAny + 1;
+
+bool s_Initialized = false;
+PropertySheet* s_GlobalProperties = nullptr;
+int s_GlobalMaximumLOD = INT_MAX;
+int s_SceneFogMode = 0;
+bool s_StencilStateEnabled = true;
+// Plain values without resources: they hold their defaults from static initialisation on, so a
+// lookup before start-up finds them too.
+TexEnv s_DefaultTexEnvs[kDefaultTexEnvCount] = {TexEnv::MakeDefault(0), TexEnv::MakeDefault(1), TexEnv::MakeDefault(2),
+                                                TexEnv::MakeDefault(3), TexEnv::MakeDefault(4), TexEnv::MakeDefault(5)};
+
+void ResetDefaultTexEnvs()
+{
+    for (int dimension = 0; dimension < kDefaultTexEnvCount; ++dimension)
+        s_DefaultTexEnvs[dimension] = TexEnv::MakeDefault(dimension);
+}
+
+int PropertyIndexOfName(const char* name)
+{
+    FastPropertyName property;
+    property.Init(name);
+    return property.index;
+}
+
+const RegisterInitCleanupCallbacks s_NameTablesCleanup(nullptr, &ClearShaderScriptNameTables, 0);
+}
+
+void InitShaderScript()
+{
+    if (s_Initialized)
+        return;
+    s_Initialized = true;
+    s_GlobalMaximumLOD = INT_MAX;
+    s_GlobalProperties = TAMSO_NEW(PropertySheet, kMemShader)(kMemShader);
+    ResetDefaultTexEnvs();
+    // The device's programs name their parameters through the shader property registry.
+    SetShaderPropertyIndexFunction(&PropertyIndexOfName);
+}
+
+void CleanupShaderScript()
+{
+    if (s_GlobalProperties != nullptr)
+        s_GlobalProperties->Release();
+    s_GlobalProperties = nullptr;
+    ResetDefaultTexEnvs();
+    ClearShaderScriptNameTables();
+    ShaderParseContext& context = GetShaderParseContext();
+    context.shaderName.clear();
+    context.shaderName.shrink_to_fit();
+    ParserStateStack().swap(context.states);
+    SetShaderPropertyIndexFunction(nullptr);
+}
+
+void ClearShaderScriptNameTables()
+{
+    CleanupFastPropertyNames();
+    ClearShaderTags();
+    CleanupShaderKeywords();
+}
+
+PropertySheet* GetGlobalProperties()
+{
+    return s_GlobalProperties;
+}
+
+const TexEnv& GetDefaultTexEnv(int dimension)
+{
+    if (dimension < 0 || dimension >= kDefaultTexEnvCount)
+        dimension = kTexDimAny;
+    return s_DefaultTexEnvs[dimension];
+}
+
+int GetGlobalMaximumShaderLOD()
+{
+    return s_GlobalMaximumLOD;
+}
+
+void SetGlobalMaximumShaderLOD(int lod)
+{
+    s_GlobalMaximumLOD = lod;
+}
+
+int GetSceneFogMode()
+{
+    return s_SceneFogMode;
+}
+
+void SetSceneFogMode(int mode)
+{
+    s_SceneFogMode = mode;
+}
+
+bool IsStencilStateEnabled()
+{
+    return s_StencilStateEnabled;
+}
+
+void SetStencilStateEnabled(bool enabled)
+{
+    s_StencilStateEnabled = enabled;
+}
+}

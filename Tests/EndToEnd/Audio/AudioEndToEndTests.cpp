@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "Platform/AudioKit/Sound.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+
+namespace
+{
+TEST(AudioEndToEnd, AClipFromTheBundleReadsItsFormatBackFromItsSound)
+{
+    RunInitializeCallbacks();
+    RegisterScriptClasses();
+    InstallAudioModule();
+
+    LogCapture capture;
+    ASSERT_TRUE(PlayerStartup(TAMSO_AUDIO_APP)) << capture.Text();
+    ASSERT_NE(GetAudioManagerPtr(), nullptr);
+    EXPECT_NE(GetAudioManager().GetFMODSystem(), nullptr);
+
+    const int instanceID = GetPersistentManager()->GetInstanceIDFromPathAndFileID("sharedassets0.assets", 1);
+    AudioClip* clip = dynamic_cast<AudioClip*>(GetPersistentManager()->ReadObject(instanceID));
+    ASSERT_NE(clip, nullptr) << capture.Text();
+    EXPECT_STREQ(clip->GetName(), "Tone");
+    EXPECT_EQ(clip->GetType(), AudioClip::kTypeWAV);
+    AudioKit::Sound* sound = clip->GetSound();
+    ASSERT_NE(sound, nullptr) << capture.Text();
+    float frequency = 0.0F;
+    sound->GetDefaults(&frequency, nullptr);
+    EXPECT_FLOAT_EQ(frequency, 8000.0F);
+    int channels = 0;
+    sound->GetFormat(nullptr, nullptr, &channels, nullptr);
+    EXPECT_EQ(channels, 2);
+    unsigned int frames = 0;
+    sound->GetLength(&frames, AudioKit::kTimeUnitPCM);
+    EXPECT_EQ(frames, 4000U);
+    EXPECT_EQ(clip->GetFrequency(), 8000);
+    EXPECT_EQ(clip->GetChannelCount(), 2);
+    EXPECT_FLOAT_EQ(clip->GetLength(), 0.5F);
+    EXPECT_FALSE(capture.Contains("FMOD failed")) << capture.Text();
+
+    StopPreloading();
+}
+}

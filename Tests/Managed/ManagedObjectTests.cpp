@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "Bindings/EngineBindings.h"
+#include "Bindings/ObjectProbeBindings.h"
+#include "LogCapture.h"
+#include "ObjectProbeBodies.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/Component.h"
+#include "Runtime/Settings/TagsAndLayers.h"
+#include "Support/ManagedStatics.h"
+#include "Support/SceneObjectsScope.h"
+#include "Support/ScriptingStartup.h"
+
+namespace
+{
+// Listed component classes with nothing of their own, for the shortcut getters and the searches.
+template<int ID, class Base>
+class StandIn : public Base
+{
+public:
+    typedef Base Super;
+    static constexpr int kClassID = ID;
+    using Base::Base;
+    int GetClassIDVirtual() const override { return kClassID; }
+};
+
+template<int ID>
+class BehaviourStandIn : public StandIn<ID, Behaviour>
+{
+public:
+    using StandIn<ID, Behaviour>::StandIn;
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+};
+
+void RegisterStandIns()
+{
+    RegisterClassImplementation<StandIn<ClassID(Rigidbody), Tamso::Component>>();
+    RegisterClassImplementation<StandIn<ClassID(BoxCollider), Tamso::Component>>();
+    RegisterClassImplementation<BehaviourStandIn<ClassID(Camera)>>();
+    RegisterClassImplementation<BehaviourStandIn<ClassID(Light)>>();
+}
+
+void RegisterObjectCalls()
+{
+    RegisterEngineBindings();
+    RegisterObjectProbeBindings();
+}
+
+class ManagedObjectEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        TestSupport::StartScripting({&RegisterObjectCalls, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_MANAGED_DIR,
+                                     TAMSO_TEST_DATA_DIR, "ManagedObjectTests.dll", &RegisterStandIns});
+        RegisterDefaultTagsAndLayers();
+    }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ManagedObjectEnvironment);
+
+struct Table
+{
+    const char* className;
+    const char* tableName;
+};
+
+void PrintTo(const Table& table, std::ostream* out)
+{
+    *out << table.className << "." << table.tableName;
+}
+
+// Each table runs over an empty scene with its own delayed-call clock and log; whatever it made
+// is deleted afterwards.
+class ManagedObjectTable : public testing::TestWithParam<Table>
+{
+protected:
+    void SetUp() override
+    {
+        DelayedCallTime() = 0.0;
+        m_Scene.emplace(DelayedCallClock{[] { return DelayedCallTime(); }, [] { return static_cast<int>(DelayedCallTime()); }});
+        RunningTableLog() = &m_Log;
+    }
+
+    void TearDown() override
+    {
+        RunningTableLog() = nullptr;
+        m_Scene.reset();
+    }
+
+private:
+    LogCapture m_Log;
+    std::optional<TestSupport::SceneObjectsScope> m_Scene;
+};
+
+TEST_P(ManagedObjectTable, EveryCaseHoldsInTheEmbeddedRuntime)
+{
+    MonoClass* runner = TestSupport::ScriptAssemblyClass("TamsoTests", "CaseTables");
+    ASSERT_NE(runner, nullptr);
+    MonoMethod* run = mono_class_get_method_from_name(runner, "Run", 2);
+    ASSERT_NE(run, nullptr);
+    MonoDomain* domain = mono_domain_get();
+    void* arguments[] = {mono_string_new(domain, GetParam().className), mono_string_new(domain, GetParam().tableName)};
+    MonoObject* raised = nullptr;
+    MonoArray* failures = reinterpret_cast<MonoArray*>(mono_runtime_invoke(run, nullptr, arguments, &raised));
+    ASSERT_EQ(raised, nullptr);
+    ASSERT_NE(failures, nullptr);
+    std::string text;
+    for (uintptr_t i = 0; i < mono_array_length(failures); ++i)
+        text += TestSupport::ToStdString(mono_array_get(failures, MonoString*, i)) + "\n";
+    EXPECT_EQ(text, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, ManagedObjectTable,
+    testing::Values(Table{"ObjectCases", "NullRule"}, Table{"ObjectCases", "Cloning"}, Table{"ObjectCases", "Destruction"},
+                    Table{"ObjectCases", "Search"}, Table{"GameObjectCases", "Construction"},
+                    Table{"GameObjectCases", "AddingComponents"}, Table{"GameObjectCases", "ComponentQueries"},
+                    Table{"GameObjectCases", "DetachedComponents"}, Table{"GameObjectCases", "Shortcuts"},
+                    Table{"GameObjectCases", "LayersAndTags"}, Table{"GameObjectCases", "Activation"},
+                    Table{"GameObjectCases", "Messages"}, Table{"HelperCases", "RequiredComponents"},
+                    Table{"HelperCases", "EditorScripts"}, Table{"HelperCases", "InvokeByName"},
+                    Table{"HelperCases", "Markers"}),
+    [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
+
+TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)
+{
+    struct Group
+    {
+        const ScriptingBindingGroup* group;
+        const char* prefix;
+        size_t count;
+    };
+    const Group groups[] = {{&kObjectBindings, "TamsoEngine.Object::", 16},
+                            {&kComponentBindings, "TamsoEngine.Component::", 30},
+                            {&kGameObjectBindings, "TamsoEngine.GameObject::", 47}};
+    for (const Group& group : groups)
+    {
+        std::set<std::string> names;
+        for (const ScriptingInternalCall& call : group.group->calls)
+        {
+            EXPECT_EQ(std::string(call.name).rfind(group.prefix, 0), 0U) << call.name;
+            names.insert(call.name);
+        }
+        EXPECT_EQ(names.size(), group.count) << group.prefix;
+        EXPECT_EQ(group.group->calls.size(), group.count) << group.prefix;
+    }
+}
+}

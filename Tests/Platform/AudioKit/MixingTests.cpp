@@ -1,0 +1,276 @@
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "AudioKitTestSupport.h"
+
+using namespace AudioKit;
+using namespace AudioKitTest;
+
+namespace
+{
+constexpr int kRate = 44100;
+constexpr unsigned int kBlock = 256;
+
+// The first frame whose left sample is not silent, or -1.
+long FirstSound(const WavContents& mix, float threshold = 0.01F)
+{
+    for (size_t frame = 0; frame < mix.Frames(); ++frame)
+    {
+        if (std::fabs(mix.samples[frame * static_cast<size_t>(mix.channels)]) > threshold)
+            return static_cast<long>(frame);
+    }
+    return -1;
+}
+
+long LastSound(const WavContents& mix, float threshold = 0.01F)
+{
+    for (size_t frame = mix.Frames(); frame-- > 0;)
+    {
+        if (std::fabs(mix.samples[frame * static_cast<size_t>(mix.channels)]) > threshold)
+            return static_cast<long>(frame);
+    }
+    return -1;
+}
+
+float Peak(const WavContents& mix, int channel, size_t from = 0, size_t to = SIZE_MAX)
+{
+    float peak = 0.0F;
+    for (size_t frame = from; frame < mix.Frames() && frame < to; ++frame)
+        peak = std::fmax(peak, std::fabs(mix.samples[frame * static_cast<size_t>(mix.channels) + static_cast<size_t>(channel)]));
+    return peak;
+}
+
+class Mixing : public testing::Test
+{
+protected:
+    Mixing() : m_Mix(kOutputWavWriter, kRate, kBlock) {}
+    Sound* Dc(int frames = kRate, Mode mode = kModeLoopOff) { return m_Mix.SampleFrom(MakeWav(Constant(0.5F, frames), 1, kRate, kSoundFormatPCM16), mode); }
+    Channel Play(Sound* sound, bool paused = false)
+    {
+        Channel channel;
+        EXPECT_EQ(m_Mix.System().PlaySound(kChannelFree, sound, paused, &channel), kResultOK);
+        return channel;
+    }
+    MixFixture m_Mix;
+};
+}
+
+TEST_F(Mixing, AChannelStartedPausedIsSilentUntilItIsUnpaused)
+{
+    Channel channel = Play(Dc(), true);
+    m_Mix.Mix(0.1);
+    ASSERT_EQ(channel.SetPaused(false), kResultOK);
+    m_Mix.Mix(0.1);
+    const WavContents mix = m_Mix.Finish();
+    uint64_t expectedStart = static_cast<uint64_t>(0.1 * kRate);
+    expectedStart -= expectedStart % kBlock;
+    EXPECT_EQ(FirstSound(mix), static_cast<long>(expectedStart));
+}
+
+TEST_F(Mixing, DSPClockDelaysStartAndEndOnTheExactOutputSample)
+{
+    Channel channel = Play(Dc(), true);
+    constexpr uint64_t kStart = 1000;
+    constexpr uint64_t kEnd = 3333;
+    ASSERT_EQ(channel.SetDelay(kDelayDSPClockStart, kStart), kResultOK);
+    ASSERT_EQ(channel.SetDelay(kDelayDSPClockEnd, kEnd), kResultOK);
+    ASSERT_EQ(channel.SetPaused(false), kResultOK);
+    m_Mix.Mix(0.2);
+    const WavContents mix = m_Mix.Finish();
+    EXPECT_EQ(FirstSound(mix), static_cast<long>(kStart));
+    EXPECT_EQ(LastSound(mix), static_cast<long>(kEnd - 1));
+    bool playing = true;
+    EXPECT_EQ(channel.IsPlaying(&playing), kResultInvalidHandle);
+    EXPECT_FALSE(playing);
+}
+
+TEST_F(Mixing, TheDSPClockCountsWholeBlocksOfOutputSamplesUpToTheClock)
+{
+    m_Mix.Mix(1.0);
+    uint64_t clock = 0;
+    ASSERT_EQ(m_Mix.System().GetDSPClock(&clock), kResultOK);
+    EXPECT_EQ(clock, static_cast<uint64_t>(kRate) - kRate % kBlock);
+    m_Mix.Mix(1.0);
+    ASSERT_EQ(m_Mix.System().GetDSPClock(&clock), kResultOK);
+    EXPECT_EQ(clock, static_cast<uint64_t>(2 * kRate) - (2 * kRate) % kBlock);
+}
+
+TEST(MixingRates, TheDSPClockFollowsTheOutputRate)
+{
+    for (const int rate : {22050, 48000})
+    {
+        MixFixture mix(kOutputNoSound, rate, 512);
+        for (int step = 0; step < 6; ++step)
+            mix.Mix(0.5);
+        uint64_t clock = 0;
+        ASSERT_EQ(mix.System().GetDSPClock(&clock), kResultOK);
+        EXPECT_EQ(clock, static_cast<uint64_t>(3 * rate) - (3 * rate) % 512) << rate;
+    }
+}
+
+TEST(MixingRates, AClockThatLeapsIsMixedForTwoSecondsAtMost)
+{
+    MixFixture mix(kOutputNoSound, kRate, 512);
+    mix.Mix(30.0);
+    uint64_t clock = 0;
+    ASSERT_EQ(mix.System().GetDSPClock(&clock), kResultOK);
+    EXPECT_EQ(clock, static_cast<uint64_t>(2 * kRate) - (2 * kRate) % 512);
+    mix.Mix(0.5);
+    mix.System().GetDSPClock(&clock);
+    EXPECT_NEAR(static_cast<double>(clock), 2.5 * kRate, 512.0);
+}
+
+TEST_F(Mixing, TwoRunsOfTheSameCallsMixTheSameSamples)
+{
+    WavContents runs[2];
+    for (WavContents& run : runs)
+    {
+        MixFixture mix(kOutputWavWriter, kRate, kBlock);
+        Sound* sound = mix.SampleFrom(MakeWav(Sine(330.0F, kRate, kRate / 2), 1, kRate, kSoundFormatPCM16));
+        Channel channel;
+        ASSERT_EQ(mix.System().PlaySound(kChannelFree, sound, false, &channel), kResultOK);
+        channel.SetFrequency(kRate * 1.37F);
+        channel.SetPan(-0.3F);
+        for (int frame = 0; frame < 30; ++frame)
+            mix.Mix(1.0 / 60.0);
+        run = mix.Finish();
+    }
+    ASSERT_GT(runs[0].samples.size(), 0U);
+    EXPECT_EQ(runs[0].samples, runs[1].samples);
+}
+
+TEST_F(Mixing, VolumePanAndMuteShapeTheTwoSides)
+{
+    Channel channel = Play(Dc(kRate, kModeLoopNormal));
+    channel.SetVolume(0.5F);
+    channel.SetPan(1.0F);
+    m_Mix.Mix(0.1);
+    channel.SetMute(true);
+    m_Mix.Mix(0.1);
+    const WavContents mix = m_Mix.Finish();
+    const size_t muted = static_cast<size_t>(0.1 * kRate) - static_cast<size_t>(0.1 * kRate) % kBlock;
+    EXPECT_NEAR(Peak(mix, 1, kBlock, muted), 0.25F, 0.002F);
+    EXPECT_LT(Peak(mix, 0, kBlock, muted), 0.002F);
+    EXPECT_LT(Peak(mix, 1, muted + kBlock), 0.002F);
+}
+
+TEST_F(Mixing, ALoopingSampleKeepsPlayingAndAOneShotEnds)
+{
+    Channel looping = Play(Dc(1000, kModeLoopNormal));
+    Channel once = Play(Dc(1000));
+    m_Mix.Mix(0.1);
+    bool playing = false;
+    EXPECT_EQ(looping.IsPlaying(&playing), kResultOK);
+    EXPECT_TRUE(playing);
+    EXPECT_EQ(once.IsPlaying(&playing), kResultInvalidHandle);
+    unsigned int position = 0;
+    ASSERT_EQ(looping.GetPosition(&position, kTimeUnitPCM), kResultOK);
+    EXPECT_LT(position, 1000U);
+}
+
+TEST_F(Mixing, AHundredChannelsPlayAndTheLeastImportantIsTakenForMore)
+{
+    Sound* sound = Dc(kRate, kModeLoopNormal);
+    Channel first = Play(sound);
+    first.SetPriority(200);
+    for (int i = 1; i < kMaxChannels; ++i)
+        Play(sound).SetPriority(0);
+    int playing = 0;
+    ASSERT_EQ(m_Mix.System().GetChannelsPlaying(&playing), kResultOK);
+    EXPECT_EQ(playing, kMaxChannels);
+    Channel more = Play(sound);
+    EXPECT_FALSE(more.IsNull());
+    bool stillPlaying = true;
+    EXPECT_EQ(first.IsPlaying(&stillPlaying), kResultInvalidHandle);
+    more.SetPriority(0);
+    Channel none;
+    EXPECT_EQ(m_Mix.System().PlaySound(kChannelFree, sound, false, &none), kResultChannelAlloc);
+    EXPECT_TRUE(none.IsNull());
+}
+
+TEST_F(Mixing, GroupsScaleWhatTheyHoldAndTheirChildren)
+{
+    ChannelGroup* parent = nullptr;
+    ChannelGroup* child = nullptr;
+    ASSERT_EQ(m_Mix.System().CreateChannelGroup("parent", &parent), kResultOK);
+    ASSERT_EQ(m_Mix.System().CreateChannelGroup("child", &child), kResultOK);
+    ASSERT_EQ(parent->AddGroup(child), kResultOK);
+    EXPECT_EQ(child->AddGroup(parent), kResultInvalidParam);
+    ChannelGroup* found = nullptr;
+    ASSERT_EQ(child->GetParentGroup(&found), kResultOK);
+    EXPECT_EQ(found, parent);
+    parent->SetVolume(0.5F);
+    child->SetVolume(0.5F);
+    Channel channel = Play(Dc(kRate, kModeLoopNormal));
+    ASSERT_EQ(channel.SetChannelGroup(child), kResultOK);
+    m_Mix.Mix(0.1);
+    DSP* head = nullptr;
+    ASSERT_EQ(child->GetDSPHead(&head), kResultOK);
+    head->DisconnectAll(false, true);
+    m_Mix.Mix(0.1);
+    const WavContents mix = m_Mix.Finish();
+    const size_t cut = static_cast<size_t>(0.1 * kRate) - static_cast<size_t>(0.1 * kRate) % kBlock;
+    EXPECT_NEAR(Peak(mix, 0, kBlock, cut), 0.125F, 0.002F);
+    EXPECT_LT(Peak(mix, 0, cut), 0.002F);
+}
+
+TEST_F(Mixing, ReleasingAGroupHandsItsChannelsToTheMaster)
+{
+    ChannelGroup* group = nullptr;
+    ASSERT_EQ(m_Mix.System().CreateChannelGroup("group", &group), kResultOK);
+    group->SetVolume(0.0F);
+    Channel channel = Play(Dc(kRate, kModeLoopNormal));
+    channel.SetChannelGroup(group);
+    group->Release();
+    ChannelGroup* master = nullptr;
+    ChannelGroup* now = nullptr;
+    m_Mix.System().GetMasterChannelGroup(&master);
+    channel.GetChannelGroup(&now);
+    EXPECT_EQ(now, master);
+    m_Mix.Mix(0.05);
+    EXPECT_NEAR(Peak(m_Mix.Finish(), 0), 0.5F, 0.002F);
+}
+
+TEST_F(Mixing, WaveDataAndTheSpectrumShowWhatPlayed)
+{
+    Sound* sound = m_Mix.SampleFrom(MakeWav(Sine(1000.0F, kRate, kRate), 1, kRate, kSoundFormatFloat), kModeLoopNormal);
+    Channel channel = Play(sound);
+    float wave[1024];
+    ASSERT_EQ(channel.GetWaveData(wave, 1024, 0), kResultOK);
+    m_Mix.Mix(0.5);
+    ASSERT_EQ(channel.GetWaveData(wave, 1024, 0), kResultOK);
+    float peak = 0.0F;
+    for (const float value : wave)
+        peak = std::fmax(peak, std::fabs(value));
+    EXPECT_NEAR(peak, 0.5F, 0.01F);
+    std::vector<float> spectrum(1024);
+    ASSERT_EQ(channel.GetSpectrum(spectrum.data(), 1024, 0, kWindowHanning), kResultOK);
+    const size_t strongest = static_cast<size_t>(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin());
+    // 1024 bands up to 22050 Hz: 1000 Hz is band 46.
+    EXPECT_NEAR(static_cast<double>(strongest), 1000.0 / (kRate / 2.0) * 1024.0, 1.0);
+    ChannelGroup* master = nullptr;
+    m_Mix.System().GetMasterChannelGroup(&master);
+    EXPECT_EQ(master->GetSpectrum(spectrum.data(), 100, 0, kWindowRect), kResultInvalidParam);
+}
+
+TEST_F(Mixing, AStaleHandleAnswersInvalidHandleEverywhere)
+{
+    Channel channel = Play(Dc(100));
+    ASSERT_EQ(channel.Stop(), kResultOK);
+    float volume = 0.0F;
+    EXPECT_EQ(channel.SetVolume(0.5F), kResultInvalidHandle);
+    EXPECT_EQ(channel.GetVolume(&volume), kResultInvalidHandle);
+    EXPECT_EQ(channel.Stop(), kResultInvalidHandle);
+    Channel null;
+    EXPECT_EQ(null.SetPaused(true), kResultInvalidHandle);
+}
+
+TEST_F(Mixing, ChannelsKeepTheirUserData)
+{
+    int owner = 0;
+    Channel channel = Play(Dc());
+    ASSERT_EQ(channel.SetUserData(&owner), kResultOK);
+    void* back = nullptr;
+    ASSERT_EQ(channel.GetUserData(&back), kResultOK);
+    EXPECT_EQ(back, &owner);
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderProgram.h"
+
+namespace
+{
+using namespace ShaderScript;
+
+class FakeGpuProgram : public GpuProgram
+{
+public:
+    explicit FakeGpuProgram(bool supported) : m_Supported(supported) {}
+    void ApplyGpuProgram() override {}
+    bool IsSupported() const override { return m_Supported; }
+
+private:
+    bool m_Supported;
+};
+
+SubProgram* MakeSubProgram(bool valid, int sourceChannels = 0)
+{
+    CreateGpuProgramOutput output;
+    SubProgram* const subProgram = TAMSO_NEW(SubProgram, kMemShader)(TAMSO_NEW(FakeGpuProgram, kMemShader)(valid), output);
+    subProgram->SetSourceChannels(sourceChannels);
+    return subProgram;
+}
+
+ShaderKeywordSet Keywords(std::initializer_list<int> indices)
+{
+    ShaderKeywordSet set;
+    for (int index : indices)
+        set.Enable(index);
+    return set;
+}
+
+void Add(Program& program, SubProgram* subProgram, const ShaderKeywordSet& keywords)
+{
+    program.AddSubProgram(subProgram, keywords.low, keywords.high);
+}
+
+class ShaderPrograms : public testing::Test
+{
+protected:
+    ~ShaderPrograms() override { GetActiveShaderKeywords() = ShaderKeywordSet(); }
+
+    static void SetActive(const ShaderKeywordSet& keywords) { GetActiveShaderKeywords() = keywords; }
+};
+
+TEST_F(ShaderPrograms, MissingKeywordsCostSixteenTimesWhatMatchingOnesEarn)
+{
+    const int a = kKeywordDirectional;
+    const int b = kKeywordShadowsOff;
+    const int high = 40;  // a keyword of the high word
+    Program* const program = TAMSO_NEW(Program, kMemShader)(4);
+    SubProgram* const none = MakeSubProgram(true);
+    SubProgram* const onlyA = MakeSubProgram(true);
+    SubProgram* const aAndB = MakeSubProgram(true);
+    SubProgram* const aAndHigh = MakeSubProgram(true);
+    Add(*program, none, Keywords({}));
+    Add(*program, aAndB, Keywords({a, b}));
+    Add(*program, onlyA, Keywords({a}));
+    Add(*program, aAndHigh, Keywords({a, high}));
+
+    struct Case
+    {
+        ShaderKeywordSet active;
+        SubProgram* chosen;
+    };
+    const Case cases[] = {
+        {Keywords({}), none},
+        {Keywords({a}), onlyA},             // {A} scores 1, {A, B} 1 - 16
+        {Keywords({a, b}), aAndB},
+        {Keywords({a, b, high}), aAndB},    // ties keep the first
+        {Keywords({a, high}), aAndHigh},
+        {Keywords({kKeywordSpot}), none},   // active keywords no variant knows do not matter
+    };
+    for (const Case& test : cases)
+    {
+        SetActive(test.active);
+        EXPECT_EQ(program->GetMatchingSubProgram(), test.chosen) << test.active.GetMask();
+        EXPECT_EQ(program->GetMatchingSubProgram(), test.chosen) << "cached, " << test.active.GetMask();
+    }
+    EXPECT_TRUE(program->IsValid());
+    program->Release();
+}
+
+TEST_F(ShaderPrograms, InvalidVariantsAreDroppedAndMarkTheProgram)
+{
+    Program* const program = TAMSO_NEW(Program, kMemShader)(2);
+    EXPECT_FALSE(program->IsValid());
+    EXPECT_EQ(program->GetMatchingSubProgram(), nullptr);
+    program->AddSubProgram(nullptr, 0, 0);
+    EXPECT_FALSE(program->IsValid());
+
+    Add(*program, MakeSubProgram(true), Keywords({}));
+    EXPECT_TRUE(program->IsValid());
+    Add(*program, MakeSubProgram(false), Keywords({kKeywordSpot}));
+    EXPECT_FALSE(program->IsValid());
+    EXPECT_EQ(program->GetSubProgramCount(), 1);
+
+    // A device that runs no programs keeps every variant.
+    program->AddSubProgram(MakeSubProgram(false), 1, 0, true);
+    EXPECT_EQ(program->GetSubProgramCount(), 2);
+    program->Release();
+}
+
+TEST_F(ShaderPrograms, SourceChannelsAndShadowKeywords)
+{
+    Program* const program = TAMSO_NEW(Program, kMemShader)(2);
+    Add(*program, MakeSubProgram(true, 0x1), Keywords({kKeywordShadowsOff}));
+    Add(*program, MakeSubProgram(true, 0x6), Keywords({kKeywordDirectional}));
+    EXPECT_EQ(program->GetSourceChannels(), 0x7);
+    EXPECT_FALSE(program->UsesShadowKeywords());
+    Add(*program, MakeSubProgram(true, 0x8), Keywords({kKeywordShadowsScreen}));
+    EXPECT_EQ(program->GetSourceChannels(), 0xF);
+    EXPECT_TRUE(program->UsesShadowKeywords());
+    program->Release();
+}
+}
