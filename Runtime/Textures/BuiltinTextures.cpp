@@ -66,9 +66,9 @@ Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinPixe
     texture->SetAnisoLevel(0);
     FillTexturePixels(*texture, function);
     if (mipMaps)
-        texture->UpdateImageData();
+        texture->UpdateImageAndMipmaps();
     else
-        texture->UpdateImageDataDontTouchMipmap();
+        texture->UpdateImage();
     return texture;
 }
 
@@ -94,8 +94,8 @@ void FillTexturePixels(Texture2D& texture, BuiltinPixelFunction function)
     if (data == nullptr || bytesPerPixel == 0)
         return;
     for (int image = 0; image < texture.GetImageCount(); ++image)
-        FillPixels(data + static_cast<size_t>(image) * texture.GetCompleteImageSize(), texture.GetDeviceWidth(),
-                   texture.GetDeviceHeight(), bytesPerPixel, function);
+        FillPixels(data + static_cast<size_t>(image) * texture.GetCompleteImageSize(), texture.GetPixelWidth(),
+                   texture.GetPixelHeight(), bytesPerPixel, function);
 }
 
 void InitializeBuiltinTextures()

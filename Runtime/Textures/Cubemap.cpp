@@ -15,7 +15,7 @@ namespace
 {
 const int kFaceCount = 6;
 
-bool IsPowerOfTwo(int value)
+bool IsPowerOfTwoSide(int value)
 {
     return value > 0 && (value & (value - 1)) == 0;
 }
@@ -62,7 +62,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Cubemap)
 
 bool Cubemap::InitTexture(int width, int height, int format, bool mipMaps)
 {
-    if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height))
+    if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height))
     {
         ErrorStringWithID("Texture has non-power of two size", GetInstanceID());
         return false;

@@ -69,9 +69,12 @@ int GLTextureSettings::GetEffectiveAniso() const
     return m_Aniso > s_UserMaxAniso ? s_UserMaxAniso : m_Aniso;
 }
 
-void GLTextureSettings::Apply(TextureID texture, int dimension, bool hasMipMaps) const
+void GLTextureSettings::Apply(TextureID texture, int dimension, bool hasMipMaps, int colorSpace) const
 {
-    GetGfxDevice().SetTextureParams(texture, dimension, m_FilterMode, m_WrapMode, GetEffectiveAniso(), hasMipMaps);
+    // Tools make textures without a device: there is nothing to apply the settings to.
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->SetTextureParams(texture, dimension, m_FilterMode, m_WrapMode, GetEffectiveAniso(), hasMipMaps,
+                                 colorSpace);
 }
 
 void SetUserAnisoLimits(int minAniso, int maxAniso)
@@ -96,9 +99,14 @@ bool NPOTTexturesAllowed(bool mipMapped)
     return mipMapped ? support == 2 : support > 0;
 }
 
-Texture::Texture(MemLabelId label, ObjectCreationMode mode)
-    : NamedObject(label, mode), m_TexID(GetGfxDevice().AllocateTextureID())
+Texture::Texture(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode), m_TexID(NewTextureID())
 {
+}
+
+TextureID Texture::NewTextureID()
+{
+    GfxDevice* const device = GetUncheckedGfxDevice();
+    return device != nullptr ? device->AllocateTextureID() : TextureID();
 }
 
 Texture::~Texture()
@@ -248,8 +256,23 @@ int Texture::GetUploadColorSpace() const
 
 void Texture::ApplySettings()
 {
-    m_TextureSettings.Apply(m_TexID, GetDimension(), UsesMipMaps());
+    ApplySettingsTo(m_TexID);
     NotifyMipBiasChanged();
+}
+
+void Texture::ApplySettingsTo(TextureID texture) const
+{
+    m_TextureSettings.Apply(texture, GetDimension(), UsesMipMaps(), GetUploadColorSpace());
+}
+
+intptr_t Texture::GetNativeTexturePtr() const
+{
+    return static_cast<intptr_t>(GetGfxDevice().GetNativeTexture(m_TexID));
+}
+
+uint32_t Texture::GetNativeTextureID() const
+{
+    return GetGfxDevice().GetNativeTextureID(m_TexID);
 }
 
 void Texture::SetMipMapBias(float bias)

@@ -5,6 +5,8 @@
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+class ImageRef;
+
 // Sampler settings of a texture, serialized as "GLTextureSettings".
 struct GLTextureSettings
 {
@@ -20,7 +22,7 @@ struct GLTextureSettings
     // held within the user clamp.
     int GetEffectiveAniso() const;
     // Hands the settings to the device.
-    void Apply(TextureID texture, int dimension, bool hasMipMaps) const;
+    void Apply(TextureID texture, int dimension, bool hasMipMaps, int colorSpace) const;
 
     static const char* GetTypeString() { return "GLTextureSettings"; }
     template<class TransferFunction>
@@ -70,12 +72,15 @@ public:
     bool ExcludeFromReferenceScan() const override { return true; }
 
     virtual int GetDimension() const = 0;
+    // One image scaled into the destination.
+    virtual bool CopyToImage(const ImageRef& destination, int imageIndex) const = 0;
     virtual TextureID GetPaddedTextureID() const { return m_TexID; }
     virtual int GetPixelWidth() const = 0;
     virtual int GetPixelHeight() const = 0;
     virtual int GetDeviceWidth() const { return GetPixelWidth(); }
     virtual int GetDeviceHeight() const { return GetPixelHeight(); }
     virtual bool UsesMipMaps() const = 0;
+    virtual int GetMipCount() const = 0;
     // Pushes filter, anisotropy and wrap mode to the device, then the mip bias to the users.
     virtual void ApplySettings();
     // Deletes the device images (a texture that cannot be reloaded keeps them unless forced).
@@ -83,6 +88,9 @@ public:
     virtual void RecreateDeviceTexture() = 0;
 
     TextureID GetTextureID() const { return m_TexID; }
+    // The device's own object for the texture ID, and its GL name.
+    intptr_t GetNativeTexturePtr() const;
+    uint32_t GetNativeTextureID() const;
     const GLTextureSettings& GetSettings() const { return m_TextureSettings; }
     // Each setter applies the settings only when the value changed.
     void SetWrapMode(int mode);
@@ -123,7 +131,12 @@ public:
     static void SetGlobalAnisotropicFilteringLimits(int forcedMin, int globalMax);
 
 protected:
+    // A fresh ID from the device; none where there is no device (the data builder, readers
+    // of stored textures in tools).
+    static TextureID NewTextureID();
     void Cleanup();
+    // Applies the sampler settings to one device texture of this texture.
+    void ApplySettingsTo(TextureID texture) const;
 
     GLTextureSettings m_TextureSettings;
     TextureID m_TexID;

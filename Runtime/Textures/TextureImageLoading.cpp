@@ -55,6 +55,6 @@ bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, boo
         texture.SetIsReadable(false);
         texture.SetIsUnreloadable(true);
     }
-    texture.UpdateImageData();
+    texture.UpdateImageAndMipmaps();
     return true;
 }

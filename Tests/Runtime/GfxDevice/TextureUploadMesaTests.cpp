@@ -46,7 +46,7 @@ protected:
     // The texture drawn 1:1 and read back as RGBA32.
     Bytes DrawAndRead(bool mipMapped = false)
     {
-        device->SetTextureParams(kTexture, kTexDim2D, 0, 1, 1, mipMapped);
+        device->SetTextureParams(kTexture, kTexDim2D, 0, 1, 1, mipMapped, 0);
         quad->Draw(*device);
         Bytes pixels(kSize * kSize * 4);
         EXPECT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kSize, kSize, kSize * 4, pixels.data()), 0, 0,

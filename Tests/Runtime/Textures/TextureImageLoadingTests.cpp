@@ -114,7 +114,7 @@ protected:
     {
         EXPECT_TRUE(texture->AllocateImage(4, 4, kTexFormatRGBA32, 0, 1));
         std::memset(texture->GetRawImageData(), 99, static_cast<size_t>(texture->GetCompleteImageSize()));
-        texture->UpdateImageData();
+        texture->UpdateImageAndMipmaps();
         return Bytes(texture->GetRawImageData(), texture->GetRawImageData() + texture->GetCompleteImageSize());
     }
 

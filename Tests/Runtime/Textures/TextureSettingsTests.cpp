@@ -1,60 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "LogCapture.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
-#include "TextureTestFixture.h"
+#include "TextureCallsDevice.h"
 
 namespace
 {
-// The GLES2 device on the recording GL, keeping what the texture classes hand it.
-class TextureCallsDevice : public GfxDeviceGLES20
-{
-public:
-    struct Params
-    {
-        int textureID, filter, wrap, aniso;
-    };
-    struct Upload
-    {
-        int textureID, width, height, mipCount, baseLevel;
-    };
-
-    void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
-                          bool hasMipMaps) override
-    {
-        params.push_back({texture.m_ID, filter, wrap, anisoLevel});
-        GfxDeviceGLES20::SetTextureParams(texture, dimension, filter, wrap, anisoLevel, hasMipMaps);
-    }
-    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
-                         int format, int mipCount, uint32_t uploadFlags, int baseMipLevel, int usageMode,
-                         int colorSpace) override
-    {
-        uploads.push_back({texture.m_ID, width, height, mipCount, baseMipLevel});
-        GfxDeviceGLES20::UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount,
-                                         uploadFlags, baseMipLevel, usageMode, colorSpace);
-    }
-
-    std::vector<Params> params;
-    std::vector<Upload> uploads;
-};
-
-class TextureSettingsTest : public TextureObjectTest
+class TextureSettingsTest : public TextureCallsTest
 {
 protected:
-    TextureSettingsTest()
-    {
-        SetGfxDevice(nullptr);
-        delete device;
-        {
-            LogCapture quiet;
-            recorder = new TextureCallsDevice();
-        }
-        device = recorder;
-        SetGfxDevice(device);
-    }
     ~TextureSettingsTest() override
     {
         LogCapture quiet;
@@ -80,8 +35,6 @@ protected:
     }
 
     int LastAniso() const { return recorder->params.empty() ? -1 : recorder->params.back().aniso; }
-
-    TextureCallsDevice* recorder = nullptr;
 };
 
 TEST_F(TextureSettingsTest, EffectiveAnisotropyFollowsFilterAndMode)
@@ -228,13 +181,16 @@ TEST_F(TextureSettingsTest, MasterTextureLimitSkipsTopLevelsAtTheNextUpload)
 
     recorder->uploads.clear();
     Texture::SetMasterTextureLimit(1, true);
+    int reloaded = 0;
     for (const TextureCallsDevice::Upload& upload : recorder->uploads)
     {
-        if (upload.textureID == chain->GetTextureID().m_ID)
-            EXPECT_EQ(1, upload.baseLevel);
-        if (upload.textureID == single->GetTextureID().m_ID)
-            EXPECT_EQ(0, upload.baseLevel);
+        if (upload.textureID == chain->GetTextureID().m_ID || upload.textureID == single->GetTextureID().m_ID)
+        {
+            EXPECT_EQ(upload.textureID == chain->GetTextureID().m_ID ? 1 : 0, upload.baseLevel);
+            ++reloaded;
+        }
     }
+    EXPECT_EQ(2, reloaded);
 }
 
 TEST_F(TextureSettingsTest, ReloadAllReleasesAndRecreatesButSparesUnreloadableTextures)
