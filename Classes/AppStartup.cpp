@@ -17,6 +17,7 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TouchTable.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -137,6 +138,7 @@ bool PlayerInitApplication(const char* bundlePath)
     InstallApplicationLayerServices();
     CreateScreenManagerIPhone();
     InstallAudioModule();
+    InstallPhysicsModule();
     RegisterTextureAndLightmapClasses();
     const EngineString dataPath = AppendPathName(bundlePath, "Data");
     const EngineString managedPath = AppendPathName(dataPath, "Managed");

@@ -29,3 +29,8 @@ void RegisterPhysicsModule(ModuleRegistry& registry)
 {
     registry.RegisterModule({&RegisterPhysicsClasses, nullptr});
 }
+
+void InstallPhysicsModule()
+{
+    SetBuiltinModuleRegistration(kPhysicsModule, &RegisterPhysicsModule);
+}

@@ -10,3 +10,7 @@ void SupplyPhysicsClassImplementations();
 void RegisterPhysicsClasses(void* context);
 // The built-in module's registration function.
 void RegisterPhysicsModule(ModuleRegistry& registry);
+// Gives the core RegisterPhysicsModule as its physics module's registration. The module table is
+// filled at its first walk, which the scripting runtime's internal-call registration may make:
+// install the module before the runtime starts.
+void InstallPhysicsModule();

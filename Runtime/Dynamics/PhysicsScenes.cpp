@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
+#include "Runtime/Dynamics/CollisionConversion.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsKitServices.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -120,11 +121,13 @@ void PhysicsManager::InitializeClass()
     hooks.clothUpdate = &PhysicsManager::UpdateCloths;
     hooks.physicsResetInterpolations = &PhysicsManager::ResetInterpolations;
     GetGlobalCallbacks().didDestroyWorld.Register(&PhysicsManager::RecreateScenesIfEmpty);
+    InstallCollisionConversion();
 }
 
 void PhysicsManager::CleanupClass()
 {
     GetGlobalCallbacks().didDestroyWorld.Unregister(&PhysicsManager::RecreateScenesIfEmpty);
+    RemoveCollisionConversion();
     if (s_SDK == nullptr)
         return;
     dynamic_array<PhysicsKit::MaterialDesc> discarded(kMemTempAlloc);

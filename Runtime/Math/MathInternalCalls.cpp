@@ -31,3 +31,22 @@ Quaternionf LookRotationForScripts(const Vector3f& forward, const Vector3f& up)
     LogStringToConsole("Look rotation viewing vector is zero", 0, "", kLookRotationLogLine, kLog);
     return Quaternionf::identity();
 }
+
+Matrix4x4f InverseOf(const Matrix4x4f& m)
+{
+    Matrix4x4f inverse = m;
+    Matrix4x4f::InvertGeneral(inverse, inverse);
+    return inverse;
+}
+
+Matrix4x4f TransposeOf(const Matrix4x4f& m)
+{
+    Matrix4x4f transposed = m;
+    return transposed.Transpose();
+}
+
+Matrix4x4f TranslationRotationScale(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
+{
+    Matrix4x4f m;
+    return m.SetTranslationRotationScale(position, rotation, scale);
+}

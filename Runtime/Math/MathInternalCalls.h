@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -21,3 +22,9 @@ Quaternionf AngleAxisDegreesToQuaternion(float degrees, const Vector3f& axis);
 // parallel to up the up vector is ignored (the turn of +Z onto forward); a forward not longer than
 // 1e-5 logs "Look rotation viewing vector is zero" and gives the identity.
 Quaternionf LookRotationForScripts(const Vector3f& forward, const Vector3f& up);
+
+// The inverse by Gauss-Jordan elimination with partial pivoting; the zero matrix when a pivot is 0.
+Matrix4x4f InverseOf(const Matrix4x4f& m);
+Matrix4x4f TransposeOf(const Matrix4x4f& m);
+// Translation * rotation * scale; the rotation is used as it is, not normalized.
+Matrix4x4f TranslationRotationScale(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale);

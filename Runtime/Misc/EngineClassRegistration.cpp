@@ -2,7 +2,6 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Input/InputManager.h"
@@ -51,5 +50,5 @@ void SupplyEngineClassImplementations()
     RegisterResourceManagerClass();
     RegisterMeshClass();
     SupplyPhysicsClassImplementations();
-    SetBuiltinModuleRegistration(kPhysicsModule, &RegisterPhysicsModule);
+    InstallPhysicsModule();
 }

@@ -170,6 +170,12 @@ class NativeFunctions(unittest.TestCase):
                       "    const Vector3f& v = *v_;\n"
                       "    *result = v * 2.0F;\n}", text)
 
+    def test_a_raw_object_the_native_side_does_not_read_is_left_unnamed(self):
+        text = self.native("class A\nget public int p => 0  [rawself]\nset public int p => Keep(self, value)  [rawself]\n")
+        self.assertIn("int32_t A_get_p(MonoObject*)\n{\n    return 0;\n}", text)
+        self.assertIn("void A_set_p(MonoObject* self_, int32_t value)\n{\n"
+                      "    const ScriptingObjectPtr self = AsScripting(self_);\n", text)
+
 
 class CommandLine(unittest.TestCase):
     def test_a_refused_table_fails_with_its_location_and_writes_nothing(self):

@@ -9,8 +9,13 @@
 #include "Bindings/MathProbeBindings.h"
 #include "LogCapture.h"
 #include "MathProbeBodies.h"
+#include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Plane.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Ray.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
@@ -101,7 +106,14 @@ INSTANTIATE_TEST_SUITE_P(Math, ManagedCaseTable,
                                          Table{"QuaternionCases", "Arithmetic"}, Table{"QuaternionCases", "EulerAngles"},
                                          Table{"QuaternionCases", "Native"}, Table{"QuaternionCases", "Interpolation"},
                                          Table{"Vector2Cases", "Values"}, Table{"Vector4Cases", "Values"},
-                                         Table{"ColorCases", "FloatColours"}, Table{"ColorCases", "PackedColours"}),
+                                         Table{"ColorCases", "FloatColours"}, Table{"ColorCases", "PackedColours"},
+                                         Table{"Matrix4x4Cases", "Elements"}, Table{"Matrix4x4Cases", "Transforms"},
+                                         Table{"Matrix4x4Cases", "Equality"}, Table{"Matrix4x4Cases", "Native"},
+                                         Table{"RectCases", "Containment"}, Table{"RectCases", "Edges"},
+                                         Table{"RectCases", "Equality"}, Table{"BoundsCases", "Shape"},
+                                         Table{"BoundsCases", "Native"}, Table{"BoundsCases", "Equality"},
+                                         Table{"RayCases", "Rays"}, Table{"RayCases", "Planes"},
+                                         Table{"RayCases", "ProbePositions"}),
                          [](const testing::TestParamInfo<Table>& info) {
                              return std::string(info.param.className) + "_" + info.param.tableName;
                          });
@@ -126,6 +138,16 @@ TEST(ManagedMathLayout, EachValueTypeIsLaidOutAsItsNativeType)
          {{"r", offsetof(ColorRGBAf, r)}, {"g", offsetof(ColorRGBAf, g)}, {"b", offsetof(ColorRGBAf, b)}, {"a", offsetof(ColorRGBAf, a)}}},
         {"Color32", sizeof(ColorRGBA32),
          {{"r", offsetof(ColorRGBA32, r)}, {"g", offsetof(ColorRGBA32, g)}, {"b", offsetof(ColorRGBA32, b)}, {"a", offsetof(ColorRGBA32, a)}}},
+        {"Matrix4x4", sizeof(Matrix4x4f),
+         {{"e00", offsetof(Matrix4x4f, m_Data) + 0 * sizeof(float)}, {"e10", offsetof(Matrix4x4f, m_Data) + 1 * sizeof(float)},
+          {"e30", offsetof(Matrix4x4f, m_Data) + 3 * sizeof(float)}, {"e01", offsetof(Matrix4x4f, m_Data) + 4 * sizeof(float)},
+          {"e23", offsetof(Matrix4x4f, m_Data) + 14 * sizeof(float)}, {"e33", offsetof(Matrix4x4f, m_Data) + 15 * sizeof(float)}}},
+        {"Rect", sizeof(Rectf),
+         {{"x", offsetof(Rectf, x)}, {"y", offsetof(Rectf, y)}, {"width", offsetof(Rectf, width)}, {"height", offsetof(Rectf, height)}}},
+        {"Bounds", sizeof(AABB), {{"center", offsetof(AABB, m_Center)}, {"extents", offsetof(AABB, m_Extent)}}},
+        {"Ray", sizeof(Ray), {{"m_Origin", offsetof(Ray, origin)}, {"m_Direction", offsetof(Ray, direction)}}},
+        {"Ray2D", 2 * sizeof(Vector2f), {{"m_Origin", 0}, {"m_Direction", sizeof(Vector2f)}}},
+        {"Plane", sizeof(Plane), {{"m_Normal", offsetof(Plane, normal)}, {"m_Distance", offsetof(Plane, distance)}}},
     };
     for (const Layout& layout : layouts)
     {
@@ -165,11 +187,43 @@ TEST(ManagedMathLayout, ManagedValuesCrossIntoAndOutOfTheEngineTypes)
     EXPECT_EQ(Unbox<Vector4f>(InvokeStatic(EngineClass("Vector4"), "Scale", {&a, &b})), Vector4f(2.0F, 1.0F, -3.0F, 0.0F));
     ColorRGBAf color(0.5F, 1.0F, 0.0F, 2.0F);
     EXPECT_EQ(Unbox<ColorRGBA32>(InvokeStatic(EngineClass("Color32"), "FromColor", {&color})), ColorRGBA32(127, 255, 0, 255));
+    Rectf flipped(10.0F, 20.0F, -4.0F, -6.0F);
+    EXPECT_EQ(Unbox<Rectf>(InvokeStatic(EngineClass("Rect"), "SortEdges", {&flipped})), Rectf(6.0F, 14.0F, 4.0F, 6.0F));
+}
+
+// The managed matrix crosses into the engine's functions in place and comes back the same way.
+TEST(ManagedMathLayout, MatricesCrossAsTheEngineMatrix)
+{
+    Vector3f position(1.0F, -2.0F, 3.0F);
+    Quaternionf rotation(0.5F, -0.5F, 0.5F, 0.5F);
+    Vector3f scale(2.0F, 3.0F, 0.5F);
+    Matrix4x4f expected;
+    expected.SetTranslationRotationScale(position, rotation, scale);
+    const Matrix4x4f composed = Unbox<Matrix4x4f>(InvokeStatic(EngineClass("Matrix4x4"), "TRS", {&position, &rotation, &scale}));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(composed[i], expected[i]) << i;
+
+    Matrix4x4f inverse;
+    ASSERT_TRUE(Matrix4x4f::InvertGeneral(expected, inverse));
+    Matrix4x4f source = expected;
+    const Matrix4x4f inverted = Unbox<Matrix4x4f>(InvokeStatic(EngineClass("Matrix4x4"), "Inverse", {&source}));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(inverted[i], inverse[i]) << i;
+
+    float left = -1.0F, right = 3.0F, bottom = 0.0F, top = 2.0F, zNear = 0.5F, zFar = 10.0F;
+    Matrix4x4f ortho;
+    ortho.SetOrtho(left, right, bottom, top, zNear, zFar);
+    const Matrix4x4f managedOrtho =
+        Unbox<Matrix4x4f>(InvokeStatic(EngineClass("Matrix4x4"), "Ortho", {&left, &right, &bottom, &top, &zNear, &zFar}));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(managedOrtho[i], ortho[i]) << i;
 }
 
 TEST(MathBindings, TheGroupRegistersTheNativeHalvesUnderTheirNamesInOrder)
 {
     const std::vector<std::string> expected = {
+        "TamsoEngine.LightProbeGroup::get_probePositions",
+        "TamsoEngine.LightProbeGroup::set_probePositions",
         "TamsoEngine.Vector3::INTERNAL_CALL_Slerp",
         "TamsoEngine.Vector3::INTERNAL_CALL_Internal_OrthoNormalize2",
         "TamsoEngine.Vector3::INTERNAL_CALL_Internal_OrthoNormalize3",
@@ -185,6 +239,16 @@ TEST(MathBindings, TheGroupRegistersTheNativeHalvesUnderTheirNamesInOrder)
         "TamsoEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad",
         "TamsoEngine.Quaternion::INTERNAL_CALL_Internal_ToAxisAngleRad",
         "TamsoEngine.Quaternion::INTERNAL_CALL_AxisAngle",
+        "TamsoEngine.Matrix4x4::INTERNAL_CALL_Inverse",
+        "TamsoEngine.Matrix4x4::INTERNAL_CALL_Transpose",
+        "TamsoEngine.Matrix4x4::INTERNAL_CALL_Invert",
+        "TamsoEngine.Matrix4x4::get_isIdentity",
+        "TamsoEngine.Matrix4x4::INTERNAL_CALL_TRS",
+        "TamsoEngine.Matrix4x4::Ortho",
+        "TamsoEngine.Matrix4x4::Perspective",
+        "TamsoEngine.Bounds::INTERNAL_CALL_Internal_Contains",
+        "TamsoEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance",
+        "TamsoEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay",
         "TamsoEngine.Mathf::ClosestPowerOfTwo",
         "TamsoEngine.Mathf::GammaToLinearSpace",
         "TamsoEngine.Mathf::LinearToGammaSpace",

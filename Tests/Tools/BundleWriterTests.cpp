@@ -69,21 +69,24 @@ TEST(BundleWriter, TheGameBundleHoldsEveryGlobalManagerAndTheLevelObjects)
     ASSERT_NE(buildObject, nullptr);
     const BuildSettings& build = *static_cast<BuildSettings*>(buildObject);
     EXPECT_EQ(build.GetLevelCount(), 2);
+    EXPECT_EQ(build.GetLevelName(0), "Maze");
     EXPECT_EQ(build.GetLevelFileName(1), "level0");
-    EXPECT_EQ(build.GetLevelName(1), "Maze");
+    EXPECT_EQ(build.GetLevelName(1), "Start");
 
     Object* timeObject = FindManagerInFile(managers, ClassID(TimeManager));
     ASSERT_NE(timeObject, nullptr);
     EXPECT_EQ(static_cast<TimeManager*>(timeObject)->GetFixedDeltaTime(), 0.02F);
 
+    // The maze's objects follow the managers in the main file: its root, the floor and the ball.
     const auto mainObjects = FileObjects("mainData");
-    ASSERT_GE(mainObjects.size(), 2u);
-    EXPECT_EQ(mainObjects[mainObjects.size() - 2].second, ClassID(GameObject));
-    EXPECT_EQ(mainObjects.back().second, ClassID(Transform));
-    EXPECT_EQ(FileObjects("level0"),
-              (std::vector<std::pair<int, int>>{{1, ClassID(GameObject)}, {2, ClassID(Transform)}, {3, ClassID(GameObject)},
-                                                {4, ClassID(Transform)}, {5, ClassID(BoxCollider)}, {6, ClassID(GameObject)},
-                                                {7, ClassID(Transform)}, {8, ClassID(Rigidbody)}, {9, ClassID(SphereCollider)}}));
+    ASSERT_GE(mainObjects.size(), 9u);
+    std::vector<int> mazeClasses;
+    for (size_t i = mainObjects.size() - 9; i < mainObjects.size(); ++i)
+        mazeClasses.push_back(mainObjects[i].second);
+    EXPECT_EQ(mazeClasses, (std::vector<int>{ClassID(GameObject), ClassID(Transform), ClassID(GameObject), ClassID(Transform),
+                                             ClassID(BoxCollider), ClassID(GameObject), ClassID(Transform), ClassID(Rigidbody),
+                                             ClassID(SphereCollider)}));
+    EXPECT_EQ(FileObjects("level0"), (std::vector<std::pair<int, int>>{{1, ClassID(GameObject)}, {2, ClassID(Transform)}}));
     EXPECT_TRUE(FileObjects("sharedassets0.assets").empty());
     EXPECT_NE(GetPersistentManager()->GetSerializedFile("sharedassets0.assets"), nullptr);
     SetCurrentDirectory("");

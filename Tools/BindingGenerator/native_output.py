@@ -22,6 +22,8 @@ def _abi_parameters(call):
     parameters = []
     if call.self_form == "pointer":
         parameters.append("void* self_" if _is_used(call, "self") else "void*")
+    elif call.self_form == "raw":
+        parameters.append("MonoObject* self_" if _is_used(call, "self") else "MonoObject*")
     elif call.self_form:
         parameters.append("MonoObject* self_")
     for value in call.values:

@@ -2,10 +2,6 @@ namespace TamsoEngine
 {
     // The kinds of component that Component and GameObject reach through their shortcut getters.
     // The areas that implement them give them their members.
-    public partial class Rigidbody : Component
-    {
-    }
-
     public partial class Rigidbody2D : Component
     {
     }
@@ -47,10 +43,6 @@ namespace TamsoEngine
     }
 
     public partial class NetworkView : Behaviour
-    {
-    }
-
-    public partial class Collider : Component
     {
     }
 

@@ -9,9 +9,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/TimeManager.h"
-#include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LevelState.h"
-#include "Runtime/Misc/LoadSceneOperation.h"
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -28,7 +26,7 @@ const PhysicsKit::Actor* FindActor(const PhysicsKit::Scene& scene, bool dynamic)
     return nullptr;
 }
 
-// Starts the player on the bundle and loads the maze level.
+// Starts the player on the bundle: its first level is the maze.
 void LoadMaze(LogCapture& capture)
 {
     RunInitializeCallbacks();
@@ -36,13 +34,6 @@ void LoadMaze(LogCapture& capture)
 
     ASSERT_TRUE(PlayerStartup(TAMSO_BUNDLE_FOLDER)) << capture.Text();
     ASSERT_NE(GetPhysicsSDK(), nullptr);
-    EXPECT_EQ(GetPhysicsScene().GetActorCount(), 0u);
-
-    PreloadLevelOperation* maze = LoadLevelAsync("Maze", -1, false, true);
-    ASSERT_NE(maze, nullptr);
-    ASSERT_TRUE(PlayerStepFrame());
-    EXPECT_TRUE(maze->IsDone());
-    maze->Release();
     ASSERT_EQ(GetLoadedLevelName(), "Maze");
 }
 

@@ -294,6 +294,16 @@ TEST_F(PlayerRun, HeadlessGameTimeFollowsTheDisplayLinkAtThirtyFramesPerSecond)
     EXPECT_NE(ReadFile(m_Folder / "out/summary.txt").find("\ngame time 0.4200\n"), std::string::npos);
 }
 
+// The player's fixed steps reach the physics world: over 0.42 s of game time the fixed clock
+// takes 22 steps of the default 0.02 s (the start-up frame's included).
+TEST_F(PlayerRun, HeadlessFixedStepsSimulateThePhysicsWorldOfTheMaze)
+{
+    PlayerProcess& player = *Start({TAMSO_BUNDLE_FOLDER, "--frames", "12", "--output", m_Folder / "out"});
+    ASSERT_EQ(player.Wait(), 0) << player.Text();
+    EXPECT_NE(player.Text().find("Physics: 22 fixed steps, "), std::string::npos) << player.Text();
+    EXPECT_NE(ReadFile(m_Folder / "out/summary.txt").find("\nphysics steps 22, "), std::string::npos);
+}
+
 TEST_F(PlayerRun, HeadlessAudioOutputHoldsTheMixOfTheRunsVirtualTime)
 {
     const std::string mix = m_Folder / "mix.wav";

@@ -49,6 +49,26 @@ namespace TamsoTests
             Exact(name, new Vector4(actual.r, actual.g, actual.b, actual.a), new Vector4(expected.r, expected.g, expected.b, expected.a));
         }
 
+        public void Exact(string name, Matrix4x4 actual, Matrix4x4 expected)
+        {
+            bool same = true;
+            for (int i = 0; i < 16; i++)
+                same = same && SameBits(actual[i], expected[i]);
+            Check(name, same, Text(Elements(actual)), Text(Elements(expected)));
+        }
+
+        public void Exact(string name, Rect actual, Rect expected)
+        {
+            Exact(name, new Vector4(actual.x, actual.y, actual.width, actual.height),
+                  new Vector4(expected.x, expected.y, expected.width, expected.height));
+        }
+
+        public void Exact(string name, Bounds actual, Bounds expected)
+        {
+            Exact(name + " center", actual.center, expected.center);
+            Exact(name + " extents", actual.extents, expected.extents);
+        }
+
         // Integers, booleans, bytes and other values compared with Equals.
         public void Equal<T>(string name, T actual, T expected)
         {
@@ -85,6 +105,14 @@ namespace TamsoTests
                         && Within(actual.z, expected.z, tolerance) && Within(actual.w, expected.w, tolerance),
                   Text(actual.x, actual.y, actual.z, actual.w),
                   Text(expected.x, expected.y, expected.z, expected.w) + " within " + Text(tolerance));
+        }
+
+        public void Near(string name, Matrix4x4 actual, Matrix4x4 expected, float tolerance)
+        {
+            bool near = true;
+            for (int i = 0; i < 16; i++)
+                near = near && Within(actual[i], expected[i], tolerance);
+            Check(name, near, Text(Elements(actual)), Text(Elements(expected)) + " within " + Text(tolerance));
         }
 
         public void Raises<TException>(string name, Action action) where TException : Exception
@@ -160,6 +188,15 @@ namespace TamsoTests
         {
             int bits = BitConverter.SingleToInt32Bits(value);
             return bits < 0 ? int.MinValue - (long)bits : bits;
+        }
+
+        // In memory order.
+        private static float[] Elements(Matrix4x4 m)
+        {
+            float[] elements = new float[16];
+            for (int i = 0; i < 16; i++)
+                elements[i] = m[i];
+            return elements;
         }
 
         private static string Text(params float[] values)

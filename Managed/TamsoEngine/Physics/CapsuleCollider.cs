@@ -1,0 +1,7 @@
+namespace TamsoEngine
+{
+    // A capsule of the radius and height along one local axis around the centre.
+    public partial class CapsuleCollider : Collider
+    {
+    }
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Bindings/EngineBindings.h"
+#include "LogCapture.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/Misc/ScriptObjectInternalCalls.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+
+namespace
+{
+void RegisterCalls()
+{
+    for (const ScriptingBindingGroup* group : GetEngineBindingGroups())
+        RegisterScriptingBindingGroup(*group);
+}
+
+MonoClassField* StaticField(const char* className, const char* field, MonoVTable*& vtable)
+{
+    MonoClass* klass = mono_class_from_name(GetMonoManager().GetScriptImage(MonoManager::kFirstScriptAssembly), "", className);
+    vtable = mono_class_vtable(mono_domain_get(), klass);
+    return mono_class_get_field_from_name(klass, field);
+}
+
+template<class T>
+T StaticValue(const char* className, const char* field)
+{
+    MonoVTable* vtable = nullptr;
+    MonoClassField* found = StaticField(className, field, vtable);
+    T value{};
+    mono_field_static_get_value(vtable, found, &value);
+    return value;
+}
+
+std::string StaticString(const char* className, const char* field)
+{
+    MonoString* text = StaticValue<MonoString*>(className, field);
+    if (text == nullptr)
+        return "(null)";
+    char* utf8 = mono_string_to_utf8(text);
+    const std::string result(utf8);
+    mono_free(utf8);
+    return result;
+}
+
+// The ball of the bundle, pushed by its probe script every fixed step, rolls along the floor into
+// the goal trigger and through it.
+TEST(PhysicsProbe, TheScriptPushedBallRollsIntoTheGoalTriggerWhichItsHandlerSwitchesOff)
+{
+    RunInitializeCallbacks();
+    RegisterScriptClasses();
+    SetInternalCallRegistration(&RegisterCalls);
+
+    LogCapture capture;
+    ASSERT_TRUE(PlayerStartup(TAMSO_PHYSICS_PROBE_APP)) << capture.Text();
+    GetTimeManager().SetCaptureFramerate(50);
+    capture.Clear();
+    Tamso::GameObject* ball = FindActiveGameObject("Ball");
+    ASSERT_NE(ball, nullptr);
+    const Transform& transform = *ball->GetTransform();
+    for (int frame = 0; frame < 200 && transform.GetPosition().x < 6.0f; ++frame)
+        ASSERT_TRUE(PlayerStepFrame());
+
+    EXPECT_GT(StaticValue<int>("BallProbe", "fixedUpdates"), 50);
+    EXPECT_GT(transform.GetPosition().x, 6.0f);
+    EXPECT_NEAR(transform.GetPosition().y, 0.5f, 0.05f);
+
+    // "OnTriggerEnter" once on each side, each with the other's collider.
+    EXPECT_EQ(StaticValue<int>("GoalProbe", "triggerEnters"), 1);
+    EXPECT_EQ(StaticString("GoalProbe", "enteredName"), "Ball");
+    EXPECT_EQ(StaticValue<int>("BallProbe", "triggerEnters"), 1);
+    EXPECT_EQ(StaticString("BallProbe", "triggerName"), "Goal");
+    // The handler's enabled = false holds.
+    EXPECT_FALSE(StaticValue<MonoBoolean>("GoalProbe", "colliderEnabled"));
+
+    // The drop onto the static floor: a Collision naming the floor, no body, its contacts from
+    // the ball's side; the floor stands still, so the relative velocity points up at the ball.
+    EXPECT_EQ(StaticValue<int>("BallProbe", "collisionEnters"), 1);
+    EXPECT_EQ(StaticString("BallProbe", "collisionName"), "Floor");
+    EXPECT_TRUE(StaticValue<MonoBoolean>("BallProbe", "collisionHasNoBody"));
+    EXPECT_GT(StaticValue<int>("BallProbe", "contactCount"), 0);
+    EXPECT_TRUE(StaticValue<MonoBoolean>("BallProbe", "contactsNameTheBall"));
+    const Vector3f relative = StaticValue<Vector3f>("BallProbe", "relativeVelocity");
+    EXPECT_GT(relative.y, 0.5f);
+    EXPECT_GE(GetPhysicsManager().GetReportMessageCount(), 3u);
+
+    EXPECT_EQ(capture.Text(), "");
+}
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Bindings/EngineBindings.h"
+#include "Bindings/PhysicsProbeBindings.h"
+#include "LogCapture.h"
+#include "PhysicsProbeBodies.h"
+#include "Platform/PhysicsKit/PhysicsScene.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Dynamics/ScriptingPhysicsRecords.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "Support/ManagedStatics.h"
+#include "Support/SceneObjectsScope.h"
+#include "Support/ScriptingStartup.h"
+
+namespace
+{
+void RegisterPhysicsCalls()
+{
+    RegisterEngineBindings();
+    RegisterPhysicsProbeBindings();
+}
+
+void SupplyPhysicsClasses()
+{
+    SupplyPhysicsClassImplementations();
+    RegisterTimeManagerClass();
+}
+
+// The scripting runtime over the physics classes, with a physics manager in its context slot.
+class ManagedPhysicsEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        TestSupport::StartScripting({&RegisterPhysicsCalls, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_MANAGED_DIR,
+                                     TAMSO_TEST_DATA_DIR, "ManagedPhysicsTests.dll", &SupplyPhysicsClasses});
+        PhysicsManager* manager =
+            static_cast<PhysicsManager*>(Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerPtrInContext(kPhysicsManagerSlot, manager);
+        manager->Reset();
+        manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ManagedPhysicsEnvironment);
+
+struct Table
+{
+    const char* className;
+    const char* tableName;
+};
+
+void PrintTo(const Table& table, std::ostream* out)
+{
+    *out << table.className << "." << table.tableName;
+}
+
+// Each table runs over an empty scene with its own log; whatever it made is deleted afterwards,
+// and the world is left without actors.
+class ManagedPhysicsTable : public testing::TestWithParam<Table>
+{
+protected:
+    void SetUp() override
+    {
+        m_Scene.emplace(DelayedCallClock{[] { return 0.0; }, [] { return 0; }});
+        RunningPhysicsTableLog() = &m_Log;
+    }
+
+    void TearDown() override
+    {
+        RunningPhysicsTableLog() = nullptr;
+        m_Scene.reset();
+        EXPECT_EQ(GetPhysicsScene().GetActorCount(), 0u);
+    }
+
+private:
+    LogCapture m_Log;
+    std::optional<TestSupport::SceneObjectsScope> m_Scene;
+};
+
+TEST_P(ManagedPhysicsTable, EveryCaseHoldsInTheEmbeddedRuntime)
+{
+    MonoClass* runner = TestSupport::ScriptAssemblyClass("TamsoTests", "CaseTables");
+    ASSERT_NE(runner, nullptr);
+    MonoMethod* run = mono_class_get_method_from_name(runner, "Run", 2);
+    ASSERT_NE(run, nullptr);
+    MonoDomain* domain = mono_domain_get();
+    void* arguments[] = {mono_string_new(domain, GetParam().className), mono_string_new(domain, GetParam().tableName)};
+    MonoObject* raised = nullptr;
+    MonoArray* failures = reinterpret_cast<MonoArray*>(mono_runtime_invoke(run, nullptr, arguments, &raised));
+    ASSERT_EQ(raised, nullptr);
+    ASSERT_NE(failures, nullptr);
+    std::string text;
+    for (uintptr_t i = 0; i < mono_array_length(failures); ++i)
+        text += TestSupport::ToStdString(mono_array_get(failures, MonoString*, i)) + "\n";
+    EXPECT_EQ(text, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, ManagedPhysicsTable,
+    testing::Values(Table{"RigidbodyCases", "Forces"}, Table{"RigidbodyCases", "Constraints"}, Table{"RigidbodyCases", "Sweeps"},
+                    Table{"RigidbodyCases", "Destroyed"}, Table{"RigidbodyCases", "NoAllocation"},
+                    Table{"ColliderCases", "Materials"}, Table{"ColliderCases", "Shapes"}, Table{"ColliderCases", "Disabled"},
+                    Table{"ColliderCases", "KindsWithoutObjects"},
+                    Table{"MaterialCases", "Defaults"}, Table{"MaterialCases", "Values"}, Table{"RecordCases", "RaycastHits"},
+                    Table{"RecordCases", "BodyContacts"}, Table{"RecordCases", "StaticContacts"}),
+    [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
+
+// The group registers its classes in the physics order, each class's calls together.
+TEST(DynamicsBindings, TheGroupRegistersItsClassesInOrderWithTheirCounts)
+{
+    std::vector<std::pair<std::string, int>> classes;
+    for (const ScriptingInternalCall& call : kDynamicsBindings.calls)
+    {
+        const std::string name(call.name);
+        const std::string className = name.substr(0, name.find("::"));
+        if (classes.empty() || classes.back().first != className)
+            classes.emplace_back(className, 0);
+        ++classes.back().second;
+    }
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"TamsoEngine.Rigidbody", 62},       {"TamsoEngine.Collider", 10},       {"TamsoEngine.BoxCollider", 4},
+        {"TamsoEngine.SphereCollider", 4},  {"TamsoEngine.MeshCollider", 6},    {"TamsoEngine.CapsuleCollider", 8},
+        {"TamsoEngine.RaycastCollider", 4}, {"TamsoEngine.RaycastHit", 1},      {"TamsoEngine.PhysicMaterial", 17},
+        {"TamsoEngine.TerrainCollider", 2}};
+    EXPECT_EQ(classes, expected);
+}
+
+// Native code writes the managed records in place: the runtime lays them out as their mirrors.
+TEST(PhysicsRecordLayout, TheManagedRecordsMatchTheirNativeMirrors)
+{
+    struct Field
+    {
+        const char* name;
+        size_t offset;
+    };
+    const struct
+    {
+        const char* className;
+        size_t size;
+        std::vector<Field> fields;
+    } records[] = {
+        {"RaycastHit", sizeof(ScriptingRaycastHit),
+         {{"m_Point", offsetof(ScriptingRaycastHit, point)},
+          {"m_Normal", offsetof(ScriptingRaycastHit, normal)},
+          {"m_FaceID", offsetof(ScriptingRaycastHit, faceID)},
+          {"m_Distance", offsetof(ScriptingRaycastHit, distance)},
+          {"m_UV", offsetof(ScriptingRaycastHit, uv)},
+          {"m_Collider", offsetof(ScriptingRaycastHit, collider)}}},
+        {"ContactPoint", sizeof(ScriptingContactPoint),
+         {{"m_Point", offsetof(ScriptingContactPoint, point)},
+          {"m_Normal", offsetof(ScriptingContactPoint, normal)},
+          {"m_ThisCollider", offsetof(ScriptingContactPoint, thisCollider)},
+          {"m_OtherCollider", offsetof(ScriptingContactPoint, otherCollider)}}},
+    };
+    for (const auto& record : records)
+    {
+        MonoClass* klass = AsMono(FindScriptingBindingClass("TamsoEngine", record.className));
+        ASSERT_NE(klass, nullptr) << record.className;
+        uint32_t alignment = 0;
+        EXPECT_EQ(static_cast<size_t>(mono_class_value_size(klass, &alignment)), record.size) << record.className;
+        for (const Field& field : record.fields)
+        {
+            MonoClassField* found = mono_class_get_field_from_name(klass, field.name);
+            ASSERT_NE(found, nullptr) << record.className << "." << field.name;
+            // A value type's field offsets count the object header of its boxed form.
+            EXPECT_EQ(mono_field_get_offset(found) - sizeof(MonoObject), field.offset) << record.className << "." << field.name;
+        }
+    }
+}
+}

@@ -1,0 +1,57 @@
+#include "PhysicsProbeBodies.h"
+
+#include "Platform/PhysicsKit/PhysicsScene.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/CollisionConversion.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsReports.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+
+LogCapture*& RunningPhysicsTableLog()
+{
+    static LogCapture* capture = nullptr;
+    return capture;
+}
+
+std::string PhysicsLoggedText()
+{
+    return RunningPhysicsTableLog() != nullptr ? RunningPhysicsTableLog()->Text() : std::string();
+}
+
+void ClearPhysicsLoggedText()
+{
+    if (RunningPhysicsTableLog() != nullptr)
+        RunningPhysicsTableLog()->Clear();
+}
+
+void StepPhysicsWorld(float seconds)
+{
+    PhysicsKit::Scene& scene = GetPhysicsScene();
+    scene.Simulate(seconds);
+    scene.FlushStream();
+    scene.FetchResults(PhysicsKit::kRigidBodyFinished, true);
+}
+
+int StoredFrictionCombineOf(const ScriptingObjectArg<Object>& material)
+{
+    return static_cast<PhysicMaterial&>(material.GetOrThrow()).GetStoredFrictionCombine();
+}
+
+ScriptingObjectPtr ConvertHandMadeContact(const ScriptingObjectArg<Rigidbody>& bodyA, const ScriptingObjectArg<Collider>& colliderA,
+                                          const ScriptingObjectArg<Rigidbody>& bodyB, const ScriptingObjectArg<Collider>& colliderB,
+                                          bool swapped)
+{
+    ContactRecord record;
+    record.events = PhysicsKit::kContactStartTouch;
+    record.swapped = swapped;
+    record.rigidbodyA = bodyA;
+    record.rigidbodyB = bodyB;
+    record.colliderA = colliderA;
+    record.colliderB = colliderB;
+    record.normalForce = Vector3f(0.0f, 0.0f, 0.0f);
+    record.frictionForce = Vector3f(0.0f, 0.0f, 0.0f);
+    record.relativeVelocity = Vector3f(1.0f, 2.0f, 3.0f);
+    record.contacts.push_back({colliderA, colliderB, Vector3f(0.0f, 1.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f)});
+    return ConvertCollisionToScripting(record);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "LogCapture.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+
+class Collider;
+class Rigidbody;
+
+// The native halves of the probe of PhysicsProbe.bindings.
+
+// The capture of the running table; null between tables.
+LogCapture*& RunningPhysicsTableLog();
+std::string PhysicsLoggedText();
+void ClearPhysicsLoggedText();
+void StepPhysicsWorld(float seconds);
+int StoredFrictionCombineOf(const ScriptingObjectArg<Object>& material);
+ScriptingObjectPtr ConvertHandMadeContact(const ScriptingObjectArg<Rigidbody>& bodyA, const ScriptingObjectArg<Collider>& colliderA,
+                                          const ScriptingObjectArg<Rigidbody>& bodyB, const ScriptingObjectArg<Collider>& colliderB,
+                                          bool swapped);
