@@ -103,7 +103,7 @@ public:
     virtual void SetTextures(const FixedFunctionTextureStages& stages, const ShaderPropertyReader& properties) = 0;
     virtual void SetTexture(int stage, int unit, int samplerUnit, TextureID texture, int dimension, float mipBias) = 0;
     virtual void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
-                                  bool hasMipMaps) = 0;
+                                  bool hasMipMaps, int colorSpace) = 0;
     virtual void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) = 0;
     virtual void SetTextureName(TextureID texture, const char* name) = 0;
     // A renderer's per-object properties, copied for the next draw.

@@ -40,6 +40,11 @@ GraphicsCaps& GetGraphicsCaps()
     return caps;
 }
 
+EngineString CheckGPUSupported()
+{
+    return EngineString();
+}
+
 bool FindExtensionInList(const char* list, const char* name)
 {
     if (name == nullptr || name[0] == '\0' || std::strchr(name, ' ') != nullptr || list == nullptr)

@@ -110,6 +110,9 @@ struct GraphicsCaps
 // The process-wide record.
 GraphicsCaps& GetGraphicsCaps();
 
+// Why the device cannot run the engine; empty when it can (always on the OpenGL ES device).
+EngineString CheckGPUSupported();
+
 // Whether a blank-separated extension list holds the name as a whole entry. A null or empty
 // name, a name with a blank, or a null list finds nothing.
 bool FindExtensionInList(const char* list, const char* name);

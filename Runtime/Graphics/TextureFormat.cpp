@@ -1,6 +1,6 @@
 #include "Runtime/Graphics/TextureFormat.h"
 
-int GetBytesPerPixel(int format)
+int TextureFormatBytesPerPixel(int format)
 {
     switch (format)
     {
@@ -27,7 +27,7 @@ int GetBytesPerPixel(int format)
 
 int GetRowBytesFromWidthAndFormat(int width, int format)
 {
-    return width * GetBytesPerPixel(format);
+    return width * TextureFormatBytesPerPixel(format);
 }
 
 bool IsImageRefFormat(int format)
@@ -44,4 +44,47 @@ bool IsDXTFormat(int format)
 bool IsOtherCompressedFormat(int format)
 {
     return format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatASTC_RGBA_12x12 && format != kTexFormatBGRA32;
+}
+
+bool TextureFormatIsValid(int format)
+{
+    return (format >= kTexFormatAlpha8 && format <= kTexFormatRGBA4444) ||
+           (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatASTC_RGBA_12x12);
+}
+
+bool TextureFormatIsCompressed(int format)
+{
+    return IsDXTFormat(format) || IsOtherCompressedFormat(format);
+}
+
+int TextureFormatBlockEdge(int format)
+{
+    const bool fourByFour = IsDXTFormat(format) || (format >= kTexFormatETC_RGB4 && format <= kTexFormatATC_RGBA8) ||
+                            (format >= kTexFormatEAC_R && format <= kTexFormatETC2_RGBA8);
+    return fourByFour ? 4 : 1;
+}
+
+int TextureFormatMinEdge(int format)
+{
+    if (format == kTexFormatPVRTC_RGB2 || format == kTexFormatPVRTC_RGBA2)
+        return 16;
+    if (format == kTexFormatPVRTC_RGB4 || format == kTexFormatPVRTC_RGBA4)
+        return 8;
+    return TextureFormatBlockEdge(format);
+}
+
+int RenderTextureFormatBytesPerPixel(int format)
+{
+    static const int kBytes[kRTFormatCountOfCodes] = {4, 4, 8, 4, 2, 2, 2, 4, 4, 8, 8, 16, 8, 4, 4, 2, 1, 16, 8, 4, 4};
+    return format >= 0 && format < kRTFormatCountOfCodes ? kBytes[format] : 0;
+}
+
+bool RTFormatIsDepth(int format)
+{
+    return format == kRTFormatDepth || format == kRTFormatShadowMap;
+}
+
+bool RTFormatNeedsFilterCapability(int format)
+{
+    return RTFormatIsDepth(format) || format == kRTFormatARGBHalf || format == 13 || format == 15;
 }

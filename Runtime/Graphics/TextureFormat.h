@@ -37,8 +37,41 @@ enum TextureFormat
     kTexFormatASTC_RGBA_12x12 = 59
 };
 
+enum RenderTextureFormat
+{
+    kRTFormatARGB32 = 0,
+    kRTFormatDepth = 1,
+    kRTFormatARGBHalf = 2,
+    kRTFormatShadowMap = 3,
+    kRTFormatDefault = 7,
+    kRTFormatDefaultHDR = 9,
+    kRTFormatCountOfCodes = 21
+};
+
+// Valid codes are 1..13 and 30..59.
+bool TextureFormatIsValid(int format);
+// 10..12 and 30..59 except 37.
+bool TextureFormatIsCompressed(int format);
+
 // Bytes per pixel of an uncompressed format; 0 for compressed and unknown numbers.
-int GetBytesPerPixel(int format);
+int TextureFormatBytesPerPixel(int format);
+// The largest bytes per pixel of any format.
+constexpr int MaxTextureFormatBytesPerPixel()
+{
+    return 16;
+}
+
+// Edge of the pixel blocks image sizes are raised to: 4 for 10..12, 34..36 and 41..47, else 1.
+int TextureFormatBlockEdge(int format);
+// Smallest edge a compressed mip level is decoded at (16 for PVRTC 2-bit, 8 for PVRTC 4-bit).
+int TextureFormatMinEdge(int format);
+
+// Bytes per pixel of the colour surface of a render-texture format; 0 for unknown codes.
+int RenderTextureFormatBytesPerPixel(int format);
+// The depth format 1 and the shadow-map format 3.
+bool RTFormatIsDepth(int format);
+// Formats that need a device capability to be filtered: 1, 2, 3, 13 and 15.
+bool RTFormatNeedsFilterCapability(int format);
 
 // width * bytes per pixel.
 int GetRowBytesFromWidthAndFormat(int width, int format);

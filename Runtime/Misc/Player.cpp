@@ -10,6 +10,7 @@
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/ApplicationLayerServices.h"
@@ -146,6 +147,12 @@ bool PlayerInitEngineGraphics()
     if (!InitializeEngineGraphics())
     {
         PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    const EngineString unsupported = CheckGPUSupported();
+    if (!unsupported.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", unsupported.c_str());
         return false;
     }
     GetApplicationLayerServices().SendHardwareStatistics();

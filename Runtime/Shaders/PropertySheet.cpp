@@ -24,8 +24,8 @@ TexEnv* NewTexEnv(const TexEnv& texEnv)
 
 Vector4f TexelSizeOf(const Texture& texture)
 {
-    return Vector4f(texture.GetTexelSizeX(), texture.GetTexelSizeY(), static_cast<float>(texture.GetDataWidth()),
-                    static_cast<float>(texture.GetDataHeight()));
+    return Vector4f(texture.GetTexelSizeX(), texture.GetTexelSizeY(), static_cast<float>(texture.GetPixelWidth()),
+                    static_cast<float>(texture.GetPixelHeight()));
 }
 }
 

@@ -62,13 +62,13 @@ Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinPixe
 {
     Texture2D* const texture = CreateTexture2DObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemTexture);
     texture->SetHideFlags(kBuiltinHideFlags);
-    texture->InitTexture(width, height, format, mipMaps ? Texture2D::kMipmapMask : 0, 1);
+    texture->AllocateImage(width, height, format, mipMaps ? Texture2D::kMipmapMask : 0, 1);
     texture->SetAnisoLevel(0);
     FillTexturePixels(*texture, function);
     if (mipMaps)
-        texture->UpdateImageData();
+        texture->UpdateImageAndMipmaps();
     else
-        texture->UpdateImageDataDontTouchMipmap();
+        texture->UpdateImage();
     return texture;
 }
 
@@ -89,13 +89,13 @@ Cubemap* CreateBuiltinCubemap(int size, int format, BuiltinPixelFunction functio
 
 void FillTexturePixels(Texture2D& texture, BuiltinPixelFunction function)
 {
-    const int bytesPerPixel = GetBytesPerPixel(texture.GetTextureFormat());
+    const int bytesPerPixel = TextureFormatBytesPerPixel(texture.GetTextureFormat());
     uint8_t* const data = texture.GetRawImageData();
     if (data == nullptr || bytesPerPixel == 0)
         return;
     for (int image = 0; image < texture.GetImageCount(); ++image)
-        FillPixels(data + static_cast<size_t>(image) * texture.GetCompleteImageSize(), texture.GetGLWidth(),
-                   texture.GetGLHeight(), bytesPerPixel, function);
+        FillPixels(data + static_cast<size_t>(image) * texture.GetCompleteImageSize(), texture.GetPixelWidth(),
+                   texture.GetPixelHeight(), bytesPerPixel, function);
 }
 
 void InitializeBuiltinTextures()
@@ -138,8 +138,8 @@ void BindBuiltinTextures()
         const TempString sizeName = TempString(GetBuiltinTexEnvParamName(slot)) + "_TexelSize";
         if (FindBuiltinVectorParam(sizeName.c_str(), vector))
             values.SetVectorParam(vector, Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(),
-                                                   static_cast<float>(texture->GetGLWidth()),
-                                                   static_cast<float>(texture->GetGLHeight())));
+                                                   static_cast<float>(texture->GetDeviceWidth()),
+                                                   static_cast<float>(texture->GetDeviceHeight())));
     }
 }
 

@@ -15,7 +15,7 @@ namespace
 {
 const int kFaceCount = 6;
 
-bool IsPowerOfTwo(int value)
+bool IsPowerOfTwoSide(int value)
 {
     return value > 0 && (value & (value - 1)) == 0;
 }
@@ -62,7 +62,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Cubemap)
 
 bool Cubemap::InitTexture(int width, int height, int format, bool mipMaps)
 {
-    if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height))
+    if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height))
     {
         ErrorStringWithID("Texture has non-power of two size", GetInstanceID());
         return false;
@@ -72,16 +72,16 @@ bool Cubemap::InitTexture(int width, int height, int format, bool mipMaps)
         ErrorStringWithID("Cubemap faces must be square", GetInstanceID());
         return false;
     }
-    return Texture2D::InitTexture(width, width, format, mipMaps ? kMipmapMask : 0, kFaceCount);
+    return Texture2D::AllocateImage(width, width, format, mipMaps ? kMipmapMask : 0, kFaceCount);
 }
 
 void Cubemap::UploadTexture(bool forceFullUpload)
 {
-    if (GetGLWidth() != GetGLHeight() || m_ImageCount != kFaceCount)
+    if (GetDeviceWidth() != GetDeviceHeight() || m_ImageCount != kFaceCount)
         ErrorString("GetGLWidth() != GetGLHeight() || m_ImageCount != 6");
     const bool fullUpload = forceFullUpload || !m_IsUploaded;
     const size_t faceBytes = static_cast<size_t>(std::max(m_CompleteImageSize, 0));
-    GetGfxDevice().UploadTextureCube(m_TexID, m_ImageData, m_ImageDataSize, faceBytes, GetGLWidth(), m_TextureFormat,
+    GetGfxDevice().UploadTextureCube(m_TexID, m_ImageData, m_ImageDataSize, faceBytes, GetDeviceWidth(), m_TextureFormat,
                                      CountMipmaps(), fullUpload ? 1 : 0, GetUploadColorSpace());
     TextureByIDTable::Insert(m_TexID, this);
     m_TextureSettings.m_WrapMode = 1;
@@ -94,7 +94,7 @@ void Cubemap::UploadTexture(bool forceFullUpload)
     }
 }
 
-void Cubemap::RebuildMipMap()
+void Cubemap::RebuildMipMaps()
 {
     if (m_ImageData == nullptr || !m_MipMap)
         return;

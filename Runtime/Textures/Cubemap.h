@@ -17,7 +17,7 @@ public:
     int GetDimension() const override { return kTexDimCUBE; }
     void UploadTexture(bool forceFullUpload) override;
     // Face by face; "Cubemap must have 6 faces" without six images.
-    void RebuildMipMap() override;
+    void RebuildMipMaps() override;
     // Refuses non-power-of-two sizes ("Texture has non-power of two size") and faces that are
     // not square ("Cubemap faces must be square").
     virtual bool InitTexture(int width, int height, int format, bool mipMaps);

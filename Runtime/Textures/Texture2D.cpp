@@ -11,20 +11,20 @@
 #include "Runtime/Graphics/Image/MipmapGeneration.h"
 #include "Runtime/Graphics/Texture/CompressedLevelDecoding.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 namespace
 {
 const int kMaxTextureSide = 10000;
-// Spare bytes after the images of every format.
-const size_t kImageExtraBytes = 16;
 
-bool IsValidTextureFormat(int format)
+// Pixel memory with one spare pixel of the format, 32-byte aligned.
+uint8_t* AllocatePixels(MemLabelId label, size_t size, int format)
 {
-    return (format >= kTexFormatAlpha8 && format <= kTexFormatRGBA4444) ||
-           (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatASTC_RGBA_12x12);
+    return static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(label, size + TextureFormatBytesPerPixel(format), 32));
 }
 
 int FloorLog2(int value)
@@ -44,15 +44,23 @@ int LevelSide(int side, int level)
 }
 }
 
-Texture2D::Texture2D(MemLabelId label, ObjectCreationMode mode) : Texture(label, mode)
+Texture2D::Texture2D(MemLabelId label, ObjectCreationMode mode)
+    : Texture(label, mode), m_PaddedTexID(NewTextureID())
 {
 }
 
 Texture2D::~Texture2D()
 {
+    RemoveFromUploadQueue(this);
+    DeleteDeviceImages();
+    if (m_PaddedTexID.m_ID != 0)
+    {
+        TextureByIDTable::Erase(m_PaddedTexID);
+        if (GfxDevice* device = GetUncheckedGfxDevice())
+            device->FreeTextureID(m_PaddedTexID);
+        m_PaddedTexID = TextureID();
+    }
     FreeImageData();
-    if (GfxDevice* device = GetUncheckedGfxDevice())
-        device->DeleteTexture(m_TexID);
 }
 
 template<class TransferFunction>
@@ -77,12 +85,23 @@ void Texture2D::Transfer(TransferFunction& transfer)
     transfer.TransferTypelessDataSize(size, "image data");
     if constexpr (TransferFunction::IsReading())
     {
-        UnloadFromGfxDevice(true);
+        ReleaseDeviceTexture(true);
         FreeImageData();
-        if (size > 0)
+        if (size > 0 && !StoredSizesAgree(size))
+        {
+            ErrorStringWithID(FormatString("Texture '%s' has image data of %d bytes that does not match its %dx%d "
+                                           "format %d images; the texture is left without pixels",
+                                           GetName(), size, m_Width, m_Height, m_TextureFormat)
+                                  .c_str(),
+                              GetInstanceID());
+            m_CompleteImageSize = 0;
+            m_ImageCount = 0;
+            m_Width = m_Height = 0;
+        }
+        else if (size > 0)
         {
             m_ImageDataSize = static_cast<size_t>(size);
-            m_ImageData = static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemTexture, m_ImageDataSize + kImageExtraBytes, 32));
+            m_ImageData = AllocatePixels(PixelLabel(), m_ImageDataSize, m_TextureFormat);
         }
     }
     transfer.TransferTypelessDataBytes(size, m_ImageData);
@@ -91,6 +110,16 @@ void Texture2D::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
+
+bool Texture2D::StoredSizesAgree(int32_t dataSize) const
+{
+    if (m_Width <= 0 || m_Height <= 0 || m_Width > kMaxTextureSide || m_Height > kMaxTextureSide ||
+        m_ImageCount <= 0 || !TextureFormatIsValid(m_TextureFormat))
+        return false;
+    const int64_t imageSize = m_MipMap ? CalculateFullMipChainSize(m_Width, m_Height, m_TextureFormat)
+                                       : CalculateImageSize(m_Width, m_Height, m_TextureFormat);
+    return imageSize == m_CompleteImageSize && imageSize * m_ImageCount == dataSize;
+}
 
 void Texture2D::Reset()
 {
@@ -109,14 +138,14 @@ void Texture2D::AwakeAfterLoad(int awakeMode)
     UploadTexture(false);
 }
 
-bool Texture2D::InitTexture(int width, int height, int format, int flags, int imageCount)
+bool Texture2D::AllocateImage(int width, int height, int format, int flags, int imageCount, intptr_t nativeTexture)
 {
     if (width < 0 || height < 0 || width > kMaxTextureSide || height > kMaxTextureSide)
     {
         ErrorStringWithID("Texture has out of range width / height", GetInstanceID());
         return false;
     }
-    if (!IsValidTextureFormat(format))
+    if (!TextureFormatIsValid(format))
     {
         ErrorStringWithID("TextureFormat is invalid!", GetInstanceID());
         return false;
@@ -127,50 +156,33 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
     const int64_t imageSize = mipMaps ? CalculateFullMipChainSize(width, height, format)
                                       : CalculateImageSize(width, height, format);
     const int64_t total = imageSize * imageCount;
-    if (total > std::numeric_limits<int32_t>::max() - static_cast<int64_t>(kImageExtraBytes))
+    if (total > std::numeric_limits<int32_t>::max() - TextureFormatBytesPerPixel(format))
         return false;
 
     if ((flags & kKeepDeviceImages) == 0)
-        UnloadFromGfxDevice(true);
+        DeleteDeviceImages();
     FreeImageData();
-    m_ImageDataSize = static_cast<size_t>(total);
-    m_ImageData = static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemTexture, m_ImageDataSize + kImageExtraBytes, 32));
-    std::memset(m_ImageData, 0xCD, m_ImageDataSize + kImageExtraBytes);
+    if (nativeTexture != 0)
+        GetGfxDevice().RegisterNativeTexture(m_TexID, nativeTexture);
+    else
+    {
+        m_ImageDataSize = static_cast<size_t>(total);
+        m_ImageData = AllocatePixels(PixelLabel(), m_ImageDataSize, format);
+        std::memset(m_ImageData, 0xCD, m_ImageDataSize + TextureFormatBytesPerPixel(format));
+    }
     m_TextureDimension = kTexDim2D;
     m_TextureFormat = format;
     m_CompleteImageSize = static_cast<int>(imageSize);
     m_Width = width;
     m_Height = height;
     m_MipMap = mipMaps;
+    m_InitFlags = static_cast<uint32_t>(flags);
     m_ImageCount = imageCount;
     UpdateDeviceSize();
     return true;
 }
 
-void Texture2D::UploadTexture(bool forceFullUpload)
-{
-    if (m_ImageData == nullptr)
-    {
-        ErrorStringWithID("No Texture memory available to upload", GetInstanceID());
-        return;
-    }
-    if (m_Width == 0 || m_Height == 0)
-        return;
-    const uint32_t uploadFlags = forceFullUpload || !m_IsUploaded ? 1 : 0;
-    GetGfxDevice().UploadTexture2D(m_TexID, kTexDim2D, m_ImageData, m_ImageDataSize, m_Width, m_Height,
-                                   m_TextureFormat, CountMipmaps(), uploadFlags, 0, m_LightmapFormat,
-                                   GetUploadColorSpace());
-    TextureByIDTable::Insert(m_TexID, this);
-    ApplySettings();
-    m_IsUploaded = true;
-    if (!m_IsReadable)
-    {
-        FreeImageData();
-        m_CompleteImageSize = 0;
-    }
-}
-
-void Texture2D::RebuildMipMap()
+void Texture2D::RebuildMipMaps()
 {
     if (m_ImageData == nullptr || !m_MipMap)
         return;
@@ -186,24 +198,77 @@ void Texture2D::RebuildMipMap()
     }
 }
 
-void Texture2D::UpdateImageData()
+void Texture2D::UpdateImageAndMipmaps()
 {
-    RebuildMipMap();
+    RebuildMipMaps();
     UploadTexture(false);
 }
 
-void Texture2D::UnloadFromGfxDevice(bool force)
+void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
+{
+    if (makeNoLongerReadable)
+    {
+        m_IsReadable = false;
+        m_IsUnreloadable = true;
+    }
+    if (updateMipmaps && !TextureFormatIsCompressed(m_TextureFormat))
+        UpdateImageAndMipmaps();
+    else
+        UpdateImage();
+}
+
+void Texture2D::ReleaseDeviceTexture(bool force)
 {
     if (m_IsUnreloadable && !force)
         return;
+    DeleteDeviceImages();
+}
+
+void Texture2D::DeleteDeviceImages()
+{
     if (GfxDevice* device = GetUncheckedGfxDevice())
+    {
         device->DeleteTexture(m_TexID);
+        device->DeleteTexture(m_PaddedTexID);
+    }
     m_IsUploaded = false;
+    m_PaddedCopyUploaded = false;
+}
+
+void Texture2D::RecreateDeviceTexture()
+{
+    if (m_IsUnreloadable)
+        return;
+    if (m_ImageData != nullptr || m_IsReadable)
+    {
+        UploadTexture(true);
+        return;
+    }
+    PersistentManager* const manager = GetPersistentManager();
+    const GLTextureSettings settings = m_TextureSettings;
+    if (manager != nullptr && manager->ReloadFromDisk(this))
+    {
+        m_TextureSettings = settings;
+        ApplySettings();
+    }
+}
+
+void Texture2D::ApplySettings()
+{
+    ApplySettingsTo(m_TexID);
+    if (m_PaddedCopyUploaded)
+        ApplySettingsTo(m_PaddedTexID);
+    NotifyMipBiasChanged();
 }
 
 int Texture2D::CountMipmaps() const
 {
     return m_MipMap ? CalculateMipCount(m_Width, m_Height, 1) : 1;
+}
+
+int Texture2D::GetMipCount() const
+{
+    return m_MipMap ? CalculateMipCount(m_DeviceWidth, m_DeviceHeight, 1) : 1;
 }
 
 bool Texture2D::GetWriteImageRef(ImageRef& image, int imageIndex, int mipLevel)
@@ -220,7 +285,7 @@ bool Texture2D::GetWriteImageRef(ImageRef& image, int imageIndex, int mipLevel)
     return true;
 }
 
-bool Texture2D::ExtractImage(const ImageRef& destination, int imageIndex) const
+bool Texture2D::CopyToImage(const ImageRef& destination, int imageIndex) const
 {
     const uint8_t* const data = ImageData(imageIndex);
     if (data == nullptr)
@@ -260,19 +325,16 @@ uint8_t* Texture2D::ImageData(int imageIndex) const
     return offset < m_ImageDataSize ? m_ImageData + offset : nullptr;
 }
 
-void Texture2D::FreeImageData()
+MemLabelId Texture2D::PixelLabel() const
 {
-    TAMSO_FREE(kMemTexture, m_ImageData);
-    m_ImageData = nullptr;
-    m_ImageDataSize = 0;
+    return GetMemoryLabel() == kMemTextureCache ? kMemTextureCache : kMemTexture;
 }
 
-void Texture2D::UpdateDeviceSize()
+void Texture2D::FreeImageData()
 {
-    m_GLWidth = m_Width;
-    m_GLHeight = m_Height;
-    m_TexelSizeX = m_GLWidth > 0 ? 1.0f / static_cast<float>(m_GLWidth) : 1.0f;
-    m_TexelSizeY = m_GLHeight > 0 ? 1.0f / static_cast<float>(m_GLHeight) : 1.0f;
+    TAMSO_FREE(PixelLabel(), m_ImageData);
+    m_ImageData = nullptr;
+    m_ImageDataSize = 0;
 }
 
 Texture2D* CreateTexture2DObject(int awakeMode, MemLabelId label)

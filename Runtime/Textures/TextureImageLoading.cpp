@@ -18,14 +18,14 @@ bool CopyIntoTexture(Texture2D& texture, const ImageRef& picture)
     const int width = picture.GetWidth();
     const int height = picture.GetHeight();
     const int format = picture.GetFormat();
-    const bool sameShape = texture.GetDataWidth() == width && texture.GetDataHeight() == height &&
+    const bool sameShape = texture.GetPixelWidth() == width && texture.GetPixelHeight() == height &&
                            texture.GetTextureFormat() == format && texture.GetRawImageData() != nullptr;
-    if (!sameShape && !texture.InitTexture(width, height, format, texture.HasMipMap() ? Texture2D::kMipmapMask : 0, 1))
+    if (!sameShape && !texture.AllocateImage(width, height, format, texture.UsesMipMaps() ? Texture2D::kMipmapMask : 0, 1))
         return false;
     ImageRef image;
     if (!texture.GetWriteImageRef(image, 0, 0))
         return false;
-    const size_t rowBytes = static_cast<size_t>(width) * GetBytesPerPixel(format);
+    const size_t rowBytes = static_cast<size_t>(width) * TextureFormatBytesPerPixel(format);
     for (int y = 0; y < height; ++y)
         std::memcpy(image.GetRowPtr(y), picture.GetRowPtr(y), rowBytes);
     return true;
@@ -55,6 +55,6 @@ bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, boo
         texture.SetIsReadable(false);
         texture.SetIsUnreloadable(true);
     }
-    texture.UpdateImageData();
+    texture.UpdateImageAndMipmaps();
     return true;
 }

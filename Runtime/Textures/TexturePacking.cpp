@@ -36,8 +36,8 @@ const uint8_t* LevelData(Texture2D& texture, int level)
     if (data == nullptr)
         return nullptr;
     const int format = texture.GetTextureFormat();
-    const int width = texture.GetDataWidth();
-    const int height = texture.GetDataHeight();
+    const int width = texture.GetPixelWidth();
+    const int height = texture.GetPixelHeight();
     const int64_t offset = CalculateMipChainSize(width, height, format, level);
     const int64_t end = offset + CalculateImageSize(std::max(1, width >> level), std::max(1, height >> level), format);
     return end <= texture.GetCompleteImageSize() ? data + offset : nullptr;
@@ -60,10 +60,10 @@ void CopyBlocks(Texture2D& atlas, Texture2D& texture, const AtlasPlacement& plac
     int y = static_cast<int>(placement.nodeY);
     int nodeWidth = static_cast<int>(placement.nodeWidth);
     int nodeHeight = static_cast<int>(placement.nodeHeight);
-    int width = texture.GetDataWidth();
-    int height = texture.GetDataHeight();
-    int atlasWidth = atlas.GetDataWidth();
-    int atlasHeight = atlas.GetDataHeight();
+    int width = texture.GetPixelWidth();
+    int height = texture.GetPixelHeight();
+    int atlasWidth = atlas.GetPixelWidth();
+    int atlasHeight = atlas.GetPixelHeight();
     for (int level = 0; level < levels; ++level)
     {
         const uint8_t* const source = LevelData(texture, level);
@@ -111,7 +111,7 @@ void BlitLevels(Texture2D& atlas, Texture2D& texture, const AtlasPlacement& plac
         if (!texture.GetWriteImageRef(source, 0, level))
         {
             scratch.Reinit(width, height, kTexFormatRGBA32, false);
-            texture.ExtractImage(scratch, 0);
+            texture.CopyToImage(scratch, 0);
             source = scratch;
         }
         const bool sameSize =
@@ -132,8 +132,8 @@ bool PackTexturesIntoAtlas(Texture2D& atlas, int maximum, int count, Texture2D* 
 {
     dynamic_array<AtlasSource> sources(static_cast<size_t>(count), kMemTempAlloc);
     for (int i = 0; i < count; ++i)
-        sources[i] = {textures[i]->GetDataWidth(), textures[i]->GetDataHeight(), textures[i]->GetTextureFormat(),
-                      textures[i]->HasMipMap()};
+        sources[i] = {textures[i]->GetPixelWidth(), textures[i]->GetPixelHeight(), textures[i]->GetTextureFormat(),
+                      textures[i]->UsesMipMaps()};
     AtlasLayout layout;
     if (!LayoutTextureAtlas(sources.data(), count, maximum, padding, layout))
         return false;
@@ -141,7 +141,7 @@ bool PackTexturesIntoAtlas(Texture2D& atlas, int maximum, int count, Texture2D* 
         rects[i] = AtlasPlacementRect(layout.placements[i], layout.width, layout.height);
 
     const int flags = (layout.anyMipMaps ? Texture2D::kMipmapMask : 0) | extraInitFlags;
-    if (!atlas.InitTexture(layout.width, layout.height, AtlasFormat(layout.mode), flags, 1))
+    if (!atlas.AllocateImage(layout.width, layout.height, AtlasFormat(layout.mode), flags, 1))
         return false;
     std::memset(atlas.GetRawImageData(), 0, static_cast<size_t>(atlas.GetCompleteImageSize()));
     ImageBuffer scratch;
@@ -189,7 +189,7 @@ bool PackTextures(Texture2D& atlas, int maxAtlasSize, int count, Texture2D* cons
     if (apply)
     {
         if (IsImageRefFormat(atlas.GetTextureFormat()))
-            atlas.RebuildMipMap();
+            atlas.RebuildMipMaps();
         if (makeNoLongerReadable)
         {
             atlas.SetIsReadable(false);

@@ -19,6 +19,7 @@
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Shaders/ParseShaderText.h"
 #include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Textures/Texture2D.h"
 
 // The seed corpora that the bounded fuzzer runs start from hold inputs their readers accept
 // whole, so that the runs begin past the first checks: a seed that goes stale fails here.
@@ -146,5 +147,28 @@ TEST(FuzzSeeds, TheMeshSeedsReadWholeWithoutAnError)
         compressions.insert(mesh.GetMeshCompression());
     }
     EXPECT_EQ(compressions, (std::set<int>{0, 2}));
+}
+
+// The texture seeds read whole after their control byte, keeping their pixels.
+TEST(FuzzSeeds, TheTextureSeedsReadWholeWithTheirPixels)
+{
+    for (const std::filesystem::path& seed : Seeds("TextureReader"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        ASSERT_GT(bytes.size(), 1u);
+        EXPECT_EQ(bytes[0], 0) << seed;
+        dynamic_array<uint8_t> stored(kMemTempAlloc);
+        stored.assign(reinterpret_cast<const uint8_t*>(bytes.data()) + 1,
+                      reinterpret_cast<const uint8_t*>(bytes.data()) + bytes.size());
+        Texture2D texture(kMemBaseObject, kCreateObjectDefault);
+        LogCapture capture;
+        MemoryCacheReader cacher(stored);
+        StreamedBinaryRead transfer(kNoTransferOptions);
+        transfer.GetCachedReader().InitRead(cacher, 0, stored.size());
+        texture.TransferRead(transfer);
+        EXPECT_EQ(transfer.GetCachedReader().End(), stored.size()) << seed;
+        EXPECT_EQ(capture.Text(), "") << seed;
+        EXPECT_NE(texture.GetRawImageData(), nullptr) << seed;
+    }
 }
 }

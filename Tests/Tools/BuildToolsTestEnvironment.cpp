@@ -4,6 +4,7 @@
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
@@ -17,6 +18,7 @@ public:
         RunInitializeCallbacks();
         CreatePathNamePersistentManager();
         RegisterScriptClasses();
+        RegisterTextureAndLightmapClasses();
         InstallAudioModule();
         InitializeEngine();
     }

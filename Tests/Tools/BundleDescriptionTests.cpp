@@ -47,6 +47,30 @@ TEST(BundleDescription, FilesWithTheirLinesInOrder)
     EXPECT_TRUE(description.files[1].managers.empty());
 }
 
+TEST(BundleDescription, TextureLinesTakeTheirOptionsOrTheDefaults)
+{
+    const char* text = "file sharedassets0.assets\n"
+                       "  texture2d Images/Plain.png\n"
+                       "  texture2d Images/Tile.png  format=Alpha8 mipmaps=1 readable=0 wrap=1 filter=2\n";
+    BundleDescription description;
+    EngineString error;
+    ASSERT_TRUE(ParseBundleDescription(text, description, error)) << error;
+    const auto& textures = description.files[0].textures;
+    ASSERT_EQ(textures.size(), 2u);
+    EXPECT_EQ(textures[0].path, "Images/Plain.png");
+    EXPECT_EQ(textures[0].format, 5);
+    EXPECT_FALSE(textures[0].mipMaps);
+    EXPECT_TRUE(textures[0].readable);
+    EXPECT_EQ(textures[0].wrapMode, 0);
+    EXPECT_EQ(textures[0].filterMode, 1);
+    EXPECT_EQ(textures[1].path, "Images/Tile.png");
+    EXPECT_EQ(textures[1].format, 1);
+    EXPECT_TRUE(textures[1].mipMaps);
+    EXPECT_FALSE(textures[1].readable);
+    EXPECT_EQ(textures[1].wrapMode, 1);
+    EXPECT_EQ(textures[1].filterMode, 2);
+}
+
 TEST(BundleDescription, GameObjectsArePlacedAndCarryNativeComponentsWithTheirValues)
 {
     const char* text =
@@ -118,6 +142,10 @@ TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
         {"file level0\n  gameobject Ball\n  layer 32\n", "line 3: 'layer' needs a number from 0 to 31"},
         {"file level0\n  gameobject Ball\n  layer -1\n", "line 3: 'layer' needs a number from 0 to 31"},
         {"file level0\n  gameobject Ball\n  layer 8x\n", "line 3: 'layer' needs a number from 0 to 31"},
+        {"file level0\n  texture2d A.png format=DXT1\n", "line 2: 'texture2d' does not take the option 'format=DXT1'"},
+        {"file level0\n  texture2d A.png filter=3\n", "line 2: 'texture2d' does not take the option 'filter=3'"},
+        {"file level0\n  texture2d A.png wrap\n", "line 2: 'texture2d' does not take the option 'wrap'"},
+        {"file level0\n  texture2d A.png size=4\n", "line 2: 'texture2d' does not take the option 'size=4'"},
     };
     for (const auto& c : cases)
     {

@@ -109,6 +109,70 @@ bool ParsePlacementLine(std::string_view keyword, std::string_view argument, Bun
     return false;
 }
 
+// An int option value within first..last.
+bool ParseOptionValue(std::string_view text, int first, int last, int& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= first && value <= last;
+}
+
+// The uncompressed formats a texture line may name.
+bool ParseTextureFormatName(std::string_view name, int& format)
+{
+    static const std::pair<std::string_view, int> kFormats[] = {{"Alpha8", 1}, {"RGB24", 3}, {"RGBA32", 4}, {"ARGB32", 5}};
+    for (const auto& [formatName, code] : kFormats)
+    {
+        if (name == formatName)
+        {
+            format = code;
+            return true;
+        }
+    }
+    return false;
+}
+
+// "path key=value ...": the texture's file and its options.
+bool ParseTextureLine(std::string_view argument, BundleFileDescription& file, EngineString& fault)
+{
+    auto [path, options] = SplitWord(argument);
+    BundleTexture texture;
+    texture.path = ToEngineString(path);
+    while (!options.empty())
+    {
+        const auto [option, rest] = SplitWord(options);
+        options = rest;
+        const size_t equals = option.find('=');
+        const std::string_view key = option.substr(0, equals);
+        const std::string_view value = equals == std::string_view::npos ? std::string_view() : option.substr(equals + 1);
+        int number = 0;
+        bool valid = false;
+        if (key == "format")
+            valid = ParseTextureFormatName(value, texture.format);
+        else if (key == "mipmaps" || key == "readable" || key == "wrap")
+        {
+            valid = ParseOptionValue(value, 0, 1, number);
+            if (key == "mipmaps")
+                texture.mipMaps = number == 1;
+            else if (key == "readable")
+                texture.readable = number == 1;
+            else
+                texture.wrapMode = number;
+        }
+        else if (key == "filter")
+        {
+            valid = ParseOptionValue(value, 0, 2, number);
+            texture.filterMode = number;
+        }
+        if (!valid)
+        {
+            fault = FormatString("'texture2d' does not take the option '%s'", ToEngineString(option).c_str());
+            return false;
+        }
+    }
+    file.textures.push_back(texture);
+    return true;
+}
+
 // The lines that add to the last game object and its last script or component.
 bool ParseGameObjectLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file, EngineString& fault)
 {
@@ -200,6 +264,8 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
     if (keyword == "gameobject" || keyword == "script" || keyword == "field" || keyword == "component" || keyword == "value" ||
         keyword == "position" || keyword == "rotation" || keyword == "scale" || keyword == "layer" || keyword == "parent")
         return ParseGameObjectLine(keyword, argument, description.files.back(), fault);
+    if (keyword == "texture2d")
+        return ParseTextureLine(argument, description.files.back(), fault);
     BundleNames* list = ListFor(description.files.back(), keyword);
     if (list == nullptr)
     {

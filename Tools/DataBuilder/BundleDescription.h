@@ -17,6 +17,13 @@
 //       assembly TamsoEngine.dll     a managed assembly of the script manager (needs a MonoManager)
 //       audioclip Sounds/Tone.wav    an audio clip of the stored bytes of that WAV file (relative to
 //                                    the description's folder), named after the file
+//       texture2d Images/Tile.png format=RGB24 mipmaps=1 readable=0 wrap=1 filter=0
+//                                    a 2D texture of the pixels of that PNG file (relative to the
+//                                    description's folder), named after the file; the options
+//                                    after the path, each optional: format Alpha8, RGB24, RGBA32
+//                                    or ARGB32 (ARGB32), mipmaps 0 or 1 (0), readable 0 or 1 (1),
+//                                    wrap 0 repeat or 1 clamp (0), filter 0 point, 1 bilinear or
+//                                    2 trilinear (1)
 //       gameobject Main              a game object of that name with a transform
 //       position 0 3 0               the last game object's local position, rotation (x y z w),
 //       rotation 0 0 0 1             scale and layer (0-31), and its parent: a game object
@@ -76,6 +83,16 @@ struct BundleGameObject
     std::vector<BundleScript, stl_allocator<BundleScript, kMemString>> scripts;
 };
 
+struct BundleTexture
+{
+    EngineString path;
+    int format = 5;  // ARGB32
+    bool mipMaps = false;
+    bool readable = true;
+    int wrapMode = 0;
+    int filterMode = 1;
+};
+
 struct BundleFileDescription
 {
     EngineString name;
@@ -83,6 +100,7 @@ struct BundleFileDescription
     BundleNames levels;
     BundleNames assemblies;
     BundleNames audioClips;
+    std::vector<BundleTexture, stl_allocator<BundleTexture, kMemString>> textures;
     std::vector<BundleGameObject, stl_allocator<BundleGameObject, kMemString>> gameObjects;
 };
 

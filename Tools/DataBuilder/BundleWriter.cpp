@@ -6,6 +6,9 @@
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Runtime/Graphics/Image/ImageDecodeTarget.h"
+#include "Runtime/Graphics/Image/ImageDecoding.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -14,6 +17,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -50,6 +54,11 @@ public:
         for (const EngineString& path : m_File.audioClips)
         {
             if (!AddAudioClip(path))
+                return false;
+        }
+        for (const BundleTexture& texture : m_File.textures)
+        {
+            if (!AddTexture(texture))
                 return false;
         }
         for (const BundleGameObject& gameObject : m_File.gameObjects)
@@ -96,6 +105,34 @@ private:
         clip.SetName(DeletePathNameExtension(GetLastPathNameComponent(path)).c_str());
         clip.SetAudioData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), type, 0, true);
         Add(clip);
+        return true;
+    }
+
+    // The picture in level 0, the mip chain rebuilt from it; nothing is uploaded here.
+    bool AddTexture(const BundleTexture& description)
+    {
+        const EngineString& path = description.path;
+        const EngineString source = m_SourceFolder.empty() || IsAbsolutePath(path) ? path : AppendPathName(m_SourceFolder, path);
+        EngineString bytes;
+        if (!ReadStringFromFile(&bytes, source))
+            return Fail(m_File, FormatString("the image file '%s' cannot be read", source.c_str()));
+        ImageBuffer picture;
+        ImageBufferDecodeTarget target(picture);
+        if (!DecodePNGIntoImage(target, bytes.data(), bytes.size()))
+            return Fail(m_File, FormatString("the image file '%s' is not a PNG file", path.c_str()));
+        Texture2D& texture = Produce<Texture2D>();
+        texture.SetName(DeletePathNameExtension(GetLastPathNameComponent(path)).c_str());
+        if (!texture.AllocateImage(picture.GetWidth(), picture.GetHeight(), description.format,
+                                   description.mipMaps ? Texture2D::kMipmapMask : 0, 1))
+            return Fail(m_File, FormatString("the image file '%s' does not fit a texture", path.c_str()));
+        ImageRef level;
+        texture.GetWriteImageRef(level, 0, 0);
+        BlitImage(level, picture, 0);
+        texture.RebuildMipMaps();
+        texture.SetIsReadable(description.readable);
+        texture.SetWrapMode(description.wrapMode);
+        texture.SetFilterMode(description.filterMode);
+        Add(texture);
         return true;
     }
 

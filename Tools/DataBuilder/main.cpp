@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 #include "Tools/DataBuilder/BuiltinResourcesWriter.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
                 CreatePathNamePersistentManager();
                 // Script assets are written with or without the runtime (the built-in resources).
                 RegisterScriptClasses();
+                RegisterTextureAndLightmapClasses();
                 InstallAudioModule();
                 InitializeEngine();
                 written = WriteBundle(description, folder) && WriteBuiltinResources(folder);

@@ -119,7 +119,7 @@ public:
                                const float (*colors)[4]) override;
     void SetTexture(int stage, int unit, int samplerUnit, TextureID texture, int dimension, float mipBias) override;
     void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
-                          bool hasMipMaps) override;
+                          bool hasMipMaps, int colorSpace) override;
     void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
     void SetTextureName(TextureID, const char*) override {}
     void DeleteTexture(TextureID texture) override;

@@ -111,7 +111,7 @@ GLuint GfxDeviceGLES20::EnsureGLTextureName(TextureID texture)
 }
 
 void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
-                                       bool hasMipMaps)
+                                       bool hasMipMaps, int /*colorSpace*/)
 {
     EnsureGLTextureName(texture);
     SetTexture(2, 0, 0, texture, dimension, std::numeric_limits<float>::infinity());

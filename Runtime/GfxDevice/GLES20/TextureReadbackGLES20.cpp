@@ -89,7 +89,7 @@ bool ReadbackImageGLES(GfxDeviceGLES20& device, const ImageRef& image, int x, in
     }
     const GLES2Api& gl = GetGLES2Api();
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    const int bytesPerPixel = GetBytesPerPixel(format);
+    const int bytesPerPixel = TextureFormatBytesPerPixel(format);
     GLint readFormat = 0;
     GLint readType = 0;
     gl.GetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);

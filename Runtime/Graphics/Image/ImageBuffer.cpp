@@ -8,7 +8,7 @@ namespace
 // The measure two shapes are compared by when a block is reused.
 int64_t ShapeMeasure(int height, int rowBytes, int format)
 {
-    return GetBytesPerPixel(format) + static_cast<int64_t>(height) * rowBytes;
+    return TextureFormatBytesPerPixel(format) + static_cast<int64_t>(height) * rowBytes;
 }
 
 constexpr int kSpareBytes = 16;
@@ -18,7 +18,7 @@ uint8_t* ImageBuffer::Allocate(int width, int height, int format)
 {
     if (width <= 0 || height <= 0 || !IsImageRefFormat(format))
         return nullptr;
-    const size_t size = static_cast<size_t>(height) * width * GetBytesPerPixel(format) + kSpareBytes;
+    const size_t size = static_cast<size_t>(height) * width * TextureFormatBytesPerPixel(format) + kSpareBytes;
     return static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemNewDelete, size, 16));
 }
 

@@ -12,7 +12,7 @@ void PadImageByEdgeReplication(const ImageRef& image, int validWidth, int validH
     const int width = image.GetWidth();
     validWidth = std::min(validWidth, width);
     validHeight = std::min(validHeight, image.GetHeight());
-    const int bytes = GetBytesPerPixel(image.GetFormat());
+    const int bytes = TextureFormatBytesPerPixel(image.GetFormat());
     for (int y = 0; y < validHeight; ++y)
     {
         uint8_t* row = image.GetRowPtr(y);

@@ -345,7 +345,7 @@ ColorRGBA32 GetPixel32FromImage(const uint8_t* data, int width, int height, int 
         ErrorString(kUnsupportedReadFormat);
         return kOpaqueWhite32;
     }
-    const int bytes = GetBytesPerPixel(format);
+    const int bytes = TextureFormatBytesPerPixel(format);
     return ReadPixel32(data + static_cast<intptr_t>(y) * GetRowBytesFromWidthAndFormat(width, format) + x * bytes, format);
 }
 

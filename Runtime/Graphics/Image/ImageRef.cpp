@@ -45,7 +45,7 @@ void ClipImageRef(ImageRef& out, const ImageRef& image, int x, int y, int width,
     ClipSpan(y, height, image.GetHeight(), clippedY, clippedHeight);
     uint8_t* data = nullptr;
     if (image.GetImageData() != nullptr && clippedWidth > 0 && clippedHeight > 0)
-        data = image.GetRowPtr(clippedY) + clippedX * GetBytesPerPixel(image.GetFormat());
+        data = image.GetRowPtr(clippedY) + clippedX * TextureFormatBytesPerPixel(image.GetFormat());
     out = ImageRef(image.GetFormat(), clippedWidth, clippedHeight, image.GetRowBytes(), data);
 }
 

@@ -59,7 +59,7 @@ int64_t ImageSize(int width, int height, int format)
         const int side = kSquareBlockSides[(format - kTexFormatASTC_RGB_4x4) % 6];
         return BlocksOf(width, side) * BlocksOf(height, side) * 16;
     }
-    return static_cast<int64_t>(height) * width * GetBytesPerPixel(format);
+    return static_cast<int64_t>(height) * width * TextureFormatBytesPerPixel(format);
 }
 } // namespace
 

@@ -20,8 +20,8 @@ void BuildVolumeLevel(uint8_t* level, uint8_t* next, int width, int height, int 
 {
     const int nextWidth = std::max(1, width / 2);
     const int nextHeight = std::max(1, height / 2);
-    const size_t sliceBytes = static_cast<size_t>(width) * height * GetBytesPerPixel(format);
-    const size_t nextSliceBytes = static_cast<size_t>(nextWidth) * nextHeight * GetBytesPerPixel(format);
+    const size_t sliceBytes = static_cast<size_t>(width) * height * TextureFormatBytesPerPixel(format);
+    const size_t nextSliceBytes = static_cast<size_t>(nextWidth) * nextHeight * TextureFormatBytesPerPixel(format);
     const ImageRef scratchSlice = Slice(scratch, nextWidth, nextHeight, format);
     for (int j = 0; j < std::max(1, depth / 2); ++j)
     {
@@ -38,7 +38,7 @@ void BuildVolumeLevel(uint8_t* level, uint8_t* next, int width, int height, int 
 void GenerateMipmaps(uint8_t* data, int width, int height, int depth, int format)
 {
     const int levels = CalculateMipCount(width, height, depth);
-    const int bytes = GetBytesPerPixel(format);
+    const int bytes = TextureFormatBytesPerPixel(format);
     uint8_t* scratch = nullptr;
     if (depth >= 2)
     {

@@ -73,7 +73,7 @@ TEST_F(TextureUnitTests, ParamsMakeTheTextureAndTrilinearWithoutMipsIsBilinear)
 {
     const TextureID texture(30);
     gl.nextName = 40;
-    device->SetTextureParams(texture, kTexDim2D, kTexFilterTrilinear, kTexWrapClamp, 4, false);
+    device->SetTextureParams(texture, kTexDim2D, kTexFilterTrilinear, kTexWrapClamp, 4, false, 0);
     const std::vector<std::string> expected = {
         Call("glGenTextures", 1, reinterpret_cast<GLuint*>(1)),
         Call("glActiveTexture", GL_TEXTURE0),
@@ -91,7 +91,7 @@ TEST_F(TextureUnitTests, ParamsWithMipsAndAnisotropy)
 {
     caps().hasAnisoFilter = true;
     caps().maxAnisoLevel = 2;
-    device->SetTextureParams(Mapped(31, 5), kTexDimCUBE, kTexFilterNearest, kTexWrapRepeat, 9, true);
+    device->SetTextureParams(Mapped(31, 5), kTexDimCUBE, kTexFilterNearest, kTexWrapRepeat, 9, true, 0);
     EXPECT_EQ(1, gl.Count(Call("glTexParameteri", GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_ANISOTROPY_EXT, 2)));
     EXPECT_EQ(1, gl.Count(Call("glTexParameteri", GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER,
                                GLint(GL_NEAREST_MIPMAP_NEAREST))));

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/Image/ImageSizes.h"
+#include "Runtime/Graphics/Texture/CompressedImageDecoding.h"
 #include "Runtime/Graphics/Texture/DXTDecoder.h"
 #include "Runtime/Graphics/Texture/ETCDecoder.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -45,7 +46,7 @@ protected:
     // The texture drawn 1:1 and read back as RGBA32.
     Bytes DrawAndRead(bool mipMapped = false)
     {
-        device->SetTextureParams(kTexture, kTexDim2D, 0, 1, 1, mipMapped);
+        device->SetTextureParams(kTexture, kTexDim2D, 0, 1, 1, mipMapped, 0);
         quad->Draw(*device);
         Bytes pixels(kSize * kSize * 4);
         EXPECT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kSize, kSize, kSize * 4, pixels.data()), 0, 0,
@@ -181,13 +182,28 @@ TEST_F(MesaTextureTest, CompressedFormatsReadBackAsTheirDecodedBlocks)
 
 TEST_F(MesaTextureTest, FormatsWithoutADecoderBecomeTransparentBlack)
 {
-    ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[kTexFormatPVRTC_RGBA4]);
-    const Bytes blocks(static_cast<size_t>(CalculateImageSize(kSize, kSize, kTexFormatPVRTC_RGBA4)), 0x77);
+    ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[kTexFormatATC_RGBA8]);
+    const Bytes blocks(static_cast<size_t>(CalculateImageSize(kSize, kSize, kTexFormatATC_RGBA8)), 0x77);
     LogCapture log;
-    device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kSize, kSize, kTexFormatPVRTC_RGBA4, 1,
+    device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kSize, kSize, kTexFormatATC_RGBA8, 1,
                             1, 0, 0, 0);
-    EXPECT_EQ(1, log.Count("WARNING: PVRTC texture format is not supported, decompressing texture\n"));
+    EXPECT_EQ(1, log.Count("WARNING: ATC texture format is not supported, decompressing texture\n"));
     EXPECT_EQ(Bytes(kSize * kSize * 4, 0), DrawAndRead());
+}
+
+TEST_F(MesaTextureTest, PVRTCUploadsAsItsDecodedPixels)
+{
+    ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[kTexFormatPVRTC_RGBA4]);
+    for (const int format : {int(kTexFormatPVRTC_RGBA4), int(kTexFormatPVRTC_RGB2)})
+    {
+        const Bytes blocks = CompressedBlocks(format);
+        Bytes expected(kSize * kSize * 4);
+        ASSERT_TRUE(DecodeCompressedImage(format, kSize, kSize, blocks.data(), kSize, kSize, expected.data()));
+        LogCapture log;
+        device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kSize, kSize, format, 1, 1, 0, 0, 0);
+        EXPECT_EQ(1, log.Count("WARNING: PVRTC texture format is not supported, decompressing texture\n"));
+        ExpectPixelsNear(expected, DrawAndRead(), 1, format);
+    }
 }
 
 TEST_F(MesaTextureTest, SkippedLevelsLeaveAMipMapCompleteTexture)

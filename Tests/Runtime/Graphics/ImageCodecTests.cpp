@@ -19,7 +19,7 @@ typedef std::vector<uint8_t> Bytes;
 
 Bytes Pixel(const ImageRef& image, int x, int y)
 {
-    const int bytes = GetBytesPerPixel(image.GetFormat());
+    const int bytes = TextureFormatBytesPerPixel(image.GetFormat());
     const uint8_t* at = image.GetRowPtr(y) + x * bytes;
     return Bytes(at, at + bytes);
 }
@@ -86,7 +86,7 @@ TEST(PNGCodec, EncoderChoosesColourTypeAndWritesLastRowFirst)
     for (const Case& c : cases)
     {
         TestPixels source(1, 2, c.format);
-        std::fill(source.bytes.begin(), source.bytes.begin() + GetBytesPerPixel(c.format), 0xFF);
+        std::fill(source.bytes.begin(), source.bytes.begin() + TextureFormatBytesPerPixel(c.format), 0xFF);
         dynamic_array<uint8_t> png;
         ASSERT_TRUE(EncodeImageToPNG(source.Image(), png));
         EXPECT_EQ(c.colorType, png[25]) << c.format;

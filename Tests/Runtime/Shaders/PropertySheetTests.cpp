@@ -50,7 +50,7 @@ protected:
     Texture2D* MakeTexture(int width, int height)
     {
         Texture2D* const texture = Make<Texture2D>();
-        EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1));
+        EXPECT_TRUE(texture->AllocateImage(width, height, kTexFormatRGBA32, 0, 1));
         return texture;
     }
 

@@ -21,8 +21,8 @@ protected:
 
     static const uint8_t* Pixel(Texture2D& texture, int x, int y)
     {
-        const int bytes = GetBytesPerPixel(texture.GetTextureFormat());
-        return texture.GetRawImageData() + (y * texture.GetDataWidth() + x) * bytes;
+        const int bytes = TextureFormatBytesPerPixel(texture.GetTextureFormat());
+        return texture.GetRawImageData() + (y * texture.GetPixelWidth() + x) * bytes;
     }
     static std::vector<int> RGBA(const uint8_t* pixel) { return {pixel[0], pixel[1], pixel[2], pixel[3]}; }
 
@@ -46,7 +46,7 @@ TEST_F(BuiltinTexturesTests, LightingLookupsHoldTheirCurves)
     EXPECT_EQ(255, *Pixel(falloff, 32, 32));
     EXPECT_EQ(1, falloff.GetSettings().m_WrapMode);
     Texture2D& attenuation = *GetBuiltinAttenuationTexture();
-    EXPECT_EQ(1024, attenuation.GetDataWidth());
+    EXPECT_EQ(1024, attenuation.GetPixelWidth());
     EXPECT_EQ(255, *Pixel(attenuation, 0, 0));
     EXPECT_EQ(19, *Pixel(attenuation, 512, 0));
 }
@@ -65,7 +65,7 @@ TEST_F(BuiltinTexturesTests, SlotsAreBoundByName)
     EXPECT_EQ((std::vector<int>{200, 200, 200, 200}), RGBA(Pixel(ramp, 200, 1)));
     EXPECT_EQ(&ramp, SlotTexture("grayscaleRamp"));
     Texture2D& red = *SlotTexture("red");
-    EXPECT_TRUE(red.HasMipMap());
+    EXPECT_TRUE(red.UsesMipMaps());
     EXPECT_EQ((std::vector<int>{255, 0, 0, 0}), RGBA(Pixel(red, 0, 0)));
 
     int vector = -1;
@@ -80,7 +80,7 @@ TEST_F(BuiltinTexturesTests, SlotsAreBoundByName)
 TEST_F(BuiltinTexturesTests, RandomRotationsStartFromTheFixedGeneratorState)
 {
     Texture2D& rotations = *SlotTexture("tamso_RandomRotation16");
-    EXPECT_EQ(16, rotations.GetDataWidth());
+    EXPECT_EQ(16, rotations.GetPixelWidth());
     EXPECT_EQ((std::vector<int>{17, 192, 63, 17}), RGBA(Pixel(rotations, 0, 0)));
     EXPECT_EQ((std::vector<int>{69, 241, 14, 69}), RGBA(Pixel(rotations, 2, 0)));
 }
@@ -89,7 +89,7 @@ TEST_F(BuiltinTexturesTests, DefaultsByDimension)
 {
     Texture2D* const default2D = static_cast<Texture2D*>(TextureByIDTable::Find(GetDefaultTextureID(kTexDim2D)));
     ASSERT_NE(nullptr, default2D);
-    EXPECT_EQ(16, default2D->GetDataWidth());
+    EXPECT_EQ(16, default2D->GetPixelWidth());
     EXPECT_EQ((std::vector<int>{128, 128, 128, 128}), RGBA(Pixel(*default2D, 15, 15)));
     EXPECT_EQ(GetDefaultTextureID(kTexDim2D), GetDefaultTextureID(kTexDimAny));
     EXPECT_EQ(TextureID(), GetDefaultTextureID(kTexDim3D));

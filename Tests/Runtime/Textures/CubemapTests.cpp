@@ -80,7 +80,7 @@ TEST_F(CubemapTests, SmoothingStopsAtFacesThatCannotBeWritten)
     ASSERT_TRUE(compressed->InitTexture(8, 8, kTexFormatDXT1, true));
     std::memset(compressed->GetRawImageData(), 0x5A, 6 * compressed->GetCompleteImageSize());
     Cubemap* const oneFace = Make<Cubemap>();
-    ASSERT_TRUE(static_cast<Texture2D*>(oneFace)->InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask, 1));
+    ASSERT_TRUE(static_cast<Texture2D*>(oneFace)->AllocateImage(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask, 1));
     for (Cubemap* cubemap : {compressed, oneFace})
     {
         LogCapture log;
@@ -115,15 +115,15 @@ TEST_F(CubemapTests, MipRebuildRefusesCompressedFormatsAndOtherFaceCounts)
     std::memset(compressed->GetRawImageData(), 0x5A, 6 * compressed->GetCompleteImageSize());
     {
         LogCapture log;
-        compressed->RebuildMipMap();
+        compressed->RebuildMipMaps();
         EXPECT_TRUE(log.Contains("Rebuilding mipmaps of compressed textures is not supported"));
     }
     EXPECT_EQ(0x5A, compressed->GetRawImageData()[6 * compressed->GetCompleteImageSize() - 1]);
 
     Cubemap* const single = Make<Cubemap>();
-    ASSERT_TRUE(static_cast<Texture2D*>(single)->InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask, 1));
+    ASSERT_TRUE(static_cast<Texture2D*>(single)->AllocateImage(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask, 1));
     LogCapture log;
-    single->RebuildMipMap();
+    single->RebuildMipMaps();
     EXPECT_TRUE(log.Contains("Cubemap must have 6 faces"));
 }
 
@@ -161,7 +161,7 @@ TEST_F(CubemapTests, TextureCreationRefusesBadShapes)
     for (const Case& c : cases)
     {
         LogCapture log;
-        EXPECT_FALSE(texture->InitTexture(c.width, c.height, c.format, 0, 1));
+        EXPECT_FALSE(texture->AllocateImage(c.width, c.height, c.format, 0, 1));
         EXPECT_EQ(c.message != nullptr, c.message != nullptr && log.Contains(c.message)) << c.width;
         EXPECT_EQ(c.message == nullptr, log.Text().empty()) << c.width;
     }

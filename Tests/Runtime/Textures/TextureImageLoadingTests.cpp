@@ -112,16 +112,16 @@ protected:
     // A 4 x 4 RGBA32 texture of one grey, uploaded: what a failed load must leave alone.
     Bytes MakeSmallGreyTexture()
     {
-        EXPECT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+        EXPECT_TRUE(texture->AllocateImage(4, 4, kTexFormatRGBA32, 0, 1));
         std::memset(texture->GetRawImageData(), 99, static_cast<size_t>(texture->GetCompleteImageSize()));
-        texture->UpdateImageData();
+        texture->UpdateImageAndMipmaps();
         return Bytes(texture->GetRawImageData(), texture->GetRawImageData() + texture->GetCompleteImageSize());
     }
 
     void ExpectSmallGreyTexture(const Bytes& pixels)
     {
-        EXPECT_EQ(4, texture->GetDataWidth());
-        EXPECT_EQ(4, texture->GetDataHeight());
+        EXPECT_EQ(4, texture->GetPixelWidth());
+        EXPECT_EQ(4, texture->GetPixelHeight());
         EXPECT_EQ(kTexFormatRGBA32, texture->GetTextureFormat());
         ASSERT_NE(texture->GetRawImageData(), nullptr);
         EXPECT_EQ(pixels, Bytes(texture->GetRawImageData(), texture->GetRawImageData() + texture->GetCompleteImageSize()));
@@ -174,12 +174,12 @@ class TextureImageFileTest : public TextureImageLoadingTest, public testing::Wit
 
 TEST_P(TextureImageFileTest, TheTextureTakesThePicturesSizeAndFormatAndDrawsItUpright)
 {
-    ASSERT_TRUE(texture->InitTexture(2, 2, kTexFormatAlpha8, 0, 1));
+    ASSERT_TRUE(texture->AllocateImage(2, 2, kTexFormatAlpha8, 0, 1));
     Bytes expected;
     const std::vector<uint8_t> file = GetParam().file(expected);
     ASSERT_TRUE(Load(file));
-    EXPECT_EQ(kSize, texture->GetDataWidth());
-    EXPECT_EQ(kSize, texture->GetDataHeight());
+    EXPECT_EQ(kSize, texture->GetPixelWidth());
+    EXPECT_EQ(kSize, texture->GetPixelHeight());
     EXPECT_EQ(GetParam().format, texture->GetTextureFormat());
     EXPECT_TRUE(texture->IsReadable());
     EXPECT_NE(texture->GetRawImageData(), nullptr);
@@ -206,12 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TextureImageLoadingTest, APictureOfTheSameShapeReusesThePixelMemoryAndKeepsTheMipmaps)
 {
-    ASSERT_TRUE(texture->InitTexture(kSize, kSize, kTexFormatARGB32, Texture2D::kMipmapMask, 1));
+    ASSERT_TRUE(texture->AllocateImage(kSize, kSize, kTexFormatARGB32, Texture2D::kMipmapMask, 1));
     const uint8_t* const memory = texture->GetRawImageData();
     Bytes rgba;
     ASSERT_TRUE(Load(PatternPNG(rgba, 16)));
     EXPECT_EQ(memory, texture->GetRawImageData());
-    EXPECT_TRUE(texture->HasMipMap());
+    EXPECT_TRUE(texture->UsesMipMaps());
     EXPECT_EQ(5, texture->CountMipmaps());
     ExpectPixelsNear(rgba, DrawAndRead(), 0);
 
@@ -219,7 +219,7 @@ TEST_F(TextureImageLoadingTest, APictureOfTheSameShapeReusesThePixelMemoryAndKee
     const Bytes greys[4] = {{77, 77, 77, 255}, {77, 77, 77, 255}, {77, 77, 77, 255}, {77, 77, 77, 255}};
     ASSERT_TRUE(Load(EncodeTestJPEG(kSize, kSize, 1, Quadrants(greys, 1), 100)));
     EXPECT_EQ(kTexFormatRGB24, texture->GetTextureFormat());
-    EXPECT_TRUE(texture->HasMipMap());
+    EXPECT_TRUE(texture->UsesMipMaps());
     ImageRef smallest;
     ASSERT_TRUE(texture->GetWriteImageRef(smallest, 0, 4));
     EXPECT_EQ(1, smallest.GetWidth());

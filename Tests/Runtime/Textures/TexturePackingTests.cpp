@@ -19,7 +19,7 @@ protected:
     Texture2D* Solid(int size, uint8_t value, int format = kTexFormatRGBA32)
     {
         Texture2D* const texture = Make<Texture2D>();
-        EXPECT_TRUE(texture->InitTexture(size, size, format, 0, 1));
+        EXPECT_TRUE(texture->AllocateImage(size, size, format, 0, 1));
         std::memset(texture->GetRawImageData(), value, static_cast<size_t>(texture->GetCompleteImageSize()));
         return texture;
     }
@@ -27,9 +27,9 @@ protected:
     // The ARGB32 atlas pixel at the rectangle's lower-left corner.
     static std::vector<int> PixelAt(Texture2D& atlas, const Rectf& rect)
     {
-        const int x = static_cast<int>(rect.x * atlas.GetDataWidth());
-        const int y = static_cast<int>(rect.y * atlas.GetDataHeight());
-        const uint8_t* pixel = atlas.GetRawImageData() + (y * atlas.GetDataWidth() + x) * 4;
+        const int x = static_cast<int>(rect.x * atlas.GetPixelWidth());
+        const int y = static_cast<int>(rect.y * atlas.GetPixelHeight());
+        const uint8_t* pixel = atlas.GetRawImageData() + (y * atlas.GetPixelWidth() + x) * 4;
         return {pixel[0], pixel[1], pixel[2], pixel[3]};
     }
 };
@@ -42,8 +42,8 @@ TEST_F(TexturePackingTests, FourSquaresFillTheQuartersOfTheAtlas)
         textures[i] = Solid(64, static_cast<uint8_t>(40 * (i + 1)));
     Rectf rects[4];
     ASSERT_TRUE(PackTextures(*atlas, 4096, 4, textures, rects, 0, false, false));
-    EXPECT_EQ(128, atlas->GetDataWidth());
-    EXPECT_EQ(128, atlas->GetDataHeight());
+    EXPECT_EQ(128, atlas->GetPixelWidth());
+    EXPECT_EQ(128, atlas->GetPixelHeight());
     EXPECT_EQ(kTexFormatARGB32, atlas->GetTextureFormat());
     std::set<std::pair<float, float>> corners;
     for (int i = 0; i < 4; ++i)
@@ -67,7 +67,7 @@ TEST_F(TexturePackingTests, NullAndRepeatedInputs)
     EXPECT_EQ(0.0f, rects[1].height);
     EXPECT_EQ(rects[0].width, rects[2].width);
     EXPECT_EQ(1.0f, rects[0].width);
-    EXPECT_EQ(16, atlas->GetDataWidth());
+    EXPECT_EQ(16, atlas->GetPixelWidth());
 }
 
 TEST_F(TexturePackingTests, OnlyApplyRebuildsAndUploads)
@@ -93,9 +93,9 @@ TEST_F(TexturePackingTests, DXT1BlocksInADXT5AtlasGetOpaqueAlpha)
     Rectf rects[2];
     ASSERT_TRUE(PackTextures(*atlas, 4096, 2, textures, rects, 0, false, false));
     ASSERT_EQ(kTexFormatDXT5, atlas->GetTextureFormat());
-    const int rowBlocks = atlas->GetDataWidth() / 4;
-    const int blockX = static_cast<int>(rects[1].x * atlas->GetDataWidth()) / 4;
-    const int blockY = static_cast<int>(rects[1].y * atlas->GetDataHeight()) / 4;
+    const int rowBlocks = atlas->GetPixelWidth() / 4;
+    const int blockX = static_cast<int>(rects[1].x * atlas->GetPixelWidth()) / 4;
+    const int blockY = static_cast<int>(rects[1].y * atlas->GetPixelHeight()) / 4;
     const uint8_t* block = atlas->GetRawImageData() + (blockY * rowBlocks + blockX) * 16;
     std::vector<uint8_t> expected(8, 0xFF);
     expected.resize(16, 0x44);
@@ -119,7 +119,7 @@ TEST_F(TexturePackingTests, TheDeviceLimitCapsTheAtlas)
     Texture2D* textures[] = {Solid(16, 5)};
     Rectf rect;
     ASSERT_TRUE(PackTextures(*atlas, 4096, 1, textures, &rect, 0, false, false));
-    EXPECT_EQ(8, atlas->GetDataWidth());
+    EXPECT_EQ(8, atlas->GetPixelWidth());
     EXPECT_EQ((std::vector<int>{5, 5, 5, 5}), PixelAt(*atlas, rect));
 }
 }

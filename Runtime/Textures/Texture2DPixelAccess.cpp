@@ -1,0 +1,304 @@
+// Script access to the CPU copy of a 2D texture: single pixels, rectangles, 32-bit levels,
+// frame-buffer read-back, PNG encoding and resizing. Changes reach the device at the next Apply.
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Runtime/Graphics/Image/ImagePixels.h"
+#include "Runtime/Graphics/Image/ImageRef.h"
+#include "Runtime/Graphics/Image/ImageSizes.h"
+#include "Runtime/Graphics/Image/PNGEncoding.h"
+#include "Runtime/Graphics/Texture/CompressedLevelDecoding.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+const ColorRGBAf kFailureColor(1.0f, 1.0f, 1.0f, 1.0f);
+const char* const kUnsupportedSetFormat = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
+
+int LevelSide(int side, int level)
+{
+    return std::max(1, side >> std::min(level, 31));
+}
+
+ColorRGBAf ToFloat(const ColorRGBA32& color)
+{
+    const float scale = 1.0f / 255.0f;
+    return ColorRGBAf(color.r * scale, color.g * scale, color.b * scale, color.a * scale);
+}
+
+int RoundUp(int value, int multiple)
+{
+    return (value + multiple - 1) / multiple * multiple;
+}
+}
+
+bool Texture2D::CheckReadable() const
+{
+    if (m_ImageData != nullptr)
+        return true;
+    if (m_IsReadable)
+        ErrorStringWithID(FormatString("Texture '%s' has no data", GetName()).c_str(), GetInstanceID());
+    else
+        ErrorStringWithID(FormatString("Texture '%s' is not readable, the texture memory can not be accessed from "
+                                       "scripts. You can make the texture readable in the Texture Import Settings.",
+                                       GetName())
+                              .c_str(),
+                          GetInstanceID());
+    return false;
+}
+
+ColorRGBAf Texture2D::GetPixel(int image, int x, int y)
+{
+    if (!CheckReadable())
+        return kFailureColor;
+    if (image < 0 || image >= m_ImageCount)
+    {
+        ErrorStringWithID(FormatString("GetPixel called on an undefined image (valid values are 0 - %d",
+                                       m_ImageCount - 1)
+                              .c_str(),
+                          GetInstanceID());
+        return kFailureColor;
+    }
+    const bool clamp = m_TextureSettings.m_WrapMode == kTexWrapClamp;
+    return ToFloat(GetPixel32FromImage(ImageData(image), m_Width, m_Height, m_TextureFormat, clamp, x, y));
+}
+
+ColorRGBAf Texture2D::GetPixelBilinear(int image, float u, float v)
+{
+    if (!CheckReadable())
+        return kFailureColor;
+    if (image < 0 || image >= m_ImageCount)
+    {
+        ErrorStringWithID(FormatString("GetPixelBilinear called on an undefined image (valid values are 0 - %d",
+                                       m_ImageCount - 1)
+                              .c_str(),
+                          GetInstanceID());
+        return kFailureColor;
+    }
+    const bool clamp = m_TextureSettings.m_WrapMode == kTexWrapClamp;
+    return GetPixelBilinearFromImage(ImageData(image), m_Width, m_Height, m_TextureFormat, clamp, u, v);
+}
+
+void Texture2D::SetPixel(int image, int x, int y, const ColorRGBAf& color)
+{
+    if (!CheckReadable())
+        return;
+    if (image < 0 || image >= m_ImageCount)
+    {
+        ErrorStringWithID(FormatString("SetPixel called on an undefined image (valid values are 0 - %d",
+                                       m_ImageCount - 1)
+                              .c_str(),
+                          GetInstanceID());
+        return;
+    }
+    if (TextureFormatIsCompressed(m_TextureFormat))
+    {
+        ErrorStringWithID(kUnsupportedSetFormat, GetInstanceID());
+        return;
+    }
+    ImageRef level;
+    if (GetWriteImageRef(level, image, 0))
+        SetPixelInImage(level, x, y, m_TextureSettings.m_WrapMode == kTexWrapClamp, color);
+}
+
+bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBAf* colors, int image)
+{
+    if (width == 0 || height == 0)
+        return true;
+    if (!CheckReadable())
+        return false;
+    if (mipLevel < 0 || mipLevel >= GetMipCount() || mipLevel >= CountMipmaps())
+    {
+        ErrorStringWithID("Invalid mip level", GetInstanceID());
+        return false;
+    }
+    uint8_t* const data = ImageData(image);
+    if (data == nullptr)
+        return false;
+    return GetPixelsFromImage(data + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel),
+                              LevelSide(m_Width, mipLevel), LevelSide(m_Height, mipLevel), m_TextureFormat, x, y,
+                              width, height, colors);
+}
+
+bool Texture2D::SetPixels(int x, int y, int width, int height, int colorCount, const ColorRGBAf* colors,
+                          int mipLevel, int image)
+{
+    if (width == 0 || height == 0)
+        return true;
+    if (!CheckReadable())
+        return false;
+    if (mipLevel < 0 || mipLevel >= GetMipCount() || mipLevel >= CountMipmaps())
+    {
+        ErrorStringWithID("Invalid mip level", GetInstanceID());
+        return false;
+    }
+    uint8_t* const data = ImageData(image);
+    if (data == nullptr)
+        return false;
+    return SetPixelsInImage(data + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel),
+                            LevelSide(m_Width, mipLevel), LevelSide(m_Height, mipLevel), m_TextureFormat, x, y,
+                            width, height, colorCount, colors);
+}
+
+bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors)
+{
+    if (!CheckReadable() || mipLevel < 0 || mipLevel >= CountMipmaps())
+        return false;
+    const int width = LevelSide(m_Width, mipLevel);
+    const int height = LevelSide(m_Height, mipLevel);
+    const ImageRef destination(kTexFormatRGBA32, width, height, width * 4, colors);
+    const uint8_t* const source = m_ImageData + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel);
+    if (IsImageRefFormat(m_TextureFormat))
+    {
+        BlitImage(destination,
+                  ImageRef(m_TextureFormat, width, height, GetRowBytesFromWidthAndFormat(width, m_TextureFormat),
+                           const_cast<uint8_t*>(source)),
+                  0);
+        return true;
+    }
+    // Compressed levels decode at no less than the format's smallest edge, into a buffer
+    // rounded up to it when the level is smaller or not a multiple of it.
+    const int minEdge = TextureFormatMinEdge(m_TextureFormat);
+    const int decodeWidth = RoundUp(std::max(width, minEdge), minEdge);
+    const int decodeHeight = RoundUp(std::max(height, minEdge), minEdge);
+    const size_t sourceSize = static_cast<size_t>(CalculateImageSize(width, height, m_TextureFormat));
+    if (source + sourceSize > m_ImageData + m_ImageDataSize)
+        return false;
+    if (decodeWidth == width && decodeHeight == height)
+        return DecodeCompressedLevel(m_TextureFormat, width, height, source, sourceSize,
+                                     reinterpret_cast<uint8_t*>(colors));
+    dynamic_array<uint8_t> decoded(static_cast<size_t>(decodeWidth) * decodeHeight * 4, kMemTempAlloc);
+    if (!DecodeCompressedLevel(m_TextureFormat, decodeWidth, decodeHeight, source, sourceSize, decoded.data()))
+        return false;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(colors + static_cast<size_t>(row) * width, decoded.data() + static_cast<size_t>(row) * decodeWidth * 4,
+                    static_cast<size_t>(width) * 4);
+    return true;
+}
+
+void Texture2D::SetPixels32(int mipLevel, const ColorRGBA32* colors, int colorCount)
+{
+    ImageRef level;
+    if (!CheckReadable() || !GetWriteImageRef(level, 0, mipLevel))
+        return;
+    if (colorCount != level.GetWidth() * level.GetHeight())
+        return;
+    BlitImage(level,
+              ImageRef(kTexFormatRGBA32, level.GetWidth(), level.GetHeight(), level.GetWidth() * 4,
+                       const_cast<ColorRGBA32*>(colors)),
+              0);
+}
+
+void Texture2D::ReadPixels(int image, int x, int y, int width, int height, int destX, int destY, bool flipRows,
+                           bool rebuildMipMaps)
+{
+    if (destX < 0 || destY < 0 || destX >= m_Width || destY >= m_Height)
+    {
+        ErrorStringWithID("Trying to read pixels out of bounds", GetInstanceID());
+        return;
+    }
+    if (width < 0 || height < 0)
+    {
+        ErrorStringWithID(width < 0 ? "Negative read pixels rectangle width" : "Negative read pixels rectangle height",
+                          GetInstanceID());
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsInsideFrame() && device.GetActiveRenderTexture() == nullptr)
+        ErrorStringWithID("ReadPixels was called to read pixels from system frame buffer, while not inside drawing "
+                          "frame.",
+                          GetInstanceID());
+    if (image < 0 || image >= m_ImageCount)
+    {
+        ErrorStringWithID(FormatString("ReadPixels called on undefined image %d (valid values are 0 - %d", image,
+                                       m_ImageCount - 1)
+                              .c_str(),
+                          GetInstanceID());
+        return;
+    }
+    if (m_TextureFormat != kTexFormatRGB24 && m_TextureFormat != kTexFormatARGB32)
+    {
+        ErrorStringWithID("Unsupported image format - the texture needs to be ARGB32 or RGB24", GetInstanceID());
+        return;
+    }
+    ImageRef level;
+    if (!GetWriteImageRef(level, image, 0))
+    {
+        ErrorStringWithID("Unable to retrieve image reference", GetInstanceID());
+        return;
+    }
+    if (x < 0)
+    {
+        width += x;
+        x = 0;
+    }
+    if (y < 0)
+    {
+        height += y;
+        y = 0;
+    }
+    width = std::min(width, m_Width - destX);
+    height = std::min(height, m_Height - destY);
+    if (width <= 0 || height <= 0)
+        return;
+    device.ReadbackImage(level, x, y, width, height, destX, destY);
+    if (flipRows)
+    {
+        ImageRef written;
+        ClipImageRef(written, level, destX, destY, width, height);
+        FlipImageY(written);
+    }
+    if (rebuildMipMaps && m_MipMap)
+        RebuildMipMaps();
+}
+
+bool Texture2D::EncodeToPNG(dynamic_array<uint8_t>& output)
+{
+    if (TextureFormatIsCompressed(m_TextureFormat))
+    {
+        ErrorStringWithID(kUnsupportedSetFormat, GetInstanceID());
+        return false;
+    }
+    ImageRef image;
+    if (!GetWriteImageRef(image, 0, 0))
+    {
+        ErrorStringWithID("Unable to retrieve image reference", GetInstanceID());
+        return false;
+    }
+    if (!EncodeImageToPNG(image, output))
+    {
+        ErrorStringWithID("Failed to encode to PNG", GetInstanceID());
+        return false;
+    }
+    return true;
+}
+
+bool Texture2D::Resize(int width, int height, int format, bool mipMaps)
+{
+    if (!m_IsReadable)
+    {
+        ErrorStringWithID("Texture is not readable.", GetInstanceID());
+        return false;
+    }
+    if (TextureFormatIsCompressed(format))
+    {
+        ErrorStringWithID("Can't resize to a compressed texture format", GetInstanceID());
+        return false;
+    }
+    return AllocateImage(width, height, format, mipMaps ? kMipmapMask : 0, 1);
+}
+
+void Texture2D::Compress(bool /*highQuality*/)
+{
+    if (!m_IsReadable)
+        ErrorStringWithID(FormatString("Texture '%s' is not readable, Compress will not work. You can make the "
+                                       "texture readable in the Texture Import Settings.",
+                                       GetName())
+                              .c_str(),
+                          GetInstanceID());
+}

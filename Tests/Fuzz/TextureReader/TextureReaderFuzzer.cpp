@@ -1,0 +1,100 @@
+// Binary read of a 2D texture from arbitrary bytes (damaged sizes, formats, mip flags, image
+// counts and byte counts): it must never crash or read outside its pixels, and whatever it kept
+// must serve the pixel reads, the level copies, the mip rebuild, PNG encoding and a write that
+// reads back to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/StreamedBinaryWrite.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+int Silent(int, const char*, va_list)
+{
+    return 0;
+}
+
+Texture2D* NewTexture()
+{
+    return TAMSO_NEW_ALIGNED(Texture2D, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
+}
+
+void Read(Texture2D& texture, const dynamic_array<uint8_t>& bytes)
+{
+    MemoryCacheReader cacher(bytes);
+    StreamedBinaryRead transfer(kNoTransferOptions);
+    transfer.GetCachedReader().InitRead(cacher, 0, bytes.size());
+    texture.TransferRead(transfer);
+    transfer.GetCachedReader().End();
+}
+
+void Write(Texture2D& texture, dynamic_array<uint8_t>& bytes)
+{
+    MemoryCacheWriter cacher(bytes);
+    StreamedBinaryWrite transfer(kNoTransferOptions);
+    transfer.GetCachedWriter().InitWrite(cacher);
+    texture.TransferWrite(transfer);
+    transfer.GetCachedWriter().CompleteWriting();
+}
+
+void Exercise(Texture2D& texture)
+{
+    texture.GetPixel(0, 1, 1);
+    texture.GetPixelBilinear(0, 0.3f, 0.7f);
+    for (int level = 0; level < texture.CountMipmaps(); ++level)
+    {
+        const int width = std::max(1, texture.GetPixelWidth() >> level);
+        const int height = std::max(1, texture.GetPixelHeight() >> level);
+        dynamic_array<ColorRGBA32> colors(static_cast<size_t>(width) * height, kMemTempAlloc);
+        texture.GetPixels32(level, colors.data());
+    }
+    ImageBuffer small(5, 3, kTexFormatRGBA32);
+    texture.CopyToImage(small, 0);
+    dynamic_array<uint8_t> png(kMemTempAlloc);
+    texture.EncodeToPNG(png);
+    texture.RebuildMipMaps();
+}
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    InitializeMemory();
+    SetLogConsoleHook(&Silent);
+    RunInitializeCallbacks();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    bytes.assign(data + 1, data + size);
+
+    Texture2D* const texture = NewTexture();
+    Read(*texture, bytes);
+    Exercise(*texture);
+
+    dynamic_array<uint8_t> written(kMemTempAlloc);
+    Write(*texture, written);
+    Texture2D* const reread = NewTexture();
+    Read(*reread, written);
+    dynamic_array<uint8_t> rewritten(kMemTempAlloc);
+    Write(*reread, rewritten);
+    if (rewritten.size() != written.size() || std::memcmp(rewritten.data(), written.data(), written.size()) != 0)
+        __builtin_trap();
+
+    TAMSO_DELETE(reread, kMemBaseObject);
+    TAMSO_DELETE(texture, kMemBaseObject);
+    return 0;
+}

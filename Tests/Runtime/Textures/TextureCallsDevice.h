@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "LogCapture.h"
+#include "Runtime/Graphics/Image/ImageRef.h"
+#include "TextureTestFixture.h"
+
+// The GLES2 device on the recording GL, keeping what the texture classes hand it.
+class TextureCallsDevice : public GfxDeviceGLES20
+{
+public:
+    struct Params
+    {
+        int textureID, filter, wrap, aniso;
+    };
+    struct Upload
+    {
+        int textureID, width, height, format, mipCount, baseLevel;
+        uint32_t flags;
+    };
+    struct Readback
+    {
+        int x, y, width, height, destX, destY;
+    };
+
+    void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMaps,
+                          int colorSpace) override
+    {
+        params.push_back({texture.m_ID, filter, wrap, anisoLevel});
+        GfxDeviceGLES20::SetTextureParams(texture, dimension, filter, wrap, anisoLevel, hasMipMaps, colorSpace);
+    }
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
+                         int format, int mipCount, uint32_t uploadFlags, int baseMipLevel, int usageMode,
+                         int colorSpace) override
+    {
+        uploads.push_back({texture.m_ID, width, height, format, mipCount, baseMipLevel, uploadFlags});
+        uploadedData.emplace_back(data, data + dataSize);
+        if (onUpload)
+            onUpload();
+        GfxDeviceGLES20::UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount,
+                                         uploadFlags, baseMipLevel, usageMode, colorSpace);
+    }
+    void DeleteTexture(TextureID texture) override
+    {
+        deleted.push_back(texture.m_ID);
+        GfxDeviceGLES20::DeleteTexture(texture);
+    }
+    bool ReadbackImage(const ImageRef& image, int x, int y, int width, int height, int destX, int destY) override
+    {
+        readbacks.push_back({x, y, width, height, destX, destY});
+        return GfxDeviceGLES20::ReadbackImage(image, x, y, width, height, destX, destY);
+    }
+
+    std::vector<Params> params;
+    std::vector<Upload> uploads;
+    std::vector<std::vector<uint8_t>> uploadedData;
+    std::vector<int> deleted;
+    std::vector<Readback> readbacks;
+    std::function<void()> onUpload;
+};
+
+// Texture objects on the recording device above.
+class TextureCallsTest : public TextureObjectTest
+{
+protected:
+    TextureCallsTest()
+    {
+        SetGfxDevice(nullptr);
+        device.reset();
+        {
+            LogCapture quiet;
+            OwnedPtr<TextureCallsDevice, kMemGfxDevice> owned = TAMSO_NEW_OWNED(TextureCallsDevice, kMemGfxDevice)();
+            recorder = owned.get();
+            device.reset(owned.release());
+        }
+        SetGfxDevice(device.get());
+    }
+
+    TextureCallsDevice* recorder = nullptr;
+};
