@@ -369,7 +369,7 @@ void Camera::SetNormalizedViewportRect(const Rectf& rect)
 Rectf Camera::GetTargetRect(bool zeroOrigin) const
 {
     if (const Texture* const texture = GetTargetTexture())
-        return Rectf(0.0f, 0.0f, static_cast<float>(texture->GetDataWidth()), static_cast<float>(texture->GetDataHeight()));
+        return Rectf(0.0f, 0.0f, static_cast<float>(texture->GetPixelWidth()), static_cast<float>(texture->GetPixelHeight()));
     const RenderSurfaceHandle first = m_TargetColorBuffer[0];
     if (!IsScreenSurface(first))
         return Rectf(0.0f, 0.0f, static_cast<float>(first.object->width), static_cast<float>(first.object->height));

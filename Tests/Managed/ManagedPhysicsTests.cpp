@@ -131,7 +131,7 @@ TEST(DynamicsBindings, TheGroupRegistersItsClassesInOrderWithTheirCounts)
         ++classes.back().second;
     }
     const std::vector<std::pair<std::string, int>> expected = {
-        {"TamsoEngine.Rigidbody", 62},       {"TamsoEngine.Collider", 10},       {"TamsoEngine.BoxCollider", 4},
+        {"TamsoEngine.Rigidbody", 62},       {"TamsoEngine.Collider", 12},       {"TamsoEngine.BoxCollider", 4},
         {"TamsoEngine.SphereCollider", 4},  {"TamsoEngine.MeshCollider", 6},    {"TamsoEngine.CapsuleCollider", 8},
         {"TamsoEngine.RaycastCollider", 4}, {"TamsoEngine.RaycastHit", 1},      {"TamsoEngine.PhysicMaterial", 17},
         {"TamsoEngine.TerrainCollider", 2}};

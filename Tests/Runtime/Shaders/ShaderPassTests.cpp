@@ -174,7 +174,7 @@ protected:
     Texture2D* MakeTexture()
     {
         Texture2D* const texture = Make<Texture2D>();
-        EXPECT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+        EXPECT_TRUE(texture->AllocateImage(4, 4, kTexFormatRGBA32, 0, 1));
         return texture;
     }
 
