@@ -47,5 +47,6 @@ tamso_layer(10 TamsoMisc Runtime/Misc)
 tamso_layer(10 TamsoBindings Bindings)
 # 11. The application layer and the build-time programs.
 tamso_layer(11 TamsoApp Classes)
+tamso_layer(11 TamsoNavMeshTiles Tools/NavMeshTiles)
 tamso_layer(11 TamsoDataBuilder Tools/DataBuilder)
 
