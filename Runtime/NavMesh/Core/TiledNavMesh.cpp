@@ -124,6 +124,14 @@ void TiledNavMesh::Destroy(TiledNavMesh* mesh)
 
 void TiledNavMesh::ReleaseTables()
 {
+    for (int i = 0; m_RuntimeLinks != nullptr && i < m_MaxTiles; ++i)
+    {
+        FreeWithLabel(m_RuntimeLinks[i].polyFirstLink, kMemNavigation);
+        FreeRuntimePool(m_RuntimeLinks[i].links);
+        FreeRuntimePool(m_RuntimeLinks[i].connections);
+    }
+    FreeWithLabel(m_RuntimeLinks, kMemNavigation);
+    m_RuntimeLinks = nullptr;
     for (int i = 0; m_Tiles != nullptr && i < m_MaxTiles; ++i)
     {
         if ((m_Tiles[i].flags & kNavTileFreeData) != 0 && m_Tiles[i].data != nullptr)
@@ -152,15 +160,23 @@ NavStatus TiledNavMesh::Init(const NavMeshParams& params, int maxTiles)
         m_TileLutSize = 1;
     m_TileLutMask = m_TileLutSize - 1;
 
-    m_Tiles = static_cast<NavMeshTile*>(NavAlloc(sizeof(NavMeshTile) * static_cast<size_t>(maxTiles > 0 ? maxTiles : 1)));
+    const size_t slots = static_cast<size_t>(maxTiles > 0 ? maxTiles : 1);
+    m_RuntimeLinks = static_cast<TileRuntimeLinks*>(NavAlloc(sizeof(TileRuntimeLinks) * slots));
+    m_Tiles = static_cast<NavMeshTile*>(NavAlloc(sizeof(NavMeshTile) * slots));
     m_PosLookup = static_cast<NavMeshTile**>(NavAlloc(sizeof(NavMeshTile*) * static_cast<size_t>(m_TileLutSize)));
-    if (m_Tiles == nullptr || m_PosLookup == nullptr)
+    if (m_RuntimeLinks == nullptr || m_Tiles == nullptr || m_PosLookup == nullptr)
     {
+        FreeWithLabel(m_RuntimeLinks, kMemNavigation);
+        m_RuntimeLinks = nullptr;
+        m_MaxTiles = 0;
         ReleaseTables();
         return kNavFailure | kNavOutOfMemory;
     }
     for (int i = 0; i < maxTiles; ++i)
+    {
         new (&m_Tiles[i]) NavMeshTile();
+        new (&m_RuntimeLinks[i]) TileRuntimeLinks();
+    }
     for (int i = 0; i < m_TileLutSize; ++i)
         m_PosLookup[i] = nullptr;
     m_NextFree = nullptr;
@@ -246,10 +262,17 @@ NavStatus TiledNavMesh::AddTile(uint8_t* data, int dataSize, int flags, PolyRef 
     if (GetTileAt(header.x, header.y, header.layer) != nullptr)
         return kNavFailure;
 
+    const size_t polyCount = static_cast<size_t>(header.polyCount);
+    int32_t* const polyFirstLink = static_cast<int32_t*>(NavAlloc(sizeof(int32_t) * (polyCount > 0 ? polyCount : 1)));
+    if (polyFirstLink == nullptr)
+        return kNavFailure | kNavOutOfMemory;
     NavMeshTile* tile = nullptr;
     const NavStatus taken = TakeSlot(lastRef, tile);
     if (NavStatusFailed(taken))
+    {
+        FreeWithLabel(polyFirstLink, kMemNavigation);
         return taken;
+    }
 
     const int h = ComputeTileHash(header.x, header.y, m_TileLutMask);
     tile->next = m_PosLookup[h];
@@ -278,6 +301,7 @@ NavStatus TiledNavMesh::AddTile(uint8_t* data, int dataSize, int flags, PolyRef 
 
     if (result != nullptr)
         *result = GetTileRef(tile);
+    PrepareRuntimeLinks(static_cast<int>(tile - m_Tiles), polyFirstLink, header.polyCount);
     ++m_TileCount;
     return kNavSuccess;
 }
@@ -324,6 +348,7 @@ NavStatus TiledNavMesh::RemoveTile(PolyRef ref, uint8_t** data, int* dataSize)
     if (tile->salt != salt || tile->header == nullptr)
         return kNavFailure | kNavInvalidParam;
 
+    DropRuntimeLinks(tile);
     const NavMeshTileHeader& header = *tile->header;
     const int h = ComputeTileHash(header.x, header.y, m_TileLutMask);
     NavMeshTile* previous = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Runtime/NavMesh/Core/NavMeshTypes.h"
+#include "Runtime/NavMesh/Core/RuntimeLinks.h"
 
 // One tile slot: the tile's data block and the arrays inside it, or nothing when free.
 struct NavMeshTile
@@ -65,6 +66,23 @@ public:
     bool IsValidPolyRef(PolyRef ref) const;
     bool GetOffMeshConnectionByRef(PolyRef ref, OffMeshConnection*& connection, NavMeshPoly*& poly) const;
 
+    // Off-mesh connections made at run time, and the state of baked ones.
+    PolyRef AddOffMeshLink(const float* start, const float* end, uint32_t userId, int bidirectional, uint8_t area);
+    void RemoveOffMeshLink(PolyRef ref);
+    void ResetOffMeshLinks();
+    NavStatus SetOffMeshLinkActivated(PolyRef ref, int activated);
+    NavStatus SetOffMeshLinkCostOverride(PolyRef ref, float cost);
+    NavStatus SetOffMeshLinkUserId(PolyRef ref, uint32_t userId);
+    NavStatus GetOffMeshLinkUserId(PolyRef ref, uint32_t& userId) const;
+    bool GetOffMeshLinkInfo(PolyRef ref, uint32_t& userId, uint16_t& linkType, int& activated) const;
+    NavStatus GetOffMeshConnectionPolyEndPoints(PolyRef previous, PolyRef ref, float* start, float* end) const;
+    bool IsOffMeshLinkConnected(PolyRef polyRef, PolyRef ref) const;
+    const RuntimeOffMeshConnection* GetRuntimeConnection(PolyRef ref) const;
+    const NavMeshLink* GetFirstRuntimeLink(PolyRef ref) const;
+    const NavMeshLink* GetNextRuntimeLink(PolyRef ref, const NavMeshLink* link) const;
+    const TileRuntimeLinks& GetRuntimeLinks(int slot) const { return m_RuntimeLinks[slot]; }
+    uint32_t GetChangeStamp() const { return m_ChangeStamp; }
+
     uint32_t GetSaltBits() const { return m_SaltBits; }
     uint32_t GetTileBits() const { return m_TileBits; }
     uint32_t GetPolyBits() const { return m_PolyBits; }
@@ -86,6 +104,11 @@ private:
     NavStatus TakeSlot(PolyRef lastRef, NavMeshTile*& slot);
     NavStatus FindSetRecord(const uint8_t* data, size_t size, int slot, const uint8_t*& record, int& recordSize) const;
     void LinkTile(NavMeshTile* tile);
+    void PrepareRuntimeLinks(int slot, int32_t* polyFirstLink, int polyCount);
+    void DropRuntimeLinks(NavMeshTile* tile);
+    RuntimeOffMeshConnection* FindRuntimeConnection(PolyRef ref, int* slot) const;
+    void PushRuntimeLink(TileRuntimeLinks& record, int32_t& head, int32_t index, PolyRef ref, uint8_t edge, uint8_t side);
+    void RemoveRuntimeLinksTo(PolyRef target, PolyRef connectionRef);
 
     // Linking (links live in each tile's own link array).
     uint32_t AllocLink(NavMeshTile* tile) const;
@@ -110,4 +133,6 @@ private:
     uint32_t m_SaltBits = 0;
     uint32_t m_TileBits = 0;
     uint32_t m_PolyBits = 0;
+    TileRuntimeLinks* m_RuntimeLinks = nullptr;
+    uint32_t m_ChangeStamp = 1;
 };
