@@ -1,6 +1,7 @@
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -57,6 +58,17 @@ int ComputeTileHash(int x, int y, int mask)
     const uint32_t h2 = 0xd8163841u;
     const uint32_t n = h1 * static_cast<uint32_t>(x) + h2 * static_cast<uint32_t>(y);
     return static_cast<int>(n & static_cast<uint32_t>(mask));
+}
+
+// Positions far outside any grid (or not numbers) map to the extreme cell, which holds no tile.
+int FloorToTileIndex(float v)
+{
+    const float f = std::floor(v);
+    if (!(f > -2147483648.0f))
+        return INT32_MIN;
+    if (f >= 2147483648.0f)
+        return INT32_MAX;
+    return static_cast<int>(f);
 }
 
 NavStatus DamagedSet(const char* what)
@@ -559,8 +571,8 @@ int TiledNavMesh::GetNeighbourTilesAt(int x, int y, int side, NavMeshTile** tile
 
 void TiledNavMesh::CalcTileLoc(const float* pos, int& x, int& y) const
 {
-    x = static_cast<int>(std::floor((pos[0] - m_Orig[0]) / m_TileWidth));
-    y = static_cast<int>(std::floor((pos[2] - m_Orig[2]) / m_TileHeight));
+    x = FloorToTileIndex((pos[0] - m_Orig[0]) / m_TileWidth);
+    y = FloorToTileIndex((pos[2] - m_Orig[2]) / m_TileHeight);
 }
 
 NavMeshTile* TiledNavMesh::GetTileByRef(PolyRef ref) const

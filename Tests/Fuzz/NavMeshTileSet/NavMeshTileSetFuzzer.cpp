@@ -1,6 +1,6 @@
 // Navigation tile sets from arbitrary bytes (damaged headers, record sizes, references, counts,
 // indices and trees): loading must refuse what it cannot hold, and whatever it took must serve
-// nearest-polygon searches on every tile and the restoring of every slot.
+// nearest-polygon searches on every tile, the restoring of every slot and a run-time connection.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -57,5 +57,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int slot = 0; slot < mesh.GetMaxTiles(); ++slot)
         mesh.RestoreTileFromSet(bytes, size, slot);
     SearchEveryTile(mesh);
+    for (int i = 0; i < mesh.GetMaxTiles(); ++i)
+    {
+        const NavMeshTile* tile = mesh.GetTile(i);
+        if (tile->header == nullptr)
+            continue;
+        const NavMeshTileHeader& h = *tile->header;
+        const float start[3] = {(h.bmin[0] + h.bmax[0]) * 0.5f, h.bmin[1], (h.bmin[2] + h.bmax[2]) * 0.5f};
+        const float end[3] = {h.bmax[0] + 0.5f, h.bmin[1], start[2]};
+        const PolyRef ref = mesh.AddOffMeshLink(start, end, 1, 1, 0);
+        if (ref != 0)
+        {
+            float a[3], b[3];
+            mesh.GetOffMeshConnectionPolyEndPoints(0, ref, a, b);
+            mesh.RemoveTile(mesh.GetTileRef(tile), nullptr, nullptr);
+            mesh.RemoveOffMeshLink(ref);
+        }
+        break;
+    }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "NavMeshTestTiles.h"
@@ -153,6 +155,10 @@ TEST_F(TiledNavMeshTiles, CellLookupsListTheNewestFirst)
     mesh.CalcTileLoc(pos, x, y);
     EXPECT_EQ(x, -1);
     EXPECT_EQ(y, 3);
+    const float outside[3] = {std::nanf(""), 0, 1e30f};
+    mesh.CalcTileLoc(outside, x, y);
+    EXPECT_EQ(x, INT32_MIN);
+    EXPECT_EQ(y, INT32_MAX);
 }
 
 TEST_F(TiledNavMeshTiles, ReferenceLookupsReportWhatIsWrong)
