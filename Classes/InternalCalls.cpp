@@ -1,14 +1,25 @@
 #include "Classes/InternalCalls.h"
 
+#include "Bindings/AppLayerBindings.h"
 #include "Bindings/EngineBindings.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Misc/LoadingInternalCalls.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Scene/GameObjectScripting.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 std::span<const ScriptingBindingGroup* const> GetPlayerBindingGroups()
 {
-    return GetEngineBindingGroups();
+    // The engine's groups, then those of the application layer.
+    static const dynamic_array<const ScriptingBindingGroup*> s_Groups = [] {
+        dynamic_array<const ScriptingBindingGroup*> groups(kMemMono);
+        for (const ScriptingBindingGroup* group : GetEngineBindingGroups())
+            groups.push_back(group);
+        for (const ScriptingBindingGroup* group : GetAppLayerBindingGroups())
+            groups.push_back(group);
+        return groups;
+    }();
+    return {s_Groups.data(), s_Groups.size()};
 }
 
 void RegisterInternalCalls()

@@ -1,6 +1,8 @@
 #pragma once
 
-// The last position fix as scripts read it.
+// The last position fix as scripts read it: 28 bytes, the floats packed right after the double
+// on every platform, as the managed record lays them out.
+#pragma pack(push, 4)
 struct LocationRecord
 {
     double timestamp;   // seconds since 1970
@@ -10,6 +12,8 @@ struct LocationRecord
     float horizontalAccuracy;
     float verticalAccuracy;
 };
+#pragma pack(pop)
+static_assert(sizeof(LocationRecord) == 28, "a double and five floats");
 
 // The last compass reading, turned to the interface orientation.
 struct HeadingRecord

@@ -199,13 +199,16 @@ int GetAccelerationSampleCount()
     return static_cast<int>(s_Samples.size());
 }
 
-void GetAccelerationSample(int index, AccelerationSample& out)
+bool GetAccelerationSample(int index, AccelerationSample& out)
 {
     Mutex::AutoLock lock(s_SampleMutex);
     if (index >= 0 && index < static_cast<int>(s_Samples.size()))
+    {
         out = s_Samples[index];
-    else
-        out = AccelerationSample{0.0f, 0.0f, 0.0f, 0.0f};
+        return true;
+    }
+    out = AccelerationSample{0.0f, 0.0f, 0.0f, 0.0f};
+    return false;
 }
 
 Vector3f GetLastAcceleration()

@@ -52,8 +52,9 @@ void OnAccelerometerData(const AccelerometerData* data);
 void AddAccelerationSample(float x, float y, float z, double timestamp);
 void ClearAccelerationSamples();
 int GetAccelerationSampleCount();
-// Four zeros for an index outside the current list.
-void GetAccelerationSample(int index, AccelerationSample& out);
+// Checks the index and copies under one lock: false and four zeros for an index outside the
+// current list.
+bool GetAccelerationSample(int index, AccelerationSample& out);
 Vector3f GetLastAcceleration();
 
 Vector3f GetGyroRotationRate();

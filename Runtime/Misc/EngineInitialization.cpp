@@ -13,6 +13,7 @@
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -98,6 +99,7 @@ void CleanupEngine()
     UnloadAllObjects();
     DestroyMessageIdentifierList();
     Object::CallCleanupClassCallbacks();
+    ShaderScript::CleanupShaderScript();
     DestroyJobScheduler();
     Object::StaticDestroy();
     ReleaseScreenManager();
@@ -115,6 +117,7 @@ void UnloadAllObjects()
     PersistentManager* const persistentManager = GetPersistentManager();
     const PersistentManagerLock persistentLock(persistentManager);
     const ObjectLifetimeLock lock;
+    ShaderScript::ResetShaderScriptState();
 
     ForEachLoadedObject([](const Object& o) { return !IsGameManager(o) && !IsDontSave(o); }, &DeleteObjectInternal);
     ForEachLoadedObject([](const Object& o) { return !IsGameManager(o); }, &DeleteObjectInternal);

@@ -33,6 +33,7 @@
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -124,6 +125,7 @@ bool InitializeEngineGraphics()
         return true;
     PrintConsole("Initialize engine version: %s\n", kTamsoReleaseVersion);
     CreateJobScheduler();
+    ShaderScript::InitializeShaderScriptGlobals();
     Object::CallPostInitializeClassCallbacks();
     FinishMessageRegistration();
     InitializeBuiltinResources();

@@ -82,6 +82,49 @@ Transform* ChildOfTransform(Transform& transform, int index)
     return transform.GetChild(index);
 }
 
+Matrix4x4f WorldToLocalMatrix(const Transform& transform)
+{
+    Matrix4x4f matrix;
+    transform.GetWorldToLocalMatrix(matrix);
+    return matrix;
+}
+
+Matrix4x4f LocalToWorldMatrix(const Transform& transform)
+{
+    Matrix4x4f matrix;
+    transform.GetLocalToWorldMatrix(matrix);
+    return matrix;
+}
+
+void LookAtWorldPosition(Transform& transform, const Vector3f& worldPosition, const Vector3f& worldUp)
+{
+    const Vector3f forward = worldPosition - transform.GetPosition();
+    Quaternionf rotation = Quaternionf::identity();
+    if (LookRotationToQuaternion(forward, worldUp, rotation))
+    {
+        transform.SetRotationSafe(rotation);
+        return;
+    }
+    const float length = Magnitude(forward);
+    if (length > 1e-5F)
+    {
+        Matrix3x3f turn;
+        turn.SetFromToRotation(Vector3f(0.0F, 0.0F, 1.0F), forward / length);
+        MatrixToQuaternion(turn, rotation);
+        transform.SetRotationSafe(rotation);
+    }
+}
+
+void DetachChildrenOfTransform(Transform& transform)
+{
+    while (transform.GetChildrenCount() > 0)
+    {
+        Transform* const child = transform.GetChild(0);
+        if (child == nullptr || !child->SetParent(nullptr, SetParentKeepWorldPose))
+            return;
+    }
+}
+
 uint16_t TagOfName(const char* name)
 {
     const int tag = StringToTag(name);

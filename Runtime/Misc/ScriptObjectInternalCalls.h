@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -25,6 +27,14 @@ void SetGameObjectActive(Tamso::GameObject& gameObject, bool active);
 // The child at the index; an index outside the children raises TamsoEngine.TamsoException
 // "Transform child out of bounds".
 Transform* ChildOfTransform(Transform& transform, int index);
+Matrix4x4f WorldToLocalMatrix(const Transform& transform);
+Matrix4x4f LocalToWorldMatrix(const Transform& transform);
+// Turns the transform to look along the way to the world position with the up vector; without a
+// usable up vector, the turn from the forward axis to that way; at the position itself nothing.
+void LookAtWorldPosition(Transform& transform, const Vector3f& worldPosition, const Vector3f& worldUp);
+// Makes each child a root in turn, keeping its world pose; stops at the first child the engine
+// refuses to detach.
+void DetachChildrenOfTransform(Transform& transform);
 
 // The tag number of a name; a name that is no tag raises TamsoEngine.TamsoException
 // "Tag: %s is not defined!".

@@ -28,7 +28,7 @@ Pass* ConvertParsedPass(const ParserPass& parsed, ShaderErrors& errors, dynamic_
     Pass* const pass = TAMSO_NEW(Pass, kMemShader)(kPassNormal);
     PropertyUsage& usage = pass->GetProgramProperties();
     ConvertParsedState(parsed.state, pass->GetState(), subShaderProperties, usage);
-    CopyChannels(parsed.state.channels, pass->GetChannels());
+    CopyChannels(parsed.state.channels, pass->GetChannelBindings());
     pass->GetTags() = parsed.state.tags;
     pass->SetName(parsed.state.name.c_str());
 

@@ -32,7 +32,7 @@ ShaderTagID TrueTag()
 
 RuntimeShader::RuntimeShader()
     : m_SubShaders(kMemShader), m_PathSubShaders{-1, -1, -1, -1}, m_ActiveSubShader(0), m_Queue(kDefaultQueue),
-      m_MaximumLOD(-1), m_IgnoreProjector(false), m_DefaultProperties(nullptr)
+      m_MaximumLOD(-1), m_IgnoreProjector(false), m_StateProperties(kMemDynamicArray), m_DefaultProperties(nullptr)
 {
 }
 
@@ -106,6 +106,64 @@ void RuntimeShader::SelectSubShaders()
     }
     const auto ignoreProjector = tags.find(IgnoreProjectorTag());
     m_IgnoreProjector = ignoreProjector != tags.end() && ignoreProjector->second == TrueTag();
+}
+
+void RuntimeShader::ResolveFallback(ShaderDependencyList& dependencies, bool baked)
+{
+    if (m_FallbackName.empty())
+        return;
+    const RuntimeShader* const fallback = FindShaderForConversion(m_FallbackName.c_str(), dependencies, baked);
+    if (fallback == nullptr)
+    {
+        PrintConsole("Shader '%s': fallback shader '%s' not found\n", m_Name.c_str(), m_FallbackName.c_str());
+        return;
+    }
+    // A lookup that answers with this very shader adds nothing (its list would grow as it is read).
+    if (fallback == this)
+        return;
+    for (const SubShader* subShader : fallback->m_SubShaders)
+        m_SubShaders.push_back(TAMSO_NEW(SubShader, kMemShader)(*subShader));
+}
+
+void RuntimeShader::PostLoad(ShaderDependencyList& dependencies, bool baked)
+{
+    for (const Dependency& dependency : m_Dependencies)
+    {
+        if (FindShaderForConversion(dependency.second.c_str(), dependencies, baked) == nullptr)
+            PrintConsole("Shader '%s': dependency '%s' shader '%s' not found\n", m_Name.c_str(),
+                         dependency.first.c_str(), dependency.second.c_str());
+    }
+    for (int index = GetSubShaderCount() - 1; index >= 0; --index)
+    {
+        if (!m_SubShaders[index]->IsSupported(m_DefaultProperties))
+            RemoveSubShader(index);
+    }
+    for (SubShader* subShader : m_SubShaders)
+    {
+        subShader->ComputeChannels(m_DefaultProperties);
+        if (m_DefaultProperties == nullptr)
+            continue;
+        for (int pass = 0; pass < subShader->GetPassCount(); ++pass)
+            subShader->GetPass(pass)->GetState().CollectStateProperties(*m_DefaultProperties, m_StateProperties);
+    }
+}
+
+void RuntimeShader::ReleaseGpuResources()
+{
+    for (SubShader* subShader : m_SubShaders)
+    {
+        for (int pass = 0; pass < subShader->GetPassCount(); ++pass)
+            subShader->GetPass(pass)->ReleaseGpuResources();
+    }
+}
+
+void RuntimeShader::CreateStateBlocks(int stateHash, const PropertySheet* sheet)
+{
+    for (SubShader* subShader : m_SubShaders)
+    {
+        for (int pass = 0; pass < subShader->GetPassCount(); ++pass)
+            subShader->GetPass(pass)->GetState().CreateStateBlocks(stateHash, sheet);
+    }
 }
 
 void RuntimeShader::SetMaximumLOD(int lod)

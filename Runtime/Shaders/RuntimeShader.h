@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Runtime/Shaders/ShaderLookup.h"
 #include "Runtime/Shaders/SubShader.h"
 
 namespace ShaderScript
@@ -31,6 +32,19 @@ public:
     // limit (the shader's, or the global one when it is -1), then reads the queue and the
     // IGNOREPROJECTOR tag of the active subshader.
     void SelectSubShaders();
+    // Appends a copy of every subshader of the fallback shader after this shader's own; a fallback
+    // that is not found is reported on the console. Nothing without a fallback name.
+    void ResolveFallback(ShaderDependencyList& dependencies, bool baked);
+    // Reports dependencies that are not found, drops the subshaders the device cannot run, then
+    // computes the channels of the rest and collects the properties their states read.
+    void PostLoad(ShaderDependencyList& dependencies, bool baked);
+    // Every pass drops its programs and its device fixed-function state.
+    void ReleaseGpuResources();
+    // The state blocks of the key in every pass, built against the sheet.
+    void CreateStateBlocks(int stateHash, const PropertySheet* sheet);
+    // The properties any pass's render state reads.
+    const dynamic_array<int>& GetStateProperties() const { return m_StateProperties; }
+
     // Reselects only when the value changes.
     void SetMaximumLOD(int lod);
     int GetMaximumLOD() const { return m_MaximumLOD; }
@@ -55,6 +69,8 @@ public:
     void SetName(const char* name) { m_Name = name; }
     const EngineString& GetFallbackName() const { return m_FallbackName; }
     void SetFallbackName(const char* name) { m_FallbackName = name; }
+    const EngineString& GetCustomEditorName() const { return m_CustomEditorName; }
+    void SetCustomEditorName(const char* name) { m_CustomEditorName = name; }
     void AddDependency(const char* dependency, const char* shader) { m_Dependencies.emplace_back(dependency, shader); }
     // The shader name of the first dependency of that name; null when there is none.
     const EngineString* FindDependency(const char* dependency) const;
@@ -66,9 +82,11 @@ private:
     int m_Queue;
     int m_MaximumLOD;
     bool m_IgnoreProjector;
+    dynamic_array<int> m_StateProperties;
     PropertySheet* m_DefaultProperties;
     EngineString m_Name;
     EngineString m_FallbackName;
+    EngineString m_CustomEditorName;
     std::vector<Dependency, stl_allocator<Dependency, kMemShader>> m_Dependencies;
 };
 }

@@ -4,7 +4,11 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/GrabPass.h"
+#include "Runtime/Shaders/ParserShaderState.h"
 #include "Runtime/Shaders/PropertyResolution.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Utilities/Hash.h"
@@ -47,8 +51,10 @@ Pass::Pass(PassKind kind) : m_Kind(kind), m_RefCount(1), m_LightModeAndOptions(0
 
 void Pass::Release()
 {
-    if (--m_RefCount == 0)
-        TAMSO_DELETE(this, kMemShader);
+    if (--m_RefCount != 0)
+        return;
+    DestroyDeviceState();
+    TAMSO_DELETE(this, kMemShader);
 }
 
 LightMode Pass::ParseLightMode()
@@ -93,7 +99,7 @@ bool Pass::HasLightModeTag(const char* name) const
     return lightMode != m_Tags.end() && lightMode->second == GetShaderTagID(name);
 }
 
-bool Pass::IsSupported(const PropertySheet*) const
+bool Pass::IsSupported(const PropertySheet* sheet)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
     switch (m_Kind)
@@ -106,9 +112,140 @@ bool Pass::IsSupported(const PropertySheet*) const
         default:
         {
             const bool programs = m_State.GetProgram(1) != nullptr && m_State.GetProgram(2) != nullptr;
-            return (caps.hasFixedFunction || programs) && m_State.IsSupported();
+            if (!(caps.hasFixedFunction || programs) || !m_State.IsSupported())
+                return false;
+            return EnsureDeviceState(sheet) != nullptr;
         }
     }
+}
+
+DeviceShaderState* Pass::EnsureDeviceState(const PropertySheet* sheet)
+{
+    if (m_DeviceState != nullptr || !IsGfxDeviceAvailable())
+        return m_DeviceState;
+    m_DeviceStages.clear();
+    m_DeviceStages.reserve(m_TextureStages.size());
+    for (const TextureStage& stage : m_TextureStages)
+    {
+        int texGen = -1;
+        int dimension = -1;
+        ResolveTextureTexGen(sheet, stage.texture, texGen, dimension);
+        FixedFunctionTextureStage deviceStage = {};
+        deviceStage.propertyName = stage.texture;
+        deviceStage.dimension = dimension != -1 ? dimension : kTexDim2D;
+        deviceStage.colorCombiner = static_cast<int>(stage.colorCombiner);
+        deviceStage.alphaCombiner = static_cast<int>(stage.alphaCombiner);
+        for (int i = 0; i < 4; ++i)
+        {
+            deviceStage.constantColor.components[i].literal = stage.constantColor.components[i].value;
+            deviceStage.constantColor.components[i].propertyIndex = stage.constantColor.components[i].property;
+        }
+        deviceStage.constantColor.vectorPropertyIndex = stage.constantColor.property;
+        m_DeviceStages.push_back(deviceStage);
+    }
+    const bool needsVertexInput = m_State.lighting || m_State.GetProgram(1) != nullptr ||
+                                  m_Channels.sourceOfTarget[kVertexCompColor] != 255 || m_State.colorMaterial != 0;
+    const PropertySheetReader reader(sheet);
+    m_DeviceState = GetGfxDevice().CreateShaderState(static_cast<int>(m_DeviceStages.size()), m_DeviceStages.data(),
+                                                     reader, needsVertexInput, m_State.separateSpecular);
+    return m_DeviceState;
+}
+
+void Pass::DestroyDeviceState()
+{
+    if (m_DeviceState != nullptr && IsGfxDeviceAvailable())
+        GetGfxDevice().DestroyShaderState(m_DeviceState);
+    m_DeviceState = nullptr;
+}
+
+void Pass::ReleaseGpuResources()
+{
+    m_State.ReleasePrograms();
+    DestroyDeviceState();
+}
+
+int Pass::GetChannels(const PropertySheet* sheet)
+{
+    const Program* const vertexProgram = m_State.GetProgram(1);
+    if (m_Channels.targetMask == 0)
+    {
+        m_Channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        if (m_State.lighting)
+            m_Channels.Bind(kShaderChannelNormal, kVertexCompNormal);
+        if (m_State.colorMaterial != 0)
+            m_Channels.Bind(kShaderChannelColor, kVertexCompColor);
+        // A texture read at a unit takes texture coordinates 0, or normals for the modes that
+        // generate coordinates from them; the modes from positions need neither.
+        const auto bindUnit = [&](int unit, int textureName) {
+            int texGen = -1;
+            int dimension = -1;
+            ResolveTextureTexGen(sheet, textureName, texGen, dimension);
+            switch (texGen)
+            {
+                case 2: break;
+                case 1:
+                case 4:
+                case 5: m_Channels.Bind(kShaderChannelNormal, kVertexCompNormal); break;
+                default: m_Channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0 + unit); break;
+            }
+        };
+        for (int unit = 0; unit < static_cast<int>(m_TextureStages.size()); ++unit)
+            bindUnit(unit, m_TextureStages[unit].texture);
+        const Program* const fragmentProgram = m_State.GetProgram(2);
+        if (fragmentProgram != nullptr && vertexProgram == nullptr)
+        {
+            for (int variant = 0; variant < fragmentProgram->GetSubProgramCount(); ++variant)
+            {
+                for (const auto& texture : fragmentProgram->GetSubProgram(variant)->GetParameters(0).GetTextureParams())
+                    bindUnit(texture.index, texture.nameID);
+            }
+        }
+    }
+    else if (vertexProgram != nullptr)
+    {
+        m_Channels.Unbind(kVertexCompTexCoord);
+    }
+    else
+    {
+        const int generic = m_Channels.sourceOfTarget[kVertexCompTexCoord];
+        if (generic != 255)
+        {
+            for (int unit = 0; unit < static_cast<int>(m_TextureStages.size()); ++unit)
+            {
+                int texGen = -1;
+                int dimension = -1;
+                ResolveTextureTexGen(sheet, m_TextureStages[unit].texture, texGen, dimension);
+                if (texGen == 0)
+                    m_Channels.Bind(generic, kVertexCompTexCoord0 + unit);
+            }
+            m_Channels.Unbind(kVertexCompTexCoord);
+        }
+        m_Channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    }
+    return static_cast<int>(m_Channels.sourceMask) | m_ProgramSourceChannels;
+}
+
+const VertexChannelBindings* Pass::ApplyPass(int stateHash, const PropertySheet* sheet)
+{
+    if (m_Kind == kPassGrab)
+    {
+        ApplyGrabPass(m_GrabTextureName);
+        return nullptr;
+    }
+    if (m_Kind != kPassNormal)
+        return nullptr;
+    const VertexChannelBindings* const programChannels = m_State.Apply(stateHash, sheet);
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsShaderActive())
+    {
+        // This device takes shaders on the main thread: a fixed-function pass binds its stages.
+        if (const DeviceShaderState* const state = EnsureDeviceState(sheet))
+        {
+            const PropertySheetReader reader(sheet);
+            device.SetTextures(FixedFunctionTextureStages{state->stages, state->texCoordCount}, reader);
+        }
+    }
+    return programChannels != nullptr ? programChannels : &m_Channels;
 }
 
 uint32_t Pass::ComputeParameterHash(const ShaderKeywordSet& keywords, const PropertySheet* sheet) const

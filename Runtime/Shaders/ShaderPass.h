@@ -3,11 +3,14 @@
 #include <cstdint>
 
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/ShaderStateValues.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Shaders/ParserTypes.h"
 #include "Runtime/Shaders/PassState.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Utilities/EngineString.h"
+
+struct DeviceShaderState;
 
 namespace ShaderScript
 {
@@ -77,8 +80,8 @@ public:
     ShaderTagMap& GetTags() { return m_Tags; }
     const ShaderTagMap& GetTags() const { return m_Tags; }
     // The BindChannels bindings (none bound: the channels follow from the pass's needs).
-    VertexChannelBindings& GetChannels() { return m_Channels; }
-    const VertexChannelBindings& GetChannels() const { return m_Channels; }
+    VertexChannelBindings& GetChannelBindings() { return m_Channels; }
+    const VertexChannelBindings& GetChannelBindings() const { return m_Channels; }
     // The source channels the pass's programs read.
     int GetProgramSourceChannels() const { return m_ProgramSourceChannels; }
     void AddProgramSourceChannels(int channels) { m_ProgramSourceChannels |= channels; }
@@ -100,8 +103,23 @@ public:
     bool HasLightModeTag(const char* name) const;
 
     // Use passes never run; grab passes need render textures of any size; normal passes need
-    // fixed function or both a vertex and a fragment program, and a state the device supports.
-    bool IsSupported(const PropertySheet* sheet) const;
+    // fixed function or both a vertex and a fragment program, a state the device supports, and a
+    // fixed-function state the device can make (made here once, against the sheet).
+    bool IsSupported(const PropertySheet* sheet);
+
+    // Fills the bindings from what the pass needs when BindChannels gave none (position; normals
+    // for lighting and for texture coordinates generated from normals; colours for colour
+    // material; texture coordinates 0 for every stage that reads them), or completes the given
+    // ones; returns the source channels bound or read by the programs.
+    int GetChannels(const PropertySheet* sheet);
+
+    // Sets the pass up on the device before a draw. A normal pass applies its state, then its
+    // fixed-function state when no program is active, and returns the channel bindings of its
+    // vertex program, else its own; a grab pass grabs the screen (null).
+    const VertexChannelBindings* ApplyPass(int stateHash, const PropertySheet* sheet);
+    // Drops the programs and the device's fixed-function state.
+    void ReleaseGpuResources();
+    DeviceShaderState* GetDeviceState() const { return m_DeviceState; }
 
     // The hash a material keeps for its shadow passes: the pass's serial, the material's keywords
     // and the packed parameter values of each program's variant for the active keywords, as the
@@ -111,6 +129,10 @@ public:
     uint32_t GetSerial() const { return m_Serial; }
 
 private:
+    // The device's fixed-function state, made on first need; null when the device cannot.
+    DeviceShaderState* EnsureDeviceState(const PropertySheet* sheet);
+    void DestroyDeviceState();
+
     PassState m_State;
     VertexChannelBindings m_Channels;
     int m_ProgramSourceChannels = 0;
@@ -120,6 +142,8 @@ private:
     int m_LightModeAndOptions;  // light mode in bits 16 and up, bit 0: soft vegetation required
     uint32_t m_Serial;
     dynamic_array<TextureStage> m_TextureStages{kMemShader};
+    dynamic_array<FixedFunctionTextureStage> m_DeviceStages{kMemShader};  // what the device state points to
+    DeviceShaderState* m_DeviceState = nullptr;
     int m_GrabTextureName = -1;
     PropertyNameSet m_ProgramProperties;
     ShaderTagMap m_Tags;

@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/ShaderSystemHooks.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderParseContext.h"
@@ -67,6 +68,16 @@ void CleanupShaderScript()
     context.shaderName.shrink_to_fit();
     ParserStateStack().swap(context.states);
     SetShaderPropertyIndexFunction(nullptr);
+}
+
+void InitializeShaderScriptGlobals()
+{
+    InitShaderScript();
+}
+
+void ResetShaderScriptState()
+{
+    ResetGrabTextures();
 }
 
 void ClearShaderScriptNameTables()

@@ -15,6 +15,12 @@ void CleanupShaderScript();
 // Empties the property name, tag and keyword tables (the engine's clean-up runs it at exit).
 void ClearShaderScriptNameTables();
 
+// The player's graphics start-up: the global sheet and the shader layer's globals.
+void InitializeShaderScriptGlobals();
+// The player's unloading of every object: the grab textures of the frame are forgotten (their
+// pool goes with the objects).
+void ResetShaderScriptState();
+
 // The global property sheet; null before start-up and after clean-up.
 PropertySheet* GetGlobalProperties();
 // The default texture environment of a dimension (0 to 5; any other value gives 5).

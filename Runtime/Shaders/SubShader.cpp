@@ -31,7 +31,7 @@ bool IsShadowPass(const Pass& pass)
 }
 
 SubShader::SubShader()
-    : m_Passes(kMemShader), m_ValidPassCount(0), m_UsedProperties(kMemDynamicArray), m_LOD(0), m_PathFlags(0),
+    : m_Passes(kMemShader), m_ValidPassCount(0), m_ChannelMask(0), m_UsedProperties(kMemDynamicArray), m_LOD(0), m_PathFlags(0),
       m_HasForwardAdd(false), m_ForwardAddUsesShadowKeywords(false), m_OnlyShadowPassesRemain(false),
       m_CastsShadows(true), m_ShadowCasterPass(-1), m_ShadowCollectorPass(-1), m_Queue(-1)
 {
@@ -39,7 +39,7 @@ SubShader::SubShader()
 
 SubShader::SubShader(const SubShader& other)
     : m_Passes(other.m_Passes), m_ValidPassCount(other.m_ValidPassCount), m_Tags(other.m_Tags),
-      m_UsedProperties(other.m_UsedProperties), m_LOD(other.m_LOD), m_PathFlags(0), m_HasForwardAdd(false),
+      m_ChannelMask(other.m_ChannelMask), m_UsedProperties(kMemDynamicArray), m_LOD(other.m_LOD), m_PathFlags(0), m_HasForwardAdd(false),
       m_ForwardAddUsesShadowKeywords(false), m_OnlyShadowPassesRemain(false), m_CastsShadows(other.m_CastsShadows),
       m_ShadowCasterPass(other.m_ShadowCasterPass), m_ShadowCollectorPass(other.m_ShadowCollectorPass), m_Queue(-1)
 {
@@ -171,5 +171,12 @@ int SubShader::FindPassWithLightMode(int mode) const
             return index;
     }
     return -1;
+}
+
+void SubShader::ComputeChannels(const PropertySheet* sheet)
+{
+    m_ChannelMask = 0;
+    for (Pass* pass : m_Passes)
+        m_ChannelMask |= pass->GetChannels(sheet);
 }
 }

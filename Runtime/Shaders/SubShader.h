@@ -20,7 +20,8 @@ class SubShader
 {
 public:
     SubShader();
-    // Shares every pass; the path flags and queue are recomputed by UpdatePathFlags.
+    // Shares every pass; the used-property list starts empty; the path flags and queue are
+    // recomputed by UpdatePathFlags.
     SubShader(const SubShader& other);
     ~SubShader();
     SubShader& operator=(const SubShader&) = delete;
@@ -40,6 +41,9 @@ public:
     void UpdatePathFlags();
     // The first valid pass whose LIGHTMODE tag is the mode's name; -1 when none.
     int FindPassWithLightMode(int mode) const;
+    // The channel mask: the source channels every pass binds or its programs read.
+    void ComputeChannels(const PropertySheet* sheet);
+    int GetChannelMask() const { return m_ChannelMask; }
 
     int GetPassCount() const { return static_cast<int>(m_Passes.size()); }
     Pass* GetPass(int index) const { return m_Passes[index]; }
@@ -63,6 +67,7 @@ private:
     dynamic_array<Pass*> m_Passes;
     int m_ValidPassCount;
     ShaderTagMap m_Tags;
+    int m_ChannelMask;
     dynamic_array<int> m_UsedProperties;
     int m_LOD;
     int m_PathFlags;

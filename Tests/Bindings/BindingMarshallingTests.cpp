@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BindingChecks.h"
+#include "Bindings/AppLayerBindings.h"
 #include "Bindings/BindingProbeBindings.h"
 #include "Bindings/EngineBindings.h"
 #include "Runtime/Math/Vector3.h"
@@ -367,6 +368,7 @@ TEST(BindingProbeGroup, CallsAreNamedByTheirFormAndOnlyFastOnesGoUnwrapped)
 TEST(BindingProbeGroup, TheTestBuildDeclaresExactlyTheRegisteredCallsAndItsStructsMatch)
 {
     std::vector<const ScriptingBindingGroup*> groups(GetEngineBindingGroups().begin(), GetEngineBindingGroups().end());
+    groups.insert(groups.end(), GetAppLayerBindingGroups().begin(), GetAppLayerBindingGroups().end());
     groups.insert(groups.end(), GetBindingProbeBindingGroups().begin(), GetBindingProbeBindingGroups().end());
     const std::vector<std::string> declared = BindingChecks::DeclaredEngineInternalCalls();
     ASSERT_FALSE(declared.empty());

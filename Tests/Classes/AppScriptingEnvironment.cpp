@@ -3,11 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "Classes/InternalCalls.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Support/ManagedStatics.h"
 #include "Support/ScriptingStartup.h"
 
 namespace
 {
+// The managers the input, time and preference calls read.
+void SupplyManagerClasses()
+{
+    RegisterInputManagerClass();
+    RegisterPlayerSettingsClass();
+    RegisterTimeManagerClass();
+}
+
 // The player's internal calls.
 class AppScriptingEnvironment : public testing::Environment
 {
@@ -15,7 +26,7 @@ public:
     void SetUp() override
     {
         TestSupport::StartScripting({&RegisterInternalCallsAndModulesOfPlayer, TAMSO_TEST_CLASS_LIBRARY_DIR,
-                                     TAMSO_TEST_MANAGED_DIR, TAMSO_TEST_DATA_DIR, "AppTests.dll", nullptr});
+                                     TAMSO_TEST_MANAGED_DIR, TAMSO_TEST_DATA_DIR, "AppTests.dll", &SupplyManagerClasses});
     }
 };
 

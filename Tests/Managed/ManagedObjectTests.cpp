@@ -129,7 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"GameObjectCases", "LayersAndTags"}, Table{"GameObjectCases", "Activation"},
                     Table{"GameObjectCases", "Messages"}, Table{"HelperCases", "RequiredComponents"},
                     Table{"HelperCases", "EditorScripts"}, Table{"HelperCases", "InvokeByName"},
-                    Table{"HelperCases", "Markers"}),
+                    Table{"HelperCases", "Markers"}, Table{"TransformCases", "Children"},
+                    Table{"TransformCases", "Parenting"}, Table{"TransformCases", "Rotation"},
+                    Table{"TransformCases", "Turning"}, Table{"TransformCases", "Moving"}, Table{"TransformCases", "Search"},
+                    Table{"TransformCases", "Enumeration"}, Table{"TransformCases", "Changes"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
 
 TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)
@@ -142,7 +145,8 @@ TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)
     };
     const Group groups[] = {{&kObjectBindings, "TamsoEngine.Object::", 16},
                             {&kComponentBindings, "TamsoEngine.Component::", 30},
-                            {&kGameObjectBindings, "TamsoEngine.GameObject::", 47}};
+                            {&kGameObjectBindings, "TamsoEngine.GameObject::", 47},
+                            {&kTransformBindings, "TamsoEngine.Transform::", 34}};
     for (const Group& group : groups)
     {
         std::set<std::string> names;

@@ -11,6 +11,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
@@ -28,6 +29,13 @@ TEST(EngineGraphics, InitializesOnceAndTellsTheRegisteredCallbacks)
     EXPECT_EQ(s_GraphicsCallbacks, 1);
     EXPECT_TRUE(IsEngineGraphicsInitialized());
     ClearGlobalCallbacks();
+}
+
+TEST(EngineGraphics, StartsTheShaderLayer)
+{
+    ASSERT_EQ(ShaderScript::GetGlobalProperties(), nullptr);
+    ASSERT_TRUE(InitializeEngineGraphics());
+    EXPECT_NE(ShaderScript::GetGlobalProperties(), nullptr);
 }
 
 std::vector<std::string> s_Warned;

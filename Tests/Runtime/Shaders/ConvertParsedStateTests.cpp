@@ -112,8 +112,8 @@ TEST_F(ConvertedStates, PassesTakeTheirBindingsStagesTagsAndNames)
     EXPECT_EQ(pass->GetKind(), kPassNormal);
     EXPECT_STREQ(pass->GetName().c_str(), "BASE");
     EXPECT_EQ(pass->GetLightMode(), kLightModeForwardBase);
-    EXPECT_EQ(pass->GetChannels().sourceOfTarget[kVertexCompVertex], kShaderChannelVertex);
-    EXPECT_EQ(pass->GetChannels().sourceOfTarget[kVertexCompTexCoord0], kShaderChannelTexCoord0);
+    EXPECT_EQ(pass->GetChannelBindings().sourceOfTarget[kVertexCompVertex], kShaderChannelVertex);
+    EXPECT_EQ(pass->GetChannelBindings().sourceOfTarget[kVertexCompTexCoord0], kShaderChannelTexCoord0);
     ASSERT_EQ(pass->GetTextureStages().size(), 2u);
     const TextureStage& first = pass->GetTextureStages()[0];
     EXPECT_EQ(first.texture, Name("_MainTex"));

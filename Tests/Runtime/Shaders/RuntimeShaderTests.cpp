@@ -33,6 +33,7 @@ protected:
         InitShaderScript();
         caps().hasFixedFunction = true;
         caps().hasSeparateAlphaBlend = true;
+        caps().maxVertexAttribs = 16;
     }
 
     // A normal pass with the LIGHTMODE tag (none for null); an unsupported one holds a program that

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string_view>
+
+#include "Classes/DeviceInfo.h"
+#include "Classes/GameControllers.h"
+#include "Classes/LocationService.h"
+#include "Classes/MotionSensors.h"
+#include "Classes/TouchTable.h"
+#include "Classes/iPhoneInput.h"
+#include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+
+// Hand-written bodies of the internal calls of Bindings/Input.bindings: the key tests with their
+// checks, the copies of touches and acceleration samples, and the sensor readings. Main thread.
+
+// There is one gyroscope: index 0.
+inline int GetMainGyroIndex()
+{
+    return 0;
+}
+
+// Key code 0 is false; a code outside 0 to 569 raises TamsoEngine.TamsoException
+// "Invalid KeyCode enum.". Held includes pressed this frame.
+bool IsKeyHeldForScripts(int key);
+bool IsKeyDownForScripts(int key);
+bool IsKeyUpForScripts(int key);
+// The code of a key name; an unknown name raises TamsoEngine.TamsoException
+// "Input Key named: <name> is unknown".
+int KeyOfNameForScripts(const ScriptingStringArg& name);
+
+// Mouse button b is key code 323 + b; a button whose code lies outside 1 to 569 reads false.
+bool IsMouseButtonHeld(int button);
+bool IsMouseButtonDown(int button);
+bool IsMouseButtonUp(int button);
+// (x, y, 0) in screen pixels.
+Vector3f MousePositionForScripts();
+ScriptingArrayPtr JoystickNamesForScripts();
+
+// The index-th visible touch; outside the visible touches raises TamsoEngine.TamsoException
+// "Index out of bounds.", a table that changed under the walk "Internal error.".
+void CopyTouchForScripts(int index, TouchRecord& touch);
+// Sample index of the current list, checked and copied under one lock; outside the list raises
+// TamsoEngine.TamsoException "Index out of bounds.".
+void CopyAccelerationSampleForScripts(int index, AccelerationSample& sample);
+// The wrapper of the live engine object at the address, or null. The address is only compared
+// with those of the live objects, never followed.
+ScriptingObjectPtr WrapperOfLiveObjectAt(const void* address);
+
+// True starts the motion updates, false stops the gyroscope and device-motion updates.
+void SetGyroEnabledForScripts(bool enabled);
+
+// The last location, zeros before the first fix; while the service is not running the console
+// first gets a line saying so.
+void LastLocationForScripts(LocationRecord& location);
+// The accuracy and the distance filter, then the start of the updates.
+void StartLocationUpdates(float desiredAccuracy, float distanceFilter);
+// The last compass reading, zeros before the first.
+HeadingRecord CompassReading();
+Vector3f CompassRawVector();

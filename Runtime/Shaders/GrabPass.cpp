@@ -1,0 +1,145 @@
+#include "Runtime/Shaders/GrabPass.h"
+
+#include <cmath>
+#include <utility>
+
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+namespace ShaderScript
+{
+namespace
+{
+// Fixed-function stages sample a grab texture by the projected eye position.
+const int kGrabTexGenMode = 3;
+
+struct NamedGrab
+{
+    int name;
+    Texture* texture;
+};
+
+GrabPassServices* s_Services = nullptr;
+Texture* s_UnnamedGrab = nullptr;
+dynamic_array<NamedGrab> s_NamedGrabs(kMemShader);
+
+int UnnamedGrabTextureName()
+{
+    FastPropertyName name;
+    name.Init("_GrabTexture");
+    return name.index;
+}
+
+int RoundToInt(float value)
+{
+    return static_cast<int>(std::floor(value + 0.5f));
+}
+
+Texture* FindNamedGrab(int name)
+{
+    for (const NamedGrab& grab : s_NamedGrabs)
+    {
+        if (grab.name == name && grab.texture != nullptr)
+            return grab.texture;
+    }
+    return nullptr;
+}
+
+// Clip space to texture space: x, y and z from [-1, 1] to [0, 1]; GL textures start at the
+// bottom row, as clip space does, so y is not flipped.
+Matrix4x4f ScreenSpaceTextureMatrix(const Matrix4x4f& projection)
+{
+    Matrix4x4f matrix;
+    matrix.SetTranslate(Vector3f(0.5f, 0.5f, 0.5f));
+    matrix.Scale(Vector3f(0.5f, 0.5f, 0.5f));
+    matrix.MultiplyInPlace(projection);
+    return matrix;
+}
+
+void Publish(int name, Texture* texture, const GrabCamera& camera)
+{
+    PropertySheet* const global = GetGlobalProperties();
+    if (global == nullptr)
+        return;
+    global->SetTexture(name, texture);
+    TexEnv* const texEnv = global->GetTexEnv(name);
+    if (texEnv == nullptr)
+        return;
+    texEnv->SetMatrix(ScreenSpaceTextureMatrix(camera.projection).GetPtr());
+    texEnv->SetTexGen(kGrabTexGenMode);
+}
+}
+
+void SetGrabPassServices(GrabPassServices* services)
+{
+    s_Services = services;
+}
+
+void ApplyGrabPass(int grabTextureName)
+{
+    GrabCamera camera;
+    if (s_Services == nullptr || !s_Services->GetCurrentCamera(camera))
+        return;
+    int width = 0;
+    int height = 0;
+    if (!s_Services->GetActiveRenderTextureSize(width, height))
+    {
+        width = RoundToInt(camera.pixelWidth);
+        height = RoundToInt(camera.pixelHeight);
+    }
+    const int format = camera.hdr ? kGrabTextureFormatHDR : kGrabTextureFormat;
+    const int x = RoundToInt(camera.pixelX);
+    const int y = RoundToInt(camera.pixelY);
+    const int grabWidth = RoundToInt(camera.pixelWidth);
+    const int grabHeight = RoundToInt(camera.pixelHeight);
+
+    Texture* texture = nullptr;
+    int name = grabTextureName;
+    if (grabTextureName == -1)
+    {
+        name = UnnamedGrabTextureName();
+        if (s_UnnamedGrab != nullptr)
+            s_Services->ReleaseTemporaryTexture(s_UnnamedGrab);
+        s_UnnamedGrab = s_Services->GetTemporaryTexture(width, height, format);
+        texture = s_UnnamedGrab;
+        if (texture != nullptr)
+            s_Services->GrabPixels(texture, x, y, grabWidth, grabHeight);
+    }
+    else
+    {
+        texture = FindNamedGrab(grabTextureName);
+        if (texture == nullptr)
+        {
+            texture = s_Services->GetTemporaryTexture(width, height, format);
+            if (texture != nullptr)
+            {
+                s_NamedGrabs.push_back(NamedGrab{grabTextureName, texture});
+                s_Services->GrabPixels(texture, x, y, grabWidth, grabHeight);
+            }
+        }
+    }
+    if (texture != nullptr)
+        Publish(name, texture, camera);
+}
+
+void ReleaseGrabTextures()
+{
+    if (s_Services != nullptr)
+    {
+        for (const NamedGrab& grab : s_NamedGrabs)
+            s_Services->ReleaseTemporaryTexture(grab.texture);
+        if (s_UnnamedGrab != nullptr)
+            s_Services->ReleaseTemporaryTexture(s_UnnamedGrab);
+    }
+    s_NamedGrabs.clear();
+    s_UnnamedGrab = nullptr;
+}
+
+void ResetGrabTextures()
+{
+    s_NamedGrabs.clear();
+    s_UnnamedGrab = nullptr;
+}
+}

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AppScriptingEnvironment.h"
+#include "Bindings/AppLayerBindings.h"
+#include "Classes/LocationService.h"
+#include "Classes/MotionSensors.h"
+#include "Classes/TouchTable.h"
+#include "Classes/iPhoneInput.h"
+#include "InputTestEnvironment.h"
+#include "LogCapture.h"
+#include "Platform/DeviceInput/LocationManager.h"
+#include "Platform/DeviceInput/TouchScreen.h"
+#include "Platform/Display/View.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/KeyNames.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectScripting.h"
+#include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Support/ManagedStatics.h"
+
+namespace
+{
+const char kRaisedTamso[] = "TamsoEngine.TamsoException: ";
+
+// Scripts reading the input of one frame: keys of the input manager, touches on a 320 x 480
+// point view shown on 640 x 960 pixels, and samples of a running accelerometer.
+class InputForScripts : public testing::Test
+{
+protected:
+    InputForScripts()
+        : m_Settings(kPlayerSettingsSlot), m_Input(kInputManagerSlot), m_Screen(640, 960),
+          m_Root(Rectf(0.0f, 0.0f, 320.0f, 480.0f))
+    {
+        InitializeKeyNames();
+        ConnectDeviceInput();
+        TouchScreen::SetRootView(&m_Root);
+        InitTouchTable();
+    }
+    ~InputForScripts() override
+    {
+        StopMotionSensors();
+        TouchScreen::Reset();
+        TouchScreen::SetRootView(nullptr);
+        TouchScreen::SetEventHandler(nullptr);
+        ResetTouchInput();
+    }
+
+    void Frame()
+    {
+        m_Input->EndFrame();
+        TouchFrameAdvance();
+    }
+
+    // The reader's report of one call with the arguments: ints, floats or texts.
+    static std::string Read(const char* member, std::vector<void*> arguments = {})
+    {
+        MonoClass* reader = AppScriptingTest::AppClass("InputReader");
+        MonoMethod* method = mono_class_get_method_from_name(reader, member, static_cast<int>(arguments.size()));
+        EXPECT_NE(method, nullptr) << member;
+        if (method == nullptr)
+            return "";
+        MonoObject* raised = nullptr;
+        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.empty() ? nullptr : arguments.data(), &raised);
+        EXPECT_EQ(raised, nullptr) << member;
+        return TestSupport::ToStdString(reinterpret_cast<MonoString*>(result));
+    }
+
+    static std::string ReadKey(const char* member, int code) { return Read(member, {&code}); }
+    static std::string ReadName(const char* member, const char* name)
+    {
+        return Read(member, {mono_string_new(mono_domain_get(), name)});
+    }
+
+    InputManagerSlot<PlayerSettings> m_Settings;
+    InputManagerSlot<InputManager> m_Input;
+    FixedScreenManager m_Screen;
+    View m_Root;
+};
+
+TEST_F(InputForScripts, KeyCodesOutsideTheKeysRaiseAndZeroIsNoKey)
+{
+    m_Input->SetKeyState(569, true);
+    struct Case
+    {
+        int code;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {0, "False"},
+        {569, "True"},
+        {570, std::string(kRaisedTamso) + "Invalid KeyCode enum."},
+        {-1, std::string(kRaisedTamso) + "Invalid KeyCode enum."},
+    };
+    for (const Case& test : cases)
+    {
+        EXPECT_EQ(ReadKey("KeyHeld", test.code), test.expected) << test.code;
+        EXPECT_EQ(ReadKey("KeyDown", test.code).substr(0, 5) == "Tamso", test.expected.substr(0, 5) == "Tamso") << test.code;
+    }
+}
+
+TEST_F(InputForScripts, AKeyPressedThisFrameReadsHeldAndDownEvenWithItsHeldBitClear)
+{
+    const int space = StringToKey("space");
+    m_Input->SetKeyState(space, true);
+    m_Input->SetKeyState(space, false);
+    EXPECT_EQ(ReadKey("KeyHeld", space), "True");
+    EXPECT_EQ(ReadKey("KeyDown", space), "True");
+    EXPECT_EQ(ReadKey("KeyUp", space), "True");
+    EXPECT_EQ(ReadName("NamedKeyHeld", "space"), "True");
+    Frame();
+    EXPECT_EQ(ReadKey("KeyHeld", space), "False");
+    EXPECT_EQ(ReadName("NamedKeyHeld", "space"), "False");
+}
+
+TEST_F(InputForScripts, AnUnknownKeyNameRaisesWithTheName)
+{
+    EXPECT_EQ(ReadName("NamedKeyHeld", "no such key"), std::string(kRaisedTamso) + "Input Key named: no such key is unknown");
+    EXPECT_EQ(ReadName("NamedKeyHeld", "A"), std::string(kRaisedTamso) + "Input Key named: A is unknown");
+}
+
+TEST_F(InputForScripts, MouseButtonsOutsideTheKeysReadFalseWithoutRaising)
+{
+    m_Input->SetKeyState(kFirstMouseButtonKey + 1, true);
+    m_Input->SetKeyState(569, true);
+    m_Input->SetKeyState(1, true);
+    struct Case
+    {
+        int button;
+        const char* expected;
+    };
+    const Case cases[] = {{1, "True"}, {0, "False"}, {246, "True"}, {247, "False"}, {-322, "True"}, {-323, "False"},
+                          {2147483647, "False"}, {-2147483647 - 1, "False"}};
+    for (const Case& test : cases)
+        EXPECT_EQ(ReadKey("MouseButtonHeld", test.button), test.expected) << test.button;
+}
+
+TEST_F(InputForScripts, AnAxisReadsTheValueOfLargestMagnitudeTheFirstOnTies)
+{
+    struct Case
+    {
+        float first, second;
+        const char* expected;
+    };
+    const Case cases[] = {{-0.8f, 0.5f, "-0.8"}, {0.5f, -0.5f, "0.5"}, {0.25f, -0.75f, "-0.75"}};
+    for (const Case& test : cases)
+    {
+        m_Input->m_Axes.clear();
+        for (const float value : {test.first, test.second})
+        {
+            InputAxis axis;
+            axis.m_Name = "Horizontal";
+            axis.value = value;
+            m_Input->m_Axes.push_back(axis);
+        }
+        EXPECT_EQ(ReadName("Axis", "Horizontal"), test.expected);
+        EXPECT_EQ(ReadName("Axis", "Vertical"), "0");
+    }
+}
+
+TEST_F(InputForScripts, TouchesOutsideTheVisibleOnesRaiseAndNoFingersGiveAnEmptyArray)
+{
+    Frame();
+    EXPECT_EQ(Read("TouchesLength"), "0");
+    EXPECT_EQ(Read("TouchesAreNotNull"), "True");
+    int index = 0;
+    EXPECT_EQ(Read("TouchId", {&index}), std::string(kRaisedTamso) + "Index out of bounds.");
+
+    TouchScreen::Begin(3, Vector2f(100.0f, 80.0f), 1.0);
+    Frame();
+    EXPECT_EQ(Read("TouchesLength"), "1");
+    EXPECT_EQ(Read("TouchPhaseAndPosition", {&index}), "Began (200, 800, 1)");
+    for (int outside : {-1, 1})
+        EXPECT_EQ(Read("TouchId", {&outside}), std::string(kRaisedTamso) + "Index out of bounds.") << outside;
+}
+
+TEST_F(InputForScripts, SamplesOutsideTheListRaiseAndTheFirstSampleHasNoDelta)
+{
+    m_Settings->accelerometerFrequency = 60;
+    StartMotionSensors();
+    ClearAccelerationSamples();
+    AddAccelerationSample(0.5f, 0.0f, -0.866f, 10.0);
+    AddAccelerationSample(0.25f, 0.0f, -1.0f, 10.5);
+    int index = 0;
+    EXPECT_EQ(Read("SampleDeltaTime", {&index}), "0");
+    EXPECT_EQ(Read("SampleAcceleration", {&index}), "(0.5, 0, -0.866)");
+    index = 1;
+    EXPECT_EQ(Read("SampleDeltaTime", {&index}), "0.5");
+    EXPECT_EQ(Read("AllSamplesLength"), "2");
+    for (int outside : {-1, 2})
+        EXPECT_EQ(Read("SampleDeltaTime", {&outside}), std::string(kRaisedTamso) + "Index out of bounds.") << outside;
+    ClearAccelerationSamples();
+    EXPECT_EQ(Read("AllSamplesLength"), "0");
+}
+
+TEST_F(InputForScripts, TheGyroscopeIntervalIsClampedAndTheMouseIsAlwaysPresentOnTheScreenPlane)
+{
+    m_Settings->accelerometerFrequency = 60;
+    StartMotionSensors();
+    // 1/60 as the float 0.016666668, printed by the runtime with nine digits.
+    float interval = 0.001f;
+    EXPECT_EQ(Read("GyroInterval", {&interval}), "0.0166666675");
+    interval = 5.0f;
+    EXPECT_EQ(Read("GyroInterval", {&interval}), "1");
+
+    m_Input->m_MousePosition = Vector2f(12.5f, 40.0f);
+    EXPECT_EQ(Read("MousePosition"), "(12.5, 40, 0)");
+    EXPECT_EQ(Read("MousePresent"), "True");
+    EXPECT_EQ(Read("SingletonsStay"), "True");
+    EXPECT_EQ(Read("Constants"), "True");
+}
+
+TEST_F(InputForScripts, TheLocationServiceStartsWithTheDefaultDistancesAndReportsReadsWhileStopped)
+{
+    LogCapture capture;
+    EXPECT_EQ(Read("LastLocation"), "(0, 0, 0) (0, 0, 0)");
+    EXPECT_TRUE(capture.Contains("Location service updates are not enabled. Check Handheld.locationServiceStatus before "
+                                 "querying last location.\n"))
+        << capture.Text();
+
+    struct Case
+    {
+        int arguments;
+        double accuracy, distance;
+    };
+    for (const Case& test : {Case{0, 10.0, 10.0}, Case{1, 5.0, 10.0}})
+    {
+        EXPECT_EQ(Read("StartLocation", {const_cast<int*>(&test.arguments)}), "Initializing") << test.arguments;
+        EXPECT_EQ(LocationService::GetManager().GetDesiredAccuracy(), test.accuracy) << test.arguments;
+        EXPECT_EQ(LocationService::GetManager().GetDistanceFilter(), test.distance) << test.arguments;
+        LocationHardware::ReportLocation(Location{});
+        EXPECT_EQ(Read("StopLocation"), "Stopped");
+    }
+    EXPECT_EQ(Read("NullServiceStatus"), "System.NullReferenceException: Object reference not set to an instance of an object");
+}
+
+TEST(InputRecords, TheRuntimeLaysOutTouchesSamplesAndFixesAsTheNativeRecords)
+{
+    struct Record
+    {
+        const char* name;
+        size_t size;
+    };
+    const Record records[] = {{"Touch", 40}, {"AccelerationEvent", 16}, {"LocationInfo", 28}};
+    for (const Record& record : records)
+    {
+        bool found = false;
+        for (const ScriptingBindingGroup* group : GetAppLayerBindingGroups())
+        {
+            for (const ScriptingStructLayout& layout : group->structs)
+            {
+                if (std::string(layout.name) != record.name)
+                    continue;
+                found = true;
+                EXPECT_EQ(layout.nativeSize, record.size) << record.name;
+                uint32_t alignment = 0;
+                MonoClass* klass = AsMono(FindScriptingBindingClass(layout.nameSpace, layout.name));
+                ASSERT_NE(klass, nullptr) << record.name;
+                EXPECT_EQ(mono_class_value_size(klass, &alignment), static_cast<int>(record.size)) << record.name;
+            }
+        }
+        EXPECT_TRUE(found) << record.name;
+    }
+}
+
+// The touch record's address lookup: the wrapper of a live engine object, null for any other
+// address, which is never followed.
+TEST(TouchObjectLookup, OnlyTheAddressOfALiveObjectGivesItsWrapper)
+{
+    MonoClass* touch = mono_class_from_name(GetMonoManager().GetScriptImage(MonoManager::kEngineAssembly), "TamsoEngine", "Touch");
+    ASSERT_NE(touch, nullptr);
+    MonoMethod* lookup = mono_class_get_method_from_name(touch, "Internal_GetPtr", 1);
+    ASSERT_NE(lookup, nullptr);
+    auto wrapperAt = [lookup](const void* address) {
+        void* arguments[] = {&address};
+        MonoObject* raised = nullptr;
+        MonoObject* result = mono_runtime_invoke(lookup, nullptr, arguments, &raised);
+        EXPECT_EQ(raised, nullptr);
+        return result;
+    };
+
+    Tamso::GameObject& live = CreateGameObjectFromScript("Looked up");
+    MonoObject* wrapper = wrapperAt(&live);
+    EXPECT_NE(wrapper, nullptr);
+    EXPECT_EQ(AsScripting(wrapper), GetOrCreateScriptingWrapper(&live));
+    const int notAnObject[16] = {};
+    EXPECT_EQ(wrapperAt(notAnObject), nullptr);
+    EXPECT_EQ(wrapperAt(reinterpret_cast<const void*>(uintptr_t{0x10})), nullptr);
+    EXPECT_EQ(wrapperAt(nullptr), nullptr);
+    DestroyObjectWithChecks(&live, true);
+}
+
+TEST(InputBindings, TheGroupRegistersSixtyFourCallsOnce)
+{
+    std::vector<std::string> names;
+    for (const ScriptingBindingGroup* group : GetAppLayerBindingGroups())
+        for (const ScriptingInternalCall& call : group->calls)
+            names.emplace_back(call.name);
+    EXPECT_EQ(names.size(), 64U);
+    EXPECT_NE(std::find(names.begin(), names.end(), "TamsoEngine.Input::get_acceleration"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "TamsoEngine.Touch::Internal_GetPtr"), names.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+}
+}
