@@ -39,6 +39,7 @@ tamso_layer(7 TamsoMesh Runtime/Filters/Mesh)
 tamso_layer(8 TamsoCamera Runtime/Camera)
 tamso_layer(8 TamsoDynamics Runtime/Dynamics)
 tamso_layer(8 TamsoAudio Runtime/Audio)
+tamso_layer(8 TamsoNavMeshCore Runtime/NavMesh/Core)
 # 10. The player: start-up, the player loop, the level switch and game-data loading; then the
 # generated native halves of the internal calls, which reach the loading code of the player's
 # area (9 once that code stands below the player).
@@ -46,5 +47,6 @@ tamso_layer(10 TamsoMisc Runtime/Misc)
 tamso_layer(10 TamsoBindings Bindings)
 # 11. The application layer and the build-time programs.
 tamso_layer(11 TamsoApp Classes)
+tamso_layer(11 TamsoNavMeshTiles Tools/NavMeshTiles)
 tamso_layer(11 TamsoDataBuilder Tools/DataBuilder)
 

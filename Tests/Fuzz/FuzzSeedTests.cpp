@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
+#include "Runtime/NavMesh/Core/TiledNavMesh.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
@@ -169,6 +171,21 @@ TEST(FuzzSeeds, TheTextureSeedsReadWholeWithTheirPixels)
         EXPECT_EQ(transfer.GetCachedReader().End(), stored.size()) << seed;
         EXPECT_EQ(capture.Text(), "") << seed;
         EXPECT_NE(texture.GetRawImageData(), nullptr) << seed;
+    }
+}
+
+TEST(FuzzSeeds, TheNavigationSeedsLoadWithTiles)
+{
+    for (const std::filesystem::path& seed : Seeds("NavMeshTileSet"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        std::vector<uint32_t> aligned((bytes.size() + 3) / 4);
+        std::memcpy(aligned.data(), bytes.data(), bytes.size());
+        TiledNavMesh mesh;
+        LogCapture capture;
+        EXPECT_EQ(mesh.LoadTileSet(reinterpret_cast<const uint8_t*>(aligned.data()), bytes.size()), 0x40000000u) << seed;
+        EXPECT_GT(mesh.GetTileCount(), 0) << seed;
+        EXPECT_EQ(capture.Text(), "") << seed;
     }
 }
 }
