@@ -81,7 +81,9 @@ void Texture2D::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_LightmapFormat, "m_LightmapFormat");
     transfer.Transfer(m_ColorSpace, "m_ColorSpace");
 
-    int32_t size = static_cast<int32_t>(static_cast<int64_t>(m_CompleteImageSize) * m_ImageCount);
+    // A texture that keeps no pixels (refused, dropped after upload, or cut short) writes an
+    // empty block rather than a size its memory does not hold.
+    int32_t size = m_ImageData != nullptr ? static_cast<int32_t>(static_cast<int64_t>(m_CompleteImageSize) * m_ImageCount) : 0;
     transfer.TransferTypelessDataSize(size, "image data");
     if constexpr (TransferFunction::IsReading())
     {

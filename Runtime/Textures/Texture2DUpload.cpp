@@ -2,7 +2,9 @@
 // copies for a device that cannot take the stored size, the upload, and the upload queue the
 // loading thread fills.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -26,17 +28,19 @@ bool IsPowerOfTwoOrZero(int value)
     return (value & (value - 1)) == 0;
 }
 
+// Stops at 2^30: a damaged shape can be as wide as an int holds, and doubling past it overflows.
 int NextPowerOfTwo(int value)
 {
     int power = 1;
-    while (power < value)
+    while (power < value && power < (1 << 30))
         power <<= 1;
     return power;
 }
 
 int RoundUpToBlocks(int value, int edge)
 {
-    return (value + edge - 1) / edge * edge;
+    const int64_t rounded = (static_cast<int64_t>(value) + edge - 1) / edge * edge;
+    return static_cast<int>(std::min<int64_t>(rounded, std::numeric_limits<int>::max() / edge * edge));
 }
 
 int LevelSide(int side, int level)

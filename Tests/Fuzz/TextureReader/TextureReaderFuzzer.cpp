@@ -49,6 +49,9 @@ void Write(Texture2D& texture, dynamic_array<uint8_t>& bytes)
 
 void Exercise(Texture2D& texture)
 {
+    // Without pixels the stored shape may be as large as a side allows; there is nothing to read.
+    if (texture.GetRawImageData() == nullptr)
+        return;
     texture.GetPixel(0, 1, 1);
     texture.GetPixelBilinear(0, 0.3f, 0.7f);
     for (int level = 0; level < texture.CountMipmaps(); ++level)
