@@ -67,14 +67,6 @@ GameObject& GameObjectOfComponent(Component& component)
     return *gameObject;
 }
 
-void SetGameObjectActive(GameObject& gameObject, bool active)
-{
-    if (active)
-        gameObject.Activate();
-    else
-        gameObject.Deactivate();
-}
-
 Transform* ChildOfTransform(Transform& transform, int index)
 {
     if (index < 0 || index >= transform.GetChildrenCount())
@@ -164,10 +156,6 @@ dynamic_array<GameObject*> FindGameObjectsOfTag(uint16_t tag)
     dynamic_array<GameObject*> found(kMemTempAlloc);
     FindGameObjectsWithTag(tag, found);
     return found;
-}
-
-void IgnoreStaticFlag(GameObject&, bool)
-{
 }
 
 void LogPlayAnimationUnsupported(GameObject& gameObject, ScriptingObjectPtr)

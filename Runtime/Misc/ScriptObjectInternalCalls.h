@@ -21,8 +21,6 @@ class Transform;
 
 // The game object a component is attached to; a detached one raises TamsoEngine.TamsoException.
 Tamso::GameObject& GameObjectOfComponent(Tamso::Component& component);
-// True activates the game object, false deactivates it.
-void SetGameObjectActive(Tamso::GameObject& gameObject, bool active);
 
 // The child at the index; an index outside the children raises TamsoEngine.TamsoException
 // "Transform child out of bounds".
@@ -51,8 +49,6 @@ void CreateGameObjectForWrapper(ScriptingObjectPtr wrapper, const ScriptingStrin
 Tamso::GameObject* FindActiveGameObject(const char* path);
 // Every active game object with the tag, in the order of the active list.
 dynamic_array<Tamso::GameObject*> FindGameObjectsOfTag(uint16_t tag);
-// Static batching is not done here; the flag is not kept.
-void IgnoreStaticFlag(Tamso::GameObject& gameObject, bool isStatic);
 // The old animation calls of game objects only log that they are gone.
 void LogPlayAnimationUnsupported(Tamso::GameObject& gameObject, ScriptingObjectPtr clip);
 void LogStopAnimationUnsupported(Tamso::GameObject& gameObject);
