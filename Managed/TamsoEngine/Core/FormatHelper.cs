@@ -10,5 +10,14 @@ namespace TamsoEngine
         {
             return string.Format(CultureInfo.InvariantCulture, format, args);
         }
+
+        // Each value converted to text under the value format, then the texts put into the layout.
+        internal static string FormatEach(string layout, string valueFormat, params float[] values)
+        {
+            object[] texts = new object[values.Length];
+            for (int i = 0; i < values.Length; i++)
+                texts[i] = values[i].ToString(valueFormat, CultureInfo.InvariantCulture);
+            return Format(layout, texts);
+        }
     }
 }

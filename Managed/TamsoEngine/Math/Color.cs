@@ -1,5 +1,4 @@
 using System;
-using System.Globalization;
 using System.Runtime.InteropServices;
 
 namespace TamsoEngine
@@ -185,10 +184,7 @@ namespace TamsoEngine
 
         public string ToString(string format)
         {
-            return FormatHelper.Format("RGBA({0}, {1}, {2}, {3})", r.ToString(format, CultureInfo.InvariantCulture),
-                                       g.ToString(format, CultureInfo.InvariantCulture),
-                                       b.ToString(format, CultureInfo.InvariantCulture),
-                                       a.ToString(format, CultureInfo.InvariantCulture));
+            return FormatHelper.FormatEach("RGBA({0}, {1}, {2}, {3})", format, r, g, b, a);
         }
 
         public override int GetHashCode()

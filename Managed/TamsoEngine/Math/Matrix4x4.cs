@@ -1,5 +1,4 @@
 using System;
-using System.Globalization;
 using System.Runtime.InteropServices;
 
 namespace TamsoEngine
@@ -225,16 +224,8 @@ namespace TamsoEngine
 
         public string ToString(string format)
         {
-            return FormatHelper.Format(FormattedLayout, Text(e00, format), Text(e01, format), Text(e02, format),
-                                       Text(e03, format), Text(e10, format), Text(e11, format), Text(e12, format),
-                                       Text(e13, format), Text(e20, format), Text(e21, format), Text(e22, format),
-                                       Text(e23, format), Text(e30, format), Text(e31, format), Text(e32, format),
-                                       Text(e33, format));
-        }
-
-        private static string Text(float value, string format)
-        {
-            return value.ToString(format, CultureInfo.InvariantCulture);
+            return FormatHelper.FormatEach(FormattedLayout, format, e00, e01, e02, e03, e10, e11, e12, e13, e20, e21, e22, e23,
+                                           e30, e31, e32, e33);
         }
 
         // Each element (r, c) sums a(r, k) * b(k, c) for k = 0 to 3 in that order.

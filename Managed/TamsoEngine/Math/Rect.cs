@@ -1,5 +1,4 @@
 using System;
-using System.Globalization;
 using System.Runtime.InteropServices;
 
 namespace TamsoEngine
@@ -106,10 +105,7 @@ namespace TamsoEngine
 
         public string ToString(string format)
         {
-            return FormatHelper.Format(FormattedLayout, x.ToString(format, CultureInfo.InvariantCulture),
-                                       y.ToString(format, CultureInfo.InvariantCulture),
-                                       width.ToString(format, CultureInfo.InvariantCulture),
-                                       height.ToString(format, CultureInfo.InvariantCulture));
+            return FormatHelper.FormatEach(FormattedLayout, format, x, y, width, height);
         }
 
         // The minimum edges are inside, the maximum edges outside.

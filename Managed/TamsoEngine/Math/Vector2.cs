@@ -1,5 +1,4 @@
 using System;
-using System.Globalization;
 using System.Runtime.InteropServices;
 
 namespace TamsoEngine
@@ -203,8 +202,7 @@ namespace TamsoEngine
 
         public string ToString(string format)
         {
-            return FormatHelper.Format("({0}, {1})", x.ToString(format, CultureInfo.InvariantCulture),
-                                       y.ToString(format, CultureInfo.InvariantCulture));
+            return FormatHelper.FormatEach("({0}, {1})", format, x, y);
         }
 
         public override int GetHashCode()

@@ -1,5 +1,4 @@
 using System;
-using System.Globalization;
 using System.Runtime.InteropServices;
 
 namespace TamsoEngine
@@ -144,10 +143,7 @@ namespace TamsoEngine
 
         public string ToString(string format)
         {
-            return FormatHelper.Format("({0}, {1}, {2}, {3})", x.ToString(format, CultureInfo.InvariantCulture),
-                                       y.ToString(format, CultureInfo.InvariantCulture),
-                                       z.ToString(format, CultureInfo.InvariantCulture),
-                                       w.ToString(format, CultureInfo.InvariantCulture));
+            return FormatHelper.FormatEach("({0}, {1}, {2}, {3})", format, x, y, z, w);
         }
 
         public static float Dot(Vector4 a, Vector4 b)
