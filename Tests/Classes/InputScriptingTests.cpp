@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppScriptingEnvironment.h"
@@ -24,7 +25,7 @@
 #include "Runtime/Scene/GameObjectScripting.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Settings/PlayerSettings.h"
-#include "Support/ManagedStatics.h"
+#include "Support/ScriptCalls.h"
 
 namespace
 {
@@ -62,15 +63,7 @@ protected:
     // The reader's report of one call with the arguments: ints, floats or texts.
     static std::string Read(const char* member, std::vector<void*> arguments = {})
     {
-        MonoClass* reader = AppScriptingTest::AppClass("InputReader");
-        MonoMethod* method = mono_class_get_method_from_name(reader, member, static_cast<int>(arguments.size()));
-        EXPECT_NE(method, nullptr) << member;
-        if (method == nullptr)
-            return "";
-        MonoObject* raised = nullptr;
-        MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.empty() ? nullptr : arguments.data(), &raised);
-        EXPECT_EQ(raised, nullptr) << member;
-        return TestSupport::ToStdString(reinterpret_cast<MonoString*>(result));
+        return TestSupport::CallStaticText(AppScriptingTest::AppClass("InputReader"), member, std::move(arguments));
     }
 
     static std::string ReadKey(const char* member, int code) { return Read(member, {&code}); }

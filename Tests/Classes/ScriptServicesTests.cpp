@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppScriptingEnvironment.h"
@@ -12,21 +13,13 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Settings/TimeManager.h"
-#include "Support/ManagedStatics.h"
+#include "Support/ScriptCalls.h"
 
 namespace
 {
 std::string Read(const char* member, std::vector<void*> arguments = {})
 {
-    MonoClass* reader = AppScriptingTest::AppClass("ServiceReader");
-    MonoMethod* method = mono_class_get_method_from_name(reader, member, static_cast<int>(arguments.size()));
-    EXPECT_NE(method, nullptr) << member;
-    if (method == nullptr)
-        return "";
-    MonoObject* raised = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments.empty() ? nullptr : arguments.data(), &raised);
-    EXPECT_EQ(raised, nullptr) << member;
-    return TestSupport::ToStdString(reinterpret_cast<MonoString*>(result));
+    return TestSupport::CallStaticText(AppScriptingTest::AppClass("ServiceReader"), member, std::move(arguments));
 }
 
 std::string ReadFloat(const char* member, float value)

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,8 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
-#include "Support/ManagedStatics.h"
+#include "Support/CaseTables.h"
+#include "Support/ScriptCalls.h"
 #include "Support/ScriptingStartup.h"
 
 namespace
@@ -51,17 +51,7 @@ MonoClass* EngineClass(const char* name)
     return mono_class_from_name(GetMonoManager().GetScriptImage(MonoManager::kEngineAssembly), "TamsoEngine", name);
 }
 
-MonoObject* InvokeStatic(MonoClass* klass, const char* method, std::vector<void*> arguments)
-{
-    MonoMethod* found = mono_class_get_method_from_name(klass, method, static_cast<int>(arguments.size()));
-    EXPECT_NE(found, nullptr) << method;
-    if (found == nullptr)
-        return nullptr;
-    MonoObject* raised = nullptr;
-    MonoObject* result = mono_runtime_invoke(found, nullptr, arguments.empty() ? nullptr : arguments.data(), &raised);
-    EXPECT_EQ(raised, nullptr) << method;
-    return result;
-}
+using TestSupport::CallStatic;
 
 template<class T>
 T Unbox(MonoObject* boxed)
@@ -69,16 +59,7 @@ T Unbox(MonoObject* boxed)
     return *static_cast<T*>(mono_object_unbox(boxed));
 }
 
-struct Table
-{
-    const char* className;
-    const char* tableName;
-};
-
-void PrintTo(const Table& table, std::ostream* out)
-{
-    *out << table.className << "." << table.tableName;
-}
+using Table = TestSupport::CaseTableName;
 
 class ManagedCaseTable : public testing::TestWithParam<Table>
 {
@@ -86,16 +67,7 @@ class ManagedCaseTable : public testing::TestWithParam<Table>
 
 TEST_P(ManagedCaseTable, EveryCaseHoldsInTheEmbeddedRuntime)
 {
-    MonoClass* runner = TestSupport::ScriptAssemblyClass("TamsoTests", "CaseTables");
-    ASSERT_NE(runner, nullptr);
-    MonoDomain* domain = mono_domain_get();
-    MonoArray* failures = reinterpret_cast<MonoArray*>(InvokeStatic(
-        runner, "Run", {mono_string_new(domain, GetParam().className), mono_string_new(domain, GetParam().tableName)}));
-    ASSERT_NE(failures, nullptr);
-    std::string text;
-    for (uintptr_t i = 0; i < mono_array_length(failures); ++i)
-        text += TestSupport::ToStdString(mono_array_get(failures, MonoString*, i)) + "\n";
-    EXPECT_EQ(text, "");
+    TestSupport::ExpectEveryCaseHolds(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Math, ManagedCaseTable,
@@ -114,9 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Math, ManagedCaseTable,
                                          Table{"BoundsCases", "Native"}, Table{"BoundsCases", "Equality"},
                                          Table{"RayCases", "Rays"}, Table{"RayCases", "Planes"},
                                          Table{"RayCases", "ProbePositions"}),
-                         [](const testing::TestParamInfo<Table>& info) {
-                             return std::string(info.param.className) + "_" + info.param.tableName;
-                         });
+                         TestSupport::CaseTableTestName);
 
 struct Layout
 {
@@ -168,7 +138,7 @@ TEST(ManagedMathLayout, NativeCodeReadsAManagedVector3ByReferenceAndWritesIntoIt
 {
     MonoClass* probe = TestSupport::ScriptAssemblyClass("TamsoTests", "MathProbe");
     ASSERT_NE(probe, nullptr);
-    const Vector3f returned = Unbox<Vector3f>(InvokeStatic(probe, "SendVector", {}));
+    const Vector3f returned = Unbox<Vector3f>(CallStatic(probe, "SendVector", {}));
     EXPECT_EQ(LastReceivedVector(), Vector3f(1.5F, -2.25F, 3e-5F));
     EXPECT_EQ(returned, Vector3f(3e-5F, -2.25F, 1.5F));
 }
@@ -178,17 +148,17 @@ TEST(ManagedMathLayout, ManagedValuesCrossIntoAndOutOfTheEngineTypes)
     Vector3f from(1.0F, 2.0F, 3.0F);
     Vector3f to(4.0F, -5.0F, 6.5F);
     float t = 0.5F;
-    EXPECT_EQ(Unbox<Vector3f>(InvokeStatic(EngineClass("Vector3"), "Lerp", {&from, &to, &t})), Vector3f(2.5F, -1.5F, 4.75F));
+    EXPECT_EQ(Unbox<Vector3f>(CallStatic(EngineClass("Vector3"), "Lerp", {&from, &to, &t})), Vector3f(2.5F, -1.5F, 4.75F));
     Quaternionf rotation(0.5F, -0.5F, 0.5F, 0.5F);
-    EXPECT_EQ(Unbox<Quaternionf>(InvokeStatic(EngineClass("Quaternion"), "Inverse", {&rotation})),
+    EXPECT_EQ(Unbox<Quaternionf>(CallStatic(EngineClass("Quaternion"), "Inverse", {&rotation})),
               Quaternionf(-0.5F, 0.5F, -0.5F, 0.5F));
     Vector4f a(1.0F, 2.0F, 3.0F, 4.0F);
     Vector4f b(2.0F, 0.5F, -1.0F, 0.0F);
-    EXPECT_EQ(Unbox<Vector4f>(InvokeStatic(EngineClass("Vector4"), "Scale", {&a, &b})), Vector4f(2.0F, 1.0F, -3.0F, 0.0F));
+    EXPECT_EQ(Unbox<Vector4f>(CallStatic(EngineClass("Vector4"), "Scale", {&a, &b})), Vector4f(2.0F, 1.0F, -3.0F, 0.0F));
     ColorRGBAf color(0.5F, 1.0F, 0.0F, 2.0F);
-    EXPECT_EQ(Unbox<ColorRGBA32>(InvokeStatic(EngineClass("Color32"), "FromColor", {&color})), ColorRGBA32(127, 255, 0, 255));
+    EXPECT_EQ(Unbox<ColorRGBA32>(CallStatic(EngineClass("Color32"), "FromColor", {&color})), ColorRGBA32(127, 255, 0, 255));
     Rectf flipped(10.0F, 20.0F, -4.0F, -6.0F);
-    EXPECT_EQ(Unbox<Rectf>(InvokeStatic(EngineClass("Rect"), "SortEdges", {&flipped})), Rectf(6.0F, 14.0F, 4.0F, 6.0F));
+    EXPECT_EQ(Unbox<Rectf>(CallStatic(EngineClass("Rect"), "SortEdges", {&flipped})), Rectf(6.0F, 14.0F, 4.0F, 6.0F));
 }
 
 // The managed matrix crosses into the engine's functions in place and comes back the same way.
@@ -199,14 +169,14 @@ TEST(ManagedMathLayout, MatricesCrossAsTheEngineMatrix)
     Vector3f scale(2.0F, 3.0F, 0.5F);
     Matrix4x4f expected;
     expected.SetTranslationRotationScale(position, rotation, scale);
-    const Matrix4x4f composed = Unbox<Matrix4x4f>(InvokeStatic(EngineClass("Matrix4x4"), "TRS", {&position, &rotation, &scale}));
+    const Matrix4x4f composed = Unbox<Matrix4x4f>(CallStatic(EngineClass("Matrix4x4"), "TRS", {&position, &rotation, &scale}));
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(composed[i], expected[i]) << i;
 
     Matrix4x4f inverse;
     ASSERT_TRUE(Matrix4x4f::InvertGeneral(expected, inverse));
     Matrix4x4f source = expected;
-    const Matrix4x4f inverted = Unbox<Matrix4x4f>(InvokeStatic(EngineClass("Matrix4x4"), "Inverse", {&source}));
+    const Matrix4x4f inverted = Unbox<Matrix4x4f>(CallStatic(EngineClass("Matrix4x4"), "Inverse", {&source}));
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(inverted[i], inverse[i]) << i;
 
@@ -214,7 +184,7 @@ TEST(ManagedMathLayout, MatricesCrossAsTheEngineMatrix)
     Matrix4x4f ortho;
     ortho.SetOrtho(left, right, bottom, top, zNear, zFar);
     const Matrix4x4f managedOrtho =
-        Unbox<Matrix4x4f>(InvokeStatic(EngineClass("Matrix4x4"), "Ortho", {&left, &right, &bottom, &top, &zNear, &zFar}));
+        Unbox<Matrix4x4f>(CallStatic(EngineClass("Matrix4x4"), "Ortho", {&left, &right, &bottom, &top, &zNear, &zFar}));
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(managedOrtho[i], ortho[i]) << i;
 }
@@ -268,7 +238,7 @@ TEST(ManagedQuaternion, LookRotationOfAZeroVectorLogsOnceForEachCall)
     Vector3f zero(0.0F, 0.0F, 0.0F);
     for (int call = 1; call <= 2; ++call)
     {
-        EXPECT_EQ(Unbox<Quaternionf>(InvokeStatic(EngineClass("Quaternion"), "LookRotation", {&zero})), Quaternionf::identity());
+        EXPECT_EQ(Unbox<Quaternionf>(CallStatic(EngineClass("Quaternion"), "LookRotation", {&zero})), Quaternionf::identity());
         EXPECT_EQ(capture.Count("Look rotation viewing vector is zero\n \n(Filename:  Line: 63)"), call) << capture.Text();
     }
 }

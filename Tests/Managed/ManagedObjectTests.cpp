@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <set>
 #include <string>
 
@@ -15,7 +14,7 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Settings/TagsAndLayers.h"
-#include "Support/ManagedStatics.h"
+#include "Support/CaseTables.h"
 #include "Support/SceneObjectsScope.h"
 #include "Support/ScriptingStartup.h"
 
@@ -68,16 +67,7 @@ public:
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ManagedObjectEnvironment);
 
-struct Table
-{
-    const char* className;
-    const char* tableName;
-};
-
-void PrintTo(const Table& table, std::ostream* out)
-{
-    *out << table.className << "." << table.tableName;
-}
+using Table = TestSupport::CaseTableName;
 
 // Each table runs over an empty scene with its own delayed-call clock and log; whatever it made
 // is deleted afterwards.
@@ -104,20 +94,7 @@ private:
 
 TEST_P(ManagedObjectTable, EveryCaseHoldsInTheEmbeddedRuntime)
 {
-    MonoClass* runner = TestSupport::ScriptAssemblyClass("TamsoTests", "CaseTables");
-    ASSERT_NE(runner, nullptr);
-    MonoMethod* run = mono_class_get_method_from_name(runner, "Run", 2);
-    ASSERT_NE(run, nullptr);
-    MonoDomain* domain = mono_domain_get();
-    void* arguments[] = {mono_string_new(domain, GetParam().className), mono_string_new(domain, GetParam().tableName)};
-    MonoObject* raised = nullptr;
-    MonoArray* failures = reinterpret_cast<MonoArray*>(mono_runtime_invoke(run, nullptr, arguments, &raised));
-    ASSERT_EQ(raised, nullptr);
-    ASSERT_NE(failures, nullptr);
-    std::string text;
-    for (uintptr_t i = 0; i < mono_array_length(failures); ++i)
-        text += TestSupport::ToStdString(mono_array_get(failures, MonoString*, i)) + "\n";
-    EXPECT_EQ(text, "");
+    TestSupport::ExpectEveryCaseHolds(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"ApplicationCases", "Paths"}, Table{"ApplicationCases", "Screenshots"},
                     Table{"ApplicationCases", "WebPageBridge"}, Table{"ApplicationCases", "Authorization"},
                     Table{"ApplicationCases", "LogCallback"}),
-    [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
+    TestSupport::CaseTableTestName);
 
 TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)
 {
