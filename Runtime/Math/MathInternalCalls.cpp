@@ -1,6 +1,5 @@
 #include "Runtime/Math/MathInternalCalls.h"
 
-#include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -15,19 +14,21 @@ Quaternionf AngleAxisDegreesToQuaternion(float degrees, const Vector3f& axis)
     return AxisAngleToQuaternionSafe(axis, degrees / 360.0f * 2.0f * kPI);
 }
 
+bool TryLookRotation(const Vector3f& forward, const Vector3f& up, Quaternionf& result)
+{
+    if (LookRotationToQuaternion(forward, up, result))
+        return true;
+    if (!(Magnitude(forward) > kVectorEpsilon))
+        return false;
+    result = FromToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), forward);
+    return true;
+}
+
 Quaternionf LookRotationForScripts(const Vector3f& forward, const Vector3f& up)
 {
     Quaternionf result = Quaternionf::identity();
-    if (LookRotationToQuaternion(forward, up, result))
+    if (TryLookRotation(forward, up, result))
         return result;
-    const float length = Magnitude(forward);
-    if (length > kVectorEpsilon)
-    {
-        Matrix3x3f turn;
-        turn.SetFromToRotation(Vector3f(0.0f, 0.0f, 1.0f), forward / length);
-        MatrixToQuaternion(turn, result);
-        return result;
-    }
     LogStringToConsole("Look rotation viewing vector is zero", 0, "", kLookRotationLogLine, kLog);
     return Quaternionf::identity();
 }

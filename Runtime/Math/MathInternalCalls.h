@@ -20,7 +20,10 @@ Quaternionf AngleAxisDegreesToQuaternion(float degrees, const Vector3f& axis);
 
 // The rotation looking along forward with up as near its Y axis as it goes. When forward is
 // parallel to up the up vector is ignored (the turn of +Z onto forward); a forward not longer than
-// 1e-5 logs "Look rotation viewing vector is zero" and gives the identity.
+// 1e-5 gives false.
+bool TryLookRotation(const Vector3f& forward, const Vector3f& up, Quaternionf& result);
+// The same rotation; a forward not longer than 1e-5 logs "Look rotation viewing vector is zero"
+// and gives the identity.
 Quaternionf LookRotationForScripts(const Vector3f& forward, const Vector3f& up);
 
 // The inverse by Gauss-Jordan elimination with partial pivoting; the zero matrix when a pivot is 0.

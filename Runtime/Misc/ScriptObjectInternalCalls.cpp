@@ -4,6 +4,7 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/Math/MathInternalCalls.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -90,21 +91,9 @@ Matrix4x4f LocalToWorldMatrix(const Transform& transform)
 
 void LookAtWorldPosition(Transform& transform, const Vector3f& worldPosition, const Vector3f& worldUp)
 {
-    const Vector3f forward = worldPosition - transform.GetPosition();
     Quaternionf rotation = Quaternionf::identity();
-    if (LookRotationToQuaternion(forward, worldUp, rotation))
-    {
+    if (TryLookRotation(worldPosition - transform.GetPosition(), worldUp, rotation))
         transform.SetRotationSafe(rotation);
-        return;
-    }
-    const float length = Magnitude(forward);
-    if (length > 1e-5F)
-    {
-        Matrix3x3f turn;
-        turn.SetFromToRotation(Vector3f(0.0F, 0.0F, 1.0F), forward / length);
-        MatrixToQuaternion(turn, rotation);
-        transform.SetRotationSafe(rotation);
-    }
 }
 
 void DetachChildrenOfTransform(Transform& transform)
