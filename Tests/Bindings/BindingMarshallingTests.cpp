@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "BindingChecks.h"
-#include "Bindings/AppLayerBindings.h"
 #include "Bindings/BindingProbeBindings.h"
 #include "Bindings/EngineBindings.h"
+#include "Classes/InternalCalls.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -367,8 +367,7 @@ TEST(BindingProbeGroup, CallsAreNamedByTheirFormAndOnlyFastOnesGoUnwrapped)
 
 TEST(BindingProbeGroup, TheTestBuildDeclaresExactlyTheRegisteredCallsAndItsStructsMatch)
 {
-    std::vector<const ScriptingBindingGroup*> groups(GetEngineBindingGroups().begin(), GetEngineBindingGroups().end());
-    groups.insert(groups.end(), GetAppLayerBindingGroups().begin(), GetAppLayerBindingGroups().end());
+    std::vector<const ScriptingBindingGroup*> groups(GetPlayerBindingGroups().begin(), GetPlayerBindingGroups().end());
     groups.insert(groups.end(), GetBindingProbeBindingGroups().begin(), GetBindingProbeBindingGroups().end());
     const std::vector<std::string> declared = BindingChecks::DeclaredEngineInternalCalls();
     ASSERT_FALSE(declared.empty());
