@@ -358,11 +358,10 @@ PolyRef TiledNavMesh::FindNearestPolyInTile(const NavMeshTile* tile, const float
     const int count = QueryPolygonsInTile(tile, bmin, bmax, polys, kMaxNearestCandidates);
     PolyRef nearest = 0;
     float nearestDistanceSqr = FLT_MAX;
-    const uint32_t polyMask = m_PolyBits >= 32 ? 0xffffffffu : (1u << m_PolyBits) - 1u;
     for (int i = 0; i < count; ++i)
     {
         float closest[3];
-        ClosestPointOnPolyInTile(tile, static_cast<int>(polys[i] & polyMask), center, closest);
+        ClosestPointOnPolyInTile(tile, static_cast<int>(PolyIndexOf(polys[i])), center, closest);
         const float d = NavDistanceSqr3D(center, closest);
         if (d < nearestDistanceSqr)
         {
