@@ -9,8 +9,6 @@
 // the subsystem is absent, and every core caller skips the call. Each owner adds the operations
 // its interface offers; the core calls only those declared here.
 
-#include <cstdint>
-
 class AudioClip;
 class AudioCustomFilter;
 class MonoBehaviour;
@@ -49,7 +47,6 @@ protected:
 class Matrix4x4f;
 class MemoryStream;
 class Mesh;
-struct Vector3f;
 namespace Tamso
 {
 class Component;

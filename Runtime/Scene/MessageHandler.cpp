@@ -123,38 +123,37 @@ void MessageHandler::InitializeClasses(ClassMessageTables& tables)
         const ClassMessageTable& table = m_ClassTables[classID];
         for (int messageID = 0; messageID < m_MessageCount; ++messageID)
         {
-            const MessageIdentifier& message = m_Messages[messageID];
-            bool takes;
-            if (table.HasOwnCallback(messageID))
+            const bool takes = ClassTakesMessage(classID, messageID);
+            if (!takes && table.HasOwnCallback(messageID))
             {
-                const int registeredType = table.parameterTypes[messageID];
-                takes = registeredType == 0 || registeredType == message.parameterType;
-                if (!takes)
-                {
-                    char text[4096];
-                    snprintf(text, sizeof(text),
-                             "The message: %s in the class with classID: %d uses a parameter type that is different "
-                             "from the message's parameter type: %d != %d.",
-                             message.name, classID, registeredType, message.parameterType);
-                    LogMessageError(text);
-                }
+                const MessageIdentifier& message = m_Messages[messageID];
+                char text[4096];
+                snprintf(text, sizeof(text),
+                         "The message: %s in the class with classID: %d uses a parameter type that is different "
+                         "from the message's parameter type: %d != %d.",
+                         message.name, classID, table.parameterTypes[messageID], message.parameterType);
+                LogMessageError(text);
             }
-            else
-            {
-                takes = table.catchAll != nullptr && (message.options & kMessageOptionScripts) != 0;
-            }
-            m_SupportedMessages.Assign(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageID,
-                                       takes);
+            m_SupportedMessages.Assign(SupportBit(classID, messageID), takes);
         }
     }
 }
 
-void MessageHandler::SetMessageEnabled(int classID, int messageID, bool enabled)
+bool MessageHandler::ClassTakesMessage(int classID, int messageID) const
 {
     const ClassMessageTable& table = m_ClassTables[classID];
-    const bool takes = table.HasOwnCallback(messageID) ||
-                       (table.catchAll != nullptr && (m_Messages[messageID].options & kMessageOptionScripts) != 0);
-    m_SupportedMessages.Assign(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageID, enabled && takes);
+    const MessageIdentifier& message = m_Messages[messageID];
+    if (table.HasOwnCallback(messageID))
+    {
+        const int registeredType = table.parameterTypes[messageID];
+        return registeredType == 0 || registeredType == message.parameterType;
+    }
+    return table.catchAll != nullptr && (message.options & kMessageOptionScripts) != 0;
+}
+
+void MessageHandler::SetMessageEnabled(int classID, int messageID, bool enabled)
+{
+    m_SupportedMessages.Assign(SupportBit(classID, messageID), enabled && ClassTakesMessage(classID, messageID));
 }
 
 bool MessageHandler::WillHandleMessage(Object* receiver, int classID, int messageID) const

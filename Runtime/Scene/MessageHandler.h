@@ -58,7 +58,7 @@ public:
 
     bool HasMessageCallback(int classID, int messageID) const
     {
-        return m_SupportedMessages.Test(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageID);
+        return m_SupportedMessages.Test(SupportBit(classID, messageID));
     }
     void HandleMessage(Object* receiver, int classID, int messageID, MessageData& data) const
     {
@@ -78,6 +78,15 @@ public:
     int MessageNameToID(const char* name) const;
 
 private:
+    // The bit table holds one row of classes per message.
+    size_t SupportBit(int classID, int messageID) const
+    {
+        return static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageID;
+    }
+    // An own callback of the message's parameter type (or of none), else a catch-all for a
+    // message delivered to scripts.
+    bool ClassTakesMessage(int classID, int messageID) const;
+
     DynamicBitset m_SupportedMessages;
     ClassMessageTables m_ClassTables;
     int m_ClassCount = 0;

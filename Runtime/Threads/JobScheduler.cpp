@@ -119,7 +119,7 @@ void JobScheduler::ReserveGroup(JobGroup& group, int maxJobs)
 
 JobGroupID JobScheduler::BeginGroup(int maxJobs)
 {
-    LightweightLock::AutoLock lock(m_TableLock);
+    SemaphoreLock::AutoLock lock(m_TableLock);
     for (int i = 0; i < m_GroupCount; ++i)
     {
         JobGroup& group = m_Groups[i];
@@ -219,7 +219,7 @@ bool JobScheduler::GetNextJob(int& currentGroup, JobInfo& job)
         TakeJob(m_Groups[currentGroup], job))
         return true;
 
-    LightweightLock::AutoLock lock(m_TableLock);
+    SemaphoreLock::AutoLock lock(m_TableLock);
     if (currentGroup != -1)
         --m_Groups[currentGroup].attachedWorkers;
     const int start = m_ActiveGroup.load(std::memory_order_relaxed);

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstddef>
 
-#include "Runtime/Threads/LightweightLock.h"
 #include "Runtime/Threads/Semaphore.h"
+#include "Runtime/Threads/SemaphoreLock.h"
 
 class Thread;
 
@@ -65,7 +65,7 @@ private:
     const int m_WorkerCount;
     Thread* m_Threads;
     std::atomic<bool> m_Quit{false};
-    LightweightLock m_TableLock;
+    SemaphoreLock m_TableLock;
     Semaphore m_WakeSemaphore;
     std::atomic<int> m_IdleWorkers{0};
     std::atomic<int> m_ActiveGroup{0};

@@ -4,8 +4,8 @@
 
 #include "Runtime/Threads/Semaphore.h"
 
-// A lock of an atomic counter and a semaphore: taking and releasing it without contention
-// touches the counter alone; a thread that finds it taken waits on the semaphore.
+// A lock made of an atomic counter and a semaphore: uncontended lock and unlock touch only the
+// counter; contenders sleep on the semaphore. Not recursive.
 class SemaphoreLock
 {
 public:
@@ -15,14 +15,27 @@ public:
 
     void Lock()
     {
-        if (m_Count.fetch_add(1, std::memory_order_acquire) > 0)
+        if (m_Count.fetch_add(1, std::memory_order_acq_rel) + 1 != 1)
             m_Semaphore.WaitForSignal();
     }
+
     void Unlock()
     {
-        if (m_Count.fetch_sub(1, std::memory_order_release) > 1)
+        if (m_Count.fetch_sub(1, std::memory_order_acq_rel) - 1 != 0)
             m_Semaphore.Signal();
     }
+
+    class AutoLock
+    {
+    public:
+        explicit AutoLock(SemaphoreLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
+        ~AutoLock() { m_Lock.Unlock(); }
+        AutoLock(const AutoLock&) = delete;
+        AutoLock& operator=(const AutoLock&) = delete;
+
+    private:
+        SemaphoreLock& m_Lock;
+    };
 
 private:
     std::atomic<int> m_Count{0};

@@ -205,7 +205,9 @@ public:
     {
         const size_t index = static_cast<size_t>(first - m_Data);
         const size_t count = static_cast<size_t>(last - first);
-        std::memmove(static_cast<void*>(first), last, (m_Size - index - count) * sizeof(T));
+        const size_t tail = m_Size - index - count;
+        if (tail != 0) // an empty array has no storage to move within
+            std::memmove(static_cast<void*>(first), last, tail * sizeof(T));
         m_Size -= static_cast<uint32_t>(count);
         return m_Data + index;
     }

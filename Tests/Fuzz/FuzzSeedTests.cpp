@@ -16,12 +16,11 @@
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Shaders/ParseShaderText.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Support/SerializeRoundTrip.h"
 
 // The seed corpora that the bounded fuzzer runs start from hold inputs their readers accept
 // whole, so that the runs begin past the first checks: a seed that goes stale fails here.
@@ -131,16 +130,10 @@ TEST(FuzzSeeds, TheMeshSeedsReadWholeWithoutAnError)
         const std::string bytes = ReadSeed(seed);
         ASSERT_GT(bytes.size(), 1u);
         EXPECT_EQ(bytes[0] & 0x07, 0) << seed;
-        dynamic_array<uint8_t> stored(kMemTempAlloc);
-        stored.assign(reinterpret_cast<const uint8_t*>(bytes.data()) + 1,
-                      reinterpret_cast<const uint8_t*>(bytes.data()) + bytes.size());
+        const std::vector<uint8_t> stored(bytes.begin() + 1, bytes.end());
         Mesh mesh(kMemBaseObject, kCreateObjectDefault);
         LogCapture capture;
-        MemoryCacheReader cacher(stored);
-        StreamedBinaryRead transfer(kNoTransferOptions);
-        transfer.GetCachedReader().InitRead(cacher, 0, stored.size());
-        mesh.TransferRead(transfer);
-        EXPECT_EQ(transfer.GetCachedReader().End(), stored.size()) << seed;
+        EXPECT_EQ(ReadObject(mesh, stored), stored.size()) << seed;
         EXPECT_EQ(capture.Text(), "") << seed;
         EXPECT_GT(mesh.GetVertexCount(), 0u) << seed;
         EXPECT_GT(mesh.GetTotalIndexCount(), 0u) << seed;
@@ -159,16 +152,10 @@ TEST(FuzzSeeds, TheTextureSeedsReadWholeWithTheirPixels)
         const std::string bytes = ReadSeed(seed);
         ASSERT_GT(bytes.size(), 1u);
         EXPECT_EQ(bytes[0], 0) << seed;
-        dynamic_array<uint8_t> stored(kMemTempAlloc);
-        stored.assign(reinterpret_cast<const uint8_t*>(bytes.data()) + 1,
-                      reinterpret_cast<const uint8_t*>(bytes.data()) + bytes.size());
+        const std::vector<uint8_t> stored(bytes.begin() + 1, bytes.end());
         Texture2D texture(kMemBaseObject, kCreateObjectDefault);
         LogCapture capture;
-        MemoryCacheReader cacher(stored);
-        StreamedBinaryRead transfer(kNoTransferOptions);
-        transfer.GetCachedReader().InitRead(cacher, 0, stored.size());
-        texture.TransferRead(transfer);
-        EXPECT_EQ(transfer.GetCachedReader().End(), stored.size()) << seed;
+        EXPECT_EQ(ReadObject(texture, stored), stored.size()) << seed;
         EXPECT_EQ(capture.Text(), "") << seed;
         EXPECT_NE(texture.GetRawImageData(), nullptr) << seed;
     }

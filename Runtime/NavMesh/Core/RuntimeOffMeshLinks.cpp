@@ -6,6 +6,33 @@
 #include "Runtime/NavMesh/Core/NavGeometry.h"
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
 
+namespace
+{
+// Takes the links the test picks out of one chain and gives them back to the pool.
+template<class Pick>
+void ReleaseRuntimeLinksIf(RuntimePool<NavMeshLink>& links, int32_t& head, Pick pick)
+{
+    int32_t previous = -1;
+    for (int32_t k = head; k >= 0;)
+    {
+        const int32_t next = RuntimeNextOf(links.items[k]);
+        if (pick(links.items[k]))
+        {
+            if (previous < 0)
+                head = next;
+            else
+                SetRuntimeNext(links.items[previous], next);
+            ReleaseRuntimeItem(links, k);
+        }
+        else
+        {
+            previous = k;
+        }
+        k = next;
+    }
+}
+}
+
 void TiledNavMesh::PrepareRuntimeLinks(int slot, int32_t* polyFirstLink, int polyCount)
 {
     TileRuntimeLinks& record = m_RuntimeLinks[slot];
@@ -30,26 +57,8 @@ void TiledNavMesh::DropRuntimeLinks(NavMeshTile* tile)
         {
             TileRuntimeLinks& record = m_RuntimeLinks[neighbours[j] - m_Tiles];
             for (int p = 0; p < record.polyCount; ++p)
-            {
-                int32_t previous = -1;
-                for (int32_t k = record.polyFirstLink[p]; k >= 0;)
-                {
-                    const int32_t next = RuntimeNextOf(record.links.items[k]);
-                    if (record.links.items[k].side == backSide)
-                    {
-                        if (previous < 0)
-                            record.polyFirstLink[p] = next;
-                        else
-                            SetRuntimeNext(record.links.items[previous], next);
-                        ReleaseRuntimeItem(record.links, k);
-                    }
-                    else
-                    {
-                        previous = k;
-                    }
-                    k = next;
-                }
-            }
+                ReleaseRuntimeLinksIf(record.links, record.polyFirstLink[p],
+                                      [backSide](const NavMeshLink& link) { return link.side == backSide; });
         }
     }
     TileRuntimeLinks& own = m_RuntimeLinks[tile - m_Tiles];
@@ -196,24 +205,8 @@ void TiledNavMesh::RemoveRuntimeLinksTo(PolyRef target, PolyRef connectionRef)
     const uint32_t poly = PolyIndexOf(target);
     if (poly >= static_cast<uint32_t>(record.polyCount))
         return;
-    int32_t previous = -1;
-    for (int32_t k = record.polyFirstLink[poly]; k >= 0;)
-    {
-        const int32_t next = RuntimeNextOf(record.links.items[k]);
-        if (record.links.items[k].ref == connectionRef)
-        {
-            if (previous < 0)
-                record.polyFirstLink[poly] = next;
-            else
-                SetRuntimeNext(record.links.items[previous], next);
-            ReleaseRuntimeItem(record.links, k);
-        }
-        else
-        {
-            previous = k;
-        }
-        k = next;
-    }
+    ReleaseRuntimeLinksIf(record.links, record.polyFirstLink[poly],
+                          [connectionRef](const NavMeshLink& link) { return link.ref == connectionRef; });
 }
 
 void TiledNavMesh::RemoveOffMeshLink(PolyRef ref)
@@ -225,13 +218,7 @@ void TiledNavMesh::RemoveOffMeshLink(PolyRef ref)
     TileRuntimeLinks& record = m_RuntimeLinks[slot];
     for (int32_t k = connection->firstLink; k >= 0; k = RuntimeNextOf(record.links.items[k]))
         RemoveRuntimeLinksTo(record.links.items[k].ref, ref);
-    for (int32_t k = connection->firstLink; k >= 0;)
-    {
-        const int32_t next = RuntimeNextOf(record.links.items[k]);
-        ReleaseRuntimeItem(record.links, k);
-        k = next;
-    }
-    connection->firstLink = -1;
+    ReleaseRuntimeLinksIf(record.links, connection->firstLink, [](const NavMeshLink&) { return true; });
     const int32_t index = static_cast<int32_t>(connection - record.connections.items);
     if (record.connectionList == index)
     {

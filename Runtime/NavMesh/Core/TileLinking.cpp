@@ -9,9 +9,16 @@
 
 namespace
 {
+// The axis a border edge on the given side runs along: z for the x sides, x for the z sides,
+// -1 for the diagonals.
+int SlabAxis(int side)
+{
+    return (side == 0 || side == 4) ? 2 : (side == 2 || side == 6) ? 0 : -1;
+}
+
 void CalcSlabEndPoints(const float* va, const float* vb, float* bmin, float* bmax, int side)
 {
-    const int axis = (side == 0 || side == 4) ? 2 : (side == 2 || side == 6) ? 0 : -1;
+    const int axis = SlabAxis(side);
     if (axis < 0)
     {
         bmin[0] = bmin[1] = bmax[0] = bmax[1] = 0.0f;
@@ -177,7 +184,7 @@ void TiledNavMesh::ConnectExtLinks(NavMeshTile* tile, NavMeshTile* target, int s
             for (int k = 0; k < found; ++k)
             {
                 uint8_t bmin = 0, bmax = 0;
-                const int axis = (dir == 0 || dir == 4) ? 2 : (dir == 2 || dir == 6) ? 0 : -1;
+                const int axis = SlabAxis(dir);
                 if (axis >= 0)
                 {
                     float tmin = (ranges[k * 2 + 0] - va[axis]) / (vb[axis] - va[axis]);
@@ -358,11 +365,10 @@ PolyRef TiledNavMesh::FindNearestPolyInTile(const NavMeshTile* tile, const float
     const int count = QueryPolygonsInTile(tile, bmin, bmax, polys, kMaxNearestCandidates);
     PolyRef nearest = 0;
     float nearestDistanceSqr = FLT_MAX;
-    const uint32_t polyMask = m_PolyBits >= 32 ? 0xffffffffu : (1u << m_PolyBits) - 1u;
     for (int i = 0; i < count; ++i)
     {
         float closest[3];
-        ClosestPointOnPolyInTile(tile, static_cast<int>(polys[i] & polyMask), center, closest);
+        ClosestPointOnPolyInTile(tile, static_cast<int>(PolyIndexOf(polys[i])), center, closest);
         const float d = NavDistanceSqr3D(center, closest);
         if (d < nearestDistanceSqr)
         {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Math/PowerOfTwo.h"
 #include "Runtime/NavMesh/Core/NavMeshTileData.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -16,17 +17,6 @@ constexpr size_t kNavAlignment = 16;
 void* NavAlloc(size_t size)
 {
     return MallocWithLabel(size, kNavAlignment, kMemNavigation, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__);
-}
-
-uint32_t NextPow2(uint32_t v)
-{
-    v--;
-    v |= v >> 1;
-    v |= v >> 2;
-    v |= v >> 4;
-    v |= v >> 8;
-    v |= v >> 16;
-    return v + 1;
 }
 
 uint32_t Log2(uint32_t v)
@@ -167,7 +157,7 @@ NavStatus TiledNavMesh::Init(const NavMeshParams& params, int maxTiles)
     m_TileWidth = params.tileWidth;
     m_TileHeight = params.tileHeight;
     m_MaxTiles = maxTiles;
-    m_TileLutSize = static_cast<int>(NextPow2(static_cast<uint32_t>(maxTiles / 4)));
+    m_TileLutSize = NextPowerOfTwo(maxTiles / 4);
     if (m_TileLutSize == 0)
         m_TileLutSize = 1;
     m_TileLutMask = m_TileLutSize - 1;
@@ -199,8 +189,8 @@ NavStatus TiledNavMesh::Init(const NavMeshParams& params, int maxTiles)
         m_NextFree = &m_Tiles[i];
     }
 
-    m_TileBits = Log2(NextPow2(static_cast<uint32_t>(params.maxTiles)));
-    m_PolyBits = Log2(NextPow2(static_cast<uint32_t>(params.maxPolys)));
+    m_TileBits = Log2(static_cast<uint32_t>(NextPowerOfTwo(params.maxTiles)));
+    m_PolyBits = Log2(static_cast<uint32_t>(NextPowerOfTwo(params.maxPolys)));
     const uint32_t rest = 32u - m_TileBits - m_PolyBits;
     m_SaltBits = rest < 31u ? rest : 31u;
     if (m_SaltBits < 10)

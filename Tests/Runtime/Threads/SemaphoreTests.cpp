@@ -4,8 +4,8 @@
 #include <chrono>
 #include <thread>
 
-#include "Runtime/Threads/LightweightLock.h"
 #include "Runtime/Threads/Semaphore.h"
+#include "Runtime/Threads/SemaphoreLock.h"
 #include "Runtime/Threads/Thread.h"
 
 namespace
@@ -94,7 +94,7 @@ TEST(Semaphore, WakesABlockedWaiterOncePerSignal)
 
 struct SharedCounter
 {
-    LightweightLock lock;
+    SemaphoreLock lock;
     long value = 0;
 };
 
@@ -103,13 +103,13 @@ void* IncrementUnderLock(void* data)
     SharedCounter& counter = *static_cast<SharedCounter*>(data);
     for (int i = 0; i < 20000; ++i)
     {
-        LightweightLock::AutoLock lock(counter.lock);
+        SemaphoreLock::AutoLock lock(counter.lock);
         ++counter.value;
     }
     return nullptr;
 }
 
-TEST(LightweightLock, ExcludesOtherThreads)
+TEST(SemaphoreLock, ExcludesOtherThreads)
 {
     SharedCounter counter;
     Thread threads[4];
