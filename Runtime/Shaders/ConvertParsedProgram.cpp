@@ -14,12 +14,6 @@ namespace
 {
 const int kRendererAcceptingEveryProgram = 4;
 
-int ShadowsNativeKeyword()
-{
-    static const int keyword = GetOrCreateShaderKeyword("SHADOWS_NATIVE");
-    return keyword;
-}
-
 void CopyChannelBindings(const ParserChannelBindings& parsed, VertexChannelBindings& channels)
 {
     for (int target = 0; target < kVertexCompCount; ++target)
@@ -74,7 +68,6 @@ SubProgram* ConvertParsedSubProgram(const ParserSubProgram& parsed, ShaderErrors
 
 Program* ConvertParsedProgram(const ParserProgram& parsed, ShaderErrors& errors, PropertyUsage& usage, int renderer)
 {
-    const int shadowsNative = ShadowsNativeKeyword();
     const bool acceptEveryProgram = renderer == kRendererAcceptingEveryProgram;
     std::map<uint64_t, int, std::less<uint64_t>, stl_allocator<std::pair<const uint64_t, int>, kMemShader>> ordinals;
     std::vector<KeywordGroups, stl_allocator<KeywordGroups, kMemShader>> groups;
@@ -87,7 +80,7 @@ Program* ConvertParsedProgram(const ParserProgram& parsed, ShaderErrors& errors,
             groups.emplace_back();
             groups.back().keywords = keywords;
         }
-        if (!acceptEveryProgram && !GetGraphicsCaps().hasNativeShadowMap && keywords.IsEnabled(shadowsNative))
+        if (!acceptEveryProgram && !GetGraphicsCaps().hasNativeShadowMap && keywords.IsEnabled(kKeywordShadowsNative))
             continue;
         if (!CheckGpuProgramUsable(parsedVariant->source.c_str()))
             continue;
