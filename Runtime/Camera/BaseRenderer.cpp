@@ -1,6 +1,5 @@
 #include "Runtime/Camera/BaseRenderer.h"
 
-#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -35,10 +34,7 @@ BaseRenderer::BaseRenderer(RendererType type) : m_RendererType(type)
 {
 }
 
-BaseRenderer::~BaseRenderer()
-{
-    ClearPropertyBlock();
-}
+BaseRenderer::~BaseRenderer() = default;
 
 const TransformInfo& BaseRenderer::GetTransformInfo()
 {
@@ -85,15 +81,14 @@ void BaseRenderer::SetPropertyBlock(const MaterialPropertyEntry* entries, size_t
         return;
     }
     if (m_CustomProperties == nullptr)
-        m_CustomProperties = TAMSO_NEW(RendererPropertyBlock, kMemRenderer)();
+        m_CustomProperties = TAMSO_NEW_OWNED(RendererPropertyBlock, kMemRenderer)();
     m_CustomProperties->Assign(entries, entryCount, values, valueCount);
     UpdatePropertyBlockHash();
 }
 
 void BaseRenderer::ClearPropertyBlock()
 {
-    TAMSO_DELETE(m_CustomProperties, kMemRenderer);
-    m_CustomProperties = nullptr;
+    m_CustomProperties.reset();
     m_CustomPropertiesHash = 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/MaterialPropertyValues.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -115,7 +116,7 @@ public:
     // Copies the block into the renderer's own and updates the hash; an empty block removes it.
     void SetPropertyBlock(const MaterialPropertyEntry* entries, size_t entryCount, const float* values, size_t valueCount);
     void ClearPropertyBlock();
-    const RendererPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
+    const RendererPropertyBlock* GetCustomProperties() const { return m_CustomProperties.get(); }
     // Over every entry's name and shape and the value words; 0 without a block. Blocks that hold
     // equal values under other names or shapes differ.
     void UpdatePropertyBlockHash();
@@ -140,7 +141,7 @@ private:
     bool m_CastShadows = true;
     bool m_ReceiveShadows = true;
     bool m_IsVisibleInScene = false;
-    RendererPropertyBlock* m_CustomProperties = nullptr;
+    OwnedPtr<RendererPropertyBlock, kMemRenderer> m_CustomProperties;
     uint32_t m_CustomPropertiesHash = 0;
     uint32_t m_SortingData = 0;
 };

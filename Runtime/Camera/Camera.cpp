@@ -24,7 +24,6 @@ namespace
 {
 constexpr float kMinimumNearClip = 0.01f;
 constexpr float kMinimumClipRange = 0.01f;
-constexpr float kPi = 3.1415927f;
 
 const ColorRGBAf kDefaultBackgroundColor(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f);
 
@@ -69,11 +68,6 @@ bool SupportsDefaultHDRFormat()
         return false;
     const int format = GetGfxDevice().GetDefaultHDRRTFormat();
     return format >= 0 && format < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format];
-}
-
-float Cotangent(float fieldOfViewDegrees)
-{
-    return 1.0f / std::tan(fieldOfViewDegrees * 0.5f * kPi / 180.0f);
 }
 }
 
@@ -252,15 +246,10 @@ void Camera::BuildImplicitProjection(float nearPlane, float farPlane, Matrix4x4f
 {
     if (!m_Orthographic)
     {
-        out.SetZero();
-        const float cotangent = Cotangent(m_FieldOfView);
-        out.Get(0, 0) = cotangent / m_Aspect;
-        out.Get(1, 1) = cotangent;
-        out.Get(2, 2) = (nearPlane + farPlane) / (nearPlane - farPlane);
-        out.Get(2, 3) = 2.0f * nearPlane * farPlane / (nearPlane - farPlane);
-        out.Get(3, 2) = -1.0f;
+        out.SetPerspective(m_FieldOfView, m_Aspect, nearPlane, farPlane);
         return;
     }
+    // Centred on the camera: no x and y translation.
     const float halfWidth = m_OrthographicSize * m_Aspect;
     out.SetZero();
     out.Get(0, 0) = 1.0f / halfWidth;

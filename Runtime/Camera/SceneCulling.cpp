@@ -1,10 +1,9 @@
 #include "Runtime/Camera/SceneCulling.h"
 
-#include <cmath>
-
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CullingTypes.h"
 #include "Runtime/Camera/RendererSceneInterface.h"
+#include "Runtime/Math/Intersection.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageIdentifier.h"
@@ -14,21 +13,6 @@ namespace
 constinit IRendererScene* s_RendererScene = nullptr;
 constinit ILODGroupManager* s_LODGroupManager = nullptr;
 constinit ISceneLighting* s_SceneLighting = nullptr;
-
-bool IsInsidePlanes(const AABB& box, const Plane* planes, int planeCount)
-{
-    const Vector3f& c = box.GetCenter();
-    const Vector3f& e = box.GetExtent();
-    for (int i = 0; i < planeCount; ++i)
-    {
-        const Plane& p = planes[i];
-        const float distance = Dot(p.normal, c) + p.distance;
-        const float radius = std::fabs(p.normal.x) * e.x + std::fabs(p.normal.y) * e.y + std::fabs(p.normal.z) * e.z;
-        if (distance + radius < 0.0f)
-            return false;
-    }
-    return true;
-}
 
 bool PassesLayerDistance(const SceneCullingParameters& p, const AABB& box, uint32_t layer)
 {
@@ -45,7 +29,7 @@ bool PassesLayerDistance(const SceneCullingParameters& p, const AABB& box, uint3
     {
         Plane farPlane = p.cullingPlanes[kPlaneFrustumFar];
         farPlane.distance = distance;
-        return IsInsidePlanes(box, &farPlane, 1);
+        return IntersectAABBPlaneBounds(box, &farPlane, 1);
     }
     case kLayerCullNone:
         break;
@@ -119,7 +103,7 @@ void CullSceneFrustum(const SceneCullingParameters& parameters, CullResults& res
         visible.clear();
         for (size_t i = 0; i < data.count; ++i)
         {
-            if (!IsInsidePlanes(data.bounds[i], parameters.cullingPlanes, parameters.cullingPlaneCount))
+            if (!IntersectAABBPlaneBounds(data.bounds[i], parameters.cullingPlanes, parameters.cullingPlaneCount))
                 continue;
             if (PassesNodeTests(parameters, data.nodes[i], data.bounds[i]))
                 visible.push_back(static_cast<int>(i));
@@ -140,6 +124,10 @@ void CullSceneAndPostProcess(const SceneCullingParameters& parameters, CullResul
 {
     CullSceneFrustum(parameters, results);
 
+    size_t visibleCount = 0;
+    for (const dynamic_array<int>& visible : results.visibleIndices)
+        visibleCount += visible.size();
+    results.nodes.reserve(results.nodes.size() + visibleCount);
     dynamic_array<BaseRenderer*> callbackRenderers(kMemTempAlloc);
     for (int queue = 0; queue < kCullingQueueCount; ++queue)
     {

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/IntermediateRenderers.h"
 #include "Runtime/Camera/RenderManagerInterface.h"
 #include "Runtime/Camera/RendererSceneInterface.h"
+#include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/ProjectionPlanes.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -159,20 +160,7 @@ void BM_BarePlaneTest(benchmark::State& state)
         visible = 0;
         for (size_t i = 0; i < scene.bounds.size(); ++i)
         {
-            const AABB& box = scene.bounds[i];
-            bool inside = true;
-            for (const Plane& p : planes)
-            {
-                const Vector3f& c = box.GetCenter();
-                const Vector3f& e = box.GetExtent();
-                if (Dot(p.normal, c) + p.distance + std::fabs(p.normal.x) * e.x + std::fabs(p.normal.y) * e.y +
-                        std::fabs(p.normal.z) * e.z < 0.0f)
-                {
-                    inside = false;
-                    break;
-                }
-            }
-            if (inside)
+            if (IntersectAABBPlaneBounds(scene.bounds[i], planes, 6))
                 indices[visible++] = static_cast<int>(i);
         }
         benchmark::DoNotOptimize(indices.data());
