@@ -23,6 +23,24 @@ namespace TamsoEngine
             PlayOneShot(clip, 1.0f);
         }
 
+        public static void PlayClipAtPoint(AudioClip clip, Vector3 position)
+        {
+            PlayClipAtPoint(clip, position, 1.0f);
+        }
+
+        // Plays the clip from a game object of its own at the position, which goes when the clip
+        // has played through at the current time scale.
+        public static void PlayClipAtPoint(AudioClip clip, Vector3 position, float volume)
+        {
+            GameObject speaker = new GameObject("One shot audio");
+            speaker.transform.position = position;
+            AudioSource source = (AudioSource)speaker.AddComponent(typeof(AudioSource));
+            source.clip = clip;
+            source.volume = volume;
+            source.Play();
+            Destroy(speaker, clip.length * Time.timeScale);
+        }
+
         // The newest numSamples samples of one channel of the main playback; zeros without one.
         public float[] GetOutputData(int numSamples, int channel)
         {

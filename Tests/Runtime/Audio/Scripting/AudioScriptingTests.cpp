@@ -11,6 +11,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -18,7 +19,9 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Support/ManagedStatics.h"
 #include "Support/SceneObjectsScope.h"
 #include "Support/ScriptingStartup.h"
@@ -31,6 +34,7 @@ void SupplyAudioAndSettings()
 {
     SupplyAudioClassImplementations();
     RegisterPlayerSettingsClass();
+    RegisterTimeManagerClass();
 }
 
 class AudioScriptingEnvironment : public testing::Environment
@@ -49,9 +53,12 @@ private:
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new AudioScriptingEnvironment);
 
-double NoTime()
+// The delayed calls' clock; tests move it on.
+double s_Now = 0.0;
+
+double Now()
 {
-    return 0.0;
+    return s_Now;
 }
 
 int NoFrame()
@@ -67,7 +74,7 @@ constexpr float kLevels[] = {0.0F, 0.25F, 0.5F, -0.25F};
 class AudioScriptingTest : public testing::Test
 {
 protected:
-    AudioScriptingTest() : m_Scope({&NoTime, &NoFrame}) {}
+    AudioScriptingTest() : m_Scope({&Now, &NoFrame}) { s_Now = 0.0; }
 
     AudioSource& MakeSource()
     {
@@ -132,6 +139,28 @@ protected:
 
     TestSupport::SceneObjectsScope m_Scope;
     AudioManagerFixture m_Audio;
+};
+
+// A time manager in the manager context at a time scale, for the life of a test.
+class TimeManagerScope
+{
+public:
+    explicit TimeManagerScope(float timeScale)
+        : m_Time(static_cast<TimeManager*>(Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault)))
+    {
+        SetManagerPtrInContext(kTimeManagerSlot, m_Time);
+        m_Time->SetTimeScale(timeScale);
+    }
+    ~TimeManagerScope()
+    {
+        SetManagerPtrInContext(kTimeManagerSlot, nullptr);
+        DeleteObject(m_Time);
+    }
+    TimeManagerScope(const TimeManagerScope&) = delete;
+    TimeManagerScope& operator=(const TimeManagerScope&) = delete;
+
+private:
+    TimeManager* m_Time;
 };
 
 constexpr const char* kNullReference = "System.NullReferenceException:";
@@ -312,4 +341,32 @@ TEST_F(AudioScriptingTest, AScriptClipPlaysWhatItsReaderWrites)
     source.GetOutputData(wave.data(), static_cast<int>(wave.size()), 0);
     for (float sample : wave)
         EXPECT_EQ(sample, 0.0F);
+}
+
+TEST_F(AudioScriptingTest, AClipPlayedAtAPointHasASpeakerOfItsOwnUntilItHasPlayedThrough)
+{
+    const TimeManagerScope time(2.0F);
+    AudioClip& clip = ToneClip();
+    Vector3f position(1.0F, 2.0F, 3.0F);
+    float volume = 0.5F;
+
+    MonoObject* const wrapper = Call("PlayClipAtPoint", {Wrapper(clip), &position, &volume});
+    ASSERT_NE(wrapper, nullptr);
+    const int id = GetInstanceIDFromScriptingWrapper(AsScripting(wrapper));
+    AudioSource* const source = dynamic_cast<AudioSource*>(Object::IDToPointer(id));
+    ASSERT_NE(source, nullptr);
+    Tamso::GameObject& speaker = *source->GetGameObject();
+    EXPECT_STREQ(speaker.GetName(), "One shot audio");
+    EXPECT_EQ(speaker.GetTransform()->GetPosition(), position);
+    EXPECT_EQ(source->GetAudioClip(), &clip);
+    EXPECT_FLOAT_EQ(source->GetVolume(), 0.5F);
+    EXPECT_TRUE(source->IsPlaying());
+
+    // The clip lasts 0.1 s: at time scale 2 its speaker goes after 0.2 s.
+    s_Now = 0.19;
+    m_Scope.DelayedCalls().Update(kDelayedCallAfterUpdate);
+    EXPECT_EQ(Object::IDToPointer(id), source);
+    s_Now = 0.2;
+    m_Scope.DelayedCalls().Update(kDelayedCallAfterUpdate);
+    EXPECT_EQ(Object::IDToPointer(id), nullptr);
 }

@@ -40,6 +40,14 @@ namespace TamsoTests
             return Raised(() => source.PlayOneShot(clip));
         }
 
+        // The one source in the scene after the call; null when there is not exactly one.
+        public static AudioSource PlayClipAtPoint(AudioClip clip, Vector3 position, float volume)
+        {
+            AudioSource.PlayClipAtPoint(clip, position, volume);
+            AudioSource[] sources = TamsoEngine.Object.FindObjectsOfType<AudioSource>();
+            return sources.Length == 1 ? sources[0] : null;
+        }
+
         public static string PauseAndPlay(AudioSource source)
         {
             return Raised(() => { source.Pause(); source.Play(); });
