@@ -20,11 +20,6 @@ namespace
 const ColorRGBAf kFailureColor(1.0f, 1.0f, 1.0f, 1.0f);
 const char* const kUnsupportedSetFormat = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
 
-int LevelSide(int side, int level)
-{
-    return std::max(1, side >> std::min(level, 31));
-}
-
 ColorRGBAf ToFloat(const ColorRGBA32& color)
 {
     const float scale = 1.0f / 255.0f;
@@ -121,7 +116,7 @@ bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, Col
     if (data == nullptr)
         return false;
     return GetPixelsFromImage(data + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel),
-                              LevelSide(m_Width, mipLevel), LevelSide(m_Height, mipLevel), m_TextureFormat, x, y,
+                              CalculateMipLevelSide(m_Width, mipLevel), CalculateMipLevelSide(m_Height, mipLevel), m_TextureFormat, x, y,
                               width, height, colors);
 }
 
@@ -141,7 +136,7 @@ bool Texture2D::SetPixels(int x, int y, int width, int height, int colorCount, c
     if (data == nullptr)
         return false;
     return SetPixelsInImage(data + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel),
-                            LevelSide(m_Width, mipLevel), LevelSide(m_Height, mipLevel), m_TextureFormat, x, y,
+                            CalculateMipLevelSide(m_Width, mipLevel), CalculateMipLevelSide(m_Height, mipLevel), m_TextureFormat, x, y,
                             width, height, colorCount, colors);
 }
 
@@ -149,8 +144,8 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors)
 {
     if (!CheckReadable() || mipLevel < 0 || mipLevel >= CountMipmaps())
         return false;
-    const int width = LevelSide(m_Width, mipLevel);
-    const int height = LevelSide(m_Height, mipLevel);
+    const int width = CalculateMipLevelSide(m_Width, mipLevel);
+    const int height = CalculateMipLevelSide(m_Height, mipLevel);
     const ImageRef destination(kTexFormatRGBA32, width, height, width * 4, colors);
     const uint8_t* const source = m_ImageData + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel);
     if (IsImageRefFormat(m_TextureFormat))

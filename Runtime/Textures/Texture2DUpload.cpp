@@ -43,11 +43,6 @@ int RoundUpToBlocks(int value, int edge)
     return static_cast<int>(std::min<int64_t>(rounded, std::numeric_limits<int>::max() / edge * edge));
 }
 
-int LevelSide(int side, int level)
-{
-    return std::max(1, side >> std::min(level, 31));
-}
-
 // Copies a width x height block of pixels into the top-left of a larger image and fills the
 // rest by repeating the last column to the right and the last row downwards.
 void CopyPadded(const uint8_t* source, int width, int height, uint8_t* destination, int destinationWidth,
@@ -166,16 +161,16 @@ void Texture2D::UploadTexture(bool forceFullUpload)
             const uint8_t* const stored = ImageData(image);
             for (int level = 0; level < levels; ++level)
             {
-                const int width = LevelSide(m_DeviceWidth, level);
-                const int height = LevelSide(m_DeviceHeight, level);
+                const int width = CalculateMipLevelSide(m_DeviceWidth, level);
+                const int height = CalculateMipLevelSide(m_DeviceHeight, level);
                 const ImageRef destination(scaled.Format(), width, height,
                                            GetRowBytesFromWidthAndFormat(width, scaled.Format()),
                                            scaled.Level(image, level));
                 CopyToImage(destination, image);
 
                 const int storedLevel = std::min(level, storedLevels - 1);
-                const int storedWidth = LevelSide(m_Width, storedLevel);
-                const int storedHeight = LevelSide(m_Height, storedLevel);
+                const int storedWidth = CalculateMipLevelSide(m_Width, storedLevel);
+                const int storedHeight = CalculateMipLevelSide(m_Height, storedLevel);
                 const uint8_t* const source =
                     stored + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, storedLevel);
                 if (!compressed)
