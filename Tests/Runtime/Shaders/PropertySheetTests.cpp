@@ -47,13 +47,6 @@ protected:
         global = GetGlobalProperties();
     }
 
-    Texture2D* MakeTexture(int width, int height)
-    {
-        Texture2D* const texture = Make<Texture2D>();
-        EXPECT_TRUE(texture->AllocateImage(width, height, kTexFormatRGBA32, 0, 1));
-        return texture;
-    }
-
     PropertySheet sheet;
     PropertySheet* global = nullptr;
 };

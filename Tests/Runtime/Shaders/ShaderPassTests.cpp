@@ -156,7 +156,7 @@ private:
 class GrabPasses : public ShaderPasses
 {
 protected:
-    GrabPasses() : services([this] { return MakeTexture(); })
+    GrabPasses() : services([this] { return MakeTexture(4, 4); })
     {
         services.camera.pixelX = 2.4f;
         services.camera.pixelY = 1.0f;
@@ -169,13 +169,6 @@ protected:
     {
         ResetGrabTextures();
         SetGrabPassServices(nullptr);
-    }
-
-    Texture2D* MakeTexture()
-    {
-        Texture2D* const texture = Make<Texture2D>();
-        EXPECT_TRUE(texture->AllocateImage(4, 4, kTexFormatRGBA32, 0, 1));
-        return texture;
     }
 
     GrabStandIn services;
