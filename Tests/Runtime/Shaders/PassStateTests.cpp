@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PropertyIndex.h"
 #include "Runtime/GfxDevice/GfxDeviceTestFixture.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PassState.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderProgram.h"
@@ -10,13 +10,6 @@
 namespace
 {
 using namespace ShaderScript;
-
-int Name(const char* name)
-{
-    FastPropertyName property;
-    property.Init(name);
-    return property.index;
-}
 
 FloatValue Lit(float value)
 {
@@ -101,7 +94,7 @@ TEST_F(PassStates, TheGeneralStencilFaceGoesToTheFaceThatIsDrawn)
     EXPECT_EQ(masksOnly.writeMask, 255);
 
     // A face naming a property is not at its defaults, whatever the property holds.
-    state.stencil[kStencilFaceBack].comp = FloatValue::Property(Name("_StencilComp"));
+    state.stencil[kStencilFaceBack].comp = FloatValue::Property(PropertyIndex("_StencilComp"));
     EXPECT_EQ(state.ToStencilDesc(nullptr, state.ToRasterDesc(nullptr)).stencilEnable, 1);
 }
 
@@ -142,8 +135,8 @@ TEST_F(PassStates, SupportFollowsTheDeviceBlending)
 TEST_F(PassStates, StateBlocksAreCachedByKey)
 {
     PropertySheet sheet;
-    sheet.SetFloat(Name("_SrcBlend"), 5);
-    state.srcBlend = FloatValue::Property(Name("_SrcBlend"));
+    sheet.SetFloat(PropertyIndex("_SrcBlend"), 5);
+    state.srcBlend = FloatValue::Property(PropertyIndex("_SrcBlend"));
     state.CreateStateBlocks(0, nullptr);
     state.CreateStateBlocks(7, &sheet);
     state.CreateStateBlocks(7, nullptr);
@@ -157,17 +150,17 @@ TEST_F(PassStates, StateBlocksAreCachedByKey)
 TEST_F(PassStates, UndeclaredStatePropertiesAreNotedAndHashed)
 {
     PropertySheet defaults;
-    defaults.SetFloat(Name("_Declared"), 1);
-    state.srcBlend = FloatValue::Property(Name("_Declared"));
-    state.zTest = FloatValue::Property(Name("_Declared"));
-    state.shininess = FloatValue::Property(Name("_NotAStateValue"));
+    defaults.SetFloat(PropertyIndex("_Declared"), 1);
+    state.srcBlend = FloatValue::Property(PropertyIndex("_Declared"));
+    state.zTest = FloatValue::Property(PropertyIndex("_Declared"));
+    state.shininess = FloatValue::Property(PropertyIndex("_NotAStateValue"));
     dynamic_array<int> shaderList(kMemDynamicArray);
     state.CollectStateProperties(defaults, shaderList);
     EXPECT_FALSE(state.UsesUndeclaredStateProperty());
     ASSERT_EQ(state.GetStateProperties().size(), 1u);
     ASSERT_EQ(shaderList.size(), 1u);
 
-    state.dstBlend = FloatValue::Property(Name("_Undeclared"));
+    state.dstBlend = FloatValue::Property(PropertyIndex("_Undeclared"));
     state.CollectStateProperties(defaults, shaderList);
     EXPECT_TRUE(state.UsesUndeclaredStateProperty());
     EXPECT_EQ(state.GetStateProperties().size(), 2u);
@@ -175,7 +168,7 @@ TEST_F(PassStates, UndeclaredStatePropertiesAreNotedAndHashed)
 
     PropertySheet material;
     const uint32_t before = state.ComputeStateHash(&material);
-    material.SetFloat(Name("_Undeclared"), 10);
+    material.SetFloat(PropertyIndex("_Undeclared"), 10);
     EXPECT_NE(state.ComputeStateHash(&material), before);
     EXPECT_EQ(PassState().ComputeStateHash(&material), 0u);
 }
@@ -226,28 +219,28 @@ TEST_F(PassStates, OnlyValidProgramsAreStored)
 TEST_F(PassStates, OnlyUndeclaredStatePropertiesRehashAtApply)
 {
     PropertySheet defaults;
-    defaults.SetFloat(Name("_DeclaredSrc"), 1);
+    defaults.SetFloat(PropertyIndex("_DeclaredSrc"), 1);
     dynamic_array<int> shaderList(kMemDynamicArray);
 
     PassState declared;
-    declared.srcBlend = FloatValue::Property(Name("_DeclaredSrc"));
+    declared.srcBlend = FloatValue::Property(PropertyIndex("_DeclaredSrc"));
     declared.CollectStateProperties(defaults, shaderList);
     declared.CreateStateBlocks(0, &defaults);
     PropertySheet material;
-    material.SetFloat(Name("_DeclaredSrc"), 5);
+    material.SetFloat(PropertyIndex("_DeclaredSrc"), 5);
     declared.Apply(0, &material);
     declared.Apply(0, &material);
     EXPECT_EQ(declared.GetStateBlockCount(), 1);
 
     PassState undeclared;
-    undeclared.srcBlend = FloatValue::Property(Name("_UndeclaredSrc"));
+    undeclared.srcBlend = FloatValue::Property(PropertyIndex("_UndeclaredSrc"));
     undeclared.CollectStateProperties(defaults, shaderList);
     undeclared.CreateStateBlocks(0, &defaults);
-    material.SetFloat(Name("_UndeclaredSrc"), 5);
+    material.SetFloat(PropertyIndex("_UndeclaredSrc"), 5);
     undeclared.Apply(0, &material);
     undeclared.Apply(0, &material);
     EXPECT_EQ(undeclared.GetStateBlockCount(), 2);
-    material.SetFloat(Name("_UndeclaredSrc"), 6);
+    material.SetFloat(PropertyIndex("_UndeclaredSrc"), 6);
     undeclared.Apply(0, &material);
     EXPECT_EQ(undeclared.GetStateBlockCount(), 3);
     EXPECT_EQ(undeclared.FindStateBlocks(static_cast<int>(undeclared.ComputeStateHash(&material)))->blend->sourceState.srcBlend,
