@@ -6,6 +6,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "StandInGpuProgram.h"
 
 namespace
 {
@@ -173,32 +174,10 @@ TEST_F(PassStates, UndeclaredStatePropertiesAreNotedAndHashed)
     EXPECT_EQ(PassState().ComputeStateHash(&material), 0u);
 }
 
-class AlwaysValidProgram : public GpuProgram
-{
-public:
-    explicit AlwaysValidProgram(bool supported) : m_Supported(supported) {}
-    void ApplyGpuProgram() override {}
-    bool IsSupported() const override { return m_Supported; }
-
-private:
-    bool m_Supported;
-};
-
-Program* MakeProgram(bool valid, int channels)
-{
-    Program* const program = TAMSO_NEW(Program, kMemShader)(1);
-    CreateGpuProgramOutput output;
-    SubProgram* const variant =
-        TAMSO_NEW(SubProgram, kMemShader)(TAMSO_NEW(AlwaysValidProgram, kMemShader)(valid), output);
-    variant->SetSourceChannels(channels);
-    program->AddSubProgram(variant, 0, 0);
-    return program;
-}
-
 TEST_F(PassStates, OnlyValidProgramsAreStored)
 {
-    Program* const valid = MakeProgram(true, 0x5);
-    Program* const invalid = MakeProgram(false, 0x2);
+    Program* const valid = MakeStandInProgram(true, 0x5);
+    Program* const invalid = MakeStandInProgram(false, 0x2);
     EXPECT_EQ(state.SetProgram(1, valid), 0x5);
     EXPECT_EQ(valid->GetRefCount(), 2);
     EXPECT_EQ(state.GetProgram(1), valid);
