@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderLookup.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "ShaderScriptTestSupport.h"
 
 namespace
 {
@@ -93,15 +94,7 @@ protected:
         shader = Parse(text, baked);
     }
 
-    // "message@line" or "warning:message@line" for every record.
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> messages;
-        for (const ShaderError& error : errors.GetErrors())
-            messages.push_back((error.warning ? "warning:" : "") + std::string(error.message.c_str()) + "@" +
-                               std::to_string(error.line));
-        return messages;
-    }
+    std::vector<std::string> Messages() const { return ShaderScriptTest::ErrorMessages(errors); }
 
     void DeleteTree()
     {
