@@ -53,6 +53,8 @@ void RegisterObjectCalls()
 {
     RegisterEngineBindings();
     RegisterObjectProbeBindings();
+    // The player draws no debug lines; the stand-in shows what a script's call hands over.
+    mono_add_internal_call("TamsoEngine.Debug::INTERNAL_CALL_DrawLine", reinterpret_cast<const void*>(&RecordDebugLine));
 }
 
 class ManagedObjectEnvironment : public testing::Environment
@@ -89,10 +91,12 @@ protected:
         DelayedCallTime() = 0.0;
         m_Scene.emplace(DelayedCallClock{[] { return DelayedCallTime(); }, [] { return static_cast<int>(DelayedCallTime()); }});
         RunningTableLog() = &m_Log;
+        SetLogPreprocessHook(&RecordLogEntry);
     }
 
     void TearDown() override
     {
+        SetLogPreprocessHook(nullptr);
         RunningTableLog() = nullptr;
         m_Scene.reset();
     }
@@ -139,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"ApplicationCases", "LevelLoading"}, Table{"ApplicationCases", "PlatformFacts"},
                     Table{"ApplicationCases", "Paths"}, Table{"ApplicationCases", "Screenshots"},
                     Table{"ApplicationCases", "WebPageBridge"}, Table{"ApplicationCases", "Authorization"},
-                    Table{"ApplicationCases", "LogCallback"}),
+                    Table{"ApplicationCases", "LogCallback"}, Table{"DebugCases", "Messages"},
+                    Table{"DebugCases", "Exceptions"}, Table{"DebugCases", "Lines"}, Table{"DebugCases", "Services"},
+                    Table{"DebugCases", "ConsoleWriter"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
 
 TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)
