@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"ApplicationCases", "WebPageBridge"}, Table{"ApplicationCases", "Authorization"},
                     Table{"ApplicationCases", "LogCallback"}, Table{"DebugCases", "Messages"},
                     Table{"DebugCases", "Exceptions"}, Table{"DebugCases", "Lines"}, Table{"DebugCases", "Services"},
-                    Table{"DebugCases", "ConsoleWriter"}),
+                    Table{"DebugCases", "ConsoleWriter"}, Table{"StackTraceCases", "Exceptions"},
+                    Table{"StackTraceCases", "Frames"}, Table{"StackTraceCases", "RawTraces"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
 
 TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)
