@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"ApplicationCases", "LogCallback"}, Table{"DebugCases", "Messages"},
                     Table{"DebugCases", "Exceptions"}, Table{"DebugCases", "Lines"}, Table{"DebugCases", "Services"},
                     Table{"DebugCases", "ConsoleWriter"}, Table{"StackTraceCases", "Exceptions"},
-                    Table{"StackTraceCases", "Frames"}, Table{"StackTraceCases", "RawTraces"}),
+                    Table{"StackTraceCases", "Frames"}, Table{"StackTraceCases", "RawTraces"}, Table{"LayerCases", "Names"},
+                    Table{"LayerCases", "Masks"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
 
 TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)
