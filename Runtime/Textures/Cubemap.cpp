@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Image/MipmapGeneration.h"
 #include "Runtime/Graphics/Texture/CubemapEdgeBlending.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Math/PowerOfTwo.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -17,7 +18,7 @@ const int kFaceCount = 6;
 
 bool IsPowerOfTwoSide(int value)
 {
-    return value > 0 && (value & (value - 1)) == 0;
+    return value > 0 && IsPowerOfTwo(value);
 }
 
 // Six float buffers of size x size RGBA pixels, 16-byte aligned.

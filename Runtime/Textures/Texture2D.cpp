@@ -37,11 +37,6 @@ int FloorLog2(int value)
     }
     return log;
 }
-
-int LevelSide(int side, int level)
-{
-    return std::max(1, side >> std::min(level, 31));
-}
 }
 
 Texture2D::Texture2D(MemLabelId label, ObjectCreationMode mode)
@@ -278,8 +273,8 @@ bool Texture2D::GetWriteImageRef(ImageRef& image, int imageIndex, int mipLevel)
     if (!IsImageRefFormat(m_TextureFormat) || mipLevel < 0 || mipLevel >= CountMipmaps())
         return false;
     uint8_t* const data = ImageData(imageIndex);
-    const int width = LevelSide(m_Width, mipLevel);
-    const int height = LevelSide(m_Height, mipLevel);
+    const int width = CalculateMipLevelSide(m_Width, mipLevel);
+    const int height = CalculateMipLevelSide(m_Height, mipLevel);
     const size_t offset = static_cast<size_t>(CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel));
     if (data == nullptr || data + offset + CalculateImageSize(width, height, m_TextureFormat) > m_ImageData + m_ImageDataSize)
         return false;
@@ -298,8 +293,8 @@ bool Texture2D::CopyToImage(const ImageRef& destination, int imageIndex) const
     const int levelsSmaller = std::max(FloorLog2(m_Width) - FloorLog2(destination.GetWidth()),
                                        FloorLog2(m_Height) - FloorLog2(destination.GetHeight()));
     const int level = std::clamp(levelsSmaller, 0, CountMipmaps() - 1);
-    const int width = LevelSide(m_Width, level);
-    const int height = LevelSide(m_Height, level);
+    const int width = CalculateMipLevelSide(m_Width, level);
+    const int height = CalculateMipLevelSide(m_Height, level);
     const uint8_t* const source = data + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, level);
     const size_t sourceSize = static_cast<size_t>(CalculateImageSize(width, height, m_TextureFormat));
     if (source + sourceSize > m_ImageData + m_ImageDataSize)

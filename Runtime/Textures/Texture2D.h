@@ -120,6 +120,11 @@ protected:
     bool StoredSizesAgree(int32_t dataSize) const;
     // Logs the "has no data" or "is not readable" error without pixels.
     bool CheckReadable() const;
+    // Logs "<caller> called on an undefined image" for an index outside the images.
+    bool CheckImageIndex(const char* caller, int image) const;
+    // The start of a level of an image after CheckReadable and the mip-level check ("Invalid mip
+    // level"), or null.
+    uint8_t* CheckedLevelData(int image, int mipLevel) const;
 
     uint8_t* m_ImageData = nullptr;
     size_t m_ImageDataSize = 0;

@@ -20,11 +20,6 @@ namespace
 const ColorRGBAf kFailureColor(1.0f, 1.0f, 1.0f, 1.0f);
 const char* const kUnsupportedSetFormat = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
 
-int LevelSide(int side, int level)
-{
-    return std::max(1, side >> std::min(level, 31));
-}
-
 ColorRGBAf ToFloat(const ColorRGBA32& color)
 {
     const float scale = 1.0f / 255.0f;
@@ -52,50 +47,49 @@ bool Texture2D::CheckReadable() const
     return false;
 }
 
-ColorRGBAf Texture2D::GetPixel(int image, int x, int y)
+bool Texture2D::CheckImageIndex(const char* caller, int image) const
+{
+    if (image >= 0 && image < m_ImageCount)
+        return true;
+    ErrorStringWithID(
+        FormatString("%s called on an undefined image (valid values are 0 - %d", caller, m_ImageCount - 1).c_str(),
+        GetInstanceID());
+    return false;
+}
+
+uint8_t* Texture2D::CheckedLevelData(int image, int mipLevel) const
 {
     if (!CheckReadable())
-        return kFailureColor;
-    if (image < 0 || image >= m_ImageCount)
+        return nullptr;
+    if (mipLevel < 0 || mipLevel >= GetMipCount() || mipLevel >= CountMipmaps())
     {
-        ErrorStringWithID(FormatString("GetPixel called on an undefined image (valid values are 0 - %d",
-                                       m_ImageCount - 1)
-                              .c_str(),
-                          GetInstanceID());
-        return kFailureColor;
+        ErrorStringWithID("Invalid mip level", GetInstanceID());
+        return nullptr;
     }
+    uint8_t* const data = ImageData(image);
+    return data != nullptr ? data + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel) : nullptr;
+}
+
+ColorRGBAf Texture2D::GetPixel(int image, int x, int y)
+{
+    if (!CheckReadable() || !CheckImageIndex("GetPixel", image))
+        return kFailureColor;
     const bool clamp = m_TextureSettings.m_WrapMode == kTexWrapClamp;
     return ToFloat(GetPixel32FromImage(ImageData(image), m_Width, m_Height, m_TextureFormat, clamp, x, y));
 }
 
 ColorRGBAf Texture2D::GetPixelBilinear(int image, float u, float v)
 {
-    if (!CheckReadable())
+    if (!CheckReadable() || !CheckImageIndex("GetPixelBilinear", image))
         return kFailureColor;
-    if (image < 0 || image >= m_ImageCount)
-    {
-        ErrorStringWithID(FormatString("GetPixelBilinear called on an undefined image (valid values are 0 - %d",
-                                       m_ImageCount - 1)
-                              .c_str(),
-                          GetInstanceID());
-        return kFailureColor;
-    }
     const bool clamp = m_TextureSettings.m_WrapMode == kTexWrapClamp;
     return GetPixelBilinearFromImage(ImageData(image), m_Width, m_Height, m_TextureFormat, clamp, u, v);
 }
 
 void Texture2D::SetPixel(int image, int x, int y, const ColorRGBAf& color)
 {
-    if (!CheckReadable())
+    if (!CheckReadable() || !CheckImageIndex("SetPixel", image))
         return;
-    if (image < 0 || image >= m_ImageCount)
-    {
-        ErrorStringWithID(FormatString("SetPixel called on an undefined image (valid values are 0 - %d",
-                                       m_ImageCount - 1)
-                              .c_str(),
-                          GetInstanceID());
-        return;
-    }
     if (TextureFormatIsCompressed(m_TextureFormat))
     {
         ErrorStringWithID(kUnsupportedSetFormat, GetInstanceID());
@@ -110,19 +104,11 @@ bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, Col
 {
     if (width == 0 || height == 0)
         return true;
-    if (!CheckReadable())
+    const uint8_t* const level = CheckedLevelData(image, mipLevel);
+    if (level == nullptr)
         return false;
-    if (mipLevel < 0 || mipLevel >= GetMipCount() || mipLevel >= CountMipmaps())
-    {
-        ErrorStringWithID("Invalid mip level", GetInstanceID());
-        return false;
-    }
-    uint8_t* const data = ImageData(image);
-    if (data == nullptr)
-        return false;
-    return GetPixelsFromImage(data + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel),
-                              LevelSide(m_Width, mipLevel), LevelSide(m_Height, mipLevel), m_TextureFormat, x, y,
-                              width, height, colors);
+    return GetPixelsFromImage(level, CalculateMipLevelSide(m_Width, mipLevel),
+                              CalculateMipLevelSide(m_Height, mipLevel), m_TextureFormat, x, y, width, height, colors);
 }
 
 bool Texture2D::SetPixels(int x, int y, int width, int height, int colorCount, const ColorRGBAf* colors,
@@ -130,27 +116,19 @@ bool Texture2D::SetPixels(int x, int y, int width, int height, int colorCount, c
 {
     if (width == 0 || height == 0)
         return true;
-    if (!CheckReadable())
+    uint8_t* const level = CheckedLevelData(image, mipLevel);
+    if (level == nullptr)
         return false;
-    if (mipLevel < 0 || mipLevel >= GetMipCount() || mipLevel >= CountMipmaps())
-    {
-        ErrorStringWithID("Invalid mip level", GetInstanceID());
-        return false;
-    }
-    uint8_t* const data = ImageData(image);
-    if (data == nullptr)
-        return false;
-    return SetPixelsInImage(data + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel),
-                            LevelSide(m_Width, mipLevel), LevelSide(m_Height, mipLevel), m_TextureFormat, x, y,
-                            width, height, colorCount, colors);
+    return SetPixelsInImage(level, CalculateMipLevelSide(m_Width, mipLevel), CalculateMipLevelSide(m_Height, mipLevel),
+                            m_TextureFormat, x, y, width, height, colorCount, colors);
 }
 
 bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors)
 {
     if (!CheckReadable() || mipLevel < 0 || mipLevel >= CountMipmaps())
         return false;
-    const int width = LevelSide(m_Width, mipLevel);
-    const int height = LevelSide(m_Height, mipLevel);
+    const int width = CalculateMipLevelSide(m_Width, mipLevel);
+    const int height = CalculateMipLevelSide(m_Height, mipLevel);
     const ImageRef destination(kTexFormatRGBA32, width, height, width * 4, colors);
     const uint8_t* const source = m_ImageData + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel);
     if (IsImageRefFormat(m_TextureFormat))

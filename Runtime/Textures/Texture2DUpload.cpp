@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/Image/ImageSizes.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Math/PowerOfTwo.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
@@ -23,29 +24,17 @@ namespace
 const int64_t kHoldQueueLockAboveBytes = 0x80000;
 const double kQueueSleepSeconds = 0.001;
 
-bool IsPowerOfTwoOrZero(int value)
+// The next power of two of a side of at least 1, stopping at 2^30: a damaged shape can be as
+// wide as an int holds, and the power past it does not fit.
+int DevicePowerOfTwo(int side)
 {
-    return (value & (value - 1)) == 0;
-}
-
-// Stops at 2^30: a damaged shape can be as wide as an int holds, and doubling past it overflows.
-int NextPowerOfTwo(int value)
-{
-    int power = 1;
-    while (power < value && power < (1 << 30))
-        power <<= 1;
-    return power;
+    return NextPowerOfTwo(std::clamp(side, 1, 1 << 30));
 }
 
 int RoundUpToBlocks(int value, int edge)
 {
     const int64_t rounded = (static_cast<int64_t>(value) + edge - 1) / edge * edge;
     return static_cast<int>(std::min<int64_t>(rounded, std::numeric_limits<int>::max() / edge * edge));
-}
-
-int LevelSide(int side, int level)
-{
-    return std::max(1, side >> std::min(level, 31));
 }
 
 // Copies a width x height block of pixels into the top-left of a larger image and fills the
@@ -114,14 +103,14 @@ dynamic_array<Texture2D*>& UploadQueue()
 
 void Texture2D::UpdateDeviceSize()
 {
-    m_IsPowerOfTwo = IsPowerOfTwoOrZero(m_Width) && IsPowerOfTwoOrZero(m_Height);
+    m_IsPowerOfTwo = ::IsPowerOfTwo(m_Width) && ::IsPowerOfTwo(m_Height);
     const int edge = TextureFormatBlockEdge(m_TextureFormat);
     m_DeviceWidth = RoundUpToBlocks(m_Width, edge);
     m_DeviceHeight = RoundUpToBlocks(m_Height, edge);
     if (!NPOTTexturesAllowed(m_MipMap))
     {
-        m_DeviceWidth = NextPowerOfTwo(m_DeviceWidth);
-        m_DeviceHeight = NextPowerOfTwo(m_DeviceHeight);
+        m_DeviceWidth = DevicePowerOfTwo(m_DeviceWidth);
+        m_DeviceHeight = DevicePowerOfTwo(m_DeviceHeight);
     }
     m_TexelSizeX = m_DeviceWidth > 0 ? 1.0f / static_cast<float>(m_DeviceWidth) : 1.0f;
     m_TexelSizeY = m_DeviceHeight > 0 ? 1.0f / static_cast<float>(m_DeviceHeight) : 1.0f;
@@ -166,16 +155,16 @@ void Texture2D::UploadTexture(bool forceFullUpload)
             const uint8_t* const stored = ImageData(image);
             for (int level = 0; level < levels; ++level)
             {
-                const int width = LevelSide(m_DeviceWidth, level);
-                const int height = LevelSide(m_DeviceHeight, level);
+                const int width = CalculateMipLevelSide(m_DeviceWidth, level);
+                const int height = CalculateMipLevelSide(m_DeviceHeight, level);
                 const ImageRef destination(scaled.Format(), width, height,
                                            GetRowBytesFromWidthAndFormat(width, scaled.Format()),
                                            scaled.Level(image, level));
                 CopyToImage(destination, image);
 
                 const int storedLevel = std::min(level, storedLevels - 1);
-                const int storedWidth = LevelSide(m_Width, storedLevel);
-                const int storedHeight = LevelSide(m_Height, storedLevel);
+                const int storedWidth = CalculateMipLevelSide(m_Width, storedLevel);
+                const int storedHeight = CalculateMipLevelSide(m_Height, storedLevel);
                 const uint8_t* const source =
                     stored + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, storedLevel);
                 if (!compressed)

@@ -39,7 +39,8 @@ const uint8_t* LevelData(Texture2D& texture, int level)
     const int width = texture.GetPixelWidth();
     const int height = texture.GetPixelHeight();
     const int64_t offset = CalculateMipChainSize(width, height, format, level);
-    const int64_t end = offset + CalculateImageSize(std::max(1, width >> level), std::max(1, height >> level), format);
+    const int64_t end =
+        offset + CalculateImageSize(CalculateMipLevelSide(width, level), CalculateMipLevelSide(height, level), format);
     return end <= texture.GetCompleteImageSize() ? data + offset : nullptr;
 }
 

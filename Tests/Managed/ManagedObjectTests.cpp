@@ -52,6 +52,8 @@ void RegisterObjectCalls()
 {
     RegisterEngineBindings();
     RegisterObjectProbeBindings();
+    // The player draws no debug lines; the stand-in shows what a script's call hands over.
+    mono_add_internal_call("TamsoEngine.Debug::INTERNAL_CALL_DrawLine", reinterpret_cast<const void*>(&RecordDebugLine));
 }
 
 class ManagedObjectEnvironment : public testing::Environment
@@ -79,10 +81,12 @@ protected:
         DelayedCallTime() = 0.0;
         m_Scene.emplace(DelayedCallClock{[] { return DelayedCallTime(); }, [] { return static_cast<int>(DelayedCallTime()); }});
         RunningTableLog() = &m_Log;
+        SetLogPreprocessHook(&RecordLogEntry);
     }
 
     void TearDown() override
     {
+        SetLogPreprocessHook(nullptr);
         RunningTableLog() = nullptr;
         m_Scene.reset();
     }
@@ -116,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"ApplicationCases", "LevelLoading"}, Table{"ApplicationCases", "PlatformFacts"},
                     Table{"ApplicationCases", "Paths"}, Table{"ApplicationCases", "Screenshots"},
                     Table{"ApplicationCases", "WebPageBridge"}, Table{"ApplicationCases", "Authorization"},
-                    Table{"ApplicationCases", "LogCallback"}),
+                    Table{"ApplicationCases", "LogCallback"}, Table{"DebugCases", "Messages"},
+                    Table{"DebugCases", "Exceptions"}, Table{"DebugCases", "Lines"}, Table{"DebugCases", "Services"},
+                    Table{"DebugCases", "ConsoleWriter"}, Table{"StackTraceCases", "Exceptions"},
+                    Table{"StackTraceCases", "Frames"}, Table{"StackTraceCases", "RawTraces"}, Table{"LayerCases", "Names"},
+                    Table{"LayerCases", "Masks"}),
     TestSupport::CaseTableTestName);
 
 TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)

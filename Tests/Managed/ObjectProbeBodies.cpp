@@ -1,5 +1,6 @@
 #include "ObjectProbeBodies.h"
 
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -81,4 +82,29 @@ void LogWarningOnOtherThread(const char* text, bool attached)
             DetachCurrentThreadFromScripting();
     });
     worker.join();
+}
+
+LoggedEntry& LastLogEntry()
+{
+    static LoggedEntry entry;
+    return entry;
+}
+
+void RecordLogEntry(const std::string&, std::string&, std::string&, int, std::string&, int&, int mode, int instanceID)
+{
+    LastLogEntry() = {mode, instanceID};
+}
+
+std::string& LastDebugLine()
+{
+    static std::string line;
+    return line;
+}
+
+void RecordDebugLine(const float* start, const float* end, const float* color, float duration, unsigned char depthTest)
+{
+    char text[256];
+    std::snprintf(text, sizeof(text), "%g %g %g|%g %g %g|%g %g %g %g|%g|%d", start[0], start[1], start[2], end[0], end[1], end[2],
+                  color[0], color[1], color[2], color[3], duration, depthTest);
+    LastDebugLine() = text;
 }

@@ -29,3 +29,18 @@ ScriptingObjectPtr RewrapObjectWithID(ScriptingObjectPtr wrapper, int instanceID
 int CountActiveCoroutines(MonoBehaviour& behaviour);
 // Joins the thread before it returns.
 void LogWarningOnOtherThread(const char* text, bool attached);
+
+// The mode and context of the last entry of the log entry while the table runs.
+struct LoggedEntry
+{
+    int mode = -1;
+    int instanceID = -1;
+};
+LoggedEntry& LastLogEntry();
+void RecordLogEntry(const std::string& message, std::string& stackTrace, std::string& consoleStackTrace, int errorNumber,
+                    std::string& file, int& line, int mode, int instanceID);
+
+// Stands in for the debug-line call of the engine's table: keeps what the last call received as
+// "start|end|colour|duration|depth test".
+std::string& LastDebugLine();
+void RecordDebugLine(const float* start, const float* end, const float* color, float duration, unsigned char depthTest);

@@ -48,6 +48,13 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text)
     return {text.substr(0, split), Trim(text.substr(split))};
 }
 
+// A whole number within first..last.
+bool ParseIntInRange(std::string_view text, int first, int last, int& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= first && value <= last;
+}
+
 // Exactly count numbers separated by blanks.
 bool ParseFloats(std::string_view text, float* values, int count)
 {
@@ -92,8 +99,7 @@ bool ParsePlacementLine(std::string_view keyword, std::string_view argument, Bun
     }
     if (keyword == "layer")
     {
-        const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), gameObject.layer);
-        if (error != std::errc() || end != argument.data() + argument.size() || gameObject.layer < 0 || gameObject.layer > 31)
+        if (!ParseIntInRange(argument, 0, 31, gameObject.layer))
         {
             fault = "'layer' needs a number from 0 to 31";
             return false;
@@ -109,17 +115,11 @@ bool ParsePlacementLine(std::string_view keyword, std::string_view argument, Bun
     return false;
 }
 
-// An int option value within first..last.
-bool ParseOptionValue(std::string_view text, int first, int last, int& value)
-{
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= first && value <= last;
-}
-
 // The uncompressed formats a texture line may name.
 bool ParseTextureFormatName(std::string_view name, int& format)
 {
-    static const std::pair<std::string_view, int> kFormats[] = {{"Alpha8", 1}, {"RGB24", 3}, {"RGBA32", 4}, {"ARGB32", 5}};
+    static const std::pair<std::string_view, int> kFormats[] = {
+        {"Alpha8", kTexFormatAlpha8}, {"RGB24", kTexFormatRGB24}, {"RGBA32", kTexFormatRGBA32}, {"ARGB32", kTexFormatARGB32}};
     for (const auto& [formatName, code] : kFormats)
     {
         if (name == formatName)
@@ -150,7 +150,7 @@ bool ParseTextureLine(std::string_view argument, BundleFileDescription& file, En
             valid = ParseTextureFormatName(value, texture.format);
         else if (key == "mipmaps" || key == "readable" || key == "wrap")
         {
-            valid = ParseOptionValue(value, 0, 1, number);
+            valid = ParseIntInRange(value, 0, 1, number);
             if (key == "mipmaps")
                 texture.mipMaps = number == 1;
             else if (key == "readable")
@@ -160,7 +160,7 @@ bool ParseTextureLine(std::string_view argument, BundleFileDescription& file, En
         }
         else if (key == "filter")
         {
-            valid = ParseOptionValue(value, 0, 2, number);
+            valid = ParseIntInRange(value, 0, 2, number);
             texture.filterMode = number;
         }
         if (!valid)

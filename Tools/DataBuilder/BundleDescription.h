@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/EngineString.h"
@@ -86,7 +87,7 @@ struct BundleGameObject
 struct BundleTexture
 {
     EngineString path;
-    int format = 5;  // ARGB32
+    int format = kTexFormatARGB32;
     bool mipMaps = false;
     bool readable = true;
     int wrapMode = 0;

@@ -34,6 +34,9 @@ namespace TamsoEngine
             "System.Reflection.MonoMethod.InternalInvoke", "System.Reflection.MethodBase.Invoke", "(wrapper remoting-invoke"
         };
         const string InternalFramePrefix = "at (wrapper ";
+        // The runtime writes a frame as "  at Type.Method (Parameters) [0x0001c] in File:Line":
+        // the lead marker opens it and, once the bracketed offset is gone, the location marker
+        // stands before the file.
         const string LeadMarker = "at ";
         const string BracketOpen = "[0x";
         const string BracketClose = "]";
@@ -126,18 +129,19 @@ namespace TamsoEngine
                 if (strip && piece.StartsWith(InternalFramePrefix, StringComparison.Ordinal) && piece.EndsWith(BracketClose, StringComparison.Ordinal))
                     continue;
                 if (piece.StartsWith(LeadMarker, StringComparison.Ordinal))
-                    piece = piece.Remove(0, 3);
+                    piece = piece.Remove(0, LeadMarker.Length);
                 int open = piece.IndexOf(BracketOpen, StringComparison.Ordinal);
                 int close = open == -1 ? -1 : piece.IndexOf(BracketClose, open, StringComparison.Ordinal);
                 if (open != -1 && close > open)
                     piece = piece.Remove(open, close - open + 1);
                 piece = piece.Replace(RemovedText, "");
-                piece = piece.Replace(projectFolder, "");
+                if (projectFolder.Length != 0)
+                    piece = piece.Replace(projectFolder, "");
                 piece = piece.Replace('\\', '/');
                 int location = piece.LastIndexOf(LocationMarker, StringComparison.Ordinal);
                 if (location != -1)
                 {
-                    piece = piece.Remove(location, 5);
+                    piece = piece.Remove(location, LocationMarker.Length);
                     piece = piece.Insert(location, LocationPrefix);
                     piece = piece + Closing;
                 }

@@ -74,16 +74,18 @@ int CalculateMipCount(int width, int height, int depth)
     return 1 + (31 - __builtin_clz(largest));
 }
 
+int CalculateMipLevelSide(int side, int level)
+{
+    return std::max(1, side >> std::min(level, 31));
+}
+
 int32_t CalculateMipChainSize(int width, int height, int format, int levels)
 {
     if (width == 0 || height == 0 || levels <= 0)
         return 0;
     int64_t total = 0;
     for (int level = 0; level < levels; ++level)
-    {
-        const int shift = std::min(level, 31);
-        total += ImageSize(std::max(1, width >> shift), std::max(1, height >> shift), format);
-    }
+        total += ImageSize(CalculateMipLevelSide(width, level), CalculateMipLevelSide(height, level), format);
     return static_cast<int32_t>(total);
 }
 

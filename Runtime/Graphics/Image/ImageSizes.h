@@ -8,6 +8,9 @@ int32_t CalculateImageSize(int width, int height, int format);
 // 1 + the index of the highest set bit of the largest side (1 when all are 0 or 1).
 int CalculateMipCount(int width, int height, int depth);
 
+// One side of mip level m of a side: max(1, side >> m).
+int CalculateMipLevelSide(int side, int level);
+
 // Bytes of the first levels of a mip chain; 0 for an empty size or no levels.
 int32_t CalculateMipChainSize(int width, int height, int format, int levels);
 

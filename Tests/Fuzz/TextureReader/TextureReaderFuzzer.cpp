@@ -8,6 +8,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Runtime/Graphics/Image/ImageSizes.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -56,8 +57,8 @@ void Exercise(Texture2D& texture)
     texture.GetPixelBilinear(0, 0.3f, 0.7f);
     for (int level = 0; level < texture.CountMipmaps(); ++level)
     {
-        const int width = std::max(1, texture.GetPixelWidth() >> level);
-        const int height = std::max(1, texture.GetPixelHeight() >> level);
+        const int width = CalculateMipLevelSide(texture.GetPixelWidth(), level);
+        const int height = CalculateMipLevelSide(texture.GetPixelHeight(), level);
         dynamic_array<ColorRGBA32> colors(static_cast<size_t>(width) * height, kMemTempAlloc);
         texture.GetPixels32(level, colors.data());
     }

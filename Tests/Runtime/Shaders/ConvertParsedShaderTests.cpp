@@ -5,24 +5,18 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "PropertyIndex.h"
 #include "Runtime/GfxDevice/GfxDeviceTestFixture.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ParseShader.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderLookup.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "ShaderScriptTestSupport.h"
 
 namespace
 {
 using namespace ShaderScript;
-
-int Name(const char* name)
-{
-    FastPropertyName property;
-    property.Init(name);
-    return property.index;
-}
 
 // Shaders by name for the lookup, standing in for the shader assets: every lookup is noted, and a
 // shader found for an unbaked list joins it once (under a made-up instance ID).
@@ -100,15 +94,7 @@ protected:
         shader = Parse(text, baked);
     }
 
-    // "message@line" or "warning:message@line" for every record.
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> messages;
-        for (const ShaderError& error : errors.GetErrors())
-            messages.push_back((error.warning ? "warning:" : "") + std::string(error.message.c_str()) + "@" +
-                               std::to_string(error.line));
-        return messages;
-    }
+    std::vector<std::string> Messages() const { return ShaderScriptTest::ErrorMessages(errors); }
 
     void DeleteTree()
     {
@@ -292,19 +278,19 @@ TEST_F(ConvertedShaders, PropertyDefaultsGoToTheDefaultSheet)
              "_MainTex (\"Base\", 2D) = \"white\" { TexGen SphereMap } } SubShader { Pass { } } }");
     ASSERT_NE(shader, nullptr);
     const PropertySheet& sheet = *shader->GetDefaultProperties();
-    ASSERT_NE(sheet.FindVector(Name("_Tint")), nullptr);
-    EXPECT_EQ(sheet.FindVector(Name("_Tint"))->y, 0.5f);
-    EXPECT_TRUE(sheet.IsColorProperty(Name("_Tint")));
-    EXPECT_FALSE(sheet.IsColorProperty(Name("_Dir")));
-    ASSERT_NE(sheet.FindVector(Name("_Dir")), nullptr);
-    EXPECT_EQ(sheet.FindVector(Name("_Dir"))->w, 4.0f);
-    ASSERT_NE(sheet.FindFloat(Name("_Gloss")), nullptr);
-    EXPECT_EQ(*sheet.FindFloat(Name("_Gloss")), 1.5f);
-    EXPECT_EQ(*sheet.FindFloat(Name("_Cut")), 0.25f);
-    const TexEnv* const texEnv = sheet.GetTexEnv(Name("_MainTex"));
+    ASSERT_NE(sheet.FindVector(PropertyIndex("_Tint")), nullptr);
+    EXPECT_EQ(sheet.FindVector(PropertyIndex("_Tint"))->y, 0.5f);
+    EXPECT_TRUE(sheet.IsColorProperty(PropertyIndex("_Tint")));
+    EXPECT_FALSE(sheet.IsColorProperty(PropertyIndex("_Dir")));
+    ASSERT_NE(sheet.FindVector(PropertyIndex("_Dir")), nullptr);
+    EXPECT_EQ(sheet.FindVector(PropertyIndex("_Dir"))->w, 4.0f);
+    ASSERT_NE(sheet.FindFloat(PropertyIndex("_Gloss")), nullptr);
+    EXPECT_EQ(*sheet.FindFloat(PropertyIndex("_Gloss")), 1.5f);
+    EXPECT_EQ(*sheet.FindFloat(PropertyIndex("_Cut")), 0.25f);
+    const TexEnv* const texEnv = sheet.GetTexEnv(PropertyIndex("_MainTex"));
     ASSERT_NE(texEnv, nullptr);
     EXPECT_EQ(texEnv->GetPropertyDimension(), kTexDim2D);
-    EXPECT_EQ(texEnv->GetDefaultTextureName(), Name("white"));
+    EXPECT_EQ(texEnv->GetDefaultTextureName(), PropertyIndex("white"));
     EXPECT_NE(texEnv->GetTexGenMode(), 0);
 }
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "PropertyIndex.h"
 #include "Runtime/GfxDevice/GfxDeviceTestFixture.h"
 #include "Runtime/Shaders/ConvertParsedPass.h"
 #include "Runtime/Shaders/ConvertParsedState.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ParseShaderText.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
@@ -14,13 +14,6 @@
 namespace
 {
 using namespace ShaderScript;
-
-int Name(const char* name)
-{
-    FastPropertyName property;
-    property.Init(name);
-    return property.index;
-}
 
 // Converts the state of the one pass of a shader whose pass holds the given commands.
 class ConvertedStates : public RecordedDeviceTest
@@ -60,9 +53,9 @@ TEST_F(ConvertedStates, ValuesKeepTheirMeaningAndStencilFacesTheirOrder)
     EXPECT_TRUE(state.stencil[kStencilFaceGeneral].fail.IsLiteral(kStencilOpZero));
     EXPECT_TRUE(state.stencil[kStencilFaceGeneral].zFail.IsLiteral(kStencilOpInvert));
     EXPECT_TRUE(state.stencil[kStencilFaceBack].comp.IsLiteral(kFuncLess));
-    EXPECT_EQ(state.stencilReadMask.property, Name("_Mask"));
+    EXPECT_EQ(state.stencilReadMask.property, PropertyIndex("_Mask"));
     EXPECT_TRUE(state.fogMode == -1);
-    EXPECT_EQ(state.fogColor.property, Name("tamso_FogColor"));
+    EXPECT_EQ(state.fogColor.property, PropertyIndex("tamso_FogColor"));
 
     // The first state blocks exist, built against the global sheet.
     ASSERT_EQ(state.GetStateBlockCount(), 1);
@@ -76,10 +69,10 @@ TEST_F(ConvertedStates, FixedFunctionValuesRecordTheirProperties)
 {
     Convert("Color [_Tint] Material { Diffuse (1, [_G], 0) Ambient [_Tint] Shininess [_Shine] } "
             "AlphaTest Greater [_Shine] Blend [_Src] Zero");
-    EXPECT_EQ(state.color.property, Name("_Tint"));
+    EXPECT_EQ(state.color.property, PropertyIndex("_Tint"));
     EXPECT_TRUE(state.color.components[0].IsLiteral(0));
     EXPECT_TRUE(state.diffuse.components[0].IsLiteral(1));
-    EXPECT_EQ(state.diffuse.components[1].property, Name("_G"));
+    EXPECT_EQ(state.diffuse.components[1].property, PropertyIndex("_G"));
     EXPECT_TRUE(state.diffuse.components[3].IsLiteral(1));
     EXPECT_EQ(state.diffuse.property, -1);
 
@@ -87,12 +80,12 @@ TEST_F(ConvertedStates, FixedFunctionValuesRecordTheirProperties)
     // property is left to the state-property collection; built-in fog names are not counted.
     EXPECT_EQ(usage.Size(), 3u);
     EXPECT_EQ(usage.totalSize, 24);
-    EXPECT_TRUE(usage.Contains(Name("_Shine")));
-    EXPECT_FALSE(usage.Contains(Name("_Src")));
+    EXPECT_TRUE(usage.Contains(PropertyIndex("_Shine")));
+    EXPECT_FALSE(usage.Contains(PropertyIndex("_Src")));
     ASSERT_EQ(subShaderProperties.size(), 3u);
-    EXPECT_EQ(subShaderProperties[0], Name("_Shine"));
-    EXPECT_EQ(subShaderProperties[1], Name("_Tint"));
-    EXPECT_EQ(subShaderProperties[2], Name("_G"));
+    EXPECT_EQ(subShaderProperties[0], PropertyIndex("_Shine"));
+    EXPECT_EQ(subShaderProperties[1], PropertyIndex("_Tint"));
+    EXPECT_EQ(subShaderProperties[2], PropertyIndex("_G"));
 }
 
 TEST_F(ConvertedStates, PassesTakeTheirBindingsStagesTagsAndNames)
@@ -116,11 +109,11 @@ TEST_F(ConvertedStates, PassesTakeTheirBindingsStagesTagsAndNames)
     EXPECT_EQ(pass->GetChannelBindings().sourceOfTarget[kVertexCompTexCoord0], kShaderChannelTexCoord0);
     ASSERT_EQ(pass->GetTextureStages().size(), 2u);
     const TextureStage& first = pass->GetTextureStages()[0];
-    EXPECT_EQ(first.texture, Name("_MainTex"));
-    EXPECT_EQ(first.matrix, Name("_M"));
+    EXPECT_EQ(first.texture, PropertyIndex("_MainTex"));
+    EXPECT_EQ(first.matrix, PropertyIndex("_M"));
     EXPECT_EQ(first.colorCombiner, 0x01010102u);
     EXPECT_TRUE(first.hasConstantColor);
-    EXPECT_EQ(first.constantColor.property, Name("_Tint"));
+    EXPECT_EQ(first.constantColor.property, PropertyIndex("_Tint"));
     EXPECT_EQ(pass->GetTextureStages()[1].matrix, -1);
     // The texture once with 80 bytes, its matrix with 64, the colour with 16.
     EXPECT_EQ(pass->GetProgramProperties().totalSize, 160);
@@ -129,7 +122,7 @@ TEST_F(ConvertedStates, PassesTakeTheirBindingsStagesTagsAndNames)
     Pass* const grab = ConvertParsedGrabPass(static_cast<const ParserGrabPass&>(*parsed.passes.at(1)));
     EXPECT_EQ(grab->GetKind(), kPassGrab);
     EXPECT_STREQ(grab->GetName().c_str(), "GRAB");
-    EXPECT_EQ(grab->GetGrabTextureName(), Name("_Grabbed"));
+    EXPECT_EQ(grab->GetGrabTextureName(), PropertyIndex("_Grabbed"));
     Pass* const unnamed = ConvertParsedGrabPass(static_cast<const ParserGrabPass&>(*parsed.passes.at(2)));
     EXPECT_EQ(unnamed->GetGrabTextureName(), -1);
 

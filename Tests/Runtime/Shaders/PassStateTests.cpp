@@ -1,22 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "PropertyIndex.h"
 #include "Runtime/GfxDevice/GfxDeviceTestFixture.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PassState.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "StandInGpuProgram.h"
 
 namespace
 {
 using namespace ShaderScript;
-
-int Name(const char* name)
-{
-    FastPropertyName property;
-    property.Init(name);
-    return property.index;
-}
 
 FloatValue Lit(float value)
 {
@@ -101,7 +95,7 @@ TEST_F(PassStates, TheGeneralStencilFaceGoesToTheFaceThatIsDrawn)
     EXPECT_EQ(masksOnly.writeMask, 255);
 
     // A face naming a property is not at its defaults, whatever the property holds.
-    state.stencil[kStencilFaceBack].comp = FloatValue::Property(Name("_StencilComp"));
+    state.stencil[kStencilFaceBack].comp = FloatValue::Property(PropertyIndex("_StencilComp"));
     EXPECT_EQ(state.ToStencilDesc(nullptr, state.ToRasterDesc(nullptr)).stencilEnable, 1);
 }
 
@@ -142,8 +136,8 @@ TEST_F(PassStates, SupportFollowsTheDeviceBlending)
 TEST_F(PassStates, StateBlocksAreCachedByKey)
 {
     PropertySheet sheet;
-    sheet.SetFloat(Name("_SrcBlend"), 5);
-    state.srcBlend = FloatValue::Property(Name("_SrcBlend"));
+    sheet.SetFloat(PropertyIndex("_SrcBlend"), 5);
+    state.srcBlend = FloatValue::Property(PropertyIndex("_SrcBlend"));
     state.CreateStateBlocks(0, nullptr);
     state.CreateStateBlocks(7, &sheet);
     state.CreateStateBlocks(7, nullptr);
@@ -157,17 +151,17 @@ TEST_F(PassStates, StateBlocksAreCachedByKey)
 TEST_F(PassStates, UndeclaredStatePropertiesAreNotedAndHashed)
 {
     PropertySheet defaults;
-    defaults.SetFloat(Name("_Declared"), 1);
-    state.srcBlend = FloatValue::Property(Name("_Declared"));
-    state.zTest = FloatValue::Property(Name("_Declared"));
-    state.shininess = FloatValue::Property(Name("_NotAStateValue"));
+    defaults.SetFloat(PropertyIndex("_Declared"), 1);
+    state.srcBlend = FloatValue::Property(PropertyIndex("_Declared"));
+    state.zTest = FloatValue::Property(PropertyIndex("_Declared"));
+    state.shininess = FloatValue::Property(PropertyIndex("_NotAStateValue"));
     dynamic_array<int> shaderList(kMemDynamicArray);
     state.CollectStateProperties(defaults, shaderList);
     EXPECT_FALSE(state.UsesUndeclaredStateProperty());
     ASSERT_EQ(state.GetStateProperties().size(), 1u);
     ASSERT_EQ(shaderList.size(), 1u);
 
-    state.dstBlend = FloatValue::Property(Name("_Undeclared"));
+    state.dstBlend = FloatValue::Property(PropertyIndex("_Undeclared"));
     state.CollectStateProperties(defaults, shaderList);
     EXPECT_TRUE(state.UsesUndeclaredStateProperty());
     EXPECT_EQ(state.GetStateProperties().size(), 2u);
@@ -175,37 +169,15 @@ TEST_F(PassStates, UndeclaredStatePropertiesAreNotedAndHashed)
 
     PropertySheet material;
     const uint32_t before = state.ComputeStateHash(&material);
-    material.SetFloat(Name("_Undeclared"), 10);
+    material.SetFloat(PropertyIndex("_Undeclared"), 10);
     EXPECT_NE(state.ComputeStateHash(&material), before);
     EXPECT_EQ(PassState().ComputeStateHash(&material), 0u);
 }
 
-class AlwaysValidProgram : public GpuProgram
-{
-public:
-    explicit AlwaysValidProgram(bool supported) : m_Supported(supported) {}
-    void ApplyGpuProgram() override {}
-    bool IsSupported() const override { return m_Supported; }
-
-private:
-    bool m_Supported;
-};
-
-Program* MakeProgram(bool valid, int channels)
-{
-    Program* const program = TAMSO_NEW(Program, kMemShader)(1);
-    CreateGpuProgramOutput output;
-    SubProgram* const variant =
-        TAMSO_NEW(SubProgram, kMemShader)(TAMSO_NEW(AlwaysValidProgram, kMemShader)(valid), output);
-    variant->SetSourceChannels(channels);
-    program->AddSubProgram(variant, 0, 0);
-    return program;
-}
-
 TEST_F(PassStates, OnlyValidProgramsAreStored)
 {
-    Program* const valid = MakeProgram(true, 0x5);
-    Program* const invalid = MakeProgram(false, 0x2);
+    Program* const valid = MakeStandInProgram(true, 0x5);
+    Program* const invalid = MakeStandInProgram(false, 0x2);
     EXPECT_EQ(state.SetProgram(1, valid), 0x5);
     EXPECT_EQ(valid->GetRefCount(), 2);
     EXPECT_EQ(state.GetProgram(1), valid);
@@ -226,28 +198,28 @@ TEST_F(PassStates, OnlyValidProgramsAreStored)
 TEST_F(PassStates, OnlyUndeclaredStatePropertiesRehashAtApply)
 {
     PropertySheet defaults;
-    defaults.SetFloat(Name("_DeclaredSrc"), 1);
+    defaults.SetFloat(PropertyIndex("_DeclaredSrc"), 1);
     dynamic_array<int> shaderList(kMemDynamicArray);
 
     PassState declared;
-    declared.srcBlend = FloatValue::Property(Name("_DeclaredSrc"));
+    declared.srcBlend = FloatValue::Property(PropertyIndex("_DeclaredSrc"));
     declared.CollectStateProperties(defaults, shaderList);
     declared.CreateStateBlocks(0, &defaults);
     PropertySheet material;
-    material.SetFloat(Name("_DeclaredSrc"), 5);
+    material.SetFloat(PropertyIndex("_DeclaredSrc"), 5);
     declared.Apply(0, &material);
     declared.Apply(0, &material);
     EXPECT_EQ(declared.GetStateBlockCount(), 1);
 
     PassState undeclared;
-    undeclared.srcBlend = FloatValue::Property(Name("_UndeclaredSrc"));
+    undeclared.srcBlend = FloatValue::Property(PropertyIndex("_UndeclaredSrc"));
     undeclared.CollectStateProperties(defaults, shaderList);
     undeclared.CreateStateBlocks(0, &defaults);
-    material.SetFloat(Name("_UndeclaredSrc"), 5);
+    material.SetFloat(PropertyIndex("_UndeclaredSrc"), 5);
     undeclared.Apply(0, &material);
     undeclared.Apply(0, &material);
     EXPECT_EQ(undeclared.GetStateBlockCount(), 2);
-    material.SetFloat(Name("_UndeclaredSrc"), 6);
+    material.SetFloat(PropertyIndex("_UndeclaredSrc"), 6);
     undeclared.Apply(0, &material);
     EXPECT_EQ(undeclared.GetStateBlockCount(), 3);
     EXPECT_EQ(undeclared.FindStateBlocks(static_cast<int>(undeclared.ComputeStateHash(&material)))->blend->sourceState.srcBlend,

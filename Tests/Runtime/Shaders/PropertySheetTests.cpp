@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "PropertyIndex.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertyResolution.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
@@ -18,13 +18,6 @@
 namespace
 {
 using namespace ShaderScript;
-
-int Name(const std::string& name)
-{
-    FastPropertyName property;
-    property.Init(name.c_str());
-    return property.index;
-}
 
 std::vector<float> Values(const Vector4f& vector)
 {
@@ -47,68 +40,62 @@ protected:
         global = GetGlobalProperties();
     }
 
-    Texture2D* MakeTexture(int width, int height)
-    {
-        Texture2D* const texture = Make<Texture2D>();
-        EXPECT_TRUE(texture->AllocateImage(width, height, kTexFormatRGBA32, 0, 1));
-        return texture;
-    }
-
     PropertySheet sheet;
     PropertySheet* global = nullptr;
 };
 
 TEST_F(PropertySheets, TextureOfAnotherDimensionIsBoundWithAnError)
 {
-    sheet.AddTexEnv(Name("_Cube"), TexEnv("", "", kTexDimCUBE, 0));
+    sheet.AddTexEnv(PropertyIndex("_Cube"), TexEnv("", "", kTexDimCUBE, 0));
     Texture2D* const texture = MakeTexture(4, 4);
     const LogCapture log;
-    sheet.SetTexture(Name("_Cube"), texture);
+    sheet.SetTexture(PropertyIndex("_Cube"), texture);
     EXPECT_TRUE(log.Contains("Error assigning 2D texture to cubemap texture property '_Cube': Dimensions must match"))
         << log.Text();
-    EXPECT_EQ(sheet.GetTexEnv(Name("_Cube"))->GetAssignedTextureID(), texture->GetTextureID());
-    EXPECT_EQ(sheet.GetTexEnv(Name("_Cube"))->GetBoundDimension(), kTexDim2D);
+    EXPECT_EQ(sheet.GetTexEnv(PropertyIndex("_Cube"))->GetAssignedTextureID(), texture->GetTextureID());
+    EXPECT_EQ(sheet.GetTexEnv(PropertyIndex("_Cube"))->GetBoundDimension(), kTexDim2D);
 
     // A property of any dimension takes every texture quietly.
     const LogCapture quiet;
-    sheet.SetTexture(Name("_Any"), texture);
+    sheet.SetTexture(PropertyIndex("_Any"), texture);
     EXPECT_TRUE(quiet.Text().empty()) << quiet.Text();
 }
 
 TEST_F(PropertySheets, CompanionVectorsFollowTheTextureAndItsPlacement)
 {
     Texture2D* const texture = MakeTexture(8, 4);
-    sheet.SetTextureWithPlacement(Name("_MainTex"), texture, 2, 3, 0.5f, 0.25f);
-    EXPECT_EQ(Values(sheet.FindVector(Name("_MainTex_ST"))), (std::vector<float>{2, 3, 0.5f, 0.25f}));
-    EXPECT_EQ(Values(sheet.FindVector(Name("_MainTex_TexelSize"))), (std::vector<float>{0.125f, 0.25f, 8, 4}));
-    EXPECT_FALSE(sheet.GetTexEnv(Name("_MainTex"))->IsIdentity());
+    sheet.SetTextureWithPlacement(PropertyIndex("_MainTex"), texture, 2, 3, 0.5f, 0.25f);
+    EXPECT_EQ(Values(sheet.FindVector(PropertyIndex("_MainTex_ST"))), (std::vector<float>{2, 3, 0.5f, 0.25f}));
+    EXPECT_EQ(Values(sheet.FindVector(PropertyIndex("_MainTex_TexelSize"))), (std::vector<float>{0.125f, 0.25f, 8, 4}));
+    EXPECT_FALSE(sheet.GetTexEnv(PropertyIndex("_MainTex"))->IsIdentity());
 
-    sheet.SetTexture(Name("_MainTex"), nullptr);
-    EXPECT_EQ(Values(sheet.FindVector(Name("_MainTex_ST"))), (std::vector<float>{2, 3, 0.5f, 0.25f}));
-    EXPECT_EQ(Values(sheet.FindVector(Name("_MainTex_TexelSize"))), (std::vector<float>{1, 1, 1, 1}));
-    EXPECT_EQ(sheet.GetTexEnv(Name("_MainTex"))->GetAssignedTextureID(), TextureID());
+    sheet.SetTexture(PropertyIndex("_MainTex"), nullptr);
+    EXPECT_EQ(Values(sheet.FindVector(PropertyIndex("_MainTex_ST"))), (std::vector<float>{2, 3, 0.5f, 0.25f}));
+    EXPECT_EQ(Values(sheet.FindVector(PropertyIndex("_MainTex_TexelSize"))), (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(sheet.GetTexEnv(PropertyIndex("_MainTex"))->GetAssignedTextureID(), TextureID());
 
     // A render target bound by ID brings its own UV scale into the scale-and-offset vector.
-    sheet.SetTextureID(Name("_MainTex"), TextureID(77), 0.5f, 1, 0.01f, 0.02f, 100, 50);
-    EXPECT_EQ(Values(sheet.FindVector(Name("_MainTex_ST"))), (std::vector<float>{1, 3, 0.5f, 0.25f}));
-    EXPECT_EQ(Values(sheet.FindVector(Name("_MainTex_TexelSize"))), (std::vector<float>{0.01f, 0.02f, 100, 50}));
+    sheet.SetTextureID(PropertyIndex("_MainTex"), TextureID(77), 0.5f, 1, 0.01f, 0.02f, 100, 50);
+    EXPECT_EQ(Values(sheet.FindVector(PropertyIndex("_MainTex_ST"))), (std::vector<float>{1, 3, 0.5f, 0.25f}));
+    EXPECT_EQ(Values(sheet.FindVector(PropertyIndex("_MainTex_TexelSize"))),
+              (std::vector<float>{0.01f, 0.02f, 100, 50}));
 }
 
 TEST_F(PropertySheets, PlacementNearTheIdentitySnapsToIt)
 {
-    sheet.SetTextureScale(Name("_T"), 1.0000005f, 1);
-    sheet.SetTextureOffset(Name("_T"), 0.0000005f, -0.0000005f);
-    const TexEnv& texEnv = *sheet.GetTexEnv(Name("_T"));
+    sheet.SetTextureScale(PropertyIndex("_T"), 1.0000005f, 1);
+    sheet.SetTextureOffset(PropertyIndex("_T"), 0.0000005f, -0.0000005f);
+    const TexEnv& texEnv = *sheet.GetTexEnv(PropertyIndex("_T"));
     EXPECT_EQ(texEnv.GetScaleX(), 1.0f);
     EXPECT_EQ(texEnv.GetScaleY(), 1.0f);
     EXPECT_EQ(texEnv.GetOffsetX(), 0.0f);
     EXPECT_TRUE(texEnv.IsIdentity());
-    EXPECT_EQ(Values(sheet.FindVector(Name("_T_ST"))), (std::vector<float>{1, 1, 0, 0}));
+    EXPECT_EQ(Values(sheet.FindVector(PropertyIndex("_T_ST"))), (std::vector<float>{1, 1, 0, 0}));
 
-    sheet.SetTextureScaleOffsetComponent(Name("_T"), 3, 0.75f);
+    sheet.SetTextureScaleOffsetComponent(PropertyIndex("_T"), 3, 0.75f);
     EXPECT_FALSE(texEnv.IsIdentity());
     EXPECT_EQ(texEnv.GetMatrix().Get(1, 3), 0.75f);
-    EXPECT_EQ(Values(sheet.FindVector(Name("_T_ST"))), (std::vector<float>{1, 1, 0, 0.75f}));
+    EXPECT_EQ(Values(sheet.FindVector(PropertyIndex("_T_ST"))), (std::vector<float>{1, 1, 0, 0.75f}));
 }
 
 TEST_F(PropertySheets, ArraysStayInPlaceWhileTheyFit)
@@ -116,7 +103,7 @@ TEST_F(PropertySheets, ArraysStayInPlaceWhileTheyFit)
     std::vector<float> values(20);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = static_cast<float>(i);
-    const int name = Name("_Array");
+    const int name = PropertyIndex("_Array");
     int count = 0;
     sheet.SetArray(name, 16, values.data());
     EXPECT_EQ(sheet.GetArrays().at(name).offset, 0);
@@ -133,16 +120,16 @@ TEST_F(PropertySheets, ArraysStayInPlaceWhileTheyFit)
     // Values taken from the sheet's own storage survive its growth.
     int ownCount = 0;
     const float* own = sheet.GetArray(name, ownCount);
-    sheet.SetArray(Name("_Copy"), ownCount, own);
-    EXPECT_EQ(sheet.GetArray(Name("_Copy"), count)[19], 19.0f);
+    sheet.SetArray(PropertyIndex("_Copy"), ownCount, own);
+    EXPECT_EQ(sheet.GetArray(PropertyIndex("_Copy"), count)[19], 19.0f);
 }
 
 TEST_F(PropertySheets, LookupsGoSheetGlobalDefault)
 {
-    sheet.SetFloat(Name("_Own"), 2);
-    global->SetFloat(Name("_Own"), 3);
-    global->SetFloat(Name("_Global"), 4);
-    global->SetVector(Name("_GlobalVector"), Vector4f(1, 2, 3, 4));
+    sheet.SetFloat(PropertyIndex("_Own"), 2);
+    global->SetFloat(PropertyIndex("_Own"), 3);
+    global->SetFloat(PropertyIndex("_Global"), 4);
+    global->SetVector(PropertyIndex("_GlobalVector"), Vector4f(1, 2, 3, 4));
     struct Case
     {
         int name;
@@ -150,9 +137,9 @@ TEST_F(PropertySheets, LookupsGoSheetGlobalDefault)
         PropertySource source;
     };
     const Case cases[] = {
-        {Name("_Own"), 2, kPropertyFromSheet},
-        {Name("_Global"), 4, kPropertyFromGlobalSheet},
-        {Name("_Missing"), 0, kPropertyDefault},
+        {PropertyIndex("_Own"), 2, kPropertyFromSheet},
+        {PropertyIndex("_Global"), 4, kPropertyFromGlobalSheet},
+        {PropertyIndex("_Missing"), 0, kPropertyDefault},
         {-1, 0, kPropertyNoName},
     };
     for (const Case& test : cases)
@@ -163,28 +150,30 @@ TEST_F(PropertySheets, LookupsGoSheetGlobalDefault)
     }
 
     PropertySource source = kPropertyNoName;
-    EXPECT_EQ(Values(ResolveVectorProperty(&sheet, Name("_GlobalVector"), &source)), (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_EQ(Values(ResolveVectorProperty(&sheet, PropertyIndex("_GlobalVector"), &source)),
+              (std::vector<float>{1, 2, 3, 4}));
     EXPECT_EQ(source, kPropertyFromGlobalSheet);
-    EXPECT_EQ(Values(ResolveVectorProperty(nullptr, Name("_Missing"), &source)), (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_EQ(Values(ResolveVectorProperty(nullptr, PropertyIndex("_Missing"), &source)),
+              (std::vector<float>{0, 0, 0, 0}));
     EXPECT_EQ(source, kPropertyDefault);
 
     // Built-in names answer from the device.
     int fogColor = -1;
     ASSERT_TRUE(FindBuiltinVectorParam("tamso_FogColor", fogColor));
     device->GetBuiltinParamValues().SetVectorParam(fogColor, Vector4f(0.5f, 0.25f, 0, 1));
-    sheet.SetVector(Name("tamso_FogColor"), Vector4f(9, 9, 9, 9));
-    EXPECT_EQ(Values(ResolveVectorProperty(&sheet, Name("tamso_FogColor"), &source)),
+    sheet.SetVector(PropertyIndex("tamso_FogColor"), Vector4f(9, 9, 9, 9));
+    EXPECT_EQ(Values(ResolveVectorProperty(&sheet, PropertyIndex("tamso_FogColor"), &source)),
               (std::vector<float>{0.5f, 0.25f, 0, 1}));
     EXPECT_EQ(source, kPropertyFromBuiltin);
-    EXPECT_EQ(ResolveFloatProperty(&sheet, Name("tamso_FogColor"), &source), 0.5f);
+    EXPECT_EQ(ResolveFloatProperty(&sheet, PropertyIndex("tamso_FogColor"), &source), 0.5f);
 }
 
 TEST_F(PropertySheets, ArrayLookupsNeedEnoughFloats)
 {
     const std::vector<float> sixteen(16, 2.0f);
     const std::vector<float> four(4, 3.0f);
-    sheet.SetArray(Name("_Matrix"), 16, sixteen.data());
-    sheet.SetArray(Name("_Short"), 4, four.data());
+    sheet.SetArray(PropertyIndex("_Matrix"), 16, sixteen.data());
+    sheet.SetArray(PropertyIndex("_Short"), 4, four.data());
     struct Case
     {
         const char* name;
@@ -205,7 +194,7 @@ TEST_F(PropertySheets, ArrayLookupsNeedEnoughFloats)
         SCOPED_TRACE(testing::Message() << test.name << " " << test.requested);
         PropertySource source = kPropertyNoName;
         int count = 0;
-        const float* values = ResolveArrayProperty(&sheet, Name(test.name), test.requested, count, &source);
+        const float* values = ResolveArrayProperty(&sheet, PropertyIndex(test.name), test.requested, count, &source);
         EXPECT_EQ(values[0], test.first);
         EXPECT_EQ(count, test.count);
         EXPECT_EQ(source, test.source);
@@ -219,26 +208,26 @@ TEST_F(PropertySheets, TextureLookupsFallBackThroughTheDefaultName)
 {
     Texture2D* const white = MakeTexture(2, 2);
     Texture2D* const own = MakeTexture(4, 4);
-    global->SetTexture(Name("_SharedDefault"), white);
-    sheet.AddTexEnv(Name("_Declared"), TexEnv("", "_SharedDefault", kTexDim2D, 0));
+    global->SetTexture(PropertyIndex("_SharedDefault"), white);
+    sheet.AddTexEnv(PropertyIndex("_Declared"), TexEnv("", "_SharedDefault", kTexDim2D, 0));
 
-    ResolvedTexture found = ResolveTextureProperty(&sheet, Name("_Declared"), kTexDim2D);
+    ResolvedTexture found = ResolveTextureProperty(&sheet, PropertyIndex("_Declared"), kTexDim2D);
     ASSERT_NE(found.texEnv, nullptr);
     EXPECT_EQ(found.source, kPropertyFromGlobalSheet);
     EXPECT_EQ(found.texEnv->GetAssignedTextureID(), white->GetTextureID());
 
-    sheet.SetTexture(Name("_Declared"), own);
-    found = ResolveTextureProperty(&sheet, Name("_Declared"), kTexDim2D);
+    sheet.SetTexture(PropertyIndex("_Declared"), own);
+    found = ResolveTextureProperty(&sheet, PropertyIndex("_Declared"), kTexDim2D);
     EXPECT_EQ(found.source, kPropertyFromSheet);
     EXPECT_EQ(found.texEnv->GetAssignedTextureID(), own->GetTextureID());
-    EXPECT_EQ(ResolveTextureProperty(&sheet, Name("_Declared"), kTexDimAny).source, kPropertyFromSheet);
+    EXPECT_EQ(ResolveTextureProperty(&sheet, PropertyIndex("_Declared"), kTexDimAny).source, kPropertyFromSheet);
 
     // A lookup for another dimension skips the sheet's 2D texture; nothing is found.
-    found = ResolveTextureProperty(&sheet, Name("_Declared"), kTexDimCUBE);
+    found = ResolveTextureProperty(&sheet, PropertyIndex("_Declared"), kTexDimCUBE);
     EXPECT_EQ(found.source, kPropertyDefault);
     EXPECT_EQ(found.texEnv, &GetDefaultTexEnv(kTexDimCUBE));
 
-    found = ResolveTextureProperty(&sheet, Name("_NoSuchTexture"), kTexDim2D);
+    found = ResolveTextureProperty(&sheet, PropertyIndex("_NoSuchTexture"), kTexDim2D);
     EXPECT_EQ(found.source, kPropertyDefault);
     EXPECT_EQ(found.texEnv, &GetDefaultTexEnv(kTexDim2D));
     EXPECT_EQ(found.texEnv->GetBoundDimension(), kTexDim2D);
@@ -247,7 +236,7 @@ TEST_F(PropertySheets, TextureLookupsFallBackThroughTheDefaultName)
 
     int texGen = 0;
     int dimension = 0;
-    ResolveTextureTexGen(&sheet, Name("_NoSuchTexture"), texGen, dimension);
+    ResolveTextureTexGen(&sheet, PropertyIndex("_NoSuchTexture"), texGen, dimension);
     EXPECT_EQ(texGen, -1);
     EXPECT_EQ(dimension, -1);
 }
@@ -255,15 +244,15 @@ TEST_F(PropertySheets, TextureLookupsFallBackThroughTheDefaultName)
 TEST_F(PropertySheets, TheDeviceReadsTextureRecordsThroughTheSheet)
 {
     const std::vector<float> matrix = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, 1};
-    sheet.SetArray(Name("_TexMatrix"), 16, matrix.data());
-    sheet.AddTexEnv(Name("_Tex"), TexEnv("_TexMatrix", "", kTexDim2D, 3));
-    sheet.SetTextureID(Name("_Tex"), TextureID(5), 0.5f, 1, 1, 1, 1, 1);
+    sheet.SetArray(PropertyIndex("_TexMatrix"), 16, matrix.data());
+    sheet.AddTexEnv(PropertyIndex("_Tex"), TexEnv("_TexMatrix", "", kTexDim2D, 3));
+    sheet.SetTextureID(PropertyIndex("_Tex"), TextureID(5), 0.5f, 1, 1, 1, 1, 1);
 
     const PropertySheetReader reader(&sheet);
     TextureRecord record;
-    reader.PrepareTextureRecord(Name("_Tex"), kTexDim2D, record);
+    reader.PrepareTextureRecord(PropertyIndex("_Tex"), kTexDim2D, record);
     EXPECT_EQ(record.textureID, 5);
-    EXPECT_EQ(record.propertyIndex, Name("_Tex"));
+    EXPECT_EQ(record.propertyIndex, PropertyIndex("_Tex"));
     EXPECT_EQ(record.Dimension(), kTexDim2D);
     EXPECT_EQ(record.TexGen(), 3);
     EXPECT_FALSE(record.IdentityMatrix());
@@ -273,40 +262,40 @@ TEST_F(PropertySheets, TheDeviceReadsTextureRecordsThroughTheSheet)
     EXPECT_EQ(record.matrix[12], 0.25f);
 
     // Nothing bound: the default environment, the identity.
-    reader.PrepareTextureRecord(Name("_Unbound"), kTexDimAny, record);
+    reader.PrepareTextureRecord(PropertyIndex("_Unbound"), kTexDimAny, record);
     EXPECT_EQ(record.Dimension(), kTexDim2D);
     EXPECT_TRUE(record.IdentityMatrix());
 
     float values[16] = {};
-    EXPECT_EQ(reader.FindFloatArray(Name("_TexMatrix"), values, 16), 16);
+    EXPECT_EQ(reader.FindFloatArray(PropertyIndex("_TexMatrix"), values, 16), 16);
     EXPECT_EQ(values[12], 0.5f);
-    EXPECT_EQ(reader.FindFloat(Name("_NoFloat")), nullptr);
-    EXPECT_EQ(reader.FindBuffer(Name("_NoBuffer")), 0);
+    EXPECT_EQ(reader.FindFloat(PropertyIndex("_NoFloat")), nullptr);
+    EXPECT_EQ(reader.FindBuffer(PropertyIndex("_NoBuffer")), 0);
 }
 
 TEST_F(PropertySheets, CopiesAreIndependent)
 {
     Texture2D* const texture = MakeTexture(4, 4);
-    sheet.SetFloat(Name("_F"), 1);
-    sheet.AddColorPropertyName(Name("_Color"));
-    sheet.SetVector(Name("_Color"), Vector4f(1, 0, 0, 1));
-    sheet.SetBuffer(Name("_Buffer"), 9);
-    sheet.SetTextureWithPlacement(Name("_MainTex"), texture, 2, 2, 0, 0);
+    sheet.SetFloat(PropertyIndex("_F"), 1);
+    sheet.AddColorPropertyName(PropertyIndex("_Color"));
+    sheet.SetVector(PropertyIndex("_Color"), Vector4f(1, 0, 0, 1));
+    sheet.SetBuffer(PropertyIndex("_Buffer"), 9);
+    sheet.SetTextureWithPlacement(PropertyIndex("_MainTex"), texture, 2, 2, 0, 0);
 
     PropertySheet* const copy = TAMSO_NEW(PropertySheet, kMemShader)(sheet);
-    EXPECT_TRUE(copy->IsColorProperty(Name("_Color")));
-    EXPECT_EQ(copy->GetBuffer(Name("_Buffer")), 9);
-    EXPECT_EQ(Values(copy->FindVector(Name("_MainTex_ST"))), (std::vector<float>{2, 2, 0, 0}));
-    EXPECT_EQ(copy->GetTexEnv(Name("_MainTex"))->GetAssignedTextureID(), texture->GetTextureID());
-    EXPECT_NE(copy->GetTexEnv(Name("_MainTex")), sheet.GetTexEnv(Name("_MainTex")));
+    EXPECT_TRUE(copy->IsColorProperty(PropertyIndex("_Color")));
+    EXPECT_EQ(copy->GetBuffer(PropertyIndex("_Buffer")), 9);
+    EXPECT_EQ(Values(copy->FindVector(PropertyIndex("_MainTex_ST"))), (std::vector<float>{2, 2, 0, 0}));
+    EXPECT_EQ(copy->GetTexEnv(PropertyIndex("_MainTex"))->GetAssignedTextureID(), texture->GetTextureID());
+    EXPECT_NE(copy->GetTexEnv(PropertyIndex("_MainTex")), sheet.GetTexEnv(PropertyIndex("_MainTex")));
 
-    copy->SetTextureScale(Name("_MainTex"), 4, 4);
-    copy->SetFloat(Name("_F"), 5);
-    EXPECT_EQ(Values(copy->FindVector(Name("_MainTex_ST"))), (std::vector<float>{4, 4, 0, 0}));
-    EXPECT_EQ(Values(sheet.FindVector(Name("_MainTex_ST"))), (std::vector<float>{2, 2, 0, 0}));
-    EXPECT_EQ(*sheet.FindFloat(Name("_F")), 1.0f);
-    EXPECT_TRUE(sheet.HasProperty(Name("_Buffer")));
-    EXPECT_FALSE(sheet.HasProperty(Name("_Nothing")));
+    copy->SetTextureScale(PropertyIndex("_MainTex"), 4, 4);
+    copy->SetFloat(PropertyIndex("_F"), 5);
+    EXPECT_EQ(Values(copy->FindVector(PropertyIndex("_MainTex_ST"))), (std::vector<float>{4, 4, 0, 0}));
+    EXPECT_EQ(Values(sheet.FindVector(PropertyIndex("_MainTex_ST"))), (std::vector<float>{2, 2, 0, 0}));
+    EXPECT_EQ(*sheet.FindFloat(PropertyIndex("_F")), 1.0f);
+    EXPECT_TRUE(sheet.HasProperty(PropertyIndex("_Buffer")));
+    EXPECT_FALSE(sheet.HasProperty(PropertyIndex("_Nothing")));
 
     copy->AddRef();
     copy->Release();
@@ -318,17 +307,17 @@ TEST_F(PropertySheets, LerpInterpolatesFloatsAndVectorsOfTheStart)
 {
     PropertySheet start;
     PropertySheet end;
-    start.SetFloat(Name("_A"), 2);
-    end.SetFloat(Name("_A"), 4);
-    start.SetFloat(Name("_OnlyStart"), 2);
-    start.SetVector(Name("_V"), Vector4f(0, 0, 4, 8));
-    end.SetVector(Name("_V"), Vector4f(4, 8, 0, 0));
-    end.SetFloat(Name("_OnlyEnd"), 1);
+    start.SetFloat(PropertyIndex("_A"), 2);
+    end.SetFloat(PropertyIndex("_A"), 4);
+    start.SetFloat(PropertyIndex("_OnlyStart"), 2);
+    start.SetVector(PropertyIndex("_V"), Vector4f(0, 0, 4, 8));
+    end.SetVector(PropertyIndex("_V"), Vector4f(4, 8, 0, 0));
+    end.SetFloat(PropertyIndex("_OnlyEnd"), 1);
     sheet.LerpProperties(start, end, 0.25f);
-    EXPECT_EQ(*sheet.FindFloat(Name("_A")), 2.5f);
-    EXPECT_EQ(*sheet.FindFloat(Name("_OnlyStart")), 1.5f);
-    EXPECT_EQ(sheet.FindFloat(Name("_OnlyEnd")), nullptr);
-    EXPECT_EQ(Values(sheet.FindVector(Name("_V"))), (std::vector<float>{1, 2, 3, 6}));
+    EXPECT_EQ(*sheet.FindFloat(PropertyIndex("_A")), 2.5f);
+    EXPECT_EQ(*sheet.FindFloat(PropertyIndex("_OnlyStart")), 1.5f);
+    EXPECT_EQ(sheet.FindFloat(PropertyIndex("_OnlyEnd")), nullptr);
+    EXPECT_EQ(Values(sheet.FindVector(PropertyIndex("_V"))), (std::vector<float>{1, 2, 3, 6}));
 }
 
 TEST_F(PropertySheets, StartUpOnceAndNameTablesCleared)
@@ -336,7 +325,7 @@ TEST_F(PropertySheets, StartUpOnceAndNameTablesCleared)
     InitShaderScript();
     EXPECT_EQ(GetGlobalProperties(), global);
     EXPECT_EQ(GetGlobalMaximumShaderLOD(), 2147483647);
-    EXPECT_EQ(ResolveFloatProperty(nullptr, Name("_StartUpProbe")), 0.0f);
+    EXPECT_EQ(ResolveFloatProperty(nullptr, PropertyIndex("_StartUpProbe")), 0.0f);
 
     GetShaderTagID("SomeTagBeforeClearing");
     ClearShaderScriptNameTables();

@@ -8,21 +8,11 @@
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "StandInGpuProgram.h"
 
 namespace
 {
 using namespace ShaderScript;
-
-class FixedValidity : public GpuProgram
-{
-public:
-    explicit FixedValidity(bool valid) : m_Valid(valid) {}
-    void ApplyGpuProgram() override {}
-    bool IsSupported() const override { return m_Valid; }
-
-private:
-    bool m_Valid;
-};
 
 // A subshader, pass or shader on a device with fixed function; each test builds what it needs.
 class RuntimeShaders : public RecordedDeviceTest
@@ -46,10 +36,7 @@ protected:
             pass->GetTags()[GetShaderTagID("LightMode")] = GetShaderTagID(lightMode);
         if (!supported)
         {
-            Program* const program = TAMSO_NEW(Program, kMemShader)(1);
-            CreateGpuProgramOutput output;
-            program->AddSubProgram(TAMSO_NEW(SubProgram, kMemShader)(TAMSO_NEW(FixedValidity, kMemShader)(false), output),
-                                   0, 0);
+            Program* const program = MakeStandInProgram(false);
             pass->GetState().SetProgram(1, program);
             program->Release();
         }
@@ -280,7 +267,8 @@ TEST_F(RuntimeShaders, ParameterHashesTellPassesKeywordsAndValuesApart)
     Program* const program = TAMSO_NEW(Program, kMemShader)(1);
     CreateGpuProgramOutput output;
     output.CreateParameters().AddVectorParam(0, kShaderParamFloat, 4, "_Color", nullptr);
-    program->AddSubProgram(TAMSO_NEW(SubProgram, kMemShader)(TAMSO_NEW(FixedValidity, kMemShader)(true), output), 0, 0);
+    program->AddSubProgram(TAMSO_NEW(SubProgram, kMemShader)(TAMSO_NEW(StandInGpuProgram, kMemShader)(true), output),
+                           0, 0);
     pass->GetState().SetProgram(1, program);
     program->Release();
     Pass* const twin = MakePass("ShadowCaster");

@@ -5,20 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Shaders/FastPropertyName.h"
+#include "PropertyIndex.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "ShaderScriptTestSupport.h"
 
 namespace
 {
 using namespace ShaderScript;
-
-int PropertyIndex(const char* name)
-{
-    FastPropertyName property;
-    property.Init(name);
-    return property.index;
-}
 
 ParserFloatValue Lit(float value)
 {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "PropertyIndex.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/ParseShader.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -20,13 +20,6 @@
 namespace
 {
 using namespace ShaderScript;
-
-int Name(const char* name)
-{
-    FastPropertyName property;
-    property.Init(name);
-    return property.index;
-}
 
 // Passes of shader texts converted for the GLES2 renderer on a recorded device with fixed function.
 class ShaderPasses : public TextureObjectTest
@@ -103,7 +96,7 @@ TEST_F(ShaderPasses, AFixedFunctionPassAppliesItsStagesAndItsOwnBindings)
     Pass& pass = Convert("Shader \"F\" { SubShader { Pass { SetTexture [_MainTex] { combine texture } } } }");
     ASSERT_NE(pass.GetDeviceState(), nullptr);
     EXPECT_EQ(pass.GetDeviceState()->texCoordCount, 1);
-    EXPECT_EQ(pass.GetDeviceState()->stages[0].propertyName, Name("_MainTex"));
+    EXPECT_EQ(pass.GetDeviceState()->stages[0].propertyName, PropertyIndex("_MainTex"));
     EXPECT_EQ(pass.ApplyPass(0, nullptr), &pass.GetChannelBindings());
     EXPECT_FALSE(device->IsShaderActive());
 }
@@ -156,7 +149,7 @@ private:
 class GrabPasses : public ShaderPasses
 {
 protected:
-    GrabPasses() : services([this] { return MakeTexture(); })
+    GrabPasses() : services([this] { return MakeTexture(4, 4); })
     {
         services.camera.pixelX = 2.4f;
         services.camera.pixelY = 1.0f;
@@ -169,13 +162,6 @@ protected:
     {
         ResetGrabTextures();
         SetGrabPassServices(nullptr);
-    }
-
-    Texture2D* MakeTexture()
-    {
-        Texture2D* const texture = Make<Texture2D>();
-        EXPECT_TRUE(texture->AllocateImage(4, 4, kTexFormatRGBA32, 0, 1));
-        return texture;
     }
 
     GrabStandIn services;
@@ -191,7 +177,7 @@ TEST_F(GrabPasses, NamedGrabPassesOfOneNameGrabOncePerFrame)
     ASSERT_EQ(services.grabs.size(), 1u);
     EXPECT_EQ(services.requests, (std::vector<std::vector<int>>{{64, 32, kGrabTextureFormat}}));
     EXPECT_EQ(services.grabRect, (std::vector<int>{2, 1, 64, 32}));
-    const TexEnv* const texEnv = GetGlobalProperties()->GetTexEnv(Name("_Behind"));
+    const TexEnv* const texEnv = GetGlobalProperties()->GetTexEnv(PropertyIndex("_Behind"));
     ASSERT_NE(texEnv, nullptr);
     EXPECT_EQ(texEnv->GetAssignedTextureID(), services.made[0]->GetTextureID());
     EXPECT_EQ(texEnv->GetTexGenMode(), 3);
@@ -220,7 +206,7 @@ TEST_F(GrabPasses, TheUnnamedGrabTextureIsGrabbedAnewEachTime)
     // Each grab hands the previous texture back first.
     EXPECT_EQ(services.released, std::vector<Texture*>{services.made[0]});
     EXPECT_EQ(services.requests[1], (std::vector<int>{128, 16, kGrabTextureFormatHDR}));
-    const TexEnv* const texEnv = GetGlobalProperties()->GetTexEnv(Name("_GrabTexture"));
+    const TexEnv* const texEnv = GetGlobalProperties()->GetTexEnv(PropertyIndex("_GrabTexture"));
     ASSERT_NE(texEnv, nullptr);
     EXPECT_EQ(texEnv->GetAssignedTextureID(), services.made[1]->GetTextureID());
 }

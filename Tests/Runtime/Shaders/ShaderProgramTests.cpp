@@ -3,29 +3,11 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderProgram.h"
+#include "StandInGpuProgram.h"
 
 namespace
 {
 using namespace ShaderScript;
-
-class FakeGpuProgram : public GpuProgram
-{
-public:
-    explicit FakeGpuProgram(bool supported) : m_Supported(supported) {}
-    void ApplyGpuProgram() override {}
-    bool IsSupported() const override { return m_Supported; }
-
-private:
-    bool m_Supported;
-};
-
-SubProgram* MakeSubProgram(bool valid, int sourceChannels = 0)
-{
-    CreateGpuProgramOutput output;
-    SubProgram* const subProgram = TAMSO_NEW(SubProgram, kMemShader)(TAMSO_NEW(FakeGpuProgram, kMemShader)(valid), output);
-    subProgram->SetSourceChannels(sourceChannels);
-    return subProgram;
-}
 
 ShaderKeywordSet Keywords(std::initializer_list<int> indices)
 {
@@ -54,10 +36,10 @@ TEST_F(ShaderPrograms, MissingKeywordsCostSixteenTimesWhatMatchingOnesEarn)
     const int b = kKeywordShadowsOff;
     const int high = 40;  // a keyword of the high word
     Program* const program = TAMSO_NEW(Program, kMemShader)(4);
-    SubProgram* const none = MakeSubProgram(true);
-    SubProgram* const onlyA = MakeSubProgram(true);
-    SubProgram* const aAndB = MakeSubProgram(true);
-    SubProgram* const aAndHigh = MakeSubProgram(true);
+    SubProgram* const none = MakeStandInSubProgram(true);
+    SubProgram* const onlyA = MakeStandInSubProgram(true);
+    SubProgram* const aAndB = MakeStandInSubProgram(true);
+    SubProgram* const aAndHigh = MakeStandInSubProgram(true);
     Add(*program, none, Keywords({}));
     Add(*program, aAndB, Keywords({a, b}));
     Add(*program, onlyA, Keywords({a}));
@@ -94,14 +76,14 @@ TEST_F(ShaderPrograms, InvalidVariantsAreDroppedAndMarkTheProgram)
     program->AddSubProgram(nullptr, 0, 0);
     EXPECT_FALSE(program->IsValid());
 
-    Add(*program, MakeSubProgram(true), Keywords({}));
+    Add(*program, MakeStandInSubProgram(true), Keywords({}));
     EXPECT_TRUE(program->IsValid());
-    Add(*program, MakeSubProgram(false), Keywords({kKeywordSpot}));
+    Add(*program, MakeStandInSubProgram(false), Keywords({kKeywordSpot}));
     EXPECT_FALSE(program->IsValid());
     EXPECT_EQ(program->GetSubProgramCount(), 1);
 
     // A device that runs no programs keeps every variant.
-    program->AddSubProgram(MakeSubProgram(false), 1, 0, true);
+    program->AddSubProgram(MakeStandInSubProgram(false), 1, 0, true);
     EXPECT_EQ(program->GetSubProgramCount(), 2);
     program->Release();
 }
@@ -109,11 +91,11 @@ TEST_F(ShaderPrograms, InvalidVariantsAreDroppedAndMarkTheProgram)
 TEST_F(ShaderPrograms, SourceChannelsAndShadowKeywords)
 {
     Program* const program = TAMSO_NEW(Program, kMemShader)(2);
-    Add(*program, MakeSubProgram(true, 0x1), Keywords({kKeywordShadowsOff}));
-    Add(*program, MakeSubProgram(true, 0x6), Keywords({kKeywordDirectional}));
+    Add(*program, MakeStandInSubProgram(true, 0x1), Keywords({kKeywordShadowsOff}));
+    Add(*program, MakeStandInSubProgram(true, 0x6), Keywords({kKeywordDirectional}));
     EXPECT_EQ(program->GetSourceChannels(), 0x7);
     EXPECT_FALSE(program->UsesShadowKeywords());
-    Add(*program, MakeSubProgram(true, 0x8), Keywords({kKeywordShadowsScreen}));
+    Add(*program, MakeStandInSubProgram(true, 0x8), Keywords({kKeywordShadowsScreen}));
     EXPECT_EQ(program->GetSourceChannels(), 0xF);
     EXPECT_TRUE(program->UsesShadowKeywords());
     program->Release();

@@ -31,6 +31,16 @@ inline bool HasStringValue(int code)
     return code == IDENTIFIER || code == STRING || code == BRACKETNAME;
 }
 
+// "message@line" or "warning:message@line" for every record.
+inline std::vector<std::string> ErrorMessages(const ShaderErrors& errors)
+{
+    std::vector<std::string> messages;
+    for (const ShaderError& error : errors.GetErrors())
+        messages.push_back((error.warning ? "warning:" : "") + std::string(error.message.c_str()) + "@" +
+                           std::to_string(error.line));
+    return messages;
+}
+
 // Scans texts with an error list and a string allocator in place, as the parse driver sets them.
 class ScannerFixture : public testing::Test
 {
@@ -82,15 +92,7 @@ protected:
         return codes;
     }
 
-    // "message@line" or "warning:message@line" for every record.
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> messages;
-        for (const ShaderError& error : errors.GetErrors())
-            messages.push_back((error.warning ? "warning:" : "") + std::string(error.message.c_str()) + "@" +
-                               std::to_string(error.line));
-        return messages;
-    }
+    std::vector<std::string> Messages() const { return ErrorMessages(errors); }
 
     ShaderErrors errors;
 

@@ -16,13 +16,6 @@ class Texture2DDeviceTest : public TextureCallsTest
 protected:
     ~Texture2DDeviceTest() override { Texture::SetMasterTextureLimit(0, false); }
 
-    Texture2D* MakeTexture(int width, int height, int format, int flags = 0)
-    {
-        Texture2D* texture = Make<Texture2D>();
-        EXPECT_TRUE(texture->AllocateImage(width, height, format, flags, 1));
-        return texture;
-    }
-
     std::vector<TextureCallsDevice::Upload> UploadsOf(TextureID id) const
     {
         std::vector<TextureCallsDevice::Upload> found;

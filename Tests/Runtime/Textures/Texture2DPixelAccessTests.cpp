@@ -20,11 +20,11 @@ const ColorRGBAf kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 class PixelAccessTest : public TextureCallsTest
 {
 protected:
+    // Named "pixels", as the messages show it.
     Texture2D* MakeTexture(int width, int height, int format, int flags = 0)
     {
-        Texture2D* texture = Make<Texture2D>();
+        Texture2D* texture = TextureObjectTest::MakeTexture(width, height, format, flags);
         texture->SetName("pixels");
-        EXPECT_TRUE(texture->AllocateImage(width, height, format, flags, 1));
         return texture;
     }
 };

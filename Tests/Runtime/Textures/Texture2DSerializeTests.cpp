@@ -26,9 +26,8 @@ protected:
     // A 4 x 4 RGBA32 texture with distinct bytes, stored.
     std::vector<uint8_t> StoredTexture()
     {
-        Texture2D* texture = Make<Texture2D>();
+        Texture2D* texture = MakeTexture(4, 4);
         texture->SetName("tex");
-        EXPECT_TRUE(texture->AllocateImage(4, 4, kTexFormatRGBA32, 0, 1));
         for (int i = 0; i < 64; ++i)
             texture->GetRawImageData()[i] = static_cast<uint8_t>(i * 3);
         return WriteObject(*texture);

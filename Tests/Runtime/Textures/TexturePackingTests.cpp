@@ -18,8 +18,7 @@ protected:
 
     Texture2D* Solid(int size, uint8_t value, int format = kTexFormatRGBA32)
     {
-        Texture2D* const texture = Make<Texture2D>();
-        EXPECT_TRUE(texture->AllocateImage(size, size, format, 0, 1));
+        Texture2D* const texture = MakeTexture(size, size, format);
         std::memset(texture->GetRawImageData(), value, static_cast<size_t>(texture->GetCompleteImageSize()));
         return texture;
     }

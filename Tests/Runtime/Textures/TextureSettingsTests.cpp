@@ -19,13 +19,6 @@ protected:
         Texture::SetMasterTextureLimit(0, false);
     }
 
-    Texture2D* MakeTexture(int size, int flags = 0)
-    {
-        Texture2D* texture = Make<Texture2D>();
-        EXPECT_TRUE(texture->AllocateImage(size, size, kTexFormatRGBA32, flags, 1));
-        return texture;
-    }
-
     size_t ParamsFor(const Texture* texture) const
     {
         size_t count = 0;
@@ -49,7 +42,7 @@ TEST_F(TextureSettingsTest, EffectiveAnisotropyFollowsFilterAndMode)
     const Case cases[] = {{kAnisoPerTexture, 0, 4, 1},  {kAnisoForced, 1, 4, 9},     {kAnisoPerTexture, 1, 20, 16},
                           {kAnisoDisabled, 2, 8, 1},    {kAnisoPerTexture, 1, 0, 1}, {kAnisoPerTexture, 1, 4, 4},
                           {kAnisoForced, 1, 12, 12}};
-    Texture2D* texture = MakeTexture(4);
+    Texture2D* texture = MakeTexture(4, 4);
     for (const Case& c : cases)
     {
         Texture::SetAnisotropicFiltering(c.mode);
@@ -62,7 +55,7 @@ TEST_F(TextureSettingsTest, EffectiveAnisotropyFollowsFilterAndMode)
 
 TEST_F(TextureSettingsTest, SettersApplyOnlyOnChange)
 {
-    Texture2D* texture = MakeTexture(4);
+    Texture2D* texture = MakeTexture(4, 4);
     recorder->params.clear();
     texture->SetFilterMode(2);
     texture->SetFilterMode(2);
@@ -75,8 +68,8 @@ TEST_F(TextureSettingsTest, SettersApplyOnlyOnChange)
 
 TEST_F(TextureSettingsTest, ModeAndLimitChangesReapplyEveryTexture)
 {
-    const Texture2D* first = MakeTexture(4);
-    const Texture2D* second = MakeTexture(8);
+    const Texture2D* first = MakeTexture(4, 4);
+    const Texture2D* second = MakeTexture(8, 8);
     recorder->params.clear();
     Texture::SetAnisotropicFiltering(kAnisoPerTexture);
     EXPECT_TRUE(recorder->params.empty());
@@ -109,7 +102,7 @@ TEST_F(TextureSettingsTest, UserLimitsOutsideTheRangeAreLoggedAndKept)
 
 TEST_F(TextureSettingsTest, ValidationClampsFilterAndWrapOnly)
 {
-    Texture2D* texture = MakeTexture(4);
+    Texture2D* texture = MakeTexture(4, 4);
     GLTextureSettings stored;
     stored.m_FilterMode = 7;
     stored.m_WrapMode = -1;
@@ -135,7 +128,7 @@ struct FakeUser : TextureUser
 
 TEST_F(TextureSettingsTest, RemovingAUserMovesTheLastIntoItsPlace)
 {
-    Texture2D* texture = MakeTexture(4);
+    Texture2D* texture = MakeTexture(4, 4);
     FakeUser users[3];
     for (FakeUser& user : users)
         texture->AddTexEnvUser(&user);
@@ -168,8 +161,8 @@ TEST_F(TextureSettingsTest, DestroyingATextureClearsItsUsers)
 
 TEST_F(TextureSettingsTest, MasterTextureLimitSkipsTopLevelsAtTheNextUpload)
 {
-    Texture2D* chain = MakeTexture(4, Texture2D::kMipmapMask); // 3 levels
-    Texture2D* single = MakeTexture(4);
+    Texture2D* chain = MakeTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask); // 3 levels
+    Texture2D* single = MakeTexture(4, 4);
     Texture::SetMasterTextureLimit(2, false);
     EXPECT_TRUE(recorder->uploads.empty());
     chain->UploadTexture(false);
@@ -195,8 +188,8 @@ TEST_F(TextureSettingsTest, MasterTextureLimitSkipsTopLevelsAtTheNextUpload)
 
 TEST_F(TextureSettingsTest, ReloadAllReleasesAndRecreatesButSparesUnreloadableTextures)
 {
-    Texture2D* normal = MakeTexture(4);
-    Texture2D* unreloadable = MakeTexture(4);
+    Texture2D* normal = MakeTexture(4, 4);
+    Texture2D* unreloadable = MakeTexture(4, 4);
     normal->UploadTexture(false);
     unreloadable->UploadTexture(false);
     unreloadable->SetIsUnreloadable(true);

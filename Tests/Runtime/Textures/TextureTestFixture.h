@@ -4,6 +4,8 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/GfxDevice/GfxDeviceTestFixture.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
 
 // A recorded device with the objects a test made destroyed afterwards.
 class TextureObjectTest : public RecordedDeviceTest
@@ -22,6 +24,13 @@ protected:
         object->Reset();
         m_Objects.push_back(object);
         return object;
+    }
+    // A 2D texture of one image with new pixel memory of the shape.
+    Texture2D* MakeTexture(int width, int height, int format = kTexFormatRGBA32, int flags = 0)
+    {
+        Texture2D* const texture = Make<Texture2D>();
+        EXPECT_TRUE(texture->AllocateImage(width, height, format, flags, 1));
+        return texture;
     }
     template<class T>
     T* Keep(T* object)

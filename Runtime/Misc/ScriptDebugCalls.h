@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+
+// The native halves of script logging and of the debugging services this player lacks.
+
+// The source file named with every script log line, and the line.
+inline constexpr const char* kScriptLogFileName = "artifacts/iPhonePlayer-armv7Generated/TamsoEngineDebug.cpp";
+inline constexpr int kScriptLogLine = 53;
+inline constexpr const char* kConsoleFileUnsupportedMessage = "Opening Console File is not supported on this platform.";
+
+// The log mode of a script log level: 0 a message, 1 a warning, any other an error.
+int ScriptLogModeForLevel(int level);
+// One line through the engine's log entry; a null message logs an empty line.
+void LogScriptMessage(int level, const ScriptingStringArg& message, int contextInstanceID);
+// The text printed unchanged to the console, outside the typed log; null prints nothing.
+void WriteScriptConsoleText(const ScriptingStringArg& text);
+// The build settings' development flag; false before the build settings load.
+bool IsScriptDebugBuild();
+
+// Debug lines are not drawn in the player.
+inline void DrawScriptDebugLine(const Vector3f&, const Vector3f&, const ColorRGBAf&, float, bool) {}
+inline void IgnoreScriptDebugRequest() {}
