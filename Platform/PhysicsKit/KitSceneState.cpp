@@ -237,9 +237,12 @@ void SceneState::ReportContacts(float timeStep)
 
         btPersistentManifold& manifold = *foundContacts[first].manifold;
         Actor* actors[2] = {OwnerOf(*manifold.getBody0()).actor, OwnerOf(*manifold.getBody1()).actor};
-        const uint32_t wanted = scene.GetActorGroupPairFlags(actors[0]->GetGroup(), actors[1]->GetGroup());
+        const uint32_t possible = wasTouching ? uint32_t(kContactTouch | kContactEndTouch)
+                                              : uint32_t(kContactStartTouch | kContactEndTouch);
+        const uint32_t wanted = scene.GetActorGroupPairFlags(actors[0]->GetGroup(), actors[1]->GetGroup()) & possible;
         // Gathered before the points are brought up to the step's end, which may part the pair.
-        AddContactReport(actors[0], actors[1], &foundContacts[first], last - first, 0, timeStep);
+        if (wanted != 0)
+            AddContactReport(actors[0], actors[1], &foundContacts[first], last - first, 0, timeStep);
         bool touchesAfterStep = false;
         for (size_t m = first; m < last; ++m)
         {
@@ -261,7 +264,7 @@ void SceneState::ReportContacts(float timeStep)
                 contact.velocities[1] = actors[1]->m_VelocityBeforeSolver;
             }
         }
-        else
+        else if (wanted != 0)
             DropLastContactReport();
         if (touchesAfterStep)
             stillTouching.push_back({key, {actors[0], actors[1]}});

@@ -6,11 +6,6 @@ namespace PhysicsKit
 {
 namespace
 {
-bool IsCombineMode(CombineMode mode)
-{
-    return mode >= kCombineAverage && mode <= kCombineMaximum;
-}
-
 bool IsUnitRotation(const Quaternionf& q)
 {
     return std::fabs(SqrMagnitude(q) - 1.0f) < 1e-3f;

@@ -6,14 +6,6 @@
 
 namespace PhysicsKit
 {
-namespace
-{
-bool IsCombineMode(CombineMode mode)
-{
-    return mode >= kCombineAverage && mode <= kCombineMaximum;
-}
-}
-
 void Material::LoadFromDesc(const MaterialDesc& desc)
 {
     if (!desc.IsValid())

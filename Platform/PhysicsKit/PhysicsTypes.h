@@ -133,6 +133,11 @@ enum CombineMode : int
     kCombineMaximum = 3
 };
 
+constexpr bool IsCombineMode(CombineMode mode)
+{
+    return mode >= kCombineAverage && mode <= kCombineMaximum;
+}
+
 enum ErrorCode : int
 {
     kErrorInvalidParameter = 1,

@@ -177,13 +177,7 @@ public:
         if (height > 0.0f)
         {
             m_Shape = new (m_Storage) btCapsuleShape(capsule.radius, height);
-            const btVector3 up(0.0f, 1.0f, 0.0f);
-            const btVector3 dir = axis / height;
-            const btVector3 cross = up.cross(dir);
-            if (cross.length2() > 1e-12f)
-                m_Pose.setRotation(btQuaternion(cross.normalized(), btAcos(btClamped(up.dot(dir), btScalar(-1), btScalar(1)))));
-            else if (dir.y() < 0.0f)
-                m_Pose.setRotation(btQuaternion(btVector3(1.0f, 0.0f, 0.0f), SIMD_PI));
+            m_Pose.setRotation(shortestArcQuat(btVector3(0.0f, 1.0f, 0.0f), axis / height));
         }
         else
         {

@@ -463,11 +463,6 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit)
     PhysicsKit::RaycastHit kitHit;
     if (!m_Shape->Raycast(ray.origin, ray.direction, distance, kitHit))
         return false;
-    hit.point = kitHit.point;
-    hit.normal = kitHit.normal;
-    hit.faceIndex = kitHit.faceIndex;
-    hit.distance = kitHit.distance;
-    hit.uv = Vector2f(kitHit.u, kitHit.v);
-    hit.collider = this;
+    hit = ConvertRayHit(kitHit, this);
     return true;
 }

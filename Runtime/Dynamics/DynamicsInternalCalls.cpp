@@ -10,6 +10,16 @@
 namespace
 {
 constexpr float kShortestSweepDirection = 1e-5f;
+
+void StoreHit(const RaycastHit& hit, ScriptingObjectPtr colliderWrapper, ScriptingRaycastHit& result)
+{
+    result.point = hit.point;
+    result.normal = hit.normal;
+    result.faceID = static_cast<int32_t>(hit.faceIndex);
+    result.distance = hit.distance;
+    result.uv = hit.uv;
+    StoreScriptingReference(result.collider, colliderWrapper);
+}
 }
 
 Vector3f RigidbodyClosestPointOnBounds(Rigidbody& self, const Vector3f& position)
@@ -22,12 +32,7 @@ Vector3f RigidbodyClosestPointOnBounds(Rigidbody& self, const Vector3f& position
 
 void ToScriptingRaycastHit(const RaycastHit& hit, ScriptingRaycastHit& result)
 {
-    result.point = hit.point;
-    result.normal = hit.normal;
-    result.faceID = static_cast<int32_t>(hit.faceIndex);
-    result.distance = hit.distance;
-    result.uv = hit.uv;
-    StoreScriptingReference(result.collider, hit.collider != nullptr ? GetOrCreateScriptingWrapper(hit.collider) : nullptr);
+    StoreHit(hit, GetOrCreateScriptingWrapper(hit.collider), result);
 }
 
 ScriptingArrayPtr ToManagedRaycastHitArray(const dynamic_array<RaycastHit>& hits)
@@ -67,12 +72,7 @@ bool ColliderRaycast(const ScriptingObjectArg<Collider>& collider, const Ray& ra
     RaycastHit found;
     if (!collider.GetOrThrow().Raycast(ray, maxDistance, found))
         return false;
-    hit.point = found.point;
-    hit.normal = found.normal;
-    hit.faceID = static_cast<int32_t>(found.faceIndex);
-    hit.distance = found.distance;
-    hit.uv = found.uv;
-    StoreScriptingReference(hit.collider, collider.GetWrapper());
+    StoreHit(found, collider.GetWrapper(), hit);
     return true;
 }
 

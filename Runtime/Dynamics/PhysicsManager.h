@@ -29,6 +29,7 @@ namespace PhysicsKit
 {
 class SDK;
 class Scene;
+struct RaycastHit;
 struct SweepHit;
 }
 
@@ -193,6 +194,8 @@ private:
 float RayQueryDistance(float maxDistance);
 // The length of a sweep of a query's maximum distance: infinity becomes 1,000,000.
 float SweepQueryLength(float maxDistance);
+// The hit record of a kit ray hit on the collider.
+RaycastHit ConvertRayHit(const PhysicsKit::RaycastHit& hit, Collider* collider);
 // The hit record of a kit sweep hit along a motion of the length.
 RaycastHit ConvertSweepHit(const PhysicsKit::SweepHit& hit, float length);
 

@@ -16,18 +16,6 @@ Collider* ColliderOf(const PhysicsKit::Shape* shape)
     return shape != nullptr ? static_cast<Collider*>(shape->userData) : nullptr;
 }
 
-RaycastHit ConvertRayHit(const PhysicsKit::SceneRaycastHit& hit)
-{
-    RaycastHit result;
-    result.point = hit.point;
-    result.normal = hit.normal;
-    result.faceIndex = hit.faceIndex;
-    result.distance = hit.distance;
-    result.uv = Vector2f(hit.u, hit.v);
-    result.collider = ColliderOf(hit.shape);
-    return result;
-}
-
 PhysicsKit::Capsule MakeCapsule(const Vector3f& point1, const Vector3f& point2, float radius)
 {
     return {point1, point2, radius};
@@ -51,6 +39,18 @@ float SweepQueryLength(float maxDistance)
     return std::isinf(maxDistance) && maxDistance > 0.0f ? kInfiniteSweepLength : maxDistance;
 }
 
+RaycastHit ConvertRayHit(const PhysicsKit::RaycastHit& hit, Collider* collider)
+{
+    RaycastHit result;
+    result.point = hit.point;
+    result.normal = hit.normal;
+    result.faceIndex = hit.faceIndex;
+    result.distance = hit.distance;
+    result.uv = Vector2f(hit.u, hit.v);
+    result.collider = collider;
+    return result;
+}
+
 RaycastHit ConvertSweepHit(const PhysicsKit::SweepHit& hit, float length)
 {
     RaycastHit result;
@@ -69,7 +69,7 @@ bool PhysicsManager::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit,
     if (!GetPhysicsScene().RaycastClosestShape(ray.origin, ray.direction, RayQueryDistance(maxDistance),
                                                PhysicsKit::ShapesType::kAll, layerMask, kitHit))
         return false;
-    hit = ConvertRayHit(kitHit);
+    hit = ConvertRayHit(kitHit, ColliderOf(kitHit.shape));
     return true;
 }
 
@@ -86,7 +86,7 @@ const dynamic_array<RaycastHit>& PhysicsManager::RaycastAll(const Ray& ray, floa
                                        PhysicsKit::ShapesType::kAll, layerMask, hits);
     m_RaycastAllResults.clear();
     for (const PhysicsKit::SceneRaycastHit& hit : hits)
-        m_RaycastAllResults.push_back(ConvertRayHit(hit));
+        m_RaycastAllResults.push_back(ConvertRayHit(hit, ColliderOf(hit.shape)));
     return m_RaycastAllResults;
 }
 

@@ -57,7 +57,7 @@ int PhysicsRaycast::Raycast(const RaycastSegment* segments, int segmentCount, Hi
         const RaycastSegment& segment = segments[s];
         const Vector3f delta = segment.end - segment.start;
         const float length = Magnitude(delta);
-        if (!(length > kShortestSegment) || !SegmentBoxOverlapsAny(segment, bounds.data(), candidateCount))
+        if (!(length > kShortestSegment))
             continue;
         const Vector3f direction = delta / length;
         const Collider* nearest = nullptr;

@@ -9,48 +9,27 @@
 #include "Runtime/Misc/ScriptObjectInternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Support/ManagedStatics.h"
+#include "Support/ScriptingStartup.h"
 
 namespace
 {
-void RegisterCalls()
-{
-    for (const ScriptingBindingGroup* group : GetEngineBindingGroups())
-        RegisterScriptingBindingGroup(*group);
-}
-
-MonoClassField* StaticField(const char* className, const char* field, MonoVTable*& vtable)
-{
-    MonoClass* klass = mono_class_from_name(GetMonoManager().GetScriptImage(MonoManager::kFirstScriptAssembly), "", className);
-    vtable = mono_class_vtable(mono_domain_get(), klass);
-    return mono_class_get_field_from_name(klass, field);
-}
-
 template<class T>
 T StaticValue(const char* className, const char* field)
 {
-    MonoVTable* vtable = nullptr;
-    MonoClassField* found = StaticField(className, field, vtable);
-    T value{};
-    mono_field_static_get_value(vtable, found, &value);
-    return value;
+    MonoClass* probe = TestSupport::ScriptAssemblyClass("", className);
+    EXPECT_NE(probe, nullptr) << className;
+    return probe != nullptr ? TestSupport::GetStaticValue<T>(probe, field) : T{};
 }
 
 std::string StaticString(const char* className, const char* field)
 {
-    MonoString* text = StaticValue<MonoString*>(className, field);
-    if (text == nullptr)
-        return "(null)";
-    char* utf8 = mono_string_to_utf8(text);
-    const std::string result(utf8);
-    mono_free(utf8);
-    return result;
+    return TestSupport::ToStdString(StaticValue<MonoString*>(className, field));
 }
 
 // The ball of the bundle, pushed by its probe script every fixed step, rolls along the floor into
@@ -59,7 +38,7 @@ TEST(PhysicsProbe, TheScriptPushedBallRollsIntoTheGoalTriggerWhichItsHandlerSwit
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterCalls);
+    SetInternalCallRegistration(&RegisterEngineBindings);
 
     LogCapture capture;
     ASSERT_TRUE(PlayerStartup(TAMSO_PHYSICS_PROBE_APP)) << capture.Text();
