@@ -149,7 +149,6 @@ private:
     void RemoveFromManagerLists();
     void ReleaseChannelGroups();
     void UpdateChannels();
-    void ResolveVelocityUpdateMode();
     // False for a null or an ended channel.
     bool Update3DAttributes(AudioKit::Channel channel);
     void ApplyPitch(AudioKit::Channel channel, bool hasClip) const;

@@ -406,26 +406,16 @@ void AudioSource::GetSpectrumData(float* samples, int count, int channel, int wi
         m_Channel.GetSpectrum(samples, count, channel, static_cast<AudioKit::SpectrumWindow>(window));
 }
 
-void AudioSource::ResolveVelocityUpdateMode()
-{
-    if (m_VelocityUpdateMode != kVelocityUpdateModeAuto)
-        return;
-    const AudioManager* manager = GetAudioManagerPtr();
-    const Tamso::GameObject* gameObject = GetGameObject();
-    if (manager != nullptr && gameObject != nullptr)
-        m_VelocityUpdateMode = manager->GetAutomaticUpdateMode(*gameObject);
-}
-
 void AudioSource::Update()
 {
-    ResolveVelocityUpdateMode();
+    m_VelocityUpdateMode = ResolveVelocityUpdateMode(m_VelocityUpdateMode, GetGameObject());
     if (m_VelocityUpdateMode == kVelocityUpdateModeDynamic)
         UpdateChannels();
 }
 
 void AudioSource::FixedUpdate()
 {
-    ResolveVelocityUpdateMode();
+    m_VelocityUpdateMode = ResolveVelocityUpdateMode(m_VelocityUpdateMode, GetGameObject());
     if (m_VelocityUpdateMode == kVelocityUpdateModeFixed)
         UpdateChannels();
 }
