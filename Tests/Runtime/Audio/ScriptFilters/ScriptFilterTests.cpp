@@ -25,6 +25,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Support/ManagedStatics.h"
 #include "Support/SceneObjectsScope.h"
 #include "Support/ScriptingStartup.h"
 
@@ -72,28 +73,18 @@ int NoFrame()
 
 int StaticInt(const char* className, const char* field)
 {
-    MonoClass* klass = TestSupport::ScriptAssemblyClass("TamsoTests", className);
-    MonoVTable* vtable = mono_class_vtable(mono_domain_get(), klass);
-    int value = 0;
-    mono_field_static_get_value(vtable, mono_class_get_field_from_name(klass, field), &value);
-    return value;
+    return TestSupport::GetStaticValue<int>(TestSupport::ScriptAssemblyClass("TamsoTests", className), field);
 }
 
 float StaticFloat(const char* className, const char* field)
 {
-    MonoClass* klass = TestSupport::ScriptAssemblyClass("TamsoTests", className);
-    MonoVTable* vtable = mono_class_vtable(mono_domain_get(), klass);
-    float value = 0.0F;
-    mono_field_static_get_value(vtable, mono_class_get_field_from_name(klass, field), &value);
-    return value;
+    return TestSupport::GetStaticValue<float>(TestSupport::ScriptAssemblyClass("TamsoTests", className), field);
 }
 
 void ResetStatic(const char* className, const char* field)
 {
-    MonoClass* klass = TestSupport::ScriptAssemblyClass("TamsoTests", className);
-    MonoVTable* vtable = mono_class_vtable(mono_domain_get(), klass);
     int zero = 0;
-    mono_field_static_set_value(vtable, mono_class_get_field_from_name(klass, field), &zero);
+    TestSupport::SetStaticField(TestSupport::ScriptAssemblyClass("TamsoTests", className), field, &zero);
 }
 
 // A stereo kit mixing in blocks of 1024 with a constant tone (left 0.25, right -0.125) playing,
