@@ -219,4 +219,20 @@ bool ReadExactly(ByteSource& source, void* buffer, unsigned int size)
     source.Read(buffer, size, &got);
     return got == size;
 }
+
+int64_t SeekFrom(ByteSource& source, int64_t offset, int whence)
+{
+    int64_t target = offset;
+    if (whence == SEEK_CUR)
+        target += static_cast<int64_t>(source.Tell());
+    else if (whence == SEEK_END)
+    {
+        if (source.Size() == 0)
+            return -1;
+        target += static_cast<int64_t>(source.Size());
+    }
+    if (target < 0 || source.Seek(static_cast<uint64_t>(target)) != kResultOK)
+        return -1;
+    return target;
+}
 }

@@ -116,4 +116,7 @@ private:
 
 // Reads exactly size bytes unless the data ends first; false on any shortfall.
 bool ReadExactly(ByteSource& source, void* buffer, unsigned int size);
+// Seeks by an offset from the origin fseek's whence names; the position reached, or -1 when it
+// lies before the start, the end is unknown (SEEK_END), or the seek fails.
+int64_t SeekFrom(ByteSource& source, int64_t offset, int whence);
 }

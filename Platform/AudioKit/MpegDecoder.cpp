@@ -100,19 +100,7 @@ private:
 
     static off_t SeekBytes(void* self, off_t offset, int whence)
     {
-        ByteSource& source = *static_cast<MpegDecoder*>(self)->m_Source;
-        int64_t target = offset;
-        if (whence == SEEK_CUR)
-            target += static_cast<int64_t>(source.Tell());
-        else if (whence == SEEK_END)
-        {
-            if (source.Size() == 0)
-                return -1;
-            target += static_cast<int64_t>(source.Size());
-        }
-        if (target < 0 || source.Seek(static_cast<uint64_t>(target)) != kResultOK)
-            return -1;
-        return static_cast<off_t>(target);
+        return static_cast<off_t>(SeekFrom(*static_cast<MpegDecoder*>(self)->m_Source, offset, whence));
     }
 
     ByteSource* m_Source;

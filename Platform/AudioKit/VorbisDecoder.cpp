@@ -85,17 +85,7 @@ private:
 
     static int SeekBytes(void* self, ogg_int64_t offset, int whence)
     {
-        ByteSource& source = *static_cast<VorbisDecoder*>(self)->m_Source;
-        int64_t target = offset;
-        if (whence == SEEK_CUR)
-            target += static_cast<int64_t>(source.Tell());
-        else if (whence == SEEK_END)
-        {
-            if (source.Size() == 0)
-                return -1;
-            target += static_cast<int64_t>(source.Size());
-        }
-        return target >= 0 && source.Seek(static_cast<uint64_t>(target)) == kResultOK ? 0 : -1;
+        return SeekFrom(*static_cast<VorbisDecoder*>(self)->m_Source, offset, whence) >= 0 ? 0 : -1;
     }
 
     static long TellBytes(void* self)

@@ -11,7 +11,6 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -90,26 +89,6 @@ bool ReadFloats(const uint8_t* bytes, size_t count, int format, float* floats)
     }
     return true;
 }
-
-// Attaches a kit thread to the runtime for one callback; the main thread never needs it.
-class ScriptingThreadScope
-{
-public:
-    explicit ScriptingThreadScope(ScriptingDomainPtr domain)
-        : m_Attached(!Thread::CurrentThreadIsMainThread() && domain != nullptr && AttachCurrentThreadToScripting(domain) != 0)
-    {
-    }
-    ~ScriptingThreadScope()
-    {
-        if (m_Attached)
-            DetachCurrentThreadFromScripting();
-    }
-    ScriptingThreadScope(const ScriptingThreadScope&) = delete;
-    ScriptingThreadScope& operator=(const ScriptingThreadScope&) = delete;
-
-private:
-    bool m_Attached;
-};
 
 AudioClip* ClipOfSound(AudioKit::Sound* sound)
 {

@@ -14,31 +14,10 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
 {
-// Attaches a kit thread to the runtime for one call; the main thread never needs it.
-class ScriptingThreadScope
-{
-public:
-    explicit ScriptingThreadScope(ScriptingDomainPtr domain)
-        : m_Attached(!Thread::CurrentThreadIsMainThread() && AttachCurrentThreadToScripting(domain) != 0)
-    {
-    }
-    ~ScriptingThreadScope()
-    {
-        if (m_Attached)
-            DetachCurrentThreadFromScripting();
-    }
-    ScriptingThreadScope(const ScriptingThreadScope&) = delete;
-    ScriptingThreadScope& operator=(const ScriptingThreadScope&) = delete;
-
-private:
-    bool m_Attached;
-};
-
 void PassThrough(const float* input, float* output, size_t count)
 {
     std::memcpy(output, input, count * sizeof(float));

@@ -57,26 +57,16 @@ void AudioListener::RemoveFromManager()
         manager->RemoveAudioListener(*this);
 }
 
-void AudioListener::ResolveVelocityUpdateMode()
-{
-    if (m_VelocityUpdateMode != kVelocityUpdateModeAuto)
-        return;
-    const AudioManager* manager = GetAudioManagerPtr();
-    const Tamso::GameObject* gameObject = GetGameObject();
-    if (manager != nullptr && gameObject != nullptr)
-        m_VelocityUpdateMode = manager->GetAutomaticUpdateMode(*gameObject);
-}
-
 void AudioListener::Update()
 {
-    ResolveVelocityUpdateMode();
+    m_VelocityUpdateMode = ResolveVelocityUpdateMode(m_VelocityUpdateMode, GetGameObject());
     if (m_VelocityUpdateMode == kVelocityUpdateModeDynamic)
         DoUpdate();
 }
 
 void AudioListener::FixedUpdate()
 {
-    ResolveVelocityUpdateMode();
+    m_VelocityUpdateMode = ResolveVelocityUpdateMode(m_VelocityUpdateMode, GetGameObject());
     if (m_VelocityUpdateMode == kVelocityUpdateModeFixed)
         DoUpdate();
 }

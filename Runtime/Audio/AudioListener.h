@@ -40,7 +40,6 @@ public:
     void SetVelocityUpdateMode(int mode) { m_VelocityUpdateMode = mode; }
 
 private:
-    void ResolveVelocityUpdateMode();
     void DoUpdate();
 
     Vector3f m_LastPosition = Vector3f::zero;

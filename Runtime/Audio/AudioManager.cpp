@@ -5,6 +5,7 @@
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/Sound.h"
 #include "Platform/AudioKit/System.h"
+#include "Runtime/Audio/AudioEnums.h"
 #include "Runtime/Audio/ScriptBufferManager.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -318,6 +319,14 @@ int AudioManager::GetAutomaticUpdateMode(const Tamso::GameObject& gameObject) co
             return 1;
     }
     return 2;
+}
+
+int ResolveVelocityUpdateMode(int mode, const Tamso::GameObject* gameObject)
+{
+    const AudioManager* manager = GetAudioManagerPtr();
+    if (mode != kVelocityUpdateModeAuto || manager == nullptr || gameObject == nullptr)
+        return mode;
+    return manager->GetAutomaticUpdateMode(*gameObject);
 }
 
 ScriptBufferManager& AudioManager::GetScriptBuffers()

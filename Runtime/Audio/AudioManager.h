@@ -153,3 +153,6 @@ void FMODMemoryFree(void* pointer, uint32_t type);
 AudioKit::Result FMODSystemCallback(AudioKit::System* system, AudioKit::SystemCallbackType type, void* data1, void* data2);
 // The distance gain of a channel's owning source; 0 for a channel without one.
 float AudioRolloffCallback(AudioKit::Channel channel, float distance);
+// An audio component's velocity update mode as its updates use it: Auto becomes the game object's
+// automatic mode once there are a manager and a game object; any other mode stays.
+int ResolveVelocityUpdateMode(int mode, const Tamso::GameObject* gameObject);

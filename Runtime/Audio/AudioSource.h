@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "Platform/AudioKit/Channel.h"
 #include "Runtime/Audio/AudioBehaviour.h"
@@ -148,10 +149,25 @@ private:
     void ReleasePlayingDSP();
     void RemoveFromManagerLists();
     void ReleaseChannelGroups();
+    // Where the source stands in one 3D update, measured once for all its channels, which sit at
+    // its game object.
+    struct Placement
+    {
+        Vector3f position = Vector3f::zero;
+        // The rigid body's velocity; without one the displacement since the last stored position
+        // over the step, when there is a clock.
+        std::optional<Vector3f> bodyVelocity;
+        std::optional<float> inverseDeltaTime;
+        // At the listener's distance; none without a listener, and no spread without a clip.
+        std::optional<float> panLevel;
+        std::optional<float> spreadDegrees;
+    };
+
     void UpdateChannels();
-    void ResolveVelocityUpdateMode();
+    // None without a transform.
+    std::optional<Placement> MeasurePlacement() const;
     // False for a null or an ended channel.
-    bool Update3DAttributes(AudioKit::Channel channel);
+    bool Update3DAttributes(AudioKit::Channel channel, const std::optional<Placement>& placement);
     void ApplyPitch(AudioKit::Channel channel, bool hasClip) const;
     bool ListenerHoldsPause() const;
     void SetScheduledTime(AudioKit::DelayType type, double time, bool& flag);

@@ -113,7 +113,7 @@ void AudioSource::Play(double time)
     AssignFilters();
     manager->CheckResult(m_Channel.SetUserData(ChannelUserDataForSource(this)), "");
     ApplyProperties();
-    Update3DAttributes(m_Channel);
+    Update3DAttributes(m_Channel, MeasurePlacement());
     manager->CheckResult(m_Channel.SetPosition(m_SamplePosition, AudioKit::kTimeUnitPCM), "");
     manager->ScheduleSource(*this, time);
     m_Paused = false;
@@ -406,26 +406,16 @@ void AudioSource::GetSpectrumData(float* samples, int count, int channel, int wi
         m_Channel.GetSpectrum(samples, count, channel, static_cast<AudioKit::SpectrumWindow>(window));
 }
 
-void AudioSource::ResolveVelocityUpdateMode()
-{
-    if (m_VelocityUpdateMode != kVelocityUpdateModeAuto)
-        return;
-    const AudioManager* manager = GetAudioManagerPtr();
-    const Tamso::GameObject* gameObject = GetGameObject();
-    if (manager != nullptr && gameObject != nullptr)
-        m_VelocityUpdateMode = manager->GetAutomaticUpdateMode(*gameObject);
-}
-
 void AudioSource::Update()
 {
-    ResolveVelocityUpdateMode();
+    m_VelocityUpdateMode = ResolveVelocityUpdateMode(m_VelocityUpdateMode, GetGameObject());
     if (m_VelocityUpdateMode == kVelocityUpdateModeDynamic)
         UpdateChannels();
 }
 
 void AudioSource::FixedUpdate()
 {
-    ResolveVelocityUpdateMode();
+    m_VelocityUpdateMode = ResolveVelocityUpdateMode(m_VelocityUpdateMode, GetGameObject());
     if (m_VelocityUpdateMode == kVelocityUpdateModeFixed)
         UpdateChannels();
 }
@@ -435,13 +425,15 @@ void AudioSource::UpdateChannels()
     if (!IsActiveAndEnabled())
         return;
     AudioManager* manager = GetAudioManagerPtr();
+    // Measured once for all channels, and not at all for a source without any.
+    const std::optional<Placement> placement = m_Channel.IsNull() && m_OneShots.empty() ? std::nullopt : MeasurePlacement();
     for (size_t i = 0; i < m_OneShots.size();)
     {
         OneShot* oneShot = m_OneShots[i];
         bool playing = true;
         if (oneShot->channel.IsPlaying(&playing) != AudioKit::kResultOK)
             playing = true;
-        if (playing && Update3DAttributes(oneShot->channel))
+        if (playing && Update3DAttributes(oneShot->channel, placement))
         {
             ++i;
             continue;
@@ -459,35 +451,53 @@ void AudioSource::UpdateChannels()
         m_HasScheduledEnd = false;
     }
     else if (result == AudioKit::kResultOK && !paused)
-        Update3DAttributes(m_Channel);
+        Update3DAttributes(m_Channel, placement);
 }
 
-bool AudioSource::Update3DAttributes(AudioKit::Channel channel)
+std::optional<AudioSource::Placement> AudioSource::MeasurePlacement() const
 {
     const Tamso::GameObject* gameObject = GetGameObject();
     const Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-    if (channel.IsNull() || transform == nullptr)
-        return !channel.IsNull();
-    const Vector3f position = transform->GetPosition();
-    Vector3f velocity = Vector3f::zero;
+    if (transform == nullptr)
+        return std::nullopt;
+    Placement placement;
+    placement.position = transform->GetPosition();
     const Tamso::Component* body = gameObject->QueryComponentDerivedFrom(ClassID_Rigidbody);
     if (IPhysics* physics = GetIPhysics(); body != nullptr && physics != nullptr)
-        velocity = physics->GetRigidbodyVelocity(*body);
+        placement.bodyVelocity = physics->GetRigidbodyVelocity(*body);
     else if (const TimeManager* time = GetTimeManagerPtr())
-        velocity = (position - m_LastPosition) * time->GetInvDeltaTime();
-    const AudioKit::Vector kitPosition = KitVector(position);
-    const AudioKit::Vector kitVelocity = KitVector(velocity);
-    if (channel.Set3DAttributes(&kitPosition, &kitVelocity) == AudioKit::kResultInvalidHandle)
-        return false;
+        placement.inverseDeltaTime = time->GetInvDeltaTime();
 
     const AudioManager* manager = GetAudioManagerPtr();
     if (const ListedAudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr)
     {
-        const float t = Magnitude(position - listener->GetLastPosition()) / m_MaxDistance;
-        channel.Set3DPanLevel(EvaluateCurveAt(m_PanLevelCustomCurve, t));
+        const float t = Magnitude(placement.position - listener->GetLastPosition()) / m_MaxDistance;
+        placement.panLevel = EvaluateCurveAt(m_PanLevelCustomCurve, t);
         if (GetAudioClip() != nullptr)
-            channel.Set3DSpread(EvaluateCurveAt(m_SpreadCustomCurve, t) * 360.0F);
+            placement.spreadDegrees = EvaluateCurveAt(m_SpreadCustomCurve, t) * 360.0F;
     }
-    m_LastPosition = position;
+    return placement;
+}
+
+bool AudioSource::Update3DAttributes(AudioKit::Channel channel, const std::optional<Placement>& placement)
+{
+    if (channel.IsNull() || !placement.has_value())
+        return !channel.IsNull();
+    // The stored position serves every channel: after the first one updated, the displacement of
+    // this pass is spent.
+    Vector3f velocity = Vector3f::zero;
+    if (placement->bodyVelocity.has_value())
+        velocity = *placement->bodyVelocity;
+    else if (placement->inverseDeltaTime.has_value())
+        velocity = (placement->position - m_LastPosition) * *placement->inverseDeltaTime;
+    const AudioKit::Vector kitPosition = KitVector(placement->position);
+    const AudioKit::Vector kitVelocity = KitVector(velocity);
+    if (channel.Set3DAttributes(&kitPosition, &kitVelocity) == AudioKit::kResultInvalidHandle)
+        return false;
+    if (placement->panLevel.has_value())
+        channel.Set3DPanLevel(*placement->panLevel);
+    if (placement->spreadDegrees.has_value())
+        channel.Set3DSpread(*placement->spreadDegrees);
+    m_LastPosition = placement->position;
     return true;
 }

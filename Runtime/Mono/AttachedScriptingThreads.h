@@ -4,6 +4,7 @@
 
 #include "Runtime/Mono/ScriptingHandles.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
 
 typedef uintptr_t ScriptingThreadID; // 0 = none
 
@@ -14,6 +15,27 @@ bool DetachCurrentThreadFromScripting();
 
 // True when the calling thread may call managed code (the main thread always may).
 bool IsCurrentThreadAttachedToScripting();
+
+// Attaches a thread other than the main thread to the runtime for its lifetime; the main thread
+// never needs it, and a null domain attaches nothing.
+class ScriptingThreadScope
+{
+public:
+    explicit ScriptingThreadScope(ScriptingDomainPtr domain)
+        : m_Attached(!Thread::CurrentThreadIsMainThread() && domain != nullptr && AttachCurrentThreadToScripting(domain) != 0)
+    {
+    }
+    ~ScriptingThreadScope()
+    {
+        if (m_Attached)
+            DetachCurrentThreadFromScripting();
+    }
+    ScriptingThreadScope(const ScriptingThreadScope&) = delete;
+    ScriptingThreadScope& operator=(const ScriptingThreadScope&) = delete;
+
+private:
+    bool m_Attached;
+};
 
 // The table behind the two calls: 4 slots under one mutex. The runtime's own attach and detach
 // are passed in, so the table runs without the runtime too.

@@ -33,10 +33,8 @@ protected:
     AudioClip& WavClip(const std::vector<float>& samples, int channels, int loadKind = AudioClip::kDecompressOnLoad, bool threeD = false)
     {
         AudioClip& clip = NewClip();
-        const std::vector<uint8_t> wav = Wav16(samples, channels, 44100);
         clip.SetName("tone");
-        EXPECT_TRUE(clip.InitFromMemory(wav.data(), static_cast<unsigned int>(wav.size()), threeD, false, loadKind, false,
-                                        AudioClip::kTypeWAV, 0));
+        LoadWav(clip, Wav16(samples, channels, 44100), threeD, loadKind);
         return clip;
     }
 

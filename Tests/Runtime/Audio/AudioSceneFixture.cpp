@@ -55,10 +55,8 @@ Tamso::GameObject& AudioSceneTest::MakeGameObject(const char* name, const Vector
 AudioClip& AudioSceneTest::ToneClip(int frames, bool threeD, float level)
 {
     AudioClip& clip = static_cast<AudioClip&>(Track(*Object::Produce(ClassID(AudioClip), 0, kMemBaseObject, kCreateObjectDefault)));
-    const std::vector<uint8_t> wav = AudioTest::Wav16(std::vector<float>(static_cast<size_t>(frames), level), 1, 44100);
     clip.SetName("tone");
-    EXPECT_TRUE(clip.InitFromMemory(wav.data(), static_cast<unsigned int>(wav.size()), threeD, false, AudioClip::kDecompressOnLoad, false,
-                                    AudioClip::kTypeWAV, 0));
+    AudioTest::LoadWav(clip, AudioTest::Wav16(std::vector<float>(static_cast<size_t>(frames), level), 1, 44100), threeD);
     return clip;
 }
 

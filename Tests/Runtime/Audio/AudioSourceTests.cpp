@@ -456,6 +456,39 @@ TEST_F(AudioSourceTest, VelocityIsTheDisplacementSinceTheAwakeOverTheStep)
     EXPECT_FLOAT_EQ(velocity.y, 25.0F);
 }
 
+TEST_F(AudioSourceTest, OnlyTheFirstChannelOfAnUpdateSeesTheDisplacement)
+{
+    Add<AudioListener>(MakeGameObject("Ears"));
+    AudioClip& clip = ToneClip(44100, true);
+    AudioSource& source = MakeSource(&clip, false, Vector3f(0.0F, 0.0F, 50.0F));
+    source.SetMaxDistance(100.0F);
+    const Keyframe pan[] = {Keyframe(0.0F, 1.0F), Keyframe(1.0F, 0.0F)};
+    source.GetPanLevelCurve().AssignKeys(pan, pan + 2);
+    source.SetVelocityUpdateMode(kVelocityUpdateModeFixed);
+    EnterFixedStep();
+    source.Play(0.0);
+    source.PlayOneShot(clip, 1.0F);
+    source.GetGameObject()->GetTransform()->SetPosition(Vector3f(0.0F, 0.0F, 51.0F));
+    source.FixedUpdate();
+
+    // One-shots are updated before the main channel.
+    ASSERT_EQ(source.GetOneShots().size(), 1U);
+    const AudioKit::Channel channels[] = {source.GetOneShots()[0]->channel, source.GetMainChannel()};
+    const float velocities[] = {50.0F, 0.0F};
+    for (int i = 0; i < 2; ++i)
+    {
+        AudioKit::Vector position{};
+        AudioKit::Vector velocity{};
+        channels[i].Get3DAttributes(&position, &velocity);
+        EXPECT_EQ(position.z, 51.0F) << i;
+        EXPECT_FLOAT_EQ(velocity.z, velocities[i]) << i;
+        // The curve eases between its flat ends: 2t^3 - 3t^2 + 1 at t = 0.51.
+        float level = 0.0F;
+        channels[i].Get3DPanLevel(&level);
+        EXPECT_NEAR(level, 0.485002F, 1e-5F) << i;
+    }
+}
+
 TEST_F(AudioSourceTest, PanLevelAndSpreadFollowTheirCurvesOverDistance)
 {
     Tamso::GameObject& ears = MakeGameObject("Ears");

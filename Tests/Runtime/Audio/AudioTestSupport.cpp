@@ -61,6 +61,11 @@ std::vector<uint8_t> Wav16(const std::vector<float>& samples, int channels, int 
     return bytes;
 }
 
+void LoadWav(AudioClip& clip, const std::vector<uint8_t>& wav, bool threeD, int loadKind)
+{
+    EXPECT_TRUE(clip.InitFromMemory(wav.data(), static_cast<unsigned int>(wav.size()), threeD, false, loadKind, false, AudioClip::kTypeWAV, 0));
+}
+
 std::string TemporaryPath(const char* name)
 {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();

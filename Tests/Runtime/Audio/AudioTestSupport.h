@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 
 // An audio manager in its manager-context slot over a kit that mixes on a clock the test moves.
@@ -26,6 +27,8 @@ std::vector<uint8_t> SettingsBytes(const ManagerSettings& settings);
 
 // A RIFF WAVE file of 16-bit samples.
 std::vector<uint8_t> Wav16(const std::vector<float>& samples, int channels, int rate);
+// Loads WAV file bytes into the clip from memory, expecting it to load.
+void LoadWav(AudioClip& clip, const std::vector<uint8_t>& wav, bool threeD = false, int loadKind = AudioClip::kDecompressOnLoad);
 
 class AudioManagerFixture
 {

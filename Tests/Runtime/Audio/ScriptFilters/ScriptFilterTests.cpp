@@ -25,6 +25,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Support/ManagedStatics.h"
 #include "Support/SceneObjectsScope.h"
 #include "Support/ScriptingStartup.h"
 
@@ -72,28 +73,18 @@ int NoFrame()
 
 int StaticInt(const char* className, const char* field)
 {
-    MonoClass* klass = TestSupport::ScriptAssemblyClass("TamsoTests", className);
-    MonoVTable* vtable = mono_class_vtable(mono_domain_get(), klass);
-    int value = 0;
-    mono_field_static_get_value(vtable, mono_class_get_field_from_name(klass, field), &value);
-    return value;
+    return TestSupport::GetStaticValue<int>(TestSupport::ScriptAssemblyClass("TamsoTests", className), field);
 }
 
 float StaticFloat(const char* className, const char* field)
 {
-    MonoClass* klass = TestSupport::ScriptAssemblyClass("TamsoTests", className);
-    MonoVTable* vtable = mono_class_vtable(mono_domain_get(), klass);
-    float value = 0.0F;
-    mono_field_static_get_value(vtable, mono_class_get_field_from_name(klass, field), &value);
-    return value;
+    return TestSupport::GetStaticValue<float>(TestSupport::ScriptAssemblyClass("TamsoTests", className), field);
 }
 
 void ResetStatic(const char* className, const char* field)
 {
-    MonoClass* klass = TestSupport::ScriptAssemblyClass("TamsoTests", className);
-    MonoVTable* vtable = mono_class_vtable(mono_domain_get(), klass);
     int zero = 0;
-    mono_field_static_set_value(vtable, mono_class_get_field_from_name(klass, field), &zero);
+    TestSupport::SetStaticField(TestSupport::ScriptAssemblyClass("TamsoTests", className), field, &zero);
 }
 
 // A stereo kit mixing in blocks of 1024 with a constant tone (left 0.25, right -0.125) playing,
@@ -110,25 +101,32 @@ protected:
         return settings;
     }
 
-    MonoBehaviour& AddFilterScript(const char* className)
+    // A script component of the class, its call count cleared.
+    MonoBehaviour& AddScript(Tamso::GameObject& gameObject, const char* className)
     {
         ResetStatic(className, "calls");
-        Tamso::GameObject& gameObject = CreateGameObject(className, "Transform", nullptr);
         MonoScript* script = FindScriptByClassName(className);
         if (script == nullptr)
             script = MonoScript::CreateForClass(AsScripting(TestSupport::ScriptAssemblyClass("TamsoTests", className)));
         EngineString error;
         MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, ClassID(MonoBehaviour), script, &error));
         EXPECT_TRUE(error.empty()) << error;
-        AudioKit::DSP* dsp = static_cast<AudioKit::DSP*>(behaviour->GetOrCreateFilterDSP());
+        return *behaviour;
+    }
+
+    MonoBehaviour& AddFilterScript(const char* className)
+    {
+        MonoBehaviour& behaviour = AddScript(CreateGameObject(className, "Transform", nullptr), className);
+        AudioKit::DSP* dsp = static_cast<AudioKit::DSP*>(behaviour.GetOrCreateFilterDSP());
         EXPECT_NE(dsp, nullptr);
         AudioKit::ChannelGroup* master = nullptr;
         m_Audio.Manager().GetFMODSystem()->GetMasterChannelGroup(&master);
         EXPECT_EQ(master->AddDSP(dsp), AudioKit::kResultOK);
-        return *behaviour;
+        return behaviour;
     }
 
-    void PlayTone()
+    // One second of the constant stereo tone at the output rate.
+    std::vector<uint8_t> ToneWav()
     {
         std::vector<float> samples(44100 * 2);
         for (size_t i = 0; i < samples.size(); i += 2)
@@ -136,7 +134,12 @@ protected:
             samples[i] = 0.25F;
             samples[i + 1] = -0.125F;
         }
-        const std::vector<uint8_t> wav = Wav16(samples, 2, m_Audio.OutputRate());
+        return Wav16(samples, 2, m_Audio.OutputRate());
+    }
+
+    void PlayTone()
+    {
+        const std::vector<uint8_t> wav = ToneWav();
         AudioKit::CreateSoundInfo info;
         info.length = static_cast<unsigned int>(wav.size());
         AudioKit::Sound* sound =
@@ -241,17 +244,6 @@ namespace
 class FilterChainTest : public ScriptFilterTest
 {
 protected:
-    MonoBehaviour& AddScript(Tamso::GameObject& gameObject, const char* className)
-    {
-        ResetStatic(className, "calls");
-        MonoScript* script = FindScriptByClassName(className);
-        if (script == nullptr)
-            script = MonoScript::CreateForClass(AsScripting(TestSupport::ScriptAssemblyClass("TamsoTests", className)));
-        EngineString error;
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, ClassID(MonoBehaviour), script, &error));
-        EXPECT_TRUE(error.empty()) << error;
-        return *behaviour;
-    }
     AudioSource& AddSource(Tamso::GameObject& gameObject, AudioClip* clip)
     {
         EngineString error;
@@ -263,16 +255,8 @@ protected:
     }
     AudioClip& ToneClip()
     {
-        std::vector<float> samples(44100 * 2);
-        for (size_t i = 0; i < samples.size(); i += 2)
-        {
-            samples[i] = 0.25F;
-            samples[i + 1] = -0.125F;
-        }
-        const std::vector<uint8_t> wav = Wav16(samples, 2, m_Audio.OutputRate());
         AudioClip& clip = *static_cast<AudioClip*>(Object::Produce(ClassID(AudioClip), 0, kMemBaseObject, kCreateObjectDefault));
-        EXPECT_TRUE(clip.InitFromMemory(wav.data(), static_cast<unsigned int>(wav.size()), false, false, AudioClip::kDecompressOnLoad,
-                                        false, AudioClip::kTypeWAV, 0));
+        LoadWav(clip, ToneWav());
         return clip;
     }
 };

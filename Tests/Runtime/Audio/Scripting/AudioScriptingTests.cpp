@@ -91,9 +91,7 @@ protected:
         std::vector<float> samples(static_cast<size_t>(4410 * channels));
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = kLevels[i % 4];
-        const std::vector<uint8_t> wav = Wav16(samples, channels, 44100);
-        EXPECT_TRUE(clip.InitFromMemory(wav.data(), static_cast<unsigned int>(wav.size()), false, false, AudioClip::kDecompressOnLoad,
-                                        false, AudioClip::kTypeWAV, 0));
+        LoadWav(clip, Wav16(samples, channels, 44100));
         return clip;
     }
     static MonoObject* Wrapper(Object& object) { return AsMono(GetOrCreateScriptingWrapper(&object)); }
