@@ -25,6 +25,8 @@ struct QueryFilter
     uint32_t includeMask = 0xffffffffu;
 };
 
+static_assert(sizeof(QueryFilter) == 132, "32 costs, then the include mask");
+
 // Corner flags of a straight path.
 enum NavStraightPathFlags : uint8_t
 {

@@ -1,6 +1,7 @@
 // Probes around a point: rays walked across polygons and the search for the nearest wall.
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "Runtime/NavMesh/Core/NavGeometry.h"
 #include "Runtime/NavMesh/Core/NavMeshQuery.h"
@@ -9,8 +10,12 @@
 
 namespace
 {
-// A ray crosses each polygon once; the bound only keeps damaged meshes from turning it in circles.
-constexpr int kMaxRaySteps = 1 << 20;
+// A ray crosses each polygon at most once; the bound keeps damaged links from turning it in circles.
+int64_t RayStepLimit(const TiledNavMesh& mesh)
+{
+    const uint32_t polyBits = mesh.GetPolyBits() < 31 ? mesh.GetPolyBits() : 31;
+    return static_cast<int64_t>(mesh.GetMaxTiles()) * (int64_t(1) << polyBits) + 1;
+}
 
 float EdgeParameter2D(const float* pt, const float* a, const float* b)
 {
@@ -47,7 +52,8 @@ NavStatus NavMeshQuery::Raycast(PolyRef startRef, const float* startPos, const f
     const float* edgeA = nullptr;
     const float* edgeB = nullptr;
 
-    for (int step = 0; current != 0 && step < kMaxRaySteps; ++step)
+    const int64_t steps = RayStepLimit(*m_NavMesh);
+    for (int64_t step = 0; current != 0 && step < steps; ++step)
     {
         const NavMeshTile* tile = nullptr;
         const NavMeshPoly* poly = nullptr;
@@ -142,7 +148,8 @@ NavStatus NavMeshQuery::RaycastCorridor(PolyRef startRef, const float* startPos,
     NavStatus status = kNavSuccess;
     int count = 0;
     PolyRef current = startRef;
-    for (int step = 0; step < kMaxRaySteps; ++step)
+    const int64_t steps = RayStepLimit(*m_NavMesh);
+    for (int64_t step = 0; step < steps; ++step)
     {
         const NavMeshTile* tile = nullptr;
         const NavMeshPoly* poly = nullptr;

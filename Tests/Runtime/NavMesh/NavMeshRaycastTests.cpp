@@ -167,6 +167,25 @@ TEST(NavRaycast, TheCorridorFormCrossesABorderOnlyWhereTheLinkCovers)
     NavMeshQuery::Destroy(query);
 }
 
+TEST(NavRaycast, ALinkBackToItselfCannotTurnARayInCircles)
+{
+    QueryMesh m(NavTileGridDef(), {OpenTile(0, 0)});
+    NavMeshTile* tile = m.mesh.GetTile(0);
+    const PolyRef self = m.Cell(0, 0, 0);
+    for (uint32_t k = tile->polys[0].firstLink; k != kNavNullLink; k = tile->links[k].next)
+        tile->links[k].ref = self;
+    const float from[3] = {0.5f, 0.0f, 0.5f}, to[3] = {3.5f, 0.0f, 0.5f};
+    const RayResult r = Ray(m, self, from, to, QueryFilter());
+    EXPECT_EQ(r.status, kNavSuccess);
+    EXPECT_LT(r.t, 1.0f);
+
+    float t = 0.0f, hit[3], normal[3];
+    PolyRef path[4];
+    int count = 0;
+    const QueryFilter filter;
+    EXPECT_EQ(m.query->RaycastCorridor(self, from, to, &filter, &t, hit, normal, path, &count, 4), kNavSuccess | kNavBufferTooSmall);
+}
+
 TEST(NavRaycast, BadStartsFail)
 {
     QueryMesh m(NavTileGridDef(), {OpenTile(0, 0)});
