@@ -71,6 +71,7 @@ TEST(NavNearestPoly, TheCentresCellIsSearchedFirst)
     EXPECT_EQ(Nearest(m, 3.99f, 0.0f, 1.5f, 0.5f, 1.0f, 0.5f), m.Cell(0, 3, 1));
     EXPECT_EQ(Nearest(m, 2.5f, 0.0f, 1.5f, 4.0f, 1.0f, 4.0f), m.Cell(0, 2, 1)) << "a box over both tiles";
     EXPECT_EQ(Nearest(m, 9.0f, 0.0f, 1.5f, 2.0f, 1.0f, 0.5f), m.Cell(1, 3, 1)) << "from outside every tile";
+    EXPECT_EQ(Nearest(m, 200.0f, 0.0f, 1.5f, 200.0f, 1.0f, 0.5f), m.Cell(1, 3, 1)) << "a box over far more cells than tiles";
 }
 
 TEST(NavNearestPoly, TreesLimitTheTestedPolygonsToQuantisedOverlaps)
