@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Text/Font.h"
@@ -60,6 +61,8 @@ struct BenchFont
     BenchFont()
     {
         StartObjectModel();
+        // No device here: the texture may take the largest font texture.
+        GetGraphicsCaps().maxTextureSize = 4096;
         texture = static_cast<Texture2D*>(Object::Produce(ClassID(Texture2D), 0, kMemBaseObject, kCreateObjectDefault));
         texture->Reset();
         font = static_cast<Font*>(Object::Produce(ClassID(Font), 0, kMemFont, kCreateObjectDefault));
