@@ -246,7 +246,7 @@ void TextMeshGenerator::Render(const VertexChannelBindings& channels)
     const uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
     void* vertexMemory = nullptr;
     void* indexMemory = nullptr;
-    if (!vbo.GetChunk(mask, vertexCount, indexCount, kPrimitiveTriangles, &vertexMemory, &indexMemory))
+    if (!vbo.GetChunk(mask, vertexCount, indexCount, kDrawIndexedTriangles, &vertexMemory, &indexMemory))
         return;
     auto* vertices = static_cast<TextVertex*>(vertexMemory);
     StridedIterator<Vector3f> positions = m_Mesh->GetVertexBegin();

@@ -5,6 +5,9 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTestFixture.h"
 #include "LogCapture.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/VertexChannelBindings.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "TextTestSupport.h"
 
@@ -180,14 +183,14 @@ TEST_F(FontTextureTest, AnUnrenderableCodeIsRecordedEmptyAndNotCachedInTheAsciiR
     EXPECT_EQ(font.GetPacker().GetUsedRects()[0].width, 1);
 }
 
-// Uploads on a recorded device.
-class FontTextureUploadTest : public RecordedDeviceTest
+// Uploads and draws on a recorded device.
+class TextOnRecordedDeviceTest : public RecordedDeviceTest
 {
 protected:
     TextTest::Objects objects;
 };
 
-TEST_F(FontTextureUploadTest, NoGlyphIsWrittenOutsideTheTexture)
+TEST_F(TextOnRecordedDeviceTest, NoGlyphIsWrittenOutsideTheTexture)
 {
     caps().maxTextureSize = 256;
     Font& font = objects.NewDynamicFont(TextTest::kSansPath, 16);
@@ -210,4 +213,25 @@ TEST_F(FontTextureUploadTest, NoGlyphIsWrittenOutsideTheTexture)
     }
     EXPECT_GE(uploads, 4);
     EXPECT_EQ(font.GetTexture()->GetPixelHeight(), 256);
+}
+
+TEST_F(TextOnRecordedDeviceTest, ALayoutIsDrawnOnceThroughTheDynamicBuffer)
+{
+    Font& font = objects.NewDynamicFont(TextTest::kSansPath, 16);
+    TextLayoutSettings settings;
+    settings.fontID = font.GetInstanceID();
+    settings.richText = true;
+    TextMeshGenerator& generator = *TextMeshGenerator::Get(TextTest::Text(u"ab<material=1>c</material>"), settings);
+    ASSERT_EQ(generator.GetMesh()->GetSubMeshCount(), 2u);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    channels.Bind(kShaderChannelColor, 2);
+    channels.Bind(kShaderChannelTexCoord0, 5);
+    gl.ClearCalls();
+    generator.Render(channels);
+    const std::vector<std::string> draws = gl.CallsStartingWith("glDrawElements");
+    ASSERT_EQ(draws.size(), 1u);
+    // Every submesh's triangles in the one draw: three letters of six indices.
+    EXPECT_EQ(draws[0].find(Call("glDrawElements", GL_TRIANGLES, 18, GL_UNSIGNED_SHORT).substr(0, 22)), 0u);
+    TextMeshGenerator::Flush();
 }
