@@ -15,6 +15,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TagManager.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Text/Font.h"
 
 namespace
 {
@@ -51,6 +52,7 @@ void SupplyEngineClassImplementations()
     RegisterResourceManagerClass();
     RegisterMeshClass();
     RegisterCameraClass();
+    RegisterFontClass();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Misc/EngineClassRegistration.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Misc/PlayerDevice.h"
+#include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Scene/ObjectDestruction.h"
@@ -97,6 +98,7 @@ void CleanupEngine()
 {
     PlayerDevice::Call<&GfxDevice::FinishRendering>();
     UnloadAllObjects();
+    FlushGUILayouts();
     DestroyMessageIdentifierList();
     Object::CallCleanupClassCallbacks();
     ShaderScript::CleanupShaderScript();
@@ -107,6 +109,8 @@ void CleanupEngine()
 
 void UnloadAllObjects()
 {
+    // The layouts' meshes go with their generators, before the objects are deleted.
+    FlushGUILayouts();
     const auto destroyWithChecks = [](Object* object) { DestroyObjectWithChecks(object, false); };
     ForEachLoadedObject([](const Object& o) { return IsGameObject(o) && !o.IsPersistent() && !IsDontSave(o); },
                         destroyWithChecks);

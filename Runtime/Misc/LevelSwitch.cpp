@@ -14,6 +14,7 @@
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Misc/LevelState.h"
 #include "Runtime/Misc/PlayerDevice.h"
+#include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -272,6 +273,7 @@ void LoadLevelAdditive(const char* levelPath, AwakeAfterLoadQueue& queue, const 
 
 void AfterLevelLoadCleanup()
 {
+    FlushGUILayouts();
     CollectUnusedAssets();
     PlayerDevice::Call<&GfxDevice::InvalidateState>();
     if (IsMonoRuntimeRunning())

@@ -35,6 +35,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Text/TextServices.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -132,6 +133,8 @@ bool InitializeEngineGraphics()
     InitializeBuiltinResources();
     // Primitive creation finds its meshes among the built-in resources.
     GetPrimitiveObjectServices().getBuiltinResource = &FindBuiltinResource;
+    // Text without a font of its own draws with the built-in font.
+    GetTextServices().getBuiltinResource = &FindBuiltinResource;
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().didInitializeEngineGraphics.Invoke();
     return true;

@@ -10,6 +10,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/ApplicationLayerServices.h"
 #include "Runtime/Misc/PlayerDevice.h"
+#include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -184,6 +185,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
         }
     }
 
+    ExpireUnusedGUILayouts();
     if (ScreenManager* screen = GetScreenManagerPtr())
         screen->ApplyRequestedResolution();
     if (input != nullptr)

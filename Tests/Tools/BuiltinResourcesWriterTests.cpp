@@ -10,6 +10,9 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Support/MesaDeviceFixture.h"
 #include "Tools/DataBuilder/BuiltinResourcesWriter.h"
 
 namespace
@@ -31,7 +34,12 @@ std::map<int, int> ObjectTable(const char* name)
     return objects;
 }
 
-TEST(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
+// The built-in textures upload as they load, so the table is read with a device.
+class BuiltinResourcesWriter : public MesaDeviceFixture
+{
+};
+
+TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
 {
     TemporaryFolder folder;
     ASSERT_TRUE(WriteBuiltinResources(folder.Path()));
@@ -43,6 +51,8 @@ TEST(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
                                    {12000, ClassID(MonoScript)}, {12001, ClassID(MonoScript)}};
     for (int localID : {10200, 10202, 10203, 10204, 10205, 10206, 10207, 10208, 10209, 10210, 10211, 10212, 10213})
         expected[localID] = ClassID(Mesh);
+    expected[10102] = ClassID(Font);
+    expected[10103] = ClassID(Texture2D);
     EXPECT_EQ(objects, expected);
 
     BuiltinResourceManager table;
@@ -57,8 +67,19 @@ TEST(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     EXPECT_EQ(cube->GetVertexCount(), 24u);
     EXPECT_EQ(cube->GetBounds().GetExtent(), Vector3f(0.5f, 0.5f, 0.5f));
 
-    LogCapture capture;
-    EXPECT_EQ(table.GetResource(ClassID(Font), "Arial.ttf"), nullptr);
-    EXPECT_TRUE(capture.Contains("The resource Arial.ttf could not be loaded from the resource file!"));
+    // The built-in font is dynamic over its embedded face and renders into its own texture.
+    Font* const font = dynamic_cast<Font*>(table.GetResource(ClassID(Font), "Arial.ttf"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->IsDynamic());
+    EXPECT_EQ(font->GetFontSize(), 16);
+    EXPECT_GT(font->GetAscent(), 0.0F);
+    ASSERT_EQ(font->GetFontNames().size(), 2u);
+    EXPECT_EQ(font->GetFontNames()[0], "DejaVu Sans");
+    EXPECT_EQ(font->GetFontNames()[1], "Arial");
+    EXPECT_EQ(font->GetTexture(), table.GetResource(ClassID(Texture2D), "Arial.ttf"));
+    const std::u16string text = u"Hi";
+    EXPECT_TRUE(font->CacheFontForText(text.data(), 2, 0, 0));
+    EXPECT_TRUE(font->HasCharacterInTexture('H', 0, 0));
+    EXPECT_GT(font->GetCharacterWidth('H'), 0.0F);
 }
 }

@@ -7,8 +7,11 @@
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
+#include "Tools/DataBuilder/BuiltinFont.h"
 #include "Tools/DataBuilder/PrimitiveMeshes.h"
 
 namespace
@@ -66,13 +69,37 @@ Object* BuildMesh(const BuiltinResourceManager::Resource& resource)
     return nullptr;
 }
 
+constexpr const char* kBuiltinFontName = "Arial.ttf";
+
+// The assets that entries share: the built-in font and its texture, made for the first of them.
+struct SharedAssets
+{
+    BuiltinFontAssets font;
+    bool fontMade = false;
+
+    const BuiltinFontAssets& FontAssets()
+    {
+        if (!fontMade)
+            font = MakeBuiltinFont(kBuiltinFontName);
+        fontMade = true;
+        return font;
+    }
+};
+
 // The asset of one table entry, named after it; null for a class the builder cannot build.
-Object* BuildResource(const BuiltinResourceManager::Resource& resource)
+Object* BuildResource(const BuiltinResourceManager::Resource& resource, SharedAssets& shared)
 {
     if (resource.classID == ClassID(MonoScript))
         return BuildScript(resource);
     if (resource.classID == ClassID(Mesh))
         return BuildMesh(resource);
+    if (std::strcmp(resource.name, kBuiltinFontName) == 0)
+    {
+        if (resource.classID == ClassID(Font))
+            return shared.FontAssets().font;
+        if (resource.classID == ClassID(Texture2D))
+            return shared.FontAssets().texture;
+    }
     return nullptr;
 }
 }
@@ -83,9 +110,10 @@ bool WriteBuiltinResources(std::string_view folder)
     RegisterBuiltinResources(table);
     dynamic_array<Object*> built(kMemTempAlloc);
     SerializedFileWriter writer;
+    SharedAssets shared;
     for (const BuiltinResourceManager::Resource& resource : table.GetResources())
     {
-        if (Object* object = BuildResource(resource))
+        if (Object* object = BuildResource(resource, shared))
         {
             built.push_back(object);
             writer.AddObject(*object, resource.localID);

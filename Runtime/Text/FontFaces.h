@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Utilities/EngineString.h"
+
+struct FT_Bitmap_;
+struct FT_FaceRec_;
+struct FT_LibraryRec_;
+
+// The FreeType faces that dynamic fonts draw their glyphs from: the process-wide library, the
+// faces a font has opened by family and style, the system font table and the names searched
+// when a font's own families lack a character.
+
+// Style bits of a face request.
+enum FontStyleBits
+{
+    kFontStyleBold = 1,
+    kFontStyleItalic = 2
+};
+
+typedef LabelledString<kMemFont> FontString;
+
+struct FontFaceKey
+{
+    FontString family;
+    int style = 0;
+
+    bool operator<(const FontFaceKey& other) const
+    {
+        const int byName = family.compare(other.family);
+        return byName != 0 ? byName < 0 : style < other.style;
+    }
+};
+
+// The faces one font has opened; a key may map to no face after a failed open. Closing the map
+// closes its faces.
+class FontFaceMap
+{
+public:
+    FontFaceMap() = default;
+    FontFaceMap(const FontFaceMap&) = delete;
+    FontFaceMap& operator=(const FontFaceMap&) = delete;
+    ~FontFaceMap() { Clear(); }
+
+    // Whether the key was ever stored; face gets what it maps to.
+    bool Find(const FontFaceKey& key, FT_FaceRec_*& face) const;
+    // Stores the face under the key, closing a face stored there before.
+    void Insert(const FontFaceKey& key, FT_FaceRec_* face);
+    void Clear();
+    bool IsEmpty() const { return m_Faces.empty(); }
+
+private:
+    typedef std::pair<const FontFaceKey, FT_FaceRec_*> Entry;
+    std::map<FontFaceKey, FT_FaceRec_*, std::less<FontFaceKey>, stl_allocator<Entry, kMemFont>> m_Faces;
+};
+
+typedef std::vector<const FontFaceMap*, stl_allocator<const FontFaceMap*, kMemFont>> FontFaceMapList;
+typedef std::vector<FontString, stl_allocator<FontString, kMemFont>> FontNameList;
+
+// The library, from the font class's initialize callback to its cleanup; "Could not initialize
+// FreeType" when it cannot be made.
+void InitializeFontFaces();
+void CleanupFontFaces();
+FT_LibraryRec_* GetFreeTypeLibrary();
+
+// The folders whose font files ("ttf", "ttc", "otf", "dfont", any case, in sub-folders too) make
+// the system font table. By default the folders Debian's font packages install into; setting
+// them drops a table already built.
+void SetSystemFontFolders(const FontNameList& folders);
+const FontNameList& GetSystemFontFolders();
+// The names searched after a font's own ones, in order.
+const FontNameList& GetDefaultFallbackFontNames();
+
+// What a font file's base name tells without opening it.
+struct KnownFontFile
+{
+    const char* baseName;
+    const char* family;
+    const char* styleName;
+    int styleFlags;  // 1 italic, 2 bold
+    int faceFlags;   // FreeType face flags
+};
+// The rows of the known-file table, in the order they are entered.
+const KnownFontFile* GetKnownFontFiles(int& count);
+
+// A face opened from memory or a file; null on failure.
+FT_FaceRec_* OpenFontFace(const uint8_t* bytes, size_t size, int faceIndex = 0);
+FT_FaceRec_* OpenFontFace(const char* path, int faceIndex);
+void CloseFontFace(FT_FaceRec_* face);
+// Style bits (1 bold, 2 italic) from a face's FreeType style flags.
+int GetFaceStyleBits(const FT_FaceRec_* face);
+
+// The face of the key: the font's own, a fallback font's, or one opened from the system font
+// table into faceMap (a failed open is remembered there).
+FT_FaceRec_* FindFontFace(FontFaceMap& faceMap, const FontFaceKey& key, const FontFaceMapList& fallbacks);
+// A found face that has a glyph for the code; a styled key also tries the regular style.
+FT_FaceRec_* FindFontFaceWithCharacter(FontFaceMap& faceMap, const FontFaceKey& key, const FontFaceMapList& fallbacks,
+                                       uint32_t code);
+// The first of the names, then of the default fallback names, with a face for the code.
+FT_FaceRec_* GetFaceForCharacter(FontFaceMap& faceMap, const FontNameList& names, const FontFaceMapList& fallbacks,
+                                 int style, uint32_t code);
+
+// A glyph bitmap of another pixel mode as 8-bit coverage 0..255, rows aligned to 4 bytes, in the
+// process-wide conversion bitmap (valid until the next conversion); null on failure.
+const uint8_t* ConvertTo8BitCoverage(const FT_Bitmap_& source, int& pitch);
+
+// FreeType load flags for a font rendering mode (0 to 3).
+int32_t GetFreeTypeLoadFlags(int mode);

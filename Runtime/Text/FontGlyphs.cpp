@@ -1,0 +1,109 @@
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextServices.h"
+#include "Runtime/Utilities/Log.h"
+
+// The dynamic font's faces and the rendering of one glyph into 8-bit coverage.
+
+namespace
+{
+constexpr FT_Fixed kFixedOne = 0x10000;
+
+void GatherFallbackFaces(const Font::FallbackFonts& fonts, FontFaceMapList& faces)
+{
+    for (const PPtr<Font>& reference : fonts)
+    {
+        if (Font* const font = reference)
+            faces.push_back(&font->GetFaceMap());
+    }
+}
+}
+
+void Font::LoadFaceFromMemory()
+{
+    if (m_FontData.empty())
+        return;
+    FT_Face face = OpenFontFace(reinterpret_cast<const uint8_t*>(m_FontData.data()), m_FontData.size());
+    if (face == nullptr)
+    {
+        ErrorStringWithID("Failed to load font from memory", GetInstanceID());
+        return;
+    }
+    const FontString family = face->family_name != nullptr ? face->family_name : "Unreadeable font name.";
+    if (m_FontNames.empty() || m_FontNames.front() != family)
+        m_FontNames.insert(m_FontNames.begin(), family);
+    const int bits = GetFaceStyleBits(face);
+    m_FaceMap.Insert(FontFaceKey{family, bits}, face);
+    // A styled embedded face also answers requests for the regular style of its family.
+    if (bits != 0)
+        m_FaceMap.Insert(FontFaceKey{family, 0}, OpenFontFace(reinterpret_cast<const uint8_t*>(m_FontData.data()), m_FontData.size()));
+}
+
+const uint8_t* Font::RenderGlyph(int code, int size, int style, int& width, int& height, int& pitch, Rectf& vert,
+                                 float& advance)
+{
+    width = height = pitch = 0;
+    vert = Rectf(0.0F, 0.0F, 0.0F, 0.0F);
+    advance = 0.0F;
+    if (size == 0)
+        size = m_FontSize;
+
+    const uint32_t character = static_cast<uint32_t>(code);
+    FontFaceMapList fallbacks;
+    GatherFallbackFaces(m_FallbackFonts, fallbacks);
+    FT_Face face = GetFaceForCharacter(m_FaceMap, m_FontNames, fallbacks, style, character);
+    if (face == nullptr)
+    {
+        Font* const builtin = GetBuiltinFont();
+        if (builtin != nullptr && builtin != this)
+        {
+            FontFaceMapList builtinFallbacks;
+            GatherFallbackFaces(builtin->m_FallbackFonts, builtinFallbacks);
+            face = GetFaceForCharacter(builtin->m_FaceMap, m_FontNames, builtinFallbacks, style, character);
+            // The built-in font's own family need not be among this font's names.
+            if (face == nullptr)
+                face = GetFaceForCharacter(builtin->m_FaceMap, builtin->m_FontNames, builtinFallbacks, style, character);
+        }
+    }
+    if (face == nullptr)
+        return nullptr;
+
+    const int faceBits = GetFaceStyleBits(face);
+    FT_Matrix transform;
+    transform.xx = (style & kFontStyleBold) != 0 && (faceBits & kFontStyleBold) == 0 ? kFixedOne * 5 / 4 : kFixedOne;
+    transform.xy = (style & kFontStyleItalic) != 0 && (faceBits & kFontStyleItalic) == 0 ? kFixedOne / 4 : 0;
+    transform.yx = 0;
+    transform.yy = kFixedOne;
+    FT_Set_Transform(face, &transform, nullptr);
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size) * 64, 72, 72) != 0)
+        return nullptr;
+
+    const FT_UInt glyph = FT_Get_Char_Index(face, character);
+    if (glyph == 0)
+        return nullptr;
+    const int32_t flags = GetFreeTypeLoadFlags(m_FontRenderingMode);
+    if (FT_Load_Glyph(face, glyph, flags) != 0)
+        return nullptr;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+        FT_Render_Glyph(slot, static_cast<FT_Render_Mode>((flags >> 16) & 15)) != 0)
+        return nullptr;
+
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const uint8_t* bytes = bitmap.buffer;
+    pitch = bitmap.pitch;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+        bytes = ConvertTo8BitCoverage(bitmap, pitch);
+    width = static_cast<int>(bitmap.width);
+    height = static_cast<int>(bitmap.rows);
+    vert = Rectf(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top) - m_Ascent,
+                 static_cast<float>(width), -static_cast<float>(height));
+    advance = static_cast<float>(std::floor(static_cast<double>(slot->advance.x) / 64.0 + 0.5));
+    if (width * height == 0 || bytes == nullptr || pitch < width)
+        return nullptr;
+    return bytes;
+}

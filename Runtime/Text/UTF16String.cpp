@@ -1,0 +1,171 @@
+#include "Runtime/Text/UTF16String.h"
+
+#include <cstring>
+
+#include "Runtime/Allocator/MemoryMacros.h"
+
+namespace
+{
+char16_t* AllocateUnits(size_t count)
+{
+    return static_cast<char16_t*>(TAMSO_MALLOC(kMemUTF16String, count * sizeof(char16_t)));
+}
+}
+
+bool ConvertUTF8ToUTF16(const char* utf8, size_t byteCount, char16_t* destination, int& unitCount)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
+    int count = 0;
+    for (size_t i = 0; i < byteCount;)
+    {
+        const unsigned char lead = bytes[i];
+        uint32_t code = 0;
+        size_t extra = 0;
+        uint32_t minimum = 0;
+        if (lead < 0x80)
+        {
+            code = lead;
+        }
+        else if ((lead & 0xe0) == 0xc0)
+        {
+            code = lead & 0x1f;
+            extra = 1;
+            minimum = 0x80;
+        }
+        else if ((lead & 0xf0) == 0xe0)
+        {
+            code = lead & 0x0f;
+            extra = 2;
+            minimum = 0x800;
+        }
+        else if ((lead & 0xf8) == 0xf0)
+        {
+            code = lead & 0x07;
+            extra = 3;
+            minimum = 0x10000;
+        }
+        else
+        {
+            unitCount = 0;
+            return false;
+        }
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            if (i + k >= byteCount || (bytes[i + k] & 0xc0) != 0x80)
+            {
+                unitCount = 0;
+                return false;
+            }
+            code = (code << 6) | (bytes[i + k] & 0x3f);
+        }
+        if (code < minimum || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        {
+            unitCount = 0;
+            return false;
+        }
+        if (code >= 0x10000)
+        {
+            code -= 0x10000;
+            destination[count++] = static_cast<char16_t>(0xd800 + (code >> 10));
+            destination[count++] = static_cast<char16_t>(0xdc00 + (code & 0x3ff));
+        }
+        else
+        {
+            destination[count++] = static_cast<char16_t>(code);
+        }
+        i += extra + 1;
+    }
+    unitCount = count;
+    return true;
+}
+
+UTF16String::UTF16String(const char* utf8) : UTF16String(utf8, utf8 != nullptr ? std::strlen(utf8) : 0) {}
+
+UTF16String::UTF16String(const char* utf8, size_t byteCount)
+{
+    if (byteCount == 0)
+        return;
+    m_Text = AllocateUnits(byteCount * 2);
+    m_Owns = true;
+    if (!ConvertUTF8ToUTF16(utf8, byteCount, m_Text, m_Length))
+        m_Length = 0;
+}
+
+UTF16String UTF16String::Borrow(const char16_t* units, int length)
+{
+    UTF16String borrowed;
+    if (length > 0)
+    {
+        borrowed.m_Text = const_cast<char16_t*>(units);
+        borrowed.m_Length = length;
+    }
+    return borrowed;
+}
+
+UTF16String::UTF16String(const UTF16String& other)
+{
+    CopyFrom(other.m_Text, other.m_Length);
+}
+
+UTF16String& UTF16String::operator=(const UTF16String& other)
+{
+    if (this != &other)
+    {
+        Release();
+        CopyFrom(other.m_Text, other.m_Length);
+    }
+    return *this;
+}
+
+UTF16String::UTF16String(UTF16String&& other) noexcept
+    : m_Text(other.m_Text), m_Length(other.m_Length), m_Owns(other.m_Owns)
+{
+    other.m_Text = nullptr;
+    other.m_Length = 0;
+    other.m_Owns = false;
+}
+
+UTF16String& UTF16String::operator=(UTF16String&& other) noexcept
+{
+    if (this != &other)
+    {
+        Release();
+        m_Text = other.m_Text;
+        m_Length = other.m_Length;
+        m_Owns = other.m_Owns;
+        other.m_Text = nullptr;
+        other.m_Length = 0;
+        other.m_Owns = false;
+    }
+    return *this;
+}
+
+UTF16String::~UTF16String()
+{
+    Release();
+}
+
+bool UTF16String::operator==(const UTF16String& other) const
+{
+    return m_Length == other.m_Length &&
+           (m_Length == 0 || std::memcmp(m_Text, other.m_Text, m_Length * sizeof(char16_t)) == 0);
+}
+
+void UTF16String::CopyFrom(const char16_t* units, int length)
+{
+    if (length <= 0)
+        return;
+    m_Text = AllocateUnits(static_cast<size_t>(length));
+    std::memcpy(m_Text, units, length * sizeof(char16_t));
+    m_Length = length;
+    m_Owns = true;
+}
+
+void UTF16String::Release()
+{
+    if (m_Owns)
+        TAMSO_FREE(kMemUTF16String, m_Text);
+    m_Text = nullptr;
+    m_Length = 0;
+    m_Owns = false;
+}
