@@ -87,6 +87,10 @@ public:
     virtual int GetSubsetIndex(int materialIndex) const { return materialIndex; }
     virtual int GetStaticBatchIndex() const { return 0; }
     virtual int GetStaticBatchData() const { return 0; }
+    // The renderer's node in the renderer scene, -1 when it has none; the scene tells renderers
+    // their new handle when it moves nodes.
+    virtual int GetSceneHandle() const { return -1; }
+    virtual void SetSceneHandle(int) {}
 
     RendererType GetRendererType() const { return m_RendererType; }
 

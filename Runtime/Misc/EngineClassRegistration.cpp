@@ -3,6 +3,10 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Input/InputManager.h"
@@ -37,8 +41,7 @@ void SupplyPendingGlobalManagers()
 
 void SupplyEngineClassImplementations()
 {
-    SupplyPendingGlobalManagers<ClassID(ScriptMapper), ClassID(GraphicsSettings), ClassID(NetworkManager),
-                                ClassID(MasterServerInterface)>();
+    SupplyPendingGlobalManagers<ClassID(ScriptMapper), ClassID(NetworkManager), ClassID(MasterServerInterface)>();
     RegisterSceneClasses();
     RegisterTimeManagerClass();
     RegisterInputManagerClass();
@@ -51,6 +54,10 @@ void SupplyEngineClassImplementations()
     RegisterResourceManagerClass();
     RegisterMeshClass();
     RegisterCameraClass();
+    RegisterSceneSettingsClass();
+    RegisterGraphicsSettingsClass();
+    RegisterOcclusionAreaClass();
+    RegisterOcclusionPortalClass();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();
 }

@@ -2,12 +2,17 @@
 
 #include "LogCapture.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Support/ObjectModelStartup.h"
 
 void SupplyCullingTestClasses();
+void SupplyOcclusionBindingTestClasses();
 
 namespace
 {
@@ -19,7 +24,9 @@ public:
     void SetUp() override
     {
         LogCapture capture;
-        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterPlayerSettingsClass, &RegisterCameraClass, &SupplyCullingTestClasses},
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterPlayerSettingsClass, &RegisterCameraClass, &RegisterSceneSettingsClass,
+                                       &RegisterGraphicsSettingsClass, &RegisterOcclusionAreaClass, &RegisterOcclusionPortalClass,
+                                       &SupplyCullingTestClasses, &SupplyOcclusionBindingTestClasses},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         EXPECT_EQ(capture.Text(), "");
     }
