@@ -38,6 +38,7 @@ tamso_layer(7 TamsoShaders Runtime/Shaders)
 tamso_layer(7 TamsoMesh Runtime/Filters/Mesh)
 # 8. Scene subsystems, each above those it uses.
 tamso_layer(8 TamsoCamera Runtime/Camera)
+tamso_layer(8 TamsoFilters Runtime/Filters)
 tamso_layer(8 TamsoDynamics Runtime/Dynamics)
 tamso_layer(8 TamsoAudio Runtime/Audio)
 tamso_layer(8 TamsoNavMeshCore Runtime/NavMesh/Core)

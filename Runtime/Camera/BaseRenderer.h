@@ -137,12 +137,12 @@ protected:
     uint8_t m_LightmapIndex = kNoLightmapIndex;
     bool m_TransformDirty = true;
     bool m_BoundsDirty = true;
-
-private:
     Vector4f m_LightmapST = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
-    RendererType m_RendererType;
     bool m_CastShadows = true;
     bool m_ReceiveShadows = true;
+
+private:
+    RendererType m_RendererType;
     bool m_IsVisibleInScene = false;
     RendererPropertyBlock* m_CustomProperties = nullptr;
     uint32_t m_CustomPropertiesHash = 0;

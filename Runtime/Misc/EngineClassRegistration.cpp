@@ -8,6 +8,7 @@
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -58,6 +59,7 @@ void SupplyEngineClassImplementations()
     RegisterGraphicsSettingsClass();
     RegisterOcclusionAreaClass();
     RegisterOcclusionPortalClass();
+    RegisterRendererClass();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();
 }
