@@ -27,9 +27,9 @@ uint32_t GfxClearFlagsFor(uint32_t cameraClearFlags)
 
 void Camera::Render(CullResults& results, int renderFlags)
 {
+    if (IRenderManager* const cameras = GetIRenderManager())
+        cameras->SetCurrentCamera(this);
     RenderManager* const manager = GetRenderManagerPtr();
-    if (manager != nullptr)
-        manager->SetCurrentCamera(this);
     m_IsRendering = true;
     {
         MessageData data;

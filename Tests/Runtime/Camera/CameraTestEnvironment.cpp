@@ -13,6 +13,7 @@
 
 void SupplyCullingTestClasses();
 void SupplyOcclusionBindingTestClasses();
+void SupplyRenderManagerTestClasses();
 
 namespace
 {
@@ -26,7 +27,7 @@ public:
         LogCapture capture;
         TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterPlayerSettingsClass, &RegisterCameraClass, &RegisterSceneSettingsClass,
                                        &RegisterGraphicsSettingsClass, &RegisterOcclusionAreaClass, &RegisterOcclusionPortalClass,
-                                       &SupplyCullingTestClasses, &SupplyOcclusionBindingTestClasses},
+                                       &SupplyCullingTestClasses, &SupplyOcclusionBindingTestClasses, &SupplyRenderManagerTestClasses},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         EXPECT_EQ(capture.Text(), "");
     }

@@ -15,7 +15,10 @@
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Scene/Transform.h"
 #include "Support/ObjectModelStartup.h"
+#include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
 
 namespace
 {
@@ -263,6 +266,27 @@ TEST_F(RendererTest, TheSerializedFormMatchesAHandMadeFixtureAndRoundTrips)
     renderer.SetSortingOrder(3);
     EXPECT_EQ(renderer.GetSortingData(), 0x0003FFFFu);
     EXPECT_EQ(renderer.GetSortingLayerID(), 0u);
+}
+
+TEST_F(RendererTest, TheTypeTreeNamesTheTwelveFieldsWithTheirFlags)
+{
+    BoxRenderer& renderer = MakeRenderer();
+    TypeTree tree;
+    BuildObjectTypeTree(renderer, tree);
+    EXPECT_EQ(ChildNames(tree),
+              (std::vector<std::string>{"m_GameObject", "m_Enabled", "m_CastShadows", "m_ReceiveShadows", "m_LightmapIndex",
+                                        "m_LightmapTilingOffset", "m_Materials", "m_SubsetIndices", "m_StaticBatchRoot",
+                                        "m_UseLightProbes", "m_LightProbeAnchor", "m_SortingLayer", "m_SortingOrder"}));
+    EXPECT_TRUE(HasTypes(tree, {{"m_LightmapIndex", "UInt8"},
+                                {"m_LightmapTilingOffset", "Vector4f"},
+                                {"m_Materials.Array.data", "PPtr<Material>"},
+                                {"m_SubsetIndices.Array.data", "unsigned int"},
+                                {"m_StaticBatchRoot", "PPtr<Transform>"},
+                                {"m_SortingLayer", "SInt16"},
+                                {"m_SortingOrder", "SInt16"}}));
+    EXPECT_EQ(TypeTree::FindByPath(tree, "m_LightmapIndex")->m_MetaFlags & 0x800001u, 0x800001u);
+    EXPECT_EQ(TypeTree::FindByPath(tree, "m_Enabled")->m_MetaFlags & 1u, 1u);
+    EXPECT_EQ(TypeTree::FindByPath(tree, "m_CastShadows")->m_MetaFlags & 1u, 0u);
 }
 
 TEST_F(RendererTest, TheDefaultSortingLayerHasIDZeroAndNoName)
