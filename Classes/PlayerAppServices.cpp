@@ -7,6 +7,7 @@
 #include "Classes/TamsoAppController.h"
 #include "Classes/iPhoneInput.h"
 #include "Platform/Application/NotificationCenter.h"
+#include "Runtime/Camera/RenderManager.h"
 
 bool PlayerAppServices::Use32BitDisplayBuffer()
 {
@@ -46,6 +47,26 @@ bool PlayerAppServices::IsEngineStarted()
 void PlayerAppServices::PlayerStep()
 {
     ::PlayerStep();
+}
+
+Rectf PlayerAppServices::GetWindowRect()
+{
+    const RenderManager* const manager = GetRenderManagerPtr();
+    return manager != nullptr ? manager->GetWindowRect() : AppEngineServices::GetWindowRect();
+}
+
+void PlayerAppServices::SetWindowRect(const Rectf& rect)
+{
+    AppEngineServices::SetWindowRect(rect);
+    if (RenderManager* const manager = GetRenderManagerPtr())
+        manager->SetWindowRect(rect);
+}
+
+void PlayerAppServices::SetCurrentViewport(const int viewport[4])
+{
+    AppEngineServices::SetCurrentViewport(viewport);
+    if (RenderManager* const manager = GetRenderManagerPtr())
+        manager->SetCurrentViewport(RectInt{viewport[0], viewport[1], viewport[2], viewport[3]});
 }
 
 void PlayerAppServices::RecreateDisplayList(Screen* const* screens, int count)

@@ -3,7 +3,7 @@
 #include "Classes/AppEngineServices.h"
 
 // The player's answers to the display, surface and orientation code: the player and quality
-// settings, the player's state and frames, the application controller's views and render
+// settings, the player's state and frames, the render manager's window and viewport, the application controller's views and render
 // delegate, the scripts' display list and the default notification centre. There is no
 // property list: its keys are absent.
 class PlayerAppServices : public AppEngineServices
@@ -18,6 +18,11 @@ public:
 
     bool IsEngineStarted() override;
     void PlayerStep() override;
+
+    // The render manager's, once it exists.
+    Rectf GetWindowRect() override;
+    void SetWindowRect(const Rectf& rect) override;
+    void SetCurrentViewport(const int viewport[4]) override;
 
     void RecreateDisplayList(Screen* const* screens, int count) override;
     void RaiseDisplaysUpdatedEvent() override;

@@ -88,6 +88,10 @@ public:
     virtual int GetSubsetIndex(int materialIndex) const { return materialIndex; }
     virtual int GetStaticBatchIndex() const { return 0; }
     virtual int GetStaticBatchData() const { return 0; }
+    // The renderer's node in the renderer scene, -1 when it has none; the scene tells renderers
+    // their new handle when it moves nodes.
+    virtual int GetSceneHandle() const { return -1; }
+    virtual void SetSceneHandle(int) {}
 
     RendererType GetRendererType() const { return m_RendererType; }
 
@@ -134,12 +138,12 @@ protected:
     uint8_t m_LightmapIndex = kNoLightmapIndex;
     bool m_TransformDirty = true;
     bool m_BoundsDirty = true;
-
-private:
     Vector4f m_LightmapST = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
-    RendererType m_RendererType;
     bool m_CastShadows = true;
     bool m_ReceiveShadows = true;
+
+private:
+    RendererType m_RendererType;
     bool m_IsVisibleInScene = false;
     OwnedPtr<RendererPropertyBlock, kMemRenderer> m_CustomProperties;
     uint32_t m_CustomPropertiesHash = 0;

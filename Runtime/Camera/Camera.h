@@ -191,6 +191,14 @@ public:
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     const IntermediateRenderers& GetIntermediateRenderers() const { return m_IntermediateRenderers; }
 
+    // ---- rendering ----
+    // Makes the camera current and draws what the cull found: with flag 2 it sets its own
+    // viewport first; it clears as its clear flags ask, then the OnRenderObject behaviours run
+    // unless the cull used a replacement shader.
+    void Render(CullResults& results, int renderFlags);
+    // Cameras whose aspect follows the window recompute it.
+    void WindowSizeHasChanged();
+
     // ---- culling ----
     // Flags 0x04, plus 0x02 with occlusion culling; no replacement shader.
     void StandaloneCull(CullResults& results);

@@ -34,17 +34,18 @@ void PrepareSceneCullingParameters(const Camera& camera, const CameraCullingPara
                                    SceneCullingParameters& scene, CullResults& results)
 {
     IRendererScene* const rendererScene = GetIRendererScene();
-    if ((cameraParameters.cullFlags & kCullFlagOcclusionCull) != 0 && rendererScene != nullptr)
+    if ((cameraParameters.cullFlags & kCullFlagOcclusionCull) != 0 && rendererScene != nullptr &&
+        rendererScene->GetOcclusionQuery() != nullptr)
+    {
         scene.occlusionData = rendererScene->GetOcclusionData();
+        scene.occlusionQuery = rendererScene->GetOcclusionQuery();
+    }
     if (rendererScene != nullptr)
     {
         scene.renderers[kStaticRenderers] = rendererScene->GetStaticRenderers();
         scene.renderers[kDynamicRenderers] = rendererScene->GetDynamicRenderers();
         scene.renderers[kSceneIntermediateRenderers] = rendererScene->GetIntermediateRenderers().GetCullData();
     }
-    // The occlusion kit is not part of this platform: the static range is only culled through it.
-    if (scene.occlusionData == nullptr)
-        scene.renderers[kStaticRenderers] = RendererCullData();
     scene.renderers[kCameraIntermediateRenderers] = camera.GetIntermediateRenderers().GetCullData();
     if (ITerrainManager* const terrain = GetITerrainManager())
         terrain->CollectTerrainRenderers(scene.renderers[kTerrainRenderers]);

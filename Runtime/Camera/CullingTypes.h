@@ -12,6 +12,8 @@
 class Camera;
 class Object;
 class BaseRenderer;
+class OcclusionData;
+class OcclusionQuery;
 struct TransformInfo;
 
 enum CullingFlags
@@ -74,7 +76,12 @@ struct CullingParameters
 struct SceneCullingParameters : CullingParameters
 {
     RendererCullData renderers[kCullingQueueCount];
-    const void* occlusionData = nullptr;
+    // The scene's occlusion data and the query over it; null without occlusion culling.
+    const OcclusionData* occlusionData = nullptr;
+    OcclusionQuery* occlusionQuery = nullptr;
+    // Towards the light, for the shadow-caster query.
+    Vector3f lightDirection = Vector3f(0.0f, 0.0f, 0.0f);
+    // Cleared when the occlusion kit refuses the camera's query.
     bool useOcclusionCulling = false;
     bool useShadowCasterCulling = false;
     bool useLightOcclusionCulling = false;

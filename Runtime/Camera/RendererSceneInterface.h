@@ -5,6 +5,8 @@
 #include "Runtime/Camera/SceneNode.h"
 
 class IntermediateRenderers;
+class OcclusionData;
+class OcclusionQuery;
 struct CullingParameters;
 struct CullResults;
 
@@ -22,8 +24,9 @@ public:
     virtual RendererCullData GetStaticRenderers() const = 0;
     virtual RendererCullData GetDynamicRenderers() const = 0;
     virtual const IntermediateRenderers& GetIntermediateRenderers() const = 0;
-    // The occlusion data of the scene, null when it has none.
-    virtual const void* GetOcclusionData() const { return nullptr; }
+    // The occlusion data of the scene and the query over it, null when it has none.
+    virtual const OcclusionData* GetOcclusionData() const { return nullptr; }
+    virtual OcclusionQuery* GetOcclusionQuery() const { return nullptr; }
     // Raised while "OnWillRenderObject" is sent; changes to the scene meanwhile are deferred.
     virtual void BeginCullCallbacks() = 0;
     virtual void EndCullCallbacks() = 0;

@@ -3,7 +3,7 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CullingTypes.h"
 #include "Runtime/Camera/RendererSceneInterface.h"
-#include "Runtime/Math/Intersection.h"
+#include "Runtime/Camera/SceneNodeCulling.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageIdentifier.h"
@@ -13,46 +13,6 @@ namespace
 constinit IRendererScene* s_RendererScene = nullptr;
 constinit ILODGroupManager* s_LODGroupManager = nullptr;
 constinit ISceneLighting* s_SceneLighting = nullptr;
-
-bool PassesLayerDistance(const SceneCullingParameters& p, const AABB& box, uint32_t layer)
-{
-    const float distance = p.layerFarCullDistances[layer];
-    switch (p.layerCull)
-    {
-    case kLayerCullSpherical:
-    {
-        if (distance == 0.0f)
-            return true;
-        return SqrMagnitude(box.GetCenter() - p.position) <= distance * distance;
-    }
-    case kLayerCullPlanar:
-    {
-        Plane farPlane = p.cullingPlanes[kPlaneFrustumFar];
-        farPlane.distance = distance;
-        return IntersectAABBPlaneBounds(box, &farPlane, 1);
-    }
-    case kLayerCullNone:
-        break;
-    }
-    return true;
-}
-
-bool PassesNodeTests(const SceneCullingParameters& p, const SceneNode& node, const AABB& box)
-{
-    if (node.renderer == nullptr || node.disable || node.layer >= kCullingLayerCount)
-        return false;
-    if ((p.cullingMask & (1u << node.layer)) == 0)
-        return false;
-    if (node.lodIndexMask != 0)
-    {
-        const uint8_t groupMask = node.lodGroup >= 0 && static_cast<size_t>(node.lodGroup) < p.lodMasks.size()
-                                      ? p.lodMasks[node.lodGroup]
-                                      : 0;
-        if ((node.lodIndexMask & groupMask) == 0)
-            return false;
-    }
-    return PassesLayerDistance(p, box, node.layer);
-}
 }
 
 IRendererScene* GetIRendererScene()
@@ -94,23 +54,6 @@ void VisibleNode::SetTransformInfo(const TransformInfo& info)
     transformType = info.transformType;
 }
 
-void CullSceneFrustum(const SceneCullingParameters& parameters, CullResults& results)
-{
-    for (int queue = 0; queue < kCullingQueueCount; ++queue)
-    {
-        const RendererCullData& data = parameters.renderers[queue];
-        dynamic_array<int>& visible = results.visibleIndices[queue];
-        visible.clear();
-        for (size_t i = 0; i < data.count; ++i)
-        {
-            if (!IntersectAABBPlaneBounds(data.bounds[i], parameters.cullingPlanes, parameters.cullingPlaneCount))
-                continue;
-            if (PassesNodeTests(parameters, data.nodes[i], data.bounds[i]))
-                visible.push_back(static_cast<int>(i));
-        }
-    }
-}
-
 namespace
 {
 void FillVisibleNodeTransforms(CullResults& results)
@@ -120,9 +63,12 @@ void FillVisibleNodeTransforms(CullResults& results)
 }
 }
 
-void CullSceneAndPostProcess(const SceneCullingParameters& parameters, CullResults& results)
+void CullSceneAndPostProcess(SceneCullingParameters& parameters, CullResults& results)
 {
-    CullSceneFrustum(parameters, results);
+    if (parameters.useOcclusionCulling && parameters.occlusionQuery != nullptr)
+        CullSceneWithOcclusion(parameters, results);
+    else
+        CullSceneNodesByPlanes(parameters, results);
 
     size_t visibleCount = 0;
     for (const dynamic_array<int>& visible : results.visibleIndices)

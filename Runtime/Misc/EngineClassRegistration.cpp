@@ -3,7 +3,12 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -38,8 +43,7 @@ void SupplyPendingGlobalManagers()
 
 void SupplyEngineClassImplementations()
 {
-    SupplyPendingGlobalManagers<ClassID(ScriptMapper), ClassID(GraphicsSettings), ClassID(NetworkManager),
-                                ClassID(MasterServerInterface)>();
+    SupplyPendingGlobalManagers<ClassID(ScriptMapper), ClassID(NetworkManager), ClassID(MasterServerInterface)>();
     RegisterSceneClasses();
     RegisterTimeManagerClass();
     RegisterInputManagerClass();
@@ -53,6 +57,11 @@ void SupplyEngineClassImplementations()
     RegisterMeshClass();
     RegisterCameraClass();
     RegisterFontClass();
+    RegisterSceneSettingsClass();
+    RegisterGraphicsSettingsClass();
+    RegisterOcclusionAreaClass();
+    RegisterOcclusionPortalClass();
+    RegisterRendererClass();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();
 }

@@ -6,6 +6,8 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/ApplicationLayerServices.h"
@@ -137,6 +139,8 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
         CallHook(hooks.physicsSimulatePaused);
     application.FirePendingAppEvents();
 
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->UpdateDirtyRenderers();
     RunFixedSteps(time, hooks);
     CallHook(hooks.physicsInterpolate);
     CallHook(hooks.physics2DInterpolate);
@@ -172,12 +176,15 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
             if (IAudio* audio = GetIAudio())
                 audio->UpdateVideoTextures();
         }
+        UpdateAllRenderers();
         if (!batchMode)
         {
             PlayerRender(false);
             UpdateDelayedCalls(kDelayedCallEndOfFrame);
             PlayerDevice::Call<&GfxDevice::EndFrame>();
             PresentFrameIfNeeded(deviceValid ? 1 : 0);
+            if (RendererScene* scene = GetRendererScenePtr())
+                scene->ClearIntermediateRenderers();
         }
         else
         {
@@ -214,6 +221,11 @@ void PlayerRender(bool presentNow)
             LogString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
             return;
         }
+    }
+    if (RenderManager* manager = GetRenderManagerPtr())
+    {
+        manager->RenderOffscreenCameras();
+        manager->RenderCameras();
     }
     s_Flags.framePending = true;
     if (presentNow)

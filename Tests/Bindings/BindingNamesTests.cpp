@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BindingChecks.h"
 #include "Classes/InternalCalls.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -34,6 +36,15 @@ TEST(BindingNames, ThePlayerRegistersExactlyTheInternalCallsOfTheEngineAssembly)
     ASSERT_FALSE(declared.empty());
     const std::vector<std::string> mismatches = BindingChecks::CompareWithDeclared(GetPlayerBindingGroups(), declared);
     EXPECT_TRUE(mismatches.empty()) << Lines(mismatches);
+}
+
+TEST(BindingNames, TheOcclusionCallsCarryTheirScriptNames)
+{
+    const std::vector<std::string> declared = BindingChecks::DeclaredEngineInternalCalls();
+    for (const char* name : {"TamsoEngine.OcclusionArea::INTERNAL_get_center", "TamsoEngine.OcclusionArea::INTERNAL_set_center",
+                             "TamsoEngine.OcclusionArea::INTERNAL_get_size", "TamsoEngine.OcclusionArea::INTERNAL_set_size",
+                             "TamsoEngine.OcclusionPortal::get_open", "TamsoEngine.OcclusionPortal::set_open"})
+        EXPECT_NE(std::find(declared.begin(), declared.end(), name), declared.end()) << name;
 }
 
 TEST(BindingNames, ValueStructsOfThePlayersGroupsMatchTheirNativeTypes)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/DeviceInput/InputRecording.h"
+#include "Platform/OcclusionKit/OcclusionData.h"
 #include "LogCapture.h"
 #include "Platform/UserDefaults/UserDefaultsFormat.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -40,6 +41,19 @@ std::string ReadSeed(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST(FuzzSeeds, TheOcclusionSeedLoadsWithObjectsAndPortals)
+{
+    for (const std::filesystem::path& seed : Seeds("OcclusionData"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        OcclusionData* const data = OcclusionData::Load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_NE(data, nullptr) << seed;
+        EXPECT_GT(data->GetObjectCount(), 0) << seed;
+        EXPECT_GT(data->GetPortalCount(), 0) << seed;
+        OcclusionData::Release(data);
+    }
 }
 
 TEST(FuzzSeeds, ThePreferencesSeedDecodesWithEveryTypeCodeAndEncodesToItsOwnBytes)

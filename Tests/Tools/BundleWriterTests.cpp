@@ -77,16 +77,24 @@ TEST(BundleWriter, TheGameBundleHoldsEveryGlobalManagerAndTheLevelObjects)
     ASSERT_NE(timeObject, nullptr);
     EXPECT_EQ(static_cast<TimeManager*>(timeObject)->GetFixedDeltaTime(), 0.02F);
 
-    // The maze's objects follow the managers in the main file: its root, the floor and the ball.
+    // The maze's objects follow the managers in the main file: its root, the floor, the ball and
+    // the two cameras.
     const auto mainObjects = FileObjects("mainData");
-    ASSERT_GE(mainObjects.size(), 9u);
+    ASSERT_GE(mainObjects.size(), 15u);
     std::vector<int> mazeClasses;
-    for (size_t i = mainObjects.size() - 9; i < mainObjects.size(); ++i)
+    for (size_t i = mainObjects.size() - 15; i < mainObjects.size(); ++i)
         mazeClasses.push_back(mainObjects[i].second);
     EXPECT_EQ(mazeClasses, (std::vector<int>{ClassID(GameObject), ClassID(Transform), ClassID(GameObject), ClassID(Transform),
                                              ClassID(BoxCollider), ClassID(GameObject), ClassID(Transform), ClassID(Rigidbody),
-                                             ClassID(SphereCollider)}));
-    EXPECT_EQ(FileObjects("level0"), (std::vector<std::pair<int, int>>{{1, ClassID(GameObject)}, {2, ClassID(Transform)}}));
+                                             ClassID(SphereCollider), ClassID(GameObject), ClassID(Transform), ClassID(Camera),
+                                             ClassID(GameObject), ClassID(Transform), ClassID(Camera)}));
+    // Each level carries its scene settings.
+    EXPECT_EQ(FileObjects("level0"), (std::vector<std::pair<int, int>>{{1, ClassID(SceneSettings)}, {2, ClassID(GameObject)},
+                                                                        {3, ClassID(Transform)}}));
+    int mainSceneSettings = 0;
+    for (const auto& object : mainObjects)
+        mainSceneSettings += object.second == ClassID(SceneSettings);
+    EXPECT_EQ(mainSceneSettings, 1);
     EXPECT_TRUE(FileObjects("sharedassets0.assets").empty());
     EXPECT_NE(GetPersistentManager()->GetSerializedFile("sharedassets0.assets"), nullptr);
     SetCurrentDirectory("");

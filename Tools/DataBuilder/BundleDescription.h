@@ -13,7 +13,7 @@
 //
 //     # comment
 //     file mainData
-//       manager TimeManager          a global manager of that class, with its defaults
+//       manager TimeManager          a global or level manager of that class, with its defaults
 //       level Assets/Scenes/Start    a level of the build settings (needs a BuildSettings here)
 //       assembly TamsoEngine.dll     a managed assembly of the script manager (needs a MonoManager)
 //       audioclip Sounds/Tone.wav    an audio clip of the stored bytes of that WAV file (relative to

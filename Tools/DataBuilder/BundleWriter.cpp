@@ -77,8 +77,9 @@ private:
     bool AddManager(const EngineString& className)
     {
         const int classID = Object::StringToClassID(className);
-        if (classID == -1 || !Object::IsDerivedFromClassID(classID, ClassID(GlobalGameManager)))
-            return Fail(m_File, FormatString("'%s' is not a global manager class", className.c_str()));
+        if (classID == -1 || (!Object::IsDerivedFromClassID(classID, ClassID(GlobalGameManager)) &&
+                              !Object::IsDerivedFromClassID(classID, ClassID(LevelGameManager))))
+            return Fail(m_File, FormatString("'%s' is not a global manager class or a level manager class", className.c_str()));
         Object* manager = Object::Produce(classID, 0, kBundleObjectLabel, kCreateObjectDefault);
         if (manager == nullptr)
             return Fail(m_File, FormatString("the class '%s' is not built", className.c_str()));

@@ -285,6 +285,24 @@ TEST_F(PlayerRun, WindowModeUnderAnXServerShowsTheFrameInTheWindow)
     EXPECT_GT(ShareMatchingHalfSize(shown, frame, 24), 0.9);
 }
 
+// The maze has two full-screen cameras, the main one (depth 1) written before the backdrop
+// (depth -1): the backdrop renders first, so the frame shows the main camera's clear colour.
+TEST_F(PlayerRun, CamerasRenderInDepthOrderSoTheDeepestClearColourIsShown)
+{
+    const std::string output = m_Folder / "cameras";
+    PlayerProcess& player = *Start({TAMSO_BUNDLE_FOLDER, "--frames", "4", "--output", output});
+    ASSERT_EQ(player.Wait(), 0) << player.Text();
+    ImageBuffer frame;
+    ASSERT_TRUE(DecodePNGFile(output + "/final.png", frame));
+    const int expected[3] = {51, 102, 153};  // (0.2, 0.4, 0.6)
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 480}, std::pair{639, 959}})
+    {
+        const uint8_t* const pixel = frame.GetRowPtr(y) + x * 4;
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(pixel[1 + channel], expected[channel], 2) << x << "," << y << " channel " << channel;
+    }
+}
+
 TEST_F(PlayerRun, HeadlessGameTimeFollowsTheDisplayLinkAtThirtyFramesPerSecond)
 {
     PlayerProcess& player = *Start({TAMSO_BUNDLE_FOLDER, "--frames", "12", "--output", m_Folder / "out"});

@@ -2,12 +2,18 @@
 
 #include "LogCapture.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Support/ObjectModelStartup.h"
 
 void SupplyCullingTestClasses();
+void SupplyOcclusionBindingTestClasses();
+void SupplyRenderManagerTestClasses();
 
 namespace
 {
@@ -19,7 +25,9 @@ public:
     void SetUp() override
     {
         LogCapture capture;
-        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterPlayerSettingsClass, &RegisterCameraClass, &SupplyCullingTestClasses},
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterPlayerSettingsClass, &RegisterCameraClass, &RegisterSceneSettingsClass,
+                                       &RegisterGraphicsSettingsClass, &RegisterOcclusionAreaClass, &RegisterOcclusionPortalClass,
+                                       &SupplyCullingTestClasses, &SupplyOcclusionBindingTestClasses, &SupplyRenderManagerTestClasses},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         EXPECT_EQ(capture.Text(), "");
     }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+// A box of the occlusion data, as min and max corners.
+struct OcclusionBox
+{
+    Vector3f min;
+    Vector3f max;
+};
+
+// The user ID of an object or portal that has none.
+inline constexpr uint32_t kOcclusionNoUserID = 0xFFFFFFFFu;
+
+// What the writer turns into bytes: the objects (user ID and box) and the portals (user ID).
+struct OcclusionDataDesc
+{
+    dynamic_array<uint32_t> objectUserIDs{kMemPVS};
+    dynamic_array<OcclusionBox> objectBoxes{kMemPVS};
+    dynamic_array<uint32_t> portalUserIDs{kMemPVS};
+    // Data of a format the kit no longer answers queries for.
+    bool deprecated = false;
+};
+
+// Loaded occlusion data: the bytes it was loaded from and what they hold. The layout, all
+// little-endian: "OCCD", version (1), flags (bit 0 deprecated), object count, portal count; per
+// object its user ID and six floats (min x, y, z, max x, y, z); per portal its user ID. The
+// bytes end exactly after the last portal.
+class OcclusionData
+{
+public:
+    // Null for an empty block; null with a logged error for bytes that are not such data.
+    static OcclusionData* Load(const uint8_t* bytes, size_t size);
+    static void Release(OcclusionData* data);
+    // The bytes of a description, as Load reads them.
+    static void Write(const OcclusionDataDesc& desc, dynamic_array<uint8_t>& out);
+
+    bool IsDeprecatedFormat() const { return m_Deprecated; }
+    size_t GetSize() const { return m_Bytes.size(); }
+    const uint8_t* GetBytes() const { return m_Bytes.data(); }
+
+    int GetObjectCount() const { return static_cast<int>(m_ObjectUserIDs.size()); }
+    uint32_t GetObjectUserID(int index) const { return m_ObjectUserIDs[index]; }
+    const OcclusionBox& GetObjectBox(int index) const { return m_ObjectBoxes[index]; }
+    int GetPortalCount() const { return static_cast<int>(m_PortalUserIDs.size()); }
+    uint32_t GetPortalUserID(int index) const { return m_PortalUserIDs[index]; }
+    // One bit per portal, in whole 32-bit words.
+    size_t GetPortalStateSize() const { return (m_PortalUserIDs.size() + 31) / 32 * 4; }
+
+private:
+    OcclusionData() = default;
+
+    dynamic_array<uint8_t> m_Bytes{kMemPVS};
+    dynamic_array<uint32_t> m_ObjectUserIDs{kMemPVS};
+    dynamic_array<OcclusionBox> m_ObjectBoxes{kMemPVS};
+    dynamic_array<uint32_t> m_PortalUserIDs{kMemPVS};
+    bool m_Deprecated = false;
+};

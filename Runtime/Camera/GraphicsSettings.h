@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+// The shader class as the always-included list names it.
+struct IncludedShaderClass
+{
+    static constexpr int kClassID = ClassID(Shader);
+};
+
+// The global manager of the rendering side (manager-context slot 6): the shaders kept in every
+// build, which nothing reads at run time. Its class initialize and cleanup callbacks create and
+// destroy the render manager, so that it exists whether or not such an object is loaded.
+class GraphicsSettings : public GlobalGameManager
+{
+    TAMSO_OBJECT_CLASS(GraphicsSettings, GlobalGameManager)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    GraphicsSettings(MemLabelId label, ObjectCreationMode mode);
+
+    static void InitializeClass();
+    static void CleanupClass();
+
+    // Keeps the list.
+    void Reset() override {}
+
+    const dynamic_array<PPtr<IncludedShaderClass>>& GetAlwaysIncludedShaders() const { return m_AlwaysIncludedShaders; }
+    void SetAlwaysIncludedShaders(const dynamic_array<PPtr<IncludedShaderClass>>& shaders)
+    {
+        m_AlwaysIncludedShaders = shaders;
+    }
+
+private:
+    dynamic_array<PPtr<IncludedShaderClass>> m_AlwaysIncludedShaders{kMemRenderer};
+};
+
+void RegisterGraphicsSettingsClass();

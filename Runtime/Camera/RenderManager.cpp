@@ -1,0 +1,253 @@
+#include "Runtime/Camera/RenderManager.h"
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptComponentHooks.h"
+#include "Runtime/Serialize/PPtr.h"
+
+namespace
+{
+constexpr int kRenderFlagSetupTargetAndViewport = 2;
+
+constinit RenderManager* s_RenderManager = nullptr;
+constinit RendererUpdateHook s_ParticleSyncHook = nullptr;
+constinit RendererUpdateHook s_FlushTransformChangesHook = nullptr;
+
+Camera* ResolveCamera(int instanceID)
+{
+    return PPtr<Camera>(instanceID);
+}
+
+void RemoveID(RenderManager::CameraList& list, int instanceID)
+{
+    list.remove(instanceID);
+}
+
+void AddToRenderObjectList(ListNode<MonoBehaviour>& node)
+{
+    if (s_RenderManager != nullptr)
+        s_RenderManager->AddOnRenderObject(node);
+}
+
+void InstallRenderObjectHook(bool install)
+{
+    ScriptComponentHooks hooks = GetScriptComponentHooks();
+    hooks.addToRenderObjectList = install ? &AddToRenderObjectList : nullptr;
+    SetScriptComponentHooks(hooks);
+}
+}
+
+RenderManager::RenderManager() = default;
+
+RenderManager::~RenderManager()
+{
+    m_OnRenderObjectCallbacks.Clear();
+    m_Renderables.clear();
+}
+
+Camera* RenderManager::GetCurrentCamera() const
+{
+    return ResolveCamera(m_CurrentCamera);
+}
+
+void RenderManager::SetCurrentCamera(Camera* camera)
+{
+    m_CurrentCamera = camera != nullptr ? camera->GetInstanceID() : 0;
+}
+
+void RenderManager::InsertByDepth(CameraList& list, Camera& camera)
+{
+    const float depth = camera.GetDepth();
+    for (auto it = list.begin(); it != list.end(); ++it)
+    {
+        const Camera* const other = ResolveCamera(*it);
+        if (other != nullptr && other->GetDepth() > depth)
+        {
+            list.insert(it, camera.GetInstanceID());
+            return;
+        }
+    }
+    list.push_back(camera.GetInstanceID());
+}
+
+void RenderManager::AddCamera(Camera& camera)
+{
+    const int id = camera.GetInstanceID();
+    if (m_InsideRenderOrCull)
+    {
+        RemoveID(m_CamerasToRemove, id);
+        m_CamerasToAdd.push_back(id);
+        return;
+    }
+    RemoveID(m_CamerasToAdd, id);
+    RemoveID(m_CamerasToRemove, id);
+    RemoveID(m_Cameras, id);
+    RemoveID(m_OffScreenCameras, id);
+    InsertByDepth(camera.GetTargetTexture() != nullptr ? m_OffScreenCameras : m_Cameras, camera);
+}
+
+void RenderManager::RemoveCamera(Camera& camera)
+{
+    const int id = camera.GetInstanceID();
+    RemoveID(m_CamerasToAdd, id);
+    RemoveID(m_CamerasToRemove, id);
+    if (m_InsideRenderOrCull)
+    {
+        m_CamerasToRemove.push_back(id);
+    }
+    else
+    {
+        RemoveID(m_Cameras, id);
+        RemoveID(m_OffScreenCameras, id);
+    }
+    if (m_CurrentCamera == id)
+        m_CurrentCamera = m_Cameras.empty() ? 0 : m_Cameras.front();
+}
+
+void RenderManager::ApplyDeferredCameraChanges()
+{
+    // Removals go by instance ID, so that a camera destroyed meanwhile still leaves the lists;
+    // additions whose camera is gone are dropped.
+    CameraList removals;
+    removals.swap(m_CamerasToRemove);
+    for (const int id : removals)
+    {
+        RemoveID(m_Cameras, id);
+        RemoveID(m_OffScreenCameras, id);
+        if (m_CurrentCamera == id)
+            m_CurrentCamera = m_Cameras.empty() ? 0 : m_Cameras.front();
+    }
+    CameraList additions;
+    additions.swap(m_CamerasToAdd);
+    for (const int id : additions)
+    {
+        if (Camera* const camera = ResolveCamera(id))
+            AddCamera(*camera);
+    }
+}
+
+void RenderManager::RenderCameraList(const CameraList& cameras, bool onscreen)
+{
+    RendererScene* const scene = GetRendererScenePtr();
+    for (const int id : cameras)
+    {
+        if (onscreen && scene != nullptr)
+            scene->BeginCameraRender();
+        Camera* const camera = ResolveCamera(id);
+        m_CurrentCamera = camera != nullptr ? id : 0;
+        CullResults results;
+        if (camera != nullptr && camera->GetEnabled())
+        {
+            camera->Cull(nullptr, nullptr, results);
+            if (camera->GetEnabled())
+                camera->Render(results, kRenderFlagSetupTargetAndViewport);
+        }
+        if (onscreen && scene != nullptr)
+            scene->EndCameraRender();
+    }
+}
+
+void RenderManager::RenderOffscreenCameras()
+{
+    m_InsideRenderOrCull = true;
+    const RectInt savedViewport = m_CurrentViewport;
+    RenderCameraList(m_OffScreenCameras, false);
+    m_CurrentViewport = savedViewport;
+    m_InsideRenderOrCull = false;
+    ApplyDeferredCameraChanges();
+}
+
+void RenderManager::RenderCameras()
+{
+    m_InsideRenderOrCull = true;
+    RenderCameraList(m_Cameras, true);
+    m_InsideRenderOrCull = false;
+    ApplyDeferredCameraChanges();
+}
+
+void RenderManager::SetWindowRect(const Rectf& rect)
+{
+    m_WindowRect = rect;
+    for (const int id : m_Cameras)
+    {
+        if (Camera* const camera = ResolveCamera(id))
+            camera->WindowSizeHasChanged();
+    }
+}
+
+void RenderManager::AddCameraRenderable(Renderable* renderable, int queue)
+{
+    m_Renderables.insert(std::make_pair(queue, renderable));
+}
+
+void RenderManager::RemoveCameraRenderable(Renderable* renderable)
+{
+    for (auto it = m_Renderables.begin(); it != m_Renderables.end();)
+    {
+        if (it->second == renderable)
+            it = m_Renderables.erase(it);
+        else
+            ++it;
+    }
+}
+
+void RenderManager::InvokeOnRenderObjectCallbacks()
+{
+    if (m_OnRenderObjectCallbacks.Empty())
+        return;
+    List<MonoBehaviour> walked;
+    walked.SpliceBack(m_OnRenderObjectCallbacks);
+    while (ListNode<MonoBehaviour>* const node = walked.Front())
+    {
+        m_OnRenderObjectCallbacks.PushBack(*node);
+        node->GetOwner()->CallOnRenderObject();
+    }
+}
+
+RenderManager* GetRenderManagerPtr()
+{
+    return s_RenderManager;
+}
+
+RenderManager& GetRenderManager()
+{
+    return *s_RenderManager;
+}
+
+void InitializeRenderManager()
+{
+    s_RenderManager = TAMSO_NEW(RenderManager, kMemNewDelete)();
+    SetIRenderManager(s_RenderManager);
+    InstallRenderObjectHook(true);
+}
+
+int CleanupRenderManager()
+{
+    InstallRenderObjectHook(false);
+    if (GetIRenderManager() == s_RenderManager)
+        SetIRenderManager(nullptr);
+    TAMSO_DELETE(s_RenderManager, kMemNewDelete);
+    s_RenderManager = nullptr;
+    return 0;
+}
+
+void SetParticleSyncHook(RendererUpdateHook hook)
+{
+    s_ParticleSyncHook = hook;
+}
+
+void SetFlushTransformChangesHook(RendererUpdateHook hook)
+{
+    s_FlushTransformChangesHook = hook;
+}
+
+void UpdateAllRenderers()
+{
+    if (s_ParticleSyncHook != nullptr)
+        s_ParticleSyncHook();
+    if (s_FlushTransformChangesHook != nullptr)
+        s_FlushTransformChangesHook();
+}

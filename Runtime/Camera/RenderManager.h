@@ -1,0 +1,100 @@
+#pragma once
+
+#include <list>
+#include <map>
+
+#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Camera/CameraProjection.h"
+#include "Runtime/Camera/RenderManagerInterface.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Scene/IntrusiveList.h"
+
+class Camera;
+class MonoBehaviour;
+struct CullResults;
+
+// Something the render loops call at its render queue while they draw a camera.
+class Renderable
+{
+public:
+    virtual ~Renderable() = default;
+    virtual void RenderRenderable(const CullResults& results) = 0;
+};
+
+// Knows every active camera and renders them each frame: the off-screen cameras (those with a
+// target texture) first, then the on-screen ones, each list in ascending depth with equal
+// depths in the order they were added. Cameras are held by instance ID and resolved when used,
+// so a destroyed camera reads as null. While a list is rendered, adding and removing cameras is
+// queued and applied when the loop ends. Also holds the window rect, the current viewport, the
+// custom renderables and the behaviours that implement OnRenderObject. Main thread only.
+class RenderManager : public IRenderManager
+{
+public:
+    typedef std::list<int, stl_allocator<int, kMemNewDelete>> CameraList;
+    typedef std::multimap<int, Renderable*, std::less<int>, stl_allocator<std::pair<const int, Renderable*>, kMemNewDelete>>
+        Renderables;
+
+    RenderManager();
+    ~RenderManager() override;
+    RenderManager(const RenderManager&) = delete;
+    RenderManager& operator=(const RenderManager&) = delete;
+
+    void AddCamera(Camera& camera) override;
+    void RemoveCamera(Camera& camera) override;
+    Camera* GetCurrentCamera() const override;
+    void SetCurrentCamera(Camera* camera) override;
+    int GetCurrentCameraID() const { return m_CurrentCamera; }
+
+    // Off-screen cameras, with the current viewport restored afterwards.
+    void RenderOffscreenCameras();
+    // On-screen cameras, each between the renderer scene's begin and end of a camera render.
+    void RenderCameras();
+
+    const Rectf& GetWindowRect() const override { return m_WindowRect; }
+    // Stores the rect and lets every on-screen camera follow the new size.
+    void SetWindowRect(const Rectf& rect);
+    const RectInt& GetCurrentViewport() const { return m_CurrentViewport; }
+    void SetCurrentViewport(const RectInt& viewport) { m_CurrentViewport = viewport; }
+
+    // A renderable added twice is called twice; removing takes out every entry of it.
+    void AddCameraRenderable(Renderable* renderable, int queue);
+    void RemoveCameraRenderable(Renderable* renderable);
+    const Renderables& GetRenderables() const { return m_Renderables; }
+
+    // Each behaviour of the OnRenderObject list once; behaviours added meanwhile wait for the
+    // next call, and behaviours removed meanwhile are not called.
+    void InvokeOnRenderObjectCallbacks();
+    void AddOnRenderObject(ListNode<MonoBehaviour>& node) { m_OnRenderObjectCallbacks.PushBack(node); }
+
+    const CameraList& GetOnscreenCameras() const { return m_Cameras; }
+    const CameraList& GetOffscreenCameras() const { return m_OffScreenCameras; }
+
+private:
+    void RenderCameraList(const CameraList& cameras, bool onscreen);
+    void ApplyDeferredCameraChanges();
+    void InsertByDepth(CameraList& list, Camera& camera);
+
+    int m_CurrentCamera = 0;
+    CameraList m_Cameras;
+    CameraList m_OffScreenCameras;
+    CameraList m_CamerasToAdd;
+    CameraList m_CamerasToRemove;
+    bool m_InsideRenderOrCull = false;
+    Rectf m_WindowRect = Rectf(0.0f, 0.0f, 128.0f, 128.0f);
+    RectInt m_CurrentViewport = {0, 0, 128, 128};
+    Renderables m_Renderables;
+    List<MonoBehaviour> m_OnRenderObjectCallbacks;
+};
+
+// Null before InitializeRenderManager and after CleanupRenderManager.
+RenderManager* GetRenderManagerPtr();
+RenderManager& GetRenderManager();
+void InitializeRenderManager();
+int CleanupRenderManager();
+
+// Makes renderer data current before culling: the particle sync, then the renderers' pending
+// transform changes, each through the hook its subsystem installs.
+typedef void (*RendererUpdateHook)();
+void SetParticleSyncHook(RendererUpdateHook hook);
+void SetFlushTransformChangesHook(RendererUpdateHook hook);
+void UpdateAllRenderers();

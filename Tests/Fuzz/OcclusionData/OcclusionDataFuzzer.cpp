@@ -1,0 +1,39 @@
+// The occlusion data reader on arbitrary bytes: it must never crash, and whatever it accepts
+// must write back to exactly those bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "Platform/OcclusionKit/OcclusionData.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Utilities/Log.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    InitializeMemory();
+    SetLogConsoleHook([](int, const char*, va_list) { return 0; });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    OcclusionData* const loaded = OcclusionData::Load(data, size);
+    if (loaded == nullptr)
+        return 0;
+    OcclusionDataDesc desc;
+    for (int i = 0; i < loaded->GetObjectCount(); ++i)
+    {
+        desc.objectUserIDs.push_back(loaded->GetObjectUserID(i));
+        desc.objectBoxes.push_back(loaded->GetObjectBox(i));
+    }
+    for (int i = 0; i < loaded->GetPortalCount(); ++i)
+        desc.portalUserIDs.push_back(loaded->GetPortalUserID(i));
+    desc.deprecated = loaded->IsDeprecatedFormat();
+    dynamic_array<uint8_t> written(kMemTempAlloc);
+    OcclusionData::Write(desc, written);
+    if (written.size() != size || std::memcmp(written.data(), data, size) != 0)
+        std::abort();
+    OcclusionData::Release(loaded);
+    return 0;
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "LogCapture.h"
+#include "Platform/OcclusionKit/OcclusionData.h"
+#include "Support/SerializeRoundTrip.h"
+
+namespace
+{
+OcclusionBox Box(float minX, float maxX)
+{
+    return {Vector3f(minX, 0.0f, 0.0f), Vector3f(maxX, 1.0f, 1.0f)};
+}
+
+OcclusionData* LoadBytes(const std::vector<uint8_t>& bytes)
+{
+    return OcclusionData::Load(bytes.data(), bytes.size());
+}
+
+// Two objects (user IDs 7 and none) and one portal (user ID 2).
+std::vector<uint8_t> HandMadeData(uint32_t flags = 0)
+{
+    ByteWriter w;
+    w.Byte('O').Byte('C').Byte('C').Byte('D').UInt(1).UInt(flags).UInt(2).UInt(1);
+    w.UInt(7).Float(-1).Float(0).Float(0).Float(1).Float(1).Float(1);
+    w.UInt(0xFFFFFFFFu).Float(2).Float(0).Float(0).Float(3).Float(1).Float(1);
+    w.UInt(2);
+    return w.Bytes();
+}
+
+TEST(OcclusionData, AHandMadeBlockLoadsItsObjectsAndPortals)
+{
+    const std::vector<uint8_t> bytes = HandMadeData();
+    OcclusionData* const data = LoadBytes(bytes);
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(data->IsDeprecatedFormat());
+    ASSERT_EQ(data->GetObjectCount(), 2);
+    EXPECT_EQ(data->GetObjectUserID(0), 7u);
+    EXPECT_EQ(data->GetObjectUserID(1), kOcclusionNoUserID);
+    EXPECT_EQ(data->GetObjectBox(1).min, Vector3f(2, 0, 0));
+    EXPECT_EQ(data->GetObjectBox(1).max, Vector3f(3, 1, 1));
+    ASSERT_EQ(data->GetPortalCount(), 1);
+    EXPECT_EQ(data->GetPortalUserID(0), 2u);
+    EXPECT_EQ(data->GetPortalStateSize(), 4u);
+    EXPECT_EQ(std::vector<uint8_t>(data->GetBytes(), data->GetBytes() + data->GetSize()), bytes);
+    OcclusionData::Release(data);
+}
+
+TEST(OcclusionData, TheWriterProducesWhatTheReaderReads)
+{
+    OcclusionDataDesc desc;
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        desc.objectUserIDs.push_back(i * 10);
+        desc.objectBoxes.push_back(Box(static_cast<float>(i), static_cast<float>(i) + 0.5f));
+    }
+    for (uint32_t i = 0; i < 33; ++i)
+        desc.portalUserIDs.push_back(100 + i);
+    desc.deprecated = true;
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    OcclusionData::Write(desc, bytes);
+    OcclusionData* const data = OcclusionData::Load(bytes.data(), bytes.size());
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->IsDeprecatedFormat());
+    EXPECT_EQ(data->GetObjectCount(), 3);
+    EXPECT_EQ(data->GetObjectUserID(2), 20u);
+    EXPECT_EQ(data->GetObjectBox(2).max.x, 2.5f);
+    EXPECT_EQ(data->GetPortalCount(), 33);
+    EXPECT_EQ(data->GetPortalUserID(32), 132u);
+    EXPECT_EQ(data->GetPortalStateSize(), 8u);
+    OcclusionData::Release(data);
+
+    const std::vector<uint8_t> handMade = HandMadeData(1);
+    OcclusionDataDesc same;
+    same.objectUserIDs.push_back(7);
+    same.objectBoxes.push_back({Vector3f(-1, 0, 0), Vector3f(1, 1, 1)});
+    same.objectUserIDs.push_back(kOcclusionNoUserID);
+    same.objectBoxes.push_back({Vector3f(2, 0, 0), Vector3f(3, 1, 1)});
+    same.portalUserIDs.push_back(2);
+    same.deprecated = true;
+    OcclusionData::Write(same, bytes);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), handMade);
+}
+
+TEST(OcclusionData, AnEmptyBlockIsNoDataWithoutAnError)
+{
+    LogCapture log;
+    EXPECT_EQ(OcclusionData::Load(nullptr, 0), nullptr);
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST(OcclusionData, DamagedBlocksAreRefusedWithAnError)
+{
+    const std::vector<uint8_t> good = HandMadeData();
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"truncated header", std::vector<uint8_t>(good.begin(), good.begin() + 10)});
+    cases.push_back({"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1)});
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    cases.push_back({"one byte over", longer});
+    std::vector<uint8_t> magic = good;
+    magic[0] = 'X';
+    cases.push_back({"magic", magic});
+    std::vector<uint8_t> version = good;
+    version[4] = 2;
+    cases.push_back({"version", version});
+    std::vector<uint8_t> huge = good;
+    huge[15] = 0xFF;
+    cases.push_back({"object count", huge});
+    std::vector<uint8_t> inverted = good;
+    inverted[24] = 0x00;  // min x of the first object becomes a large positive float
+    inverted[27] = 0x7F;
+    cases.push_back({"inverted box", inverted});
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        EXPECT_EQ(LoadBytes(c.bytes), nullptr) << c.what;
+        EXPECT_TRUE(log.Contains("Occlusion data is damaged")) << c.what << ": " << log.Text();
+    }
+}
+}

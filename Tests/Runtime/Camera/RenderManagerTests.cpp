@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CameraFixture.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Scene/EngineMessages.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Textures/Texture.h"
+
+namespace
+{
+std::vector<std::string> s_Calls;
+
+// Records "<message> <game object>" for the culling and rendering messages of its camera; can
+// disable or enable a camera from its OnPreCull.
+class CameraProbe : public Tamso::Component
+{
+public:
+    static constexpr int kClassID = ClassID(ParticleAnimator);
+    CameraProbe(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassIDVirtual() const override { return kClassID; }
+
+    static void InitializeClass()
+    {
+        RegisterMessageCallback(kClassID, kOnPreCull, &OnPreCull);
+        RegisterMessageCallback(kClassID, kOnPostRender, &Record);
+    }
+
+    Camera* disableOnPreCull = nullptr;
+    Camera* enableOnPreCull = nullptr;
+
+private:
+    static void Record(Object* receiver, int messageID, MessageData&)
+    {
+        s_Calls.push_back(std::string(GetMessageHandler().GetMessageName(messageID)) + " " +
+                          static_cast<Tamso::Component*>(receiver)->GetGameObject()->GetName());
+    }
+    static void OnPreCull(Object* receiver, int messageID, MessageData& data)
+    {
+        Record(receiver, messageID, data);
+        CameraProbe* const probe = static_cast<CameraProbe*>(receiver);
+        if (probe->disableOnPreCull != nullptr)
+            probe->disableOnPreCull->SetEnabled(false);
+        if (probe->enableOnPreCull != nullptr)
+        {
+            probe->enableOnPreCull->SetEnabled(true);
+            probe->enableOnPreCull = nullptr;
+        }
+    }
+};
+
+// A render target stand-in: a texture of 64 x 32 pixels.
+class TargetTexture : public Texture
+{
+public:
+    static constexpr int kClassID = ClassID(RenderTexture);
+    TargetTexture(MemLabelId label, ObjectCreationMode mode) : Texture(label, mode) {}
+    int GetClassIDVirtual() const override { return kClassID; }
+    int GetDimension() const override { return 2; }
+    bool CopyToImage(const ImageRef&, int) const override { return false; }
+    int GetPixelWidth() const override { return 64; }
+    int GetPixelHeight() const override { return 32; }
+    bool UsesMipMaps() const override { return false; }
+    int GetMipCount() const override { return 1; }
+    void ReleaseDeviceTexture(bool) override {}
+    void RecreateDeviceTexture() override {}
+};
+
+class CountingRenderable : public Renderable
+{
+public:
+    void RenderRenderable(const CullResults&) override { ++calls; }
+    int calls = 0;
+};
+
+class RenderManagerTest : public CameraFixture
+{
+protected:
+    void SetUp() override
+    {
+        CameraFixture::SetUp();
+        SetIRenderManager(&manager);
+        s_Calls.clear();
+    }
+    Camera& MakeNamedCamera(const char* name, float depth)
+    {
+        Camera& camera = MakeCamera();
+        camera.GetGameObject()->SetName(name);
+        probes.push_back(&static_cast<CameraProbe&>(AddComponentOfClass(*camera.GetGameObject(), CameraProbe::kClassID)));
+        camera.SetDepth(depth);
+        return camera;
+    }
+    std::vector<std::string> Rendered() const
+    {
+        std::vector<std::string> rendered;
+        for (const std::string& call : s_Calls)
+        {
+            if (call.rfind("OnPostRender ", 0) == 0)
+                rendered.push_back(call.substr(13));
+        }
+        return rendered;
+    }
+    void RenderFrame()
+    {
+        manager.RenderOffscreenCameras();
+        manager.RenderCameras();
+    }
+
+    RenderManager manager;
+    std::vector<CameraProbe*> probes;
+};
+
+TEST_F(RenderManagerTest, CamerasRenderByDepthWithEqualDepthsInTheOrderAdded)
+{
+    MakeNamedCamera("A", 0);
+    MakeNamedCamera("B", -1);
+    MakeNamedCamera("C", 0);
+    RenderFrame();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_EQ(manager.GetCurrentCamera()->GetGameObject()->GetName(), std::string("C"));
+}
+
+TEST_F(RenderManagerTest, ACameraWithATargetTextureRendersOffscreenBeforeEveryOnscreenCamera)
+{
+    MakeNamedCamera("Screen", -5);
+    Camera& target = MakeNamedCamera("Target", 10);
+    TargetTexture& texture = static_cast<TargetTexture&>(Track(*Object::Produce(TargetTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+    target.SetTargetTexture(&texture);
+    EXPECT_EQ(manager.GetOffscreenCameras().size(), 1u);
+    const RectInt viewport = {3, 4, 50, 60};
+    manager.SetCurrentViewport(viewport);
+    manager.RenderOffscreenCameras();
+    EXPECT_EQ(manager.GetCurrentViewport(), viewport);
+    manager.RenderCameras();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"Target", "Screen"}));
+}
+
+TEST_F(RenderManagerTest, ACameraEnabledWhileTheCamerasRenderJoinsAtItsDepthNextFrame)
+{
+    MakeNamedCamera("First", 0);
+    Camera& late = MakeNamedCamera("Late", 1);
+    late.SetEnabled(false);
+    MakeNamedCamera("Last", 2);
+    probes[0]->enableOnPreCull = &late;
+    RenderFrame();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"First", "Last"}));
+    s_Calls.clear();
+    RenderFrame();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"First", "Late", "Last"}));
+}
+
+TEST_F(RenderManagerTest, ACameraDisabledInItsOwnPreCullIsCulledButNotRendered)
+{
+    Camera& camera = MakeNamedCamera("Shy", 0);
+    probes[0]->disableOnPreCull = &camera;
+    RenderFrame();
+    EXPECT_EQ(s_Calls, std::vector<std::string>{"OnPreCull Shy"});
+    EXPECT_TRUE(manager.GetOnscreenCameras().empty());
+}
+
+TEST_F(RenderManagerTest, RemovingTheCurrentCameraPicksTheFirstOnscreenCameraOrNone)
+{
+    Camera& first = MakeNamedCamera("First", 0);
+    Camera& second = MakeNamedCamera("Second", 1);
+    manager.SetCurrentCamera(&second);
+    second.SetEnabled(false);
+    EXPECT_EQ(manager.GetCurrentCamera(), &first);
+    first.SetEnabled(false);
+    EXPECT_EQ(manager.GetCurrentCameraID(), 0);
+}
+
+TEST_F(RenderManagerTest, ACameraRemovedWhileTheCamerasRenderIsVisitedAndLeavesAfterTheLoop)
+{
+    Camera& kept = MakeNamedCamera("Kept", 0);
+    Camera& removed = MakeNamedCamera("Removed", 1);
+    probes[0]->disableOnPreCull = &removed;  // the removal is queued while the cameras render
+    RenderFrame();
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"OnPreCull Kept", "OnPostRender Kept"}));
+    const RenderManager::CameraList& cameras = manager.GetOnscreenCameras();
+    EXPECT_EQ(std::vector<int>(cameras.begin(), cameras.end()), std::vector<int>{kept.GetInstanceID()});
+}
+
+TEST_F(RenderManagerTest, ARenderableAddedTwiceIsListedTwiceAndRemovedWhole)
+{
+    CountingRenderable halo, projector;
+    manager.AddCameraRenderable(&halo, 3000);
+    manager.AddCameraRenderable(&projector, 2000);
+    manager.AddCameraRenderable(&halo, 2000);
+    std::vector<Renderable*> order;
+    for (const auto& entry : manager.GetRenderables())
+        order.push_back(entry.second);
+    EXPECT_EQ(order, (std::vector<Renderable*>{&projector, &halo, &halo}));
+    manager.RemoveCameraRenderable(&halo);
+    ASSERT_EQ(manager.GetRenderables().size(), 1u);
+    EXPECT_EQ(manager.GetRenderables().begin()->second, &projector);
+    manager.RemoveCameraRenderable(&projector);
+}
+
+TEST_F(RenderManagerTest, TheWindowAndViewportStartAt128AndTheWindowResizesTheCameras)
+{
+    EXPECT_EQ(manager.GetWindowRect(), Rectf(0, 0, 128, 128));
+    EXPECT_EQ(manager.GetCurrentViewport(), (RectInt{0, 0, 128, 128}));
+    Camera& camera = MakeNamedCamera("Wide", 0);
+    manager.SetWindowRect(Rectf(0, 0, 200, 100));
+    EXPECT_FLOAT_EQ(camera.GetAspect(), 2.0f);
+}
+}
+
+void SupplyRenderManagerTestClasses()
+{
+    RegisterClassImplementation<CameraProbe>(&CameraProbe::InitializeClass);
+    RegisterClassImplementation<TargetTexture>();
+}
