@@ -9,6 +9,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "Platform/PhysicsKit/CCDSkeleton.h"
+#include "Platform/PhysicsKit/CollisionMeshes.h"
 #include "Platform/PhysicsKit/KitErrors.h"
 #include "Platform/PhysicsKit/KitObjects.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
@@ -131,6 +132,10 @@ SDK::~SDK()
         ReleaseScene(*m_Scenes.back());
     while (!m_Skeletons.empty())
         ReleaseCCDSkeleton(*m_Skeletons.back());
+    while (!m_TriangleMeshes.empty())
+        ReleaseTriangleMesh(*m_TriangleMeshes.back());
+    while (!m_ConvexMeshes.empty())
+        ReleaseConvexMesh(*m_ConvexMeshes.back());
 }
 
 bool SDK::SetParameter(Parameter parameter, float value)
@@ -214,6 +219,45 @@ void SDK::ReleaseCCDSkeleton(CCDSkeleton& skeleton)
         }
     }
     KitDelete(&skeleton);
+}
+
+namespace
+{
+template<class T>
+void ReleaseListed(KitVector<T*>& list, T& object)
+{
+    const auto found = std::find(list.begin(), list.end(), &object);
+    if (found == list.end())
+        return;
+    list.erase(found);
+    KitDelete(&object);
+}
+}
+
+TriangleMesh* SDK::CreateTriangleMesh(const Stream& stream)
+{
+    TriangleMesh* mesh = ReadTriangleMesh(stream);
+    if (mesh != nullptr)
+        m_TriangleMeshes.push_back(mesh);
+    return mesh;
+}
+
+void SDK::ReleaseTriangleMesh(TriangleMesh& mesh)
+{
+    ReleaseListed(m_TriangleMeshes, mesh);
+}
+
+ConvexMesh* SDK::CreateConvexMesh(const Stream& stream)
+{
+    ConvexMesh* mesh = ReadConvexMesh(stream);
+    if (mesh != nullptr)
+        m_ConvexMeshes.push_back(mesh);
+    return mesh;
+}
+
+void SDK::ReleaseConvexMesh(ConvexMesh& mesh)
+{
+    ReleaseListed(m_ConvexMeshes, mesh);
 }
 
 SDK* CreatePhysicsSDK(uint32_t version, Allocator& allocator, OutputStream& output, const SDKDesc& desc)

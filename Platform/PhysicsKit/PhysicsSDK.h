@@ -6,6 +6,10 @@
 
 namespace PhysicsKit
 {
+class ConvexMesh;
+class Stream;
+class TriangleMesh;
+
 // The root of the kit: its parameter table, its scenes and its continuous-collision skeletons.
 // One SDK exists at a time; every allocation made while it exists goes to its allocator.
 class SDK
@@ -32,6 +36,15 @@ public:
     void ReleaseCCDSkeleton(CCDSkeleton& skeleton);
     uint32_t GetCCDSkeletonCount() const { return static_cast<uint32_t>(m_Skeletons.size()); }
 
+    // Meshes from cooked data read at the stream's position; null, with an error, for data that
+    // is not such a mesh or is damaged. Shapes made from a mesh must go before it.
+    TriangleMesh* CreateTriangleMesh(const Stream& stream);
+    void ReleaseTriangleMesh(TriangleMesh& mesh);
+    uint32_t GetTriangleMeshCount() const { return static_cast<uint32_t>(m_TriangleMeshes.size()); }
+    ConvexMesh* CreateConvexMesh(const Stream& stream);
+    void ReleaseConvexMesh(ConvexMesh& mesh);
+    uint32_t GetConvexMeshCount() const { return static_cast<uint32_t>(m_ConvexMeshes.size()); }
+
     const SDKDesc& GetDesc() const { return m_Desc; }
     OutputStream& GetOutputStream() const { return m_Output; }
 
@@ -47,12 +60,14 @@ private:
     float m_Parameters[kParameterCount];
     KitVector<Scene*> m_Scenes;
     KitVector<CCDSkeleton*> m_Skeletons;
+    KitVector<TriangleMesh*> m_TriangleMeshes;
+    KitVector<ConvexMesh*> m_ConvexMeshes;
 };
 
 // Null, with an error to the output stream, when the version is not the kit's, the description is
 // refused or an SDK exists already.
 SDK* CreatePhysicsSDK(uint32_t version, Allocator& allocator, OutputStream& output, const SDKDesc& desc);
-// Releases the scenes and skeletons that are left, then the SDK.
+// Releases the scenes, skeletons and meshes that are left, then the SDK.
 void ReleasePhysicsSDK(SDK& sdk);
 // The SDK that exists, or null.
 SDK* GetPhysicsSDK();

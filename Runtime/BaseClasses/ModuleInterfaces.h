@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
 // The interfaces of the optional subsystems as the core sees them: one global pointer each, set
@@ -52,26 +53,44 @@ namespace Tamso
 class Component;
 }
 
-// Collision meshes come in two kinds: 0 a triangle mesh, 1 a convex mesh. Cooked data and the
-// meshes made from it belong to the physics module; the core only hands them back.
+// A rigid body's state as networking synchronises it.
+struct RigidbodyState
+{
+    Vector3f position;
+    Quaternionf rotation;
+    Vector3f velocity;
+    Vector3f angularVelocity;
+};
+
+// Rigid bodies, colliders and collision meshes for the code outside physics. Collision meshes
+// are opaque: a kit triangle mesh or a kit convex mesh. Cooked data and the meshes made from it
+// belong to the physics module; the core only hands them back.
 class IPhysics
 {
 public:
     virtual ~IPhysics() = default;
-    // A new stream holding the mesh's untransformed positions and triangles cooked into the kind.
-    virtual MemoryStream* CookCollisionMesh(Mesh& mesh, int kind) = 0;
-    // Cooks the mesh (its positions transformed by the matrix when transform is set) and makes
-    // a collision mesh of the kind; null when the mesh has no vertices, its data is not readable
-    // or cooking fails.
-    virtual void* CreateCollisionMesh(Mesh& mesh, int kind, const Matrix4x4f& matrix, bool transform) = 0;
-    // A convex mesh for kind 1, else a triangle mesh, from cooked data.
-    virtual void* CreateCollisionMeshFromCooked(int kind, MemoryStream& cooked) = 0;
-    // Null is ignored.
-    virtual void DeleteCookedData(MemoryStream* cooked) = 0;
-    virtual void ReleaseTriangleMesh(void* mesh) = 0;
-    virtual void ReleaseConvexMesh(void* mesh) = 0;
+    virtual void SetRigidbodyState(Tamso::Component& rigidbody, const RigidbodyState& state) = 0;
+    virtual void GetRigidbodyState(const Tamso::Component& rigidbody, RigidbodyState& state) = 0;
     // The rigid body's linear velocity in world space.
     virtual Vector3f GetRigidbodyVelocity(const Tamso::Component& rigidbody) = 0;
+    virtual Vector3f GetGravity() = 0;
+    // A convex or a triangle mesh made from the cooked data at the stream's start; null when the
+    // data is damaged.
+    virtual void* CreateCookedMesh(bool convex, MemoryStream& cooked) = 0;
+    virtual void ReleaseTriangleMesh(void* mesh) = 0;
+    virtual void ReleaseConvexMesh(void* mesh) = 0;
+    virtual void SetCapsuleColliderHeight(Tamso::Component& capsule, float height) = 0;
+    // Cooks the mesh's collision geometry into the stream, transformed by the matrix when
+    // transformFlags (the transform's type flags) is not 0; false when the mesh cannot be cooked.
+    virtual bool CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags,
+                          MemoryStream& stream) = 0;
+    // Cooks the mesh and makes a collision mesh of it; null when the mesh has no vertices, its
+    // data is not readable or cooking fails.
+    virtual void* CookAndCreateMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags) = 0;
+    // A new stream holding the mesh's untransformed geometry cooked, whether cooking succeeded or not.
+    virtual MemoryStream* CookToNewStream(const Mesh& mesh, bool convex) = 0;
+    // Null is ignored.
+    virtual void DeleteStream(MemoryStream* stream) = 0;
 };
 
 class IPhysics2D

@@ -1,13 +1,98 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 
+#include "Platform/PhysicsKit/CollisionMeshes.h"
+#include "Platform/PhysicsKit/PhysicsSDK.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/MemoryStream.h"
+#include "Runtime/Dynamics/MeshCooking.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+
+void PhysicsModule::SetRigidbodyState(Tamso::Component& rigidbody, const RigidbodyState& state)
+{
+    Rigidbody& body = static_cast<Rigidbody&>(rigidbody);
+    body.SetPosition(state.position);
+    body.SetRotation(state.rotation);
+    body.SetVelocity(state.velocity);
+    body.SetAngularVelocity(state.angularVelocity);
+}
+
+void PhysicsModule::GetRigidbodyState(const Tamso::Component& rigidbody, RigidbodyState& state)
+{
+    const Rigidbody& body = static_cast<const Rigidbody&>(rigidbody);
+    state.position = body.GetPosition();
+    state.rotation = body.GetRotation();
+    state.velocity = body.GetVelocity();
+    state.angularVelocity = body.GetAngularVelocity();
+}
+
+Vector3f PhysicsModule::GetRigidbodyVelocity(const Tamso::Component& rigidbody)
+{
+    return static_cast<const Rigidbody&>(rigidbody).GetVelocity();
+}
+
+Vector3f PhysicsModule::GetGravity()
+{
+    const PhysicsManager* const manager = GetPhysicsManagerPtr();
+    return manager != nullptr ? manager->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void* PhysicsModule::CreateCookedMesh(bool convex, MemoryStream& cooked)
+{
+    PhysicsKit::SDK* const sdk = PhysicsKit::GetPhysicsSDK();
+    if (sdk == nullptr)
+        return nullptr;
+    cooked.SetReadPosition(0);
+    if (convex)
+        return sdk->CreateConvexMesh(cooked);
+    return sdk->CreateTriangleMesh(cooked);
+}
+
+void PhysicsModule::ReleaseTriangleMesh(void* mesh)
+{
+    if (PhysicsKit::SDK* const sdk = PhysicsKit::GetPhysicsSDK(); sdk != nullptr && mesh != nullptr)
+        sdk->ReleaseTriangleMesh(*static_cast<PhysicsKit::TriangleMesh*>(mesh));
+}
+
+void PhysicsModule::ReleaseConvexMesh(void* mesh)
+{
+    if (PhysicsKit::SDK* const sdk = PhysicsKit::GetPhysicsSDK(); sdk != nullptr && mesh != nullptr)
+        sdk->ReleaseConvexMesh(*static_cast<PhysicsKit::ConvexMesh*>(mesh));
+}
+
+void PhysicsModule::SetCapsuleColliderHeight(Tamso::Component& capsule, float height)
+{
+    static_cast<CapsuleCollider&>(capsule).SetHeight(height);
+}
+
+bool PhysicsModule::CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags,
+                             MemoryStream& stream)
+{
+    return ::CookMesh(mesh, convex, matrix, transformFlags, stream);
+}
+
+void* PhysicsModule::CookAndCreateMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags)
+{
+    if (convex)
+        return CookAndCreateConvexMesh(mesh, matrix, transformFlags);
+    return CookAndCreateTriangleMesh(mesh, matrix, transformFlags);
+}
+
+MemoryStream* PhysicsModule::CookToNewStream(const Mesh& mesh, bool convex)
+{
+    return ::CookToNewStream(mesh, convex);
+}
+
+void PhysicsModule::DeleteStream(MemoryStream* stream)
+{
+    TAMSO_DELETE(stream, kMemFile);
+}
 
 void SupplyPhysicsClassImplementations()
 {

@@ -1,8 +1,31 @@
 #pragma once
 
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+
 class ModuleRegistry;
 
-// The 3D physics module: its classes' implementations and their registration.
+// The 3D physics module: its classes' implementations, their registration, and the interface
+// the rest of the engine reaches physics through.
+
+// Serves IPhysics over the physics classes. One exists while the physics manager's class is
+// initialised.
+class PhysicsModule final : public IPhysics
+{
+public:
+    void SetRigidbodyState(Tamso::Component& rigidbody, const RigidbodyState& state) override;
+    void GetRigidbodyState(const Tamso::Component& rigidbody, RigidbodyState& state) override;
+    Vector3f GetRigidbodyVelocity(const Tamso::Component& rigidbody) override;
+    Vector3f GetGravity() override;
+    void* CreateCookedMesh(bool convex, MemoryStream& cooked) override;
+    void ReleaseTriangleMesh(void* mesh) override;
+    void ReleaseConvexMesh(void* mesh) override;
+    void SetCapsuleColliderHeight(Tamso::Component& capsule, float height) override;
+    bool CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags,
+                  MemoryStream& stream) override;
+    void* CookAndCreateMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags) override;
+    MemoryStream* CookToNewStream(const Mesh& mesh, bool convex) override;
+    void DeleteStream(MemoryStream* stream) override;
+};
 
 // Supplies the implementations of the physics classes built so far to the engine class list.
 void SupplyPhysicsClassImplementations();

@@ -12,6 +12,7 @@
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsKitServices.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/PhysicsRaycast.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -33,6 +34,7 @@ PhysicsKit::Scene* s_InactiveBodyScene = nullptr;
 dynamic_array<PhysicsKit::Scene*> s_ClothScenes(kMemPhysics);
 float s_ClothSmoothedDeltaTime = 0.0f;
 PhysicsRaycast* s_Raycast = nullptr;
+PhysicsModule* s_Module = nullptr;
 // The smoothing weights of the cloth pass's delta, as the floats of bits 0x3F7D70A4 and 0x3C23D70A.
 constexpr float kClothDeltaKept = std::bit_cast<float>(0x3F7D70A4u);
 constexpr float kClothDeltaTaken = std::bit_cast<float>(0x3C23D70Au);
@@ -126,12 +128,17 @@ void PhysicsManager::InitializeClass()
     InstallCollisionConversion();
     s_Raycast = TAMSO_NEW(PhysicsRaycast, kMemPhysics)();
     SetIRaycast(s_Raycast);
+    s_Module = TAMSO_NEW(PhysicsModule, kMemPhysics)();
+    SetIPhysics(s_Module);
 }
 
 void PhysicsManager::CleanupClass()
 {
     GetGlobalCallbacks().didDestroyWorld.Unregister(&PhysicsManager::RecreateScenesIfEmpty);
     RemoveCollisionConversion();
+    SetIPhysics(nullptr);
+    TAMSO_DELETE(s_Module, kMemPhysics);
+    s_Module = nullptr;
     SetIRaycast(nullptr);
     TAMSO_DELETE(s_Raycast, kMemPhysics);
     s_Raycast = nullptr;

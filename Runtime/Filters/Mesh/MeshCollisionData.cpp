@@ -8,8 +8,8 @@ void Mesh::PrepareCollisionData()
         return;
     const auto cook = [&](int kind) {
         CollisionSlot& slot = m_Collision[kind];
-        physics->DeleteCookedData(slot.cooked);
-        slot.cooked = physics->CookCollisionMesh(*this, kind);
+        physics->DeleteStream(slot.cooked);
+        slot.cooked = physics->CookToNewStream(*this, kind == kConvexCollisionMesh);
     };
     if ((m_MeshUsageFlags & kMeshUsageTriangleCollision) != 0)
         cook(kTriangleCollisionMesh);
@@ -32,8 +32,8 @@ void Mesh::FinishCollisionData(int awakeMode)
         CollisionSlot& slot = m_Collision[kind];
         if (slot.cooked == nullptr)
             continue;
-        slot.mesh = physics->CreateCollisionMeshFromCooked(kind, *slot.cooked);
-        physics->DeleteCookedData(slot.cooked);
+        slot.mesh = physics->CreateCookedMesh(kind == kConvexCollisionMesh, *slot.cooked);
+        physics->DeleteStream(slot.cooked);
         slot.cooked = nullptr;
     }
 }
@@ -49,14 +49,14 @@ void* Mesh::GetCollisionMesh(int kind)
     if (slot.cooked != nullptr)
     {
         // Cooked on the loading thread but not yet made into a mesh.
-        slot.mesh = physics->CreateCollisionMeshFromCooked(kind, *slot.cooked);
-        physics->DeleteCookedData(slot.cooked);
+        slot.mesh = physics->CreateCookedMesh(kind == kConvexCollisionMesh, *slot.cooked);
+        physics->DeleteStream(slot.cooked);
         slot.cooked = nullptr;
         return slot.mesh;
     }
     Matrix4x4f identity;
     identity.SetIdentity();
-    slot.mesh = physics->CreateCollisionMesh(*this, kind, identity, false);
+    slot.mesh = physics->CookAndCreateMesh(*this, kind == kConvexCollisionMesh, identity, 0);
     return slot.mesh;
 }
 
@@ -80,8 +80,8 @@ void Mesh::ReleaseCollisionData()
             physics->ReleaseTriangleMesh(triangles.mesh);
         if (convex.mesh != nullptr)
             physics->ReleaseConvexMesh(convex.mesh);
-        physics->DeleteCookedData(triangles.cooked);
-        physics->DeleteCookedData(convex.cooked);
+        physics->DeleteStream(triangles.cooked);
+        physics->DeleteStream(convex.cooked);
     }
     triangles = CollisionSlot();
     convex = CollisionSlot();

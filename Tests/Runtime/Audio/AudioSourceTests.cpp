@@ -515,12 +515,17 @@ namespace
 class FixedSpeedPhysics final : public IPhysics
 {
 public:
-    MemoryStream* CookCollisionMesh(Mesh&, int) override { return nullptr; }
-    void* CreateCollisionMesh(Mesh&, int, const Matrix4x4f&, bool) override { return nullptr; }
-    void* CreateCollisionMeshFromCooked(int, MemoryStream&) override { return nullptr; }
-    void DeleteCookedData(MemoryStream*) override {}
+    void SetRigidbodyState(Tamso::Component&, const RigidbodyState&) override {}
+    void GetRigidbodyState(const Tamso::Component&, RigidbodyState&) override {}
+    Vector3f GetGravity() override { return Vector3f::zero; }
+    void* CreateCookedMesh(bool, MemoryStream&) override { return nullptr; }
     void ReleaseTriangleMesh(void*) override {}
     void ReleaseConvexMesh(void*) override {}
+    void SetCapsuleColliderHeight(Tamso::Component&, float) override {}
+    bool CookMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t, MemoryStream&) override { return false; }
+    void* CookAndCreateMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t) override { return nullptr; }
+    MemoryStream* CookToNewStream(const Mesh&, bool) override { return nullptr; }
+    void DeleteStream(MemoryStream*) override {}
     Vector3f GetRigidbodyVelocity(const Tamso::Component& rigidbody) override
     {
         asked = &rigidbody;

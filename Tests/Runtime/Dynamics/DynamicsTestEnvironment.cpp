@@ -3,6 +3,7 @@
 #include "DynamicsFixture.h"
 #include "LogCapture.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -18,7 +19,7 @@ public:
     void SetUp() override
     {
         LogCapture capture;
-        TestSupport::StartObjectModel({&RegisterSceneClasses, &SupplyPhysicsClassImplementations, &SupplyTestColliderClasses, &SupplyTestReportClasses, &RegisterTimeManagerClass},
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterMeshClass, &SupplyPhysicsClassImplementations, &SupplyTestColliderClasses, &SupplyTestReportClasses, &RegisterTimeManagerClass},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         EXPECT_EQ(capture.Text(), "");
     }

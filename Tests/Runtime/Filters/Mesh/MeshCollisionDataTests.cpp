@@ -22,31 +22,37 @@ namespace
 class FakePhysics : public IPhysics
 {
 public:
-    MemoryStream* CookCollisionMesh(Mesh& mesh, int kind) override
+    void SetRigidbodyState(Tamso::Component&, const RigidbodyState&) override {}
+    void GetRigidbodyState(const Tamso::Component&, RigidbodyState&) override {}
+    Vector3f GetRigidbodyVelocity(const Tamso::Component&) override { return Vector3f::zero; }
+    Vector3f GetGravity() override { return Vector3f::zero; }
+    void* CreateCookedMesh(bool convex, MemoryStream& cooked) override
     {
+        calls.push_back("from cooked " + std::to_string(convex ? 1 : 0) + " of " + std::to_string(cooked.kind));
+        return NextMesh();
+    }
+    void ReleaseTriangleMesh(void* mesh) override { calls.push_back("release triangles " + Name(mesh)); }
+    void ReleaseConvexMesh(void* mesh) override { calls.push_back("release convex " + Name(mesh)); }
+    void SetCapsuleColliderHeight(Tamso::Component&, float) override {}
+    bool CookMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t, MemoryStream&) override { return false; }
+    void* CookAndCreateMesh(const Mesh&, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags) override
+    {
+        calls.push_back("create " + std::to_string(convex ? 1 : 0) + (matrix.IsIdentity() && transformFlags == 0 ? " plain" : " moved"));
+        return NextMesh();
+    }
+    MemoryStream* CookToNewStream(const Mesh& mesh, bool convex) override
+    {
+        const int kind = convex ? 1 : 0;
         calls.push_back("cook " + std::to_string(kind) + " " + std::to_string(mesh.GetVertexCount()));
         return new MemoryStream(kind);
     }
-    void* CreateCollisionMesh(Mesh&, int kind, const Matrix4x4f& matrix, bool transform) override
-    {
-        calls.push_back("create " + std::to_string(kind) + (matrix.IsIdentity() && !transform ? " plain" : " moved"));
-        return NextMesh();
-    }
-    void* CreateCollisionMeshFromCooked(int kind, MemoryStream& cooked) override
-    {
-        calls.push_back("from cooked " + std::to_string(kind) + " of " + std::to_string(cooked.kind));
-        return NextMesh();
-    }
-    void DeleteCookedData(MemoryStream* cooked) override
+    void DeleteStream(MemoryStream* cooked) override
     {
         if (cooked == nullptr)
             return;
         calls.push_back("delete cooked " + std::to_string(cooked->kind));
         delete cooked;
     }
-    void ReleaseTriangleMesh(void* mesh) override { calls.push_back("release triangles " + Name(mesh)); }
-    void ReleaseConvexMesh(void* mesh) override { calls.push_back("release convex " + Name(mesh)); }
-    Vector3f GetRigidbodyVelocity(const Tamso::Component&) override { return Vector3f::zero; }
 
     std::vector<std::string> calls;
 
