@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -148,6 +149,7 @@ void SupplyAudioClassImplementations()
     RegisterAudioBehaviourClass();
     RegisterAudioListenerClass();
     RegisterAudioSourceClass();
+    RegisterAudioFilterClasses();
 }
 
 void RegisterAudioClasses(void*)
