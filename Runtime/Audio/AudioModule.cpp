@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/WWW.h"
@@ -150,6 +151,7 @@ void SupplyAudioClassImplementations()
     RegisterAudioListenerClass();
     RegisterAudioSourceClass();
     RegisterAudioFilterClasses();
+    RegisterAudioReverbZoneClass();
 }
 
 void RegisterAudioClasses(void*)
