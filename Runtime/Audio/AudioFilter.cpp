@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioHighPassFilter.h"
 #include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbFilter.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 
 AudioFilter::AudioFilter(MemLabelId label, ObjectCreationMode mode, AudioKit::DSPType unitType)
@@ -88,4 +89,5 @@ void RegisterAudioFilterClasses()
     RegisterClassImplementation<AudioEchoFilter>();
     RegisterClassImplementation<AudioDistortionFilter>();
     RegisterClassImplementation<AudioChorusFilter>();
+    RegisterClassImplementation<AudioReverbFilter>();
 }

@@ -17,6 +17,7 @@
 #include "Runtime/Audio/AudioHighPassFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioLowPassFilter.h"
+#include "Runtime/Audio/AudioReverbFilter.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -310,4 +311,81 @@ TEST_F(AudioFilterTest, TheLowPassCurveDrivesTheCutoffByDistance)
         EXPECT_NEAR(filter.GetCutoffFrequency(), c.cutoff, 0.5F) << c.distance;
         EXPECT_NEAR(Parameter(filter, 0), c.cutoff, 0.5F) << c.distance;
     }
+}
+
+namespace
+{
+// The fourteen parameters the reverb filter's unit holds.
+std::vector<float> ReverbParameters(const AudioFilter& filter)
+{
+    std::vector<float> values(14, 0.0F);
+    for (int index = 0; index < 14; ++index)
+        filter.GetDSP()->GetParameter(index, &values[static_cast<size_t>(index)], nullptr, 0);
+    return values;
+}
+}
+
+TEST_F(AudioFilterTest, AReverbFilterSendsItsDefaultsThenThePresetRowsItSelects)
+{
+    AudioReverbFilter& filter = MakeFilter<AudioReverbFilter>();
+    EXPECT_EQ(filter.GetReverbPreset(), 27);
+    AudioKit::DSPType type = AudioKit::kDSPTypeUnknown;
+    filter.GetDSP()->GetType(&type);
+    EXPECT_EQ(type, AudioKit::kDSPTypeSFXReverb);
+    EXPECT_EQ(ReverbParameters(filter),
+              (std::vector<float>{0.0F, 0.0F, 0.0F, 1.0F, 0.5F, -10000.0F, 0.0F, 0.0F, 0.04F, 100.0F, 100.0F, 5000.0F, 0.0F, 250.0F}));
+
+    filter.SetDryLevel(-300.0F);
+    filter.SetReflectionsDelay(0.05F);
+    filter.SetReverbPreset(1);
+    EXPECT_EQ(ReverbParameters(filter), (std::vector<float>{-300.0F, -1000.0F, -100.0F, 1.49F, 0.83F, -2602.0F, 0.05F, 200.0F, 0.011F,
+                                                            100.0F, 100.0F, 5000.0F, 0.0F, 250.0F}));
+
+    // A table preset wins at each push over the properties it supplies.
+    filter.SetReverbPreset(11);
+    filter.SetRoom(-5000.0F);
+    filter.Update();
+    EXPECT_EQ(ReverbParameters(filter)[1], -1000.0F);
+    EXPECT_EQ(filter.GetRoom(), -1000.0F);
+
+    // Leaving the table keeps the values, which are then sent as written; so are negative presets.
+    for (const int preset : {27, -4})
+    {
+        filter.SetReverbPreset(preset);
+        EXPECT_FLOAT_EQ(filter.GetDecayTime(), 10.05F);
+        filter.SetRoom(-5000.0F);
+        filter.Update();
+        EXPECT_EQ(ReverbParameters(filter)[1], -5000.0F) << preset;
+    }
+}
+
+TEST_F(AudioFilterTest, SettingTheSameReverbPresetPushesAgain)
+{
+    AudioReverbFilter& filter = MakeFilter<AudioReverbFilter>();
+    filter.SetReverbPreset(5);
+    filter.GetDSP()->SetParameter(1, -7000.0F);
+    filter.SetReverbPreset(5);
+    EXPECT_EQ(ReverbParameters(filter)[1], -1000.0F);
+}
+
+TEST_F(AudioFilterTest, TheReverbFilterChecksItsOwnRangesAndStoresTheDelayLast)
+{
+    AudioReverbFilter& filter = MakeFilter<AudioReverbFilter>();
+    filter.SetReflectionsDelay(5.0F);
+    filter.SetLFReference(5000.0F);
+    filter.SetRoomRolloff(12.0F);
+    filter.SetHFReference(10.0F);
+    filter.CheckConsistency();
+    EXPECT_EQ(filter.GetReflectionsDelay(), 5.0F);
+    EXPECT_EQ(filter.GetLFReference(), 5000.0F);
+    EXPECT_EQ(filter.GetRoomRolloff(), 10.0F);
+    EXPECT_EQ(filter.GetHFReference(), 20.0F);
+
+    TypeTree tree;
+    BuildObjectTypeTree(filter, tree);
+    EXPECT_EQ(OwnNames(tree, 16),
+              (std::vector<std::string>{"m_DryLevel", "m_Room", "m_RoomHF", "m_RoomRolloff", "m_DecayTime", "m_DecayHFRatio",
+                                        "m_ReflectionsLevel", "m_ReverbLevel", "m_ReverbDelay", "m_Diffusion", "m_Density",
+                                        "m_HFReference", "m_RoomLF", "m_LFReference", "m_ReflectionsDelay", "m_ReverbPreset"}));
+    EXPECT_TRUE(HasTypes(tree, {{"m_ReverbPreset", "int"}, {"m_DryLevel", "float"}}));
 }
