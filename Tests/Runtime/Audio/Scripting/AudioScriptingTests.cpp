@@ -8,7 +8,13 @@
 #include "Bindings/EngineBindings.h"
 #include "LogCapture.h"
 #include "Platform/AudioKit/System.h"
+#include "Platform/AudioKit/DSP.h"
+#include "Runtime/Audio/AudioChorusFilter.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioEchoFilter.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
+#include "Runtime/Audio/AudioReverbFilter.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
@@ -77,6 +83,24 @@ protected:
         EXPECT_TRUE(error.empty()) << error;
         source->SetPlayOnAwake(false);
         return *source;
+    }
+    // A filter needs a source or a listener on its game object; a zone stands alone.
+    template<class T>
+    T& AddAudioComponent(const char* name)
+    {
+        Tamso::GameObject& gameObject = CreateGameObject(name, "Transform", nullptr);
+        EngineString error;
+        if (T::kClassID != ClassID(AudioReverbZone))
+            AddComponent(gameObject, ClassID(AudioSource), nullptr, &error);
+        T* component = static_cast<T*>(AddComponent(gameObject, T::kClassID, nullptr, &error));
+        EXPECT_TRUE(error.empty()) << error;
+        return *component;
+    }
+    static float Parameter(const AudioFilter& filter, int index)
+    {
+        float value = -1.0F;
+        filter.GetDSP()->GetParameter(index, &value, nullptr, 0);
+        return value;
     }
     AudioClip& ToneClip(int channels = 1)
     {
@@ -310,4 +334,65 @@ TEST_F(AudioScriptingTest, AScriptClipPlaysWhatItsReaderWrites)
     source.GetOutputData(wave.data(), static_cast<int>(wave.size()), 0);
     for (float sample : wave)
         EXPECT_EQ(sample, 0.0F);
+}
+
+TEST_F(AudioScriptingTest, FilterSettersStoreAsWrittenAndPushAtOnce)
+{
+    AudioLowPassFilter& lowPass = AddAudioComponent<AudioLowPassFilter>("Muffled");
+    float cutoff = 50000.0F;
+    EXPECT_EQ(CallValue<float>("SetCutoffFrequency", {Wrapper(lowPass), &cutoff}), 50000.0F);
+    EXPECT_EQ(lowPass.GetCutoffFrequency(), 50000.0F);
+    // The kit keeps its own range for what it is sent.
+    EXPECT_EQ(Parameter(lowPass, 0), 22000.0F);
+
+    AudioEchoFilter& echo = AddAudioComponent<AudioEchoFilter>("Canyon");
+    struct Case
+    {
+        float written;
+        uint32_t stored;
+    };
+    for (const Case c : {Case{12.9F, 12}, Case{-5.0F, 0}, Case{250.0F, 250}})
+    {
+        float delay = c.written;
+        EXPECT_EQ(CallValue<float>("SetEchoDelay", {Wrapper(echo), &delay}), static_cast<float>(c.stored)) << c.written;
+        EXPECT_EQ(echo.GetDelay(), c.stored) << c.written;
+    }
+    EXPECT_EQ(Parameter(echo, 0), 250.0F);
+
+    AudioChorusFilter& chorus = AddAudioComponent<AudioChorusFilter>("Choir");
+    float feedback = 0.7F;
+    EXPECT_EQ(CallValue<float>("SetChorusFeedback", {Wrapper(chorus), &feedback}), 0.0F);
+
+    AudioReverbFilter& reverb = AddAudioComponent<AudioReverbFilter>("Room");
+    int preset = 3;
+    float room = -5000.0F;
+    EXPECT_EQ(CallValue<float>("SetReverbFilterRoom", {Wrapper(reverb), &preset, &room}), -1000.0F);
+    preset = 27;
+    EXPECT_EQ(CallValue<float>("SetReverbFilterRoom", {Wrapper(reverb), &preset, &room}), -5000.0F);
+    EXPECT_EQ(Parameter(reverb, 1), -5000.0F);
+}
+
+TEST_F(AudioScriptingTest, ZoneSettersClampBeforeTheyStore)
+{
+    AudioReverbZone& zone = AddAudioComponent<AudioReverbZone>("Hall");
+    struct Case
+    {
+        const char* call;
+        float written;
+        float read;
+    };
+    for (const Case c : {Case{"SetZoneDecayTime", 50.0F, 20.0F}, Case{"SetZoneReflectionsDelay", 0.05F, 0.05F},
+                         Case{"SetZoneReverbDelay", 0.5F, 0.1F}})
+    {
+        float value = c.written;
+        EXPECT_FLOAT_EQ(CallValue<float>(c.call, {Wrapper(zone), &value}), c.read) << c.call;
+    }
+}
+
+TEST_F(AudioScriptingTest, AFilterOfADestroyedObjectRaisesAnEmptyNullReference)
+{
+    AudioLowPassFilter& filter = AddAudioComponent<AudioLowPassFilter>("Gone");
+    MonoObject* wrapper = Wrapper(filter);
+    DestroyObjectWithChecks(filter.GetGameObject());
+    EXPECT_EQ(CallText("ReadCutoffFrequency", {wrapper}), kNullReference);
 }
