@@ -396,3 +396,67 @@ TEST_F(AudioScriptingTest, AFilterOfADestroyedObjectRaisesAnEmptyNullReference)
     DestroyObjectWithChecks(filter.GetGameObject());
     EXPECT_EQ(CallText("ReadCutoffFrequency", {wrapper}), kNullReference);
 }
+
+TEST_F(AudioScriptingTest, TheOutputRateRebuildsTheSystemOnlyWhenItChanges)
+{
+    AudioClip& clip = ToneClip();
+    AudioSource& source = MakeSource();
+    source.SetAudioClip(&clip);
+    source.Play(0.0);
+    int rate = m_Audio.OutputRate();
+    LogCapture log;
+    EXPECT_EQ(CallValue<int>("SetOutputSampleRate", {&rate}), rate);
+    EXPECT_TRUE(source.IsPlaying());
+
+    rate = 22050;
+    EXPECT_EQ(CallValue<int>("SetOutputSampleRate", {&rate}), 22050);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(log.Text(), "");
+
+    source.Play(0.0);
+    int refused = 1000;
+    EXPECT_EQ(CallValue<int>("SetOutputSampleRate", {&refused}), 22050);
+    EXPECT_TRUE(log.Contains("1000Hz is an invalid output samplerate for this platform")) << log.Text();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_NE(m_Audio.Manager().GetChannelGroupFXIgnoreVolume(), nullptr);
+}
+
+TEST_F(AudioScriptingTest, TheDSPBufferLengthIsKeptWithinItsRange)
+{
+    struct Case
+    {
+        int length;
+        int count;
+        int used;
+    };
+    for (const Case c : {Case{16, 4, 64}, Case{8192, 2, 4096}, Case{512, 4, 512}})
+    {
+        int length = c.length;
+        int count = c.count;
+        EXPECT_EQ(CallValue<int>("SetDSPBufferSize", {&length, &count}), c.used) << c.length;
+    }
+    AudioClip& clip = ToneClip();
+    AudioSource& source = MakeSource();
+    source.SetAudioClip(&clip);
+    source.Play(0.0);
+    LogCapture log;
+    int length = 1024;
+    int count = 1;
+    EXPECT_EQ(CallValue<int>("SetDSPBufferSize", {&length, &count}), 512);
+    EXPECT_TRUE(log.Contains("DSP ringbuffer of 1024 samples (x 1) is invalid for this platform")) << log.Text();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioScriptingTest, TheDSPTimeStandsStillWhilePaused)
+{
+    m_Audio.Mix(0.5);
+    const double before = CallValue<double>("DSPTime", {});
+    EXPECT_GT(before, 0.0);
+    m_Audio.Manager().SetPause(true);
+    m_Audio.Mix(0.5);
+    EXPECT_EQ(CallValue<double>("DSPTime", {}), before);
+    m_Audio.Manager().SetPause(false);
+    m_Audio.Mix(0.5);
+    EXPECT_GT(CallValue<double>("DSPTime", {}), before);
+}
+

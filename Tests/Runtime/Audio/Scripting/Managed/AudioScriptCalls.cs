@@ -187,5 +187,26 @@ namespace TamsoTests
             filter.room = room;
             return filter.room;
         }
+
+        public static int SetOutputSampleRate(int rate)
+        {
+            AudioSettings.outputSampleRate = rate;
+            return AudioSettings.outputSampleRate;
+        }
+
+        // The buffer length the kit holds after the call.
+        public static int SetDSPBufferSize(int bufferLength, int numBuffers)
+        {
+            AudioSettings.SetDSPBufferSize(bufferLength, numBuffers);
+            int length;
+            int count;
+            AudioSettings.GetDSPBufferSize(out length, out count);
+            return length;
+        }
+
+        public static double DSPTime()
+        {
+            return AudioSettings.dspTime;
+        }
     }
 }
