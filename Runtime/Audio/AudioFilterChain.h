@@ -21,6 +21,11 @@ struct FilterUnit
 };
 
 // The filter units of the game object's components, in component order, at most one each: a
-// script behaviour with an audio filter script contributes its script filter's unit, made when
-// missing only when createScriptUnits is set. Other components contribute nothing.
-void CollectFilterUnits(const Tamso::GameObject& gameObject, bool createScriptUnits, dynamic_array<FilterUnit>& units);
+// built-in audio filter contributes its unit and a script behaviour with an audio filter script
+// its script filter's unit, both made when missing only when createUnits is set. Other
+// components contribute nothing, nor does a filter whose unit the kit refused.
+void CollectFilterUnits(const Tamso::GameObject& gameObject, bool createUnits, dynamic_array<FilterUnit>& units);
+
+// The built-in audio filters of the game object release their units; the next chain build makes
+// fresh ones.
+void ReleaseBuiltinFilterUnits(const Tamso::GameObject& gameObject);

@@ -103,6 +103,12 @@ void AudioListener::ApplyFilters()
     }
 }
 
+void AudioListener::Cleanup()
+{
+    if (const Tamso::GameObject* gameObject = GetGameObject())
+        ReleaseBuiltinFilterUnits(*gameObject);
+}
+
 void RegisterAudioListenerClass()
 {
     RegisterClassImplementation<AudioListener>(&AudioListener::InitializeClass, nullptr, &AudioListener::CleanupClass);

@@ -32,9 +32,9 @@ public:
 
     const Vector3f& GetLastPosition() const override { return m_LastPosition; }
     void ApplyFilters() override;
-    // Filter components release their units when the kit closes; script filters clean up
-    // themselves.
-    void Cleanup() override {}
+    // The built-in filters on its game object release their units when the kit closes; script
+    // filters clean up themselves.
+    void Cleanup() override;
 
     int GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
     void SetVelocityUpdateMode(int mode) { m_VelocityUpdateMode = mode; }

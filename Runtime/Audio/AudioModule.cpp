@@ -4,8 +4,10 @@
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/WWW.h"
@@ -148,6 +150,8 @@ void SupplyAudioClassImplementations()
     RegisterAudioBehaviourClass();
     RegisterAudioListenerClass();
     RegisterAudioSourceClass();
+    RegisterAudioFilterClasses();
+    RegisterAudioReverbZoneClass();
 }
 
 void RegisterAudioClasses(void*)

@@ -161,11 +161,15 @@ private:
         // At the listener's distance; none without a listener, and no spread without a clip.
         std::optional<float> panLevel;
         std::optional<float> spreadDegrees;
+        // The listener's distance over the maximum distance.
+        std::optional<float> distanceFraction;
     };
 
     void UpdateChannels();
     // None without a transform.
     std::optional<Placement> MeasurePlacement() const;
+    // A low-pass filter on the game object sets its cutoff from its curve at the listener's distance.
+    void DriveLowPassCutoff(const std::optional<Placement>& placement) const;
     // False for a null or an ended channel.
     bool Update3DAttributes(AudioKit::Channel channel, const std::optional<Placement>& placement);
     void ApplyPitch(AudioKit::Channel channel, bool hasClip) const;

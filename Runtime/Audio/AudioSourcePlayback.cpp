@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioEnums.h"
 #include "Runtime/Audio/AudioFilterChain.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
@@ -353,6 +354,7 @@ void AudioSource::Cleanup()
             if (unit.scriptFilter != nullptr)
                 unit.scriptFilter->Cleanup();
         }
+        ReleaseBuiltinFilterUnits(*gameObject);
     }
     ReleaseChannelGroups();
 }
@@ -451,7 +453,19 @@ void AudioSource::UpdateChannels()
         m_HasScheduledEnd = false;
     }
     else if (result == AudioKit::kResultOK && !paused)
+    {
         Update3DAttributes(m_Channel, placement);
+        DriveLowPassCutoff(placement);
+    }
+}
+
+void AudioSource::DriveLowPassCutoff(const std::optional<Placement>& placement) const
+{
+    const Tamso::GameObject* gameObject = GetGameObject();
+    if (!placement.has_value() || !placement->distanceFraction.has_value() || gameObject == nullptr)
+        return;
+    if (Tamso::Component* filter = gameObject->QueryComponentDerivedFrom(ClassID_AudioLowPassFilter))
+        static_cast<AudioLowPassFilter*>(filter)->DriveCutoff(*placement->distanceFraction);
 }
 
 std::optional<AudioSource::Placement> AudioSource::MeasurePlacement() const
@@ -472,6 +486,7 @@ std::optional<AudioSource::Placement> AudioSource::MeasurePlacement() const
     if (const ListedAudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr)
     {
         const float t = Magnitude(placement.position - listener->GetLastPosition()) / m_MaxDistance;
+        placement.distanceFraction = t;
         placement.panLevel = EvaluateCurveAt(m_PanLevelCustomCurve, t);
         if (GetAudioClip() != nullptr)
             placement.spreadDegrees = EvaluateCurveAt(m_SpreadCustomCurve, t) * 360.0F;

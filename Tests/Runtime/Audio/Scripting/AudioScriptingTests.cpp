@@ -8,7 +8,13 @@
 #include "Bindings/EngineBindings.h"
 #include "LogCapture.h"
 #include "Platform/AudioKit/System.h"
+#include "Platform/AudioKit/DSP.h"
+#include "Runtime/Audio/AudioChorusFilter.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioEchoFilter.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
+#include "Runtime/Audio/AudioReverbFilter.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -84,6 +90,24 @@ protected:
         EXPECT_TRUE(error.empty()) << error;
         source->SetPlayOnAwake(false);
         return *source;
+    }
+    // A filter needs a source or a listener on its game object; a zone stands alone.
+    template<class T>
+    T& AddAudioComponent(const char* name)
+    {
+        Tamso::GameObject& gameObject = CreateGameObject(name, "Transform", nullptr);
+        EngineString error;
+        if (T::kClassID != ClassID(AudioReverbZone))
+            AddComponent(gameObject, ClassID(AudioSource), nullptr, &error);
+        T* component = static_cast<T*>(AddComponent(gameObject, T::kClassID, nullptr, &error));
+        EXPECT_TRUE(error.empty()) << error;
+        return *component;
+    }
+    static float Parameter(const AudioFilter& filter, int index)
+    {
+        float value = -1.0F;
+        filter.GetDSP()->GetParameter(index, &value, nullptr, 0);
+        return value;
     }
     AudioClip& ToneClip(int channels = 1)
     {
@@ -368,3 +392,128 @@ TEST_F(AudioScriptingTest, AClipPlayedAtAPointHasASpeakerOfItsOwnUntilItHasPlaye
     m_Scope.DelayedCalls().Update(kDelayedCallAfterUpdate);
     EXPECT_EQ(Object::IDToPointer(id), nullptr);
 }
+
+TEST_F(AudioScriptingTest, FilterSettersStoreAsWrittenAndPushAtOnce)
+{
+    AudioLowPassFilter& lowPass = AddAudioComponent<AudioLowPassFilter>("Muffled");
+    float cutoff = 50000.0F;
+    EXPECT_EQ(CallValue<float>("SetCutoffFrequency", {Wrapper(lowPass), &cutoff}), 50000.0F);
+    EXPECT_EQ(lowPass.GetCutoffFrequency(), 50000.0F);
+    // The kit keeps its own range for what it is sent.
+    EXPECT_EQ(Parameter(lowPass, 0), 22000.0F);
+
+    AudioEchoFilter& echo = AddAudioComponent<AudioEchoFilter>("Canyon");
+    struct Case
+    {
+        float written;
+        uint32_t stored;
+    };
+    for (const Case c : {Case{12.9F, 12}, Case{-5.0F, 0}, Case{250.0F, 250}})
+    {
+        float delay = c.written;
+        EXPECT_EQ(CallValue<float>("SetEchoDelay", {Wrapper(echo), &delay}), static_cast<float>(c.stored)) << c.written;
+        EXPECT_EQ(echo.GetDelay(), c.stored) << c.written;
+    }
+    EXPECT_EQ(Parameter(echo, 0), 250.0F);
+
+    AudioChorusFilter& chorus = AddAudioComponent<AudioChorusFilter>("Choir");
+    float feedback = 0.7F;
+    EXPECT_EQ(CallValue<float>("SetChorusFeedback", {Wrapper(chorus), &feedback}), 0.0F);
+
+    AudioReverbFilter& reverb = AddAudioComponent<AudioReverbFilter>("Room");
+    int preset = 3;
+    float room = -5000.0F;
+    EXPECT_EQ(CallValue<float>("SetReverbFilterRoom", {Wrapper(reverb), &preset, &room}), -1000.0F);
+    preset = 27;
+    EXPECT_EQ(CallValue<float>("SetReverbFilterRoom", {Wrapper(reverb), &preset, &room}), -5000.0F);
+    EXPECT_EQ(Parameter(reverb, 1), -5000.0F);
+}
+
+TEST_F(AudioScriptingTest, ZoneSettersClampBeforeTheyStore)
+{
+    AudioReverbZone& zone = AddAudioComponent<AudioReverbZone>("Hall");
+    struct Case
+    {
+        const char* call;
+        float written;
+        float read;
+    };
+    for (const Case c : {Case{"SetZoneDecayTime", 50.0F, 20.0F}, Case{"SetZoneReflectionsDelay", 0.05F, 0.05F},
+                         Case{"SetZoneReverbDelay", 0.5F, 0.1F}})
+    {
+        float value = c.written;
+        EXPECT_FLOAT_EQ(CallValue<float>(c.call, {Wrapper(zone), &value}), c.read) << c.call;
+    }
+}
+
+TEST_F(AudioScriptingTest, AFilterOfADestroyedObjectRaisesAnEmptyNullReference)
+{
+    AudioLowPassFilter& filter = AddAudioComponent<AudioLowPassFilter>("Gone");
+    MonoObject* wrapper = Wrapper(filter);
+    DestroyObjectWithChecks(filter.GetGameObject());
+    EXPECT_EQ(CallText("ReadCutoffFrequency", {wrapper}), kNullReference);
+}
+
+TEST_F(AudioScriptingTest, TheOutputRateRebuildsTheSystemOnlyWhenItChanges)
+{
+    AudioClip& clip = ToneClip();
+    AudioSource& source = MakeSource();
+    source.SetAudioClip(&clip);
+    source.Play(0.0);
+    int rate = m_Audio.OutputRate();
+    LogCapture log;
+    EXPECT_EQ(CallValue<int>("SetOutputSampleRate", {&rate}), rate);
+    EXPECT_TRUE(source.IsPlaying());
+
+    rate = 22050;
+    EXPECT_EQ(CallValue<int>("SetOutputSampleRate", {&rate}), 22050);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(log.Text(), "");
+
+    source.Play(0.0);
+    int refused = 1000;
+    EXPECT_EQ(CallValue<int>("SetOutputSampleRate", {&refused}), 22050);
+    EXPECT_TRUE(log.Contains("1000Hz is an invalid output samplerate for this platform")) << log.Text();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_NE(m_Audio.Manager().GetChannelGroupFXIgnoreVolume(), nullptr);
+}
+
+TEST_F(AudioScriptingTest, TheDSPBufferLengthIsKeptWithinItsRange)
+{
+    struct Case
+    {
+        int length;
+        int count;
+        int used;
+    };
+    for (const Case c : {Case{16, 4, 64}, Case{8192, 2, 4096}, Case{512, 4, 512}})
+    {
+        int length = c.length;
+        int count = c.count;
+        EXPECT_EQ(CallValue<int>("SetDSPBufferSize", {&length, &count}), c.used) << c.length;
+    }
+    AudioClip& clip = ToneClip();
+    AudioSource& source = MakeSource();
+    source.SetAudioClip(&clip);
+    source.Play(0.0);
+    LogCapture log;
+    int length = 1024;
+    int count = 1;
+    EXPECT_EQ(CallValue<int>("SetDSPBufferSize", {&length, &count}), 512);
+    EXPECT_TRUE(log.Contains("DSP ringbuffer of 1024 samples (x 1) is invalid for this platform")) << log.Text();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioScriptingTest, TheDSPTimeStandsStillWhilePaused)
+{
+    m_Audio.Mix(0.5);
+    const double before = CallValue<double>("DSPTime", {});
+    EXPECT_GT(before, 0.0);
+    m_Audio.Manager().SetPause(true);
+    m_Audio.Mix(0.5);
+    EXPECT_EQ(CallValue<double>("DSPTime", {}), before);
+    m_Audio.Manager().SetPause(false);
+    m_Audio.Mix(0.5);
+    EXPECT_GT(CallValue<double>("DSPTime", {}), before);
+}
+

@@ -147,5 +147,74 @@ namespace TamsoTests
         {
             return clip.samples + " " + clip.channels + " " + clip.frequency + " " + clip.length + " " + clip.isReadyToPlay;
         }
+
+        public static float SetCutoffFrequency(AudioLowPassFilter filter, float value)
+        {
+            filter.cutoffFrequency = value;
+            return filter.cutoffFrequency;
+        }
+
+        public static string ReadCutoffFrequency(AudioLowPassFilter filter)
+        {
+            return Raised(() => { float unused = filter.cutoffFrequency; });
+        }
+
+        public static float SetEchoDelay(AudioEchoFilter filter, float value)
+        {
+            filter.delay = value;
+            return filter.delay;
+        }
+
+        public static float SetChorusFeedback(AudioChorusFilter filter, float value)
+        {
+            filter.feedback = value;
+            return filter.feedback;
+        }
+
+        public static float SetZoneDecayTime(AudioReverbZone zone, float value)
+        {
+            zone.decayTime = value;
+            return zone.decayTime;
+        }
+
+        public static float SetZoneReflectionsDelay(AudioReverbZone zone, float value)
+        {
+            zone.reflectionsDelay = value;
+            return zone.reflectionsDelay;
+        }
+
+        public static float SetZoneReverbDelay(AudioReverbZone zone, float value)
+        {
+            zone.reverbDelay = value;
+            return zone.reverbDelay;
+        }
+
+        public static float SetReverbFilterRoom(AudioReverbFilter filter, int preset, float room)
+        {
+            filter.reverbPreset = (AudioReverbPreset)preset;
+            filter.room = room;
+            return filter.room;
+        }
+
+        public static int SetOutputSampleRate(int rate)
+        {
+            AudioSettings.outputSampleRate = rate;
+            return AudioSettings.outputSampleRate;
+        }
+
+        // The buffer length the kit holds after the call.
+        public static int SetDSPBufferSize(int bufferLength, int numBuffers)
+        {
+            AudioSettings.SetDSPBufferSize(bufferLength, numBuffers);
+            int length;
+            int count;
+            AudioSettings.GetDSPBufferSize(out length, out count);
+            return length;
+        }
+
+        public static double DSPTime()
+        {
+            return AudioSettings.dspTime;
+        }
     }
 }

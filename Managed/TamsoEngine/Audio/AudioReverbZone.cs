@@ -1,0 +1,10 @@
+namespace TamsoEngine
+{
+    // A sphere of room reverberation around its game object.
+    public sealed partial class AudioReverbZone : Behaviour
+    {
+        public AudioReverbZone()
+        {
+        }
+    }
+}

@@ -1,0 +1,10 @@
+namespace TamsoEngine
+{
+    // The global output settings of the audio system.
+    public sealed partial class AudioSettings
+    {
+        public AudioSettings()
+        {
+        }
+    }
+}

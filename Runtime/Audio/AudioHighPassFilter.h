@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+
+// A high-pass filter (class 165) on the kit's high-pass unit.
+class AudioHighPassFilter final : public AudioFilter
+{
+    TAMSO_OBJECT_CLASS(AudioHighPassFilter, AudioFilter)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    AudioHighPassFilter(MemLabelId label, ObjectCreationMode mode);
+
+    void CheckConsistency() override;
+    void Reset() override;
+    // Sends cutoff and resonance.
+    void Update() override;
+
+    float GetCutoffFrequency() const { return m_CutoffFrequency; }
+    void SetCutoffFrequency(float value) { m_CutoffFrequency = value; }
+    float GetHighpassResonanceQ() const { return m_HighpassResonanceQ; }
+    void SetHighpassResonanceQ(float value) { m_HighpassResonanceQ = value; }
+
+private:
+    float m_CutoffFrequency = 5000.0F;
+    float m_HighpassResonanceQ = 1.0F;
+};
