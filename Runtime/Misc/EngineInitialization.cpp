@@ -14,6 +14,7 @@
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -89,6 +90,7 @@ bool InitializeEngine()
     CreateMessageHandler();
     InitializeManagerContext();
     SetManagerContextResetCallback(&InvokeWillRebindGlobalManagers);
+    CreateTempBufferManager();
     Object::CallInitializeClassCallbacks();
     return true;
 }
@@ -100,6 +102,7 @@ void CleanupEngine()
     DestroyMessageIdentifierList();
     Object::CallCleanupClassCallbacks();
     ShaderScript::CleanupShaderScript();
+    DestroyTempBufferManager();
     DestroyJobScheduler();
     Object::StaticDestroy();
     ReleaseScreenManager();
@@ -117,6 +120,8 @@ void UnloadAllObjects()
     PersistentManager* const persistentManager = GetPersistentManager();
     const PersistentManagerLock persistentLock(persistentManager);
     const ObjectLifetimeLock lock;
+    if (TempBufferManager* const pool = GetTempBufferManagerPtr())
+        pool->ReleaseAll();
     ShaderScript::ResetShaderScriptState();
 
     ForEachLoadedObject([](const Object& o) { return !IsGameManager(o) && !IsDontSave(o); }, &DeleteObjectInternal);

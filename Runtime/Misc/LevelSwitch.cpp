@@ -29,6 +29,7 @@
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Utilities/Log.h"
@@ -273,6 +274,8 @@ void LoadLevelAdditive(const char* levelPath, AwakeAfterLoadQueue& queue, const 
 void AfterLevelLoadCleanup()
 {
     CollectUnusedAssets();
+    if (TempBufferManager* const pool = GetTempBufferManagerPtr())
+        pool->ExpireUnused(0);
     PlayerDevice::Call<&GfxDevice::InvalidateState>();
     if (IsMonoRuntimeRunning())
         CollectScriptingGarbage();
