@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/RenderManagerInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -17,7 +18,8 @@
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
-#include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/RenderTextureServices.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -69,16 +71,32 @@ bool SupportsDefaultHDRFormat()
     const int format = GetGfxDevice().GetDefaultHDRRTFormat();
     return format >= 0 && format < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format];
 }
+
+bool RenderManagerWindowRect(Rectf& rect)
+{
+    const IRenderManager* const manager = GetIRenderManager();
+    if (manager == nullptr)
+        return false;
+    rect = manager->GetWindowRect();
+    return true;
 }
 
-Texture* RenderTexturePPtr::GetTexture() const
+bool CurrentCameraPixelSize(int& width, int& height)
 {
-    return dynamic_cast<Texture*>(PPtrToObject(m_InstanceID));
+    const IRenderManager* const manager = GetIRenderManager();
+    const Camera* const camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr)
+        return false;
+    const RectInt rect = RectfToRectInt(camera->GetPixelRect());
+    width = rect.width;
+    height = rect.height;
+    return true;
+}
 }
 
-const char* RenderTexturePPtr::GetTypeString()
+RenderTexture* Camera::GetTargetTexture() const
 {
-    return GetPPtrTypeString(ClassID(RenderTexture));
+    return dynamic_cast<RenderTexture*>(PPtrToObject(m_TargetTexture.GetInstanceID()));
 }
 
 Camera::Camera(MemLabelId label, ObjectCreationMode mode)
@@ -97,6 +115,9 @@ void Camera::InitializeClass()
 {
     RegisterFieldRenaming("Camera", "is ortho graphic", "orthographic");
     RegisterMessageCallback(kClassID, kOnTransformChanged, &Camera::OnTransformChanged, kMessageParamInt);
+    RenderTextureServices& services = GetRenderTextureServices();
+    services.getWindowRect = &RenderManagerWindowRect;
+    services.getCurrentCameraPixelSize = &CurrentCameraPixelSize;
 }
 
 void Camera::OnTransformChanged(Object* receiver, int, MessageData&)
@@ -470,7 +491,7 @@ void Camera::ResetReplacementShader()
 
 // ---- target ----
 
-void Camera::SetTargetTexture(Texture* texture, RenderSurfaceHandle color, RenderSurfaceHandle depth)
+void Camera::SetTargetTexture(RenderTexture* texture, RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
     if (texture == nullptr)
     {
@@ -536,7 +557,7 @@ void Camera::SetTargetBuffersImpl(int textureID, int count, const RenderSurfaceH
     const bool wasCurrent = manager != nullptr && manager->GetCurrentCamera() == this;
     const bool targetedScreen = m_TargetTexture.GetInstanceID() == 0 && m_TargetBuffersTextureID == 0;
 
-    m_TargetTexture = RenderTexturePPtr(textureID);
+    m_TargetTexture = PPtr<RenderTexture>(textureID);
     for (int i = 0; i < kMaxCameraColorBuffers; ++i)
         m_TargetColorBuffer[i] = i < count ? colors[i] : RenderSurfaceHandle();
     m_TargetColorBufferCount = count;

@@ -13,7 +13,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 
-class Texture;
+class RenderTexture;
 struct CameraCullingParameters;
 struct CullingParameters;
 struct CullResults;
@@ -22,44 +22,6 @@ struct Vector2f;
 struct Plane;
 struct Vector4f;
 struct Ray;
-
-// The reference a camera keeps to the render texture it draws into, serialized as
-// "PPtr<RenderTexture>". The render texture is a texture; what the camera reads of it goes
-// through Texture.
-class RenderTexturePPtr
-{
-public:
-    RenderTexturePPtr() = default;
-    explicit RenderTexturePPtr(int instanceID) : m_InstanceID(instanceID) {}
-
-    int GetInstanceID() const { return m_InstanceID; }
-    // The loaded texture, or null.
-    Texture* GetTexture() const;
-
-    static const char* GetTypeString();
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        int32_t instanceID = m_InstanceID;
-        if (transfer.TransferPPtr(instanceID))
-            m_InstanceID = instanceID;
-    }
-
-private:
-    int32_t m_InstanceID = 0;
-};
-
-template<>
-struct SerializeTraits<RenderTexturePPtr>
-{
-    static const char* GetTypeString() { return RenderTexturePPtr::GetTypeString(); }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = true;
-    static constexpr size_t kMinimumSize = 8;
-
-    template<class TransferFunction>
-    static void Transfer(RenderTexturePPtr& data, TransferFunction& transfer) { data.Transfer(transfer); }
-};
 
 // The component that looks at the scene from its game object's transform: its settings, the
 // cached world-to-camera, projection and world-to-clip matrices with their dirty and implicit
@@ -163,10 +125,11 @@ public:
 
     // ---- target ----
     int GetTargetTextureID() const { return m_TargetTexture.GetInstanceID(); }
-    Texture* GetTargetTexture() const { return m_TargetTexture.GetTexture(); }
+    // The loaded render texture, or null.
+    RenderTexture* GetTargetTexture() const;
     // The texture's own surfaces are taken up by the render-texture code; without a texture the
     // device's back buffer.
-    void SetTargetTexture(Texture* texture, RenderSurfaceHandle color = RenderSurfaceHandle(),
+    void SetTargetTexture(RenderTexture* texture, RenderSurfaceHandle color = RenderSurfaceHandle(),
                           RenderSurfaceHandle depth = RenderSurfaceHandle());
     // At most four colour buffers; buffers that mix render textures and the screen, or differ in
     // size, are refused with an error and the target is kept.
@@ -249,7 +212,7 @@ private:
     float m_Depth = 0.0f;
     BitField m_CullingMask = BitField(0xFFFFFFFFu);
     int m_RenderingPath = kRenderPathUsePlayerSettings;
-    RenderTexturePPtr m_TargetTexture;
+    PPtr<RenderTexture> m_TargetTexture;
     bool m_HDR = false;
     bool m_OcclusionCulling = true;
 

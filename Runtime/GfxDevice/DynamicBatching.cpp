@@ -60,7 +60,7 @@ TransformVerticesStridedFunc FindKernel(const ChannelSource sources[kShaderChann
                                                                        info[channel].dimension == 2;
         if (!packedFormat)
             return nullptr;
-        copyBytes += GetChannelByteSize(channel);
+        copyBytes += GetDefaultChannelByteSize(channel);
     }
     const int row = tangent ? 2 : normal ? 1 : 0;
     return TransformVerticesStridedTable[size_t(row) * 6 + size_t(copyBytes / 4)];
@@ -154,7 +154,7 @@ uint32_t TransformBatchVertices(uint8_t* destination, const Matrix4x4f& matrix, 
         {
             if ((channelMask & (1u << channel)) == 0)
                 continue;
-            const int size = GetChannelByteSize(channel);
+            const int size = GetDefaultChannelByteSize(channel);
             const ChannelSource& source = sources[channel];
             if (source.pointer == nullptr)
             {

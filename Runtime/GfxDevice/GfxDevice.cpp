@@ -82,6 +82,12 @@ bool GfxDevice::SupportsRenderTargetSize(int width, int height) const
     return width <= largest && height <= largest;
 }
 
+void GfxDevice::SetSurfaceFlags(RenderSurfaceHandle surface, int newFlags, int keepMask)
+{
+    if (surface.IsValid())
+        surface.object->flags = (surface.object->flags & keepMask) | newFlags;
+}
+
 TextureID GfxDevice::AllocateTextureID()
 {
     return TextureID(s_TextureIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1);

@@ -252,6 +252,11 @@ public:
     RenderSurfaceHandle GetBackBufferDepthSurface() const { return m_BackBufferDepthSurface; }
     void SetBackBufferColorSurface(RenderSurfaceHandle surface) { m_BackBufferColorSurface = surface; }
     void SetBackBufferDepthSurface(RenderSurfaceHandle surface) { m_BackBufferDepthSurface = surface; }
+    // Sets the flags in newFlags and keeps those of the surface in keepMask.
+    void SetSurfaceFlags(RenderSurfaceHandle surface, int newFlags, int keepMask);
+    // The surface's contents are expected to be read again after the target is left; no device
+    // here drops contents on its own, so the mark changes nothing.
+    virtual void MarkSurfaceForResolve(RenderSurfaceHandle) {}
     // Copies a rectangle of the current framebuffer into the colour surface's texture.
     virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
                                        int height) = 0;
@@ -336,6 +341,12 @@ public:
     int GetRenderer() const { return m_Renderer; }
     bool UsesOpenGLTextureCoords() const { return m_UsesOpenGLTextureCoords; }
     bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
+    // Estimated bytes of every render texture's surfaces.
+    int64_t GetRenderTextureBytes() const { return m_RenderTextureBytes; }
+    void AddRenderTextureBytes(int64_t bytes) { m_RenderTextureBytes += bytes; }
+    // Copies of the frame buffer into render textures.
+    int GetGrabCount() const { return m_GrabCount; }
+    void CountGrab() { ++m_GrabCount; }
     int GetBackBufferDepthFormat() const { return m_BackBufferDepthFormat; }
     void SetBackBufferDepthFormat(int format) { m_BackBufferDepthFormat = format; }
 
@@ -359,6 +370,8 @@ protected:
     bool m_UsesHalfTexelOffset;
     int m_MaxBufferedFrames;
     int m_BackBufferDepthFormat;
+    int64_t m_RenderTextureBytes = 0;
+    int m_GrabCount = 0;
     RenderSurfaceHandle m_BackBufferColorSurface;
     RenderSurfaceHandle m_BackBufferDepthSurface;
     VBOList m_VBOList;

@@ -150,7 +150,7 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
         const uint32_t quads = indexCount / 4;
         uint16_t* const expanded =
             static_cast<uint16_t*>(TAMSO_MALLOC_ALIGNED(kMemTempAlloc, size_t(quads) * 12 + 16, 16));
-        ExpandQuadIndices(expanded, size_t(quads) * 12, indices.indices + firstIndexByte / 2, static_cast<int>(quads));
+        ConvertQuadsToTriangles(expanded, size_t(quads) * 12, indices.indices + firstIndexByte / 2, static_cast<int>(quads));
         written = AppendBatchIndicesWithOffset(run.indexWrite, expanded, 0, quads * 6, firstVertex, run.vertexCount,
                                                false);
         TAMSO_FREE(kMemTempAlloc, expanded);

@@ -63,6 +63,14 @@ struct GraphicsCaps
     bool hasRenderToTexture;
     bool hasRenderToCubemap;
     bool hasRenderTextureMipMaps;
+    bool hasRenderToCubemapMipMaps;
+    bool has3DTexture;
+    bool hasRenderTo3D;
+    bool hasRenderTo3DMipMaps;
+    // The render-texture formats that need it (depth and half-float ones) can be filtered.
+    bool hasRenderTextureFormatFiltering;
+    // Render textures must not sample their packed depth-stencil buffer, though the GPU could.
+    bool forbidsSampledDepthInRenderTextures;
     bool hasAppleMSAA;
     bool hasImgMSAA;
     bool hasMultiSample;

@@ -15,9 +15,20 @@ uint32_t AlignTo16(uint32_t value)
 }
 }
 
-int GetChannelByteSize(int channel)
+int GetDefaultChannelByteSize(int channel)
 {
     return channel >= 0 && channel < kShaderChannelCount ? kChannelByteSizes[channel] : 0;
+}
+
+int GetDefaultChannelFormat(int channel)
+{
+    return channel == kShaderChannelColor ? kChannelFormatColor : kChannelFormatFloat;
+}
+
+int GetDefaultChannelDimension(int channel)
+{
+    static const int kDimensions[kShaderChannelCount] = {3, 3, 1, 2, 2, 4};
+    return channel >= 0 && channel < kShaderChannelCount ? kDimensions[channel] : 0;
 }
 
 int GetChannelMaskStride(uint32_t channelMask)
@@ -45,7 +56,8 @@ int GetPrimitiveCount(int indexCount, int topology)
     }
 }
 
-void ExpandQuadIndices(uint16_t* destination, size_t destinationBytes, const uint16_t* source, int quadCount)
+uint16_t* ConvertQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* source,
+                                  int quadCount)
 {
     const int quads = std::min(quadCount, static_cast<int>(destinationBytes / 12));
     for (int q = 0; q < quads; ++q, source += 4, destination += 6)
@@ -57,6 +69,7 @@ void ExpandQuadIndices(uint16_t* destination, size_t destinationBytes, const uin
         destination[4] = source[2];
         destination[5] = source[3];
     }
+    return destination;
 }
 
 VBO::~VBO()
@@ -115,38 +128,52 @@ BufferedVBO::~BufferedVBO()
     FreeSourceCopy();
 }
 
-void BufferedVBO::CopyVertexData(const VertexBufferData& data)
+void BufferedVBO::BufferAllVertexData(const VertexBufferData& data)
+{
+    const bool all[3] = {true, true, true};
+    BufferVertexData(data, all);
+}
+
+void BufferedVBO::BufferVertexData(const VertexBufferData& data, const bool acceptModes[3])
 {
     std::memcpy(m_Channels, data.channels, sizeof(m_Channels));
     uint32_t size = 0;
-    uint32_t offsets[kMaxVertexStreams];
-    for (int stream = 0; stream < kMaxVertexStreams; ++stream)
-    {
-        offsets[stream] = size;
-        if (data.streams[stream].channelMask != 0)
-            size = AlignTo16(size + data.streams[stream].stride * static_cast<uint32_t>(data.vertexCount));
-    }
-    if (static_cast<int>(size) != m_SourceSize || m_Source == nullptr)
-    {
-        FreeSourceCopy();
-        if (size > 0)
-            m_Source = static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemVertexData, size + 16, 32));
-    }
-    m_SourceSize = static_cast<int>(size);
-    m_VertexCount = data.vertexCount;
+    bool accepted[kMaxVertexStreams];
     for (int stream = 0; stream < kMaxVertexStreams; ++stream)
     {
         const StreamInfo& source = data.streams[stream];
-        m_Streams[stream] = source;
-        m_Streams[stream].offset = offsets[stream];
-        if (source.channelMask == 0 || m_Source == nullptr)
+        const int mode = m_StreamModes[stream] <= kStreamModeStreamed ? m_StreamModes[stream] : kStreamModeDynamic;
+        accepted[stream] = acceptModes[mode] && source.channelMask != 0;
+        m_Streams[stream] = accepted[stream] ? source : StreamInfo();
+        if (!accepted[stream])
             continue;
+        m_Streams[stream].offset = size;
+        size = AlignTo16(size + source.stride * static_cast<uint32_t>(data.vertexCount));
+    }
+    const int allocation = static_cast<int>(size) + 16;
+    if (allocation != m_AllocatedSize || m_Source == nullptr)
+    {
+        FreeSourceCopy();
+        m_Source = static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemVertexData, size_t(allocation), 32));
+        m_AllocatedSize = m_Source != nullptr ? allocation : 0;
+    }
+    m_SourceSize = static_cast<int>(size);
+    m_VertexCount = data.vertexCount;
+    if (m_Source == nullptr)
+        return;
+    for (int stream = 0; stream < kMaxVertexStreams; ++stream)
+    {
+        if (!accepted[stream])
+            continue;
+        const StreamInfo& source = data.streams[stream];
         const size_t bytes = size_t(source.stride) * static_cast<size_t>(data.vertexCount);
+        uint8_t* const destination = m_Source + m_Streams[stream].offset;
+        // A stream that claims more than the buffer holds is copied as zeros.
         const bool inside = data.buffer != nullptr && source.offset + bytes <= static_cast<size_t>(data.bufferSize);
         if (inside)
-            std::memcpy(m_Source + offsets[stream], data.buffer + source.offset, bytes);
+            std::memcpy(destination, data.buffer + source.offset, bytes);
         else
-            std::memset(m_Source + offsets[stream], 0, bytes);
+            std::memset(destination, 0, bytes);
     }
 }
 
@@ -155,6 +182,7 @@ void BufferedVBO::FreeSourceCopy()
     TAMSO_FREE(kMemVertexData, m_Source);
     m_Source = nullptr;
     m_SourceSize = 0;
+    m_AllocatedSize = 0;
 }
 
 bool BufferedVBO::MapVertexStream(VertexStreamMapping& out, int stream)
@@ -169,18 +197,28 @@ bool BufferedVBO::MapVertexStream(VertexStreamMapping& out, int stream)
     return true;
 }
 
-void BufferedVBO::GetChannelPointers(const void* pointers[kShaderChannelCount], int strides[kShaderChannelCount]) const
+const void* BufferedVBO::GetChannelDataPointer(int channel, int& stride) const
 {
-    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    const ChannelInfo& info = m_Channels[channel];
+    if (!info.IsValid() || m_Source == nullptr)
     {
-        const ChannelInfo& info = m_Channels[channel];
-        const StreamInfo& stream = m_Streams[info.stream];
-        pointers[channel] = info.IsValid() && m_Source != nullptr ? m_Source + stream.offset + info.offset : nullptr;
-        strides[channel] = static_cast<int>(stream.stride);
+        stride = 0;
+        return nullptr;
     }
+    const StreamInfo& stream = m_Streams[info.stream];
+    stride = static_cast<int>(stream.stride);
+    return m_Source + stream.offset + info.offset;
 }
 
-void BufferedVBO::GetChannelOffsets(uintptr_t offsets[kShaderChannelCount], int strides[kShaderChannelCount]) const
+void BufferedVBO::GetChannelDataPointers(const void* pointers[kShaderChannelCount],
+                                         int strides[kShaderChannelCount]) const
+{
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+        pointers[channel] = GetChannelDataPointer(channel, strides[channel]);
+}
+
+void BufferedVBO::GetChannelOffsetsAndStrides(uintptr_t offsets[kShaderChannelCount],
+                                              int strides[kShaderChannelCount]) const
 {
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
     {

@@ -40,8 +40,12 @@ enum
     kMaxVertexStreams = 4
 };
 
-// 12, 12, 4, 8, 8, 16 bytes for position, normal, colour, the two texture coordinates, tangent.
-int GetChannelByteSize(int channel);
+// The layout of a channel where only a channel mask is known: 12, 12, 4, 8, 8, 16 bytes for
+// position, normal, colour, the two texture coordinates, tangent; colour in the byte-colour
+// format as one component, the others floats of 3, 3, 2, 2 and 4 components.
+int GetDefaultChannelByteSize(int channel);
+int GetDefaultChannelFormat(int channel);
+int GetDefaultChannelDimension(int channel);
 // The bytes of one interleaved vertex of the channels in the mask.
 int GetChannelMaskStride(uint32_t channelMask);
 
@@ -49,8 +53,10 @@ int GetChannelMaskStride(uint32_t channelMask);
 // strip n-1, points n; 0 for other codes and for strips too short to draw.
 int GetPrimitiveCount(int indexCount, int topology);
 
-// Writes (a, b, c, a, c, d) per quad (a, b, c, d), at most destinationBytes / 12 quads.
-void ExpandQuadIndices(uint16_t* destination, size_t destinationBytes, const uint16_t* source, int quadCount);
+// Writes (a, b, c, a, c, d) per quad (a, b, c, d), at most destinationBytes / 12 quads; returns
+// the end of the written indices.
+uint16_t* ConvertQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* source,
+                                  int quadCount);
 
 // Where a channel lives in a vertex; dimension 0 means absent.
 struct ChannelInfo
@@ -134,9 +140,9 @@ public:
 
     virtual void SetVertexStreamMode(int stream, int mode) { m_StreamModes[stream] = static_cast<uint8_t>(mode); }
     virtual void SetIndicesDynamic(bool dynamic) { m_IndicesDynamic = dynamic; }
-    virtual int GetSourceDataSize() const { return 0; }
+    virtual int GetSourceVertexBufferSize() const { return 0; }
     // After a context loss: forget every GL object, so that the owner uploads again.
-    virtual void MarkBuffersLost() {}
+    virtual void ForgetGpuBuffers() {}
 
     // A byte the buffer's owner sets at creation; the device does not interpret it.
     void SetHint(uint8_t hint) { m_Hint = hint; }
@@ -181,31 +187,41 @@ private:
     VBO* m_Last = nullptr;
 };
 
-// A vertex buffer that keeps a CPU copy of its vertex data: all streams packed one after
-// another, each stream start aligned to 16 bytes.
+// A vertex buffer that keeps a CPU copy of its vertex data: the accepted streams packed one
+// after another, each stream start aligned to 16 bytes, in a block 32-byte aligned and 16 bytes
+// longer than the data.
 class BufferedVBO : public VBO
 {
 public:
     ~BufferedVBO() override;
 
+    // False for a static stream or without a CPU copy; else the stream in the CPU copy.
     bool MapVertexStream(VertexStreamMapping& out, int stream) override;
     void UnmapVertexStream(int stream) override { m_StreamMapped[stream] = false; }
     void UnloadSourceVertices() override { FreeSourceCopy(); }
-    int GetSourceDataSize() const override { return m_SourceSize; }
+    int GetSourceVertexBufferSize() const override { return m_AllocatedSize; }
+
+    // The channel's first vertex in the CPU copy and its stream's stride; null and 0 when the
+    // channel is absent.
+    const void* GetChannelDataPointer(int channel, int& stride) const;
+    void GetChannelDataPointers(const void* pointers[kShaderChannelCount], int strides[kShaderChannelCount]) const;
+    // Per channel its offset from the start of the vertex data and its stream's stride.
+    void GetChannelOffsetsAndStrides(uintptr_t offsets[kShaderChannelCount], int strides[kShaderChannelCount]) const;
+    int GetDataSize() const { return m_SourceSize; }
+    int GetVertexCount() const { return m_VertexCount; }
 
 protected:
-    // Copies the channel layout and packs every stream into the CPU copy.
-    void CopyVertexData(const VertexBufferData& data);
+    // Copies the channel layout and the streams whose mode (0 static, 1 dynamic, 2 streamed;
+    // other modes count as dynamic) is accepted; the others become empty.
+    void BufferVertexData(const VertexBufferData& data, const bool acceptModes[3]);
+    void BufferAllVertexData(const VertexBufferData& data);
     void FreeSourceCopy();
-    // Per channel its address in the CPU copy (null when absent) and its stream's stride.
-    void GetChannelPointers(const void* pointers[kShaderChannelCount], int strides[kShaderChannelCount]) const;
-    // Per channel its offset from the start of the vertex data and its stream's stride.
-    void GetChannelOffsets(uintptr_t offsets[kShaderChannelCount], int strides[kShaderChannelCount]) const;
 
     ChannelInfo m_Channels[kShaderChannelCount];
     uint8_t* m_Source = nullptr;
     int m_SourceSize = 0;
     int m_VertexCount = 0;
+    int m_AllocatedSize = 0;
 };
 
 // Render modes of a dynamic chunk.
@@ -241,6 +257,8 @@ public:
     uint32_t GetChunkChannelMask() const { return m_ChunkChannelMask; }
     uint32_t GetChunkVertexCount() const { return m_ChunkVertices; }
     uint32_t GetChunkIndexCount() const { return m_ChunkIndices; }
+    // Bytes per vertex of the chunk's channels at their default sizes.
+    uint32_t GetChunkStride() const { return m_ChunkStride; }
 
 protected:
     uint32_t m_ChunkChannelMask = 0;

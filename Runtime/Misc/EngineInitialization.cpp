@@ -15,6 +15,7 @@
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -90,6 +91,7 @@ bool InitializeEngine()
     CreateMessageHandler();
     InitializeManagerContext();
     SetManagerContextResetCallback(&InvokeWillRebindGlobalManagers);
+    CreateTempBufferManager();
     Object::CallInitializeClassCallbacks();
     return true;
 }
@@ -102,6 +104,7 @@ void CleanupEngine()
     DestroyMessageIdentifierList();
     Object::CallCleanupClassCallbacks();
     ShaderScript::CleanupShaderScript();
+    DestroyTempBufferManager();
     DestroyJobScheduler();
     Object::StaticDestroy();
     ReleaseScreenManager();
@@ -121,6 +124,8 @@ void UnloadAllObjects()
     PersistentManager* const persistentManager = GetPersistentManager();
     const PersistentManagerLock persistentLock(persistentManager);
     const ObjectLifetimeLock lock;
+    if (TempBufferManager* const pool = GetTempBufferManagerPtr())
+        pool->ReleaseAll();
     ShaderScript::ResetShaderScriptState();
 
     ForEachLoadedObject([](const Object& o) { return !IsGameManager(o) && !IsDontSave(o); }, &DeleteObjectInternal);

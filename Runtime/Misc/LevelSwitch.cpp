@@ -30,6 +30,7 @@
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Utilities/Log.h"
@@ -275,6 +276,8 @@ void AfterLevelLoadCleanup()
 {
     FlushGUILayouts();
     CollectUnusedAssets();
+    if (TempBufferManager* const pool = GetTempBufferManagerPtr())
+        pool->ExpireUnused(0);
     PlayerDevice::Call<&GfxDevice::InvalidateState>();
     if (IsMonoRuntimeRunning())
         CollectScriptingGarbage();

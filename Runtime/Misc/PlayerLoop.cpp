@@ -20,11 +20,14 @@
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
 {
 constexpr int kMaxDeviceRecoveriesPerFrame = 8;
+// Frames a free temporary render texture waits in its pool before it is destroyed.
+constexpr int kTempBufferMaxAge = 15;
 
 constinit PlayerLoopFlags s_Flags = {};
 
@@ -131,6 +134,8 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
     TimeManager& time = GetTimeManager();
     time.Update();
     GetPreloadManager().UpdatePreloading();
+    if (TempBufferManager* const pool = GetTempBufferManagerPtr())
+        pool->ExpireUnused(kTempBufferMaxAge);
     InputManager* input = GetInputManagerPtr();
     if (input != nullptr)
         input->ProcessJoystickAxes();

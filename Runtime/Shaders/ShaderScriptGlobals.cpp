@@ -10,6 +10,8 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderParseContext.h"
 #include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/RenderTextureServices.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace ShaderScript
@@ -41,6 +43,21 @@ int PropertyIndexOfName(const char* name)
     return property.index;
 }
 
+// A render texture published as a global texture samples with a plain environment.
+void SetGlobalRenderTexture(const char* name, RenderTexture& texture)
+{
+    if (s_GlobalProperties == nullptr)
+        return;
+    const int property = PropertyIndexOfName(name);
+    s_GlobalProperties->SetTexture(property, &texture);
+    if (TexEnv* const texEnv = s_GlobalProperties->GetTexEnv(property))
+    {
+        texEnv->SetIdentityMatrix();
+        texEnv->SetScale(1.0f, 1.0f);
+        texEnv->SetOffset(0.0f, 0.0f);
+    }
+}
+
 const RegisterInitCleanupCallbacks s_NameTablesCleanup(nullptr, &ClearShaderScriptNameTables, 0);
 }
 
@@ -54,6 +71,7 @@ void InitShaderScript()
     ResetDefaultTexEnvs();
     // The device's programs name their parameters through the shader property registry.
     SetShaderPropertyIndexFunction(&PropertyIndexOfName);
+    GetRenderTextureServices().setGlobalTexture = &SetGlobalRenderTexture;
 }
 
 void CleanupShaderScript()
@@ -68,6 +86,7 @@ void CleanupShaderScript()
     context.shaderName.shrink_to_fit();
     ParserStateStack().swap(context.states);
     SetShaderPropertyIndexFunction(nullptr);
+    GetRenderTextureServices().setGlobalTexture = nullptr;
 }
 
 void InitializeShaderScriptGlobals()

@@ -74,6 +74,13 @@ void TexEnv::SetMatrix(const float matrix[16])
     m_Identity = false;
 }
 
+void TexEnv::SetIdentityMatrix()
+{
+    m_Matrix.SetIdentity();
+    m_MatrixName = -1;
+    m_Identity = true;
+}
+
 void TexEnv::SetUVScale(float x, float y)
 {
     m_UVScaleX = x;

@@ -34,6 +34,8 @@ public:
     void SetTexGen(int mode) { m_TexGenMode = mode; }
     // Uses the given matrix instead of a matrix property.
     void SetMatrix(const float matrix[16]);
+    // The identity as its own matrix, no matrix property.
+    void SetIdentityMatrix();
     void SetMipBias(float bias) { m_MipBias = bias; }
     void SetUVScale(float x, float y);
 

@@ -4,12 +4,14 @@
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/LightProbeGroup.h"
 #include "Runtime/Textures/LightmapSettings.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 void RegisterTextureAndLightmapClasses()
 {
     RegisterClassImplementation<Texture>();
     RegisterClassImplementation<Texture2D>();
     RegisterClassImplementation<Cubemap>();
+    RegisterClassImplementation<RenderTexture>();
     RegisterClassImplementation<LightmapSettings>();
     RegisterClassImplementation<LightProbeGroup>();
 }

@@ -406,7 +406,7 @@ bool AppendSubMeshTriangles(const Mesh& mesh, uint32_t subMesh, dynamic_array<ui
             triangles.push_back(indices[i]);
         break;
     case kPrimitiveTriangleStrip:
-        AppendStripAsTriangles(indices, range.indexCount, triangles);
+        AppendStripTriangles(indices, range.indexCount, triangles);
         break;
     case kPrimitiveQuads:
         for (uint32_t q = 0; q + 3 < range.indexCount; q += 4)

@@ -169,7 +169,7 @@ void DynamicGLES2VBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualIndic
     {
         m_ChannelOffsets[channel] = base + offset;
         if ((m_ChunkChannelMask & (1u << channel)) != 0)
-            offset += static_cast<uintptr_t>(GetChannelByteSize(channel));
+            offset += static_cast<uintptr_t>(GetDefaultChannelByteSize(channel));
     }
 }
 

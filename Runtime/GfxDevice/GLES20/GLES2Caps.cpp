@@ -249,7 +249,11 @@ void ProbeGLES20Caps(GraphicsCaps& caps, const GLES2HostInfo& host)
         caps.maxSamples = QueryInt(GL_MAX_SAMPLES_IMG, caps.maxSamples);
 
     caps.textureLoadOption = false;
-    caps.hasRenderTextureMipMaps = true;
+    caps.hasRenderTextureMipMaps = caps.hasRenderToCubemapMipMaps = true;
+    // No volume textures in OpenGL ES 2.0; depth textures are sampled with nearest filtering.
+    caps.has3DTexture = caps.hasRenderTo3D = caps.hasRenderTo3DMipMaps = false;
+    caps.hasRenderTextureFormatFiltering = false;
+    caps.forbidsSampledDepthInRenderTextures = false;
     caps.needsShadowCollector = false;
     caps.perPixelLightFlag = false;
     caps.swizzledVertexColors = false;

@@ -41,7 +41,7 @@ public:
         : m_Bytes(size_t(quadCount) * 12),
           m_Indices(static_cast<uint16_t*>(TAMSO_MALLOC_ALIGNED(kMemTempAlloc, m_Bytes + 16, 16)))
     {
-        ExpandQuadIndices(m_Indices, m_Bytes, source, quadCount);
+        ConvertQuadsToTriangles(m_Indices, m_Bytes, source, quadCount);
     }
     ~ExpandedQuads() { TAMSO_FREE(kMemTempAlloc, m_Indices); }
     ExpandedQuads(const ExpandedQuads&) = delete;
@@ -63,7 +63,7 @@ GLES2VBO::~GLES2VBO()
 void GLES2VBO::UpdateVertexData(const VertexBufferData& data)
 {
     const int oldSize = m_VertexBufferBytes;
-    CopyVertexData(data);
+    BufferAllVertexData(data);
     UploadVertexBuffers(m_SourceSize > oldSize);
 }
 
@@ -183,7 +183,7 @@ void GLES2VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, 
     uint16_t* const destination = static_cast<uint16_t*>(dynamic.MapDynamicBuffer(GL_ELEMENT_ARRAY_BUFFER, bytes));
     if (destination == nullptr)
         return;
-    ExpandQuadIndices(destination, bytes, source, quads);
+    ConvertQuadsToTriangles(destination, bytes, source, quads);
     const GLuint indexBuffer = dynamic.UnmapDynamicBuffer(bytes);
     DrawInternal(vertexBuffer, indexBuffer, channels, indexBuffer != 0 ? nullptr : destination, quads * 6,
                  kPrimitiveTriangles, static_cast<int>(vertexCount));
@@ -221,9 +221,9 @@ void GLES2VBO::DrawInternal(GLuint vertexBuffer, GLuint indexBuffer, const Chann
 
     VertexChannelPointers source;
     uintptr_t offsets[kShaderChannelCount];
-    GetChannelOffsets(offsets, source.strides);
+    GetChannelOffsetsAndStrides(offsets, source.strides);
     if (vertexBuffer == 0)
-        GetChannelPointers(source.pointers, source.strides);
+        GetChannelDataPointers(source.pointers, source.strides);
     else
     {
         for (int channel = 0; channel < kShaderChannelCount; ++channel)
@@ -309,7 +309,7 @@ void GLES2VBO::UnmapVertexStream(int stream)
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void GLES2VBO::MarkBuffersLost()
+void GLES2VBO::ForgetGpuBuffers()
 {
     for (GLuint& buffer : m_VertexBuffers)
     {
@@ -328,7 +328,7 @@ void GLES2VBO::MarkBuffersLost()
 
 void GLES2VBO::Recreate()
 {
-    MarkBuffersLost();
+    ForgetGpuBuffers();
     if (m_SourceSize > 0)
         UploadVertexBuffers(true);
     if (m_IndexBufferBytes > 0)

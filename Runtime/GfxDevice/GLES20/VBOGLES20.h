@@ -28,8 +28,8 @@ public:
     bool IsIndexBufferLost() const override { return m_IndexBuffer == 0 && m_IndicesInBuffer; }
     bool HasNoVertexBuffer() const override { return m_VertexBuffers[0] == 0; }
     bool HasNoIndexBuffer() const override { return m_IndexBuffer == 0; }
-    int GetSourceDataSize() const override { return 0; }
-    void MarkBuffersLost() override;
+    int GetSourceVertexBufferSize() const override { return 0; }
+    void ForgetGpuBuffers() override;
 
     bool AreVerticesInBuffer() const { return m_VerticesInBuffer; }
     bool AreIndicesInBuffer() const { return m_IndicesInBuffer; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "GfxDeviceTestFixture.h"
@@ -113,7 +114,7 @@ TEST_F(VBOTest, LostBuffersAreReportedUntilUploadedAgain)
     vbo->UpdateIndexData(IndexBufferData{indices.data(), 6});
     EXPECT_FALSE(vbo->IsVertexBufferLost());
     EXPECT_FALSE(vbo->IsIndexBufferLost());
-    vbo->MarkBuffersLost();
+    vbo->ForgetGpuBuffers();
     EXPECT_TRUE(vbo->IsVertexBufferLost());
     EXPECT_TRUE(vbo->IsIndexBufferLost());
     Upload(vertices);
@@ -211,6 +212,37 @@ TEST_F(DynamicChunkTest, ReleasingMoreThanReservedDrawsNothing)
     LogCapture capture;
     chunk().ReleaseChunk(5, 6);
     EXPECT_TRUE(capture.Contains("more vertices or indices"));
+    gl.ClearCalls();
+    chunk().DrawChunk(PositionBinding());
+    EXPECT_TRUE(gl.CallsStartingWith("glDraw").empty());
+}
+
+TEST_F(DynamicChunkTest, TheChunkLayoutFollowsTheDefaultChannelSizes)
+{
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    const uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    ASSERT_TRUE(chunk().GetChunk(mask, 0, 0, kDrawTriangleStrip, &vertices, &indices));
+    EXPECT_TRUE(chunk().IsLocked());
+    EXPECT_EQ(24u, chunk().GetChunkStride());
+    EXPECT_EQ(nullptr, indices);
+    // Without a maximum there is room for eight vertices.
+    std::memset(vertices, 0, 8 * 24);
+    chunk().ReleaseChunk(8, 0);
+    EXPECT_FALSE(chunk().IsLocked());
+    EXPECT_EQ(mask, chunk().GetChunkChannelMask());
+    chunk().DrawChunk(PositionBinding());
+    EXPECT_EQ(1, gl.Count(Call("glDrawArrays", GL_TRIANGLE_STRIP, 0, 8)));
+    EXPECT_EQ(6, device->GetFrameStats().counters.triangles);
+}
+
+TEST_F(DynamicChunkTest, AChunkReleasedWithoutVerticesDrawsNothing)
+{
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    ASSERT_TRUE(chunk().GetChunk(1u << kShaderChannelVertex, 4, 0, kDrawTriangleStrip, &vertices, &indices));
+    chunk().ReleaseChunk(0, 0);
+    EXPECT_EQ(0u, chunk().GetChunkChannelMask());
     gl.ClearCalls();
     chunk().DrawChunk(PositionBinding());
     EXPECT_TRUE(gl.CallsStartingWith("glDraw").empty());

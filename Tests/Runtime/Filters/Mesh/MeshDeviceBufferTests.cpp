@@ -388,7 +388,7 @@ TEST_F(MeshMesaTest, ChangedAndLostBuffersDrawTheNewData)
     EXPECT_EQ(Read(12, 8), 0xFFFFFFFFu);
 
     // After a context loss the buffer's GL objects are gone; the mesh uploads them again.
-    static_cast<GLES2VBO*>(mesh.GetVBO())->MarkBuffersLost();
+    static_cast<GLES2VBO*>(mesh.GetVBO())->ForgetGpuBuffers();
     device->Clear(kGfxClearColor, black, 1.0f, 0);
     Draw(mesh);
     EXPECT_EQ(Read(12, 8), 0xFFFFFFFFu);

@@ -1,0 +1,652 @@
+#include "Runtime/Textures/RenderTexture.h"
+
+#include <algorithm>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Math/PowerOfTwo.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Textures/RenderTextureServices.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+constexpr int kLinearColorSpace = 1;
+constexpr int kWrapClamp = 1;
+constexpr int kFilterPoint = 0;
+
+// Surface creation flags besides those the device names.
+constexpr int kColorFlagRandomWrite = 0x10;
+constexpr int kColorFlagNoTexture = 0x40;
+constexpr int kDepthFlagSurfaceFlag = 0x20;
+constexpr int kDiscardOnReuseSurfaceFlag = 2;
+
+bool s_Enabled = true;
+RenderTexture* s_First = nullptr;
+
+bool IsPowerOfTwoSize(int width, int height)
+{
+    return IsPowerOfTwo(width) && IsPowerOfTwo(height);
+}
+
+bool IsLinear()
+{
+    return GetActiveColorSpace() == kLinearColorSpace;
+}
+
+// The colour format is a depth format the device renders into a depth texture of its own.
+bool IsNativeDepthFormat(int format)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (format == kRTFormatDepth)
+        return caps.hasNativeDepthTexture && caps.supportsRenderTextureFormat[kRTFormatDepth];
+    if (format == kRTFormatShadowMap)
+        return caps.hasNativeShadowMap && caps.supportsRenderTextureFormat[kRTFormatShadowMap];
+    return false;
+}
+
+bool DeviceHasMipMaps(int dimension)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!caps.hasRenderTextureMipMaps)
+        return false;
+    if (dimension == kRTDimensionVolume)
+        return caps.hasRenderTo3DMipMaps;
+    if (dimension == kRTDimensionCube)
+        return caps.hasRenderToCubemapMipMaps;
+    return true;
+}
+
+int FullMipChain(int width, int height)
+{
+    int levels = 1;
+    for (int size = std::max(width, height); size > 1; size >>= 1)
+        ++levels;
+    return levels;
+}
+
+int DepthBytesPerPixel(int depthFormat)
+{
+    return depthFormat == kDepthFormat16 ? 2 : depthFormat == kDepthFormat24 ? 4 : 0;
+}
+
+Rectf BackBufferRect()
+{
+    Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
+    if (GetRenderTextureServices().getWindowRect != nullptr && GetRenderTextureServices().getWindowRect(rect))
+        return rect;
+    const ScreenManager* const screen = GetScreenManagerPtr();
+    if (screen != nullptr)
+        rect = Rectf(0.0f, 0.0f, static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight()));
+    return rect;
+}
+}
+
+RenderTextureServices& GetRenderTextureServices()
+{
+    static RenderTextureServices services;
+    return services;
+}
+
+RenderTexture::RenderTexture(MemLabelId label, ObjectCreationMode mode)
+    : Texture(label, mode), m_DepthTexID(NewTextureID())
+{
+    m_TextureSettings.m_WrapMode = kWrapClamp;
+}
+
+RenderTexture::~RenderTexture()
+{
+    Release();
+    UnlinkFromList();
+    if (m_DepthTexID.m_ID != 0)
+    {
+        TextureByIDTable::Erase(m_DepthTexID);
+        if (GfxDevice* device = GetUncheckedGfxDevice())
+            device->FreeTextureID(m_DepthTexID);
+    }
+}
+
+template<class TransferFunction>
+void RenderTexture::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Width, "m_Width");
+    transfer.Transfer(m_Height, "m_Height");
+    transfer.Transfer(m_AntiAliasing, "m_AntiAliasing");
+    transfer.Transfer(m_DepthFormat, "m_DepthFormat");
+    transfer.Transfer(m_ColorFormat, "m_ColorFormat");
+    transfer.Transfer(m_MipMap, "m_MipMap");
+    transfer.Transfer(m_GenerateMips, "m_GenerateMips");
+    transfer.Transfer(m_SRGB, "m_SRGB");
+    transfer.Align();
+    transfer.Transfer(m_TextureSettings, "m_TextureSettings");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(RenderTexture)
+
+void RenderTexture::Reset()
+{
+    Super::Reset();
+    m_TextureSettings.Reset();
+    m_TextureSettings.m_WrapMode = kWrapClamp;
+}
+
+void RenderTexture::AwakeAfterLoad(int awakeMode)
+{
+    Super::AwakeAfterLoad(awakeMode);
+    m_Width = std::max(m_Width, 1);
+    m_Height = std::max(m_Height, 1);
+    m_VolumeDepth = std::max(m_VolumeDepth, 1);
+    m_AntiAliasing = std::clamp(m_AntiAliasing, 1, 8);
+    if (RTFormatIsDepth(m_ColorFormat))
+        m_MipMap = false;
+    if (IsCube())
+        m_Height = m_Width;
+    if ((!IsPowerOfTwoSize(m_Width, m_Height) && m_TextureSettings.m_WrapMode == 0) || RTFormatIsDepth(m_ColorFormat))
+        m_TextureSettings.m_WrapMode = kWrapClamp;
+    if (RTFormatNeedsFilterCapability(m_ColorFormat) && !GetGraphicsCaps().hasRenderTextureFormatFiltering)
+        m_TextureSettings.m_FilterMode = kFilterPoint;
+    LinkToList();
+    m_UVScaleX = m_UVScaleY = 1.0f;
+    NotifyUVScaleChanged();
+    UpdateTexelSize();
+}
+
+int RenderTexture::GetRuntimeMemorySize() const
+{
+    return EstimateMemorySize(m_Width, m_Height, m_DepthFormat, m_ColorFormat, m_MipMap, m_Dimension, m_VolumeDepth) *
+           m_AntiAliasing;
+}
+
+int RenderTexture::EstimateMemorySize(int width, int height, int depthFormat, int colorFormat, bool mipMap,
+                                      int dimension, int volumeDepth)
+{
+    const int colorBytes = IsNativeDepthFormat(colorFormat) ? 0 : RenderTextureFormatBytesPerPixel(colorFormat);
+    int64_t color = int64_t(colorBytes) * width * height;
+    if (dimension == kRTDimensionCube)
+        color *= 6;
+    else if (dimension == kRTDimensionVolume)
+        color *= volumeDepth;
+    if (mipMap && GetGraphicsCaps().hasRenderTextureMipMaps)
+        color += color / 3;
+    const int64_t depth = int64_t(width) * height * DepthBytesPerPixel(depthFormat);
+    return static_cast<int>(std::min<int64_t>(color + depth, INT32_MAX));
+}
+
+void RenderTexture::UpdateTexelSize()
+{
+    if (m_Width != 0 && m_Height != 0)
+    {
+        m_TexelSizeX = 1.0f / static_cast<float>(m_Width);
+        m_TexelSizeY = 1.0f / static_cast<float>(m_Height);
+    }
+}
+
+void RenderTexture::LinkToList()
+{
+    UnlinkFromList();
+    m_Next = s_First;
+    if (s_First != nullptr)
+        s_First->m_Previous = this;
+    s_First = this;
+    m_Linked = true;
+}
+
+void RenderTexture::UnlinkFromList()
+{
+    if (!m_Linked)
+        return;
+    if (m_Previous != nullptr)
+        m_Previous->m_Next = m_Next;
+    else
+        s_First = m_Next;
+    if (m_Next != nullptr)
+        m_Next->m_Previous = m_Previous;
+    m_Previous = m_Next = nullptr;
+    m_Linked = false;
+}
+
+bool RenderTexture::RefuseWhenCreated(const char* message) const
+{
+    if (!IsCreated())
+        return false;
+    TAMSO_LOG_ENTRY(message, kError, GetInstanceID());
+    return true;
+}
+
+void RenderTexture::SetWidth(int width)
+{
+    if (RefuseWhenCreated("Resizing of render texture that is loaded not supported!"))
+        return;
+    m_Width = width;
+    UpdateTexelSize();
+}
+
+void RenderTexture::SetHeight(int height)
+{
+    if (RefuseWhenCreated("Resizing of render texture that is loaded not supported!"))
+        return;
+    m_Height = height;
+    UpdateTexelSize();
+}
+
+void RenderTexture::SetDepthFormat(int depthFormat)
+{
+    if (RefuseWhenCreated("Setting depth of render texture that is loaded not supported!"))
+        return;
+    m_DepthFormat = depthFormat;
+}
+
+void RenderTexture::SetColorFormat(int format)
+{
+    if (RefuseWhenCreated("Changing format of render texture that is loaded not supported!"))
+        return;
+    if (format == kRTFormatDefault)
+        format = GetGfxDevice().GetDefaultRTFormat();
+    m_ColorFormat = format;
+    if (RTFormatIsDepth(format))
+        m_TextureSettings.m_Aniso = 0;
+}
+
+void RenderTexture::SetDimension(int dimension)
+{
+    if (m_Dimension == dimension)
+        return;
+    if (RefuseWhenCreated("Setting dimension of already created render texture is not supported!"))
+        return;
+    m_Dimension = dimension;
+}
+
+void RenderTexture::SetVolumeDepth(int depth)
+{
+    if (m_VolumeDepth == depth)
+        return;
+    if (RefuseWhenCreated("Setting volume depth of already created render texture is not supported!"))
+        return;
+    m_VolumeDepth = depth;
+}
+
+void RenderTexture::SetAntiAliasing(int samples)
+{
+    if (m_AntiAliasing == samples)
+        return;
+    if (samples != 1 && samples != 2 && samples != 4 && samples != 8)
+    {
+        TAMSO_LOG_ENTRY("Invalid antiAliasing value (must be 1, 2, 4 or 8)", kError, GetInstanceID());
+        return;
+    }
+    if (RefuseWhenCreated("Setting anti-aliasing of already created render texture is not supported!"))
+        return;
+    m_AntiAliasing = samples;
+}
+
+void RenderTexture::SetMipMap(bool mipMap)
+{
+    mipMap = mipMap && DeviceHasMipMaps(m_Dimension);
+    if (m_MipMap == mipMap)
+        return;
+    if (RefuseWhenCreated("Setting mipmap mode of render texture that is loaded not supported!"))
+        return;
+    m_MipMap = mipMap;
+}
+
+void RenderTexture::SetGenerateMips(bool generate)
+{
+    if (m_GenerateMips == generate)
+        return;
+    if (RefuseWhenCreated("Can't change mipmap generation of already created RenderTexture"))
+        return;
+    if (!generate && m_MipMap && m_DepthFormat != kDepthFormatNone)
+    {
+        TAMSO_LOG_ENTRY(FormatString("Mipmapped RenderTextures with manual mip generation can't have depth buffer (%s)",
+                                     GetName()).c_str(),
+                        kScriptingWarning, GetInstanceID());
+        return;
+    }
+    m_GenerateMips = generate;
+}
+
+void RenderTexture::SetSRGB(bool sRGB)
+{
+    if (RefuseWhenCreated("Changing srgb mode of render texture that is loaded not supported!"))
+        return;
+    m_SRGB = sRGB && IsLinear() && m_ColorFormat != GetGfxDevice().GetDefaultHDRRTFormat();
+}
+
+void RenderTexture::SetEnableRandomWrite(bool enable)
+{
+    if (m_EnableRandomWrite == enable)
+        return;
+    if (RefuseWhenCreated("Can't change random write mode of already created render texture!"))
+        return;
+    m_EnableRandomWrite = enable;
+}
+
+bool RenderTexture::Create()
+{
+    if (!RenderTexturesSupported())
+        return false;
+    DestroySurfaces();
+
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    GfxDevice& device = GetGfxDevice();
+    const auto fail = [this](const char* message) {
+        TAMSO_LOG_ENTRY(message, kError, GetInstanceID());
+        return false;
+    };
+
+    if (m_Width < 1 || m_Height < 1)
+        return fail("RenderTexture.Create failed: width & height must be larger than 0");
+    if (IsCube() && (m_Width != m_Height || !IsPowerOfTwo(m_Width)))
+        return fail("RenderTexture.Create failed: cube maps must be power of two and width must match height");
+    if (!device.SupportsRenderTargetSize(m_Width, m_Height))
+    {
+        if (!IsPowerOfTwoSize(m_Width, m_Height))
+            return fail("RenderTexture.Create failed: requested size is too large.");
+        if (caps.maxRenderTextureSize <= 3)
+            return fail("RenderTexture.Create failed: maxRenderTextureSize is too small");
+        do
+        {
+            m_Width = std::max(m_Width / 2, 4);
+            m_Height = std::max(m_Height / 2, 4);
+        } while (!device.SupportsRenderTargetSize(m_Width, m_Height) && (m_Width > 4 || m_Height > 4));
+    }
+    if (m_ColorFormat < 0 || m_ColorFormat >= kRTFormatCount || !caps.supportsRenderTextureFormat[m_ColorFormat])
+        return fail("RenderTexture.Create failed: format unsupported.");
+    const bool powerOfTwo = IsPowerOfTwoSize(m_Width, m_Height);
+    if (!powerOfTwo && caps.npotRTSupport == 0)
+        return fail("RenderTexture.Create failed: non-power-of-two sizes not supported.");
+    if (IsCube() && (!caps.hasRenderToCubemap || RTFormatIsDepth(m_ColorFormat)))
+        return fail("RenderTexture.Create failed: cubemap not supported.");
+    if (IsVolume() && (!caps.has3DTexture || !caps.hasRenderTo3D))
+        return fail("RenderTexture.Create failed: volume texture not supported.");
+
+    const bool mipMaps = m_MipMap && DeviceHasMipMaps(m_Dimension);
+    const bool plain2D = m_Dimension == kRTDimension2D;
+    const int samples = plain2D && caps.hasMultiSample ? std::min(m_AntiAliasing, 8) : 1;
+
+    TextureID colorTexture;
+    TextureID resolveTexture;
+    TextureID depthTexture;
+    const bool nativeDepth = RTFormatIsDepth(m_ColorFormat) && IsNativeDepthFormat(m_ColorFormat);
+    if (nativeDepth)
+        depthTexture = m_TexID;
+    else if (samples == 1 || caps.hasMultiSampleAutoResolve)
+        colorTexture = m_TexID;
+    else
+        resolveTexture = m_TexID;
+    m_HasDepthTexture = false;
+    if (!nativeDepth && plain2D && m_DepthFormat != kDepthFormatNone && samples == 1 &&
+        caps.hasStencilInDepthTexture && !caps.forbidsSampledDepthInRenderTextures)
+    {
+        m_HasDepthTexture = true;
+        depthTexture = m_DepthTexID;
+    }
+
+    int colorFlags = 0;
+    if (mipMaps && powerOfTwo && samples == 1)
+        colorFlags |= kSurfaceCreateMipmap;
+    if (m_SRGB)
+        colorFlags |= kSurfaceCreateSRGB;
+    if (m_EnableRandomWrite)
+        colorFlags |= kColorFlagRandomWrite;
+    if (colorTexture.m_ID == 0 && samples == 1)
+        colorFlags |= kColorFlagNoTexture;
+    if (m_GenerateMips)
+        colorFlags |= kSurfaceCreateAutoGenMips;
+
+    m_ColorSurface = device.CreateRenderColorSurface(colorTexture, m_Width, m_Height, samples, m_VolumeDepth,
+                                                     m_Dimension, m_ColorFormat, colorFlags);
+    if (resolveTexture.m_ID != 0)
+        m_ResolvedSurface = device.CreateRenderColorSurface(resolveTexture, m_Width, m_Height, 1, m_VolumeDepth,
+                                                            m_Dimension, m_ColorFormat, colorFlags);
+    int depthFlags = 0;
+    if (m_ColorFormat == kRTFormatShadowMap)
+        depthFlags |= kSurfaceCreateShadowmap;
+    if (m_DepthSurfaceFlag)
+        depthFlags |= kDepthFlagSurfaceFlag;
+    m_DepthSurface = device.CreateRenderDepthSurface(depthTexture, m_Width, m_Height, samples, m_Dimension,
+                                                     m_DepthFormat, depthFlags);
+
+    if (!IsCreated())
+    {
+        DestroySurfaces();
+        return fail("RenderTexture.Create failed");
+    }
+    m_RegisteredBytes =
+        EstimateMemorySize(m_Width, m_Height, m_DepthFormat, m_ColorFormat, m_MipMap, m_Dimension, m_VolumeDepth);
+    device.AddRenderTextureBytes(m_RegisteredBytes);
+    if (m_DiscardOnReuse)
+    {
+        device.SetSurfaceFlags(m_ColorSurface, kDiscardOnReuseSurfaceFlag, ~3);
+        device.SetSurfaceFlags(m_DepthSurface, kDiscardOnReuseSurfaceFlag, ~3);
+    }
+    SetStoredColorSpaceNoApply(m_SRGB ? 1 : 0);
+    ApplySettings();
+    UpdateTexelSize();
+    return true;
+}
+
+void RenderTexture::ApplySettings()
+{
+    if (RTFormatIsDepth(m_ColorFormat) || m_HasDepthTexture)
+        m_TextureSettings.m_Aniso = 0;
+    ApplySettingsTo(m_TexID);
+    if (m_HasDepthTexture)
+        ApplySettingsTo(m_DepthTexID);
+    NotifyMipBiasChanged();
+}
+
+void RenderTexture::ResetSamplerSettings()
+{
+    m_TextureSettings.Reset();
+    m_TextureSettings.m_WrapMode = kWrapClamp;
+    ApplySettings();
+}
+
+void RenderTexture::Release()
+{
+    GfxDevice* const device = GetUncheckedGfxDevice();
+    if (device != nullptr && device->GetActiveRenderTexture() == this)
+    {
+        TAMSO_LOG_ENTRY("Releasing render texture that is set to be RenderTexture.active!", kError, GetInstanceID());
+        device->SetActiveRenderTexture(nullptr);
+    }
+    DestroySurfaces();
+}
+
+void RenderTexture::DestroySurfaces()
+{
+    GfxDevice* const device = GetUncheckedGfxDevice();
+    if (device == nullptr)
+        return;
+    device->AddRenderTextureBytes(-m_RegisteredBytes);
+    m_RegisteredBytes = 0;
+    device->DestroyRenderSurface(m_ColorSurface);
+    device->DestroyRenderSurface(m_ResolvedSurface);
+    device->DestroyRenderSurface(m_DepthSurface);
+}
+
+bool RenderTexture::SetActive(RenderTexture* texture, int mipLevel, int face, uint32_t flags)
+{
+    if (texture != nullptr && !texture->IsCreated() && RenderTexturesSupported())
+        texture->Create();
+    if (texture != nullptr && (!RenderTexturesSupported() || !texture->IsCreated()))
+        texture = nullptr;
+    GfxDevice& device = GetGfxDevice();
+    if (texture == nullptr)
+    {
+        const RenderSurfaceHandle color = device.GetBackBufferColorSurface();
+        return SetActiveBuffers(1, &color, device.GetBackBufferDepthSurface(), nullptr, 0, face, flags);
+    }
+    if (!texture->m_MipMap)
+        mipLevel = 0;
+    return SetActiveBuffers(1, &texture->m_ColorSurface, texture->m_DepthSurface, texture, mipLevel, face, flags);
+}
+
+bool RenderTexture::SetActiveBuffers(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                     RenderTexture* texture, int mipLevel, int face, uint32_t flags)
+{
+    GfxDevice& device = GetGfxDevice();
+    RenderSurfaceHandle backBuffer;
+    if (!RenderTexturesSupported())
+    {
+        backBuffer = device.GetBackBufferColorSurface();
+        count = 1;
+        colors = &backBuffer;
+        depth = device.GetBackBufferDepthSurface();
+        texture = nullptr;
+    }
+    const RenderSurfaceBase* const first = colors[0].object;
+    const int levels = first != nullptr && !first->backBuffer ? FullMipChain(first->width, first->height) : 1;
+    mipLevel = std::clamp(mipLevel, 0, levels - 1);
+
+    const RenderSurfaceHandle previousColor = device.GetActiveRenderColorSurface();
+    const RenderSurfaceHandle previousDepth = device.GetActiveRenderDepthSurface();
+    RenderTexture* const previous = device.GetActiveRenderTexture();
+    if ((colors[0] != previousColor || (flags & kRTActivateForceResolve) != 0) && previous != nullptr &&
+        previous->m_AntiAliasing > 1)
+        previous->ResolveAntiAliasedSurface();
+
+    device.SetRenderTargets(count, colors, depth, mipLevel, face);
+    if (texture != nullptr && previous == texture && colors[0] == previousColor && depth == previousDepth)
+        return false;
+
+    device.SetActiveRenderTexture(texture);
+    const int surfaceHint = texture != nullptr && !device.UsesOpenGLTextureCoords() ? 1 : 0;
+    if ((flags & kRTActivateNoViewport) == 0)
+    {
+        if (texture != nullptr)
+        {
+            device.SetViewport(0, 0, texture->m_Width >> mipLevel, texture->m_Height >> mipLevel);
+        }
+        else
+        {
+            const Rectf rect = BackBufferRect();
+            int x = static_cast<int>(rect.x);
+            int y = static_cast<int>(rect.y);
+            const int width = static_cast<int>(rect.width);
+            const int height = static_cast<int>(rect.height);
+            // A device that draws the back buffer upside down counts rows from the top.
+            if (!device.UsesOpenGLTextureCoords())
+            {
+                const ScreenManager* const screen = GetScreenManagerPtr();
+                y = (screen != nullptr ? screen->GetHeight() : height) - y - height;
+            }
+            device.SetViewport(x, y, width, height);
+        }
+    }
+    device.SetSurfaceHint(surfaceHint);
+    return true;
+}
+
+RenderTexture* RenderTexture::GetActive()
+{
+    GfxDevice* const device = GetUncheckedGfxDevice();
+    return device != nullptr ? device->GetActiveRenderTexture() : nullptr;
+}
+
+void RenderTexture::DiscardContents(bool color, bool depth)
+{
+    if (!IsCreated())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    if (color)
+    {
+        device.DiscardContents(m_ColorSurface);
+        device.DiscardContents(m_ResolvedSurface);
+    }
+    if (depth)
+        device.DiscardContents(m_DepthSurface);
+}
+
+void RenderTexture::MarkRestoreExpected()
+{
+    GfxDevice& device = GetGfxDevice();
+    device.MarkSurfaceForResolve(m_ColorSurface);
+    device.MarkSurfaceForResolve(m_DepthSurface);
+    device.MarkSurfaceForResolve(m_ResolvedSurface);
+}
+
+void RenderTexture::ResolveAntiAliasedSurface()
+{
+    if (m_ResolvedSurface.IsValid())
+        GetGfxDevice().ResolveColorSurface(m_ColorSurface, m_ResolvedSurface);
+}
+
+void RenderTexture::GrabPixels(int x, int y, int width, int height)
+{
+    if (!IsCreated())
+        Create();
+    const RenderSurfaceHandle source = m_AntiAliasing > 1 ? m_ResolvedSurface : m_ColorSurface;
+    if (!source.IsValid())
+        return;
+    if (x < 0)
+    {
+        width += x;
+        x = 0;
+    }
+    if (y < 0)
+    {
+        height += y;
+        y = 0;
+    }
+    width = std::min(width, m_Width);
+    height = std::min(height, m_Height);
+    GfxDevice& device = GetGfxDevice();
+    device.GrabIntoRenderTexture(source, m_DepthSurface, x, y, width, height);
+    device.CountGrab();
+}
+
+void RenderTexture::CorrectVerticalTexelSize(bool shouldBePositive)
+{
+    if (GetGfxDevice().UsesOpenGLTextureCoords())
+        return;
+    const float size = std::abs(m_TexelSizeY);
+    m_TexelSizeY = shouldBePositive ? size : -size;
+}
+
+void RenderTexture::SetGlobalShaderProperty(const char* name)
+{
+    if (GetRenderTextureServices().setGlobalTexture != nullptr)
+        GetRenderTextureServices().setGlobalTexture(name, *this);
+}
+
+void RenderTexture::SetEnabled(bool enabled)
+{
+    if (!enabled)
+    {
+        if (IsGfxDeviceAvailable())
+            SetActive(nullptr);
+        for (RenderTexture* texture = s_First; texture != nullptr; texture = texture->m_Next)
+            texture->Release();
+    }
+    s_Enabled = enabled;
+}
+
+bool RenderTexture::IsEnabled()
+{
+    return s_Enabled;
+}
+
+bool RenderTexture::SupportsStencil(const RenderTexture* texture)
+{
+    if (!GetGraphicsCaps().hasRenderTargetStencil)
+        return false;
+    const int depthFormat = texture != nullptr ? texture->m_DepthFormat : GetGfxDevice().GetBackBufferDepthFormat();
+    return depthFormat == kDepthFormat24;
+}
+
+bool RenderTexturesSupported()
+{
+    return GetGraphicsCaps().hasRenderToTexture && RenderTexture::IsEnabled();
+}
+
+void SetSRGBWriteForRenderTexture(const RenderTexture* texture)
+{
+    GetGfxDevice().SetSRGBWrite(IsLinear() && (texture == nullptr || texture->GetSRGB()));
+}

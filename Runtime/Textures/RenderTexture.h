@@ -1,0 +1,165 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Textures/Texture.h"
+
+enum RenderTextureDimension
+{
+    kRTDimension2D = 2,
+    kRTDimensionVolume = 3,
+    kRTDimensionCube = 4
+};
+
+// Flags of RenderTexture::SetActive and SetActiveBuffers.
+enum RenderTextureActivationFlags
+{
+    kRTActivateNoViewport = 1,    // only the surface hint, no viewport
+    kRTActivateForceResolve = 2,  // resolve the previous target even when the colour surface stays
+};
+
+// A texture the device renders into: a colour surface (with a resolve surface when it is
+// multisampled and the device does not resolve by itself) and a depth surface, each rendering
+// into a device texture or a plain buffer. The surfaces are made on first use and kept until
+// released; the settings cannot change while they exist. Every render texture is on one list,
+// newest loaded first. Main thread only.
+class RenderTexture : public Texture
+{
+    TAMSO_OBJECT_CLASS(RenderTexture, Texture)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    RenderTexture(MemLabelId label, ObjectCreationMode mode);
+    ~RenderTexture() override;
+
+    void Reset() override;
+    // Sizes and samples into range, cube height, clamp for sizes that are not powers of two and
+    // depth formats, point filtering where the device cannot filter the format; joins the front
+    // of the list.
+    void AwakeAfterLoad(int awakeMode) override;
+    // The memory estimate times the samples.
+    int GetRuntimeMemorySize() const override;
+
+    int GetDimension() const override { return m_Dimension; }
+    bool CopyToImage(const ImageRef&, int) const override { return false; }
+    int GetPixelWidth() const override { return m_Width; }
+    int GetPixelHeight() const override { return m_Height; }
+    bool UsesMipMaps() const override { return m_MipMap; }
+    int GetMipCount() const override { return 1; }
+    void ApplySettings() override;
+    // The default sampler settings with clamp wrapping, applied.
+    void ResetSamplerSettings();
+    void ReleaseDeviceTexture(bool) override {}
+    void RecreateDeviceTexture() override {}
+
+    // ---- Settings: each is refused with an error once the surfaces exist ----
+    void SetWidth(int width);
+    void SetHeight(int height);
+    void SetDepthFormat(int depthFormat);
+    void SetColorFormat(int format);
+    void SetDimension(int dimension);
+    void SetVolumeDepth(int depth);
+    void SetAntiAliasing(int samples);
+    void SetMipMap(bool mipMap);
+    void SetGenerateMips(bool generate);
+    void SetSRGB(bool sRGB);
+    void SetEnableRandomWrite(bool enable);
+    void SetDiscardOnReuse(bool discard) { m_DiscardOnReuse = discard; }
+    void SetDepthSurfaceFlag(bool flag) { m_DepthSurfaceFlag = flag; }
+
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
+    int GetDepthFormat() const { return m_DepthFormat; }
+    int GetColorFormat() const { return m_ColorFormat; }
+    int GetVolumeDepth() const { return m_VolumeDepth; }
+    int GetAntiAliasing() const { return m_AntiAliasing; }
+    bool GetMipMap() const { return m_MipMap; }
+    bool GetGenerateMips() const { return m_GenerateMips; }
+    bool GetSRGB() const { return m_SRGB; }
+    bool GetEnableRandomWrite() const { return m_EnableRandomWrite; }
+    bool GetDiscardOnReuse() const { return m_DiscardOnReuse; }
+    bool GetDepthSurfaceFlag() const { return m_DepthSurfaceFlag; }
+    bool HasDepthTexture() const { return m_HasDepthTexture; }
+    TextureID GetDepthTextureID() const { return m_DepthTexID; }
+    int GetRegisteredBytes() const { return m_RegisteredBytes; }
+
+    // ---- Surfaces ----
+    // Makes the surfaces; false, with the reason logged and no surface left, when the device
+    // cannot. A size the device refuses is halved until it fits.
+    bool Create();
+    bool IsCreated() const { return m_ColorSurface.IsValid() || m_DepthSurface.IsValid(); }
+    // Destroys the surfaces; the active render texture is first forgotten, with an error.
+    void Release();
+    RenderSurfaceHandle GetColorSurface() const { return m_ColorSurface; }
+    RenderSurfaceHandle GetResolvedSurface() const { return m_ResolvedSurface; }
+    RenderSurfaceHandle GetDepthSurface() const { return m_DepthSurface; }
+
+    // Makes the texture (created when needed; null or a failure means the back buffer) the
+    // target, with the viewport over it. Face -1 for anything but a cube.
+    static bool SetActive(RenderTexture* texture, int mipLevel = 0, int face = -1, uint32_t flags = 0);
+    // One to four colour surfaces and a depth surface, of the texture or of the back buffer
+    // (texture null). False when the same surfaces of the texture were already active.
+    static bool SetActiveBuffers(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                 RenderTexture* texture, int mipLevel = 0, int face = -1, uint32_t flags = 0);
+    static RenderTexture* GetActive();
+
+    void DiscardContents(bool color, bool depth);
+    void DiscardContents() { DiscardContents(true, true); }
+    void MarkRestoreExpected();
+    void ResolveAntiAliasedSurface();
+    // Copies a rectangle of the current frame buffer into the texture, from its lower left corner.
+    void GrabPixels(int x, int y, int width, int height);
+    // Makes the texel height positive or negative on devices that flip render textures.
+    void CorrectVerticalTexelSize(bool shouldBePositive);
+    // Publishes the texture as a global shader texture of the name with a plain environment.
+    void SetGlobalShaderProperty(const char* name);
+
+    // Off: the back buffer becomes active and every render texture is released.
+    static void SetEnabled(bool enabled);
+    static bool IsEnabled();
+    // The device has stencil and the depth format (of the texture, or of the back buffer when
+    // null) is 24-bit.
+    static bool SupportsStencil(const RenderTexture* texture);
+    // The bytes of the surfaces of such a render texture (before multisampling).
+    static int EstimateMemorySize(int width, int height, int depthFormat, int colorFormat, bool mipMap, int dimension,
+                                  int volumeDepth);
+
+private:
+    bool IsCube() const { return m_Dimension == kRTDimensionCube; }
+    bool IsVolume() const { return m_Dimension == kRTDimensionVolume; }
+    // Logs the refusal and returns true when the surfaces exist.
+    bool RefuseWhenCreated(const char* message) const;
+    void DestroySurfaces();
+    void UpdateTexelSize();
+    void LinkToList();
+    void UnlinkFromList();
+
+    int m_Width = 256;
+    int m_Height = 256;
+    int m_AntiAliasing = 1;
+    int m_VolumeDepth = 1;
+    int m_ColorFormat = 0;
+    int m_DepthFormat = kDepthFormat24;
+    int m_Dimension = kRTDimension2D;
+    bool m_MipMap = false;
+    bool m_GenerateMips = true;
+    bool m_SRGB = false;
+    bool m_EnableRandomWrite = false;
+    bool m_DiscardOnReuse = false;
+    bool m_DepthSurfaceFlag = false;
+    bool m_HasDepthTexture = false;
+    TextureID m_DepthTexID;
+    RenderSurfaceHandle m_ColorSurface;
+    RenderSurfaceHandle m_ResolvedSurface;
+    RenderSurfaceHandle m_DepthSurface;
+    int m_RegisteredBytes = 0;
+    RenderTexture* m_Previous = nullptr;
+    RenderTexture* m_Next = nullptr;
+    bool m_Linked = false;
+};
+
+// The device can render to textures and the process-wide switch is on.
+bool RenderTexturesSupported();
+// sRGB writes on under linear rendering for the back buffer or an sRGB texture.
+void SetSRGBWriteForRenderTexture(const RenderTexture* texture);
