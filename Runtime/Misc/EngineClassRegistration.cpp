@@ -15,6 +15,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TagManager.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Shaders/ShaderClassRegistration.h"
 
 namespace
 {
@@ -37,8 +38,7 @@ void SupplyPendingGlobalManagers()
 
 void SupplyEngineClassImplementations()
 {
-    SupplyPendingGlobalManagers<ClassID(ScriptMapper), ClassID(GraphicsSettings), ClassID(NetworkManager),
-                                ClassID(MasterServerInterface)>();
+    SupplyPendingGlobalManagers<ClassID(GraphicsSettings), ClassID(NetworkManager), ClassID(MasterServerInterface)>();
     RegisterSceneClasses();
     RegisterTimeManagerClass();
     RegisterInputManagerClass();
@@ -51,6 +51,7 @@ void SupplyEngineClassImplementations()
     RegisterResourceManagerClass();
     RegisterMeshClass();
     RegisterCameraClass();
+    RegisterShaderClasses();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();
 }

@@ -13,6 +13,7 @@
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
@@ -99,7 +100,7 @@ void CleanupEngine()
     UnloadAllObjects();
     DestroyMessageIdentifierList();
     Object::CallCleanupClassCallbacks();
-    ShaderScript::CleanupShaderScript();
+    PlayerSubsystems::CleanupShaders();
     DestroyJobScheduler();
     Object::StaticDestroy();
     ReleaseScreenManager();

@@ -34,6 +34,7 @@
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
@@ -132,6 +133,7 @@ bool InitializeEngineGraphics()
     InitializeBuiltinResources();
     // Primitive creation finds its meshes among the built-in resources.
     GetPrimitiveObjectServices().getBuiltinResource = &FindBuiltinResource;
+    PlayerSubsystems::InitializeShaders();
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().didInitializeEngineGraphics.Invoke();
     return true;

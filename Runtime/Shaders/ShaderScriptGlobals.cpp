@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/ShaderSystemHooks.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlslFogPatch.h"
 #include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -54,6 +55,7 @@ void InitShaderScript()
     ResetDefaultTexEnvs();
     // The device's programs name their parameters through the shader property registry.
     SetShaderPropertyIndexFunction(&PropertyIndexOfName);
+    SetGlslFogPatchFunction(&PatchShaderForFog);
 }
 
 void CleanupShaderScript()
@@ -68,6 +70,7 @@ void CleanupShaderScript()
     context.shaderName.shrink_to_fit();
     ParserStateStack().swap(context.states);
     SetShaderPropertyIndexFunction(nullptr);
+    SetGlslFogPatchFunction(nullptr);
 }
 
 void InitializeShaderScriptGlobals()

@@ -1,0 +1,16 @@
+#include "Runtime/Misc/PlayerSubsystems.h"
+
+#include "Runtime/Shaders/Shader.h"
+
+namespace PlayerSubsystems
+{
+void InitializeShaders()
+{
+    InitializeDefaultShader();
+}
+
+void CleanupShaders()
+{
+    ::CleanupShaders();
+}
+}
