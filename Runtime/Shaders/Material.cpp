@@ -179,13 +179,14 @@ Material* Material::CreateMaterialCopy(const Material& source, int hideFlags)
 
 Material* Material::GetDefaultMaterial()
 {
-    static Material* s_Default = nullptr;
-    if (s_Default == nullptr)
-    {
-        s_Default = CreateMaterialObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
-        s_Default->SetHideFlags(kHiddenBuiltinHideFlags);
-    }
-    return s_Default;
+    // Kept by instance ID: the unloading of every object at shut-down takes it too.
+    static int s_DefaultID = 0;
+    if (Material* const existing = PPtr<Material>(s_DefaultID))
+        return existing;
+    Material* const material = CreateMaterialObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
+    material->SetHideFlags(kHiddenBuiltinHideFlags);
+    s_DefaultID = material->GetInstanceID();
+    return material;
 }
 
 Material* Material::GetDefaultDiffuseMaterial()
