@@ -6,6 +6,7 @@
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 
@@ -205,5 +206,44 @@ TEST_F(MaterialTest, TheStoredFormRoundTripsAndKeepsTheFirstOfARepeatedName)
                                 {"m_SavedProperties.m_TexEnvs.Array.data.second.m_Scale", "Vector2f"},
                                 {"m_SavedProperties.m_Floats.Array.data.second", "float"},
                                 {"m_SavedProperties.m_Colors.Array.data.second", "ColorRGBA"}}));
+}
+}
+
+namespace
+{
+using Tamso::Material;
+
+class MaterialTextureTest : public ShaderAssetFixture
+{
+};
+
+TEST_F(MaterialTextureTest, ATexturesChangeReachesTheMaterialThroughItsUserList)
+{
+    Shader& shader = MakeShader("Shader \"Tex\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass "
+                                "{ Cull Off SetTexture[_MainTex] { combine texture } } } }");
+    Material& material = *Material::CreateMaterial(shader, 0);
+    Texture2D* const texture = CreateTexture2DObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
+    const int name = Name("_MainTex");
+    material.SetTexture(name, texture);
+    EXPECT_EQ(material.GetTexture(name), texture);
+    ASSERT_EQ(texture->GetTexEnvUserCount(), 1);
+    EXPECT_EQ(texture->GetTexEnvUser(0), material.GetProperties()->GetTexEnv(name));
+
+    ASSERT_NE(material.SetPass(0, 0), nullptr);
+    EXPECT_FALSE(material.ArePropertiesChanged());
+    texture->SetMipMapBias(-0.5f);
+    EXPECT_TRUE(material.ArePropertiesChanged());
+    EXPECT_FLOAT_EQ(material.GetProperties()->GetTexEnv(name)->GetMipBias(), -0.5f);
+
+    // An instance's sheet samples the texture too; releasing the sheets leaves the list.
+    Material* const copy = Material::InstantiateForOwner(&material, &shader);
+    EXPECT_EQ(texture->GetTexEnvUserCount(), 2);
+    copy->ReleasePropertySheet();
+    material.ReleasePropertySheet();
+    EXPECT_EQ(texture->GetTexEnvUserCount(), 0);
+    material.SetPass(0, 0);
+    EXPECT_EQ(texture->GetTexEnvUserCount(), 1);
+    DeleteObject(texture);
+    EXPECT_EQ(material.GetProperties()->GetTexEnv(name)->GetUserTexture(), nullptr);
 }
 }
