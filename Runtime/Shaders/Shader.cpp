@@ -393,7 +393,7 @@ void ReloadAllShaders()
     }
 }
 
-void CleanupShaders()
+void ReleaseErrorShader()
 {
     // No shader may keep pointing at the error shader once it is gone.
     ForEachLoadedShader([](Shader& shader) {
@@ -408,6 +408,11 @@ void CleanupShaders()
         TAMSO_DELETE(s_ErrorShader, kMemShader);
     s_ErrorShader = nullptr;
     ShaderScript::SetShaderLookupFunction(nullptr);
+}
+
+void CleanupShaders()
+{
+    ReleaseErrorShader();
     ShaderScript::CleanupShaderScript();
 }
 

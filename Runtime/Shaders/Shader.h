@@ -80,7 +80,7 @@ public:
 
 private:
     friend void ReloadAllShaders();
-    friend void CleanupShaders();
+    friend void ReleaseErrorShader();
     // Frees the runtime shader unless it is the error shader.
     void DropRuntimeShader();
 
@@ -107,6 +107,9 @@ ShaderScript::RuntimeShader* GetErrorShader();
 Shader* FindShaderForShaderScript(const char* name, ShaderScript::ShaderDependencyList& dependencies, bool baked);
 // After a device reset: every shader parses again; the default shader object keeps the error shader.
 void ReloadAllShaders();
+// Destroys the error shader; the shaders that drew with it, the default shader object among
+// them, are left without a runtime shader. The next shader made builds it again.
+void ReleaseErrorShader();
 // Engine shut-down: the error shader and the shader layer's globals go.
 void CleanupShaders();
 

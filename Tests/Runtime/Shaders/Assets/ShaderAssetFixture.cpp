@@ -28,7 +28,7 @@ void ShaderAssetFixture::TearDown()
             DeleteObject(manager);
         }
     }
-    CleanupShaders();
+    ReleaseErrorShader();
     MesaProgramTest::TearDown();
 }
 

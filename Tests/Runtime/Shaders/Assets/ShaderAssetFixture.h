@@ -11,7 +11,8 @@
 
 // Shader assets and materials over the GLES2 device on Mesa. Each test starts the shader layer
 // (the error shader is built against the test's device) and ends by destroying every shader and
-// material, the script mapper and the player settings it made, then the shader layer.
+// material, the script mapper and the player settings it made, then the error shader (the
+// shader layer itself is started once per process).
 class ShaderAssetFixture : public MesaProgramTest
 {
 protected:
