@@ -9,6 +9,12 @@ void ShaderAssetFixture::SetUp()
 {
     MesaProgramTest::SetUp();
     ShaderScript::InitShaderScript();
+    // Programs see the quad's corners as they are given.
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device->SetWorldMatrix(identity.GetPtr());
+    device->SetViewMatrix(identity.GetPtr());
+    device->SetProjectionMatrix(identity);
 }
 
 void ShaderAssetFixture::TearDown()
