@@ -44,6 +44,16 @@ void InstallShaderLookup()
     ShaderScript::SetShaderLookupFunction(&LookupForConversion);
 }
 
+// Built for the device on first need. Tools that write shader assets have no device: their
+// shaders hold no runtime shader, and nothing is parsed for them.
+void EnsureErrorShader()
+{
+    if (s_ErrorShader != nullptr || !IsGfxDeviceAvailable())
+        return;
+    ShaderScript::InitShaderScript();
+    CreateErrorShader();
+}
+
 template<class Action>
 void ForEachLoadedShader(Action action)
 {
@@ -58,11 +68,7 @@ Shader::Shader(MemLabelId label, ObjectCreationMode mode)
     : TextAsset(label, mode), m_Shader(nullptr), m_ShadowCasterPass(nullptr), m_ShadowCollectorPass(nullptr),
       m_Dependencies(kMemShader), m_ShaderIsBaked(false), m_NeedsParse(false)
 {
-    if (s_ErrorShader == nullptr)
-    {
-        ShaderScript::InitShaderScript();
-        CreateErrorShader();
-    }
+    EnsureErrorShader();
     m_Shader = s_ErrorShader;
     if (mode != kCreateObjectFromNonMainThread)
         ResolveSubShaders();
@@ -131,6 +137,7 @@ void Shader::ParseScript(const char* text, size_t length)
 {
     m_NeedsParse = false;
     DropRuntimeShader();
+    EnsureErrorShader();
 
     ShaderErrors errors;
     ShaderScript::ParserShader* tree = nullptr;
