@@ -9,6 +9,9 @@ class CGProgram : public TextAsset
 
 public:
     CGProgram(MemLabelId label, ObjectCreationMode mode) : TextAsset(label, mode) {}
+
+    // Described as a plain text asset: the root is of type "TextAsset".
+    void GenerateTypeTree(::GenerateTypeTree& transfer) override;
 };
 
 void RegisterCGProgramClass();

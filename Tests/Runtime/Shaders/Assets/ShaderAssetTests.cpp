@@ -2,6 +2,10 @@
 
 #include "ShaderAssetFixture.h"
 #include "Support/SerializeRoundTrip.h"
+#include "Support/TypeTreeAssertions.h"
+#include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/ErrorShaderText.h"
 #include "Runtime/Shaders/ParseShader.h"
 #include "Runtime/Shaders/RuntimeShader.h"
@@ -165,5 +169,27 @@ TEST_F(ShaderAssetTest, ForceNoShadowCastingHidesTheShadowCaster)
                                 caster + " } }");
     EXPECT_NE(forced.GetShaderShadowCasterPass(), nullptr);
     EXPECT_EQ(forced.GetShadowCasterPass(0), nullptr);
+}
+
+TEST_F(ShaderAssetTest, TheTypeTreesNameTheStoredFields)
+{
+    Shader& shader = MakeShader(SolidShader("Typed", "(1,1,1,1)"));
+    TypeTree tree;
+    BuildObjectTypeTree(shader, tree);
+    EXPECT_EQ(tree.m_Type, "Shader");
+    EXPECT_TRUE(HasTypes(tree, {{"m_Name", "string"},
+                                {"m_Script", "string"},
+                                {"m_PathName", "string"},
+                                {"m_Dependencies", "vector"},
+                                {"m_Dependencies.Array.data", "PPtr<Shader>"},
+                                {"m_ShaderIsBaked", "bool"}}));
+
+    Object* const program = Object::Produce(ClassID(CGProgram), 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(program, nullptr);
+    TypeTree programTree;
+    BuildObjectTypeTree(*program, programTree);
+    EXPECT_EQ(programTree.m_Type, "TextAsset");
+    EXPECT_EQ(ChildNames(programTree), (std::vector<std::string>{"m_Name", "m_Script", "m_PathName"}));
+    DeleteObject(program);
 }
 }
