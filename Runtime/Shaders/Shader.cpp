@@ -135,8 +135,16 @@ bool Shader::SetScriptText(const ScriptString& text)
 
 void Shader::ParseScript(const char* text, size_t length)
 {
-    m_NeedsParse = false;
     DropRuntimeShader();
+    m_ShadowCasterPass = nullptr;
+    m_ShadowCollectorPass = nullptr;
+    // Conversion builds device state: without a device the text waits for a parse on demand.
+    if (!IsGfxDeviceAvailable())
+    {
+        m_NeedsParse = true;
+        return;
+    }
+    m_NeedsParse = false;
     EnsureErrorShader();
 
     ShaderErrors errors;

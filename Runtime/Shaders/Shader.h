@@ -36,7 +36,8 @@ public:
     const EngineString& GetDefinedName() const { return m_DefinedName; }
 
     // Parses the text into a new runtime shader; the error shader takes the place of one that
-    // cannot be drawn. Selecting the subshaders is left to the caller.
+    // cannot be drawn. Without a graphics device nothing is parsed and the shader waits, with no
+    // runtime shader, for a parse on demand. Selecting the subshaders is left to the caller.
     void ParseScript(const char* text, size_t length);
     // Selects the subshaders under the LOD limits and finds the shadow passes.
     void ResolveSubShaders();
