@@ -23,13 +23,6 @@ struct HashedEntryShape
 };
 }
 
-void RendererPropertyBlock::Assign(const MaterialPropertyEntry* entries, size_t entryCount, const float* values,
-                                   size_t valueCount)
-{
-    m_Entries.assign(entries, entries + entryCount);
-    m_Values.assign(values, values + valueCount);
-}
-
 BaseRenderer::BaseRenderer(RendererType type) : m_RendererType(type)
 {
 }
@@ -72,17 +65,17 @@ void BaseRenderer::SetLightmapIndexInt(int index)
     m_LightmapIndex = static_cast<uint8_t>(index);
 }
 
-void BaseRenderer::SetPropertyBlock(const MaterialPropertyEntry* entries, size_t entryCount, const float* values,
-                                    size_t valueCount)
+void BaseRenderer::SetPropertyBlock(const MaterialPropertyBlock& block)
 {
-    if (entryCount == 0)
+    if (block.IsEmpty())
     {
         ClearPropertyBlock();
         return;
     }
     if (m_CustomProperties == nullptr)
-        m_CustomProperties = TAMSO_NEW_OWNED(RendererPropertyBlock, kMemRenderer)();
-    m_CustomProperties->Assign(entries, entryCount, values, valueCount);
+        m_CustomProperties = TAMSO_NEW_OWNED(MaterialPropertyBlock, kMemRenderer)(block);
+    else
+        *m_CustomProperties = block;
     UpdatePropertyBlockHash();
 }
 
@@ -100,7 +93,7 @@ void BaseRenderer::UpdatePropertyBlockHash()
         return;
     }
     uint32_t hash = kPropertyBlockHashSeed;
-    for (const MaterialPropertyEntry& entry : m_CustomProperties->GetEntries())
+    for (const MaterialPropertyEntry& entry : m_CustomProperties->GetProperties())
     {
         const HashedEntryShape shape = {entry.nameID, entry.rows, entry.cols, entry.textureDimension, 0, entry.arraySize};
         hash = MurmurHash2(&shape, sizeof(shape), hash);
@@ -113,7 +106,7 @@ void BaseRenderer::ApplyCustomProperties(GfxDevice& device) const
 {
     if (m_CustomProperties == nullptr || m_CustomProperties->IsEmpty())
         return;
-    const dynamic_array<MaterialPropertyEntry>& entries = m_CustomProperties->GetEntries();
+    const dynamic_array<MaterialPropertyEntry>& entries = m_CustomProperties->GetProperties();
     const dynamic_array<float>& values = m_CustomProperties->GetValues();
     device.SetMaterialProperties(entries.data(), entries.size(), values.data(), values.size());
 }

@@ -4,14 +4,17 @@
 #include <cstdint>
 
 #include "Runtime/Allocator/OwnedPtr.h"
-#include "Runtime/GfxDevice/MaterialPropertyValues.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 
 class GfxDevice;
+namespace Tamso
+{
 class Material;
+}
 struct VertexChannelBindings;
 
 // What kind of drawable a renderer is.
@@ -41,23 +44,6 @@ struct TransformInfo
     TransformInfo() { worldMatrix.SetIdentity(); }
 };
 
-// A renderer's own per-object properties: entries (name, shape, first value word) and the value
-// words, as the device takes them.
-class RendererPropertyBlock
-{
-public:
-    RendererPropertyBlock() : m_Entries(kMemRenderer), m_Values(kMemRenderer) {}
-
-    void Assign(const MaterialPropertyEntry* entries, size_t entryCount, const float* values, size_t valueCount);
-    bool IsEmpty() const { return m_Entries.empty(); }
-    const dynamic_array<MaterialPropertyEntry>& GetEntries() const { return m_Entries; }
-    const dynamic_array<float>& GetValues() const { return m_Values; }
-
-private:
-    dynamic_array<MaterialPropertyEntry> m_Entries;
-    dynamic_array<float> m_Values;
-};
-
 // The interface through which culling and the render loops see anything drawable; the scene's
 // renderer components carry it as a second base, and intermediate renderers made for one frame
 // implement it alone. It holds the data the loops need without touching the component: the
@@ -84,7 +70,7 @@ public:
     virtual int GetLayer() const = 0;
     virtual float GetSortingFudge() const { return 0.0f; }
     virtual int GetMaterialCount() const = 0;
-    virtual PPtr<Material> GetMaterial(int index) const = 0;
+    virtual PPtr<Tamso::Material> GetMaterial(int index) const = 0;
     virtual int GetSubsetIndex(int materialIndex) const { return materialIndex; }
     virtual int GetStaticBatchIndex() const { return 0; }
     virtual int GetStaticBatchData() const { return 0; }
@@ -118,9 +104,9 @@ public:
     bool IsVisibleInScene() const { return m_IsVisibleInScene; }
 
     // Copies the block into the renderer's own and updates the hash; an empty block removes it.
-    void SetPropertyBlock(const MaterialPropertyEntry* entries, size_t entryCount, const float* values, size_t valueCount);
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
     void ClearPropertyBlock();
-    const RendererPropertyBlock* GetCustomProperties() const { return m_CustomProperties.get(); }
+    const MaterialPropertyBlock* GetCustomProperties() const { return m_CustomProperties.get(); }
     // Over every entry's name and shape and the value words; 0 without a block. Blocks that hold
     // equal values under other names or shapes differ.
     void UpdatePropertyBlockHash();
@@ -145,7 +131,7 @@ protected:
 private:
     RendererType m_RendererType;
     bool m_IsVisibleInScene = false;
-    OwnedPtr<RendererPropertyBlock, kMemRenderer> m_CustomProperties;
+    OwnedPtr<MaterialPropertyBlock, kMemRenderer> m_CustomProperties;
     uint32_t m_CustomPropertiesHash = 0;
     uint32_t m_SortingData = 0;
 };

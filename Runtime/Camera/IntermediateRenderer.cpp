@@ -4,7 +4,7 @@
 #include "Runtime/Camera/IntermediateRenderers.h"
 #include "Runtime/Math/AABBUtility.h"
 
-IntermediateRenderer::IntermediateRenderer(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material,
+IntermediateRenderer::IntermediateRenderer(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Tamso::Material> material,
                                            int layer)
     : BaseRenderer(kRendererIntermediate), m_Material(material), m_Layer(layer)
 {

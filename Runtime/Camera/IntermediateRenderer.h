@@ -7,12 +7,12 @@
 class IntermediateRenderer : public BaseRenderer
 {
 public:
-    IntermediateRenderer(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material, int layer);
+    IntermediateRenderer(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Tamso::Material> material, int layer);
 
     void UpdateTransformInfo() override {}
     int GetLayer() const override { return m_Layer; }
     int GetMaterialCount() const override { return 1; }
-    PPtr<Material> GetMaterial(int) const override { return m_Material; }
+    PPtr<Tamso::Material> GetMaterial(int) const override { return m_Material; }
 
     // 1 << layer, 0 for a layer of 32 or more.
     uint32_t GetLayerMask() const { return m_Layer < 32 ? 1u << m_Layer : 0u; }
@@ -20,6 +20,6 @@ public:
     virtual void ReleaseMesh() = 0;
 
 private:
-    PPtr<Material> m_Material;
+    PPtr<Tamso::Material> m_Material;
     int m_Layer;
 };

@@ -21,6 +21,7 @@
 #include "Runtime/Settings/TagManager.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Shaders/ShaderClassRegistration.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ void SupplyPendingGlobalManagers()
 
 void SupplyEngineClassImplementations()
 {
-    SupplyPendingGlobalManagers<ClassID(ScriptMapper), ClassID(NetworkManager), ClassID(MasterServerInterface)>();
+    SupplyPendingGlobalManagers<ClassID(NetworkManager), ClassID(MasterServerInterface)>();
     RegisterSceneClasses();
     RegisterTimeManagerClass();
     RegisterInputManagerClass();
@@ -62,6 +63,7 @@ void SupplyEngineClassImplementations()
     RegisterOcclusionAreaClass();
     RegisterOcclusionPortalClass();
     RegisterRendererClass();
+    RegisterShaderClasses();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();
 }

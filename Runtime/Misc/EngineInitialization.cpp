@@ -100,10 +100,9 @@ void CleanupEngine()
 {
     PlayerDevice::Call<&GfxDevice::FinishRendering>();
     UnloadAllObjects();
-    FlushGUILayouts();
     DestroyMessageIdentifierList();
     Object::CallCleanupClassCallbacks();
-    ShaderScript::CleanupShaderScript();
+    PlayerSubsystems::CleanupShaders();
     DestroyTempBufferManager();
     DestroyJobScheduler();
     Object::StaticDestroy();
@@ -113,7 +112,7 @@ void CleanupEngine()
 void UnloadAllObjects()
 {
     // The layouts' meshes go with their generators, before the objects are deleted.
-    FlushGUILayouts();
+    PlayerSubsystems::FlushGUILayouts();
     const auto destroyWithChecks = [](Object* object) { DestroyObjectWithChecks(object, false); };
     ForEachLoadedObject([](const Object& o) { return IsGameObject(o) && !o.IsPersistent() && !IsDontSave(o); },
                         destroyWithChecks);

@@ -274,7 +274,7 @@ void LoadLevelAdditive(const char* levelPath, AwakeAfterLoadQueue& queue, const 
 
 void AfterLevelLoadCleanup()
 {
-    FlushGUILayouts();
+    PlayerSubsystems::FlushGUILayouts();
     CollectUnusedAssets();
     if (TempBufferManager* const pool = GetTempBufferManagerPtr())
         pool->ExpireUnused(0);

@@ -34,6 +34,7 @@
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Text/TextServices.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -135,6 +136,7 @@ bool InitializeEngineGraphics()
     GetPrimitiveObjectServices().getBuiltinResource = &FindBuiltinResource;
     // Text without a font of its own draws with the built-in font.
     GetTextServices().getBuiltinResource = &FindBuiltinResource;
+    PlayerSubsystems::InitializeShaders();
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().didInitializeEngineGraphics.Invoke();
     return true;

@@ -197,7 +197,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
         }
     }
 
-    ExpireUnusedGUILayouts();
+    PlayerSubsystems::ExpireUnusedGUILayouts();
     if (ScreenManager* screen = GetScreenManagerPtr())
         screen->ApplyRequestedResolution();
     if (input != nullptr)

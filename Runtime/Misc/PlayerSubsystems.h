@@ -1,18 +1,17 @@
 #pragma once
 
-#include "Runtime/Text/TextMeshGenerator.h"
-
-// The entries of the subsystems that the player calls at fixed points of its loop, its level
-// loads and its shutdown.
+// The steps of the player's start-up, loop, level loads and shut-down that belong to a subsystem,
+// each run at its place in InitializeEngineGraphics, the player loop, the level switch and
+// CleanupEngine.
+namespace PlayerSubsystems
+{
+// The shader system: the default shader object exists before the first frame.
+void InitializeShaders();
+// The error shader and the shader layer's globals go.
+void CleanupShaders();
 
 // GUI: the cached text layouts. Expiry once per frame, after rendering; the flush when every
 // object is unloaded, after each level load and at engine shutdown.
-inline void ExpireUnusedGUILayouts()
-{
-    TextMeshGenerator::ExpireUnused();
-}
-
-inline void FlushGUILayouts()
-{
-    TextMeshGenerator::Flush();
+void ExpireUnusedGUILayouts();
+void FlushGUILayouts();
 }

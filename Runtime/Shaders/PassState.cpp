@@ -215,20 +215,25 @@ void PassState::CollectStateProperties(const PropertySheet& defaults, dynamic_ar
 
 uint32_t PassState::ComputeStateHash(const PropertySheet* sheet) const
 {
-    if (m_StateProperties.empty())
+    return ComputeStatePropertyHash(m_StateProperties, sheet);
+}
+
+uint32_t ComputeStatePropertyHash(const dynamic_array<int>& properties, const PropertySheet* sheet)
+{
+    if (properties.empty())
         return 0;
-    const size_t bytes = m_StateProperties.size() * sizeof(uint32_t);
+    const size_t bytes = properties.size() * sizeof(uint32_t);
     uint32_t stackWords[kStackHashBytes / sizeof(uint32_t)];
     dynamic_array<uint32_t> heapWords(kMemTempAlloc);
     uint32_t* words = stackWords;
     if (bytes >= kStackHashBytes)
     {
-        heapWords.resize_uninitialized(m_StateProperties.size());
+        heapWords.resize_uninitialized(properties.size());
         words = heapWords.data();
     }
-    for (size_t i = 0; i < m_StateProperties.size(); ++i)
+    for (size_t i = 0; i < properties.size(); ++i)
     {
-        const float value = ResolveFloatProperty(sheet, m_StateProperties[i]);
+        const float value = ResolveFloatProperty(sheet, properties[i]);
         std::memcpy(&words[i], &value, sizeof(value));
     }
     return MurmurHash2(words, bytes, kStateHashSeed);

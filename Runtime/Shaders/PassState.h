@@ -174,4 +174,8 @@ private:
 // with the values prepared; another device reads the sheet itself.
 void SetShadersWithProperties(GfxDevice& device, SubProgram* const subPrograms[kPassProgramSlotCount],
                               const PropertySheet* sheet);
+
+// 0 for an empty list; else the hash of the properties' float values as the sheet resolves them
+// (the key of the state blocks built for that sheet).
+uint32_t ComputeStatePropertyHash(const dynamic_array<int>& properties, const PropertySheet* sheet);
 }

@@ -17,9 +17,11 @@ namespace
 const Vector4f kIdentityScaleOffset(1.0f, 1.0f, 0.0f, 0.0f);
 const Vector4f kNoTexelSize(1.0f, 1.0f, 1.0f, 1.0f);
 
-TexEnv* NewTexEnv(const TexEnv& texEnv)
+TexEnv* NewTexEnv(const TexEnv& texEnv, PropertySheet* sheet)
 {
-    return TAMSO_NEW(TexEnv, kMemShader)(texEnv);
+    TexEnv* const created = TAMSO_NEW(TexEnv, kMemShader)(texEnv);
+    created->SetOwningSheet(sheet);
+    return created;
 }
 
 Vector4f TexelSizeOf(const Texture& texture)
@@ -41,7 +43,7 @@ PropertySheet::PropertySheet(const PropertySheet& source)
     for (const auto& [name, property] : source.m_Textures)
     {
         TextureProperty& copy = m_Textures[name];
-        copy.texEnv = NewTexEnv(*property.texEnv);
+        copy.texEnv = NewTexEnv(*property.texEnv, this);
         copy.scaleOffset = GetCompanionVector(name, "_ST", kIdentityScaleOffset);
         copy.texelSize = GetCompanionVector(name, "_TexelSize", kNoTexelSize);
         *copy.scaleOffset = *property.scaleOffset;
@@ -125,7 +127,7 @@ PropertySheet::TextureProperty& PropertySheet::GetOrCreateTextureProperty(int na
     if (found != m_Textures.end())
         return found->second;
     TextureProperty property;
-    property.texEnv = NewTexEnv(TexEnv());
+    property.texEnv = NewTexEnv(TexEnv(), this);
     property.scaleOffset = GetCompanionVector(name, "_ST", kIdentityScaleOffset);
     property.texelSize = GetCompanionVector(name, "_TexelSize", kNoTexelSize);
     property.texEnv->SetScaleOffsetTarget(property.scaleOffset);

@@ -13,6 +13,16 @@ class Texture;
 
 namespace ShaderScript
 {
+// What owns a sheet (a material) and has to know when a texture changes the sheet's values.
+class PropertySheetOwner
+{
+public:
+    virtual void SetPropertiesChanged() = 0;
+
+protected:
+    ~PropertySheetOwner() = default;
+};
+
 // The values shader passes read by property name: floats, vectors (colours too), float arrays
 // (a matrix is an array of 16), textures with their environments, and compute buffers. Shaders
 // keep a sheet of declared defaults, materials own copies, and one global sheet holds the values
@@ -92,6 +102,10 @@ public:
     // Every float and vector of start, interpolated towards end's value (0 when end lacks it).
     void LerpProperties(const PropertySheet& start, const PropertySheet& end, float t);
 
+    // The owner is told when a bound texture changes its UV scale or mip bias; null for none.
+    void SetOwner(PropertySheetOwner* owner) { m_Owner = owner; }
+    PropertySheetOwner* GetOwner() const { return m_Owner; }
+
     // An estimate for memory statistics.
     int GetMemoryUsage() const;
 
@@ -123,5 +137,6 @@ private:
     Textures m_Textures;
     Names m_ColorNames;
     Buffers m_Buffers;
+    PropertySheetOwner* m_Owner = nullptr;
 };
 }

@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/ShaderSystemHooks.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlslFogPatch.h"
 #include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -72,6 +73,7 @@ void InitShaderScript()
     // The device's programs name their parameters through the shader property registry.
     SetShaderPropertyIndexFunction(&PropertyIndexOfName);
     GetRenderTextureServices().setGlobalTexture = &SetGlobalRenderTexture;
+    SetGlslFogPatchFunction(&PatchShaderForFog);
 }
 
 void CleanupShaderScript()
@@ -87,6 +89,7 @@ void CleanupShaderScript()
     ParserStateStack().swap(context.states);
     SetShaderPropertyIndexFunction(nullptr);
     GetRenderTextureServices().setGlobalTexture = nullptr;
+    SetGlslFogPatchFunction(nullptr);
 }
 
 void InitializeShaderScriptGlobals()

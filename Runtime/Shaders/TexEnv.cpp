@@ -5,6 +5,7 @@
 
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertyResolution.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -38,6 +39,75 @@ TexEnv::TexEnv()
     m_Matrix.SetIdentity();
 }
 
+TexEnv::TexEnv(const TexEnv& other) : TexEnv()
+{
+    *this = other;
+}
+
+TexEnv& TexEnv::operator=(const TexEnv& other)
+{
+    if (this == &other)
+        return *this;
+    LinkTexture(other.GetUserTexture());
+    m_BoundDimension = other.m_BoundDimension;
+    m_PropertyDimension = other.m_PropertyDimension;
+    m_AssignedTextureID = other.m_AssignedTextureID;
+    m_EffectiveTextureID = other.m_EffectiveTextureID;
+    m_ScaleOffsetTarget = other.m_ScaleOffsetTarget;
+    m_UVScaleX = other.m_UVScaleX;
+    m_UVScaleY = other.m_UVScaleY;
+    m_MipBias = other.m_MipBias;
+    m_Matrix = other.m_Matrix;
+    m_MatrixName = other.m_MatrixName;
+    m_ScaleX = other.m_ScaleX;
+    m_ScaleY = other.m_ScaleY;
+    m_OffsetX = other.m_OffsetX;
+    m_OffsetY = other.m_OffsetY;
+    m_Identity = other.m_Identity;
+    m_TexGenMode = other.m_TexGenMode;
+    m_DefaultTextureName = other.m_DefaultTextureName;
+    return *this;
+}
+
+TexEnv::~TexEnv()
+{
+    LinkTexture(nullptr);
+}
+
+void TexEnv::LinkTexture(const Texture* texture)
+{
+    Texture* const current = GetUserTexture();
+    if (current == texture)
+        return;
+    if (current != nullptr)
+        current->RemoveTexEnvUser(this, GetUserIndex());
+    // The user list is the texture's bookkeeping of who samples it, not part of its value.
+    if (texture != nullptr)
+        const_cast<Texture*>(texture)->AddTexEnvUser(this);
+}
+
+void TexEnv::NotifySheetOwner() const
+{
+    if (m_Sheet != nullptr && m_Sheet->GetOwner() != nullptr)
+        m_Sheet->GetOwner()->SetPropertiesChanged();
+}
+
+void TexEnv::TextureUVScaleChanged(float scaleX, float scaleY)
+{
+    SetUVScale(scaleX, scaleY);
+}
+
+void TexEnv::TextureMipBiasChanged(float mipBias)
+{
+    SetMipBias(mipBias);
+}
+
+void TexEnv::SetMipBias(float bias)
+{
+    m_MipBias = bias;
+    NotifySheetOwner();
+}
+
 TexEnv::TexEnv(const char* matrixName, const char* defaultTextureName, int dimension, int texGenMode) : TexEnv()
 {
     m_MatrixName = PropertyName(matrixName);
@@ -61,9 +131,10 @@ void TexEnv::SetTextureInfo(TextureID textureID, int dimension, const Texture* t
     m_AssignedTextureID = textureID;
     m_EffectiveTextureID = textureID.m_ID != 0 ? textureID : ResolveDefaultTextureName(m_DefaultTextureName);
     m_BoundDimension = dimension;
-    m_UVScaleX = 1.0f;
-    m_UVScaleY = 1.0f;
+    m_UVScaleX = texture != nullptr ? texture->GetUVScaleX() : 1.0f;
+    m_UVScaleY = texture != nullptr ? texture->GetUVScaleY() : 1.0f;
     m_MipBias = texture != nullptr ? texture->GetSettings().m_MipBias : 0.0f;
+    LinkTexture(texture);
     UpdateScaleOffsetTarget();
 }
 
@@ -86,6 +157,7 @@ void TexEnv::SetUVScale(float x, float y)
     m_UVScaleX = x;
     m_UVScaleY = y;
     UpdateScaleOffsetTarget();
+    NotifySheetOwner();
 }
 
 void TexEnv::SetScale(float x, float y)

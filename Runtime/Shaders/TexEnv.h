@@ -4,8 +4,7 @@
 #include "Runtime/GfxDevice/TextureRecord.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
-
-class Texture;
+#include "Runtime/Textures/Texture.h"
 
 namespace ShaderScript
 {
@@ -13,12 +12,18 @@ class PropertySheet;
 
 // What a texture property of a sheet holds: the texture bound to it and how the shader samples it
 // (placement, texture matrix, coordinate generation). While no texture is bound, the texture of
-// the default name (a global or built-in texture) is used.
-class TexEnv
+// the default name (a global or built-in texture) is used. A bound texture keeps the environment
+// in its user list, so that a change of its UV scale or mip bias reaches the environment and the
+// material that owns the sheet.
+class TexEnv : public TextureUser
 {
 public:
     // No texture, any dimension, the identity placement and matrix, no default name.
     TexEnv();
+    // A copy samples the same texture, registered as a user of its own; the sheet is not copied.
+    TexEnv(const TexEnv& other);
+    TexEnv& operator=(const TexEnv& other);
+    ~TexEnv();
     // A texture property as the shader text declares it: the names are shader property names
     // (an empty name gives none); the identity holds unless a matrix name is given.
     TexEnv(const char* matrixName, const char* defaultTextureName, int dimension, int texGenMode);
@@ -36,7 +41,7 @@ public:
     void SetMatrix(const float matrix[16]);
     // The identity as its own matrix, no matrix property.
     void SetIdentityMatrix();
-    void SetMipBias(float bias) { m_MipBias = bias; }
+    void SetMipBias(float bias);
     void SetUVScale(float x, float y);
 
     // Placement: values within 1e-6 of the identity placement snap to it.
@@ -49,6 +54,12 @@ public:
     Vector4f GetScaleOffset() const;
     void UpdateScaleOffsetTarget() const;
     void SetScaleOffsetTarget(Vector4f* target) { m_ScaleOffsetTarget = target; }
+    // The sheet whose owner hears of texture changes; null for none.
+    void SetOwningSheet(PropertySheet* sheet) { m_Sheet = sheet; }
+    PropertySheet* GetOwningSheet() const { return m_Sheet; }
+
+    void TextureUVScaleChanged(float scaleX, float scaleY) override;
+    void TextureMipBiasChanged(float mipBias) override;
 
     // The record the device binds from: the effective texture (the device's default texture of the
     // declared dimension when there is none), mip bias, dimension, texture-coordinate generation and
@@ -76,7 +87,11 @@ public:
 
 private:
     void RebuildMatrix();
+    // Moves the user registration to the texture (null: none).
+    void LinkTexture(const Texture* texture);
+    void NotifySheetOwner() const;
 
+    PropertySheet* m_Sheet = nullptr;
     int m_BoundDimension;
     int m_PropertyDimension;
     TextureID m_AssignedTextureID;

@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Files/File.h"
+#include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -45,7 +46,10 @@ TEST(BundleWriter, TheGameBundleHoldsEveryGlobalManagerAndTheLevelObjects)
     TemporaryFolder folder;
     EngineString text;
     ASSERT_TRUE(ReadStringFromFile(&text, TAMSO_BUNDLE_DESCRIPTION));
-    ASSERT_TRUE(WriteBundle(Parse(std::string(text.c_str(), text.size())), folder.Path()));
+    BundleDescription description = Parse(std::string(text.c_str(), text.size()));
+    // The shader files lie beside the description.
+    description.sourceFolder = DeleteLastPathNameComponent(EngineString(TAMSO_BUNDLE_DESCRIPTION));
+    ASSERT_TRUE(WriteBundle(description, folder.Path()));
     SetCurrentDirectory(folder.Path());
 
     dynamic_array<ManagerInFile> managers(kMemTempAlloc);

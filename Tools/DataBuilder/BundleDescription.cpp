@@ -34,6 +34,8 @@ BundleNames* ListFor(BundleFileDescription& file, std::string_view keyword)
         return &file.levels;
     if (keyword == "assembly")
         return &file.assemblies;
+    if (keyword == "shader")
+        return &file.shaders;
     if (keyword == "audioclip")
         return &file.audioClips;
     return nullptr;
@@ -173,6 +175,70 @@ bool ParseTextureLine(std::string_view argument, BundleFileDescription& file, En
     return true;
 }
 
+// The lines that describe a material.
+bool ParseMaterialLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file, EngineString& fault)
+{
+    if (keyword == "material")
+    {
+        file.materials.emplace_back().name = ToEngineString(argument);
+        return true;
+    }
+    if (file.materials.empty())
+    {
+        fault = FormatString("a '%s' line must follow a 'material' line", ToEngineString(keyword).c_str());
+        return false;
+    }
+    BundleMaterial& material = file.materials.back();
+    const auto [first, rest] = SplitWord(argument);
+    if (keyword == "shadername")
+    {
+        material.shaderName = ToEngineString(argument);
+        return true;
+    }
+    if (keyword == "keyword")
+    {
+        material.keywords.push_back(ToEngineString(argument));
+        return true;
+    }
+    if (keyword == "queue")
+    {
+        const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), material.queue);
+        if (error == std::errc() && end == argument.data() + argument.size() && material.queue >= -1)
+            return true;
+        fault = "'queue' needs a number of -1 or more";
+        return false;
+    }
+    if (keyword == "color")
+    {
+        BundleMaterialColor color{ToEngineString(first), {}};
+        if (ParseFloats(rest, color.rgba, 4))
+        {
+            material.colors.push_back(color);
+            return true;
+        }
+        fault = "'color' needs a property and four numbers (r g b a)";
+        return false;
+    }
+    if (keyword == "float")
+    {
+        BundleMaterialFloat value{ToEngineString(first), 0.0f};
+        if (ParseFloats(rest, &value.value, 1))
+        {
+            material.floats.push_back(value);
+            return true;
+        }
+        fault = "'float' needs a property and a number";
+        return false;
+    }
+    if (rest.empty())
+    {
+        fault = "'texture' needs a property and a texture name";
+        return false;
+    }
+    material.textures.push_back(BundleMaterialTexture{ToEngineString(first), ToEngineString(rest)});
+    return true;
+}
+
 // The lines that add to the last game object and its last script or component.
 bool ParseGameObjectLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file, EngineString& fault)
 {
@@ -266,6 +332,9 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         return ParseGameObjectLine(keyword, argument, description.files.back(), fault);
     if (keyword == "texture2d")
         return ParseTextureLine(argument, description.files.back(), fault);
+    if (keyword == "material" || keyword == "shadername" || keyword == "color" || keyword == "float" ||
+        keyword == "texture" || keyword == "keyword" || keyword == "queue")
+        return ParseMaterialLine(keyword, argument, description.files.back(), fault);
     BundleNames* list = ListFor(description.files.back(), keyword);
     if (list == nullptr)
     {

@@ -41,6 +41,18 @@
 //                                    (the rest of the line), the elements of an array or list
 //                                    separated by blanks, or the name of a game object of the same
 //                                    file whose component the field refers to
+//       shader Shaders/Diffuse.shader
+//                                    a shader asset of that ShaderScript file (relative to the
+//                                    description's folder), named by its Shader statement; the
+//                                    ScriptMapper of the same file, when it has one, lists it
+//                                    under that name
+//       material Ball                a material asset of that name; the lines below set the last
+//       shadername Diffuse           material's shader (a shader of the same file, by its name),
+//       color _Color 1 0.5 0 1       a saved colour (r g b a), a saved float, a saved texture (a
+//       float _Shininess 0.7         texture2d of the same file, by its name), a shader keyword
+//       texture _MainTex Tile        (one per line, in order) and its render queue (-1: the
+//       keyword FOG_ON               shader's)
+//       queue 2000
 //     file sharedassets0.assets      a file may hold nothing
 //
 // Keywords and their argument are separated by blanks; the argument is the rest of the line.
@@ -94,6 +106,35 @@ struct BundleTexture
     int filterMode = 1;
 };
 
+struct BundleMaterialColor
+{
+    EngineString property;
+    float rgba[4];
+};
+
+struct BundleMaterialFloat
+{
+    EngineString property;
+    float value;
+};
+
+struct BundleMaterialTexture
+{
+    EngineString property;
+    EngineString texture;
+};
+
+struct BundleMaterial
+{
+    EngineString name;
+    EngineString shaderName;
+    std::vector<BundleMaterialColor, stl_allocator<BundleMaterialColor, kMemString>> colors;
+    std::vector<BundleMaterialFloat, stl_allocator<BundleMaterialFloat, kMemString>> floats;
+    std::vector<BundleMaterialTexture, stl_allocator<BundleMaterialTexture, kMemString>> textures;
+    BundleNames keywords;
+    int queue = -1;
+};
+
 struct BundleFileDescription
 {
     EngineString name;
@@ -102,6 +143,8 @@ struct BundleFileDescription
     BundleNames assemblies;
     BundleNames audioClips;
     std::vector<BundleTexture, stl_allocator<BundleTexture, kMemString>> textures;
+    BundleNames shaders;
+    std::vector<BundleMaterial, stl_allocator<BundleMaterial, kMemString>> materials;
     std::vector<BundleGameObject, stl_allocator<BundleGameObject, kMemString>> gameObjects;
 };
 

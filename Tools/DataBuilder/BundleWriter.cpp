@@ -16,7 +16,14 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ParseShaderText.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Shaders/ShaderParseContext.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -61,6 +68,16 @@ public:
             if (!AddTexture(texture))
                 return false;
         }
+        for (const EngineString& path : m_File.shaders)
+        {
+            if (!AddShader(path))
+                return false;
+        }
+        for (const BundleMaterial& material : m_File.materials)
+        {
+            if (!AddMaterial(material))
+                return false;
+        }
         for (const BundleGameObject& gameObject : m_File.gameObjects)
         {
             if (!AddGameObject(gameObject))
@@ -88,6 +105,8 @@ private:
             m_BuildSettings = static_cast<BuildSettings*>(manager);
         else if (classID == ClassID(MonoManager))
             m_MonoManager = static_cast<MonoManager*>(manager);
+        else if (classID == ClassID(ScriptMapper))
+            m_ScriptMapper = static_cast<ScriptMapper*>(manager);
         Add(*manager);
         return true;
     }
@@ -134,7 +153,86 @@ private:
         texture.SetWrapMode(description.wrapMode);
         texture.SetFilterMode(description.filterMode);
         Add(texture);
+        m_Textures.push_back(&texture);
         return true;
+    }
+
+    // The text as it is, named by its Shader statement; the player parses it when it loads it.
+    bool AddShader(const EngineString& path)
+    {
+        const EngineString source = m_SourceFolder.empty() || IsAbsolutePath(path) ? path : AppendPathName(m_SourceFolder, path);
+        EngineString text;
+        if (!ReadStringFromFile(&text, source))
+            return Fail(m_File, FormatString("the shader file '%s' cannot be read", source.c_str()));
+        const EngineString name = ShaderNameOf(text);
+        if (name.empty())
+            return Fail(m_File, FormatString("the shader file '%s' names no shader", path.c_str()));
+        Shader& shader = Produce<Shader>();
+        shader.SetName(name.c_str());
+        shader.SetScript(TextAsset::ScriptString(text.c_str(), text.size()), true);
+        shader.SetPathName(path);
+        Add(shader);
+        m_Shaders.push_back(NamedShader{name, &shader});
+        if (m_ScriptMapper != nullptr)
+            m_ScriptMapper->AddShader(&shader, name.c_str());
+        return true;
+    }
+
+    // The name in the text's Shader statement, which the parse keeps even when the text is broken
+    // further on; nothing is converted.
+    static EngineString ShaderNameOf(const EngineString& text)
+    {
+        ShaderScript::ParserString& name = ShaderScript::GetShaderParseContext().shaderName;
+        name.clear();
+        ShaderErrors errors;
+        ShaderScript::ShaderTextParse parse(text.data(), text.size(), kGfxRendererOpenGLES20, errors);
+        parse.Run();
+        return EngineString(name.c_str());
+    }
+
+    bool AddMaterial(const BundleMaterial& description)
+    {
+        Shader* shader = nullptr;
+        for (const NamedShader& named : m_Shaders)
+        {
+            if (named.name == description.shaderName)
+                shader = named.shader;
+        }
+        if (shader == nullptr)
+            return Fail(m_File, FormatString("the material '%s' names no shader of this file ('%s')", description.name.c_str(),
+                                             description.shaderName.c_str()));
+        Tamso::Material& material = Produce<Tamso::Material>();
+        material.SetName(description.name.c_str());
+        material.SetShader(shader);
+        Tamso::TamsoPropertySheet& saved = material.GetSavedProperties();
+        for (const BundleMaterialColor& color : description.colors)
+            saved.m_Colors[PropertyName(color.property)] = ColorRGBAf(color.rgba[0], color.rgba[1], color.rgba[2], color.rgba[3]);
+        for (const BundleMaterialFloat& value : description.floats)
+            saved.m_Floats[PropertyName(value.property)] = value.value;
+        for (const BundleMaterialTexture& texture : description.textures)
+        {
+            Texture2D* found = nullptr;
+            for (Texture2D* candidate : m_Textures)
+            {
+                if (texture.texture == candidate->GetName())
+                    found = candidate;
+            }
+            if (found == nullptr)
+                return Fail(m_File, FormatString("the material '%s' names no texture of this file ('%s')",
+                                                 description.name.c_str(), texture.texture.c_str()));
+            saved.m_TexEnvs[PropertyName(texture.property)].m_Texture = PPtr<Texture>(found);
+        }
+        material.SetShaderKeywords(std::vector<EngineString>(description.keywords.begin(), description.keywords.end()));
+        material.SetCustomRenderQueue(description.queue);
+        Add(material);
+        return true;
+    }
+
+    static FastPropertyName PropertyName(const EngineString& name)
+    {
+        FastPropertyName property;
+        property.Init(name.c_str());
+        return property;
     }
 
     bool ApplyLevels()
@@ -286,6 +384,12 @@ private:
         return object;
     }
 
+    struct NamedShader
+    {
+        EngineString name;
+        Shader* shader;
+    };
+
     struct ScriptFields
     {
         MonoBehaviour* behaviour;
@@ -299,6 +403,9 @@ private:
     int m_LastPathID = 0;
     BuildSettings* m_BuildSettings = nullptr;
     MonoManager* m_MonoManager = nullptr;
+    ScriptMapper* m_ScriptMapper = nullptr;
+    dynamic_array<Texture2D*> m_Textures{kMemTempAlloc};
+    std::vector<NamedShader> m_Shaders;
     dynamic_array<Tamso::GameObject*> m_GameObjects{kMemTempAlloc};
     dynamic_array<ScriptFields> m_Scripts{kMemTempAlloc};
 };

@@ -28,7 +28,7 @@ public:
     void UpdateTransformInfo() override {}
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return 1; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+    PPtr<Tamso::Material> GetMaterial(int) const override { return PPtr<Tamso::Material>(); }
 };
 
 class Window : public IRenderManager

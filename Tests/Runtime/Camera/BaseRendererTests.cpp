@@ -109,8 +109,9 @@ struct BlockCase
 uint32_t HashOf(const BlockCase& shape, const std::vector<float>& values)
 {
     TestRenderer renderer;
-    const MaterialPropertyEntry entry{shape.nameID, shape.rows, shape.cols, 0, 1, 0};
-    renderer.SetPropertyBlock(&entry, 1, values.data(), values.size());
+    MaterialPropertyBlock block;
+    block.AddProperty(shape.nameID, values.data(), shape.rows, shape.cols, 1);
+    renderer.SetPropertyBlock(block);
     return renderer.GetPropertyBlockHash();
 }
 
@@ -128,11 +129,11 @@ TEST(BaseRenderer, BlockHashesTellNamesShapesAndValuesApart)
 TEST(BaseRenderer, AnEmptyBlockRemovesTheCustomProperties)
 {
     TestRenderer renderer;
-    const MaterialPropertyEntry entry{1, 1, 1, 0, 1, 0};
-    const float value = 2.0f;
-    renderer.SetPropertyBlock(&entry, 1, &value, 1);
+    MaterialPropertyBlock block;
+    block.AddFloat(1, 2.0f);
+    renderer.SetPropertyBlock(block);
     ASSERT_NE(renderer.GetCustomProperties(), nullptr);
-    renderer.SetPropertyBlock(nullptr, 0, nullptr, 0);
+    renderer.SetPropertyBlock(MaterialPropertyBlock());
     EXPECT_EQ(renderer.GetCustomProperties(), nullptr);
     EXPECT_EQ(renderer.GetPropertyBlockHash(), 0u);
 }
@@ -168,9 +169,11 @@ TEST_F(RendererDeviceTest, CustomPropertiesGoToTheDeviceForOneDrawOnly)
     EXPECT_EQ(capturing.calls, 0);
 
     TestRenderer renderer;
-    const MaterialPropertyEntry entries[2] = {{5, 1, 4, 0, 1, 0}, {6, 1, 1, 0, 1, 4}};
     const float values[5] = {0.1f, 0.2f, 0.3f, 0.4f, 9.0f};
-    renderer.SetPropertyBlock(entries, 2, values, 5);
+    MaterialPropertyBlock block;
+    block.AddVector(5, values);
+    block.AddFloat(6, values[4]);
+    renderer.SetPropertyBlock(block);
     renderer.ApplyCustomProperties(capturing);
     EXPECT_EQ(capturing.calls, 1);
     ASSERT_EQ(capturing.capturedEntries.size(), 2u);

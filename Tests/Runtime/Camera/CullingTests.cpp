@@ -300,9 +300,9 @@ TEST_F(CullingTest, IntermediateRenderersFormTheSceneAndCameraQueues)
     at10.SetTranslate(Vector3f(0, 0, 10));
     Matrix4x4f behind;
     behind.SetTranslate(Vector3f(0, 0, -10));
-    MeshlessIntermediate* const shared = TAMSO_NEW(MeshlessIntermediate, kMemRenderer)(at10, Box(0, 0, 0), PPtr<Material>(), 0);
-    MeshlessIntermediate* const own = TAMSO_NEW(MeshlessIntermediate, kMemRenderer)(at10, Box(0, 0, 0), PPtr<Material>(), 1);
-    MeshlessIntermediate* const away = TAMSO_NEW(MeshlessIntermediate, kMemRenderer)(behind, Box(0, 0, 0), PPtr<Material>(), 1);
+    MeshlessIntermediate* const shared = TAMSO_NEW(MeshlessIntermediate, kMemRenderer)(at10, Box(0, 0, 0), PPtr<Tamso::Material>(), 0);
+    MeshlessIntermediate* const own = TAMSO_NEW(MeshlessIntermediate, kMemRenderer)(at10, Box(0, 0, 0), PPtr<Tamso::Material>(), 1);
+    MeshlessIntermediate* const away = TAMSO_NEW(MeshlessIntermediate, kMemRenderer)(behind, Box(0, 0, 0), PPtr<Tamso::Material>(), 1);
     for (MeshlessIntermediate* renderer : {shared, own, away})
         renderer->releases = &releases;
     scene.intermediates.Add(shared);

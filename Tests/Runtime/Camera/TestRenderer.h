@@ -20,7 +20,7 @@ public:
     }
     int GetLayer() const override { return m_Layer; }
     int GetMaterialCount() const override { return 0; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+    PPtr<Tamso::Material> GetMaterial(int) const override { return PPtr<Tamso::Material>(); }
 
     void SetBounds(const AABB& bounds)
     {

@@ -1,0 +1,14 @@
+#include "Runtime/Shaders/ShaderClassRegistration.h"
+
+#include "Runtime/Shaders/CGProgram.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+
+void RegisterShaderClasses()
+{
+    RegisterShaderClass();
+    RegisterCGProgramClass();
+    RegisterScriptMapperClass();
+    Tamso::RegisterMaterialClass();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Supplies the shader, program text, script mapper and material classes.
+void RegisterShaderClasses();

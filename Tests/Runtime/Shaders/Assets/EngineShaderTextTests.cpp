@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ShaderAssetFixture.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+
+namespace
+{
+// The text of the file, its passes drawing both faces: the test's quad faces away from the
+// framebuffer target's flipped view.
+std::string ReadShaderText(const char* file)
+{
+    std::ifstream stream(std::string(TAMSO_ENGINE_SHADERS_DIR) + "/" + file);
+    std::stringstream text;
+    text << stream.rdbuf();
+    std::string shader = text.str();
+    for (size_t at = shader.find("Pass {"); at != std::string::npos; at = shader.find("Pass {", at + 1))
+        shader.insert(at + 6, " Cull Off");
+    return shader;
+}
+
+class EngineShaderTextTest : public ShaderAssetFixture
+{
+};
+
+TEST_F(EngineShaderTextTest, EveryEngineShaderParsesAndRunsItsProgramsOnMesa)
+{
+    struct Case
+    {
+        const char* file;
+        const char* name;
+    };
+    // The fallback of "Diffuse" is found by name.
+    ScriptMapper& mapper = MakeScriptMapper();
+    for (const Case& c : {Case{"Unlit-Color.shader", "Unlit/Color"}, Case{"VertexLit.shader", "VertexLit"},
+                          Case{"Diffuse.shader", "Diffuse"}})
+    {
+        const std::string text = ReadShaderText(c.file);
+        ASSERT_FALSE(text.empty()) << c.file;
+        LogCapture log;
+        Shader& shader = MakeShader(text);
+        EXPECT_TRUE(shader.IsSupported()) << c.file << log.Text();
+        EXPECT_EQ(shader.GetDefinedName(), c.name);
+        EXPECT_EQ(log.Text(), "") << c.file;
+        mapper.AddShader(&shader, c.name);
+        Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
+        material.SetColor(Name("_Color"), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+        ClearTo(0, 0, 1);
+        EXPECT_NE(material.SetPass(0, shader.GetActiveSubShaderIndex()), nullptr) << c.file;
+        device->BeforeDrawCall(false);
+        DrawQuad();
+        EXPECT_EQ(Read().b, 0) << c.file << ": the quad was not drawn";
+        EXPECT_EQ(log.Text(), "") << c.file;
+    }
+}
+
+TEST_F(EngineShaderTextTest, TheUnlitShaderDrawsItsColour)
+{
+    Shader& shader = MakeShader(ReadShaderText("Unlit-Color.shader"));
+    Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
+    material.SetColor(Name("_Color"), ColorRGBAf(1.0f, 0.0f, 1.0f, 1.0f));
+    const Pixel pixel = DrawWith(material);
+    EXPECT_EQ(pixel.r, 255);
+    EXPECT_EQ(pixel.g, 0);
+    EXPECT_EQ(pixel.b, 255);
+    material.SetColor(Name("_Color"), ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(DrawWith(material).g, 255);
+}
+}
