@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/Shader.h"
 
 GraphicsSettings::GraphicsSettings(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {

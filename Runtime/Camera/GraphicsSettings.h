@@ -5,11 +5,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
-// The shader class as the always-included list names it.
-struct IncludedShaderClass
-{
-    static constexpr int kClassID = ClassID(Shader);
-};
+class Shader;
 
 // The global manager of the rendering side (manager-context slot 6): the shaders kept in every
 // build, which nothing reads at run time. Its class initialize and cleanup callbacks create and
@@ -28,14 +24,14 @@ public:
     // Keeps the list.
     void Reset() override {}
 
-    const dynamic_array<PPtr<IncludedShaderClass>>& GetAlwaysIncludedShaders() const { return m_AlwaysIncludedShaders; }
-    void SetAlwaysIncludedShaders(const dynamic_array<PPtr<IncludedShaderClass>>& shaders)
+    const dynamic_array<PPtr<Shader>>& GetAlwaysIncludedShaders() const { return m_AlwaysIncludedShaders; }
+    void SetAlwaysIncludedShaders(const dynamic_array<PPtr<Shader>>& shaders)
     {
         m_AlwaysIncludedShaders = shaders;
     }
 
 private:
-    dynamic_array<PPtr<IncludedShaderClass>> m_AlwaysIncludedShaders{kMemRenderer};
+    dynamic_array<PPtr<Shader>> m_AlwaysIncludedShaders{kMemRenderer};
 };
 
 void RegisterGraphicsSettingsClass();

@@ -56,7 +56,7 @@ bool ExtractCollisionMesh(const Mesh& mesh, dynamic_array<Vector3f>& vertices, d
             continue;
         }
         stripTriangles.clear();
-        AppendStripAsTriangles(source, subMesh.indexCount, stripTriangles);
+        AppendStripTriangles(source, subMesh.indexCount, stripTriangles);
         for (const uint32_t index : stripTriangles)
             indices.push_back(static_cast<uint16_t>(index));
     }

@@ -11,6 +11,7 @@
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Settings/TagManager.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -365,14 +366,14 @@ Vector3f Renderer::GetLightProbePosition(const Vector3f& defaultPosition) const
 
 // ---- materials ----
 
-void Renderer::SetMaterial(PPtr<Material> material, int index)
+void Renderer::SetMaterial(PPtr<Tamso::Material> material, int index)
 {
     if (index < 0 || index >= GetMaterialCount())
     {
         ErrorStringObject("Material index is out of range of the renderer's materials", this);
         return;
     }
-    m_Materials[index] = PPtr<RendererMaterialClass>(material.GetInstanceID());
+    m_Materials[index] = material;
 }
 
 void Renderer::SetMaterialCount(int count)
@@ -380,7 +381,7 @@ void Renderer::SetMaterialCount(int count)
     const size_t wanted = static_cast<size_t>(count < 0 ? 0 : count);
     if (wanted == m_Materials.size())
         return;
-    m_Materials.resize_initialized(wanted, PPtr<RendererMaterialClass>());
+    m_Materials.resize_initialized(wanted, PPtr<Tamso::Material>());
     UpdateSubsetIndices();
     BoundsChanged();
 }

@@ -10,12 +10,10 @@
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Transform;
-
-// The material class as the renderer's material slots name it.
-struct RendererMaterialClass
+namespace Tamso
 {
-    static constexpr int kClassID = ClassID(Material);
-};
+class Material;
+}
 
 // The abstract component every drawn object of a scene is: its material slots with their
 // optional submesh indices, lightmap index and tiling, shadow flags, sorting layer and order,
@@ -50,7 +48,7 @@ public:
     int GetLayer() const override;
     void UpdateTransformInfo() override;
     int GetMaterialCount() const override { return static_cast<int>(m_Materials.size()); }
-    PPtr<Material> GetMaterial(int index) const override { return PPtr<Material>(m_Materials[index].GetInstanceID()); }
+    PPtr<Tamso::Material> GetMaterial(int index) const override { return m_Materials[index]; }
     int GetSubsetIndex(int materialIndex) const override;
     int GetSceneHandle() const override { return m_SceneHandle; }
     void SetSceneHandle(int handle) override { m_SceneHandle = handle; }
@@ -87,7 +85,7 @@ public:
 
     // ---- materials ----
     // An index at or past the slots is refused with an error.
-    void SetMaterial(PPtr<Material> material, int index);
+    void SetMaterial(PPtr<Tamso::Material> material, int index);
     void SetMaterialCount(int count);
     void SetSubsetIndex(int index, int subset);
     void ClearSubsetIndices();
@@ -125,7 +123,7 @@ private:
 
     int m_SceneHandle = -1;
     ListNode<Renderer> m_TransformChangeNode;
-    dynamic_array<PPtr<RendererMaterialClass>> m_Materials{kMemRenderer};
+    dynamic_array<PPtr<Tamso::Material>> m_Materials{kMemRenderer};
     dynamic_array<uint32_t> m_SubsetIndices{kMemRenderer};
     PPtr<Transform> m_StaticBatchRoot;
     int m_LODGroupIndex = 0;

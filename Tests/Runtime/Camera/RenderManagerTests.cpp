@@ -9,7 +9,8 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
-#include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 
 namespace
 {
@@ -51,23 +52,6 @@ private:
             probe->enableOnPreCull = nullptr;
         }
     }
-};
-
-// A render target stand-in: a texture of 64 x 32 pixels.
-class TargetTexture : public Texture
-{
-public:
-    static constexpr int kClassID = ClassID(RenderTexture);
-    TargetTexture(MemLabelId label, ObjectCreationMode mode) : Texture(label, mode) {}
-    int GetClassIDVirtual() const override { return kClassID; }
-    int GetDimension() const override { return 2; }
-    bool CopyToImage(const ImageRef&, int) const override { return false; }
-    int GetPixelWidth() const override { return 64; }
-    int GetPixelHeight() const override { return 32; }
-    bool UsesMipMaps() const override { return false; }
-    int GetMipCount() const override { return 1; }
-    void ReleaseDeviceTexture(bool) override {}
-    void RecreateDeviceTexture() override {}
 };
 
 class CountingRenderable : public Renderable
@@ -128,7 +112,9 @@ TEST_F(RenderManagerTest, ACameraWithATargetTextureRendersOffscreenBeforeEveryOn
 {
     MakeNamedCamera("Screen", -5);
     Camera& target = MakeNamedCamera("Target", 10);
-    TargetTexture& texture = static_cast<TargetTexture&>(Track(*Object::Produce(TargetTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+    RenderTexture& texture = static_cast<RenderTexture&>(Track(*Object::Produce(ClassID(RenderTexture), 0, kMemBaseObject, kCreateObjectDefault)));
+    texture.SetWidth(64);
+    texture.SetHeight(32);
     target.SetTargetTexture(&texture);
     EXPECT_EQ(manager.GetOffscreenCameras().size(), 1u);
     const RectInt viewport = {3, 4, 50, 60};
@@ -213,5 +199,5 @@ TEST_F(RenderManagerTest, TheWindowAndViewportStartAt128AndTheWindowResizesTheCa
 void SupplyRenderManagerTestClasses()
 {
     RegisterClassImplementation<CameraProbe>(&CameraProbe::InitializeClass);
-    RegisterClassImplementation<TargetTexture>();
+    RegisterTextureAndLightmapClasses();
 }

@@ -17,6 +17,7 @@
 #include "Support/ObjectModelStartup.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Shaders/Material.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 
@@ -163,12 +164,12 @@ TEST_F(RendererTest, SlotsPastTheListAreRefusedWithAnError)
 {
     BoxRenderer& renderer = MakeRenderer();
     renderer.SetMaterialCount(2);
-    renderer.SetMaterial(PPtr<Material>(42), 1);
+    renderer.SetMaterial(PPtr<Tamso::Material>(42), 1);
     EXPECT_EQ(renderer.GetMaterial(1).GetInstanceID(), 42);
     for (const int index : {2, -1})
     {
         LogCapture log;
-        renderer.SetMaterial(PPtr<Material>(44), index);
+        renderer.SetMaterial(PPtr<Tamso::Material>(44), index);
         renderer.SetSubsetIndex(index, 3);
         EXPECT_EQ(log.Count("out of range of the renderer's materials"), 2) << index;
     }
