@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/LoadProgress.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -105,6 +106,7 @@ void PreloadLevelOperation::Perform()
 
 void PreloadLevelOperation::IntegrateMainThread()
 {
+    Texture2D::UploadQueuedTextures();
     if (m_LevelFileUnreadable)
     {
         ErrorString(FormatString("Level '%s' couldn't be loaded because its file could not be read.", m_LevelPath.c_str()).c_str());

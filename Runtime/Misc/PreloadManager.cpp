@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -78,6 +79,7 @@ void PreloadManager::UpdatePreloadingSingleStep(bool forceIntegrate)
     if (startThread)
         StartThread();
 
+    Texture2D::UploadQueuedTextures();
     if (PersistentManager* persistentManager = GetPersistentManager())
         persistentManager->IntegrateThreadedObjects(GetIntegrationBudget(GetThreadPriority()));
 

@@ -6,6 +6,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "TextureCallsDevice.h"
 
@@ -202,6 +203,16 @@ TEST_F(UploadQueueTest, ALargeBatchKeepsTheQueueLockedUntilItIsUploaded)
     EXPECT_FALSE(late->IsUploaded());
     Texture2D::UploadQueuedTextures();
     EXPECT_TRUE(late->IsUploaded());
+}
+
+TEST_F(UploadQueueTest, ThePreloadStepUploadsWhatTheLoadingThreadQueued)
+{
+    PreloadManager preloading;
+    Texture2D* const queued = MakeTexture(4, 4, kTexFormatRGBA32);
+    std::async(std::launch::async, [queued] { Texture2D::QueueForUpload(queued); }).wait();
+    EXPECT_FALSE(queued->IsUploaded());
+    preloading.UpdatePreloadingSingleStep(false);
+    EXPECT_TRUE(queued->IsUploaded());
 }
 
 TEST_F(UploadQueueTest, ASmallBatchReleasesTheQueueBeforeUploading)
