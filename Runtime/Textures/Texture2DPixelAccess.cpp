@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Image/PNGEncoding.h"
 #include "Runtime/Graphics/Texture/CompressedLevelDecoding.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/RenderTextureServices.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -209,6 +210,14 @@ void Texture2D::ReadPixels(int image, int x, int y, int width, int height, int d
     {
         ErrorStringWithID("Unable to retrieve image reference", GetInstanceID());
         return;
+    }
+    // The back buffer is read in window coordinates.
+    Rectf window;
+    const RenderTextureServices& services = GetRenderTextureServices();
+    if (device.GetActiveRenderTexture() == nullptr && services.getWindowRect != nullptr && services.getWindowRect(window))
+    {
+        x += static_cast<int>(window.x);
+        y += static_cast<int>(window.y);
     }
     if (x < 0)
     {

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/RenderTextureServices.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureImageLoading.h"
 #include "Support/MesaDeviceFixture.h"
@@ -130,6 +131,24 @@ TEST_F(PixelAccessTest, ADecodedCompressedLevelIsCutFromItsSmallestDecodableSize
     ASSERT_TRUE(texture->GetPixels32(2, level.data()));
     EXPECT_NE(sentinel, level[3]);
     EXPECT_EQ(sentinel, level[4]);
+}
+
+TEST_F(PixelAccessTest, ReadPixelsFromTheBackBufferStartsAtTheWindowOrigin)
+{
+    RenderTextureServices& services = GetRenderTextureServices();
+    const auto installed = services.getWindowRect;
+    services.getWindowRect = [](Rectf& rect) {
+        rect = Rectf(6, 3, 100, 50);
+        return true;
+    };
+    Texture2D* texture = MakeTexture(16, 4, kTexFormatARGB32);
+    GetGfxDevice().SetInsideFrame(true);
+    texture->ReadPixels(0, -2, 1, 8, 2, 0, 0, false, false);
+    services.getWindowRect = installed;
+    ASSERT_EQ(1u, recorder->readbacks.size());
+    EXPECT_EQ(4, recorder->readbacks[0].x);
+    EXPECT_EQ(4, recorder->readbacks[0].y);
+    EXPECT_EQ(8, recorder->readbacks[0].width);
 }
 
 TEST_F(PixelAccessTest, ReadPixelsClipsTheRectangleAndChecksItsTarget)
