@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "Classes/DisplayManager.h"
@@ -71,7 +73,8 @@ protected:
     // Presents the main display and decodes the PNG written from it.
     void PresentToPNG(ImageBuffer& decoded)
     {
-        const std::string path = testing::TempDir() + "main-display.png";
+        // Each test runs in a process of its own, side by side with the others: one file each.
+        const std::string path = testing::TempDir() + "main-display-" + std::to_string(getpid()) + ".png";
         std::remove(path.c_str());
         ScreenshotWriter writer;
         GLLayer* const layer = main->GetView()->GetGLLayer();
