@@ -236,7 +236,9 @@ NavStatus NavMeshQuery::FindLocalNeighbourhood(PolyRef startRef, const float* ce
                 continue;
             const NavMeshTile* neighbourTile = nullptr;
             const NavMeshPoly* neighbourPoly = nullptr;
-            m_NavMesh->GetTileAndPolyByRefUnsafe(neighbourRef, neighbourTile, neighbourPoly);
+            // A link can outlive the tile it leads to: such a link leads nowhere.
+            if (NavStatusFailed(m_NavMesh->GetTileAndPolyByRef(neighbourRef, neighbourTile, neighbourPoly)))
+                continue;
             if (neighbourPoly->GetType() == kPolyTypeOffMeshConnection || (neighbourPoly->flags & filter->includeMask) == 0)
                 continue;
             float left[3], right[3];

@@ -88,8 +88,9 @@ NavStatus NavMeshQuery::Raycast(PolyRef startRef, const float* startPos, const f
             {
                 tExit = edgeT;
                 next = 0;
+                // A link whose tile has gone leads nowhere: the edge is a wall.
                 for (uint32_t k = poly->firstLink; k != kNavNullLink; k = tile->links[k].next)
-                    if (tile->links[k].edge == j)
+                    if (tile->links[k].edge == j && m_NavMesh->IsValidPolyRef(tile->links[k].ref))
                     {
                         next = tile->links[k].ref;
                         break;
@@ -182,7 +183,8 @@ NavStatus NavMeshQuery::RaycastCorridor(PolyRef startRef, const float* startPos,
                 continue;
             const NavMeshTile* nextTile = nullptr;
             const NavMeshPoly* nextPoly = nullptr;
-            m_NavMesh->GetTileAndPolyByRefUnsafe(link.ref, nextTile, nextPoly);
+            if (NavStatusFailed(m_NavMesh->GetTileAndPolyByRef(link.ref, nextTile, nextPoly)))
+                continue;
             if (nextPoly->GetType() == kPolyTypeOffMeshConnection || (nextPoly->flags & filter->includeMask) == 0)
                 continue;
             if (link.side == kNavSameTileSide || (link.bmin == 0 && link.bmax == 255))
