@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Utilities/UnicodeConversion.h"
 
 namespace
 {
@@ -18,47 +19,9 @@ bool ConvertUTF8ToUTF16(const char* utf8, size_t byteCount, char16_t* destinatio
     int count = 0;
     for (size_t i = 0; i < byteCount;)
     {
-        const unsigned char lead = bytes[i];
         uint32_t code = 0;
-        size_t extra = 0;
-        uint32_t minimum = 0;
-        if (lead < 0x80)
-        {
-            code = lead;
-        }
-        else if ((lead & 0xe0) == 0xc0)
-        {
-            code = lead & 0x1f;
-            extra = 1;
-            minimum = 0x80;
-        }
-        else if ((lead & 0xf0) == 0xe0)
-        {
-            code = lead & 0x0f;
-            extra = 2;
-            minimum = 0x800;
-        }
-        else if ((lead & 0xf8) == 0xf0)
-        {
-            code = lead & 0x07;
-            extra = 3;
-            minimum = 0x10000;
-        }
-        else
-        {
-            unitCount = 0;
-            return false;
-        }
-        for (size_t k = 1; k <= extra; ++k)
-        {
-            if (i + k >= byteCount || (bytes[i + k] & 0xc0) != 0x80)
-            {
-                unitCount = 0;
-                return false;
-            }
-            code = (code << 6) | (bytes[i + k] & 0x3f);
-        }
-        if (code < minimum || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        int length = 1;
+        if (!DecodeUTF8CodePoint(bytes + i, byteCount - i, code, length))
         {
             unitCount = 0;
             return false;
@@ -73,7 +36,7 @@ bool ConvertUTF8ToUTF16(const char* utf8, size_t byteCount, char16_t* destinatio
         {
             destination[count++] = static_cast<char16_t>(code);
         }
-        i += extra + 1;
+        i += static_cast<size_t>(length);
     }
     unitCount = count;
     return true;

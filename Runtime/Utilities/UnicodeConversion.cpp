@@ -1,20 +1,22 @@
 #include "Runtime/Utilities/UnicodeConversion.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr uint32_t kReplacement = 0xfffd;
+}
 
-// The code point starting at text, and the bytes it takes.
-uint32_t DecodeOne(const unsigned char* text, int& length)
+bool DecodeUTF8CodePoint(const unsigned char* text, size_t available, uint32_t& code, int& length)
 {
     const unsigned char lead = text[0];
     int count = 0;
-    uint32_t code = 0;
     uint32_t smallest = 0;
+    length = 1;
     if (lead < 0x80)
     {
-        length = 1;
-        return lead;
+        code = lead;
+        return true;
     }
     if ((lead & 0xe0) == 0xc0)
     {
@@ -36,33 +38,39 @@ uint32_t DecodeOne(const unsigned char* text, int& length)
     }
     else
     {
-        length = 1;
-        return kReplacement;
+        code = kReplacement;
+        return false;
     }
     for (int i = 1; i <= count; ++i)
     {
-        if ((text[i] & 0xc0) != 0x80)
+        if (static_cast<size_t>(i) >= available || (text[i] & 0xc0) != 0x80)
         {
             length = i;
-            return kReplacement;
+            code = kReplacement;
+            return false;
         }
         code = (code << 6) | (text[i] & 0x3f);
     }
     length = count + 1;
     if (code < smallest || code > 0x10ffff || (code >= 0xd800 && code < 0xe000))
-        return kReplacement;
-    return code;
-}
+    {
+        code = kReplacement;
+        return false;
+    }
+    return true;
 }
 
 void ConvertUTF8StringToUTF16(const char* utf8, dynamic_array<uint16_t>& units)
 {
     const unsigned char* text = reinterpret_cast<const unsigned char*>(utf8);
-    while (*text != 0)
+    size_t remaining = std::strlen(utf8);
+    while (remaining > 0)
     {
+        uint32_t code = 0;
         int length = 1;
-        const uint32_t code = DecodeOne(text, length);
+        DecodeUTF8CodePoint(text, remaining, code, length);
         text += length;
+        remaining -= static_cast<size_t>(length);
         if (code >= 0x10000)
         {
             units.push_back(static_cast<uint16_t>(0xd800 + ((code - 0x10000) >> 10)));
