@@ -1,5 +1,6 @@
 #include "Runtime/Text/RichText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -57,17 +58,6 @@ bool NameAt(const char16_t* text, int length, int position, const char* name)
             return false;
     }
     return true;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
 }
 
 // The attributes of a quad tag, from position (just after "quad") to '>' or the end.
@@ -205,8 +195,13 @@ ColorRGBA32 ParseColour(const char* value)
         }
         uint8_t bytes[4] = {255, 255, 255, 255};
         const size_t byteCount = (length - 1) / 2;
+        // A character that is no hexadecimal digit reads as 0.
         for (size_t i = 0; i < byteCount; ++i)
-            bytes[i] = static_cast<uint8_t>(HexDigit(digits[2 * i]) * 16 + HexDigit(digits[2 * i + 1]));
+        {
+            const int high = std::max(0, HexDigitValue(digits[2 * i]));
+            const int low = std::max(0, HexDigitValue(digits[2 * i + 1]));
+            bytes[i] = static_cast<uint8_t>(high * 16 + low);
+        }
         return ColorRGBA32(bytes[0], bytes[1], bytes[2], bytes[3]);
     }
     for (const NamedColour& colour : kColourNames)

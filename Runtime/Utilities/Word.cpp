@@ -14,6 +14,7 @@ char FoldASCII(char c)
 
 constexpr size_t kFormatBufferSize = 10240;
 constexpr char kHexDigits[] = "0123456789abcdef";
+}
 
 int HexDigitValue(char c)
 {
@@ -24,7 +25,6 @@ int HexDigitValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
 }
 
 bool BeginsWith(const char* text, const char* prefix)

@@ -31,6 +31,8 @@ EngineString FormatString(const char* format, ...) __attribute__((format(printf,
 EngineString ConcatCStrings(const char* a, const char* b);
 
 // Reads 2n hexadecimal characters into n bytes; false (bytes unspecified) on a non-hex character.
+// The value of one hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(char c);
 bool HexStringToBytes(const char* text, size_t byteCount, uint8_t* out);
 // Two lowercase characters per byte, high nibble first; the buffer form writes no terminator.
 void BytesToHexString(const uint8_t* bytes, size_t byteCount, char* out);
