@@ -197,17 +197,11 @@ class NavWallSegments : public ::testing::Test
 protected:
     void SetUp() override
     {
-        NavTileGridDef fine;
-        fine.cellSize = 0.5f;
-        fine.tileCells = 8;
-        NavTileDef right = OpenTile(1, 0);
-        right.cellAreas.assign(64, 0);
-        right.cellAreas[1 * 8 + 0] = kNavBlockedCell;
         ASSERT_EQ(mesh.Init(GridParams(NavTileGridDef(), 4, 64), 4), kNavSuccess);
         ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(NavTileGridDef(), DrawnTile(0, 0, {"..1.", "....", "....", "...."})), 0,
                                &coarse),
                   kNavSuccess);
-        ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(fine, right), 0, &fineBase), kNavSuccess);
+        ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(HalfCellGrid(), HalfCoveredBorderTile()), 0, &fineBase), kNavSuccess);
         query = NavMeshQuery::Create(&mesh, 0);
     }
     void TearDown() override { NavMeshQuery::Destroy(query); }

@@ -275,18 +275,12 @@ protected:
 
 TEST_F(NavPortals, GroundEdgesAreNarrowedToTheCoveredPartAcrossABorder)
 {
-    NavTileGridDef fine;
-    fine.cellSize = 0.5f;
-    fine.tileCells = 8;
-    NavTileDef right = OpenTile(1, 0);
-    right.cellAreas.assign(64, 0);
-    right.cellAreas[1 * 8 + 0] = kNavBlockedCell;
 
     TiledNavMesh mesh;
     ASSERT_EQ(mesh.Init(GridParams(NavTileGridDef(), 4, 64), 4), kNavSuccess);
     PolyRef leftRef = 0, rightRef = 0;
     ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(NavTileGridDef(), OpenTile(0, 0)), 0, &leftRef), kNavSuccess);
-    ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(fine, right), 0, &rightRef), kNavSuccess);
+    ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(HalfCellGrid(), HalfCoveredBorderTile()), 0, &rightRef), kNavSuccess);
     query = NavMeshQuery::Create(&mesh, 16);
 
     const float narrowLeft[3] = {4.0f, 0.0f, 1.0f - 127.0f / 255.0f}, narrowRight[3] = {4.0f, 0.0f, 0.0f};

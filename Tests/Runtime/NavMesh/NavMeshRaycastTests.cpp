@@ -135,17 +135,11 @@ TEST(NavRaycast, WallsGiveTheirNormal)
 
 TEST(NavRaycast, TheCorridorFormCrossesABorderOnlyWhereTheLinkCovers)
 {
-    NavTileGridDef fine;
-    fine.cellSize = 0.5f;
-    fine.tileCells = 8;
-    NavTileDef right = OpenTile(1, 0);
-    right.cellAreas.assign(64, 0);
-    right.cellAreas[1 * 8 + 0] = kNavBlockedCell;
     TiledNavMesh mesh;
     ASSERT_EQ(mesh.Init(GridParams(NavTileGridDef(), 4, 64), 4), kNavSuccess);
     PolyRef coarse = 0, fineBase = 0;
     ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(NavTileGridDef(), OpenTile(0, 0)), 0, &coarse), kNavSuccess);
-    ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(fine, right), 0, &fineBase), kNavSuccess);
+    ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(HalfCellGrid(), HalfCoveredBorderTile()), 0, &fineBase), kNavSuccess);
     NavMeshQuery* query = NavMeshQuery::Create(&mesh, 0);
     const QueryFilter filter;
 

@@ -20,6 +20,25 @@ inline NavTileDef OpenTile(int x, int y, int layer = 0, float floorHeight = 0.0f
     return tile;
 }
 
+// Cells of half the size, eight to a tile, so a tile spans as much as an open tile.
+inline NavTileGridDef HalfCellGrid()
+{
+    NavTileGridDef grid;
+    grid.cellSize = 0.5f;
+    grid.tileCells = 8;
+    return grid;
+}
+
+// The half-cell tile at (1, 0) with its cell (0, 1) blocked: beside a tile of unit cells at
+// (0, 0), the border edge of that tile's cell (3, 0) is covered for z 0 .. 0.5 only.
+inline NavTileDef HalfCoveredBorderTile()
+{
+    NavTileDef tile = OpenTile(1, 0);
+    tile.cellAreas.assign(64, 0);
+    tile.cellAreas[1 * 8 + 0] = kNavBlockedCell;
+    return tile;
+}
+
 inline NavMeshParams GridParams(const NavTileGridDef& grid, int maxTiles, int maxPolys)
 {
     NavMeshParams params = {};

@@ -57,13 +57,7 @@ TEST_F(TileLinking, BorderEdgesLinkAcrossWithTheCoveredPart)
     const NavMeshTile& left = Add(OpenTile(0, 0));
     // The right tile has cells of half size and its cell (0, 1) blocked: it covers z 0..0.5 of the
     // left tile's cell (3, 0) edge toward +x, which runs from z 1 down to z 0.
-    NavTileGridDef fine = grid;
-    fine.cellSize = 0.5f;
-    fine.tileCells = 8;
-    NavTileDef right = OpenTile(1, 0);
-    right.cellAreas.assign(64, 0);
-    right.cellAreas[1 * 8 + 0] = kNavBlockedCell;
-    const NavMeshTile& other = Add(WriteNavMeshTile(fine, right));
+    const NavMeshTile& other = Add(WriteNavMeshTile(HalfCellGrid(), HalfCoveredBorderTile()));
 
     std::vector<const NavMeshLink*> border;
     for (const NavMeshLink* link : LinksOf(left, left.polys[3]))
