@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -64,7 +65,8 @@ struct RigidbodyState
 
 // Rigid bodies, colliders and collision meshes for the code outside physics. Collision meshes
 // are opaque: a kit triangle mesh or a kit convex mesh. Cooked data and the meshes made from it
-// belong to the physics module; the core only hands them back.
+// belong to the physics module; the core only hands them back. Persistent references cross as
+// the instance IDs they hold (0 for none).
 class IPhysics
 {
 public:
@@ -80,6 +82,12 @@ public:
     virtual void ReleaseTriangleMesh(void* mesh) = 0;
     virtual void ReleaseConvexMesh(void* mesh) = 0;
     virtual void SetCapsuleColliderHeight(Tamso::Component& capsule, float height) = 0;
+    // The managed Collision of a recorded contact as the receiving side sees it.
+    virtual ScriptingObjectPtr ConvertCollisionToScripting(const void* contact) = 0;
+    // The collider's shared physic material.
+    virtual int GetColliderMaterial(const Tamso::Component& collider) = 0;
+    // The mesh collider's shared mesh.
+    virtual int GetMeshColliderMesh(const Tamso::Component& meshCollider) = 0;
     // Cooks the mesh's collision geometry into the stream, transformed by the matrix when
     // transformFlags (the transform's type flags) is not 0; false when the mesh cannot be cooked.
     virtual bool CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags,
