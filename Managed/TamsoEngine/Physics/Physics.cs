@@ -108,7 +108,7 @@ namespace TamsoEngine
         public static bool Linecast(Vector3 start, Vector3 end, int layerMask)
         {
             Vector3 direction = end - start;
-            return Raycast(start, direction, direction.magnitude, layerMask);
+            return Raycast(start, direction, direction.Magnitude, layerMask);
         }
 
         public static bool Linecast(Vector3 start, Vector3 end, out RaycastHit hitInfo)
@@ -119,7 +119,7 @@ namespace TamsoEngine
         public static bool Linecast(Vector3 start, Vector3 end, out RaycastHit hitInfo, int layerMask)
         {
             Vector3 direction = end - start;
-            return Raycast(start, direction, out hitInfo, direction.magnitude, layerMask);
+            return Raycast(start, direction, out hitInfo, direction.Magnitude, layerMask);
         }
 
         public static Collider[] OverlapSphere(Vector3 position, float radius)
