@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 
@@ -313,4 +315,73 @@ TEST_F(MeshColliderTest, OtherCollidersAndMissingFacesHaveNoTextureCoordinate)
     mesh.SetUv(1, second.data(), second.size());
     EXPECT_EQ(CalculateRaycastTexCoord(&floor, Vector2f(0.25f, 0.25f), 0, 1), Vector2f(5, 5));
     EXPECT_NE(CalculateRaycastTexCoord(&floor, Vector2f(0.25f, 0.25f), 0, 0), Vector2f(5, 5));
+}
+
+TEST_F(MeshColliderTest, AConvexHullGivesItsBodyTheMassOfItsSolid)
+{
+    // A box of half extents (1, 0.5, 2) centred 1 above the mesh's origin.
+    std::vector<Vector3f> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.emplace_back((i & 1) ? 1.0f : -1.0f, 1.0f + ((i & 2) ? 0.5f : -0.5f), (i & 4) ? 2.0f : -2.0f);
+    const std::vector<uint16_t> faces = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                         2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    Mesh& mesh = MakeObject<Mesh>();
+    mesh.SetVertices(corners.data(), corners.size());
+    mesh.SetIndices(faces.data(), static_cast<uint32_t>(faces.size()), 0, kTriangles, kIndices16Bit);
+    Tamso::GameObject& crate = MakeGameObject("Crate");
+    Rigidbody& body = AddComponent<Rigidbody>(crate);
+    body.SetMass(2.0f);
+    MeshCollider& collider = AddComponent<MeshCollider>(crate);
+    collider.SetConvex(true);
+    collider.SetSharedMesh(PPtr<Mesh>(&mesh));
+    ASSERT_NE(collider.GetShape(), nullptr);
+    ASSERT_EQ(collider.GetShape()->GetType(), PhysicsKit::ShapeType::kConvex);
+    EXPECT_TRUE(CompareApproximately(body.GetCenterOfMass(), Vector3f(0, 1, 0), 1e-5f));
+    Vector3f inertia = body.GetInertiaTensor();
+    std::vector<float> principal = {inertia.x, inertia.y, inertia.z};
+    std::sort(principal.begin(), principal.end());
+    // m / 3 (b^2 + c^2) and its kin for half extents a, b, c.
+    EXPECT_NEAR(principal[0], 2.0f / 3.0f * 1.25f, 1e-4f);
+    EXPECT_NEAR(principal[1], 2.0f / 3.0f * 4.25f, 1e-4f);
+    EXPECT_NEAR(principal[2], 2.0f / 3.0f * 5.0f, 1e-4f);
+}
+
+TEST_F(MeshColliderTest, SmoothSphereCollisionsKeepABallFromHoppingAtTriangleEdges)
+{
+    // A floor of 1 x 1 cells of two triangles each, 20 cells along x.
+    std::vector<Vector3f> positions;
+    std::vector<uint16_t> indices;
+    for (int x = 0; x <= 20; ++x)
+        for (int z = 0; z <= 2; ++z)
+            positions.emplace_back(static_cast<float>(x) - 2.0f, 0.0f, static_cast<float>(z) - 1.0f);
+    for (int x = 0; x < 20; ++x)
+        for (int z = 0; z < 2; ++z)
+        {
+            const uint16_t a = static_cast<uint16_t>(x * 3 + z);
+            const uint16_t b = static_cast<uint16_t>(a + 3);
+            indices.insert(indices.end(), {a, static_cast<uint16_t>(a + 1), b, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(b + 1)});
+        }
+    // The fastest upward or downward speed of a ball rolling across the floor, rough then smooth.
+    float highest[2] = {0.0f, 0.0f};
+    for (const bool smooth : {false, true})
+    {
+        Mesh& mesh = MakeObject<Mesh>();
+        mesh.SetVertices(positions.data(), positions.size());
+        mesh.SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kTriangles, kIndices16Bit);
+        MeshCollider& floor = MakeFloor(mesh, Vector3f(0, static_cast<float>(smooth) * 10.0f, 0));
+        floor.SetSmoothSphereCollisions(smooth);
+        Tamso::GameObject& ball = MakeGameObject("Ball", Vector3f(0, static_cast<float>(smooth) * 10.0f + 0.25f, 0));
+        AddComponent<SphereCollider>(ball).SetRadius(0.25f);
+        Rigidbody& body = AddComponent<Rigidbody>(ball);
+        Step(0.02f, 10);
+        body.SetVelocity(Vector3f(12, 0, 0));
+        for (int i = 0; i < 60; ++i)
+        {
+            Step(0.02f);
+            highest[smooth] = std::max(highest[smooth], std::fabs(body.GetVelocity().y));
+        }
+        EXPECT_GT(body.GetPosition().x, 5.0f) << smooth;
+    }
+    EXPECT_LT(highest[1], 0.5f);
+    EXPECT_GT(highest[0], 3.0f * highest[1]);
 }
