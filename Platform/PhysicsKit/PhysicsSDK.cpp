@@ -11,6 +11,7 @@
 
 #include "Platform/PhysicsKit/CCDSkeleton.h"
 #include "Platform/PhysicsKit/CollisionMeshes.h"
+#include "Platform/PhysicsKit/HeightField.h"
 #include "Platform/PhysicsKit/KitErrors.h"
 #include "Platform/PhysicsKit/KitObjects.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
@@ -164,6 +165,8 @@ SDK::~SDK()
         ReleaseTriangleMesh(*m_TriangleMeshes.back());
     while (!m_ConvexMeshes.empty())
         ReleaseConvexMesh(*m_ConvexMeshes.back());
+    while (!m_HeightFields.empty())
+        ReleaseHeightField(*m_HeightFields.back());
 }
 
 bool SDK::SetParameter(Parameter parameter, float value)
@@ -286,6 +289,23 @@ ConvexMesh* SDK::CreateConvexMesh(const Stream& stream)
 void SDK::ReleaseConvexMesh(ConvexMesh& mesh)
 {
     ReleaseListed(m_ConvexMeshes, mesh);
+}
+
+HeightField* SDK::CreateHeightField(const HeightFieldDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        KIT_ERROR(kErrorInvalidParameter, "SDK::CreateHeightField: a height field needs 2 x 2 samples or more");
+        return nullptr;
+    }
+    HeightField* const heightField = KitNew<HeightField>(desc);
+    m_HeightFields.push_back(heightField);
+    return heightField;
+}
+
+void SDK::ReleaseHeightField(HeightField& heightField)
+{
+    ReleaseListed(m_HeightFields, heightField);
 }
 
 SDK* CreatePhysicsSDK(uint32_t version, Allocator& allocator, OutputStream& output, const SDKDesc& desc)

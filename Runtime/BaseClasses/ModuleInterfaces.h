@@ -49,9 +49,14 @@ protected:
 class Matrix4x4f;
 class MemoryStream;
 class Mesh;
+struct Vector4f;
 namespace Tamso
 {
 class Component;
+}
+namespace PhysicsKit
+{
+struct HeightFieldDesc;
 }
 
 // A rigid body's state as networking synchronises it.
@@ -99,6 +104,13 @@ public:
     virtual MemoryStream* CookToNewStream(const Mesh& mesh, bool convex) = 0;
     // Null is ignored.
     virtual void DeleteStream(MemoryStream* stream) = 0;
+    // Height fields are opaque too: kit height fields.
+    virtual void ReleaseHeightField(void* heightField) = 0;
+    // Null when the description is refused.
+    virtual void* CreateHeightField(const PhysicsKit::HeightFieldDesc& desc) = 0;
+    // Skinned vertices for a skinned cloth: byteStride apart; normals and tangents may be null.
+    virtual void SkinnedClothSkinning(Tamso::Component& cloth, const Vector3f* positions, const Vector3f* normals,
+                                      const Vector4f* tangents, int byteStride) = 0;
 };
 
 class IPhysics2D

@@ -1,6 +1,7 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 
 #include "Platform/PhysicsKit/CollisionMeshes.h"
+#include "Platform/PhysicsKit/HeightField.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
@@ -111,6 +112,22 @@ MemoryStream* PhysicsModule::CookToNewStream(const Mesh& mesh, bool convex)
 void PhysicsModule::DeleteStream(MemoryStream* stream)
 {
     TAMSO_DELETE(stream, kMemFile);
+}
+
+void PhysicsModule::ReleaseHeightField(void* heightField)
+{
+    if (PhysicsKit::SDK* const sdk = PhysicsKit::GetPhysicsSDK(); sdk != nullptr && heightField != nullptr)
+        sdk->ReleaseHeightField(*static_cast<PhysicsKit::HeightField*>(heightField));
+}
+
+void* PhysicsModule::CreateHeightField(const PhysicsKit::HeightFieldDesc& desc)
+{
+    PhysicsKit::SDK* const sdk = PhysicsKit::GetPhysicsSDK();
+    return sdk != nullptr ? sdk->CreateHeightField(desc) : nullptr;
+}
+
+void PhysicsModule::SkinnedClothSkinning(Tamso::Component&, const Vector3f*, const Vector3f*, const Vector4f*, int)
+{
 }
 
 void SupplyPhysicsClassImplementations()

@@ -28,6 +28,11 @@ public:
     void* CookAndCreateMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags) override;
     MemoryStream* CookToNewStream(const Mesh& mesh, bool convex) override;
     void DeleteStream(MemoryStream* stream) override;
+    void ReleaseHeightField(void* heightField) override;
+    void* CreateHeightField(const PhysicsKit::HeightFieldDesc& desc) override;
+    // No skinned cloth exists in this world: there is nothing to take the vertices.
+    void SkinnedClothSkinning(Tamso::Component& cloth, const Vector3f* positions, const Vector3f* normals,
+                              const Vector4f* tangents, int byteStride) override;
 };
 
 // Supplies the implementations of the physics classes built so far to the engine class list.
