@@ -56,6 +56,19 @@ protected:
         return collider;
     }
 
+    // A closed box, so that its hull has volume.
+    Mesh& NewBoxMesh()
+    {
+        const std::vector<Vector3f> corners = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                               {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+        const std::vector<uint16_t> faces = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                             2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
+        Mesh& box = MakeObject<Mesh>();
+        box.SetVertices(corners.data(), corners.size());
+        box.SetIndices(faces.data(), static_cast<uint32_t>(faces.size()), 0, kTriangles, kIndices16Bit);
+        return box;
+    }
+
     static uint32_t TriangleMeshCount() { return PhysicsKit::GetPhysicsSDK()->GetTriangleMeshCount(); }
 
     static bool RayDownHits(const Vector3f& from)
@@ -153,14 +166,7 @@ TEST_F(MeshColliderTest, WithoutAShapeSettingsAreOnlyStored)
 
 TEST_F(MeshColliderTest, ConvexAndSmoothSettingsRebuildAnExistingShape)
 {
-    // A closed box, so that its hull has volume.
-    const std::vector<Vector3f> corners = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
-                                           {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
-    const std::vector<uint16_t> faces = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
-                                         2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
-    Mesh& box = MakeObject<Mesh>();
-    box.SetVertices(corners.data(), corners.size());
-    box.SetIndices(faces.data(), static_cast<uint32_t>(faces.size()), 0, kTriangles, kIndices16Bit);
+    Mesh& box = NewBoxMesh();
     MeshCollider& collider = MakeFloor(box);
     ASSERT_EQ(collider.GetShape()->GetType(), PhysicsKit::ShapeType::kTriangleMesh);
 
@@ -174,6 +180,25 @@ TEST_F(MeshColliderTest, ConvexAndSmoothSettingsRebuildAnExistingShape)
     ASSERT_EQ(collider.GetShape()->GetType(), PhysicsKit::ShapeType::kTriangleMesh);
     EXPECT_EQ(collider.GetShape()->GetMeshFlags(), PhysicsKit::kMeshShapeSmoothSphereCollisions);
     EXPECT_TRUE(collider.GetShape()->GetTriangleMesh()->HasInternalEdgeInfo());
+}
+
+TEST_F(MeshColliderTest, LoadedSettingsThatDisagreeWithTheShapeRebuildIt)
+{
+    Mesh& box = NewBoxMesh();
+    MeshCollider& saved = MakeFloor(box);
+    saved.SetConvex(true);
+    saved.SetSmoothSphereCollisions(true);
+    const std::vector<uint8_t> bytes = WriteObject(saved);
+
+    MeshCollider& loaded = MakeFloor(NewBoxMesh());
+    ASSERT_EQ(loaded.GetShape()->GetType(), PhysicsKit::ShapeType::kTriangleMesh);
+    ReadObject(loaded, bytes);
+    loaded.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    ASSERT_NE(loaded.GetShape(), nullptr);
+    EXPECT_EQ(loaded.GetShape()->GetType(), PhysicsKit::ShapeType::kConvex);
+    EXPECT_EQ(loaded.GetShape()->GetMeshFlags(), PhysicsKit::kMeshShapeSmoothSphereCollisions);
+    EXPECT_EQ(loaded.GetBuiltMeshID(), box.GetInstanceID());
+    EXPECT_EQ(loaded.GetShape()->GetConvexMesh(), box.GetConvexCollisionMesh());
 }
 
 TEST_F(MeshColliderTest, AMeshWithoutTrianglesGivesNoShapeUntilATransformChangeFindsSome)
