@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
@@ -189,7 +190,87 @@ TriangleMesh::TriangleMesh(KitVector<Vector3f> points, KitVector<int32_t> triang
 
 TriangleMesh::~TriangleMesh() = default;
 
-ConvexMesh::ConvexMesh(KitVector<Vector3f> points) : m_Points(std::move(points))
+void TriangleMesh::EnsureInternalEdgeInfo()
+{
+    if (m_EdgeInfo != nullptr)
+        return;
+    m_EdgeInfo = MakeKitPtr<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(m_Shape.get(), m_EdgeInfo.get());
+}
+
+namespace
+{
+// Volume, centroid and inertia of the hull of the points, summed over the tetrahedra that join
+// its first corner to each of its faces' triangles.
+ConvexMassProperties ComputeConvexMass(const KitVector<Vector3f>& points)
+{
+    ConvexMassProperties mass;
+    if (points.size() < 4)
+        return mass;
+    btConvexHullComputer hull;
+    hull.compute(&points[0].x, sizeof(Vector3f), static_cast<int>(points.size()), 0.0f, 0.0f);
+    if (hull.vertices.size() < 4)
+        return mass;
+    const btVector3 origin = hull.vertices[0];
+    double volume = 0.0;
+    double centroid[3] = {0.0, 0.0, 0.0};
+    // The second moments about the origin corner: the integral of x_i x_j over the solid.
+    double moments[3][3] = {};
+    for (int f = 0; f < hull.faces.size(); ++f)
+    {
+        const btConvexHullComputer::Edge* const first = &hull.edges[hull.faces[f]];
+        const btVector3 a = hull.vertices[first->getSourceVertex()] - origin;
+        for (const btConvexHullComputer::Edge* edge = first->getNextEdgeOfFace();
+             edge->getTargetVertex() != first->getSourceVertex(); edge = edge->getNextEdgeOfFace())
+        {
+            const btVector3 b = hull.vertices[edge->getSourceVertex()] - origin;
+            const btVector3 c = hull.vertices[edge->getTargetVertex()] - origin;
+            const double determinant = a.dot(b.cross(c));
+            volume += determinant / 6.0;
+            for (int i = 0; i < 3; ++i)
+            {
+                centroid[i] += determinant / 24.0 * (a[i] + b[i] + c[i]);
+                for (int j = 0; j < 3; ++j)
+                    moments[i][j] += determinant / 120.0 *
+                                     (2.0 * (a[i] * a[j] + b[i] * b[j] + c[i] * c[j]) + a[i] * b[j] + b[i] * a[j] + a[i] * c[j] +
+                                      c[i] * a[j] + b[i] * c[j] + c[i] * b[j]);
+            }
+        }
+    }
+    // Every term carries the same orientation sign.
+    if (volume < 0.0)
+    {
+        volume = -volume;
+        for (int i = 0; i < 3; ++i)
+        {
+            centroid[i] = -centroid[i];
+            for (double& value : moments[i])
+                value = -value;
+        }
+    }
+    if (!(volume > 0.0))
+        return mass;
+    for (double& value : centroid)
+        value /= volume;
+    // Second moments about the centroid, then the inertia: trace times identity minus moments.
+    double trace = 0.0;
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int j = 0; j < 3; ++j)
+            moments[i][j] -= volume * centroid[i] * centroid[j];
+        trace += moments[i][i];
+    }
+    mass.volume = static_cast<float>(volume);
+    mass.centroid = Vector3f(static_cast<float>(centroid[0] + origin.x()), static_cast<float>(centroid[1] + origin.y()),
+                             static_cast<float>(centroid[2] + origin.z()));
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            mass.inertia[i][j] = static_cast<float>((i == j ? trace : 0.0) - moments[i][j]);
+    return mass;
+}
+}
+
+ConvexMesh::ConvexMesh(KitVector<Vector3f> points) : m_Points(std::move(points)), m_Mass(ComputeConvexMass(m_Points))
 {
     m_Shape = MakeKitPtr<btConvexHullShape>();
     for (const Vector3f& point : m_Points)

@@ -8,6 +8,7 @@
 class btBvhTriangleMeshShape;
 class btConvexHullShape;
 class btTriangleIndexVertexArray;
+struct btTriangleInfoMap;
 
 namespace PhysicsKit
 {
@@ -67,12 +68,26 @@ public:
     const Vector3f* GetPoints() const { return m_Points.data(); }
     const int32_t* GetTriangles() const { return m_Triangles.data(); }
     btBvhTriangleMeshShape& GetBulletShape() const { return *m_Shape; }
+    // The angles between neighbouring triangles that smooth contacts need, found at the first
+    // request and kept with the mesh.
+    void EnsureInternalEdgeInfo();
+    bool HasInternalEdgeInfo() const { return m_EdgeInfo != nullptr; }
 
 private:
     KitVector<Vector3f> m_Points;
     KitVector<int32_t> m_Triangles;
     KitPtr<btTriangleIndexVertexArray> m_Arrays;
     KitPtr<btBvhTriangleMeshShape> m_Shape;
+    KitPtr<btTriangleInfoMap> m_EdgeInfo;
+};
+
+// The solid a convex hull encloses, at unit density.
+struct ConvexMassProperties
+{
+    float volume = 0.0f;
+    Vector3f centroid = Vector3f(0.0f, 0.0f, 0.0f);
+    // The inertia tensor about the centroid in the mesh's frame, row by row.
+    float inertia[3][3] = {};
 };
 
 // A convex hull made from cooked data.
@@ -87,10 +102,12 @@ public:
     uint32_t GetVertexCount() const { return static_cast<uint32_t>(m_Points.size()); }
     const Vector3f* GetPoints() const { return m_Points.data(); }
     btConvexHullShape& GetBulletShape() const { return *m_Shape; }
+    const ConvexMassProperties& GetMassProperties() const { return m_Mass; }
 
 private:
     KitVector<Vector3f> m_Points;
     KitPtr<btConvexHullShape> m_Shape;
+    ConvexMassProperties m_Mass;
 };
 
 // The meshes in cooked data, read from the stream's position; null, with an error, for data

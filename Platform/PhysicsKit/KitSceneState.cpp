@@ -117,6 +117,11 @@ ObjectOwner OwnerOf(const btCollisionObject& object)
     }
 }
 
+SceneState& SceneState::Of(const Scene& scene)
+{
+    return *scene.m_State;
+}
+
 SceneState::SceneState(Scene& owner, const SDKDesc& sdkDesc)
     : scene(owner),
       configuration(ConstructionInfo(sdkDesc)),

@@ -37,6 +37,9 @@ struct SceneState
     explicit SceneState(Scene& scene, const SDKDesc& sdkDesc);
     ~SceneState();
 
+    // The state of a scene, for code that measures the kit against Bullet itself.
+    static SceneState& Of(const Scene& scene);
+
     // After a step of the time (0 for the collision pass alone).
     void CollectReports(float timeStep);
     void DeliverReports();

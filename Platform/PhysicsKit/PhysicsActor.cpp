@@ -10,6 +10,7 @@
 
 #include "Platform/PhysicsKit/BulletConvert.h"
 #include "Platform/PhysicsKit/CCDSkeleton.h"
+#include "Platform/PhysicsKit/CollisionMeshes.h"
 #include "Platform/PhysicsKit/KitErrors.h"
 #include "Platform/PhysicsKit/KitObjects.h"
 #include "Platform/PhysicsKit/KitSceneState.h"
@@ -30,12 +31,22 @@ btVector3 AxisFactors(uint32_t flags, uint32_t xBit, uint32_t yBit, uint32_t zBi
     return btVector3((flags & xBit) ? 0.0f : 1.0f, (flags & yBit) ? 0.0f : 1.0f, (flags & zBit) ? 0.0f : 1.0f);
 }
 
-// Volume and the inertia of unit density about the shape's own centre, in its local frame.
+// Volume, the centre of the volume and the inertia of unit density about it, in the shape's
+// local frame. A triangle mesh is a surface: it has no volume and adds no mass.
 struct SolidProperties
 {
-    float volume;
-    Vector3f inertiaPerDensity;
+    float volume = 0.0f;
+    Vector3f centre = Vector3f(0.0f, 0.0f, 0.0f);
+    btMatrix3x3 inertiaPerDensity = btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0);
 };
+
+SolidProperties Primitive(float volume, const Vector3f& inertia)
+{
+    SolidProperties properties;
+    properties.volume = volume;
+    properties.inertiaPerDensity = btMatrix3x3(inertia.x, 0, 0, 0, inertia.y, 0, 0, 0, inertia.z);
+    return properties;
+}
 
 SolidProperties PropertiesOf(const Shape& shape)
 {
@@ -46,18 +57,17 @@ SolidProperties PropertiesOf(const Shape& shape)
             const Vector3f e = shape.GetDimensions();
             const float volume = 8.0f * e.x * e.y * e.z;
             const float third = volume / 3.0f;
-            return {volume, Vector3f(third * (e.y * e.y + e.z * e.z), third * (e.x * e.x + e.z * e.z),
-                                     third * (e.x * e.x + e.y * e.y))};
+            return Primitive(volume, Vector3f(third * (e.y * e.y + e.z * e.z), third * (e.x * e.x + e.z * e.z),
+                                              third * (e.x * e.x + e.y * e.y)));
         }
         case ShapeType::kSphere:
         {
             const float r = shape.GetRadius();
             const float volume = 4.0f / 3.0f * kPi * r * r * r;
             const float inertia = 0.4f * volume * r * r;
-            return {volume, Vector3f(inertia, inertia, inertia)};
+            return Primitive(volume, Vector3f(inertia, inertia, inertia));
         }
         case ShapeType::kCapsule:
-        default:
         {
             const float r = shape.GetRadius();
             const float h = shape.GetHeight();
@@ -65,8 +75,22 @@ SolidProperties PropertiesOf(const Shape& shape)
             const float caps = 4.0f / 3.0f * kPi * r * r * r;
             const float axial = cylinder * r * r * 0.5f + caps * 0.4f * r * r;
             const float across = cylinder * (h * h / 12.0f + r * r * 0.25f) + caps * (0.4f * r * r + h * h * 0.25f + 0.375f * h * r);
-            return {cylinder + caps, Vector3f(across, axial, across)};
+            return Primitive(cylinder + caps, Vector3f(across, axial, across));
         }
+        case ShapeType::kConvex:
+        {
+            const ConvexMassProperties& mass = shape.GetConvexMesh()->GetMassProperties();
+            SolidProperties properties;
+            properties.volume = mass.volume;
+            properties.centre = mass.centroid;
+            const float (&m)[3][3] = mass.inertia;
+            properties.inertiaPerDensity =
+                btMatrix3x3(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]);
+            return properties;
+        }
+        case ShapeType::kTriangleMesh:
+        default:
+            return SolidProperties();
     }
 }
 
@@ -765,7 +789,10 @@ bool Actor::UpdateMassFromShapes(float density, float totalMass)
     for (const Shape* shape : m_Shapes)
     {
         if (!shape->IsTrigger())
-            centre += ToBullet(shape->m_LocalPose.position) * (PropertiesOf(*shape).volume * scale);
+        {
+            const SolidProperties properties = PropertiesOf(*shape);
+            centre += ToBullet(TransformPoint(shape->m_LocalPose, properties.centre)) * (properties.volume * scale);
+        }
     }
     centre /= mass;
 
@@ -777,9 +804,9 @@ bool Actor::UpdateMassFromShapes(float density, float totalMass)
         const SolidProperties properties = PropertiesOf(*shape);
         const float shapeMass = properties.volume * scale;
         const btMatrix3x3 rotation(ToBullet(shape->m_LocalPose.rotation));
-        btMatrix3x3 own = rotation * Diagonal(properties.inertiaPerDensity * scale) * rotation.transpose();
+        btMatrix3x3 own = rotation * properties.inertiaPerDensity.scaled(btVector3(scale, scale, scale)) * rotation.transpose();
         // Moved to the common centre.
-        const btVector3 d = ToBullet(shape->m_LocalPose.position) - centre;
+        const btVector3 d = ToBullet(TransformPoint(shape->m_LocalPose, properties.centre)) - centre;
         const btMatrix3x3 offset(d.dot(d) - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(),
                                  d.dot(d) - d.y() * d.y(), -d.y() * d.z(), -d.z() * d.x(), -d.z() * d.y(),
                                  d.dot(d) - d.z() * d.z());

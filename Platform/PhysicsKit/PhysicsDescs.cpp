@@ -78,6 +78,16 @@ bool CapsuleShapeDesc::IsValid() const
     return ShapeDesc::IsValid() && std::isfinite(radius) && radius > 0.0f && std::isfinite(height) && height >= 0.0f;
 }
 
+bool ConvexShapeDesc::IsValid() const
+{
+    return ShapeDesc::IsValid() && meshData != nullptr;
+}
+
+bool TriangleMeshShapeDesc::IsValid() const
+{
+    return ShapeDesc::IsValid() && meshData != nullptr;
+}
+
 bool SimpleTriangleMesh::IsValid() const
 {
     if (points == nullptr || triangles == nullptr || pointCount == 0 || triangleCount == 0)

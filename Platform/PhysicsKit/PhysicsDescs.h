@@ -136,6 +136,30 @@ public:
     bool IsValid() const override;
     float radius = 1.0f;
     float height = 1.0f;
+    uint32_t capsuleFlags = 0;  // CapsuleShapeFlag bits
+};
+
+class ConvexMesh;
+class TriangleMesh;
+
+// A convex hull of a cooked convex mesh, which the shape uses without owning.
+class ConvexShapeDesc : public ShapeDesc
+{
+public:
+    ConvexShapeDesc() : ShapeDesc(ShapeType::kConvex) {}
+    bool IsValid() const override;
+    ConvexMesh* meshData = nullptr;
+    uint32_t meshFlags = 0;  // MeshShapeFlag bits
+};
+
+// The triangles of a cooked triangle mesh, which the shape uses without owning.
+class TriangleMeshShapeDesc : public ShapeDesc
+{
+public:
+    TriangleMeshShapeDesc() : ShapeDesc(ShapeType::kTriangleMesh) {}
+    bool IsValid() const override;
+    TriangleMesh* meshData = nullptr;
+    uint32_t meshFlags = 0;  // MeshShapeFlag bits
 };
 
 // A closed triangle mesh by reference: points of 3 floats and triangles of 3 indices.

@@ -5,11 +5,13 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "Platform/PhysicsKit/CCDSkeleton.h"
 #include "Platform/PhysicsKit/CollisionMeshes.h"
+#include "Platform/PhysicsKit/HeightField.h"
 #include "Platform/PhysicsKit/KitErrors.h"
 #include "Platform/PhysicsKit/KitObjects.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
@@ -72,15 +74,42 @@ btVector3 PointVelocity(const btCollisionObject* object, const btVector3& point)
     return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
 }
 
+// The kit shape a contact side belongs to: a triangle of a mesh names its mesh's geometry as
+// its parent.
+const Shape* ContactShape(const btCollisionObjectWrapper* wrapper)
+{
+    for (; wrapper != nullptr; wrapper = wrapper->m_parent)
+    {
+        if (const Shape* shape = ShapeOf(wrapper->getCollisionShape()))
+            return shape;
+    }
+    return nullptr;
+}
+
+// A contact on a triangle of a smooth mesh takes the normal of the face it lies on at the
+// mesh's inner edges. Bullet finds the mesh through the object's own geometry, which a mesh
+// is when it is its static actor's only shape.
+void SmoothMeshContact(btManifoldPoint& point, const Shape& shape, const btCollisionObjectWrapper* mesh,
+                       const btCollisionObjectWrapper* other, int partId, int index)
+{
+    if (shape.GetType() != ShapeType::kTriangleMesh || (shape.GetMeshFlags() & kMeshShapeSmoothSphereCollisions) == 0 ||
+        mesh->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE || mesh->m_parent == nullptr ||
+        mesh->getCollisionObject()->getCollisionShape() != mesh->m_parent->getCollisionShape())
+        return;
+    btAdjustInternalEdgeContacts(point, mesh, other, partId, index);
+}
+
 // The combined material of a new or refreshed contact point: static friction while the
 // surfaces hardly slide, dynamic friction above.
-bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
-                             const btCollisionObjectWrapper* wrapper1, int, int)
+bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int partId0, int index0,
+                             const btCollisionObjectWrapper* wrapper1, int partId1, int index1)
 {
-    const Shape* first = ShapeOf(wrapper0->getCollisionShape());
-    const Shape* second = ShapeOf(wrapper1->getCollisionShape());
+    const Shape* first = ContactShape(wrapper0);
+    const Shape* second = ContactShape(wrapper1);
     if (first == nullptr || second == nullptr)
         return false;
+    SmoothMeshContact(point, *first, wrapper0, wrapper1, partId0, index0);
+    SmoothMeshContact(point, *second, wrapper1, wrapper0, partId1, index1);
     const Scene& scene = first->GetScene();
     const Material* materialA = scene.GetMaterialFromIndex(first->GetMaterial());
     const Material* materialB = scene.GetMaterialFromIndex(second->GetMaterial());
@@ -136,6 +165,8 @@ SDK::~SDK()
         ReleaseTriangleMesh(*m_TriangleMeshes.back());
     while (!m_ConvexMeshes.empty())
         ReleaseConvexMesh(*m_ConvexMeshes.back());
+    while (!m_HeightFields.empty())
+        ReleaseHeightField(*m_HeightFields.back());
 }
 
 bool SDK::SetParameter(Parameter parameter, float value)
@@ -258,6 +289,23 @@ ConvexMesh* SDK::CreateConvexMesh(const Stream& stream)
 void SDK::ReleaseConvexMesh(ConvexMesh& mesh)
 {
     ReleaseListed(m_ConvexMeshes, mesh);
+}
+
+HeightField* SDK::CreateHeightField(const HeightFieldDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        KIT_ERROR(kErrorInvalidParameter, "SDK::CreateHeightField: a height field needs 2 x 2 samples or more");
+        return nullptr;
+    }
+    HeightField* const heightField = KitNew<HeightField>(desc);
+    m_HeightFields.push_back(heightField);
+    return heightField;
+}
+
+void SDK::ReleaseHeightField(HeightField& heightField)
+{
+    ReleaseListed(m_HeightFields, heightField);
 }
 
 SDK* CreatePhysicsSDK(uint32_t version, Allocator& allocator, OutputStream& output, const SDKDesc& desc)

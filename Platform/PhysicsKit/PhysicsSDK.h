@@ -7,6 +7,8 @@
 namespace PhysicsKit
 {
 class ConvexMesh;
+class HeightField;
+struct HeightFieldDesc;
 class Stream;
 class TriangleMesh;
 
@@ -44,6 +46,10 @@ public:
     ConvexMesh* CreateConvexMesh(const Stream& stream);
     void ReleaseConvexMesh(ConvexMesh& mesh);
     uint32_t GetConvexMeshCount() const { return static_cast<uint32_t>(m_ConvexMeshes.size()); }
+    // Null, with an error, for a description that is not valid.
+    HeightField* CreateHeightField(const HeightFieldDesc& desc);
+    void ReleaseHeightField(HeightField& heightField);
+    uint32_t GetHeightFieldCount() const { return static_cast<uint32_t>(m_HeightFields.size()); }
 
     const SDKDesc& GetDesc() const { return m_Desc; }
     OutputStream& GetOutputStream() const { return m_Output; }
@@ -62,12 +68,13 @@ private:
     KitVector<CCDSkeleton*> m_Skeletons;
     KitVector<TriangleMesh*> m_TriangleMeshes;
     KitVector<ConvexMesh*> m_ConvexMeshes;
+    KitVector<HeightField*> m_HeightFields;
 };
 
 // Null, with an error to the output stream, when the version is not the kit's, the description is
 // refused or an SDK exists already.
 SDK* CreatePhysicsSDK(uint32_t version, Allocator& allocator, OutputStream& output, const SDKDesc& desc);
-// Releases the scenes, skeletons and meshes that are left, then the SDK.
+// Releases the scenes, skeletons, meshes and height fields that are left, then the SDK.
 void ReleasePhysicsSDK(SDK& sdk);
 // The SDK that exists, or null.
 SDK* GetPhysicsSDK();

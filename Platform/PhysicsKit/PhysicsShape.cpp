@@ -6,9 +6,12 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include "Platform/PhysicsKit/BulletConvert.h"
+#include "Platform/PhysicsKit/CollisionMeshes.h"
 #include "Platform/PhysicsKit/KitErrors.h"
 #include "Platform/PhysicsKit/KitObjects.h"
 #include "Platform/PhysicsKit/KitSceneState.h"
@@ -24,6 +27,43 @@ namespace
 // ray of any length keeps its precision; Bullet misses a shape from a start closer than its
 // collision margin.
 constexpr double kRayBoundsMargin = 0.5;
+
+// The nearest hit with the triangle Bullet names on a mesh.
+class NearestRayHit : public btCollisionWorld::ClosestRayResultCallback
+{
+public:
+    NearestRayHit(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        triangleIndex = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    int triangleIndex = -1;
+};
+
+// Where the point lies on the triangle: point = (1 - u - v) a + u b + v c.
+void Barycentric(const Vector3f& point, const Vector3f& a, const Vector3f& b, const Vector3f& c, float& u, float& v)
+{
+    const Vector3f ab = b - a;
+    const Vector3f ac = c - a;
+    const Vector3f ap = point - a;
+    const double abab = Dot(ab, ab);
+    const double abac = Dot(ab, ac);
+    const double acac = Dot(ac, ac);
+    const double denominator = abab * acac - abac * abac;
+    if (!(std::fabs(denominator) > 0.0))
+    {
+        u = 0.0f;
+        v = 0.0f;
+        return;
+    }
+    const double apab = Dot(ap, ab);
+    const double apac = Dot(ap, ac);
+    u = static_cast<float>((acac * apab - abac * apac) / denominator);
+    v = static_cast<float>((abab * apac - abac * apab) / denominator);
+}
 }
 
 Shape::Shape(Actor& actor, const ShapeDesc& desc)
@@ -48,6 +88,17 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc)
         case ShapeType::kCapsule:
             m_Radius = static_cast<const CapsuleShapeDesc&>(desc).radius;
             m_Height = static_cast<const CapsuleShapeDesc&>(desc).height;
+            m_CapsuleFlags = static_cast<const CapsuleShapeDesc&>(desc).capsuleFlags;
+            break;
+        case ShapeType::kConvex:
+            m_ConvexMesh = static_cast<const ConvexShapeDesc&>(desc).meshData;
+            m_MeshFlags = static_cast<const ConvexShapeDesc&>(desc).meshFlags;
+            break;
+        case ShapeType::kTriangleMesh:
+            m_TriangleMesh = static_cast<const TriangleMeshShapeDesc&>(desc).meshData;
+            m_MeshFlags = static_cast<const TriangleMeshShapeDesc&>(desc).meshFlags;
+            if ((m_MeshFlags & kMeshShapeSmoothSphereCollisions) != 0)
+                m_TriangleMesh->EnsureInternalEdgeInfo();
             break;
     }
     RebuildGeometry();
@@ -74,6 +125,21 @@ void Shape::RebuildGeometry()
             break;
         case ShapeType::kCapsule:
             geometry.reset(KitNew<btCapsuleShape>(m_Radius, m_Height));
+            break;
+        case ShapeType::kConvex:
+        {
+            // A hull of its own: Bullet geometries carry the shape they stand for.
+            KitPtr<btConvexHullShape> hull = MakeKitPtr<btConvexHullShape>();
+            for (uint32_t i = 0; i < m_ConvexMesh->GetVertexCount(); ++i)
+                hull->addPoint(ToBullet(m_ConvexMesh->GetPoints()[i]), false);
+            hull->recalcLocalAabb();
+            hull->setMargin(m_ConvexMesh->GetBulletShape().getMargin());
+            geometry = std::move(hull);
+            break;
+        }
+        case ShapeType::kTriangleMesh:
+            // An unscaled view of the shared tree, so that the geometry is this shape's own.
+            geometry.reset(KitNew<btScaledBvhTriangleMeshShape>(&m_TriangleMesh->GetBulletShape(), btVector3(1, 1, 1)));
             break;
     }
     geometry->setUserPointer(this);
@@ -170,7 +236,7 @@ bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float max
         return false;
     const btVector3 from = ToBullet(origin + direction * static_cast<float>(enter));
     const btVector3 to = ToBullet(origin + direction * static_cast<float>(leave));
-    btCollisionWorld::ClosestRayResultCallback result(from, to);
+    NearestRayHit result(from, to);
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
                                     &GetCollisionObject(), m_Geometry.get(), ToBullet(GetGlobalPose()), result);
     if (!result.hasHit())
@@ -181,6 +247,15 @@ bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float max
     hit.faceIndex = 0;
     hit.u = 0.0f;
     hit.v = 0.0f;
+    if (m_Type == ShapeType::kTriangleMesh && result.triangleIndex >= 0 &&
+        static_cast<uint32_t>(result.triangleIndex) < m_TriangleMesh->GetTriangleCount())
+    {
+        hit.faceIndex = static_cast<uint32_t>(result.triangleIndex);
+        const int32_t* const corners = m_TriangleMesh->GetTriangles() + 3 * hit.faceIndex;
+        const Vector3f* const points = m_TriangleMesh->GetPoints();
+        const Vector3f local = TransformPoint(Inverse(GetGlobalPose()), hit.point);
+        Barycentric(local, points[corners[0]], points[corners[1]], points[corners[2]], hit.u, hit.v);
+    }
     return true;
 }
 

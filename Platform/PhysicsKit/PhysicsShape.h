@@ -22,8 +22,8 @@ struct RaycastHit
     float v;
 };
 
-// One piece of an actor's geometry: a box, sphere or capsule at a local pose, with its flags,
-// collision group, material and continuous-collision skeleton.
+// One piece of an actor's geometry: a box, sphere, capsule, convex hull or triangle mesh at a
+// local pose, with its flags, collision group, material and continuous-collision skeleton.
 class Shape
 {
 public:
@@ -53,7 +53,8 @@ public:
     Bounds GetWorldBounds() const;
 
     // A ray from origin along the unit direction up to maxDistance (which may be the largest
-    // float). False when the ray misses this shape.
+    // float). False when the ray misses this shape. On a triangle mesh the hit names the
+    // triangle met and where on it: point = (1 - u - v) p0 + u p1 + v p2.
     bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit) const;
 
     void SetCCDSkeleton(CCDSkeleton* skeleton);
@@ -68,6 +69,12 @@ public:
     // Capsule height between the centres of its caps, finite and not negative.
     void SetHeight(float height);
     float GetHeight() const { return m_Height; }
+    uint32_t GetCapsuleFlags() const { return m_CapsuleFlags; }
+    // The cooked mesh of a convex or triangle-mesh shape, else null.
+    ConvexMesh* GetConvexMesh() const { return m_ConvexMesh; }
+    TriangleMesh* GetTriangleMesh() const { return m_TriangleMesh; }
+    // MeshShapeFlag bits of a convex or triangle-mesh shape.
+    uint32_t GetMeshFlags() const { return m_MeshFlags; }
 
 private:
     friend class Actor;
@@ -94,6 +101,10 @@ private:
     Vector3f m_Dimensions = Vector3f(0.0f, 0.0f, 0.0f);
     float m_Radius = 0.0f;
     float m_Height = 0.0f;
+    uint32_t m_CapsuleFlags = 0;
+    ConvexMesh* m_ConvexMesh = nullptr;
+    TriangleMesh* m_TriangleMesh = nullptr;
+    uint32_t m_MeshFlags = 0;
     KitPtr<btCollisionShape> m_Geometry;
     // The child of the actor's compound that holds the geometry, -1 for a trigger.
     int m_ChildIndex = -1;

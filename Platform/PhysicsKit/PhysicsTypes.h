@@ -151,7 +151,23 @@ enum class ShapeType
 {
     kBox,
     kSphere,
-    kCapsule
+    kCapsule,
+    kConvex,
+    kTriangleMesh
+};
+
+// Options of a convex or triangle-mesh shape.
+enum MeshShapeFlag : uint32_t
+{
+    // Contacts at the mesh's inner edges take the normals of the faces they lie on, so that a
+    // body sliding or rolling across neighbouring triangles does not catch on their edges.
+    kMeshShapeSmoothSphereCollisions = 0x1
+};
+
+enum CapsuleShapeFlag : uint32_t
+{
+    // Kept and read back: every capsule here is centred on its pose.
+    kCapsuleSweptShape = 0x1
 };
 
 enum class AssertResponse

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -48,9 +49,14 @@ protected:
 class Matrix4x4f;
 class MemoryStream;
 class Mesh;
+struct Vector4f;
 namespace Tamso
 {
 class Component;
+}
+namespace PhysicsKit
+{
+struct HeightFieldDesc;
 }
 
 // A rigid body's state as networking synchronises it.
@@ -64,7 +70,8 @@ struct RigidbodyState
 
 // Rigid bodies, colliders and collision meshes for the code outside physics. Collision meshes
 // are opaque: a kit triangle mesh or a kit convex mesh. Cooked data and the meshes made from it
-// belong to the physics module; the core only hands them back.
+// belong to the physics module; the core only hands them back. Persistent references cross as
+// the instance IDs they hold (0 for none).
 class IPhysics
 {
 public:
@@ -80,6 +87,12 @@ public:
     virtual void ReleaseTriangleMesh(void* mesh) = 0;
     virtual void ReleaseConvexMesh(void* mesh) = 0;
     virtual void SetCapsuleColliderHeight(Tamso::Component& capsule, float height) = 0;
+    // The managed Collision of a recorded contact as the receiving side sees it.
+    virtual ScriptingObjectPtr ConvertCollisionToScripting(const void* contact) = 0;
+    // The collider's shared physic material.
+    virtual int GetColliderMaterial(const Tamso::Component& collider) = 0;
+    // The mesh collider's shared mesh.
+    virtual int GetMeshColliderMesh(const Tamso::Component& meshCollider) = 0;
     // Cooks the mesh's collision geometry into the stream, transformed by the matrix when
     // transformFlags (the transform's type flags) is not 0; false when the mesh cannot be cooked.
     virtual bool CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags,
@@ -91,6 +104,13 @@ public:
     virtual MemoryStream* CookToNewStream(const Mesh& mesh, bool convex) = 0;
     // Null is ignored.
     virtual void DeleteStream(MemoryStream* stream) = 0;
+    // Height fields are opaque too: kit height fields.
+    virtual void ReleaseHeightField(void* heightField) = 0;
+    // Null when the description is refused.
+    virtual void* CreateHeightField(const PhysicsKit::HeightFieldDesc& desc) = 0;
+    // Skinned vertices for a skinned cloth: byteStride apart; normals and tangents may be null.
+    virtual void SkinnedClothSkinning(Tamso::Component& cloth, const Vector3f* positions, const Vector3f* normals,
+                                      const Vector4f* tangents, int byteStride) = 0;
 };
 
 class IPhysics2D

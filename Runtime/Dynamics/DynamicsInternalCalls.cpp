@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -93,9 +94,36 @@ PhysicMaterial* ColliderOwnMaterial(Collider& self)
     return own;
 }
 
-void RaycastHitTextureCoordinate(Vector2f& result, const ScriptingObjectArg<Collider>&, const Vector2f&, const Vector3f&, int, int)
+Vector2f CalculateRaycastTexCoord(const Collider* collider, const Vector2f& uv, int faceIndex, int uvSet)
 {
-    result = Vector2f(0.0f, 0.0f);
+    const Vector2f none(0.0f, 0.0f);
+    if (collider == nullptr || !Object::IsDerivedFromClassID(collider->GetClassID(), ClassID(MeshCollider)))
+        return none;
+    const Mesh* const mesh = static_cast<const MeshCollider*>(collider)->GetSharedMesh();
+    uint32_t corners[3];
+    if (mesh == nullptr || faceIndex < 0 || !mesh->GetTriangle(static_cast<uint32_t>(faceIndex), corners))
+        return none;
+    for (const uint32_t corner : corners)
+    {
+        if (corner >= mesh->GetVertexCount())
+            return none;
+    }
+    const uint32_t channels = mesh->GetAvailableChannels();
+    int set;
+    if (uvSet == 1 && (channels & ChannelBit(kShaderChannelTexCoord1)) != 0)
+        set = 1;
+    else if ((channels & ChannelBit(kShaderChannelTexCoord0)) != 0)
+        set = 0;
+    else
+        return none;
+    const StridedIterator<Vector2f> coordinates = mesh->GetUvBegin(set);
+    return coordinates[corners[0]] * (1.0f - uv.x - uv.y) + coordinates[corners[1]] * uv.x + coordinates[corners[2]] * uv.y;
+}
+
+void RaycastHitTextureCoordinate(Vector2f& result, const ScriptingObjectArg<Collider>& collider, const Vector2f& uv,
+                                 const Vector3f&, int face, int uvSet)
+{
+    result = CalculateRaycastTexCoord(collider, uv, face, uvSet);
 }
 
 void CreateDynamicsMaterial(const ScriptingObjectArg<PhysicMaterial>& wrapper, const ScriptingStringArg& name)

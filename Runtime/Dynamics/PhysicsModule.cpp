@@ -1,16 +1,21 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 
 #include "Platform/PhysicsKit/CollisionMeshes.h"
+#include "Platform/PhysicsKit/HeightField.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CollisionConversion.h"
 #include "Runtime/Dynamics/MemoryStream.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/MeshCooking.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsReports.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 
@@ -71,6 +76,21 @@ void PhysicsModule::SetCapsuleColliderHeight(Tamso::Component& capsule, float he
     static_cast<CapsuleCollider&>(capsule).SetHeight(height);
 }
 
+ScriptingObjectPtr PhysicsModule::ConvertCollisionToScripting(const void* contact)
+{
+    return ::ConvertCollisionToScripting(*static_cast<const ContactRecord*>(contact));
+}
+
+int PhysicsModule::GetColliderMaterial(const Tamso::Component& collider)
+{
+    return static_cast<const Collider&>(collider).GetMaterial().GetInstanceID();
+}
+
+int PhysicsModule::GetMeshColliderMesh(const Tamso::Component& meshCollider)
+{
+    return static_cast<const MeshCollider&>(meshCollider).GetSharedMesh().GetInstanceID();
+}
+
 bool PhysicsModule::CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags,
                              MemoryStream& stream)
 {
@@ -94,15 +114,33 @@ void PhysicsModule::DeleteStream(MemoryStream* stream)
     TAMSO_DELETE(stream, kMemFile);
 }
 
+void PhysicsModule::ReleaseHeightField(void* heightField)
+{
+    if (PhysicsKit::SDK* const sdk = PhysicsKit::GetPhysicsSDK(); sdk != nullptr && heightField != nullptr)
+        sdk->ReleaseHeightField(*static_cast<PhysicsKit::HeightField*>(heightField));
+}
+
+void* PhysicsModule::CreateHeightField(const PhysicsKit::HeightFieldDesc& desc)
+{
+    PhysicsKit::SDK* const sdk = PhysicsKit::GetPhysicsSDK();
+    return sdk != nullptr ? sdk->CreateHeightField(desc) : nullptr;
+}
+
+void PhysicsModule::SkinnedClothSkinning(Tamso::Component&, const Vector3f*, const Vector3f*, const Vector4f*, int)
+{
+}
+
 void SupplyPhysicsClassImplementations()
 {
     RegisterClassImplementation<Rigidbody>(&Rigidbody::InitializeClass);
     RegisterClassImplementation<PhysicsManager>(&PhysicsManager::InitializeClass, nullptr, &PhysicsManager::CleanupClass);
     RegisterClassImplementation<Collider>(&Collider::InitializeClass);
+    RegisterClassImplementation<MeshCollider>(&MeshCollider::InitializeClass);
     RegisterClassImplementation<BoxCollider>();
     RegisterClassImplementation<PhysicMaterial>(&PhysicMaterial::InitializeClass);
     RegisterClassImplementation<SphereCollider>();
     RegisterClassImplementation<CapsuleCollider>();
+    RegisterClassImplementation<RaycastCollider>(&RaycastCollider::InitializeClass);
 }
 
 void RegisterPhysicsClasses(void*)

@@ -20,11 +20,19 @@ public:
     void ReleaseTriangleMesh(void* mesh) override;
     void ReleaseConvexMesh(void* mesh) override;
     void SetCapsuleColliderHeight(Tamso::Component& capsule, float height) override;
+    ScriptingObjectPtr ConvertCollisionToScripting(const void* contact) override;
+    int GetColliderMaterial(const Tamso::Component& collider) override;
+    int GetMeshColliderMesh(const Tamso::Component& meshCollider) override;
     bool CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags,
                   MemoryStream& stream) override;
     void* CookAndCreateMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags) override;
     MemoryStream* CookToNewStream(const Mesh& mesh, bool convex) override;
     void DeleteStream(MemoryStream* stream) override;
+    void ReleaseHeightField(void* heightField) override;
+    void* CreateHeightField(const PhysicsKit::HeightFieldDesc& desc) override;
+    // No skinned cloth exists in this world: there is nothing to take the vertices.
+    void SkinnedClothSkinning(Tamso::Component& cloth, const Vector3f* positions, const Vector3f* normals,
+                              const Vector4f* tangents, int byteStride) override;
 };
 
 // Supplies the implementations of the physics classes built so far to the engine class list.

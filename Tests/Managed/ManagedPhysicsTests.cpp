@@ -112,10 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Table{"RigidbodyCases", "Forces"}, Table{"RigidbodyCases", "Constraints"}, Table{"RigidbodyCases", "Sweeps"},
                     Table{"RigidbodyCases", "Destroyed"}, Table{"RigidbodyCases", "NoAllocation"},
                     Table{"ColliderCases", "Materials"}, Table{"ColliderCases", "Shapes"}, Table{"ColliderCases", "Disabled"},
-                    Table{"ColliderCases", "KindsWithoutObjects"},
+                    Table{"ColliderCases", "KindsWithoutObjects"}, Table{"ColliderCases", "MeshAndRaycast"},
                     Table{"ColliderCases", "RaysAndBounds"},
                     Table{"MaterialCases", "Defaults"}, Table{"MaterialCases", "Values"}, Table{"RecordCases", "RaycastHits"},
-                    Table{"RecordCases", "BodyContacts"}, Table{"RecordCases", "StaticContacts"}),
+                    Table{"RecordCases", "BodyContacts"}, Table{"RecordCases", "StaticContacts"},
+                    Table{"PhysicsCases", "Directions"}, Table{"PhysicsCases", "Layers"}, Table{"PhysicsCases", "Lines"},
+                    Table{"PhysicsCases", "Sweeps"}, Table{"PhysicsCases", "LayerCollisions"},
+                    Table{"PhysicsCases", "Settings"}, Table{"PhysicsCases", "NoAllocation"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
 
 // The group registers its classes in the physics order, each class's calls together.
@@ -131,11 +134,32 @@ TEST(DynamicsBindings, TheGroupRegistersItsClassesInOrderWithTheirCounts)
         ++classes.back().second;
     }
     const std::vector<std::pair<std::string, int>> expected = {
-        {"TamsoEngine.Rigidbody", 62},       {"TamsoEngine.Collider", 12},       {"TamsoEngine.BoxCollider", 4},
+        {"TamsoEngine.Physics", 27},         {"TamsoEngine.Rigidbody", 62},       {"TamsoEngine.Collider", 12},       {"TamsoEngine.BoxCollider", 4},
         {"TamsoEngine.SphereCollider", 4},  {"TamsoEngine.MeshCollider", 6},    {"TamsoEngine.CapsuleCollider", 8},
         {"TamsoEngine.RaycastCollider", 4}, {"TamsoEngine.RaycastHit", 1},      {"TamsoEngine.PhysicMaterial", 17},
         {"TamsoEngine.TerrainCollider", 2}};
     EXPECT_EQ(classes, expected);
+}
+
+TEST(DynamicsBindings, ThePhysicsClassRegistersItsCallsInOrder)
+{
+    std::vector<std::string> names;
+    for (const ScriptingInternalCall& call : kDynamicsBindings.calls)
+    {
+        const std::string name(call.name);
+        if (name.rfind("TamsoEngine.Physics::", 0) == 0)
+            names.push_back(name.substr(name.find("::") + 2));
+    }
+    const std::vector<std::string> expected = {
+        "INTERNAL_get_gravity", "INTERNAL_set_gravity", "get_minPenetrationForPenalty", "set_minPenetrationForPenalty",
+        "get_bounceThreshold", "set_bounceThreshold", "get_sleepVelocity", "set_sleepVelocity",
+        "get_sleepAngularVelocity", "set_sleepAngularVelocity", "get_maxAngularVelocity", "set_maxAngularVelocity",
+        "get_solverIterationCount", "set_solverIterationCount", "INTERNAL_CALL_Internal_Raycast",
+        "INTERNAL_CALL_Internal_CapsuleCast", "INTERNAL_CALL_Internal_RaycastTest", "INTERNAL_CALL_RaycastAll",
+        "INTERNAL_CALL_OverlapSphere", "INTERNAL_CALL_CapsuleCastAll", "INTERNAL_CALL_CheckSphere",
+        "INTERNAL_CALL_CheckCapsule", "get_penetrationPenaltyForce", "set_penetrationPenaltyForce", "IgnoreCollision",
+        "IgnoreLayerCollision", "GetIgnoreLayerCollision"};
+    EXPECT_EQ(names, expected);
 }
 
 // Native code writes the managed records in place: the runtime lays them out as their mirrors.

@@ -97,7 +97,31 @@ namespace TamsoTests
             t.Exact("with no extent", box.bounds.extents, new Vector3(0f, 0f, 0f));
         }
 
-        // Mesh, raycast and terrain colliders have no native objects yet: their calls raise.
+        // A mesh collider without a mesh has no shape; a raycast collider is a segment below its centre.
+        public static void MeshAndRaycast(CaseTable t)
+        {
+            MeshCollider mesh = new GameObject("Mesh").AddComponent<MeshCollider>();
+            t.True("no mesh at first", mesh.sharedMesh == null);
+            t.True("and so no body or shape", mesh.attachedRigidbody == null && !mesh.Raycast(new Ray(new Vector3(0f, 1f, 0f), new Vector3(0f, -1f, 0f)), out RaycastHit none, 10f));
+            mesh.convex = true;
+            mesh.smoothSphereCollisions = true;
+            t.True("convex as set", mesh.convex);
+            t.True("smoothSphereCollisions as set", mesh.smoothSphereCollisions);
+            mesh.sharedMesh = null;
+            t.True("mesh reads sharedMesh", mesh.mesh == null);
+
+            GameObject wheel = new GameObject("Wheel");
+            PhysicsProbe.Place(wheel.transform, new Vector3(0f, 2f, 0f));
+            RaycastCollider ray = wheel.AddComponent<RaycastCollider>();
+            t.Exact("length 1 after reset", ray.length, 1f);
+            ray.length = 3f;
+            ray.center = new Vector3(0f, 1f, 0f);
+            t.Exact("length as set", ray.length, 3f);
+            t.Exact("center as set", ray.center, new Vector3(0f, 1f, 0f));
+            t.True("its box reaches from 0 to 3", Math.Abs(ray.bounds.center.y - 1.5f) < 1e-3f && Math.Abs(ray.bounds.extents.y - 1.5f) < 1e-3f);
+        }
+
+        // Terrain colliders have no native objects yet, nor do unattached managed colliders: their calls raise.
         public static void KindsWithoutObjects(CaseTable t)
         {
             MeshCollider mesh = new MeshCollider();

@@ -1,6 +1,11 @@
 #include "KitFixture.h"
 
+#include <vector>
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
 #include "Platform/PhysicsKit/CCDSkeleton.h"
+#include "Platform/PhysicsKit/HeightField.h"
 
 using namespace PhysicsKit;
 
@@ -128,4 +133,68 @@ TEST_F(KitFixture, CookingStartsWithAnSDK)
     EXPECT_TRUE(IsCookingInitialized());
     CloseCooking();
     EXPECT_FALSE(IsCookingInitialized());
+}
+
+TEST_F(KitFixture, AHeightFieldKeepsItsOwnCopyOfTheSamples)
+{
+    // Three rows of four samples, each followed by four bytes of something else.
+    struct Padded
+    {
+        HeightFieldSample sample;
+        uint32_t other;
+    };
+    std::vector<Padded> grid(12);
+    for (uint32_t i = 0; i < grid.size(); ++i)
+    {
+        grid[i].sample = HeightFieldSample{static_cast<int16_t>(i * 10 - 30), static_cast<uint8_t>(i % 4), 1, 2, 0};
+        grid[i].other = 0xFFFFFFFFu;
+    }
+    HeightFieldDesc desc;
+    desc.rowCount = 3;
+    desc.columnCount = 4;
+    desc.sampleStrideBytes = sizeof(Padded);
+    desc.samples = grid.data();
+    desc.verticalExtent = -1000.0f;
+    HeightField* field = m_SDK->CreateHeightField(desc);
+    ASSERT_NE(field, nullptr);
+    grid.clear();
+    EXPECT_EQ(m_SDK->GetHeightFieldCount(), 1u);
+    EXPECT_EQ(field->GetSample(0, 0).height, -30);
+    EXPECT_EQ(field->GetSample(2, 3).height, 80);
+    EXPECT_EQ(field->GetSample(1, 2).materialIndex0, 2);
+    EXPECT_EQ(field->GetSample(1, 2).tessellationFlag, 1);
+    EXPECT_EQ(field->GetVerticalExtent(), -1000.0f);
+    btVector3 min;
+    btVector3 max;
+    field->GetBulletShape().getAabb(btTransform::getIdentity(), min, max);
+    EXPECT_NEAR(max.x() - min.x(), 3.0f, 0.1f);
+    EXPECT_NEAR(max.y() - min.y(), 110.0f, 0.1f);
+    EXPECT_NEAR(max.z() - min.z(), 2.0f, 0.1f);
+    m_SDK->ReleaseHeightField(*field);
+    EXPECT_EQ(m_SDK->GetHeightFieldCount(), 0u);
+}
+
+TEST_F(KitFixture, AHeightFieldNeedsTwoByTwoSamples)
+{
+    const HeightFieldSample samples[4] = {};
+    const struct
+    {
+        uint32_t rows;
+        uint32_t columns;
+        uint32_t stride;
+        const void* samples;
+    } cases[] = {{1, 4, 4, samples}, {2, 1, 4, samples}, {2, 2, 2, samples}, {2, 2, 4, nullptr}};
+    for (const auto& c : cases)
+    {
+        HeightFieldDesc desc;
+        desc.rowCount = c.rows;
+        desc.columnCount = c.columns;
+        desc.sampleStrideBytes = c.stride;
+        desc.samples = c.samples;
+        m_Output.errors.clear();
+        EXPECT_EQ(m_SDK->CreateHeightField(desc), nullptr) << c.rows << "x" << c.columns;
+        ASSERT_EQ(m_Output.errors.size(), 1u);
+        EXPECT_NE(m_Output.errors[0].find("a height field needs 2 x 2 samples"), std::string::npos);
+    }
+    EXPECT_EQ(m_SDK->GetHeightFieldCount(), 0u);
 }

@@ -522,6 +522,12 @@ public:
     void ReleaseTriangleMesh(void*) override {}
     void ReleaseConvexMesh(void*) override {}
     void SetCapsuleColliderHeight(Tamso::Component&, float) override {}
+    ScriptingObjectPtr ConvertCollisionToScripting(const void*) override { return nullptr; }
+    int GetColliderMaterial(const Tamso::Component&) override { return 0; }
+    int GetMeshColliderMesh(const Tamso::Component&) override { return 0; }
+    void ReleaseHeightField(void*) override {}
+    void* CreateHeightField(const PhysicsKit::HeightFieldDesc&) override { return nullptr; }
+    void SkinnedClothSkinning(Tamso::Component&, const Vector3f*, const Vector3f*, const Vector4f*, int) override {}
     bool CookMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t, MemoryStream&) override { return false; }
     void* CookAndCreateMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t) override { return nullptr; }
     MemoryStream* CookToNewStream(const Mesh&, bool) override { return nullptr; }

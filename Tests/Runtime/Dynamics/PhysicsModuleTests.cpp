@@ -4,6 +4,7 @@
 
 #include "DynamicsFixture.h"
 #include "Platform/PhysicsKit/CollisionMeshes.h"
+#include "Platform/PhysicsKit/HeightField.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/MemoryStream.h"
@@ -105,4 +106,21 @@ TEST_F(PhysicsModuleTest, GravityAndCapsuleHeightGoThroughTheirComponents)
     Physics().SetCapsuleColliderHeight(capsule, 7.5f);
     EXPECT_EQ(capsule.GetHeight(), 7.5f);
 }
+}
+
+TEST_F(PhysicsModuleTest, HeightFieldsAreMadeAndReleasedThroughTheSDK)
+{
+    const PhysicsKit::HeightFieldSample samples[4] = {{1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {3, 0, 0, 0, 0}, {4, 0, 0, 0, 0}};
+    PhysicsKit::HeightFieldDesc desc;
+    desc.rowCount = 2;
+    desc.columnCount = 2;
+    desc.sampleStrideBytes = sizeof(PhysicsKit::HeightFieldSample);
+    desc.samples = samples;
+    void* const field = Physics().CreateHeightField(desc);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(static_cast<PhysicsKit::HeightField*>(field)->GetSample(1, 1).height, 4);
+    EXPECT_EQ(PhysicsKit::GetPhysicsSDK()->GetHeightFieldCount(), 1u);
+    Physics().ReleaseHeightField(field);
+    Physics().ReleaseHeightField(nullptr);
+    EXPECT_EQ(PhysicsKit::GetPhysicsSDK()->GetHeightFieldCount(), 0u);
 }

@@ -34,6 +34,12 @@ public:
     void ReleaseTriangleMesh(void* mesh) override { calls.push_back("release triangles " + Name(mesh)); }
     void ReleaseConvexMesh(void* mesh) override { calls.push_back("release convex " + Name(mesh)); }
     void SetCapsuleColliderHeight(Tamso::Component&, float) override {}
+    ScriptingObjectPtr ConvertCollisionToScripting(const void*) override { return nullptr; }
+    int GetColliderMaterial(const Tamso::Component&) override { return 0; }
+    int GetMeshColliderMesh(const Tamso::Component&) override { return 0; }
+    void ReleaseHeightField(void*) override {}
+    void* CreateHeightField(const PhysicsKit::HeightFieldDesc&) override { return nullptr; }
+    void SkinnedClothSkinning(Tamso::Component&, const Vector3f*, const Vector3f*, const Vector4f*, int) override {}
     bool CookMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t, MemoryStream&) override { return false; }
     void* CookAndCreateMesh(const Mesh&, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags) override
     {
