@@ -43,6 +43,7 @@ tamso_layer(8 TamsoDynamics Runtime/Dynamics)
 tamso_layer(8 TamsoAudio Runtime/Audio)
 tamso_layer(8 TamsoNavMeshCore Runtime/NavMesh/Core)
 tamso_layer(8 TamsoText Runtime/Text)
+tamso_layer(8 TamsoIMGUI Runtime/IMGUI)
 # 10. The player: start-up, the player loop, the level switch and game-data loading; then the
 # generated native halves of the internal calls, which reach the loading code of the player's
 # area (9 once that code stands below the player).

@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraGUIHook.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/CullingTypes.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -60,6 +61,7 @@ void Camera::Render(CullResults& results, int renderFlags)
     }
     if (manager != nullptr && results.replacementShader == nullptr)
         manager->InvokeOnRenderObjectCallbacks();
+    RenderCameraGUILayer(*this);
     m_IsRendering = false;
 }
 

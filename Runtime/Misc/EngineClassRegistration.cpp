@@ -10,6 +10,10 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/IMGUI/GUIElement.h"
+#include "Runtime/IMGUI/GUILayer.h"
+#include "Runtime/IMGUI/GUIText.h"
+#include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -21,6 +25,7 @@
 #include "Runtime/Settings/TagManager.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Runtime/Shaders/ShaderClassRegistration.h"
 
 namespace
@@ -58,6 +63,11 @@ void SupplyEngineClassImplementations()
     RegisterMeshClass();
     RegisterCameraClass();
     RegisterFontClass();
+    RegisterTextMeshClass();
+    RegisterGUIElementClass();
+    RegisterGUILayerClass();
+    RegisterGUITextClass();
+    RegisterGUITextureClass();
     RegisterSceneSettingsClass();
     RegisterGraphicsSettingsClass();
     RegisterOcclusionAreaClass();

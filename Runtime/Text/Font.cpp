@@ -9,8 +9,11 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/FontFormatStack.h"
 #include "Runtime/Text/RichText.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Text/TextServices.h"
 #include "Runtime/Textures/Texture.h"
@@ -60,11 +63,6 @@ void CharacterInfo::Transfer(TransferFunction& transfer)
     transfer.Transfer(width, "width");
     transfer.Transfer(flipped, "flipped");
     transfer.Align();
-}
-
-const char* FontMaterialPPtr::GetTypeString()
-{
-    return GetPPtrTypeString(ClassID(Material));
 }
 
 TextServices& GetTextServices()
@@ -155,7 +153,16 @@ IMPLEMENT_OBJECT_SERIALIZE(Font)
 
 void Font::ConvertOldPixelScale()
 {
-    const Texture* const texture = GetTexture();
+    const Texture* texture = GetTexture();
+    if (texture == nullptr)
+    {
+        if (Tamso::Material* const material = GetMaterial())
+        {
+            FastPropertyName mainTex;
+            mainTex.Init("_MainTex");
+            texture = material->GetTexture(mainTex.index);
+        }
+    }
     const float scale = texture != nullptr && texture->GetPixelWidth() != 0
                             ? -m_PixelScale / static_cast<float>(texture->GetPixelWidth())
                             : 1.0F;
@@ -336,6 +343,16 @@ void Font::SetTexture(Texture* texture)
     m_Texture = texture;
 }
 
+Tamso::Material* Font::GetMaterial() const
+{
+    return m_DefaultMaterial;
+}
+
+void Font::SetMaterial(Tamso::Material* material)
+{
+    m_DefaultMaterial = material;
+}
+
 void Font::SetFontData(const uint8_t* bytes, size_t size)
 {
     // The embedded faces read the old bytes in place.
@@ -358,8 +375,7 @@ void Font::SetFontNames(const FontNameList& names)
 
 void Font::RefreshAllTextMeshes()
 {
-    if (GetTextServices().refreshAllTextMeshes != nullptr)
-        GetTextServices().refreshAllTextMeshes();
+    TextMesh::RefreshAll();
 }
 
 void Font::CollectCharactersUsedThisFrame(dynamic_array<char16_t>& codes, dynamic_array<int>& sizes,

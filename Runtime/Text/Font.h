@@ -16,6 +16,10 @@
 
 class Texture;
 class Texture2D;
+namespace Tamso
+{
+class Material;
+}
 
 // One character record of a font: where its glyph lies in the texture and where its quad lies
 // relative to the pen.
@@ -33,19 +37,6 @@ struct CharacterInfo
     static const char* GetTypeString() { return "CharacterInfo"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);
-};
-
-// The font's default material by instance ID, named as a material reference in the stream.
-struct FontMaterialPPtr
-{
-    PPtr<Object> object;
-
-    static const char* GetTypeString();
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        object.Transfer(transfer);
-    }
 };
 
 // The asset every text renderer draws with (class 128). A bitmap font has a texture and a stored
@@ -127,8 +118,9 @@ public:
     void SetCharacterPadding(int padding) { m_CharacterPadding = padding; }
     int GetConvertCase() const { return m_ConvertCase; }
     void SetConvertCase(int convertCase) { m_ConvertCase = convertCase; }
-    int GetDefaultMaterialID() const { return m_DefaultMaterial.object.GetInstanceID(); }
-    void SetDefaultMaterialID(int instanceID) { m_DefaultMaterial.object.SetInstanceID(instanceID); }
+    // The material a renderer without one draws the font with, or null.
+    Tamso::Material* GetMaterial() const;
+    void SetMaterial(Tamso::Material* material);
     Texture* GetTexture() const;
     void SetTexture(Texture* texture);
     int GetTextureInstanceID() const { return m_Texture.GetInstanceID(); }
@@ -182,7 +174,7 @@ private:
     int m_CharacterSpacing = 1;
     int m_CharacterPadding = 0;
     int m_ConvertCase = kNoCaseConversion;
-    FontMaterialPPtr m_DefaultMaterial;
+    PPtr<Tamso::Material> m_DefaultMaterial;
     CharacterInfos m_CharacterRects;
     PPtr<Texture> m_Texture;
     KerningValues m_KerningValues;

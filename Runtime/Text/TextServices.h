@@ -1,16 +1,22 @@
 #pragma once
 
 class Font;
+class Mesh;
 class Object;
+namespace Tamso
+{
+class Component;
+}
 
-// What text needs from the layers above it: the built-in resources (installed by the player)
-// and the text meshes' rebuild (installed by the text-mesh class). A missing operation is skipped.
+// What text needs from elsewhere: the built-in resources (installed by the player) and the
+// mesh renderer's mesh assignment (installed by the renderer class). A missing operation is
+// skipped.
 struct TextServices
 {
     // The built-in resource of that class and name, or null (the lookup reports the failure).
     Object* (*getBuiltinResource)(int classID, const char* name) = nullptr;
-    // Every loaded text mesh builds its mesh again.
-    void (*refreshAllTextMeshes)() = nullptr;
+    // Makes the mesh the one the mesh renderer draws.
+    void (*setRendererMesh)(Tamso::Component& meshRenderer, Mesh* mesh) = nullptr;
 };
 TextServices& GetTextServices();
 

@@ -10,7 +10,14 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Camera/CameraProjection.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Support/MesaDeviceFixture.h"
 #include "Tools/DataBuilder/BuiltinResourcesWriter.h"
@@ -37,6 +44,8 @@ std::map<int, int> ObjectTable(const char* name)
 // The built-in textures upload as they load, so the table is read with a device.
 class BuiltinResourcesWriter : public MesaDeviceFixture
 {
+protected:
+    BuiltinResourcesWriter() : MesaDeviceFixture(64) {}
 };
 
 TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
@@ -51,6 +60,9 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
                                    {12000, ClassID(MonoScript)}, {12001, ClassID(MonoScript)}};
     for (int localID : {10200, 10202, 10203, 10204, 10205, 10206, 10207, 10208, 10209, 10210, 10211, 10212, 10213})
         expected[localID] = ClassID(Mesh);
+    for (int localID : {9000, 9001, 9002, 9003, 10101})
+        expected[localID] = ClassID(Shader);
+    expected[10100] = ClassID(Material);
     expected[10102] = ClassID(Font);
     expected[10103] = ClassID(Texture2D);
     EXPECT_EQ(objects, expected);
@@ -81,5 +93,50 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     EXPECT_TRUE(font->CacheFontForText(text.data(), 2, 0, 0));
     EXPECT_TRUE(font->HasCharacterInTexture('H', 0, 0));
     EXPECT_GT(font->GetCharacterWidth('H'), 0.0F);
+
+    // Its material draws with the font shader over the font's own texture.
+    Tamso::Material* const material = font->GetMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material, table.GetResource(ClassID(Material), "Arial.ttf"));
+    EXPECT_EQ(material->GetShader(), table.GetResource(ClassID(Shader), "Font.shader"));
+    EXPECT_TRUE(material->GetShader()->IsSupported());
+    FastPropertyName mainTex;
+    mainTex.Init("_MainTex");
+    EXPECT_EQ(material->GetTexture(mainTex.index), font->GetTexture());
+    for (const char* name : {"Internal-GUITextureBlit.shader", "Internal-GUITextureClip.shader",
+                             "Internal-GUITextureClipText.shader", "Internal-GUITexture.shader"})
+    {
+        const Shader* const shader = dynamic_cast<Shader*>(table.GetResource(ClassID(Shader), name));
+        ASSERT_NE(shader, nullptr) << name;
+        EXPECT_TRUE(shader->IsSupported()) << name;
+    }
+
+    // Laid-out text drawn through the material shows the vertex colour over the glyph coverage.
+    TextLayoutSettings settings;
+    settings.fontID = font->GetInstanceID();
+    settings.color = ColorRGBA32(255, 0, 0, 255);
+    TextMeshGenerator& generator = *TextMeshGenerator::Get(UTF16String("\xE2\x96\x88"), settings);
+    ClearTo(0.0F, 0.0F, 1.0F);
+    {
+        // One layout unit per pixel, y down from the top of the target.
+        const DeviceMVPMatricesState saved(*device);
+        LoadPixelMatrix(Rectf(0.0F, 0.0F, static_cast<float>(Size()), static_cast<float>(Size())), *device, true, false);
+        Matrix4x4f view;
+        view.SetTranslate(Vector3f(4.0F, static_cast<float>(Size()) - 4.0F, 0.0F));
+        view.Scale(Vector3f(1.0F, -1.0F, 1.0F));
+        device->SetViewMatrix(view.GetPtr());
+        ASSERT_EQ(material->GetPassCount(), 1);
+        const VertexChannelBindings* const channels = material->SetPass(0);
+        ASSERT_NE(channels, nullptr);
+        generator.Render(*channels);
+    }
+    // Inside the full block the text colour, around it the clear colour.
+    const Vector3f topLeft = generator.GetMesh()->GetVertexBegin()[0];
+    const Vector3f bottomRight = generator.GetMesh()->GetVertexBegin()[2];
+    const int x = 4 + static_cast<int>((topLeft.x + bottomRight.x) / 2.0F);
+    const int y = Size() - 4 - static_cast<int>((topLeft.y + bottomRight.y) / 2.0F);
+    EXPECT_TRUE(Near(Read(x, y), 255, 0, 0, 8)) << testing::PrintToString(Read(x, y));
+    EXPECT_TRUE(Near(Read(Size() - 1, 0), 0, 0, 255));
+    TextMeshGenerator::Flush();
 }
 }

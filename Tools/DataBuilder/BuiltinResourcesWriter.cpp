@@ -1,12 +1,18 @@
 #include "Tools/DataBuilder/BuiltinResourcesWriter.h"
 
 #include <cstring>
+#include <map>
+#include <string>
 
+#include "Runtime/Files/File.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
@@ -19,6 +25,7 @@ namespace
 constexpr const char* kFileName = "tamso default resources";
 constexpr const char* kEngineNamespace = "TamsoEngine";
 constexpr const char* kEngineAssembly = "TamsoEngine.dll";
+constexpr const char* kBuiltinShaderFolder = TAMSO_BUILTIN_SHADERS_DIR;
 
 // The built-in meshes by table name, with their vertex and triangle counts; PrimitiveMeshes.h
 // gives their shapes. The older and the newer names of a shape share its geometry.
@@ -69,19 +76,66 @@ Object* BuildMesh(const BuiltinResourceManager::Resource& resource)
     return nullptr;
 }
 
-constexpr const char* kBuiltinFontName = "Arial.ttf";
+// The built-in shaders, as their ShaderScript text: the player parses them when it loads them.
+const char* const kBuiltinShaders[] = {"Font.shader", "Internal-GUITextureBlit.shader", "Internal-GUITextureClip.shader",
+                                       "Internal-GUITextureClipText.shader", "Internal-GUITexture.shader"};
 
-// The assets that entries share: the built-in font and its texture, made for the first of them.
+Shader* BuildShader(const char* name)
+{
+    const EngineString path = AppendPathName(kBuiltinShaderFolder, name);
+    EngineString text;
+    if (!ReadStringFromFile(&text, path))
+    {
+        ErrorString(FormatString("Data builder: cannot read the shader %s", path.c_str()).c_str());
+        return nullptr;
+    }
+    Shader* const shader = static_cast<Shader*>(Object::Produce(ClassID(Shader), 0, kMemBaseObject, kCreateObjectDefault));
+    shader->Reset();
+    shader->SetName(name);
+    shader->SetScript(TextAsset::ScriptString(text.c_str(), text.size()), true);
+    return shader;
+}
+
+constexpr const char* kBuiltinFontName = "Arial.ttf";
+constexpr const char* kFontShaderName = "Font.shader";
+
+// The assets that entries share, made for the first entry that needs them: the built-in
+// shaders, and the built-in font with its texture and its material over the font shader.
 struct SharedAssets
 {
     BuiltinFontAssets font;
+    Tamso::Material* fontMaterial = nullptr;
     bool fontMade = false;
+    std::map<std::string, Shader*> shaders;
+
+    Shader* GetShader(const char* name)
+    {
+        const auto found = shaders.find(name);
+        if (found != shaders.end())
+            return found->second;
+        Shader* const shader = BuildShader(name);
+        shaders.emplace(name, shader);
+        return shader;
+    }
 
     const BuiltinFontAssets& FontAssets()
     {
-        if (!fontMade)
-            font = MakeBuiltinFont(kBuiltinFontName);
+        if (fontMade)
+            return font;
         fontMade = true;
+        font = MakeBuiltinFont(kBuiltinFontName);
+        Shader* const shader = GetShader(kFontShaderName);
+        if (font.font == nullptr || shader == nullptr)
+            return font;
+        fontMaterial = static_cast<Tamso::Material*>(
+            Object::Produce(ClassID(Material), 0, kMemBaseObject, kCreateObjectDefault));
+        fontMaterial->Reset();
+        fontMaterial->SetName(kBuiltinFontName);
+        fontMaterial->SetShader(shader);
+        FastPropertyName mainTex;
+        mainTex.Init("_MainTex");
+        fontMaterial->GetSavedProperties().m_TexEnvs[mainTex].m_Texture = PPtr<Texture>(font.texture);
+        font.font->SetMaterial(fontMaterial);
         return font;
     }
 };
@@ -93,12 +147,26 @@ Object* BuildResource(const BuiltinResourceManager::Resource& resource, SharedAs
         return BuildScript(resource);
     if (resource.classID == ClassID(Mesh))
         return BuildMesh(resource);
+    if (resource.classID == ClassID(Shader))
+    {
+        for (const char* name : kBuiltinShaders)
+        {
+            if (std::strcmp(name, resource.name) == 0)
+                return shared.GetShader(name);
+        }
+        return nullptr;
+    }
     if (std::strcmp(resource.name, kBuiltinFontName) == 0)
     {
         if (resource.classID == ClassID(Font))
             return shared.FontAssets().font;
         if (resource.classID == ClassID(Texture2D))
             return shared.FontAssets().texture;
+        if (resource.classID == ClassID(Material))
+        {
+            shared.FontAssets();
+            return shared.fontMaterial;
+        }
     }
     return nullptr;
 }

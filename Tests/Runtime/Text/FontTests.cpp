@@ -6,6 +6,8 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
@@ -165,6 +167,19 @@ TEST_F(FontTest, OldAssetsWithANegativePixelScaleAreConverted)
     bare.SetPixelScale(-3.0F);
     bare.AwakeAfterLoad(1);
     EXPECT_EQ(bare.GetPixelScale(), 1.0F);
+
+    // Without a texture of its own the font measures the main texture of its material.
+    Font& byMaterial = objects.NewFont();
+    Texture2D& mainTexture = objects.NewTexture();
+    ASSERT_TRUE(mainTexture.AllocateImage(128, 64, kTexFormatAlpha8, 0, 1));
+    Tamso::Material& material = objects.NewMaterial();
+    FastPropertyName mainTex;
+    mainTex.Init("_MainTex");
+    material.GetSavedProperties().m_TexEnvs[mainTex].m_Texture = PPtr<Texture>(&mainTexture);
+    byMaterial.SetMaterial(&material);
+    byMaterial.SetPixelScale(-25.6F);
+    byMaterial.AwakeAfterLoad(1);
+    EXPECT_FLOAT_EQ(byMaterial.GetPixelScale(), 0.2F);
 }
 
 TEST_F(FontTest, TheStoredFormKeepsTheFieldOrderAndAlignment)

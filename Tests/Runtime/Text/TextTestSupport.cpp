@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "LogCapture.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Textures/Texture2D.h"
 
 namespace TextTest
@@ -40,6 +41,15 @@ Texture2D& Objects::NewTexture()
     texture->Reset();
     m_Objects.push_back(texture);
     return *texture;
+}
+
+Tamso::Material& Objects::NewMaterial()
+{
+    Tamso::Material* const material =
+        static_cast<Tamso::Material*>(Object::Produce(ClassID(Material), 0, kMemBaseObject, kCreateObjectDefault));
+    material->Reset();
+    m_Objects.push_back(material);
+    return *material;
 }
 
 Font& Objects::NewDynamicFont(const char* path, int fontSize, float ascent)

@@ -8,6 +8,10 @@
 #include "Runtime/Text/UTF16String.h"
 
 class Texture2D;
+namespace Tamso
+{
+class Material;
+}
 
 namespace TextTest
 {
@@ -30,6 +34,8 @@ public:
 
     Font& NewFont();
     Texture2D& NewTexture();
+    // A material without a shader.
+    Tamso::Material& NewMaterial();
     // A dynamic font of the file's bytes with its own texture, awoken as after load.
     Font& NewDynamicFont(const char* path, int fontSize, float ascent = 0.0F);
     // A bitmap font whose ASCII letters are each advance pixels wide: their quads are
