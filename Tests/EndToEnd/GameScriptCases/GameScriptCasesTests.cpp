@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"MenuCases", "SceneCodes"},
                     TestSupport::CaseTableName{"CoroutineCases", "Enumerators"},
                     TestSupport::CaseTableName{"CoroutineCases", "PanelSlide"},
+                    TestSupport::CaseTableName{"BehaviourCases", "CollectionsInsideInternalCalls"},
                     TestSupport::CaseTableName{"BehaviourCases", "RotationKeeper"},
                     TestSupport::CaseTableName{"BehaviourCases", "QuitOnEscape"},
                     TestSupport::CaseTableName{"BehaviourCases", "TargetFollower"},

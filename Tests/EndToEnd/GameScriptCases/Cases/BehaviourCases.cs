@@ -7,6 +7,19 @@ namespace TamsoTests
     // The small behaviours over frames.
     public static class BehaviourCases
     {
+        // Enough wrappers made inside internal calls that collections run inside them.
+        public static IEnumerator CollectionsInsideInternalCalls(CaseTable t)
+        {
+            GameObject last = null;
+            for (int i = 0; i < 200000; i++)
+            {
+                last = new GameObject("Short-lived");
+                last.transform.position = new Vector3(i, 0, 0);
+            }
+            t.Exact("the last object keeps its place", last.transform.position, new Vector3(199999, 0, 0));
+            yield return null;
+        }
+
         public static IEnumerator RotationKeeper(CaseTable t)
         {
             GameObject ball = new GameObject("Rolling");

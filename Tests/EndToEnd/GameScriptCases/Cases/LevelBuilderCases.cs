@@ -86,7 +86,7 @@ namespace TamsoTests
             string[] errors = { "XmlException", "NullReferenceException", "NullReferenceException", "FormatException",
                                 "FormatException", "IndexOutOfRangeException" };
             string[] kept = { "", "", "", "A 0 0 0;", "B 0 0 0;", "A 0 0 0;" };
-            string[] names = { "malformed XML", "a level past the last", "a missing key", "a bad cell", "an empty cell",
+            string[] names = { "malformed XML", "a level past the last", "level 0, as a missing key reads", "a bad cell", "an empty cell",
                                "a code past the prefabs" };
             for (int i = 0; i < documents.Length; i++)
             {
