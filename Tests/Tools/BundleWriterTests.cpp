@@ -8,6 +8,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -102,6 +103,32 @@ TEST(BundleWriter, TheGameBundleHoldsEveryGlobalManagerAndTheLevelObjects)
     EXPECT_TRUE(FileObjects("sharedassets0.assets").empty());
     EXPECT_NE(GetPersistentManager()->GetSerializedFile("sharedassets0.assets"), nullptr);
     SetCurrentDirectory("");
+}
+
+TEST(BundleWriter, ATextAssetKeepsEveryByteOfItsFileUnderTheFilesName)
+{
+    TemporaryFolder sources;
+    const std::string bytes("<maze>\0\xFF</maze>", 16);
+    sources.Write("Levels/Maze.xml", bytes);
+    TemporaryFolder folder;
+    BundleDescription description = Parse("file level0\n textasset Levels/Maze.xml\n");
+    description.sourceFolder = sources.Path().c_str();
+    ASSERT_TRUE(WriteBundle(description, folder.Path()));
+    SetCurrentDirectory(folder.Path());
+
+    const auto objects = FileObjects("level0");
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[1].second, ClassID(TextAsset));
+    const int instanceID = GetPersistentManager()->GetInstanceIDFromPathAndFileID("level0", objects[1].first);
+    const TextAsset* asset = dynamic_cast<TextAsset*>(GetPersistentManager()->ReadObject(instanceID));
+    ASSERT_NE(asset, nullptr);
+    EXPECT_STREQ(asset->GetName(), "Maze");
+    EXPECT_EQ(std::string(asset->GetScript().data(), asset->GetScript().size()), bytes);
+    SetCurrentDirectory("");
+
+    LogCapture capture;
+    EXPECT_FALSE(WriteBundle(Parse("file level0\n textasset Levels/Missing.xml\n"), folder.Path()));
+    EXPECT_TRUE(capture.Contains("the text file 'Levels/Missing.xml' cannot be read")) << capture.Text();
 }
 
 TEST(BundleWriter, WhatCannotBeBuiltIsRefused)

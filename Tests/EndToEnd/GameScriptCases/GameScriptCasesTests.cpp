@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"BallCases", "Hole"}, TestSupport::CaseTableName{"BallCases", "Goal"},
                     TestSupport::CaseTableName{"BallCases", "Escape"},
                     TestSupport::CaseTableName{"MenuCases", "LevelCodes"}, TestSupport::CaseTableName{"MenuCases", "Pages"},
-                    TestSupport::CaseTableName{"MenuCases", "SceneCodes"},
+                    TestSupport::CaseTableName{"MenuCases", "SceneCodes"}, TestSupport::CaseTableName{"MenuCases", "Click"},
                     TestSupport::CaseTableName{"CoroutineCases", "Enumerators"},
                     TestSupport::CaseTableName{"CoroutineCases", "PanelSlide"},
                     TestSupport::CaseTableName{"BehaviourCases", "CollectionsInsideInternalCalls"},

@@ -50,8 +50,9 @@ namespace TamsoTests
             ads.Unlock();
             AdController.ShowNext();
             t.Equal("with nothing cached one request passes all three slots", ads.Rotation, 3);
-            AdController.ShowNext();
-            t.Equal("the next request starts by resetting the rotation", ads.Rotation, 2);
+            MenuButton advertisement = new MenuScene().Button(MenuButton.ShowAdvertisement);
+            advertisement.OnPress();
+            t.Equal("the menu's code -2 asks for the next one, which starts by resetting the rotation", ads.Rotation, 2);
             Members.Set(ads.controller, "rotation", 1);
             Members.Set(ads.second, "loadedAd", new object());
             InterstitialSource.gateTime = 50.0f;

@@ -195,8 +195,11 @@ namespace TamsoTests
             GameProbe.SetKeyHeld((int)KeyCode.Escape, true);
             for (int frame = 0; frame < 500 && Application.loadedLevelName != GameNames.MenuScene; frame++)
                 yield return null;
+            for (int frame = 0; frame < 20; frame++)
+                yield return null;
             GameProbe.SetKeyHeld((int)KeyCode.Escape, false);
             t.Text("escape held loads the menu", Application.loadedLevelName, GameNames.MenuScene);
+            t.Equal("once for the whole hold", GameCaseRunner.LevelLoads, 1);
         }
     }
 }

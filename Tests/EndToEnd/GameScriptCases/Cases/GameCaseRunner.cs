@@ -15,11 +15,20 @@ namespace TamsoTests
         static List<string> faults = new List<string>();
         static bool finished;
 
+        // The levels loaded while the table runs.
+        public static int LevelLoads { get; private set; }
+
+        void OnLevelWasLoaded(int level)
+        {
+            LevelLoads++;
+        }
+
         public static void Begin(string className, string tableName)
         {
             table = new CaseTable();
             faults.Clear();
             finished = false;
+            LevelLoads = 0;
             GameProbe.ClearLog();
             PlayerPrefs.DeleteAll();
             Time.captureFramerate = 50;

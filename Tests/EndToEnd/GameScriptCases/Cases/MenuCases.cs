@@ -72,6 +72,17 @@ namespace TamsoTests
             t.Equal("and becomes the current level", PlayerPrefs.GetInt(GameNames.CurrentLevelKey), 5);
         }
 
+        public static IEnumerator Click(CaseTable t)
+        {
+            PlayerPrefs.StoreInt(GameNames.UnlockedLevelKey, 3);
+            MenuScene menu = new MenuScene();
+            MenuButton next = menu.Button(MenuButton.NextPage);
+            yield return null;
+            next.SendMessage("OnMouseUpAsButton");
+            t.Equal("the click on the button's collider presses it once", menu.state.page, 2);
+            yield return WaitReady(menu.state);
+        }
+
         public static IEnumerator SceneCodes(CaseTable t)
         {
             yield return Press(-7);
