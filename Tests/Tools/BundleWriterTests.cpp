@@ -111,23 +111,33 @@ TEST(BundleWriter, ATextAssetKeepsEveryByteOfItsFileUnderTheFilesName)
     const std::string bytes("<maze>\0\xFF</maze>", 16);
     sources.Write("Levels/Maze.xml", bytes);
     TemporaryFolder folder;
-    BundleDescription description = Parse("file level0\n textasset Levels/Maze.xml\n");
+    // A file name no other test writes: the persistent manager keeps the files it has read.
+    BundleDescription description = Parse("file level7\n textasset Levels/Maze.xml\n");
     description.sourceFolder = sources.Path().c_str();
     ASSERT_TRUE(WriteBundle(description, folder.Path()));
     SetCurrentDirectory(folder.Path());
-
-    const auto objects = FileObjects("level0");
-    ASSERT_EQ(objects.size(), 2u);
-    EXPECT_EQ(objects[1].second, ClassID(TextAsset));
-    const int instanceID = GetPersistentManager()->GetInstanceIDFromPathAndFileID("level0", objects[1].first);
-    const TextAsset* asset = dynamic_cast<TextAsset*>(GetPersistentManager()->ReadObject(instanceID));
-    ASSERT_NE(asset, nullptr);
-    EXPECT_STREQ(asset->GetName(), "Maze");
-    EXPECT_EQ(std::string(asset->GetScript().data(), asset->GetScript().size()), bytes);
+    std::string name;
+    std::string stored;
+    int textAssets = 0;
+    for (const auto& [pathID, classID] : FileObjects("level7"))
+    {
+        if (classID != ClassID(TextAsset))
+            continue;
+        ++textAssets;
+        const int instanceID = GetPersistentManager()->GetInstanceIDFromPathAndFileID("level7", pathID);
+        if (const TextAsset* asset = dynamic_cast<TextAsset*>(GetPersistentManager()->ReadObject(instanceID)))
+        {
+            name = asset->GetName();
+            stored.assign(asset->GetScript().data(), asset->GetScript().size());
+        }
+    }
     SetCurrentDirectory("");
+    EXPECT_EQ(textAssets, 1);
+    EXPECT_EQ(name, "Maze");
+    EXPECT_EQ(stored, bytes);
 
     LogCapture capture;
-    EXPECT_FALSE(WriteBundle(Parse("file level0\n textasset Levels/Missing.xml\n"), folder.Path()));
+    EXPECT_FALSE(WriteBundle(Parse("file level8\n textasset Levels/Missing.xml\n"), folder.Path()));
     EXPECT_TRUE(capture.Contains("the text file 'Levels/Missing.xml' cannot be read")) << capture.Text();
 }
 
