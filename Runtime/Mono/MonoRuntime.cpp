@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Mono/ManagedStaticAreas.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -96,6 +98,10 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
         ErrorString("The assembly mscorlib.dll was not found in the assembly paths");
         return false;
     }
+    // Internal calls make managed objects while they run, so a collection may start inside one;
+    // the runtime's default hybrid suspension counts such calls as blocking and aborts there.
+    // Threads are suspended by signal instead, unless the environment already chose a policy.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
     // The heap walk of unused-asset collection needs every static area the runtime makes.
     ManagedStaticAreas::StartTracking();
     MonoDomain* domain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);

@@ -124,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"DebugCases", "Exceptions"}, Table{"DebugCases", "Lines"}, Table{"DebugCases", "Services"},
                     Table{"DebugCases", "ConsoleWriter"}, Table{"StackTraceCases", "Exceptions"},
                     Table{"StackTraceCases", "Frames"}, Table{"StackTraceCases", "RawTraces"}, Table{"LayerCases", "Names"},
-                    Table{"LayerCases", "Masks"}),
+                    Table{"LayerCases", "Masks"}, Table{"TextAssetCases", "Contents"},
+                    Table{"TextAssetCases", "InvalidText"}, Table{"TextAssetCases", "FreshResults"},
+                    Table{"TextAssetCases", "MissingAsset"}),
     TestSupport::CaseTableTestName);
 
 TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)

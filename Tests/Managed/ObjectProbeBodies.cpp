@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ScriptingHandles.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Utilities/Log.h"
@@ -47,6 +48,16 @@ void RunDueDelayedCalls()
 Tamso::Component* NewDetachedRigidbody()
 {
     return static_cast<Tamso::Component*>(Object::Produce(ClassID(Rigidbody), 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+TextAsset* NewTextAssetOfBytes(std::string_view name, ScriptingArrayArg<uint8_t> bytes)
+{
+    TextAsset* asset = static_cast<TextAsset*>(Object::Produce(ClassID(TextAsset), 0, kMemBaseObject, kCreateObjectDefault));
+    asset->Reset();
+    asset->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    asset->SetName(EngineString(name).c_str());
+    asset->SetScript(TextAsset::ScriptString(reinterpret_cast<const char*>(bytes.data()), bytes.size()), true);
+    return asset;
 }
 
 ScriptingObjectPtr RewrapObject(ScriptingObjectPtr wrapper)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 
 class MonoBehaviour;
+class TextAsset;
 class Object;
 namespace Tamso
 {
@@ -24,6 +28,7 @@ std::string LoggedText();
 void ClearLoggedText();
 void RunDueDelayedCalls();
 Tamso::Component* NewDetachedRigidbody();
+TextAsset* NewTextAssetOfBytes(std::string_view name, ScriptingArrayArg<uint8_t> bytes);
 ScriptingObjectPtr RewrapObject(ScriptingObjectPtr wrapper);
 ScriptingObjectPtr RewrapObjectWithID(ScriptingObjectPtr wrapper, int instanceID);
 int CountActiveCoroutines(MonoBehaviour& behaviour);

@@ -8,6 +8,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -102,6 +103,42 @@ TEST(BundleWriter, TheGameBundleHoldsEveryGlobalManagerAndTheLevelObjects)
     EXPECT_TRUE(FileObjects("sharedassets0.assets").empty());
     EXPECT_NE(GetPersistentManager()->GetSerializedFile("sharedassets0.assets"), nullptr);
     SetCurrentDirectory("");
+}
+
+TEST(BundleWriter, ATextAssetKeepsEveryByteOfItsFileUnderTheFilesName)
+{
+    TemporaryFolder sources;
+    const std::string bytes("<maze>\0\xFF</maze>", 16);
+    sources.Write("Levels/Maze.xml", bytes);
+    TemporaryFolder folder;
+    // A file name no other test writes: the persistent manager keeps the files it has read.
+    BundleDescription description = Parse("file level7\n textasset Levels/Maze.xml\n");
+    description.sourceFolder = sources.Path().c_str();
+    ASSERT_TRUE(WriteBundle(description, folder.Path()));
+    SetCurrentDirectory(folder.Path());
+    std::string name;
+    std::string stored;
+    int textAssets = 0;
+    for (const auto& [pathID, classID] : FileObjects("level7"))
+    {
+        if (classID != ClassID(TextAsset))
+            continue;
+        ++textAssets;
+        const int instanceID = GetPersistentManager()->GetInstanceIDFromPathAndFileID("level7", pathID);
+        if (const TextAsset* asset = dynamic_cast<TextAsset*>(GetPersistentManager()->ReadObject(instanceID)))
+        {
+            name = asset->GetName();
+            stored.assign(asset->GetScript().data(), asset->GetScript().size());
+        }
+    }
+    SetCurrentDirectory("");
+    EXPECT_EQ(textAssets, 1);
+    EXPECT_EQ(name, "Maze");
+    EXPECT_EQ(stored, bytes);
+
+    LogCapture capture;
+    EXPECT_FALSE(WriteBundle(Parse("file level8\n textasset Levels/Missing.xml\n"), folder.Path()));
+    EXPECT_TRUE(capture.Contains("the text file 'Levels/Missing.xml' cannot be read")) << capture.Text();
 }
 
 TEST(BundleWriter, WhatCannotBeBuiltIsRefused)

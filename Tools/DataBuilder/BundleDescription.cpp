@@ -38,6 +38,8 @@ BundleNames* ListFor(BundleFileDescription& file, std::string_view keyword)
         return &file.shaders;
     if (keyword == "audioclip")
         return &file.audioClips;
+    if (keyword == "textasset")
+        return &file.textAssets;
     return nullptr;
 }
 

@@ -18,6 +18,8 @@
 //       assembly TamsoEngine.dll     a managed assembly of the script manager (needs a MonoManager)
 //       audioclip Sounds/Tone.wav    an audio clip of the stored bytes of that WAV file (relative to
 //                                    the description's folder), named after the file
+//       textasset Levels/Maze.xml    a text asset of the stored bytes of that file (relative to the
+//                                    description's folder), named after the file
 //       texture2d Images/Tile.png format=RGB24 mipmaps=1 readable=0 wrap=1 filter=0
 //                                    a 2D texture of the pixels of that PNG file (relative to the
 //                                    description's folder), named after the file; the options
@@ -40,7 +42,9 @@
 //       field speed 2.5              a serialized field of the last script: an int or float, a text
 //                                    (the rest of the line), the elements of an array or list
 //                                    separated by blanks, or the name of a game object of the same
-//                                    file whose component the field refers to
+//                                    file (the object itself or its component the field refers to)
+//                                    or of a text asset or audio clip of the same file; an array of
+//                                    references takes such names separated by blanks
 //       shader Shaders/Diffuse.shader
 //                                    a shader asset of that ShaderScript file (relative to the
 //                                    description's folder), named by its Shader statement; the
@@ -142,6 +146,7 @@ struct BundleFileDescription
     BundleNames levels;
     BundleNames assemblies;
     BundleNames audioClips;
+    BundleNames textAssets;
     std::vector<BundleTexture, stl_allocator<BundleTexture, kMemString>> textures;
     BundleNames shaders;
     std::vector<BundleMaterial, stl_allocator<BundleMaterial, kMemString>> materials;

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
@@ -61,6 +62,11 @@ public:
         for (const EngineString& path : m_File.audioClips)
         {
             if (!AddAudioClip(path))
+                return false;
+        }
+        for (const EngineString& path : m_File.textAssets)
+        {
+            if (!AddTextAsset(path))
                 return false;
         }
         for (const BundleTexture& texture : m_File.textures)
@@ -125,6 +131,22 @@ private:
         clip.SetName(DeletePathNameExtension(GetLastPathNameComponent(path)).c_str());
         clip.SetAudioData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), type, 0, true);
         Add(clip);
+        m_Assets.push_back(&clip);
+        return true;
+    }
+
+    // The asset keeps the file's bytes exactly as they are.
+    bool AddTextAsset(const EngineString& path)
+    {
+        const EngineString source = m_SourceFolder.empty() || IsAbsolutePath(path) ? path : AppendPathName(m_SourceFolder, path);
+        EngineString bytes;
+        if (!ReadStringFromFile(&bytes, source))
+            return Fail(m_File, FormatString("the text file '%s' cannot be read", source.c_str()));
+        TextAsset& asset = Produce<TextAsset>();
+        asset.SetName(DeletePathNameExtension(GetLastPathNameComponent(path)).c_str());
+        asset.SetScript(TextAsset::ScriptString(bytes.data(), bytes.size()), true);
+        Add(asset);
+        m_Assets.push_back(&asset);
         return true;
     }
 
@@ -323,6 +345,16 @@ private:
         return nullptr;
     }
 
+    Object* AssetNamed(std::string_view name) const
+    {
+        for (Object* asset : m_Assets)
+        {
+            if (name == asset->GetName())
+                return asset;
+        }
+        return nullptr;
+    }
+
     bool AddScript(Tamso::GameObject& gameObject, const BundleScript& description)
     {
         if (!IsMonoRuntimeRunning())
@@ -363,13 +395,14 @@ private:
     // After every game object exists, so that a field may name any of them.
     bool ApplyFieldValues()
     {
-        const GameObjectLookup gameObjectNamed = [this](std::string_view name) { return GameObjectNamed(name); };
+        const FieldReferenceLookup lookup{[this](std::string_view name) { return GameObjectNamed(name); },
+                                          [this](std::string_view name) { return AssetNamed(name); }};
         for (const ScriptFields& script : m_Scripts)
         {
             for (const BundleScriptField& field : script.description->fields)
             {
                 EngineString fault;
-                if (!SetScriptFieldValue(*script.behaviour, field, gameObjectNamed, fault))
+                if (!SetScriptFieldValue(*script.behaviour, field, lookup, fault))
                     return Fail(m_File, FormatString("%s: %s", script.description->className.c_str(), fault.c_str()));
             }
         }
@@ -407,6 +440,7 @@ private:
     dynamic_array<Texture2D*> m_Textures{kMemTempAlloc};
     std::vector<NamedShader> m_Shaders;
     dynamic_array<Tamso::GameObject*> m_GameObjects{kMemTempAlloc};
+    dynamic_array<Object*> m_Assets{kMemTempAlloc};  // the text assets and audio clips, by name
     dynamic_array<ScriptFields> m_Scripts{kMemTempAlloc};
 };
 }

@@ -84,13 +84,21 @@ public:
         return true;
     }
 
-    bool SetArray(MonoClass* elementClass)
+    bool SetArray(MonoClass* elementClass, const FieldReferenceLookup& lookup)
     {
         const int code = mono_type_get_type(mono_class_get_type(elementClass));
         const std::vector<std::string_view> words = Words(m_Description.value);
         MonoArray* array = mono_array_new(mono_domain_get(), elementClass, words.size());
         for (size_t i = 0; i < words.size(); ++i)
         {
+            if (code == MONO_TYPE_CLASS)
+            {
+                MonoObject* reference = ReferenceNamed(elementClass, words[i], lookup);
+                if (reference == nullptr)
+                    return false;
+                mono_array_setref(array, i, reference);
+                continue;
+            }
             ScriptValue value;
             if (!ParseValue(code, words[i], value))
                 return Refuse("has an element that is no value of its type");
@@ -131,21 +139,43 @@ public:
         return true;
     }
 
-    bool SetReference(MonoClass* fieldClass, const GameObjectLookup& gameObjectNamed)
+    bool SetReference(MonoClass* fieldClass, const FieldReferenceLookup& lookup)
     {
-        const Tamso::GameObject* gameObject = gameObjectNamed(m_Description.value);
-        if (gameObject == nullptr)
-            return Refuse("names no game object of this file");
-        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        MonoObject* reference = ReferenceNamed(fieldClass, m_Description.value, lookup);
+        if (reference == nullptr)
+            return false;
+        mono_field_set_value(m_Instance, m_Field, reference);
+        return true;
+    }
+
+    // The named game object itself or its first component of the class, else the named asset;
+    // null, with the fault, when neither is of the class.
+    MonoObject* ReferenceNamed(MonoClass* fieldClass, std::string_view name, const FieldReferenceLookup& lookup)
+    {
+        if (Tamso::GameObject* gameObject = lookup.gameObjectNamed(name))
         {
-            MonoObject* wrapper = AsMono(GetOrCreateScriptingWrapper(gameObject->GetComponentPtrAtIndex(i)));
-            if (wrapper != nullptr && mono_object_isinst(wrapper, fieldClass) != nullptr)
+            MonoObject* own = AsMono(GetOrCreateScriptingWrapper(gameObject));
+            if (own != nullptr && mono_object_isinst(own, fieldClass) != nullptr)
+                return own;
+            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
             {
-                mono_field_set_value(m_Instance, m_Field, wrapper);
-                return true;
+                MonoObject* wrapper = AsMono(GetOrCreateScriptingWrapper(gameObject->GetComponentPtrAtIndex(i)));
+                if (wrapper != nullptr && mono_object_isinst(wrapper, fieldClass) != nullptr)
+                    return wrapper;
             }
+            Refuse("names a game object without a component of its class");
+            return nullptr;
         }
-        return Refuse("names a game object without a component of its class");
+        if (Object* asset = lookup.assetNamed ? lookup.assetNamed(name) : nullptr)
+        {
+            MonoObject* wrapper = AsMono(GetOrCreateScriptingWrapper(asset));
+            if (wrapper != nullptr && mono_object_isinst(wrapper, fieldClass) != nullptr)
+                return wrapper;
+            Refuse("names an asset of another class");
+            return nullptr;
+        }
+        Refuse("names no game object or asset of this file");
+        return nullptr;
     }
 
     bool Refuse(const char* why)
@@ -162,7 +192,7 @@ private:
 };
 }
 
-bool SetScriptFieldValue(MonoBehaviour& behaviour, const BundleScriptField& field, const GameObjectLookup& gameObjectNamed,
+bool SetScriptFieldValue(MonoBehaviour& behaviour, const BundleScriptField& field, const FieldReferenceLookup& lookup,
                          EngineString& fault)
 {
     MonoObject* instance = AsMono(behaviour.GetInstance());
@@ -187,11 +217,11 @@ bool SetScriptFieldValue(MonoBehaviour& behaviour, const BundleScriptField& fiel
         case MONO_TYPE_STRING:
             return setter.SetScalar(mono_type_get_type(type));
         case MONO_TYPE_SZARRAY:
-            return setter.SetArray(mono_class_get_element_class(fieldClass));
+            return setter.SetArray(mono_class_get_element_class(fieldClass), lookup);
         case MONO_TYPE_GENERICINST:
             return setter.SetList(fieldClass);
         case MONO_TYPE_CLASS:
-            return setter.SetReference(fieldClass, gameObjectNamed);
+            return setter.SetReference(fieldClass, lookup);
         default:
             return setter.Refuse("is of a type that takes no value here");
     }

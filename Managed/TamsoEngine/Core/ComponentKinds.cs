@@ -22,10 +22,6 @@ namespace TamsoEngine
     {
     }
 
-    public partial class Renderer : Component
-    {
-    }
-
     public partial class GUIElement : Behaviour
     {
     }

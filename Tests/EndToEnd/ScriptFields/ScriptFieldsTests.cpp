@@ -143,7 +143,7 @@ TEST(ScriptFields, FieldValuesTheScriptCannotTakeAreRefused)
         {"count many", "the value 'many' of the field 'count' is no value of its type"},
         {"speed 1.5x", "the value '1.5x' of the field 'speed' is no value of its type"},
         {"steps 1 two", "the value '1 two' of the field 'steps' has an element that is no value of its type"},
-        {"target Nowhere", "the value 'Nowhere' of the field 'target' names no game object of this file"},
+        {"target Nowhere", "the value 'Nowhere' of the field 'target' names no game object or asset of this file"},
         {"unknown 1", "the script has no field 'unknown'"},
     };
     for (const auto& c : cases)

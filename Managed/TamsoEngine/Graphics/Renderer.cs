@@ -1,0 +1,7 @@
+namespace TamsoEngine
+{
+    // What draws an object.
+    public partial class Renderer : Component
+    {
+    }
+}

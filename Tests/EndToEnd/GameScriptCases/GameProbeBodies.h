@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Runtime/Mono/ScriptingBindings.h"
+
+class TextAsset;
+
+// The native halves of GameProbe.bindings.
+std::string GameCasesLogText();
+void ClearGameCasesLog();
+TextAsset* NewGameTextAsset(std::string_view name, ScriptingArrayArg<uint8_t> bytes);
+bool TakeQuitRequest();

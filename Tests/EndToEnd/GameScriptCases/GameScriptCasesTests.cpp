@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "Bindings/GameProbeBindings.h"
+#include "Classes/InternalCalls.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Misc/LoadSceneOperation.h"
+#include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Support/CaseTables.h"
+#include "Support/ScriptCalls.h"
+
+namespace
+{
+const int kMostFrames = 3000;
+const int kCasesAssembly = MonoManager::kFirstScriptAssembly + 2;
+
+void RegisterCalls()
+{
+    RegisterInternalCalls();
+    RegisterGameProbeBindings();
+}
+
+// A screen of the phone's size, as the application layer would hand it over.
+class PhoneScreen : public ScreenManager
+{
+public:
+    PhoneScreen() { SetScreenSize(640.0f, 1136.0f); }
+    int GetSleepTimeout() const override { return m_SleepTimeout; }
+    void SetSleepTimeout(int timeout) override { m_SleepTimeout = timeout == -1 ? -1 : 15; }
+
+private:
+    int m_SleepTimeout = 15;
+};
+
+// The player in this process on the bundle of empty levels, with the preferences in a folder of
+// the test's own.
+class GameScriptEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_Home.emplace();
+        setenv("XDG_DATA_HOME", m_Home->Path().c_str(), 1);
+        RunInitializeCallbacks();
+        RegisterScriptClasses();
+        InstallAudioModule();
+        SetInternalCallRegistration(&RegisterCalls);
+        ASSERT_TRUE(PlayerStartup(TAMSO_GAME_SCRIPT_CASES_APP));
+        SetScreenManager(new PhoneScreen);
+    }
+
+private:
+    std::optional<TemporaryFolder> m_Home;
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new GameScriptEnvironment);
+
+MonoClass* RunnerClass()
+{
+    return mono_class_from_name(GetMonoManager().GetScriptImage(kCasesAssembly), "TamsoTests", "GameCaseRunner");
+}
+
+// Each table starts in the empty level Boot and runs as a coroutine over frames of the player.
+class GameScriptTable : public testing::TestWithParam<TestSupport::CaseTableName>
+{
+};
+
+TEST_P(GameScriptTable, EveryCaseHoldsOverPlayerFrames)
+{
+    PreloadLevelOperation* boot = LoadLevelAsync("Boot", -1, false, true);
+    ASSERT_NE(boot, nullptr);
+    ASSERT_TRUE(PlayerStepFrame());
+    boot->Release();
+
+    MonoClass* const runner = RunnerClass();
+    ASSERT_NE(runner, nullptr);
+    MonoDomain* const domain = mono_domain_get();
+    TestSupport::CallStatic(runner, "Begin",
+                            {mono_string_new(domain, GetParam().className), mono_string_new(domain, GetParam().tableName)});
+    int frame = 0;
+    for (; frame < kMostFrames; ++frame)
+    {
+        MonoObject* const finished = TestSupport::CallStatic(runner, "Finished");
+        ASSERT_NE(finished, nullptr);
+        if (*static_cast<MonoBoolean*>(mono_object_unbox(finished)))
+            break;
+        ASSERT_TRUE(PlayerStepFrame());
+        // Background loads finish on a thread of their own.
+        Thread::Sleep(0.001);
+    }
+    EXPECT_LT(frame, kMostFrames) << "the table did not finish";
+    EXPECT_EQ(TestSupport::CallStaticText(runner, "FailureText"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, GameScriptTable,
+    testing::Values(TestSupport::CaseTableName{"LevelBuilderCases", "Placement"},
+                    TestSupport::CaseTableName{"LevelBuilderCases", "Faults"},
+                    TestSupport::CaseTableName{"BallCases", "Lift"}, TestSupport::CaseTableName{"BallCases", "RollingSound"},
+                    TestSupport::CaseTableName{"BallCases", "Hole"}, TestSupport::CaseTableName{"BallCases", "Goal"},
+                    TestSupport::CaseTableName{"BallCases", "Escape"},
+                    TestSupport::CaseTableName{"MenuCases", "LevelCodes"}, TestSupport::CaseTableName{"MenuCases", "Pages"},
+                    TestSupport::CaseTableName{"MenuCases", "SceneCodes"}, TestSupport::CaseTableName{"MenuCases", "Click"},
+                    TestSupport::CaseTableName{"CoroutineCases", "Enumerators"},
+                    TestSupport::CaseTableName{"CoroutineCases", "PanelSlide"},
+                    TestSupport::CaseTableName{"BehaviourCases", "CollectionsInsideInternalCalls"},
+                    TestSupport::CaseTableName{"BehaviourCases", "RotationKeeper"},
+                    TestSupport::CaseTableName{"BehaviourCases", "QuitOnEscape"},
+                    TestSupport::CaseTableName{"BehaviourCases", "TargetFollower"},
+                    TestSupport::CaseTableName{"AdvertisingCases", "Rotation"},
+                    TestSupport::CaseTableName{"AdvertisingCases", "Controllers"}),
+    TestSupport::CaseTableTestName);
+}
