@@ -63,6 +63,7 @@ public:
     void SetEnabled(bool enabled);
     // Stores whether the subclass has something to draw and re-evaluates the membership.
     void SetVisible(bool visible);
+    bool HasContent() const { return m_HasContent; }
     bool ShouldBeInScene() const;
     void SetTransformChangePending(bool pending);
     bool IsTransformChangePending() const { return m_TransformChangeNode.IsInList(); }
@@ -87,7 +88,7 @@ public:
     // An index at or past the slots is refused with an error.
     void SetMaterial(PPtr<Tamso::Material> material, int index);
     void SetMaterialCount(int count);
-    void SetSubsetIndex(int index, int subset);
+    virtual void SetSubsetIndex(int index, int subset);
     void ClearSubsetIndices();
     void UpdateSubsetIndices();
     const dynamic_array<uint32_t>& GetSubsetIndices() const { return m_SubsetIndices; }
