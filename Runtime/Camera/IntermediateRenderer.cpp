@@ -59,8 +59,9 @@ int TransformTypeOf(const Matrix4x4f& matrix, float& invScale)
 }
 }
 
-IntermediateRenderer::IntermediateRenderer(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Tamso::Material> material,
-                                           int layer, bool castShadows, bool receiveShadows)
+IntermediateRenderer::IntermediateRenderer(const Matrix4x4f& matrix, const AABB& localBounds,
+                                           PPtr<Tamso::Material> material, int layer, bool castShadows,
+                                           bool receiveShadows)
     : BaseRenderer(kRendererIntermediate), m_UserNode(this), m_Material(material),
       m_Layer(static_cast<unsigned>(layer) < static_cast<unsigned>(kLayerCount) ? layer : 0)
 {
@@ -128,8 +129,9 @@ MeshIntermediateRenderer* AddMeshIntermediateRenderer(const Matrix4x4f& matrix, 
     CreateMeshRendererPool();
     const AABB bounds = mesh != nullptr ? mesh->GetBounds() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     void* const block = s_MeshRendererPool->Allocate();
-    MeshIntermediateRenderer* const renderer = new (block) MeshIntermediateRenderer(
-        matrix, mesh, bounds, PPtr<Tamso::Material>(materialInstanceID), layer, castShadows, receiveShadows, subMeshIndex);
+    MeshIntermediateRenderer* const renderer =
+        new (block) MeshIntermediateRenderer(matrix, mesh, bounds, PPtr<Tamso::Material>(materialInstanceID), layer,
+                                             castShadows, receiveShadows, subMeshIndex);
     if (camera != nullptr)
         camera->GetIntermediateRenderers().Add(renderer);
     else

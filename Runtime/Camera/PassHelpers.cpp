@@ -57,8 +57,9 @@ bool SetupLightmaps(const LightmapSettings& settings, int lightmapIndex, const V
     const LightmapBuiltins& builtins = GetLightmapBuiltins();
     ShaderKeywordSet& keywords = GetActiveShaderKeywords();
     const unsigned entryCount = static_cast<unsigned>(settings.GetLightmapTextureIDCount());
-    const int* const entry =
-        static_cast<unsigned>(lightmapIndex) < entryCount ? settings.GetLightmapTextureIDs() + lightmapIndex * 3 : nullptr;
+    const int* const entry = static_cast<unsigned>(lightmapIndex) < entryCount
+                                 ? settings.GetLightmapTextureIDs() + lightmapIndex * 3
+                                 : nullptr;
     if (entry == nullptr || entry[0] == 0)
     {
         SwitchKeywords(keywords, builtins.keywordOff, builtins.keywordOn);

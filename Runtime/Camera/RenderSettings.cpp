@@ -221,7 +221,8 @@ Texture2D* RenderSettings::GetSpotCookie()
         return cookie;
     if (Texture2D* const builtin = m_BuiltinSpotCookie)
         return builtin;
-    Object* const found = s_ResourceLookup != nullptr ? s_ResourceLookup(ClassID(Texture2D), kBuiltinSpotCookieName) : nullptr;
+    Object* const found =
+        s_ResourceLookup != nullptr ? s_ResourceLookup(ClassID(Texture2D), kBuiltinSpotCookieName) : nullptr;
     Texture2D* const texture = dynamic_cast<Texture2D*>(found);
     m_BuiltinSpotCookie = PPtr<Texture2D>(texture);
     return texture;

@@ -21,7 +21,8 @@ Renderer* FindDrawingRenderer(const Tamso::GameObject& gameObject)
 
 const Mesh* FindFilterMesh(const Tamso::GameObject& gameObject)
 {
-    const MeshFilter* const filter = static_cast<const MeshFilter*>(gameObject.QueryComponentDerivedFrom(ClassID(MeshFilter)));
+    const MeshFilter* const filter =
+        static_cast<const MeshFilter*>(gameObject.QueryComponentDerivedFrom(ClassID(MeshFilter)));
     return filter != nullptr ? static_cast<const Mesh*>(filter->GetSharedMesh()) : nullptr;
 }
 }

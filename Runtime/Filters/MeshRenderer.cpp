@@ -8,7 +8,7 @@
 #include "Runtime/Camera/PassHelpers.h"
 #include "Runtime/Filters/Mesh/MeshDrawing.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/BatchingCaps.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
@@ -123,8 +123,8 @@ void DrawStaticRun(const BatchInstance* instances, size_t length, const Instance
     {
         InstanceDraw draw;
         draw.Prepare(instances[i], state.mask);
-        device.StaticBatchMesh(draw.subMesh->firstVertex, draw.subMesh->vertexCount, indexBuffer, draw.subMesh->firstByte,
-                               draw.subMesh->indexCount);
+        device.StaticBatchMesh(draw.subMesh->firstVertex, draw.subMesh->vertexCount, indexBuffer,
+                               draw.subMesh->firstByte, draw.subMesh->indexCount);
     }
     device.EndStaticBatching(*first.vbo, instances[0].xform, instances[0].transformType);
     first.mesh->SetDeviceToken(device.GetFrameFlagA());
@@ -165,11 +165,13 @@ DynamicRun FindDynamicRun(const BatchInstance* instances, size_t count, const In
     return run;
 }
 
-void DrawDynamicRun(const BatchInstance* instances, const DynamicRun& run, const InstanceDraw& first, const RunState& state)
+void DrawDynamicRun(const BatchInstance* instances, const DynamicRun& run, const InstanceDraw& first,
+                    const RunState& state)
 {
     GfxDevice& device = GetGfxDevice();
     const uint32_t token = device.GetFrameFlagB();
-    device.BeginDynamicBatching(state.channels, first.bufferChannels, run.vertices, run.indices, first.subMesh->topology);
+    device.BeginDynamicBatching(state.channels, first.bufferChannels, run.vertices, run.indices,
+                                first.subMesh->topology);
     int transformType = instances[0].transformType;
     for (size_t i = 0; i < run.length; ++i)
     {
@@ -355,7 +357,8 @@ void MeshRenderer::UpdateLocalAABB()
     if (slots <= 1 || mesh->GetSubMeshCount() == 0)
     {
         const int index = ClampSubsetIndex(*mesh, GetSubsetIndex(0));
-        local = index >= 0 ? mesh->GetSubMesh(static_cast<uint32_t>(index)).localAABB : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+        local = index >= 0 ? mesh->GetSubMesh(static_cast<uint32_t>(index)).localAABB
+                           : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
         return;
     }
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -363,7 +366,8 @@ void MeshRenderer::UpdateLocalAABB()
     Vector3f maximum(-kInfinity, -kInfinity, -kInfinity);
     for (int slot = 0; slot < slots; ++slot)
     {
-        const AABB& box = mesh->GetSubMesh(static_cast<uint32_t>(ClampSubsetIndex(*mesh, GetSubsetIndex(slot)))).localAABB;
+        const AABB& box =
+            mesh->GetSubMesh(static_cast<uint32_t>(ClampSubsetIndex(*mesh, GetSubsetIndex(slot)))).localAABB;
         minimum = Min(minimum, box.GetCenter() - box.GetExtent());
         maximum = Max(maximum, box.GetCenter() + box.GetExtent());
     }
@@ -389,7 +393,8 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
     const MaterialPropertyBlock* const properties = firstRenderer->GetCustomProperties();
     if (properties != nullptr)
         firstRenderer->ApplyCustomProperties(device);
-    const RunState state{channels, channels.sourceMask, properties, device.GetBuiltinParamValues().GetInstanceVectorParam().w};
+    const RunState state{channels, channels.sourceMask, properties,
+                         device.GetBuiltinParamValues().GetInstanceVectorParam().w};
     const bool dynamicBatching = GetBuildSettingsPtr() == nullptr || GetBuildSettings().enableDynamicBatching;
 
     size_t position = 0;
@@ -425,7 +430,8 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
             position += found.length;
             continue;
         }
-        const bool tangentsForbidden = GetGraphicsCaps().forbidsDynamicBatchingTangents && (state.mask & kTangentChannelBit) != 0;
+        const bool tangentsForbidden =
+            GetBatchingCaps().forbidsDynamicBatchingTangents && (state.mask & kTangentChannelBit) != 0;
         if (found.length < 2 || tangentsForbidden)
             DrawOneByOne(run, found.length, state);
         else

@@ -20,7 +20,8 @@ Object* GetDefaultMaterial()
 
 void SetMaterial(Tamso::Component& renderer, Object* material, int index)
 {
-    static_cast<Renderer&>(renderer).SetMaterial(PPtr<Tamso::Material>(dynamic_cast<Tamso::Material*>(material)), index);
+    static_cast<Renderer&>(renderer).SetMaterial(PPtr<Tamso::Material>(dynamic_cast<Tamso::Material*>(material)),
+                                                 index);
 }
 }
 

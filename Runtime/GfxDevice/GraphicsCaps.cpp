@@ -21,7 +21,7 @@ GraphicsCaps::GraphicsCaps()
       isAdrenoGPU(false), isAdrenoOrPowerVR(false), isTileBasedGPU(false), needsColorMaskWorkaround(false),
       textureLoadOption(false), needsShadowCollector(false), perPixelLightFlag(false), swizzledVertexColors(false),
       useMappedBufferRings(false), indicesInClientMemory(false), useProgramBinaryCache(false),
-      hasCompressedVertexFormats(false), forbidsDynamicBatchingTangents(false)
+      hasCompressedVertexFormats(false)
 {
     for (bool& supported : supportsTextureFormat)
         supported = true;

@@ -113,9 +113,6 @@ struct GraphicsCaps
     // Meshes stored in the half or byte vertex layouts are drawn as they are; otherwise they are
     // converted to floats when they load. Never set on the OpenGL ES 2.0 device.
     bool hasCompressedVertexFormats;
-    // Passes that read the tangent channel are not dynamically batched. Never set on the OpenGL
-    // ES 2.0 device.
-    bool forbidsDynamicBatchingTangents;
 };
 
 // The process-wide record.

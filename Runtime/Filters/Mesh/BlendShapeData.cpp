@@ -1,7 +1,5 @@
 #include "Runtime/Filters/Mesh/BlendShapeData.h"
 
-#include <cstring>
-
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/EngineString.h"
 
@@ -30,26 +28,6 @@ void BlendShapeData::Clear()
     shapes.clear();
     channels.clear();
     fullWeights.clear();
-}
-
-int BlendShapeData::GetChannelIndex(const char* name) const
-{
-    for (size_t i = 0; i < channels.size(); ++i)
-    {
-        if (std::strcmp(channels[i].name.c_str(), name) == 0)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-int BlendShapeData::GetChannelIndexByNameHash(uint32_t nameHash) const
-{
-    for (size_t i = 0; i < channels.size(); ++i)
-    {
-        if (channels[i].nameHash == nameHash)
-            return static_cast<int>(i);
-    }
-    return -1;
 }
 
 const char* BlendShapeData::FindInconsistency(uint32_t meshVertexCount) const

@@ -71,12 +71,6 @@ public:
     dynamic_array<float> fullWeights{kMemGeometry};  // per shape: the channel weight at which it applies fully
 
     void Clear();
-    // The channel's name (the index is not checked).
-    const char* GetChannelName(int index) const { return channels[index].name.c_str(); }
-    // The first channel whose name equals the text byte for byte, or whose name hash is the
-    // value; -1 when none.
-    int GetChannelIndex(const char* name) const;
-    int GetChannelIndexByNameHash(uint32_t nameHash) const;
     bool IsEmpty() const { return vertices.empty() && shapes.empty() && channels.empty() && fullWeights.empty(); }
     // Why the records do not describe blend shapes of a mesh of that many vertices (every range
     // inside its array, every vertex index below the count, one full weight per shape), or null.

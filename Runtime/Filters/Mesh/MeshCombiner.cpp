@@ -12,6 +12,11 @@ namespace
 constexpr float kScaleTolerance = 1e-5f;
 constexpr uint32_t kMaxCombinedVertices = 0xFFFF;
 
+void CombineError(const EngineString& message, const Object& object)
+{
+    ErrorStringWithID(message.c_str(), object.GetInstanceID());
+}
+
 bool HasChannel(const Mesh& mesh, int channel)
 {
     return (mesh.GetAvailableChannels() & ChannelBit(channel)) != 0;
@@ -153,7 +158,8 @@ void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform
                                                                                  : -1;
         const Vector4f& tiling = instance.lightmapTilingOffset;
         const bool identity = IsDefaultTilingOffset(tiling);
-        const StridedIterator<Vector2f> in = sourceChannel >= 0 ? source.GetUvBegin(sourceChannel) : StridedIterator<Vector2f>();
+        const StridedIterator<Vector2f> in =
+            sourceChannel >= 0 ? source.GetUvBegin(sourceChannel) : StridedIterator<Vector2f>();
         for (uint32_t v = 0; v < count; ++v)
         {
             if (sourceChannel < 0)
@@ -231,7 +237,8 @@ bool CombineMeshes(const CombineInstance* instances, size_t count, Mesh& destina
 {
     if (!destination.GetIsReadable())
     {
-        ErrorStringWithID(FormatString("Cannot combine into mesh that does not allow access: %s", destination.GetName()).c_str(), destination.GetInstanceID());
+        CombineError(FormatString("Cannot combine into mesh that does not allow access: %s", destination.GetName()),
+                     destination);
         return false;
     }
     for (size_t i = 0; i < count; ++i)
@@ -244,16 +251,21 @@ bool CombineMeshes(const CombineInstance* instances, size_t count, Mesh& destina
         }
         const Mesh& mesh = *instance.mesh;
         if (instance.subMeshIndex < 0 || static_cast<uint32_t>(instance.subMeshIndex) >= mesh.GetSubMeshCount())
-            TAMSO_LOG_ENTRY(FormatString("Submesh index %d is invalid for mesh %s.", instance.subMeshIndex, mesh.GetName()).c_str(), kScriptingWarning, mesh.GetInstanceID());
+        {
+            const EngineString warning =
+                FormatString("Submesh index %d is invalid for mesh %s.", instance.subMeshIndex, mesh.GetName());
+            TAMSO_LOG_ENTRY(warning.c_str(), kScriptingWarning, mesh.GetInstanceID());
+        }
         if (!mesh.GetIsReadable())
         {
-            ErrorStringWithID(FormatString("Cannot combine mesh that does not allow access: %s", mesh.GetName()).c_str(), mesh.GetInstanceID());
+            CombineError(FormatString("Cannot combine mesh that does not allow access: %s", mesh.GetName()), mesh);
             return false;
         }
         if (&mesh == &destination)
         {
-            ErrorStringWithID(
-                FormatString("Cannot combine into a mesh that is also in the CombineInstances input: %s", mesh.GetName()).c_str(), destination.GetInstanceID());
+            CombineError(
+                FormatString("Cannot combine into a mesh that is also in the CombineInstances input: %s", mesh.GetName()),
+                destination);
             return false;
         }
     }
@@ -272,8 +284,9 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
     // 16-bit indices address 65536 vertices at most: a larger result would wrap them.
     if (layout.vertexCount > kMaxCombinedVertices)
     {
-        ErrorStringWithID(FormatString("Cannot combine %u vertices into mesh %s: a mesh holds at most 65535 vertices.",
-                                       layout.vertexCount, name).c_str(), destination.GetInstanceID());
+        CombineError(FormatString("Cannot combine %u vertices into mesh %s: a mesh holds at most 65535 vertices.",
+                                  layout.vertexCount, name),
+                     destination);
         return false;
     }
     const EngineString keptName(name);
@@ -328,7 +341,8 @@ void CombineMeshIndices(const CombineInstance* instances, size_t count, Mesh& de
     {
         if (!IsValidCombineInstance(instances[i]))
             continue;
-        const size_t indices = instances[i].mesh->GetSubMesh(static_cast<uint32_t>(instances[i].subMeshIndex)).indexCount;
+        const size_t indices =
+            instances[i].mesh->GetSubMesh(static_cast<uint32_t>(instances[i].subMeshIndex)).indexCount;
         // Strips and quads turn into more triangle indices than they store.
         const size_t triangles = indices * 3;
         capacity = mergeSubMeshes ? capacity + triangles : std::max(capacity, triangles);
@@ -350,8 +364,9 @@ void CombineMeshIndices(const CombineInstance* instances, size_t count, Mesh& de
     {
         if (instances[j].mesh == nullptr)
             continue;
-        const size_t written = CombineInstanceIndices(instances[j], useGivenVertexOffsets, runningOffset, buffer.data());
-        destination.SetIndices(buffer.data(), static_cast<uint32_t>(written), static_cast<uint32_t>(j), kPrimitiveTriangles,
-                               kIndices16Bit);
+        const size_t written =
+            CombineInstanceIndices(instances[j], useGivenVertexOffsets, runningOffset, buffer.data());
+        destination.SetIndices(buffer.data(), static_cast<uint32_t>(written), static_cast<uint32_t>(j),
+                               kPrimitiveTriangles, kIndices16Bit);
     }
 }

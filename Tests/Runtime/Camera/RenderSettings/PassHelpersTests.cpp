@@ -82,8 +82,9 @@ TEST_F(PassHelpersTest, AValidIndexBindsTheMapsWithBlackForTheMissingOnes)
 
 TEST_F(PassHelpersTest, APassNeedingSoftVegetationIsSkippedWhileTheQualityLevelHasItOff)
 {
-    Shader& shader = MakeShader("Shader \"Test/Soft\" { SubShader { Pass { Tags { \"RequireOptions\"=\"SoftVegetation\" } } "
-                                "Pass { } } }");
+    Shader& shader =
+        MakeShader("Shader \"Test/Soft\" { SubShader { Pass { Tags { \"RequireOptions\"=\"SoftVegetation\" } } "
+                   "Pass { } } }");
     Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
     QualitySettings& quality = MakeManager<QualitySettings>(kQualitySettingsSlot);
     quality.SetSoftVegetation(false);

@@ -34,7 +34,8 @@ public:
     void SetUp() override
     {
         const LogCapture quiet;
-        TestSupport::StartObjectModel({&SupplyRenderSettingsClasses}, {&CreateMessageHandler, &FinishMessageRegistration});
+        TestSupport::StartObjectModel({&SupplyRenderSettingsClasses},
+                                      {&CreateMessageHandler, &FinishMessageRegistration});
         InitBuiltinParamNameTables();
     }
     void TearDown() override

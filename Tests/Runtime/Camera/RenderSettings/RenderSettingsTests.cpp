@@ -40,7 +40,8 @@ TEST_F(RenderSettingsTest, FogOnWithModeZeroBehavesAsFogOff)
         settings.SetFogMode(test.mode);
         settings.SetUseFog(test.fog);
         EXPECT_EQ(ShaderScript::GetSceneFogMode(), test.activeMode) << test.fog << " " << test.mode;
-        EXPECT_EQ(Builtin("tamso_FogStart"), Vector4f(test.startEndDensity.x, test.startEndDensity.x, test.startEndDensity.x, test.startEndDensity.x));
+        EXPECT_EQ(Builtin("tamso_FogStart"), Vector4f(test.startEndDensity.x, test.startEndDensity.x,
+                                                      test.startEndDensity.x, test.startEndDensity.x));
         EXPECT_EQ(Builtin("tamso_FogEnd").w, test.startEndDensity.y);
         EXPECT_EQ(Builtin("tamso_FogDensity").z, test.startEndDensity.z);
     }
@@ -114,7 +115,9 @@ TEST_F(RenderSettingsTest, TheFieldsStreamInOrderAndOutOfRangeValuesAreClampedAf
 
     TypeTree tree;
     BuildObjectTypeTree(settings, tree);
-    EXPECT_TRUE(HasTypes(tree, {{"m_FogColor", "ColorRGBA"}, {"m_FogMode", "int"}, {"m_SkyboxMaterial", "PPtr<Material>"},
+    EXPECT_TRUE(HasTypes(tree, {{"m_FogColor", "ColorRGBA"},
+                                {"m_FogMode", "int"},
+                                {"m_SkyboxMaterial", "PPtr<Material>"},
                                 {"m_SpotCookie", "PPtr<Texture2D>"}}));
     EXPECT_EQ(TypeTree::FindByPath(tree, "m_AmbientLight")->m_MetaFlags & 0x800u, 0x800u);
     EXPECT_EQ(TypeTree::FindByPath(tree, "m_HaloStrength")->m_MetaFlags & 0x800u, 0u);

@@ -24,7 +24,8 @@ protected:
     // Sets the material's pass up and draws the renderer's first slot with its transform data.
     void Draw(MeshRenderer& renderer, Tamso::Material& material)
     {
-        const VertexChannelBindings* const channels = material.SetPass(0, material.GetShader()->GetActiveSubShaderIndex());
+        const VertexChannelBindings* const channels =
+            material.SetPass(0, material.GetShader()->GetActiveSubShaderIndex());
         ASSERT_NE(channels, nullptr);
         const TransformInfo& info = renderer.GetTransformInfo();
         SetupObjectMatrix(info.worldMatrix, info.transformType);

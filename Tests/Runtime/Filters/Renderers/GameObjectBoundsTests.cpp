@@ -2,6 +2,7 @@
 
 #include "MeshDrawingFixture.h"
 #include "Runtime/Filters/GameObjectBounds.h"
+#include "Runtime/Filters/Mesh/BlendShapeChannels.h"
 #include "Runtime/Scene/Transform.h"
 
 namespace
@@ -64,11 +65,11 @@ TEST(BlendShapeLookupTest, ChannelsAreFoundByFirstNameOrHash)
         channel.nameHash = uint32_t(100 + i % 2);
         data.channels.push_back(channel);
     }
-    EXPECT_EQ(data.GetChannelIndex("smile"), 0);
-    EXPECT_EQ(data.GetChannelIndex("blink"), 1);
-    EXPECT_EQ(data.GetChannelIndex("frown"), -1);
-    EXPECT_EQ(data.GetChannelIndexByNameHash(100), 0);
-    EXPECT_EQ(data.GetChannelIndexByNameHash(7), -1);
-    EXPECT_STREQ(data.GetChannelName(1), "blink");
+    EXPECT_EQ(GetChannelIndex(data, "smile"), 0);
+    EXPECT_EQ(GetChannelIndex(data, "blink"), 1);
+    EXPECT_EQ(GetChannelIndex(data, "frown"), -1);
+    EXPECT_EQ(GetChannelIndexByNameHash(data, 100), 0);
+    EXPECT_EQ(GetChannelIndexByNameHash(data, 7), -1);
+    EXPECT_STREQ(GetChannelName(data, 1), "blink");
 }
 }

@@ -3,7 +3,7 @@
 #include "MeshDrawingFixture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/BatchingCaps.h"
 #include "Runtime/Scene/TransformTypes.h"
 #include "Runtime/Settings/BuildSettings.h"
 
@@ -30,6 +30,7 @@ protected:
     }
     void TearDown() override
     {
+        GetBatchingCaps() = BatchingCaps();
         SetManagerPtrInContext(kBuildSettingsSlot, nullptr);
         MeshDrawingTest::TearDown();
     }
@@ -110,7 +111,7 @@ TEST_F(MeshBatchingTest, DrawsThatMayNotBatchAreDrawnOneByOne)
     GetBuildSettings().enableDynamicBatching = true;
 
     MeshRenderer& tangents = NewRenderer(&SmallMesh(4, kPrimitiveTriangles, true));
-    GetGraphicsCaps().forbidsDynamicBatchingTangents = true;
+    GetBatchingCaps().forbidsDynamicBatchingTangents = true;
     Draw({InstanceOf(tangents), InstanceOf(tangents)}, kPositionNormalUv | 0x20u);
     EXPECT_EQ(Counts(), (std::vector<int>{0, 0, 2})) << "tangents forbidden";
     Draw({InstanceOf(tangents), InstanceOf(tangents)}, kPositionNormalUv);
@@ -145,5 +146,42 @@ TEST_F(MeshBatchingTest, StaticRunsDrawSubmeshesOfOneMeshWithinTheIndexBudget)
     }
     Draw(instances, kPositionNormalUv);
     EXPECT_EQ(Counts(), (std::vector<int>{1, 3, 2}));
+}
+}
+
+namespace
+{
+TEST_F(MeshBatchingTest, StripsCountTheirJoinsInTheIndexTotal)
+{
+    MeshShape strip;
+    strip.vertexCount = 10;
+    strip.normals = true;
+    strip.uv = true;
+    strip.topology = kPrimitiveTriangleStrip;
+    strip.subMeshes = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    MeshRenderer& strips = NewRenderer(&NewMesh(strip));
+    {
+        // 11 + 13 = 24 indices: a smaller count would not leave room for the joins.
+        const LogCapture log;
+        Draw({InstanceOf(strips), InstanceOf(strips)}, kPositionNormalUv);
+        EXPECT_EQ(Counts(), (std::vector<int>{1, 2, 1}));
+        EXPECT_EQ(log.Text(), "");
+    }
+}
+
+TEST_F(MeshBatchingTest, ARunStaysWithin32000Indices)
+{
+    for (const auto& [indices, counts] :
+         {std::pair{15999, std::vector<int>{1, 2, 1}}, {16002, std::vector<int>{0, 0, 2}}})
+    {
+        MeshShape many;
+        many.vertexCount = 300;
+        many.subMeshes = {{}};
+        for (int i = 0; i < indices; ++i)
+            many.subMeshes[0].push_back(uint32_t(i % 300));
+        MeshRenderer& renderer = NewRenderer(&NewMesh(many));
+        Draw({InstanceOf(renderer), InstanceOf(renderer)}, 1u);
+        EXPECT_EQ(Counts(), counts) << indices;
+    }
 }
 }

@@ -38,7 +38,8 @@ protected:
 
     // Vertex i at (i, 2i, 3i) / 100 unless positions are given.
     Mesh& NewMesh(const MeshShape& shape, const char* name = "Test");
-    Mesh& NewMesh(const std::vector<Vector3f>& positions, const std::vector<uint32_t>& indices, const char* name = "Test");
+    Mesh& NewMesh(const std::vector<Vector3f>& positions, const std::vector<uint32_t>& indices,
+                  const char* name = "Test");
     // The 24-vertex unit cube around the origin.
     Mesh& NewCube();
     // A game object with a transform, a mesh filter showing the mesh and a mesh renderer.
