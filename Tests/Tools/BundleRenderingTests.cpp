@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/Word.h"
 #include "Support/MesaDeviceFixture.h"
 #include "Tools/DataBuilder/BuiltinResourcesWriter.h"
 #include "Tools/DataBuilder/BundleWriter.h"

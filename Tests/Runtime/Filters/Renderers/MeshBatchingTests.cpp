@@ -176,11 +176,13 @@ TEST_F(MeshBatchingTest, ARunStaysWithin32000Indices)
     {
         MeshShape many;
         many.vertexCount = 300;
+        many.normals = true;
+        many.uv = true;
         many.subMeshes = {{}};
         for (int i = 0; i < indices; ++i)
             many.subMeshes[0].push_back(uint32_t(i % 300));
         MeshRenderer& renderer = NewRenderer(&NewMesh(many));
-        Draw({InstanceOf(renderer), InstanceOf(renderer)}, 1u);
+        Draw({InstanceOf(renderer), InstanceOf(renderer)}, kPositionNormalUv);
         EXPECT_EQ(Counts(), counts) << indices;
     }
 }
