@@ -12,6 +12,7 @@
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/Player.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Shaders/Material.h"
@@ -28,6 +29,12 @@ namespace
 class BundleRenderingTest : public MesaDeviceFixture
 {
 protected:
+    void SetUp() override
+    {
+        MesaDeviceFixture::SetUp();
+        // The engine's start-up finishes the message tables that loading game objects uses.
+        ASSERT_TRUE(InitializeEngineGraphics());
+    }
     void TearDown() override
     {
         for (auto object = read.rbegin(); object != read.rend(); ++object)
