@@ -63,6 +63,7 @@ public:
     void SetEnabled(bool enabled);
     // Stores whether the subclass has something to draw and re-evaluates the membership.
     void SetVisible(bool visible);
+    bool HasContent() const { return m_HasContent; }
     bool ShouldBeInScene() const;
     void SetTransformChangePending(bool pending);
     bool IsTransformChangePending() const { return m_TransformChangeNode.IsInList(); }
@@ -91,7 +92,7 @@ public:
     // one past the list, which grows to hold it), made once per slot; null when there is nothing to
     // copy.
     Tamso::Material* GetInstantiatedMaterial(int index);
-    void SetSubsetIndex(int index, int subset);
+    virtual void SetSubsetIndex(int index, int subset);
     void ClearSubsetIndices();
     void UpdateSubsetIndices();
     const dynamic_array<uint32_t>& GetSubsetIndices() const { return m_SubsetIndices; }

@@ -6,8 +6,12 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Filters/MeshFilter.h"
+#include "Runtime/Filters/MeshRenderer.h"
+#include "Runtime/Filters/Pipeline.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/IMGUI/GUIElement.h"
@@ -72,7 +76,11 @@ void SupplyEngineClassImplementations()
     RegisterGraphicsSettingsClass();
     RegisterOcclusionAreaClass();
     RegisterOcclusionPortalClass();
+    RegisterRenderSettingsClass();
     RegisterRendererClass();
+    RegisterMeshRendererClass();
+    RegisterMeshFilterClass();
+    RegisterPipelineClass();
     RegisterShaderClasses();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();

@@ -14,6 +14,8 @@
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/ApplicationLayerServices.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Filters/PrimitiveRendering.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/EngineInitialization.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
@@ -134,8 +136,11 @@ bool InitializeEngineGraphics()
     InitializeBuiltinResources();
     // Primitive creation finds its meshes among the built-in resources.
     GetPrimitiveObjectServices().getBuiltinResource = &FindBuiltinResource;
+    InstallPrimitiveRenderingServices();
     // Text without a font of its own draws with the built-in font.
     GetTextServices().getBuiltinResource = &FindBuiltinResource;
+    // The render settings' default spot cookie is a built-in texture.
+    SetRenderSettingsResourceLookup(&FindBuiltinResource);
     PlayerSubsystems::InitializeShaders();
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().didInitializeEngineGraphics.Invoke();

@@ -82,17 +82,21 @@ TEST(BundleWriter, TheGameBundleHoldsEveryGlobalManagerAndTheLevelObjects)
     ASSERT_NE(timeObject, nullptr);
     EXPECT_EQ(static_cast<TimeManager*>(timeObject)->GetFixedDeltaTime(), 0.02F);
 
-    // The maze's objects follow the managers in the main file: its root, the floor, the ball and
-    // the two cameras.
+    // The maze's objects follow the managers in the main file: its root, the floor, the ball, the
+    // two cameras and the three crates.
     const auto mainObjects = FileObjects("mainData");
-    ASSERT_GE(mainObjects.size(), 15u);
+    ASSERT_GE(mainObjects.size(), 27u);
     std::vector<int> mazeClasses;
-    for (size_t i = mainObjects.size() - 15; i < mainObjects.size(); ++i)
+    for (size_t i = mainObjects.size() - 27; i < mainObjects.size(); ++i)
         mazeClasses.push_back(mainObjects[i].second);
-    EXPECT_EQ(mazeClasses, (std::vector<int>{ClassID(GameObject), ClassID(Transform), ClassID(GameObject), ClassID(Transform),
-                                             ClassID(BoxCollider), ClassID(GameObject), ClassID(Transform), ClassID(Rigidbody),
-                                             ClassID(SphereCollider), ClassID(GameObject), ClassID(Transform), ClassID(Camera),
-                                             ClassID(GameObject), ClassID(Transform), ClassID(Camera)}));
+    std::vector<int> expectedClasses{ClassID(GameObject), ClassID(Transform), ClassID(GameObject), ClassID(Transform),
+                                     ClassID(BoxCollider), ClassID(GameObject), ClassID(Transform), ClassID(Rigidbody),
+                                     ClassID(SphereCollider), ClassID(GameObject), ClassID(Transform), ClassID(Camera),
+                                     ClassID(GameObject), ClassID(Transform), ClassID(Camera)};
+    for (int crate = 0; crate < 3; ++crate)
+        expectedClasses.insert(expectedClasses.end(),
+                               {ClassID(GameObject), ClassID(Transform), ClassID(MeshFilter), ClassID(MeshRenderer)});
+    EXPECT_EQ(mazeClasses, expectedClasses);
     // Each level carries its scene settings.
     EXPECT_EQ(FileObjects("level0"), (std::vector<std::pair<int, int>>{{1, ClassID(SceneSettings)}, {2, ClassID(GameObject)},
                                                                         {3, ClassID(Transform)}}));

@@ -40,13 +40,13 @@ TEST(EngineGraphics, StartsTheShaderLayer)
 
 std::vector<std::string> s_Warned;
 
-// Registered as Pipeline (17): records its game object's name when the guarded destruction
-// warns its components; a plain deletion does not.
+// Registered as WorldParticleCollider (76), a class the engine does not build: records its game
+// object's name when the guarded destruction warns its components; a plain deletion does not.
 class DestructionWitness : public Tamso::Component
 {
 public:
     typedef Tamso::Component Super;
-    static constexpr int kClassID = ClassID(Pipeline);
+    static constexpr int kClassID = ClassID(WorldParticleCollider);
     using Tamso::Component::Component;
     int GetClassIDVirtual() const override { return kClassID; }
 
@@ -69,7 +69,7 @@ Tamso::GameObject& NewNamedGameObject(const char* name, int hideFlags)
     Tamso::GameObject& gameObject = *Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
     gameObject.SetName(name);
     gameObject.AddComponentInternal(
-        static_cast<Tamso::Component*>(Object::Produce(ClassID(Pipeline), 0, kMemBaseObject, kCreateObjectDefault)));
+        static_cast<Tamso::Component*>(Object::Produce(ClassID(WorldParticleCollider), 0, kMemBaseObject, kCreateObjectDefault)));
     gameObject.SetHideFlags(hideFlags);
     return gameObject;
 }

@@ -278,6 +278,24 @@ bool ParseGameObjectLine(std::string_view keyword, std::string_view argument, Bu
         }
         return false;
     }
+    if (keyword == "mesh" || keyword == "materials")
+    {
+        if (gameObject.components.empty())
+        {
+            fault = FormatString("a '%s' line must follow a 'component' line", ToEngineString(keyword).c_str());
+            return false;
+        }
+        BundleComponent& component = gameObject.components.back();
+        if (keyword == "mesh")
+            component.builtinMesh = ToEngineString(argument);
+        for (std::string_view names = argument; keyword == "materials" && !names.empty();)
+        {
+            const auto [name, others] = SplitWord(names);
+            component.materials.push_back(ToEngineString(name));
+            names = others;
+        }
+        return true;
+    }
     if (keyword == "script")
     {
         if (rest.empty())
@@ -329,8 +347,24 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         fault = "a 'file' line must come first";
         return false;
     }
+    if (keyword == "setting")
+    {
+        BundleFileDescription& file = description.files.back();
+        const auto [key, value] = SplitWord(argument);
+        if (file.managers.empty())
+            fault = "a 'setting' line must follow a 'manager' line";
+        else if (value.empty())
+            fault = "'setting' needs a key and a value";
+        else
+        {
+            file.managerSettings.push_back(
+                BundleManagerSetting{file.managers.back(), BundleComponentValue{ToEngineString(key), ToEngineString(value)}});
+            return true;
+        }
+        return false;
+    }
     if (keyword == "gameobject" || keyword == "script" || keyword == "field" || keyword == "component" || keyword == "value" ||
-        keyword == "position" || keyword == "rotation" || keyword == "scale" || keyword == "layer" || keyword == "parent")
+        keyword == "mesh" || keyword == "materials" || keyword == "position" || keyword == "rotation" || keyword == "scale" || keyword == "layer" || keyword == "parent")
         return ParseGameObjectLine(keyword, argument, description.files.back(), fault);
     if (keyword == "texture2d")
         return ParseTextureLine(argument, description.files.back(), fault);

@@ -14,6 +14,7 @@
 //     # comment
 //     file mainData
 //       manager TimeManager          a global or level manager of that class, with its defaults
+//       setting m_Fog 1              a serialized field of the last manager, as 'value' below
 //       level Assets/Scenes/Start    a level of the build settings (needs a BuildSettings here)
 //       assembly TamsoEngine.dll     a managed assembly of the script manager (needs a MonoManager)
 //       audioclip Sounds/Tone.wav    an audio clip of the stored bytes of that WAV file (relative to
@@ -37,6 +38,10 @@
 //       value m_Radius 0.5           a serialized field of the last component by its key (a dotted
 //                                    path below the component): a number, or the numbers of a
 //                                    field made of numbers (a vector) separated by blanks
+//       mesh Cube.fbx                the last component's mesh (a mesh filter): a built-in mesh of
+//                                    the built-in resource file, by its name
+//       materials Red Blue           the last component's materials (a renderer): materials of the
+//                                    same file, by name, one slot each
 //       script Game.dll Ball         a script component of the class (namespace.Class) of that
 //                                    assembly on the last game object, with its script asset
 //       field speed 2.5              a serialized field of the last script: an int or float, a text
@@ -86,6 +91,15 @@ struct BundleComponent
 {
     EngineString className;
     std::vector<BundleComponentValue, stl_allocator<BundleComponentValue, kMemString>> values;
+    EngineString builtinMesh;  // empty: none
+    BundleNames materials;
+};
+
+// A field of the manager of that class in the same file.
+struct BundleManagerSetting
+{
+    EngineString manager;
+    BundleComponentValue value;
 };
 
 struct BundleGameObject
@@ -143,6 +157,7 @@ struct BundleFileDescription
 {
     EngineString name;
     BundleNames managers;
+    std::vector<BundleManagerSetting, stl_allocator<BundleManagerSetting, kMemString>> managerSettings;
     BundleNames levels;
     BundleNames assemblies;
     BundleNames audioClips;

@@ -6,9 +6,13 @@
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/MeshFilter.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -107,6 +111,12 @@ private:
         if (manager == nullptr)
             return Fail(m_File, FormatString("the class '%s' is not built", className.c_str()));
         manager->Reset();
+        for (const BundleManagerSetting& setting : m_File.managerSettings)
+        {
+            EngineString fault;
+            if (setting.manager == className && !SetComponentValue(*manager, setting.value, fault))
+                return Fail(m_File, fault);
+        }
         if (classID == ClassID(BuildSettings))
             m_BuildSettings = static_cast<BuildSettings*>(manager);
         else if (classID == ClassID(MonoManager))
@@ -247,6 +257,7 @@ private:
         material.SetShaderKeywords(std::vector<EngineString>(description.keywords.begin(), description.keywords.end()));
         material.SetCustomRenderQueue(description.queue);
         Add(material);
+        m_Materials.push_back(&material);
         return true;
     }
 
@@ -330,8 +341,63 @@ private:
             if (!SetComponentValue(*component, value, fault))
                 return Fail(m_File, fault);
         }
+        if (!description.builtinMesh.empty() && !SetBuiltinMesh(*component, description.builtinMesh))
+            return false;
+        if (!description.materials.empty() && !SetMaterials(*component, description.materials))
+            return false;
         gameObject.AppendComponent(static_cast<Tamso::Component*>(component));
         Add(*component);
+        return true;
+    }
+
+    // The filter refers to the mesh in the built-in resource file through a stand-in object
+    // that is declared to live there.
+    bool SetBuiltinMesh(Object& component, const EngineString& name)
+    {
+        if (!Object::IsDerivedFromClassID(component.GetClassIDVirtual(), ClassID(MeshFilter)))
+            return Fail(m_File, FormatString("a 'mesh' line needs a mesh filter, not %s",
+                                             Object::ClassIDToString(component.GetClassIDVirtual()).c_str()));
+        BuiltinResourceManager table;
+        RegisterBuiltinResources(table);
+        int localID = 0;
+        for (const BuiltinResourceManager::Resource& resource : table.GetResources())
+        {
+            if (resource.classID == ClassID(Mesh) && name == resource.name)
+                localID = resource.localID;
+        }
+        if (localID == 0)
+            return Fail(m_File, FormatString("'%s' is no built-in mesh", name.c_str()));
+        if (m_BuiltinFileID == 0)
+        {
+            FileIdentifier builtin;
+            builtin.pathName = BuiltinResourceManager::kResourceFile;
+            m_BuiltinFileID = m_Writer.AddExternalReference(builtin);
+        }
+        Mesh& standIn = Produce<Mesh>();
+        m_Writer.AddExternalObject(standIn.GetInstanceID(), m_BuiltinFileID, localID);
+        static_cast<MeshFilter&>(component).SetSharedMeshObject(&standIn);
+        return true;
+    }
+
+    bool SetMaterials(Object& component, const BundleNames& names)
+    {
+        if (!Object::IsDerivedFromClassID(component.GetClassIDVirtual(), ClassID(Renderer)))
+            return Fail(m_File, FormatString("a 'materials' line needs a renderer, not %s",
+                                             Object::ClassIDToString(component.GetClassIDVirtual()).c_str()));
+        Renderer& renderer = static_cast<Renderer&>(component);
+        renderer.SetMaterialCount(static_cast<int>(names.size()));
+        for (size_t slot = 0; slot < names.size(); ++slot)
+        {
+            Tamso::Material* found = nullptr;
+            for (Tamso::Material* material : m_Materials)
+            {
+                if (names[slot] == material->GetName())
+                    found = material;
+            }
+            if (found == nullptr)
+                return Fail(m_File, FormatString("no material of this file is named '%s'", names[slot].c_str()));
+            renderer.SetMaterial(PPtr<Tamso::Material>(found), static_cast<int>(slot));
+        }
         return true;
     }
 
@@ -439,6 +505,8 @@ private:
     ScriptMapper* m_ScriptMapper = nullptr;
     dynamic_array<Texture2D*> m_Textures{kMemTempAlloc};
     std::vector<NamedShader> m_Shaders;
+    std::vector<Tamso::Material*> m_Materials;
+    int m_BuiltinFileID = 0;
     dynamic_array<Tamso::GameObject*> m_GameObjects{kMemTempAlloc};
     dynamic_array<Object*> m_Assets{kMemTempAlloc};  // the text assets and audio clips, by name
     dynamic_array<ScriptFields> m_Scripts{kMemTempAlloc};

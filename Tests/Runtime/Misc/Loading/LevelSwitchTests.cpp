@@ -54,7 +54,7 @@ TEST_F(LevelSwitch, AMarkedObjectKeepsItsHierarchyAndWhatItReferencesAndAllGetTh
     Tamso::GameObject& companion = CreateSceneGameObject("Companion");
     CreateSceneGameObject("Bystander");
     TestLevelRenderer& playerRenderer = *static_cast<TestLevelRenderer*>(
-        Object::Produce(ClassID(MeshRenderer), 0, kMemBaseObject, kCreateObjectDefault));
+        Object::Produce(ClassID(LineRenderer), 0, kMemBaseObject, kCreateObjectDefault));
     player.AddComponentInternal(&playerRenderer);
     playerRenderer.reference = PPtr<Object>(&companion);
     MarkDontDestroyOnLoad(&player);
@@ -70,7 +70,7 @@ TEST_F(LevelSwitch, AMarkedObjectKeepsItsHierarchyAndWhatItReferencesAndAllGetTh
     // Awake before the message, survivors included, with the level index.
     EXPECT_EQ(LevelMessageCount(playerRenderer.GetInstanceID()), 1);
     const TestLevelRenderer* treeRenderer = static_cast<const TestLevelRenderer*>(
-        FindGameObject("Tree")->QueryComponentExactType(ClassID(MeshRenderer)));
+        FindGameObject("Tree")->QueryComponentExactType(ClassID(LineRenderer)));
     EXPECT_EQ(LevelMessageCount(treeRenderer->GetInstanceID()), 1);
     for (const TestLevelRenderer::LevelMessage& message : TestLevelRenderer::ReceivedLevelMessages())
         EXPECT_EQ(message.levelIndex, 1);
@@ -115,7 +115,7 @@ TEST_F(LevelSwitch, AnUnreadableLevelFileKeepsTheSceneAndSendsNoLevelMessage)
 {
     Tamso::GameObject& old = CreateSceneGameObject("Old");
     TestLevelRenderer& renderer = *static_cast<TestLevelRenderer*>(
-        Object::Produce(ClassID(MeshRenderer), 0, kMemBaseObject, kCreateObjectDefault));
+        Object::Produce(ClassID(LineRenderer), 0, kMemBaseObject, kCreateObjectDefault));
     old.AddComponentInternal(&renderer);
     std::ofstream(PathOf("level0")) << "not a serialized file";
 
@@ -182,7 +182,7 @@ protected:
 
     int LightmapIndexOf(const char* name)
     {
-        return static_cast<TestLevelRenderer*>(FindGameObject(name)->QueryComponentExactType(ClassID(MeshRenderer)))
+        return static_cast<TestLevelRenderer*>(FindGameObject(name)->QueryComponentExactType(ClassID(LineRenderer)))
             ->GetLightmapIndexInt();
     }
 

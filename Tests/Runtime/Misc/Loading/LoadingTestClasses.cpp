@@ -37,5 +37,4 @@ void RegisterLoadingTestClasses()
 {
     RegisterClassImplementation<TestLevelRenderer>(&TestLevelRenderer::InitializeClass);
     RegisterClassImplementation<LightmapSettings>();
-    RegisterClassImplementation<TestRenderSettings>();
 }

@@ -11,12 +11,12 @@
 
 // Stand-ins registered under the IDs of listed classes whose own code arrives later.
 
-// Registered as MeshRenderer (23, derived from Renderer), with the renderer interface as its
+// Registered as LineRenderer (120, derived from Renderer), with the renderer interface as its
 // second base: a stored lightmap index and a reference to any object; it records the
 // "OnLevelWasLoaded" it receives.
 class TestLevelRenderer : public Tamso::Component, public BaseRenderer
 {
-    TAMSO_OBJECT_CLASS(MeshRenderer, Tamso::Component)
+    TAMSO_OBJECT_CLASS(LineRenderer, Tamso::Component)
     DECLARE_OBJECT_SERIALIZE()
 
 public:
@@ -40,15 +40,6 @@ public:
 
 private:
     void OnLevelWasLoaded(MessageData& data);
-};
-
-// Registered as RenderSettings (104): a level manager without data.
-class TestRenderSettings : public LevelGameManager
-{
-    TAMSO_OBJECT_CLASS(RenderSettings, LevelGameManager)
-
-public:
-    using LevelGameManager::LevelGameManager;
 };
 
 // The stand-ins, with the engine's lightmap settings.

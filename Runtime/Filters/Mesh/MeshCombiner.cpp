@@ -1,0 +1,372 @@
+#include "Runtime/Filters/Mesh/MeshCombiner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+constexpr float kScaleTolerance = 1e-5f;
+constexpr uint32_t kMaxCombinedVertices = 0xFFFF;
+
+void CombineError(const EngineString& message, const Object& object)
+{
+    ErrorStringWithID(message.c_str(), object.GetInstanceID());
+}
+
+bool HasChannel(const Mesh& mesh, int channel)
+{
+    return (mesh.GetAvailableChannels() & ChannelBit(channel)) != 0;
+}
+
+bool IsDefaultTilingOffset(const Vector4f& tilingOffset)
+{
+    return tilingOffset == Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+}
+
+bool IsSkinned(const Mesh& mesh)
+{
+    return !mesh.GetBindposes().empty() && !mesh.GetBoneWeights().empty();
+}
+
+// What the valid instances add up to.
+struct CombinedLayout
+{
+    uint32_t vertexCount = 0;
+    uint32_t channels = ChannelBit(kShaderChannelVertex);
+    bool skinned = false;
+    uint32_t bindPoseCount = 0;
+};
+
+CombinedLayout SurveyInstances(const CombineInstance* instances, size_t count)
+{
+    CombinedLayout layout;
+    constexpr int kCopiedChannels[] = {kShaderChannelNormal, kShaderChannelColor, kShaderChannelTexCoord0,
+                                       kShaderChannelTexCoord1, kShaderChannelTangent};
+    for (size_t i = 0; i < count; ++i)
+    {
+        const CombineInstance& instance = instances[i];
+        if (!IsValidCombineInstance(instance))
+            continue;
+        const Mesh& mesh = *instance.mesh;
+        layout.vertexCount += mesh.GetVertexCount();
+        for (const int channel : kCopiedChannels)
+        {
+            if (HasChannel(mesh, channel))
+                layout.channels |= ChannelBit(channel);
+        }
+        if (!IsDefaultTilingOffset(instance.lightmapTilingOffset))
+            layout.channels |= ChannelBit(kShaderChannelTexCoord1);
+        if (IsSkinned(mesh))
+            layout.skinned = true;
+        layout.bindPoseCount += static_cast<uint32_t>(mesh.GetBindposes().size());
+    }
+    return layout;
+}
+
+// How an instance's normals and tangents follow its matrix.
+struct NormalTransform
+{
+    Matrix4x4f matrix;
+    bool renormalize = false;
+};
+
+NormalTransform MakeNormalTransform(const Matrix4x4f& transform)
+{
+    NormalTransform result;
+    float scale = 1.0f;
+    if (ClassifyMatrixScale(transform, scale, kScaleTolerance) == kMatrixNonUniformScale)
+    {
+        Matrix4x4f inverse;
+        Matrix4x4f::InvertAffine(transform, inverse);
+        result.matrix = inverse.Transpose();
+        result.renormalize = true;
+        return result;
+    }
+    result.matrix = transform;
+    const float inverseScale = 1.0f / scale;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            result.matrix.Get(row, column) *= inverseScale;
+    return result;
+}
+
+Vector3f TransformDirection(const NormalTransform& transform, const Vector3f& direction)
+{
+    const Vector3f result = transform.matrix.MultiplyVector3(direction);
+    return transform.renormalize ? NormalizeSafe(result) : result;
+}
+
+void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
+                          uint32_t first, bool useMatrices, uint32_t channels)
+{
+    const Mesh& source = *instance.mesh;
+    const uint32_t count = source.GetVertexCount();
+
+    const StridedIterator<Vector3f> positions = source.GetVertexBegin();
+    const StridedIterator<Vector3f> outPositions = destination.GetVertexBegin();
+    for (uint32_t v = 0; v < count; ++v)
+        outPositions[first + v] = useMatrices ? instance.transform.MultiplyPoint3(positions[v]) : positions[v];
+
+    if ((channels & ChannelBit(kShaderChannelNormal)) != 0)
+    {
+        const StridedIterator<Vector3f> outNormals = destination.GetNormalBegin();
+        const bool has = HasChannel(source, kShaderChannelNormal);
+        const StridedIterator<Vector3f> in = source.GetNormalBegin();
+        for (uint32_t v = 0; v < count; ++v)
+        {
+            if (!has)
+                outNormals[first + v] = Vector3f(0.0f, 1.0f, 0.0f);
+            else
+                outNormals[first + v] = useMatrices ? TransformDirection(normals, in[v]) : in[v];
+        }
+    }
+    if ((channels & ChannelBit(kShaderChannelTangent)) != 0)
+    {
+        const StridedIterator<Vector4f> outTangents = destination.GetTangentBegin();
+        const bool has = HasChannel(source, kShaderChannelTangent);
+        const StridedIterator<Vector4f> in = source.GetTangentBegin();
+        for (uint32_t v = 0; v < count; ++v)
+        {
+            if (!has)
+            {
+                outTangents[first + v] = Vector4f(1.0f, 0.0f, 0.0f, 1.0f);
+                continue;
+            }
+            const Vector4f tangent = in[v];
+            const Vector3f direction(tangent.x, tangent.y, tangent.z);
+            const Vector3f moved = useMatrices ? TransformDirection(normals, direction) : direction;
+            outTangents[first + v] = Vector4f(moved.x, moved.y, moved.z, tangent.w);
+        }
+    }
+    if ((channels & ChannelBit(kShaderChannelTexCoord0)) != 0)
+    {
+        const StridedIterator<Vector2f> out = destination.GetUvBegin(0);
+        const bool has = HasChannel(source, kShaderChannelTexCoord0);
+        const StridedIterator<Vector2f> in = source.GetUvBegin(0);
+        for (uint32_t v = 0; v < count; ++v)
+            out[first + v] = has ? in[v] : Vector2f(0.0f, 0.0f);
+    }
+    if ((channels & ChannelBit(kShaderChannelTexCoord1)) != 0)
+    {
+        const StridedIterator<Vector2f> out = destination.GetUvBegin(1);
+        const int sourceChannel = HasChannel(source, kShaderChannelTexCoord1) ? 1
+                                  : HasChannel(source, kShaderChannelTexCoord0) ? 0
+                                                                                 : -1;
+        const Vector4f& tiling = instance.lightmapTilingOffset;
+        const bool identity = IsDefaultTilingOffset(tiling);
+        const StridedIterator<Vector2f> in =
+            sourceChannel >= 0 ? source.GetUvBegin(sourceChannel) : StridedIterator<Vector2f>();
+        for (uint32_t v = 0; v < count; ++v)
+        {
+            if (sourceChannel < 0)
+                out[first + v] = Vector2f(0.0f, 0.0f);
+            else if (identity)
+                out[first + v] = in[v];
+            else
+                out[first + v] = Vector2f(in[v].x * tiling.x + tiling.z, in[v].y * tiling.y + tiling.w);
+        }
+    }
+    if ((channels & ChannelBit(kShaderChannelColor)) != 0)
+    {
+        const StridedIterator<ColorRGBA32> out = destination.GetColorBegin();
+        const bool has = HasChannel(source, kShaderChannelColor);
+        const StridedIterator<ColorRGBA32> in = source.GetColorBegin();
+        for (uint32_t v = 0; v < count; ++v)
+            out[first + v] = has ? in[v] : ColorRGBA32(255, 255, 255, 255);
+    }
+}
+
+void CombineSkinning(const CombineInstance* instances, size_t count, uint32_t vertexCount, uint32_t bindPoseCount,
+                     Mesh& destination)
+{
+    dynamic_array<BoneInfluence> weights(kMemTempAlloc);
+    weights.reserve(vertexCount);
+    dynamic_array<Matrix4x4f> poses(kMemTempAlloc);
+    poses.reserve(bindPoseCount);
+    dynamic_array<uint32_t> hashes(kMemTempAlloc);
+    hashes.reserve(bindPoseCount);
+    const Mesh* firstMesh = nullptr;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const CombineInstance& instance = instances[i];
+        if (!IsValidCombineInstance(instance))
+            continue;
+        const Mesh& source = *instance.mesh;
+        if (firstMesh == nullptr)
+            firstMesh = &source;
+        const int32_t boneBase = static_cast<int32_t>(poses.size());
+        const dynamic_array<BoneInfluence>& sourceWeights = source.GetBoneWeights();
+        for (uint32_t v = 0; v < source.GetVertexCount(); ++v)
+        {
+            BoneInfluence influence = {};
+            if (v < sourceWeights.size())
+            {
+                influence = sourceWeights[v];
+                for (int32_t& bone : influence.boneIndex)
+                    bone += boneBase;
+            }
+            weights.push_back(influence);
+        }
+        const dynamic_array<Matrix4x4f>& sourcePoses = source.GetBindposes();
+        for (const Matrix4x4f& pose : sourcePoses)
+            poses.push_back(pose);
+        const dynamic_array<uint32_t>& sourceHashes = source.GetBoneNameHashes();
+        for (size_t pose = 0; pose < sourcePoses.size(); ++pose)
+            hashes.push_back(sourceHashes.size() == sourcePoses.size() ? sourceHashes[pose] : 0u);
+    }
+    destination.SetBindposes(poses.data(), poses.size());
+    destination.SetBoneNameHashes(hashes.data(), hashes.size());
+    destination.SetBoneWeights(weights.data(), weights.size());
+    // The first contributing mesh names the root bone.
+    destination.SetRootBoneNameHash(firstMesh != nullptr ? firstMesh->GetRootBoneNameHash() : 0);
+}
+}
+
+bool IsValidCombineInstance(const CombineInstance& instance)
+{
+    return instance.mesh != nullptr && instance.mesh->HasVertexData() && instance.subMeshIndex >= 0 &&
+           static_cast<uint32_t>(instance.subMeshIndex) < instance.mesh->GetSubMeshCount();
+}
+
+bool CombineMeshes(const CombineInstance* instances, size_t count, Mesh& destination, bool mergeSubMeshes,
+                   bool useMatrices)
+{
+    if (!destination.GetIsReadable())
+    {
+        CombineError(FormatString("Cannot combine into mesh that does not allow access: %s", destination.GetName()),
+                     destination);
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        const CombineInstance& instance = instances[i];
+        if (instance.mesh == nullptr)
+        {
+            WarningString(FormatString("Combine mesh instance %zu is null.", i).c_str());
+            continue;
+        }
+        const Mesh& mesh = *instance.mesh;
+        if (instance.subMeshIndex < 0 || static_cast<uint32_t>(instance.subMeshIndex) >= mesh.GetSubMeshCount())
+        {
+            const EngineString warning =
+                FormatString("Submesh index %d is invalid for mesh %s.", instance.subMeshIndex, mesh.GetName());
+            TAMSO_LOG_ENTRY(warning.c_str(), kScriptingWarning, mesh.GetInstanceID());
+        }
+        if (!mesh.GetIsReadable())
+        {
+            CombineError(FormatString("Cannot combine mesh that does not allow access: %s", mesh.GetName()), mesh);
+            return false;
+        }
+        if (&mesh == &destination)
+        {
+            CombineError(
+                FormatString("Cannot combine into a mesh that is also in the CombineInstances input: %s", mesh.GetName()),
+                destination);
+            return false;
+        }
+    }
+    if (!CombineMeshVertices(instances, count, destination.GetName(), destination, useMatrices))
+        return false;
+    CombineMeshIndices(instances, count, destination, mergeSubMeshes, false);
+    destination.RecalculateBounds();
+    destination.RefreshVertexLayout();
+    return true;
+}
+
+bool CombineMeshVertices(const CombineInstance* instances, size_t count, const char* name, Mesh& destination,
+                         bool useMatrices)
+{
+    const CombinedLayout layout = SurveyInstances(instances, count);
+    // 16-bit indices address 65536 vertices at most: a larger result would wrap them.
+    if (layout.vertexCount > kMaxCombinedVertices)
+    {
+        CombineError(FormatString("Cannot combine %u vertices into mesh %s: a mesh holds at most 65535 vertices.",
+                                  layout.vertexCount, name),
+                     destination);
+        return false;
+    }
+    const EngineString keptName(name);
+    destination.Clear(true);
+    destination.ResizeVertices(layout.vertexCount, layout.channels);
+    destination.SetName(keptName.c_str());
+
+    uint32_t position = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const CombineInstance& instance = instances[i];
+        if (!IsValidCombineInstance(instance))
+            continue;
+        const NormalTransform normals = MakeNormalTransform(instance.transform);
+        CopyInstanceVertices(instance, normals, destination, position, useMatrices, layout.channels);
+        position += instance.mesh->GetVertexCount();
+    }
+    if (layout.skinned)
+        CombineSkinning(instances, count, layout.vertexCount, layout.bindPoseCount, destination);
+    destination.SetChannelsDirty(layout.channels, false);
+    return true;
+}
+
+size_t CombineInstanceIndices(const CombineInstance& instance, bool useGivenVertexOffset, int& runningVertexOffset,
+                              uint16_t* out)
+{
+    if (!IsValidCombineInstance(instance))
+        return 0;
+    const int base = useGivenVertexOffset ? instance.vertexOffset : runningVertexOffset;
+    runningVertexOffset += static_cast<int>(instance.mesh->GetVertexCount());
+    dynamic_array<uint32_t> triangles(kMemTempAlloc);
+    instance.mesh->GetTriangles(triangles, static_cast<uint32_t>(instance.subMeshIndex));
+    const Matrix4x4f& m = instance.transform;
+    const Vector3f x(m.Get(0, 0), m.Get(1, 0), m.Get(2, 0));
+    const Vector3f y(m.Get(0, 1), m.Get(1, 1), m.Get(2, 1));
+    const Vector3f z(m.Get(0, 2), m.Get(1, 2), m.Get(2, 2));
+    const bool mirrored = Dot(Cross(x, y), z) < 0.0f;
+    const size_t indexCount = triangles.size();
+    for (size_t i = 0; i < indexCount; ++i)
+    {
+        const uint32_t index = mirrored ? triangles[indexCount - 1 - i] : triangles[i];
+        out[i] = static_cast<uint16_t>(index + static_cast<uint32_t>(base));
+    }
+    return indexCount;
+}
+
+void CombineMeshIndices(const CombineInstance* instances, size_t count, Mesh& destination, bool mergeSubMeshes,
+                        bool useGivenVertexOffsets)
+{
+    size_t capacity = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!IsValidCombineInstance(instances[i]))
+            continue;
+        const size_t indices =
+            instances[i].mesh->GetSubMesh(static_cast<uint32_t>(instances[i].subMeshIndex)).indexCount;
+        // Strips and quads turn into more triangle indices than they store.
+        const size_t triangles = indices * 3;
+        capacity = mergeSubMeshes ? capacity + triangles : std::max(capacity, triangles);
+    }
+    dynamic_array<uint16_t> buffer(kMemTempAlloc);
+    buffer.resize_uninitialized(capacity + 1);
+    int runningOffset = 0;
+    if (mergeSubMeshes)
+    {
+        destination.SetSubMeshCount(1);
+        size_t total = 0;
+        for (size_t i = 0; i < count; ++i)
+            total += CombineInstanceIndices(instances[i], useGivenVertexOffsets, runningOffset, buffer.data() + total);
+        destination.SetIndices(buffer.data(), static_cast<uint32_t>(total), 0, kPrimitiveTriangles, kIndices16Bit);
+        return;
+    }
+    destination.SetSubMeshCount(static_cast<uint32_t>(count));
+    for (size_t j = 0; j < count; ++j)
+    {
+        if (instances[j].mesh == nullptr)
+            continue;
+        const size_t written =
+            CombineInstanceIndices(instances[j], useGivenVertexOffsets, runningOffset, buffer.data());
+        destination.SetIndices(buffer.data(), static_cast<uint32_t>(written), static_cast<uint32_t>(j),
+                               kPrimitiveTriangles, kIndices16Bit);
+    }
+}

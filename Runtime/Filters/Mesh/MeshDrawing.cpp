@@ -1,0 +1,27 @@
+#include "Runtime/Filters/Mesh/MeshDrawing.h"
+
+#include "Runtime/Filters/Mesh/Mesh.h"
+
+int ClampSubsetIndex(const Mesh& mesh, int subsetIndex)
+{
+    const uint32_t count = mesh.GetSubMeshCount();
+    if (count == 0)
+        return -1;
+    return static_cast<uint32_t>(subsetIndex) >= count ? static_cast<int>(count - 1) : subsetIndex;
+}
+
+void DrawVBOSubmesh(VBO& vbo, const Mesh& mesh, const ChannelAssigns& channels, int subsetIndex)
+{
+    const int index = ClampSubsetIndex(mesh, subsetIndex);
+    if (index < 0)
+        return;
+    const SubMesh& subMesh = mesh.GetSubMesh(static_cast<uint32_t>(index));
+    vbo.DrawVBO(channels, subMesh.firstByte, subMesh.indexCount, subMesh.topology, subMesh.firstVertex,
+                subMesh.vertexCount);
+}
+
+void DrawMeshSubmesh(const ChannelAssigns& channels, Mesh& mesh, int subsetIndex)
+{
+    if (VBO* const vbo = mesh.GetSharedVBO(channels.sourceMask))
+        DrawVBOSubmesh(*vbo, mesh, channels, subsetIndex);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Scene/Component.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/PPtr.h"
+
+// The component that names the mesh its game object shows, and hands it to the game object's
+// mesh renderer (class MeshRenderer exactly) whenever it changes, after load and when a
+// renderer is added later. Main thread only.
+class MeshFilter : public Tamso::Component
+{
+    TAMSO_OBJECT_CLASS(MeshFilter, Tamso::Component)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    MeshFilter(MemLabelId label, ObjectCreationMode mode);
+
+    // The renamings of old type trees ("m_LodMesh", "PPtr<LodMesh>") and the component-added
+    // handler.
+    static void InitializeClass();
+
+    void AwakeAfterLoad(int awakeMode) override;
+
+    PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
+    // Stores the mesh and hands it to the renderer.
+    void SetSharedMesh(PPtr<Mesh> mesh);
+    void SetSharedMeshObject(Mesh* mesh) { SetSharedMesh(PPtr<Mesh>(mesh)); }
+    // The filter's private copy of its mesh, made on first use and shown from then on.
+    Mesh* GetInstantiatedMesh();
+    // Gives the renderer the filter's mesh when it shows another one.
+    void AssignMeshToRenderer();
+
+private:
+    PPtr<Mesh> m_Mesh;
+};
+
+void RegisterMeshFilterClass();

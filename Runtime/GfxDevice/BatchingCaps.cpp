@@ -1,0 +1,7 @@
+#include "Runtime/GfxDevice/BatchingCaps.h"
+
+BatchingCaps& GetBatchingCaps()
+{
+    static BatchingCaps caps;
+    return caps;
+}

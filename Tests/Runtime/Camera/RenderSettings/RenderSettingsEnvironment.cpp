@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/ShaderClassRegistration.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
+#include "Support/ObjectModelStartup.h"
+
+namespace
+{
+void SupplyRenderSettingsClasses()
+{
+    RegisterSceneClasses();
+    RegisterTextureAndLightmapClasses();
+    RegisterClassImplementation<TextAsset>();
+    RegisterPlayerSettingsClass();
+    RegisterQualitySettingsClass();
+    RegisterShaderClasses();
+    RegisterRenderSettingsClass();
+}
+
+// The object model with the scene, texture, shader, settings and render-settings classes and
+// the device's built-in parameter names.
+class RenderSettingsEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        const LogCapture quiet;
+        TestSupport::StartObjectModel({&SupplyRenderSettingsClasses},
+                                      {&CreateMessageHandler, &FinishMessageRegistration});
+        InitBuiltinParamNameTables();
+    }
+    void TearDown() override
+    {
+        CleanupBuiltinParamNameTables();
+        TestSupport::StopObjectModel();
+    }
+};
+
+const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new RenderSettingsEnvironment);
+}

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "MeshDrawingFixture.h"
+#include "Runtime/Camera/PassHelpers.h"
+#include "Runtime/Scene/Transform.h"
+
+namespace
+{
+// A camera three units in front of the origin looking at it, with a 60 degree field of view.
+class CubeDrawingTest : public MeshDrawingTest
+{
+protected:
+    void SetUp() override
+    {
+        MeshDrawingTest::SetUp();
+        Matrix4x4f view;
+        view.SetTranslate(Vector3f(0, 0, -3));
+        device->SetViewMatrix(view.GetPtr());
+        Matrix4x4f projection;
+        projection.SetPerspective(60.0f, 1.0f, 0.1f, 100.0f);
+        device->SetProjectionMatrix(projection);
+    }
+
+    // Sets the material's pass up and draws the renderer's first slot with its transform data.
+    void Draw(MeshRenderer& renderer, Tamso::Material& material)
+    {
+        const VertexChannelBindings* const channels =
+            material.SetPass(0, material.GetShader()->GetActiveSubShaderIndex());
+        ASSERT_NE(channels, nullptr);
+        const TransformInfo& info = renderer.GetTransformInfo();
+        SetupObjectMatrix(info.worldMatrix, info.transformType);
+        renderer.Render(renderer.GetSubsetIndex(0), *channels);
+    }
+};
+
+TEST_F(CubeDrawingTest, ACubeDrawsItsMaterialColourInTheCentreAndLeavesTheCornersClear)
+{
+    Tamso::Material& red = NewMaterial(NewSolidShader("Test/Red", "(1,0,0,1)"));
+    MeshRenderer& renderer = NewRenderer(&NewCube());
+    ClearTo(0, 0, 1);
+    Draw(renderer, red);
+    EXPECT_TRUE(Near(Read(), 255, 0, 0)) << testing::PrintToString(Read());
+    const int last = Size() - 1;
+    for (const auto& [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}})
+        EXPECT_TRUE(Near(Read(x, y), 0, 0, 255)) << x << ", " << y << ": " << testing::PrintToString(Read(x, y));
+    EXPECT_EQ(Stats().drawCalls, 1);
+    EXPECT_EQ(Stats().triangles, 12);
+}
+
+TEST_F(CubeDrawingTest, ANonUniformlyScaledCubeDrawsWithItsScaleBakedIntoACopy)
+{
+    Tamso::Material& red = NewMaterial(NewSolidShader("Test/Red", "(1,0,0,1)"));
+    Mesh& cube = NewCube();
+    MeshRenderer& plain = NewRenderer(&cube);
+    MeshRenderer& wide = NewRenderer(&cube, Vector3f(4, 1, 1));
+    // Three quarters of the way to the right edge: outside the unit cube, inside the wide one.
+    const int x = Size() * 7 / 8;
+    ClearTo(0, 0, 1);
+    Draw(plain, red);
+    EXPECT_TRUE(Near(Read(x, Size() / 2), 0, 0, 255));
+    ClearTo(0, 0, 1);
+    Draw(wide, red);
+    EXPECT_TRUE(Near(Read(x, Size() / 2), 255, 0, 0)) << testing::PrintToString(Read(x, Size() / 2));
+    EXPECT_TRUE(Near(Read(Size() / 2, Size() - 2), 0, 0, 255));
+    ASSERT_NE(wide.GetScaledMesh(), nullptr);
+    EXPECT_EQ(plain.GetScaledMesh(), nullptr);
+}
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "MeshDrawingFixture.h"
+#include "Runtime/Filters/GameObjectBounds.h"
+#include "Runtime/Filters/Mesh/BlendShapeChannels.h"
+#include "Runtime/Scene/Transform.h"
+
+namespace
+{
+class GameObjectBoundsTest : public MeshDrawingTest
+{
+protected:
+    // A mesh whose bounds are centred on (1, 0, 0) with extent (1, 1, 1).
+    Mesh& OffsetMesh()
+    {
+        Mesh& mesh = NewMesh({{0, -1, -1}, {2, 1, 1}, {0, 1, -1}}, {0, 1, 2});
+        mesh.RecalculateBounds();
+        return mesh;
+    }
+};
+
+TEST_F(GameObjectBoundsTest, ADisabledRendererStillGivesItsBoundsAndOneWithoutContentFallsBackToTheFilter)
+{
+    MeshRenderer& renderer = NewRenderer(&OffsetMesh(), Vector3f(2, 2, 2));
+    Tamso::GameObject& gameObject = *renderer.GetGameObject();
+    gameObject.GetTransform()->SetLocalPosition(Vector3f(0, 5, 0));
+    renderer.SetEnabled(false);
+    AABB world;
+    ASSERT_TRUE(CalculateWorldAABB(gameObject, world));
+    EXPECT_EQ(world.GetCenter(), Vector3f(2, 5, 0));
+    EXPECT_EQ(world.GetExtent(), Vector3f(2, 2, 2));
+    AABB local;
+    ASSERT_TRUE(CalculateLocalAABB(gameObject, local));
+    EXPECT_EQ(local.GetCenter(), Vector3f(1, 0, 0));
+    EXPECT_EQ(local.GetExtent(), Vector3f(1, 1, 1));
+
+    // Without content the renderer is passed over: the filter's mesh moved into the world.
+    renderer.SetVisible(false);
+    renderer.GetGameObject()->GetTransform()->SetLocalScale(Vector3f(3, 3, 3));
+    ASSERT_TRUE(CalculateWorldAABB(gameObject, world));
+    EXPECT_EQ(world.GetCenter(), Vector3f(3, 5, 0));
+    EXPECT_EQ(world.GetExtent(), Vector3f(3, 3, 3));
+    ASSERT_TRUE(CalculateLocalAABB(gameObject, local));
+    EXPECT_EQ(local.GetCenter(), Vector3f(1, 0, 0));
+}
+
+TEST_F(GameObjectBoundsTest, AnObjectWithNothingThatDrawsHasZeroBounds)
+{
+    Tamso::GameObject& bare = NewGameObject("MeshFilter", nullptr);
+    AABB bounds(Vector3f(9, 9, 9), Vector3f(9, 9, 9));
+    EXPECT_FALSE(CalculateWorldAABB(bare, bounds));
+    EXPECT_EQ(bounds.GetExtent(), Vector3f(0, 0, 0));
+    EXPECT_EQ(bounds.GetCenter(), Vector3f(0, 0, 0));
+    EXPECT_FALSE(CalculateLocalAABB(bare, bounds));
+}
+
+TEST(BlendShapeLookupTest, ChannelsAreFoundByFirstNameOrHash)
+{
+    BlendShapeData data;
+    const char* const names[] = {"smile", "blink", "smile"};
+    for (int i = 0; i < 3; ++i)
+    {
+        MeshBlendShapeChannel channel;
+        channel.name.Assign(names[i], kMemGeometry);
+        channel.nameHash = uint32_t(100 + i % 2);
+        data.channels.push_back(channel);
+    }
+    EXPECT_EQ(GetChannelIndex(data, "smile"), 0);
+    EXPECT_EQ(GetChannelIndex(data, "blink"), 1);
+    EXPECT_EQ(GetChannelIndex(data, "frown"), -1);
+    EXPECT_EQ(GetChannelIndexByNameHash(data, 100), 0);
+    EXPECT_EQ(GetChannelIndexByNameHash(data, 7), -1);
+    EXPECT_STREQ(GetChannelName(data, 1), "blink");
+}
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "MeshDrawingFixture.h"
+#include "Runtime/Filters/Mesh/MeshCombiner.h"
+
+namespace
+{
+class MeshCombinerTest : public MeshDrawingTest
+{
+protected:
+    static CombineInstance Instance(Mesh* mesh, const Matrix4x4f* matrix = nullptr, int subMesh = 0)
+    {
+        CombineInstance instance;
+        instance.mesh = mesh;
+        instance.subMeshIndex = subMesh;
+        if (matrix != nullptr)
+            instance.transform = *matrix;
+        return instance;
+    }
+    static std::vector<uint32_t> Indices(const Mesh& mesh, uint32_t subMesh)
+    {
+        dynamic_array<uint32_t> indices(kMemTempAlloc);
+        mesh.GetIndices(indices, subMesh);
+        return std::vector<uint32_t>(indices.begin(), indices.end());
+    }
+    static Matrix4x4f Mirror()
+    {
+        Matrix4x4f mirror;
+        mirror.SetScale(Vector3f(-1, 1, 1));
+        return mirror;
+    }
+};
+
+TEST_F(MeshCombinerTest, MissingNormalsPointUpAndMissingColoursAreWhite)
+{
+    MeshShape withNormals;
+    withNormals.normals = true;
+    MeshShape withColours;
+    withColours.colors = true;
+    Mesh& a = NewMesh(withNormals);
+    Mesh& b = NewMesh(withColours);
+    Mesh& result = NewMesh(MeshShape{}, "Result");
+    const CombineInstance instances[] = {Instance(&a), Instance(&b)};
+    ASSERT_TRUE(CombineMeshes(instances, 2, result, true, true));
+    ASSERT_EQ(result.GetVertexCount(), 6u);
+    EXPECT_STREQ(result.GetName(), "Result");
+    EXPECT_EQ(result.GetNormalBegin()[0], Vector3f(0, 0, 1));
+    EXPECT_EQ(result.GetNormalBegin()[4], Vector3f(0, 1, 0));
+    const ColorRGBA32 first = result.GetColorBegin()[1];
+    const ColorRGBA32 second = result.GetColorBegin()[4];
+    EXPECT_EQ((std::vector<int>{first.r, first.g, first.b, first.a}), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ((std::vector<int>{second.r, second.g, second.b, second.a}), (std::vector<int>{10, 20, 30, 40}));
+}
+
+TEST_F(MeshCombinerTest, AMirroringMatrixReversesTheWindingWithOrWithoutApplyingIt)
+{
+    Mesh& source = NewMesh(MeshShape{});
+    const Matrix4x4f mirror = Mirror();
+    for (const bool useMatrices : {true, false})
+    {
+        Mesh& result = NewMesh(MeshShape{});
+        const CombineInstance instances[] = {Instance(&source), Instance(&source, &mirror)};
+        ASSERT_TRUE(CombineMeshes(instances, 2, result, true, useMatrices));
+        EXPECT_EQ(Indices(result, 0), (std::vector<uint32_t>{0, 1, 2, 5, 4, 3})) << useMatrices;
+        const float mirroredX = result.GetVertexBegin()[4].x;
+        EXPECT_EQ(mirroredX, useMatrices ? -source.GetVertexBegin()[1].x : source.GetVertexBegin()[1].x);
+    }
+}
+
+TEST_F(MeshCombinerTest, UnmergedInstancesKeepOneSubmeshEachAndANullOneStaysEmpty)
+{
+    Mesh& a = NewMesh(MeshShape{});
+    MeshShape four;
+    four.vertexCount = 4;
+    four.subMeshes = {{0, 1, 2, 0, 2, 3}};
+    Mesh& b = NewMesh(four);
+    Mesh& result = NewMesh(MeshShape{});
+    const CombineInstance instances[] = {Instance(&a), Instance(nullptr), Instance(&b)};
+    const LogCapture log;
+    ASSERT_TRUE(CombineMeshes(instances, 3, result, false, true));
+    EXPECT_TRUE(log.Contains("Combine mesh instance 1 is null."));
+    ASSERT_EQ(result.GetSubMeshCount(), 3u);
+    EXPECT_EQ(Indices(result, 0), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_TRUE(Indices(result, 1).empty());
+    EXPECT_EQ(Indices(result, 2), (std::vector<uint32_t>{3, 4, 5, 3, 5, 6}));
+    EXPECT_EQ(result.GetVertexCount(), 7u);
+}
+
+TEST_F(MeshCombinerTest, AnInvalidSubmeshWarnsAndAddsNoVerticesNorOffset)
+{
+    Mesh& a = NewMesh(MeshShape{}, "Alpha");
+    Mesh& b = NewMesh(MeshShape{});
+    Mesh& result = NewMesh(MeshShape{});
+    const CombineInstance instances[] = {Instance(&a, nullptr, 5), Instance(&b)};
+    const LogCapture log;
+    ASSERT_TRUE(CombineMeshes(instances, 2, result, false, true));
+    EXPECT_TRUE(log.Contains("Submesh index 5 is invalid for mesh Alpha."));
+    EXPECT_EQ(result.GetVertexCount(), 3u);
+    EXPECT_TRUE(Indices(result, 0).empty());
+    EXPECT_EQ(Indices(result, 1), (std::vector<uint32_t>{0, 1, 2}));
+}
+
+TEST_F(MeshCombinerTest, TilingMapsTheFirstCoordinatesIntoTheSecondSet)
+{
+    MeshShape shape;
+    shape.uv = true;
+    Mesh& source = NewMesh(shape);
+    Mesh& result = NewMesh(MeshShape{});
+    CombineInstance instance = Instance(&source);
+    instance.lightmapTilingOffset = Vector4f(2, 2, 0.5f, 0);
+    ASSERT_TRUE(CombineMeshes(&instance, 1, result, true, true));
+    ASSERT_NE(result.GetAvailableChannels() & ChannelBit(kShaderChannelTexCoord1), 0u);
+    const Vector2f uv = source.GetUvBegin(0)[2];
+    EXPECT_FLOAT_EQ(result.GetUvBegin(1)[2].x, 2 * uv.x + 0.5f);
+    EXPECT_FLOAT_EQ(result.GetUvBegin(1)[2].y, 2 * uv.y);
+    EXPECT_EQ(result.GetUvBegin(0)[2], uv);
+}
+
+TEST_F(MeshCombinerTest, SkinnedSourcesAppendBindPosesAndRebaseBoneIndices)
+{
+    Mesh& a = NewMesh(MeshShape{});
+    Mesh& b = NewMesh(MeshShape{});
+    const auto skin = [](Mesh& mesh, int poses, uint32_t rootHash) {
+        std::vector<Matrix4x4f> bindPoses(static_cast<size_t>(poses), Matrix4x4f());
+        for (Matrix4x4f& pose : bindPoses)
+            pose.SetIdentity();
+        mesh.SetBindposes(bindPoses.data(), bindPoses.size());
+        std::vector<BoneInfluence> weights(mesh.GetVertexCount(), BoneInfluence{{1, 0, 0, 0}, {1, 0, 0, 0}});
+        mesh.SetBoneWeights(weights.data(), weights.size());
+        mesh.SetRootBoneNameHash(rootHash);
+    };
+    skin(a, 3, 77);
+    skin(b, 2, 88);
+    Mesh& result = NewMesh(MeshShape{});
+    const CombineInstance instances[] = {Instance(&a), Instance(&b)};
+    ASSERT_TRUE(CombineMeshes(instances, 2, result, true, true));
+    EXPECT_EQ(result.GetBindposes().size(), 5u);
+    EXPECT_EQ(result.GetBoneNameHashes().size(), 5u);
+    ASSERT_EQ(result.GetBoneWeights().size(), 6u);
+    EXPECT_EQ(result.GetBoneWeights()[0].boneIndex[0], 1);
+    EXPECT_EQ(result.GetBoneWeights()[4].boneIndex[0], 4);
+    EXPECT_EQ(result.GetBoneWeights()[4].boneIndex[1], 3);
+    EXPECT_EQ(result.GetRootBoneNameHash(), 77u);
+}
+
+TEST_F(MeshCombinerTest, RefusalsLeaveTheDestinationAsItWas)
+{
+    Mesh& source = NewMesh(MeshShape{}, "Source");
+    Mesh& locked = NewMesh(MeshShape{}, "Locked");
+    locked.SetIsReadable(false);
+    MeshShape big;
+    big.vertexCount = 40000;
+    Mesh& large = NewMesh(big, "Large");
+    struct Case
+    {
+        std::vector<CombineInstance> instances;
+        bool destinationLocked;
+        const char* message;
+    };
+    Mesh* const destination = &NewMesh(MeshShape{}, "Target");
+    const std::vector<Case> cases = {
+        {{Instance(&source)}, true, "Cannot combine into mesh that does not allow access: Target"},
+        {{Instance(&locked)}, false, "Cannot combine mesh that does not allow access: Locked"},
+        {{Instance(&source), Instance(destination)}, false,
+         "Cannot combine into a mesh that is also in the CombineInstances input: Target"},
+        {{Instance(&large), Instance(&large)}, false, "Cannot combine 80000 vertices into mesh Target"}};
+    for (const Case& test : cases)
+    {
+        destination->SetIsReadable(!test.destinationLocked);
+        const LogCapture log;
+        EXPECT_FALSE(CombineMeshes(test.instances.data(), test.instances.size(), *destination, true, true));
+        EXPECT_TRUE(log.Contains(test.message)) << log.Text();
+        EXPECT_EQ(destination->GetVertexCount(), 3u);
+        EXPECT_EQ(Indices(*destination, 0), (std::vector<uint32_t>{0, 1, 2}));
+    }
+}
+}

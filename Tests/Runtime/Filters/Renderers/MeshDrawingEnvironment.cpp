@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/MeshFilter.h"
+#include "Runtime/Filters/MeshRenderer.h"
+#include "Runtime/Filters/Pipeline.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/ShaderClassRegistration.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
+#include "Support/ObjectModelStartup.h"
+
+namespace
+{
+void SupplyMeshDrawingClasses()
+{
+    RegisterSceneClasses();
+    RegisterTextureAndLightmapClasses();
+    RegisterClassImplementation<TextAsset>();
+    RegisterPlayerSettingsClass();
+    RegisterBuildSettingsClass();
+    RegisterShaderClasses();
+    RegisterMeshClass();
+    RegisterCameraClass();
+    RegisterSceneSettingsClass();
+    RegisterRendererClass();
+    RegisterMeshRendererClass();
+    RegisterMeshFilterClass();
+    RegisterPipelineClass();
+}
+
+// The object model with the scene, texture, shader, mesh, camera and renderer classes, the
+// message handler and the device's built-in parameter names.
+class MeshDrawingEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        const LogCapture quiet;
+        TestSupport::StartObjectModel({&SupplyMeshDrawingClasses}, {&CreateMessageHandler, &FinishMessageRegistration});
+        InitBuiltinParamNameTables();
+    }
+    void TearDown() override
+    {
+        CleanupBuiltinParamNameTables();
+        TestSupport::StopObjectModel();
+    }
+};
+
+const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new MeshDrawingEnvironment);
+}
