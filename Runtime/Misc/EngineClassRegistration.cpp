@@ -3,7 +3,9 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -57,6 +59,8 @@ void SupplyEngineClassImplementations()
     RegisterResourceManagerClass();
     RegisterMeshClass();
     RegisterCameraClass();
+    RegisterLightClass();
+    RegisterFlareClass();
     RegisterFontClass();
     RegisterSceneSettingsClass();
     RegisterGraphicsSettingsClass();
