@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/CullingTypes.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -186,8 +187,12 @@ void SelectForwardLights(dynamic_array<uint8_t>& outBuffer, const int* lightIndi
 
     float sh[kSHFloatCount] = {};
     int32_t mainLight = -1;
-    const uint32_t layerBit = node.renderer != nullptr ? 1u << node.renderer->GetLayer() : 1u;
-    const bool useProbes = false;
+    BaseRenderer* const renderer = node.renderer;
+    const LightProbes* const probes = GetLightProbes();
+    const bool useProbes = renderer != nullptr && renderer->GetRendererType() != kRendererIntermediate &&
+                           renderer->GetUseLightProbes() && probes != nullptr && probes->GetCellCount() > 0;
+    const int layer = renderer != nullptr ? renderer->GetLayer() : 0;
+    const uint32_t layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
     if (const ActiveLight* const main = activeLights.GetMainLight())
     {
         if ((main->cullingMask & layerBit) != 0 && !main->hasCookie &&
@@ -267,6 +272,18 @@ void SelectForwardLights(dynamic_array<uint8_t>& outBuffer, const int* lightIndi
         const int last = vertexCountCut ? lightsBeforeBlend - 2 : lightsBeforeBlend - 1;
         if (last >= 1 && last < count - 1)
             vertexFade = BlendFactor(sorted[last - 1].importance, sorted[last].importance, sorted[last + 1].importance);
+    }
+
+    if (useProbes)
+    {
+        float interpolated[kLightProbeCoefficientCount];
+        float weights[4];
+        float t = 0.0f;
+        int cell = -1;
+        probes->GetInterpolatedLightProbe(renderer->GetLightProbePosition(node.worldAABB.GetCenter()), renderer, interpolated, cell,
+                                          weights, t);
+        for (int i = 0; i < kSHFloatCount; ++i)
+            sh[i] += interpolated[i];
     }
 
     ForwardLightsBlock& header = block();

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -61,6 +62,7 @@ void SupplyEngineClassImplementations()
     RegisterCameraClass();
     RegisterLightClass();
     RegisterFlareClass();
+    RegisterLightProbesClass();
     RegisterFontClass();
     RegisterSceneSettingsClass();
     RegisterGraphicsSettingsClass();

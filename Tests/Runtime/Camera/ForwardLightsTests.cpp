@@ -2,7 +2,11 @@
 #include <vector>
 
 #include "LightFixture.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
@@ -206,6 +210,61 @@ TEST_F(ForwardLightSelection, APointLightAtTheCentreAddsOnlyToTheFirstCoefficien
     // Towards the light is +y: the y band (-0.488603 y) is negative.
     EXPECT_LT(fromAbove[3], 0.0f);
     EXPECT_NEAR(fromAbove[9], 0.0f, 1e-6f);
+}
+
+// A renderer lit by light probes; it keeps its probe cell.
+class ProbeLitRenderer : public BaseRenderer
+{
+public:
+    explicit ProbeLitRenderer(RendererType type = kRendererMesh) : BaseRenderer(type) {}
+    void Render(int, const VertexChannelBindings&) override {}
+    void UpdateTransformInfo() override {}
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 0; }
+    PPtr<Tamso::Material> GetMaterial(int) const override { return PPtr<Tamso::Material>(); }
+    bool GetUseLightProbes() const override { return true; }
+    int GetLastLightProbeCell() const override { return cell; }
+    void SetLastLightProbeCell(int value) override { cell = value; }
+
+    int cell = -1;
+};
+
+TEST_F(ForwardLightSelection, ProbeLitRenderersAddTheInterpolatedProbesToTheSH)
+{
+    LightProbes& probes = static_cast<LightProbes&>(Track(*Object::Produce(ClassID(LightProbes), 0, kMemBaseObject, kCreateObjectDefault)));
+    dynamic_array<LightProbeVector> positions(kMemTempAlloc);
+    dynamic_array<LightProbeCoefficients> sets(kMemTempAlloc);
+    for (const Vector3f& p : {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0)})
+    {
+        positions.push_back(LightProbeVector{p.x, p.y, p.z});
+        LightProbeCoefficients set;
+        for (int k = 0; k < kLightProbeCoefficientCount; ++k)
+            set.sh[k] = 4.0f * static_cast<float>(positions.size());
+        sets.push_back(set);
+    }
+    Tetrahedron cell{{0, 1, 2, 3}, {0, 0, 0, 0}, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}};
+    dynamic_array<Tetrahedron> cells(kMemTempAlloc);
+    cells.push_back(cell);
+    probes.SetBakedData(positions, sets, cells, positions);
+    LightmapSettings& settings =
+        static_cast<LightmapSettings&>(Track(*Object::Produce(ClassID(LightmapSettings), 0, kMemBaseObject, kCreateObjectDefault)));
+    settings.SetLightProbes(&probes);
+    SetManagerPtrInContext(kLightmapSettingsSlot, &settings);
+
+    node.worldAABB = AABB(Vector3f(0.25f, 0.25f, 0.25f), Vector3f(0.1f, 0.1f, 0.1f));
+    ProbeLitRenderer renderer;
+    node.renderer = &renderer;
+    ForwardLightsInput input = Input(4);
+    input.ambient = ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f);
+    const ForwardLightsBlock& block = Select(input);
+    for (int k = 0; k < kSHFloatCount; ++k)
+        EXPECT_NEAR(block.sh[k], 10.0f, 1e-4f) << k;  // (4 + 8 + 12 + 16) / 4
+    EXPECT_EQ(renderer.cell, 0);
+
+    ProbeLitRenderer intermediate(kRendererIntermediate);
+    node.renderer = &intermediate;
+    EXPECT_EQ(Select(input).sh[0], 0.0f) << "intermediate renderers are not probe lit";
+    SetManagerPtrInContext(kLightmapSettingsSlot, nullptr);
 }
 
 class ForwardLightConstants : public ForwardLightSelection

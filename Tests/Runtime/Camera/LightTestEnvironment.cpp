@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
@@ -23,7 +24,7 @@ public:
         LogCapture capture;
         InitBuiltinParamNameTables();
         TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterPlayerSettingsClass, &RegisterTextureAndLightmapClasses,
-                                       &RegisterCameraClass, &RegisterLightClass, &RegisterFlareClass},
+                                       &RegisterCameraClass, &RegisterLightClass, &RegisterFlareClass, &RegisterLightProbesClass},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         EXPECT_EQ(capture.Text(), "");
     }
