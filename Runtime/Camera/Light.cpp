@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightRenderSettings.h"
 #include "Runtime/Camera/LightShaderParams.h"
@@ -31,6 +32,22 @@ namespace
 constexpr TransferMetaFlags kMetaFlagBakedState = 0x800000;
 constexpr float kMaxIntensity = 8.0f;
 constexpr int kLightKindKeywordCount = 5;
+
+uint8_t UnitToByte(float value)
+{
+    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+ColorRGBA32 ToColorRGBA32(const ColorRGBAf& color)
+{
+    return ColorRGBA32(UnitToByte(color.r), UnitToByte(color.g), UnitToByte(color.b), UnitToByte(color.a));
+}
+
+uint32_t LayerMaskOf(const Tamso::GameObject& gameObject)
+{
+    const uint32_t layer = gameObject.GetLayer();
+    return layer < 32 ? 1u << layer : 0u;
+}
 
 int InstanceIDOf(const Object* object)
 {
@@ -477,6 +494,23 @@ void Light::ComputeLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& out) 
 
 void Light::UpdateHalo()
 {
+    if (!m_DrawHalo || !IsEnabledAndActive())
+    {
+        DeleteHalo();
+        return;
+    }
+    HaloManager* const manager = GetHaloManager();
+    if (manager == nullptr)
+        return;
+    if (m_HaloHandle == 0)
+    {
+        m_HaloHandle = manager->AddHalo();
+        if (m_HaloHandle == 0)
+            return;
+    }
+    const float strength = GetLightHaloStrength();
+    const ColorRGBAf color = m_Color * (strength * m_Intensity * m_Color.a);
+    manager->UpdateHalo(m_HaloHandle, m_WorldPosition, ToColorRGBA32(color), strength * m_Range, LayerMaskOf(*GetGameObject()));
 }
 
 void Light::UpdateFlare()
@@ -485,6 +519,10 @@ void Light::UpdateFlare()
 
 void Light::DeleteHalo()
 {
+    if (m_HaloHandle == 0)
+        return;
+    if (HaloManager* const manager = GetHaloManager())
+        manager->DeleteHalo(m_HaloHandle);
     m_HaloHandle = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/OcclusionArea.h"
@@ -63,6 +64,7 @@ void SupplyEngineClassImplementations()
     RegisterLightClass();
     RegisterFlareClass();
     RegisterLightProbesClass();
+    RegisterHaloClasses();
     RegisterFontClass();
     RegisterSceneSettingsClass();
     RegisterGraphicsSettingsClass();

@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
@@ -24,7 +25,7 @@ public:
         LogCapture capture;
         InitBuiltinParamNameTables();
         TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterPlayerSettingsClass, &RegisterTextureAndLightmapClasses,
-                                       &RegisterCameraClass, &RegisterLightClass, &RegisterFlareClass, &RegisterLightProbesClass},
+                                       &RegisterCameraClass, &RegisterLightClass, &RegisterFlareClass, &RegisterLightProbesClass, &RegisterHaloClasses},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         EXPECT_EQ(capture.Text(), "");
     }
