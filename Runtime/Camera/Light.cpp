@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightRenderSettings.h"
@@ -32,6 +33,8 @@ namespace
 constexpr TransferMetaFlags kMetaFlagBakedState = 0x800000;
 constexpr float kMaxIntensity = 8.0f;
 constexpr int kLightKindKeywordCount = 5;
+// Light flares are not hidden by colliders of layers 1 and 2.
+constexpr uint32_t kLightFlareIgnoreLayers = 6;
 
 uint8_t UnitToByte(float value)
 {
@@ -515,6 +518,19 @@ void Light::UpdateHalo()
 
 void Light::UpdateFlare()
 {
+    const Flare* const flare = m_Flare;
+    if (flare == nullptr || !IsEnabledAndActive())
+    {
+        DeleteFlare();
+        return;
+    }
+    const bool directional = m_Type == kLightDirectional;
+    const Vector3f position = directional ? GetForwardDirection() : m_WorldPosition;
+    FlareManager& manager = FlareManager::Get();
+    if (m_FlareHandle == -1)
+        m_FlareHandle = manager.AddFlare();
+    manager.UpdateFlare(m_FlareHandle, flare, position, directional, GetLightFlareStrength(), m_FinalColor, GetLightFlareFadeSpeed(),
+                        LayerMaskOf(*GetGameObject()), kLightFlareIgnoreLayers);
 }
 
 void Light::DeleteHalo()
@@ -528,6 +544,9 @@ void Light::DeleteHalo()
 
 void Light::DeleteFlare()
 {
+    if (m_FlareHandle == -1)
+        return;
+    FlareManager::Get().DeleteFlare(m_FlareHandle);
     m_FlareHandle = -1;
 }
 

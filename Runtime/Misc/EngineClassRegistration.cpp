@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/OcclusionArea.h"
@@ -65,6 +66,7 @@ void SupplyEngineClassImplementations()
     RegisterFlareClass();
     RegisterLightProbesClass();
     RegisterHaloClasses();
+    RegisterLensFlareClasses();
     RegisterFontClass();
     RegisterSceneSettingsClass();
     RegisterGraphicsSettingsClass();

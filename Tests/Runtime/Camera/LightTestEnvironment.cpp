@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
@@ -25,7 +26,7 @@ public:
         LogCapture capture;
         InitBuiltinParamNameTables();
         TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterPlayerSettingsClass, &RegisterTextureAndLightmapClasses,
-                                       &RegisterCameraClass, &RegisterLightClass, &RegisterFlareClass, &RegisterLightProbesClass, &RegisterHaloClasses},
+                                       &RegisterCameraClass, &RegisterLightClass, &RegisterFlareClass, &RegisterLightProbesClass, &RegisterHaloClasses, &RegisterLensFlareClasses},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         EXPECT_EQ(capture.Text(), "");
     }
