@@ -127,7 +127,9 @@ enum LightType
 {
     kLightSpot = 0,
     kLightDirectional = 1,
-    kLightPoint = 2
+    kLightPoint = 2,
+    // Baked into lightmaps only; never reaches the device.
+    kLightArea = 3
 };
 
 enum ColorMaterialMode
