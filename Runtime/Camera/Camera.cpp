@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/SceneLighting.h"
 #include "Runtime/Camera/RenderManagerInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -136,6 +137,7 @@ void Camera::InitializeClass()
     hooks.addImageFilter = &AddImageFilterToCamera;
     hooks.removeImageFilter = &RemoveImageFilterFromCamera;
     SetScriptComponentHooks(hooks);
+    InstallSceneLighting();
 }
 
 void Camera::OnTransformChanged(Object* receiver, int, MessageData&)

@@ -7,6 +7,8 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightRenderSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Settings/QualitySettings.h"
@@ -35,17 +37,13 @@ const ForwardLightsBlock& BlockAt(const dynamic_array<uint8_t>& buffer, int offs
     return *reinterpret_cast<const ForwardLightsBlock*>(buffer.data() + offset);
 }
 
-// An object without lights of its own: no pixel, vertex or main light, fades 1. The block
-// starts at an offset aligned for it.
-int AppendUnlitBlock(dynamic_array<uint8_t>& buffer)
+float GammaToLinearChannel(float value)
 {
-    const size_t offset = (buffer.size() + alignof(ForwardLightsBlock) - 1) & ~(alignof(ForwardLightsBlock) - 1);
-    buffer.resize_initialized(offset + sizeof(ForwardLightsBlock), 0);
-    ForwardLightsBlock& block = *reinterpret_cast<ForwardLightsBlock*>(buffer.data() + offset);
-    block.mainLight = nullptr;
-    block.lastAdditionalLightFade = 1.0f;
-    block.lastVertexLightFade = 1.0f;
-    return static_cast<int>(offset);
+    if (value <= 0.04045f)
+        return value / 12.92f;
+    if (value >= 1.0f)
+        return std::pow(value, 2.4f);
+    return std::pow((value + 0.055f) / 1.055f, 2.4f);
 }
 
 int InstanceIDOf(const Object* object)
@@ -123,20 +121,24 @@ void ResetShadowKeywords()
 
 bool SameLights(const ForwardLightsBlock& a, const ForwardLightsBlock& b)
 {
-    if (a.mainLight != b.mainLight || a.additionalLightCount != b.additionalLightCount ||
-        a.vertexLightCount != b.vertexLightCount)
+    if (a.mainLight != b.mainLight || a.addLightCount != b.addLightCount || a.vertexLightCount != b.vertexLightCount)
         return false;
-    const ActiveLight* const* lightsA = a.GetLights();
-    const ActiveLight* const* lightsB = b.GetLights();
-    for (int i = 0; i < a.GetTotalLightCount(); ++i)
-    {
-        if (lightsA[i] != lightsB[i])
-            return false;
-    }
+    const int count = a.addLightCount + a.vertexLightCount;
+    if (std::memcmp(a.GetLights(), b.GetLights(), sizeof(int32_t) * count) != 0)
+        return false;
     if (std::memcmp(a.sh, b.sh, sizeof(a.sh)) != 0)
         return false;
-    return std::fabs(a.lastAdditionalLightFade - b.lastAdditionalLightFade) < kStateEpsilon &&
-           std::fabs(a.lastVertexLightFade - b.lastVertexLightFade) < kStateEpsilon;
+    return std::fabs(a.lastAddLightBlend - b.lastAddLightBlend) < kStateEpsilon &&
+           std::fabs(a.lastVertexLightBlend - b.lastVertexLightBlend) < kStateEpsilon;
+}
+
+ColorRGBAf AmbientInActiveColorSpace(bool linear)
+{
+    const ColorRGBAf ambient = GetLightAmbientColor();
+    if (!linear)
+        return ambient;
+    return ColorRGBAf(GammaToLinearChannel(ambient.r), GammaToLinearChannel(ambient.g), GammaToLinearChannel(ambient.b),
+                      ambient.a);
 }
 
 // The renderables from the cursor on whose queue key passes the test, in key order.
@@ -177,10 +179,15 @@ void ForwardShaderRenderLoop::Prepare()
     const QualitySettings* const settings = GetQualitySettingsPtr();
     const QualitySetting* const quality = settings != nullptr ? settings->GetCurrent() : nullptr;
     const int softVegetationMask = quality != nullptr && quality->softVegetation ? 1 : 0;
+    const int pixelLightCount = quality != nullptr ? quality->pixelLightCount : 0;
+    // The device reports no RGBM lightmap support.
     const bool rgbmLightmaps = false;
+    const ColorRGBAf ambient = AmbientInActiveColorSpace(m_Call.linearColorSpace);
+    const CullResults& results = *m_Context.cullResults;
+    const bool perNodeLights = results.lightIndexOffsets.size() == results.nodes.size() + 1;
 
     m_ObjectData.reserve(m_Objects.size());
-    m_Lights.reserve(m_Objects.size() * sizeof(ForwardLightsBlock));
+    m_Lights.reserve(m_Objects.size() * (sizeof(ForwardLightsBlock) + kMaxForwardVertexLights * sizeof(int32_t)));
     for (size_t i = 0; i < m_Objects.size(); ++i)
     {
         const RenderObjectData& object = m_Objects[i];
@@ -208,8 +215,23 @@ void ForwardShaderRenderLoop::Prepare()
         const ShaderScript::SubShader& sub = runtime->GetSubShader(subShader);
         ForwardObjectData& data = m_ObjectData.back();
         data.subShaderIndex = subShader;
-        data.lightsOffset = AppendUnlitBlock(m_Lights);
-        const bool hasAdditionalLights = BlockAt(m_Lights, data.lightsOffset).additionalLightCount > 0;
+        data.lightsOffset = static_cast<int>(m_Lights.size());
+        const int* lightIndices = nullptr;
+        int lightCount = 0;
+        if (perNodeLights)
+        {
+            const size_t nodeIndex = static_cast<size_t>(object.visibleNode - results.nodes.data());
+            lightIndices = results.lightIndices.data() + results.lightIndexOffsets[nodeIndex];
+            lightCount = results.lightIndexOffsets[nodeIndex + 1] - results.lightIndexOffsets[nodeIndex];
+        }
+        ForwardLightsInput input;
+        input.lightmapped = lightmapped;
+        input.vertexLit = vertexLit;
+        input.maxPixelLights = pixelLightCount;
+        input.noAdditivePass = !vertexLit && !sub.HasForwardAddPass();
+        input.ambient = ambient;
+        SelectForwardLights(m_Lights, lightIndices, lightCount, results.activeLights, node, input);
+        const bool hasAdditionalLights = BlockAt(m_Lights, data.lightsOffset).addLightCount > 0;
 
         const int passCount = sub.GetValidPassCount();
         int kept = 0;
@@ -297,12 +319,23 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
 
     if (lightMode == ShaderScript::kLightModeForwardAdd)
     {
-        const VertexChannelBindings* const added =
-            object.material->SetPassWithShader(passIndex, object.shader, data.subShaderIndex);
-        if (added != nullptr)
+        const ActiveLights& active = m_Context.cullResults->activeLights;
+        const bool scissorWasEnabled = device.IsScissorEnabled();
+        int scissor[4];
+        device.GetScissorRect(scissor);
+        for (int k = 0; k < lights.addLightCount; ++k)
         {
-            for (int k = 0; k < lights.additionalLightCount; ++k)
+            const ActiveLight& light = active.lights[lights.GetLights()[k]];
+            const float fade = k == lights.addLightCount - 1 ? lights.lastAddLightBlend : 1.0f;
+            SetupForwardAddLight(device, *light.light, fade);
+            const bool directional = light.lightType == kLightDirectional;
+            if (!directional)
+                SetLightScissorRect(device, light.screenRect, m_Context.viewport, false);
+            if (const VertexChannelBindings* const added =
+                    object.material->SetPassWithShader(passIndex, object.shader, data.subShaderIndex))
                 Draw(object, *added);
+            if (!directional)
+                RestoreScissor(device, scissorWasEnabled, scissor);
         }
         return;
     }
@@ -310,10 +343,23 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
     {
         Matrix4x4f identity;
         identity.SetIdentity();
-        if (lightMode == ShaderScript::kLightModeAlways)
-            device.DisableLights(0);
-        else
+        const ActiveLights& active = m_Context.cullResults->activeLights;
+        if (lightMode == ShaderScript::kLightModeForwardBase)
+        {
             device.SetWorldMatrix(identity.GetPtr());
+            SetupForwardBaseLights(device, lights, active);
+        }
+        else if (lightMode == ShaderScript::kLightModeAlways)
+        {
+            device.DisableLights(0);
+            const float noLight[kSHFloatCount] = {};
+            SetSHConstants(device, noLight);
+        }
+        else
+        {
+            device.SetWorldMatrix(identity.GetPtr());
+            SetupVertexLightsFromActive(device, lights.vertexLightCount, lights.GetLights() + lights.addLightCount, active);
+        }
         channels = object.material->SetPassWithShader(passIndex, object.shader, data.subShaderIndex);
     }
     if (channels != nullptr)

@@ -2,27 +2,10 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/RenderLoop.h"
 
 class RenderTexture;
-struct ActiveLight;
-
-// The lights of one object as the forward loop draws it: nine spherical-harmonics coefficients
-// (red, green, blue each, the first with the ambient), the main per-pixel light, the counts of
-// additional per-pixel and vertex lights with the fades of the last of each, then the light
-// pointers (additional lights first).
-struct ForwardLightsBlock
-{
-    float sh[9][3];
-    const ActiveLight* mainLight;
-    int additionalLightCount;
-    int vertexLightCount;
-    float lastAdditionalLightFade;
-    float lastVertexLightFade;
-
-    const ActiveLight* const* GetLights() const { return reinterpret_cast<const ActiveLight* const*>(this + 1); }
-    int GetTotalLightCount() const { return additionalLightCount + vertexLightCount; }
-};
 
 // How one call of the forward loop draws its list.
 struct ForwardLoopCall

@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -33,6 +34,7 @@ void CameraRenderFixture::SetUp()
     InitializeRenderManager();
     GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(Size()), static_cast<float>(Size())));
     CreateTempBufferManager();
+    CreateLightManager();
 }
 
 void CameraRenderFixture::TearDown()
@@ -44,6 +46,7 @@ void CameraRenderFixture::TearDown()
     for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
         DeleteObject(*object);
     m_Objects.clear();
+    DestroyLightManager();
     GetTempBufferManager().ReleaseAll();
     DestroyTempBufferManager();
     CleanupRenderManager();

@@ -5,6 +5,7 @@
 
 #include "CameraRenderFixture.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPass.h"
@@ -155,6 +156,33 @@ std::string PassPerLightMode(const std::vector<std::pair<const char*, const char
         text += std::string("Pass { Tags { \"LightMode\" = \"") + mode + "\" } Cull Off ZTest Always "
                 "SetTexture[_Dummy] { constantColor " + colour + " combine constant } } ";
     return text + "} }";
+}
+
+TEST_F(ForwardLoop, TheAdditivePassDrawsOncePerAdditionalLight)
+{
+    Shader& shader = MakeShader(ColorShader("Lit", "", {"Tags { \"LightMode\" = \"ForwardBase\" }",
+                                                        "Tags { \"LightMode\" = \"ForwardAdd\" }"}));
+    CullResults results;
+    AddQuad(results, "lit", {&MakeMaterial(shader, 0, 1, 0)});
+    for (int i = 0; i < 2; ++i)
+    {
+        Light& light = static_cast<Light&>(AddComponentOfClass(MakeGameObject("Light", Vector3f(0, 0, 5)), ClassID(Light)));
+        light.SetType(kLightPoint);
+        light.SetRenderMode(kLightRenderModeImportant);
+        ActiveLight& record = results.activeLights.lights.push_back(ActiveLight());
+        record.light = &light;
+        record.lightType = kLightPoint;
+        record.renderMode = kLightRenderModeImportant;
+        record.cullingMask = light.GetCullingMask();
+        record.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+        results.lightIndices.push_back(i);
+    }
+    results.activeLights.numPointLights = 2;
+    results.lightIndexOffsets.push_back(0);
+    results.lightIndexOffsets.push_back(2);
+    Render(results);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"lit", "lit", "lit"}));
+    EXPECT_FALSE(GetGfxDevice().IsScissorEnabled());
 }
 
 TEST_F(ForwardLoop, ALightmappedObjectDrawsTheLightmappedVertexLitPass)
