@@ -528,6 +528,22 @@ void Camera::RenderSkybox()
         return;
 }
 
+void ClearWithSkybox(bool clearDepth, Camera& camera)
+{
+    if (camera.GetSkyboxMaterial() == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.SetProjectionMatrix(camera.GetProjectionMatrix());
+    device.SetViewMatrix(camera.GetWorldToCameraMatrix().GetPtr());
+    UpdateCameraWorldClipPlanes(device);
+    if (clearDepth)
+    {
+        const float color[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        device.Clear(kGfxClearDepth | kGfxClearStencil, color, 1.0f, 0);
+    }
+    camera.RenderSkybox();
+}
+
 // ---- layers ----
 
 void Camera::DoRenderPostLayers()

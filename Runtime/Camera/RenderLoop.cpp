@@ -168,7 +168,11 @@ RenderLoopContext::RenderLoopContext(Camera& owner) : camera(owner)
 
 RenderLoopContext::~RenderLoopContext()
 {
-    ReleaseTempTextures();
+    if (TempBufferManager* const pool = GetTempBufferManagerPtr())
+    {
+        for (RenderTexture* const texture : m_TempTextures)
+            pool->ReleaseTempBuffer(texture);
+    }
 }
 
 void RenderLoopContext::Prepare(CullResults& results, bool skipCustom)
@@ -291,7 +295,8 @@ void BuildRenderObjectLists(RenderLoopContext& context, CullResults& results)
     }
 }
 
-void DoRenderLoop(RenderLoopContext& context, int renderingPath, CullResults& results, bool skipCustomRenderables)
+void DoRenderLoop(RenderLoopContext& context, [[maybe_unused]] int renderingPath, CullResults& results,
+                  bool skipCustomRenderables)
 {
     GfxDevice& device = GetGfxDevice();
     context.Prepare(results, skipCustomRenderables);
@@ -299,9 +304,8 @@ void DoRenderLoop(RenderLoopContext& context, int renderingPath, CullResults& re
     BuildRenderObjectLists(context, results);
 
     const bool linear = GetActiveColorSpace() == kLinearColorSpaceValue;
-    // The vertex-lit and pre-pass paths draw through the forward loop, which picks a shader's
-    // vertex-lit subshader where it has no forward one.
-    static_cast<void>(renderingPath);
+    // Every path draws through the forward loop, which picks a shader's vertex-lit subshader
+    // where it has no forward one.
     context.queueStart = 0;
     context.queueEnd = kFirstTransparentQueue;
     DoForwardShaderRenderLoop(context, context.opaqueObjects, ForwardLoopCall{.opaque = true, .linearColorSpace = linear,

@@ -14,6 +14,10 @@
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -160,6 +164,53 @@ TEST_F(CameraFrame, FiltersRunInTheOrderOfTheirComponents)
     ASSERT_EQ(filters.GetFinalFilters().size(), 2u);
     EXPECT_EQ(filters.GetFinalFilters()[0].component, &first);
     EXPECT_EQ(filters.GetFinalFilters()[1].component, &second);
+}
+
+TEST_F(CameraFrame, CubemapRenderingDrawsTheMaskedFacesAndPutsTheCameraBack)
+{
+    if (!GetGraphicsCaps().hasRenderToCubemap)
+        GTEST_SKIP() << "no cube render targets";
+    Camera& camera = MakeCamera();
+    AddComponentOfClass(*camera.GetGameObject(), CameraMessageProbe::kClassID);
+    camera.SetFov(45.0f);
+    camera.SetRenderingPath(kRenderPathForward);
+    const float aspect = camera.GetAspect();
+    RenderTexture& cube = static_cast<RenderTexture&>(*Object::Produce(ClassID(RenderTexture), 0, kMemBaseObject,
+                                                                        kCreateObjectDefault));
+    cube.Reset();
+    cube.SetWidth(16);
+    cube.SetHeight(16);
+    cube.SetDimension(4);
+    // Bits above the sixth face are ignored.
+    EXPECT_TRUE(camera.RenderToCubemap(&cube, 0x05 | 0x40));
+    EXPECT_EQ(s_Messages, (std::vector<std::string>{"OnPreRender", "OnPostRender", "OnPreRender", "OnPostRender"}));
+    EXPECT_EQ(camera.GetCurrentCubeFace(), 2);
+    EXPECT_EQ(camera.GetFov(), 45.0f);
+    EXPECT_EQ(camera.GetAspect(), aspect);
+    EXPECT_TRUE(camera.IsImplicitAspect());
+    EXPECT_EQ(camera.GetStoredRenderingPath(), kRenderPathForward);
+    EXPECT_TRUE(camera.IsImplicitWorldToCameraMatrix());
+    EXPECT_EQ(camera.GetTargetTexture(), nullptr);
+    DeleteObject(&cube);
+}
+
+TEST_F(CameraFrame, OnlyARGB32AndRGB24CubemapsCanBeRenderedInto)
+{
+    Camera& camera = MakeCamera();
+    Cubemap& cubemap = static_cast<Cubemap&>(*Object::Produce(ClassID(Cubemap), 0, kMemBaseObject, kCreateObjectDefault));
+    cubemap.Reset();
+    ASSERT_TRUE(cubemap.InitTexture(8, 8, kTexFormatRGBA32, false));
+    {
+        LogCapture capture;
+        EXPECT_FALSE(camera.RenderToCubemapTexture(&cubemap, 0x3F));
+        EXPECT_TRUE(capture.Contains("Unsupported cubemap format - needs to be ARGB32 or RGB24"));
+    }
+    {
+        LogCapture capture;
+        EXPECT_FALSE(camera.RenderToCubemapTexture(nullptr, 0x3F));
+        EXPECT_TRUE(capture.Contains("Cubemap is null"));
+    }
+    DeleteObject(&cubemap);
 }
 
 struct DeltaCase
