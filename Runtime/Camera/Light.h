@@ -15,6 +15,13 @@
 class Texture;
 struct MessageData;
 
+// The light type beyond the device's spot, directional and point: baked into lightmaps only and
+// never rendered at run time.
+enum BakedLightType
+{
+    kLightArea = 3
+};
+
 enum LightRenderMode
 {
     kLightRenderModeAuto = 0,

@@ -127,9 +127,7 @@ enum LightType
 {
     kLightSpot = 0,
     kLightDirectional = 1,
-    kLightPoint = 2,
-    // Baked into lightmaps only; never reaches the device.
-    kLightArea = 3
+    kLightPoint = 2
 };
 
 enum ColorMaterialMode

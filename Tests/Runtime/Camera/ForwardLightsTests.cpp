@@ -5,7 +5,9 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightProbes.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -348,6 +350,36 @@ TEST_F(ForwardLightConstants, VertexLightsFillTheFourLightVectorsAndTheKeyword)
     SetupForwardBaseLights(*device, Select(Input(4)), active);
     EXPECT_FALSE(GetActiveShaderKeywords().IsEnabled(kKeywordVertexLightOn));
     (void)three;
+}
+
+TEST_F(ForwardLightConstants, ScriptVertexLightsSkipNullsAndHalveTheAmbient)
+{
+    Light& white = MakeLight(kLightPoint);
+    white.SetIntensity(2.0f);
+    Light& red = MakeLight(kLightPoint);
+    red.SetColor(ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    dynamic_array<Light*> lights(kMemTempAlloc);
+    lights.push_back(&white);
+    lights.push_back(nullptr);
+    lights.push_back(&red);
+    SetupVertexLights(lights);
+    const BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
+    EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0), Vector4f(2.0f, 2.0f, 2.0f, 2.0f));
+    EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0 + 1), Vector4f(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0 + 2), Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(values.GetVectorParam(kShaderVecLightModelAmbient), Vector4f(0.1f, 0.1f, 0.1f, 1.0f));
+}
+
+TEST_F(ForwardLightConstants, VertexLitPassesWeightEachLightByItsFade)
+{
+    AddRecord(kLightPoint, 1.0f);
+    AddRecord(kLightPoint, 1.0f);
+    active.lights[1].fade = 0.25f;
+    const int32_t order[2] = {1, 0};
+    SetupVertexLightsFromActive(*device, 2, order, active);
+    const BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
+    EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0).x, 0.25f);
+    EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0 + 1).x, 1.0f);
 }
 
 TEST_F(ForwardLightConstants, ScissorFollowsTheLightRectInPixels)

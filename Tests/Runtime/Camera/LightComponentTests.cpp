@@ -222,7 +222,9 @@ TEST_F(LightComponent, LightKindKeywordAndTextureFollowTypeAndCookie)
         EXPECT_EQ(light.GetLightKeyword(), c.keyword);
         EXPECT_EQ(light.GetLightMatrixMode(), c.mode);
         if (c.cookie != nullptr)
+        {
             EXPECT_EQ(light.GetLightTextureID(), c.cookie->GetInstanceID());
+        }
         light.SetLightKeyword();
         const ShaderKeywordSet& keywords = GetActiveShaderKeywords();
         for (int bit = 0; bit < 5; ++bit)
