@@ -6,6 +6,7 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -78,6 +79,13 @@ public:
     // their new handle when it moves nodes.
     virtual int GetSceneHandle() const { return -1; }
     virtual void SetSceneHandle(int) {}
+
+    // Light probes: whether they light the renderer, where it samples them and the cell of the
+    // probes' tessellation it was last found in (-1 for none). Scene renderers keep them.
+    virtual bool GetUseLightProbes() const { return false; }
+    virtual Vector3f GetLightProbePosition(const Vector3f& defaultPosition) const { return defaultPosition; }
+    virtual int GetLastLightProbeCell() const { return -1; }
+    virtual void SetLastLightProbeCell(int) {}
 
     RendererType GetRendererType() const { return m_RendererType; }
 

@@ -5,10 +5,14 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/CameraProjection.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/SceneLighting.h"
 #include "Runtime/Camera/RenderManagerInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -81,6 +85,17 @@ bool RenderManagerWindowRect(Rectf& rect)
     return true;
 }
 
+void AddImageFilterToCamera(Tamso::Component& camera, Object& component, ScriptComponentHooks::ImageFilter filter,
+                            bool transformsToLDR, bool opaque)
+{
+    static_cast<Camera&>(camera).AddImageFilter({&component, filter, transformsToLDR, opaque});
+}
+
+void RemoveImageFilterFromCamera(Tamso::Component& camera, Object& component, ScriptComponentHooks::ImageFilter filter)
+{
+    static_cast<Camera&>(camera).RemoveImageFilter({&component, filter, false, false});
+}
+
 bool CurrentCameraPixelSize(int& width, int& height)
 {
     const IRenderManager* const manager = GetIRenderManager();
@@ -118,6 +133,11 @@ void Camera::InitializeClass()
     RenderTextureServices& services = GetRenderTextureServices();
     services.getWindowRect = &RenderManagerWindowRect;
     services.getCurrentCameraPixelSize = &CurrentCameraPixelSize;
+    ScriptComponentHooks hooks = GetScriptComponentHooks();
+    hooks.addImageFilter = &AddImageFilterToCamera;
+    hooks.removeImageFilter = &RemoveImageFilterFromCamera;
+    SetScriptComponentHooks(hooks);
+    InstallSceneLighting();
 }
 
 void Camera::OnTransformChanged(Object* receiver, int, MessageData&)

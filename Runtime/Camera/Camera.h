@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/CameraTypes.h"
 #include "Runtime/Camera/IntermediateRenderers.h"
 #include "Runtime/Math/BitField.h"
@@ -13,7 +14,15 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 
+class Cubemap;
+class RenderLoopContext;
 class RenderTexture;
+class Shader;
+struct ImageFilter;
+namespace Tamso
+{
+class Material;
+}
 struct CameraCullingParameters;
 struct CullingParameters;
 struct CullResults;
@@ -155,10 +164,44 @@ public:
     const IntermediateRenderers& GetIntermediateRenderers() const { return m_IntermediateRenderers; }
 
     // ---- rendering ----
-    // Makes the camera current and draws what the cull found: with flag 2 it sets its own
-    // viewport first; it clears as its clear flags ask, then the OnRenderObject behaviours run
-    // unless the cull used a replacement shader.
+    // One frame of the camera: depth textures, set-up with the built-in parameters, the render
+    // loop between OnPreRender and OnPostRender, post layers, image filters and GUI layer. A
+    // camera already rendering refuses with a warning.
     void Render(CullResults& results, int renderFlags);
+    // Chooses the target, activates it and the viewport (flag 2), loads projection and view and
+    // sets the built-in parameters.
+    void SetupRender(int renderFlags);
+    void SetCameraShaderProps();
+    // Called instead of the render loop with the camera, its render loop and the cull results.
+    typedef void (*CustomRenderFunction)(Camera& camera, RenderLoopContext& context, CullResults& results);
+    void DoRender(CullResults& results, CustomRenderFunction custom, int renderFlags);
+    void UpdateDepthTextures(CullResults& results);
+    // The rectangle drawn into: all of an intermediate target, else the pixel rect.
+    Rectf GetRenderRectangle() const;
+    // Clears for the clear flags and draws the skybox.
+    void Clear();
+    // The loops' clear, in linear colour when the colour space is.
+    void ClearNoSkybox(bool colorOnly);
+    Tamso::Material* GetSkyboxMaterial() const;
+    void RenderSkybox();
+    void DoRenderPostLayers();
+    // Script rendering: flags 2 (render), 2 with a shader, 10 (no state restore).
+    void RenderFromScript(int renderFlags, Shader* replacementShader, const char* replacementTag);
+    void SetupFromScript();
+    // Renders the faces of the mask (bit i: face i) into a cube render texture, or into a
+    // cubemap texture through one temporary render texture.
+    bool RenderToCubemap(RenderTexture* texture, int faceMask);
+    bool RenderToCubemapTexture(Cubemap* cubemap, int faceMask);
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
+    bool NeedsIntermediateForOpaque() const;
+    bool NeedsBackBufferGrab(bool needsIntermediate) const;
+    int GetIntermediateAntiAliasing() const;
+    // Where this frame draws: an intermediate texture of the image filters, the target texture
+    // or the screen (null).
+    RenderTexture* GetCurrentTargetTexture() const;
+    void SetCurrentTargetTexture(RenderTexture* texture);
+    RenderLoopContext& GetRenderLoop();
     // Cameras whose aspect follows the window recompute it.
     void WindowSizeHasChanged();
 
@@ -199,6 +242,11 @@ private:
     void BuildImplicitProjection(float nearPlane, float farPlane, Matrix4x4f& out) const;
     Rectf GetTargetRect(bool zeroOrigin) const;
     static void OnTransformChanged(Object* receiver, int messageID, MessageData& data);
+    void RenderDepthTexture(CullResults& results, RenderTexture*& slot, int format, Shader* shader,
+                            const ColorRGBAf& clearColor, const char* property);
+    void ReleaseDepthTextures();
+    bool RenderToCubeTarget(RenderTexture* target, Cubemap* cubemap, int faceMask);
+    void RenderCubemapFaces(int faceMask, RenderTexture* faceTarget, Cubemap* cubemap);
 
     // Serialized.
     uint32_t m_ClearFlags = kClearSkybox;
@@ -228,6 +276,10 @@ private:
     int m_ReplacementShaderID = 0;
     EngineString m_ReplacementTag;
     IntermediateRenderers m_IntermediateRenderers;
+    OwnedPtr<RenderLoopContext, kMemRenderer> m_RenderLoop;
+    int m_CurrentTargetTextureID = 0;
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
 
     Vector3f m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
     Vector3f m_LastPosition = Vector3f(0.0f, 0.0f, 0.0f);

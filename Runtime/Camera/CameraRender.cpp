@@ -1,68 +1,763 @@
+#include "Runtime/Camera/CameraRender.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraGUIHook.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/HostTicks.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Scene/EngineMessages.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/TempBufferManager.h"
+#include "Runtime/Utilities/Log.h"
 
 namespace
 {
-constexpr int kRenderFlagSetupTargetAndViewport = 2;
+constexpr int kLinearColorSpaceValue = 1;
+constexpr int kTempDepth16 = 1;
+constexpr int kCubeDimension = 4;
+constexpr int kCubeFaceCount = 6;
+constexpr float kPi = 3.1415927f;
+constexpr float kMinShaderDeltaTime = 0.005f;
+constexpr float kMaxShaderDeltaTime = 0.2f;
+// 0.5260664 ^ 2.4: the grey whose linear value is a half in gamma space.
+constexpr float kLinearGrey = 0.214041f;
 
-uint32_t GfxClearFlagsFor(uint32_t cameraClearFlags)
+// Rows of the view rotation of each cube face.
+constexpr float kCubeFaceBases[kCubeFaceCount][3][3] = {
+    {{0.0f, 0.0f, -1.0f}, {0.0f, -1.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}},
+    {{0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+    {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f}},
+    {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f}},
+    {{1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+    {{-1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
+
+// Indices of the built-in values the camera writes.
+enum CameraVectorParam
 {
-    switch (cameraClearFlags)
+    kVecWorldSpaceCameraPos = 35,
+    kVecProjectionParams = 36,
+    kVecScreenParams = 37,
+    kVecZBufferParams = 38,
+    kVecTime = 63,
+    kVecSinTime = 64,
+    kVecCosTime = 65,
+    kVecPiTime = 66,
+    kVecDeltaTime = 67,
+    kVecColorSpaceGrey = 77
+};
+enum CameraMatrixParam
+{
+    kMatWorldToCamera = 3,
+    kMatCameraToWorld = 4
+};
+
+const QualitySetting* CurrentQuality()
+{
+    const QualitySettings* const settings = GetQualitySettingsPtr();
+    return settings != nullptr ? settings->GetCurrent() : nullptr;
+}
+
+int QualityAntiAliasing()
+{
+    const QualitySetting* const quality = CurrentQuality();
+    return quality != nullptr ? quality->antiAliasing : 0;
+}
+
+bool SupportsMultisampledTargets()
+{
+    return GetGraphicsCaps().hasMultiSample;
+}
+
+float ClampShaderDeltaTime(float value)
+{
+    return value < kMinShaderDeltaTime ? kMinShaderDeltaTime : std::min(value, kMaxShaderDeltaTime);
+}
+
+float GammaToLinear(float value)
+{
+    if (value <= 0.04045f)
+        return value / 12.92f;
+    if (value >= 1.0f)
+        return std::pow(value, 2.4f);
+    return std::pow((value + 0.055f) / 1.055f, 2.4f);
+}
+
+// Null without render-texture support or target; otherwise the texture, created when needed,
+// when it then has a surface.
+RenderTexture* EnsureCreated(RenderTexture* texture)
+{
+    if (!RenderTexturesSupported() || texture == nullptr)
+        return nullptr;
+    if (!texture->IsCreated())
+        texture->Create();
+    return texture->IsCreated() ? texture : nullptr;
+}
+
+Camera* ResolveCamera(int instanceID)
+{
+    return PPtr<Camera>(instanceID);
+}
+
+RenderTexture* ResolveRenderTexture(int instanceID)
+{
+    return instanceID != 0 ? dynamic_cast<RenderTexture*>(PPtrToObject(instanceID)) : nullptr;
+}
+
+void SetCurrentCamera(Camera* camera)
+{
+    if (IRenderManager* const manager = GetIRenderManager())
+        manager->SetCurrentCamera(camera);
+}
+
+void SetGlobalKeyword(int keyword, bool on)
+{
+    if (on)
+        GetActiveShaderKeywords().Enable(keyword);
+    else
+        GetActiveShaderKeywords().Disable(keyword);
+}
+
+int SoftParticlesKeyword()
+{
+    return GetOrCreateShaderKeyword("SOFTPARTICLES_ON");
+}
+
+// The shader of the name from the script mapper, when it can be drawn.
+Shader* FindSupportedShader(const char* name)
+{
+    ScriptMapper* const mapper = GetScriptMapperPtr();
+    Shader* const shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
+    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
+}
+
+void ReleaseTemporary(RenderTexture*& texture)
+{
+    if (texture != nullptr && GetTempBufferManagerPtr() != nullptr)
+        GetTempBufferManager().ReleaseTempBuffer(texture);
+    texture = nullptr;
+}
+
+// Begins a frame when the device is not inside one; false (the frame ended again) when the
+// device cannot draw.
+bool BeginFrameIfNeeded(GfxDevice& device, bool& began)
+{
+    began = false;
+    if (!device.IsInsideFrame())
     {
-    case kClearSkybox:
-    case kClearSolidColor:
-        return kGfxClearColor | kGfxClearDepth | kGfxClearStencil;
-    case kClearDepthOnly:
-        return kGfxClearDepth | kGfxClearStencil;
-    default:
-        return 0;
+        device.BeginFrame();
+        began = true;
     }
+    if (device.IsReadyToRender())
+        return true;
+    if (began)
+        device.EndFrame();
+    began = false;
+    return false;
 }
 }
+
+// ---- the frame ----
 
 void Camera::Render(CullResults& results, int renderFlags)
 {
-    if (IRenderManager* const cameras = GetIRenderManager())
-        cameras->SetCurrentCamera(this);
-    RenderManager* const manager = GetRenderManagerPtr();
+    if (!IsValidToRender())
+        return;
+    if (m_IsRendering)
+    {
+        WarningStringObject("Attempting to render from a camera that is currently rendering. Create a copy of the camera "
+                            "(Camear.CopyFrom) if you wish to do this.",
+                            this);
+        return;
+    }
     m_IsRendering = true;
+    const Vector3f position = GetPosition();
+    const TimeManager* const time = GetTimeManagerPtr();
+    const float invDeltaTime = time != nullptr ? CalcInvDeltaTime(time->GetDeltaTime()) : 1.0f;
+    m_Velocity = (position - m_LastPosition) * invDeltaTime;
+    m_LastPosition = position;
+    SetCurrentCamera(this);
+
+    UpdateDepthTextures(results);
+    SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
+    DoRender(results, nullptr, renderFlags);
+    const bool drawsLayers = (renderFlags & kRenderFlagExplicit) != 0 || GetEnabled();
+    if (drawsLayers)
+    {
+        if (results.replacementShader == nullptr)
+            DoRenderPostLayers();
+        GetRenderLoop().DoImageEffects(GetTargetTexture(), false);
+    }
+    SetCurrentTargetTexture(GetTargetTexture());
+    m_IsRendering = false;
+    if (drawsLayers && results.replacementShader == nullptr)
+        RenderCameraGUILayer(*this);
+
+    m_IntermediateRenderers.Clear();
+    GetRenderLoop().ReleaseTempTextures();
+    ReleaseDepthTextures();
+}
+
+RenderLoopContext& Camera::GetRenderLoop()
+{
+    if (m_RenderLoop == nullptr)
+        m_RenderLoop = TAMSO_NEW_OWNED(RenderLoopContext, kMemRenderer)(*this);
+    return *m_RenderLoop;
+}
+
+RenderTexture* Camera::GetCurrentTargetTexture() const
+{
+    return ResolveRenderTexture(m_CurrentTargetTextureID);
+}
+
+void Camera::SetCurrentTargetTexture(RenderTexture* texture)
+{
+    m_CurrentTargetTextureID = texture != nullptr ? texture->GetInstanceID() : 0;
+}
+
+void Camera::ReleaseDepthTextures()
+{
+    ReleaseTemporary(m_DepthTexture);
+    ReleaseTemporary(m_DepthNormalsTexture);
+}
+
+void Camera::SetupRender(int renderFlags)
+{
+    const bool hdr = GetUsesHDR();
+    const bool needsIntermediate = NeedsIntermediateForOpaque();
+    const int antiAliasing = GetIntermediateAntiAliasing();
+    ImageFilters& filters = GetRenderLoop().imageFilters;
+    if ((renderFlags & kRenderFlagPrepareImageFilters) != 0)
+        filters.Prepare(needsIntermediate, hdr, antiAliasing);
+
+    RenderTexture* target = nullptr;
+    if (!NeedsBackBufferGrab(needsIntermediate))
+    {
+        target = (renderFlags & kRenderFlagSavedFilterTarget) != 0 ? filters.GetCurrentTarget() : filters.GetFirstTarget();
+        if (target == nullptr)
+            target = GetTargetTexture();
+    }
+    SetCurrentTargetTexture(target);
+
+    const RectInt viewport = RectfToRectInt(GetPixelRect(false));
+    if (RenderManager* const manager = GetRenderManagerPtr())
+        manager->SetCurrentViewport(viewport);
+    if (!IsGfxDeviceAvailable())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    if ((renderFlags & kRenderFlagSetTargetAndViewport) != 0)
+    {
+        RenderTexture* const created = EnsureCreated(target);
+        if (created != nullptr)
+        {
+            const RenderSurfaceHandle color = created->GetColorSurface();
+            const int face = created->GetDimension() == kCubeDimension ? m_CurrentCubeFace : -1;
+            RenderTexture::SetActiveBuffers(1, &color, created->GetDepthSurface(), created, 0, face, 1);
+        }
+        else
+        {
+            RenderTexture* const buffersTexture = ResolveRenderTexture(m_TargetBuffersTextureID);
+            RenderTexture::SetActiveBuffers(m_TargetColorBufferCount, m_TargetColorBuffer, m_TargetDepthBuffer,
+                                            buffersTexture, 0, -1, 1);
+            SetCurrentTargetTexture(buffersTexture);
+        }
+        const RenderSurfaceHandle active = device.GetActiveRenderColorSurface();
+        const bool backBuffer = !active.IsValid() || active.object->backBuffer;
+        RectInt rect = backBuffer ? viewport : RectfToRectInt(GetRenderRectangle());
+        FlipRectForBackBuffer(device, rect);
+        device.SetViewport(rect.x, rect.y, rect.width, rect.height);
+    }
+    device.SetProjectionMatrix(GetProjectionMatrix());
+    device.SetViewMatrix(GetWorldToCameraMatrix().GetPtr());
+    SetCameraShaderProps();
+}
+
+void Camera::SetCameraShaderProps()
+{
+    GfxDevice& device = GetGfxDevice();
+    BuiltinShaderParamValues& params = device.GetBuiltinParamValues();
+    const Transform& transform = *GetGameObject()->GetTransform();
+    const Vector3f position = transform.GetPosition();
+    params.SetVectorParam(kVecWorldSpaceCameraPos, Vector4f(position.x, position.y, position.z, 0.0f));
+
+    Matrix4x4f worldToCamera;
+    transform.GetWorldToLocalMatrixNoScale(worldToCamera);
+    params.SetMatrixParam(kMatWorldToCamera, worldToCamera);
+    Matrix4x4f cameraToWorld;
+    transform.GetLocalToWorldMatrixNoScale(cameraToWorld);
+    params.SetMatrixParam(kMatCameraToWorld, cameraToWorld);
+    if (ShaderScript::PropertySheet* const globals = ShaderScript::GetGlobalProperties())
+    {
+        Matrix4x4f reflection = cameraToWorld;
+        reflection.Get(0, 3) = 0.0f;
+        reflection.Get(1, 3) = 0.0f;
+        reflection.Get(2, 3) = 0.0f;
+        reflection.Scale(Vector3f(1.0f, -1.0f, 1.0f));
+        FastPropertyName name;
+        name.Init("_Reflection");
+        globals->SetArray(name.index, 16, reflection.GetPtr());
+    }
+
+    const TimeManager* const time = GetTimeManagerPtr();
+    const float t = time != nullptr ? static_cast<float>(time->GetTimeSinceLevelLoad()) : 0.0f;
+    params.SetVectorParam(kVecTime, Vector4f(t / 20.0f, t, t * 2.0f, t * 3.0f));
+    params.SetVectorParam(kVecSinTime, Vector4f(std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t)));
+    params.SetVectorParam(kVecCosTime, Vector4f(std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t)));
+    params.SetVectorParam(kVecPiTime, Vector4f(std::fmod(t, kPi), std::fmod(2.0f * t, kPi), std::fmod(3.0f * t, kPi),
+                                               std::fmod(4.0f * t, kPi)));
+    const float d = ClampShaderDeltaTime(time != nullptr ? time->GetDeltaTime() : 0.0f);
+    const float s = ClampShaderDeltaTime(time != nullptr ? time->GetSmoothDeltaTime() : 0.0f);
+    params.SetVectorParam(kVecDeltaTime, Vector4f(d, 1.0f / d, s, 1.0f / s));
+
+    const float nearPlane = GetProjectionNear();
+    const float farPlane = GetProjectionFar();
+    params.SetVectorParam(kVecProjectionParams, Vector4f(device.GetSurfaceHint() != 0 ? -1.0f : 1.0f, nearPlane,
+                                                         farPlane, 1.0f / farPlane));
+    const Rectf screen = GetPixelRect(true);
+    params.SetVectorParam(kVecScreenParams, Vector4f(screen.width, screen.height, 1.0f + 1.0f / screen.width,
+                                                     1.0f + 1.0f / screen.height));
+    const float ratio = farPlane / nearPlane;
+    params.SetVectorParam(kVecZBufferParams, Vector4f(1.0f - ratio, ratio, (1.0f - ratio) / farPlane, ratio / farPlane));
+    const float grey = GetActiveColorSpace() == kLinearColorSpaceValue ? kLinearGrey : 0.5f;
+    params.SetVectorParam(kVecColorSpaceGrey, Vector4f(grey, grey, grey, 0.5f));
+    UpdateCameraWorldClipPlanes(device);
+}
+
+void Camera::DoRender(CullResults& results, CustomRenderFunction custom, int renderFlags)
+{
+    if (!IsValidToRender())
+        return;
+    const bool messages = (renderFlags & kRenderFlagReplacementShader) == 0;
+    if (messages)
     {
         MessageData data;
         SendMessageToGameObject(kOnPreRender, data);
     }
-    // The screen is drawn here; a target texture is bound by the render-texture code.
-    if (IsGfxDeviceAvailable() && GetTargetTexture() == nullptr)
-    {
-        GfxDevice& device = GetGfxDevice();
-        if ((renderFlags & kRenderFlagSetupTargetAndViewport) != 0)
-        {
-            RectInt viewport = RectfToRectInt(GetPixelRect(false));
-            if (manager != nullptr)
-                manager->SetCurrentViewport(viewport);
-            FlipRectForBackBuffer(device, viewport);
-            device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-        }
-        const uint32_t clearFlags = GfxClearFlagsFor(m_ClearFlags);
-        if (clearFlags != 0)
-        {
-            const float color[4] = {m_BackGroundColor.r, m_BackGroundColor.g, m_BackGroundColor.b, m_BackGroundColor.a};
-            device.Clear(clearFlags, color, 1.0f, 0);
-        }
-    }
+    // Without a device the messages still go out; nothing is drawn.
+    const bool device = IsGfxDeviceAvailable();
+    if (custom != nullptr)
+        custom(*this, GetRenderLoop(), results);
+    else if (device)
+        DoRenderLoop(GetRenderLoop(), results.renderPath, results, false);
+    if (messages)
     {
         MessageData data;
         SendMessageToGameObject(kOnPostRender, data);
     }
-    if (manager != nullptr && results.replacementShader == nullptr)
+    if (device)
+        GetGfxDevice().SetNormalizationBackface(0, false);
+}
+
+// ---- depth textures ----
+
+void Camera::UpdateDepthTextures(CullResults& results)
+{
+    const int softParticles = SoftParticlesKeyword();
+    SetGlobalKeyword(softParticles, false);
+    const QualitySetting* const quality = CurrentQuality();
+    const bool soft = quality != nullptr && quality->softParticles;
+    const int path = GetRenderingPath();
+    if (soft && path == kRenderPathPrePass)
+        SetGlobalKeyword(softParticles, true);
+
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    int mode = m_DepthTextureMode;
+    if (path == kRenderPathPrePass)
+    {
+        // The pre-pass makes the depth texture itself where it can keep the stencil with it,
+        // and always the depth-normals texture.
+        if (caps.hasStencilInDepthTexture)
+            mode &= ~kDepthTextureDepth;
+        else
+            mode |= kDepthTextureDepth;
+        mode &= ~kDepthTextureDepthNormals;
+    }
+    if (mode == 0)
+        return;
+    if (!RenderTexturesSupported() || caps.shaderCaps < 20 || !caps.supportsRenderTextureFormat[kRTFormatDepth])
+        return;
+    if (soft && (mode & kDepthTextureDepth) != 0)
+        SetGlobalKeyword(softParticles, true);
+    if (!IsValidToRender())
+        return;
+    if ((mode & kDepthTextureDepth) != 0)
+        RenderDepthTexture(results, m_DepthTexture, kRTFormatDepth, FindSupportedShader("Hidden/Camera-DepthTexture"),
+                           ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), "_CameraDepthTexture");
+    if ((mode & kDepthTextureDepthNormals) != 0)
+        RenderDepthTexture(results, m_DepthNormalsTexture, kRTFormatARGB32,
+                           FindSupportedShader("Hidden/Camera-DepthNormalTexture"), ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f),
+                           "_CameraDepthNormalsTexture");
+    if (GetGfxDevice().GetRenderer() == kGfxRendererOpenGLES20)
+        RenderTexture::SetActive(GetCurrentTargetTexture(), 0, -1, 0);
+}
+
+void Camera::RenderDepthTexture(CullResults& results, RenderTexture*& slot, int format, Shader* shader,
+                                const ColorRGBAf& clearColor, const char* property)
+{
+    if (shader == nullptr)
+        return;
+    ReleaseTemporary(slot);
+    TempBufferManager* const pool = GetTempBufferManagerPtr();
+    slot = pool != nullptr ? pool->GetTempBuffer(-1, -1, kTempDepth16, format, 0, kRTReadWriteLinear, 1) : nullptr;
+    if (slot == nullptr)
+        return;
+    RenderTexture::SetActive(slot, 0, -1, 0);
+    GfxDevice& device = GetGfxDevice();
+    const float color[4] = {clearColor.r, clearColor.g, clearColor.b, clearColor.a};
+    device.Clear(kGfxClearAll, color, 1.0f, 0);
+    SetupRender(0);
+    RenderSceneShaderReplacement(results.nodes.data(), results.nodes.size(), *shader, EngineString("RenderType"));
+    device.SetNormalizationBackface(0, false);
+    slot->SetGlobalShaderProperty(property);
+}
+
+// ---- targets ----
+
+Rectf Camera::GetRenderRectangle() const
+{
+    const RenderTexture* const current = GetCurrentTargetTexture();
+    if (current != nullptr && current != GetTargetTexture())
+        return Rectf(0.0f, 0.0f, static_cast<float>(current->GetWidth()), static_cast<float>(current->GetHeight()));
+    return GetPixelRect(false);
+}
+
+bool Camera::NeedsIntermediateForOpaque() const
+{
+    if (GetRenderingPath() == kRenderPathPrePass)
+        return true;
+    if (SupportsMultisampledTargets() && QualityAntiAliasing() > 1)
+        return false;
+    return m_RenderLoop != nullptr && !m_RenderLoop->imageFilters.GetOpaqueFilters().empty();
+}
+
+bool Camera::NeedsBackBufferGrab(bool needsIntermediate) const
+{
+    if (needsIntermediate || GetTargetTexture() != nullptr)
+        return false;
+    const RenderSurfaceHandle first = m_TargetColorBuffer[0];
+    if (!first.IsValid() || !first.object->backBuffer)
+        return false;
+    if (SupportsMultisampledTargets() && QualityAntiAliasing() > 1)
+        return true;
+    return m_ClearFlags != kClearSkybox && m_ClearFlags != kClearSolidColor;
+}
+
+int Camera::GetIntermediateAntiAliasing() const
+{
+    const RenderTexture* const target = GetTargetTexture();
+    if (target != nullptr && SupportsMultisampledTargets() && GetRenderingPath() != kRenderPathPrePass)
+        return target->GetAntiAliasing();
+    return 1;
+}
+
+// ---- clearing ----
+
+void ClearRect(uint32_t clearBits, const Rectf& rect, const ColorRGBAf& color)
+{
+    GfxDevice& device = GetGfxDevice();
+    RectInt r = RectfToRectInt(rect);
+    FlipRectForBackBuffer(device, r);
+    device.SetScissorRect(r.x, r.y, r.width, r.height);
+    const int64_t start = GetHostTicks();
+    const float values[4] = {color.r, color.g, color.b, color.a};
+    device.Clear(clearBits, values, 1.0f, 0);
+    device.GetFrameStats().counters.clearTime += GetHostTicks() - start;
+    device.DisableScissor();
+}
+
+void Camera::Clear()
+{
+    const Tamso::Material* const sky = GetSkyboxMaterial();
+    if (m_ClearFlags != kClearNothing)
+    {
+        uint32_t bits = kGfxClearDepth | kGfxClearStencil;
+        if (m_ClearFlags != kClearDepthOnly && !(m_ClearFlags == kClearSkybox && sky != nullptr))
+            bits |= kGfxClearColor;
+        ClearRect(bits, GetRenderRectangle(), m_BackGroundColor);
+    }
+    RenderSkybox();
+}
+
+void Camera::ClearNoSkybox(bool colorOnly)
+{
+    uint32_t bits = kGfxClearAll;
+    if (m_ClearFlags == kClearDepthOnly)
+        bits = kGfxClearDepth | kGfxClearStencil;
+    else if (m_ClearFlags == kClearNothing)
+        bits = 0;
+    if (colorOnly)
+        bits &= kGfxClearColor;
+    if (bits == 0)
+        return;
+    ColorRGBAf color = m_BackGroundColor;
+    if (GetActiveColorSpace() == kLinearColorSpaceValue)
+        color = ColorRGBAf(GammaToLinear(color.r), GammaToLinear(color.g), GammaToLinear(color.b), color.a);
+    ClearRect(bits, GetRenderRectangle(), color);
+}
+
+// ---- sky ----
+
+Tamso::Material* Camera::GetSkyboxMaterial() const
+{
+    // The sky material comes from a Skybox component or the scene's render settings; neither
+    // exists in this build, so no camera has a sky.
+    return nullptr;
+}
+
+void Camera::RenderSkybox()
+{
+    if (m_ClearFlags != kClearSkybox || GetSkyboxMaterial() == nullptr)
+        return;
+}
+
+void ClearWithSkybox(bool clearDepth, Camera& camera)
+{
+    if (camera.GetSkyboxMaterial() == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.SetProjectionMatrix(camera.GetProjectionMatrix());
+    device.SetViewMatrix(camera.GetWorldToCameraMatrix().GetPtr());
+    UpdateCameraWorldClipPlanes(device);
+    if (clearDepth)
+    {
+        const float color[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        device.Clear(kGfxClearDepth | kGfxClearStencil, color, 1.0f, 0);
+    }
+    camera.RenderSkybox();
+}
+
+// ---- layers ----
+
+void Camera::DoRenderPostLayers()
+{
+    if (RenderManager* const manager = GetRenderManagerPtr())
         manager->InvokeOnRenderObjectCallbacks();
-    RenderCameraGUILayer(*this);
-    m_IsRendering = false;
+}
+
+// ---- script rendering ----
+
+void SaveRenderState(SavedRenderState& state)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.GetViewport(state.viewport);
+    const RenderTexture* const active = RenderTexture::GetActive();
+    state.renderTextureID = active != nullptr ? active->GetInstanceID() : 0;
+    const IRenderManager* const manager = GetIRenderManager();
+    const Camera* const camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    state.cameraID = camera != nullptr ? camera->GetInstanceID() : 0;
+    state.world = device.GetWorldMatrix();
+    state.view = device.GetViewMatrix();
+    state.projection = device.GetProjectionMatrix();
+}
+
+void RestoreRenderState(const SavedRenderState& state)
+{
+    Camera* const camera = ResolveCamera(state.cameraID);
+    SetCurrentCamera(camera);
+    if (camera != nullptr)
+        camera->SetupRender(0);
+    RenderTexture::SetActive(ResolveRenderTexture(state.renderTextureID), 0, -1, 0);
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
+    device.SetViewMatrix(state.view.GetPtr());
+    device.SetWorldMatrix(state.world.GetPtr());
+    device.SetProjectionMatrix(state.projection);
+    UpdateCameraWorldClipPlanes(device);
+}
+
+void Camera::RenderFromScript(int renderFlags, Shader* replacementShader, const char* replacementTag)
+{
+    UpdateAllRenderers();
+    const bool keepState = (renderFlags & kRenderFlagKeepRenderState) != 0;
+    SavedRenderState saved;
+    if (!keepState)
+        SaveRenderState(saved);
+    SetCurrentCamera(this);
+    if (m_ImplicitAspect)
+        ResetAspect();
+    CullResults results;
+    Cull(replacementShader, replacementTag, results);
+    GfxDevice& device = GetGfxDevice();
+    bool began = false;
+    if (!BeginFrameIfNeeded(device, began))
+        return;
+    int flags = renderFlags | kRenderFlagExplicit;
+    if (replacementShader != nullptr)
+        flags |= kRenderFlagReplacementShader;
+    Render(results, flags);
+    if (!keepState)
+        RestoreRenderState(saved);
+    if (began)
+        device.EndFrame();
+}
+
+void Camera::SetupFromScript()
+{
+    SetCurrentCamera(this);
+    SetupRender(kRenderFlagExplicit | kRenderFlagSetTargetAndViewport);
+}
+
+// ---- cubemaps ----
+
+void Camera::RenderCubemapFaces(int faceMask, RenderTexture* faceTarget, Cubemap* cubemap)
+{
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f toOrigin;
+    toOrigin.SetTranslate(-GetPosition());
+    for (int face = 0; face < kCubeFaceCount; ++face)
+    {
+        if ((faceMask & (1 << face)) == 0)
+            continue;
+        m_CurrentCubeFace = face;
+        if (cubemap == nullptr)
+        {
+            RenderTexture::SetActive(faceTarget, 0, face, 0);
+            device.SetUserBackfaceMode(true);
+        }
+        Matrix4x4f basis;
+        basis.SetIdentity();
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                basis.Get(row, column) = kCubeFaceBases[face][row][column];
+        m_WorldToCameraMatrix = basis;
+        m_WorldToCameraMatrix.MultiplyInPlace(toOrigin);
+        m_ImplicitWorldToCameraMatrix = false;
+        m_DirtyWorldToClipMatrix = true;
+        CullResults results;
+        Cull(nullptr, "", results);
+        Render(results, kRenderFlagExplicit);
+        if (cubemap != nullptr)
+        {
+            const int size = cubemap->GetPixelWidth();
+            cubemap->ReadPixels(face, 0, 0, size, size, 0, 0, device.GetSurfaceHint() != 0, false);
+        }
+    }
+}
+
+bool Camera::RenderToCubemap(RenderTexture* texture, int faceMask)
+{
+    if (texture == nullptr || texture->GetDimension() != kCubeDimension)
+    {
+        ErrorString("Render texture must be a cubemap");
+        return false;
+    }
+    if (!RenderTexturesSupported() || !GetGraphicsCaps().hasRenderToCubemap)
+        return false;
+    return RenderToCubeTarget(texture, nullptr, faceMask);
+}
+
+bool Camera::RenderToCubemapTexture(Cubemap* cubemap, int faceMask)
+{
+    if (cubemap == nullptr)
+    {
+        ErrorString("Cubemap is null");
+        return false;
+    }
+    const int format = cubemap->GetTextureFormat();
+    if (format != kTexFormatRGB24 && format != kTexFormatARGB32)
+    {
+        ErrorString("Unsupported cubemap format - needs to be ARGB32 or RGB24");
+        return false;
+    }
+    if (!RenderTexturesSupported())
+        return false;
+    UpdateAllRenderers();
+    const int size = cubemap->GetPixelWidth();
+    TempBufferManager* const pool = GetTempBufferManagerPtr();
+    RenderTexture* const target =
+        pool != nullptr ? pool->GetTempBuffer(size, size, kTempDepth16, kRTFormatARGB32, 0, kRTReadWriteDefault, 1) : nullptr;
+    if (target == nullptr)
+    {
+        ErrorString("Error while rendering to cubemap - failed to get temporary render texture");
+        return false;
+    }
+    const bool rendered = RenderToCubeTarget(target, cubemap, faceMask);
+    pool->ReleaseTempBuffer(target);
+    if (rendered)
+    {
+        cubemap->SetStoredColorSpace(1);
+        cubemap->UpdateImageAndMipmaps();
+    }
+    return rendered;
+}
+
+bool Camera::RenderToCubeTarget(RenderTexture* target, Cubemap* cubemap, int faceMask)
+{
+    SavedRenderState saved;
+    SaveRenderState(saved);
+    SetCurrentCamera(this);
+    const int savedTargetID = m_TargetTexture.GetInstanceID();
+    const int savedPath = m_RenderingPath;
+    const float savedFov = m_FieldOfView;
+    const float savedAspect = m_Aspect;
+    const bool savedImplicitAspect = m_ImplicitAspect;
+    m_TargetTexture = PPtr<RenderTexture>(target->GetInstanceID());
+    m_FieldOfView = 90.0f;
+    m_Aspect = 1.0f;
+    m_ImplicitAspect = false;
+    SetProjectionDirty();
+    if (GetRenderingPath() == kRenderPathPrePass)
+        m_RenderingPath = kRenderPathForward;
+
+    GfxDevice& device = GetGfxDevice();
+    bool began = false;
+    const bool ready = BeginFrameIfNeeded(device, began);
+    if (ready)
+    {
+        if (cubemap != nullptr)
+        {
+            RenderTexture::SetActive(target, 0, -1, 0);
+            device.SetUserBackfaceMode(true);
+        }
+        RenderCubemapFaces(faceMask, target, cubemap);
+        m_ImplicitWorldToCameraMatrix = true;
+        m_DirtyWorldToCameraMatrix = true;
+    }
+    // Put back on both roads: a device that was not ready must not leave the camera changed.
+    m_RenderingPath = savedPath;
+    m_FieldOfView = savedFov;
+    m_Aspect = savedAspect;
+    m_ImplicitAspect = savedImplicitAspect;
+    SetProjectionDirty();
+    m_TargetTexture = PPtr<RenderTexture>(savedTargetID);
+    RestoreRenderState(saved);
+    device.SetUserBackfaceMode(false);
+    if (began)
+        device.EndFrame();
+    return ready;
+}
+
+// ---- filters ----
+
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    GetRenderLoop().imageFilters.AddImageFilter(filter);
+}
+
+void Camera::RemoveImageFilter(const ImageFilter& filter)
+{
+    GetRenderLoop().imageFilters.RemoveImageFilter(filter);
 }
 
 void Camera::WindowSizeHasChanged()

@@ -26,6 +26,17 @@ enum TransparencySortMode
     kSortOrthographic = 2
 };
 
+// What Camera::Render, Camera::SetupRender and Camera::DoRender are asked to do.
+enum CameraRenderFlags
+{
+    kRenderFlagExplicit = 0x01,                // even when the camera is disabled (script rendering)
+    kRenderFlagSetTargetAndViewport = 0x02,    // activate the target and set the viewport
+    kRenderFlagPrepareImageFilters = 0x04,
+    kRenderFlagKeepRenderState = 0x08,         // script rendering: no save and restore of the state
+    kRenderFlagSavedFilterTarget = 0x10,       // the target the image filters saved, not their first
+    kRenderFlagReplacementShader = 0x20        // no OnPreRender, OnPostRender and GUI layer
+};
+
 enum DepthTextureModeBits
 {
     kDepthTextureDepth = 1,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/SceneNode.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Plane.h"
@@ -127,6 +128,8 @@ struct CullResults
     dynamic_array<int> lightIndexOffsets;
     dynamic_array<int> lightIndices;
     dynamic_array<int> shadowedLights;
+    // The lights of the view; the per-node light indices point into it.
+    ActiveLights activeLights;
     SceneCullingParameters sceneCullParameters;
     const Object* replacementShader = nullptr;
     ShaderTagID replacementTag = 0;

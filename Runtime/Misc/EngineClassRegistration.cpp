@@ -3,7 +3,12 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/LensFlare.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -66,6 +71,11 @@ void SupplyEngineClassImplementations()
     RegisterResourceManagerClass();
     RegisterMeshClass();
     RegisterCameraClass();
+    RegisterLightClass();
+    RegisterFlareClass();
+    RegisterLightProbesClass();
+    RegisterHaloClasses();
+    RegisterLensFlareClasses();
     RegisterFontClass();
     RegisterTextMeshClass();
     RegisterGUIElementClass();

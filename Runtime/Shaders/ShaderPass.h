@@ -99,6 +99,8 @@ public:
     LightMode ParseLightMode();
     LightMode GetLightMode() const { return static_cast<LightMode>(m_LightModeAndOptions >> 16); }
     bool RequiresSoftVegetation() const { return (m_LightModeAndOptions & 1) != 0; }
+    // The options the pass requires, as bits (bit 0: soft vegetation).
+    int GetRequiredOptions() const { return m_LightModeAndOptions & 0xFFFF; }
     // The pass's LIGHTMODE tag value is the name (in any letter case); false without the tag.
     bool HasLightModeTag(const char* name) const;
 

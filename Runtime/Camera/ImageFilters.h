@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Runtime/Utilities/dynamic_array.h"
+
+class Object;
+class RenderTexture;
+
+// One post-processing step of a camera: a behaviour on the camera's game object and the call
+// that runs its OnRenderImage (component, source, destination).
+struct ImageFilter
+{
+    typedef void (*RenderFunction)(Object* component, Object* source, Object* destination);
+
+    Object* component = nullptr;
+    RenderFunction render = nullptr;
+    // Its output is low dynamic range.
+    bool transformsToLDR = false;
+    // Runs after the opaque queues instead of after everything.
+    bool afterOpaque = false;
+};
+
+// A camera's image filters in two lists (after opaque, final), each in the order of the
+// components on the game object, and the intermediate targets of one camera frame taken from
+// the temporary pool. Main thread only.
+class ImageFilters
+{
+public:
+    ImageFilters() = default;
+    ~ImageFilters();
+    ImageFilters(const ImageFilters&) = delete;
+    ImageFilters& operator=(const ImageFilters&) = delete;
+
+    // After the last filter of the same list whose component stands at the same or an earlier
+    // place on the game object; at the front when every one stands later.
+    void AddImageFilter(const ImageFilter& filter);
+    // Every entry of the same component and call, from both lists.
+    void RemoveImageFilter(const ImageFilter& filter);
+    const dynamic_array<ImageFilter>& GetOpaqueFilters() const { return m_OpaqueFilters; }
+    const dynamic_array<ImageFilter>& GetFinalFilters() const { return m_FinalFilters; }
+    bool HasFilters() const { return !m_OpaqueFilters.empty() || !m_FinalFilters.empty(); }
+
+    // Takes the first target (with depth) and the second (without) when there are filters or
+    // an intermediate target is forced.
+    void Prepare(bool forceIntermediate, bool hdr, int antiAliasing);
+    RenderTexture* GetFirstTarget() const { return m_FirstTarget; }
+    // Where the camera continues or ended, as the last chain left it.
+    RenderTexture* GetCurrentTarget() const { return m_CurrentTarget; }
+    // The texture the camera draws into before the filters of the current stage.
+    RenderTexture* GetTargetBeforeFilters(bool forceIntermediate, bool grabbed) const;
+    // Runs the filters of one stage, each reading the previous one's output, the last writing
+    // the stage's destination; at the end stage the intermediate targets go back to the pool.
+    // True when a filter ran.
+    bool DoRender(RenderTexture* finalTarget, bool forceIntermediate, bool afterOpaque, bool grabbed, bool hdr);
+
+private:
+    RenderTexture* TakeTarget(bool depth, bool hdr, int antiAliasing) const;
+    void ReleaseIntermediate(RenderTexture* texture) const;
+
+    dynamic_array<ImageFilter> m_OpaqueFilters{kMemRenderer};
+    dynamic_array<ImageFilter> m_FinalFilters{kMemRenderer};
+    RenderTexture* m_FirstTarget = nullptr;
+    RenderTexture* m_SecondTarget = nullptr;
+    RenderTexture* m_CurrentTarget = nullptr;
+};

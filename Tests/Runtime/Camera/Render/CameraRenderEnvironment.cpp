@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Shaders/ShaderClassRegistration.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
+#include "Support/ObjectModelStartup.h"
+
+void SupplyCameraFrameTestClasses();
+
+namespace
+{
+void RegisterTextAssetClass()
+{
+    RegisterClassImplementation<TextAsset>();
+}
+
+// The object model with the scene, texture, shader, settings and camera classes, and the
+// device's built-in parameter names, as the player starts them.
+class CameraRenderEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        const LogCapture quiet;
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterTextureAndLightmapClasses, &RegisterTextAssetClass,
+                                       &RegisterPlayerSettingsClass, &RegisterQualitySettingsClass,
+                                       &RegisterTimeManagerClass, &RegisterShaderClasses, &RegisterCameraClass, &RegisterLightClass,
+                                       &SupplyCameraFrameTestClasses},
+                                      {&CreateMessageHandler, &FinishMessageRegistration});
+        InitBuiltinParamNameTables();
+    }
+    void TearDown() override
+    {
+        CleanupBuiltinParamNameTables();
+        TestSupport::StopObjectModel();
+    }
+};
+
+const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new CameraRenderEnvironment);
+}
