@@ -19,11 +19,13 @@ void CursorManager::SetCursor(PPtr<Texture2D> texture, float hotspotX, float hot
         m_Cursor = Request{texture, hotspot};
         return;
     }
+    const int textureID = texture.GetInstanceID();
     auto entry = std::find_if(m_Entries.begin(), m_Entries.end(),
-                              [&texture](const Request& request) { return request.texture.GetInstanceID() == texture.GetInstanceID(); });
+                              [textureID](const Request& request) { return request.texture.GetInstanceID() == textureID; });
     if (entry == m_Entries.end())
         entry = m_Entries.insert(m_Entries.end(), Request{texture, hotspot});
-    else if (std::fabs(entry->hotspot.x - hotspotX) > kHotspotTolerance || std::fabs(entry->hotspot.y - hotspotY) > kHotspotTolerance)
+    else if (std::fabs(entry->hotspot.x - hotspotX) > kHotspotTolerance ||
+             std::fabs(entry->hotspot.y - hotspotY) > kHotspotTolerance)
         entry->hotspot = hotspot;
     m_Cursor = *entry;
 }
