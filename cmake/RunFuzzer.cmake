@@ -1,8 +1,9 @@
 # A bounded fuzzer run (cmake -P): FUZZER runs RUNS inputs mutated from its seed corpus SEEDS,
 # which it only reads; the inputs it adds go to CORPUS, a folder of the build tree emptied first.
+# An input that runs longer than 30 seconds fails the run as a hang.
 file(REMOVE_RECURSE ${CORPUS})
 file(MAKE_DIRECTORY ${CORPUS})
-execute_process(COMMAND ${FUZZER} -runs=${RUNS} -max_len=65536 -seed=1 ${CORPUS} ${SEEDS} RESULT_VARIABLE result)
+execute_process(COMMAND ${FUZZER} -runs=${RUNS} -max_len=65536 -seed=1 -timeout=30 ${CORPUS} ${SEEDS} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${FUZZER} failed: ${result}")
 endif()

@@ -14,3 +14,7 @@ ScriptingObjectPtr StartCoroutineOfScriptByName(ScriptingObjectPtr self, const S
                                                 ScriptingObjectPtr value);
 // The finalizer of a managed Coroutine gives its record back.
 void ReleaseCoroutineOfManaged(ScriptingObjectPtr coroutine);
+
+// The managed constructor of every script component. The engine makes the managed object and binds
+// it to its native component itself, so the constructor has nothing to do.
+inline void ConstructMonoBehaviour(ScriptingObjectPtr) {}

@@ -10,7 +10,7 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
-#include "Runtime/Serialize/NodePool.h"
+#include "Runtime/Serialize/ContainerNodePool.h"
 #include "Runtime/Serialize/PersistentIdentifier.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
@@ -213,8 +213,8 @@ private:
     Mutex m_IntegrationMutex;
     Mutex m_StreamsMutex;
     std::atomic<bool> m_AllowIntegration{false};
-    NodePool m_ThreadLoadedListPool{"Remapper pool"};
-    NodePool m_ThreadLoadedMapPool{"RemapperMap pool"};
+    ContainerNodePool m_ThreadLoadedListPool{"Remapper pool"};
+    ContainerNodePool m_ThreadLoadedMapPool{"RemapperMap pool"};
     ThreadLoadedList m_ThreadLoadedList{ThreadLoadedList::allocator_type(m_ThreadLoadedListPool)};
     ThreadLoadedMap m_ThreadLoadedMap{ThreadLoadedMap::allocator_type(m_ThreadLoadedMapPool)};
     InstanceIDSet m_ThreadLoadingSet;

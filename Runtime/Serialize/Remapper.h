@@ -4,7 +4,7 @@
 #include <set>
 
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Serialize/NodePool.h"
+#include "Runtime/Serialize/ContainerNodePool.h"
 #include "Runtime/Serialize/SerializedObjectIdentifier.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -60,7 +60,7 @@ private:
         InstanceIDToIdentifier;
 
     // Both maps' nodes have the same size.
-    NodePool m_NodePool{"Remapper pool"};
+    ContainerNodePool m_NodePool{"Remapper pool"};
     IdentifierToInstanceID m_IdentifierToInstanceID;
     InstanceIDToIdentifier m_InstanceIDToIdentifier;
     int m_HighestInstanceID = 0;

@@ -4,7 +4,7 @@
 #include <list>
 #include <set>
 
-#include "Runtime/Serialize/NodePool.h"
+#include "Runtime/Serialize/ContainerNodePool.h"
 
 class RenderTexture;
 
@@ -76,8 +76,8 @@ private:
     RenderTexture* TakeMatchingFree(const TempBufferRequest& request, int dimension, bool sRGB);
     RenderTexture* CreateBuffer(const TempBufferRequest& request, int dimension, bool sRGB);
 
-    NodePool m_FreeNodes;
-    NodePool m_TakenNodes;
+    ContainerNodePool m_FreeNodes;
+    ContainerNodePool m_TakenNodes;
     FreeList m_Free;
     TakenSet m_Taken;
     int m_CreatedCount = 0;

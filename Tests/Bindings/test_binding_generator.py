@@ -63,6 +63,9 @@ class RefusedTables(unittest.TestCase):
         ("class A\nmethod public static void F(ref int i) => f(i)  [structcall]", 2, "needs a value struct"),
         ("class Transform\nget public Vector3 p => self.P()  [structcall]", 2, "methods only"),
         ("class A\nmethod public static Vector3 F(int result) => f(result)", 2, "cannot name a parameter 'result'"),
+        ("class A\nctor public static () => f  [rawself]", 2, "a constructor is an instance entry"),
+        ("class A\nctor public A() => f  [rawself]", 2, "cannot read the constructor's parameters 'A()'"),
+        ("struct Vector3\nctor public (Vector3 v) => f  [rawself]", 2, "a constructor takes no value structs"),
     ]
 
     def test_each_refused_table_names_its_line(self):
@@ -116,6 +119,12 @@ method public static int Count() => CountAll
         self.assertEqual([call.hand_written for call in calls], ["", "", "CountAll"])
 
 
+    def test_a_constructor_is_registered_as_ctor_with_a_native_function_named_for_its_class(self):
+        _, (calls, _) = plan("class A\nctor public () => Construct  [rawself]\n")
+        self.assertEqual(calls[0].registered, "TamsoEngine.A::.ctor")
+        self.assertEqual(calls[0].native_function, "A_ctor")
+
+
 class ManagedDeclarations(unittest.TestCase):
     def managed(self, table):
         group, (calls, properties) = plan(table)
@@ -153,6 +162,10 @@ class ManagedDeclarations(unittest.TestCase):
     def test_a_type_of_another_namespace_is_also_named_by_an_alias_that_wins_over_system_types(self):
         text = self.managed("namespace Tests\nclass Probe\nmethod public static void F(Transform t) => f(t)\n")
         self.assertIn("using Transform = TamsoEngine.Transform;\n", text)
+
+    def test_a_constructor_is_declared_as_an_extern_constructor_of_its_class(self):
+        text = self.managed("class A\nctor protected (int seed) => Construct  [rawself]\n")
+        self.assertIn("        [MethodImpl(MethodImplOptions.InternalCall)]\n        protected extern A(int seed);\n", text)
 
     def test_comments_above_an_entry_go_with_its_declaration(self):
         text = self.managed("class Transform\n# Counts.\nmethod public static int Count() => CountAll\n")

@@ -11,6 +11,7 @@
 #include "Platform/DeviceInput/InputRecording.h"
 #include "Platform/OcclusionKit/OcclusionData.h"
 #include "LogCapture.h"
+#include "NavMeshTileSet/NavMeshTileSetExercise.h"
 #include "Platform/UserDefaults/UserDefaultsFormat.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
@@ -27,11 +28,12 @@
 // whole, so that the runs begin past the first checks: a seed that goes stale fails here.
 namespace
 {
-std::vector<std::filesystem::path> Seeds(const char* fuzzer)
+// The files of a fuzz target's folder: "Seeds", or "Found" for inputs a run found at fault.
+std::vector<std::filesystem::path> Seeds(const char* fuzzer, const char* folder = "Seeds")
 {
     std::vector<std::filesystem::path> seeds;
     for (const std::filesystem::directory_entry& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(TAMSO_FUZZ_FOLDER) / fuzzer / "Seeds"))
+         std::filesystem::directory_iterator(std::filesystem::path(TAMSO_FUZZ_FOLDER) / fuzzer / folder))
         seeds.push_back(entry.path());
     EXPECT_FALSE(seeds.empty()) << fuzzer;
     return seeds;
@@ -187,6 +189,21 @@ TEST(FuzzSeeds, TheNavigationSeedsLoadWithTiles)
         EXPECT_EQ(mesh.LoadTileSet(reinterpret_cast<const uint8_t*>(aligned.data()), bytes.size()), 0x40000000u) << seed;
         EXPECT_GT(mesh.GetTileCount(), 0) << seed;
         EXPECT_EQ(capture.Text(), "") << seed;
+    }
+}
+
+// Damaged sets that once sent a query round without end: a straight path whose funnel restarted
+// where it stood, a nearest search whose box covered every cell there is.
+TEST(FuzzFinds, TheNavigationSetsThatOnceHungAreAnsweredToTheEnd)
+{
+    for (const std::filesystem::path& found : Seeds("NavMeshTileSet", "Found"))
+    {
+        const std::string bytes = ReadSeed(found);
+        std::vector<uint32_t> aligned((bytes.size() + 3) / 4);
+        std::memcpy(aligned.data(), bytes.data(), bytes.size());
+        LogCapture capture;
+        NavMeshFuzzing::ExerciseTileSet(reinterpret_cast<const uint8_t*>(aligned.data()), bytes.size());
+        EXPECT_NE(capture.Text().find("Navigation mesh data is damaged"), std::string::npos) << found;
     }
 }
 }

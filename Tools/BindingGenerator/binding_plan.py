@@ -46,7 +46,7 @@ class Call:
 
     @property
     def native_function(self):
-        return f"{self.managed_class}_{self.member}"
+        return f"{self.managed_class}_{self.member.lstrip('.')}"
 
 
 @dataclass
@@ -92,7 +92,7 @@ def plan_call(entry, managed_class, group, types):
     struct_call = "structcall" in flags
     if struct_call and entry.kind != "method":
         raise TableError(location, "structcall applies to methods only")
-    if entry.kind == "method":
+    if entry.kind in ("method", "ctor"):
         result = member_type
         by_reference = result.is_struct or struct_call
         if result.is_struct:
@@ -119,6 +119,8 @@ def plan_call(entry, managed_class, group, types):
                                 struct_by_value))
         if struct_call and not member_type.is_struct and not any(value.marshal.is_struct for value in values):
             raise TableError(location, "structcall needs a value struct among the parameters or the result")
+        if entry.kind == "ctor" and (by_reference or unwrapped):
+            raise TableError(location, "a constructor takes no value structs and is never unwrapped")
         member = ("INTERNAL_CALL_" if by_reference else "") + entry.name
         needs_body = by_reference or (unwrapped and instance)
     else:
@@ -185,7 +187,7 @@ def plan_group(group, types):
             if any(other.native_function == call.native_function for other in calls):
                 raise TableError(entry.location, f"the native function {call.native_function} would be written twice")
             calls.append(call)
-            if entry.kind != "method":
+            if entry.kind in ("get", "set"):
                 key = (managed_class.name, entry.name)
                 prop = properties.setdefault(key, Property(entry.name))
                 if prop.accessors:

@@ -31,7 +31,7 @@ class Parameter:
 
 @dataclass
 class Entry:
-    kind: str  # "method", "get" or "set"
+    kind: str  # "method", "get", "set" or "ctor"
     modifiers: list
     type: TypeName  # the return type of a method, the type of a property
     name: str
@@ -76,7 +76,7 @@ class Group:
     types: list = field(default_factory=list)
 
 
-ENTRY_KINDS = ("method", "get", "set")
+ENTRY_KINDS = ("method", "get", "set", "ctor")
 FLAGS = ("fast", "rawself", "structcall")
 MODIFIERS = ("public", "private", "internal", "protected", "static", "new", "override")
 IDENTIFIER = r"[A-Za-z_][A-Za-z0-9_]*"
@@ -84,6 +84,7 @@ TYPE = rf"{IDENTIFIER}(?:\.{IDENTIFIER})*(?:\[\])?"
 
 _flags_pattern = re.compile(r"\s+\[\s*(" + "|".join(FLAGS) + r")(\s*,\s*(?:" + "|".join(FLAGS) + r"))*\s*\]\s*$")
 _method_pattern = re.compile(rf"^(?P<type>{TYPE})\s+(?P<name>{IDENTIFIER})\s*\((?P<parameters>.*)\)$")
+_constructor_pattern = re.compile(r"^\((?P<parameters>.*)\)$")
 _property_pattern = re.compile(rf"^(?P<type>{TYPE})\s+(?P<name>{IDENTIFIER})$")
 _parameter_pattern = re.compile(rf"^(?:(?P<passing>ref|out)\s+)?(?P<type>{TYPE})\s+(?P<name>{IDENTIFIER})$")
 
@@ -178,6 +179,14 @@ def _parse_entry(kind, text, comments, location):
     while words and words[0] in MODIFIERS:
         modifiers.append(words.pop(0))
     rest = " ".join(words)
+    if kind == "ctor":
+        match = _constructor_pattern.match(rest)
+        if not match:
+            raise TableError(location, f"cannot read the constructor's parameters '{rest}'")
+        if "static" in modifiers:
+            raise TableError(location, "a constructor is an instance entry")
+        return Entry(kind, modifiers, TypeName("void"), ".ctor", _parse_parameters(match["parameters"], location),
+                     native, flags, comments, location)
     if kind == "method":
         match = _method_pattern.match(rest)
         if not match:

@@ -67,7 +67,10 @@ def _write_method(writer, call, indent):
     if not call.needs_body:
         writer.line(ATTRIBUTE, indent)
         parameters = _parameter_list(call.values)
-        writer.line(f"{_modifiers(entry, 'extern')}{entry.type} {entry.name}({parameters});", indent)
+        if entry.kind == "ctor":
+            writer.line(f"{_modifiers(entry, 'extern')}{call.managed_class}({parameters});", indent)
+        else:
+            writer.line(f"{_modifiers(entry, 'extern')}{entry.type} {entry.name}({parameters});", indent)
         return
     parameters = ", ".join(f"{value.passing + ' ' if value.passing and not value.by_reference else ''}"
                            f"{value.marshal.csharp} {value.name}" for value in call.values)
@@ -173,7 +176,7 @@ def write_csharp(group, calls, properties, source):
             if call.managed_class != managed_class.name:
                 continue
             entry = call.entry
-            key = (managed_class.name, entry.name) if entry.kind != "method" else None
+            key = (managed_class.name, entry.name) if entry.kind in ("get", "set") else None
             if key in written:
                 continue
             if not first:

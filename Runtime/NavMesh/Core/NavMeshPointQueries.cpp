@@ -251,8 +251,10 @@ void NavMeshQuery::FindNearestPoly(const float* center, const float* extents, co
     m_NavMesh->CalcTileLoc(query.bmax, maxx, maxy);
     if (minx != maxx || miny != maxy)
     {
-        const int64_t cells = (static_cast<int64_t>(maxx) - minx + 1) * (static_cast<int64_t>(maxy) - miny + 1);
-        if (cells <= static_cast<int64_t>(m_NavMesh->GetMaxTiles()) * 4 + 64)
+        // Divided, not multiplied: the product of two wide ranges overflows.
+        const int64_t cellLimit = static_cast<int64_t>(m_NavMesh->GetMaxTiles()) * 4 + 64;
+        const int64_t across = static_cast<int64_t>(maxx) - minx + 1, down = static_cast<int64_t>(maxy) - miny + 1;
+        if (across > 0 && down > 0 && across <= cellLimit && down <= cellLimit / across)
         {
             for (int64_t y = miny; y <= maxy; ++y)
                 for (int64_t x = minx; x <= maxx; ++x)

@@ -99,6 +99,9 @@ NavStatus NavMeshQuery::FindStraightPath(const float* startPos, const float* end
         int apexIndex = 0, leftIndex = 0, rightIndex = 0;
         uint8_t leftType = kPolyTypeGround, rightType = kPolyTypeGround;
         PolyRef leftRef = path[0], rightRef = path[0];
+        // A side still at the apex cannot become the next apex: moving there would restart the
+        // walk where it stands. Only portals whose corners are not numbers leave a side there.
+        bool leftAtApex = true, rightAtApex = true;
 
         for (int i = 0; i < pathSize; ++i)
         {
@@ -132,9 +135,10 @@ NavStatus NavMeshQuery::FindStraightPath(const float* startPos, const float* end
 
             if (TriArea2D(apex, right, portalRight) <= 0.0f)
             {
-                if (SamePoint(apex, right) || TriArea2D(apex, left, portalRight) > 0.0f)
+                if (SamePoint(apex, right) || leftAtApex || TriArea2D(apex, left, portalRight) > 0.0f)
                 {
                     NavCopy3(right, portalRight);
+                    rightAtApex = false;
                     rightRef = nextRef;
                     rightType = toType;
                     rightIndex = i;
@@ -151,6 +155,7 @@ NavStatus NavMeshQuery::FindStraightPath(const float* startPos, const float* end
                     NavCopy3(left, apex);
                     NavCopy3(right, apex);
                     leftIndex = rightIndex = apexIndex;
+                    leftAtApex = rightAtApex = true;
                     i = apexIndex;
                     continue;
                 }
@@ -158,9 +163,10 @@ NavStatus NavMeshQuery::FindStraightPath(const float* startPos, const float* end
 
             if (TriArea2D(apex, left, portalLeft) >= 0.0f)
             {
-                if (SamePoint(apex, left) || TriArea2D(apex, right, portalLeft) < 0.0f)
+                if (SamePoint(apex, left) || rightAtApex || TriArea2D(apex, right, portalLeft) < 0.0f)
                 {
                     NavCopy3(left, portalLeft);
+                    leftAtApex = false;
                     leftRef = nextRef;
                     leftType = toType;
                     leftIndex = i;
@@ -177,6 +183,7 @@ NavStatus NavMeshQuery::FindStraightPath(const float* startPos, const float* end
                     NavCopy3(left, apex);
                     NavCopy3(right, apex);
                     leftIndex = rightIndex = apexIndex;
+                    leftAtApex = rightAtApex = true;
                     i = apexIndex;
                     continue;
                 }

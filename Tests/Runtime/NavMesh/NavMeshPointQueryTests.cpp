@@ -72,6 +72,7 @@ TEST(NavNearestPoly, TheCentresCellIsSearchedFirst)
     EXPECT_EQ(Nearest(m, 2.5f, 0.0f, 1.5f, 4.0f, 1.0f, 4.0f), m.Cell(0, 2, 1)) << "a box over both tiles";
     EXPECT_EQ(Nearest(m, 9.0f, 0.0f, 1.5f, 2.0f, 1.0f, 0.5f), m.Cell(1, 3, 1)) << "from outside every tile";
     EXPECT_EQ(Nearest(m, 200.0f, 0.0f, 1.5f, 200.0f, 1.0f, 0.5f), m.Cell(1, 3, 1)) << "a box over far more cells than tiles";
+    EXPECT_EQ(Nearest(m, 5.5f, 0.0f, 1.5f, 3e38f, 1.0f, 3e38f), m.Cell(1, 1, 1)) << "a box over every cell there is";
 }
 
 TEST(NavNearestPoly, TreesLimitTheTestedPolygonsToQuantisedOverlaps)

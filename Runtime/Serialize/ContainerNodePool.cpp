@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/NodePool.h"
+#include "Runtime/Serialize/ContainerNodePool.h"
 
 #include "Runtime/Allocator/MemoryPool.h"
 
@@ -7,18 +7,18 @@ namespace
 constexpr int kBubbleSize = 16 * 1024;
 }
 
-NodePool::NodePool(const char* name) : m_Name(name)
+ContainerNodePool::ContainerNodePool(const char* name) : m_Name(name)
 {
 }
 
-NodePool::~NodePool() = default;
+ContainerNodePool::~ContainerNodePool() = default;
 
-bool NodePool::FitsBlock(size_t size, size_t count) const
+bool ContainerNodePool::FitsBlock(size_t size, size_t count) const
 {
     return count == 1 && size <= m_BlockSize;
 }
 
-void* NodePool::Allocate(size_t size, size_t count)
+void* ContainerNodePool::Allocate(size_t size, size_t count)
 {
     if (m_Pool == nullptr && count == 1)
     {
@@ -31,7 +31,7 @@ void* NodePool::Allocate(size_t size, size_t count)
     return block;
 }
 
-void NodePool::Deallocate(void* block, size_t size, size_t count)
+void ContainerNodePool::Deallocate(void* block, size_t size, size_t count)
 {
     if (FitsBlock(size, count))
         m_Pool->Deallocate(block);

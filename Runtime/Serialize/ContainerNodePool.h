@@ -11,13 +11,13 @@ class MemoryPool;
 // The pool the nodes of node-based containers come from: blocks of one node each in 16 KiB
 // bubbles (label PoolAlloc), sized by the first node allocated. Anything larger, or several
 // elements at once, comes from the heap with the same label.
-class NodePool
+class ContainerNodePool
 {
 public:
-    explicit NodePool(const char* name);
-    ~NodePool();
-    NodePool(const NodePool&) = delete;
-    NodePool& operator=(const NodePool&) = delete;
+    explicit ContainerNodePool(const char* name);
+    ~ContainerNodePool();
+    ContainerNodePool(const ContainerNodePool&) = delete;
+    ContainerNodePool& operator=(const ContainerNodePool&) = delete;
 
     void* Allocate(size_t size, size_t count);
     void Deallocate(void* block, size_t size, size_t count);
@@ -30,26 +30,26 @@ private:
     size_t m_BlockSize = 0;
 };
 
-// A standard-library allocator over a NodePool, for maps, sets and lists.
+// A standard-library allocator over a ContainerNodePool, for maps, sets and lists.
 template<class T>
 class PoolNodeAllocator
 {
 public:
     typedef T value_type;
 
-    explicit PoolNodeAllocator(NodePool& pool) noexcept : m_Pool(&pool) {}
+    explicit PoolNodeAllocator(ContainerNodePool& pool) noexcept : m_Pool(&pool) {}
     template<class U>
     PoolNodeAllocator(const PoolNodeAllocator<U>& other) noexcept : m_Pool(other.GetPool()) {}
 
     T* allocate(size_t count) { return static_cast<T*>(m_Pool->Allocate(sizeof(T), count)); }
     void deallocate(T* block, size_t count) noexcept { m_Pool->Deallocate(block, sizeof(T), count); }
 
-    NodePool* GetPool() const { return m_Pool; }
+    ContainerNodePool* GetPool() const { return m_Pool; }
     template<class U>
     bool operator==(const PoolNodeAllocator<U>& other) const noexcept { return m_Pool == other.GetPool(); }
     template<class U>
     bool operator!=(const PoolNodeAllocator<U>& other) const noexcept { return m_Pool != other.GetPool(); }
 
 private:
-    NodePool* m_Pool;
+    ContainerNodePool* m_Pool;
 };
