@@ -36,7 +36,7 @@ namespace TamsoEngine
             get { return mainDisplay; }
         }
 
-        public int renderingWidth
+        public int renderWidth
         {
             get
             {
@@ -46,7 +46,7 @@ namespace TamsoEngine
             }
         }
 
-        public int renderingHeight
+        public int renderHeight
         {
             get
             {
@@ -56,7 +56,7 @@ namespace TamsoEngine
             }
         }
 
-        public int systemWidth
+        public int nativeWidth
         {
             get
             {
@@ -66,7 +66,7 @@ namespace TamsoEngine
             }
         }
 
-        public int systemHeight
+        public int nativeHeight
         {
             get
             {
@@ -76,7 +76,7 @@ namespace TamsoEngine
             }
         }
 
-        public RenderBuffer colorBuffer
+        public RenderBuffer colorRenderBuffer
         {
             get
             {
@@ -86,7 +86,7 @@ namespace TamsoEngine
             }
         }
 
-        public RenderBuffer depthBuffer
+        public RenderBuffer depthRenderBuffer
         {
             get
             {

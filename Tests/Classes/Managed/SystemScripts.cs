@@ -56,8 +56,8 @@ namespace TamsoAppTests
         public static string Displays()
         {
             Display main = Display.main;
-            return Join(Display.displays.Length, NativeDisplay(main).ToInt64(), main.systemWidth, main.systemHeight,
-                        main.renderingWidth, main.renderingHeight);
+            return Join(Display.displays.Length, NativeDisplay(main).ToInt64(), main.nativeWidth, main.nativeHeight,
+                        main.renderWidth, main.renderHeight);
         }
 
         static int s_Updates;
