@@ -85,6 +85,21 @@ void BaseRenderer::ClearPropertyBlock()
     m_CustomPropertiesHash = 0;
 }
 
+void BaseRenderer::GetPropertyBlock(MaterialPropertyBlock& block) const
+{
+    if (m_CustomProperties == nullptr)
+        block.Clear();
+    else
+        block = *m_CustomProperties;
+}
+
+MaterialPropertyBlock& BaseRenderer::GetOrCreatePropertyBlock()
+{
+    if (m_CustomProperties == nullptr)
+        m_CustomProperties = TAMSO_NEW_OWNED(MaterialPropertyBlock, kMemRenderer)();
+    return *m_CustomProperties;
+}
+
 void BaseRenderer::UpdatePropertyBlockHash()
 {
     if (m_CustomProperties == nullptr)

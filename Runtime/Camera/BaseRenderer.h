@@ -106,6 +106,10 @@ public:
     // Copies the block into the renderer's own and updates the hash; an empty block removes it.
     void SetPropertyBlock(const MaterialPropertyBlock& block);
     void ClearPropertyBlock();
+    // Copies the renderer's block into the caller's; without one the caller's is emptied.
+    void GetPropertyBlock(MaterialPropertyBlock& block) const;
+    // The renderer's block, made empty when there is none; whoever writes into it updates the hash.
+    MaterialPropertyBlock& GetOrCreatePropertyBlock();
     const MaterialPropertyBlock* GetCustomProperties() const { return m_CustomProperties.get(); }
     // Over every entry's name and shape and the value words; 0 without a block. Blocks that hold
     // equal values under other names or shapes differ.

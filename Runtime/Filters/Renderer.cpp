@@ -1,5 +1,6 @@
 #include "Runtime/Filters/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Settings/TagManager.h"
@@ -384,6 +386,19 @@ void Renderer::SetMaterialCount(int count)
     m_Materials.resize_initialized(wanted, PPtr<Tamso::Material>());
     UpdateSubsetIndices();
     BoundsChanged();
+}
+
+Tamso::Material* Renderer::GetInstantiatedMaterial(int index)
+{
+    if (index < 0)
+        return nullptr;
+    Tamso::Material* const shared = index < GetMaterialCount() ? static_cast<Tamso::Material*>(m_Materials[index]) : nullptr;
+    Tamso::Material* const instance = Tamso::Material::InstantiateForOwner(shared, this);
+    if (instance == nullptr || instance == shared)
+        return instance;
+    SetMaterialCount(std::max(GetMaterialCount(), index + 1));
+    m_Materials[index] = instance;
+    return instance;
 }
 
 void Renderer::UpdateSubsetIndices()

@@ -87,6 +87,10 @@ public:
     // An index at or past the slots is refused with an error.
     void SetMaterial(PPtr<Tamso::Material> material, int index);
     void SetMaterialCount(int count);
+    // The renderer's own copy of the slot's material (of the default material for an empty slot or
+    // one past the list, which grows to hold it), made once per slot; null when there is nothing to
+    // copy.
+    Tamso::Material* GetInstantiatedMaterial(int index);
     void SetSubsetIndex(int index, int subset);
     void ClearSubsetIndices();
     void UpdateSubsetIndices();

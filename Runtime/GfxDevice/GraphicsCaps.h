@@ -61,6 +61,8 @@ struct GraphicsCaps
     int npotRTSupport;
 
     bool hasRenderToTexture;
+    // Grab passes may copy the frame into a texture (with render textures and their npot support).
+    bool hasGrabPass;
     bool hasRenderToCubemap;
     bool hasRenderTextureMipMaps;
     bool hasRenderToCubemapMipMaps;

@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/ParserShaderState.h"
 #include "Runtime/Shaders/PropertyResolution.h"
 #include "Runtime/Shaders/ShaderProgram.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Utilities/Hash.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -107,7 +108,7 @@ bool Pass::IsSupported(const PropertySheet* sheet)
         case kPassUse:
             return false;
         case kPassGrab:
-            return caps.hasRenderToTexture && caps.npotRTSupport > 0;
+            return RenderTexturesSupported() && caps.npotRTSupport > 0 && caps.hasGrabPass;
         case kPassNormal:
         default:
         {

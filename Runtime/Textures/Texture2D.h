@@ -94,6 +94,8 @@ public:
     // Reads a rectangle of the current target into mip 0 of the image at (destX, destY).
     void ReadPixels(int image, int x, int y, int width, int height, int destX, int destY, bool flipRows,
                     bool rebuildMipMaps);
+    // The scripts' form: image 0, rows flipped when the device's surface hint asks for it.
+    void ReadPixelsFromScript(int x, int y, int width, int height, int destX, int destY, bool rebuildMipMaps);
     bool EncodeToPNG(dynamic_array<uint8_t>& output);
     // New empty images of the shape; earlier pixels are not kept.
     bool Resize(int width, int height, int format, bool mipMaps);

@@ -173,6 +173,11 @@ void Texture2D::SetPixels32(int mipLevel, const ColorRGBA32* colors, int colorCo
               0);
 }
 
+void Texture2D::ReadPixelsFromScript(int x, int y, int width, int height, int destX, int destY, bool rebuildMipMaps)
+{
+    ReadPixels(0, x, y, width, height, destX, destY, GetGfxDevice().GetSurfaceHint() != 0, rebuildMipMaps);
+}
+
 void Texture2D::ReadPixels(int image, int x, int y, int width, int height, int destX, int destY, bool flipRows,
                            bool rebuildMipMaps)
 {

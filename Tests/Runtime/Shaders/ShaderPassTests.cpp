@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureTestFixture.h"
 
@@ -166,6 +167,22 @@ protected:
 
     GrabStandIn services;
 };
+
+TEST_F(ShaderPasses, AGrabPassRunsOnlyWithRenderTexturesTheirNpotSupportAndTheGrabFlag)
+{
+    Pass& pass = Convert("Shader \"G\" { SubShader { GrabPass { } } }");
+    EXPECT_TRUE(pass.IsSupported(nullptr));
+    caps().hasGrabPass = false;
+    EXPECT_FALSE(pass.IsSupported(nullptr));
+    caps().hasGrabPass = true;
+    caps().npotRTSupport = 0;
+    EXPECT_FALSE(pass.IsSupported(nullptr));
+    caps().npotRTSupport = 1;
+    RenderTexture::SetEnabled(false);
+    EXPECT_FALSE(pass.IsSupported(nullptr)) << "render textures switched off";
+    RenderTexture::SetEnabled(true);
+    EXPECT_TRUE(pass.IsSupported(nullptr));
+}
 
 TEST_F(GrabPasses, NamedGrabPassesOfOneNameGrabOncePerFrame)
 {

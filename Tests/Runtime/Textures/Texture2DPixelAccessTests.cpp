@@ -151,6 +151,21 @@ TEST_F(PixelAccessTest, ReadPixelsFromTheBackBufferStartsAtTheWindowOrigin)
     EXPECT_EQ(8, recorder->readbacks[0].width);
 }
 
+TEST_F(PixelAccessTest, TheScriptsReadPixelsFlipsTheRowsWhenTheDeviceHasASurfaceHint)
+{
+    Texture2D* texture = MakeTexture(4, 4, kTexFormatARGB32);
+    GetGfxDevice().SetInsideFrame(true);
+    recorder->numberRows = true;
+    const auto firstByteOfRow = [&](int row) { return texture->GetRawImageData()[row * 4 * 4]; };
+
+    texture->ReadPixelsFromScript(0, 0, 4, 3, 0, 0, false);
+    EXPECT_EQ((std::vector<int>{firstByteOfRow(0), firstByteOfRow(1), firstByteOfRow(2)}), (std::vector<int>{1, 2, 3}));
+
+    recorder->surfaceHint = 1;
+    texture->ReadPixelsFromScript(0, 0, 4, 3, 0, 0, false);
+    EXPECT_EQ((std::vector<int>{firstByteOfRow(0), firstByteOfRow(1), firstByteOfRow(2)}), (std::vector<int>{3, 2, 1}));
+}
+
 TEST_F(PixelAccessTest, ReadPixelsClipsTheRectangleAndChecksItsTarget)
 {
     Texture2D* texture = MakeTexture(128, 4, kTexFormatARGB32);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -50,8 +51,14 @@ public:
     bool ReadbackImage(const ImageRef& image, int x, int y, int width, int height, int destX, int destY) override
     {
         readbacks.push_back({x, y, width, height, destX, destY});
-        return GfxDeviceGLES20::ReadbackImage(image, x, y, width, height, destX, destY);
+        if (!numberRows)
+            return GfxDeviceGLES20::ReadbackImage(image, x, y, width, height, destX, destY);
+        // Each byte of a read row holds the row's number from 1, bottom up as the frame buffer has them.
+        for (int row = 0; row < height; ++row)
+            std::memset(image.GetRowPtr(destY + row) + destX * 4, row + 1, static_cast<size_t>(width) * 4);
+        return true;
     }
+    int GetSurfaceHint() const override { return surfaceHint; }
 
     std::vector<Params> params;
     std::vector<Upload> uploads;
@@ -59,6 +66,8 @@ public:
     std::vector<int> deleted;
     std::vector<Readback> readbacks;
     std::function<void()> onUpload;
+    bool numberRows = false;
+    int surfaceHint = 0;
 };
 
 // Texture objects on the recording device above.

@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 
@@ -49,6 +50,8 @@ void SupplyClasses()
 {
     RegisterSceneSettingsClass();
     RegisterRendererClass();
+    RegisterShaderClass();
+    Tamso::RegisterMaterialClass();
     RegisterClassImplementation<BoxRenderer>(&BoxRenderer::InitializeClass);
 }
 
@@ -175,6 +178,53 @@ TEST_F(RendererTest, SlotsPastTheListAreRefusedWithAnError)
     }
     EXPECT_EQ(renderer.GetMaterialCount(), 2);
     EXPECT_TRUE(renderer.GetSubsetIndices().empty());
+}
+
+TEST_F(RendererTest, AnInstantiatedMaterialIsTheSlotsOwnCopyMadeOnce)
+{
+    BoxRenderer& renderer = MakeRenderer();
+    Tamso::Material* const shared = Tamso::Material::CreateMaterialObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
+    shared->SetName("Ball");
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(shared, 0);
+
+    Tamso::Material* const own = renderer.GetInstantiatedMaterial(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own, shared);
+    EXPECT_STREQ(own->GetName(), "Ball (Instance)");
+    EXPECT_EQ(renderer.GetMaterial(0).GetInstanceID(), own->GetInstanceID());
+    EXPECT_EQ(renderer.GetInstantiatedMaterial(0), own) << "copied once";
+
+    Tamso::Material* const past = renderer.GetInstantiatedMaterial(2);
+    ASSERT_NE(past, nullptr);
+    EXPECT_EQ(renderer.GetMaterialCount(), 3);
+    EXPECT_EQ(renderer.GetMaterial(1).GetInstanceID(), 0);
+    EXPECT_EQ(renderer.GetMaterial(2).GetInstanceID(), past->GetInstanceID());
+    EXPECT_EQ(EngineString(past->GetName()), EngineString(Tamso::Material::GetDefaultDiffuseMaterial()->GetName()) + " (Instance)");
+    DeleteObject(own);
+    DeleteObject(past);
+    DeleteObject(shared);
+}
+
+TEST_F(RendererTest, ThePropertyBlockIsCopiedOutAndMadeOnDemand)
+{
+    BoxRenderer& renderer = MakeRenderer();
+    MaterialPropertyBlock out;
+    out.AddFloat(1, 1.0f);
+    renderer.GetPropertyBlock(out);
+    EXPECT_TRUE(out.IsEmpty()) << "no block empties the caller's";
+
+    MaterialPropertyBlock& block = renderer.GetOrCreatePropertyBlock();
+    EXPECT_TRUE(block.IsEmpty());
+    EXPECT_EQ(&renderer.GetOrCreatePropertyBlock(), &block);
+    block.AddFloat(2, 2.0f);
+    renderer.UpdatePropertyBlockHash();
+    EXPECT_NE(renderer.GetPropertyBlockHash(), 0u);
+    renderer.GetPropertyBlock(out);
+    EXPECT_EQ(out.GetProperties().size(), 1u);
+    renderer.ClearPropertyBlock();
+    EXPECT_EQ(renderer.GetPropertyBlockHash(), 0u);
+    EXPECT_EQ(renderer.GetCustomProperties(), nullptr);
 }
 
 TEST_F(RendererTest, LightmapIndicesOutOfRangeStoreNone)

@@ -11,6 +11,7 @@ namespace
 // The calls of script components and of scriptable objects, which their constructor makes.
 void RegisterScriptComponentCalls()
 {
+    RegisterScriptingBindingGroup(kBehaviourBindings);
     RegisterScriptingBindingGroup(kMonoBehaviourBindings);
     RegisterScriptingBindingGroup(kScriptableObjectBindings);
 }
