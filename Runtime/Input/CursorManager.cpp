@@ -1,5 +1,8 @@
 #include "Runtime/Input/CursorManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Runtime/Allocator/MemoryMacros.h"
 
 namespace
@@ -7,9 +10,24 @@ namespace
 CursorManager* s_CursorManager = nullptr;
 }
 
-void CursorManager::SetCursor(PPtr<Texture2D> texture, float hotspotX, float hotspotY)
+void CursorManager::SetCursor(PPtr<Texture2D> texture, float hotspotX, float hotspotY, CursorMode mode)
 {
-    m_Cursor = Request{texture, Vector2f(hotspotX, hotspotY)};
+    m_Mode = mode;
+    const Vector2f hotspot(hotspotX, hotspotY);
+    if (texture.GetInstanceID() == 0)
+    {
+        m_Cursor = Request{texture, hotspot};
+        return;
+    }
+    const int textureID = texture.GetInstanceID();
+    auto entry = std::find_if(m_Entries.begin(), m_Entries.end(),
+                              [textureID](const Request& request) { return request.texture.GetInstanceID() == textureID; });
+    if (entry == m_Entries.end())
+        entry = m_Entries.insert(m_Entries.end(), Request{texture, hotspot});
+    else if (std::fabs(entry->hotspot.x - hotspotX) > kHotspotTolerance ||
+             std::fabs(entry->hotspot.y - hotspotY) > kHotspotTolerance)
+        entry->hotspot = hotspot;
+    m_Cursor = *entry;
 }
 
 void CursorManager::SetDefaultCursor(PPtr<Texture2D> texture, float hotspotX, float hotspotY)

@@ -20,6 +20,11 @@ void WriteScriptConsoleText(const ScriptingStringArg& text);
 // The build settings' development flag; false before the build settings load.
 bool IsScriptDebugBuild();
 
-// Debug lines are not drawn in the player.
-inline void DrawScriptDebugLine(const Vector3f&, const Vector3f&, const ColorRGBAf&, float, bool) {}
+// Debug lines are not drawn in the player: a line reaches the installed hook, if any, and is
+// dropped otherwise.
+typedef void (*ScriptDebugLineHook)(const Vector3f& start, const Vector3f& end, const ColorRGBAf& color, float duration,
+                                    bool depthTest);
+void DrawScriptDebugLine(const Vector3f& start, const Vector3f& end, const ColorRGBAf& color, float duration, bool depthTest);
+// Null removes the hook. Main thread only.
+void SetScriptDebugLineHook(ScriptDebugLineHook hook);
 inline void IgnoreScriptDebugRequest() {}

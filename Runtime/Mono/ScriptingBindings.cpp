@@ -52,6 +52,11 @@ ScriptingStringArrayArg::ScriptingStringArrayArg(MonoArray* array)
         m_Texts.push_back(ScriptingStringToStdString(GetScriptingArrayStringElement(elements, i)));
 }
 
+void ScriptingStringOutArg::Set(ScriptingStringPtr text) const
+{
+    mono_gc_wbarrier_generic_store(m_Slot, reinterpret_cast<MonoObject*>(AsMono(text)));
+}
+
 ScriptingStringPtr ScriptingStringResult(const char* text)
 {
     return CreateScriptingString(text);

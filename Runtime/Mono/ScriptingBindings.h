@@ -183,6 +183,19 @@ private:
     std::vector<std::string, stl_allocator<std::string, kMemTempAlloc>> m_Texts;
 };
 
+// An `out string` parameter: the caller's slot, which keeps what it held until Set stores a new
+// string (through the collector's write barrier).
+class ScriptingStringOutArg
+{
+public:
+    explicit ScriptingStringOutArg(MonoString** slot) : m_Slot(slot) {}
+
+    void Set(ScriptingStringPtr text) const;
+
+private:
+    MonoString** m_Slot;
+};
+
 // Results.
 inline MonoBoolean ScriptingBoolResult(bool value)
 {

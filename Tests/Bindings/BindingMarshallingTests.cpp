@@ -208,6 +208,15 @@ TEST_F(BindingMarshallingTest, StringsCrossBothWaysAsUTF8)
     EXPECT_TRUE(Unbox<bool>(Probe("IsNull", 1, {nullptr})));
     EXPECT_FALSE(Unbox<bool>(Probe("IsNull", 1, {String("")})));
     EXPECT_EQ(Unbox<int>(Probe("Length", 1, {String("Grüße")})), 7);
+    // An out string is written only when the body stores one.
+    int number = 42;
+    MonoString* text = String("before");
+    EXPECT_TRUE(Unbox<bool>(Probe("Describe", 2, {&number, &text})));
+    EXPECT_EQ(Text(reinterpret_cast<MonoObject*>(text)), "42");
+    number = -1;
+    text = String("kept");
+    EXPECT_FALSE(Unbox<bool>(Probe("Describe", 2, {&number, &text})));
+    EXPECT_EQ(Text(reinterpret_cast<MonoObject*>(text)), "kept");
 }
 
 TEST_F(BindingMarshallingTest, ValueStructsAndStructResultsCrossByReference)

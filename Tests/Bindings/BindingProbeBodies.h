@@ -17,6 +17,14 @@ inline void SplitVector(const Vector3f& vector, float& length, int32_t& calls)
     ++calls;
 }
 
+inline bool DescribeNumber(int32_t number, const ScriptingStringOutArg& text)
+{
+    if (number < 0)
+        return false;
+    text.Set(ScriptingStringResult(std::to_string(number)));
+    return true;
+}
+
 inline int SumOf(const ScriptingArrayArg<int32_t>& values)
 {
     int sum = 0;

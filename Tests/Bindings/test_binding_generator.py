@@ -44,6 +44,7 @@ class RefusedTables(unittest.TestCase):
         ("class Transform\nmethod public static void F() => f()  [rawself]", 2, "instance entries only"),
         ("class Operation\nget public int p => self.P()  [fast]", 2, "needs an engine object class"),
         ("class Transform\nmethod public static void F(ref string s) => f(s)", 2, "ref string is not supported"),
+        ("class Transform\nmethod public static void F(out Transform t) => f(t)", 2, "out Transform is not supported"),
         ("class Transform\nmethod public static void F(Operation o) => f(o)", 2, "is a handle"),
         ("class Transform\nmethod public void F(int self) => f(self)", 2, "'self' names the object"),
         ("class Transform\nmethod public static void F() => f()\nmethod public static void F() => g()", 3,

@@ -10,6 +10,7 @@
 #include "Classes/DisplayManager.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/ScreenManagerIPhone.h"
+#include "Classes/ScriptDisplayCalls.h"
 #include "Classes/ScreenshotWriter.h"
 #include "FakeAppServices.h"
 #include "LogCapture.h"
@@ -176,6 +177,49 @@ TEST_F(AppDisplayTest, ExternalScreenJoinsTheListAndRendersAtItsSizeWhenActivate
     EXPECT_EQ(depth, services.resetDepth);
     EXPECT_EQ(1, DisplayManager::Instance().GetDisplayCount());
     EXPECT_EQ(1u, services.displayLists.back().size());
+}
+
+TEST_F(AppDisplayTest, ScriptsReadADisplayByItsHandleAndNothingByAnUnknownOne)
+{
+    Screen& tv = ScreenList::Connect("tv", 400, 300, 1);
+    struct Case
+    {
+        const char* name;
+        void* handle;
+        int width, height;
+    };
+    int stranger = 0;
+    const Case cases[] = {{"the main display", ScreenList::GetMainScreen(), 640, 960},
+                          {"an external one", &tv, 400, 300},
+                          {"no display", nullptr, 0, 0},
+                          {"an address naming none", &stranger, 0, 0}};
+    for (const Case& test : cases)
+    {
+        int systemWidth = -1, systemHeight = -1, width = -1, height = -1;
+        GetScriptDisplaySystemExtent(test.handle, systemWidth, systemHeight);
+        GetScriptDisplayRenderingExtent(test.handle, width, height);
+        EXPECT_EQ(systemWidth, test.width) << test.name;
+        EXPECT_EQ(systemHeight, test.height) << test.name;
+        EXPECT_EQ(width, test.width) << test.name;
+        EXPECT_EQ(height, test.height) << test.name;
+    }
+
+    ScriptRenderBuffer color{11, nullptr};
+    ScriptRenderBuffer depth{12, nullptr};
+    GetScriptDisplayRenderingBuffers(&tv, color, depth);
+    RenderSurfaceHandle tvColor, tvDepth;
+    GetDisplayRenderBuffers(&tv, &tvColor, &tvDepth);
+    EXPECT_EQ(color.bufferPtr, tvColor.object);
+    EXPECT_EQ(depth.bufferPtr, tvDepth.object);
+    EXPECT_NE(color.bufferPtr, nullptr);
+    EXPECT_EQ(color.renderTextureInstanceID, 11) << "only the second word is the engine's";
+    GetScriptDisplayRenderingBuffers(&stranger, color, depth);
+    EXPECT_EQ(color.bufferPtr, nullptr);
+
+    SetScriptDisplayRenderingResolution(&stranger, 10, 10);
+    SetScriptDisplayRenderingResolution(&tv, -5, 150);
+    DisplayConnection* const external = DisplayManager::Instance().GetDisplay(&tv);
+    EXPECT_EQ((std::pair<float, float>(0.0f, 150.0f)), external->GetRequestedRenderingSize());
 }
 
 TEST_F(AppDisplayTest, ExternalResolutionRequestTakesEffectAfterItsNextPresent)

@@ -293,10 +293,15 @@ TEST(TouchObjectLookup, OnlyTheAddressOfALiveObjectGivesItsWrapper)
 TEST(InputBindings, TheGroupRegistersSixtyFourCallsOnce)
 {
     std::vector<std::string> names;
+    size_t inputCalls = 0;
     for (const ScriptingBindingGroup* group : GetAppLayerBindingGroups())
+    {
         for (const ScriptingInternalCall& call : group->calls)
             names.emplace_back(call.name);
-    EXPECT_EQ(names.size(), 64U);
+        if (std::string(group->name) == "Input")
+            inputCalls = group->calls.size();
+    }
+    EXPECT_EQ(inputCalls, 64U);
     EXPECT_NE(std::find(names.begin(), names.end(), "TamsoEngine.Input::get_acceleration"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "TamsoEngine.Touch::Internal_GetPtr"), names.end());
     std::sort(names.begin(), names.end());

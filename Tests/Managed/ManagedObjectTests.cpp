@@ -9,7 +9,7 @@
 #include "LogCapture.h"
 #include "ObjectProbeBodies.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Misc/ScriptDebugCalls.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/Component.h"
@@ -52,8 +52,6 @@ void RegisterObjectCalls()
 {
     RegisterEngineBindings();
     RegisterObjectProbeBindings();
-    // The player draws no debug lines; the stand-in shows what a script's call hands over.
-    mono_add_internal_call("TamsoEngine.Debug::INTERNAL_CALL_DrawLine", reinterpret_cast<const void*>(&RecordDebugLine));
 }
 
 class ManagedObjectEnvironment : public testing::Environment
@@ -82,10 +80,13 @@ protected:
         m_Scene.emplace(DelayedCallClock{[] { return DelayedCallTime(); }, [] { return static_cast<int>(DelayedCallTime()); }});
         RunningTableLog() = &m_Log;
         SetLogPreprocessHook(&RecordLogEntry);
+        // The player draws no debug lines; the hook shows what a script's call hands over.
+        SetScriptDebugLineHook(&RecordDebugLine);
     }
 
     void TearDown() override
     {
+        SetScriptDebugLineHook(nullptr);
         SetLogPreprocessHook(nullptr);
         RunningTableLog() = nullptr;
         m_Scene.reset();
@@ -126,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"StackTraceCases", "Frames"}, Table{"StackTraceCases", "RawTraces"}, Table{"LayerCases", "Names"},
                     Table{"LayerCases", "Masks"}, Table{"TextAssetCases", "Contents"},
                     Table{"TextAssetCases", "InvalidText"}, Table{"TextAssetCases", "FreshResults"},
-                    Table{"TextAssetCases", "MissingAsset"}),
+                    Table{"TextAssetCases", "MissingAsset"},
+                    Table{"ServiceCases", "Profiling"}, Table{"ServiceCases", "Reproducing"},
+                    Table{"ServiceCases", "Cursors"}, Table{"ServiceCases", "Displays"}, Table{"CrashReportCases", "Listing"},
+                    Table{"CrashReportCases", "Removal"}, Table{"HandleCases", "Handles"}, Table{"HandleCases", "Surrogates"},
+                    Table{"HandleCases", "WebSecurity"}, Table{"HandleCases", "Stubs"}),
     TestSupport::CaseTableTestName);
 
 TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "Runtime/Input/CursorManager.h"
 #include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -112,10 +113,19 @@ std::string& LastDebugLine()
     return line;
 }
 
-void RecordDebugLine(const float* start, const float* end, const float* color, float duration, unsigned char depthTest)
+void RecordDebugLine(const Vector3f& start, const Vector3f& end, const ColorRGBAf& color, float duration, bool depthTest)
 {
     char text[256];
-    std::snprintf(text, sizeof(text), "%g %g %g|%g %g %g|%g %g %g %g|%g|%d", start[0], start[1], start[2], end[0], end[1], end[2],
-                  color[0], color[1], color[2], color[3], duration, depthTest);
+    std::snprintf(text, sizeof(text), "%g %g %g|%g %g %g|%g %g %g %g|%g|%d", start.x, start.y, start.z, end.x, end.y, end.z,
+                  color.r, color.g, color.b, color.a, duration, depthTest ? 1 : 0);
     LastDebugLine() = text;
+}
+
+std::string DescribeCursorRequest()
+{
+    const CursorManager& manager = GetCursorManager();
+    char text[128];
+    std::snprintf(text, sizeof(text), "%d|%g %g|%d", manager.GetCursor().texture.GetInstanceID(), manager.GetCursor().hotspot.x,
+                  manager.GetCursor().hotspot.y, static_cast<int>(manager.GetCursorMode()));
+    return text;
 }

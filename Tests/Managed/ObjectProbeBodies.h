@@ -6,6 +6,8 @@
 
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
 class MonoBehaviour;
@@ -45,7 +47,9 @@ LoggedEntry& LastLogEntry();
 void RecordLogEntry(const std::string& message, std::string& stackTrace, std::string& consoleStackTrace, int errorNumber,
                     std::string& file, int& line, int mode, int instanceID);
 
-// Stands in for the debug-line call of the engine's table: keeps what the last call received as
+// The debug-line hook of the tables: keeps what the last line handed over as
 // "start|end|colour|duration|depth test".
 std::string& LastDebugLine();
-void RecordDebugLine(const float* start, const float* end, const float* color, float duration, unsigned char depthTest);
+void RecordDebugLine(const Vector3f& start, const Vector3f& end, const ColorRGBAf& color, float duration, bool depthTest);
+
+std::string DescribeCursorRequest();

@@ -64,6 +64,8 @@ def _conversion(value):
     category = marshal.category
     if value.by_reference:
         return f"const {marshal.native}& {name} = *{raw};"
+    if value.passing and category == "string":
+        return f"const ScriptingStringOutArg {name}({raw});"
     if value.passing:
         native = marshal.abi if category != "struct" else marshal.native
         return f"{native}& {name} = *{raw};"

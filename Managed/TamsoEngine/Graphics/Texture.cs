@@ -1,0 +1,7 @@
+namespace TamsoEngine
+{
+    // The base of the engine's texture assets.
+    public partial class Texture : Object
+    {
+    }
+}

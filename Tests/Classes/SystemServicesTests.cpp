@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AppScriptingEnvironment.h"
+#include "Classes/AppEngineInterface.h"
+#include "Classes/DeviceInfo.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Threads/ProcessorCount.h"
+#include "Support/ScriptCalls.h"
+
+namespace
+{
+std::string Read(const char* member)
+{
+    return TestSupport::CallStaticText(AppScriptingTest::AppClass("SystemReader"), member);
+}
+
+std::string Text(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+// Scripts reading the device over graphics capabilities the test sets.
+class SystemInfoForScripts : public testing::Test
+{
+protected:
+    void SetUp() override { m_Saved = GetGraphicsCaps(); }
+    void TearDown() override { GetGraphicsCaps() = m_Saved; }
+
+private:
+    GraphicsCaps m_Saved;
+};
+
+TEST_F(SystemInfoForScripts, AHandheldWithProgramsAMotionSensorAndLocationButNoFillRate)
+{
+    EXPECT_EQ(Read("FixedFacts"), "-1|Handheld|True|True|True");
+}
+
+TEST_F(SystemInfoForScripts, DeviceFactsAreTheMachinesOwn)
+{
+    const std::string expected = std::string(GetOperatingSystem().c_str()) + "|" + Text(GetProcessorType()) + "|" +
+                                 std::to_string(GetProcessorCount()) + "|" + std::to_string(GetPhysicalMemoryMB()) + "|" +
+                                 Text(GetDeviceModel()) + "|" + Text(GetDeviceName()) + "|" + Text(GetDeviceUniqueIdentifier());
+    EXPECT_EQ(Read("DeviceFacts"), expected);
+    EXPECT_NE(Text(GetProcessorType()), "");
+}
+
+TEST_F(SystemInfoForScripts, GraphicsFactsAreTheDevicesCapabilities)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.rendererString = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    caps.vendorString = "Mesa";
+    caps.driverVersionString = "OpenGL ES 3.2 Mesa 22.3.6";
+    caps.rendererID = 7;
+    caps.vendorID = 9;
+    caps.videoMemoryMB = 128.75f;
+    caps.shaderCaps = 30;
+    caps.maxTextureSize = 4096;
+    caps.npotSupport = 1;
+    EXPECT_EQ(Read("GraphicsFacts"), "llvmpipe (LLVM 15.0.6, 256 bits)|Mesa|OpenGL ES 3.2 Mesa 22.3.6|7|9|128|30|4096|Restricted");
+}
+
+TEST_F(SystemInfoForScripts, WithoutRenderTexturesNoTargetOrFormatIsSupported)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.maxMRTs = 4;
+    caps.hasRenderToCubemap = true;
+    for (bool& supported : caps.supportsRenderTextureFormat)
+        supported = true;
+    caps.supportsRenderTextureFormat[1] = false;
+
+    caps.hasRenderToTexture = false;
+    EXPECT_EQ(Read("RenderTargets"), "False|0|False|False|False|False|False");
+    caps.hasRenderToTexture = true;
+    EXPECT_EQ(Read("RenderTargets"), "True|4|True|False|False|False|True") << "outside the table is unsupported";
+}
+
+// The display list the engine hands to scripts by name, and its update event.
+TEST(DisplaysForScripts, TheEnginesListReachesTheScriptsAndItsUpdateFiresByName)
+{
+    EXPECT_EQ(Read("Displays"), "1|0|0|0|0|0") << "the display made before the engine reports any";
+
+    Screen* const screens[] = {reinterpret_cast<Screen*>(0x1000), reinterpret_cast<Screen*>(0x2000)};
+    RecreateDisplayListInScripts(screens, 2);
+    EXPECT_EQ(Read("Displays"), "2|4096|0|0|0|0") << "handles naming no display answer zeros";
+    RecreateDisplayListInScripts(screens, 0);
+    EXPECT_EQ(Read("Displays"), "2|4096|0|0|0|0") << "an empty list keeps the displays";
+
+    Read("ListenForDisplayUpdates");
+    RaiseDisplaysUpdatedEvent();
+    FirePendingAppEvents();
+    EXPECT_EQ(Read("DisplayUpdates"), "1");
+
+    Screen* const none[] = {nullptr};
+    RecreateDisplayListInScripts(none, 1);
+}
+}
