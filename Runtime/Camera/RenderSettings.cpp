@@ -5,6 +5,8 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
@@ -68,12 +70,6 @@ float GammaToLinear(float value)
         return std::pow((value + 0.055f) / 1.055f, 2.4f);
     return std::pow(value, 2.4f);
 }
-
-// The light manager and the per-light refresh belong to the light component: these hooks are
-// where the render settings reach it.
-void CreateSceneLightManager() {}
-void DestroySceneLightManager() {}
-void RefreshLightHaloAndFlare(Object&) {}
 }
 
 ColorRGBAf GammaToLinearSpace(const ColorRGBAf& color)
@@ -93,7 +89,7 @@ RenderSettings::RenderSettings(MemLabelId label, ObjectCreationMode mode) : Leve
 void RenderSettings::InitializeClass()
 {
     RegisterFieldRenaming("RenderSettings", "m_Ambient", "m_AmbientLight");
-    CreateSceneLightManager();
+    CreateLightManager();
 }
 
 void RenderSettings::PostInitializeClass()
@@ -104,7 +100,7 @@ void RenderSettings::PostInitializeClass()
 
 void RenderSettings::CleanupClass()
 {
-    DestroySceneLightManager();
+    DestroyLightManager();
 }
 
 template<class TransferFunction>
@@ -195,8 +191,11 @@ void RenderSettings::UpdateAllLights() const
     Object::FindAllDerivedObjects(ClassID(Light), &lights, 0);
     for (const int instanceID : lights)
     {
-        if (Object* const light = PPtrToObject(instanceID))
-            RefreshLightHaloAndFlare(*light);
+        if (Light* const light = static_cast<Light*>(PPtrToObject(instanceID)))
+        {
+            light->UpdateHalo();
+            light->UpdateFlare();
+        }
     }
 }
 
