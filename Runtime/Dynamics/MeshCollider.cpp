@@ -4,6 +4,7 @@
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
 #include "Runtime/Dynamics/MeshCooking.h"
+#include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -70,10 +71,23 @@ void MeshCollider::AwakeAfterLoad(int awakeMode)
     Super::AwakeAfterLoad(awakeMode);
 }
 
-// The MeshFilter's mesh is not known to the physics world: a collider keeps the mesh it has.
+// A collider without a mesh takes its MeshFilter's; one with a mesh keeps it.
 void MeshCollider::Reset()
 {
     Super::Reset();
+    const Tamso::GameObject* const gameObject = GetGameObject();
+    if (gameObject != nullptr && m_Mesh.GetInstanceID() == 0)
+    {
+        if (const MeshFilter* const filter = static_cast<const MeshFilter*>(gameObject->QueryComponentDerivedFrom(ClassID(MeshFilter))))
+        {
+            if (filter->GetSharedMesh().GetInstanceID() != 0)
+            {
+                m_Mesh = filter->GetSharedMesh();
+                if (ShouldHaveShape())
+                    Create(nullptr);
+            }
+        }
+    }
     m_SmoothSphereCollisions = false;
     m_Convex = false;
 }

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -19,7 +20,7 @@ public:
     void SetUp() override
     {
         LogCapture capture;
-        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterMeshClass, &SupplyPhysicsClassImplementations, &SupplyTestColliderClasses, &SupplyTestReportClasses, &RegisterTimeManagerClass},
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterMeshClass, &RegisterMeshFilterClass, &SupplyPhysicsClassImplementations, &SupplyTestColliderClasses, &SupplyTestReportClasses, &RegisterTimeManagerClass},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         EXPECT_EQ(capture.Text(), "");
     }

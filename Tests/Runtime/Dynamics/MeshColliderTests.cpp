@@ -14,6 +14,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 
 namespace
@@ -243,6 +244,17 @@ TEST_F(MeshColliderTest, ResetClearsTheFlagsAndKeepsTheMesh)
     EXPECT_FALSE(floor.GetConvex());
     EXPECT_FALSE(floor.GetSmoothSphereCollisions());
     EXPECT_EQ(floor.GetSharedMesh().GetInstanceID(), mesh.GetInstanceID());
+}
+
+TEST_F(MeshColliderTest, ResetOnAnObjectWithAMeshFilterTakesItsMeshAndBuildsTheShape)
+{
+    Mesh& mesh = NewFloorMesh();
+    Tamso::GameObject& floor = MakeGameObject("Floor", Vector3f(0, 0, 0));
+    AddComponent<MeshFilter>(floor).SetSharedMesh(PPtr<Mesh>(&mesh));
+    MeshCollider& collider = AddComponent<MeshCollider>(floor);
+    collider.Reset();
+    EXPECT_EQ(collider.GetSharedMesh().GetInstanceID(), mesh.GetInstanceID());
+    EXPECT_NE(collider.GetShape(), nullptr);
 }
 
 TEST_F(MeshColliderTest, DeletingTheMeshReleasesTheShape)
