@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Bindings/EngineBindings.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/File.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/Log.h"
@@ -26,6 +28,8 @@ bool StartScripting(const EngineString& folder)
     const std::string managed = AppendPathName(folder, "Managed").c_str();
     if (!InitializeMonoRuntime({managed}, managed))
         return false;
+    // Building an instance runs the script component's constructor, an internal call.
+    RegisterScriptingBindingGroup(kMonoBehaviourBindings);
     SetCurrentDirectory(folder);
     return true;
 }
