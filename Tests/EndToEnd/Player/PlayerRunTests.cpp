@@ -295,12 +295,15 @@ TEST_F(PlayerRun, CamerasRenderInDepthOrderSoTheDeepestClearColourIsShown)
     ImageBuffer frame;
     ASSERT_TRUE(DecodePNGFile(output + "/final.png", frame));
     const int expected[3] = {51, 102, 153};  // (0.2, 0.4, 0.6)
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 480}, std::pair{639, 959}})
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 200}, std::pair{639, 959}})
     {
         const uint8_t* const pixel = frame.GetRowPtr(y) + x * 4;
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(pixel[1 + channel], expected[channel], 2) << x << "," << y << " channel " << channel;
     }
+    // The middle crate stands in front of the background at the centre of the picture.
+    const uint8_t* const crate = frame.GetRowPtr(480) + 320 * 4;
+    EXPECT_GT(std::abs(crate[1] - expected[0]) + std::abs(crate[2] - expected[1]) + std::abs(crate[3] - expected[2]), 60);
 }
 
 TEST_F(PlayerRun, HeadlessGameTimeFollowsTheDisplayLinkAtThirtyFramesPerSecond)
