@@ -126,7 +126,8 @@ SceneState::SceneState(Scene& owner, const SDKDesc& sdkDesc)
     : scene(owner),
       configuration(ConstructionInfo(sdkDesc)),
       dispatcher(&configuration),
-      world(owner, &dispatcher, &broadphase, &solver, &configuration)
+      world(owner, &dispatcher, &broadphase, &solver, &configuration),
+      worldBody(0.0f, nullptr, nullptr)
 {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
 }

@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "Platform/PhysicsKit/KitMemory.h"
 #include "Platform/PhysicsKit/KitWorld.h"
@@ -94,6 +95,8 @@ struct SceneState
     btSequentialImpulseConstraintSolver solver;
     KitOverlapFilter filter;
     KitWorld world;
+    // What joints to the world hold on to: a body that never moves, outside the world.
+    btRigidBody worldBody;
 
     KitVector<btCollisionObject*> filteringChanged;
     std::unordered_map<uint64_t, uint32_t, std::hash<uint64_t>, std::equal_to<uint64_t>,

@@ -115,6 +115,7 @@ private:
     friend class Scene;
     friend class Shape;
     friend class KitWorld;
+    friend class Joint;
     friend struct SceneState;
 
     Actor(Scene& scene, const ActorDesc& desc);

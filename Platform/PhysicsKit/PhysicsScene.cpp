@@ -9,6 +9,7 @@
 #include "Platform/PhysicsKit/KitObjects.h"
 #include "Platform/PhysicsKit/KitSceneState.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
+#include "Platform/PhysicsKit/PhysicsJoint.h"
 #include "Platform/PhysicsKit/PhysicsMaterial.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
@@ -48,6 +49,8 @@ Scene::Scene(SDK& sdk, const SceneDesc& desc)
 
 Scene::~Scene()
 {
+    while (!m_Joints.empty())
+        ReleaseJoint(*m_Joints.back());
     while (!m_Actors.empty())
         ReleaseActor(*m_Actors.back());
     m_State.reset();
@@ -225,8 +228,74 @@ void Scene::ReleaseActor(Actor& actor)
         return;
     }
     m_Actors.erase(found);
+    for (Joint* joint : m_Joints)
+        joint->ActorReleased(actor);
     actor.~Actor();
     KitFree(&actor);
+}
+
+Joint* Scene::CreateJoint(const JointDesc& desc)
+{
+    const bool dynamic = (desc.actor[0] != nullptr && desc.actor[0]->IsDynamic()) ||
+                         (desc.actor[1] != nullptr && desc.actor[1]->IsDynamic());
+    if (!desc.IsValid() || !dynamic)
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Scene::CreateJoint: the joint description is not valid");
+        return nullptr;
+    }
+    for (const Actor* actor : desc.actor)
+    {
+        if (actor != nullptr && &actor->GetScene() != this)
+        {
+            KIT_ERROR(kErrorInvalidParameter, "Scene::CreateJoint: both actors must belong to this scene");
+            return nullptr;
+        }
+    }
+    Joint* joint = nullptr;
+    switch (desc.GetType())
+    {
+        case JointType::kRevolute:
+            joint = new (KitAllocate(sizeof(RevoluteJoint))) RevoluteJoint(*this, static_cast<const RevoluteJointDesc&>(desc));
+            break;
+        case JointType::kDistance:
+            joint = new (KitAllocate(sizeof(DistanceJoint))) DistanceJoint(*this, static_cast<const DistanceJointDesc&>(desc));
+            break;
+        case JointType::kD6:
+            joint = new (KitAllocate(sizeof(D6Joint))) D6Joint(*this, static_cast<const D6JointDesc&>(desc));
+            break;
+    }
+    m_Joints.push_back(joint);
+    joint->Bind();
+    return joint;
+}
+
+void Scene::ReleaseJoint(Joint& joint)
+{
+    const auto found = std::find(m_Joints.begin(), m_Joints.end(), &joint);
+    if (found == m_Joints.end())
+    {
+        KIT_ERROR(kErrorInvalidOperation, "Scene::ReleaseJoint: the joint is not in this scene");
+        return;
+    }
+    m_Joints.erase(found);
+    m_PendingBreaks.erase(std::remove_if(m_PendingBreaks.begin(), m_PendingBreaks.end(),
+                                         [&joint](const PendingBreak& pending) { return pending.joint == &joint; }),
+                          m_PendingBreaks.end());
+    joint.Unbind();
+    joint.~Joint();
+    KitFree(&joint);
+}
+
+void Scene::DeliverJointBreaks()
+{
+    KitVector<PendingBreak> breaks;
+    breaks.swap(m_PendingBreaks);
+    for (const PendingBreak& pending : breaks)
+    {
+        if (m_UserNotify != nullptr && m_UserNotify->OnJointBreak(pending.impulse, *pending.joint) &&
+            std::find(m_Joints.begin(), m_Joints.end(), pending.joint) != m_Joints.end())
+            ReleaseJoint(*pending.joint);
+    }
 }
 
 uint32_t Scene::GetStaticShapeCount() const
@@ -331,6 +400,7 @@ bool Scene::FetchResults(SimulationStatus status, bool)
     if ((status & kRigidBodyFinished) == 0)
         return false;
     m_State->DeliverReports();
+    DeliverJointBreaks();
     return true;
 }
 
@@ -384,10 +454,31 @@ void Scene::BeforeStep(float timeStep)
         actor->ApplyDampingAndSmoothForces(timeStep);
     }
     solverInfo.m_numIterations = static_cast<int>(iterations);
+    for (Joint* joint : m_Joints)
+    {
+        if (joint->m_Constraint == nullptr)
+            continue;
+        joint->UpdateFrames();
+        joint->ApplySettings(timeStep);
+    }
 }
 
-void Scene::AfterStep(float)
+void Scene::AfterStep(float timeStep)
 {
+    for (Joint* joint : m_Joints)
+    {
+        if (joint->m_Constraint == nullptr)
+            continue;
+        float impulse = 0.0f;
+        if (joint->CheckBreak(timeStep, impulse))
+        {
+            joint->Unbind();
+            joint->m_State = kJointBroken;
+            m_PendingBreaks.push_back({joint, impulse});
+            continue;
+        }
+        joint->Project();
+    }
     for (Actor* actor : m_Actors)
     {
         if (actor->m_Body == nullptr)

@@ -5,6 +5,7 @@
 #include "Platform/PhysicsKit/KitMemory.h"
 #include "Platform/PhysicsKit/PhysicsCallbacks.h"
 #include "Platform/PhysicsKit/PhysicsDescs.h"
+#include "Platform/PhysicsKit/PhysicsJointDescs.h"
 #include "Platform/PhysicsKit/SceneQueries.h"
 
 class btCollisionObject;
@@ -57,8 +58,12 @@ public:
     Actor* const* GetActors() const { return m_Actors.data(); }
     // Shapes of actors without a body.
     uint32_t GetStaticShapeCount() const;
-    // This kit builds rigid bodies only: no joints or cloths live in a scene.
-    uint32_t GetJointCount() const { return 0; }
+    // Null, with an error, for an invalid description. The joint's type is the description's:
+    // a RevoluteJoint, DistanceJoint or D6Joint.
+    Joint* CreateJoint(const JointDesc& desc);
+    void ReleaseJoint(Joint& joint);
+    uint32_t GetJointCount() const { return static_cast<uint32_t>(m_Joints.size()); }
+    // This kit builds no cloths.
     uint32_t GetClothCount() const { return 0; }
 
     // Report objects stay the caller's; null stops the reports.
@@ -74,8 +79,9 @@ public:
     void Simulate(float elapsedTime);
     // Commands take effect as they are given: nothing waits to be flushed.
     bool FlushStream() { return true; }
-    // Delivers the reports of the steps simulated since the last fetch. The steps have ended
-    // when Simulate returns, so a fetch never waits.
+    // Delivers the reports of the steps simulated since the last fetch, joint breaks last (a
+    // joint whose break the user notify accepts is released). The steps have ended when
+    // Simulate returns, so a fetch never waits.
     bool FetchResults(SimulationStatus status, bool block);
     // Returns the memory of the contact caches that no pair uses.
     void FlushCaches();
@@ -111,6 +117,7 @@ private:
     friend class Actor;
     friend class Shape;
     friend class KitWorld;
+    friend class Joint;
     friend struct SceneState;
 
     Scene(SDK& sdk, const SceneDesc& desc);
@@ -129,6 +136,13 @@ private:
     void Step(float timeStep);
     void BeforeStep(float timeStep);
     void AfterStep(float timeStep);
+    void DeliverJointBreaks();
+
+    struct PendingBreak
+    {
+        Joint* joint;
+        float impulse;
+    };
 
     SDK& m_SDK;
     Vector3f m_Gravity;
@@ -141,6 +155,8 @@ private:
     KitVector<KitPtr<Material>> m_Materials;
     uint32_t m_MaterialCount = 0;
     KitVector<Actor*> m_Actors;
+    KitVector<Joint*> m_Joints;
+    KitVector<PendingBreak> m_PendingBreaks;
     uint32_t m_LastObjectID = 0;
     bool m_AllFilteringChanged = false;
     TriggerReport* m_TriggerReport = nullptr;
