@@ -8,7 +8,12 @@
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/CollisionConversion.h"
+#include "Runtime/Dynamics/ConfigurableJoint.h"
+#include "Runtime/Dynamics/FixedJoint.h"
+#include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/MemoryStream.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/MeshCooking.h"
@@ -18,6 +23,7 @@
 #include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 
 void PhysicsModule::SetRigidbodyState(Tamso::Component& rigidbody, const RigidbodyState& state)
 {
@@ -141,6 +147,13 @@ void SupplyPhysicsClassImplementations()
     RegisterClassImplementation<SphereCollider>();
     RegisterClassImplementation<CapsuleCollider>();
     RegisterClassImplementation<RaycastCollider>(&RaycastCollider::InitializeClass);
+    RegisterClassImplementation<Tamso::Joint>();
+    RegisterClassImplementation<Tamso::HingeJoint>();
+    RegisterClassImplementation<Tamso::FixedJoint>();
+    RegisterClassImplementation<Tamso::SpringJoint>();
+    RegisterClassImplementation<Tamso::CharacterJoint>();
+    RegisterClassImplementation<Tamso::ConfigurableJoint>(&Tamso::ConfigurableJoint::InitializeClass, nullptr,
+                                                          &Tamso::ConfigurableJoint::CleanupClass);
 }
 
 void RegisterPhysicsClasses(void*)

@@ -3,6 +3,7 @@
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Scene/EngineMessages.h"
@@ -86,8 +87,15 @@ void ContactMessage::OnContactNotify(const PhysicsKit::ContactPair& pair, uint32
     }
 }
 
-bool BrokenJointMessage::OnJointBreak(float, PhysicsKit::Joint&)
+// The kit releases the broken joint: the component forgets it at once.
+bool BrokenJointMessage::OnJointBreak(float breakingImpulse, PhysicsKit::Joint& joint)
 {
+    Tamso::Joint* component = static_cast<Tamso::Joint*>(joint.userData);
+    if (component != nullptr)
+    {
+        component->PhysicsJointBroke();
+        m_Records.push_back({breakingImpulse, component->GetInstanceID()});
+    }
     return true;
 }
 

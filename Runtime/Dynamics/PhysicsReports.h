@@ -84,7 +84,7 @@ private:
     ContactRecords& m_Records;
 };
 
-// Joints come with the joint components; until then no kit joint breaks.
+// Records each broken kit joint for its component.
 class BrokenJointMessage : public PhysicsKit::UserNotify
 {
 public:

@@ -54,6 +54,7 @@ private:
 // Test classes the suite adds to the engine's classes.
 void SupplyTestColliderClasses();
 void SupplyTestReportClasses();
+void SupplyTestJointClasses();
 
 // The names of the type tree's top-level fields, after the object's base part.
 std::vector<std::string> FieldNames(Object& object);

@@ -37,11 +37,11 @@ Object* s_DestroyOnMessage = nullptr;
 Collider* s_DisableOnTrigger = nullptr;
 
 // Asks for every collision message (message mask 1) and velocity changes (0x20); records what it
-// receives. It stands in for a joint too, as a joint class whose class initialization runs.
+// receives. It stands in for a joint too, as a component class whose class initialization runs.
 class ReportRecorder : public Tamso::Component
 {
 public:
-    static constexpr int kClassID = ClassID(ConfigurableJoint);
+    static constexpr int kClassID = ClassID(ParticleAnimator);
     ReportRecorder(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
     int GetClassIDVirtual() const override { return kClassID; }
     uint32_t GetMessageMask() override { return 0x1 | 0x20; }
