@@ -13,6 +13,7 @@
 #include "PhysicsProbeBodies.h"
 #include "Platform/PhysicsKit/PhysicsScene.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/JointValues.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/ScriptingPhysicsRecords.h"
@@ -118,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"RecordCases", "BodyContacts"}, Table{"RecordCases", "StaticContacts"},
                     Table{"PhysicsCases", "Directions"}, Table{"PhysicsCases", "Layers"}, Table{"PhysicsCases", "Lines"},
                     Table{"PhysicsCases", "Sweeps"}, Table{"PhysicsCases", "LayerCollisions"},
-                    Table{"PhysicsCases", "Settings"}, Table{"PhysicsCases", "NoAllocation"}),
+                    Table{"PhysicsCases", "Settings"}, Table{"PhysicsCases", "NoAllocation"},
+                    Table{"JointCases", "Base"}, Table{"JointCases", "Values"}, Table{"JointCases", "Kinds"},
+                    Table{"JointCases", "Destroyed"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
 
 // The group registers its classes in the physics order, each class's calls together.
@@ -134,7 +137,9 @@ TEST(DynamicsBindings, TheGroupRegistersItsClassesInOrderWithTheirCounts)
         ++classes.back().second;
     }
     const std::vector<std::pair<std::string, int>> expected = {
-        {"TamsoEngine.Physics", 27},         {"TamsoEngine.Rigidbody", 62},       {"TamsoEngine.Collider", 12},       {"TamsoEngine.BoxCollider", 4},
+        {"TamsoEngine.Physics", 27},         {"TamsoEngine.Rigidbody", 62},       {"TamsoEngine.Joint", 14},
+        {"TamsoEngine.HingeJoint", 14},     {"TamsoEngine.SpringJoint", 8},     {"TamsoEngine.CharacterJoint", 16},
+        {"TamsoEngine.ConfigurableJoint", 56}, {"TamsoEngine.Collider", 12},     {"TamsoEngine.BoxCollider", 4},
         {"TamsoEngine.SphereCollider", 4},  {"TamsoEngine.MeshCollider", 6},    {"TamsoEngine.CapsuleCollider", 8},
         {"TamsoEngine.RaycastCollider", 4}, {"TamsoEngine.RaycastHit", 1},      {"TamsoEngine.PhysicMaterial", 17},
         {"TamsoEngine.TerrainCollider", 2}};
@@ -188,6 +193,31 @@ TEST(PhysicsRecordLayout, TheManagedRecordsMatchTheirNativeMirrors)
           {"m_Normal", offsetof(ScriptingContactPoint, normal)},
           {"m_ThisCollider", offsetof(ScriptingContactPoint, thisCollider)},
           {"m_OtherCollider", offsetof(ScriptingContactPoint, otherCollider)}}},
+        {"JointMotor", sizeof(JointMotor),
+         {{"m_TargetVelocity", offsetof(JointMotor, targetVelocity)},
+          {"m_Force", offsetof(JointMotor, force)},
+          {"m_FreeSpin", offsetof(JointMotor, freeSpin)}}},
+        {"JointSpring", sizeof(JointSpring),
+         {{"spring", offsetof(JointSpring, spring)},
+          {"damper", offsetof(JointSpring, damper)},
+          {"targetPosition", offsetof(JointSpring, targetPosition)}}},
+        {"JointLimits", sizeof(JointLimits),
+         {{"m_Min", offsetof(JointLimits, min)},
+          {"m_MinBounce", offsetof(JointLimits, minBounce)},
+          {"m_MinHardness", offsetof(JointLimits, minHardness)},
+          {"m_Max", offsetof(JointLimits, max)},
+          {"m_MaxBounce", offsetof(JointLimits, maxBounce)},
+          {"m_MaxHardness", offsetof(JointLimits, maxHardness)}}},
+        {"SoftJointLimit", sizeof(SoftJointLimit),
+         {{"m_Limit", offsetof(SoftJointLimit, limit)},
+          {"m_Bounciness", offsetof(SoftJointLimit, bounciness)},
+          {"m_Spring", offsetof(SoftJointLimit, spring)},
+          {"m_Damper", offsetof(SoftJointLimit, damper)}}},
+        {"JointDrive", sizeof(JointDrive),
+         {{"m_Mode", offsetof(JointDrive, mode)},
+          {"m_PositionSpring", offsetof(JointDrive, positionSpring)},
+          {"m_PositionDamper", offsetof(JointDrive, positionDamper)},
+          {"m_MaximumForce", offsetof(JointDrive, maximumForce)}}},
     };
     for (const auto& record : records)
     {

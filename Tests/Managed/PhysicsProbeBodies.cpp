@@ -3,6 +3,8 @@
 #include "Platform/PhysicsKit/PhysicsScene.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/CollisionConversion.h"
+#include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsReports.h"
@@ -36,6 +38,53 @@ void StepPhysicsWorld(float seconds)
 int StoredFrictionCombineOf(const ScriptingObjectArg<Object>& material)
 {
     return static_cast<PhysicMaterial&>(material.GetOrThrow()).GetStoredFrictionCombine();
+}
+
+int HingeFreeSpinWordOf(const ScriptingObjectArg<Object>& hinge)
+{
+    return static_cast<Tamso::HingeJoint&>(hinge.GetOrThrow()).GetMotor().freeSpin;
+}
+
+namespace
+{
+const PhysicsKit::D6Joint* KitD6Of(const ScriptingObjectArg<Object>& joint)
+{
+    const PhysicsKit::Joint* kit = static_cast<Tamso::Joint&>(joint.GetOrThrow()).GetPhysicsJoint();
+    return kit != nullptr && kit->GetType() == PhysicsKit::JointType::kD6 ? static_cast<const PhysicsKit::D6Joint*>(kit) : nullptr;
+}
+}
+
+int KitXMotionOf(const ScriptingObjectArg<Object>& joint)
+{
+    PhysicsKit::D6JointDesc desc;
+    if (const PhysicsKit::D6Joint* kit = KitD6Of(joint))
+    {
+        kit->SaveToDesc(desc);
+        return desc.xMotion;
+    }
+    return -1;
+}
+
+int KitSlerpDriveTypeOf(const ScriptingObjectArg<Object>& joint)
+{
+    PhysicsKit::D6JointDesc desc;
+    if (const PhysicsKit::D6Joint* kit = KitD6Of(joint))
+    {
+        kit->SaveToDesc(desc);
+        return desc.slerpDrive.driveType;
+    }
+    return -1;
+}
+
+float KitBreakForceOf(const ScriptingObjectArg<Object>& joint)
+{
+    const PhysicsKit::Joint* kit = static_cast<Tamso::Joint&>(joint.GetOrThrow()).GetPhysicsJoint();
+    if (kit == nullptr)
+        return -1.0f;
+    float force = 0.0f;
+    float torque = 0.0f;
+    kit->GetBreakable(force, torque);
+    return force;
 }
 
 ScriptingObjectPtr ConvertHandMadeContact(const ScriptingObjectArg<Rigidbody>& bodyA, const ScriptingObjectArg<Collider>& colliderA,

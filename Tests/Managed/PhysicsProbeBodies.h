@@ -16,6 +16,10 @@ std::string PhysicsLoggedText();
 void ClearPhysicsLoggedText();
 void StepPhysicsWorld(float seconds);
 int StoredFrictionCombineOf(const ScriptingObjectArg<Object>& material);
+int HingeFreeSpinWordOf(const ScriptingObjectArg<Object>& hinge);
+int KitXMotionOf(const ScriptingObjectArg<Object>& joint);
+int KitSlerpDriveTypeOf(const ScriptingObjectArg<Object>& joint);
+float KitBreakForceOf(const ScriptingObjectArg<Object>& joint);
 ScriptingObjectPtr ConvertHandMadeContact(const ScriptingObjectArg<Rigidbody>& bodyA, const ScriptingObjectArg<Collider>& colliderA,
                                           const ScriptingObjectArg<Rigidbody>& bodyB, const ScriptingObjectArg<Collider>& colliderB,
                                           bool swapped);

@@ -42,14 +42,6 @@ namespace TamsoEngine
     {
     }
 
-    public partial class Joint : Component
-    {
-    }
-
-    public partial class HingeJoint : Joint
-    {
-    }
-
     public partial class ParticleEmitter : Component
     {
     }
