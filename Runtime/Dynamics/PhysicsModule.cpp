@@ -11,6 +11,7 @@
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/CollisionConversion.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
+#include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/FixedJoint.h"
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/Joint.h"
@@ -147,6 +148,7 @@ void SupplyPhysicsClassImplementations()
     RegisterClassImplementation<SphereCollider>();
     RegisterClassImplementation<CapsuleCollider>();
     RegisterClassImplementation<RaycastCollider>(&RaycastCollider::InitializeClass);
+    RegisterClassImplementation<ConstantForce>();
     RegisterClassImplementation<Tamso::Joint>();
     RegisterClassImplementation<Tamso::HingeJoint>();
     RegisterClassImplementation<Tamso::FixedJoint>();

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"PhysicsCases", "Sweeps"}, Table{"PhysicsCases", "LayerCollisions"},
                     Table{"PhysicsCases", "Settings"}, Table{"PhysicsCases", "NoAllocation"},
                     Table{"JointCases", "Base"}, Table{"JointCases", "Values"}, Table{"JointCases", "Kinds"},
-                    Table{"JointCases", "Destroyed"}),
+                    Table{"JointCases", "Destroyed"}, Table{"ConstantForceCases", "Vectors"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
 
 // The group registers its classes in the physics order, each class's calls together.
@@ -139,7 +139,8 @@ TEST(DynamicsBindings, TheGroupRegistersItsClassesInOrderWithTheirCounts)
     const std::vector<std::pair<std::string, int>> expected = {
         {"TamsoEngine.Physics", 27},         {"TamsoEngine.Rigidbody", 62},       {"TamsoEngine.Joint", 14},
         {"TamsoEngine.HingeJoint", 14},     {"TamsoEngine.SpringJoint", 8},     {"TamsoEngine.CharacterJoint", 16},
-        {"TamsoEngine.ConfigurableJoint", 56}, {"TamsoEngine.Collider", 12},     {"TamsoEngine.BoxCollider", 4},
+        {"TamsoEngine.ConfigurableJoint", 56}, {"TamsoEngine.ConstantForce", 8}, {"TamsoEngine.Collider", 12},
+        {"TamsoEngine.BoxCollider", 4},
         {"TamsoEngine.SphereCollider", 4},  {"TamsoEngine.MeshCollider", 6},    {"TamsoEngine.CapsuleCollider", 8},
         {"TamsoEngine.RaycastCollider", 4}, {"TamsoEngine.RaycastHit", 1},      {"TamsoEngine.PhysicMaterial", 17},
         {"TamsoEngine.TerrainCollider", 2}};

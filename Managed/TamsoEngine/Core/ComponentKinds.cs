@@ -18,10 +18,6 @@ namespace TamsoEngine
     {
     }
 
-    public partial class ConstantForce : Behaviour
-    {
-    }
-
     public partial class GUIElement : Behaviour
     {
     }
