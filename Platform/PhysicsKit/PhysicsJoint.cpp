@@ -67,12 +67,6 @@ void SetLimitSoftness(SixDof& constraint, int axis, const JointLimitSoftDesc& li
     constraint.setParam(BT_CONSTRAINT_STOP_ERP, erp, axis);
 }
 
-void ClearDrive(SixDof& constraint, int axis)
-{
-    constraint.enableMotor(axis, false);
-    constraint.enableSpring(axis, false);
-}
-
 // Bullet measures the angles from the first actor's frame (its body B) to the second's (body
 // A), the kit from the second to the first: angular limits and targets change sign on their way
 // to Bullet. Its motors drive A relative to B: every motor velocity changes sign.
@@ -558,10 +552,7 @@ void D6Joint::ApplySettings(float timeStep)
     for (int i = 0; i < 3; ++i)
     {
         const JointDriveDesc& drive = slerp ? m_Desc.slerpDrive : (i == 0 ? m_Desc.twistDrive : m_Desc.swingDrive);
-        if (drive.driveType == 0)
-            ClearDrive(constraint, 3 + i);
-        else
-            SetDrive(constraint, 3 + i, drive, angles[i], m_Desc.driveAngularVelocity[i]);
+        SetDrive(constraint, 3 + i, drive, angles[i], m_Desc.driveAngularVelocity[i]);
     }
 }
 
