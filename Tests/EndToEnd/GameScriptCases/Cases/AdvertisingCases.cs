@@ -181,12 +181,18 @@ namespace TamsoTests
 
         public static IEnumerator PlatformInterstitial(CaseTable t)
         {
+            int loadedEvents = 0;
+            ADInterstitialAd.InterstitialWasLoadedDelegate onLoaded = () => loadedEvents++;
+            ADInterstitialAd.InterstitialWasLoaded += onLoaded;
             Ads ads = new Ads(false, false);
             yield return null;
             ADInterstitialAd shown = Members.Get<ADInterstitialAd>(ads.controller, "iadInterstitial");
             t.True("on an iPad the controller makes a platform interstitial", shown != null);
             yield return Until(() => shown.loaded, LoadFrames);
             t.True("which loads", shown.loaded);
+            yield return null;
+            t.True("and raises its loaded event in the scripts", loadedEvents > 0);
+            ADInterstitialAd.InterstitialWasLoaded -= onLoaded;
             ads.Unlock();
             Members.Set(ads.controller, "rotation", 1);
             AdController.ShowNext();
