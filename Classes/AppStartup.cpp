@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Classes/AppLayerServices.h"
@@ -16,6 +17,7 @@
 #include "Classes/MotionSensors.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TouchTable.h"
+#include "Platform/Display/InterfaceState.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Files/PathNameUtility.h"
@@ -88,6 +90,9 @@ void AppLayerInit()
     s_VersionFlags.atLeast5_0 = IsSystemVersionAtLeast("5.0");
     s_VersionFlags.atLeast6_0 = IsSystemVersionAtLeast("6.0");
     s_VersionFlags.atLeast7_0 = IsSystemVersionAtLeast("7.0");
+    const char* const model = GetDeviceModel();
+    InterfaceState::SetIdiom(model != nullptr && std::string_view(model).starts_with("iPad") ? kUserInterfaceIdiomPad
+                                                                                            : kUserInterfaceIdiomPhone);
 
     std::fputc('\n', stdout);
     std::fflush(stdout);

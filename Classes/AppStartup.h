@@ -19,8 +19,8 @@ const SystemVersionFlags& GetSystemVersionFlags();
 // One of the five flags; other versions are compared anew.
 bool SystemVersionAtLeast(int major, int minor);
 
-// The version flags, the console hook when standard output is not a seekable file, the
-// game-controller framework.
+// The version flags, the interface idiom of the device model (a tablet for an "iPad" model), the
+// console hook when standard output is not a seekable file, the game-controller framework.
 void AppLayerInit();
 // Hands an engine console line to the system log too; returns 1 so that it also reaches
 // standard output.

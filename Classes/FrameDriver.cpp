@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Classes/Advertising.h"
 #include "Classes/DisplayManager.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/TouchTable.h"
@@ -30,6 +31,7 @@ bool IsQuitRequested()
 
 void PlayerStep()
 {
+    UpdateAdvertising();
     if (GetPlayerPause() != kPlayerRunning)
         return;
     PlayerLoop(false, true, nullptr);

@@ -5,7 +5,7 @@ class DisplayLink;
 // The small functions with which the application layer, and the engine through the engine
 // interface, run a frame, pause, quit, present and pace the display link. Main thread only.
 
-// One engine frame unless the engine is paused. When the scripts asked to quit, the player is
+// The advertising clients' due work, then one engine frame unless the engine is paused. When the scripts asked to quit, the player is
 // cleaned up afterwards and the process exits with status 0.
 void PlayerStep();
 // The per-frame input poll unless the engine is paused.

@@ -1,5 +1,6 @@
 #include "Classes/InternalCalls.h"
 
+#include "Bindings/AdvertisingBindings.h"
 #include "Bindings/AppLayerBindings.h"
 #include "Bindings/EngineBindings.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
@@ -22,9 +23,16 @@ std::span<const ScriptingBindingGroup* const> GetPlayerBindingGroups()
     return {s_Groups.data(), s_Groups.size()};
 }
 
+std::span<const ScriptingBindingGroup* const> GetGameBindingGroups()
+{
+    return GetAdvertisingBindingGroups();
+}
+
 void RegisterInternalCalls()
 {
     for (const ScriptingBindingGroup* group : GetPlayerBindingGroups())
+        RegisterScriptingBindingGroup(*group);
+    for (const ScriptingBindingGroup* group : GetGameBindingGroups())
         RegisterScriptingBindingGroup(*group);
     InstallCoroutineOperationWaits();
 }

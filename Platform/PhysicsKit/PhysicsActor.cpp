@@ -529,7 +529,7 @@ void Actor::SetLinearVelocity(const Vector3f& velocity)
 
 Vector3f Actor::GetLinearVelocity() const
 {
-    return m_Body != nullptr ? FromBullet(m_Body->getLinearVelocity()) : Vector3f(0.0f, 0.0f, 0.0f);
+    return m_Body != nullptr ? FromBullet(m_Body->getLinearVelocity()) : Vector3f::zero;
 }
 
 void Actor::SetAngularVelocity(const Vector3f& velocity)
@@ -543,7 +543,7 @@ void Actor::SetAngularVelocity(const Vector3f& velocity)
 
 Vector3f Actor::GetAngularVelocity() const
 {
-    return m_Body != nullptr ? FromBullet(m_Body->getAngularVelocity()) : Vector3f(0.0f, 0.0f, 0.0f);
+    return m_Body != nullptr ? FromBullet(m_Body->getAngularVelocity()) : Vector3f::zero;
 }
 
 void Actor::SetMaxAngularVelocity(float velocity)
@@ -677,6 +677,11 @@ void Actor::AddForce(const Vector3f& force, ForceMode mode, bool wake)
     }
     if (wake)
         WakeUp();
+}
+
+Vector3f Actor::GetAccumulatedForce() const
+{
+    return m_Body != nullptr ? FromBullet(m_Body->getTotalForce()) : Vector3f::zero;
 }
 
 void Actor::AddLocalForce(const Vector3f& force, ForceMode mode, bool wake)

@@ -94,6 +94,8 @@ public:
     void AddLocalTorque(const Vector3f& torque, ForceMode mode, bool wake = true);
     void AddForceAtPos(const Vector3f& force, const Vector3f& position, ForceMode mode, bool wake = true);
     void AddForceAtLocalPos(const Vector3f& force, const Vector3f& localPosition, ForceMode mode, bool wake = true);
+    // The continuous force added since the last simulation step; zero for a static actor.
+    Vector3f GetAccumulatedForce() const;
 
     // Centre of mass and inertia from the solid shapes: each shape's volume times the density,
     // or, with a positive total mass, that mass shared in proportion to the volumes. False

@@ -10,6 +10,14 @@ public class AdController : MonoBehaviour
     const int SecondSlot = 2;
     const int MostAttempts = 3;
 
+    // The iPad family of the interstitials: an unrecognised iPad, the first to fourth generation
+    // and the first mini.
+    static readonly iPhoneGeneration[] InterstitialTablets =
+    {
+        iPhoneGeneration.iPadUnknown, iPhoneGeneration.iPad1Gen, iPhoneGeneration.iPad2Gen, iPhoneGeneration.iPad3Gen,
+        iPhoneGeneration.iPad4Gen, iPhoneGeneration.iPadMini1Gen
+    };
+
     static AdController instance;
 
     public float thresholdMinutes = 10.0f;
@@ -17,6 +25,7 @@ public class AdController : MonoBehaviour
 
     SessionInterstitialSource secondSource;
     CachedInterstitialSource firstSource;
+    ADInterstitialAd iadInterstitial;
     int rotation;
     int adsUnlocked;
     float playSeconds;
@@ -69,6 +78,13 @@ public class AdController : MonoBehaviour
         if (adsUnlocked == 0)
             playSeconds = PlayerPrefs.GetFloat(GameNames.PlayTimeKey, 0.0f);
         DontDestroyOnLoad(gameObject);
+        if (IsInterstitialTablet(iPhone.generation))
+            iadInterstitial = new ADInterstitialAd();
+    }
+
+    internal static bool IsInterstitialTablet(iPhoneGeneration generation)
+    {
+        return System.Array.IndexOf(InterstitialTablets, generation) >= 0;
     }
 
     void Start()
@@ -154,6 +170,13 @@ public class AdController : MonoBehaviour
                 candidate = secondSource;
                 break;
             case PlatformSlot:
+                // Neither the gate nor force counts here; the rotation stays for the next one.
+                if (allowPlatform && iadInterstitial != null && iadInterstitial.loaded)
+                {
+                    iadInterstitial.Show();
+                    iadInterstitial = new ADInterstitialAd();
+                    return;
+                }
                 rotation++;
                 ShowFromRotation(force, allowPlatform, attempt);
                 return;

@@ -1,3 +1,4 @@
+using AdKit;
 using TamsoEngine;
 
 // The first network's interstitials: cached per location ahead of time, the cache reported by the
@@ -14,6 +15,7 @@ public class CachedInterstitialSource : InterstitialSource
     {
         if (appId == null || signature == null)
             return;
+        CachedNetwork.Initialize(appId, signature, gameObject.name);
         cached = new bool[1];
         SetLocations(new[] { new LocationEntry(GameNames.DefaultLocation, false) });
         SetIdleLocation(GameNames.DefaultLocation);
@@ -22,11 +24,13 @@ public class CachedInterstitialSource : InterstitialSource
     public override void Cache(string location)
     {
         SetCached(location, false);
+        CachedNetwork.CacheInterstitial(location);
     }
 
     public override void Show(string location)
     {
         base.Show(location);
+        CachedNetwork.ShowInterstitial(location);
         SetCached(location, false);
     }
 

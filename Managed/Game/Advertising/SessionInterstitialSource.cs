@@ -1,4 +1,6 @@
 using System.Collections;
+using System.Collections.Generic;
+using AdKit;
 using TamsoEngine;
 
 // The second network's interstitials: one full-screen advertisement kept loaded; the game pauses
@@ -9,12 +11,14 @@ public class SessionInterstitialSource : InterstitialSource
 
     public string appId;
 
-    internal object connection;
-    internal object loadedAd;
+    internal SessionConnection connection;
+    internal FullScreenAd loadedAd;
 
     public override void Connect()
     {
-        connection = appId != null ? gameObject.name : null;
+        Dictionary<string, string> appIds = new Dictionary<string, string>();
+        appIds[SessionConnection.Platform] = appId;
+        connection = SessionConnection.Open(appIds, gameObject.name);
         SetLocations(new[] { new LocationEntry(GameNames.DefaultLocation, false) });
         SetIdleLocation(GameNames.DefaultLocation);
         StartCoroutine(Fetch());
@@ -26,7 +30,7 @@ public class SessionInterstitialSource : InterstitialSource
             yield break;
         while (true)
         {
-            loadedAd = NewFullScreenAd();
+            loadedAd = connection.CreateFullScreenAd();
             yield return null;
             if (loadedAd != null)
             {
@@ -37,11 +41,6 @@ public class SessionInterstitialSource : InterstitialSource
         }
     }
 
-    object NewFullScreenAd()
-    {
-        return new object();
-    }
-
     public override bool HasCached(string location)
     {
         return loadedAd != null;
@@ -50,6 +49,8 @@ public class SessionInterstitialSource : InterstitialSource
     public override void Show(string location)
     {
         gateTime = 0.0f;
+        if (connection != null)
+            connection.ShowFullScreenAd();
     }
 
     // Fetch keeps an advertisement loaded instead.

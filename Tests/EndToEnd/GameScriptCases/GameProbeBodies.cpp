@@ -1,7 +1,10 @@
 #include "GameProbeBodies.h"
 
 #include "LogCapture.h"
+#include "Classes/Advertising.h"
+#include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/TextAsset.h"
 
@@ -40,4 +43,21 @@ bool TakeQuitRequest()
     const bool requested = input.m_ShouldQuit;
     input.m_ShouldQuit = false;
     return requested;
+}
+
+Vector3f AccumulatedForceOf(ScriptingObjectArg<Rigidbody> body)
+{
+    const Rigidbody* const rigidbody = body;
+    const PhysicsKit::Actor* const actor = rigidbody != nullptr ? rigidbody->GetActor() : nullptr;
+    return actor != nullptr ? actor->GetAccumulatedForce() : Vector3f::zero;
+}
+
+std::string GameCasesBannerState()
+{
+    const AdKit::BannerNetwork& banner = GetBannerNetwork();
+    if (!banner.HasBanner())
+        return "none";
+    return std::to_string(banner.GetBannerType()) + " " + std::to_string(banner.GetBannerPosition()) + " " +
+           banner.GetUnitId().c_str() + (banner.IsBannerShown() ? " shown" : " hidden") +
+           (banner.IsBannerLoaded() ? " loaded" : " loading");
 }

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
+class Rigidbody;
 class TextAsset;
 
 // The native halves of GameProbe.bindings.
@@ -13,3 +15,5 @@ std::string GameCasesLogText();
 void ClearGameCasesLog();
 TextAsset* NewGameTextAsset(std::string_view name, ScriptingArrayArg<uint8_t> bytes);
 bool TakeQuitRequest();
+Vector3f AccumulatedForceOf(ScriptingObjectArg<Rigidbody> body);
+std::string GameCasesBannerState();

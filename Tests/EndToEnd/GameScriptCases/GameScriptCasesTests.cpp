@@ -6,7 +6,10 @@
 #include <string>
 
 #include "Bindings/GameProbeBindings.h"
+#include "Classes/Advertising.h"
+#include "Classes/AppLayerServices.h"
 #include "Classes/InternalCalls.h"
+#include "Platform/Display/InterfaceState.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
@@ -27,6 +30,16 @@ namespace
 {
 const int kMostFrames = 3000;
 const int kCasesAssembly = MonoManager::kFirstScriptAssembly + 2;
+// The advertising clock moves this far per player frame: an advertisement loads in 20 frames and
+// shows for 60.
+const double kAdSecondsPerFrame = 0.05;
+
+double s_AdNow = 0.0;
+
+double AdClock()
+{
+    return s_AdNow;
+}
 
 void RegisterCalls()
 {
@@ -47,7 +60,8 @@ private:
 };
 
 // The player in this process on the bundle of empty levels, with the preferences in a folder of
-// the test's own.
+// the test's own, on a fourth-generation iPad (a tablet for the interstitials, a phone for the
+// banner), with the application layer's plug-in messages and the advertising clients.
 class GameScriptEnvironment : public testing::Environment
 {
 public:
@@ -55,13 +69,19 @@ public:
     {
         m_Home.emplace();
         setenv("XDG_DATA_HOME", m_Home->Path().c_str(), 1);
+        setenv("TAMSO_DEVICE_MODEL", "iPad3,4", 1);
+        InterfaceState::SetIdiom(kUserInterfaceIdiomPad);
+        SetAdvertisingClock(&AdClock);
         RunInitializeCallbacks();
         RegisterScriptClasses();
         InstallAudioModule();
         SetInternalCallRegistration(&RegisterCalls);
         ASSERT_TRUE(PlayerStartup(TAMSO_GAME_SCRIPT_CASES_APP));
         SetScreenManager(new PhoneScreen);
+        InstallApplicationLayerServices();
     }
+
+    void TearDown() override { UninstallApplicationLayerServices(); }
 
 private:
     std::optional<TemporaryFolder> m_Home;
@@ -98,6 +118,9 @@ TEST_P(GameScriptTable, EveryCaseHoldsOverPlayerFrames)
         ASSERT_NE(finished, nullptr);
         if (*static_cast<MonoBoolean*>(mono_object_unbox(finished)))
             break;
+        // As the frame driver does, paused or not.
+        s_AdNow += kAdSecondsPerFrame;
+        UpdateAdvertising();
         ASSERT_TRUE(PlayerStepFrame());
         // Background loads finish on a thread of their own.
         Thread::Sleep(0.001);
@@ -121,7 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"BehaviourCases", "RotationKeeper"},
                     TestSupport::CaseTableName{"BehaviourCases", "QuitOnEscape"},
                     TestSupport::CaseTableName{"BehaviourCases", "TargetFollower"},
+                    TestSupport::CaseTableName{"BehaviourCases", "RendererSwitch"},
                     TestSupport::CaseTableName{"AdvertisingCases", "Rotation"},
-                    TestSupport::CaseTableName{"AdvertisingCases", "Controllers"}),
+                    TestSupport::CaseTableName{"AdvertisingCases", "Controllers"},
+                    TestSupport::CaseTableName{"AdvertisingCases", "Networks"},
+                    TestSupport::CaseTableName{"AdvertisingCases", "PlatformInterstitial"},
+                    TestSupport::CaseTableName{"AdvertisingCases", "Generations"},
+                    TestSupport::CaseTableName{"AdvertisingCases", "Banner"},
+                    TestSupport::CaseTableName{"BallCases", "Forces"}),
     TestSupport::CaseTableTestName);
 }

@@ -103,6 +103,41 @@ namespace TamsoTests
             scene.Remove();
         }
 
+        // Forces of the tilt: device x to world x, device y to world z, each product formed left to
+        // right in single precision; the values tell that order from the others.
+        public static IEnumerator Forces(CaseTable t)
+        {
+            float x = 0.3f;
+            float y = -0.6f;
+            float forceScale = 3.7f;
+            BallScene scene = new BallScene();
+            yield return null;
+            scene.controller.enabled = false;
+            scene.controller.forceScale = forceScale;
+            GameProbe.SetAcceleration(x, y, 0);
+            yield return null;
+            Rigidbody body = scene.ball.rigidbody;
+            t.Exact("nothing is added while the ball's script is off", GameProbe.AccumulatedForce(body), Vector3.Zero);
+            Members.Call(scene.controller, "TiltStep");
+            float dt = Time.deltaTime;
+            Vector3 expected = new Vector3(LeftToRight(x, forceScale, dt), 0, LeftToRight(y, forceScale, dt));
+            t.Exact("the tilt's force", GameProbe.AccumulatedForce(body), expected);
+            t.True("in double precision it would differ",
+                   expected.x != (float)((double)x * forceScale * 8 * dt) && expected.z != (float)((double)y * forceScale * 8 * dt));
+            t.True("and so would the factors grouped first",
+                   expected.x != (float)(x * (float)((float)(forceScale * 8) * dt)) &&
+                       expected.z != (float)(y * (float)((float)(forceScale * 8) * dt)));
+            GameProbe.SetAcceleration(0, 0, 0);
+            scene.Remove();
+        }
+
+        static float LeftToRight(float a, float forceScale, float dt)
+        {
+            float product = (float)(a * forceScale);
+            product = (float)(product * 8);
+            return (float)(product * dt);
+        }
+
         public static IEnumerator RollingSound(CaseTable t)
         {
             BallScene scene = new BallScene();

@@ -58,33 +58,49 @@ namespace TamsoTests
             ball.transform.position = new Vector3(2, 5, 3);
             GameObject marker = new GameObject("Marker");
             marker.transform.position = new Vector3(0, -1, 0);
+            Renderer drawn = (Renderer)marker.AddComponent("MeshRenderer");
             TargetFollower follower = marker.AddComponent<TargetFollower>();
+            t.True("a new renderer draws", drawn.enabled);
             yield return null;
+            t.True("the marker starts hidden", !marker.renderer.enabled);
             yield return null;
             t.Exact("the marker follows on the ground plane", marker.transform.position, new Vector3(2, -1, 3));
             ball.transform.position = new Vector3(-4, 9, 1);
             yield return null;
             t.Exact("every frame", marker.transform.position, new Vector3(-4, -1, 1));
+            t.True("and stays hidden while it follows", !drawn.enabled);
             Object.DestroyImmediate(ball);
             yield return null;
             t.Exact("with its object gone it stays put", marker.transform.position, new Vector3(-4, -1, 1));
-            // The renderer it would show is not part of this scene; the release itself stands.
-            try
-            {
-                marker.SendMessage(GameNames.ReleaseMessage);
-            }
-            catch (System.NullReferenceException)
-            {
-            }
-            t.True("the release message releases it", Members.Get<bool>(follower, "released"));
+            t.True("and hidden", !drawn.enabled);
+            marker.SendMessage(GameNames.ReleaseMessage);
+            t.True("the release message shows it", drawn.enabled);
             GameObject other = new GameObject(GameNames.FollowTargetName);
             Members.Set(follower, "followTarget", other);
             other.transform.position = new Vector3(7, 7, 7);
             yield return null;
-            t.Exact("once released it does not move", marker.transform.position, new Vector3(-4, -1, 1));
+            t.Exact("once released it is drawn where it stands", marker.transform.position, new Vector3(-4, -1, 1));
+            t.True("and stays shown", drawn.enabled);
             Members.Call(follower, "Main");
             Object.DestroyImmediate(other);
             Object.DestroyImmediate(marker);
+        }
+
+        // The renderer's switch, read back from the native renderer, on its own and through its
+        // game object.
+        public static IEnumerator RendererSwitch(CaseTable t)
+        {
+            GameObject cube = GameObject.CreatePrimitive(PrimitiveType.Cube);
+            Renderer renderer = cube.renderer;
+            t.True("a primitive has a renderer that draws", renderer != null && renderer.enabled);
+            renderer.enabled = false;
+            t.True("switched off", !cube.renderer.enabled);
+            yield return null;
+            t.True("it stays off over a frame", !renderer.enabled);
+            renderer.enabled = true;
+            t.True("and on again", cube.renderer.enabled);
+            Object.DestroyImmediate(cube);
+            t.Raises<System.NullReferenceException>("a destroyed renderer's switch raises", () => renderer.enabled.ToString());
         }
     }
 }
