@@ -9,6 +9,9 @@
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Support/TypeTreeAssertions.h"
 
 namespace
 {
@@ -123,5 +126,20 @@ TEST_F(SkyboxTest, ClearWithSkyboxDrawsTheSkyWhateverTheClearFlags)
     camera->SetupRender(kRenderFlagSetTargetAndViewport);
     ClearWithSkybox(true, *camera);
     EXPECT_TRUE(Near(Read(), 0, 255, 0)) << testing::PrintToString(Read());
+}
+
+TEST_F(SkyboxTest, TheComponentStoresItsMaterialAfterTheBehaviourFields)
+{
+    TypeTree tree;
+    BuildObjectTypeTree(*sky, tree);
+    const std::vector<std::string> names = ChildNames(tree);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "m_CustomSkybox");
+    EXPECT_TRUE(HasTypes(tree, {{"m_Enabled", "UInt8"}, {"m_CustomSkybox", "PPtr<Material>"}}));
+    EXPECT_EQ(TypeTree::FindByPath(tree, "m_CustomSkybox")->m_MetaFlags & 0x800u, 0x800u);
+    EXPECT_TRUE(sky->GetEnabled());
+    EXPECT_EQ(sky->GetMaterial(), nullptr);
+    sky->SetMaterial(nullptr);
+    EXPECT_EQ(sky->GetMaterial(), nullptr);
 }
 }
