@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Runtime/Allocator/OwnedPtr.h"
+#include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
@@ -49,8 +50,8 @@ struct TransformInfo
 // renderer components carry it as a second base, and intermediate renderers made for one frame
 // implement it alone. It holds the data the loops need without touching the component: the
 // transform data, lightmap index and tiling, shadow flags, the per-object properties with their
-// hash and the sorting word.
-class BaseRenderer
+// hash and the sorting word. The render loops hand its draws to the batch collector.
+class BaseRenderer : public BatchableRenderer
 {
 public:
     static constexpr uint8_t kNoLightmapIndex = 255;
@@ -58,12 +59,12 @@ public:
     static constexpr uint8_t kFirstNonLightmappedIndex = 254;
 
     explicit BaseRenderer(RendererType type);
-    virtual ~BaseRenderer();
+    ~BaseRenderer() override;
     BaseRenderer(const BaseRenderer&) = delete;
     BaseRenderer& operator=(const BaseRenderer&) = delete;
 
     // Draws one sub-mesh with the pass already set up.
-    virtual void Render(int subsetIndex, const VertexChannelBindings& channels) = 0;
+    void Render(int subsetIndex, const VertexChannelBindings& channels) override = 0;
     // Recomputes the transform data.
     virtual void UpdateTransformInfo() = 0;
     virtual void RendererBecameVisible() { m_IsVisibleInScene = true; }
@@ -87,7 +88,9 @@ public:
     virtual int GetLastLightProbeCell() const { return -1; }
     virtual void SetLastLightProbeCell(int) {}
 
-    RendererType GetRendererType() const { return m_RendererType; }
+    int GetRendererType() const override { return m_RendererType; }
+    // Only classes that their type's batch routine draws join batches, and say so here.
+    bool RefusesBatching() const override { return true; }
 
     // Brings the transform data up to date when the transform or the bounds changed.
     const TransformInfo& GetTransformInfo();

@@ -9,6 +9,8 @@
 #include "Runtime/Camera/CullingTypes.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/HostTicks.h"
@@ -22,6 +24,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -520,20 +523,29 @@ void Camera::ClearNoSkybox(bool colorOnly)
 
 Tamso::Material* Camera::GetSkyboxMaterial() const
 {
-    // The sky material comes from a Skybox component or the scene's render settings; neither
-    // exists in this build, so no camera has a sky.
-    return nullptr;
+    const Tamso::GameObject* const gameObject = GetGameObject();
+    const Skybox* const own =
+        gameObject != nullptr ? static_cast<const Skybox*>(gameObject->QueryComponentDerivedFrom(ClassID(Skybox))) : nullptr;
+    if (own != nullptr && own->GetEnabled())
+    {
+        if (Tamso::Material* const material = own->GetMaterial())
+            return material;
+    }
+    const RenderSettings* const settings = GetRenderSettingsPtr();
+    return settings != nullptr ? static_cast<Tamso::Material*>(settings->GetSkyboxMaterial()) : nullptr;
 }
 
 void Camera::RenderSkybox()
 {
-    if (m_ClearFlags != kClearSkybox || GetSkyboxMaterial() == nullptr)
+    if (m_ClearFlags != kClearSkybox)
         return;
+    ::RenderSkybox(GetSkyboxMaterial(), *this);
 }
 
 void ClearWithSkybox(bool clearDepth, Camera& camera)
 {
-    if (camera.GetSkyboxMaterial() == nullptr)
+    Tamso::Material* const sky = camera.GetSkyboxMaterial();
+    if (sky == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
     device.SetProjectionMatrix(camera.GetProjectionMatrix());
@@ -544,7 +556,7 @@ void ClearWithSkybox(bool clearDepth, Camera& camera)
         const float color[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         device.Clear(kGfxClearDepth | kGfxClearStencil, color, 1.0f, 0);
     }
-    camera.RenderSkybox();
+    RenderSkybox(sky, camera);
 }
 
 // ---- layers ----

@@ -9,13 +9,16 @@
 #include "Runtime/Camera/CullingTypes.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightRenderSettings.h"
+#include "Runtime/Camera/PassHelpers.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexture.h"
 
 namespace
@@ -164,7 +167,6 @@ public:
 
 private:
     void DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const VertexChannelBindings*& channels);
-    void Draw(const RenderObjectData& object, const VertexChannelBindings& channels) const;
 
     RenderLoopContext& m_Context;
     RenderObjectDataContainer& m_Objects;
@@ -172,6 +174,7 @@ private:
     dynamic_array<ForwardObjectData> m_ObjectData{kMemTempAlloc};
     dynamic_array<uint8_t> m_Lights{kMemTempAlloc};
     dynamic_array<RenderPassItem> m_Passes{kMemTempAlloc};
+    BatchRenderer m_Batcher{GetRenderLoopBatchRoutines()};
 };
 
 void ForwardShaderRenderLoop::Prepare()
@@ -272,15 +275,6 @@ void ForwardShaderRenderLoop::Sort()
         });
 }
 
-void ForwardShaderRenderLoop::Draw(const RenderObjectData& object, const VertexChannelBindings& channels) const
-{
-    GfxDevice& device = GetGfxDevice();
-    BaseRenderer& renderer = *object.visibleNode->renderer;
-    renderer.ApplyCustomProperties(device);
-    device.SetWorldMatrixAndType(object.visibleNode->worldMatrix.GetPtr(), object.visibleNode->transformType);
-    renderer.Render(object.subsetIndex, channels);
-}
-
 void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previous,
                                        const VertexChannelBindings*& channels)
 {
@@ -288,10 +282,11 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
     const RenderObjectData& object = m_Objects[item.objectIndex];
     const ForwardObjectData& data = m_ObjectData[item.objectIndex];
     const VisibleNode& node = *object.visibleNode;
-    const BaseRenderer& renderer = *node.renderer;
+    BaseRenderer& renderer = *node.renderer;
     const int lightMode = LightModeOf(item.passWord);
     const int passIndex = PassIndexOf(item.passWord);
     const ForwardLightsBlock& lights = BlockAt(m_Lights, data.lightsOffset);
+    const bool staticBatched = object.staticBatchIndex != 0;
 
     ForwardDrawState current;
     current.rendererType = renderer.GetRendererType();
@@ -305,17 +300,31 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
     current.passIndex = passIndex;
     current.lights = &lights;
     current.lightmapIndex = object.lightmapIndex;
-    const Vector4f st = object.staticBatchIndex != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapST();
+    const Vector4f st = staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapST();
     current.lightmapST[0] = st.x;
     current.lightmapST[1] = st.y;
     current.lightmapST[2] = st.z;
     current.lightmapST[3] = st.w;
     current.propertyBlockHash = renderer.GetPropertyBlockHash();
 
+    // Without shadow maps no renderer breaks a batch for casting shadows.
+    const bool noBatch = !staticBatched && ((item.passWord & kPassWordMultiPass) != 0 || m_Call.forceNoBatching);
     const bool setUp = lightMode == ShaderScript::kLightModeForwardAdd || !ForwardDrawStatesEqual(current, previous);
-    if (setUp)
+    if (!setUp)
+    {
+        if (noBatch)
+            m_Batcher.Flush();
+    }
+    else
+    {
+        m_Batcher.Flush();
         previous = current;
+    }
+
+    if (const RenderSettings* const settings = GetRenderSettingsPtr())
+        settings->SetupAmbient();
     SetupObjectScaleAndLODFade(device, data.lodFade, data.invScale);
+    renderer.ApplyCustomProperties(device);
 
     if (lightMode == ShaderScript::kLightModeForwardAdd)
     {
@@ -333,7 +342,10 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
                 SetLightScissorRect(device, light.screenRect, m_Context.viewport, false);
             if (const VertexChannelBindings* const added =
                     object.material->SetPassWithShader(passIndex, object.shader, data.subShaderIndex))
-                Draw(object, *added);
+            {
+                SetupObjectMatrix(node.worldMatrix, node.transformType);
+                renderer.Render(object.subsetIndex, *added);
+            }
             if (!directional)
                 RestoreScissor(device, scissorWasEnabled, scissor);
         }
@@ -344,26 +356,30 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
         Matrix4x4f identity;
         identity.SetIdentity();
         const ActiveLights& active = m_Context.cullResults->activeLights;
+        const LightmapSettings* const lightmaps = GetLightmapSettings();
         if (lightMode == ShaderScript::kLightModeForwardBase)
         {
             device.SetWorldMatrix(identity.GetPtr());
             SetupForwardBaseLights(device, lights, active);
+            SetupLightmaps(lightmaps, object.lightmapIndex, st, false);
         }
         else if (lightMode == ShaderScript::kLightModeAlways)
         {
             device.DisableLights(0);
             const float noLight[kSHFloatCount] = {};
             SetSHConstants(device, noLight);
+            SetupLightmaps(lightmaps, object.lightmapIndex, st, false);
         }
         else
         {
             device.SetWorldMatrix(identity.GetPtr());
+            SetupLightmaps(lightmaps, object.lightmapIndex, st, true);
             SetupVertexLightsFromActive(device, lights.vertexLightCount, lights.GetLights() + lights.addLightCount, active);
         }
         channels = object.material->SetPassWithShader(passIndex, object.shader, data.subShaderIndex);
     }
     if (channels != nullptr)
-        Draw(object, *channels);
+        m_Batcher.Add(renderer, object.subsetIndex, *channels, node.worldMatrix, node.transformType);
 }
 
 void ForwardShaderRenderLoop::PerformRendering()
@@ -397,12 +413,14 @@ void ForwardShaderRenderLoop::PerformRendering()
         const int queue = m_Objects[item.objectIndex].queue;
         if (queue > lastQueue)
         {
+            m_Batcher.Flush();
             if (customRenderables)
                 InvokeRenderables(cursor, end, *m_Context.cullResults, [queue](int key) { return key <= queue; });
             lastQueue = queue;
         }
         DrawItem(item, previous, channels);
     }
+    m_Batcher.Flush();
 
     ResetShadowKeywords();
     if (scissorWasEnabled)

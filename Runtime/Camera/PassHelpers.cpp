@@ -52,13 +52,13 @@ void SwitchKeywords(ShaderKeywordSet& keywords, int on, int off)
 }
 }
 
-bool SetupLightmaps(const LightmapSettings& settings, int lightmapIndex, const Vector4f& scaleOffset, bool setMatrix)
+bool SetupLightmaps(const LightmapSettings* settings, int lightmapIndex, const Vector4f& scaleOffset, bool setMatrix)
 {
     const LightmapBuiltins& builtins = GetLightmapBuiltins();
     ShaderKeywordSet& keywords = GetActiveShaderKeywords();
-    const unsigned entryCount = static_cast<unsigned>(settings.GetLightmapTextureIDCount());
+    const unsigned entryCount = settings != nullptr ? static_cast<unsigned>(settings->GetLightmapTextureIDCount()) : 0;
     const int* const entry = static_cast<unsigned>(lightmapIndex) < entryCount
-                                 ? settings.GetLightmapTextureIDs() + lightmapIndex * 3
+                                 ? settings->GetLightmapTextureIDs() + lightmapIndex * 3
                                  : nullptr;
     if (entry == nullptr || entry[0] == 0)
     {
@@ -67,7 +67,7 @@ bool SetupLightmaps(const LightmapSettings& settings, int lightmapIndex, const V
         return false;
     }
     SwitchKeywords(keywords, builtins.keywordOn, builtins.keywordOff);
-    if (settings.GetLightmapsMode() == kDirectionalLightmaps)
+    if (settings->GetLightmapsMode() == kDirectionalLightmaps)
         SwitchKeywords(keywords, builtins.directionalOn, builtins.directionalOff);
     else
         SwitchKeywords(keywords, builtins.directionalOff, builtins.directionalOn);

@@ -15,8 +15,8 @@ class Material;
 // binds the entry's three maps (the black texture for a missing second or third), the
 // scale-offset and, when asked, the matching texture matrix. Returns whether maps were bound;
 // an index past the entries (-1 included) or without lightmap selects "LIGHTMAP_OFF" and
-// "DIRLIGHTMAP_OFF". Only the four lightmap keywords change.
-bool SetupLightmaps(const LightmapSettings& settings, int lightmapIndex, const Vector4f& scaleOffset, bool setMatrix);
+// "DIRLIGHTMAP_OFF", as do missing settings. Only the four lightmap keywords change.
+bool SetupLightmaps(const LightmapSettings* settings, int lightmapIndex, const Vector4f& scaleOffset, bool setMatrix);
 
 // The object-to-world matrix and its transform type to the device.
 void SetupObjectMatrix(const Matrix4x4f& matrix, int transformType);

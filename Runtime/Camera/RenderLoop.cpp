@@ -26,6 +26,8 @@ constexpr int kFirstTransparentQueue = kLastOpaqueQueue + 1;
 constexpr int kQueueRangeEnd = 5000;
 constexpr int kLinearColorSpaceValue = 1;
 
+BatchRoutines s_BatchRoutines;
+
 int16_t ClampToInt16(int value)
 {
     return static_cast<int16_t>(std::clamp(value, static_cast<int>(std::numeric_limits<int16_t>::min()),
@@ -351,4 +353,14 @@ void RenderObjectsShaderReplacement(const RenderObjectDataContainer& objects, Sh
                                 object.materialIndex, object.sortingLayer, object.sortingOrder});
     }
     DrawReplacementObjects(replacements);
+}
+
+void SetRenderLoopBatchRoutines(const BatchRoutines& routines)
+{
+    s_BatchRoutines = routines;
+}
+
+const BatchRoutines& GetRenderLoopBatchRoutines()
+{
+    return s_BatchRoutines;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
@@ -87,6 +88,12 @@ public:
 private:
     dynamic_array<RenderTexture*> m_TempTextures{kMemRenderer};
 };
+
+// The batch routines the render loops' batch collectors use, one per renderer type; the
+// renderer code installs its own (the mesh renderer's with its class). A type without a routine
+// draws one object at a time.
+void SetRenderLoopBatchRoutines(const BatchRoutines& routines);
+const BatchRoutines& GetRenderLoopBatchRoutines();
 
 // Sorts the visible renderers into the opaque and transparent lists and draws them with the
 // loop of the rendering path, the skybox and the after-opaque image filters in between.

@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/PassHelpers.h"
+#include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Filters/Mesh/MeshDrawing.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/BatchingCaps.h"
@@ -214,6 +215,16 @@ void MeshRenderer::InitializeClass()
     RegisterMessageCallback(kClassID, kOnDidModifyMeshBounds, &MeshRenderer::OnDidModifyMeshBounds);
     RegisterMessageCallback(kClassID, kOnDidModifyMeshDelete, &MeshRenderer::OnDidModifyMeshDelete);
     RegisterMessageCallback(kClassID, kOnDidModifyMesh, &MeshRenderer::OnDidModifyMesh);
+    BatchRoutines routines = GetRenderLoopBatchRoutines();
+    routines.meshes = &MeshRenderer::RenderMultiple;
+    SetRenderLoopBatchRoutines(routines);
+}
+
+void MeshRenderer::CleanupClass()
+{
+    BatchRoutines routines = GetRenderLoopBatchRoutines();
+    routines.meshes = nullptr;
+    SetRenderLoopBatchRoutines(routines);
 }
 
 void MeshRenderer::OnTransformChanged(Object* receiver, int, MessageData& data)
@@ -467,5 +478,5 @@ BatchRoutines GetMeshBatchRoutines()
 
 void RegisterMeshRendererClass()
 {
-    RegisterClassImplementation<MeshRenderer>(&MeshRenderer::InitializeClass);
+    RegisterClassImplementation<MeshRenderer>(&MeshRenderer::InitializeClass, nullptr, &MeshRenderer::CleanupClass);
 }

@@ -13,7 +13,7 @@
 // mesh with the scale baked in (rebuilt only when the scale or the mesh changes). Runs of
 // consecutive draws of one pass are drawn as a static batch (submeshes of one combined mesh) or
 // a dynamic batch (small meshes transformed on the CPU into one buffer). Main thread only.
-class MeshRenderer : public Renderer, public BatchableRenderer
+class MeshRenderer : public Renderer
 {
     TAMSO_OBJECT_CLASS(MeshRenderer, Renderer)
 
@@ -21,8 +21,10 @@ public:
     MeshRenderer(MemLabelId label, ObjectCreationMode mode);
     ~MeshRenderer() override;
 
-    // The four mesh and transform message handlers.
+    // The four mesh and transform message handlers, and the render loops' batch routine for
+    // mesh renderers (removed again at clean-up).
     static void InitializeClass();
+    static void CleanupClass();
 
     void AwakeAfterLoad(int awakeMode) override;
     void Deactivate(int operation) override;
@@ -31,7 +33,7 @@ public:
 
     // Draws one submesh now, with the device's current matrices.
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
-    int GetRendererType() const override { return kRendererTypeMesh; }
+    bool RefusesBatching() const override { return false; }
     // The run of instances (one pass, one channel binding) as static and dynamic batches, or
     // one by one.
     static void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels);

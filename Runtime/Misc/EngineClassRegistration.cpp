@@ -12,6 +12,7 @@
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/MeshFilter.h"
@@ -87,6 +88,7 @@ void SupplyEngineClassImplementations()
     RegisterOcclusionAreaClass();
     RegisterOcclusionPortalClass();
     RegisterRenderSettingsClass();
+    RegisterSkyboxClass();
     RegisterRendererClass();
     RegisterMeshRendererClass();
     RegisterMeshFilterClass();

@@ -11,6 +11,8 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Camera/CameraProjection.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -24,6 +26,13 @@
 
 namespace
 {
+BuiltinResourceManager* s_Table = nullptr;
+
+Object* FindInTable(int classID, const char* name)
+{
+    return s_Table->GetResource(classID, name);
+}
+
 // Local ID to class ID of the objects of the file.
 std::map<int, int> ObjectTable(const char* name)
 {
@@ -65,6 +74,7 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     expected[10100] = ClassID(Material);
     expected[10102] = ClassID(Font);
     expected[10103] = ClassID(Texture2D);
+    expected[10001] = ClassID(Texture2D);
     EXPECT_EQ(objects, expected);
 
     BuiltinResourceManager table;
@@ -138,5 +148,26 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     EXPECT_TRUE(Near(Read(x, y), 255, 0, 0, 8)) << testing::PrintToString(Read(x, y));
     EXPECT_TRUE(Near(Read(Size() - 1, 0), 0, 0, 255));
     TextMeshGenerator::Flush();
+
+    // The spot lights' default cookie is a soft disc, and the render settings find it once.
+    Texture2D* const cookie = dynamic_cast<Texture2D*>(table.GetResource(ClassID(Texture2D), "Soft.psd"));
+    ASSERT_NE(cookie, nullptr);
+    ASSERT_EQ(cookie->GetTextureFormat(), kTexFormatAlpha8);
+    const int side = cookie->GetPixelWidth();
+    ASSERT_EQ(side, cookie->GetPixelHeight());
+    const uint8_t* const alpha = cookie->GetRawImageData();
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_GT(alpha[(side / 2) * side + side / 2], 240);
+    EXPECT_EQ(alpha[0], 0);
+    EXPECT_EQ(alpha[side / 2], 0);
+    EXPECT_GT(alpha[(side / 2) * side + side / 4], alpha[(side / 2) * side + side / 8]);
+    s_Table = &table;
+    SetRenderSettingsResourceLookup(&FindInTable);
+    RenderSettings* const renderSettings =
+        static_cast<RenderSettings*>(Object::Produce(ClassID(RenderSettings), 0, kMemManager, kCreateObjectDefault));
+    EXPECT_EQ(renderSettings->GetSpotCookie(), cookie);
+    EXPECT_EQ(renderSettings->GetSpotCookie(), cookie);
+    SetRenderSettingsResourceLookup(nullptr);
+    DestroyAndDeleteObject(renderSettings);
 }
 }

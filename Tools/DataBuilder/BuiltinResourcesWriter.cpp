@@ -1,11 +1,14 @@
 #include "Tools/DataBuilder/BuiltinResourcesWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -96,6 +99,42 @@ Shader* BuildShader(const char* name)
     return shader;
 }
 
+constexpr const char* kSpotCookieName = "Soft.psd";
+constexpr int kSpotCookieSize = 32;
+constexpr int kWrapClamp = 1;
+
+// The spot lights' default cookie: a disc whose alpha falls smoothly from 1 at the centre to 0
+// at its rim, which touches the middle of each edge; the edge pixels are 0, as the cookie is
+// clamped.
+Object* BuildSpotCookie()
+{
+    Texture2D* const texture =
+        static_cast<Texture2D*>(Object::Produce(ClassID(Texture2D), 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    texture->SetName(kSpotCookieName);
+    if (!texture->AllocateImage(kSpotCookieSize, kSpotCookieSize, kTexFormatAlpha8, 0, 1))
+    {
+        DestroyAndDeleteObject(texture);
+        return nullptr;
+    }
+    texture->SetWrapMode(kWrapClamp);
+    uint8_t* const pixels = texture->GetRawImageData();
+    const float centre = (kSpotCookieSize - 1) * 0.5f;
+    const float radius = centre;
+    for (int y = 0; y < kSpotCookieSize; ++y)
+    {
+        for (int x = 0; x < kSpotCookieSize; ++x)
+        {
+            const float dx = (static_cast<float>(x) - centre) / radius;
+            const float dy = (static_cast<float>(y) - centre) / radius;
+            const float falloff = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+            const bool edge = x == 0 || y == 0 || x == kSpotCookieSize - 1 || y == kSpotCookieSize - 1;
+            pixels[y * kSpotCookieSize + x] = edge ? 0 : static_cast<uint8_t>(std::lround(falloff * falloff * 255.0f));
+        }
+    }
+    return texture;
+}
+
 constexpr const char* kBuiltinFontName = "Arial.ttf";
 constexpr const char* kFontShaderName = "Font.shader";
 
@@ -156,6 +195,8 @@ Object* BuildResource(const BuiltinResourceManager::Resource& resource, SharedAs
         }
         return nullptr;
     }
+    if (resource.classID == ClassID(Texture2D) && std::strcmp(resource.name, kSpotCookieName) == 0)
+        return BuildSpotCookie();
     if (std::strcmp(resource.name, kBuiltinFontName) == 0)
     {
         if (resource.classID == ClassID(Font))

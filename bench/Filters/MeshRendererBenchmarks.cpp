@@ -8,6 +8,9 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Filters/Mesh/MeshCombiner.h"
 #include "Runtime/Filters/MeshFilter.h"
@@ -15,6 +18,7 @@
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -28,12 +32,19 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderClassRegistration.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 // 1,000 small cubes with 8 materials drawn on llvmpipe through the mesh renderer's batch routine,
 // material by material: with dynamic batching on, with it off, and statically batched into one
 // combined mesh. Each iteration is one frame; "draws" counts the device's draw calls per frame.
+//
+// Then 1,000 cubes drawn by a camera at 640 x 960 (culling, sorting, the forward loop and its
+// batcher), with one shared material and with 1,000 distinct ones, against the floor of the
+// device drawing the same meshes one by one under one pass set up once. "fps" is frames per
+// second of wall-clock time (llvmpipe draws on its own threads), "batches" the device's batched
+// draws per frame.
 namespace
 {
 constexpr int kTargetSize = 256;
@@ -280,4 +291,175 @@ void BM_CubesStaticBatching(benchmark::State& state)
 BENCHMARK(BM_CubesDynamicBatching)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CubesWithoutBatching)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CubesStaticBatching)->Unit(benchmark::kMillisecond);
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 960;
+
+enum class CameraCase
+{
+    kSharedMaterial,
+    kDistinctMaterials,
+    kDeviceFloor
+};
+
+// 1,000 cubes on a 25 x 40 grid filling a portrait orthographic camera's view.
+class CameraCubeScene
+{
+public:
+    explicit CameraCubeScene(CameraCase kind) : m_Case(kind)
+    {
+        StartObjectModel();
+        if (!m_Context.Create(kFrameWidth, kFrameHeight))
+            return;
+        m_Device = CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"});
+        SetGfxDevice(m_Device.get());
+        m_Device->SetViewport(0, 0, kFrameWidth, kFrameHeight);
+        ShaderScript::InitShaderScript();
+        m_Screen.SetScreenSize(float(kFrameWidth), float(kFrameHeight));
+        SetScreenManager(&m_Screen);
+        InitializeRenderManager();
+        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, float(kFrameWidth), float(kFrameHeight)));
+        CreateTempBufferManager();
+        CreateLightManager();
+        m_Cube = NewCube();
+        const int materialCount = kind == CameraCase::kDistinctMaterials ? kCubeCount : 1;
+        Shader* const shader = MakeShader();
+        for (int m = 0; m < materialCount; ++m)
+            m_Materials.push_back(Tamso::Material::CreateMaterial(*shader, 0));
+        for (int i = 0; i < kCubeCount; ++i)
+        {
+            Tamso::GameObject& gameObject = CreateGameObject("Cube", "MeshFilter", "MeshRenderer", nullptr);
+            gameObject.GetTransform()->SetLocalPosition(Vector3f(float(i % 25) - 12.0f, float(i / 25) - 19.5f, 0.0f));
+            static_cast<MeshFilter*>(gameObject.QueryComponentExactType(ClassID(MeshFilter)))->SetSharedMeshObject(m_Cube);
+            MeshRenderer& renderer = *static_cast<MeshRenderer*>(gameObject.QueryComponentExactType(ClassID(MeshRenderer)));
+            renderer.SetMaterial(PPtr<Tamso::Material>(m_Materials[i % materialCount]), 0);
+            m_GameObjects.push_back(&gameObject);
+            m_Renderers.push_back(&renderer);
+        }
+        Renderer::FlushTransformChanges();
+        Tamso::GameObject& holder = CreateGameObject("Camera", "Camera", nullptr);
+        holder.GetTransform()->SetLocalPosition(Vector3f(0.0f, 0.0f, -10.0f));
+        m_Camera = static_cast<Camera*>(holder.QueryComponentExactType(ClassID(Camera)));
+        m_Camera->SetOrthographic(true);
+        m_Camera->SetOrthographicSize(21.0f);
+        m_Camera->SetClearFlags(kClearSolidColor);
+        m_Camera->SetRenderingPath(kRenderPathForward);
+        m_GameObjects.push_back(&holder);
+    }
+    ~CameraCubeScene()
+    {
+        for (Tamso::GameObject* gameObject : m_GameObjects)
+            DestroyGameObjectHierarchy(*gameObject);
+        Renderer::FlushTransformChanges();
+        if (m_Cube != nullptr)
+            DestroyAndDeleteObject(m_Cube);
+        for (Tamso::Material* material : m_Materials)
+            DestroyAndDeleteObject(material);
+        if (m_Shader != nullptr)
+            DestroyAndDeleteObject(m_Shader);
+        if (m_Device == nullptr)
+            return;
+        DestroyLightManager();
+        GetTempBufferManager().ReleaseAll();
+        DestroyTempBufferManager();
+        CleanupRenderManager();
+        SetScreenManager(nullptr);
+        ReleaseErrorShader();
+        SetGfxDevice(nullptr);
+    }
+    bool Ready() const { return m_Device != nullptr; }
+
+    void DrawFrame()
+    {
+        if (m_Case == CameraCase::kDeviceFloor)
+        {
+            const float clear[4] = {0, 0, 0, 1};
+            m_Device->Clear(kGfxClearColor | kGfxClearDepth, clear, 1.0f, 0);
+            Matrix4x4f projection;
+            projection.SetOrtho(-14.0f, 14.0f, -21.0f, 21.0f, -100.0f, 100.0f);
+            m_Device->SetProjectionMatrix(projection);
+            Matrix4x4f identity;
+            identity.SetIdentity();
+            m_Device->SetViewMatrix(identity.GetPtr());
+            const VertexChannelBindings* const channels = m_Materials[0]->SetPass(0, 0);
+            for (MeshRenderer* renderer : m_Renderers)
+            {
+                const TransformInfo& info = renderer->GetTransformInfo();
+                m_Device->SetWorldMatrixAndType(info.worldMatrix.GetPtr(), info.transformType);
+                renderer->Render(0, *channels);
+            }
+        }
+        else
+        {
+            CullResults results;
+            m_Camera->Cull(nullptr, "", results);
+            m_Camera->Render(results, kRenderFlagSetTargetAndViewport);
+        }
+        m_Device->FinishRendering();
+    }
+    const GfxDeviceStats::Counters& Stats() const { return m_Device->GetFrameStats().counters; }
+    void ResetStats() { m_Device->GetFrameStats().ResetCounters(); }
+
+private:
+    Shader* MakeShader()
+    {
+        m_Shader = TAMSO_NEW_ALIGNED(Shader, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
+        m_Shader->AssignNewInstanceID();
+        m_Shader->Reset();
+        const char* const text =
+            "Shader \"Bench/Solid\" { SubShader { Pass { SetTexture[_Dummy] { constantColor (1,0.5,0,1) combine constant } } } }";
+        m_Shader->SetScriptText(TextAsset::ScriptString(text));
+        return m_Shader;
+    }
+
+    const CameraCase m_Case;
+    HeadlessGLContext m_Context;
+    OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> m_Device;
+    ScreenManager m_Screen;
+    Shader* m_Shader = nullptr;
+    std::vector<Tamso::Material*> m_Materials;
+    Mesh* m_Cube = nullptr;
+    std::vector<Tamso::GameObject*> m_GameObjects;
+    std::vector<MeshRenderer*> m_Renderers;
+    Camera* m_Camera = nullptr;
+};
+
+void DrawCameraCubes(benchmark::State& state, CameraCase kind)
+{
+    CameraCubeScene scene(kind);
+    if (!scene.Ready())
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    scene.DrawFrame();
+    int draws = 0;
+    int batches = 0;
+    for (auto _ : state)
+    {
+        scene.ResetStats();
+        scene.DrawFrame();
+        draws = scene.Stats().drawCalls;
+        batches = scene.Stats().batches;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = draws;
+    state.counters["batches"] = batches;
+}
+
+void BM_CameraCubesSharedMaterial(benchmark::State& state)
+{
+    DrawCameraCubes(state, CameraCase::kSharedMaterial);
+}
+void BM_CameraCubesDistinctMaterials(benchmark::State& state)
+{
+    DrawCameraCubes(state, CameraCase::kDistinctMaterials);
+}
+void BM_DeviceCubesOnePass(benchmark::State& state)
+{
+    DrawCameraCubes(state, CameraCase::kDeviceFloor);
+}
+BENCHMARK(BM_CameraCubesSharedMaterial)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CameraCubesDistinctMaterials)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeviceCubesOnePass)->Unit(benchmark::kMillisecond)->UseRealTime();
 }

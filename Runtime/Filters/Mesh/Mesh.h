@@ -103,6 +103,10 @@ public:
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
     int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
     void SetMeshUsageFlags(int32_t flags) { m_MeshUsageFlags = flags; }
+    // Whether the colour channel's bytes are in the device's swizzled order rather than RGBA;
+    // set where colours are copied raw from device-ordered data, as combining does.
+    bool GetColorsSwizzled() const { return m_ColorsSwizzled; }
+    void SetColorsSwizzled(bool swizzled) { m_ColorsSwizzled = swizzled; }
 
     // Records a frame token of the device that drew the mesh from its data; every change of
     // the mesh first hands a valid token to the device and forgets it.
@@ -273,6 +277,7 @@ private:
     bool m_IsReadable = true;
     bool m_KeepVertices = false;
     bool m_KeepIndices = false;
+    bool m_ColorsSwizzled = false;
     int m_MeshID = 0;
     int32_t m_MeshUsageFlags = 0;
     dynamic_array<uint8_t> m_IndexBuffer{kMemVertexData};

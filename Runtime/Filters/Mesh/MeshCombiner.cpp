@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -293,6 +294,8 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
     destination.Clear(true);
     destination.ResizeVertices(layout.vertexCount, layout.channels);
     destination.SetName(keptName.c_str());
+    // Colours are copied raw, so they keep the byte order the device prefers.
+    destination.SetColorsSwizzled(GetGraphicsCaps().swizzledVertexColors);
 
     uint32_t position = 0;
     for (size_t i = 0; i < count; ++i)

@@ -194,6 +194,52 @@ TEST_F(CameraFrame, CubemapRenderingDrawsTheMaskedFacesAndPutsTheCameraBack)
     DeleteObject(&cube);
 }
 
+// The GLES2 device on the test's context, answering that it cannot draw now.
+class UnreadyDevice : public GfxDeviceGLES20
+{
+public:
+    bool IsReadyToRender() const override { return false; }
+};
+
+TEST_F(CameraFrame, CubemapRenderingOnADeviceThatIsNotReadyPutsEverythingBack)
+{
+    if (!GetGraphicsCaps().hasRenderToCubemap)
+        GTEST_SKIP() << "no cube render targets";
+    Camera& camera = MakeCamera();
+    AddComponentOfClass(*camera.GetGameObject(), CameraMessageProbe::kClassID);
+    camera.SetFov(45.0f);
+    camera.SetRenderingPath(kRenderPathPrePass);
+    const float aspect = camera.GetAspect();
+    RenderTexture& cube = static_cast<RenderTexture&>(*Object::Produce(ClassID(RenderTexture), 0, kMemBaseObject,
+                                                                        kCreateObjectDefault));
+    cube.Reset();
+    cube.SetWidth(16);
+    cube.SetHeight(16);
+    cube.SetDimension(4);
+    UnreadyDevice unready;
+    SetGfxDevice(&unready);
+    unready.SetViewport(1, 2, 3, 4);
+    Matrix4x4f world;
+    world.SetTranslate(Vector3f(1, 2, 3));
+    unready.SetWorldMatrix(world.GetPtr());
+
+    EXPECT_FALSE(camera.RenderToCubemap(&cube, 0x3F));
+    int viewport[4];
+    unready.GetViewport(viewport);
+    const Matrix4x4f restoredWorld = unready.GetWorldMatrix();
+    SetGfxDevice(device.get());
+
+    EXPECT_TRUE(s_Messages.empty());
+    EXPECT_EQ(camera.GetFov(), 45.0f);
+    EXPECT_EQ(camera.GetAspect(), aspect);
+    EXPECT_TRUE(camera.IsImplicitAspect());
+    EXPECT_EQ(camera.GetStoredRenderingPath(), kRenderPathPrePass);
+    EXPECT_EQ(camera.GetTargetTexture(), nullptr);
+    EXPECT_EQ((std::vector<int>(viewport, viewport + 4)), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FLOAT_EQ(restoredWorld.Get(1, 3), 2.0f);
+    DeleteObject(&cube);
+}
+
 TEST_F(CameraFrame, OnlyARGB32AndRGB24CubemapsCanBeRenderedInto)
 {
     Camera& camera = MakeCamera();

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -24,7 +25,7 @@ void RegisterTextAssetClass()
     RegisterClassImplementation<TextAsset>();
 }
 
-// The object model with the scene, texture, shader, settings and camera classes, and the
+// The object model with the scene, texture, shader, settings, camera and sky classes, and the
 // device's built-in parameter names, as the player starts them.
 class CameraRenderEnvironment : public testing::Environment
 {
@@ -35,6 +36,7 @@ public:
         TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterTextureAndLightmapClasses, &RegisterTextAssetClass,
                                        &RegisterPlayerSettingsClass, &RegisterQualitySettingsClass,
                                        &RegisterTimeManagerClass, &RegisterShaderClasses, &RegisterCameraClass, &RegisterLightClass,
+                                       &RegisterSkyboxClass,
                                        &SupplyCameraFrameTestClasses},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         InitBuiltinParamNameTables();

@@ -13,13 +13,15 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
-// A renderer that paints the whole target with each pass set up for it and logs its name.
+// A renderer that paints the whole target with each pass set up for it and logs its name; it
+// joins batches where a routine for its type is installed.
 class QuadRenderer : public BaseRenderer
 {
 public:
     QuadRenderer(std::vector<std::string>& log, const char* name) : BaseRenderer(kRendererMesh), m_Log(log), m_Name(name) {}
 
     void Render(int, const VertexChannelBindings&) override;
+    bool RefusesBatching() const override { return false; }
     void UpdateTransformInfo() override {}
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return static_cast<int>(materials.size()); }

@@ -7,6 +7,9 @@
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPass.h"
 
@@ -185,6 +188,58 @@ TEST_F(ForwardLoop, TheAdditivePassDrawsOncePerAdditionalLight)
     EXPECT_FALSE(GetGfxDevice().IsScissorEnabled());
 }
 
+std::vector<Vector4f> s_LightColours;
+
+void RecordLightColour(QuadRenderer&)
+{
+    int index = -1;
+    FindBuiltinVectorParam("_LightColor0", index);
+    s_LightColours.push_back(GetGfxDevice().GetBuiltinParamValues().GetVectorParam(index));
+}
+
+TEST_F(ForwardLoop, TheLastAdditionalLightDrawsWithTheBlocksFade)
+{
+    QualitySettings& quality =
+        *static_cast<QualitySettings*>(Object::Produce(ClassID(QualitySettings), 0, kMemManager, kCreateObjectDefault));
+    quality.Reset();
+    quality.SetPixelLightCount(2);
+    SetManagerPtrInContext(kQualitySettingsSlot, &quality);
+    Shader& shader = MakeShader(ColorShader("Lit", "", {"Tags { \"LightMode\" = \"ForwardBase\" }",
+                                                        "Tags { \"LightMode\" = \"ForwardAdd\" }"}));
+    CullResults results;
+    QuadRenderer& quad = AddQuad(results, "lit", {&MakeMaterial(shader, 0, 1, 0)});
+    quad.onRender = &RecordLightColour;
+    // Three automatic lights at the object, by importance 1, 0.6 and 0.2: two are per-pixel, the
+    // second of them faded by (0.6 - 0.2) / (1 - 0.2 + 0.001).
+    const float intensities[] = {1.0f, 0.6f, 0.2f};
+    for (int i = 0; i < 3; ++i)
+    {
+        Light& light = static_cast<Light&>(AddComponentOfClass(MakeGameObject("Light", Vector3f(0, 0, 5)), ClassID(Light)));
+        light.SetType(kLightPoint);
+        light.SetRenderMode(kLightRenderModeAuto);
+        light.SetIntensity(intensities[i]);
+        ActiveLight& record = results.activeLights.lights.push_back(ActiveLight());
+        record.light = &light;
+        record.lightType = kLightPoint;
+        record.renderMode = kLightRenderModeAuto;
+        record.cullingMask = light.GetCullingMask();
+        record.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+        results.lightIndices.push_back(i);
+    }
+    results.activeLights.numPointLights = 3;
+    results.lightIndexOffsets.push_back(0);
+    results.lightIndexOffsets.push_back(3);
+    s_LightColours.clear();
+    Render(results);
+    SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
+    DeleteObject(&quality);
+    ASSERT_EQ(drawn, (std::vector<std::string>{"lit", "lit", "lit"}));
+    ASSERT_EQ(s_LightColours.size(), 3u);
+    const float fade = (0.6f - 0.2f) / (1.0f - 0.2f + 0.001f);
+    ASSERT_GT(s_LightColours[1].x, 0.0f);
+    EXPECT_NEAR(s_LightColours[2].x / s_LightColours[1].x, 0.6f * fade, 1e-4f);
+}
+
 TEST_F(ForwardLoop, ALightmappedObjectDrawsTheLightmappedVertexLitPass)
 {
     Shader& vertexLit = MakeShader(PassPerLightMode({{"Vertex", "(1, 0, 0, 1)"}, {"VertexLM", "(0, 0, 1, 1)"}}));
@@ -262,5 +317,119 @@ TEST_F(ForwardLoop, AlphaBlendedQuadsBlendOverWhatIsBehind)
     AddQuad(results, "blue", {&MakeMaterial(blended, 0, 0, 1, 0.5f)});
     Render(results);
     EXPECT_TRUE(Near(Read(), 128, 0, 128, 3)) << testing::PrintToString(Read());
+}
+}
+
+namespace
+{
+std::vector<size_t> s_Runs;
+
+// Records the length of every run the loop's batch collector hands over, then draws it.
+void RecordRun(const BatchInstance* instances, size_t count, const ChannelAssigns& channels)
+{
+    s_Runs.push_back(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        GetGfxDevice().SetWorldMatrixAndType(instances[i].xform.GetPtr(), instances[i].transformType);
+        instances[i].renderer->Render(instances[i].subsetIndex, channels);
+    }
+}
+
+// The forward loop with a batch routine for the quads' renderer type.
+class BatchingForwardLoop : public ForwardLoop
+{
+protected:
+    void SetUp() override
+    {
+        ForwardLoop::SetUp();
+        s_Runs.clear();
+        BatchRoutines routines;
+        routines.meshes = &RecordRun;
+        SetRenderLoopBatchRoutines(routines);
+    }
+    void TearDown() override
+    {
+        SetRenderLoopBatchRoutines(BatchRoutines());
+        ForwardLoop::TearDown();
+    }
+};
+
+TEST_F(BatchingForwardLoop, ConsecutiveDrawsOfOneStateReachTheBatcherAsOneRun)
+{
+    Shader& shader = MakeShader(ColorShader("O"));
+    Tamso::Material& stone = MakeMaterial(shader, 0, 1, 0);
+    CullResults results;
+    for (const char* name : {"a", "b", "c"})
+        AddQuad(results, name, {&stone});
+    ClearTo(0, 0, 0);
+    Render(results);
+    EXPECT_EQ(s_Runs, (std::vector<size_t>{3}));
+    EXPECT_EQ(drawn.size(), 3u);
+    EXPECT_TRUE(Near(Read(), 0, 255, 0));
+}
+
+struct FadeCase
+{
+    float secondFade;
+    std::vector<size_t> runs;
+};
+
+TEST_F(BatchingForwardLoop, LODFadesFiveHundredthsApartContinueABatchAndSevenHundredthsDoNot)
+{
+    Shader& shader = MakeShader(ColorShader("O"));
+    Tamso::Material& stone = MakeMaterial(shader, 0, 1, 0);
+    for (const FadeCase& c : {FadeCase{0.55f, {2}}, FadeCase{0.57f, {}}})
+    {
+        s_Runs.clear();
+        drawn.clear();
+        CullResults results;
+        AddQuad(results, "near", {&stone}, Vector3f(0, 0, 2));
+        AddQuad(results, "far", {&stone}, Vector3f(0, 0, 4));
+        results.nodes[0].lodFade = 0.5f;
+        results.nodes[1].lodFade = c.secondFade;
+        Render(results);
+        EXPECT_EQ(s_Runs, c.runs) << c.secondFade;
+        EXPECT_EQ(drawn, (std::vector<std::string>{"near", "far"})) << c.secondFade;
+    }
+}
+
+TEST_F(BatchingForwardLoop, ObjectsWithTwoPassesNeverContinueABatch)
+{
+    Shader& shader = MakeShader(ColorShader("Two", "", {"", ""}));
+    Tamso::Material& stone = MakeMaterial(shader, 0, 1, 0);
+    CullResults results;
+    AddQuad(results, "a", {&stone});
+    AddQuad(results, "b", {&stone});
+    Render(results);
+    EXPECT_TRUE(s_Runs.empty());
+    EXPECT_EQ(drawn.size(), 4u);
+}
+
+TEST_F(BatchingForwardLoop, AnotherMaterialOrQueueEndsTheRun)
+{
+    Shader& opaque = MakeShader(ColorShader("O"));
+    Shader& later = MakeShader(ColorShader("L", "Tags { \"Queue\" = \"Geometry+1\" }"));
+    Tamso::Material& first = MakeMaterial(opaque, 0, 1, 0);
+    Tamso::Material& second = MakeMaterial(opaque, 0, 0, 1);
+    Tamso::Material& third = MakeMaterial(later, 1, 0, 0);
+    CullResults results;
+    for (Tamso::Material* material : {&first, &first, &second, &second, &third, &third})
+        AddQuad(results, "quad", {material});
+    Render(results);
+    EXPECT_EQ(s_Runs, (std::vector<size_t>{2, 2, 2}));
+}
+
+TEST_F(ForwardLoop, BasePassesSetTheLightmapKeywordsUp)
+{
+    Shader& shader = MakeShader(ColorShader("Lit", "", {"Tags { \"LightMode\" = \"ForwardBase\" }"}));
+    CullResults results;
+    AddQuad(results, "lit", {&MakeMaterial(shader, 0, 1, 0)});
+    const int off = GetOrCreateShaderKeyword("LIGHTMAP_OFF");
+    const int on = GetOrCreateShaderKeyword("LIGHTMAP_ON");
+    GetActiveShaderKeywords().Disable(off);
+    GetActiveShaderKeywords().Enable(on);
+    Render(results);
+    EXPECT_TRUE(GetActiveShaderKeywords().IsEnabled(off));
+    EXPECT_FALSE(GetActiveShaderKeywords().IsEnabled(on));
 }
 }

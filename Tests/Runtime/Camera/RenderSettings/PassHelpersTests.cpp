@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+
 #include "LogCapture.h"
 #include "RenderSettingsFixture.h"
 #include "Runtime/Camera/PassHelpers.h"
@@ -50,7 +53,7 @@ TEST_F(PassHelpersTest, AnIndexPastTheEntriesSelectsTheLightmapOffKeywords)
     for (const int index : {-1, 2, 254})
     {
         GetActiveShaderKeywords().Enable(GetOrCreateShaderKeyword("LIGHTMAP_ON"));
-        EXPECT_FALSE(SetupLightmaps(settings, index, Vector4f(1, 1, 0, 0), true)) << index;
+        EXPECT_FALSE(SetupLightmaps(&settings, index, Vector4f(1, 1, 0, 0), true)) << index;
         EXPECT_EQ(LightmapKeywords(), (std::vector<bool>{true, false, true, false})) << index;
     }
     EXPECT_TRUE(GetActiveShaderKeywords().IsEnabled(other));
@@ -61,7 +64,7 @@ TEST_F(PassHelpersTest, AValidIndexBindsTheMapsWithBlackForTheMissingOnes)
     InitializeBuiltinTextures();
     LightmapSettings& settings = TwoLightmaps(2);
     const Vector4f scaleOffset(0.5f, 0.25f, 0.1f, 0.2f);
-    ASSERT_TRUE(SetupLightmaps(settings, 0, scaleOffset, true));
+    ASSERT_TRUE(SetupLightmaps(&settings, 0, scaleOffset, true));
     EXPECT_EQ(LightmapKeywords(), (std::vector<bool>{false, true, false, true}));
     EXPECT_EQ(BoundLightmap("tamso_Lightmap"), settings.GetLightmaps()[0].m_Lightmap->GetTextureID());
     EXPECT_EQ(BoundLightmap("tamso_LightmapInd"), GetBuiltinBlackTextureID());
@@ -75,7 +78,7 @@ TEST_F(PassHelpersTest, AValidIndexBindsTheMapsWithBlackForTheMissingOnes)
     EXPECT_EQ(texture.MultiplyPoint3(Vector3f(1, 1, 0)), Vector3f(0.6f, 0.45f, 0));
 
     settings.SetLightmapsMode(1);
-    ASSERT_TRUE(SetupLightmaps(settings, 1, scaleOffset, false));
+    ASSERT_TRUE(SetupLightmaps(&settings, 1, scaleOffset, false));
     EXPECT_EQ(LightmapKeywords(), (std::vector<bool>{false, true, true, false}));
     EXPECT_EQ(BoundLightmap("tamso_LightmapInd"), settings.GetLightmaps()[1].m_IndirectLightmap->GetTextureID());
 }
@@ -105,5 +108,26 @@ TEST_F(PassHelpersTest, WarmingUpDrawsEveryNormalPassOnceOnEveryCall)
         WarmupAllShaders();
         EXPECT_TRUE(log.Contains("Shader warmup: 2 shaders 3 combinations ")) << log.Text();
     }
+}
+
+// A program block of one variant per keyword, each the same colour program.
+std::string Variants(const char* program, std::initializer_list<const char*> keywords)
+{
+    std::string text = std::string("Program \"") + program + "\" { ";
+    for (const char* keyword : keywords)
+        text += std::string("SubProgram \"gles \" { Keywords { \"") + keyword +
+                "\" } \"!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n"
+                "#endif\n#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n\" } ";
+    return text + "} ";
+}
+
+TEST_F(PassHelpersTest, WarmingUpAPassDrawsTheVariantsOfItsLargerProgram)
+{
+    const std::string text = "Shader \"Test/Variants\" { SubShader { Pass { " + Variants("vp", {"V1", "V2", "V3", "V4"}) +
+                             Variants("fp", {"F1", "F2", "F3", "F4", "F5", "F6"}) + "} } }";
+    MakeShader(text.c_str());
+    const LogCapture log;
+    WarmupAllShaders();
+    EXPECT_TRUE(log.Contains("Shader warmup: 1 shaders 6 combinations ")) << log.Text();
 }
 }

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "MeshDrawingFixture.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/PassHelpers.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Textures/TempBufferManager.h"
 
 namespace
 {
@@ -64,5 +70,67 @@ TEST_F(CubeDrawingTest, ANonUniformlyScaledCubeDrawsWithItsScaleBakedIntoACopy)
     EXPECT_TRUE(Near(Read(Size() / 2, Size() - 2), 0, 0, 255));
     ASSERT_NE(wide.GetScaledMesh(), nullptr);
     EXPECT_EQ(plain.GetScaledMesh(), nullptr);
+}
+
+// A camera five units behind the origin looking along +Z, drawing the scene's renderers.
+class CameraCubeTest : public MeshDrawingTest
+{
+protected:
+    void SetUp() override
+    {
+        MeshDrawingTest::SetUp();
+        screen.SetScreenSize(static_cast<float>(Size()), static_cast<float>(Size()));
+        SetScreenManager(&screen);
+        InitializeRenderManager();
+        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(Size()), static_cast<float>(Size())));
+        CreateTempBufferManager();
+        CreateLightManager();
+        Tamso::GameObject& holder = NewGameObject("Camera", nullptr);
+        holder.GetTransform()->SetPosition(Vector3f(0, 0, -5));
+        camera = static_cast<Camera*>(holder.QueryComponentExactType(ClassID(Camera)));
+        camera->SetClearFlags(kClearSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+        camera->SetRenderingPath(kRenderPathForward);
+    }
+    void TearDown() override
+    {
+        GetTempBufferManager().ReleaseAll();
+        DestroyTempBufferManager();
+        DestroyLightManager();
+        MeshDrawingTest::TearDown();
+        CleanupRenderManager();
+        SetScreenManager(nullptr);
+    }
+    void Render()
+    {
+        Renderer::FlushTransformChanges();
+        CullResults results;
+        camera->Cull(nullptr, "", results);
+        ResetStats();
+        camera->Render(results, kRenderFlagSetTargetAndViewport);
+    }
+
+    ScreenManager screen;
+    Camera* camera = nullptr;
+};
+
+TEST_F(CameraCubeTest, CubesOfOneMaterialSeenByACameraAreDrawnInOneDynamicBatch)
+{
+    Tamso::Material& red = NewMaterial(NewSolidShader("Test/Red", "(1,0,0,1)"));
+    Mesh& cube = NewCube();
+    for (const float x : {-1.5f, 1.5f})
+    {
+        MeshRenderer& renderer = NewRenderer(&cube);
+        renderer.GetGameObject()->GetTransform()->SetPosition(Vector3f(x, 0, 0));
+        renderer.SetMaterial(PPtr<Tamso::Material>(&red), 0);
+    }
+    Render();
+    EXPECT_EQ(Stats().drawCalls, 1);
+    EXPECT_EQ(Stats().triangles, 24);
+    const int quarter = Size() / 4;
+    EXPECT_TRUE(Near(Read(quarter + 1, Size() / 2), 255, 0, 0)) << testing::PrintToString(Read(quarter + 1, Size() / 2));
+    EXPECT_TRUE(Near(Read(Size() - quarter - 1, Size() / 2), 255, 0, 0));
+    EXPECT_TRUE(Near(Read(), 0, 0, 255)) << testing::PrintToString(Read());
+    EXPECT_TRUE(Near(Read(0, 0), 0, 0, 255));
 }
 }

@@ -2,6 +2,7 @@
 
 #include "MeshDrawingFixture.h"
 #include "Runtime/Filters/Mesh/MeshCombiner.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 
 namespace
 {
@@ -50,6 +51,21 @@ TEST_F(MeshCombinerTest, MissingNormalsPointUpAndMissingColoursAreWhite)
     const ColorRGBA32 second = result.GetColorBegin()[4];
     EXPECT_EQ((std::vector<int>{first.r, first.g, first.b, first.a}), (std::vector<int>{255, 255, 255, 255}));
     EXPECT_EQ((std::vector<int>{second.r, second.g, second.b, second.a}), (std::vector<int>{10, 20, 30, 40}));
+}
+
+TEST_F(MeshCombinerTest, TheCombinedColoursTakeTheDevicesPreferredByteOrder)
+{
+    MeshShape withColours;
+    withColours.colors = true;
+    Mesh& source = NewMesh(withColours);
+    Mesh& result = NewMesh(MeshShape{}, "Result");
+    const CombineInstance instances[] = {Instance(&source)};
+    for (const bool swizzled : {true, false})
+    {
+        GetGraphicsCaps().swizzledVertexColors = swizzled;
+        ASSERT_TRUE(CombineMeshes(instances, 1, result, true, true));
+        EXPECT_EQ(result.GetColorsSwizzled(), swizzled);
+    }
 }
 
 TEST_F(MeshCombinerTest, AMirroringMatrixReversesTheWindingWithOrWithoutApplyingIt)

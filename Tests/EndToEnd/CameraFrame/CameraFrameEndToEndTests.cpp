@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Runtime/Graphics/Image/ImageDecodeTarget.h"
+#include "Runtime/Graphics/Image/ImageDecoding.h"
+
+namespace
+{
+struct Colour
+{
+    int r, g, b;
+};
+
+// One headless run of the player on the bundle, shared by the tests: its output and the final
+// screenshot (640 x 960, A, R, G, B bytes; the decoded image holds the bottom row first).
+class CameraFrameEndToEnd : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Home = new TemporaryFolder();
+        const std::string output = s_Home->Path() + std::string("/out");
+        const std::string command = "XDG_DATA_HOME='" + std::string(s_Home->Path()) + "' '" + TAMSO_PLAYER + "' '" +
+                                    TAMSO_CAMERA_FRAME_APP + "' --frames 3 --output '" + output + "' 2>&1";
+        FILE* const pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            return;
+        char buffer[4096];
+        for (size_t read = fread(buffer, 1, sizeof(buffer), pipe); read > 0; read = fread(buffer, 1, sizeof(buffer), pipe))
+            s_Output.append(buffer, read);
+        s_Status = pclose(pipe);
+        std::ifstream file(output + "/final.png", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ImageBufferDecodeTarget target(s_Frame);
+        s_Decoded = DecodePNGIntoImage(target, bytes.data(), bytes.size());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Home;
+        s_Home = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(s_Status, 0) << s_Output;
+        ASSERT_TRUE(s_Decoded) << s_Output;
+        ASSERT_EQ(s_Frame.GetWidth(), 640);
+        ASSERT_EQ(s_Frame.GetHeight(), 960);
+    }
+
+    // The screenshot's colour at (x, y), y counted from the top, is within 3 of the expected one.
+    static testing::AssertionResult Shows(int x, int y, const Colour& expected)
+    {
+        const uint8_t* const pixel = s_Frame.GetRowPtr(s_Frame.GetHeight() - 1 - y) + x * 4;
+        const int r = pixel[1], g = pixel[2], b = pixel[3];
+        if (std::abs(r - expected.r) <= 3 && std::abs(g - expected.g) <= 3 && std::abs(b - expected.b) <= 3)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "(" << x << ", " << y << ") is (" << r << ", " << g << ", " << b
+                                           << "), not (" << expected.r << ", " << expected.g << ", " << expected.b << ")";
+    }
+
+    static TemporaryFolder* s_Home;
+    static std::string s_Output;
+    static int s_Status;
+    static bool s_Decoded;
+    static ImageBuffer s_Frame;
+};
+
+TemporaryFolder* CameraFrameEndToEnd::s_Home = nullptr;
+std::string CameraFrameEndToEnd::s_Output;
+int CameraFrameEndToEnd::s_Status = -1;
+bool CameraFrameEndToEnd::s_Decoded = false;
+ImageBuffer CameraFrameEndToEnd::s_Frame;
+
+// The quads' centres in the picture: x -1.7 and y 3, 0, -3 of an orthographic view 10 units high.
+constexpr int kQuadX = 157;
+constexpr int kTopY = 192;
+constexpr int kMiddleY = 480;
+constexpr int kBottomY = 768;
+
+TEST_F(CameraFrameEndToEnd, TheFirstCamerasBackgroundFillsWhatNothingCovers)
+{
+    for (const auto& [x, y] : {std::pair{0, 0}, {300, 480}, {0, 959}, {157, 330}, {319, 700}})
+        EXPECT_TRUE(Shows(x, y, {51, 102, 153}));
+}
+
+TEST_F(CameraFrameEndToEnd, AnOpaqueQuadShowsItsUnlitColour)
+{
+    EXPECT_TRUE(Shows(kQuadX, kTopY, {255, 0, 0}));
+}
+
+TEST_F(CameraFrameEndToEnd, AQuadWithABrokenShaderShowsTheErrorColour)
+{
+    EXPECT_TRUE(Shows(kQuadX, kMiddleY, {255, 0, 255}));
+    EXPECT_NE(s_Output.find("Unsupported: Broken/Sideways"), std::string::npos) << s_Output;
+}
+
+TEST_F(CameraFrameEndToEnd, AHalfTransparentQuadBlendsOverTheOpaqueOneBehindIt)
+{
+    EXPECT_TRUE(Shows(kQuadX, kBottomY, {128, 0, 128}));
+}
+
+TEST_F(CameraFrameEndToEnd, ASecondCameraOfViewportHalfToOneClearsOnlyTheRightHalf)
+{
+    for (const auto& [x, y] : {std::pair{321, 0}, {480, 480}, {639, 959}})
+        EXPECT_TRUE(Shows(x, y, {204, 26, 26}));
+    EXPECT_TRUE(Shows(318, 480, {51, 102, 153}));
+}
+}

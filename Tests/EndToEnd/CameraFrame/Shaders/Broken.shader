@@ -1,0 +1,7 @@
+Shader "Broken/Sideways" {
+SubShader {
+    Pass {
+        Cull Sideways
+    }
+}
+}
