@@ -69,4 +69,31 @@ TEST_F(EngineShaderTextTest, TheUnlitShaderDrawsItsColour)
     material.SetColor(Name("_Color"), ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
     EXPECT_EQ(DrawWith(material).g, 255);
 }
+
+// The cameras' depth passes: found by their names, drawn as opaque replacements, and what they
+// write differs from the clear colour.
+TEST_F(EngineShaderTextTest, TheDepthTextureShadersParseAndDrawOnMesa)
+{
+    struct Case
+    {
+        const char* file;
+        const char* name;
+    };
+    for (const Case& c : {Case{"Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture"},
+                          Case{"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"}})
+    {
+        LogCapture log;
+        Shader& shader = MakeShader(ReadShaderText(c.file));
+        EXPECT_TRUE(shader.IsSupported()) << c.file << log.Text();
+        EXPECT_EQ(shader.GetDefinedName(), c.name);
+        Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
+        ClearTo(0, 0, 1);
+        EXPECT_NE(material.SetPass(0, shader.GetActiveSubShaderIndex()), nullptr) << c.file;
+        device->BeforeDrawCall(false);
+        DrawQuad();
+        const Pixel pixel = Read();
+        EXPECT_FALSE(pixel.r == 0 && pixel.g == 0 && pixel.b == 255) << c.file << ": the quad was not drawn";
+        EXPECT_EQ(log.Text(), "") << c.file;
+    }
+}
 }
