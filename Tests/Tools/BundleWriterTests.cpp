@@ -48,8 +48,9 @@ TEST(BundleWriter, TheGameBundleHoldsEveryGlobalManagerAndTheLevelObjects)
     EngineString text;
     ASSERT_TRUE(ReadStringFromFile(&text, TAMSO_BUNDLE_DESCRIPTION));
     BundleDescription description = Parse(std::string(text.c_str(), text.size()));
-    // The shader files lie beside the description.
+    // The shader files lie beside the description, the generated pictures and sounds in the build tree.
     description.sourceFolder = DeleteLastPathNameComponent(EngineString(TAMSO_BUNDLE_DESCRIPTION));
+    description.generatedFolder = TAMSO_GENERATED_DIR;
     ASSERT_TRUE(WriteBundle(description, folder.Path()));
     SetCurrentDirectory(folder.Path());
 
@@ -167,7 +168,7 @@ TEST(BundleWriter, WhatCannotBeBuiltIsRefused)
         {"file level0\n gameobject Ball\n component SphereCollider\n value m_Radius big\n",
          "'big' does not fit the field 'm_Radius' of SphereCollider"},
         {"file level0\n gameobject Ball\n component SphereCollider\n value m_Material 1\n",
-         "the field 'm_Material' of SphereCollider takes no numbers"},
+         "'1' names no PhysicMaterial for the field 'm_Material' of SphereCollider"},
         {"file level0\n gameobject Ball\n component Rigidbody\n value m_UseGravity 2\n",
          "'2' does not fit the field 'm_UseGravity' of Rigidbody"},
     };

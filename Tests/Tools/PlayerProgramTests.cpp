@@ -42,7 +42,8 @@ class PlayerProgramTest : public testing::Test
 protected:
     ProgramRun BuildBundle(const std::string& description)
     {
-        return RunCommand(Quoted(TAMSO_DATA_BUILDER) + " " + Quoted(description) + " " + Quoted(m_Folder / "Data"));
+        return RunCommand(Quoted(TAMSO_DATA_BUILDER) + " " + Quoted(description) + " " + Quoted(m_Folder / "Data") + " " +
+                          Quoted(TAMSO_GENERATED_DIR));
     }
 
     ProgramRun RunPlayer(const std::string& arguments)
