@@ -265,7 +265,8 @@ def splash():
 def panel(caption, fill):
     image = Image(256, 128)
     image.rounded_panel(fill, (255, 255, 255, 255), 20)
-    image.text(caption, (255, 255, 255, 255), 4)
+    # A long caption gets smaller letters, so that it fits the panel's width.
+    image.text(caption, (255, 255, 255, 255), 4 if len(caption) <= 9 else 3)
     return image
 
 
