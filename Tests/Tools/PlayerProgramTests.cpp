@@ -64,11 +64,12 @@ protected:
 
 TEST_F(PlayerProgramTest, ThePlayerStartsFromTheBuiltBundleAndRunsItsFrames)
 {
+    // The builder reads the game's assemblies from the Data folder it writes into.
+    LinkManagedFolder();
     const ProgramRun build = BuildBundle(TAMSO_BUNDLE_DESCRIPTION);
     ASSERT_EQ(build.status, 0) << build.output;
-    for (const char* file : {"mainData", "level0", "sharedassets0.assets"})
+    for (const char* file : {"mainData", "level0", "level1", "sharedassets0.assets"})
         EXPECT_TRUE(std::filesystem::is_regular_file(m_Folder / ("Data/" + std::string(file)))) << file;
-    LinkManagedFolder();
 
     const ProgramRun play = RunPlayer("--frames 5");
     EXPECT_EQ(play.status, 0) << play.output;
