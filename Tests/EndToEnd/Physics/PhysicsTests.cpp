@@ -6,6 +6,7 @@
 #include "Classes/InternalCalls.h"
 #include "LogCapture.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Platform/PhysicsKit/PhysicsScene.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LevelState.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
@@ -46,12 +48,20 @@ void LoadMaze(LogCapture& capture)
     // The game's scripts call into the application layer too (input, screen); the preferences
     // they read live in a folder of the test's own.
     SetInternalCallRegistration(&RegisterInternalCalls);
+    InstallAudioModule();
     static TemporaryFolder home;
     setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    // The splash lays its picture over a screen of the device's size.
+    if (GetScreenManagerPtr() == nullptr)
+    {
+        ScreenManager* const screen = new ScreenManager;
+        screen->SetScreenSize(640.0f, 960.0f);
+        SetScreenManager(screen);
+    }
 
     ASSERT_TRUE(PlayerStartup(TAMSO_BUNDLE_FOLDER)) << capture.Text();
-    ASSERT_NE(GetPhysicsSDK(), nullptr);
     ASSERT_EQ(GetLoadedLevelName(), "Splash");
+    ASSERT_NE(GetPhysicsSDK(), nullptr);
     PlayerPrefs::SetInt("CurrentLevel", 1);
     PreloadLevelOperation* const load = LoadLevelAsync("Maze", -1, false, true);
     ASSERT_NE(load, nullptr);
@@ -84,7 +94,7 @@ int PiecesOfTheFirstLevel()
     return pieces;
 }
 
-TEST(PhysicsEndToEnd, TheMazesBallFloorAndPiecesAreActorsOfTheirSizes)
+TEST(PhysicsEndToEnd, TheMazesBallFloorAndPiecesAreActorsOfTheirSizesAndTheBallRestsOnTheFloor)
 {
     LogCapture capture;
     LoadMaze(capture);
@@ -120,19 +130,12 @@ TEST(PhysicsEndToEnd, TheMazesBallFloorAndPiecesAreActorsOfTheirSizes)
     EXPECT_FLOAT_EQ(halfExtents.y, 0.5f);
     EXPECT_FLOAT_EQ(halfExtents.z, 6.5f);
     EXPECT_FLOAT_EQ(floor->GetGlobalPose().position.y, -1.0f);
-}
 
-// Without a tilt the player's fixed steps keep the ball resting on the floor, and its pose is
-// written back to its transform.
-TEST(PhysicsEndToEnd, TheMazesBallRestsOnTheFloorInThePlayersFixedSteps)
-{
-    LogCapture capture;
-    LoadMaze(capture);
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
-    const PhysicsKit::Actor* actor = FindActor(GetPhysicsScene(), true);
-    ASSERT_NE(actor, nullptr);
-    const Rigidbody& ball = *static_cast<const Rigidbody*>(actor->userData);
-    const Transform& transform = *ball.GetGameObject()->GetTransform();
+    // Without a tilt the player's fixed steps keep the ball resting on the floor, and its pose is
+    // written back to its transform.
+    const PhysicsKit::Actor* actor = ball;
+    const Rigidbody& body = *static_cast<const Rigidbody*>(actor->userData);
+    const Transform& transform = *body.GetGameObject()->GetTransform();
     GetTimeManager().SetCaptureFramerate(50);
     capture.Clear();
     const uint64_t before = GetPhysicsManager().GetFixedStepCount();
