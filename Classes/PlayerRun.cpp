@@ -24,6 +24,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/SystemFolders.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"
@@ -112,6 +113,8 @@ public:
         if (m_FirstFrameTime < 0.0)
             m_FirstFrameTime = GetTimeSinceStartup();
         const bool screenshotAsked = m_Screenshots.IsRequested();
+        if (!m_Options.window)
+            FinishBackgroundLoads();
         TamsoAppController::RepaintDisplayLink();
         if (screenshotAsked && !m_Screenshots.IsRequested() && !m_Screenshots.LastWriteSucceeded())
             m_OutputFailed = true;
@@ -141,6 +144,16 @@ public:
     }
 
 private:
+    // On the virtual clock a background level load would take as many frames as the machine
+    // needs real time for it: it finishes before the next frame instead, so that a recorded run
+    // plays the same on every machine. A load its script holds back is left to wait.
+    static void FinishBackgroundLoads()
+    {
+        PreloadManager* const preload = GetPreloadManagerPtr();
+        if (preload != nullptr && preload->IsLoadingOrQueued() && !preload->IsWaitingForSceneActivation())
+            preload->CompleteAllOperations();
+    }
+
     void RequestScreenshot(int frame)
     {
         if (m_Options.outputFolder.empty())

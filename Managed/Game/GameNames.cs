@@ -4,11 +4,12 @@ public static class GameNames
 {
     public const int LevelCount = 24;
 
-    // Tags of the trigger objects and of the lift receiver.
+    // Tags of the trigger objects and of the lift receiver; the lift releases the marker that
+    // follows the ball.
     public const string HoleTag = "Respawn";
     public const string GoalTag = "Finish";
     public const string LiftTag = "GameController";
-    public const string LiftMessage = "Lift";
+    public const string LiftMessage = ReleaseMessage;
 
     // Scenes of the build.
     public const string MenuScene = "Menu";

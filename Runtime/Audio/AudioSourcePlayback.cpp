@@ -93,11 +93,14 @@ void AudioSource::Play(double time)
     if (clip != nullptr && !clip->ReadyToPlay())
         return;
 
+    // A channel that has ended since the last frame is only stopped: the clip starts afresh.
+    const AudioKit::Result grouped = m_Channel.IsNull() ? AudioKit::kResultInvalidHandle : m_Channel.SetChannelGroup(m_DryGroup);
+    if (grouped != AudioKit::kResultInvalidHandle)
+        manager->CheckResult(grouped, "");
     if (!m_Channel.IsNull())
     {
-        manager->CheckResult(m_Channel.SetChannelGroup(m_DryGroup), "");
         bool paused = false;
-        if (m_Channel.GetPaused(&paused) == AudioKit::kResultOK && paused)
+        if (grouped == AudioKit::kResultOK && m_Channel.GetPaused(&paused) == AudioKit::kResultOK && paused)
         {
             ApplyProperties();
             const bool hold = ListenerHoldsPause();

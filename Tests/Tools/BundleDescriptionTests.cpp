@@ -82,6 +82,7 @@ TEST(BundleDescription, GameObjectsArePlacedAndCarryNativeComponentsWithTheirVal
         "  scale 2 2 2\n"
         "  layer 31\n"
         "  parent Maze Root\n"
+        "  tag holeTag\n"
         "  component Rigidbody\n"
         "  value m_Mass 2\n"
         "  component SphereCollider\n"
@@ -96,6 +97,7 @@ TEST(BundleDescription, GameObjectsArePlacedAndCarryNativeComponentsWithTheirVal
     EXPECT_EQ(root.scale, Vector3f(1.0f, 1.0f, 1.0f));
     EXPECT_EQ(root.layer, 0);
     EXPECT_TRUE(root.parent.empty());
+    EXPECT_TRUE(root.tag.empty());
     EXPECT_TRUE(root.components.empty());
 
     const BundleGameObject& ball = gameObjects[1];
@@ -105,6 +107,7 @@ TEST(BundleDescription, GameObjectsArePlacedAndCarryNativeComponentsWithTheirVal
     EXPECT_EQ(ball.scale, Vector3f(2.0f, 2.0f, 2.0f));
     EXPECT_EQ(ball.layer, 31);
     EXPECT_EQ(ball.parent, "Maze Root");
+    EXPECT_EQ(ball.tag, "holeTag");
     ASSERT_EQ(ball.components.size(), 2u);
     EXPECT_EQ(ball.components[0].className, "Rigidbody");
     ASSERT_EQ(ball.components[0].values.size(), 1u);
@@ -133,6 +136,7 @@ TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
         {"file level0\n  gameobject Ball\n  script Game.dll Ball\n  field speed\n", "line 4: 'field' needs a name and a value"},
         {"file level0\n  component Rigidbody\n", "line 2: a 'component' line must follow a 'gameobject' line"},
         {"file level0\n  position 0 1 0\n", "line 2: a 'position' line must follow a 'gameobject' line"},
+        {"file level0\n  tag holeTag\n", "line 2: a 'tag' line must follow a 'gameobject' line"},
         {"file level0\n  gameobject Ball\n  value m_Mass 2\n", "line 3: a 'value' line must follow a 'component' line"},
         {"file level0\n  gameobject Ball\n  component Rigidbody\n  value m_Mass\n", "line 4: 'value' needs a key and a value"},
         {"file level0\n  gameobject Ball\n  position 0 1\n", "line 3: 'position' needs three numbers"},

@@ -42,16 +42,11 @@ std::vector<std::pair<int, int>> FileObjects(const char* name)
     return objects;
 }
 
+// The game's bundle as the build wrote it from Assets/Bundle.txt with the data builder program,
+// which hosts the scripting runtime its script components need.
 TEST(BundleWriter, TheGameBundleHoldsEveryGlobalManagerAndTheLevelObjects)
 {
-    TemporaryFolder folder;
-    EngineString text;
-    ASSERT_TRUE(ReadStringFromFile(&text, TAMSO_BUNDLE_DESCRIPTION));
-    BundleDescription description = Parse(std::string(text.c_str(), text.size()));
-    // The shader files lie beside the description.
-    description.sourceFolder = DeleteLastPathNameComponent(EngineString(TAMSO_BUNDLE_DESCRIPTION));
-    ASSERT_TRUE(WriteBundle(description, folder.Path()));
-    SetCurrentDirectory(folder.Path());
+    SetCurrentDirectory(TAMSO_BUILT_BUNDLE);
 
     dynamic_array<ManagerInFile> managers(kMemTempAlloc);
     CollectGlobalManagersInFile("mainData", managers);
@@ -70,42 +65,61 @@ TEST(BundleWriter, TheGameBundleHoldsEveryGlobalManagerAndTheLevelObjects)
     }
     EXPECT_EQ(static_cast<int>(managers.size()), expected);
 
+    // The three scenes in the order the game plays them: the splash in the main file, then the
+    // menu and the maze.
     Object* buildObject = FindManagerInFile(managers, ClassID(BuildSettings));
     ASSERT_NE(buildObject, nullptr);
     const BuildSettings& build = *static_cast<BuildSettings*>(buildObject);
-    EXPECT_EQ(build.GetLevelCount(), 2);
-    EXPECT_EQ(build.GetLevelName(0), "Maze");
+    EXPECT_EQ(build.GetLevelCount(), 3);
+    EXPECT_EQ(build.GetLevelName(0), "Splash");
     EXPECT_EQ(build.GetLevelFileName(1), "level0");
-    EXPECT_EQ(build.GetLevelName(1), "Start");
+    EXPECT_EQ(build.GetLevelName(1), "Menu");
+    EXPECT_EQ(build.GetLevelFileName(2), "level1");
+    EXPECT_EQ(build.GetLevelName(2), "Maze");
+    EXPECT_TRUE(build.usesOnMouseEvents);
 
     Object* timeObject = FindManagerInFile(managers, ClassID(TimeManager));
     ASSERT_NE(timeObject, nullptr);
     EXPECT_EQ(static_cast<TimeManager*>(timeObject)->GetFixedDeltaTime(), 0.02F);
 
-    // The maze's objects follow the managers in the main file: its root, the floor, the ball, the
-    // two cameras and the three crates.
-    const auto mainObjects = FileObjects("mainData");
-    ASSERT_GE(mainObjects.size(), 27u);
-    std::vector<int> mazeClasses;
-    for (size_t i = mainObjects.size() - 27; i < mainObjects.size(); ++i)
-        mazeClasses.push_back(mainObjects[i].second);
-    std::vector<int> expectedClasses{ClassID(GameObject), ClassID(Transform), ClassID(GameObject), ClassID(Transform),
-                                     ClassID(BoxCollider), ClassID(GameObject), ClassID(Transform), ClassID(Rigidbody),
-                                     ClassID(SphereCollider), ClassID(GameObject), ClassID(Transform), ClassID(Camera),
-                                     ClassID(GameObject), ClassID(Transform), ClassID(Camera)};
-    for (int crate = 0; crate < 3; ++crate)
-        expectedClasses.insert(expectedClasses.end(),
-                               {ClassID(GameObject), ClassID(Transform), ClassID(MeshFilter), ClassID(MeshRenderer)});
-    EXPECT_EQ(mazeClasses, expectedClasses);
-    // Each level carries its scene settings.
-    EXPECT_EQ(FileObjects("level0"), (std::vector<std::pair<int, int>>{{1, ClassID(SceneSettings)}, {2, ClassID(GameObject)},
-                                                                        {3, ClassID(Transform)}}));
-    int mainSceneSettings = 0;
-    for (const auto& object : mainObjects)
-        mainSceneSettings += object.second == ClassID(SceneSettings);
-    EXPECT_EQ(mainSceneSettings, 1);
-    EXPECT_TRUE(FileObjects("sharedassets0.assets").empty());
-    EXPECT_NE(GetPersistentManager()->GetSerializedFile("sharedassets0.assets"), nullptr);
+    // What each file holds, counted by class.
+    const auto count = [](const char* file, int classID) {
+        int found = 0;
+        for (const auto& object : FileObjects(file))
+            found += object.second == classID;
+        return found;
+    };
+    for (const char* scene : {"mainData", "level0", "level1"})
+    {
+        EXPECT_EQ(count(scene, ClassID(SceneSettings)), 1) << scene;
+        EXPECT_EQ(count(scene, ClassID(RenderSettings)), 1) << scene;
+    }
+    // The splash: its picture and the camera with its GUI layer.
+    EXPECT_EQ(count("mainData", ClassID(GUITexture)), 1);
+    EXPECT_EQ(count("mainData", ClassID(GUILayer)), 1);
+    EXPECT_EQ(count("mainData", ClassID(Camera)), 1);
+    // The menu: its camera and light, the state, the quitter, the four advertising scripts and
+    // the 30 buttons, 31 colliders with the panel's back.
+    EXPECT_EQ(count("level0", ClassID(Camera)), 1);
+    EXPECT_EQ(count("level0", ClassID(Light)), 1);
+    EXPECT_EQ(count("level0", ClassID(MonoBehaviour)), 36);
+    EXPECT_EQ(count("level0", ClassID(BoxCollider)), 31);
+    // The maze: the main and screen cameras, the sun, the ball's body and sound, seven scripts.
+    EXPECT_EQ(count("level1", ClassID(Camera)), 2);
+    EXPECT_EQ(count("level1", ClassID(Light)), 1);
+    EXPECT_EQ(count("level1", ClassID(Rigidbody)), 1);
+    EXPECT_EQ(count("level1", ClassID(SphereCollider)), 1);
+    EXPECT_EQ(count("level1", ClassID(AudioSource)), 1);
+    EXPECT_EQ(count("level1", ClassID(MonoBehaviour)), 7);
+    // The shared assets: shaders, materials and pictures, the four sounds, the levels document and
+    // the three prefabs (two with a disc below).
+    EXPECT_EQ(count("sharedassets0.assets", ClassID(Shader)), 4);
+    EXPECT_EQ(count("sharedassets0.assets", ClassID(Material)), 47);
+    EXPECT_EQ(count("sharedassets0.assets", ClassID(Texture2D)), 47);
+    EXPECT_EQ(count("sharedassets0.assets", ClassID(AudioClip)), 4);
+    EXPECT_EQ(count("sharedassets0.assets", ClassID(TextAsset)), 1);
+    EXPECT_EQ(count("sharedassets0.assets", ClassID(GameObject)), 5);
+    EXPECT_EQ(count("sharedassets0.assets", ClassID(BoxCollider)), 3);
     SetCurrentDirectory("");
 }
 
@@ -167,7 +181,7 @@ TEST(BundleWriter, WhatCannotBeBuiltIsRefused)
         {"file level0\n gameobject Ball\n component SphereCollider\n value m_Radius big\n",
          "'big' does not fit the field 'm_Radius' of SphereCollider"},
         {"file level0\n gameobject Ball\n component SphereCollider\n value m_Material 1\n",
-         "the field 'm_Material' of SphereCollider takes no numbers"},
+         "'1' names no PhysicMaterial for the field 'm_Material' of SphereCollider"},
         {"file level0\n gameobject Ball\n component Rigidbody\n value m_UseGravity 2\n",
          "'2' does not fit the field 'm_UseGravity' of Rigidbody"},
     };

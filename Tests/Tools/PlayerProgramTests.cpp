@@ -42,7 +42,8 @@ class PlayerProgramTest : public testing::Test
 protected:
     ProgramRun BuildBundle(const std::string& description)
     {
-        return RunCommand(Quoted(TAMSO_DATA_BUILDER) + " " + Quoted(description) + " " + Quoted(m_Folder / "Data"));
+        return RunCommand(Quoted(TAMSO_DATA_BUILDER) + " " + Quoted(description) + " " + Quoted(m_Folder / "Data") + " " +
+                          Quoted(TAMSO_GENERATED_DIR));
     }
 
     ProgramRun RunPlayer(const std::string& arguments)
@@ -63,11 +64,12 @@ protected:
 
 TEST_F(PlayerProgramTest, ThePlayerStartsFromTheBuiltBundleAndRunsItsFrames)
 {
+    // The builder reads the game's assemblies from the Data folder it writes into.
+    LinkManagedFolder();
     const ProgramRun build = BuildBundle(TAMSO_BUNDLE_DESCRIPTION);
     ASSERT_EQ(build.status, 0) << build.output;
-    for (const char* file : {"mainData", "level0", "sharedassets0.assets"})
+    for (const char* file : {"mainData", "level0", "level1", "sharedassets0.assets"})
         EXPECT_TRUE(std::filesystem::is_regular_file(m_Folder / ("Data/" + std::string(file)))) << file;
-    LinkManagedFolder();
 
     const ProgramRun play = RunPlayer("--frames 5");
     EXPECT_EQ(play.status, 0) << play.output;

@@ -110,9 +110,9 @@ bool ParsePlacementLine(std::string_view keyword, std::string_view argument, Bun
         }
         return true;
     }
-    if (keyword == "parent")
+    if (keyword == "parent" || keyword == "tag")
     {
-        gameObject.parent = ToEngineString(argument);
+        (keyword == "parent" ? gameObject.parent : gameObject.tag) = ToEngineString(argument);
         return true;
     }
     parsed = false;
@@ -364,7 +364,8 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         return false;
     }
     if (keyword == "gameobject" || keyword == "script" || keyword == "field" || keyword == "component" || keyword == "value" ||
-        keyword == "mesh" || keyword == "materials" || keyword == "position" || keyword == "rotation" || keyword == "scale" || keyword == "layer" || keyword == "parent")
+        keyword == "mesh" || keyword == "materials" || keyword == "position" || keyword == "rotation" || keyword == "scale" || keyword == "layer" || keyword == "parent" ||
+        keyword == "tag")
         return ParseGameObjectLine(keyword, argument, description.files.back(), fault);
     if (keyword == "texture2d")
         return ParseTextureLine(argument, description.files.back(), fault);

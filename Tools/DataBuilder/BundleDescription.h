@@ -17,54 +17,69 @@
 //       setting m_Fog 1              a serialized field of the last manager, as 'value' below
 //       level Assets/Scenes/Start    a level of the build settings (needs a BuildSettings here)
 //       assembly TamsoEngine.dll     a managed assembly of the script manager (needs a MonoManager)
-//       audioclip Sounds/Tone.wav    an audio clip of the stored bytes of that WAV file (relative to
-//                                    the description's folder), named after the file
-//       textasset Levels/Maze.xml    a text asset of the stored bytes of that file (relative to the
-//                                    description's folder), named after the file
+//       audioclip Sounds/Tone.wav    an audio clip of the stored bytes of that WAV file, named
+//                                    after the file
+//       textasset Levels/Maze.xml    a text asset of the stored bytes of that file, named after
+//                                    the file
 //       texture2d Images/Tile.png format=RGB24 mipmaps=1 readable=0 wrap=1 filter=0
-//                                    a 2D texture of the pixels of that PNG file (relative to the
-//                                    description's folder), named after the file; the options
-//                                    after the path, each optional: format Alpha8, RGB24, RGBA32
-//                                    or ARGB32 (ARGB32), mipmaps 0 or 1 (0), readable 0 or 1 (1),
-//                                    wrap 0 repeat or 1 clamp (0), filter 0 point, 1 bilinear or
-//                                    2 trilinear (1)
-//       gameobject Main              a game object of that name with a transform
+//                                    a 2D texture of the pixels of that PNG file, named after the
+//                                    file; the options after the path, each optional: format
+//                                    Alpha8, RGB24, RGBA32 or ARGB32 (ARGB32), mipmaps 0 or 1 (0),
+//                                    readable 0 or 1 (1), wrap 0 repeat or 1 clamp (0), filter 0
+//                                    point, 1 bilinear or 2 trilinear (1)
+//       gameobject Main              a game object of that name with a transform; in an assets
+//                                    file (sharedassets0.assets) a root game object is a prefab
+//                                    that a reference from another file can name and a script
+//                                    can clone
 //       position 0 3 0               the last game object's local position, rotation (x y z w),
 //       rotation 0 0 0 1             scale and layer (0-31), and its parent: a game object
 //       scale 1 1 1                  named earlier in the same file
 //       layer 8
 //       parent Maze Root
+//       tag holeTag                  the last game object's tag: a built-in tag (MainCamera, ...)
+//                                    or a tag of the project, which the TagManager then lists
 //       component SphereCollider     a native component of that class on the last game object
 //       value m_Radius 0.5           a serialized field of the last component by its key (a dotted
-//                                    path below the component): a number, or the numbers of a
-//                                    field made of numbers (a vector) separated by blanks
+//                                    path below the component): a number, the numbers of a field
+//                                    made of numbers (a vector) separated by blanks, a text (the
+//                                    rest of the line) for a string field, or a reference (below)
+//                                    for an object field (a texture, a font, an audio clip)
 //       mesh Cube.fbx                the last component's mesh (a mesh filter): a built-in mesh of
 //                                    the built-in resource file, by its name
-//       materials Red Blue           the last component's materials (a renderer): materials of the
-//                                    same file, by name, one slot each
+//       materials Red Blue           the last component's materials (a renderer): references to
+//                                    materials, one slot each
 //       script Game.dll Ball         a script component of the class (namespace.Class) of that
 //                                    assembly on the last game object, with its script asset
-//       field speed 2.5              a serialized field of the last script: an int or float, a text
-//                                    (the rest of the line), the elements of an array or list
-//                                    separated by blanks, or the name of a game object of the same
-//                                    file (the object itself or its component the field refers to)
-//                                    or of a text asset or audio clip of the same file; an array of
-//                                    references takes such names separated by blanks
+//       field speed 2.5              a serialized field of the last script: an int, float or bool
+//                                    (0, 1, false, true), a text (the rest of the line), the
+//                                    elements of an array or list separated by blanks, or a
+//                                    reference (below): the game object itself or its component
+//                                    the field refers to, or the asset; an array of references
+//                                    takes references separated by blanks
 //       shader Shaders/Diffuse.shader
-//                                    a shader asset of that ShaderScript file (relative to the
-//                                    description's folder), named by its Shader statement; the
-//                                    ScriptMapper of the same file, when it has one, lists it
-//                                    under that name
+//                                    a shader asset of that ShaderScript file, named by its
+//                                    Shader statement; the ScriptMapper of the same file, when it
+//                                    has one, lists it under that name
 //       material Ball                a material asset of that name; the lines below set the last
 //       shadername Diffuse           material's shader (a shader of the same file, by its name),
 //       color _Color 1 0.5 0 1       a saved colour (r g b a), a saved float, a saved texture (a
-//       float _Shininess 0.7         texture2d of the same file, by its name), a shader keyword
-//       texture _MainTex Tile        (one per line, in order) and its render queue (-1: the
-//       keyword FOG_ON               shader's)
+//       float _Shininess 0.7         reference to a texture), a shader keyword (one per line, in
+//       texture _MainTex Tile        order) and its render queue (-1: the shader's)
+//       keyword FOG_ON
 //       queue 2000
 //     file sharedassets0.assets      a file may hold nothing
 //
 // Keywords and their argument are separated by blanks; the argument is the rest of the line.
+//
+// A reference names a game object or an asset (text asset, audio clip, texture, material,
+// shader) by its name: "Wall" in the same file, "sharedassets0.assets/Wall" in another file of
+// the description, wherever it stands in the description. A name no file holds may name an
+// object of the built-in resource file of the field's class ("Arial.ttf": the font, or its
+// material for a renderer). A game object reference names the first game object of that name.
+//
+// The files that audioclip, textasset, texture2d and shader lines name lie relative to the
+// description's folder; a path that starts with "Generated/" lies relative to the folder of
+// generated files instead, when the builder is given one.
 
 typedef std::vector<EngineString, stl_allocator<EngineString, kMemString>> BundleNames;
 
@@ -110,6 +125,7 @@ struct BundleGameObject
     Vector3f scale = Vector3f(1.0f, 1.0f, 1.0f);
     int layer = 0;
     EngineString parent;  // empty: a root
+    EngineString tag;     // empty: untagged
     std::vector<BundleComponent, stl_allocator<BundleComponent, kMemString>> components;
     std::vector<BundleScript, stl_allocator<BundleScript, kMemString>> scripts;
 };
@@ -172,6 +188,8 @@ struct BundleDescription
 {
     // Where the files the description names lie; empty: the current folder.
     EngineString sourceFolder;
+    // Where the paths that start with "Generated/" lie; empty: the source folder.
+    EngineString generatedFolder;
     std::vector<BundleFileDescription, stl_allocator<BundleFileDescription, kMemString>> files;
 };
 

@@ -1,5 +1,11 @@
 #include "Tools/DataBuilder/BundleWriter.h"
 
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Files/CurrentDirectory.h"
@@ -20,9 +26,11 @@
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/TagsAndLayers.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ParseShaderText.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -39,6 +47,7 @@
 namespace
 {
 constexpr MemLabelId kBundleObjectLabel = kMemBaseObject;
+constexpr std::string_view kGeneratedPrefix = "Generated/";
 
 bool Fail(const BundleFileDescription& file, const EngineString& fault)
 {
@@ -46,11 +55,56 @@ bool Fail(const BundleFileDescription& file, const EngineString& fault)
     return false;
 }
 
+// Every tag the game objects name that is no tag yet becomes the next user tag, in description
+// order, so that the TagManager lists it and the game objects of every file can carry it. The
+// built-in tags keep their own numbers, which the player registers before it reads the TagManager.
+void RegisterDescribedTags(const BundleDescription& description)
+{
+    if (StringToTag("Untagged") == -1)
+        RegisterDefaultTagsAndLayers();
+    for (const BundleFileDescription& file : description.files)
+    {
+        for (const BundleGameObject& gameObject : file.gameObjects)
+        {
+            if (!gameObject.tag.empty() && StringToTag(gameObject.tag.c_str()) == -1)
+                RegisterTag(kFirstUserTag + static_cast<int>(GetUserTagNames().size()), gameObject.tag.c_str());
+        }
+    }
+}
+
+// Records each instance ID a reference walk offers, once, in the order met.
+class ReferenceCollector : public GenerateIDFunctor
+{
+public:
+    int32_t GenerateInstanceID(int32_t instanceID, TransferMetaFlags) override
+    {
+        if (instanceID != 0 && m_Seen.insert(instanceID).second)
+            m_Found.push_back(instanceID);
+        return instanceID;
+    }
+
+    const dynamic_array<int32_t>& Found() const { return m_Found; }
+
+private:
+    std::unordered_set<int32_t> m_Seen;
+    dynamic_array<int32_t> m_Found{kMemTempAlloc};
+};
+
+class BundleFileBuilder;
+typedef std::vector<OwnedPtr<BundleFileBuilder, kMemTempAlloc>> BundleFileBuilders;
+
 // The objects of one file, in path-ID order. They stay loaded until the engine is cleaned up.
+// Building makes every object; resolving then gives the references, which may name objects of
+// any file of the bundle; declaring lists the objects of other files the references reach.
 class BundleFileBuilder
 {
 public:
-    BundleFileBuilder(const BundleFileDescription& file, const EngineString& sourceFolder) : m_File(file), m_SourceFolder(sourceFolder) {}
+    BundleFileBuilder(const BundleFileDescription& file, const BundleDescription& bundle, const BundleFileBuilders& files)
+        : m_File(file), m_Bundle(bundle), m_Files(files)
+    {
+    }
+
+    const EngineString& Name() const { return m_File.name; }
 
     bool Build()
     {
@@ -84,22 +138,210 @@ public:
                 return false;
         }
         for (const BundleMaterial& material : m_File.materials)
-        {
-            if (!AddMaterial(material))
-                return false;
-        }
+            AddMaterial(material);
         for (const BundleGameObject& gameObject : m_File.gameObjects)
         {
             if (!AddGameObject(gameObject))
                 return false;
         }
+        return true;
+    }
+
+    // After every file is built, so that a reference may name any object of the bundle.
+    bool Resolve()
+    {
+        for (size_t i = 0; i < m_File.materials.size(); ++i)
+        {
+            if (!ResolveMaterial(*m_Materials[i], m_File.materials[i]))
+                return false;
+        }
+        for (const DeferredValue& deferred : m_ReferenceValues)
+        {
+            EngineString fault;
+            if (!SetComponentValue(*deferred.component, *deferred.value, ComponentLookup(), fault))
+                return Fail(m_File, fault);
+        }
+        for (const DeferredMaterials& deferred : m_RendererMaterials)
+        {
+            if (!SetMaterials(*deferred.renderer, *deferred.names))
+                return false;
+        }
         return ApplyFieldValues();
+    }
+
+    // Every object of another file of the bundle that an object of this file refers to is
+    // declared to the writer, under an external reference to its file made on first use.
+    void DeclareExternalObjects()
+    {
+        ReferenceCollector collector;
+        for (Object* object : m_Objects)
+        {
+            RemapPPtrTransfer transfer(kTransferSerializedFile, false);
+            transfer.SetGenerateIDFunctor(&collector);
+            object->TransferRemapPPtr(transfer);
+        }
+        for (const int32_t instanceID : collector.Found())
+        {
+            if (m_PathIDs.count(instanceID) != 0 || m_Declared.count(instanceID) != 0)
+                continue;
+            for (const auto& file : m_Files)
+            {
+                const int32_t pathID = file->PathIDOf(instanceID);
+                if (file.get() == this || pathID == 0)
+                    continue;
+                m_Writer.AddExternalObject(instanceID, ExternalFileID(file->Name().c_str()), pathID);
+                m_Declared.insert(instanceID);
+                break;
+            }
+        }
     }
 
     bool Write(const EngineString& path) { return m_Writer.WriteToFile(path.c_str()); }
 
+    // The path ID of an object of this file; 0 for any other.
+    int32_t PathIDOf(int32_t instanceID) const
+    {
+        const auto found = m_PathIDs.find(instanceID);
+        return found != m_PathIDs.end() ? found->second : 0;
+    }
+
+    // The first game object of the name; null when there is none.
+    Tamso::GameObject* GameObjectNamed(std::string_view name) const
+    {
+        for (Tamso::GameObject* gameObject : m_GameObjects)
+        {
+            if (name == gameObject->GetName())
+                return gameObject;
+        }
+        return nullptr;
+    }
+
+    // The assets of the name, in the order they were built.
+    std::vector<Object*> AssetsNamed(std::string_view name) const
+    {
+        std::vector<Object*> assets;
+        for (const NamedAsset& asset : m_Assets)
+        {
+            if (name == asset.name)
+                assets.push_back(asset.object);
+        }
+        return assets;
+    }
+
 private:
-    void Add(Object& object) { m_Writer.AddObject(object, ++m_LastPathID); }
+    void Add(Object& object)
+    {
+        m_Writer.AddObject(object, ++m_LastPathID);
+        m_PathIDs[object.GetInstanceID()] = m_LastPathID;
+        m_Objects.push_back(&object);
+    }
+
+    // A shader goes by the name of its Shader statement, which it learns only when it is parsed.
+    void AddAsset(Object& asset, const EngineString& name)
+    {
+        Add(asset);
+        m_Assets.push_back(NamedAsset{name, &asset});
+    }
+
+    EngineString SourcePath(const EngineString& path) const
+    {
+        if (IsAbsolutePath(path))
+            return path;
+        if (!m_Bundle.generatedFolder.empty() && std::string_view(path.c_str()).starts_with(kGeneratedPrefix))
+            return AppendPathName(m_Bundle.generatedFolder, path.substr(kGeneratedPrefix.size()));
+        return m_Bundle.sourceFolder.empty() ? path : AppendPathName(m_Bundle.sourceFolder, path);
+    }
+
+    int32_t ExternalFileID(const char* pathName)
+    {
+        for (const auto& [name, fileID] : m_ExternalFiles)
+        {
+            if (name == pathName)
+                return fileID;
+        }
+        FileIdentifier file;
+        file.pathName = pathName;
+        const int32_t fileID = m_Writer.AddExternalReference(file);
+        m_ExternalFiles.emplace_back(EngineString(pathName), fileID);
+        return fileID;
+    }
+
+    // The file a reference names and the name within it: "file/name" names a game object or an
+    // asset of another described file, anything else one of this file.
+    std::pair<const BundleFileBuilder*, std::string_view> Target(std::string_view reference) const
+    {
+        const size_t slash = reference.find('/');
+        if (slash != std::string_view::npos)
+        {
+            for (const auto& file : m_Files)
+            {
+                if (reference.substr(0, slash) == file->Name().c_str())
+                    return {file.get(), reference.substr(slash + 1)};
+            }
+        }
+        return {this, reference};
+    }
+
+    // "this file" or "that file", for the messages about the reference.
+    const char* Whose(std::string_view reference) const { return Target(reference).first == this ? "this file" : "that file"; }
+
+    // The object a reference names that is of the class: the game object itself or its first
+    // component of the class, else an asset of the class, else a built-in resource of the class
+    // when the reference names no file. Null when there is none.
+    Object* ObjectNamed(std::string_view reference, int classID)
+    {
+        const auto [file, name] = Target(reference);
+        if (Tamso::GameObject* gameObject = file->GameObjectNamed(name))
+        {
+            if (Object::IsDerivedFromClassID(ClassID(GameObject), classID))
+                return gameObject;
+            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            {
+                Object* component = gameObject->GetComponentPtrAtIndex(i);
+                if (Object::IsDerivedFromClassID(component->GetClassID(), classID))
+                    return component;
+            }
+        }
+        for (Object* asset : file->AssetsNamed(name))
+        {
+            if (Object::IsDerivedFromClassID(asset->GetClassID(), classID))
+                return asset;
+        }
+        return file == this ? BuiltinResource(name, classID) : nullptr;
+    }
+
+    ObjectReferenceLookup ComponentLookup()
+    {
+        return [this](std::string_view reference, int classID) { return ObjectNamed(reference, classID); };
+    }
+
+    // A stand-in object declared to live in the built-in resource file under the resource's
+    // local ID, one per resource; null when no resource of the class has the name.
+    Object* BuiltinResource(std::string_view name, int classID)
+    {
+        BuiltinResourceManager table;
+        RegisterBuiltinResources(table);
+        for (const BuiltinResourceManager::Resource& resource : table.GetResources())
+        {
+            if (name != resource.name || !Object::IsDerivedFromClassID(resource.classID, classID))
+                continue;
+            for (const auto& [localID, standIn] : m_BuiltinStandIns)
+            {
+                if (localID == resource.localID)
+                    return standIn;
+            }
+            Object* standIn = Object::Produce(resource.classID, 0, kBundleObjectLabel, kCreateObjectDefault);
+            if (standIn == nullptr)
+                return nullptr;
+            standIn->Reset();
+            m_Writer.AddExternalObject(standIn->GetInstanceID(), ExternalFileID(BuiltinResourceManager::kResourceFile),
+                                       resource.localID);
+            m_Declared.insert(standIn->GetInstanceID());
+            m_BuiltinStandIns.emplace_back(resource.localID, standIn);
+            return standIn;
+        }
+        return nullptr;
+    }
 
     bool AddManager(const EngineString& className)
     {
@@ -114,7 +356,7 @@ private:
         for (const BundleManagerSetting& setting : m_File.managerSettings)
         {
             EngineString fault;
-            if (setting.manager == className && !SetComponentValue(*manager, setting.value, fault))
+            if (setting.manager == className && !SetComponentValue(*manager, setting.value, ObjectReferenceLookup(), fault))
                 return Fail(m_File, fault);
         }
         if (classID == ClassID(BuildSettings))
@@ -130,7 +372,7 @@ private:
     // The clip keeps the file's bytes; the player decodes them when it loads the clip.
     bool AddAudioClip(const EngineString& path)
     {
-        const EngineString source = m_SourceFolder.empty() || IsAbsolutePath(path) ? path : AppendPathName(m_SourceFolder, path);
+        const EngineString source = SourcePath(path);
         EngineString bytes;
         if (!ReadStringFromFile(&bytes, source))
             return Fail(m_File, FormatString("the audio file '%s' cannot be read", source.c_str()));
@@ -140,23 +382,21 @@ private:
         AudioClip& clip = Produce<AudioClip>();
         clip.SetName(DeletePathNameExtension(GetLastPathNameComponent(path)).c_str());
         clip.SetAudioData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), type, 0, true);
-        Add(clip);
-        m_Assets.push_back(&clip);
+        AddAsset(clip, clip.GetName());
         return true;
     }
 
     // The asset keeps the file's bytes exactly as they are.
     bool AddTextAsset(const EngineString& path)
     {
-        const EngineString source = m_SourceFolder.empty() || IsAbsolutePath(path) ? path : AppendPathName(m_SourceFolder, path);
+        const EngineString source = SourcePath(path);
         EngineString bytes;
         if (!ReadStringFromFile(&bytes, source))
             return Fail(m_File, FormatString("the text file '%s' cannot be read", source.c_str()));
         TextAsset& asset = Produce<TextAsset>();
         asset.SetName(DeletePathNameExtension(GetLastPathNameComponent(path)).c_str());
         asset.SetScript(TextAsset::ScriptString(bytes.data(), bytes.size()), true);
-        Add(asset);
-        m_Assets.push_back(&asset);
+        AddAsset(asset, asset.GetName());
         return true;
     }
 
@@ -164,7 +404,7 @@ private:
     bool AddTexture(const BundleTexture& description)
     {
         const EngineString& path = description.path;
-        const EngineString source = m_SourceFolder.empty() || IsAbsolutePath(path) ? path : AppendPathName(m_SourceFolder, path);
+        const EngineString source = SourcePath(path);
         EngineString bytes;
         if (!ReadStringFromFile(&bytes, source))
             return Fail(m_File, FormatString("the image file '%s' cannot be read", source.c_str()));
@@ -184,15 +424,14 @@ private:
         texture.SetIsReadable(description.readable);
         texture.SetWrapMode(description.wrapMode);
         texture.SetFilterMode(description.filterMode);
-        Add(texture);
-        m_Textures.push_back(&texture);
+        AddAsset(texture, texture.GetName());
         return true;
     }
 
     // The text as it is, named by its Shader statement; the player parses it when it loads it.
     bool AddShader(const EngineString& path)
     {
-        const EngineString source = m_SourceFolder.empty() || IsAbsolutePath(path) ? path : AppendPathName(m_SourceFolder, path);
+        const EngineString source = SourcePath(path);
         EngineString text;
         if (!ReadStringFromFile(&text, source))
             return Fail(m_File, FormatString("the shader file '%s' cannot be read", source.c_str()));
@@ -203,8 +442,7 @@ private:
         shader.SetName(name.c_str());
         shader.SetScript(TextAsset::ScriptString(text.c_str(), text.size()), true);
         shader.SetPathName(path);
-        Add(shader);
-        m_Shaders.push_back(NamedShader{name, &shader});
+        AddAsset(shader, name);
         if (m_ScriptMapper != nullptr)
             m_ScriptMapper->AddShader(&shader, name.c_str());
         return true;
@@ -222,42 +460,38 @@ private:
         return EngineString(name.c_str());
     }
 
-    bool AddMaterial(const BundleMaterial& description)
+    // The values that need no reference; the shader and textures come with the references.
+    void AddMaterial(const BundleMaterial& description)
     {
-        Shader* shader = nullptr;
-        for (const NamedShader& named : m_Shaders)
-        {
-            if (named.name == description.shaderName)
-                shader = named.shader;
-        }
-        if (shader == nullptr)
-            return Fail(m_File, FormatString("the material '%s' names no shader of this file ('%s')", description.name.c_str(),
-                                             description.shaderName.c_str()));
         Tamso::Material& material = Produce<Tamso::Material>();
         material.SetName(description.name.c_str());
-        material.SetShader(shader);
         Tamso::TamsoPropertySheet& saved = material.GetSavedProperties();
         for (const BundleMaterialColor& color : description.colors)
             saved.m_Colors[PropertyName(color.property)] = ColorRGBAf(color.rgba[0], color.rgba[1], color.rgba[2], color.rgba[3]);
         for (const BundleMaterialFloat& value : description.floats)
             saved.m_Floats[PropertyName(value.property)] = value.value;
-        for (const BundleMaterialTexture& texture : description.textures)
-        {
-            Texture2D* found = nullptr;
-            for (Texture2D* candidate : m_Textures)
-            {
-                if (texture.texture == candidate->GetName())
-                    found = candidate;
-            }
-            if (found == nullptr)
-                return Fail(m_File, FormatString("the material '%s' names no texture of this file ('%s')",
-                                                 description.name.c_str(), texture.texture.c_str()));
-            saved.m_TexEnvs[PropertyName(texture.property)].m_Texture = PPtr<Texture>(found);
-        }
         material.SetShaderKeywords(std::vector<EngineString>(description.keywords.begin(), description.keywords.end()));
         material.SetCustomRenderQueue(description.queue);
-        Add(material);
+        AddAsset(material, material.GetName());
         m_Materials.push_back(&material);
+    }
+
+    bool ResolveMaterial(Tamso::Material& material, const BundleMaterial& description)
+    {
+        Object* shader = ObjectNamed(description.shaderName, ClassID(Shader));
+        if (shader == nullptr)
+            return Fail(m_File, FormatString("the material '%s' names no shader of %s ('%s')", description.name.c_str(),
+                                             Whose(description.shaderName), description.shaderName.c_str()));
+        material.SetShader(static_cast<Shader*>(shader));
+        Tamso::TamsoPropertySheet& saved = material.GetSavedProperties();
+        for (const BundleMaterialTexture& texture : description.textures)
+        {
+            Object* found = ObjectNamed(texture.texture, ClassID(Texture));
+            if (found == nullptr)
+                return Fail(m_File, FormatString("the material '%s' names no texture of %s ('%s')", description.name.c_str(),
+                                                 Whose(texture.texture), texture.texture.c_str()));
+            saved.m_TexEnvs[PropertyName(texture.property)].m_Texture = PPtr<Texture>(static_cast<Texture*>(found));
+        }
         return true;
     }
 
@@ -290,13 +524,17 @@ private:
     }
 
     // Active, as a level's objects are; components are added after the activation, so that none
-    // is awoken here (no script code runs, no physics object is made).
+    // is awoken here (no script code runs, no physics object is made). A game object of an
+    // assets file keeps the flag too: loaded from its file it counts as inactive, and its clones
+    // are active.
     bool AddGameObject(const BundleGameObject& description)
     {
         Tamso::GameObject* gameObject = Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kBundleObjectLabel);
         gameObject->SetName(description.name.c_str());
         // Before the components, so that the change is announced to none of them.
         gameObject->SetLayer(description.layer);
+        if (!description.tag.empty())
+            gameObject->SetTag(static_cast<uint16_t>(StringToTag(description.tag.c_str())));
         Transform& transform = Produce<Transform>();
         gameObject->AppendComponent(&transform);
         transform.SetLocalTRS(description.position, description.rotation, description.scale);
@@ -325,6 +563,7 @@ private:
         return true;
     }
 
+    // The values that are references, and the renderer's materials, wait for Resolve.
     bool AddComponent(Tamso::GameObject& gameObject, const BundleComponent& description)
     {
         const int classID = Object::StringToClassID(description.className);
@@ -338,13 +577,19 @@ private:
         for (const BundleComponentValue& value : description.values)
         {
             EngineString fault;
-            if (!SetComponentValue(*component, value, fault))
+            if (IsComponentReferenceField(*component, value.key))
+                m_ReferenceValues.push_back(DeferredValue{component, &value});
+            else if (!SetComponentValue(*component, value, ObjectReferenceLookup(), fault))
                 return Fail(m_File, fault);
         }
         if (!description.builtinMesh.empty() && !SetBuiltinMesh(*component, description.builtinMesh))
             return false;
-        if (!description.materials.empty() && !SetMaterials(*component, description.materials))
-            return false;
+        if (!description.materials.empty())
+        {
+            if (!Object::IsDerivedFromClassID(classID, ClassID(Renderer)))
+                return Fail(m_File, FormatString("a 'materials' line needs a renderer, not %s", description.className.c_str()));
+            m_RendererMaterials.push_back(DeferredMaterials{static_cast<Renderer*>(component), &description.materials});
+        }
         gameObject.AppendComponent(static_cast<Tamso::Component*>(component));
         Add(*component);
         return true;
@@ -357,68 +602,24 @@ private:
         if (!Object::IsDerivedFromClassID(component.GetClassIDVirtual(), ClassID(MeshFilter)))
             return Fail(m_File, FormatString("a 'mesh' line needs a mesh filter, not %s",
                                              Object::ClassIDToString(component.GetClassIDVirtual()).c_str()));
-        BuiltinResourceManager table;
-        RegisterBuiltinResources(table);
-        int localID = 0;
-        for (const BuiltinResourceManager::Resource& resource : table.GetResources())
-        {
-            if (resource.classID == ClassID(Mesh) && name == resource.name)
-                localID = resource.localID;
-        }
-        if (localID == 0)
+        Object* mesh = BuiltinResource(name.c_str(), ClassID(Mesh));
+        if (mesh == nullptr)
             return Fail(m_File, FormatString("'%s' is no built-in mesh", name.c_str()));
-        if (m_BuiltinFileID == 0)
-        {
-            FileIdentifier builtin;
-            builtin.pathName = BuiltinResourceManager::kResourceFile;
-            m_BuiltinFileID = m_Writer.AddExternalReference(builtin);
-        }
-        Mesh& standIn = Produce<Mesh>();
-        m_Writer.AddExternalObject(standIn.GetInstanceID(), m_BuiltinFileID, localID);
-        static_cast<MeshFilter&>(component).SetSharedMeshObject(&standIn);
+        static_cast<MeshFilter&>(component).SetSharedMeshObject(static_cast<Mesh*>(mesh));
         return true;
     }
 
-    bool SetMaterials(Object& component, const BundleNames& names)
+    bool SetMaterials(Renderer& renderer, const BundleNames& names)
     {
-        if (!Object::IsDerivedFromClassID(component.GetClassIDVirtual(), ClassID(Renderer)))
-            return Fail(m_File, FormatString("a 'materials' line needs a renderer, not %s",
-                                             Object::ClassIDToString(component.GetClassIDVirtual()).c_str()));
-        Renderer& renderer = static_cast<Renderer&>(component);
         renderer.SetMaterialCount(static_cast<int>(names.size()));
         for (size_t slot = 0; slot < names.size(); ++slot)
         {
-            Tamso::Material* found = nullptr;
-            for (Tamso::Material* material : m_Materials)
-            {
-                if (names[slot] == material->GetName())
-                    found = material;
-            }
+            Object* found = ObjectNamed(names[slot], ClassID(Material));
             if (found == nullptr)
-                return Fail(m_File, FormatString("no material of this file is named '%s'", names[slot].c_str()));
-            renderer.SetMaterial(PPtr<Tamso::Material>(found), static_cast<int>(slot));
+                return Fail(m_File, FormatString("no material of %s is named '%s'", Whose(names[slot]), names[slot].c_str()));
+            renderer.SetMaterial(PPtr<Tamso::Material>(static_cast<Tamso::Material*>(found)), static_cast<int>(slot));
         }
         return true;
-    }
-
-    Tamso::GameObject* GameObjectNamed(std::string_view name) const
-    {
-        for (Tamso::GameObject* gameObject : m_GameObjects)
-        {
-            if (name == gameObject->GetName())
-                return gameObject;
-        }
-        return nullptr;
-    }
-
-    Object* AssetNamed(std::string_view name) const
-    {
-        for (Object* asset : m_Assets)
-        {
-            if (name == asset->GetName())
-                return asset;
-        }
-        return nullptr;
     }
 
     bool AddScript(Tamso::GameObject& gameObject, const BundleScript& description)
@@ -458,11 +659,16 @@ private:
         return &script;
     }
 
-    // After every game object exists, so that a field may name any of them.
     bool ApplyFieldValues()
     {
-        const FieldReferenceLookup lookup{[this](std::string_view name) { return GameObjectNamed(name); },
-                                          [this](std::string_view name) { return AssetNamed(name); }};
+        const FieldReferenceLookup lookup{[this](std::string_view reference) {
+                                              const auto [file, name] = Target(reference);
+                                              return file->GameObjectNamed(name);
+                                          },
+                                          [this](std::string_view reference) {
+                                              const auto [file, name] = Target(reference);
+                                              return file->AssetsNamed(name);
+                                          }};
         for (const ScriptFields& script : m_Scripts)
         {
             for (const BundleScriptField& field : script.description->fields)
@@ -483,10 +689,10 @@ private:
         return object;
     }
 
-    struct NamedShader
+    struct NamedAsset
     {
         EngineString name;
-        Shader* shader;
+        Object* object;
     };
 
     struct ScriptFields
@@ -496,19 +702,36 @@ private:
         const BundleScript* description;
     };
 
+    struct DeferredValue
+    {
+        Object* component;
+        const BundleComponentValue* value;
+    };
+
+    struct DeferredMaterials
+    {
+        Renderer* renderer;
+        const BundleNames* names;
+    };
+
     const BundleFileDescription& m_File;
-    const EngineString& m_SourceFolder;
+    const BundleDescription& m_Bundle;
+    const BundleFileBuilders& m_Files;
     SerializedFileWriter m_Writer;
     int m_LastPathID = 0;
+    std::unordered_map<int32_t, int32_t> m_PathIDs;  // instance ID -> path ID of the objects added
+    dynamic_array<Object*> m_Objects{kMemTempAlloc};
+    std::unordered_set<int32_t> m_Declared;  // the objects of other files declared to the writer
+    std::vector<std::pair<EngineString, int32_t>> m_ExternalFiles;
+    std::vector<std::pair<int, Object*>> m_BuiltinStandIns;  // by local ID
     BuildSettings* m_BuildSettings = nullptr;
     MonoManager* m_MonoManager = nullptr;
     ScriptMapper* m_ScriptMapper = nullptr;
-    dynamic_array<Texture2D*> m_Textures{kMemTempAlloc};
-    std::vector<NamedShader> m_Shaders;
-    std::vector<Tamso::Material*> m_Materials;
-    int m_BuiltinFileID = 0;
+    dynamic_array<Tamso::Material*> m_Materials{kMemTempAlloc};  // in description order
     dynamic_array<Tamso::GameObject*> m_GameObjects{kMemTempAlloc};
-    dynamic_array<Object*> m_Assets{kMemTempAlloc};  // the text assets and audio clips, by name
+    std::vector<NamedAsset> m_Assets;  // text assets, clips, textures, shaders, materials
+    dynamic_array<DeferredValue> m_ReferenceValues{kMemTempAlloc};
+    dynamic_array<DeferredMaterials> m_RendererMaterials{kMemTempAlloc};
     dynamic_array<ScriptFields> m_Scripts{kMemTempAlloc};
 };
 }
@@ -520,13 +743,24 @@ bool WriteBundle(const BundleDescription& description, std::string_view folder)
         ErrorString(FormatString("Data builder: cannot create the folder %s", EngineString(folder.data(), folder.size()).c_str()).c_str());
         return false;
     }
+    RegisterDescribedTags(description);
+    BundleFileBuilders files;
     for (const BundleFileDescription& file : description.files)
     {
-        BundleFileBuilder builder(file, description.sourceFolder);
-        if (!builder.Build())
+        files.push_back(TAMSO_NEW_OWNED(BundleFileBuilder, kMemTempAlloc)(file, description, files));
+        if (!files.back()->Build())
             return false;
-        if (!builder.Write(AppendPathName(folder, file.name)))
-            return Fail(file, "the file cannot be written");
+    }
+    for (const auto& file : files)
+    {
+        if (!file->Resolve())
+            return false;
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        files[i]->DeclareExternalObjects();
+        if (!files[i]->Write(AppendPathName(folder, files[i]->Name())))
+            return Fail(description.files[i], "the file cannot be written");
     }
     return true;
 }

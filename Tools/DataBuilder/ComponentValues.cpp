@@ -9,6 +9,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -59,6 +60,18 @@ const NumberType* NumberTypeOf(const TypeTree& node)
     return nullptr;
 }
 
+constexpr std::string_view kReferencePrefix = "PPtr<";
+
+// An object field: the class name between "PPtr<" and ">", else empty. The game object a
+// component belongs to is the builder's own and takes no reference.
+std::string_view ReferencedClassName(const TypeTree& node, const TypeTree& root)
+{
+    const std::string_view type(node.m_Type.c_str());
+    if (!type.starts_with(kReferencePrefix) || !type.ends_with('>') || (node.m_Father == &root && node.m_Name == "m_GameObject"))
+        return {};
+    return type.substr(kReferencePrefix.size(), type.size() - kReferencePrefix.size() - 1);
+}
+
 std::vector<std::string_view> Words(std::string_view text)
 {
     std::vector<std::string_view> words;
@@ -74,7 +87,16 @@ std::vector<std::string_view> Words(std::string_view text)
 }
 }
 
-bool SetComponentValue(Object& component, const BundleComponentValue& value, EngineString& fault)
+bool IsComponentReferenceField(Object& component, const EngineString& key)
+{
+    TypeTree tree;
+    BuildObjectTypeTree(component, tree);
+    const TypeTree* node = TypeTree::FindByPath(tree, key.c_str());
+    return node != nullptr && node != &tree && node->m_ByteOffset >= 0 && !ReferencedClassName(*node, tree).empty();
+}
+
+bool SetComponentValue(Object& component, const BundleComponentValue& value, const ObjectReferenceLookup& lookup,
+                       EngineString& fault)
 {
     TypeTree tree;
     BuildObjectTypeTree(component, tree);
@@ -84,6 +106,26 @@ bool SetComponentValue(Object& component, const BundleComponentValue& value, Eng
     {
         fault = FormatString("%s has no field '%s'", className, value.key.c_str());
         return false;
+    }
+    char* const address = reinterpret_cast<char*>(&component) + node->m_ByteOffset;
+    // A persistent pointer is the target's instance ID; a string field is the engine's string.
+    if (const std::string_view referenced = ReferencedClassName(*node, tree); !referenced.empty() && node->m_ByteOffset >= 0)
+    {
+        const int classID = Object::StringToClassID(EngineString(referenced.data(), referenced.size()));
+        Object* target = lookup && classID != -1 ? lookup(value.value.c_str(), classID) : nullptr;
+        if (target == nullptr)
+        {
+            fault = FormatString("'%s' names no %s for the field '%s' of %s", value.value.c_str(),
+                                 EngineString(referenced.data(), referenced.size()).c_str(), value.key.c_str(), className);
+            return false;
+        }
+        reinterpret_cast<PPtr<Object>*>(address)->SetInstanceID(target->GetInstanceID());
+        return true;
+    }
+    if (node->m_Type == "string" && node->m_ByteOffset >= 0)
+    {
+        *reinterpret_cast<EngineString*>(address) = value.value;
+        return true;
     }
     // The numbers the field is made of, in order.
     std::vector<const TypeTree*> members;

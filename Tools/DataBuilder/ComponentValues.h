@@ -1,13 +1,25 @@
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "Runtime/Utilities/EngineString.h"
 #include "Tools/DataBuilder/BundleDescription.h"
 
 class Object;
 
+// Finds the object a reference names that is of the class (a class ID); null when there is none.
+typedef std::function<Object*(std::string_view reference, int classID)> ObjectReferenceLookup;
+
 // Gives a serialized field of a native component the value of its description line, found by
-// its key in the component's type tree: a field of one number (float, integer or bool), or a
-// field made only of such numbers (a vector), one number per member in order. False, with the
-// fault, for a key the component does not serialize, a field of another kind, or numbers that do
-// not fit it.
-bool SetComponentValue(Object& component, const BundleComponentValue& value, EngineString& fault);
+// its key in the component's type tree: a field of one number (float, integer or bool), a field
+// made only of such numbers (a vector), one number per member in order, a string field the whole
+// text, or an object field (a persistent pointer) the object the lookup finds for the reference,
+// which must be of the field's class. False, with the fault, for a key the component does not
+// serialize, a field of another kind, numbers that do not fit it, or a reference the lookup does
+// not find (an empty lookup finds nothing).
+bool SetComponentValue(Object& component, const BundleComponentValue& value, const ObjectReferenceLookup& lookup,
+                       EngineString& fault);
+
+// Whether the key names an object field of the component, whose value is a reference.
+bool IsComponentReferenceField(Object& component, const EngineString& key);

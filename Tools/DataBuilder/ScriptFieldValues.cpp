@@ -14,11 +14,13 @@
 
 namespace
 {
-// One int, float or string value as the runtime takes it: numbers by address, strings as the object.
+// One int, float, bool or string value as the runtime takes it: numbers by address, strings as
+// the object.
 struct ScriptValue
 {
     int32_t number = 0;
     float real = 0.0f;
+    MonoBoolean boolean = 0;
     MonoString* text = nullptr;
     void* Argument(int code)
     {
@@ -26,8 +28,11 @@ struct ScriptValue
             return &number;
         if (code == MONO_TYPE_R4)
             return &real;
+        if (code == MONO_TYPE_BOOLEAN)
+            return &boolean;
         return text;
     }
+    static size_t Size(int code) { return code == MONO_TYPE_BOOLEAN ? sizeof(MonoBoolean) : 4; }
 };
 
 template<class T>
@@ -45,6 +50,9 @@ bool ParseValue(int code, std::string_view text, ScriptValue& value)
             return ParseNumber(text, value.number);
         case MONO_TYPE_R4:
             return ParseNumber(text, value.real);
+        case MONO_TYPE_BOOLEAN:
+            value.boolean = text == "1" || text == "true";
+            return value.boolean != 0 || text == "0" || text == "false";
         case MONO_TYPE_STRING:
             value.text = AsMono(CreateScriptingStringWithLength(text.data(), text.size()));
             return value.text != nullptr;
@@ -105,7 +113,8 @@ public:
             if (code == MONO_TYPE_STRING)
                 mono_array_setref(array, i, value.text);
             else
-                std::memcpy(mono_array_addr_with_size(array, 4, i), value.Argument(code), 4);
+                std::memcpy(mono_array_addr_with_size(array, ScriptValue::Size(code), i), value.Argument(code),
+                            ScriptValue::Size(code));
         }
         mono_field_set_value(m_Instance, m_Field, array);
         return true;
@@ -148,11 +157,12 @@ public:
         return true;
     }
 
-    // The named game object itself or its first component of the class, else the named asset;
-    // null, with the fault, when neither is of the class.
+    // The named game object itself or its first component of the class, else the first named
+    // asset of the class; null, with the fault, when none is of the class.
     MonoObject* ReferenceNamed(MonoClass* fieldClass, std::string_view name, const FieldReferenceLookup& lookup)
     {
-        if (Tamso::GameObject* gameObject = lookup.gameObjectNamed(name))
+        Tamso::GameObject* gameObject = lookup.gameObjectNamed(name);
+        if (gameObject != nullptr)
         {
             MonoObject* own = AsMono(GetOrCreateScriptingWrapper(gameObject));
             if (own != nullptr && mono_object_isinst(own, fieldClass) != nullptr)
@@ -163,18 +173,22 @@ public:
                 if (wrapper != nullptr && mono_object_isinst(wrapper, fieldClass) != nullptr)
                     return wrapper;
             }
-            Refuse("names a game object without a component of its class");
-            return nullptr;
         }
-        if (Object* asset = lookup.assetNamed ? lookup.assetNamed(name) : nullptr)
+        const std::vector<Object*> assets = lookup.assetNamed ? lookup.assetNamed(name) : std::vector<Object*>();
+        for (Object* asset : assets)
         {
             MonoObject* wrapper = AsMono(GetOrCreateScriptingWrapper(asset));
             if (wrapper != nullptr && mono_object_isinst(wrapper, fieldClass) != nullptr)
                 return wrapper;
-            Refuse("names an asset of another class");
-            return nullptr;
         }
-        Refuse("names no game object or asset of this file");
+        if (gameObject != nullptr)
+            Refuse("names a game object without a component of its class");
+        else if (!assets.empty())
+            Refuse("names an asset of another class");
+        else if (name.find('/') != std::string_view::npos)
+            Refuse("names no game object or asset of this file or of a file it names");
+        else
+            Refuse("names no game object or asset of this file");
         return nullptr;
     }
 
@@ -214,6 +228,7 @@ bool SetScriptFieldValue(MonoBehaviour& behaviour, const BundleScriptField& fiel
     {
         case MONO_TYPE_I4:
         case MONO_TYPE_R4:
+        case MONO_TYPE_BOOLEAN:
         case MONO_TYPE_STRING:
             return setter.SetScalar(mono_type_get_type(type));
         case MONO_TYPE_SZARRAY:

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "Runtime/Utilities/EngineString.h"
 #include "Tools/DataBuilder/BundleDescription.h"
@@ -13,10 +14,10 @@ namespace Tamso
 class GameObject;
 }
 
-// Finds a game object of the file being built by its name; null when there is none.
-typedef std::function<Tamso::GameObject*(std::string_view name)> GameObjectLookup;
-// Finds an asset of the file being built by its name; null when there is none.
-typedef std::function<Object*(std::string_view name)> AssetLookup;
+// Finds the game object a reference names; null when there is none.
+typedef std::function<Tamso::GameObject*(std::string_view reference)> GameObjectLookup;
+// Finds the assets a reference names, in the order they were built.
+typedef std::function<std::vector<Object*>(std::string_view reference)> AssetLookup;
 
 struct FieldReferenceLookup
 {
@@ -25,10 +26,10 @@ struct FieldReferenceLookup
 };
 
 // Gives a field of the script component's managed instance the value of its description line, so
-// that writing the component stores it. Fields of type int, float and string, arrays and lists of
-// those, and references to engine objects and arrays of them take values. A reference names a game
-// object of the file, which the field takes itself when it is of the field's class, else its first
-// component of that class, or an asset of the file (a text asset, an audio clip) by its name.
-// False, with the fault, for anything else.
+// that writing the component stores it. Fields of type int, float, bool and string, arrays and
+// lists of those, and references to engine objects and arrays of them take values. A reference
+// names a game object, which the field takes itself when it is of the field's class, else its
+// first component of that class, or an asset of the field's class (a text asset, an audio clip,
+// a texture, a material). False, with the fault, for anything else.
 bool SetScriptFieldValue(MonoBehaviour& behaviour, const BundleScriptField& field, const FieldReferenceLookup& lookup,
                          EngineString& fault);

@@ -35,13 +35,14 @@ bool StartScripting(const EngineString& folder)
 }
 }
 
-// tamso-data-builder <bundle description> <data folder>
-// A description with scripts needs the assemblies in <data folder>/Managed.
+// tamso-data-builder <bundle description> <data folder> [<generated folder>]
+// A description with scripts needs the assemblies in <data folder>/Managed. The paths of the
+// description that start with "Generated/" lie in <generated folder> when it is given.
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
     {
-        std::fprintf(stderr, "usage: tamso-data-builder <bundle description> <data folder>\n");
+        std::fprintf(stderr, "usage: tamso-data-builder <bundle description> <data folder> [<generated folder>]\n");
         return 2;
     }
     PlayerInitRuntime();
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
         {
             const EngineString folder(std::filesystem::absolute(argv[2]).c_str());
             description.sourceFolder = std::filesystem::absolute(argv[1]).parent_path().c_str();
+            if (argc == 4)
+                description.generatedFolder = std::filesystem::absolute(argv[3]).c_str();
             if (!DescribesScripts(description) || StartScripting(folder))
             {
                 CreatePathNamePersistentManager();

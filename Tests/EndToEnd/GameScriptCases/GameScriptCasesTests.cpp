@@ -140,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"MenuCases", "SceneCodes"}, TestSupport::CaseTableName{"MenuCases", "Click"},
                     TestSupport::CaseTableName{"CoroutineCases", "Enumerators"},
                     TestSupport::CaseTableName{"CoroutineCases", "PanelSlide"},
+                    TestSupport::CaseTableName{"CoroutineCases", "Splash"},
                     TestSupport::CaseTableName{"BehaviourCases", "CollectionsInsideInternalCalls"},
                     TestSupport::CaseTableName{"BehaviourCases", "RotationKeeper"},
                     TestSupport::CaseTableName{"BehaviourCases", "QuitOnEscape"},

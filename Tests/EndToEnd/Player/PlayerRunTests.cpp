@@ -285,25 +285,20 @@ TEST_F(PlayerRun, WindowModeUnderAnXServerShowsTheFrameInTheWindow)
     EXPECT_GT(ShareMatchingHalfSize(shown, frame, 24), 0.9);
 }
 
-// The maze has two full-screen cameras, the main one (depth 1) written before the backdrop
-// (depth -1): the backdrop renders first, so the frame shows the main camera's clear colour.
-TEST_F(PlayerRun, CamerasRenderInDepthOrderSoTheDeepestClearColourIsShown)
+// The game starts on its splash: the picture is laid over the whole screen in the first frame,
+// so the splash camera's black clear colour shows nowhere, corners included.
+TEST_F(PlayerRun, TheSplashPictureCoversTheWholeScreenFromTheFirstFrames)
 {
-    const std::string output = m_Folder / "cameras";
+    const std::string output = m_Folder / "splash";
     PlayerProcess& player = *Start({TAMSO_BUNDLE_FOLDER, "--frames", "4", "--output", output});
     ASSERT_EQ(player.Wait(), 0) << player.Text();
     ImageBuffer frame;
     ASSERT_TRUE(DecodePNGFile(output + "/final.png", frame));
-    const int expected[3] = {51, 102, 153};  // (0.2, 0.4, 0.6)
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 200}, std::pair{639, 959}})
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 0}, std::pair{320, 480}, std::pair{0, 959}, std::pair{639, 959}})
     {
         const uint8_t* const pixel = frame.GetRowPtr(y) + x * 4;
-        for (int channel = 0; channel < 3; ++channel)
-            EXPECT_NEAR(pixel[1 + channel], expected[channel], 2) << x << "," << y << " channel " << channel;
+        EXPECT_GT(pixel[1] + pixel[2] + pixel[3], 60) << x << "," << y;
     }
-    // The middle crate stands in front of the background at the centre of the picture.
-    const uint8_t* const crate = frame.GetRowPtr(480) + 320 * 4;
-    EXPECT_GT(std::abs(crate[1] - expected[0]) + std::abs(crate[2] - expected[1]) + std::abs(crate[3] - expected[2]), 60);
 }
 
 TEST_F(PlayerRun, HeadlessGameTimeFollowsTheDisplayLinkAtThirtyFramesPerSecond)
@@ -317,7 +312,7 @@ TEST_F(PlayerRun, HeadlessGameTimeFollowsTheDisplayLinkAtThirtyFramesPerSecond)
 
 // The player's fixed steps reach the physics world: over 0.42 s of game time the fixed clock
 // takes 22 steps of the default 0.02 s (the start-up frame's included).
-TEST_F(PlayerRun, HeadlessFixedStepsSimulateThePhysicsWorldOfTheMaze)
+TEST_F(PlayerRun, HeadlessFixedStepsSimulateThePhysicsWorld)
 {
     PlayerProcess& player = *Start({TAMSO_BUNDLE_FOLDER, "--frames", "12", "--output", m_Folder / "out"});
     ASSERT_EQ(player.Wait(), 0) << player.Text();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,12 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Settings/TagsAndLayers.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tools/DataBuilder/BundleWriter.h"
 
@@ -26,7 +32,8 @@ namespace
 void RegisterCalls()
 {
     for (const ScriptingBindingGroup* group :
-         {&kMonoBehaviourBindings, &kApplicationBindings, &kAsyncOperationBindings, &kObjectBindings, &kResourcesBindings})
+         {&kMonoBehaviourBindings, &kApplicationBindings, &kAsyncOperationBindings, &kObjectBindings, &kResourcesBindings,
+          &kTextAssetBindings})
         RegisterScriptingBindingGroup(*group);
     InstallCoroutineOperationWaits();
 }
@@ -127,6 +134,83 @@ TEST(ScriptFields, TheDataBuilderWritesScriptFieldsThatTheLoadedLevelGivesTheMan
 
     for (const char* fault : {"Script error", "couldn't be loaded", "could not be instantiated", "different serialization layout",
                               "Exception:"})
+        EXPECT_FALSE(capture.Contains(fault)) << capture.Text();
+    StopPreloading();
+}
+
+TEST(ScriptFields, AScriptClonesThePrefabsOfTheSharedAssetsItsFieldsName)
+{
+    LogCapture capture;
+    ASSERT_TRUE(StartPlayer()) << capture.Text();
+    PreloadLevelOperation* load = LoadLevelAsync("Fields", -1, false, true);
+    ASSERT_NE(load, nullptr);
+    ASSERT_TRUE(PlayerStepFrame());
+    ASSERT_TRUE(PlayerStepFrame());
+    EXPECT_TRUE(load->IsDone());
+    load->Release();
+
+    MonoObject* holder = ScriptInstance("FieldHolder");
+    ASSERT_NE(holder, nullptr) << capture.Text();
+    MonoArray* flags = FieldValue<MonoArray*>(holder, "flags");
+    ASSERT_NE(flags, nullptr);
+    std::vector<bool> flagValues;
+    for (uintptr_t i = 0; i < mono_array_length(flags); ++i)
+        flagValues.push_back(mono_array_get(flags, MonoBoolean, i) != 0);
+    EXPECT_EQ(flagValues, (std::vector<bool>{true, false, true}));
+
+    MonoObject* spawner = ScriptInstance("PrefabSpawner");
+    ASSERT_NE(spawner, nullptr) << capture.Text();
+    EXPECT_EQ(Text(FieldValue<MonoString*>(spawner, "notesRead")), "crates and posts\n") << capture.Text();
+
+    // The prefabs stay in their file, inactive; their clones are active scene objects.
+    std::vector<const Tamso::GameObject*> crates;
+    std::vector<const Tamso::GameObject*> posts;
+    int prefabs = 0;
+    for (const Tamso::GameObject* gameObject : LoadedObjects<Tamso::GameObject>(ClassID(GameObject)))
+    {
+        const std::string name = gameObject->GetName();
+        if (name == "Crate" || name == "Post")
+        {
+            ++prefabs;
+            EXPECT_TRUE(gameObject->IsPersistent()) << name;
+            EXPECT_FALSE(gameObject->IsActive()) << name;
+        }
+        if (name == "Crate(Clone)")
+            crates.push_back(gameObject);
+        if (name == "Post(Clone)")
+            posts.push_back(gameObject);
+    }
+    EXPECT_EQ(prefabs, 2);
+    ASSERT_EQ(crates.size(), 2u) << capture.Text();
+    ASSERT_EQ(posts.size(), 1u);
+    const int crateTag = StringToTag("fieldsCrateTag");
+    EXPECT_GE(crateTag, kFirstUserTag);
+    std::vector<Vector3f> cratePlaces;
+    for (const Tamso::GameObject* crate : crates)
+    {
+        EXPECT_TRUE(crate->IsActive());
+        EXPECT_FALSE(crate->IsPersistent());
+        EXPECT_EQ(crate->GetTag(), crateTag);
+        const BoxCollider* box = static_cast<const BoxCollider*>(crate->QueryComponentExactType(ClassID(BoxCollider)));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetSize(), Vector3f(2, 1, 2));
+        EXPECT_EQ(crate->GetTransform()->GetChildrenCount(), 1);
+        cratePlaces.push_back(crate->GetTransform()->GetPosition());
+    }
+    std::sort(cratePlaces.begin(), cratePlaces.end(), [](const Vector3f& a, const Vector3f& b) { return a.x < b.x; });
+    EXPECT_EQ(cratePlaces, (std::vector<Vector3f>{Vector3f(0, 0, 6), Vector3f(3, 0, 0)}));
+    EXPECT_EQ(posts[0]->GetTransform()->GetPosition(), Vector3f(0, 0, 5));
+    EXPECT_EQ(posts[0]->GetTransform()->GetLocalScale(), Vector3f(0.2f, 3, 0.2f));
+
+    // The label's text, in the font of the built-in resources.
+    const std::vector<const TextMesh*> labels = LoadedObjects<TextMesh>(ClassID(TextMesh));
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->GetText(), "twelve");
+    const Font* font = labels[0]->GetFontField();
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(font->GetName(), "Arial.ttf");
+
+    for (const char* fault : {"Script error", "couldn't be loaded", "could not be instantiated", "Exception:"})
         EXPECT_FALSE(capture.Contains(fault)) << capture.Text();
     StopPreloading();
 }

@@ -263,6 +263,24 @@ TEST_F(AudioSourceTest, PlayTwiceRestartsTheMainChannelWhileOneShotsGoOn)
     EXPECT_EQ(GetSourceFromChannel(second), &source);
 }
 
+// A short clip ends between two frames; playing the source again starts the clip afresh and
+// reports nothing about the ended channel.
+TEST_F(AudioSourceTest, PlayAfterTheClipHasEndedStartsItAgainQuietly)
+{
+    AudioClip& clip = ToneClip(441);
+    AudioSource& source = MakeSource(&clip);
+    source.Play(0.0);
+    m_Audio.Mix(0.1);
+    const AudioKit::Channel ended = source.GetMainChannel();
+    EXPECT_FALSE(Plays(ended));
+
+    LogCapture capture;
+    source.Play(0.0);
+    EXPECT_EQ(capture.Text(), "");
+    EXPECT_NE(source.GetMainChannel(), ended);
+    EXPECT_TRUE(source.IsPlaying());
+}
+
 TEST_F(AudioSourceTest, PauseThenPlayResumesTheSameChannel)
 {
     AudioClip& clip = ToneClip();

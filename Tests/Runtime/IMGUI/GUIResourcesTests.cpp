@@ -9,7 +9,9 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/IMGUI/GUIResources.h"
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Shaders/TexEnv.h"
@@ -144,4 +146,29 @@ TEST_F(GUIResourcesTest, OnlyIndexZeroNamesTheBuiltinSkin)
 {
     EXPECT_EQ(GetBuiltinSkin(1), nullptr);
     EXPECT_EQ(GetBuiltinSkin(-1), nullptr);
+}
+
+// Unloading every object may destroy the GUI materials and the clip texture before the GUI's own
+// clean-up: a resource that is gone is made again when asked for, and releasing frees only what
+// is still alive.
+TEST_F(GUIResourcesTest, AResourceDestroyedElsewhereIsMadeAgainAndNotFreedTwice)
+{
+    Tamso::Material* const first = GetGUITextureMaterial();
+    ASSERT_NE(first, nullptr);
+    const int firstID = first->GetInstanceID();
+    ASSERT_NE(GetGUIClipMaterial(), nullptr);
+    DestroyAndDeleteObject(first);
+    DestroyAndDeleteObject(GetGUIClipTexture());
+    Tamso::Material* const again = GetGUITextureMaterial();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->GetInstanceID(), firstID);
+    ASSERT_NE(GetGUIClipMaterial(), nullptr);
+    ASSERT_NE(GetGUIClipTexture(), nullptr);
+    EXPECT_EQ(GetGUIClipTexture()->GetPixelWidth(), 16);
+
+    DestroyAndDeleteObject(again);
+    LogCapture capture;
+    ReleaseGUIResources();
+    EXPECT_EQ(capture.Text(), "");
+    EXPECT_NE(GetGUITextureMaterial(), nullptr);
 }

@@ -9,7 +9,7 @@ namespace TamsoTests
     {
         public int lifts;
 
-        void Lift()
+        void Release()
         {
             lifts++;
         }

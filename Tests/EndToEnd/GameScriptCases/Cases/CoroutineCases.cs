@@ -1,11 +1,12 @@
 using System;
 using System.Collections;
+using System.Collections.Generic;
 using TamsoEngine;
 using Object = TamsoEngine.Object;
 
 namespace TamsoTests
 {
-    // The menu's panel slide and page slide as enumerators and as running coroutines.
+    // The menu's panel slide and page slide, and the splash, as enumerators and as running coroutines.
     public static class CoroutineCases
     {
         static IEnumerator Enumerator(MenuButton button, string method, object argument)
@@ -87,6 +88,49 @@ namespace TamsoTests
             for (int frame = 0; frame < 300 && !menu.state.panelOpen; frame++)
                 yield return null;
             t.True("the panel opens", menu.state.panelOpen && menu.panel.localPosition == new Vector3(0, 0, -2));
+        }
+
+        // The splash laid over the screen, then the menu loaded by name 5 s of game time later.
+        public static IEnumerator Splash(CaseTable t)
+        {
+            GameObject idle = new GameObject("Idle Splash");
+            idle.transform.position = new Vector3(3, 4, 5);
+            idle.AddComponent<GUITexture>();
+            SplashScreen unstarted = idle.AddComponent<SplashScreen>();
+            unstarted.enabled = false;
+            IEnumerator steps = (IEnumerator)Members.Call(unstarted, "Start");
+            t.Exact("creating the splash coroutine moves nothing", idle.transform.position, new Vector3(3, 4, 5));
+            t.True("its first step yields", steps.MoveNext());
+            WaitForSeconds wait = steps.Current as WaitForSeconds;
+            t.True("a wait for seconds", wait != null);
+            t.Exact("of 5 s", Members.Get<float>(wait, "m_Seconds"), 5.0f);
+            t.True("kept as the current value", ((IEnumerator<object>)steps).Current == (object)wait);
+            t.Raises<NotSupportedException>("Reset is not supported", () => steps.Reset());
+            ((IDisposable)steps).Dispose();
+            t.True("a disposed splash ends without loading", !steps.MoveNext() && Application.loadedLevelName == "Boot");
+            Object.DestroyImmediate(idle);
+
+            GameObject holder = new GameObject("Splash");
+            holder.transform.position = new Vector3(0.5f, 0.5f, 1);
+            holder.transform.localScale = new Vector3(2, 2, 2);
+            holder.AddComponent<GUITexture>();
+            holder.AddComponent<SplashScreen>();
+            yield return null;
+            float started = Time.time;
+            t.Exact("the first step puts the picture at the origin", holder.transform.position, Vector3.Zero);
+            t.Exact("with no scale", holder.transform.localScale, Vector3.Zero);
+            t.Exact("its inset covering the screen", holder.guiTexture.pixelInset, new Rect(0, 0, Screen.width, Screen.height));
+
+            float lastInBoot = started;
+            for (int frame = 0; frame < 400 && Application.loadedLevelName == "Boot"; frame++)
+            {
+                lastInBoot = Time.time;
+                yield return null;
+            }
+            t.Text("the menu is loaded by name", Application.loadedLevelName, GameNames.MenuScene);
+            t.True("not before 5 s of game time", lastInBoot >= started + 5.0f - 1e-3f);
+            t.True("in the frame after the first one at 5 s", lastInBoot < started + 5.0f + 0.02f - 1e-3f);
+            yield return TamsoTests.Boot.Load();
         }
 
         static IEnumerator WaitReady(MenuState state)

@@ -12,5 +12,6 @@ namespace Fields
         public int[] steps = new int[0];
         public List<string> names = new List<string>();
         public Transform target;
+        public bool[] flags = new bool[0];
     }
 }

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "LogCapture.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Files/CurrentDirectory.h"
+#include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Runtime/Graphics/Image/PNGEncoding.h"
+#include "Runtime/Filters/MeshRenderer.h"
+#include "Runtime/IMGUI/GUITexture.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/TagsAndLayers.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Support/MesaDeviceFixture.h"
+#include "Tools/DataBuilder/BundleWriter.h"
+
+namespace
+{
+// A WAV file of ten silent 16-bit mono frames.
+std::string SilentWav()
+{
+    std::string bytes("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xAC\0\0\x88\x58\x01\0\x02\0\x10\0data\x14\0\0\0", 44);
+    bytes.append(20, '\0');
+    const uint32_t riffSize = static_cast<uint32_t>(bytes.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = static_cast<char>(riffSize >> (8 * i));
+    return bytes;
+}
+
+// Bundles whose files refer to each other, written into a folder of their own and read back
+// through the persistent manager. Each test uses file names no other test writes: the manager
+// keeps the files it has read.
+class BundleReferenceTest : public MesaDeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        MesaDeviceFixture::SetUp();
+        // The engine's start-up finishes the message tables that loading game objects uses.
+        ASSERT_TRUE(InitializeEngineGraphics());
+        ImageBuffer picture(2, 1, kTexFormatRGBA32);
+        std::memset(picture.GetRowPtr(0), 200, 8);
+        ASSERT_TRUE(EncodeImageToPNGFile(picture, AppendPathName(m_Sources.Path().c_str(), "Tile.png").c_str()));
+        m_Sources.Write("Tone.wav", SilentWav());
+        m_Sources.Write("Solid.shader", "Shader \"Game/Solid\" { SubShader { Pass { } } }");
+    }
+    // The assets read go with the device; game objects and their components stay loaded.
+    void TearDown() override
+    {
+        for (auto object = m_Read.rbegin(); object != m_Read.rend(); ++object)
+            DestroyAndDeleteObject(*object);
+        ReleaseErrorShader();
+        SetCurrentDirectory("");
+        MesaDeviceFixture::TearDown();
+    }
+
+    bool Write(const std::string& text)
+    {
+        BundleDescription description;
+        EngineString error;
+        EXPECT_TRUE(ParseBundleDescription(text, description, error)) << error;
+        description.sourceFolder = m_Sources.Path().c_str();
+        const bool written = WriteBundle(description, m_Folder.Path());
+        SetCurrentDirectory(m_Folder.Path());
+        return written;
+    }
+
+    // The path IDs of the file's objects of the class, in order.
+    static std::vector<int> PathIDsOf(const char* file, int classID)
+    {
+        std::vector<int> found;
+        PersistentManager& manager = *GetPersistentManager();
+        manager.Lock();
+        if (SerializedFile* serialized = manager.GetSerializedFile(file))
+        {
+            dynamic_array<int> pathIDs(kMemTempAlloc);
+            serialized->GetAllFileIDs(pathIDs);
+            for (const int pathID : pathIDs)
+            {
+                if (serialized->GetClassID(pathID) == classID)
+                    found.push_back(pathID);
+            }
+        }
+        manager.Unlock();
+        return found;
+    }
+
+    static std::vector<std::string> ExternalFiles(const char* file)
+    {
+        std::vector<std::string> names;
+        PersistentManager& manager = *GetPersistentManager();
+        manager.Lock();
+        if (SerializedFile* serialized = manager.GetSerializedFile(file))
+        {
+            for (size_t i = 0; i < serialized->GetExternalRefCount(); ++i)
+                names.push_back(serialized->GetExternalRef(i).pathName.c_str());
+        }
+        manager.Unlock();
+        return names;
+    }
+
+    static int InstanceIDOf(const char* file, int pathID) { return GetPersistentManager()->GetInstanceIDFromPathAndFileID(file, pathID); }
+
+    template<class T>
+    T* Read(const char* file, int pathID)
+    {
+        T* const object = dynamic_cast<T*>(GetPersistentManager()->ReadObject(InstanceIDOf(file, pathID)));
+        if (object != nullptr && !std::is_same_v<T, Tamso::GameObject>)
+            m_Read.push_back(object);
+        return object;
+    }
+
+    // Keeps an asset that a read object loaded, to be destroyed with the others.
+    void Keep(Object* object) { m_Read.insert(m_Read.begin(), object); }
+
+    template<class T>
+    T* ReadFirst(const char* file)
+    {
+        const std::vector<int> pathIDs = PathIDsOf(file, T::kClassID);
+        return pathIDs.empty() ? nullptr : Read<T>(file, pathIDs.front());
+    }
+
+    TemporaryFolder m_Sources;
+    TemporaryFolder m_Folder;
+    std::vector<Object*> m_Read;
+};
+
+TEST_F(BundleReferenceTest, ASceneRefersToTheAssetsAndPrefabsOfAnAssetsFileDescribedAfterIt)
+{
+    ASSERT_TRUE(Write("file level31\n"
+                      "  gameobject Splash\n"
+                      "  component GUITexture\n"
+                      "  value m_Texture sharedassets31.assets/Tile\n"
+                      "  value m_Color 1 1 1 0.5\n"
+                      "  gameobject Speaker\n"
+                      "  component AudioSource\n"
+                      "  value m_audioClip sharedassets31.assets/Tone\n"
+                      "  value m_Volume 0.25\n"
+                      "  gameobject Crate\n"
+                      "  component MeshRenderer\n"
+                      "  materials Arial.ttf sharedassets31.assets/Tile\n"
+                      "file sharedassets31.assets\n"
+                      "  audioclip Tone.wav\n"
+                      "  texture2d Tile.png\n"
+                      "  shader Solid.shader\n"
+                      "  material Tile\n"
+                      "  shadername Game/Solid\n"
+                      "  texture _MainTex Tile\n"
+                      "  gameobject Wall\n"
+                      "  tag Finish\n"
+                      "  component BoxCollider\n"
+                      "  value m_Size 1 2 1\n"
+                      "  gameobject Wall Cap\n"
+                      "  parent Wall\n"));
+    EXPECT_EQ(ExternalFiles("level31"),
+              (std::vector<std::string>{BuiltinResourceManager::kResourceFile, "sharedassets31.assets"}));
+    EXPECT_TRUE(ExternalFiles("sharedassets31.assets").empty());
+
+    const std::vector<int> textures = PathIDsOf("sharedassets31.assets", ClassID(Texture2D));
+    const std::vector<int> clips = PathIDsOf("sharedassets31.assets", ClassID(AudioClip));
+    const std::vector<int> materials = PathIDsOf("sharedassets31.assets", ClassID(Material));
+    ASSERT_EQ(textures.size(), 1u);
+    ASSERT_EQ(clips.size(), 1u);
+    ASSERT_EQ(materials.size(), 1u);
+
+    GUITexture* const splash = ReadFirst<GUITexture>("level31");
+    ASSERT_NE(splash, nullptr);
+    Texture* const tile = splash->GetTexture();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->GetInstanceID(), InstanceIDOf("sharedassets31.assets", textures[0]));
+    Keep(tile);
+    EXPECT_STREQ(tile->GetName(), "Tile");
+    EXPECT_EQ(splash->GetColor(), ColorRGBAf(1, 1, 1, 0.5f));
+
+    AudioSource* const speaker = ReadFirst<AudioSource>("level31");
+    ASSERT_NE(speaker, nullptr);
+    ASSERT_NE(speaker->GetAudioClip(), nullptr);
+    EXPECT_EQ(speaker->GetAudioClip()->GetInstanceID(), InstanceIDOf("sharedassets31.assets", clips[0]));
+    Keep(speaker->GetAudioClip());
+
+    // The built-in font's material, and the material of the other file, by identity.
+    BuiltinResourceManager table;
+    RegisterBuiltinResources(table);
+    int fontMaterialID = 0;
+    for (const BuiltinResourceManager::Resource& resource : table.GetResources())
+    {
+        if (resource.classID == ClassID(Material) && std::string(resource.name) == "Arial.ttf")
+            fontMaterialID = resource.localID;
+    }
+    ASSERT_NE(fontMaterialID, 0);
+    MeshRenderer* const renderer = ReadFirst<MeshRenderer>("level31");
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(renderer->GetMaterialCount(), 2);
+    EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(),
+              GetPersistentManager()->GetInstanceIDFromPathAndFileID(BuiltinResourceManager::kResourceFile, fontMaterialID));
+    EXPECT_EQ(renderer->GetMaterial(1).GetInstanceID(), InstanceIDOf("sharedassets31.assets", materials[0]));
+    Tamso::Material* const material = renderer->GetMaterial(1);
+    ASSERT_NE(material, nullptr);
+    Keep(material);
+    Keep(material->GetShader());
+    FastPropertyName mainTexture;
+    mainTexture.Init("_MainTex");
+    EXPECT_EQ(material->GetTexture(mainTexture.index), tile);
+
+    // The prefab: a root game object of the assets file with its components, tag and children,
+    // which counts as inactive once loaded from its file.
+    const std::vector<int> gameObjects = PathIDsOf("sharedassets31.assets", ClassID(GameObject));
+    ASSERT_EQ(gameObjects.size(), 2u);
+    Tamso::GameObject* const wall = Read<Tamso::GameObject>("sharedassets31.assets", gameObjects[0]);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_STREQ(wall->GetName(), "Wall");
+    EXPECT_EQ(wall->GetTag(), StringToTag("Finish"));
+    EXPECT_FALSE(wall->IsActive());
+    BoxCollider* const box = static_cast<BoxCollider*>(wall->QueryComponentExactType(ClassID(BoxCollider)));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetSize(), Vector3f(1, 2, 1));
+    Tamso::GameObject* const cap = Read<Tamso::GameObject>("sharedassets31.assets", gameObjects[1]);
+    ASSERT_NE(cap, nullptr);
+    EXPECT_EQ(cap->GetTransform()->GetParent(), wall->GetTransform());
+}
+
+TEST_F(BundleReferenceTest, ANewTagBecomesAUserTagAndTheBuildSettingsTakeTheMouseEventsFlag)
+{
+    ASSERT_TRUE(Write("file level32\n"
+                      "  manager BuildSettings\n"
+                      "  setting usesOnMouseEvents 0\n"
+                      "  gameobject Marker\n"
+                      "  tag bundleReferenceTag\n"
+                      "  gameobject Other\n"
+                      "  tag bundleReferenceTag\n"));
+    const int tag = StringToTag("bundleReferenceTag");
+    ASSERT_GE(tag, kFirstUserTag);
+    EXPECT_EQ(TagToString(tag), "bundleReferenceTag");
+    const std::vector<EngineString> userTags = GetUserTagNames();
+    EXPECT_EQ(std::count(userTags.begin(), userTags.end(), EngineString("bundleReferenceTag")), 1);
+    Tamso::GameObject* const marker = ReadFirst<Tamso::GameObject>("level32");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->GetTag(), tag);
+    BuildSettings* const settings = ReadFirst<BuildSettings>("level32");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->usesOnMouseEvents);
+}
+
+TEST_F(BundleReferenceTest, ReferencesThatNameNothingOfTheirClassAreRefused)
+{
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"file level33\n  gameobject A\n  component GUITexture\n  value m_Texture Nowhere\n",
+         "'Nowhere' names no Texture for the field 'm_Texture' of GUITexture"},
+        {"file level34\n  gameobject A\n  component GUITexture\n  value m_Texture sharedassets34.assets/Tone\n"
+         "file sharedassets34.assets\n  audioclip Tone.wav\n",
+         "'sharedassets34.assets/Tone' names no Texture for the field 'm_Texture' of GUITexture"},
+        {"file level35\n  gameobject A\n  component MeshRenderer\n  materials sharedassets35.assets/Lost\n"
+         "file sharedassets35.assets\n",
+         "no material of that file is named 'sharedassets35.assets/Lost'"},
+        {"file level36\n  material Lost\n  shadername sharedassets36.assets/Game/Solid\nfile sharedassets36.assets\n",
+         "the material 'Lost' names no shader of that file ('sharedassets36.assets/Game/Solid')"},
+        {"file level37\n  gameobject A\n  component AudioSource\n  value m_GameObject A\n",
+         "the field 'm_GameObject' of AudioSource takes no numbers"},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture capture;
+        EXPECT_FALSE(Write(c.text)) << c.text;
+        EXPECT_TRUE(capture.Contains(c.error)) << capture.Text();
+    }
+}
+
+TEST_F(BundleReferenceTest, AMaterialTakesAShaderOfAnotherFile)
+{
+    ASSERT_TRUE(Write("file level38\n"
+                      "  shader Solid.shader\n"
+                      "file sharedassets38.assets\n"
+                      "  material Brick\n"
+                      "  shadername level38/Game/Solid\n"));
+    EXPECT_EQ(ExternalFiles("sharedassets38.assets"), std::vector<std::string>{"level38"});
+    Tamso::Material* const brick = ReadFirst<Tamso::Material>("sharedassets38.assets");
+    ASSERT_NE(brick, nullptr);
+    ASSERT_NE(brick->GetShader(), nullptr);
+    Keep(brick->GetShader());
+    EXPECT_STREQ(brick->GetShader()->GetName(), "Game/Solid");
+}
+}
