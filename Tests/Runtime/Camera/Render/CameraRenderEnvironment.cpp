@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -34,7 +35,7 @@ public:
         const LogCapture quiet;
         TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterTextureAndLightmapClasses, &RegisterTextAssetClass,
                                        &RegisterPlayerSettingsClass, &RegisterQualitySettingsClass,
-                                       &RegisterTimeManagerClass, &RegisterShaderClasses, &RegisterCameraClass, &RegisterLightClass,
+                                       &RegisterTimeManagerClass, &RegisterShaderClasses, &RegisterCameraClass, &RegisterLightClass, &RegisterLensFlareClasses,
                                        &SupplyCameraFrameTestClasses},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         InitBuiltinParamNameTables();
