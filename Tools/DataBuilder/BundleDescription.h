@@ -37,11 +37,16 @@
 //       component SphereCollider     a native component of that class on the last game object
 //       value m_Radius 0.5           a serialized field of the last component by its key (a dotted
 //                                    path below the component): a number, or the numbers of a
-//                                    field made of numbers (a vector) separated by blanks
+//                                    field made of numbers (a vector) separated by blanks; the
+//                                    text of a text field (the rest of the line); for a reference
+//                                    field the name of an asset of the same file of the field's
+//                                    class (a texture2d, text asset, audio clip or material)
 //       mesh Cube.fbx                the last component's mesh (a mesh filter): a built-in mesh of
 //                                    the built-in resource file, by its name
 //       materials Red Blue           the last component's materials (a renderer): materials of the
-//                                    same file, by name, one slot each
+//                                    same file, by name, one slot each; a name that no material
+//                                    of the file has names a material of the built-in resource
+//                                    file (the built-in font's is "Arial.ttf")
 //       script Game.dll Ball         a script component of the class (namespace.Class) of that
 //                                    assembly on the last game object, with its script asset
 //       field speed 2.5              a serialized field of the last script: an int or float, a text

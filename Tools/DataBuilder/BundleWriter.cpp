@@ -47,7 +47,7 @@ bool Fail(const BundleFileDescription& file, const EngineString& fault)
 }
 
 // The objects of one file, in path-ID order. They stay loaded until the engine is cleaned up.
-class BundleFileBuilder
+class BundleFileBuilder : public BundleAssetFinder
 {
 public:
     BundleFileBuilder(const BundleFileDescription& file, const EngineString& sourceFolder) : m_File(file), m_SourceFolder(sourceFolder) {}
@@ -338,7 +338,7 @@ private:
         for (const BundleComponentValue& value : description.values)
         {
             EngineString fault;
-            if (!SetComponentValue(*component, value, fault))
+            if (!SetComponentValue(*component, value, fault, this))
                 return Fail(m_File, fault);
         }
         if (!description.builtinMesh.empty() && !SetBuiltinMesh(*component, description.builtinMesh))
@@ -357,26 +357,37 @@ private:
         if (!Object::IsDerivedFromClassID(component.GetClassIDVirtual(), ClassID(MeshFilter)))
             return Fail(m_File, FormatString("a 'mesh' line needs a mesh filter, not %s",
                                              Object::ClassIDToString(component.GetClassIDVirtual()).c_str()));
+        Mesh* const standIn = static_cast<Mesh*>(BuiltinStandIn(ClassID(Mesh), name));
+        if (standIn == nullptr)
+            return Fail(m_File, FormatString("'%s' is no built-in mesh", name.c_str()));
+        static_cast<MeshFilter&>(component).SetSharedMeshObject(standIn);
+        return true;
+    }
+
+    // A new object of the class declared to be the built-in resource of that class and name;
+    // null when the built-in resource file has no such resource.
+    Object* BuiltinStandIn(int classID, const EngineString& name)
+    {
         BuiltinResourceManager table;
         RegisterBuiltinResources(table);
         int localID = 0;
         for (const BuiltinResourceManager::Resource& resource : table.GetResources())
         {
-            if (resource.classID == ClassID(Mesh) && name == resource.name)
+            if (resource.classID == classID && name == resource.name)
                 localID = resource.localID;
         }
         if (localID == 0)
-            return Fail(m_File, FormatString("'%s' is no built-in mesh", name.c_str()));
+            return nullptr;
         if (m_BuiltinFileID == 0)
         {
             FileIdentifier builtin;
             builtin.pathName = BuiltinResourceManager::kResourceFile;
             m_BuiltinFileID = m_Writer.AddExternalReference(builtin);
         }
-        Mesh& standIn = Produce<Mesh>();
-        m_Writer.AddExternalObject(standIn.GetInstanceID(), m_BuiltinFileID, localID);
-        static_cast<MeshFilter&>(component).SetSharedMeshObject(&standIn);
-        return true;
+        Object* const standIn = Object::Produce(classID, 0, kBundleObjectLabel, kCreateObjectDefault);
+        standIn->Reset();
+        m_Writer.AddExternalObject(standIn->GetInstanceID(), m_BuiltinFileID, localID);
+        return standIn;
     }
 
     bool SetMaterials(Object& component, const BundleNames& names)
@@ -395,7 +406,10 @@ private:
                     found = material;
             }
             if (found == nullptr)
-                return Fail(m_File, FormatString("no material of this file is named '%s'", names[slot].c_str()));
+                found = static_cast<Tamso::Material*>(BuiltinStandIn(ClassID(Material), names[slot]));
+            if (found == nullptr)
+                return Fail(m_File, FormatString("no material of this file or of the built-in resource file is named '%s'",
+                                                 names[slot].c_str()));
             renderer.SetMaterial(PPtr<Tamso::Material>(found), static_cast<int>(slot));
         }
         return true;
@@ -407,6 +421,29 @@ private:
         {
             if (name == gameObject->GetName())
                 return gameObject;
+        }
+        return nullptr;
+    }
+
+    Object* FindAsset(std::string_view name, int classID) const override
+    {
+        const auto named = [&](Object* asset) {
+            return name == asset->GetName() && Object::IsDerivedFromClassID(asset->GetClassIDVirtual(), classID);
+        };
+        for (Object* asset : m_Assets)
+        {
+            if (named(asset))
+                return asset;
+        }
+        for (Texture2D* texture : m_Textures)
+        {
+            if (named(texture))
+                return texture;
+        }
+        for (Tamso::Material* material : m_Materials)
+        {
+            if (named(material))
+                return material;
         }
         return nullptr;
     }

@@ -9,6 +9,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -59,6 +60,12 @@ const NumberType* NumberTypeOf(const TypeTree& node)
     return nullptr;
 }
 
+// "PPtr<Class>": a persistent pointer to an object of a native class.
+bool IsReferenceType(std::string_view name)
+{
+    return name.size() > 6 && name.substr(0, 5) == "PPtr<" && name.back() == '>' && name[5] != '$';
+}
+
 std::vector<std::string_view> Words(std::string_view text)
 {
     std::vector<std::string_view> words;
@@ -74,7 +81,7 @@ std::vector<std::string_view> Words(std::string_view text)
 }
 }
 
-bool SetComponentValue(Object& component, const BundleComponentValue& value, EngineString& fault)
+bool SetComponentValue(Object& component, const BundleComponentValue& value, EngineString& fault, const BundleAssetFinder* assets)
 {
     TypeTree tree;
     BuildObjectTypeTree(component, tree);
@@ -84,6 +91,34 @@ bool SetComponentValue(Object& component, const BundleComponentValue& value, Eng
     {
         fault = FormatString("%s has no field '%s'", className, value.key.c_str());
         return false;
+    }
+    if (node->m_Type == "string" || IsReferenceType(node->m_Type))
+    {
+        // A field transferred from a temporary, outside the component, cannot be given a value.
+        if (node->m_ByteOffset < 0)
+        {
+            fault = FormatString("the field '%s' of %s cannot be given a value", value.key.c_str(), className);
+            return false;
+        }
+        char* const field = reinterpret_cast<char*>(&component) + node->m_ByteOffset;
+        if (node->m_Type == "string")
+        {
+            // The engine's serialized text fields are engine strings.
+            *reinterpret_cast<EngineString*>(field) = value.value;
+            return true;
+        }
+        const std::string_view typeName(node->m_Type);
+        const EngineString referenced(typeName.substr(5, typeName.size() - 6));
+        const int classID = Object::StringToClassID(referenced);
+        Object* const asset = assets != nullptr && classID != -1 ? assets->FindAsset(value.value, classID) : nullptr;
+        if (asset == nullptr)
+        {
+            fault = FormatString("the field '%s' of %s refers to a %s, and no %s of this file is named '%s'", value.key.c_str(),
+                                 className, referenced.c_str(), referenced.c_str(), value.value.c_str());
+            return false;
+        }
+        reinterpret_cast<PPtr<Object>*>(field)->SetInstanceID(asset->GetInstanceID());
+        return true;
     }
     // The numbers the field is made of, in order.
     std::vector<const TypeTree*> members;
