@@ -47,13 +47,15 @@ constexpr uint32_t kGUIVertexChannels =
     (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
 constexpr uint16_t kQuadIndices[6] = {0, 2, 1, 1, 2, 3};
 
+// Held by instance ID: an object destroyed elsewhere (every object unloaded) is made again on
+// its next use, never freed twice.
 struct GUIResources
 {
-    Tamso::Material* blit = nullptr;
-    Tamso::Material* clip = nullptr;
-    Tamso::Material* clipText = nullptr;
-    Tamso::Material* texture = nullptr;
-    Texture2D* clipTexture = nullptr;
+    PPtr<Tamso::Material> blit;
+    PPtr<Tamso::Material> clip;
+    PPtr<Tamso::Material> clipText;
+    PPtr<Tamso::Material> texture;
+    PPtr<Texture2D> clipTexture;
     PPtr<MonoBehaviour> skin;
 };
 
@@ -76,14 +78,14 @@ Object* FindBuiltin(int classID, const char* name)
     return services.getBuiltinResource != nullptr ? services.getBuiltinResource(classID, name) : nullptr;
 }
 
-Tamso::Material* MakeMaterial(Tamso::Material*& slot, const char* shaderName)
+Tamso::Material* MakeMaterial(PPtr<Tamso::Material>& slot, const char* shaderName)
 {
-    if (slot != nullptr)
-        return slot;
+    if (Tamso::Material* const material = slot)
+        return material;
     Shader* const shader = static_cast<Shader*>(FindBuiltin(ClassID(Shader), shaderName));
-    if (shader != nullptr)
-        slot = Tamso::Material::CreateMaterial(*shader, kHiddenObjectFlags);
-    return slot;
+    Tamso::Material* const material = shader != nullptr ? Tamso::Material::CreateMaterial(*shader, kHiddenObjectFlags) : nullptr;
+    slot = PPtr<Tamso::Material>(material);
+    return material;
 }
 
 float Snap(float value)
@@ -160,7 +162,7 @@ void InitializeGUIClipTexture()
     // The texels stay, so that the texture can be uploaded again after the device is lost.
     texture->SetIsReadable(true);
     texture->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    resources.clipTexture = texture;
+    resources.clipTexture = PPtr<Texture2D>(texture);
 
     if (ShaderScript::PropertySheet* const globals = ShaderScript::GetGlobalProperties())
     {
@@ -312,19 +314,19 @@ void DrawGUIText(const Rectf& textRect, TextMeshGenerator& generator)
 void ReleaseGUIResources()
 {
     GUIResources& resources = Resources();
-    for (Tamso::Material** material : {&resources.blit, &resources.clip, &resources.clipText, &resources.texture})
+    for (PPtr<Tamso::Material>* slot : {&resources.blit, &resources.clip, &resources.clipText, &resources.texture})
     {
-        if (*material != nullptr)
-            DestroyAndDeleteObject(*material);
-        *material = nullptr;
+        if (Tamso::Material* const material = *slot)
+            DestroyAndDeleteObject(material);
+        *slot = PPtr<Tamso::Material>();
     }
-    if (resources.clipTexture != nullptr)
+    if (Texture2D* const clipTexture = resources.clipTexture)
     {
         if (ShaderScript::PropertySheet* const globals = ShaderScript::GetGlobalProperties())
             globals->SetTexture(PropertyID("_GUIClipTexture"), nullptr);
-        DestroyAndDeleteObject(resources.clipTexture);
+        DestroyAndDeleteObject(clipTexture);
     }
-    resources.clipTexture = nullptr;
+    resources.clipTexture = PPtr<Texture2D>();
     resources.skin = PPtr<MonoBehaviour>();
 }
 

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Shaders/TexEnv.h"
@@ -144,4 +145,23 @@ TEST_F(GUIResourcesTest, OnlyIndexZeroNamesTheBuiltinSkin)
 {
     EXPECT_EQ(GetBuiltinSkin(1), nullptr);
     EXPECT_EQ(GetBuiltinSkin(-1), nullptr);
+}
+
+// A material destroyed elsewhere (as when every object is unloaded) is made again on its next use
+// and is not destroyed a second time at clean-up.
+TEST_F(GUIResourcesTest, AMaterialDestroyedElsewhereIsMadeAgain)
+{
+    Tamso::Material* const first = GetGUITextureMaterial();
+    ASSERT_NE(first, nullptr);
+    const int firstID = first->GetInstanceID();
+    EXPECT_EQ(GetGUITextureMaterial(), first);
+    DestroyAndDeleteObject(first);
+    Tamso::Material* const second = GetGUITextureMaterial();
+    ASSERT_NE(second, nullptr);
+    const int secondID = second->GetInstanceID();
+    EXPECT_NE(secondID, firstID);
+    const LogCapture capture;
+    ReleaseGUIResources();
+    EXPECT_EQ(Object::IDToPointer(secondID), nullptr);
+    EXPECT_EQ(capture.Text(), "");
 }
