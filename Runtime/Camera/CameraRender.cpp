@@ -7,6 +7,8 @@
 #include "Runtime/Camera/CameraGUIHook.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -563,6 +565,11 @@ void ClearWithSkybox(bool clearDepth, Camera& camera)
 
 void Camera::DoRenderPostLayers()
 {
+    const Tamso::GameObject* const gameObject = GetGameObject();
+    const Behaviour* const flareLayer =
+        gameObject != nullptr ? static_cast<const Behaviour*>(gameObject->QueryComponentDerivedFrom(ClassID(FlareLayer))) : nullptr;
+    if (flareLayer != nullptr && flareLayer->GetEnabled())
+        FlareManager::Get().RenderFlares();
     if (RenderManager* const manager = GetRenderManagerPtr())
         manager->InvokeOnRenderObjectCallbacks();
 }

@@ -2,45 +2,51 @@
 
 namespace
 {
-constinit ILightRenderSettings* s_LightRenderSettings = nullptr;
+constinit LightRenderSettingsLookup s_Lookup = nullptr;
+}
+
+void SetLightRenderSettingsLookup(LightRenderSettingsLookup lookup)
+{
+    s_Lookup = lookup;
 }
 
 ILightRenderSettings* GetILightRenderSettings()
 {
-    return s_LightRenderSettings;
-}
-
-void SetILightRenderSettings(ILightRenderSettings* settings)
-{
-    s_LightRenderSettings = settings;
+    return s_Lookup != nullptr ? s_Lookup() : nullptr;
 }
 
 float GetLightHaloStrength()
 {
-    return s_LightRenderSettings != nullptr ? s_LightRenderSettings->GetHaloStrength() : 0.5f;
+    const ILightRenderSettings* const settings = GetILightRenderSettings();
+    return settings != nullptr ? settings->GetHaloStrength() : 0.5f;
 }
 
 float GetLightFlareStrength()
 {
-    return s_LightRenderSettings != nullptr ? s_LightRenderSettings->GetFlareStrength() : 1.0f;
+    const ILightRenderSettings* const settings = GetILightRenderSettings();
+    return settings != nullptr ? settings->GetFlareStrength() : 1.0f;
 }
 
 float GetLightFlareFadeSpeed()
 {
-    return s_LightRenderSettings != nullptr ? s_LightRenderSettings->GetFlareFadeSpeed() : 3.0f;
+    const ILightRenderSettings* const settings = GetILightRenderSettings();
+    return settings != nullptr ? settings->GetFlareFadeSpeed() : 3.0f;
 }
 
 ColorRGBAf GetLightAmbientColor()
 {
-    return s_LightRenderSettings != nullptr ? s_LightRenderSettings->GetAmbientLight() : ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f);
+    const ILightRenderSettings* const settings = GetILightRenderSettings();
+    return settings != nullptr ? settings->GetAmbientLight() : ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f);
 }
 
 Texture* GetLightSpotCookie()
 {
-    return s_LightRenderSettings != nullptr ? s_LightRenderSettings->GetSpotCookie() : nullptr;
+    ILightRenderSettings* const settings = GetILightRenderSettings();
+    return settings != nullptr ? settings->GetSpotCookie() : nullptr;
 }
 
 float GetLightFogFactor(float distance)
 {
-    return s_LightRenderSettings != nullptr ? s_LightRenderSettings->CalculateFogFactor(distance) : 0.0f;
+    const ILightRenderSettings* const settings = GetILightRenderSettings();
+    return settings != nullptr ? settings->CalculateFogFactor(distance) : 0.0f;
 }

@@ -4,9 +4,11 @@
 
 class Texture;
 
-// What lights, halos and flares read of the scene's render settings. The render settings install
-// themselves while they exist; without them the values are the render settings' defaults (halo
-// strength 0.5, flare strength 1, flare fade speed 3, ambient (0.2, 0.2, 0.2, 1), no spot cookie).
+// What lights, halos and flares read of the scene's render settings. The render settings class
+// installs a lookup of the loaded level's settings at its class initialize; while nothing is
+// installed, or the lookup finds no settings, the values are the render settings' defaults (halo
+// strength 0.5, flare strength 1, flare fade speed 3, ambient (0.2, 0.2, 0.2, 1), no spot cookie,
+// no fog).
 class ILightRenderSettings
 {
 public:
@@ -14,15 +16,17 @@ public:
     virtual float GetHaloStrength() const = 0;
     virtual float GetFlareStrength() const = 0;
     virtual float GetFlareFadeSpeed() const = 0;
-    virtual ColorRGBAf GetAmbientLight() const = 0;
+    virtual const ColorRGBAf& GetAmbientLight() const = 0;
     // The default cookie of spot lights without one of their own; null when there is none.
     virtual Texture* GetSpotCookie() = 0;
     // 0 without fog, else the fog's attenuation over the distance.
     virtual float CalculateFogFactor(float distance) const = 0;
 };
 
+// The settings in force, or null.
+typedef ILightRenderSettings* (*LightRenderSettingsLookup)();
+void SetLightRenderSettingsLookup(LightRenderSettingsLookup lookup);
 ILightRenderSettings* GetILightRenderSettings();
-void SetILightRenderSettings(ILightRenderSettings* settings);
 
 float GetLightHaloStrength();
 float GetLightFlareStrength();

@@ -90,6 +90,7 @@ void RenderSettings::InitializeClass()
 {
     RegisterFieldRenaming("RenderSettings", "m_Ambient", "m_AmbientLight");
     CreateLightManager();
+    SetLightRenderSettingsLookup([]() -> ILightRenderSettings* { return GetRenderSettingsPtr(); });
 }
 
 void RenderSettings::PostInitializeClass()
@@ -100,6 +101,7 @@ void RenderSettings::PostInitializeClass()
 
 void RenderSettings::CleanupClass()
 {
+    SetLightRenderSettingsLookup(nullptr);
     DestroyLightManager();
 }
 

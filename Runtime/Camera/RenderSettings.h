@@ -1,13 +1,14 @@
 #pragma once
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Camera/LightRenderSettings.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Textures/Texture2D.h"
 
 class GfxDevice;
-class Texture2D;
 namespace Tamso
 {
 class Material;
@@ -17,8 +18,9 @@ class Material;
 // material, halo falloff texture and default spot cookie (manager-context slot 18). The fog
 // reaches the device's built-in vectors and the scene fog mode whenever a fog field changes or
 // the level loads; the ambient colour reaches the device once per camera render through
-// SetupAmbient. Main thread only.
-class RenderSettings : public LevelGameManager
+// SetupAmbient. Lights, halos and flares read the settings of the loaded level through
+// ILightRenderSettings. Main thread only.
+class RenderSettings : public LevelGameManager, public ILightRenderSettings
 {
     TAMSO_OBJECT_CLASS(RenderSettings, LevelGameManager)
     DECLARE_OBJECT_SERIALIZE()
@@ -26,10 +28,12 @@ class RenderSettings : public LevelGameManager
 public:
     RenderSettings(MemLabelId label, ObjectCreationMode mode);
 
-    // The "m_Ambient" renaming, then the light manager.
+    // The "m_Ambient" renaming, the light manager, then the lights' lookup of the loaded level's
+    // settings.
     static void InitializeClass();
     // The built-in generated textures, once.
     static void PostInitializeClass();
+    // The lookup goes, then the light manager.
     static void CleanupClass();
 
     // The light attenuation and halo falloff textures, the fog, the fixed-function lights off,
@@ -43,9 +47,9 @@ public:
     // The ambient colour in the active colour space, halved in all four channels, to the device.
     void SetupAmbient() const;
     // 1 - exp(-(density * distance)^2) with fog on, whatever its mode; 0 without fog.
-    float CalculateFogFactor(float distance) const;
+    float CalculateFogFactor(float distance) const override;
     // The spot cookie, or the built-in "Soft.psd" (looked up once while it stays loaded).
-    Texture2D* GetSpotCookie();
+    Texture2D* GetSpotCookie() override;
 
     // Writes the scene fog mode and the fog built-ins of the device.
     void ApplyFogParams() const;
@@ -60,11 +64,11 @@ public:
     float GetFogDensity() const { return m_FogDensity; }
     float GetLinearFogStart() const { return m_LinearFogStart; }
     float GetLinearFogEnd() const { return m_LinearFogEnd; }
-    const ColorRGBAf& GetAmbientLight() const { return m_AmbientLight; }
+    const ColorRGBAf& GetAmbientLight() const override { return m_AmbientLight; }
     PPtr<Tamso::Material> GetSkyboxMaterial() const { return m_SkyboxMaterial; }
-    float GetHaloStrength() const { return m_HaloStrength; }
-    float GetFlareStrength() const { return m_FlareStrength; }
-    float GetFlareFadeSpeed() const { return m_FlareFadeSpeed; }
+    float GetHaloStrength() const override { return m_HaloStrength; }
+    float GetFlareStrength() const override { return m_FlareStrength; }
+    float GetFlareFadeSpeed() const override { return m_FlareFadeSpeed; }
     PPtr<Texture2D> GetHaloTexture() const { return m_HaloTexture; }
 
     // None of the setters clamps; the fog and ambient ones re-apply the fog.

@@ -38,7 +38,6 @@
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
-#include "Runtime/Text/TextServices.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -137,8 +136,7 @@ bool InitializeEngineGraphics()
     // Primitive creation finds its meshes among the built-in resources.
     GetPrimitiveObjectServices().getBuiltinResource = &FindBuiltinResource;
     InstallPrimitiveRenderingServices();
-    // Text without a font of its own draws with the built-in font.
-    GetTextServices().getBuiltinResource = &FindBuiltinResource;
+    PlayerSubsystems::InstallTextServices();
     // The render settings' default spot cookie is a built-in texture.
     SetRenderSettingsResourceLookup(&FindBuiltinResource);
     PlayerSubsystems::InitializeShaders();

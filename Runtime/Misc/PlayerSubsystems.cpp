@@ -1,7 +1,10 @@
 #include "Runtime/Misc/PlayerSubsystems.h"
 
+#include "Runtime/Filters/MeshRenderer.h"
+#include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/TextMeshGenerator.h"
+#include "Runtime/Text/TextServices.h"
 
 namespace PlayerSubsystems
 {
@@ -13,6 +16,15 @@ void InitializeShaders()
 void CleanupShaders()
 {
     ::CleanupShaders();
+}
+
+void InstallTextServices()
+{
+    TextServices& services = GetTextServices();
+    services.getBuiltinResource = &FindBuiltinResource;
+    services.setRendererMesh = [](Tamso::Component& meshRenderer, Mesh* mesh) {
+        static_cast<MeshRenderer&>(meshRenderer).SetSharedMesh(PPtr<Mesh>(mesh));
+    };
 }
 
 void ExpireUnusedGUILayouts()

@@ -10,6 +10,11 @@ void InitializeShaders();
 // The error shader and the shader layer's globals go.
 void CleanupShaders();
 
+// Text: text without a font of its own draws with the built-in font, and a text mesh hands its
+// mesh to the mesh renderer of its game object. At graphics start-up, after the built-in
+// resources.
+void InstallTextServices();
+
 // GUI: the cached text layouts. Expiry once per frame, after rendering; the flush when every
 // object is unloaded, after each level load and at engine shutdown.
 void ExpireUnusedGUILayouts();

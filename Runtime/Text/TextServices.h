@@ -8,9 +8,8 @@ namespace Tamso
 class Component;
 }
 
-// What text needs from elsewhere: the built-in resources (installed by the player) and the
-// mesh renderer's mesh assignment (installed by the renderer class). A missing operation is
-// skipped.
+// What text needs from elsewhere: the built-in resources and the mesh renderer's mesh
+// assignment, both installed by the player at graphics start-up. A missing operation is skipped.
 struct TextServices
 {
     // The built-in resource of that class and name, or null (the lookup reports the failure).

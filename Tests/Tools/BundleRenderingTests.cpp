@@ -8,6 +8,9 @@
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Runtime/Graphics/Image/PNGEncoding.h"
+#include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/MeshRenderer.h"
@@ -17,6 +20,8 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Text/TextMesh.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Word.h"
 #include "Support/MesaDeviceFixture.h"
 #include "Tools/DataBuilder/BuiltinResourcesWriter.h"
@@ -50,7 +55,7 @@ protected:
             << "Shader \"Solid\" { SubShader { Pass { SetTexture[_Dummy] { constantColor (1,0,0,1) combine constant } } } }";
         BundleDescription description;
         EngineString error;
-        EXPECT_TRUE(ParseBundleDescription("file level9\n" + lines, description, error)) << error;
+        EXPECT_TRUE(ParseBundleDescription("file " + file + "\n" + lines, description, error)) << error;
         description.sourceFolder = folder.Path().c_str();
         return WriteBundle(description, folder.Path()) && WriteBuiltinResources(folder.Path());
     }
@@ -65,24 +70,26 @@ protected:
                              AppendPathName(folder.Path(), "tamso default resources").c_str());
         int pathID = 0;
         manager.Lock();
-        if (SerializedFile* const file = manager.GetSerializedFile("level9"))
+        if (SerializedFile* const serialized = manager.GetSerializedFile(file.c_str()))
         {
             dynamic_array<int> pathIDs(kMemTempAlloc);
-            file->GetAllFileIDs(pathIDs);
+            serialized->GetAllFileIDs(pathIDs);
             for (const int candidate : pathIDs)
             {
-                if (pathID == 0 && file->GetClassID(candidate) == T::kClassID)
+                if (pathID == 0 && serialized->GetClassID(candidate) == T::kClassID)
                     pathID = candidate;
             }
         }
         manager.Unlock();
-        T* const object = dynamic_cast<T*>(manager.ReadObject(manager.GetInstanceIDFromPathAndFileID("level9", pathID)));
+        T* const object = dynamic_cast<T*>(manager.ReadObject(manager.GetInstanceIDFromPathAndFileID(file.c_str(), pathID)));
         if (object != nullptr)
             read.push_back(object);
         return object;
     }
 
     TemporaryFolder folder;
+    // The written file; the persistent manager keeps a file it has read open under its name.
+    std::string file = "level9";
     std::vector<Object*> read;
 };
 
@@ -113,6 +120,37 @@ TEST_F(BundleRenderingTest, AFilterNamesABuiltInMeshAndARendererItsMaterials)
     EXPECT_STREQ(material->GetName(), "Red");
 }
 
+// A value line gives a text field its whole text and a reference field the named asset of the
+// file; a renderer's material may be the built-in font's.
+TEST_F(BundleRenderingTest, ValuesFillTextAndReferenceFieldsAndMaterialsMayBeBuiltIn)
+{
+    file = "level8";
+    ImageBuffer picture(2, 2, kTexFormatARGB32);
+    ASSERT_TRUE(EncodeImageToPNGFile(picture, AppendPathName(folder.Path().c_str(), "Square.png").c_str()));
+    ASSERT_TRUE(Write("  texture2d Square.png\n"
+                      "  gameobject Sign\n  component TextMesh\n  value m_Text A MAZE\n  component MeshRenderer\n"
+                      "  materials Arial.ttf\n"
+                      "  gameobject Square\n  component GUITexture\n  value m_Texture Square\n"));
+    const TextMesh* const text = ReadFirst<TextMesh>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), "A MAZE");
+
+    const GUITexture* const square = ReadFirst<GUITexture>();
+    ASSERT_NE(square, nullptr);
+    Texture* const texture = square->GetTexture();
+    ASSERT_NE(texture, nullptr);
+    read.push_back(texture);
+    EXPECT_STREQ(texture->GetName(), "Square");
+    EXPECT_EQ(texture->GetClassID(), ClassID(Texture2D));
+
+    const MeshRenderer* const renderer = ReadFirst<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(renderer->GetMaterialCount(), 1);
+    const Tamso::Material* const material = renderer->GetMaterial(0);
+    ASSERT_NE(material, nullptr);
+    EXPECT_STREQ(material->GetName(), "Arial.ttf");
+}
+
 TEST_F(BundleRenderingTest, MeshAndMaterialLinesNeedTheRightComponentsAndKnownNames)
 {
     const struct
@@ -121,7 +159,12 @@ TEST_F(BundleRenderingTest, MeshAndMaterialLinesNeedTheRightComponentsAndKnownNa
         const char* message;
     } cases[] = {{"  gameobject A\n  component MeshRenderer\n  mesh Cube.fbx\n", "a 'mesh' line needs a mesh filter"},
                  {"  gameobject A\n  component MeshFilter\n  mesh Teapot.fbx\n", "'Teapot.fbx' is no built-in mesh"},
-                 {"  gameobject A\n  component MeshRenderer\n  materials Missing\n", "no material of this file is named 'Missing'"}};
+                 {"  gameobject A\n  component MeshRenderer\n  materials Missing\n",
+                  "no material of this file or of the built-in resource file is named 'Missing'"},
+                 {"  gameobject A\n  component GUITexture\n  value m_Texture Missing\n",
+                  "the field 'm_Texture' of GUITexture refers to a Texture, and no Texture of this file is named 'Missing'"},
+                 {"  shader Solid.shader\n  material Red\n  shadername Solid\n  gameobject A\n  component GUITexture\n  value m_Texture Red\n",
+                  "no Texture of this file is named 'Red'"}};
     for (const auto& test : cases)
     {
         const LogCapture log;

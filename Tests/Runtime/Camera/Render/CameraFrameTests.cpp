@@ -6,6 +6,8 @@
 
 #include "CameraRenderFixture.h"
 #include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -358,6 +360,46 @@ TEST_F(CameraFrame, LinearColourSpaceClearsWithTheLinearBackground)
     EXPECT_TRUE(Near(Read(), 55, 0, 255)) << testing::PrintToString(Read());
     const Vector4f grey = Vector(VectorIndex("tamso_ColorSpaceGrey"));
     EXPECT_NEAR(grey.x, 0.214041f, 1e-6f);
+}
+
+// The flares fade (and draw) after the camera's objects, for a camera whose game object has an
+// enabled flare layer, unless it renders with a replacement shader.
+TEST_F(CameraFrame, ACameraWithAFlareLayerFadesItsFlaresAfterRenderingUnlessReplacing)
+{
+    TimeManager* const time = static_cast<TimeManager*>(Object::Produce(ClassID(TimeManager), 0, kMemManager, kCreateObjectDefault));
+    SetManagerPtrInContext(kTimeManagerSlot, time);
+    time->SetMaximumDeltaTime(10.0f);
+    time->SetCaptureFramerate(60);
+    time->Update();
+    time->Update();
+
+    Camera& camera = MakeCamera();
+    Camera& plain = MakeCamera();
+    AddComponentOfClass(*camera.GetGameObject(), ClassID(FlareLayer));
+    FlareLayer& disabled = static_cast<FlareLayer&>(AddComponentOfClass(*plain.GetGameObject(), ClassID(FlareLayer)));
+    Tamso::GameObject& source = MakeGameObject("Source", Vector3f(0.0f, 0.0f, 5.0f));
+    const LensFlare& flare = static_cast<LensFlare&>(AddComponentOfClass(source, ClassID(LensFlare)));
+    ASSERT_NE(flare.GetHandle(), -1);
+    disabled.SetEnabled(false);
+
+    CullResults results;
+    camera.Render(results, kRenderFlagSetTargetAndViewport);
+    // Fade speed 3 over one sixtieth of a second.
+    EXPECT_NEAR(FlareManager::Get().GetCameraBrightness(camera, flare.GetHandle()), 0.05f, 1e-5f);
+    // A disabled layer keeps no brightness for its camera.
+    plain.Render(results, kRenderFlagSetTargetAndViewport);
+    EXPECT_EQ(FlareManager::Get().GetCameraBrightness(plain, flare.GetHandle()), -1.0f);
+
+    Shader& replacement = MakeShader(ColorShader("Replacement"));
+    results.replacementShader = &replacement;
+    camera.Render(results, kRenderFlagSetTargetAndViewport | kRenderFlagExplicit | kRenderFlagReplacementShader);
+    EXPECT_NEAR(FlareManager::Get().GetCameraBrightness(camera, flare.GetHandle()), 0.05f, 1e-5f);
+    results.replacementShader = nullptr;
+    camera.Render(results, kRenderFlagSetTargetAndViewport);
+    EXPECT_NEAR(FlareManager::Get().GetCameraBrightness(camera, flare.GetHandle()), 0.1f, 1e-5f);
+
+    SetManagerPtrInContext(kTimeManagerSlot, nullptr);
+    DeleteObject(time);
 }
 }
 

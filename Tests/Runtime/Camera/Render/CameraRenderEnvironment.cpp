@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
@@ -36,7 +37,7 @@ public:
         TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterTextureAndLightmapClasses, &RegisterTextAssetClass,
                                        &RegisterPlayerSettingsClass, &RegisterQualitySettingsClass,
                                        &RegisterTimeManagerClass, &RegisterShaderClasses, &RegisterCameraClass, &RegisterLightClass,
-                                       &RegisterSkyboxClass,
+                                       &RegisterSkyboxClass, &RegisterLensFlareClasses,
                                        &SupplyCameraFrameTestClasses},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         InitBuiltinParamNameTables();

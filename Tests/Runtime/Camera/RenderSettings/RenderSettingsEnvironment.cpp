@@ -2,6 +2,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -24,9 +25,10 @@ void SupplyRenderSettingsClasses()
     RegisterQualitySettingsClass();
     RegisterShaderClasses();
     RegisterRenderSettingsClass();
+    RegisterLightClass();
 }
 
-// The object model with the scene, texture, shader, settings and render-settings classes and
+// The object model with the scene, texture, shader, settings, render-settings and light classes and
 // the device's built-in parameter names.
 class RenderSettingsEnvironment : public testing::Environment
 {

@@ -4,6 +4,8 @@
 
 #include "LogCapture.h"
 #include "RenderSettingsFixture.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightRenderSettings.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
@@ -158,6 +160,39 @@ TEST_F(RenderSettingsTest, WithoutCookieTheBuiltInSoftTextureIsLookedUpOnce)
     Texture2D& own = Make<Texture2D>();
     settings.SetSpotCookie(PPtr<Texture2D>(&own));
     EXPECT_EQ(settings.GetSpotCookie(), &own);
+}
+
+// Lights, halos and flares read the settings in the render-settings slot, and the defaults while
+// the slot is empty.
+TEST_F(RenderSettingsTest, LightsReadTheLoadedLevelsSettingsAndTheDefaultsWithoutThem)
+{
+    EXPECT_EQ(GetLightHaloStrength(), 0.5f);
+    EXPECT_EQ(GetLightFlareStrength(), 1.0f);
+    EXPECT_EQ(GetLightFlareFadeSpeed(), 3.0f);
+    EXPECT_EQ(GetLightAmbientColor(), ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
+    EXPECT_EQ(GetLightSpotCookie(), nullptr);
+    EXPECT_EQ(GetLightFogFactor(10.0f), 0.0f);
+
+    RenderSettings& settings = MakeManager<RenderSettings>(kRenderSettingsSlot);
+    settings.SetHaloStrength(0.25f);
+    settings.SetFlareStrength(0.75f);
+    settings.SetFlareFadeSpeed(2.0f);
+    settings.SetAmbientLight(ColorRGBAf(0.1f, 0.2f, 0.3f, 1.0f));
+    settings.SetUseFog(true);
+    settings.SetFogDensity(0.1f);
+    Texture2D& cookie = Make<Texture2D>();
+    settings.SetSpotCookie(PPtr<Texture2D>(&cookie));
+    EXPECT_EQ(GetILightRenderSettings(), &settings);
+    EXPECT_EQ(GetLightHaloStrength(), 0.25f);
+    EXPECT_EQ(GetLightFlareStrength(), 0.75f);
+    EXPECT_EQ(GetLightFlareFadeSpeed(), 2.0f);
+    EXPECT_EQ(GetLightAmbientColor(), ColorRGBAf(0.1f, 0.2f, 0.3f, 1.0f));
+    EXPECT_NEAR(GetLightFogFactor(10.0f), 1.0f - std::exp(-1.0f), 1e-6f);
+
+    // A spot light without a cookie of its own lights through the scene's spot cookie.
+    Light& light = Make<Light>();
+    light.SetType(kLightSpot);
+    EXPECT_EQ(light.GetLightTextureID(), cookie.GetInstanceID());
 }
 
 TEST_F(RenderSettingsTest, AwakeningPublishesTheAttenuationAndHaloTextures)

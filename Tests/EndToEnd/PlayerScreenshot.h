@@ -1,0 +1,66 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Runtime/Graphics/Image/ImageDecodeTarget.h"
+#include "Runtime/Graphics/Image/ImageDecoding.h"
+
+// The player program run headless on a built bundle for a few frames, and the screenshot it
+// leaves, for end-to-end tests of what a frame shows.
+namespace PlayerScreenshot
+{
+// Everything the player prints on a run of the frames over the bundle in the app folder, with the
+// preferences in the home folder and the screenshots ("final.png") in the output folder.
+inline std::string RunPlayer(const std::string& player, const std::string& app, const std::string& home,
+                             const std::string& output, int frames = 3)
+{
+    const std::string command = "XDG_DATA_HOME='" + home + "' '" + player + "' '" + app + "' --frames " +
+                                std::to_string(frames) + " --output '" + output + "' 2>&1";
+    std::string printed;
+    FILE* const pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return printed;
+    char buffer[4096];
+    for (size_t read = fread(buffer, 1, sizeof(buffer), pipe); read > 0; read = fread(buffer, 1, sizeof(buffer), pipe))
+        printed.append(buffer, read);
+    EXPECT_EQ(pclose(pipe), 0) << printed;
+    return printed;
+}
+
+// Decodes a PNG file into pixels of A, R, G, B bytes, the bottom row of the picture first (y up,
+// as in the viewport); false when it cannot be read.
+inline bool DecodePNGFile(const std::string& path, ImageBuffer& image)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ImageBufferDecodeTarget target(image);
+    return !bytes.empty() && DecodePNGIntoImage(target, bytes.data(), bytes.size());
+}
+
+typedef std::array<int, 3> RGB;
+
+inline RGB PixelAt(const ImageBuffer& image, int x, int y)
+{
+    const uint8_t* const pixel = image.GetRowPtr(y) + x * 4;
+    return RGB{pixel[1], pixel[2], pixel[3]};
+}
+
+// Whether every channel is within the tolerance.
+inline bool Near(const RGB& a, const RGB& b, int tolerance)
+{
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        if (std::abs(a[channel] - b[channel]) > tolerance)
+            return false;
+    }
+    return true;
+}
+}
