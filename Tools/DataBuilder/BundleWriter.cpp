@@ -56,9 +56,12 @@ bool Fail(const BundleFileDescription& file, const EngineString& fault)
 }
 
 // Every tag the game objects name that is no tag yet becomes the next user tag, in description
-// order, so that the TagManager lists it and the game objects of every file can carry it.
+// order, so that the TagManager lists it and the game objects of every file can carry it. The
+// built-in tags keep their own numbers, which the player registers before it reads the TagManager.
 void RegisterDescribedTags(const BundleDescription& description)
 {
+    if (StringToTag("Untagged") == -1)
+        RegisterDefaultTagsAndLayers();
     for (const BundleFileDescription& file : description.files)
     {
         for (const BundleGameObject& gameObject : file.gameObjects)
