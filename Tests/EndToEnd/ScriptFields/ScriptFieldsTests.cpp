@@ -201,6 +201,9 @@ TEST(ScriptFields, AScriptClonesThePrefabsOfTheSharedAssetsItsFieldsName)
     EXPECT_EQ(cratePlaces, (std::vector<Vector3f>{Vector3f(0, 0, 6), Vector3f(3, 0, 0)}));
     EXPECT_EQ(posts[0]->GetTransform()->GetPosition(), Vector3f(0, 0, 5));
     EXPECT_EQ(posts[0]->GetTransform()->GetLocalScale(), Vector3f(0.2f, 3, 0.2f));
+    // A built-in tag keeps its own number.
+    EXPECT_EQ(posts[0]->GetTag(), StringToTag("Finish"));
+    EXPECT_LT(posts[0]->GetTag(), kFirstUserTag);
 
     // The label's text, in the font of the built-in resources.
     const std::vector<const TextMesh*> labels = LoadedObjects<TextMesh>(ClassID(TextMesh));
