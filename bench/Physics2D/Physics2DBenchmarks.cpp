@@ -107,13 +107,20 @@ double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double RunThroughManager()
+// The manager's fixed steps, or the same scene's world stepped alone.
+double RunThroughManager(bool worldOnly)
 {
     std::vector<Object*> made = BuildScene();
     Physics2DManager& manager = *GetPhysics2DManager();
+    b2World& world = *GetPhysics2DWorld();
     const auto start = std::chrono::steady_clock::now();
     for (int step = 0; step < kStepCount; ++step)
-        manager.FixedUpdate();
+    {
+        if (worldOnly)
+            world.Step(kFixedDelta, 8, 3);
+        else
+            manager.FixedUpdate();
+    }
     const double seconds = Seconds(start);
     for (Object* object : made)
         DestroyGameObjectHierarchy(*static_cast<Tamso::GameObject*>(object));
@@ -158,15 +165,19 @@ void BM_ThousandFallingCircles(benchmark::State& state)
 {
     StartObjectModel();
     double manager = 0.0;
+    double engineWorld = 0.0;
     double raw = 0.0;
     for (auto _ : state)
     {
-        const double seconds = RunThroughManager();
+        const double seconds = RunThroughManager(false);
         state.SetIterationTime(seconds);
         manager += seconds;
+        engineWorld += RunThroughManager(true);
         raw += RunThroughRawWorld();
     }
-    state.counters["raw_box2d_ms"] = raw / static_cast<double>(state.iterations()) * 1e3;
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["raw_box2d_ms"] = raw / iterations * 1e3;
+    state.counters["engine_world_steps_ms"] = engineWorld / iterations * 1e3;
     state.counters["manager_over_raw"] = manager / raw;
 }
 BENCHMARK(BM_ThousandFallingCircles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
