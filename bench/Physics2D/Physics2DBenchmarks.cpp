@@ -128,10 +128,11 @@ double RunThroughManager(bool worldOnly)
 }
 
 // The same bodies in a world of their own: the floor static, each circle of mass 1 with the
-// rigid body's default damping.
+// rigid body's default damping. Like the engine's, the world lives for the whole run and each
+// scene's bodies are destroyed after it.
 double RunThroughRawWorld()
 {
-    b2World world(b2Vec2(0.0f, -9.81f));
+    static b2World world(b2Vec2(0.0f, -9.81f));
     b2BodyDef floorDefinition;
     b2Body* floor = world.CreateBody(&floorDefinition);
     b2PolygonShape box;
@@ -139,6 +140,7 @@ double RunThroughRawWorld()
     floor->CreateFixture(&box, 1.0f)->SetFriction(0.4f);
     b2CircleShape circle;
     circle.m_radius = 0.5f;
+    std::vector<b2Body*> bodies;
     for (int i = 0; i < kCircleCount; ++i)
     {
         b2BodyDef definition;
@@ -153,11 +155,16 @@ double RunThroughRawWorld()
         mass.I /= mass.mass;
         mass.mass = 1.0f;
         body->SetMassData(&mass);
+        bodies.push_back(body);
     }
     const auto start = std::chrono::steady_clock::now();
     for (int step = 0; step < kStepCount; ++step)
         world.Step(kFixedDelta, 8, 3);
-    return Seconds(start);
+    const double seconds = Seconds(start);
+    for (b2Body* body : bodies)
+        world.DestroyBody(body);
+    world.DestroyBody(floor);
+    return seconds;
 }
 
 // The benchmark's time is the manager's; the raw world's time and the ratio are counters.
