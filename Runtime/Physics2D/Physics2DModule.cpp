@@ -5,7 +5,9 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Collision2DConversion.h"
+#include "Runtime/Physics2D/DistanceJoint2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
@@ -37,6 +39,9 @@ void SupplyPhysics2DClassImplementations()
     RegisterClassImplementation<PolygonColliderBase2D>();
     RegisterClassImplementation<BoxCollider2D>();
     RegisterClassImplementation<EdgeCollider2D>();
+    RegisterClassImplementation<Joint2D>();
+    RegisterClassImplementation<SpringJoint2D>();
+    RegisterClassImplementation<DistanceJoint2D>();
     RegisterClassImplementation<PhysicsMaterial2D>();
 }
 

@@ -8,6 +8,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
@@ -25,10 +26,18 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kInertiaPerMassWithoutFixtures = 10.0f;
 constexpr uint32_t kPositionChanged = 1;
 constexpr uint32_t kRotationChanged = 2;
+constexpr uint32_t kScaleChanged = 8;
 
 void ForwardTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody2D*>(receiver)->TransformChanged(static_cast<uint32_t>(data.GetInt()));
+}
+
+// The joints on the body, collected first: cleaning one up changes the body's joint list.
+void CollectJoints(b2Body& body, dynamic_array<Joint2D*>& joints)
+{
+    for (b2JointEdge* edge = body.GetJointList(); edge != nullptr; edge = edge->next)
+        joints.push_back(JointOfB2Joint(*edge->joint));
 }
 
 float ClampMass(float mass)
@@ -194,6 +203,10 @@ void Rigidbody2D::Cleanup()
         }
         for (Collider2D* collider : colliders)
             collider->DestroyFixtures();
+        dynamic_array<Joint2D*> joints(kMemTempAlloc);
+        CollectJoints(*m_Body, joints);
+        for (Joint2D* joint : joints)
+            joint->Cleanup();
         world->DestroyBody(m_Body);
     }
     m_Body = nullptr;
@@ -268,6 +281,13 @@ void Rigidbody2D::TransformChanged(uint32_t flags)
         m_Body->SetAwake(true);
         if (m_Interpolation != nullptr)
             m_Interpolation->poseSetExternally = 1;
+    }
+    if ((flags & kScaleChanged) != 0)
+    {
+        dynamic_array<Joint2D*> joints(kMemTempAlloc);
+        CollectJoints(*m_Body, joints);
+        for (Joint2D* joint : joints)
+            joint->Recreate();
     }
 }
 
