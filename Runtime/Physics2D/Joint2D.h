@@ -30,7 +30,8 @@ public:
 
     // Builds the definition and hands it to CreateJointFromDefinition.
     virtual void Create() = 0;
-    void Recreate();
+    // Cleanup, then Create while the game object is active and the joint enabled.
+    virtual void Recreate();
     void Cleanup();
 
     PPtr<Rigidbody2D> GetConnectedBody() const { return m_ConnectedRigidBody; }

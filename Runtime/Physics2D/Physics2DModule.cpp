@@ -7,6 +7,7 @@
 #include "Runtime/Physics2D/Collision2DConversion.h"
 #include "Runtime/Physics2D/DistanceJoint2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/HingeJoint2D.h"
 #include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -42,6 +43,8 @@ void SupplyPhysics2DClassImplementations()
     RegisterClassImplementation<Joint2D>();
     RegisterClassImplementation<SpringJoint2D>();
     RegisterClassImplementation<DistanceJoint2D>();
+    RegisterClassImplementation<HingeJoint2D>();
+    RegisterClassImplementation<SliderJoint2D>();
     RegisterClassImplementation<PhysicsMaterial2D>();
 }
 

@@ -2,11 +2,14 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_distance_joint.h>
+#include <box2d/b2_prismatic_joint.h>
+#include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_world.h>
 
 #include "LogCapture.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/DistanceJoint2D.h"
+#include "Runtime/Physics2D/HingeJoint2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Support/SerializeRoundTrip.h"
 
@@ -151,5 +154,77 @@ TEST_F(Joint2DTest, TheBinaryFormRoundTripsAndReadsAHandMadeFixture)
     EXPECT_FLOAT_EQ(spring.GetDampingRatio(), 0.5f);
     EXPECT_FLOAT_EQ(spring.GetFrequency(), 4.0f);
     EXPECT_EQ(WriteObject(spring), bytes.Bytes());
+}
+
+TEST_F(Joint2DTest, HingeLimitsReachBox2DInOrderAndKeepTheScriptsOrder)
+{
+    Rigidbody2D& rigidbody = MakeBody("Door", Vector3f(0.0f, 0.0f, 0.0f));
+    HingeJoint2D& hinge = AddComponent<HingeJoint2D>(*rigidbody.GetGameObject());
+    JointAngleLimits2D limits;
+    limits.lowerAngle = 30.0f;
+    limits.upperAngle = -30.0f;
+    hinge.SetLimits(limits);
+    EXPECT_TRUE(hinge.GetUseLimits());
+    EXPECT_FLOAT_EQ(hinge.GetLimits().lowerAngle, 30.0f);
+    const b2RevoluteJoint* joint = static_cast<const b2RevoluteJoint*>(hinge.GetJoint());
+    EXPECT_NEAR(joint->GetLowerLimit(), -30.0f * 0.017453292f, 1e-6f);
+    EXPECT_NEAR(joint->GetUpperLimit(), 30.0f * 0.017453292f, 1e-6f);
+    hinge.Recreate();
+    joint = static_cast<const b2RevoluteJoint*>(hinge.GetJoint());
+    EXPECT_NEAR(joint->GetLowerLimit(), -30.0f * 0.017453292f, 1e-6f);
+
+    limits.lowerAngle = -400.0f;
+    limits.upperAngle = 400.0f;
+    hinge.SetLimits(limits);
+    EXPECT_FLOAT_EQ(hinge.GetLimits().lowerAngle, -359.9999f);
+    EXPECT_FLOAT_EQ(hinge.GetLimits().upperAngle, 359.9999f);
+    JointMotor2D motor;
+    motor.motorSpeed = 90.0f;
+    hinge.SetMotor(motor);
+    EXPECT_TRUE(hinge.GetUseMotor());
+    EXPECT_FLOAT_EQ(static_cast<const b2RevoluteJoint*>(hinge.GetJoint())->GetMotorSpeed(), 90.0f * 0.017453292f);
+}
+
+TEST_F(Joint2DTest, AHingeKeepsItsAngleWhenItsAnchorMovesWhileTurned)
+{
+    Rigidbody2D& rigidbody = MakeBody("Door", Vector3f(0.0f, 0.0f, 0.0f));
+    rigidbody.SetGravityScale(0.0f);
+    HingeJoint2D& hinge = AddComponent<HingeJoint2D>(*rigidbody.GetGameObject());
+    rigidbody.SetAngularVelocity(90.0f);
+    FixedSteps(10);
+    const float angle = static_cast<const b2RevoluteJoint*>(hinge.GetJoint())->GetJointAngle();
+    ASSERT_GT(std::abs(angle), 0.1f);
+    hinge.SetAnchor(Vector2f(0.0f, 0.0f));
+    hinge.SetAnchor(Vector2f(0.0f, 0.0f));
+    EXPECT_NEAR(static_cast<const b2RevoluteJoint*>(hinge.GetJoint())->GetJointAngle(), angle, 1e-5f);
+}
+
+TEST_F(Joint2DTest, ASliderAtNinetyDegreesMovesItsBodyAlongWorldX)
+{
+    Rigidbody2D& rigidbody = MakeBody("Slide", Vector3f(0.0f, 0.0f, 0.0f));
+    SliderJoint2D& slider = AddComponent<SliderJoint2D>(*rigidbody.GetGameObject());
+    slider.SetAngle(90.0f);
+    rigidbody.SetVelocity(Vector2f(2.0f, 3.0f));
+    FixedSteps(20);
+    const b2Vec2 position = rigidbody.GetBody()->GetPosition();
+    EXPECT_NEAR(position.y, 0.0f, 1e-3f);
+    EXPECT_GT(std::abs(position.x), 0.1f);
+
+    slider.SetAngle(360.0f);
+    EXPECT_FLOAT_EQ(slider.GetAngle(), 359.9999f);
+    slider.SetAngle(-10.0f);
+    EXPECT_FLOAT_EQ(slider.GetAngle(), 0.0f);
+    JointTranslationLimits2D limits;
+    limits.lowerTranslation = -2e6f;
+    limits.upperTranslation = 5.0f;
+    slider.SetLimits(limits);
+    EXPECT_FLOAT_EQ(slider.GetLimits().lowerTranslation, -1000000.0f);
+    limits.lowerTranslation = 5.0f;
+    limits.upperTranslation = -5.0f;
+    slider.SetLimits(limits);
+    const b2PrismaticJoint* joint = static_cast<const b2PrismaticJoint*>(slider.GetJoint());
+    EXPECT_FLOAT_EQ(joint->GetLowerLimit(), -5.0f);
+    EXPECT_FLOAT_EQ(joint->GetUpperLimit(), 5.0f);
+    EXPECT_FLOAT_EQ(slider.GetLimits().lowerTranslation, 5.0f);
 }
 }
