@@ -1,7 +1,10 @@
 #include "Runtime/Physics2D/Collider2DInternalCalls.h"
 
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -66,4 +69,14 @@ void PolygonCollider2DCreatePrimitive(PolygonCollider2D& polygon, int sides, con
         return;
     }
     polygon.CreatePrimitiveAndRebuild(sides, scale, offset);
+}
+
+void CreatePhysicsMaterial2D(const ScriptingObjectArg<PhysicsMaterial2D>& wrapper, const ScriptingStringArg& name)
+{
+    PhysicsMaterial2D& material = *static_cast<PhysicsMaterial2D*>(
+        Object::Produce(ClassID(PhysicsMaterial2D), 0, kMemBaseObject, kCreateObjectDefault));
+    material.Reset();
+    material.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    material.SetName(name.c_str());
+    BindScriptingWrapper(wrapper.GetWrapper(), &material);
 }

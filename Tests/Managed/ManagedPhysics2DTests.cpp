@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"Physics2DCases", "NoAllocation"}, Table{"Physics2DCases", "Settings"},
                     Table{"Physics2DCases", "HitRecords"}, Table{"Rigidbody2DCases", "Values"},
                     Table{"Rigidbody2DCases", "Sleep"}, Table{"Rigidbody2DCases", "Inactive"},
-                    Table{"Collider2DCases", "Shapes"}, Table{"Collider2DCases", "Paths"}, Table{"Joint2DCases", "Values"}),
+                    Table{"Collider2DCases", "Shapes"}, Table{"Collider2DCases", "Paths"},
+                    Table{"Collider2DCases", "Materials"}, Table{"Joint2DCases", "Values"},
+                    Table{"Physics2DCases", "DestroyedReceivers"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
 
 // Native code writes the managed records in place: the runtime lays them out as their mirrors.

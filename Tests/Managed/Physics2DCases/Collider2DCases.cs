@@ -56,5 +56,27 @@ namespace TamsoTests
             PhysicsMaterial2D material = polygon.sharedMaterial;
             t.True("no material", material == null);
         }
+
+        public static void Materials(CaseTable t)
+        {
+            PhysicsMaterial2D plain = new PhysicsMaterial2D();
+            t.True("made by the engine", plain.GetInstanceIdentifier() != 0);
+            t.Exact("default friction", plain.friction, 0.4f);
+            t.Exact("default bounciness", plain.bounciness, 0f);
+            t.Text("no name", plain.name, "");
+            PhysicsMaterial2D ice = new PhysicsMaterial2D("Ice");
+            t.Text("named", ice.name, "Ice");
+            t.True("a material of its own", ice.GetInstanceIdentifier() != plain.GetInstanceIdentifier());
+            ice.friction = -3f;
+            t.Exact("friction -3", ice.friction, 0f);
+            ice.bounciness = 5f;
+            t.Exact("bounciness 5", ice.bounciness, 1f);
+            BoxCollider2D box = new GameObject("Floor").AddComponent<BoxCollider2D>();
+            box.sharedMaterial = ice;
+            t.True("a collider takes it", box.sharedMaterial == ice);
+            TamsoEngine.Object.DestroyImmediate(plain);
+            TamsoEngine.Object.DestroyImmediate(ice);
+            t.True("destroyed", plain == null && ice == null);
+        }
     }
 }

@@ -14,6 +14,13 @@ namespace TamsoTests
             motor.maxMotorForce = 10f;
             hinge.motor = motor;
             t.True("setting the motor sets useMotor", hinge.useMotor);
+            t.Exact("motor speed", hinge.motor.motorSpeed, 45f);
+            t.Exact("motor force", hinge.motor.maxMotorForce, 10f);
+            motor.motorSpeed = -2e6f;
+            motor.maxMotorForce = -1f;
+            hinge.motor = motor;
+            t.Exact("motor speed -2e6", hinge.motor.motorSpeed, -1000000f);
+            t.Exact("motor force -1", hinge.motor.maxMotorForce, 0f);
             JointAngleLimits2D limits = new JointAngleLimits2D();
             limits.min = -400f;
             limits.max = 400f;

@@ -169,5 +169,33 @@ namespace TamsoTests
             Array.Sort(hits, (a, b) => a.CompareTo(b));
             t.True("sorted", hits[0].collider == box);
         }
+
+        // A member called on the wrapper of a destroyed component or material raises at once.
+        public static void DestroyedReceivers(CaseTable t)
+        {
+            GameObject gameObject = new GameObject("Gone");
+            Rigidbody2D body = gameObject.AddComponent<Rigidbody2D>();
+            BoxCollider2D box = gameObject.AddComponent<BoxCollider2D>();
+            PolygonCollider2D polygon = gameObject.AddComponent<PolygonCollider2D>();
+            HingeJoint2D hinge = gameObject.AddComponent<HingeJoint2D>();
+            SliderJoint2D slider = gameObject.AddComponent<SliderJoint2D>();
+            PhysicsMaterial2D material = new PhysicsMaterial2D();
+            TamsoEngine.Object.DestroyImmediate(gameObject);
+            TamsoEngine.Object.DestroyImmediate(material);
+            Action<string, Action> raises = (name, call) => t.Raises<NullReferenceException>(name, "", call);
+            raises("mass", () => { float read = body.mass; });
+            raises("velocity", () => body.velocity = Right);
+            raises("AddForce", () => body.AddForce(Right));
+            raises("isTrigger", () => { bool read = box.isTrigger; });
+            raises("size", () => { Vector2 read = box.size; });
+            raises("OverlapPoint", () => box.OverlapPoint(Origin));
+            raises("GetPath", () => polygon.GetPath(0));
+            raises("CreatePrimitive", () => polygon.CreatePrimitive(4));
+            raises("connectedBody", () => { Rigidbody2D read = hinge.connectedBody; });
+            raises("hinge motor", () => { JointMotor2D read = hinge.motor; });
+            raises("setting the motor", () => hinge.motor = new JointMotor2D());
+            raises("slider limits", () => slider.limits = new JointTranslationLimits2D());
+            raises("friction", () => { float read = material.friction; });
+        }
     }
 }
