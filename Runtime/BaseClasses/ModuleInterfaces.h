@@ -113,10 +113,17 @@ public:
                                       const Vector4f* tangents, int byteStride) = 0;
 };
 
+// The 2D physics world's share of the player loop, in its hook order.
 class IPhysics2D
 {
 public:
     virtual ~IPhysics2D() = default;
+    // Every fixed step: the world step, the pose write-back and the collision messages.
+    virtual void FixedUpdate() = 0;
+    // Once per frame after the fixed steps: the interpolated and extrapolated poses.
+    virtual void DynamicUpdate() = 0;
+    // Before the first fixed step of a frame: the simulated poses back on the transforms.
+    virtual void ResetInterpolations() = 0;
 };
 
 struct Ray;

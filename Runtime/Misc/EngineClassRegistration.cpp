@@ -28,6 +28,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -96,4 +97,6 @@ void SupplyEngineClassImplementations()
     RegisterShaderClasses();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();
+    SupplyPhysics2DClassImplementations();
+    InstallPhysics2DModule();
 }

@@ -62,6 +62,8 @@ class RefusedTables(unittest.TestCase):
         ("struct A\nclass A", 2, "A is already open"),
         ("class A\nmethod public static void F(ref int i) => f(i)  [structcall]", 2, "needs a value struct"),
         ("class Transform\nget public Vector3 p => self.P()  [structcall]", 2, "methods only"),
+        ("class Transform\nget public int p => self.P()  [plainname]", 2, "properties of value structs only"),
+        ("struct Vector3\nmethod public static Vector3 F() => f()  [plainname]", 2, "properties of value structs only"),
         ("class A\nmethod public static Vector3 F(int result) => f(result)", 2, "cannot name a parameter 'result'"),
         ("class A\nctor public static () => f  [rawself]", 2, "a constructor is an instance entry"),
         ("class A\nctor public A() => f  [rawself]", 2, "cannot read the constructor's parameters 'A()'"),
@@ -96,6 +98,8 @@ method public Transform Find(string name) => FindChild
             "TamsoEngine.Transform::Touch",
             "TamsoEngine.Transform::Find",
         ])
+        _, (plain, _) = plan("class Transform\nget public Vector3 p => self.P()  [plainname]\n")
+        self.assertEqual(plain[0].registered, "TamsoEngine.Transform::get_p")
         self.assertEqual(calls[-1].hand_written, "FindChild")
 
     def test_struct_results_and_structcall_entries_take_the_internal_call_form(self):
@@ -148,6 +152,16 @@ class ManagedDeclarations(unittest.TestCase):
                       "            return result;\n", text)
         self.assertIn("private static extern void INTERNAL_CALL_Slerp(ref Vector3 a, ref Vector3 b, float t, "
                       "out Vector3 result);", text)
+
+    def test_a_plainname_struct_property_crosses_by_reference_under_the_accessor_names(self):
+        text = self.managed("class Transform\nget public Vector3 p => self.P()  [plainname]\n"
+                            "set public Vector3 p => self.SetP(value)  [plainname]\n")
+        self.assertIn("                Vector3 value;\n"
+                      "                get_p(out value);\n"
+                      "                return value;\n", text)
+        self.assertIn("set_p(ref value);", text)
+        self.assertIn("private extern void get_p(out Vector3 value);", text)
+        self.assertIn("private extern void set_p(ref Vector3 value);", text)
 
     def test_a_structcall_entry_keeps_its_ref_parameters(self):
         text = self.managed("struct Vector3\nmethod private static void N(ref Vector3 a, int i) => f(a, i)  [structcall]\n")

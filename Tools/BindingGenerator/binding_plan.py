@@ -3,7 +3,8 @@
 Each entry becomes one Call: the name it is registered under, the extern method the managed side
 declares, how the native function receives `this`, and the Marshal of every value that crosses.
 The naming follows the engine's convention: properties are get_/set_; a property of a value struct
-is INTERNAL_get_/INTERNAL_set_ with the value passed by reference; a method taking or returning a
+is INTERNAL_get_/INTERNAL_set_ with the value passed by reference (by the plain get_/set_ name
+when the entry asks for it); a method taking or returning a
 value struct is INTERNAL_CALL_, a static extern taking the object first, the structs by ref and a
 struct result through a last out parameter. No struct is ever returned by value.
 """
@@ -41,6 +42,7 @@ class Call:
     result: object  # Marshal of what the extern returns (void for struct getters)
     out_value: object = None  # Value written through the extern's out parameter (struct results)
     needs_body: bool = False  # the member is managed code around a differently declared extern
+    struct_accessor: bool = False  # a property accessor whose value struct crosses by out / ref
     hand_written: str = ""  # the hand-written function, when the native side names one
     expression: str = ""  # the forward, when it is one
 
@@ -92,6 +94,9 @@ def plan_call(entry, managed_class, group, types):
     struct_call = "structcall" in flags
     if struct_call and entry.kind != "method":
         raise TableError(location, "structcall applies to methods only")
+    plain_name = "plainname" in flags
+    if plain_name and (entry.kind not in ("get", "set") or not member_type.is_struct):
+        raise TableError(location, "plainname applies to properties of value structs only")
     if entry.kind in ("method", "ctor"):
         result = member_type
         by_reference = result.is_struct or struct_call
@@ -127,7 +132,7 @@ def plan_call(entry, managed_class, group, types):
         if member_type.category == "void":
             raise TableError(location, "a property cannot be void")
         by_reference = member_type.is_struct
-        member = ("INTERNAL_" if by_reference else "") + entry.kind + "_" + entry.name
+        member = ("INTERNAL_" if by_reference and not plain_name else "") + entry.kind + "_" + entry.name
         if entry.kind == "get":
             if by_reference:
                 out_value = Value("value", member_type, "out")
@@ -155,8 +160,9 @@ def plan_call(entry, managed_class, group, types):
     parameter_names = [value.name for value in values] + ([out_value.name] if out_value else [])
     hand_written = entry.native if _is_function_name(entry.native, parameter_names) else ""
     registered = f"{namespace}.{managed_class}::{member}"
+    struct_accessor = entry.kind in ("get", "set") and member_type.is_struct
     return Call(entry, managed_class, member, registered, self_form, self_declaration, unwrapped, values, result,
-                out_value, needs_body, hand_written, "" if hand_written else entry.native)
+                out_value, needs_body, struct_accessor, hand_written, "" if hand_written else entry.native)
 
 
 def _check_kind(managed_class, types):

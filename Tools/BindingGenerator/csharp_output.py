@@ -107,7 +107,7 @@ def _write_property(writer, prop, indent):
     writer.line("{", indent)
     externs = []
     for call in calls:
-        struct = call.member.startswith("INTERNAL_")
+        struct = call.struct_accessor
         # A struct accessor's extern is an instance method unless the call is unwrapped; any other
         # accessor of a property with a body takes the object as its first parameter.
         explicit_self = call.self_form and not (struct and call.self_form != "pointer")

@@ -1,0 +1,138 @@
+#include "Runtime/Physics2D/Collision2DConversion.h"
+
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptComponentHooks.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+namespace
+{
+// The managed ContactPoint2D as the runtime lays it out: 24 bytes on the 32-bit device, 32 here.
+struct ScriptingContactPoint2D
+{
+    Vector2f point;
+    Vector2f normal;
+    ScriptingObjectPtr collider;
+    ScriptingObjectPtr otherCollider;
+};
+static_assert(sizeof(ScriptingContactPoint2D) == 32, "the managed ContactPoint2D's layout");
+
+// The classes and Collision2D's field offsets, looked up again only when the engine assembly was
+// loaded anew.
+struct Collision2DClasses
+{
+    MonoClass* collision = nullptr;
+    MonoClass* contactPoint = nullptr;
+    int rigidbody = -1;
+    int collider = -1;
+    int contacts = -1;
+    int relativeVelocity = -1;
+};
+
+Collision2DClasses s_Classes;
+
+int FieldOffset(MonoClass* klass, const char* name)
+{
+    MonoClassField* const field = mono_class_get_field_from_name(klass, name);
+    return field != nullptr ? static_cast<int>(mono_field_get_offset(field)) : -1;
+}
+
+bool LookUpClasses()
+{
+    MonoClass* const collision = AsMono(FindScriptingBindingClass("TamsoEngine", "Collision2D"));
+    if (collision == nullptr)
+        return false;
+    if (collision == s_Classes.collision)
+        return true;
+    Collision2DClasses classes;
+    classes.collision = collision;
+    classes.contactPoint = AsMono(FindScriptingBindingClass("TamsoEngine", "ContactPoint2D"));
+    classes.rigidbody = FieldOffset(collision, "m_Rigidbody");
+    classes.collider = FieldOffset(collision, "m_Collider");
+    classes.contacts = FieldOffset(collision, "m_Contacts");
+    classes.relativeVelocity = FieldOffset(collision, "m_RelativeVelocity");
+    if (classes.contactPoint == nullptr || classes.rigidbody < 0 || classes.collider < 0 || classes.contacts < 0 ||
+        classes.relativeVelocity < 0)
+        return false;
+    s_Classes = classes;
+    return true;
+}
+
+template<class T>
+T* FieldAt(MonoObject* object, int offset)
+{
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset);
+}
+
+void StoreField(MonoObject* object, int offset, ScriptingObjectPtr value)
+{
+    mono_gc_wbarrier_set_field(object, FieldAt<void>(object, offset), AsMono(value));
+}
+
+ScriptingObjectPtr WrapperOf(Object* object)
+{
+    return object != nullptr ? GetOrCreateScriptingWrapper(object) : nullptr;
+}
+
+ScriptingObjectPtr ConvertHook(void* nativeCollision)
+{
+    return ConvertCollision2DToScripting(*static_cast<const Collision2DRecord*>(nativeCollision));
+}
+}
+
+void StoreScriptingReference2D(ScriptingObjectPtr& field, ScriptingObjectPtr value)
+{
+    mono_gc_wbarrier_generic_store(&field, AsMono(value));
+}
+
+ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2DRecord& record)
+{
+    if (!LookUpClasses())
+        return nullptr;
+    // Swapped: the message goes to collider A's game object, whose partner is B.
+    const bool receiverIsA = record.swapped != 0;
+    Rigidbody2D* const partnerBody = receiverIsA ? record.rigidbodyB : record.rigidbodyA;
+    Collider2D* const partner = receiverIsA ? record.colliderB : record.colliderA;
+    Collider2D* const receiver = receiverIsA ? record.colliderA : record.colliderB;
+    const float sign = receiverIsA ? -1.0f : 1.0f;
+    const Vector2f normal = record.normal * sign;
+
+    const ScriptingObjectPtr partnerWrapper = WrapperOf(partner);
+    const ScriptingObjectPtr receiverWrapper = WrapperOf(receiver);
+    const ScriptingArrayPtr contacts = CreateScriptingArray(AsScripting(s_Classes.contactPoint), record.pointCount);
+    for (int i = 0; i < record.pointCount; ++i)
+    {
+        ScriptingContactPoint2D& point = GetScriptingArrayElements<ScriptingContactPoint2D>(contacts)[i];
+        point.point = record.points[i];
+        point.normal = normal;
+        StoreScriptingReference2D(point.collider, partnerWrapper);
+        StoreScriptingReference2D(point.otherCollider, receiverWrapper);
+    }
+
+    MonoObject* const collision = AsMono(ScriptingObjectNew(AsScripting(s_Classes.collision)));
+    StoreField(collision, s_Classes.rigidbody, WrapperOf(partnerBody));
+    StoreField(collision, s_Classes.collider, partnerWrapper);
+    StoreField(collision, s_Classes.contacts, reinterpret_cast<ScriptingObjectPtr>(contacts));
+    *FieldAt<Vector2f>(collision, s_Classes.relativeVelocity) = record.relativeVelocity * sign;
+    return AsScripting(collision);
+}
+
+void InstallCollision2DConversion()
+{
+    ScriptComponentHooks hooks = GetScriptComponentHooks();
+    hooks.convertCollision2D = &ConvertHook;
+    SetScriptComponentHooks(hooks);
+}
+
+void RemoveCollision2DConversion()
+{
+    ScriptComponentHooks hooks = GetScriptComponentHooks();
+    hooks.convertCollision2D = nullptr;
+    SetScriptComponentHooks(hooks);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Runtime/Mono/ScriptingHandles.h"
+
+struct Collision2DRecord;
+
+// The managed Collision2D of a record as the game object receiving the message sees it: the
+// partner's rigid body and collider, the normal and relative velocity pointing its way, and one
+// ContactPoint2D per contact point.
+ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2DRecord& record);
+
+// Stores a managed reference into a field of a managed record (an array element or an argument
+// record) through the collector's write barrier.
+void StoreScriptingReference2D(ScriptingObjectPtr& field, ScriptingObjectPtr value);
+
+// The scripting host's hook for the collision messages' parameter.
+void InstallCollision2DConversion();
+void RemoveCollision2DConversion();

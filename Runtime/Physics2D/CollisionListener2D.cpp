@@ -1,0 +1,175 @@
+#include "Runtime/Physics2D/CollisionListener2D.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Scene/EngineMessages.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/MessageIdentifier.h"
+
+namespace
+{
+bool IsLive(const Collider2D& collider)
+{
+    const Tamso::GameObject* gameObject = collider.GetGameObject();
+    return gameObject != nullptr && gameObject->IsActive() && collider.GetEnabled();
+}
+
+// The velocity of the rigid body's body at the world point; zero without a body.
+b2Vec2 VelocityAt(const Rigidbody2D* rigidbody, const b2Vec2& point)
+{
+    const b2Body* body = rigidbody != nullptr ? rigidbody->GetBody() : nullptr;
+    if (body == nullptr)
+        return b2Vec2(0.0f, 0.0f);
+    const b2Vec2& velocity = body->GetLinearVelocity();
+    const float angularVelocity = body->GetAngularVelocity();
+    const b2Vec2& centre = body->GetWorldCenter();
+    return b2Vec2(velocity.x - angularVelocity * (point.y - centre.y), velocity.y + angularVelocity * (point.x - centre.x));
+}
+
+const MessageIdentifier& MessageFor(const Collision2DRecord& record)
+{
+    if (record.trigger != 0)
+    {
+        if (record.state == kCollision2DEntered)
+            return kOnTriggerEnter2D;
+        return record.state == kCollision2DExited ? kOnTriggerExit2D : kOnTriggerStay2D;
+    }
+    if (record.state == kCollision2DEntered)
+        return kOnCollisionEnter2D;
+    return record.state == kCollision2DExited ? kOnCollisionExit2D : kOnCollisionStay2D;
+}
+
+void SendMessages(Collision2DRecord& record)
+{
+    const MessageIdentifier& message = MessageFor(record);
+    if (record.trigger != 0)
+    {
+        MessageData toA = MessageData::FromPointer(record.colliderB, ClassID(Collider2D));
+        record.colliderA->SendMessageToGameObject(message, toA);
+        MessageData toB = MessageData::FromPointer(record.colliderA, ClassID(Collider2D));
+        record.colliderB->SendMessageToGameObject(message, toB);
+        return;
+    }
+    MessageData data = MessageData::FromPointer(&record, kMessageParamCollision2D);
+    record.swapped = 1;
+    record.colliderA->SendMessageToGameObject(message, data);
+    record.swapped = 0;
+    record.colliderB->SendMessageToGameObject(message, data);
+}
+}
+
+CollisionListener2D::PairKey CollisionListener2D::MakeKey(const Collider2D* a, const Collider2D* b)
+{
+    if (b->GetInstanceID() < a->GetInstanceID())
+        return PairKey(b, a);
+    return PairKey(a, b);
+}
+
+void CollisionListener2D::BeginContact(b2Contact* contact)
+{
+    Collider2D* colliderA = ColliderOfFixture(*contact->GetFixtureA());
+    Collider2D* colliderB = ColliderOfFixture(*contact->GetFixtureB());
+    const auto [entry, inserted] = m_Records.try_emplace(MakeKey(colliderA, colliderB));
+    Collision2DRecord& record = entry->second;
+    if (!inserted)
+    {
+        ++record.contactCount;
+        record.state = record.state == kCollision2DExited ? kCollision2DStaying : kCollision2DEntered;
+        return;
+    }
+    record.rigidbodyA = colliderA->GetAttachedRigidbody();
+    record.rigidbodyB = colliderB->GetAttachedRigidbody();
+    record.colliderA = colliderA;
+    record.colliderB = colliderB;
+    record.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor() ? 1 : 0;
+}
+
+void CollisionListener2D::EndContact(b2Contact* contact)
+{
+    if (m_Dispatching)
+        return;
+    const auto entry = m_Records.find(
+        MakeKey(ColliderOfFixture(*contact->GetFixtureA()), ColliderOfFixture(*contact->GetFixtureB())));
+    if (entry == m_Records.end())
+        return;
+    Collision2DRecord& record = entry->second;
+    if (--record.contactCount > 0)
+        return;
+    record.state = IsLive(*record.colliderA) && IsLive(*record.colliderB) ? kCollision2DExited : kCollision2DEnded;
+}
+
+void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
+{
+    const Collider2D* colliderA = ColliderOfFixture(*contact->GetFixtureA());
+    const Collider2D* colliderB = ColliderOfFixture(*contact->GetFixtureB());
+    const auto entry = m_Records.find(MakeKey(colliderA, colliderB));
+    if (entry == m_Records.end() || entry->second.state != kCollision2DEntered)
+        return;
+    Collision2DRecord& record = entry->second;
+    b2WorldManifold manifold;
+    contact->GetWorldManifold(&manifold);
+    record.pointCount = contact->GetManifold()->pointCount;
+    record.normal = Vector2f(manifold.normal.x, manifold.normal.y);
+    for (int i = 0; i < 2; ++i)
+        record.points[i] = Vector2f(manifold.points[i].x, manifold.points[i].y);
+    const b2Vec2 velocityA = VelocityAt(colliderA->GetAttachedRigidbody(), manifold.points[0]);
+    const b2Vec2 velocityB = VelocityAt(colliderB->GetAttachedRigidbody(), manifold.points[0]);
+    record.relativeVelocity = Vector2f(velocityB.x - velocityA.x, velocityB.y - velocityA.y);
+}
+
+void CollisionListener2D::ProcessContacts()
+{
+    m_Dispatching = true;
+    for (auto entry = m_Records.begin(); entry != m_Records.end();)
+    {
+        Collision2DRecord& record = entry->second;
+        if (record.state != kCollision2DEnded)
+            SendMessages(record);
+        if (record.state == kCollision2DEntered || record.state == kCollision2DStaying)
+        {
+            record.state = kCollision2DStaying;
+            ++entry;
+        }
+        else
+        {
+            entry = m_Records.erase(entry);
+        }
+    }
+    m_Dispatching = false;
+}
+
+void CollisionListener2D::InvalidateCollider(const Collider2D& collider)
+{
+    for (auto& [key, record] : m_Records)
+    {
+        if (key.first == &collider || key.second == &collider)
+            record.state = kCollision2DEnded;
+    }
+}
+
+void CollisionListener2D::RemoveCollider(const Collider2D& collider)
+{
+    if (m_Dispatching)
+    {
+        InvalidateCollider(collider);
+        return;
+    }
+    for (auto entry = m_Records.begin(); entry != m_Records.end();)
+    {
+        if (entry->first.first == &collider || entry->first.second == &collider)
+            entry = m_Records.erase(entry);
+        else
+            ++entry;
+    }
+}
+
+const Collision2DRecord* CollisionListener2D::FindRecord(const Collider2D& a, const Collider2D& b) const
+{
+    const auto entry = m_Records.find(MakeKey(&a, &b));
+    return entry != m_Records.end() ? &entry->second : nullptr;
+}

@@ -1,0 +1,204 @@
+#include "Runtime/Physics2D/DistanceJoint2D.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include <box2d/b2_distance_joint.h>
+
+#include "Runtime/Serialize/SettingsMetaFlags.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+
+namespace
+{
+constexpr float kMaximumFrequency = 1000000.0f;
+
+float ClampDistance(float distance)
+{
+    return std::clamp(distance, DistanceJoint2D::kMinimumDistance, DistanceJoint2D::kMaximumDistance);
+}
+
+Vector2f FiniteOrZero(const Vector2f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) ? v : Vector2f(0.0f, 0.0f);
+}
+}
+
+DistanceJoint2D::DistanceJoint2D(MemLabelId label, ObjectCreationMode mode) : Joint2D(label, mode)
+{
+}
+
+template<class TransferFunction>
+void DistanceJoint2D::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Anchor, "m_Anchor", kMetaFlagCompactVector);
+    transfer.Transfer(m_ConnectedAnchor, "m_ConnectedAnchor", kMetaFlagCompactVector);
+    transfer.Transfer(m_Distance, "m_Distance");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(DistanceJoint2D)
+
+void DistanceJoint2D::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_Distance = ClampDistance(m_Distance);
+    m_Anchor = FiniteOrZero(m_Anchor);
+    m_ConnectedAnchor = FiniteOrZero(m_ConnectedAnchor);
+}
+
+void DistanceJoint2D::Reset()
+{
+    Super::Reset();
+    m_Distance = 1.0f;
+    m_Anchor = Vector2f(0.0f, 0.0f);
+    m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
+}
+
+// Box2D keeps no rope joint: a distance joint without stiffness whose lengths may run from zero up
+// to the distance.
+void DistanceJoint2D::Create()
+{
+    if (!IsGameObjectActiveForJoint())
+        return;
+    b2DistanceJointDef definition;
+    definition.localAnchorA = ScaledAnchor(m_Anchor);
+    definition.localAnchorB = ScaledConnectedAnchor(m_ConnectedAnchor);
+    definition.length = m_Distance;
+    definition.minLength = 0.0f;
+    definition.maxLength = m_Distance;
+    definition.stiffness = 0.0f;
+    definition.damping = 0.0f;
+    CreateJointFromDefinition(definition);
+}
+
+void DistanceJoint2D::SetDistance(float distance)
+{
+    m_Distance = ClampDistance(distance);
+    if (b2DistanceJoint* joint = static_cast<b2DistanceJoint*>(GetJoint()))
+    {
+        joint->SetLength(m_Distance);
+        joint->SetMaxLength(m_Distance);
+    }
+}
+
+void DistanceJoint2D::SetAnchor(const Vector2f& anchor)
+{
+    m_Anchor = anchor;
+    if (GetJoint() != nullptr)
+        Recreate();
+}
+
+void DistanceJoint2D::SetConnectedAnchor(const Vector2f& anchor)
+{
+    m_ConnectedAnchor = anchor;
+    if (GetJoint() != nullptr)
+        Recreate();
+}
+
+SpringJoint2D::SpringJoint2D(MemLabelId label, ObjectCreationMode mode) : Joint2D(label, mode)
+{
+}
+
+template<class TransferFunction>
+void SpringJoint2D::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Anchor, "m_Anchor", kMetaFlagCompactVector);
+    transfer.Transfer(m_ConnectedAnchor, "m_ConnectedAnchor", kMetaFlagCompactVector);
+    transfer.Transfer(m_Distance, "m_Distance");
+    transfer.Transfer(m_DampingRatio, "m_DampingRatio");
+    transfer.Transfer(m_Frequency, "m_Frequency");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(SpringJoint2D)
+
+void SpringJoint2D::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_Distance = ClampDistance(m_Distance);
+    m_DampingRatio = std::clamp(m_DampingRatio, 0.0f, 1.0f);
+    m_Frequency = std::clamp(m_Frequency, 0.0f, kMaximumFrequency);
+    m_Anchor = FiniteOrZero(m_Anchor);
+    m_ConnectedAnchor = FiniteOrZero(m_ConnectedAnchor);
+}
+
+void SpringJoint2D::Reset()
+{
+    Super::Reset();
+    m_Distance = 1.0f;
+    m_DampingRatio = 0.0f;
+    m_Frequency = 10.0f;
+    m_Anchor = Vector2f(0.0f, 0.0f);
+    m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
+}
+
+void SpringJoint2D::ApplySpring(b2DistanceJoint& joint) const
+{
+    joint.SetLength(m_Distance);
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    if (m_Frequency > 0.0f)
+    {
+        b2LinearStiffness(stiffness, damping, m_Frequency, m_DampingRatio, joint.GetBodyA(), joint.GetBodyB());
+        joint.SetMinLength(0.0f);
+        joint.SetMaxLength(FLT_MAX);
+    }
+    else
+    {
+        joint.SetMinLength(m_Distance);
+        joint.SetMaxLength(m_Distance);
+    }
+    joint.SetStiffness(stiffness);
+    joint.SetDamping(damping);
+}
+
+void SpringJoint2D::Create()
+{
+    if (!IsGameObjectActiveForJoint())
+        return;
+    b2DistanceJointDef definition;
+    definition.localAnchorA = ScaledAnchor(m_Anchor);
+    definition.localAnchorB = ScaledConnectedAnchor(m_ConnectedAnchor);
+    definition.length = m_Distance;
+    definition.minLength = m_Distance;
+    definition.maxLength = m_Distance;
+    CreateJointFromDefinition(definition);
+    if (b2DistanceJoint* joint = static_cast<b2DistanceJoint*>(GetJoint()))
+        ApplySpring(*joint);
+}
+
+void SpringJoint2D::SetDistance(float distance)
+{
+    m_Distance = ClampDistance(distance);
+    if (b2DistanceJoint* joint = static_cast<b2DistanceJoint*>(GetJoint()))
+        ApplySpring(*joint);
+}
+
+void SpringJoint2D::SetDampingRatio(float ratio)
+{
+    m_DampingRatio = std::clamp(ratio, 0.0f, 1.0f);
+    if (b2DistanceJoint* joint = static_cast<b2DistanceJoint*>(GetJoint()))
+        ApplySpring(*joint);
+}
+
+void SpringJoint2D::SetFrequency(float frequency)
+{
+    m_Frequency = std::clamp(frequency, 0.0f, kMaximumFrequency);
+    if (b2DistanceJoint* joint = static_cast<b2DistanceJoint*>(GetJoint()))
+        ApplySpring(*joint);
+}
+
+void SpringJoint2D::SetAnchor(const Vector2f& anchor)
+{
+    m_Anchor = anchor;
+    if (GetJoint() != nullptr)
+        Recreate();
+}
+
+void SpringJoint2D::SetConnectedAnchor(const Vector2f& anchor)
+{
+    m_ConnectedAnchor = anchor;
+    if (GetJoint() != nullptr)
+        Recreate();
+}

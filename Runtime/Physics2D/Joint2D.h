@@ -1,0 +1,61 @@
+#pragma once
+
+#include <box2d/b2_joint.h>
+
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class b2Body;
+class Rigidbody2D;
+
+// The base of the 2D joints: ties the body of the game object's rigid body to the connected rigid
+// body's (the ground body without one) with one Box2D joint, whose user data is this component.
+// The joint exists while the game object is active and the component enabled.
+class Joint2D : public Behaviour
+{
+    TAMSO_OBJECT_CLASS(Joint2D, Behaviour)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    Joint2D(MemLabelId label, ObjectCreationMode mode);
+    ~Joint2D() override;
+
+    void AwakeAfterLoad(int awakeMode) override;
+    void Reset() override;
+    void Deactivate(int operation) override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // Builds the definition and hands it to CreateJointFromDefinition.
+    virtual void Create() = 0;
+    // Cleanup, then Create while the game object is active and the joint enabled.
+    virtual void Recreate();
+    void Cleanup();
+
+    PPtr<Rigidbody2D> GetConnectedBody() const { return m_ConnectedRigidBody; }
+    void SetConnectedBody(PPtr<Rigidbody2D> rigidbody);
+    bool GetCollideConnected() const { return m_CollideConnected; }
+    void SetCollideConnected(bool collide);
+    b2Joint* GetJoint() const { return m_Joint; }
+
+protected:
+    // The game object's rigid body's body, made when missing; null without a rigid body.
+    b2Body* GetOwnBody() const;
+    // The connected rigid body's body, or the ground body.
+    b2Body* GetConnectedB2Body() const;
+    // The local anchors scaled by the lossy world scale of their transforms (1 on the ground).
+    b2Vec2 ScaledAnchor(const Vector2f& anchor) const;
+    b2Vec2 ScaledConnectedAnchor(const Vector2f& anchor) const;
+    void CreateJointFromDefinition(b2JointDef& definition);
+    bool IsGameObjectActiveForJoint() const;
+
+private:
+    PPtr<Rigidbody2D> m_ConnectedRigidBody;
+    bool m_CollideConnected = false;
+    b2Joint* m_Joint = nullptr;
+};
+
+// The component behind a Box2D joint (its user data).
+Joint2D* JointOfB2Joint(const b2Joint& joint);

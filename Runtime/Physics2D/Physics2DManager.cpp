@@ -1,0 +1,280 @@
+#include "Runtime/Physics2D/Physics2DManager.h"
+
+#include <algorithm>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/BaseClasses/PlayerLoopHooks.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Scene/EngineMessages.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Settings/TimeManager.h"
+
+namespace
+{
+constexpr float kSmallestAngularSpeed = 1e-5f;
+constexpr int kDefaultVelocityIterations = 8;
+constexpr int kDefaultPositionIterations = 3;
+
+// The process's 2D world and what hangs on it; all null outside InitializePhysics2D and
+// CleanupPhysics2D.
+struct Physics2DState
+{
+    Physics2DManager* manager = nullptr;
+    b2World* world = nullptr;
+    b2Body* groundBody = nullptr;
+    CollisionListener2D* listener = nullptr;
+    ContactFilter2D filter;
+};
+
+Physics2DState s_State;
+
+void Physics2DFixedUpdateHook()
+{
+    if (s_State.manager != nullptr)
+        s_State.manager->FixedUpdate();
+}
+
+void Physics2DDynamicUpdateHook()
+{
+    if (s_State.manager != nullptr)
+        s_State.manager->DynamicUpdate();
+}
+
+void Physics2DResetInterpolationsHook()
+{
+    if (s_State.manager != nullptr)
+        s_State.manager->ResetInterpolations();
+}
+
+Transform* TransformOf(const Rigidbody2D& rigidbody)
+{
+    const Tamso::GameObject* gameObject = rigidbody.GetGameObject();
+    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+}
+
+Quaternionf RotationAboutZ(float angle)
+{
+    return EulerToQuaternion(Vector3f(0.0f, 0.0f, angle));
+}
+
+// The body's pose at the transform's depth.
+Vector3f BodyPosition(const b2Body& body, const Transform& transform)
+{
+    const b2Vec2& position = body.GetPosition();
+    return Vector3f(position.x, position.y, transform.GetPosition().z);
+}
+
+void WriteBack(b2Body& body)
+{
+    Rigidbody2D* rigidbody = RigidbodyOfBody(body);
+    if (rigidbody == nullptr || body.GetType() == b2_staticBody || !body.IsAwake())
+        return;
+    Transform* transform = TransformOf(*rigidbody);
+    if (transform == nullptr)
+        return;
+    Vector3f euler = QuaternionToEuler(transform->GetRotation());
+    euler.z = body.GetAngle();
+    transform->SetPositionAndRotation(BodyPosition(body, *transform), EulerToQuaternion(euler));
+}
+}
+
+bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
+{
+    const Collider2D* colliderA = ColliderOfFixture(*fixtureA);
+    const Collider2D* colliderB = ColliderOfFixture(*fixtureB);
+    if (colliderA == nullptr || colliderB == nullptr || !colliderA->GetEnabled() || !colliderB->GetEnabled())
+        return false;
+    const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+    if (settings == nullptr)
+        return true;
+    const uint32_t layerA = colliderA->GetGameObject()->GetLayer();
+    const uint32_t layerB = colliderB->GetGameObject()->GetLayer();
+    return (settings->GetLayerCollisionMask(static_cast<int>(layerA)) & (1u << layerB)) != 0;
+}
+
+Physics2DManager::Physics2DManager() : m_ColliderClassIDs(kMemPhysics)
+{
+    Object::FindAllDerivedClasses(ClassID(Collider2D), m_ColliderClassIDs, 1);
+}
+
+void Physics2DManager::SetTransformMessageEnabled(bool enabled)
+{
+    MessageHandler& handler = GetMessageHandler();
+    for (const int classID : m_ColliderClassIDs)
+        handler.SetMessageEnabled(classID, kOnTransformChanged.messageID, enabled);
+    m_TransformMessagesEnabled = enabled;
+}
+
+void Physics2DManager::InvalidateCollisionsForCollider(Collider2D& collider)
+{
+    if (s_State.listener != nullptr)
+        s_State.listener->InvalidateCollider(collider);
+}
+
+void Physics2DManager::DestroyCollisionsForCollider(Collider2D& collider)
+{
+    if (s_State.listener != nullptr)
+        s_State.listener->RemoveCollider(collider);
+}
+
+void Physics2DManager::FixedUpdate()
+{
+    for (auto* node = m_InterpolationList.Begin(); node != m_InterpolationList.End(); node = node->GetNext())
+    {
+        Rigidbody2DInterpolation& record = *node->GetOwner();
+        record.poseSetExternally = 0;
+        const b2Body* body = record.owner->GetBody();
+        const Transform* transform = TransformOf(*record.owner);
+        if (body == nullptr || transform == nullptr || record.owner->GetInterpolation() != kRigidbody2DInterpolate)
+            continue;
+        record.previousPosition = BodyPosition(*body, *transform);
+        record.previousRotation = RotationAboutZ(body->GetAngle());
+    }
+
+    const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+    const int velocityIterations = settings != nullptr ? settings->GetVelocityIterations() : kDefaultVelocityIterations;
+    const int positionIterations = settings != nullptr ? settings->GetPositionIterations() : kDefaultPositionIterations;
+    s_State.world->Step(GetTimeManager().GetFixedDeltaTime(), velocityIterations, positionIterations);
+
+    SetTransformMessageEnabled(false);
+    for (b2Body* body = s_State.world->GetBodyList(); body != nullptr; body = body->GetNext())
+        WriteBack(*body);
+    SetTransformMessageEnabled(true);
+
+    const bool wasBlocked = IsImmediateDestroyBlocked();
+    SetImmediateDestroyBlocked(true);
+    s_State.listener->ProcessContacts();
+    SetImmediateDestroyBlocked(wasBlocked);
+}
+
+void Physics2DManager::DynamicUpdate()
+{
+    SetTransformMessageEnabled(false);
+    MessageHandler& handler = GetMessageHandler();
+    handler.SetMessageEnabled(ClassID(Rigidbody2D), kOnTransformChanged.messageID, false);
+
+    const TimeManager& time = GetTimeManager();
+    const float elapsed = static_cast<float>(time.GetCurTime()) - static_cast<float>(time.GetFixedTime());
+    const float ratio = elapsed / time.GetFixedDeltaTime();
+    const float t = ratio < 0.0f ? 0.0f : std::min(1.0f, ratio);
+    for (auto* node = m_InterpolationList.Begin(); node != m_InterpolationList.End(); node = node->GetNext())
+    {
+        const Rigidbody2DInterpolation& record = *node->GetOwner();
+        const b2Body* body = record.owner->GetBody();
+        Transform* transform = TransformOf(*record.owner);
+        if (record.poseSetExternally != 0 || body == nullptr || transform == nullptr || !body->IsAwake())
+            continue;
+        const Vector3f current = BodyPosition(*body, *transform);
+        switch (record.owner->GetInterpolation())
+        {
+            case kRigidbody2DInterpolate:
+                transform->SetPositionAndRotation(record.previousPosition * (1.0f - t) + current * t,
+                                                  QuaternionSlerp(record.previousRotation,
+                                                                  RotationAboutZ(body->GetAngle()), t));
+                break;
+            case kRigidbody2DExtrapolate:
+            {
+                const b2Vec2& velocity = body->GetLinearVelocity();
+                const float angularVelocity = body->GetAngularVelocity();
+                const float angle = std::abs(angularVelocity) > kSmallestAngularSpeed
+                                        ? body->GetAngle() + angularVelocity * elapsed
+                                        : body->GetAngle();
+                transform->SetPositionAndRotation(current + Vector3f(velocity.x * elapsed, velocity.y * elapsed, 0.0f),
+                                                  RotationAboutZ(angle));
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    handler.SetMessageEnabled(ClassID(Rigidbody2D), kOnTransformChanged.messageID, true);
+    SetTransformMessageEnabled(true);
+}
+
+void Physics2DManager::ResetInterpolations()
+{
+    for (auto* node = m_InterpolationList.Begin(); node != m_InterpolationList.End(); node = node->GetNext())
+    {
+        const Rigidbody2DInterpolation& record = *node->GetOwner();
+        const b2Body* body = record.owner->GetBody();
+        Transform* transform = TransformOf(*record.owner);
+        if (body == nullptr || transform == nullptr || !body->IsAwake())
+            continue;
+        transform->SetPositionAndRotationSafeWithoutNotification(BodyPosition(*body, *transform),
+                                                                 RotationAboutZ(body->GetAngle()));
+    }
+}
+
+void InitializePhysics2D()
+{
+    s_State.manager = TAMSO_NEW(Physics2DManager, kMemPhysics)();
+    SetIPhysics2D(s_State.manager);
+
+    s_State.world = TAMSO_NEW(b2World, kMemPhysics)(b2Vec2(0.0f, -9.81f));
+    s_State.listener = TAMSO_NEW(CollisionListener2D, kMemPhysics)();
+    s_State.world->SetContactListener(s_State.listener);
+    s_State.world->SetContactFilter(&s_State.filter);
+
+    const b2BodyDef groundDefinition;
+    s_State.groundBody = s_State.world->CreateBody(&groundDefinition);
+
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.physics2DInterpolate = &Physics2DDynamicUpdateHook;
+    hooks.physics2DFixedUpdate = &Physics2DFixedUpdateHook;
+    hooks.physics2DResetInterpolations = &Physics2DResetInterpolationsHook;
+}
+
+void CleanupPhysics2D()
+{
+    TAMSO_DELETE(s_State.world, kMemPhysics);
+    s_State.world = nullptr;
+    s_State.groundBody = nullptr;
+    TAMSO_DELETE(s_State.listener, kMemPhysics);
+    s_State.listener = nullptr;
+    SetIPhysics2D(nullptr);
+    TAMSO_DELETE(s_State.manager, kMemPhysics);
+    s_State.manager = nullptr;
+}
+
+Physics2DManager* GetPhysics2DManager()
+{
+    return s_State.manager;
+}
+
+b2World* GetPhysics2DWorld()
+{
+    return s_State.world;
+}
+
+b2Body* GetPhysics2DGroundBody()
+{
+    return s_State.groundBody;
+}
+
+CollisionListener2D* GetCollisionListener2D()
+{
+    return s_State.listener;
+}
+
+Collider2D* ColliderOfFixture(const b2Fixture& fixture)
+{
+    // Box2D offers the user data of mutable objects only; reading it changes nothing.
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
+}
+
+Rigidbody2D* RigidbodyOfBody(const b2Body& body)
+{
+    return reinterpret_cast<Rigidbody2D*>(const_cast<b2Body&>(body).GetUserData().pointer);
+}

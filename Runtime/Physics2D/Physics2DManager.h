@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+
+#include <box2d/b2_world_callbacks.h>
+
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Physics2D/Physics2DQueries.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Scene/IntrusiveList.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class b2Body;
+class b2World;
+class Collider2D;
+class CollisionListener2D;
+class Rigidbody2D;
+
+// The pose record of a rigid body that interpolates or extrapolates between fixed steps. The
+// rigid body creates, owns and destroys it; while it exists it sits in the manager's list.
+struct Rigidbody2DInterpolation
+{
+    explicit Rigidbody2DInterpolation(Rigidbody2D* rigidbody) : node(this), owner(rigidbody) {}
+
+    ListNode<Rigidbody2DInterpolation> node;
+    Vector3f previousPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf previousRotation = Quaternionf::identity();
+    Rigidbody2D* owner;
+    // Set when the transform was moved from outside the simulation: not interpolated until the
+    // next fixed step clears it.
+    int32_t poseSetExternally = 1;
+};
+
+// Refuses the pairs of disabled colliders and of layers the 2D layer collision matrix keeps apart.
+class ContactFilter2D final : public b2ContactFilter
+{
+public:
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+};
+
+// The player loop's way into the one 2D world: each fixed step steps it, writes the simulated
+// poses back to the transforms and sends the collision messages; each frame moves interpolated
+// bodies between steps. Main thread only.
+class Physics2DManager final : public IPhysics2D
+{
+public:
+    Physics2DManager();
+
+    void FixedUpdate() override;
+    void DynamicUpdate() override;
+    void ResetInterpolations() override;
+
+    // Whether the collider classes take "OnTransformChanged"; off while the manager itself moves
+    // transforms.
+    void SetTransformMessageEnabled(bool enabled);
+    bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
+
+    List<Rigidbody2DInterpolation>& GetInterpolationList() { return m_InterpolationList; }
+    const dynamic_array<int>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
+
+    // The 2D queries. The "All" forms append every result to the list and return its count; the
+    // buffer forms copy the first results, up to limit. Hits along a line come by fraction (a
+    // collider containing the start first, fraction 0), overlaps by world z; each collider once.
+    int Linecast(const Vector2f& start, const Vector2f& end, const Query2DFilter& filter, RaycastHit2D* buffer, int limit);
+    int LinecastAll(const Vector2f& start, const Vector2f& end, const Query2DFilter& filter, RaycastHit2DList& hits);
+    // An infinite distance reaches 100000 units and reports distances instead of fractions.
+    int Raycast(const Vector2f& origin, const Vector2f& direction, float distance, const Query2DFilter& filter,
+                RaycastHit2D* buffer, int limit);
+    int RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance, const Query2DFilter& filter,
+                   RaycastHit2DList& hits);
+    // A 3D ray against the planes of the colliders, in the order it reaches them.
+    int GetRayIntersection(const Vector3f& origin, const Vector3f& direction, float distance, uint32_t layerMask,
+                           RaycastHit2D* buffer, int limit);
+    int GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction, float distance, uint32_t layerMask,
+                              RaycastHit2DList& hits);
+    int OverlapPoint(const Vector2f& point, const Query2DFilter& filter, Collider2D** buffer, int limit);
+    int OverlapPointAll(const Vector2f& point, const Query2DFilter& filter, Collider2DList& results);
+    // A radius below 0.00001 is the point query at the centre.
+    int OverlapCircle(const Vector2f& centre, float radius, const Query2DFilter& filter, Collider2D** buffer, int limit);
+    int OverlapCircleAll(const Vector2f& centre, float radius, const Query2DFilter& filter, Collider2DList& results);
+    // Nothing for a corner that is not finite.
+    int OverlapArea(const Vector2f& cornerA, const Vector2f& cornerB, const Query2DFilter& filter, Collider2D** buffer,
+                    int limit);
+    int OverlapAreaAll(const Vector2f& cornerA, const Vector2f& cornerB, const Query2DFilter& filter,
+                       Collider2DList& results);
+
+    // The collider's pair records end without messages (its fixtures went).
+    void InvalidateCollisionsForCollider(Collider2D& collider);
+    // The collider's pair records go at once, without messages (it was deactivated).
+    void DestroyCollisionsForCollider(Collider2D& collider);
+
+private:
+    dynamic_array<int> m_ColliderClassIDs;
+    bool m_TransformMessagesEnabled = true;
+    List<Rigidbody2DInterpolation> m_InterpolationList;
+};
+
+// Class callbacks of the 2D physics settings: the manager, the world with its listener, filter and
+// ground body, and the player-loop hooks; and their teardown.
+void InitializePhysics2D();
+void CleanupPhysics2D();
+
+// Null before InitializePhysics2D and after CleanupPhysics2D.
+Physics2DManager* GetPhysics2DManager();
+b2World* GetPhysics2DWorld();
+// The static body at the origin that carries colliders without a rigid body.
+b2Body* GetPhysics2DGroundBody();
+// The world's contact listener; null while there is no world.
+CollisionListener2D* GetCollisionListener2D();
+
+// The component behind a fixture or a body (their user data).
+Collider2D* ColliderOfFixture(const b2Fixture& fixture);
+Rigidbody2D* RigidbodyOfBody(const b2Body& body);
