@@ -53,6 +53,8 @@ namespace TamsoEngine
         private static readonly MouseHitRecord[] lastHits = new MouseHitRecord[2];
         // What each channel hit when button 0 went down; empty while no press is in progress.
         private static readonly MouseHitRecord[] mouseDownHits = new MouseHitRecord[2];
+        // The reused result of the 2D ray query.
+        private static readonly RaycastHit2D[] hits2D = new RaycastHit2D[1];
 
         // With mouseUsed set the GUI took the mouse this frame: both channels see nothing. With
         // skipTargetTextureCameras set, cameras that render into a texture are not looked through.
@@ -114,11 +116,18 @@ namespace TamsoEngine
                 hit = new MouseHitRecord();
         }
 
-        // The object of the 2D collider the ray hits, or of its 2D rigidbody when it has one. There
-        // is no 2D physics world yet, so the ray finds nothing.
+        // The object of the 2D collider the ray hits, or of its 2D rigidbody when it has one; null
+        // unless the ray found exactly one intersection.
         private static GameObject FirstHit2D(Ray ray, float distance, int layerMask)
         {
-            return null;
+            if (Physics2D.GetRayIntersectionNonAlloc(ray, hits2D, distance, layerMask) != 1)
+                return null;
+            RaycastHit2D found = hits2D[0];
+            Rigidbody2D body = found.rigidbody;
+            if (body != null)
+                return body.gameObject;
+            Collider2D collider = found.collider;
+            return collider != null ? collider.gameObject : null;
         }
 
         // Button 0 only: press, or click then release, or drag; then exit, enter and over (or over
