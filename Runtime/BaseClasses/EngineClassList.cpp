@@ -30,7 +30,7 @@ constexpr EngineClassInfo kEngineClasses[] = {
     {19, "Physics2DSettings", 6, false, kInitialize | kCleanup},
     {20, "Camera", 8, false, kInitialize | kCleanup},
     {21, "Material", 130, false, 0},
-    {23, "MeshRenderer", 25, false, kInitialize},
+    {23, "MeshRenderer", 25, false, kInitialize | kCleanup},
     {25, "Renderer", 2, true, kInitialize | kPostInitialize | kCleanup},
     {26, "ParticleRenderer", 25, false, 0},
     {27, "Texture", 130, true, 0},
