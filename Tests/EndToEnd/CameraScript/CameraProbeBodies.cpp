@@ -3,6 +3,8 @@
 #include "LogCapture.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
 
 namespace
 {
@@ -42,4 +44,16 @@ std::string CameraCasesLogText()
 void ClearCameraCasesLog()
 {
     Capture().Clear();
+}
+
+int CameraCasesLogCount(std::string_view text)
+{
+    return Capture().Count(std::string(text));
+}
+
+Texture* NewCameraCaseTexture(int width, int height)
+{
+    Texture2D* const texture = CreateTexture2DObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemTexture);
+    texture->AllocateImage(width, height, kTexFormatRGBA32, 0, 1);
+    return texture;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+class Texture;
 
 // The native halves of CameraProbe.bindings, and the step the test runs before each frame.
 void SetNextPointer(float x, float y, bool held);
@@ -9,3 +12,5 @@ void SetNextPointer(float x, float y, bool held);
 void ApplyNextPointer();
 std::string CameraCasesLogText();
 void ClearCameraCasesLog();
+int CameraCasesLogCount(std::string_view text);
+Texture* NewCameraCaseTexture(int width, int height);

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Bindings/CameraProbeBindings.h"
+#include "Bindings/EngineBindings.h"
 #include "Classes/InternalCalls.h"
 #include "CameraProbeBodies.h"
 #include "Runtime/Files/TemporaryFolder.h"
@@ -17,6 +19,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Support/CaseTables.h"
 #include "Support/ScriptCalls.h"
@@ -110,6 +113,66 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"MouseEventCases", "MouseUsed"},
                     TestSupport::CaseTableName{"MouseEventCases", "CameraOrder"},
                     TestSupport::CaseTableName{"MouseEventCases", "Masks"},
-                    TestSupport::CaseTableName{"MouseEventCases", "Edges"}),
+                    TestSupport::CaseTableName{"MouseEventCases", "Edges"},
+                    TestSupport::CaseTableName{"CameraCases", "Aspect"}, TestSupport::CaseTableName{"CameraCases", "Order"},
+                    TestSupport::CaseTableName{"CameraCases", "Main"},
+                    TestSupport::CaseTableName{"CameraCases", "LayerCullDistances"},
+                    TestSupport::CaseTableName{"CameraCases", "Conversions"}, TestSupport::CaseTableName{"CameraCases", "Paths"},
+                    TestSupport::CaseTableName{"CameraCases", "Refusals"}, TestSupport::CaseTableName{"CameraCases", "Current"},
+                    TestSupport::CaseTableName{"LightCases", "Clamps"}, TestSupport::CaseTableName{"LightCases", "Cookies"},
+                    TestSupport::CaseTableName{"LightCases", "Queries"}),
     TestSupport::CaseTableTestName);
+
+// The names of a group's calls in registration order, without the class prefix.
+std::vector<std::string> CallNames(const ScriptingBindingGroup& group, const std::string& className)
+{
+    std::vector<std::string> names;
+    for (const ScriptingInternalCall& call : group.calls)
+    {
+        const std::string name(call.name);
+        if (name.rfind(className + "::", 0) == 0)
+            names.push_back(name.substr(className.size() + 2));
+    }
+    return names;
+}
+
+// Scripts declare these calls by name, in the order of the classes' members.
+TEST(CameraBindings, TheCameraClassRegistersItsCallsInOrder)
+{
+    const std::vector<std::string> expected = {
+        "get_fieldOfView", "set_fieldOfView", "get_nearClipPlane", "set_nearClipPlane", "get_farClipPlane", "set_farClipPlane",
+        "get_orthographicSize", "set_orthographicSize", "get_orthographic", "set_orthographic", "get_aspect", "set_aspect",
+        "get_depth", "set_depth", "get_renderingPath", "set_renderingPath", "get_transparencySortMode",
+        "set_transparencySortMode", "get_hdr", "set_hdr", "get_cullingMask", "set_cullingMask", "get_eventMask",
+        "set_eventMask", "get_clearFlags", "set_clearFlags", "INTERNAL_get_backgroundColor", "INTERNAL_set_backgroundColor",
+        "INTERNAL_get_rect", "INTERNAL_set_rect", "INTERNAL_get_pixelRect", "INTERNAL_set_pixelRect", "get_pixelWidth",
+        "get_pixelHeight", "get_targetTexture", "set_targetTexture", "get_useOcclusionCulling", "set_useOcclusionCulling",
+        "get_layerCullSpherical", "set_layerCullSpherical", "get_depthTextureMode", "set_depthTextureMode",
+        "get_clearStencilAfterLightingPass", "set_clearStencilAfterLightingPass", "get_layerCullDistances",
+        "set_layerCullDistances", "get_actualRenderingPath", "INTERNAL_get_velocity", "INTERNAL_get_worldToCameraMatrix",
+        "INTERNAL_set_worldToCameraMatrix", "INTERNAL_CALL_ResetWorldToCameraMatrix", "INTERNAL_get_cameraToWorldMatrix",
+        "INTERNAL_get_projectionMatrix", "INTERNAL_set_projectionMatrix", "INTERNAL_CALL_ResetProjectionMatrix",
+        "INTERNAL_CALL_ResetAspect", "INTERNAL_CALL_WorldToScreenPoint", "INTERNAL_CALL_WorldToViewportPoint",
+        "INTERNAL_CALL_ScreenToWorldPoint", "INTERNAL_CALL_ViewportToWorldPoint", "INTERNAL_CALL_ScreenToViewportPoint",
+        "INTERNAL_CALL_ViewportToScreenPoint", "INTERNAL_CALL_ScreenPointToRay", "INTERNAL_CALL_ViewportPointToRay", "Render",
+        "RenderWithShader", "RenderDontRestore", "SetReplacementShader", "INTERNAL_CALL_ResetReplacementShader", "DoClear",
+        "SetupCurrent", "Internal_RenderToCubemapRT", "Internal_RenderToCubemapTexture", "SetTargetBuffersImpl",
+        "SetTargetBuffersMRTImpl", "CopyFrom", "IsFiltered", "get_main", "get_current", "get_allCameras", "GetScreenWidth",
+        "GetScreenHeight"};
+    EXPECT_EQ(expected.size(), 82U);
+    EXPECT_EQ(CallNames(kCameraBindings, "TamsoEngine.Camera"), expected);
+}
+
+TEST(CameraBindings, TheLightClassRegistersItsCallsInOrder)
+{
+    const std::vector<std::string> expected = {
+        "get_type", "set_type", "INTERNAL_get_color", "INTERNAL_set_color", "get_intensity", "set_intensity", "get_range",
+        "set_range", "get_spotAngle", "set_spotAngle", "get_cookieSize", "set_cookieSize", "get_cookie", "set_cookie",
+        "get_flare", "set_flare", "get_shadows", "set_shadows", "get_shadowStrength", "set_shadowStrength", "get_shadowBias",
+        "set_shadowBias", "get_shadowSoftness", "set_shadowSoftness", "get_shadowSoftnessFade", "set_shadowSoftnessFade",
+        "get_renderMode", "set_renderMode", "get_alreadyLightmapped", "set_alreadyLightmapped", "get_cullingMask",
+        "set_cullingMask", "get_pixelLightCount", "set_pixelLightCount", "GetLights"};
+    EXPECT_EQ(expected.size(), 35U);
+    EXPECT_EQ(CallNames(kLightBindings, "TamsoEngine.Light"), expected);
+}
 }
