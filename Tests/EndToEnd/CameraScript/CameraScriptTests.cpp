@@ -20,6 +20,8 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Shaders/ComputeBuffer.h"
+#include "Runtime/Shaders/ComputeInternalCalls.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Support/CaseTables.h"
 #include "Support/ScriptCalls.h"
@@ -120,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"CameraCases", "Conversions"}, TestSupport::CaseTableName{"CameraCases", "Paths"},
                     TestSupport::CaseTableName{"CameraCases", "Refusals"}, TestSupport::CaseTableName{"CameraCases", "Current"},
                     TestSupport::CaseTableName{"LightCases", "Clamps"}, TestSupport::CaseTableName{"LightCases", "Cookies"},
-                    TestSupport::CaseTableName{"LightCases", "Queries"}),
+                    TestSupport::CaseTableName{"LightCases", "Queries"},
+                    TestSupport::CaseTableName{"ComputeBufferCases", "Lifetime"}),
     TestSupport::CaseTableTestName);
 
 // The names of a group's calls in registration order, without the class prefix.
@@ -174,5 +177,35 @@ TEST(CameraBindings, TheLightClassRegistersItsCallsInOrder)
         "set_cullingMask", "get_pixelLightCount", "set_pixelLightCount", "GetLights"};
     EXPECT_EQ(expected.size(), 35U);
     EXPECT_EQ(CallNames(kLightBindings, "TamsoEngine.Light"), expected);
+}
+
+// A transfer moves at most count × stride bytes, in whole strides.
+TEST(ComputeBufferTransfer, ATransferIsLimitedToTheBufferInWholeStrides)
+{
+    const ComputeBuffer buffer(4, 8, kComputeBufferDefault);
+    EXPECT_EQ(buffer.TransferSize(400), 32U);
+    EXPECT_EQ(buffer.TransferSize(32), 32U);
+    EXPECT_EQ(buffer.TransferSize(20), 16U);
+    EXPECT_EQ(buffer.TransferSize(7), 0U);
+    EXPECT_EQ(buffer.TransferSize(0), 0U);
+    EXPECT_FALSE(buffer.HasCounter());
+    EXPECT_TRUE(ComputeBuffer(1, 4, kComputeBufferAppend).HasCounter());
+    EXPECT_TRUE(ComputeBuffer(1, 4, kComputeBufferCounter).HasCounter());
+}
+
+// A script's element size never makes a transfer read or write past the array.
+TEST(ComputeBufferTransfer, TheArrayBytesNeverExceedWhatTheArrayHolds)
+{
+    struct Case
+    {
+        size_t length;
+        int elementSize;
+        int realElementSize;
+        size_t bytes;
+    };
+    const Case cases[] = {{10, 4, 4, 40}, {10, 16, 4, 40}, {10, 4, 16, 40}, {10, 0, 4, 0}, {10, -8, 4, 0}, {0, 4, 4, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ScriptArrayTransferBytes(c.length, c.elementSize, c.realElementSize), c.bytes)
+            << c.length << " x " << c.elementSize << " of " << c.realElementSize;
 }
 }
