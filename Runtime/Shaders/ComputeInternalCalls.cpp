@@ -7,7 +7,10 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
+#include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/Textures/Texture.h"
 
 namespace
 {
@@ -32,6 +35,13 @@ ComputeBuffer& NativeBufferOrRaise(ScriptingObjectPtr managed)
     if (buffer == nullptr)
         RaiseNullExceptionEmpty();
     return *buffer;
+}
+
+FastPropertyName PropertyName(const char* name)
+{
+    FastPropertyName property;
+    property.Init(name);
+    return property;
 }
 
 size_t ArrayBytes(ScriptingArrayPtr data, int elementSize)
@@ -96,4 +106,47 @@ void CopyComputeBufferCount(ScriptingObjectPtr source, ScriptingObjectPtr destin
     const ComputeBuffer* const to = NativeBuffer(destination);
     if (from != nullptr && to != nullptr)
         ComputeBuffer::CopyCount(*from, *to, static_cast<uint32_t>(destinationOffset));
+}
+
+int FindComputeKernel(ComputeShader& shader, const ScriptingStringArg& name)
+{
+    return shader.FindKernel(PropertyName(name));
+}
+
+void SetComputeFloat(ComputeShader& shader, const ScriptingStringArg& name, float value)
+{
+    shader.SetValueParam(PropertyName(name), sizeof(value), &value);
+}
+
+void SetComputeInt(ComputeShader& shader, const ScriptingStringArg& name, int value)
+{
+    shader.SetValueParam(PropertyName(name), sizeof(value), &value);
+}
+
+void SetComputeVector(ComputeShader& shader, const ScriptingStringArg& name, const Vector4f& value)
+{
+    const float components[4] = {value.x, value.y, value.z, value.w};
+    shader.SetValueParam(PropertyName(name), sizeof(components), components);
+}
+
+void SetComputeFloats(ComputeShader& shader, const ScriptingStringArg& name, const ScriptingArrayArg<float>& values)
+{
+    shader.SetValueParam(PropertyName(name), values.size() * sizeof(float), values.data());
+}
+
+void SetComputeInts(ComputeShader& shader, const ScriptingStringArg& name, const ScriptingArrayArg<int>& values)
+{
+    shader.SetValueParam(PropertyName(name), values.size() * sizeof(int), values.data());
+}
+
+void SetComputeTexture(ComputeShader& shader, int kernel, const ScriptingStringArg& name, const ScriptingObjectArg<Texture>& texture)
+{
+    const TextureID textureID = texture.GetOrThrow().GetTextureID();
+    shader.SetTexture(kernel, PropertyName(name), textureID);
+}
+
+void SetComputeBuffer(ComputeShader& shader, int kernel, const ScriptingStringArg& name, ScriptingObjectPtr buffer)
+{
+    const int bufferID = NativeBufferOrRaise(buffer).GetBufferID();
+    shader.SetBuffer(kernel, PropertyName(name), bufferID);
 }

@@ -2,8 +2,12 @@
 
 #include "Runtime/Mono/ScriptingBindings.h"
 
-// The bodies of the compute-buffer internal calls. The managed ComputeBuffer keeps the native
-// buffer's address in its first field, zero without one.
+class ComputeShader;
+class Texture;
+struct Vector4f;
+
+// The bodies of the compute-buffer and compute-shader internal calls. The managed ComputeBuffer
+// keeps the native buffer's address in its first field, zero without one.
 
 // Makes the native buffer and its device buffer and stores its address in the managed object.
 void InitComputeBuffer(ScriptingObjectPtr self, int count, int stride, int typeFlags);
@@ -22,3 +26,15 @@ void CopyComputeBufferCount(ScriptingObjectPtr source, ScriptingObjectPtr destin
 // The bytes a script's array gives: length × elementSize, limited to what the array's elements
 // really take; 0 for a negative element size.
 size_t ScriptArrayTransferBytes(size_t length, int elementSize, int realElementSize);
+
+// Parameter names are turned into shader property names.
+int FindComputeKernel(ComputeShader& shader, const ScriptingStringArg& name);
+void SetComputeFloat(ComputeShader& shader, const ScriptingStringArg& name, float value);
+void SetComputeInt(ComputeShader& shader, const ScriptingStringArg& name, int value);
+void SetComputeVector(ComputeShader& shader, const ScriptingStringArg& name, const Vector4f& value);
+void SetComputeFloats(ComputeShader& shader, const ScriptingStringArg& name, const ScriptingArrayArg<float>& values);
+void SetComputeInts(ComputeShader& shader, const ScriptingStringArg& name, const ScriptingArrayArg<int>& values);
+// A missing texture raises the empty null-reference exception.
+void SetComputeTexture(ComputeShader& shader, int kernel, const ScriptingStringArg& name, const ScriptingObjectArg<Texture>& texture);
+// A null buffer or one without a native buffer raises the empty null-reference exception.
+void SetComputeBuffer(ComputeShader& shader, int kernel, const ScriptingStringArg& name, ScriptingObjectPtr buffer);

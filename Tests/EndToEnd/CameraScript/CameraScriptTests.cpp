@@ -10,6 +10,7 @@
 #include "Bindings/EngineBindings.h"
 #include "Classes/InternalCalls.h"
 #include "CameraProbeBodies.h"
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Misc/LevelLoading.h"
@@ -22,8 +23,11 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Shaders/ComputeInternalCalls.h"
+#include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Support/CaseTables.h"
+#include "Support/MesaDeviceFixture.h"
 #include "Support/ScriptCalls.h"
 
 namespace
@@ -123,7 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"CameraCases", "Refusals"}, TestSupport::CaseTableName{"CameraCases", "Current"},
                     TestSupport::CaseTableName{"LightCases", "Clamps"}, TestSupport::CaseTableName{"LightCases", "Cookies"},
                     TestSupport::CaseTableName{"LightCases", "Queries"},
-                    TestSupport::CaseTableName{"ComputeBufferCases", "Lifetime"}),
+                    TestSupport::CaseTableName{"ComputeBufferCases", "Lifetime"},
+                    TestSupport::CaseTableName{"ComputeShaderCases", "Kernels"},
+                    TestSupport::CaseTableName{"ComputeShaderCases", "Values"},
+                    TestSupport::CaseTableName{"ComputeShaderCases", "Bindings"},
+                    TestSupport::CaseTableName{"ComputeShaderCases", "Dispatches"},
+                    TestSupport::CaseTableName{"WindZoneCases", "Settings"}),
     TestSupport::CaseTableTestName);
 
 // The names of a group's calls in registration order, without the class prefix.
@@ -177,6 +186,80 @@ TEST(CameraBindings, TheLightClassRegistersItsCallsInOrder)
         "set_cullingMask", "get_pixelLightCount", "set_pixelLightCount", "GetLights"};
     EXPECT_EQ(expected.size(), 35U);
     EXPECT_EQ(CallNames(kLightBindings, "TamsoEngine.Light"), expected);
+}
+
+TEST(CameraBindings, TheWindZoneAndComputeShaderClassesRegisterTheirCalls)
+{
+    const std::vector<std::string> wind = {"get_mode", "set_mode", "get_radius", "set_radius", "get_windMain", "set_windMain",
+                                           "get_windTurbulence", "set_windTurbulence", "get_windPulseMagnitude",
+                                           "set_windPulseMagnitude", "get_windPulseFrequency", "set_windPulseFrequency"};
+    EXPECT_EQ(CallNames(kWindZoneBindings, "TamsoEngine.WindZone"), wind);
+    const std::vector<std::string> compute = {"FindKernel", "SetFloat", "SetInt", "INTERNAL_CALL_SetVector", "Internal_SetFloats",
+                                              "Internal_SetInts", "SetTexture", "SetBuffer", "Dispatch"};
+    EXPECT_EQ(CallNames(kComputeShaderBindings, "TamsoEngine.ComputeShader"), compute);
+}
+
+// Two constant buffers share one zeroed block, back to back.
+TEST(ComputeShaderDispatch, TheConstantBuffersLieBackToBackInOneZeroedBlock)
+{
+    ComputeShader* const shader = NewCameraCaseComputeShader();
+    EXPECT_EQ(shader->GetKernelCount(), 2);
+    EXPECT_EQ(shader->GetConstantBufferOffset(0), 0U);
+    EXPECT_EQ(shader->GetConstantBufferOffset(1), 16U);
+    EXPECT_EQ(CameraCaseComputeConstants(shader), std::vector<int>(12, 0));
+    DestroyAndDeleteObject(shader);
+}
+
+// A real device that claims compute support, as a device with compute would.
+class ComputeDevice : public MesaDeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        MesaDeviceFixture::SetUp();
+        GetGraphicsCaps().hasComputeShaders = true;
+    }
+};
+
+// On a device with compute, a dispatch uses the changed buffers its kernel binds and leaves the
+// others changed; an index past the kernels does nothing, not even log.
+TEST_F(ComputeDevice, ADispatchCleansOnlyTheBuffersItsKernelBinds)
+{
+    ComputeShader* const shader = NewCameraCaseComputeShader();
+    FastPropertyName speed;
+    speed.Init("speed");
+    const float value = 3.0f;
+    shader->SetValueParam(speed, sizeof(value), &value);
+    ASSERT_EQ(shader->GetDirtyMask(), 3U);
+    ClearCameraCasesLog();
+    shader->Dispatch(2, 1, 1, 1);
+    EXPECT_EQ(shader->GetDirtyMask(), 3U);
+    shader->Dispatch(0, 4, 4, 1);
+    EXPECT_EQ(shader->GetDirtyMask(), 1U);
+    shader->Dispatch(1, 1, 1, 1);
+    EXPECT_EQ(shader->GetDirtyMask(), 0U);
+    GetGraphicsCaps().hasComputeShaders = false;
+    EXPECT_EQ(CameraCasesLogCount("Platform does not support compute shaders"), 0);
+    shader->Dispatch(1, 1, 1, 1);
+    EXPECT_EQ(CameraCasesLogCount("Platform does not support compute shaders"), 1);
+    DestroyAndDeleteObject(shader);
+}
+
+// A shader past the limits gets no runtime data: no kernel is found and nothing is written.
+TEST(ComputeShaderDispatch, AShaderOfMoreThanSixteenConstantBuffersHasNoKernels)
+{
+    ComputeShader* const shader = NewCameraCaseComputeShader();
+    ComputeShaderVector<ComputeShaderKernel> kernels(1);
+    kernels[0].name.Init("CSMain");
+    ComputeShaderVector<ComputeShaderCB> buffers(17);
+    for (ComputeShaderCB& buffer : buffers)
+        buffer.byteSize = 16;
+    ClearCameraCasesLog();
+    shader->SetLayout(std::move(kernels), std::move(buffers));
+    EXPECT_EQ(shader->GetKernelCount(), 0);
+    EXPECT_TRUE(shader->GetConstantData().empty());
+    EXPECT_NE(CameraCasesLogText().find("has more than 16 constant buffers"), std::string::npos);
+    DestroyAndDeleteObject(shader);
 }
 
 // A transfer moves at most count × stride bytes, in whole strides.
