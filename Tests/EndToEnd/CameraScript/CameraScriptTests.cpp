@@ -29,6 +29,7 @@
 #include "Support/CaseTables.h"
 #include "Support/MesaDeviceFixture.h"
 #include "Support/ScriptCalls.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {
@@ -242,6 +243,40 @@ TEST_F(ComputeDevice, ADispatchCleansOnlyTheBuffersItsKernelBinds)
     EXPECT_EQ(CameraCasesLogCount("Platform does not support compute shaders"), 0);
     shader->Dispatch(1, 1, 1, 1);
     EXPECT_EQ(CameraCasesLogCount("Platform does not support compute shaders"), 1);
+    DestroyAndDeleteObject(shader);
+}
+
+// The stored form: the name, the kernels with their resources and code, then the constant
+// buffers with their parameters; read, a shader finds its kernel and lays out its block, and it
+// writes back the same bytes.
+TEST(ComputeShaderDispatch, AStoredShaderReadsAndWritesBackTheSameBytes)
+{
+    ByteWriter bytes;
+    bytes.String("Blur");
+    bytes.Int(1).String("CSMain");
+    bytes.Int(1).String("Params").Int(0);
+    bytes.Int(0);
+    bytes.Int(1).Int(3).Int(1);
+    bytes.Int(0);
+    bytes.Int(1).String("Out").Int(2);
+    bytes.Int(3).Byte(1).Byte(2).Byte(3).Align();
+    bytes.Int(2);
+    bytes.String("Params").Int(16).Int(1).String("radius").Int(0).Int(4).Int(0).Int(1).Int(1);
+    bytes.String("Other").Int(32).Int(0);
+
+    ComputeShader* const shader = TAMSO_NEW(ComputeShader, kMemShader)(kMemShader, kCreateObjectDefault);
+    shader->AssignNewInstanceID();
+    EXPECT_EQ(ReadObject(*shader, bytes.Bytes()), bytes.Bytes().size());
+    shader->AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_STREQ(shader->GetName(), "Blur");
+    EXPECT_EQ(shader->GetKernelCount(), 1);
+    FastPropertyName name;
+    name.Init("CSMain");
+    EXPECT_EQ(shader->FindKernel(name), 0);
+    EXPECT_EQ(shader->GetConstantBufferOffset(1), 16U);
+    EXPECT_EQ(shader->GetConstantData().size(), 48U);
+    EXPECT_EQ(shader->GetKernelOutputBindPoint(0, 0), 2U);
+    EXPECT_EQ(WriteObject(*shader), bytes.Bytes());
     DestroyAndDeleteObject(shader);
 }
 
