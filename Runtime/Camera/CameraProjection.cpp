@@ -183,6 +183,9 @@ bool CameraUnProject(const Vector3f& point, const Matrix4x4f& cameraToWorld, con
                      const RectInt& viewport, Vector3f& out)
 {
     out = Vector3f(0.0f, 0.0f, 0.0f);
+    // No point of a viewport without area maps back into the world.
+    if (viewport.width <= 0 || viewport.height <= 0)
+        return false;
     const float nx = (point.x - viewport.x) * 2.0f / viewport.width - 1.0f;
     const float ny = (point.y - viewport.y) * 2.0f / viewport.height - 1.0f;
     const Vector4f q4 = Multiply(clipToWorld, Vector4f(nx, ny, 0.95f, 1.0f));

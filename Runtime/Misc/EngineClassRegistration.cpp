@@ -19,6 +19,7 @@
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Filters/Pipeline.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Filters/WindZone.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/IMGUI/GUIElement.h"
 #include "Runtime/IMGUI/GUILayer.h"
@@ -94,6 +95,7 @@ void SupplyEngineClassImplementations()
     RegisterMeshRendererClass();
     RegisterMeshFilterClass();
     RegisterPipelineClass();
+    RegisterWindZoneClass();
     RegisterShaderClasses();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();

@@ -18,6 +18,11 @@ void* GetScriptingArrayElementAddress(ScriptingArrayPtr array, int index, int el
     return mono_array_addr_with_size(AsMono(array), elementSize, static_cast<uintptr_t>(index));
 }
 
+int GetScriptingArrayElementSize(ScriptingArrayPtr array)
+{
+    return mono_array_element_size(mono_object_get_class(reinterpret_cast<MonoObject*>(AsMono(array))));
+}
+
 ScriptingObjectPtr* GetScriptingArrayObjectElementPtr(ScriptingArrayPtr array, int index)
 {
     return static_cast<ScriptingObjectPtr*>(GetScriptingArrayElementAddress(array, index, sizeof(MonoObject*)));

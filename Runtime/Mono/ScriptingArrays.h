@@ -10,6 +10,8 @@
 int GetScriptingArraySize(ScriptingArrayPtr array);  // 0 for null
 int GetScriptingArrayLengthUnchecked(ScriptingArrayPtr array);
 void* GetScriptingArrayElementAddress(ScriptingArrayPtr array, int index, int elementSize);
+// The bytes one element takes in the array's storage.
+int GetScriptingArrayElementSize(ScriptingArrayPtr array);
 
 template<class T>
 T* GetScriptingArrayElements(ScriptingArrayPtr array)

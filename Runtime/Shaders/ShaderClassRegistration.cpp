@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/ShaderClassRegistration.h"
 
 #include "Runtime/Shaders/CGProgram.h"
+#include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -9,6 +10,7 @@ void RegisterShaderClasses()
 {
     RegisterShaderClass();
     RegisterCGProgramClass();
+    RegisterComputeShaderClass();
     RegisterScriptMapperClass();
     Tamso::RegisterMaterialClass();
 }

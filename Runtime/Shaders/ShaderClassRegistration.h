@@ -1,4 +1,4 @@
 #pragma once
 
-// Supplies the shader, program text, script mapper and material classes.
+// Supplies the shader, program text, compute shader, script mapper and material classes.
 void RegisterShaderClasses();

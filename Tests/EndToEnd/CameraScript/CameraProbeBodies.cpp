@@ -1,8 +1,16 @@
 #include "CameraProbeBodies.h"
 
+#include <cstring>
+
 #include "LogCapture.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Shaders/ComputeBuffer.h"
+#include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/Textures/Texture2D.h"
 
 namespace
 {
@@ -13,6 +21,26 @@ struct Pointer
 };
 
 Pointer s_NextPointer;
+
+FastPropertyName Name(const char* text)
+{
+    FastPropertyName name;
+    name.Init(text);
+    return name;
+}
+
+ComputeShaderResource Resource(const char* name, int bindPoint)
+{
+    return ComputeShaderResource{Name(name), bindPoint};
+}
+
+ComputeShaderParam Param(const char* name, int offset)
+{
+    ComputeShaderParam param;
+    param.name = Name(name);
+    param.offset = offset;
+    return param;
+}
 
 LogCapture& Capture()
 {
@@ -42,4 +70,77 @@ std::string CameraCasesLogText()
 void ClearCameraCasesLog()
 {
     Capture().Clear();
+}
+
+int CameraCasesLogCount(std::string_view text)
+{
+    return Capture().Count(std::string(text));
+}
+
+Texture* NewCameraCaseTexture(int width, int height)
+{
+    Texture2D* const texture = CreateTexture2DObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemTexture);
+    texture->AllocateImage(width, height, kTexFormatRGBA32, 0, 1);
+    return texture;
+}
+
+ComputeShader* NewCameraCaseComputeShader()
+{
+    ComputeShaderVector<ComputeShaderCB> buffers(2);
+    buffers[0].name = Name("Globals");
+    buffers[0].byteSize = 16;
+    buffers[0].params = {Param("speed", 0), Param("count", 4), Param("tint", 12)};
+    buffers[1].name = Name("Extra");
+    buffers[1].byteSize = 32;
+    buffers[1].params = {Param("tint", 0), Param("speed", 16), Param("weights", 20)};
+    ComputeShaderVector<ComputeShaderKernel> kernels(2);
+    kernels[0].name = Name("CSMain");
+    kernels[0].cbs = {Resource("Extra", 0)};
+    kernels[0].textures = {Resource("Result", 0)};
+    kernels[0].inBuffers = {Resource("Input", 1)};
+    kernels[0].outBuffers = {Resource("Output", 2)};
+    kernels[1].name = Name("CSClear");
+    kernels[1].cbs = {Resource("Globals", 0), Resource("Extra", 1)};
+
+    ComputeShader* const shader = TAMSO_NEW(ComputeShader, kMemShader)(kMemShader, kCreateObjectDefault);
+    shader->AssignNewInstanceID();
+    shader->Reset();
+    shader->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    shader->SetLayout(std::move(kernels), std::move(buffers));
+    return shader;
+}
+
+std::vector<int> CameraCaseComputeConstants(ComputeShader* shader)
+{
+    const ComputeShaderVector<uint8_t>& bytes = shader->GetConstantData();
+    std::vector<int> words(bytes.size() / sizeof(int));
+    std::memcpy(words.data(), bytes.data(), words.size() * sizeof(int));
+    return words;
+}
+
+int CameraCaseComputeDirtyMask(ComputeShader* shader)
+{
+    return static_cast<int>(shader->GetDirtyMask());
+}
+
+int CameraCaseComputeTexture(ComputeShader* shader, int kernel)
+{
+    return shader->GetKernelTexture(kernel, 0).m_ID;
+}
+
+int CameraCaseComputeBuffer(ComputeShader* shader, int kernel)
+{
+    return shader->GetKernelInputBuffer(kernel, 0);
+}
+
+int CameraCaseTextureID(Texture* texture)
+{
+    return texture->GetTextureID().m_ID;
+}
+
+int CameraCaseComputeBufferID(ScriptingObjectPtr buffer)
+{
+    const ComputeBuffer* native = nullptr;
+    std::memcpy(&native, GetScriptingObjectFirstField(buffer), sizeof(native));
+    return native != nullptr ? native->GetBufferID() : 0;
 }

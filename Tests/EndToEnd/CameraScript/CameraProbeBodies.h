@@ -1,6 +1,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "Runtime/BaseClasses/ScriptingTypes.h"
+
+class ComputeShader;
+class Texture;
 
 // The native halves of CameraProbe.bindings, and the step the test runs before each frame.
 void SetNextPointer(float x, float y, bool held);
@@ -9,3 +16,17 @@ void SetNextPointer(float x, float y, bool held);
 void ApplyNextPointer();
 std::string CameraCasesLogText();
 void ClearCameraCasesLog();
+int CameraCasesLogCount(std::string_view text);
+Texture* NewCameraCaseTexture(int width, int height);
+
+// A compute shader of two constant buffers, "Globals" (16 bytes: "speed" at 0, "count" at 4,
+// "tint" at 12) and "Extra" (32 bytes: "tint" at 0, "speed" at 16, "weights" at 20), and two
+// kernels: "CSMain" binds "Extra", the texture "Result", the input "Input" and the output
+// "Output"; "CSClear" binds both buffers.
+ComputeShader* NewCameraCaseComputeShader();
+std::vector<int> CameraCaseComputeConstants(ComputeShader* shader);
+int CameraCaseComputeDirtyMask(ComputeShader* shader);
+int CameraCaseComputeTexture(ComputeShader* shader, int kernel);
+int CameraCaseComputeBuffer(ComputeShader* shader, int kernel);
+int CameraCaseTextureID(Texture* texture);
+int CameraCaseComputeBufferID(ScriptingObjectPtr buffer);

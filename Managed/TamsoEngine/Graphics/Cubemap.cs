@@ -1,0 +1,7 @@
+namespace TamsoEngine
+{
+    // A texture of six square faces.
+    public sealed partial class Cubemap : Texture
+    {
+    }
+}

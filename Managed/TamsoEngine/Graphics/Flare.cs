@@ -1,0 +1,7 @@
+namespace TamsoEngine
+{
+    // The images and placement of a lens flare.
+    public sealed partial class Flare : Object
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace TamsoEngine
+{
+    // A shader asset.
+    public sealed partial class Shader : Object
+    {
+    }
+}

@@ -1,0 +1,70 @@
+#include "Runtime/Shaders/ComputeBuffer.h"
+
+#include <algorithm>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+namespace
+{
+List<ComputeBuffer>& AllBuffers()
+{
+    static List<ComputeBuffer> s_Buffers;
+    return s_Buffers;
+}
+}
+
+ComputeBuffer::ComputeBuffer(int count, int stride, uint32_t typeFlags)
+    : m_Count(count), m_Stride(stride), m_TypeFlags(typeFlags)
+{
+    AllBuffers().PushBack(m_Node);
+    if (!IsGfxDeviceAvailable())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    m_BufferID = device.AllocateComputeBufferID();
+    device.CreateComputeBuffer(m_BufferID, count, stride, typeFlags);
+}
+
+ComputeBuffer::~ComputeBuffer()
+{
+    if (m_BufferID != 0)
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.DestroyComputeBuffer(m_BufferID);
+        device.FreeComputeBufferID(m_BufferID);
+    }
+}
+
+size_t ComputeBuffer::TransferSize(size_t byteCount) const
+{
+    if (m_Count <= 0 || m_Stride <= 0)
+        return 0;
+    const size_t stride = static_cast<size_t>(m_Stride);
+    const size_t size = std::min(byteCount, static_cast<size_t>(m_Count) * stride);
+    return size - size % stride;
+}
+
+void ComputeBuffer::SetData(const void* data, size_t byteCount)
+{
+    const size_t size = TransferSize(byteCount);
+    if (m_BufferID != 0 && size != 0)
+        GetGfxDevice().SetComputeBufferData(m_BufferID, data, size);
+}
+
+void ComputeBuffer::GetData(void* destination, size_t byteCount)
+{
+    const size_t size = TransferSize(byteCount);
+    if (m_BufferID != 0 && size != 0)
+        GetGfxDevice().GetComputeBufferData(m_BufferID, destination, size);
+}
+
+void ComputeBuffer::CopyCount(const ComputeBuffer& source, const ComputeBuffer& destination, uint32_t destinationOffset)
+{
+    if (source.m_BufferID == 0 || destination.m_BufferID == 0 || !source.HasCounter())
+        return;
+    GetGfxDevice().CopyComputeBufferCount(source.m_BufferID, destination.m_BufferID, destinationOffset);
+}
+
+const List<ComputeBuffer>& ComputeBuffer::GetAllBuffers()
+{
+    return AllBuffers();
+}

@@ -1,0 +1,43 @@
+using System;
+using System.Collections;
+using TamsoEngine;
+
+namespace TamsoTests
+{
+    // The wind zone's settings, stored as scripts set them.
+    public static class WindZoneCases
+    {
+        public static IEnumerator Settings(CaseTable t)
+        {
+            GameObject owner = new GameObject("Wind");
+            WindZone zone = owner.AddComponent<WindZone>();
+            t.Equal("a new zone's mode", zone.mode, WindZoneMode.Directional);
+            t.Exact("its radius", zone.radius, 20f);
+            t.Exact("its main wind", zone.windMain, 1f);
+            t.Exact("its turbulence", zone.windTurbulence, 1f);
+            t.Exact("its pulse magnitude", zone.windPulseMagnitude, 0.5f);
+            t.Exact("its pulse frequency", zone.windPulseFrequency, 0.01f);
+
+            zone.mode = (WindZoneMode)7;
+            zone.radius = -5f;
+            zone.windMain = -2.5f;
+            zone.windTurbulence = 1e6f;
+            zone.windPulseMagnitude = -0.25f;
+            zone.windPulseFrequency = 40f;
+            t.Equal("a mode outside the set stays", (int)zone.mode, 7);
+            t.Exact("a negative radius stays", zone.radius, -5f);
+            t.Exact("a negative main wind stays", zone.windMain, -2.5f);
+            t.Exact("a large turbulence stays", zone.windTurbulence, 1e6f);
+            t.Exact("a negative pulse magnitude stays", zone.windPulseMagnitude, -0.25f);
+            t.Exact("a fast pulse stays", zone.windPulseFrequency, 40f);
+            zone.mode = WindZoneMode.Spherical;
+            t.Equal("spherical", zone.mode, WindZoneMode.Spherical);
+
+            TamsoEngine.Object.DestroyImmediate(zone);
+            t.Raises<NullReferenceException>("a destroyed zone's radius", "", () => { float radius = zone.radius; });
+            t.Raises<NullReferenceException>("setting its mode", "", () => zone.mode = WindZoneMode.Directional);
+            TamsoEngine.Object.Destroy(owner);
+            yield return null;
+        }
+    }
+}
