@@ -20,6 +20,7 @@
 #include "Platform/Display/InterfaceState.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -139,6 +140,7 @@ bool PlayerInitApplication(const char* bundlePath)
     CreateScreenManagerIPhone();
     InstallAudioModule();
     InstallPhysicsModule();
+    InstallPhysics2DModule();
     RegisterTextureAndLightmapClasses();
     const EngineString dataPath = AppendPathName(bundlePath, "Data");
     const EngineString managedPath = AppendPathName(dataPath, "Managed");

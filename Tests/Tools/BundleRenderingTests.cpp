@@ -160,11 +160,11 @@ TEST_F(BundleRenderingTest, MeshAndMaterialLinesNeedTheRightComponentsAndKnownNa
     } cases[] = {{"  gameobject A\n  component MeshRenderer\n  mesh Cube.fbx\n", "a 'mesh' line needs a mesh filter"},
                  {"  gameobject A\n  component MeshFilter\n  mesh Teapot.fbx\n", "'Teapot.fbx' is no built-in mesh"},
                  {"  gameobject A\n  component MeshRenderer\n  materials Missing\n",
-                  "no material of this file or of the built-in resource file is named 'Missing'"},
+                  "no material of this file is named 'Missing'"},
                  {"  gameobject A\n  component GUITexture\n  value m_Texture Missing\n",
-                  "the field 'm_Texture' of GUITexture refers to a Texture, and no Texture of this file is named 'Missing'"},
+                  "'Missing' names no Texture for the field 'm_Texture' of GUITexture"},
                  {"  shader Solid.shader\n  material Red\n  shadername Solid\n  gameobject A\n  component GUITexture\n  value m_Texture Red\n",
-                  "no Texture of this file is named 'Red'"}};
+                  "'Red' names no Texture for the field 'm_Texture' of GUITexture"}};
     for (const auto& test : cases)
     {
         const LogCapture log;
