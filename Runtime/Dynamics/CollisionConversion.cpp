@@ -76,11 +76,6 @@ ScriptingObjectPtr ConvertHook(void* nativeCollision)
 }
 }
 
-void StoreScriptingReference(ScriptingObjectPtr& field, ScriptingObjectPtr value)
-{
-    mono_gc_wbarrier_generic_store(&field, AsMono(value));
-}
-
 ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord& record)
 {
     if (!LookUpClasses())

@@ -5,6 +5,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 
 // The managed physics records as the runtime lays them out (sequential, in field order), so that
 // native code writes them in place. A reference field holds a managed wrapper, never a native
@@ -31,6 +32,3 @@ struct ScriptingContactPoint
 };
 static_assert(sizeof(ScriptingContactPoint) == 40, "the managed ContactPoint's layout");
 
-// Stores a managed reference into a field of a managed record (of an object, an array element or
-// a local of managed code) through the write barrier.
-void StoreScriptingReference(ScriptingObjectPtr& field, ScriptingObjectPtr value);

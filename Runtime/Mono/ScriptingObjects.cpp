@@ -148,3 +148,8 @@ void CollectScriptingGarbage()
     MonoObject* exception = nullptr;
     mono_runtime_invoke(collect, nullptr, nullptr, &exception);
 }
+
+void StoreScriptingReference(ScriptingObjectPtr& field, ScriptingObjectPtr value)
+{
+    mono_gc_wbarrier_generic_store(&field, AsMono(value));
+}

@@ -9,6 +9,10 @@ ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
 
 // Objects and classes.
 ScriptingObjectPtr ScriptingObjectNull();
+
+// Stores a managed reference into a field of a managed record (of an object, an array element or
+// a local of managed code) through the collector's write barrier.
+void StoreScriptingReference(ScriptingObjectPtr& field, ScriptingObjectPtr value);
 // A new object of the class in the current domain; no constructor runs.
 ScriptingObjectPtr ScriptingObjectNew(ScriptingClassPtr klass);
 ScriptingClassPtr GetScriptingObjectClass(ScriptingObjectPtr object);

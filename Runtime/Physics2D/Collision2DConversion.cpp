@@ -86,11 +86,6 @@ ScriptingObjectPtr ConvertHook(void* nativeCollision)
 }
 }
 
-void StoreScriptingReference2D(ScriptingObjectPtr& field, ScriptingObjectPtr value)
-{
-    mono_gc_wbarrier_generic_store(&field, AsMono(value));
-}
-
 ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2DRecord& record)
 {
     if (!LookUpClasses())
@@ -111,8 +106,8 @@ ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2DRecord& record
         ScriptingContactPoint2D& point = GetScriptingArrayElements<ScriptingContactPoint2D>(contacts)[i];
         point.point = record.points[i];
         point.normal = normal;
-        StoreScriptingReference2D(point.collider, partnerWrapper);
-        StoreScriptingReference2D(point.otherCollider, receiverWrapper);
+        StoreScriptingReference(point.collider, partnerWrapper);
+        StoreScriptingReference(point.otherCollider, receiverWrapper);
     }
 
     MonoObject* const collision = AsMono(ScriptingObjectNew(AsScripting(s_Classes.collision)));

@@ -9,10 +9,6 @@ struct Collision2DRecord;
 // ContactPoint2D per contact point.
 ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2DRecord& record);
 
-// Stores a managed reference into a field of a managed record (an array element or an argument
-// record) through the collector's write barrier.
-void StoreScriptingReference2D(ScriptingObjectPtr& field, ScriptingObjectPtr value);
-
 // The scripting host's hook for the collision messages' parameter.
 void InstallCollision2DConversion();
 void RemoveCollision2DConversion();

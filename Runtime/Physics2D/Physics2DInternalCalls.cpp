@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Collision2DConversion.h"
@@ -28,7 +29,7 @@ void ToScripting(const RaycastHit2D& hit, ScriptingRaycastHit2D& record)
     record.point = hit.point;
     record.normal = hit.normal;
     record.fraction = hit.fraction;
-    StoreScriptingReference2D(record.collider, GetOrCreateScriptingWrapper(hit.collider));
+    StoreScriptingReference(record.collider, GetOrCreateScriptingWrapper(hit.collider));
 }
 
 ScriptingArrayPtr HitArray(const RaycastHit2DList& hits)
