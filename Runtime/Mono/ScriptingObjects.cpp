@@ -85,6 +85,12 @@ void* GetScriptingObjectFirstField(ScriptingObjectPtr object)
     return offset >= 0 ? reinterpret_cast<char*>(object) + offset : nullptr;
 }
 
+int GetScriptingFieldOffset(ScriptingClassPtr klass, const char* name)
+{
+    MonoClassField* const field = klass != nullptr ? mono_class_get_field_from_name(AsMono(klass), name) : nullptr;
+    return field != nullptr ? static_cast<int>(mono_field_get_offset(field)) : -1;
+}
+
 ScriptingObjectPtr ScriptingClassToSystemType(ScriptingClassPtr klass)
 {
     if (klass == nullptr)

@@ -26,6 +26,16 @@ bool ScriptingClassIsValueType(ScriptingClassPtr klass);
 // -1 when it has none; and that field's address in an object, null when it has none.
 int GetScriptingClassFirstFieldOffset(ScriptingClassPtr klass);
 void* GetScriptingObjectFirstField(ScriptingObjectPtr object);
+// The byte offset of the named field of the class or one of its bases, -1 when there is none or
+// the class is null.
+int GetScriptingFieldOffset(ScriptingClassPtr klass, const char* name);
+// The field at a byte offset of an object, as its native type. Reference fields are written
+// through StoreScriptingReference.
+template<class T>
+T& ScriptingFieldAt(ScriptingObjectPtr object, int offset)
+{
+    return *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset);
+}
 // The System.Type object of the class; null for null.
 ScriptingObjectPtr ScriptingClassToSystemType(ScriptingClassPtr klass);
 // The class a System.Type object describes, through the script manager's type registry.

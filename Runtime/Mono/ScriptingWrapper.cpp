@@ -14,18 +14,6 @@ struct WrapperLayout
 
 WrapperLayout s_Layout;
 
-template<class T>
-T* FieldAt(MonoObject* wrapper, int offset)
-{
-    return reinterpret_cast<T*>(reinterpret_cast<char*>(wrapper) + offset);
-}
-
-int FieldOffset(MonoClass* klass, const char* name)
-{
-    MonoClassField* field = klass != nullptr ? mono_class_get_field_from_name(klass, name) : nullptr;
-    return field != nullptr ? static_cast<int>(mono_field_get_offset(field)) : -1;
-}
-
 bool HasLayout()
 {
     return s_Layout.instanceIDOffset >= 0 && s_Layout.cachedPtrOffset >= 0;
@@ -34,8 +22,8 @@ bool HasLayout()
 
 void UpdateScriptingWrapperLayout(ScriptingClassPtr engineObjectClass)
 {
-    s_Layout.instanceIDOffset = FieldOffset(AsMono(engineObjectClass), "instanceId");
-    s_Layout.cachedPtrOffset = FieldOffset(AsMono(engineObjectClass), "nativePointer");
+    s_Layout.instanceIDOffset = GetScriptingFieldOffset(engineObjectClass, "instanceId");
+    s_Layout.cachedPtrOffset = GetScriptingFieldOffset(engineObjectClass, "nativePointer");
 }
 
 ScriptingObjectPtr GetOrCreateScriptingWrapper(Object* object)
@@ -57,8 +45,8 @@ ScriptingObjectPtr BindScriptingWrapper(ScriptingObjectPtr freshWrapper, Object*
         return bound;
     if (HasLayout())
     {
-        *FieldAt<Object*>(AsMono(freshWrapper), s_Layout.cachedPtrOffset) = object;
-        *FieldAt<int32_t>(AsMono(freshWrapper), s_Layout.instanceIDOffset) = object->GetInstanceID();
+        ScriptingFieldAt<Object*>(freshWrapper, s_Layout.cachedPtrOffset) = object;
+        ScriptingFieldAt<int32_t>(freshWrapper, s_Layout.instanceIDOffset) = object->GetInstanceID();
     }
     object->SetCachedScriptingObject(freshWrapper);
     return freshWrapper;
@@ -67,27 +55,27 @@ ScriptingObjectPtr BindScriptingWrapper(ScriptingObjectPtr freshWrapper, Object*
 void ClearScriptingWrapperCachedPtr(ScriptingObjectPtr wrapper)
 {
     if (wrapper != nullptr && HasLayout())
-        *FieldAt<Object*>(AsMono(wrapper), s_Layout.cachedPtrOffset) = nullptr;
+        ScriptingFieldAt<Object*>(wrapper, s_Layout.cachedPtrOffset) = nullptr;
 }
 
 void ClearScriptingWrapperInstanceID(ScriptingObjectPtr wrapper)
 {
     if (wrapper != nullptr && HasLayout())
-        *FieldAt<int32_t>(AsMono(wrapper), s_Layout.instanceIDOffset) = 0;
+        ScriptingFieldAt<int32_t>(wrapper, s_Layout.instanceIDOffset) = 0;
 }
 
 Object* GetCachedPtrFromScriptingWrapper(ScriptingObjectPtr wrapper)
 {
     if (wrapper == nullptr || !HasLayout())
         return nullptr;
-    return *FieldAt<Object*>(AsMono(wrapper), s_Layout.cachedPtrOffset);
+    return ScriptingFieldAt<Object*>(wrapper, s_Layout.cachedPtrOffset);
 }
 
 int GetInstanceIDFromScriptingWrapper(ScriptingObjectPtr wrapper)
 {
     if (wrapper == nullptr || !HasLayout())
         return 0;
-    return *FieldAt<int32_t>(AsMono(wrapper), s_Layout.instanceIDOffset);
+    return ScriptingFieldAt<int32_t>(wrapper, s_Layout.instanceIDOffset);
 }
 
 bool IsScriptingWrapperAlive(ScriptingObjectPtr wrapper)
@@ -136,7 +124,7 @@ ScriptingObjectPtr GetOrCreateTrackedScriptingWrapper(TrackedScriptingHolder* ho
         return nullptr;
     ScriptingObjectPtr wrapper = ScriptingObjectNew(klass);
     holder->handle = ScriptingGCHandleNew(wrapper);
-    *FieldAt<TrackedScriptingHolder*>(AsMono(wrapper), offset) = holder;
+    ScriptingFieldAt<TrackedScriptingHolder*>(wrapper, offset) = holder;
     return wrapper;
 }
 

@@ -1,7 +1,6 @@
 #include "Runtime/Physics2D/Collision2DConversion.h"
 
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -27,8 +26,8 @@ static_assert(sizeof(ScriptingContactPoint2D) == 32, "the managed ContactPoint2D
 // loaded anew.
 struct Collision2DClasses
 {
-    MonoClass* collision = nullptr;
-    MonoClass* contactPoint = nullptr;
+    ScriptingClassPtr collision = nullptr;
+    ScriptingClassPtr contactPoint = nullptr;
     int rigidbody = -1;
     int collider = -1;
     int contacts = -1;
@@ -37,47 +36,25 @@ struct Collision2DClasses
 
 Collision2DClasses s_Classes;
 
-int FieldOffset(MonoClass* klass, const char* name)
-{
-    MonoClassField* const field = mono_class_get_field_from_name(klass, name);
-    return field != nullptr ? static_cast<int>(mono_field_get_offset(field)) : -1;
-}
-
 bool LookUpClasses()
 {
-    MonoClass* const collision = AsMono(FindScriptingBindingClass("TamsoEngine", "Collision2D"));
+    const ScriptingClassPtr collision = FindScriptingBindingClass("TamsoEngine", "Collision2D");
     if (collision == nullptr)
         return false;
     if (collision == s_Classes.collision)
         return true;
     Collision2DClasses classes;
     classes.collision = collision;
-    classes.contactPoint = AsMono(FindScriptingBindingClass("TamsoEngine", "ContactPoint2D"));
-    classes.rigidbody = FieldOffset(collision, "m_Rigidbody");
-    classes.collider = FieldOffset(collision, "m_Collider");
-    classes.contacts = FieldOffset(collision, "m_Contacts");
-    classes.relativeVelocity = FieldOffset(collision, "m_RelativeVelocity");
+    classes.contactPoint = FindScriptingBindingClass("TamsoEngine", "ContactPoint2D");
+    classes.rigidbody = GetScriptingFieldOffset(collision, "m_Rigidbody");
+    classes.collider = GetScriptingFieldOffset(collision, "m_Collider");
+    classes.contacts = GetScriptingFieldOffset(collision, "m_Contacts");
+    classes.relativeVelocity = GetScriptingFieldOffset(collision, "m_RelativeVelocity");
     if (classes.contactPoint == nullptr || classes.rigidbody < 0 || classes.collider < 0 || classes.contacts < 0 ||
         classes.relativeVelocity < 0)
         return false;
     s_Classes = classes;
     return true;
-}
-
-template<class T>
-T* FieldAt(MonoObject* object, int offset)
-{
-    return reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset);
-}
-
-void StoreField(MonoObject* object, int offset, ScriptingObjectPtr value)
-{
-    mono_gc_wbarrier_set_field(object, FieldAt<void>(object, offset), AsMono(value));
-}
-
-ScriptingObjectPtr WrapperOf(Object* object)
-{
-    return object != nullptr ? GetOrCreateScriptingWrapper(object) : nullptr;
 }
 
 ScriptingObjectPtr ConvertHook(void* nativeCollision)
@@ -98,9 +75,9 @@ ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2DRecord& record
     const float sign = receiverIsA ? -1.0f : 1.0f;
     const Vector2f normal = record.normal * sign;
 
-    const ScriptingObjectPtr partnerWrapper = WrapperOf(partner);
-    const ScriptingObjectPtr receiverWrapper = WrapperOf(receiver);
-    const ScriptingArrayPtr contacts = CreateScriptingArray(AsScripting(s_Classes.contactPoint), record.pointCount);
+    const ScriptingObjectPtr partnerWrapper = GetOrCreateScriptingWrapper(partner);
+    const ScriptingObjectPtr receiverWrapper = GetOrCreateScriptingWrapper(receiver);
+    const ScriptingArrayPtr contacts = CreateScriptingArray(s_Classes.contactPoint, record.pointCount);
     for (int i = 0; i < record.pointCount; ++i)
     {
         ScriptingContactPoint2D& point = GetScriptingArrayElements<ScriptingContactPoint2D>(contacts)[i];
@@ -110,12 +87,15 @@ ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2DRecord& record
         StoreScriptingReference(point.otherCollider, receiverWrapper);
     }
 
-    MonoObject* const collision = AsMono(ScriptingObjectNew(AsScripting(s_Classes.collision)));
-    StoreField(collision, s_Classes.rigidbody, WrapperOf(partnerBody));
-    StoreField(collision, s_Classes.collider, partnerWrapper);
-    StoreField(collision, s_Classes.contacts, reinterpret_cast<ScriptingObjectPtr>(contacts));
-    *FieldAt<Vector2f>(collision, s_Classes.relativeVelocity) = record.relativeVelocity * sign;
-    return AsScripting(collision);
+    const ScriptingObjectPtr collision = ScriptingObjectNew(s_Classes.collision);
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(collision, s_Classes.rigidbody),
+                            GetOrCreateScriptingWrapper(partnerBody));
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(collision, s_Classes.collider),
+                            partnerWrapper);
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(collision, s_Classes.contacts),
+                            reinterpret_cast<ScriptingObjectPtr>(contacts));
+    ScriptingFieldAt<Vector2f>(collision, s_Classes.relativeVelocity) = record.relativeVelocity * sign;
+    return collision;
 }
 
 void InstallCollision2DConversion()
