@@ -11,8 +11,9 @@ namespace TestSupport
 MonoObject* CallStatic(MonoClass* klass, const char* method, std::vector<void*> arguments)
 {
     EXPECT_NE(klass, nullptr) << method;
-    MonoMethod* const found =
-        klass != nullptr ? mono_class_get_method_from_name(klass, method, static_cast<int>(arguments.size())) : nullptr;
+    MonoMethod* found = nullptr;
+    for (MonoClass* current = klass; current != nullptr && found == nullptr; current = mono_class_get_parent(current))
+        found = mono_class_get_method_from_name(current, method, static_cast<int>(arguments.size()));
     EXPECT_NE(found, nullptr) << method;
     if (found == nullptr)
         return nullptr;
