@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "EndToEnd/PlayerProcess.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
@@ -22,17 +22,15 @@ namespace PlayerScreenshot
 inline std::string RunPlayer(const std::string& player, const std::string& app, const std::string& home,
                              const std::string& output, int frames = 3)
 {
-    const std::string command = "XDG_DATA_HOME='" + home + "' '" + player + "' '" + app + "' --frames " +
-                                std::to_string(frames) + " --output '" + output + "' 2>&1";
-    std::string printed;
-    FILE* const pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return printed;
-    char buffer[4096];
-    for (size_t read = fread(buffer, 1, sizeof(buffer), pipe); read > 0; read = fread(buffer, 1, sizeof(buffer), pipe))
-        printed.append(buffer, read);
-    EXPECT_EQ(pclose(pipe), 0) << printed;
-    return printed;
+    PlayerProcess::RunDef def;
+    def.player = player;
+    def.app = app;
+    def.home = home;
+    def.frames = frames;
+    def.output = output;
+    const PlayerProcess::RunResult result = PlayerProcess::Run(def);
+    EXPECT_EQ(result.status, 0) << result.output;
+    return result.output;
 }
 
 // Decodes a PNG file into pixels of A, R, G, B bytes, the bottom row of the picture first (y up,

@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "EndToEnd/PlayerScreenshot.h"
 #include "Runtime/Files/TemporaryFolder.h"
-#include "Runtime/Graphics/Image/ImageBuffer.h"
-#include "Runtime/Graphics/Image/ImageDecodeTarget.h"
-#include "Runtime/Graphics/Image/ImageDecoding.h"
 
 namespace
 {
@@ -26,19 +21,15 @@ protected:
     {
         s_Home = new TemporaryFolder();
         const std::string output = s_Home->Path() + std::string("/out");
-        const std::string command = "XDG_DATA_HOME='" + std::string(s_Home->Path()) + "' '" + TAMSO_PLAYER + "' '" +
-                                    TAMSO_CAMERA_FRAME_APP + "' --frames 3 --output '" + output + "' 2>&1";
-        FILE* const pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return;
-        char buffer[4096];
-        for (size_t read = fread(buffer, 1, sizeof(buffer), pipe); read > 0; read = fread(buffer, 1, sizeof(buffer), pipe))
-            s_Output.append(buffer, read);
-        s_Status = pclose(pipe);
-        std::ifstream file(output + "/final.png", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        ImageBufferDecodeTarget target(s_Frame);
-        s_Decoded = DecodePNGIntoImage(target, bytes.data(), bytes.size());
+        PlayerProcess::RunDef def;
+        def.player = TAMSO_PLAYER;
+        def.app = TAMSO_CAMERA_FRAME_APP;
+        def.home = s_Home->Path();
+        def.output = output;
+        const PlayerProcess::RunResult run = PlayerProcess::Run(def);
+        s_Status = run.status;
+        s_Output = run.output;
+        s_Decoded = PlayerScreenshot::DecodePNGFile(output + "/final.png", s_Frame);
     }
     static void TearDownTestSuite()
     {

@@ -1,51 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "EndToEnd/PlayerProcess.h"
 #include "Runtime/Files/TemporaryFolder.h"
 
 namespace
 {
-struct PlayerRunResult
-{
-    int status = -1;
-    std::string output;
-};
+using PlayerProcess::LineValues;
 
-PlayerRunResult RunPlayer(const std::string& home, int frames)
+PlayerProcess::RunResult RunPlayer(const std::string& home, int frames)
 {
-    const std::string command = "XDG_DATA_HOME='" + home + "' '" TAMSO_PLAYER "' '" TAMSO_GAME_SCRIPTS_APP "' --frames " +
-                                std::to_string(frames) + " 2>&1";
-    PlayerRunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        result.output.append(buffer, count);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::vector<std::string> LineValues(const std::string& text, const std::string& prefix)
-{
-    std::vector<std::string> values;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        if (line.rfind(prefix, 0) == 0)
-            values.push_back(line.substr(prefix.size()));
-    }
-    return values;
+    PlayerProcess::RunDef def;
+    def.player = TAMSO_PLAYER;
+    def.app = TAMSO_GAME_SCRIPTS_APP;
+    def.home = home;
+    def.frames = frames;
+    return PlayerProcess::Run(def);
 }
 
 // What the document asks of a level, read here on its own: each row element or comment inside the
@@ -93,7 +67,7 @@ std::vector<std::string> ExpectedPieces(const std::string& document, int level, 
 TEST(GameScripts, TheLevelBuilderBuildsTheStoredLevelOfTheDocumentUnderItself)
 {
     TemporaryFolder folder;
-    const PlayerRunResult run = RunPlayer(folder / "home", 8);
+    const PlayerProcess::RunResult run = RunPlayer(folder / "home", 8);
     ASSERT_EQ(run.status, 0) << run.output;
 
     std::ifstream file(TAMSO_GAME_SCRIPTS_LEVELS, std::ios::binary);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
+#include "EndToEnd/PlayerProcess.h"
 #include "Runtime/Files/TemporaryFolder.h"
 
 namespace
@@ -10,17 +10,13 @@ namespace
 // Everything the player prints on a short headless run of the bundle.
 std::string RunPlayer(const std::string& home)
 {
-    const std::string command = "XDG_DATA_HOME='" + home + "' '" + TAMSO_PLAYER + "' '" + TAMSO_SHADERS_APP +
-                                "' --frames 3 2>&1";
-    std::string output;
-    FILE* const pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    for (size_t read = fread(buffer, 1, sizeof(buffer), pipe); read > 0; read = fread(buffer, 1, sizeof(buffer), pipe))
-        output.append(buffer, read);
-    EXPECT_EQ(pclose(pipe), 0) << output;
-    return output;
+    PlayerProcess::RunDef def;
+    def.player = TAMSO_PLAYER;
+    def.app = TAMSO_SHADERS_APP;
+    def.home = home;
+    const PlayerProcess::RunResult result = PlayerProcess::Run(def);
+    EXPECT_EQ(result.status, 0) << result.output;
+    return result.output;
 }
 
 int Count(const std::string& text, const std::string& needle)
