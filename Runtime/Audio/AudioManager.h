@@ -9,7 +9,9 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Utilities/EngineString.h"
+#include <vector>
 
+class AudioClip;
 class ScriptBufferManager;
 class WWW;
 namespace Tamso
@@ -87,6 +89,18 @@ public:
     const EngineString& GetLastError() const { return m_LastErrorText; }
     int GetLastErrorCode() const { return m_LastErrorCode; }
 
+    // Microphones: the kit's record drivers under names made unique with " 1", " 2", ... in
+    // driver order. A name that is empty or not listed stands for driver 0. The callers check the
+    // user's microphone permission first.
+    const std::vector<EngineString>& GetRecordDevices();
+    int GetMicrophoneDeviceIDFromName(const char* name);
+    // A new clip "Microphone" recording from the device, or null (errors logged).
+    AudioClip* StartRecord(int deviceID, bool loop, int lengthSec, int frequency);
+    bool EndRecord(int deviceID);
+    bool IsRecording(int deviceID) const;
+    unsigned int GetRecordPosition(int deviceID) const;
+    void GetDeviceCaps(int deviceID, int* minFrequency, int* maxFrequency);
+
     bool InitAudioSystem();
     void CloseAudioSystem();
     void ReloadAudioSystem();
@@ -109,6 +123,9 @@ private:
     bool InitOutput();
     void ProcessScheduledSources();
     uint64_t ReadDSPClock() const;
+    AudioKit::Sound* CreateRecordSound(int deviceID, int lengthSec, int frequency);
+    // Logs "message. result=code (text)".
+    void LogKitError(const char* message, AudioKit::Result result);
 
     float m_Volume = 1.0F;
     float m_CurrentVolume = 1.0F;
@@ -138,6 +155,7 @@ private:
     uint64_t m_PausedClockTotal = 0;
     uint64_t m_PauseClock = 0;
     bool m_DisableAudio = false;
+    std::vector<EngineString> m_MicrophoneDevices;
 };
 
 AudioManager& GetAudioManager();

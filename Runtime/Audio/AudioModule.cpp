@@ -14,6 +14,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
+#include "Runtime/Textures/WebCamTexture.h"
 
 namespace
 {
@@ -72,11 +73,15 @@ void AudioModule::Update()
         manager->Update();
 }
 
-// The video textures join these three steps when the camera-texture class exists; until then
-// there are none to stop, update or pause.
-void AudioModule::StopVideoTextures() {}
+void AudioModule::StopVideoTextures()
+{
+    WebCamTexture::StopVideoTextures();
+}
 
-void AudioModule::UpdateVideoTextures() {}
+void AudioModule::UpdateVideoTextures()
+{
+    WebCamTexture::UpdateVideoTextures();
+}
 
 void AudioModule::OnLevelLoad() {}
 
@@ -152,6 +157,7 @@ void SupplyAudioClassImplementations()
     RegisterAudioSourceClass();
     RegisterAudioFilterClasses();
     RegisterAudioReverbZoneClass();
+    RegisterWebCamTextureClass();
 }
 
 void RegisterAudioClasses(void*)

@@ -61,3 +61,9 @@ private:
 };
 
 UserAuthorizationManager& GetUserAuthorizationManager();
+
+// Whether scripts may record from the microphones.
+inline bool HasMicrophoneAuthorization()
+{
+    return GetUserAuthorizationManager().HasUserAuthorization(kAuthorizeMicrophone);
+}

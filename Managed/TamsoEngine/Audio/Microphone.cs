@@ -1,0 +1,10 @@
+namespace TamsoEngine
+{
+    // Records from the device's microphones into clips.
+    public sealed partial class Microphone
+    {
+        public Microphone()
+        {
+        }
+    }
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LogCapture.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Textures/WebCamDevices.h"
+#include "Runtime/Textures/WebCamTexture.h"
+#include "Support/ScriptCalls.h"
+#include "Support/ScriptingStartup.h"
+
+namespace
+{
+// Camera textures made from scripts, with the test pattern camera switched on or off; every
+// camera texture made is destroyed at the end.
+class WebCamTextureTest : public testing::Test
+{
+protected:
+    ~WebCamTextureTest() override
+    {
+        SetTestPatternCameraEnabled(false);
+        for (MonoObject* texture : m_Made)
+        {
+            if (Object* native = GetCachedPtrFromScriptingWrapper(AsScripting(texture)))
+                DestroyObjectWithChecks(native);
+        }
+    }
+
+    static MonoClass* Calls() { return TestSupport::ScriptAssemblyClass("TamsoTests", "WebCamCalls"); }
+    static MonoString* Text(const char* text) { return mono_string_new(mono_domain_get(), text); }
+
+    MonoObject* Make(const char* device, int width, int height, int fps)
+    {
+        MonoObject* texture = TestSupport::CallStatic(Calls(), "Make", {Text(device), &width, &height, &fps});
+        m_Made.push_back(texture);
+        return texture;
+    }
+    static std::string CallText(const char* method, MonoObject* texture)
+    {
+        return TestSupport::CallStaticText(Calls(), method, {texture});
+    }
+    static std::string Pixels(MonoObject* texture, int x, int y, int width, int height)
+    {
+        return TestSupport::CallStaticText(Calls(), "Pixels", {texture, &x, &y, &width, &height});
+    }
+    static std::string Pixels32(MonoObject* texture, int length)
+    {
+        return TestSupport::CallStaticText(Calls(), "Pixels32", {texture, &length});
+    }
+    static ColorRGBAf Pixel(MonoObject* texture, int x, int y)
+    {
+        return *static_cast<ColorRGBAf*>(mono_object_unbox(TestSupport::CallStatic(Calls(), "Pixel", {texture, &x, &y})));
+    }
+    static bool DidUpdate(MonoObject* texture)
+    {
+        return *static_cast<MonoBoolean*>(mono_object_unbox(TestSupport::CallStatic(Calls(), "DidUpdate", {texture})));
+    }
+
+    std::vector<MonoObject*> m_Made;
+};
+}
+
+TEST_F(WebCamTextureTest, WithoutCamerasThereAreNoDevicesAndNoDeviceName)
+{
+    EXPECT_EQ(TestSupport::CallStaticText(Calls(), "Devices"), "");
+    EXPECT_EQ(CallText("Requested", Make("", 0, 0, 0)), "no camera available. 0 0 0");
+}
+
+TEST_F(WebCamTextureTest, TheTestPatternCameraIsTheOneFrontFacingDeviceAndTheDefaultName)
+{
+    SetTestPatternCameraEnabled(true);
+    EXPECT_EQ(TestSupport::CallStaticText(Calls(), "Devices"), "Test Pattern Camera True");
+    EXPECT_EQ(CallText("Requested", Make("", 0, 0, 0)), "Test Pattern Camera 0 0 0");
+    EXPECT_EQ(CallText("Requested", Make("Back", 64, 32, 30)), "Back 64 32 30");
+}
+
+TEST_F(WebCamTextureTest, PixelsNeedARunningReadableCapture)
+{
+    SetTestPatternCameraEnabled(true);
+    MonoObject* texture = Make("", 8, 4, 30);
+    {
+        LogCapture log;
+        const ColorRGBAf pixel = Pixel(texture, 1, 1);
+        EXPECT_EQ(pixel.r + pixel.g + pixel.b + pixel.a, 0.0f);
+        EXPECT_EQ(Pixels(texture, 0, 0, 2, 1), "2 0,0,0,0 0,0,0,0");
+        EXPECT_EQ(log.Count("Cannot get pixels when webcam is not running"), 2) << log.Text();
+        // An empty block asks for nothing, so nothing is wrong.
+        log.Clear();
+        EXPECT_EQ(Pixels(texture, 0, 0, 0, 3), "0");
+        EXPECT_EQ(log.Text(), "");
+    }
+
+    TestSupport::CallStatic(Calls(), "Play", {texture});
+    WebCamTexture::UpdateVideoTextures();
+    EXPECT_TRUE(DidUpdate(texture));
+    // The test pattern's first frame: red is x, green is y.
+    EXPECT_EQ(Pixels(texture, 3, 1, 2, 1), "2 3,1,0,255 4,1,0,255");
+    const ColorRGBAf pixel = Pixel(texture, 5, 2);
+    EXPECT_FLOAT_EQ(pixel.r, 5.0f / 255.0f);
+    EXPECT_FLOAT_EQ(pixel.g, 2.0f / 255.0f);
+    EXPECT_EQ(Pixels32(texture, -1), "32 0,0,0,255");
+
+    {
+        LogCapture log;
+        EXPECT_EQ(Pixels(texture, 7, 0, 2, 1), "2 0,0,0,0 0,0,0,0");
+        EXPECT_EQ(log.Count("The requested block does not lie inside the webcam image"), 1) << log.Text();
+        log.Clear();
+        EXPECT_EQ(Pixels32(texture, 31), "null");
+        EXPECT_EQ(log.Count("Input color array length needs to match width * height, but 31 != 8 * 4"), 1) << log.Text();
+        log.Clear();
+        TestSupport::CallStatic(Calls(), "MarkNonReadable", {texture});
+        Pixel(texture, 0, 0);
+        EXPECT_EQ(log.Count("Cannot get pixels when webcam is non-readable"), 1) << log.Text();
+    }
+
+    // The next update without a new frame clears the flag.
+    TestSupport::CallStatic(Calls(), "Stop", {texture});
+    WebCamTexture::UpdateVideoTextures();
+    EXPECT_FALSE(DidUpdate(texture));
+}
+
+TEST_F(WebCamTextureTest, ATextureWhoseObjectIsGoneRaisesAnEmptyNullReference)
+{
+    MonoObject* texture = Make("", 0, 0, 0);
+    DestroyObjectWithChecks(GetCachedPtrFromScriptingWrapper(AsScripting(texture)));
+    EXPECT_EQ(TestSupport::CallStaticText(Calls(), "PlayRaising", {texture}), "System.NullReferenceException:");
+}
