@@ -138,7 +138,7 @@ public:
             {
                 const float x = input[i * channels + c];
                 const float echoed = m_Lines.Read(c, delay);
-                m_Lines.Write(c, x + echoed * m_Values[kDecay]);
+                m_Lines.Write(c, (x + echoed) * m_Values[kDecay]);
                 output[i * channels + c] = x * m_Values[kDryMix] + echoed * m_Values[kWetMix];
             }
             m_Lines.Advance();

@@ -212,7 +212,6 @@ const float* Mixer::MixBlock()
     for (ChannelGroup* group : m_System.m_Groups)
         group->m_Buffer.assign(m_Block.size(), 0.0F);
     std::fill(m_ReverbSend.begin(), m_ReverbSend.end(), 0.0F);
-    m_ReverbSent = false;
     for (size_t i = 0; i < m_System.m_Voices.size(); ++i)
     {
         Voice& voice = m_System.m_Voices[i];
@@ -266,7 +265,6 @@ void Mixer::RenderVoice(int index, Voice& voice, uint64_t clock)
         const float send = MillibelsToGain(static_cast<float>(voice.reverb.room));
         for (size_t i = 0; i < m_Scratch.size(); ++i)
             m_ReverbSend[i] += m_Scratch[i] * send;
-        m_ReverbSent = true;
     }
     if (voice.history != nullptr)
         voice.history->Append(m_Scratch.data(), block, m_Format.channels);
@@ -427,8 +425,6 @@ void Mixer::MixReverb(float* master)
         m_Reverb.Clear();
         return;
     }
-    if (!m_ReverbSent)
-        return;
     const float inverse = 1.0F / totalWeight;
     for (float* field : {&blend.room, &blend.roomHF, &blend.roomLF, &blend.decayTime, &blend.decayHFRatio, &blend.reflections,
                          &blend.reflectionsDelay, &blend.reverb, &blend.reverbDelay, &blend.diffusion, &blend.density,

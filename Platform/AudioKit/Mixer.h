@@ -40,7 +40,6 @@ private:
     KitVector<float> m_Scratch;
     KitVector<float> m_Window;
     KitVector<float> m_ReverbSend;
-    bool m_ReverbSent = false;
     RoomReverb m_Reverb;
     unsigned int m_Leftover = 0;
 };
