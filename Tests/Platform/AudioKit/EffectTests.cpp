@@ -133,6 +133,7 @@ TEST(Effects, TheLowPassKeepsLowTonesAndCutsHighOnes)
     EXPECT_NEAR(passed, 0.5F / std::sqrt(2.0F), 0.03F);
 }
 
+// Each repeat is the one before it times the decay, the first one included.
 TEST(Effects, TheEchoRepeatsTheInputAfterItsDelay)
 {
     std::vector<float> click(kRate, 0.0F);
@@ -141,8 +142,8 @@ TEST(Effects, TheEchoRepeatsTheInputAfterItsDelay)
     const WavContents out = PlayThrough(kDSPTypeEcho, {{0, 100.0F}, {1, 0.5F}, {3, 0.0F}}, click, 0.5);
     const size_t echo = static_cast<size_t>(0.1 * kRate);
     EXPECT_LT(std::fabs(out.samples[50 * 2]), 0.01F);
-    EXPECT_NEAR(out.samples[(echo + 50) * 2], 0.8F, 0.01F);
-    EXPECT_NEAR(out.samples[(2 * echo + 50) * 2], 0.4F, 0.01F);
+    EXPECT_NEAR(out.samples[(echo + 50) * 2], 0.4F, 0.01F);
+    EXPECT_NEAR(out.samples[(2 * echo + 50) * 2], 0.2F, 0.01F);
 }
 
 TEST(Effects, DistortionChorusAndReverbChangeTheSignal)
