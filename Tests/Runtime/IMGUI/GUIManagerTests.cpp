@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GUIScriptFixture.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace
 {
@@ -59,6 +61,14 @@ NativeGUIScript::Pass WithFocusableControls(std::vector<int> hints, std::vector<
 }
 
 constexpr uint16_t kTab = 9;
+
+double s_Now = 0.0;
+double FakeNow()
+{
+    return s_Now;
+}
+
+MonoBehaviour* s_Dialog = nullptr;
 }
 
 class GUIManagerTest : public GUIManagerFixture
@@ -207,4 +217,48 @@ TEST_F(GUIManagerTest, AScriptRemovedDuringAPassIsNotRunAgain)
     EXPECT_EQ(TakeTrace(), (Trace{"victim:7", "remover:7", "last:7"}));
     RepaintNow();
     EXPECT_EQ(TakeTrace(), (Trace{"remover:7", "last:7"}));
+}
+
+TEST_F(GUIManagerTest, MouseDownsMouseUpsAndKeyDownsRecordTheLastInputTime)
+{
+    s_Now = 100.0;
+    SetRealtimeSource(&FakeNow);
+    TimeManager* const time =
+        static_cast<TimeManager*>(Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerPtrInContext(kTimeManagerSlot, time);
+    time->ResetTime();
+    struct Case
+    {
+        int type;
+        bool records;
+    };
+    const Case cases[] = {{kGUIMouseDown, true}, {kGUIMouseUp, true}, {kGUIKeyDown, true},
+                          {kGUIMouseDrag, false}, {kGUIKeyUp, false}, {kGUIScrollWheel, false}};
+    for (const Case& c : cases)
+    {
+        const float before = manager().GetLastInputTime();
+        s_Now += 2.0;
+        manager().QueueEvent(MakeEvent(c.type));
+        if (c.records)
+            EXPECT_FLOAT_EQ(manager().GetLastInputTime(), static_cast<float>(time->GetRealtime())) << c.type;
+        else
+            EXPECT_EQ(manager().GetLastInputTime(), before) << c.type;
+    }
+    SetManagerPtrInContext(kTimeManagerSlot, nullptr);
+    DestroyAndDeleteObject(time);
+    SetRealtimeSource(nullptr);
+}
+
+TEST_F(GUIManagerTest, APendingAuthorizationDialogIsTheOnlyReceiver)
+{
+    AddScript("script");
+    NativeGUIScript& dialog = AddScript("dialog");
+    RemoveScript(dialog);
+    s_Dialog = &dialog;
+    manager().SetAuthorizationDialogSource([] { return s_Dialog; });
+    RepaintNow();
+    EXPECT_EQ(TakeTrace(), (Trace{"dialog:8", "dialog:7"}));
+    s_Dialog = nullptr;
+    RepaintNow();
+    EXPECT_EQ(TakeTrace(), (Trace{"script:8", "script:7"}));
 }
