@@ -93,6 +93,18 @@ void InstallScriptHooks(bool install)
     SetScriptComponentHooks(hooks);
 }
 
+// A modal window shown: in the state during an event, kept by the manager between events.
+bool HasModalWindow()
+{
+    if (const GUIState* const state = GetGUIStatePtr(); state != nullptr && state->HasModalWindow())
+        return true;
+    const GUIManager* const manager = GetGUIManagerPtr();
+    if (manager == nullptr)
+        return false;
+    const GUIWindowState* const windows = manager->GetKeyboardState().windows.get();
+    return windows != nullptr && windows->GetModalWindow() != nullptr;
+}
+
 // The scripts registered now, by instance ID: a pass may remove or destroy scripts.
 void SnapshotScripts(const List<MonoBehaviour>& scripts, dynamic_array<int>& ids)
 {
@@ -298,6 +310,7 @@ void InitGUIManager()
     s_State = TAMSO_NEW_OWNED(GUIState, kMemManager)();
     GUIState::GetSharedIDs() = GUISharedIDs();
     InstallScriptHooks(true);
+    SetGUIModalWindowHook(&HasModalWindow);
 }
 
 void CleanupGUIManager()
@@ -305,6 +318,7 @@ void CleanupGUIManager()
     if (s_Manager == nullptr)
         return;
     InstallScriptHooks(false);
+    SetGUIModalWindowHook(nullptr);
     s_State.reset();
     s_Manager.reset();
 }

@@ -45,6 +45,7 @@ public:
     const InputEvent& GetLastEvent() const { return m_LastEvent; }
     size_t GetQueuedEventCount() const { return m_Queue.size(); }
     GUIKeyboardState& GetKeyboardState() { return m_KeyboardState; }
+    const GUIKeyboardState& GetKeyboardState() const { return m_KeyboardState; }
     void SetAuthorizationDialogSource(AuthorizationDialogSource source) { m_DialogSource = source; }
 
 private:

@@ -4,6 +4,7 @@
 #include "../Mono/ScriptComponents/ScriptComponentFixture.h"
 #include "GUIScriptFixture.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingHandles.h"
@@ -54,6 +55,12 @@ protected:
         m_NativeScripts.push_back(script);
     }
     void ReleaseFunction() { mono_gchandle_free(m_Function); }
+    static ScriptingObjectPtr Content(const char* factory)
+    {
+        MonoMethod* const method = mono_class_get_method_from_name(ScriptTest::ScriptClass("Contents"), factory, 0);
+        return reinterpret_cast<ScriptingObjectPtr>(mono_runtime_invoke(method, nullptr, nullptr, nullptr));
+    }
+    static std::u16string Units(const UTF16String& text) { return std::u16string(text.GetText(), text.GetLength()); }
 
 private:
     std::vector<NativeGUIScript*> m_NativeScripts;
@@ -112,4 +119,16 @@ TEST_F(GUIScriptPassTest, AnExitSignalInAWindowFunctionIsNotLogged)
     EXPECT_EQ(TakeTrace(), "Exiting window 4;Exiting window 4;");
     EXPECT_TRUE(entries.Entries().empty());
     ReleaseFunction();
+}
+
+TEST_F(GUIScriptPassTest, AManagedContentFillsTheSharedNativeContent)
+{
+    GUIContent& content = GetTempGUIContentFromScripting(Content("TextAndTooltip"));
+    EXPECT_EQ(Units(content.text), u"Play");
+    EXPECT_EQ(Units(content.tooltip), u"Starts the game");
+    EXPECT_EQ(content.image, 0);
+    GUIContent& none = GetTempGUIContentFromScripting(Content("None"));
+    EXPECT_EQ(&none, &content);
+    EXPECT_EQ(none.text.GetLength(), 0);
+    EXPECT_EQ(none.tooltip.GetLength(), 0);
 }

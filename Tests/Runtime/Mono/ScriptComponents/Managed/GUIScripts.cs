@@ -33,6 +33,13 @@ namespace TamsoTests
         }
     }
 
+    // Managed contents handed to the native conversion.
+    public static class Contents
+    {
+        public static GUIContent TextAndTooltip() { return new GUIContent("Play", "Starts the game"); }
+        public static GUIContent None() { return GUIContent.none; }
+    }
+
     // Window functions handed to the native window list.
     public static class WindowFunctions
     {
