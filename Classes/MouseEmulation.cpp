@@ -6,6 +6,7 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TouchTable.h"
 #include "Classes/iPhoneInput.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Scene/InputEvent.h"
 
@@ -28,6 +29,8 @@ void QueueEvent(const InputEvent& event)
 {
     if (s_QueueHook != nullptr)
         s_QueueHook(event);
+    else if (GUIManager* const manager = GetGUIManagerPtr())
+        manager->QueueEvent(event);
 }
 
 bool ButtonHeld(const InputManager& input, int button)

@@ -13,6 +13,7 @@ void QueueEmulatedMouseButtonEvent(int button, bool down);
 // Back to no touches held and both buttons reported up.
 void ResetMouseEmulation();
 
-// Where GUI events go (the GUI manager's queue); while none is installed they are dropped.
+// Where GUI events go instead of the GUI manager's queue (null: the queue, when the GUI manager
+// exists).
 typedef void (*GUIEventQueueHook)(const InputEvent& event);
 void SetGUIEventQueueHook(GUIEventQueueHook hook);

@@ -93,6 +93,7 @@ bool InitializeEngine()
     SetManagerContextResetCallback(&InvokeWillRebindGlobalManagers);
     CreateTempBufferManager();
     Object::CallInitializeClassCallbacks();
+    PlayerSubsystems::InitializeGUI();
     return true;
 }
 
@@ -100,6 +101,7 @@ void CleanupEngine()
 {
     PlayerDevice::Call<&GfxDevice::FinishRendering>();
     UnloadAllObjects();
+    PlayerSubsystems::CleanupGUI();
     DestroyMessageIdentifierList();
     Object::CallCleanupClassCallbacks();
     PlayerSubsystems::CleanupShaders();

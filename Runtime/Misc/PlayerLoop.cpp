@@ -151,9 +151,10 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
     CallHook(hooks.physics2DInterpolate);
 
     const bool textFieldInputBeforeGUI = input != nullptr && input->GetTextFieldInput();
+    PlayerSubsystems::ProcessGUIInputEvents();
     const BuildSettings* buildSettings = GetBuildSettingsPtr();
     if (buildSettings != nullptr && buildSettings->usesOnMouseEvents)
-        SendMouseEvents(false);  // no GUI uses the mouse
+        SendMouseEvents(PlayerSubsystems::GetGUIMouseUsed());
     CallHook(hooks.navMeshUpdate);
     GetBehaviourManager().Update();
     UpdateDelayedCalls(kDelayedCallAfterUpdate);
@@ -232,6 +233,7 @@ void PlayerRender(bool presentNow)
         manager->RenderOffscreenCameras();
         manager->RenderCameras();
     }
+    PlayerSubsystems::RepaintGUI();
     s_Flags.framePending = true;
     if (presentNow)
     {

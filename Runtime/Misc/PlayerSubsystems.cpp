@@ -1,7 +1,9 @@
 #include "Runtime/Misc/PlayerSubsystems.h"
 
 #include "Runtime/Filters/MeshRenderer.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/UserAuthorization.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Text/TextServices.h"
@@ -25,6 +27,35 @@ void InstallTextServices()
     services.setRendererMesh = [](Tamso::Component& meshRenderer, Mesh* mesh) {
         static_cast<MeshRenderer&>(meshRenderer).SetSharedMesh(PPtr<Mesh>(mesh));
     };
+}
+
+void InitializeGUI()
+{
+    InitGUIManager();
+    GetGUIManager().SetAuthorizationDialogSource([] { return GetUserAuthorizationManager().GetAuthorizationDialog(); });
+}
+
+void CleanupGUI()
+{
+    CleanupGUIManager();
+}
+
+void ProcessGUIInputEvents()
+{
+    if (GUIManager* const manager = GetGUIManagerPtr())
+        manager->ProcessInputEvents();
+}
+
+void RepaintGUI()
+{
+    if (GUIManager* const manager = GetGUIManagerPtr())
+        manager->Repaint();
+}
+
+bool GetGUIMouseUsed()
+{
+    const GUIManager* const manager = GetGUIManagerPtr();
+    return manager != nullptr && manager->GetMouseUsed();
 }
 
 void ExpireUnusedGUILayouts()

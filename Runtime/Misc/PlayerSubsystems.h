@@ -15,6 +15,16 @@ void CleanupShaders();
 // resources.
 void InstallTextServices();
 
+// The immediate-mode GUI: its manager and state from engine initialisation to clean-up (the
+// clean-up after every object is unloaded, as script components give their GUI states back);
+// the queued input events once per frame, before the managed mouse events, which are told
+// whether the GUI used the mouse; one repaint after the cameras.
+void InitializeGUI();
+void CleanupGUI();
+void ProcessGUIInputEvents();
+void RepaintGUI();
+bool GetGUIMouseUsed();
+
 // GUI: the cached text layouts. Expiry once per frame, after rendering; the flush when every
 // object is unloaded, after each level load and at engine shutdown.
 void ExpireUnusedGUILayouts();

@@ -8,6 +8,13 @@
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Utilities/EngineString.h"
 
+class Font;
+class GUIState;
+class TextMeshGenerator;
+class UTF16String;
+struct GUIContent;
+struct Rectf;
+
 // The native records behind the managed GUI style classes, as script fields store them.
 
 // Four int32 in the order left, right, top, bottom.
@@ -59,10 +66,41 @@ struct GUIStyleState
 };
 
 // A style: name, the eight states, the four offset rectangles, font, text and layout settings.
-// The clip offset is set from scripts only and is no part of the record.
+// The clip offset is set from scripts only and is no part of the record. Drawing and measuring
+// belong to the immediate-mode GUI, which defines them (Runtime/IMGUI/GUIStyle.cpp).
 struct GUIStyle
 {
     enum { kNormal, kHover, kActive, kFocused, kOnNormal, kOnHover, kOnActive, kOnFocused, kStateCount };
+
+    // Background and content in the rectangle, in the state the flags pick.
+    void Draw(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive, bool on,
+              bool hasKeyboardFocus) const;
+    // The flags from the GUI state for the control, then Draw; sets the tooltips.
+    void DrawForControl(GUIState& state, const Rectf& rect, const GUIContent& content, int controlID, bool on) const;
+    // A text field: background, cursor or selection (or the composition underline), then content.
+    void DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover,
+                               bool isActive, bool on, bool hasKeyboardFocus, bool drawAsComposition, int first,
+                               int last, const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const;
+    void DrawTextSelection(GUIState& state, const Rectf& drawn, const GUIContent& content,
+                           const GUIStyleState& styleState, bool drawAsComposition, int first, int last,
+                           const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const;
+    void DrawCursor(GUIState& state, const Rectf& rect, const GUIContent& content, int index,
+                    const ColorRGBAf& cursorColor) const;
+    // The state whose background and text colour are drawn: one without a background never counts.
+    const GUIStyleState& GetStyleState(const GUIState& state, bool isHover, bool isActive, bool on,
+                                       bool hasKeyboardFocus) const;
+
+    Vector2f CalcSize(const GUIContent& content) const;
+    float CalcHeight(const GUIContent& content, float width) const;
+    void CalcMinMaxWidth(const GUIContent& content, float& minWidth, float& maxWidth) const;
+    Vector2f GetCursorPixelPosition(const Rectf& rect, const GUIContent& content, int index) const;
+    int GetCursorStringIndex(const Rectf& rect, const GUIContent& content, const Vector2f& point) const;
+    int GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const;
+    float GetLineHeight() const;
+    // The style's font, else the default GUI font, else the built-in one; null when none loads.
+    Font* GetCurrentFont() const;
+    // The font every style without its own uses (null: the built-in "Arial.ttf").
+    static void SetDefaultFont(Font* font);
 
     EngineString name;
     GUIStyleState states[kStateCount];

@@ -318,14 +318,6 @@ bool MonoBehaviour::DoGUI(int layoutMode, int skinMode)
     void* const componentState = GetGUIState();
     void* const savedState = hooks.beginGUIState != nullptr ? hooks.beginGUIState(componentState) : nullptr;
     const auto eventUsed = [&hooks] { return hooks.currentEventType != nullptr && hooks.currentEventType() == kUsedEventType; };
-    const auto restoreState = [&] {
-        if (hooks.restoreGUIState != nullptr)
-            hooks.restoreGUIState(savedState);
-    };
-    const auto clearState = [&] {
-        if (hooks.clearGUIState != nullptr)
-            hooks.clearGUIState(componentState);
-    };
     const CommonScriptingClasses& common = GetMonoManager().GetCommonClasses();
 
     ScriptingInvocation begin(common.beginGUI);
@@ -346,8 +338,8 @@ bool MonoBehaviour::DoGUI(int layoutMode, int skinMode)
     {
         void* arguments[] = {AsMono(exception)};
         ScriptingObjectPtr exitSignal = CallStaticMethodByClassName("GUIUtility", "EndGUIFromException", arguments);
-        restoreState();
-        clearState();
+        if (hooks.endGUIStateThroughException != nullptr)
+            hooks.endGUIStateThroughException(savedState);
         if (IsScriptingBoxedTrue(exitSignal))
             return eventUsed();
         LogScriptingException(exception, GetInstanceID(), "");
@@ -359,7 +351,7 @@ bool MonoBehaviour::DoGUI(int layoutMode, int skinMode)
     end.arguments.AddInt(layoutMode);
     if (end.method != nullptr)
         end.InvokeDefault();
-    clearState();
-    restoreState();
+    if (hooks.endGUIState != nullptr)
+        hooks.endGUIState(savedState);
     return eventUsed();
 }

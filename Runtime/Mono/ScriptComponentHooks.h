@@ -34,13 +34,15 @@ struct ScriptComponentHooks
     void* (*getOrCreateAudioFilterDSP)(void* filter);
     void (*setDSPBypass)(void* dsp, bool bypass);
 
-    // The immediate-mode GUI state: a component's own state, the frame's state saved (with the
-    // current event) while a component's state is current, and the current event's type.
+    // The immediate-mode GUI state: a component's own control-ID state, and the GUI pass around
+    // its OnGUI. The begin hook opens the clip stack and makes the component's state current,
+    // returning the state it replaced; the end hooks close the pass (the clip stack checked for
+    // balance, or emptied after an exception) and give the replaced state back.
     void* (*createGUIState)();
     void (*destroyGUIState)(void* state);
     void* (*beginGUIState)(void* componentState);
-    void (*restoreGUIState)(void* savedState);
-    void (*clearGUIState)(void* componentState);
+    void (*endGUIState)(void* savedState);
+    void (*endGUIStateThroughException)(void* savedState);
     int (*currentEventType)();
 
     // The managed collision records the physics modules make of their native data.

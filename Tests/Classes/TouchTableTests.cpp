@@ -10,6 +10,7 @@
 #include "LogCapture.h"
 #include "Platform/DeviceInput/TouchScreen.h"
 #include "Platform/Display/View.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Scene/InputEvent.h"
 
@@ -197,6 +198,20 @@ TEST_F(TouchTableTest, TouchesHoldTheMouseButtonsAndPutTheMouseAtTheirMean)
     EXPECT_FALSE(m_Input->GetKey(325));
     EXPECT_EQ(Vector2f(300.0f, 480.0f), m_Input->m_MousePosition);
     EXPECT_EQ(100.0f, m_Input->m_MouseDelta.x);
+}
+
+TEST_F(TouchTableTest, WithoutAHookTheEmulatedMouseEventsGoToTheGUIManagersQueue)
+{
+    SetGUIEventQueueHook(nullptr);
+    InitGUIManager();
+    TouchScreen::Begin(0, Vector2f(100.0f, 80.0f), m_Time);
+    Frame();
+    const GUIManager& manager = GetGUIManager();
+    EXPECT_EQ(1u, manager.GetQueuedEventCount());
+    EXPECT_EQ(0, manager.GetLastEvent().type);
+    EXPECT_EQ(200.0f, manager.GetLastEvent().mousePosition.x);
+    EXPECT_EQ(160.0f, manager.GetLastEvent().mousePosition.y);
+    CleanupGUIManager();
 }
 
 TEST_F(TouchTableTest, LiftingBothFingersReleasesBothButtonsAndQueuesMouseUpsAwayFromControls)

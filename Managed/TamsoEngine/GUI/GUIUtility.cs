@@ -16,6 +16,7 @@ namespace TamsoEngine
 
         internal static void EndGUI(int layoutType)
         {
+            GUIContent.ClearStaticCache();
         }
 
         // True when the exception is the GUI's own signal to leave the pass early.

@@ -188,8 +188,10 @@ protected:
             s_GUISteps.push_back(state == &s_State ? "begin" : "begin without state");
             return static_cast<void*>(&s_GUISteps);
         };
-        hooks.restoreGUIState = [](void* saved) { s_GUISteps.push_back(saved == &s_GUISteps ? "restore" : "restore other"); };
-        hooks.clearGUIState = [](void*) { s_GUISteps.push_back("clear"); };
+        hooks.endGUIState = [](void* saved) { s_GUISteps.push_back(saved == &s_GUISteps ? "end" : "end other"); };
+        hooks.endGUIStateThroughException = [](void* saved) {
+            s_GUISteps.push_back(saved == &s_GUISteps ? "end through exception" : "end other");
+        };
         hooks.currentEventType = [] { return s_EventType; };
         SetScriptComponentHooks(hooks);
         m_Script = AddScript(MakeGameObject("Menu"), "GUIScript");
@@ -222,7 +224,7 @@ TEST_F(ScriptGUI, OnGUIRunsBetweenTheGUIUtilitysBeginAndEnd)
     s_EventType = 12;
     EXPECT_TRUE(m_Script->DoGUI(1, 0));
     EXPECT_EQ(TakeTrace(), "OnGUI;");
-    EXPECT_EQ(s_GUISteps, (std::vector<std::string>{"begin", "clear", "restore"}));
+    EXPECT_EQ(s_GUISteps, (std::vector<std::string>{"begin", "end"}));
     EXPECT_EQ(GUIUtilityField("s_OriginalID"), m_Script->GetInstanceID());
     s_EventType = 4;
     EXPECT_FALSE(m_Script->DoGUI(1, 0));
@@ -235,7 +237,7 @@ TEST_F(ScriptGUI, TheGUIsExitSignalEndsThePassQuietly)
     LoggedEntries entries;
     EXPECT_TRUE(m_Script->DoGUI(1, 0));
     EXPECT_FALSE(entries.Contains("ExitGUIException"));
-    EXPECT_EQ(s_GUISteps, (std::vector<std::string>{"begin", "restore", "clear"}));
+    EXPECT_EQ(s_GUISteps, (std::vector<std::string>{"begin", "end through exception"}));
 }
 
 TEST_F(ScriptGUI, AnyOtherExceptionIsLoggedAndReportsNothingUsed)

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <deque>
+
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Scene/InputEvent.h"
+#include "Runtime/Scene/IntrusiveList.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class MonoBehaviour;
+
+// One layout-using script of the current event, with the depth its layout pass left.
+struct GUIScriptEntry
+{
+    int depth = 0;
+    MonoBehaviour* script = nullptr;
+};
+
+// The immediate-mode GUI's event routing: script components with OnGUI register here, input
+// events are queued during the frame and sent to every script once per frame, and one repaint
+// follows the cameras. Layout-using scripts see each event after a layout pass, in the order of
+// the depth they leave, interleaved with the GUI windows. Main thread only.
+class GUIManager
+{
+public:
+    // The script component whose dialog answers a pending user-authorization request, or null.
+    typedef MonoBehaviour* (*AuthorizationDialogSource)();
+
+    GUIManager();
+    ~GUIManager();
+    GUIManager(const GUIManager&) = delete;
+    GUIManager& operator=(const GUIManager&) = delete;
+
+    void AddGUIScript(ListNode<MonoBehaviour>& node);
+    // Mouse moves only update the repaint template; ignore events are dropped.
+    void QueueEvent(const InputEvent& event);
+    void ProcessInputEvents();
+    void Repaint();
+    // One event to every script (input: front to back; repaint: back to front).
+    void DoGUIEvent(InputEvent& event, bool isInput);
+
+    bool GetMouseUsed() const { return m_MouseUsed; }
+    void SetMouseUsed(bool used) { m_MouseUsed = used; }
+    float GetLastInputTime() const { return m_LastInputTime; }
+    const InputEvent& GetLastEvent() const { return m_LastEvent; }
+    size_t GetQueuedEventCount() const { return m_Queue.size(); }
+    GUIKeyboardState& GetKeyboardState() { return m_KeyboardState; }
+    const GUIKeyboardState& GetKeyboardState() const { return m_KeyboardState; }
+    void SetAuthorizationDialogSource(AuthorizationDialogSource source) { m_DialogSource = source; }
+
+private:
+    List<MonoBehaviour> m_Scripts;
+    std::deque<InputEvent> m_Queue;
+    dynamic_array<GUIScriptEntry> m_SortedScripts{kMemManager};
+    GUIKeyboardState m_KeyboardState;
+    InputEvent m_LastEvent;
+    AuthorizationDialogSource m_DialogSource = nullptr;
+    float m_LastInputTime = 0.0F;
+    bool m_MouseUsed = false;
+};
+
+// Made at engine initialisation with the GUI state; the script components' GUI hooks are
+// installed with them and removed at clean-up.
+void InitGUIManager();
+void CleanupGUIManager();
+GUIManager& GetGUIManager();
+// Null before InitGUIManager and after CleanupGUIManager.
+GUIManager* GetGUIManagerPtr();

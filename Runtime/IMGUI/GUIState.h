@@ -1,0 +1,184 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "Runtime/Allocator/OwnedPtr.h"
+#include "Runtime/IMGUI/GUIClipState.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Scene/InputEvent.h"
+#include "Runtime/Text/UTF16String.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class GUIWindowState;
+
+// The GUI event types.
+enum GUIEventType
+{
+    kGUIMouseDown = 0,
+    kGUIMouseUp = 1,
+    kGUIMouseMove = 2,
+    kGUIMouseDrag = 3,
+    kGUIKeyDown = 4,
+    kGUIKeyUp = 5,
+    kGUIScrollWheel = 6,
+    kGUIRepaint = 7,
+    kGUILayout = 8,
+    kGUIDragUpdated = 9,
+    kGUIDragPerform = 10,
+    kGUIIgnore = 11,
+    kGUIUsed = 12,
+    kGUIDragExited = 15
+};
+
+// How a control takes part in keyboard focus.
+enum GUIFocusType
+{
+    kGUIFocusNative = 0,   // named, not tab-navigable
+    kGUIFocusKeyboard = 1, // named and tab-navigable
+    kGUIFocusPassive = 2   // never named, never tab-navigable
+};
+
+// One control ID handed out in a script's or window's GUI code.
+struct ControlIDEntry
+{
+    int hint = 0;
+    int id = 0;
+    bool focusable = false;
+    Rectf rect{-1.0F, -1.0F, -1.0F, -1.0F};
+};
+
+// The control IDs of one script component or window, kept for its life, and the keyboard
+// navigation seen during its current pass.
+struct ObjectGUIState
+{
+    enum TabState
+    {
+        kSearching = 1,
+        kSawFocused = 2,
+        kSawNext = 3
+    };
+
+    int tabState = kSearching;
+    int firstKeyboardControl = -1;
+    int lastKeyboardControl = -1;
+    int previousKeyboardControl = -1;
+    int nextKeyboardControl = -1;
+    bool sawFocused = false;
+    dynamic_array<ControlIDEntry> ids{kMemDynamicArray};
+    int cursor = 0;
+
+    // Before each pass: the navigation is forgotten, the lookup starts at the first ID.
+    void BeginPass();
+};
+
+// Shared by every GUI pass: permanent IDs, the control owning the mouse, and whether controls
+// may show their hover look.
+struct GUISharedIDs
+{
+    int nextControlID = 1;
+    int hotControl = 0;
+    bool hoverAllowed = true;
+};
+
+// A named control: its ID and the window it lives in (-1 outside windows).
+struct NamedControl
+{
+    int controlID = 0;
+    int windowID = -1;
+};
+typedef std::map<std::string, NamedControl> NamedControls;
+
+// Keyboard focus and windows, kept by the GUI manager between events.
+struct GUIKeyboardState
+{
+    int keyboardControl = 0;
+    int showKeyboardControl = 1;
+    OwnedPtr<GUIWindowState, kMemManager> windows;
+    OwnedPtr<NamedControls, kMemManager> namedControls;
+
+    GUIKeyboardState();
+    ~GUIKeyboardState();
+};
+
+// Everything one GUI event's passes read and write: the current event, colours and flags, focus,
+// tooltips, the clip stack and the windows. One instance, made with the GUI manager.
+class GUIState
+{
+public:
+    GUIState();
+    ~GUIState();
+    GUIState(const GUIState&) = delete;
+    GUIState& operator=(const GUIState&) = delete;
+
+    // The managed master event becomes current, then the event is copied in.
+    void SetEvent(const InputEvent& event);
+    InputEvent& GetEvent() { return m_Event; }
+    const InputEvent& GetEvent() const { return m_Event; }
+
+    void LoadKeyboardState(GUIKeyboardState& state);
+    void SaveKeyboardState(GUIKeyboardState& state);
+
+    // Around a script's or window's GUI code.
+    void BeginOnGUI(ObjectGUIState& objectState);
+    void EndOnGUI();
+
+    // Control IDs and keyboard focus.
+    int GetControlID(int hint, int focusType);
+    int GetControlID(int hint, int focusType, const Rectf& rect);
+    int GetPermanentControlID();
+    int GetHotControl() const;
+    void SetHotControl(int id);
+    int GetKeyboardControl() const { return m_KeyboardControl; }
+    void SetKeyboardControl(int id) { m_KeyboardControl = id; }
+    void SetNextControlName(const char* name);
+    std::string GetNameOfFocusedControl() const;
+    void FocusKeyboardControl(const char* name);
+    // The new keyboard control after Tab (forward) or Shift+Tab among the states; 0 for none.
+    static int CycleKeyboardFocus(const dynamic_array<ObjectGUIState*>& states, bool forward);
+
+    // The current event's type as every control, and as one control, should see it.
+    int GetEventType() const;
+    int GetTypeForControl(int id) const;
+
+    // Tooltips: the mouse one wins over the keyboard one.
+    void SetMouseTooltip(const UTF16String* tooltip);
+    void SetKeyboardTooltip(const UTF16String* tooltip);
+    const UTF16String* GetTooltip() const;
+    const UTF16String* GetMouseTooltip() const { return m_MouseTooltip.get(); }
+
+    GUIClipState& GetClipState() { return m_ClipState; }
+    const GUIClipState& GetClipState() const { return m_ClipState; }
+    GUIWindowState* GetWindowState() const { return m_Windows.get(); }
+    GUIWindowState& GetOrCreateWindowState();
+    bool HasModalWindow() const;
+    ObjectGUIState* GetCurrentObjectState() const { return m_CurrentObjectState; }
+    void SetCurrentObjectState(ObjectGUIState* state) { m_CurrentObjectState = state; }
+    static GUISharedIDs& GetSharedIDs();
+
+    ColorRGBAf color{1.0F, 1.0F, 1.0F, 1.0F};
+    ColorRGBAf backgroundColor{1.0F, 1.0F, 1.0F, 1.0F};
+    ColorRGBAf contentColor{1.0F, 1.0F, 1.0F, 1.0F};
+    int enabled = 1;
+    int changed = 0;
+    int depth = 0;
+    int showKeyboardControl = 1;
+    int mouseUsed = 0;
+    int onGUIDepth = 0;
+
+private:
+    ObjectGUIState* m_CurrentObjectState = nullptr;
+    int m_KeyboardControl = 0;
+    OwnedPtr<NamedControls, kMemManager> m_NamedControls;
+    OwnedPtr<GUIWindowState, kMemManager> m_Windows;
+    OwnedPtr<std::string, kMemManager> m_NextControlName;
+    OwnedPtr<UTF16String, kMemUTF16String> m_MouseTooltip;
+    OwnedPtr<UTF16String, kMemUTF16String> m_KeyboardTooltip;
+    GUIClipState m_ClipState;
+    InputEvent m_Event;
+};
+
+GUIState& GetGUIState();
+// Null before InitGUIManager and after CleanupGUIManager.
+GUIState* GetGUIStatePtr();

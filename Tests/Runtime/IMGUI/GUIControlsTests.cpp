@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "GUIScriptFixture.h"
+#include "Runtime/IMGUI/GUIControls.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
+
+namespace
+{
+// Control IDs, focus and the native controls, run in the passes of native scripts.
+class GUIControlsTest : public GUIManagerFixture
+{
+protected:
+    ObjectGUIState& ObjectState(NativeGUIScript& script) { return *static_cast<ObjectGUIState*>(script.GetGUIState()); }
+
+    GUIStyle style;
+    GUIContent content;
+};
+
+const Rectf kButtonRect(10.0F, 10.0F, 40.0F, 20.0F);
+const Vector2f kInside(20.0F, 15.0F);
+const Vector2f kOutside(100.0F, 100.0F);
+}
+
+TEST_F(GUIControlsTest, TheSameCodeGetsTheSameIDsInEveryEventOfAFrame)
+{
+    std::vector<std::vector<int>> ids;
+    AddScript("a").onGUI = [&ids](GUIState& state, NativeGUIScript&) {
+        ids.push_back({state.GetControlID(1, kGUIFocusNative), state.GetControlID(2, kGUIFocusKeyboard),
+                       state.GetControlID(1, kGUIFocusNative)});
+    };
+    Send(kGUIMouseDown);
+    RepaintNow();
+    ASSERT_EQ(ids.size(), 4u);
+    for (const std::vector<int>& each : ids)
+        EXPECT_EQ(each, ids[0]);
+    EXPECT_NE(ids[0][0], ids[0][2]);
+}
+
+TEST_F(GUIControlsTest, AnInsertedControlGetsANewIDAndTheLaterOnesKeepTheirs)
+{
+    bool insert = false;
+    std::vector<int> ids;
+    AddScript("a").onGUI = [&](GUIState& state, NativeGUIScript&) {
+        ids.clear();
+        ids.push_back(state.GetControlID(1, kGUIFocusNative));
+        if (insert)
+            ids.push_back(state.GetControlID(7, kGUIFocusNative));
+        ids.push_back(state.GetControlID(2, kGUIFocusNative));
+    };
+    RepaintNow();
+    const std::vector<int> before = ids;
+    insert = true;
+    RepaintNow();
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids[0], before[0]);
+    EXPECT_EQ(ids[2], before[1]);
+    EXPECT_GT(ids[1], before[1]);
+    // The frames after keep all three, with the control or without it.
+    const std::vector<int> inserted = ids;
+    RepaintNow();
+    EXPECT_EQ(ids, inserted);
+    insert = false;
+    RepaintNow();
+    EXPECT_EQ(ids, before);
+}
+
+TEST_F(GUIControlsTest, AUsedEventGivesNoIDAndRecordsNothing)
+{
+    size_t count = 0;
+    int id = 0;
+    NativeGUIScript& script = AddScript("a", false);
+    script.onGUI = [&](GUIState& state, NativeGUIScript& self) {
+        state.GetEvent().type = kGUIUsed;
+        id = state.GetControlID(5, kGUIFocusKeyboard);
+        count = ObjectState(self).ids.size();
+    };
+    Send(kGUIKeyDown);
+    EXPECT_EQ(id, -1);
+    EXPECT_EQ(count, 0u);
+}
+
+TEST_F(GUIControlsTest, APassiveControlNeverTakesAPendingName)
+{
+    int passive = 0;
+    int named = 0;
+    AddScript("a").onGUI = [&](GUIState& state, NativeGUIScript&) {
+        state.SetNextControlName("field");
+        passive = state.GetControlID(1, kGUIFocusPassive);
+        named = state.GetControlID(2, kGUIFocusNative);
+        state.SetKeyboardControl(named);
+        EXPECT_EQ(state.GetNameOfFocusedControl(), "field");
+        state.SetKeyboardControl(passive);
+        EXPECT_EQ(state.GetNameOfFocusedControl(), "");
+        state.FocusKeyboardControl("field");
+        EXPECT_EQ(state.GetKeyboardControl(), named);
+    };
+    RepaintNow();
+    EXPECT_NE(passive, named);
+    EXPECT_EQ(manager().GetKeyboardState().keyboardControl, named);
+}
+
+TEST_F(GUIControlsTest, FocusingAnUnknownNameClearsTheKeyboardAndWindowFocus)
+{
+    AddScript("a").onGUI = [](GUIState& state, NativeGUIScript&) {
+        if (state.GetEvent().type != kGUILayout)
+            return;
+        GUIWindowDef def;
+        def.id = 3;
+        def.rect = Rectf(0.0F, 0.0F, 10.0F, 10.0F);
+        GUIWindowState::DoWindow(state, def);
+        state.GetWindowState()->FocusWindow(state, 3);
+        state.SetKeyboardControl(12);
+        state.FocusKeyboardControl("nothing");
+        EXPECT_EQ(state.GetKeyboardControl(), 0);
+        EXPECT_EQ(state.GetWindowState()->GetFocusedWindowID(), -1);
+    };
+    RepaintNow();
+}
+
+TEST_F(GUIControlsTest, WithGUIDisabledControlsSeeOnlyRepaintLayoutAndUsed)
+{
+    struct Case
+    {
+        int type;
+        int seen;
+    };
+    const Case cases[] = {{kGUIMouseDown, kGUIIgnore}, {kGUIKeyDown, kGUIIgnore}, {kGUIScrollWheel, kGUIIgnore},
+                          {kGUIRepaint, kGUIRepaint},  {kGUILayout, kGUILayout}, {kGUIUsed, kGUIUsed}};
+    GUIState& gui = state();
+    for (const Case& c : cases)
+    {
+        gui.GetEvent().type = c.type;
+        gui.enabled = 0;
+        EXPECT_EQ(gui.GetEventType(), c.seen) << c.type;
+        EXPECT_EQ(gui.GetTypeForControl(5), c.seen) << c.type;
+        gui.SetHotControl(5);
+        EXPECT_EQ(gui.GetTypeForControl(5), c.seen) << c.type;
+        gui.SetHotControl(0);
+    }
+}
+
+TEST_F(GUIControlsTest, WhileAButtonIsHotMouseEventsOutsideTheClipReachOnlyIt)
+{
+    GUIState& gui = state();
+    InputEvent event = MakeEvent(kGUIMouseDrag, Vector2f(500.0F, 500.0F));
+    gui.SetEvent(event);
+    gui.GetClipState().BeginOnGUI(gui.GetEvent());
+    gui.GetClipState().Push(gui.GetEvent(), Rectf(0.0F, 0.0F, 50.0F, 50.0F), Vector2f(0.0F, 0.0F), Vector2f(0.0F, 0.0F), false);
+    ASSERT_FALSE(gui.GetClipState().GetEnabled());
+    gui.SetHotControl(8);
+    EXPECT_EQ(gui.GetTypeForControl(8), kGUIMouseDrag);
+    EXPECT_EQ(gui.GetTypeForControl(9), kGUIIgnore);
+    gui.GetEvent().type = kGUIMouseUp;
+    EXPECT_EQ(gui.GetTypeForControl(8), kGUIMouseUp);
+    EXPECT_EQ(gui.GetTypeForControl(9), kGUIIgnore);
+    gui.SetHotControl(0);
+    EXPECT_EQ(gui.GetTypeForControl(9), kGUIIgnore);
+    gui.GetEvent().type = kGUIMouseDrag;
+    EXPECT_EQ(gui.GetTypeForControl(9), kGUIMouseDrag);
+}
+
+TEST_F(GUIControlsTest, AButtonClicksOnReleaseInsideAndOnSpaceWhileFocused)
+{
+    std::vector<bool> clicks;
+    int buttonID = 0;
+    AddScript("a").onGUI = [&](GUIState& state, NativeGUIScript& self) {
+        clicks.push_back(DoButton(state, kButtonRect, content, style));
+        buttonID = ObjectState(self).ids.back().id;
+        EXPECT_EQ(ObjectState(self).ids.back().hint, 2001146706);
+    };
+    const auto lastClick = [&clicks] { return clicks.back(); };
+    Send(kGUIMouseDown, kInside);
+    EXPECT_FALSE(lastClick());
+    EXPECT_EQ(state().GetHotControl(), buttonID);
+    EXPECT_TRUE(manager().GetMouseUsed());
+    Send(kGUIMouseUp, kInside);
+    EXPECT_TRUE(lastClick());
+    EXPECT_EQ(state().GetHotControl(), 0);
+
+    Send(kGUIMouseDown, kInside);
+    Send(kGUIMouseUp, kOutside);
+    EXPECT_FALSE(lastClick());
+
+    Send(kGUIKeyDown, kOutside, 32);
+    EXPECT_FALSE(lastClick());
+    manager().GetKeyboardState().keyboardControl = buttonID;
+    Send(kGUIKeyDown, kOutside, 32);
+    EXPECT_TRUE(lastClick());
+}
+
+TEST_F(GUIControlsTest, AToggleReturnsTheInvertedValueOnAClick)
+{
+    bool value = false;
+    bool changed = false;
+    AddScript("a").onGUI = [&](GUIState& state, NativeGUIScript&) {
+        const int id = state.GetControlID(99, kGUIFocusNative, kButtonRect);
+        value = DoToggle(state, kButtonRect, id, value, content, style);
+        changed = changed || state.changed != 0;
+    };
+    Send(kGUIMouseDown, kInside);
+    EXPECT_FALSE(value);
+    Send(kGUIMouseUp, kInside);
+    EXPECT_TRUE(value);
+    EXPECT_TRUE(changed);
+    Send(kGUIMouseDown, kInside);
+    Send(kGUIMouseUp, kInside);
+    EXPECT_FALSE(value);
+}
+
+TEST_F(GUIControlsTest, ALabelSetsTheMouseTooltipWhenTheMouseIsOverIt)
+{
+    std::string tooltip;
+    content.tooltip = UTF16String("hint");
+    AddScript("a").onGUI = [&](GUIState& state, NativeGUIScript&) {
+        DoLabel(state, kButtonRect, content, style);
+        tooltip = state.GetMouseTooltip() != nullptr ? "set" : "none";
+    };
+    manager().QueueEvent(MakeEvent(kGUIMouseMove, kInside));
+    RepaintNow();
+    EXPECT_EQ(tooltip, "set");
+    manager().QueueEvent(MakeEvent(kGUIMouseMove, kOutside));
+    RepaintNow();
+    EXPECT_EQ(tooltip, "none");
+}
