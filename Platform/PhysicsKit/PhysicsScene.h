@@ -103,6 +103,10 @@ public:
     // Every solid shape of the actor moved along the motion, the actor's own shapes left out.
     uint32_t ActorLinearSweep(const Actor& actor, const Vector3f& motion, ShapesType types, uint32_t groups, bool all,
                               SweepHit* hits, uint32_t capacity) const;
+    // The capsule moved along the motion against the solid shapes of colliding actors other than
+    // the ignored one: the nearest hit on each shape met, the first capacity of them.
+    uint32_t SolidCapsuleSweep(const Capsule& capsule, const Vector3f& motion, uint32_t groups, const Actor* ignored,
+                               SweepHit* hits, uint32_t capacity) const;
     bool CheckOverlapSphere(const Vector3f& centre, float radius, ShapesType types, uint32_t groups) const;
     bool CheckOverlapCapsule(const Capsule& capsule, ShapesType types, uint32_t groups) const;
     // The shapes the sphere overlaps, confirmed by an exact test of each candidate.
