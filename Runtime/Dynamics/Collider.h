@@ -83,6 +83,8 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
 
 protected:
+    // For colliders whose shape comes from elsewhere than FinalizeCreate.
+    void SetShape(PhysicsKit::Shape* shape) { m_Shape = shape; }
     // Whether this game object is active and the collider enabled.
     bool ShouldHaveShape() const;
     // A primitive's shape after its Transform (or its own geometry) changed: placed on its body,

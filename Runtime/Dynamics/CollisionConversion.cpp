@@ -1,5 +1,6 @@
 #include "Runtime/Dynamics/CollisionConversion.h"
 
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsReports.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -70,6 +71,44 @@ ScriptingObjectPtr WrapperOf(Object* object)
     return object != nullptr ? GetOrCreateScriptingWrapper(object) : nullptr;
 }
 
+// ControllerColliderHit's class and field offsets, looked up as Collision's are.
+struct ControllerHitClass
+{
+    MonoClass* klass = nullptr;
+    int controller = -1;
+    int collider = -1;
+    int point = -1;
+    int normal = -1;
+    int moveDirection = -1;
+    int moveLength = -1;
+    int push = -1;
+};
+
+ControllerHitClass s_ControllerHit;
+
+bool LookUpControllerHitClass()
+{
+    MonoClass* const klass = AsMono(FindScriptingBindingClass("TamsoEngine", "ControllerColliderHit"));
+    if (klass == nullptr)
+        return false;
+    if (klass == s_ControllerHit.klass)
+        return true;
+    ControllerHitClass found;
+    found.klass = klass;
+    found.controller = FieldOffset(klass, "m_Controller");
+    found.collider = FieldOffset(klass, "m_Collider");
+    found.point = FieldOffset(klass, "m_Point");
+    found.normal = FieldOffset(klass, "m_Normal");
+    found.moveDirection = FieldOffset(klass, "m_MoveDirection");
+    found.moveLength = FieldOffset(klass, "m_MoveLength");
+    found.push = FieldOffset(klass, "m_Push");
+    if (found.controller < 0 || found.collider < 0 || found.point < 0 || found.normal < 0 || found.moveDirection < 0 ||
+        found.moveLength < 0 || found.push < 0)
+        return false;
+    s_ControllerHit = found;
+    return true;
+}
+
 ScriptingObjectPtr ConvertHook(void* nativeCollision)
 {
     return ConvertCollisionToScripting(*static_cast<const ContactRecord*>(nativeCollision));
@@ -104,6 +143,21 @@ ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord& record)
     StoreField(collision, s_Classes.collider, WrapperOf(otherCollider));
     StoreField(collision, s_Classes.contacts, reinterpret_cast<ScriptingObjectPtr>(contacts));
     return AsScripting(collision);
+}
+
+ScriptingObjectPtr ConvertControllerHitToScripting(CharacterController& controller, const ControllerHitRecord& record)
+{
+    if (!LookUpControllerHitClass())
+        return nullptr;
+    MonoObject* const hit = AsMono(ScriptingObjectNew(AsScripting(s_ControllerHit.klass)));
+    StoreField(hit, s_ControllerHit.controller, WrapperOf(&controller));
+    StoreField(hit, s_ControllerHit.collider, WrapperOf(record.collider));
+    *FieldAt<Vector3f>(hit, s_ControllerHit.point) = record.point;
+    *FieldAt<Vector3f>(hit, s_ControllerHit.normal) = record.normal;
+    *FieldAt<Vector3f>(hit, s_ControllerHit.moveDirection) = record.moveDirection;
+    *FieldAt<float>(hit, s_ControllerHit.moveLength) = record.moveLength;
+    *FieldAt<int32_t>(hit, s_ControllerHit.push) = 0;
+    return AsScripting(hit);
 }
 
 void InstallCollisionConversion()

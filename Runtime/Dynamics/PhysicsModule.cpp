@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/CollisionConversion.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
@@ -149,6 +150,8 @@ void SupplyPhysicsClassImplementations()
     RegisterClassImplementation<CapsuleCollider>();
     RegisterClassImplementation<RaycastCollider>(&RaycastCollider::InitializeClass);
     RegisterClassImplementation<ConstantForce>();
+    RegisterClassImplementation<CharacterController>(&CharacterController::InitializeClass, nullptr,
+                                                     &CharacterController::CleanupClass);
     RegisterClassImplementation<Tamso::Joint>();
     RegisterClassImplementation<Tamso::HingeJoint>();
     RegisterClassImplementation<Tamso::FixedJoint>();
