@@ -37,6 +37,8 @@ public:
     // Whether shapes of two collision groups (0-31) collide; all pairs do at creation.
     void SetGroupCollisionFlag(uint16_t group1, uint16_t group2, bool collide);
     bool GetGroupCollisionFlag(uint16_t group1, uint16_t group2) const;
+    // The groups that shapes of the group collide with, one bit each.
+    uint32_t GroupCollisionMask(uint16_t group) const { return group < 32 ? m_GroupCollision[group] : 0u; }
     // Whether a group of the first mask collides with a group of the second.
     bool GroupMasksCollide(uint32_t maskA, uint32_t maskB) const;
     // ShapePairFlag bits for two shapes of this scene; kept until either shape is released.

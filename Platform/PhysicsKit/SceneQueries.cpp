@@ -54,7 +54,7 @@ void ForEachShapeOf(const btCollisionObject& object, Function&& function)
     for (uint32_t i = 0; i < owner.actor->GetShapeCount(); ++i)
     {
         Shape& shape = *owner.actor->GetShapes()[i];
-        if (!shape.IsTrigger())
+        if (shape.IsSolid())
             function(shape);
     }
 }
@@ -432,7 +432,7 @@ uint32_t Scene::ActorLinearSweep(const Actor& actor, const Vector3f& motion, Sha
     for (uint32_t i = 0; i < actor.GetShapeCount(); ++i)
     {
         const Shape& shape = *actor.GetShapes()[i];
-        if (!shape.IsTrigger() && ShapeGeometryAccess::Geometry(shape).isConvex())
+        if (shape.IsSolid() && ShapeGeometryAccess::Geometry(shape).isConvex())
             casts.push_back({static_cast<const btConvexShape*>(&ShapeGeometryAccess::Geometry(shape)), ToBullet(shape.GetGlobalPose())});
     }
     return SweepCasts(*m_State, casts.data(), static_cast<uint32_t>(casts.size()), &actor, motion, types, groups, all, hits,
