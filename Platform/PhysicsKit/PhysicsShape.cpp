@@ -210,6 +210,8 @@ void Shape::SetLocalPose(const Pose& pose)
             GetScene().m_State->world.updateSingleAabb(m_TriggerObject.get());
         return;
     }
+    if (m_ChildIndex < 0)
+        return;
     m_Actor.m_Compound->updateChildTransform(m_ChildIndex, ToBullet(m_Actor.BodyFromShapeLocal(pose)), true);
     m_Actor.UpdateRepresentation();
     btCollisionObject& object = m_Actor.GetObject();

@@ -26,6 +26,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/SpringJoint.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 
 void PhysicsModule::SetRigidbodyState(Tamso::Component& rigidbody, const RigidbodyState& state)
 {
@@ -149,6 +150,7 @@ void SupplyPhysicsClassImplementations()
     RegisterClassImplementation<SphereCollider>();
     RegisterClassImplementation<CapsuleCollider>();
     RegisterClassImplementation<RaycastCollider>(&RaycastCollider::InitializeClass);
+    RegisterClassImplementation<WheelCollider>(&WheelCollider::InitializeClass, nullptr, &WheelCollider::CleanupClass);
     RegisterClassImplementation<ConstantForce>();
     RegisterClassImplementation<CharacterController>(&CharacterController::InitializeClass, nullptr,
                                                      &CharacterController::CleanupClass);
