@@ -20,7 +20,7 @@ uint32_t SolidGroupMask(const Actor& actor)
     for (uint32_t i = 0; i < actor.GetShapeCount(); ++i)
     {
         const Shape& shape = *actor.GetShapes()[i];
-        if (!shape.IsTrigger())
+        if (shape.IsSolid())
             mask |= 1u << shape.GetGroup();
     }
     return mask;

@@ -18,6 +18,7 @@
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/PhysicsScene.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
+#include "Platform/PhysicsKit/WheelShape.h"
 
 namespace PhysicsKit
 {
@@ -214,6 +215,8 @@ void Actor::ReleaseShape(Shape& shape)
 void Actor::AttachShape(Shape& shape)
 {
     KitWorld& world = m_Scene.m_State->world;
+    if (shape.GetType() == ShapeType::kWheel)
+        return;
     if (shape.IsTrigger())
     {
         btCollisionObject* object = KitNew<btCollisionObject>();
@@ -236,6 +239,8 @@ void Actor::AttachShape(Shape& shape)
 
 void Actor::DetachShape(Shape& shape)
 {
+    if (shape.GetType() == ShapeType::kWheel)
+        return;
     if (shape.m_TriggerObject != nullptr)
     {
         m_Scene.ForgetObject(*shape.m_TriggerObject);
@@ -1001,5 +1006,26 @@ float Actor::GetSweptSphereRadius(bool& sweepsDynamic) const
         sweepsDynamic = sweepsDynamic || shape->GetFlag(kShapeFlagDynamicContinuous);
     }
     return radius;
+}
+
+void Actor::SimulateWheels(float timeStep)
+{
+    uint32_t grounded = 0;
+    bool any = false;
+    for (const Shape* shape : m_Shapes)
+    {
+        if (const Wheel* wheel = shape->GetWheel())
+        {
+            any = true;
+            grounded += wheel->GetContact() != nullptr ? 1u : 0u;
+        }
+    }
+    if (!any)
+        return;
+    for (Shape* shape : m_Shapes)
+    {
+        if (Wheel* wheel = shape->GetWheel())
+            wheel->Simulate(*shape, timeStep, grounded);
+    }
 }
 }

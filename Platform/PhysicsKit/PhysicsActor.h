@@ -148,6 +148,8 @@ private:
     void SetKinematicVelocities(float timeStep);
     void ReachKinematicTarget();
     void ApplyDampingAndSmoothForces(float timeStep);
+    // The wheel shapes' suspension and tyre forces of the coming step.
+    void SimulateWheels(float timeStep);
     void ClampAngularVelocity();
     float GetSweptSphereRadius(bool& sweepsDynamic) const;
 

@@ -452,6 +452,7 @@ void Scene::BeforeStep(float timeStep)
         body->setSleepingThresholds(actor->m_SleepLinearVelocity >= 0.0f ? actor->m_SleepLinearVelocity : defaultSleepLinear,
                                     actor->m_SleepAngularVelocity >= 0.0f ? actor->m_SleepAngularVelocity : defaultSleepAngular);
         actor->ApplyDampingAndSmoothForces(timeStep);
+        actor->SimulateWheels(timeStep);
     }
     solverInfo.m_numIterations = static_cast<int>(iterations);
     for (Joint* joint : m_Joints)

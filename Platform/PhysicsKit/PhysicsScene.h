@@ -37,6 +37,8 @@ public:
     // Whether shapes of two collision groups (0-31) collide; all pairs do at creation.
     void SetGroupCollisionFlag(uint16_t group1, uint16_t group2, bool collide);
     bool GetGroupCollisionFlag(uint16_t group1, uint16_t group2) const;
+    // The groups that shapes of the group collide with, one bit each.
+    uint32_t GroupCollisionMask(uint16_t group) const { return group < 32 ? m_GroupCollision[group] : 0u; }
     // Whether a group of the first mask collides with a group of the second.
     bool GroupMasksCollide(uint32_t maskA, uint32_t maskB) const;
     // ShapePairFlag bits for two shapes of this scene; kept until either shape is released.
@@ -103,6 +105,10 @@ public:
     // Every solid shape of the actor moved along the motion, the actor's own shapes left out.
     uint32_t ActorLinearSweep(const Actor& actor, const Vector3f& motion, ShapesType types, uint32_t groups, bool all,
                               SweepHit* hits, uint32_t capacity) const;
+    // The capsule moved along the motion against the solid shapes of colliding actors other than
+    // the ignored one: the nearest hit on each shape met, the first capacity of them.
+    uint32_t SolidCapsuleSweep(const Capsule& capsule, const Vector3f& motion, uint32_t groups, const Actor* ignored,
+                               SweepHit* hits, uint32_t capacity) const;
     bool CheckOverlapSphere(const Vector3f& centre, float radius, ShapesType types, uint32_t groups) const;
     bool CheckOverlapCapsule(const Capsule& capsule, ShapesType types, uint32_t groups) const;
     // The shapes the sphere overlaps, confirmed by an exact test of each candidate.

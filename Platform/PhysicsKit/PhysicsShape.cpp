@@ -18,6 +18,7 @@
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsScene.h"
 #include "Platform/PhysicsKit/RayClip.h"
+#include "Platform/PhysicsKit/WheelShape.h"
 
 namespace PhysicsKit
 {
@@ -100,6 +101,10 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc)
             if ((m_MeshFlags & kMeshShapeSmoothSphereCollisions) != 0)
                 m_TriangleMesh->EnsureInternalEdgeInfo();
             break;
+        case ShapeType::kWheel:
+            m_Radius = static_cast<const WheelShapeDesc&>(desc).radius;
+            m_Wheel = MakeKitPtr<Wheel>(static_cast<const WheelShapeDesc&>(desc));
+            break;
     }
     RebuildGeometry();
 }
@@ -121,6 +126,8 @@ void Shape::RebuildGeometry()
             geometry.reset(KitNew<btBoxShape>(ToBullet(m_Dimensions)));
             break;
         case ShapeType::kSphere:
+        case ShapeType::kWheel:
+            // A wheel's sphere gives it bounds; it never joins the world.
             geometry.reset(KitNew<btSphereShape>(m_Radius));
             break;
         case ShapeType::kCapsule:
@@ -203,6 +210,8 @@ void Shape::SetLocalPose(const Pose& pose)
             GetScene().m_State->world.updateSingleAabb(m_TriggerObject.get());
         return;
     }
+    if (m_ChildIndex < 0)
+        return;
     m_Actor.m_Compound->updateChildTransform(m_ChildIndex, ToBullet(m_Actor.BodyFromShapeLocal(pose)), true);
     m_Actor.UpdateRepresentation();
     btCollisionObject& object = m_Actor.GetObject();

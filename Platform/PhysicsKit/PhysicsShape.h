@@ -11,6 +11,8 @@ class btCollisionShape;
 
 namespace PhysicsKit
 {
+class Wheel;
+
 // A ray hit on one shape.
 struct RaycastHit
 {
@@ -39,6 +41,10 @@ public:
     bool GetFlag(ShapeFlag flag) const { return (m_Flags & flag) != 0; }
     uint32_t GetFlags() const { return m_Flags; }
     bool IsTrigger() const { return (m_Flags & kShapeFlagTrigger) != 0; }
+    // Solid shapes collide and take part in queries: neither triggers nor wheels.
+    bool IsSolid() const { return !IsTrigger() && m_Type != ShapeType::kWheel; }
+    // The wheel state of a wheel shape, else null.
+    Wheel* GetWheel() const { return m_Wheel.get(); }
     // Collision group, 0-31.
     void SetGroup(uint16_t group);
     uint16_t GetGroup() const { return m_Group; }
@@ -110,5 +116,6 @@ private:
     int m_ChildIndex = -1;
     // A trigger's own object.
     KitPtr<btCollisionObject> m_TriggerObject;
+    KitPtr<Wheel> m_Wheel;
 };
 }

@@ -153,7 +153,8 @@ enum class ShapeType
     kSphere,
     kCapsule,
     kConvex,
-    kTriangleMesh
+    kTriangleMesh,
+    kWheel  // a ray-cast wheel: no geometry of its own in the world
 };
 
 // Options of a convex or triangle-mesh shape.

@@ -54,7 +54,7 @@ void ForEachShapeOf(const btCollisionObject& object, Function&& function)
     for (uint32_t i = 0; i < owner.actor->GetShapeCount(); ++i)
     {
         Shape& shape = *owner.actor->GetShapes()[i];
-        if (!shape.IsTrigger())
+        if (shape.IsSolid())
             function(shape);
     }
 }
@@ -334,7 +334,8 @@ namespace
 // Sweeps the casts (each with the bounds it sweeps through) against the candidates: the nearest
 // hit, or with all set the nearest hit on each shape met, up to the capacity.
 uint32_t SweepCasts(SceneState& state, const CastGeometry* casts, uint32_t castCount, const Actor* ignored,
-                    const Vector3f& motion, ShapesType types, uint32_t groups, bool all, SweepHit* hits, uint32_t capacity)
+                    const Vector3f& motion, ShapesType types, uint32_t groups, bool all, SweepHit* hits, uint32_t capacity,
+                    bool solidOnly = false)
 {
     if (capacity == 0 || castCount == 0 || !IsFinite(motion))
         return 0;
@@ -351,6 +352,8 @@ uint32_t SweepCasts(SceneState& state, const CastGeometry* casts, uint32_t castC
     uint32_t count = 0;
     ForEachBoxCandidate(state, swept, types, groups, [&](Shape& shape) {
         if (&shape.GetActor() == ignored)
+            return true;
+        if (solidOnly && (shape.IsTrigger() || shape.GetActor().ReadActorFlag(kActorFlagDisableCollision)))
             return true;
         bool met = false;
         SweepHit nearest;
@@ -429,11 +432,21 @@ uint32_t Scene::ActorLinearSweep(const Actor& actor, const Vector3f& motion, Sha
     for (uint32_t i = 0; i < actor.GetShapeCount(); ++i)
     {
         const Shape& shape = *actor.GetShapes()[i];
-        if (!shape.IsTrigger() && ShapeGeometryAccess::Geometry(shape).isConvex())
+        if (shape.IsSolid() && ShapeGeometryAccess::Geometry(shape).isConvex())
             casts.push_back({static_cast<const btConvexShape*>(&ShapeGeometryAccess::Geometry(shape)), ToBullet(shape.GetGlobalPose())});
     }
     return SweepCasts(*m_State, casts.data(), static_cast<uint32_t>(casts.size()), &actor, motion, types, groups, all, hits,
                       capacity);
+}
+
+uint32_t Scene::SolidCapsuleSweep(const Capsule& capsule, const Vector3f& motion, uint32_t groups, const Actor* ignored,
+                                  SweepHit* hits, uint32_t capacity) const
+{
+    if (!(capsule.radius > 0.0f) || !IsFinite(capsule.point0) || !IsFinite(capsule.point1))
+        return 0;
+    const CapsuleGeometry geometry(capsule);
+    const CastGeometry cast = geometry.Get();
+    return SweepCasts(*m_State, &cast, 1, ignored, motion, ShapesType::kAll, groups, true, hits, capacity, true);
 }
 
 bool Scene::CheckOverlapSphere(const Vector3f& centre, float radius, ShapesType types, uint32_t groups) const

@@ -83,6 +83,15 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
 
 protected:
+    // The enabled flag as the collider base stores it, for colliders that store it after their
+    // own fields.
+    template<class TransferFunction>
+    void TransferEnabled(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Enabled, "m_Enabled", TransferMetaFlags(0x101));
+    }
+    // For colliders whose shape comes from elsewhere than FinalizeCreate.
+    void SetShape(PhysicsKit::Shape* shape) { m_Shape = shape; }
     // Whether this game object is active and the collider enabled.
     bool ShouldHaveShape() const;
     // A primitive's shape after its Transform (or its own geometry) changed: placed on its body,

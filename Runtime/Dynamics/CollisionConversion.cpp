@@ -1,5 +1,6 @@
 #include "Runtime/Dynamics/CollisionConversion.h"
 
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsReports.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -47,6 +48,44 @@ bool LookUpClasses()
     return true;
 }
 
+// ControllerColliderHit's class and field offsets, looked up as Collision's are.
+struct ControllerHitClass
+{
+    ScriptingClassPtr klass = nullptr;
+    int controller = -1;
+    int collider = -1;
+    int point = -1;
+    int normal = -1;
+    int moveDirection = -1;
+    int moveLength = -1;
+    int push = -1;
+};
+
+ControllerHitClass s_ControllerHit;
+
+bool LookUpControllerHitClass()
+{
+    const ScriptingClassPtr klass = FindScriptingBindingClass("TamsoEngine", "ControllerColliderHit");
+    if (klass == nullptr)
+        return false;
+    if (klass == s_ControllerHit.klass)
+        return true;
+    ControllerHitClass found;
+    found.klass = klass;
+    found.controller = GetScriptingFieldOffset(klass, "m_Controller");
+    found.collider = GetScriptingFieldOffset(klass, "m_Collider");
+    found.point = GetScriptingFieldOffset(klass, "m_Point");
+    found.normal = GetScriptingFieldOffset(klass, "m_Normal");
+    found.moveDirection = GetScriptingFieldOffset(klass, "m_MoveDirection");
+    found.moveLength = GetScriptingFieldOffset(klass, "m_MoveLength");
+    found.push = GetScriptingFieldOffset(klass, "m_Push");
+    if (found.controller < 0 || found.collider < 0 || found.point < 0 || found.normal < 0 || found.moveDirection < 0 ||
+        found.moveLength < 0 || found.push < 0)
+        return false;
+    s_ControllerHit = found;
+    return true;
+}
+
 ScriptingObjectPtr ConvertHook(void* nativeCollision)
 {
     return ConvertCollisionToScripting(*static_cast<const ContactRecord*>(nativeCollision));
@@ -84,6 +123,23 @@ ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord& record)
     StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(collision, s_Classes.contacts),
                             reinterpret_cast<ScriptingObjectPtr>(contacts));
     return collision;
+}
+
+ScriptingObjectPtr ConvertControllerHitToScripting(CharacterController& controller, const ControllerHitRecord& record)
+{
+    if (!LookUpControllerHitClass())
+        return nullptr;
+    const ScriptingObjectPtr hit = ScriptingObjectNew(s_ControllerHit.klass);
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(hit, s_ControllerHit.controller),
+                            GetOrCreateScriptingWrapper(&controller));
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(hit, s_ControllerHit.collider),
+                            GetOrCreateScriptingWrapper(record.collider));
+    ScriptingFieldAt<Vector3f>(hit, s_ControllerHit.point) = record.point;
+    ScriptingFieldAt<Vector3f>(hit, s_ControllerHit.normal) = record.normal;
+    ScriptingFieldAt<Vector3f>(hit, s_ControllerHit.moveDirection) = record.moveDirection;
+    ScriptingFieldAt<float>(hit, s_ControllerHit.moveLength) = record.moveLength;
+    ScriptingFieldAt<int32_t>(hit, s_ControllerHit.push) = 0;
+    return hit;
 }
 
 void InstallCollisionConversion()

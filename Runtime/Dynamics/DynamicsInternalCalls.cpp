@@ -5,6 +5,7 @@
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 
@@ -65,6 +66,23 @@ ScriptingArrayPtr RigidbodySweepTestAll(ScriptingObjectPtr self, const Vector3f&
     if (!(length > kShortestSweepDirection))
         return ToManagedRaycastHitArray(dynamic_array<RaycastHit>(kMemTempAlloc));
     return ToManagedRaycastHitArray(ScriptingObjectToNativeOrThrow<Rigidbody>(self)->SweepTestAll(direction / length, distance));
+}
+
+// Field by field, the collider through the write barrier.
+bool WheelColliderGetGroundHit(WheelCollider& self, ScriptingWheelHit& hit)
+{
+    WheelHit found;
+    if (!self.GetGroundHit(found))
+        return false;
+    hit.point = found.point;
+    hit.normal = found.normal;
+    hit.forwardDir = found.forwardDir;
+    hit.sidewaysDir = found.sidewaysDir;
+    hit.force = found.force;
+    hit.forwardSlip = found.forwardSlip;
+    hit.sidewaysSlip = found.sidewaysSlip;
+    StoreScriptingReference(hit.collider, found.collider != nullptr ? GetOrCreateScriptingWrapper(found.collider) : nullptr);
+    return true;
 }
 
 bool ColliderRaycast(const ScriptingObjectArg<Collider>& collider, const Ray& ray, ScriptingRaycastHit& hit, float maxDistance)

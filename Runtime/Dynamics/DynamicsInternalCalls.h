@@ -12,6 +12,7 @@
 class Collider;
 class PhysicMaterial;
 class Rigidbody;
+class WheelCollider;
 
 // The bodies of the 3D physics internal calls that are more than a forward.
 
@@ -28,6 +29,7 @@ ScriptingArrayPtr RigidbodySweepTestAll(ScriptingObjectPtr self, const Vector3f&
 
 // The collider's own ray test; raises for a missing collider. The hit's collider field is
 // cleared first.
+bool WheelColliderGetGroundHit(WheelCollider& self, ScriptingWheelHit& hit);
 bool ColliderRaycast(const ScriptingObjectArg<Collider>& collider, const Ray& ray, ScriptingRaycastHit& hit, float maxDistance);
 Vector3f ColliderClosestPointOnBounds(Collider& self, const Vector3f& position);
 // The collider's own instance of its material, made and stored at the first read.

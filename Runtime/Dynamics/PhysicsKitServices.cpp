@@ -1,5 +1,8 @@
 #include "Runtime/Dynamics/PhysicsKitServices.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -29,4 +32,57 @@ PhysicsKit::AssertResponse PhysicsErrorStream::ReportAssertViolation(const char*
 void PhysicsErrorStream::Print(const char* message)
 {
     LogStringToConsole(message, 0, __FILE__, __LINE__, kLog);
+}
+
+void* ControllerManagerAllocator::Allocate(size_t size)
+{
+    return std::malloc(size);
+}
+
+void* ControllerManagerAllocator::AllocateDebug(size_t size, const char*, int)
+{
+    return Allocate(size);
+}
+
+void* ControllerManagerAllocator::Reallocate(void* memory, size_t size)
+{
+    return std::realloc(memory, size);
+}
+
+void ControllerManagerAllocator::Free(void* memory)
+{
+    std::free(memory);
+}
+
+namespace
+{
+ControllerManagerAllocator* s_ControllerAllocator = nullptr;
+PhysicsKit::ControllerManager* s_ControllerManager = nullptr;
+}
+
+PhysicsKit::ControllerManager* GetControllerManager()
+{
+    return s_ControllerManager;
+}
+
+void CreateControllerManager()
+{
+    void* memory = std::malloc(sizeof(ControllerManagerAllocator));
+    if (memory == nullptr)
+        return;
+    s_ControllerAllocator = new (memory) ControllerManagerAllocator();
+    s_ControllerManager = PhysicsKit::CreateControllerManager(*s_ControllerAllocator);
+}
+
+void DestroyControllerManager()
+{
+    if (s_ControllerManager != nullptr)
+        PhysicsKit::ReleaseControllerManager(*s_ControllerManager);
+    s_ControllerManager = nullptr;
+    if (s_ControllerAllocator != nullptr)
+    {
+        s_ControllerAllocator->~ControllerManagerAllocator();
+        std::free(s_ControllerAllocator);
+    }
+    s_ControllerAllocator = nullptr;
 }

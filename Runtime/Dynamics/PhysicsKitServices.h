@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PhysicsKit/ControllerManager.h"
 #include "Platform/PhysicsKit/PhysicsCallbacks.h"
 
 // What the engine hands the physics kit at its creation: memory and a place for its messages.
@@ -22,3 +23,20 @@ public:
     PhysicsKit::AssertResponse ReportAssertViolation(const char* message, const char* file, int line) override;
     void Print(const char* message) override;
 };
+
+// The character controller manager's memory, straight from the C heap; the debug entry is the
+// plain one.
+class ControllerManagerAllocator : public PhysicsKit::ControllerAllocator
+{
+public:
+    void* Allocate(size_t size) override;
+    void* AllocateDebug(size_t size, const char* file, int line) override;
+    void* Reallocate(void* memory, size_t size) override;
+    void Free(void* memory) override;
+};
+
+// The manager of every character controller, from the physics classes' initialization to their
+// cleanup; null outside that time.
+PhysicsKit::ControllerManager* GetControllerManager();
+void CreateControllerManager();
+void DestroyControllerManager();

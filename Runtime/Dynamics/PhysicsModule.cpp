@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/CollisionConversion.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
@@ -25,6 +26,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/SpringJoint.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 
 void PhysicsModule::SetRigidbodyState(Tamso::Component& rigidbody, const RigidbodyState& state)
 {
@@ -148,7 +150,10 @@ void SupplyPhysicsClassImplementations()
     RegisterClassImplementation<SphereCollider>();
     RegisterClassImplementation<CapsuleCollider>();
     RegisterClassImplementation<RaycastCollider>(&RaycastCollider::InitializeClass);
+    RegisterClassImplementation<WheelCollider>(&WheelCollider::InitializeClass, nullptr, &WheelCollider::CleanupClass);
     RegisterClassImplementation<ConstantForce>();
+    RegisterClassImplementation<CharacterController>(&CharacterController::InitializeClass, nullptr,
+                                                     &CharacterController::CleanupClass);
     RegisterClassImplementation<Tamso::Joint>();
     RegisterClassImplementation<Tamso::HingeJoint>();
     RegisterClassImplementation<Tamso::FixedJoint>();

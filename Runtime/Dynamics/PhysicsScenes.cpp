@@ -116,6 +116,7 @@ void PhysicsManager::InitializeClass()
     {
         s_SDK->SetParameter(PhysicsKit::kParameterRandomizeSolverOrder, 0.0f);
         CreateScenes();
+        CreateControllerManager();
     }
 
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
@@ -147,6 +148,7 @@ void PhysicsManager::CleanupClass()
     dynamic_array<PhysicsKit::MaterialDesc> discarded(kMemTempAlloc);
     SaveAndReleaseMaterials(discarded);
     DetachReportCallbacks();
+    DestroyControllerManager();
     s_SDK->ReleaseScene(*s_MainScene);
     s_SDK->ReleaseScene(*s_InactiveBodyScene);
     for (PhysicsKit::Scene* scene : s_ClothScenes)

@@ -23,6 +23,20 @@ struct ScriptingRaycastHit
 };
 static_assert(sizeof(ScriptingRaycastHit) == 48, "the managed RaycastHit's layout");
 
+// A wheel's ground contact: 72 bytes with the 64-bit reference (64 on the 32-bit device).
+struct ScriptingWheelHit
+{
+    Vector3f point;
+    Vector3f normal;
+    Vector3f forwardDir;
+    Vector3f sidewaysDir;
+    float force;
+    float forwardSlip;
+    float sidewaysSlip;
+    ScriptingObjectPtr collider;
+};
+static_assert(sizeof(ScriptingWheelHit) == 72, "the managed WheelHit's layout");
+
 struct ScriptingContactPoint
 {
     Vector3f point;

@@ -17,6 +17,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/ScriptingPhysicsRecords.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -51,6 +52,13 @@ public:
         SetManagerPtrInContext(kPhysicsManagerSlot, manager);
         manager->Reset();
         manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        // Frames of 0.02 s for the character controllers' moves.
+        TimeManager* time =
+            static_cast<TimeManager*>(Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerPtrInContext(kTimeManagerSlot, time);
+        time->SetCaptureFramerate(50);
+        time->Update();
+        time->Update();
     }
 };
 
@@ -121,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"PhysicsCases", "Sweeps"}, Table{"PhysicsCases", "LayerCollisions"},
                     Table{"PhysicsCases", "Settings"}, Table{"PhysicsCases", "NoAllocation"},
                     Table{"JointCases", "Base"}, Table{"JointCases", "Values"}, Table{"JointCases", "Kinds"},
-                    Table{"JointCases", "Destroyed"}, Table{"ConstantForceCases", "Vectors"}),
+                    Table{"JointCases", "Destroyed"}, Table{"ConstantForceCases", "Vectors"},
+                    Table{"ConstantForceCases", "Pushing"}, Table{"ControllerCases", "Flags"}, Table{"ControllerCases", "Hits"},
+                    Table{"ControllerCases", "WrongParameter"}, Table{"WheelCases", "Records"}, Table{"WheelCases", "Values"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
 
 // The group registers its classes in the physics order, each class's calls together.
@@ -142,8 +152,8 @@ TEST(DynamicsBindings, TheGroupRegistersItsClassesInOrderWithTheirCounts)
         {"TamsoEngine.ConfigurableJoint", 56}, {"TamsoEngine.ConstantForce", 8}, {"TamsoEngine.Collider", 12},
         {"TamsoEngine.BoxCollider", 4},
         {"TamsoEngine.SphereCollider", 4},  {"TamsoEngine.MeshCollider", 6},    {"TamsoEngine.CapsuleCollider", 8},
-        {"TamsoEngine.RaycastCollider", 4}, {"TamsoEngine.RaycastHit", 1},      {"TamsoEngine.PhysicMaterial", 17},
-        {"TamsoEngine.TerrainCollider", 2}};
+        {"TamsoEngine.RaycastCollider", 4}, {"TamsoEngine.WheelCollider", 23},  {"TamsoEngine.RaycastHit", 1},
+        {"TamsoEngine.PhysicMaterial", 17}, {"TamsoEngine.CharacterController", 17}, {"TamsoEngine.TerrainCollider", 2}};
     EXPECT_EQ(classes, expected);
 }
 
@@ -214,6 +224,21 @@ TEST(PhysicsRecordLayout, TheManagedRecordsMatchTheirNativeMirrors)
           {"m_Bounciness", offsetof(SoftJointLimit, bounciness)},
           {"m_Spring", offsetof(SoftJointLimit, spring)},
           {"m_Damper", offsetof(SoftJointLimit, damper)}}},
+        {"WheelHit", sizeof(ScriptingWheelHit),
+         {{"m_Point", offsetof(ScriptingWheelHit, point)},
+          {"m_Normal", offsetof(ScriptingWheelHit, normal)},
+          {"m_ForwardDir", offsetof(ScriptingWheelHit, forwardDir)},
+          {"m_SidewaysDir", offsetof(ScriptingWheelHit, sidewaysDir)},
+          {"m_Force", offsetof(ScriptingWheelHit, force)},
+          {"m_ForwardSlip", offsetof(ScriptingWheelHit, forwardSlip)},
+          {"m_SidewaysSlip", offsetof(ScriptingWheelHit, sidewaysSlip)},
+          {"m_Collider", offsetof(ScriptingWheelHit, collider)}}},
+        {"WheelFrictionCurve", sizeof(WheelFrictionCurve),
+         {{"m_ExtremumSlip", offsetof(WheelFrictionCurve, extremumSlip)},
+          {"m_ExtremumValue", offsetof(WheelFrictionCurve, extremumValue)},
+          {"m_AsymptoteSlip", offsetof(WheelFrictionCurve, asymptoteSlip)},
+          {"m_AsymptoteValue", offsetof(WheelFrictionCurve, asymptoteValue)},
+          {"m_Stiffness", offsetof(WheelFrictionCurve, stiffnessFactor)}}},
         {"JointDrive", sizeof(JointDrive),
          {{"m_Mode", offsetof(JointDrive, mode)},
           {"m_PositionSpring", offsetof(JointDrive, positionSpring)},

@@ -7,6 +7,7 @@
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Dynamics/PhysicsReports.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 
@@ -33,6 +34,12 @@ void StepPhysicsWorld(float seconds)
     scene.Simulate(seconds);
     scene.FlushStream();
     scene.FetchResults(PhysicsKit::kRigidBodyFinished, true);
+}
+
+void RunPhysicsFixedStep()
+{
+    GetFixedBehaviourManager().Update();
+    StepPhysicsWorld(0.02f);
 }
 
 int StoredFrictionCombineOf(const ScriptingObjectArg<Object>& material)

@@ -15,6 +15,7 @@ LogCapture*& RunningPhysicsTableLog();
 std::string PhysicsLoggedText();
 void ClearPhysicsLoggedText();
 void StepPhysicsWorld(float seconds);
+void RunPhysicsFixedStep();
 int StoredFrictionCombineOf(const ScriptingObjectArg<Object>& material);
 int HingeFreeSpinWordOf(const ScriptingObjectArg<Object>& hinge);
 int KitXMotionOf(const ScriptingObjectArg<Object>& joint);

@@ -28,5 +28,24 @@ namespace TamsoTests
             t.True("the shortcut finds it", push.gameObject.constantForce == push);
             Object.DestroyImmediate(push.gameObject);
         }
+    
+        // A force added by a script pushes its body from the next fixed step on and stops once
+        // disabled.
+        public static void Pushing(CaseTable t)
+        {
+            GameObject balloon = new GameObject("Balloon");
+            balloon.AddComponent<SphereCollider>();
+            Rigidbody body = balloon.AddComponent<Rigidbody>();
+            ConstantForce push = balloon.AddComponent<ConstantForce>();
+            push.force = new Vector3(0f, 20f, 0f);
+            PhysicsProbe.FixedStep();
+            t.True("rising after one step", body.velocity.y > 0f);
+            push.enabled = false;
+            Vector3 before = body.velocity;
+            PhysicsProbe.FixedStep();
+            t.True("falling once disabled", body.velocity.y < before.y);
+
+            Object.DestroyImmediate(balloon);
+        }
     }
 }

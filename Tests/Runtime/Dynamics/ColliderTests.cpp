@@ -9,6 +9,7 @@
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 
 namespace
 {
@@ -25,16 +26,6 @@ protected:
     {
         return collider.GetShape() != nullptr ? static_cast<Rigidbody*>(collider.GetShape()->GetActor().userData) : nullptr;
     }
-};
-
-// A collider class that takes no material, standing in for the wheel collider.
-class MaterialFreeCollider : public BoxCollider
-{
-public:
-    static constexpr int kClassID = ClassID(WheelCollider);
-    MaterialFreeCollider(MemLabelId label, ObjectCreationMode mode) : BoxCollider(label, mode) {}
-    int GetClassIDVirtual() const override { return kClassID; }
-    bool SupportsMaterial() const override { return false; }
 };
 
 // The manager's bytes with m_RaycastsHitTriggers switched off.
@@ -193,7 +184,7 @@ TEST_F(ColliderTest, AClassWithoutMaterialsSaysSoAndStillStoresIt)
     PhysicMaterial& ice = MakeObject<PhysicMaterial>();
     ice.Reset();
     Tamso::GameObject& wheel = MakeGameObject("Wheel");
-    MaterialFreeCollider& collider = AddComponent<MaterialFreeCollider>(wheel);
+    WheelCollider& collider = AddComponent<WheelCollider>(wheel);
     LogCapture capture;
     collider.SetMaterial(PPtr<PhysicMaterial>(&ice));
     EXPECT_TRUE(capture.Contains("Setting the Material property is not supported for Colliders of type WheelCollider."));
@@ -227,9 +218,4 @@ TEST_F(ColliderTest, AStaticCollidersActorReportsAsItsMessagesAsk)
     EXPECT_EQ(box.GetShape()->GetActor().GetGroup(), 2);
     box.MessageMaskChanged(0x2);
     EXPECT_EQ(box.GetShape()->GetActor().GetGroup(), 1);
-}
-
-void SupplyTestColliderClasses()
-{
-    RegisterClassImplementation<MaterialFreeCollider>();
 }

@@ -52,7 +52,6 @@ private:
 };
 
 // Test classes the suite adds to the engine's classes.
-void SupplyTestColliderClasses();
 void SupplyTestReportClasses();
 void SupplyTestJointClasses();
 

@@ -20,7 +20,7 @@ public:
     void SetUp() override
     {
         LogCapture capture;
-        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterMeshClass, &RegisterMeshFilterClass, &SupplyPhysicsClassImplementations, &SupplyTestColliderClasses, &SupplyTestReportClasses, &SupplyTestJointClasses, &RegisterTimeManagerClass},
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterMeshClass, &RegisterMeshFilterClass, &SupplyPhysicsClassImplementations, &SupplyTestReportClasses, &SupplyTestJointClasses, &RegisterTimeManagerClass},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         EXPECT_EQ(capture.Text(), "");
     }
