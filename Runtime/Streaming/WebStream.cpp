@@ -44,6 +44,7 @@ WebStream::WebStream(const char* cacheName, int cacheVersion, uint32_t expectedC
 WebStream::~WebStream()
 {
     m_Quit.store(true, std::memory_order_release);
+    m_ChunkReady.Signal();
     m_Thread.WaitForExit();
     {
         const Mutex::AutoLock lock(s_ListMutex);
@@ -166,13 +167,22 @@ void WebStream::AppendData(const void* bytes, size_t length, bool isLast)
         std::memcpy(chunk->data + chunk->length, source + position, count);
         chunk->length += static_cast<uint32_t>(count);
         position += count;
-        const Mutex::AutoLock lock(m_ChunkMutex);
-        chunk->next = nullptr;
-        (m_QueueLast != nullptr ? m_QueueLast->next : m_QueueFirst) = chunk;
-        m_QueueLast = chunk;
+        // Once queued the chunk belongs to the decoder.
+        const bool full = chunk->length == WebStreamChunk::kCapacity;
+        {
+            const Mutex::AutoLock lock(m_ChunkMutex);
+            chunk->next = nullptr;
+            (m_QueueLast != nullptr ? m_QueueLast->next : m_QueueFirst) = chunk;
+            m_QueueLast = chunk;
+        }
+        if (full)
+            m_ChunkReady.Signal();
     }
     if (isLast)
+    {
         m_DataComplete.store(true, std::memory_order_release);
+        m_ChunkReady.Signal();
+    }
 }
 
 // Decoding
@@ -215,7 +225,7 @@ void WebStream::RunDecoder()
                     FinishStream();
                 return;
             }
-            Thread::Sleep(kWaitSeconds);
+            m_ChunkReady.WaitForSignal(kWaitSeconds);
             continue;
         }
         const bool processed = ProcessChunk(chunk->data, chunk->length);

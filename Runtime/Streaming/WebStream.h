@@ -8,6 +8,7 @@
 #include "Runtime/Streaming/FileStream.h"
 #include "Runtime/Streaming/WebStreamHeader.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/EngineString.h"
 
@@ -120,6 +121,8 @@ private:
     WebStreamChunk* m_QueueFirst = nullptr;
     WebStreamChunk* m_QueueLast = nullptr;
     Mutex m_ChunkMutex;
+    // Posted when a chunk may be taken: the decoder's idle wait ends early.
+    Semaphore m_ChunkReady;
     Thread m_Thread;
 };
 
