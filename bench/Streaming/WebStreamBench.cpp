@@ -107,6 +107,7 @@ void LzmaDecoderAlone(benchmark::State& state)
         lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
         lzma_properties_decode(&filters[0], nullptr, body, 5);
         auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
+        options->ext_flags = 0;
         options->ext_size_low = size;
         options->ext_size_high = 0;
         lzma_stream stream = LZMA_STREAM_INIT;
@@ -115,7 +116,10 @@ void LzmaDecoderAlone(benchmark::State& state)
         stream.avail_in = codedSize;
         stream.next_out = output.data();
         stream.avail_out = output.size();
-        if (lzma_code(&stream, LZMA_RUN) != LZMA_STREAM_END)
+        lzma_ret result = LZMA_OK;
+        while (result == LZMA_OK)
+            result = lzma_code(&stream, LZMA_RUN);
+        if (result != LZMA_STREAM_END)
             state.SkipWithError("the decoder did not reach the end");
         lzma_end(&stream);
         free(options);
