@@ -60,6 +60,9 @@ WebStreamPackDefinition TwoLevels(WebStreamPacking packing)
     definition.members = {Member("CAB-level0", 180000, 21), Member("CAB-level1", 250000, 22)};
     definition.levelEnds = {1, 2};
     definition.packing = packing;
+    // A small dictionary and a fast preset keep the encoder's set-up quick.
+    definition.lzmaPreset = 1;
+    definition.dictionarySize = 1 << 20;
     return definition;
 }
 }
