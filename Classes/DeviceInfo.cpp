@@ -3,7 +3,6 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netpacket/packet.h>
-#include <openssl/evp.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <sys/xattr.h>
@@ -25,6 +24,7 @@
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/GfxDevice/GLES20/GLES2Caps.h"
+#include "Runtime/Utilities/Digest.h"
 
 namespace
 {
@@ -483,7 +483,6 @@ void GetJoystickNames(JoystickNameList& names)
 
 bool ComputeMD5(const uint8_t* bytes, size_t length, uint8_t digest[16])
 {
-    unsigned int size = 16;
-    EVP_Digest(bytes, length, digest, &size, EVP_md5(), nullptr);
+    ComputeDigest(kDigestMD5, bytes, length, digest);
     return true;
 }

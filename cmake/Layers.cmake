@@ -9,9 +9,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cmake)
 tamso_layer(1 TamsoCore Runtime/Allocator Runtime/Utilities Runtime/Threads)
 tamso_layer(1 TamsoFiles Runtime/Files)
 tamso_layer(1 TamsoMath Runtime/Math)
-# 2. Pixel and geometry code.
+# 2. Pixel and geometry code, and the packed web streams beside the image decoders.
 tamso_layer(2 TamsoGraphics Runtime/Graphics)
 tamso_layer(2 TamsoGeometry Runtime/Geometry)
+tamso_layer(2 TamsoStreaming Runtime/Streaming)
 # 3. Platform layers: the foundation and their own Debian libraries, never the pixel code.
 tamso_layer(3 TamsoGLContext Platform/GLContext)
 tamso_layer(3 TamsoDisplay Platform/Display)

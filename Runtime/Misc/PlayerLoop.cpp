@@ -20,6 +20,7 @@
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Streaming/WebStream.h"
 #include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -133,6 +134,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
 
     TimeManager& time = GetTimeManager();
     time.Update();
+    UpdateWebStreams();
     GetPreloadManager().UpdatePreloading();
     if (TempBufferManager* const pool = GetTempBufferManagerPtr())
         pool->ExpireUnused(kTempBufferMaxAge);

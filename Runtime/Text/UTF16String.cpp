@@ -13,32 +13,18 @@ char16_t* AllocateUnits(size_t count)
 }
 }
 
+// Strict: any sequence that is not well formed, or cut off at the end, refuses the whole text.
 bool ConvertUTF8ToUTF16(const char* utf8, size_t byteCount, char16_t* destination, int& unitCount)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
-    int count = 0;
-    for (size_t i = 0; i < byteCount;)
+    const auto* source = reinterpret_cast<const uint8_t*>(utf8);
+    char16_t* target = destination;
+    if (ConvertUTF8toUTF16Core(&source, source + byteCount, &target, destination + byteCount, kStrictConversion) !=
+        kConversionOK)
     {
-        uint32_t code = 0;
-        int length = 1;
-        if (!DecodeUTF8CodePoint(bytes + i, byteCount - i, code, length))
-        {
-            unitCount = 0;
-            return false;
-        }
-        if (code >= 0x10000)
-        {
-            code -= 0x10000;
-            destination[count++] = static_cast<char16_t>(0xd800 + (code >> 10));
-            destination[count++] = static_cast<char16_t>(0xdc00 + (code & 0x3ff));
-        }
-        else
-        {
-            destination[count++] = static_cast<char16_t>(code);
-        }
-        i += static_cast<size_t>(length);
+        unitCount = 0;
+        return false;
     }
-    unitCount = count;
+    unitCount = static_cast<int>(target - destination);
     return true;
 }
 

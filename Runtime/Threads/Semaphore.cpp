@@ -1,7 +1,9 @@
 #include "Runtime/Threads/Semaphore.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "Runtime/Utilities/Log.h"
 
@@ -51,4 +53,25 @@ void Semaphore::WaitForSignal()
     while (result != 0 && errno == EINTR);
     if (result != 0)
         ReportSemaphoreFailure("wait on");
+}
+
+bool Semaphore::WaitForSignal(double seconds)
+{
+    timespec deadline{};
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    const double whole = std::floor(seconds);
+    deadline.tv_sec += static_cast<time_t>(whole);
+    deadline.tv_nsec += static_cast<long>((seconds - whole) * 1e9);
+    if (deadline.tv_nsec >= 1000000000L)
+    {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1000000000L;
+    }
+    int result;
+    do
+        result = sem_timedwait(&m_Semaphore, &deadline);
+    while (result != 0 && errno == EINTR);
+    if (result != 0 && errno != ETIMEDOUT)
+        ReportSemaphoreFailure("wait on");
+    return result == 0;
 }

@@ -16,6 +16,8 @@ public:
     void Signal();
     // Blocks until posted.
     void WaitForSignal();
+    // Blocks until posted or until the seconds have passed; true when it was posted.
+    bool WaitForSignal(double seconds);
 
 private:
     void Create();

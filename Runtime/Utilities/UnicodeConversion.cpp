@@ -4,79 +4,176 @@
 
 namespace
 {
-constexpr uint32_t kReplacement = 0xfffd;
+constexpr uint32_t kReplacement = 0xFFFD;
+constexpr uint32_t kSurrogateHighStart = 0xD800;
+constexpr uint32_t kSurrogateLowStart = 0xDC00;
+constexpr uint32_t kSurrogateEnd = 0xDFFF;
+
+// Trailing bytes announced by a lead byte: 0 for 0x00-0xBF, 1 for 0xC0-0xDF, 2 for 0xE0-0xEF,
+// 3 for 0xF0-0xF7, 4 for 0xF8-0xFB, 5 for 0xFC-0xFF.
+int TrailingBytes(uint8_t lead)
+{
+    if (lead < 0xC0)
+        return 0;
+    if (lead < 0xE0)
+        return 1;
+    if (lead < 0xF0)
+        return 2;
+    if (lead < 0xF8)
+        return 3;
+    if (lead < 0xFC)
+        return 4;
+    return 5;
 }
 
-bool DecodeUTF8CodePoint(const unsigned char* text, size_t available, uint32_t& code, int& length)
+// The marker bits the lead and trailing bytes add to the shifted sum, by trailing-byte count.
+constexpr uint32_t kMarkerOffsets[4] = {0x00000000u, 0x00003080u, 0x000E2080u, 0x03C82080u};
+
+bool IsLegalSequence(const uint8_t* bytes, int trailing)
 {
-    const unsigned char lead = text[0];
-    int count = 0;
-    uint32_t smallest = 0;
-    length = 1;
-    if (lead < 0x80)
-    {
-        code = lead;
-        return true;
-    }
-    if ((lead & 0xe0) == 0xc0)
-    {
-        count = 1;
-        code = lead & 0x1f;
-        smallest = 0x80;
-    }
-    else if ((lead & 0xf0) == 0xe0)
-    {
-        count = 2;
-        code = lead & 0x0f;
-        smallest = 0x800;
-    }
-    else if ((lead & 0xf8) == 0xf0)
-    {
-        count = 3;
-        code = lead & 0x07;
-        smallest = 0x10000;
-    }
-    else
-    {
-        code = kReplacement;
+    if (trailing > 3)
         return false;
-    }
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= trailing; ++i)
     {
-        if (static_cast<size_t>(i) >= available || (text[i] & 0xc0) != 0x80)
-        {
-            length = i;
-            code = kReplacement;
+        if (bytes[i] < 0x80 || bytes[i] > 0xBF)
             return false;
-        }
-        code = (code << 6) | (text[i] & 0x3f);
     }
-    length = count + 1;
-    if (code < smallest || code > 0x10ffff || (code >= 0xd800 && code < 0xe000))
+    const uint8_t lead = bytes[0];
+    if (trailing >= 1)
     {
-        code = kReplacement;
+        const uint8_t first = bytes[1];
+        switch (lead)
+        {
+            case 0xE0: if (first < 0xA0) return false; break;
+            case 0xED: if (first > 0x9F) return false; break;
+            case 0xF0: if (first < 0x90) return false; break;
+            case 0xF4: if (first > 0x8F) return false; break;
+            default: break;
+        }
+    }
+    if (lead >= 0x80 && lead < 0xC2)
+        return false;
+    return lead <= 0xF4;
+}
+
+template<class Unit>
+ConversionResult Convert(const uint8_t** sourceStart, const uint8_t* sourceEnd, Unit** targetStart, Unit* targetEnd,
+                         ConversionFlags flags)
+{
+    ConversionResult result = kConversionOK;
+    const uint8_t* source = *sourceStart;
+    Unit* target = *targetStart;
+    while (source < sourceEnd)
+    {
+        const int trailing = TrailingBytes(*source);
+        if (trailing >= sourceEnd - source)
+        {
+            result = kSourceExhausted;
+            break;
+        }
+        if (!IsLegalSequence(source, trailing))
+        {
+            result = kSourceIllegal;
+            break;
+        }
+        const uint8_t* const lead = source;
+        uint32_t code = 0;
+        for (int i = 0; i <= trailing; ++i)
+        {
+            if (i != 0)
+                code <<= 6;
+            code += *source++;
+        }
+        code -= kMarkerOffsets[trailing];
+
+        if (code < 0x10000 && (code < kSurrogateHighStart || code > kSurrogateEnd))
+        {
+            if (target >= targetEnd)
+            {
+                source = lead;
+                result = kTargetExhausted;
+                break;
+            }
+            *target++ = static_cast<Unit>(code);
+        }
+        else if (code < 0x10000 || code > 0x10FFFF)
+        {
+            if (flags == kStrictConversion)
+            {
+                source = lead;
+                result = kSourceIllegal;
+                break;
+            }
+            if (target >= targetEnd)
+            {
+                source = lead;
+                result = kTargetExhausted;
+                break;
+            }
+            *target++ = static_cast<Unit>(kReplacement);
+        }
+        else
+        {
+            if (targetEnd - target < 2)
+            {
+                source = lead;
+                result = kTargetExhausted;
+                break;
+            }
+            code -= 0x10000;
+            *target++ = static_cast<Unit>(kSurrogateHighStart + (code >> 10));
+            *target++ = static_cast<Unit>(kSurrogateLowStart + (code & 0x3FF));
+        }
+    }
+    *sourceStart = source;
+    *targetStart = target;
+    return result;
+}
+}
+
+ConversionResult ConvertUTF8toUTF16Core(const uint8_t** source, const uint8_t* sourceEnd, uint16_t** target,
+                                        uint16_t* targetEnd, ConversionFlags flags)
+{
+    return Convert(source, sourceEnd, target, targetEnd, flags);
+}
+
+ConversionResult ConvertUTF8toUTF16Core(const uint8_t** source, const uint8_t* sourceEnd, char16_t** target,
+                                        char16_t* targetEnd, ConversionFlags flags)
+{
+    return Convert(source, sourceEnd, target, targetEnd, flags);
+}
+
+bool ConvertUTF8toUTF16(const char* bytes, size_t byteLength, uint16_t* target, size_t& count)
+{
+    const uint8_t* source = reinterpret_cast<const uint8_t*>(bytes);
+    uint16_t* out = target;
+    const ConversionResult result =
+        ConvertUTF8toUTF16Core(&source, source + byteLength, &out, target + byteLength, kLenientConversion);
+    if (result == kSourceIllegal)
+    {
+        count = 0;
         return false;
     }
+    count = static_cast<size_t>(out - target);
     return true;
+}
+
+bool ConvertUTF8StringToUTF16Array(const char* utf8, dynamic_array<uint16_t>& units)
+{
+    const size_t length = std::strlen(utf8);
+    units.resize_uninitialized(length);
+    size_t count = 0;
+    const bool converted = ConvertUTF8toUTF16(utf8, length, units.data(), count);
+    units.resize_uninitialized(count);
+    return converted;
 }
 
 void ConvertUTF8StringToUTF16(const char* utf8, dynamic_array<uint16_t>& units)
 {
-    const unsigned char* text = reinterpret_cast<const unsigned char*>(utf8);
-    size_t remaining = std::strlen(utf8);
-    while (remaining > 0)
-    {
-        uint32_t code = 0;
-        int length = 1;
-        DecodeUTF8CodePoint(text, remaining, code, length);
-        text += length;
-        remaining -= static_cast<size_t>(length);
-        if (code >= 0x10000)
-        {
-            units.push_back(static_cast<uint16_t>(0xd800 + ((code - 0x10000) >> 10)));
-            units.push_back(static_cast<uint16_t>(0xdc00 + ((code - 0x10000) & 0x3ff)));
-        }
-        else
-            units.push_back(static_cast<uint16_t>(code));
-    }
+    const size_t length = std::strlen(utf8);
+    const size_t start = units.size();
+    units.resize_uninitialized(start + length);
+    size_t count = 0;
+    ConvertUTF8toUTF16(utf8, length, units.data() + start, count);
+    units.resize_uninitialized(start + count);
 }

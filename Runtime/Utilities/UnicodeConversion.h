@@ -5,11 +5,39 @@
 
 #include "Runtime/Utilities/dynamic_array.h"
 
-// Appends the UTF-16 code units of a UTF-8 text (ended by a zero byte) to units; the caller adds
-// the terminating zero. A byte that starts no valid sequence becomes U+FFFD.
-void ConvertUTF8StringToUTF16(const char* utf8, dynamic_array<uint16_t>& units);
+// UTF-8 to UTF-16 with the well-formedness rules of Unicode 3.2 and later: no overlong forms,
+// no surrogates, nothing above U+10FFFF.
 
-// The code point starting at text, which holds `available` bytes (at least 1), and the bytes it
-// takes. False, with U+FFFD, for a byte that starts no sequence, a sequence cut short (length is
-// then the bytes before the break), an overlong form, a surrogate or a value above U+10FFFF.
-bool DecodeUTF8CodePoint(const unsigned char* text, size_t available, uint32_t& code, int& length);
+enum ConversionResult
+{
+    kConversionOK = 0,       // the source is used up
+    kSourceExhausted = 1,    // the last sequence is cut off
+    kTargetExhausted = 2,    // no room for the next code point
+    kSourceIllegal = 3       // a sequence that is not well formed
+};
+
+enum ConversionFlags
+{
+    kStrictConversion,  // a code point UTF-16 cannot hold is illegal
+    kLenientConversion  // such a code point becomes U+FFFD
+};
+
+// Converts from *source up to sourceEnd into *target up to targetEnd. Both positions are left
+// just after the last complete unit handled: on kTargetExhausted and kSourceIllegal the source
+// position is at the lead byte of the sequence that stopped the conversion.
+ConversionResult ConvertUTF8toUTF16Core(const uint8_t** source, const uint8_t* sourceEnd, uint16_t** target,
+                                        uint16_t* targetEnd, ConversionFlags flags);
+ConversionResult ConvertUTF8toUTF16Core(const uint8_t** source, const uint8_t* sourceEnd, char16_t** target,
+                                        char16_t* targetEnd, ConversionFlags flags);
+
+// Converts byteLength bytes leniently into target, which has room for byteLength units (UTF-16
+// never needs more units than UTF-8 has bytes). False with count 0 for an illegal sequence;
+// otherwise true with the units written (a sequence cut off at the end is dropped).
+bool ConvertUTF8toUTF16(const char* bytes, size_t byteLength, uint16_t* target, size_t& count);
+
+// Sizes units to the string's UTF-16 form by ConvertUTF8toUTF16; false (and empty) when it fails.
+bool ConvertUTF8StringToUTF16Array(const char* utf8, dynamic_array<uint16_t>& units);
+
+// Appends the UTF-16 code units of a UTF-8 text (ended by a zero byte) to units; the caller adds
+// the terminating zero. A text that is not well formed appends nothing.
+void ConvertUTF8StringToUTF16(const char* utf8, dynamic_array<uint16_t>& units);

@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Shaders/ParseShaderText.h"
 #include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Streaming/WebStream.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Support/SerializeRoundTrip.h"
 
@@ -175,6 +176,26 @@ TEST(FuzzSeeds, TheTextureSeedsReadWholeWithTheirPixels)
         EXPECT_EQ(capture.Text(), "") << seed;
         EXPECT_NE(texture.GetRawImageData(), nullptr) << seed;
     }
+}
+
+// The web stream seeds unpack whole, both signatures, with their two members.
+TEST(FuzzSeeds, TheWebStreamSeedsUnpackWithEveryMember)
+{
+    std::set<bool> signatures;
+    for (const std::filesystem::path& seed : Seeds("WebStream"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        WebStream* stream = WebStream::Create(nullptr, 0, 0);
+        stream->AppendData(bytes.data(), bytes.size(), true);
+        stream->WaitUntilDecoded();
+        EXPECT_FALSE(stream->HasError()) << seed << ": " << stream->GetError().c_str();
+        EXPECT_EQ(stream->GetLevelsReady(), 2) << seed;
+        ASSERT_NE(stream->GetFileStream(), nullptr) << seed;
+        EXPECT_EQ(stream->GetFileStream()->GetEntries().size(), 2u) << seed;
+        signatures.insert(stream->GetHeader().compressed);
+        stream->Release();
+    }
+    EXPECT_EQ(signatures, (std::set<bool>{false, true}));
 }
 
 TEST(FuzzSeeds, TheNavigationSeedsLoadWithTiles)

@@ -4,6 +4,7 @@
 #include <jpeglib.h>
 
 #include "Runtime/Graphics/Image/ImageDecoding.h"
+#include "Runtime/Graphics/Image/JPEGMemorySource.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -47,7 +48,7 @@ bool StartsWithJPEGMarker(const void* data, size_t size)
 bool Decompress(jpeg_decompress_struct& info, ImageDecodeTarget& target, const void* data, size_t size)
 {
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
+    SetJpegMemorySource(&info, data, size);
     jpeg_read_header(&info, TRUE);
     jpeg_calc_output_dimensions(&info);
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LogCapture.h"
@@ -15,6 +18,8 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Streaming/WebStream.h"
+#include "Tools/DataBuilder/WebStreamPacker.h"
 
 namespace
 {
@@ -314,4 +319,71 @@ TEST_F(PlayerLoopTest, ADeviceThatRecoversAfterAFewTriesDrawsTheFrame)
     EXPECT_EQ(std::count(RecordedCalls().begin(), RecordedCalls().end(), "gfx.BeginFrame"), 4);
     EXPECT_TRUE(GetPlayerLoopFlags().framePending);
 }
+}
+
+namespace
+{
+std::vector<std::string> WebStreamEntryNames(WebStream& stream)
+{
+    std::vector<std::string> names;
+    FileStream* files = stream.GetFileStream();
+    if (files == nullptr)
+        return names;
+    const Mutex::AutoLock lock(files->GetMutex());
+    for (const FileStreamEntry& entry : files->GetEntries())
+        names.emplace_back(entry.name.c_str());
+    return names;
+}
+}
+
+TEST_F(PlayerLoopTest, WebStreamLevelsBecomeReadyFrameByFrameWhileTheBytesArrive)
+{
+    WebStreamPackDefinition definition;
+    definition.packing = kWebStreamPackStored;
+    definition.members = {{"CAB-level0", std::vector<uint8_t>(150000, 1)}, {"CAB-level1", std::vector<uint8_t>(200000, 2)}};
+    definition.levelEnds = {1, 2};
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(PackWebStream(definition, bytes, error)) << error;
+
+    WebStream* stream = WebStream::Create(nullptr, 0, 0);
+    // The header and level 0 fill the first two chunks; level 1 waits for the test's word.
+    const size_t firstPart = 2 * 131072;
+    std::atomic<bool> proceed{false};
+    const auto append = [&](size_t from, size_t to) {
+        for (size_t at = from; at < to; at += 10000)
+            stream->AppendData(bytes.data() + at, std::min<size_t>(10000, to - at), false);
+    };
+    std::thread appender([&] {
+        append(0, firstPart);
+        while (!proceed.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        append(firstPart, bytes.size());
+        stream->AppendData(nullptr, 0, true);
+    });
+    const auto runFramesUntil = [&](auto condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition() && std::chrono::steady_clock::now() < deadline)
+        {
+            PlayerLoop(true, false, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    };
+
+    EXPECT_TRUE(runFramesUntil([&] { return stream->GetLevelsReady() == 1; }));
+    EXPECT_EQ(WebStreamEntryNames(*stream), std::vector<std::string>{"CAB-level0"});
+    EXPECT_LT(stream->GetReceived(), stream->GetHeader().levels[1].compressedEnd);
+    EXPECT_FALSE(stream->IsDone());
+    EXPECT_TRUE(stream->IsLinked());
+
+    proceed.store(true);
+    EXPECT_TRUE(runFramesUntil([&] { return stream->GetLevelsReady() == 2; }));
+    appender.join();
+    EXPECT_FALSE(stream->IsLinked()) << "a stream whose levels are all ready leaves the list";
+    EXPECT_TRUE(stream->IsDone());
+    PlayerLoop(true, false, nullptr);
+    EXPECT_TRUE(stream->IsDone());
+    EXPECT_EQ(WebStreamEntryNames(*stream), (std::vector<std::string>{"CAB-level0", "CAB-level1"}));
+    stream->Release();
 }

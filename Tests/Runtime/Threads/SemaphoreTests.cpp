@@ -120,3 +120,14 @@ TEST(SemaphoreLock, ExcludesOtherThreads)
     EXPECT_EQ(counter.value, 4 * 20000);
 }
 }
+
+TEST(Semaphore, ATimedWaitEndsAtItsTimeOrAtASignal)
+{
+    Semaphore semaphore;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(semaphore.WaitForSignal(0.02));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(19));
+    semaphore.Signal();
+    EXPECT_TRUE(semaphore.WaitForSignal(5.0));
+    EXPECT_FALSE(semaphore.WaitForSignal(0.0));
+}
