@@ -102,10 +102,18 @@ bool EncodeImageToPNG(const ImageRef& image, dynamic_array<uint8_t>& output)
     output.reserve(4096);
 
     const bool rgb = image.GetFormat() == kTexFormatRGB24 || image.GetFormat() == kTexFormatRGB565;
-    ImageBuffer pixels(image.GetWidth(), image.GetHeight(), rgb ? kTexFormatRGB24 : kTexFormatRGBA32);
-    BlitImage(pixels, image, kBlitNoScaling);
+    const int pngFormat = rgb ? kTexFormatRGB24 : kTexFormatRGBA32;
+    // Pixels already in the file's layout are written as they are.
+    ImageBuffer converted;
+    const ImageRef* pixels = &image;
+    if (image.GetFormat() != pngFormat)
+    {
+        converted.Reinit(image.GetWidth(), image.GetHeight(), pngFormat, false);
+        BlitImage(converted, image, kBlitNoScaling);
+        pixels = &converted;
+    }
     const size_t start = output.size();
-    if (!writer.Write(pixels, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, output))
+    if (!writer.Write(*pixels, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, output))
     {
         output.resize_uninitialized(start); // no partial file
         return false;
