@@ -137,6 +137,8 @@ void CachedReader::ReadAcrossBlocks(void* data, size_t size)
 
 void CachedReader::ReadLarge(void* data, size_t size)
 {
+    if (size == 0)
+        return;
     uint8_t* out = static_cast<uint8_t*>(data);
     size_t position = GetPosition();
     OutOfBoundsCheck(position, size);
