@@ -292,9 +292,35 @@ size_t MemoryManager::GetTotalUnusedReservedMemory() const
     return GetTotalReservedMemory() - GetTotalAllocatedMemory();
 }
 
-void* MallocWithLabel(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
+namespace
+{
+[[gnu::noinline]] void* AllocateThroughManager(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
 {
     return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
+}
+
+[[gnu::noinline]] void FreeThroughManager(void* ptr, MemLabelId label)
+{
+    GetMemoryManager().Deallocate(ptr, label);
+}
+
+// The calling thread's stack when temporary blocks may be taken from it.
+StackAllocator* CurrentTempStack()
+{
+    StackAllocator* const stack = TempAllocator::GetCurrent();
+    return stack != nullptr && s_MemoryManager != nullptr && s_MemoryManager->AreAllocatorsActive() ? stack : nullptr;
+}
+}
+
+// Temporary blocks that fit the calling thread's stack take no detour through the manager; the
+// other requests leave through a tail call, so that the fast path saves no registers.
+void* MallocWithLabel(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
+{
+    if (label == kMemTempAlloc)
+        if (StackAllocator* const stack = CurrentTempStack())
+            if (void* ptr = stack->AllocateInBlock(size, RoundUpAlignment(alignment)))
+                return ptr;
+    return AllocateThroughManager(size, alignment, label, options, file, line);
 }
 
 void* ReallocWithLabel(void* ptr, size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
@@ -304,7 +330,10 @@ void* ReallocWithLabel(void* ptr, size_t size, size_t alignment, MemLabelId labe
 
 void FreeWithLabel(void* ptr, MemLabelId label)
 {
-    GetMemoryManager().Deallocate(ptr, label);
+    if (label == kMemTempAlloc)
+        if (StackAllocator* const stack = CurrentTempStack(); stack != nullptr && stack->DeallocateNewestInBlock(ptr))
+            return;
+    FreeThroughManager(ptr, label);
 }
 
 void* NewWithLabel(size_t size, MemLabelId label, bool, size_t alignment, const char* file, int line)

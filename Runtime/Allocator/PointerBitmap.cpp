@@ -115,8 +115,7 @@ bool PointerBitmap::Insert(const void* ptr, size_t& nodeBytes)
         word |= BitOf(address);
         ++path[kLeaf][0];
     }
-    m_CachedKey = address >> kLeafKeyShift;
-    m_CachedLeaf = path[kLeaf];
+    CacheLeaf(address, path[kLeaf]);
     return true;
 }
 
@@ -143,8 +142,10 @@ bool PointerBitmap::Erase(const void* ptr, size_t& nodeBytes)
         return false;
     word &= ~BitOf(address);
     --path[kLeaf][0];
-    if (path[kLeaf][0] == 0 && m_CachedLeaf == path[kLeaf])
-        m_CachedLeaf = nullptr;
+    if (path[kLeaf][0] == 0)
+        ForgetLeaf(address, path[kLeaf]);
+    else
+        CacheLeaf(address, path[kLeaf]);
     for (int level = kLeaf; level >= 0 && path[level][0] == 0; --level)
     {
         LowLevelAllocator::Free(path[level]);
@@ -173,8 +174,7 @@ bool PointerBitmap::Contains(const void* ptr) const
             node = Child(node, address, level);
         if (node == nullptr)
             return false;
-        m_CachedKey = address >> kLeafKeyShift;
-        m_CachedLeaf = node;
+        CacheLeaf(address, node);
         leaf = node;
     }
     return (leaf[IndexAt(address, kLeaf)] & BitOf(address)) != 0;
@@ -182,5 +182,21 @@ bool PointerBitmap::Contains(const void* ptr) const
 
 uintptr_t* PointerBitmap::CachedLeaf(uintptr_t address) const
 {
-    return m_CachedLeaf != nullptr && m_CachedKey == address >> kLeafKeyShift ? m_CachedLeaf : nullptr;
+    const uintptr_t key = address >> kLeafKeyShift;
+    const size_t slot = key % kCachedLeafCount;
+    return m_CachedKeys[slot] == key ? m_CachedLeaves[slot] : nullptr;
+}
+
+void PointerBitmap::CacheLeaf(uintptr_t address, uintptr_t* leaf) const
+{
+    const uintptr_t key = address >> kLeafKeyShift;
+    m_CachedKeys[key % kCachedLeafCount] = key;
+    m_CachedLeaves[key % kCachedLeafCount] = leaf;
+}
+
+void PointerBitmap::ForgetLeaf(uintptr_t address, const uintptr_t* leaf)
+{
+    const size_t slot = (address >> kLeafKeyShift) % kCachedLeafCount;
+    if (m_CachedLeaves[slot] == leaf)
+        m_CachedLeaves[slot] = nullptr;
 }

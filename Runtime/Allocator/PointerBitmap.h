@@ -22,10 +22,14 @@ public:
     bool Contains(const void* ptr) const;
 
 private:
-    // The leaf of the last lookup: neighbouring blocks mostly share one.
+    // The leaves of the last lookups, one slot per low bits of the leaf's key: neighbouring
+    // blocks mostly share a leaf, and a batch of blocks spans a few.
+    static constexpr int kCachedLeafCount = 8;
     uintptr_t* CachedLeaf(uintptr_t address) const;
+    void CacheLeaf(uintptr_t address, uintptr_t* leaf) const;
+    void ForgetLeaf(uintptr_t address, const uintptr_t* leaf);
 
     uintptr_t* m_Root = nullptr;
-    mutable uintptr_t m_CachedKey = 0;
-    mutable uintptr_t* m_CachedLeaf = nullptr;
+    mutable uintptr_t m_CachedKeys[kCachedLeafCount] = {};
+    mutable uintptr_t* m_CachedLeaves[kCachedLeafCount] = {};
 };

@@ -88,6 +88,11 @@ void StackAllocator::Deallocate(void* ptr)
         return;
     }
     PopNewest();
+    PopFreed();
+}
+
+void StackAllocator::PopFreed()
+{
     while (m_Newest != nullptr && (HeaderOf(m_Newest)->sizeAndFreed & 1) != 0)
         PopNewest();
 }
@@ -136,22 +141,6 @@ bool StackAllocator::ContainsSlow(const void* ptr) const
 size_t StackAllocator::GetAllocatorSizeTotalUsed() const
 {
     return m_AllocatedBytes.Get() + m_NumAllocations.Get() * sizeof(Header);
-}
-
-size_t StackAllocator::SizeOf(const void* ptr)
-{
-    return HeaderOf(ptr)->sizeAndFreed >> 1;
-}
-
-StackAllocator::Header* StackAllocator::HeaderOf(const void* ptr)
-{
-    return reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(ptr))) - 1;
-}
-
-bool StackAllocator::InBlock(const void* ptr) const
-{
-    const char* address = static_cast<const char*>(ptr);
-    return address >= m_Block && address < m_Block + m_BlockSize;
 }
 
 void* StackAllocator::ReallocateOverflow(char* ptr, size_t size, size_t alignment)

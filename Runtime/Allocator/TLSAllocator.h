@@ -44,6 +44,7 @@ public:
         return true;
     }
     ThreadAllocator* GetThreadAllocator() const { return s_ThreadAllocator; }
+    static ThreadAllocator* GetCurrent() { return s_ThreadAllocator; }
 
     static constexpr int kMaxThreads = 128;
 

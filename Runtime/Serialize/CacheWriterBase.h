@@ -18,6 +18,11 @@ public:
     virtual const char* GetPathName() const { return "MemoryStream"; }
     virtual size_t GetFileLength() const = 0;
 
+    // A sink with contiguous storage takes large writes in one copy: WriteDirect copies size
+    // bytes to the absolute position, past the blocks locked so far. Called with no block locked.
+    virtual bool CanWriteDirect() const { return false; }
+    virtual void WriteDirect(size_t /*position*/, const void* /*data*/, size_t /*size*/) {}
+
     // No sink keeps its bytes contiguous: logs an error and gives null.
     const void* GetAddressOfMemory() const;
 };

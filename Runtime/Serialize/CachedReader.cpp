@@ -22,6 +22,7 @@ void CachedReader::InitRead(CacheReaderBase& cacher, size_t position, size_t siz
     m_CacheSize = cacher.GetCacheSize();
     m_MinimumPosition = position;
     m_MaximumPosition = position + size;
+    m_ReadLimit = std::min(m_MaximumPosition, cacher.GetFileLength());
     LockCacheBlock(position / m_CacheSize);
     const size_t blockStart = m_Block * m_CacheSize;
     if (m_CacheStart != nullptr && m_MaximumPosition >= blockStart &&
@@ -70,10 +71,8 @@ void CachedReader::SetPosition(size_t position)
     m_CacheCurrent = m_CacheStart == nullptr ? nullptr : m_CacheStart + offset;
 }
 
-void CachedReader::OutOfBoundsCheck(size_t position, uint64_t size)
+void CachedReader::ReportOutOfBounds(size_t position, uint64_t size)
 {
-    if (m_OutOfBounds)
-        return;
     const uint64_t end = size > UINT64_MAX - position ? UINT64_MAX : position + size;
     const char* path = m_Cacher->GetPathName();
     if (end > m_Cacher->GetFileLength())
@@ -91,12 +90,6 @@ void CachedReader::OutOfBoundsCheck(size_t position, uint64_t size)
         LogCorruptedFile(path, end, "<", m_MinimumPosition);
         m_OutOfBounds = true;
     }
-}
-
-bool CachedReader::CheckBytesLeft(uint64_t size)
-{
-    OutOfBoundsCheck(GetPosition(), size);
-    return !m_OutOfBounds;
 }
 
 void CachedReader::ReadAcrossBlocks(void* data, size_t size)
@@ -142,17 +135,11 @@ void CachedReader::ReadAcrossBlocks(void* data, size_t size)
     }
 }
 
-void CachedReader::Read(void* data, size_t size)
+void CachedReader::ReadLarge(void* data, size_t size)
 {
     if (size == 0)
         return;
     uint8_t* out = static_cast<uint8_t*>(data);
-    if (m_CacheEnd - m_CacheCurrent >= static_cast<ptrdiff_t>(size))
-    {
-        std::memcpy(out, m_CacheCurrent, size);
-        m_CacheCurrent += size;
-        return;
-    }
     size_t position = GetPosition();
     OutOfBoundsCheck(position, size);
     if (m_OutOfBounds)
@@ -196,14 +183,6 @@ void CachedReader::Skip(size_t size)
         m_CacheCurrent += size;
     else
         SetPosition(GetPosition() + size);
-}
-
-void CachedReader::Align()
-{
-    const size_t offset = static_cast<size_t>(m_CacheCurrent - m_CacheStart);
-    const size_t aligned = (offset + 3) & ~size_t(3);
-    if (m_CacheStart != nullptr)
-        m_CacheCurrent = m_CacheStart + aligned;
 }
 
 const uint8_t* CachedReader::GetResourceImageData(size_t offset, size_t size)

@@ -38,10 +38,25 @@ public:
     }
 
     // Bulk read: whole blocks are copied straight from the cacher, bypassing its block cache.
-    void Read(void* data, size_t size);
+    void Read(void* data, size_t size)
+    {
+        if (m_CacheEnd - m_CacheCurrent >= static_cast<ptrdiff_t>(size))
+        {
+            CopyBytes(static_cast<uint8_t*>(data), m_CacheCurrent, size);
+            m_CacheCurrent += size;
+        }
+        else
+        {
+            ReadLarge(data, size);
+        }
+    }
     void Skip(size_t size);
     // Moves up to the next multiple of 4 of the absolute position.
-    void Align();
+    void Align()
+    {
+        if (m_CacheStart != nullptr)
+            m_CacheCurrent = m_CacheStart + ((static_cast<size_t>(m_CacheCurrent - m_CacheStart) + 3) & ~size_t(3));
+    }
 
     size_t GetPosition() const { return static_cast<size_t>(m_CacheCurrent - m_CacheStart) + m_Block * m_CacheSize; }
     void SetPosition(size_t position);
@@ -49,7 +64,11 @@ public:
     // True when size more bytes may be read from the position; otherwise the range violation is
     // reported like any other and false returned. Counts read from a file are checked with it
     // before anything is sized to them.
-    bool CheckBytesLeft(uint64_t size);
+    bool CheckBytesLeft(uint64_t size)
+    {
+        OutOfBoundsCheck(GetPosition(), size);
+        return !m_OutOfBounds;
+    }
     bool IsOutOfBounds() const { return m_OutOfBounds; }
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
@@ -67,8 +86,48 @@ public:
 private:
     static constexpr size_t kNoBlock = ~size_t(0);
 
+    // Short strings and arrays are copied with two overlapping fixed-size moves, not a call.
+    static void CopyBytes(uint8_t* out, const uint8_t* in, size_t size)
+    {
+        if (size >= 8 && size <= 16)
+        {
+            CopyOverlapping<uint64_t>(out, in, size);
+        }
+        else if (size >= 4 && size < 8)
+        {
+            CopyOverlapping<uint32_t>(out, in, size);
+        }
+        else if (size < 4)
+        {
+            for (size_t i = 0; i < size; ++i)
+                out[i] = in[i];
+        }
+        else
+        {
+            std::memcpy(out, in, size);
+        }
+    }
+    template<class Word>
+    static void CopyOverlapping(uint8_t* out, const uint8_t* in, size_t size)
+    {
+        Word head;
+        Word tail;
+        std::memcpy(&head, in, sizeof(Word));
+        std::memcpy(&tail, in + size - sizeof(Word), sizeof(Word));
+        std::memcpy(out, &head, sizeof(Word));
+        std::memcpy(out + size - sizeof(Word), &tail, sizeof(Word));
+    }
+
     void ReadAcrossBlocks(void* data, size_t size);
-    void OutOfBoundsCheck(size_t position, uint64_t size);
+    void ReadLarge(void* data, size_t size);
+    // The range check of every block change and counted read: against the limits taken once by
+    // InitRead, so that a read in bounds asks the cacher nothing.
+    void OutOfBoundsCheck(size_t position, uint64_t size)
+    {
+        if (!m_OutOfBounds && (position < m_MinimumPosition || position > m_ReadLimit || size > m_ReadLimit - position))
+            ReportOutOfBounds(position, size);
+    }
+    void ReportOutOfBounds(size_t position, uint64_t size);
     void LockCacheBlock(size_t block);
     void UnlockCacheBlock();
 
@@ -80,6 +139,8 @@ private:
     size_t m_CacheSize = 0;
     size_t m_MinimumPosition = 0;
     size_t m_MaximumPosition = 0;
+    // The lesser of the maximum position and the cacher's length.
+    size_t m_ReadLimit = 0;
     bool m_OutOfBounds = false;
     ResourceImage* m_ActiveResourceImage = nullptr;
     ResourceImageGroup m_ResourceImages;

@@ -42,17 +42,21 @@ void CachedWriter::WriteAcrossBlocks(const void* data, size_t size)
         std::memcpy(m_CacheCurrent - rest, in + first, rest);
 }
 
-void CachedWriter::Write(const void* data, size_t size)
+void CachedWriter::WriteLarge(const void* data, size_t size)
 {
     if (size == 0)
         return;
-    if (m_CacheEnd - m_CacheCurrent > static_cast<ptrdiff_t>(size))
+    const uint8_t* in = static_cast<const uint8_t*>(data);
+    if (size > m_CacheSize && m_Cacher->CanWriteDirect())
     {
-        std::memcpy(m_CacheCurrent, data, size);
-        m_CacheCurrent += size;
+        const size_t position = GetPosition();
+        m_Cacher->UnlockCacheBlock(m_Block);
+        m_Cacher->WriteDirect(position, in, size);
+        m_Block = (position + size) / m_CacheSize;
+        m_Cacher->LockCacheBlock(m_Block, &m_CacheStart, &m_CacheEnd);
+        m_CacheCurrent = m_CacheStart + (position + size - m_Block * m_CacheSize);
         return;
     }
-    const uint8_t* in = static_cast<const uint8_t*>(data);
     while (size != 0)
     {
         const size_t piece = std::min(size, m_CacheSize);
@@ -62,7 +66,7 @@ void CachedWriter::Write(const void* data, size_t size)
     }
 }
 
-void CachedWriter::Align()
+void CachedWriter::AlignAcrossBlocks()
 {
     const uint8_t zero = 0;
     while ((GetPosition() & 3) != 0)

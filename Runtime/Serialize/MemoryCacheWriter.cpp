@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-void MemoryCacheWriter::LockCacheBlock(size_t block, uint8_t** start, uint8_t** end)
+void MemoryCacheWriter::GrowTo(size_t size)
 {
-    const size_t size = std::max(m_Data.size(), kMemoryCacheBlockSize * (block + 1));
+    if (size <= m_Data.size())
+        return;
     if (m_Data.capacity() < size)
         m_Data.reserve(std::max(size, m_Data.capacity() * 2));
     m_Data.resize_uninitialized(size);
+}
+
+void MemoryCacheWriter::LockCacheBlock(size_t block, uint8_t** start, uint8_t** end)
+{
+    GrowTo(kMemoryCacheBlockSize * (block + 1));
     *start = m_Data.data() + block * kMemoryCacheBlockSize;
     *end = *start + kMemoryCacheBlockSize;
     ++m_LockCount;
@@ -17,7 +23,11 @@ void MemoryCacheWriter::LockCacheBlock(size_t block, uint8_t** start, uint8_t** 
 bool MemoryCacheWriter::CompleteWriting(size_t size)
 {
     m_Data.resize_uninitialized(size);
-    if (m_Data.capacity() != size || !m_Data.owns_data())
+    if (m_Data.owns_data())
+    {
+        m_Data.shrink_to_fit();
+    }
+    else
     {
         dynamic_array<uint8_t> exact(m_Data.get_label());
         exact.reserve(size);
@@ -25,4 +35,11 @@ bool MemoryCacheWriter::CompleteWriting(size_t size)
         m_Data.swap(exact);
     }
     return true;
+}
+
+void MemoryCacheWriter::WriteDirect(size_t position, const void* data, size_t size)
+{
+    // Up to the end of the last block, so that locking it after the copy grows nothing.
+    GrowTo(((position + size) / kMemoryCacheBlockSize + 1) * kMemoryCacheBlockSize);
+    std::memcpy(m_Data.data() + position, data, size);
 }

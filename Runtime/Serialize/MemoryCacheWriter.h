@@ -16,8 +16,13 @@ public:
     void UnlockCacheBlock(size_t) override { --m_LockCount; }
     size_t GetCacheSize() const override { return kMemoryCacheBlockSize; }
     size_t GetFileLength() const override { return m_Data.size(); }
+    bool CanWriteDirect() const override { return true; }
+    void WriteDirect(size_t position, const void* data, size_t size) override;
 
 private:
+    // Makes the array at least size bytes long, its capacity growing geometrically.
+    void GrowTo(size_t size);
+
     dynamic_array<uint8_t>& m_Data;
     int m_LockCount = 0;
 };

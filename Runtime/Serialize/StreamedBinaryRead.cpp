@@ -2,16 +2,12 @@
 
 #include "Runtime/Serialize/PersistentIdentifier.h"
 
-bool StreamedBinaryRead::TransferPPtr(int32_t& instanceID)
+int32_t StreamedBinaryRead::MapPPtr(int32_t fileIndex, int32_t pathID) const
 {
     LocalSerializedObjectIdentifier identifier;
-    m_Reader.Read(identifier.localSerializedFileIndex);
-    m_Reader.Read(identifier.localIdentifierInFile);
-    if (m_Options & kTransferSerializedFile)
-        instanceID = PersistentIdentifierToInstanceID(identifier, m_Mapper);
-    else
-        instanceID = identifier.localSerializedFileIndex;
-    return true;
+    identifier.localSerializedFileIndex = fileIndex;
+    identifier.localIdentifierInFile = pathID;
+    return PersistentIdentifierToInstanceID(identifier, m_Mapper);
 }
 
 void StreamedBinaryRead::TransferTypelessDataSize(int32_t& size, const char*, TransferMetaFlags)

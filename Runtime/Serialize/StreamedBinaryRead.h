@@ -129,13 +129,24 @@ public:
     }
 
     // Reads (file ID, path ID) into an instance ID. Returns true: the field takes the result.
-    bool TransferPPtr(int32_t& instanceID);
+    bool TransferPPtr(int32_t& instanceID)
+    {
+        int32_t fileIndex;
+        int32_t pathID;
+        m_Reader.Read(fileIndex);
+        m_Reader.Read(pathID);
+        instanceID = (m_Options & kTransferSerializedFile) ? MapPPtr(fileIndex, pathID) : fileIndex;
+        return true;
+    }
 
     void TransferTypelessDataSize(int32_t& size, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags);
     // Reads size bytes into the buffer, or skips them when it is null; then aligns.
     void TransferTypelessDataBytes(int32_t size, void* data);
 
 private:
+    // The instance ID of a (file ID, path ID) pair of a serialized file.
+    int32_t MapPPtr(int32_t fileIndex, int32_t pathID) const;
+
     // True when count values of at least elementSize bytes each can lie in the bytes left.
     bool CheckCount(int32_t count, size_t elementSize)
     {

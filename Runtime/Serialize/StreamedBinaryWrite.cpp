@@ -2,13 +2,9 @@
 
 #include "Runtime/Serialize/PersistentIdentifier.h"
 
-bool StreamedBinaryWrite::TransferPPtr(int32_t& instanceID)
+bool StreamedBinaryWrite::TransferSerializedFilePPtr(int32_t instanceID)
 {
-    LocalSerializedObjectIdentifier identifier;
-    if (m_Options & kTransferSerializedFile)
-        identifier = InstanceIDToPersistentIdentifier(instanceID, m_Mapper);
-    else
-        identifier.localSerializedFileIndex = instanceID;
+    const LocalSerializedObjectIdentifier identifier = InstanceIDToPersistentIdentifier(instanceID, m_Mapper);
     m_Writer.Write(identifier.localSerializedFileIndex);
     m_Writer.Write(identifier.localIdentifierInFile);
     return false;

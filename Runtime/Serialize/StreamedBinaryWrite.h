@@ -84,13 +84,23 @@ public:
     }
 
     // Writes (file ID, path ID) of the instance ID. Returns false: the field is not changed.
-    bool TransferPPtr(int32_t& instanceID);
+    bool TransferPPtr(int32_t& instanceID)
+    {
+        if (m_Options & kTransferSerializedFile)
+            return TransferSerializedFilePPtr(instanceID);
+        m_Writer.Write(instanceID);
+        m_Writer.Write(int32_t(0));
+        return false;
+    }
 
     // Typeless data: the byte count, then the bytes followed by alignment.
     void TransferTypelessDataSize(int32_t& size, const char* name, TransferMetaFlags metaFlags = kNoTransferFlags);
     void TransferTypelessDataBytes(int32_t size, void* data);
 
 private:
+    // Writes the (file ID, path ID) of an instance ID as a serialized file refers to it.
+    bool TransferSerializedFilePPtr(int32_t instanceID);
+
     TransferOptions m_Options;
     int m_TargetPlatform = -2;
     PersistentIdentifierMapper* m_Mapper;

@@ -17,15 +17,26 @@ struct JobScheduler::JobInfo
     int* result;
 };
 
+struct JobScheduler::JobRange
+{
+    JobRangeFunction function;
+    void* userData;
+    int begin;
+    int end;
+};
+
+// The counters the owner and the workers change each sit on a cache line of their own.
 struct JobScheduler::JobGroup
 {
     // -1 free; 1 reserved (the owner's reference); +1 per submitted job not yet finished.
-    std::atomic<int> pending{-1};
+    alignas(64) std::atomic<int> pending{-1};
     // Workers taking jobs from this group; changed under the table lock.
     int attachedWorkers = 0;
-    std::atomic<int> nextJob{0};
-    std::atomic<int> submittedJobs{0};
+    alignas(64) std::atomic<int> nextJob{0};
+    alignas(64) std::atomic<int> submittedJobs{0};
     dynamic_array<JobInfo> jobs{kMemDynamicArray};
+    // The chunk of a range job, at the job's index.
+    dynamic_array<JobRange> ranges{kMemDynamicArray};
     Semaphore done;
 };
 
@@ -33,6 +44,10 @@ namespace
 {
 const char* const kWorkerName = "TamsoWorker";
 const int kSpinsBeforeSleeping = 2000;
+// How long an owner waits for the workers' last jobs before it sleeps on the group.
+const int kSpinsBeforeWaiting = 4000;
+// Range jobs per thread (workers and the owner), so that a thread that is held up delays little.
+const int kRangeJobsPerThread = 4;
 
 inline void PauseSpin()
 {
@@ -114,6 +129,8 @@ void JobScheduler::ReserveGroup(JobGroup& group, int maxJobs)
     group.submittedJobs.store(0);
     group.jobs.reserve(rounded);
     group.jobs.resize_uninitialized(count);
+    group.ranges.reserve(rounded);
+    group.ranges.resize_uninitialized(count);
     group.pending.store(1);
 }
 
@@ -159,22 +176,88 @@ bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunction function, void* use
     if (!IsValidGroup(groupID))
         return false;
 
+    return SubmitJobs(groupID, 1, [&](int, int, JobInfo& job) { job = JobInfo{function, userData, result}; });
+}
+
+template<class MakeJob>
+bool JobScheduler::SubmitJobs(JobGroupID groupID, int count, MakeJob makeJob)
+{
     JobGroup& group = m_Groups[groupID];
-    const int index = group.submittedJobs.load(std::memory_order_relaxed);
-    if (static_cast<size_t>(index) >= group.jobs.size())
+    const int first = group.submittedJobs.load(std::memory_order_relaxed);
+    if (static_cast<size_t>(first) + static_cast<size_t>(count) > group.jobs.size())
     {
         ErrorString("JobScheduler: more jobs submitted than the job group was begun with");
         return false;
     }
-    group.pending.fetch_add(1);
-    group.jobs[index] = JobInfo{function, userData, result};
-    const int submitted = group.submittedJobs.fetch_add(1) + 1;
+    group.pending.fetch_add(count);
+    for (int i = 0; i < count; ++i)
+        makeJob(i, first + i, group.jobs[first + i]);
+    const int submitted = group.submittedJobs.fetch_add(count) + count;
     WakeWorkers(submitted - group.nextJob.load());
     return true;
 }
 
+int JobScheduler::GetJobCountForRange(int count, int minChunkSize) const
+{
+    if (count <= 0)
+        return 0;
+    const int chunk = std::max(minChunkSize, 1);
+    const int chunks = count / chunk + (count % chunk != 0 ? 1 : 0);
+    return std::min(chunks, (m_WorkerCount + 1) * kRangeJobsPerThread);
+}
+
+int JobScheduler::RunRangeJob(void* data)
+{
+    const JobRange& range = *static_cast<const JobRange*>(data);
+    range.function(range.userData, range.begin, range.end);
+    return 0;
+}
+
+bool JobScheduler::SubmitJobRange(JobGroupID groupID, JobRangeFunction function, void* userData, int count, int minChunkSize)
+{
+    const int jobs = GetJobCountForRange(count, minChunkSize);
+    if (m_WorkerCount == 0)
+    {
+        if (jobs != 0)
+            function(userData, 0, count);
+        return true;
+    }
+    if (!IsValidGroup(groupID))
+        return false;
+    if (jobs == 0)
+        return true;
+    JobGroup& group = m_Groups[groupID];
+    // Chunks differ by at most one item.
+    const int base = count / jobs;
+    const int extra = count % jobs;
+    return SubmitJobs(groupID, jobs, [&](int chunk, int index, JobInfo& job) {
+        const int begin = chunk * base + std::min(chunk, extra);
+        const int end = begin + base + (chunk < extra ? 1 : 0);
+        group.ranges[index] = JobRange{function, userData, begin, end};
+        job = JobInfo{&RunRangeJob, &group.ranges[index], nullptr};
+    });
+}
+
+void JobScheduler::ParallelFor(JobRangeFunction function, void* userData, int count, int minChunkSize)
+{
+    const int jobs = GetJobCountForRange(count, minChunkSize);
+    if (jobs == 0)
+        return;
+    const JobGroupID group = m_WorkerCount != 0 && jobs > 1 ? BeginGroup(jobs) : -1;
+    if (group == -1)
+    {
+        function(userData, 0, count);
+        return;
+    }
+    SubmitJobRange(group, function, userData, count, minChunkSize);
+    WaitForGroup(group);
+}
+
 void JobScheduler::WakeWorkers(int count)
 {
+    // Most submissions find every worker busy or spinning: nothing to signal.
+    if (m_IdleWorkers.load(std::memory_order_relaxed) <= 0)
+        return;
     for (int i = 0; i < count; ++i)
     {
         if (m_IdleWorkers.fetch_sub(1) - 1 < 0)
@@ -284,6 +367,10 @@ void JobScheduler::WaitForGroup(JobGroupID groupID)
         JobInfo job;
         while (TakeJob(group, job))
             ExecuteJob(group, job);
+        // The last jobs are usually about to finish on the workers: a short wait saves a sleep.
+        // The done signal is taken either way.
+        for (int i = 0; i < kSpinsBeforeWaiting && group.pending.load(std::memory_order_acquire) != 0; ++i)
+            PauseSpin();
         group.done.WaitForSignal();
     }
     group.pending.fetch_sub(1);

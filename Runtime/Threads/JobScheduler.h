@@ -11,6 +11,8 @@ class Thread;
 // Index into the scheduler's group table; -1 = none.
 typedef int JobGroupID;
 typedef int (*JobFunction)(void* userData);
+// Works on the items [begin, end) of a range.
+typedef void (*JobRangeFunction)(void* userData, int begin, int end);
 
 // Runs short independent jobs on worker threads. The owner of a group reserves it, submits at
 // most the declared number of jobs to it, and waits for it; while waiting it runs the group's
@@ -39,6 +41,15 @@ public:
     // Returns when every job of the group has finished, and frees the group.
     void WaitForGroup(JobGroupID group);
 
+    // Work split into chunks: the items [0, count) become GetJobCountForRange(count, minChunkSize)
+    // jobs of contiguous items, at least minChunkSize each (but for a shorter remainder), queued
+    // in one step; the group must have room for them. Without workers the chunks run at once.
+    int GetJobCountForRange(int count, int minChunkSize) const;
+    bool SubmitJobRange(JobGroupID group, JobRangeFunction function, void* userData, int count, int minChunkSize);
+    // Runs the range on the workers and the calling thread and returns when it is done; a range
+    // of a single chunk, or one for which no group is free, runs on the calling thread.
+    void ParallelFor(JobRangeFunction function, void* userData, int count, int minChunkSize);
+
     int GetWorkerCount() const { return m_WorkerCount; }
     int GetGroupCount() const { return m_GroupCount; }
     // The allocated size of a group's job array (it grows in steps and is reused).
@@ -49,6 +60,7 @@ public:
 
 private:
     struct JobInfo;
+    struct JobRange;
     struct JobGroup;
 
     static void* WorkerLoop(void* scheduler);
@@ -57,6 +69,11 @@ private:
     static bool TakeJob(JobGroup& group, JobInfo& job);
     bool GetNextJob(int& currentGroup, JobInfo& job);
     static void ExecuteJob(JobGroup& group, const JobInfo& job);
+    // Queues count jobs, the i-th made by makeJob(i, its index in the group, its JobInfo), and
+    // wakes workers for them.
+    template<class MakeJob>
+    bool SubmitJobs(JobGroupID group, int count, MakeJob makeJob);
+    static int RunRangeJob(void* range);
     void WakeWorkers(int count);
     bool SpinForNewJob() const;
 

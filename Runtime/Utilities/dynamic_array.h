@@ -214,6 +214,20 @@ public:
 
     void clear() { m_Size = 0; }
 
+    // Gives back the capacity beyond the size (resized in place where the allocator can).
+    void shrink_to_fit()
+    {
+        if (!owns_data() || capacity() == m_Size)
+            return;
+        if (m_Size == 0)
+        {
+            clear_dealloc();
+            return;
+        }
+        m_Data = static_cast<T*>(ReallocWithLabel(m_Data, m_Size * sizeof(T), Align, m_Label, kAllocateOptionNone, __FILE__, __LINE__));
+        m_Capacity = m_Size;
+    }
+
     void clear_dealloc()
     {
         if (owns_data())

@@ -1,6 +1,6 @@
 // Labelled allocation and the TLSF heap against the system's malloc and free in the same run.
-// Each benchmark allocates a batch of 16..256 byte blocks and frees it in reverse order; at the
-// end each allocator's time is printed as a ratio to malloc's.
+// Each benchmark allocates a batch of 16..256 byte blocks, writes into each and frees the batch
+// in reverse order; at the end each allocator's time is printed as a ratio to malloc's.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,6 +40,8 @@ void RunBatches(benchmark::State& state, Allocate allocate, Free free)
     {
         for (int i = 0; i < kBatch; ++i)
             blocks[i] = allocate(sizes[i]);
+        for (int i = 0; i < kBatch; ++i)
+            static_cast<char*>(blocks[i])[sizes[i] - 1] = static_cast<char>(i);
         benchmark::DoNotOptimize(blocks);
         for (int i = kBatch - 1; i >= 0; --i)
             free(blocks[i]);

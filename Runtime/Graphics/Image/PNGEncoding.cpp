@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <png.h>
+#include <zlib.h>
 
 #include "Runtime/Files/File.h"
 #include "Runtime/Graphics/Image/Blitter.h"
@@ -60,7 +61,12 @@ public:
         if (setjmp(png_jmpbuf(m_Png)))
             return false;
         png_set_write_fn(m_Png, &output, &AppendToOutput, &FlushNothing);
+        // One fixed filter and run-length compression of the filtered rows: an adaptive filter
+        // search and string matching cost a screenshot several frames.
         png_set_compression_level(m_Png, 1);
+        png_set_compression_strategy(m_Png, Z_RLE);
+        png_set_compression_buffer_size(m_Png, 64 * 1024);
+        png_set_filter(m_Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
         png_set_IHDR(m_Png, m_Info, pixels.GetWidth(), pixels.GetHeight(), 8, colorType, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(m_Png, m_Info);
@@ -96,10 +102,18 @@ bool EncodeImageToPNG(const ImageRef& image, dynamic_array<uint8_t>& output)
     output.reserve(4096);
 
     const bool rgb = image.GetFormat() == kTexFormatRGB24 || image.GetFormat() == kTexFormatRGB565;
-    ImageBuffer pixels(image.GetWidth(), image.GetHeight(), rgb ? kTexFormatRGB24 : kTexFormatRGBA32);
-    BlitImage(pixels, image, kBlitNoScaling);
+    const int pngFormat = rgb ? kTexFormatRGB24 : kTexFormatRGBA32;
+    // Pixels already in the file's layout are written as they are.
+    ImageBuffer converted;
+    const ImageRef* pixels = &image;
+    if (image.GetFormat() != pngFormat)
+    {
+        converted.Reinit(image.GetWidth(), image.GetHeight(), pngFormat, false);
+        BlitImage(converted, image, kBlitNoScaling);
+        pixels = &converted;
+    }
     const size_t start = output.size();
-    if (!writer.Write(pixels, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, output))
+    if (!writer.Write(*pixels, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, output))
     {
         output.resize_uninitialized(start); // no partial file
         return false;

@@ -102,6 +102,31 @@ TEST(MemoryManager, ABlockFreedWithAnotherLabelReturnsToItsOwner)
     EXPECT_FALSE(Manager().GetAllocator(kMemTempAlloc)->Contains(temp));
 }
 
+TEST(MemoryManager, TempBlocksKeepTheStackAccountingInAnyFreeOrder)
+{
+    BaseAllocator* temp = Manager().GetAllocator(kMemTempAlloc);
+    const size_t bytes = temp->GetAllocatedMemorySize();
+    // In the stack, in it again with a larger alignment, and one too large for it (overflow).
+    void* first = MallocWithLabel(40, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
+    void* aligned = MallocWithLabel(24, 64, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
+    void* large = MallocWithLabel(1 << 20, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
+    void* last = MallocWithLabel(8, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 64, 0u);
+    for (void* block : {first, aligned, large, last})
+        EXPECT_TRUE(temp->Contains(block));
+    EXPECT_EQ(temp->GetAllocatedMemorySize(), bytes + 40 + 24 + (1 << 20) + 8);
+
+    FreeWithLabel(aligned, kMemTempAlloc); // out of order: only marked
+    EXPECT_EQ(temp->GetAllocatedMemorySize(), bytes + 40 + (1 << 20) + 8);
+    FreeWithLabel(last, kMemTempAlloc); // the newest: pops it
+    FreeWithLabel(large, kMemTempAlloc); // the newest, an overflow block: pops it and the marked one
+    EXPECT_FALSE(temp->Contains(large));
+    EXPECT_EQ(temp->GetAllocatedMemorySize(), bytes + 40);
+    FreeWithLabel(first, kMemTempAlloc);
+    EXPECT_EQ(temp->GetAllocatedMemorySize(), bytes);
+    EXPECT_FALSE(temp->Contains(first));
+}
+
 TEST(MemoryManager, TempAllocationsWithoutAThreadStackComeFromTheDefaultAllocator)
 {
     bool fromDefault = false;

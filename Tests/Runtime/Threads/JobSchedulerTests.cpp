@@ -308,3 +308,92 @@ TEST(JobSchedulerRun, WaitingOwnerRunsTheRemainingJobs)
     }
 }
 }
+
+// Each item of a range counts its runs; the chunks seen are recorded.
+struct RangeItems
+{
+    explicit RangeItems(int count) : runs(static_cast<size_t>(count)) {}
+    std::vector<std::atomic<int>> runs;
+    std::atomic<int> chunks{0};
+    std::atomic<int> shortestChunk{1 << 30};
+};
+
+void RunRangeItems(void* data, int begin, int end)
+{
+    RangeItems& items = *static_cast<RangeItems*>(data);
+    for (int i = begin; i < end; ++i)
+        items.runs[static_cast<size_t>(i)].fetch_add(1);
+    items.chunks.fetch_add(1);
+    int shortest = items.shortestChunk.load();
+    while (end - begin < shortest && !items.shortestChunk.compare_exchange_weak(shortest, end - begin))
+    {
+    }
+}
+
+void ExpectEachItemRanOnce(const RangeItems& items)
+{
+    for (size_t i = 0; i < items.runs.size(); ++i)
+        ASSERT_EQ(items.runs[i].load(), 1) << i;
+}
+
+TEST(JobSchedulerRange, ChunksCoverTheRangeOnceAndKeepTheMinimumSize)
+{
+    struct Case
+    {
+        int processors;
+        int count;
+        int minChunkSize;
+        int expectedJobs;
+    };
+    // Four jobs per thread at most (workers and the owner); chunks of at least the minimum.
+    const Case cases[] = {{5, 10000, 1, 20}, {5, 10000, 1000, 10}, {5, 999, 1000, 1}, {5, 1001, 1000, 2}, {1, 5000, 10, 4}, {3, 7, 1, 7}};
+    for (const Case& test : cases)
+    {
+        SchedulerFixture scheduler(test.processors);
+        EXPECT_EQ(scheduler->GetJobCountForRange(test.count, test.minChunkSize), test.expectedJobs) << test.count;
+        RangeItems items(test.count);
+        scheduler->ParallelFor(&RunRangeItems, &items, test.count, test.minChunkSize);
+        ExpectEachItemRanOnce(items);
+        if (scheduler->GetWorkerCount() != 0)
+        {
+            EXPECT_EQ(items.chunks.load(), test.expectedJobs) << test.count;
+            if (test.expectedJobs > 1)
+                EXPECT_GE(items.shortestChunk.load(), test.count / test.expectedJobs) << test.count;
+        }
+    }
+}
+
+TEST(JobSchedulerRange, RangesShareAGroupWithSingleJobs)
+{
+    SchedulerFixture scheduler(4);
+    RangeItems items(5000);
+    CountedJob job;
+    const int rangeJobs = scheduler->GetJobCountForRange(5000, 100);
+    const JobGroupID group = scheduler->BeginGroup(rangeJobs + 1);
+    ASSERT_TRUE(scheduler->SubmitJob(group, &RunCountedJob, &job, nullptr));
+    ASSERT_TRUE(scheduler->SubmitJobRange(group, &RunRangeItems, &items, 5000, 100));
+    scheduler->WaitForGroup(group);
+    ExpectEachItemRanOnce(items);
+    EXPECT_EQ(items.chunks.load(), rangeJobs);
+    EXPECT_EQ(job.runs.load(), 1);
+}
+
+TEST(JobSchedulerRange, ARangeBeyondTheDeclaredCountIsRefusedWhole)
+{
+    SchedulerFixture scheduler(4);
+    RangeItems items(100);
+    const JobGroupID group = scheduler->BeginGroup(2);
+    LogCapture capture;
+    EXPECT_FALSE(scheduler->SubmitJobRange(group, &RunRangeItems, &items, 100, 1));
+    EXPECT_TRUE(capture.Contains("JobScheduler: more jobs submitted than the job group was begun with"));
+    scheduler->WaitForGroup(group);
+    EXPECT_EQ(items.chunks.load(), 0);
+}
+
+TEST(JobSchedulerRange, EmptyRangesRunNothing)
+{
+    SchedulerFixture scheduler(4);
+    RangeItems items(0);
+    scheduler->ParallelFor(&RunRangeItems, &items, 0, 16);
+    EXPECT_EQ(items.chunks.load(), 0);
+}
