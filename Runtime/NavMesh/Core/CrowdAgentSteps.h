@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+struct CrowdJobData;
+class NavMeshQuery;
+class ObstacleAvoidanceQuery;
+
+// One slice of the active agent list: positions start .. start + count − 1 of it.
+struct CrowdJobSlice
+{
+    int32_t start = 0;
+    int32_t count = 0;
+};
+
+// The steps of a crowd update that run per slice. Each writes only the agents of its slice and
+// reads the others as they stood when the step began.
+void CrowdFindNeighboursAndWalls(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query);
+void CrowdUpdateCornersAndCheckPaths(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query);
+void CrowdSteer(const CrowdJobData& data, const CrowdJobSlice& slice, float dt);
+void CrowdAvoidObstacles(const CrowdJobData& data, const CrowdJobSlice& slice, ObstacleAvoidanceQuery& avoidance);
+void CrowdIntegrate(const CrowdJobData& data, const CrowdJobSlice& slice, float dt);
+void CrowdFollowUpCorridors(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query, float dt);
+
+struct CrowdAgent;
+float CrowdRemainingDistance(const CrowdAgent& agent, const float* cornerPoints, const uint8_t* cornerFlags, int cornerCount);
