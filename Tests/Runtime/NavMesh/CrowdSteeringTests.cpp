@@ -160,6 +160,8 @@ TEST_F(CrowdLinkMesh, AnAgentWaitsWhileAnotherTraversesTheLink)
     m.Target(first, 3.5f, 3.5f);
     RunUntil(first, kCrowdAgentOnOffMeshLink);
     ASSERT_EQ(m.crowd.GetAgent(first).state, kCrowdAgentOnOffMeshLink);
+    const float* held = m.crowd.GetAgent(first).position;
+    const float heldAt[3] = {held[0], held[1], held[2]};
 
     int second = m.Add(0.5f, 3.5f);
     m.Target(second, 3.5f, 0.5f);
@@ -170,7 +172,9 @@ TEST_F(CrowdLinkMesh, AnAgentWaitsWhileAnotherTraversesTheLink)
     EXPECT_EQ(waiting.state, kCrowdAgentWaitingAtOffMeshLink);
     EXPECT_EQ(waiting.desiredSpeed, 0.0f);
 
-    // The first one was never pushed although the second came close.
+    EXPECT_VEC3_NEAR(held, heldAt[0], heldAt[1], heldAt[2], 0.0f) << "an agent on a link is not pushed";
+    EXPECT_LT(Distance2DTo(waiting.position, heldAt[0], heldAt[2]), 2.5f) << "although the other came close";
+
     m.crowd.CompleteOffMeshLink(first);
     RunUntil(second, kCrowdAgentOnOffMeshLink, 20);
     EXPECT_EQ(waiting.state, kCrowdAgentOnOffMeshLink);
@@ -187,6 +191,14 @@ TEST_F(CrowdLinkMesh, TraversalAdvancesTwiceTheSpeedPerSecond)
     ASSERT_EQ(m.crowd.GetAgent(handle).state, kCrowdAgentOnOffMeshLink);
     const CrowdLinkTraversal& animation = m.crowd.GetAgentAnimation(handle);
     EXPECT_NEAR(animation.length, 2.0f, 1e-4f);
+    // The frame that entered the link advanced it once: progress 0.35 is past the approach
+    // min(2.25 × 0.5, 0.15 × 2) = 0.3, so the agent is on the link itself.
+    EXPECT_NEAR(animation.progress, 0.35f, 1e-6f);
+    const float along = (0.35f - 0.3f) / (2.0f - 0.3f);
+    const float* p = m.crowd.GetAgent(handle).position;
+    EXPECT_NEAR(p[0], animation.startPoint[0] + (animation.endPoint[0] - animation.startPoint[0]) * along, 1e-5f);
+    EXPECT_NEAR(p[2], animation.startPoint[2] + (animation.endPoint[2] - animation.startPoint[2]) * along, 1e-5f);
+    EXPECT_NEAR(m.crowd.GetAgent(handle).velocity[0], 3.5f, 1e-5f);
     const float before = animation.progress;
     m.Run(1, 0.05f);
     if (animation.linkRef != 0)
