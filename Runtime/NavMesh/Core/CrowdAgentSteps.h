@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+struct CrowdAgent;
 struct CrowdJobData;
 class NavMeshQuery;
 class ObstacleAvoidanceQuery;
@@ -22,5 +23,6 @@ void CrowdAvoidObstacles(const CrowdJobData& data, const CrowdJobSlice& slice, O
 void CrowdIntegrate(const CrowdJobData& data, const CrowdJobSlice& slice, float dt);
 void CrowdFollowUpCorridors(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query, float dt);
 
-struct CrowdAgent;
+// The distance left along the corners (+infinity unless they reach the path's end), or to the
+// target when the agent has no corner and a one-polygon path.
 float CrowdRemainingDistance(const CrowdAgent& agent, const float* cornerPoints, const uint8_t* cornerFlags, int cornerCount);
