@@ -20,6 +20,7 @@
 #include "Platform/Display/InterfaceState.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/NavMesh/NavigationModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
@@ -141,6 +142,7 @@ bool PlayerInitApplication(const char* bundlePath)
     InstallAudioModule();
     InstallPhysicsModule();
     InstallPhysics2DModule();
+    InstallNavigationModule();
     RegisterTextureAndLightmapClasses();
     const EngineString dataPath = AppendPathName(bundlePath, "Data");
     const EngineString managedPath = AppendPathName(dataPath, "Managed");

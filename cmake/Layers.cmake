@@ -45,6 +45,7 @@ tamso_layer(8 TamsoDynamics Runtime/Dynamics)
 tamso_layer(8 TamsoPhysics2D Runtime/Physics2D)
 tamso_layer(8 TamsoAudio Runtime/Audio)
 tamso_layer(8 TamsoNavMeshCore Runtime/NavMesh/Core)
+tamso_layer(8 TamsoNavMesh Runtime/NavMesh)
 tamso_layer(8 TamsoText Runtime/Text)
 tamso_layer(8 TamsoIMGUI Runtime/IMGUI)
 # 10. The player: start-up, the player loop, the level switch and game-data loading; then the

@@ -162,6 +162,7 @@ public:
 };
 
 struct RendererCullData;
+class Object;
 
 class ITerrainManager
 {
@@ -171,6 +172,11 @@ public:
     virtual void CullAllTerrains(uint32_t cullingMask) = 0;
     // The terrain renderers of the current camera as one culling queue.
     virtual void CollectTerrainRenderers(RendererCullData& queue) = 0;
+    // The ground height of a terrain's data placed at terrainPosition under the point, its y
+    // position included; false when the point lies outside the terrain in x and z. Safe from
+    // worker threads.
+    virtual bool SampleHeight(const Object& terrainData, const Vector3f& terrainPosition, const Vector3f& point,
+                              float& height) const = 0;
 };
 
 class IAnimationStateNetworkProvider

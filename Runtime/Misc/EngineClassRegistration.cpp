@@ -29,6 +29,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/NavMesh/NavigationModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -101,4 +102,6 @@ void SupplyEngineClassImplementations()
     InstallPhysicsModule();
     SupplyPhysics2DClassImplementations();
     InstallPhysics2DModule();
+    SupplyNavigationClassImplementations();
+    InstallNavigationModule();
 }

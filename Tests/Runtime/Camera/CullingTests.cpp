@@ -74,6 +74,7 @@ class StandInTerrain : public ITerrainManager
 public:
     void CullAllTerrains(uint32_t) override { ++culls; }
     void CollectTerrainRenderers(RendererCullData& queue) override { queue = RendererCullData(); }
+    bool SampleHeight(const Object&, const Vector3f&, const Vector3f&, float&) const override { return false; }
     int culls = 0;
 };
 

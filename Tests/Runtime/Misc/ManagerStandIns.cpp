@@ -1,12 +1,13 @@
 #include "ManagerStandIns.h"
 
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/NavMesh/NavigationModule.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
 {
 // The start-up registry runs before the class registry is built, so the manager classes that
-// have no implementation of their own yet get their stand-ins.
+// have no implementation of their own yet get their stand-ins; the navigation managers are real.
 void RegisterManagerStandIns()
 {
     RegisterClassImplementation<StandInGlobalManager<ClassID(AudioManager)>>();
@@ -19,13 +20,12 @@ void RegisterManagerStandIns()
     RegisterClassImplementation<StandInGlobalManager<ClassID(ResourceManager)>>();
     RegisterClassImplementation<StandInGlobalManager<ClassID(NetworkManager)>>();
     RegisterClassImplementation<StandInGlobalManager<ClassID(MasterServerInterface)>>();
-    RegisterClassImplementation<StandInGlobalManager<ClassID(NavMeshLayers)>>();
     RegisterClassImplementation<StandInGlobalManager<ClassID(Physics2DSettings)>>();
     RegisterClassImplementation<StandInLevelManager<ClassID(SceneSettings)>>();
     RegisterClassImplementation<StandInLevelManager<ClassID(RenderSettings)>>();
     RegisterClassImplementation<StandInLevelManager<ClassID(HaloManager)>>();
     RegisterClassImplementation<StandInLevelManager<ClassID(LightmapSettings)>>();
-    RegisterClassImplementation<StandInLevelManager<ClassID(NavMeshSettings)>>();
+    SupplyNavigationClassImplementations();
 }
 
 const RegisterInitCleanupCallbacks s_StandIns(&RegisterManagerStandIns, nullptr, 100);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+struct CrowdAgent;
+struct CrowdJobData;
+class NavMeshQuery;
+class ObstacleAvoidanceQuery;
+
+// One slice of the active agent list: positions start .. start + count − 1 of it.
+struct CrowdJobSlice
+{
+    int32_t start = 0;
+    int32_t count = 0;
+};
+
+// The steps of a crowd update that run per slice. Each writes only the agents of its slice and
+// reads the others as they stood when the step began.
+void CrowdFindNeighboursAndWalls(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query);
+void CrowdUpdateCornersAndCheckPaths(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query);
+void CrowdSteer(const CrowdJobData& data, const CrowdJobSlice& slice, float dt);
+void CrowdAvoidObstacles(const CrowdJobData& data, const CrowdJobSlice& slice, ObstacleAvoidanceQuery& avoidance);
+void CrowdIntegrate(const CrowdJobData& data, const CrowdJobSlice& slice, float dt);
+void CrowdFollowUpCorridors(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query, float dt);
+
+// The distance left along the corners (+infinity unless they reach the path's end), or to the
+// target when the agent has no corner and a one-polygon path.
+float CrowdRemainingDistance(const CrowdAgent& agent, const float* cornerPoints, const uint8_t* cornerFlags, int cornerCount);

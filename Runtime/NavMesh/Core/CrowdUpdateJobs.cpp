@@ -1,0 +1,155 @@
+// The crowd update's agent steps cut into slices and run as job groups of the job scheduler,
+// with the steps that touch shared state run between the groups on the updating thread.
+#include <cstdint>
+
+#include "Runtime/NavMesh/Core/Crowd.h"
+#include "Runtime/NavMesh/Core/CrowdAgentSteps.h"
+#include "Runtime/NavMesh/Core/NavQueryMath.h"
+#include "Runtime/Threads/JobScheduler.h"
+
+namespace
+{
+constexpr int kAgentsPerJob = 50;
+
+// One crowd update at a time: the jobs find their data, time step, query and slice here.
+struct CrowdJobContext
+{
+    const CrowdJobData* data = nullptr;
+    float dt = 0.0f;
+    NavMeshQuery* queries[Crowd::kMaxJobs] = {};
+    CrowdJobSlice slices[Crowd::kMaxJobs];
+};
+
+CrowdJobContext s_JobContext;
+
+int JobIndex(void* userData)
+{
+    return static_cast<int>(reinterpret_cast<intptr_t>(userData));
+}
+
+int NeighboursAndCornersJob(void* userData)
+{
+    const int job = JobIndex(userData);
+    CrowdFindNeighboursAndWalls(*s_JobContext.data, s_JobContext.slices[job], *s_JobContext.queries[job]);
+    CrowdUpdateCornersAndCheckPaths(*s_JobContext.data, s_JobContext.slices[job], *s_JobContext.queries[job]);
+    return 0;
+}
+
+int SteeringJob(void* userData)
+{
+    CrowdSteer(*s_JobContext.data, s_JobContext.slices[JobIndex(userData)], s_JobContext.dt);
+    return 0;
+}
+
+int AvoidanceJob(void* userData)
+{
+    ObstacleAvoidanceQuery avoidance;
+    CrowdAvoidObstacles(*s_JobContext.data, s_JobContext.slices[JobIndex(userData)], avoidance);
+    return 0;
+}
+
+int IntegrationJob(void* userData)
+{
+    CrowdIntegrate(*s_JobContext.data, s_JobContext.slices[JobIndex(userData)], s_JobContext.dt);
+    return 0;
+}
+
+int CorridorJob(void* userData)
+{
+    const int job = JobIndex(userData);
+    CrowdFollowUpCorridors(*s_JobContext.data, s_JobContext.slices[job], *s_JobContext.queries[job], s_JobContext.dt);
+    return 0;
+}
+
+// Runs one job per slice and waits; without a free group the updating thread runs them.
+void RunGroup(JobScheduler* scheduler, int jobCount, JobFunction function)
+{
+    const JobGroupID group = scheduler != nullptr ? scheduler->BeginGroup(jobCount) : -1;
+    if (group < 0)
+    {
+        for (int job = 0; job < jobCount; ++job)
+            function(reinterpret_cast<void*>(static_cast<intptr_t>(job)));
+        return;
+    }
+    for (int job = 0; job < jobCount; ++job)
+        if (!scheduler->SubmitJob(group, function, reinterpret_cast<void*>(static_cast<intptr_t>(job)), nullptr))
+            function(reinterpret_cast<void*>(static_cast<intptr_t>(job)));
+    scheduler->WaitForGroup(group);
+}
+}
+
+int Crowd::ComputeJobCount(int activeAgents, int workerCount)
+{
+    if (workerCount <= 0 || activeAgents < kAgentsPerJob)
+        return 1;
+    int jobs = activeAgents / kAgentsPerJob;
+    const int byWorkers = 4 * workerCount + 4;
+    jobs = jobs < byWorkers ? jobs : byWorkers;
+    return jobs < kMaxJobs ? jobs : kMaxJobs;
+}
+
+void Crowd::RunAgentSteps(float dt)
+{
+    CrowdJobData data;
+    data.avoidanceParams = m_AvoidanceParams;
+    data.grid = &m_Grid;
+    data.filters = m_Filters;
+    data.agents = m_Agents;
+    data.traversals = m_Animations;
+    data.obstacles = m_Obstacles;
+    data.activeAgents = m_ActiveAgents;
+    data.activeObstacles = m_ActiveObstacles;
+    data.activeAgentCount = m_ActiveAgentCount;
+    data.activeObstacleCount = m_ActiveObstacleCount;
+    data.steeringPositions = m_SteeringPositions;
+
+    JobScheduler* const scheduler = GetJobScheduler();
+    const int workers = scheduler != nullptr ? scheduler->GetWorkerCount() : 0;
+    const int jobCount = ComputeJobCount(m_ActiveAgentCount, workers);
+    s_JobContext.data = &data;
+    s_JobContext.dt = dt;
+    int start = 0;
+    for (int job = 0; job < jobCount; ++job)
+    {
+        const int count = (m_ActiveAgentCount - start) / (jobCount - job);
+        s_JobContext.slices[job].start = start;
+        s_JobContext.slices[job].count = count;
+        s_JobContext.queries[job] = m_JobQueries[job];
+        start += count;
+    }
+
+    const auto copySteeringPositions = [this]()
+    {
+        for (int i = 0; i < m_ActiveAgentCount; ++i)
+            NavCopy3(&m_SteeringPositions[i * 3], m_Agents[m_ActiveAgents[i]].position);
+    };
+
+    if (jobCount == 1)
+    {
+        const CrowdJobSlice& slice = s_JobContext.slices[0];
+        CrowdFindNeighboursAndWalls(data, slice, *m_JobQueries[0]);
+        CrowdUpdateCornersAndCheckPaths(data, slice, *m_JobQueries[0]);
+        TriggerOffMeshLinks();
+        copySteeringPositions();
+        CrowdSteer(data, slice, dt);
+        ObstacleAvoidanceQuery avoidance;
+        CrowdAvoidObstacles(data, slice, avoidance);
+        CrowdIntegrate(data, slice, dt);
+        ResolveCollisions();
+        TraverseOffMeshLinks(dt);
+        CrowdFollowUpCorridors(data, slice, *m_JobQueries[0], dt);
+    }
+    else
+    {
+        RunGroup(scheduler, jobCount, NeighboursAndCornersJob);
+        TriggerOffMeshLinks();
+        copySteeringPositions();
+        RunGroup(scheduler, jobCount, SteeringJob);
+        RunGroup(scheduler, jobCount, AvoidanceJob);
+        RunGroup(scheduler, jobCount, IntegrationJob);
+        ResolveCollisions();
+        TraverseOffMeshLinks(dt);
+        RunGroup(scheduler, jobCount, CorridorJob);
+    }
+    s_JobContext.data = nullptr;
+}

@@ -1,0 +1,120 @@
+// The navigation manager: the crowd's life with the level's mesh, and its frame update.
+#include "Runtime/NavMesh/NavMeshManager.h"
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/NavMesh/Core/Crowd.h"
+#include "Runtime/NavMesh/Core/TiledNavMesh.h"
+#include "Runtime/Settings/TimeManager.h"
+
+namespace
+{
+NavMeshManager* s_Manager = nullptr;
+
+// Sets 1 to 4 take set 0's weights with their own sampling patterns.
+void SetAvoidancePatterns(Crowd& crowd)
+{
+    const uint8_t patterns[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    for (int i = 0; i < 4; ++i)
+    {
+        ObstacleAvoidanceParams params = crowd.GetObstacleAvoidanceParams(0);
+        params.ringDivisions = patterns[i][0];
+        params.ringCount = patterns[i][1];
+        params.refineDepth = patterns[i][2];
+        crowd.SetObstacleAvoidanceParams(i + 1, params);
+    }
+}
+}
+
+NavMeshManager::NavMeshManager() = default;
+
+NavMeshManager::~NavMeshManager()
+{
+    UnloadNavMesh();
+}
+
+void NavMeshManager::LoadNavMesh(const TiledNavMesh* mesh, const NavHeightQuery* heightQuery)
+{
+    const NavMeshTile* first = mesh != nullptr && mesh->GetMaxTiles() > 0 ? mesh->GetTile(0) : nullptr;
+    if (first == nullptr || first->header == nullptr || first->dataSize == 0)
+    {
+        UnloadNavMesh();
+        return;
+    }
+    if (m_Crowd == nullptr)
+    {
+        m_Crowd = TAMSO_NEW(Crowd, kMemNavigation)();
+        if (!m_Crowd->Init(kInitialAgents, kIterationBudget))
+        {
+            UnloadNavMesh();
+            return;
+        }
+    }
+    if (!m_Crowd->AttachNavMesh(mesh, kMaxAgentRadiusScale * first->header->walkableRadius))
+    {
+        UnloadNavMesh();
+        return;
+    }
+    m_Crowd->SetHeightQuery(heightQuery);
+    SetAvoidancePatterns(*m_Crowd);
+}
+
+void NavMeshManager::UnloadNavMesh()
+{
+    TAMSO_DELETE(m_Crowd, kMemNavigation);
+    m_Crowd = nullptr;
+}
+
+void NavMeshManager::OnTiledNavMeshDestroyed(const TiledNavMesh* mesh)
+{
+    if (GetTiledNavMesh() == mesh && mesh != nullptr)
+        UnloadNavMesh();
+}
+
+NavMeshQuery* NavMeshManager::GetCrowdQuery() const
+{
+    return m_Crowd != nullptr ? m_Crowd->GetQuery() : nullptr;
+}
+
+const TiledNavMesh* NavMeshManager::GetTiledNavMesh() const
+{
+    const NavMeshQuery* query = GetCrowdQuery();
+    return query != nullptr ? query->GetNavMesh() : nullptr;
+}
+
+void NavMeshManager::SetAreaCostForAllAgents(int area, float cost)
+{
+    if (m_Crowd != nullptr)
+        m_Crowd->SetAreaCostForAllAgents(area, cost);
+}
+
+void NavMeshManager::Update()
+{
+    if (GetCrowdQuery() == nullptr)
+        return;
+    const TimeManager* time = GetTimeManagerPtr();
+    UpdateCrowd(time != nullptr ? time->GetDeltaTime() : 0.0f);
+}
+
+void NavMeshManager::UpdateCrowd(float deltaTime)
+{
+    if (GetCrowdQuery() == nullptr || deltaTime == 0.0f)
+        return;
+    m_Crowd->Update(deltaTime, &m_Profiler);
+}
+
+NavMeshManager* GetNavMeshManager()
+{
+    return s_Manager;
+}
+
+void CreateNavMeshManager()
+{
+    if (s_Manager == nullptr)
+        s_Manager = TAMSO_NEW(NavMeshManager, kMemNavigation)();
+}
+
+void DestroyNavMeshManager()
+{
+    TAMSO_DELETE(s_Manager, kMemNavigation);
+    s_Manager = nullptr;
+}

@@ -1,0 +1,29 @@
+#include "Runtime/NavMesh/NavigationModule.h"
+
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
+#include "Runtime/NavMesh/NavMesh.h"
+#include "Runtime/NavMesh/NavMeshLayers.h"
+#include "Runtime/NavMesh/NavMeshSettings.h"
+
+void SupplyNavigationClassImplementations()
+{
+    RegisterClassImplementation<NavMeshLayers>();
+    RegisterClassImplementation<NavMesh>();
+    RegisterClassImplementation<NavMeshSettings>(&NavMeshSettings::InitializeClass, nullptr, &NavMeshSettings::CleanupClass);
+}
+
+void RegisterNavigationClasses(void*)
+{
+    RecordEngineClassList(kNavigationClassList);
+}
+
+void RegisterNavigationModule(ModuleRegistry& registry)
+{
+    registry.RegisterModule({&RegisterNavigationClasses, nullptr});
+}
+
+void InstallNavigationModule()
+{
+    SetBuiltinModuleRegistration(kNavigationModule, &RegisterNavigationModule);
+}
