@@ -494,6 +494,9 @@ int CalculateShadowMapSize(const ShadowMapSizeInput& input)
 
 bool FitShadowMapInBudget(int& width, int& height, int format, bool cube, float videoMemoryMB, int64_t usedBytes)
 {
+    // A device that cannot tell its video memory sets no budget (0 would refuse every map).
+    if (videoMemoryMB <= 0.0f)
+        return width >= 5 && height >= 5;
     const int freeKB = static_cast<int>(videoMemoryMB * 1024.0f) - static_cast<int>(usedBytes / 1024);
     const int budgetKB = static_cast<int>(static_cast<float>(freeKB) * 0.3f);
     const int dimension = cube ? kRTDimensionCube : kRTDimension2D;

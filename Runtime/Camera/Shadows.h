@@ -47,7 +47,7 @@ struct ShadowMapSizeInput
 int CalculateShadowMapSize(const ShadowMapSizeInput& input);
 
 // Halves width and height while the map takes at least the budget (30 % of the free video
-// memory); false when it ends below 5 texels.
+// memory); false when it ends below 5 texels. Without a video-memory figure (0) there is no budget.
 bool FitShadowMapInBudget(int& width, int& height, int format, bool cube, float videoMemoryMB, int64_t usedBytes);
 
 // The depth of the light's casters, or null when there are no receivers, no casters or no room;

@@ -264,9 +264,15 @@ TEST(ShadowMaps, TheBudgetHalvesTheMapAndBelowFiveTexelsThereIsNone)
     EXPECT_TRUE(FitShadowMapInBudget(width, height, kRTFormatDepth, false, 32.0f, 0));
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 1024);
+    // Almost nothing free: halved until below 5 texels.
     width = 64;
     height = 32;
-    EXPECT_FALSE(FitShadowMapInBudget(width, height, kRTFormatDepth, false, 0.0f, 0));
+    EXPECT_FALSE(FitShadowMapInBudget(width, height, kRTFormatDepth, false, 0.001f, 0));
+    // A device without a video-memory figure sets no budget.
+    width = 2048;
+    height = 2048;
+    EXPECT_TRUE(FitShadowMapInBudget(width, height, kRTFormatDepth, false, 0.0f, 0));
+    EXPECT_EQ(width, 2048);
 }
 
 TEST(ShadowMaps, CasterDepthsQuantizeToFourteenBits)
