@@ -10,7 +10,7 @@
 #include "Runtime/Camera/PassHelpers.h"
 #include "Runtime/Camera/ShadowBlur.h"
 #include "Runtime/Camera/ShadowCulling.h"
-#include "Runtime/Camera/ShadowShaderParams.h"
+#include "Runtime/Camera/BuiltinParamsByName.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -55,27 +55,27 @@ void SetLightShadowParameters(const Camera& camera, const Light& light, RenderTe
                               const Matrix4x4f& shadowMatrix, bool noFadeFactors)
 {
     GfxDevice& device = GetGfxDevice();
-    SetShadowBuiltinMatrix(device, "_World2Shadow", shadowMatrix);
+    SetBuiltinMatrixByName(device, "_World2Shadow", shadowMatrix);
     if (ShaderScript::PropertySheet* const globals = ShaderScript::GetGlobalProperties())
         globals->SetTexture(ShadowMapTextureName(), shadowMap);
     if (light.GetType() == kLightPoint)
-        SetShadowBuiltinVector(device, "_LightPositionRange",
+        SetBuiltinVectorByName(device, "_LightPositionRange",
                                Vector4f(light.GetWorldPosition(), 1.0f / light.GetRange()));
     Vector4f fade;
     Vector4f center;
     CalculateShadowFadeParams(camera, light.GetShadowSettings().m_Strength, fade, center);
-    SetShadowBuiltinVector(device, "tamso_LightmapFade", fade);
-    SetShadowBuiltinVector(device, "_LightShadowData",
+    SetBuiltinVectorByName(device, "tamso_LightmapFade", fade);
+    SetBuiltinVectorByName(device, "_LightShadowData",
                            noFadeFactors ? Vector4f(fade.x, fade.y, 0.0f, 0.0f) : fade);
-    SetShadowBuiltinVector(device, "tamso_ShadowFadeCenterAndType", center);
+    SetBuiltinVectorByName(device, "tamso_ShadowFadeCenterAndType", center);
     const float width = shadowMap != nullptr ? static_cast<float>(shadowMap->GetWidth()) : 1.0f;
     const float height = shadowMap != nullptr ? static_cast<float>(shadowMap->GetHeight()) : 1.0f;
     const float g = 0.5f / width;
     const float k = 0.5f / height;
-    SetShadowBuiltinVector(device, "_ShadowOffsets0", Vector4f(-g, -k, 0.0f, 0.0f));
-    SetShadowBuiltinVector(device, "_ShadowOffsets1", Vector4f(g, -k, 0.0f, 0.0f));
-    SetShadowBuiltinVector(device, "_ShadowOffsets2", Vector4f(-g, k, 0.0f, 0.0f));
-    SetShadowBuiltinVector(device, "_ShadowOffsets3", Vector4f(g, k, 0.0f, 0.0f));
+    SetBuiltinVectorByName(device, "_ShadowOffsets0", Vector4f(-g, -k, 0.0f, 0.0f));
+    SetBuiltinVectorByName(device, "_ShadowOffsets1", Vector4f(g, -k, 0.0f, 0.0f));
+    SetBuiltinVectorByName(device, "_ShadowOffsets2", Vector4f(-g, k, 0.0f, 0.0f));
+    SetBuiltinVectorByName(device, "_ShadowOffsets3", Vector4f(g, k, 0.0f, 0.0f));
 }
 
 bool IsLightBeyondShadowDistance(const ActiveLight& light, const Matrix4x4f& worldToCamera, float shadowDistance)

@@ -11,7 +11,7 @@
 #include "Runtime/Camera/PassHelpers.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RendererSceneInterface.h"
-#include "Runtime/Camera/ShadowShaderParams.h"
+#include "Runtime/Camera/BuiltinParamsByName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -308,7 +308,7 @@ void RenderDirectionalShadows(ShadowCullData& data, const Light& light, RenderTe
             continue;
         device.SetProjectionMatrix(cascade.projectionMatrix);
         device.SetViewMatrix(cascade.viewMatrix.GetPtr());
-        SetShadowBuiltinVector(device, "tamso_LightShadowBias",
+        SetBuiltinVectorByName(device, "tamso_LightShadowBias",
                                Vector4f(-bias * device.GetProjectionMatrix().Get(2, 2), 1.0f, 0.0f, 0.0f));
         SetShadowProjectionParams(cascade.nearPlane, cascade.farPlane);
         const int column = i % grid.columns;
@@ -332,7 +332,7 @@ void RenderSpotShadows(const ShadowCullData& data, const Light& light, RenderTex
     projection.SetPerspective(light.GetSpotAngle(), 1.0f, nearPlane, light.GetRange());
     device.SetProjectionMatrix(projection);
     device.SetViewMatrix(view.GetPtr());
-    SetShadowBuiltinVector(device, "tamso_LightShadowBias", Vector4f(light.GetShadowSettings().m_Bias, 0.0f, 0.0f, 0.0f));
+    SetBuiltinVectorByName(device, "tamso_LightShadowBias", Vector4f(light.GetShadowSettings().m_Bias, 0.0f, 0.0f, 0.0f));
     SetShadowProjectionParams(nearPlane, light.GetRange());
     outMatrices[0] = Multiply(ClipToTextureMatrix(), Multiply(projection, view));
     RenderShadowCasters(0, casters, parts, data);
@@ -356,7 +356,7 @@ void RenderPointShadows(const ShadowCullData& data, const Light& light, RenderTe
     GfxDevice& device = GetGfxDevice();
     const Vector3f position = light.GetWorldPosition();
     const float range = light.GetRange();
-    SetShadowBuiltinVector(device, "_LightPositionRange", Vector4f(position, 1.0f / range));
+    SetBuiltinVectorByName(device, "_LightPositionRange", Vector4f(position, 1.0f / range));
     const float nearPlane = std::min(0.01f, 0.01f * range);
     const float farPlane = 1.01f * range;
     Matrix4x4f projection;
@@ -637,18 +637,18 @@ void SetCascadedShadowShaderParams(const Matrix4x4f matrices[kMaxShadowCascades]
                                    const Vector4f splitSpheres[kMaxShadowCascades])
 {
     GfxDevice& device = GetGfxDevice();
-    SetShadowBuiltinMatrix(device, "_World2Shadow1", matrices[1]);
-    SetShadowBuiltinMatrix(device, "_World2Shadow2", matrices[2]);
-    SetShadowBuiltinMatrix(device, "_World2Shadow3", matrices[3]);
-    SetShadowBuiltinVector(device, "_LightSplitsNear",
+    SetBuiltinMatrixByName(device, "_World2Shadow1", matrices[1]);
+    SetBuiltinMatrixByName(device, "_World2Shadow2", matrices[2]);
+    SetBuiltinMatrixByName(device, "_World2Shadow3", matrices[3]);
+    SetBuiltinVectorByName(device, "_LightSplitsNear",
                            Vector4f(splitDistances[0], splitDistances[1], splitDistances[2], splitDistances[3]));
-    SetShadowBuiltinVector(device, "_LightSplitsFar",
+    SetBuiltinVectorByName(device, "_LightSplitsFar",
                            Vector4f(splitDistances[1], splitDistances[2], splitDistances[3], splitDistances[4]));
-    SetShadowBuiltinVector(device, "tamso_ShadowSplitSpheres0", splitSpheres[0]);
-    SetShadowBuiltinVector(device, "tamso_ShadowSplitSpheres1", splitSpheres[1]);
-    SetShadowBuiltinVector(device, "tamso_ShadowSplitSpheres2", splitSpheres[2]);
-    SetShadowBuiltinVector(device, "tamso_ShadowSplitSpheres3", splitSpheres[3]);
-    SetShadowBuiltinVector(device, "tamso_ShadowSplitSqRadii",
+    SetBuiltinVectorByName(device, "tamso_ShadowSplitSpheres0", splitSpheres[0]);
+    SetBuiltinVectorByName(device, "tamso_ShadowSplitSpheres1", splitSpheres[1]);
+    SetBuiltinVectorByName(device, "tamso_ShadowSplitSpheres2", splitSpheres[2]);
+    SetBuiltinVectorByName(device, "tamso_ShadowSplitSpheres3", splitSpheres[3]);
+    SetBuiltinVectorByName(device, "tamso_ShadowSplitSqRadii",
                            Vector4f(splitSpheres[0].w, splitSpheres[1].w, splitSpheres[2].w, splitSpheres[3].w));
 }
 

@@ -10,7 +10,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ShadowBlur.h"
 #include "Runtime/Camera/ShadowCulling.h"
-#include "Runtime/Camera/ShadowShaderParams.h"
+#include "Runtime/Camera/BuiltinParamsByName.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -358,19 +358,19 @@ TEST_F(ForwardShadowParameters, TheLightsMapMatrixFadeAndHalfTexelOffsetsArePubl
     matrix.SetScale(Vector3f(2.0f, 3.0f, 4.0f));
     SetLightShadowParameters(camera, light, map, matrix, true);
     GfxDevice& device = GetGfxDevice();
-    EXPECT_EQ(GetShadowBuiltinMatrix(device, "_World2Shadow").Get(1, 1), 3.0f);
-    const Vector4f range = GetShadowBuiltinVector(device, "_LightPositionRange");
+    EXPECT_EQ(GetBuiltinMatrixByName(device, "_World2Shadow").Get(1, 1), 3.0f);
+    const Vector4f range = GetBuiltinVectorByName(device, "_LightPositionRange");
     EXPECT_EQ(range.z, 3.0f);
     EXPECT_FLOAT_EQ(range.w, 0.25f);
-    const Vector4f offset0 = GetShadowBuiltinVector(device, "_ShadowOffsets0");
-    const Vector4f offset3 = GetShadowBuiltinVector(device, "_ShadowOffsets3");
+    const Vector4f offset0 = GetBuiltinVectorByName(device, "_ShadowOffsets0");
+    const Vector4f offset3 = GetBuiltinVectorByName(device, "_ShadowOffsets3");
     EXPECT_FLOAT_EQ(offset0.x, -0.5f / 64.0f);
     EXPECT_FLOAT_EQ(offset0.y, -0.5f / 32.0f);
     EXPECT_FLOAT_EQ(offset3.x, 0.5f / 64.0f);
     EXPECT_FLOAT_EQ(offset3.y, 0.5f / 32.0f);
     // Without fade factors the shadow data keeps only its first two values.
-    const Vector4f data = GetShadowBuiltinVector(device, "_LightShadowData");
-    const Vector4f fade = GetShadowBuiltinVector(device, "tamso_LightmapFade");
+    const Vector4f data = GetBuiltinVectorByName(device, "_LightShadowData");
+    const Vector4f fade = GetBuiltinVectorByName(device, "tamso_LightmapFade");
     EXPECT_EQ(data.z, 0.0f);
     EXPECT_EQ(data.w, 0.0f);
     EXPECT_NE(fade.w, 0.0f);
