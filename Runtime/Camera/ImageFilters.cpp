@@ -1,10 +1,16 @@
 #include "Runtime/Camera/ImageFilters.h"
 
+#include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Utilities/Log.h"
@@ -15,8 +21,19 @@ constexpr int kTempDepthNone = 0;
 constexpr int kTempDepthWithBuffer = 2;
 constexpr int kLinearColorSpaceValue = 1;
 
+constexpr int kBlitMaterialHideFlags = 13;
+
 // Reported once for the life of the process.
 constinit bool s_ReportedUnsupported = false;
+
+// The chain being run, read by the blits its filters make; saved and restored around each chain.
+struct ChainState
+{
+    bool insideFilter = false;
+    RenderTexture* source = nullptr;
+    RenderTexture* destination = nullptr;
+};
+constinit ChainState s_Chain;
 
 bool FiltersSupported()
 {
@@ -118,6 +135,28 @@ RenderTexture* ImageFilters::GetTargetBeforeFilters(bool forceIntermediate, bool
     return m_FirstTarget;
 }
 
+void ImageFilters::ReleaseTarget(RenderTexture* texture)
+{
+    ReleaseIntermediate(texture);
+    if (texture == m_FirstTarget)
+        m_FirstTarget = nullptr;
+    if (texture == m_SecondTarget)
+        m_SecondTarget = nullptr;
+}
+
+RenderTexture* ImageFilters::SwitchToLDRTarget(RenderTexture* spare)
+{
+    if (spare == nullptr)
+        return nullptr;
+    RenderTexture* const replacement = TakeTarget(false, false, 1);
+    ReleaseIntermediate(spare);
+    if (spare == m_FirstTarget)
+        m_FirstTarget = replacement;
+    if (spare == m_SecondTarget)
+        m_SecondTarget = replacement;
+    return replacement;
+}
+
 bool ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntermediate, bool afterOpaque, bool grabbed, bool hdr)
 {
     if (!FiltersSupported())
@@ -135,30 +174,79 @@ bool ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntermediate, 
     {
         source = GetTargetBeforeFilters(forceIntermediate, grabbed);
     }
+    const ChainState saved = s_Chain;
+    s_Chain.insideFilter = false;
+    s_Chain.source = source;
+    s_Chain.destination = destination;
+
     const dynamic_array<ImageFilter>& list = afterOpaque ? m_OpaqueFilters : m_FinalFilters;
+    GfxDevice* const device = IsGfxDeviceAvailable() ? &GetGfxDevice() : nullptr;
     // A filter's source is reused as a later filter's destination, so a chain takes at most
-    // two textures of its own; both go back to the pool when it ends.
+    // two textures of its own.
     RenderTexture* spare = nullptr;
-    RenderTexture* taken[2] = {nullptr, nullptr};
-    int takenCount = 0;
+    bool hdrState = hdr;
     for (size_t i = 0; i < list.size(); ++i)
     {
+        const ImageFilter& filter = list[i];
         RenderTexture* output = destination;
         if (i + 1 < list.size())
         {
-            output = spare;
+            if (filter.transformsToLDR && hdrState)
+            {
+                spare = SwitchToLDRTarget(spare);
+                hdrState = false;
+            }
+            output = spare != nullptr ? spare : TakeTarget(false, hdrState, 1);
             spare = nullptr;
-            if (output == nullptr && takenCount < 2)
-                output = taken[takenCount++] = TakeTarget(false, hdr, 1);
         }
-        list[i].render(list[i].component, source, output);
-        spare = source;
+        s_Chain.insideFilter = true;
+        if (device != nullptr)
+        {
+            RenderSurfaceHandle color;
+            RenderSurfaceHandle depth;
+            GetTargetSurfaces(output, color, depth);
+            if (color.IsValid() && color != device->GetBackBufferColorSurface())
+                device->DiscardContents(color);
+            if (depth.IsValid())
+            {
+                const bool sourceDepth = source != nullptr && depth == source->GetDepthSurface();
+                if (sourceDepth || depth == device->GetBackBufferDepthSurface())
+                    device->MarkSurfaceForResolve(depth);
+                else
+                    device->DiscardContents(depth);
+            }
+        }
+        filter.render(filter.component, source, output);
+        s_Chain.insideFilter = false;
+        if (filter.transformsToLDR && hdr && !hdrState && spare == nullptr && source != output &&
+            (source == m_FirstTarget || source == m_SecondTarget || i + 1 < list.size()))
+        {
+            ReleaseTarget(source);
+            hdr = false;
+        }
+        else
+        {
+            spare = source;
+            if (spare != nullptr)
+                spare->CorrectVerticalTexelSize(true);
+        }
         source = output;
     }
-    if (!list.empty())
+    if (!afterOpaque && forceIntermediate && list.empty())
+    {
+        Blit(source, finalTarget);
+        m_CurrentTarget = finalTarget;
+    }
+    else if (!list.empty())
         m_CurrentTarget = destination;
-    for (int i = 0; i < takenCount; ++i)
-        ReleaseIntermediate(taken[i]);
+
+    // What the chain still holds of its own goes back; the two targets stay for the next stage.
+    for (RenderTexture* const held : {source, spare})
+    {
+        if (held != nullptr && held != m_FirstTarget && held != m_SecondTarget && held != destination &&
+            held != finalTarget)
+            ReleaseIntermediate(held);
+    }
     if (!afterOpaque)
     {
         if (m_CurrentTarget == m_SecondTarget)
@@ -168,7 +256,166 @@ bool ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntermediate, 
         m_FirstTarget = nullptr;
         m_SecondTarget = nullptr;
     }
-    if (IsGfxDeviceAvailable())
-        GetGfxDevice().SetSRGBWrite(false);
+    if (device != nullptr)
+        device->SetSRGBWrite(false);
+    s_Chain = saved;
     return !list.empty();
+}
+
+void ImageFilters::GetTargetSurfaces(RenderTexture* texture, RenderSurfaceHandle& color, RenderSurfaceHandle& depth)
+{
+    if (texture == nullptr)
+    {
+        const GfxDevice& device = GetGfxDevice();
+        color = device.GetBackBufferColorSurface();
+        depth = device.GetBackBufferDepthSurface();
+        return;
+    }
+    if (!texture->IsCreated())
+        texture->Create();
+    RenderTexture* const source = s_Chain.source;
+    if (s_Chain.insideFilter && texture == s_Chain.destination && source != nullptr &&
+        texture->GetWidth() == source->GetWidth() && texture->GetHeight() == source->GetHeight())
+    {
+        if (!source->IsCreated())
+            source->Create();
+        color = texture->GetColorSurface();
+        depth = source->GetDepthSurface();
+        return;
+    }
+    color = texture->GetColorSurface();
+    depth = texture->GetDepthSurface();
+}
+
+namespace
+{
+void SetBlitTarget(RenderTexture* destination, uint32_t flags)
+{
+    RenderSurfaceHandle color;
+    RenderSurfaceHandle depth;
+    ImageFilters::GetTargetSurfaces(destination, color, depth);
+    RenderTexture::SetActiveBuffers(1, &color, depth, destination, 0, -1, flags);
+    SetSRGBWriteForRenderTexture(destination);
+}
+
+bool ActiveTargetIsMultisampled()
+{
+    const RenderTexture* const active = RenderTexture::GetActive();
+    return active != nullptr && active->GetAntiAliasing() > 1;
+}
+
+int MainTexName()
+{
+    static FastPropertyName s_Name;
+    if (!s_Name.IsValid())
+        s_Name.Init("_MainTex");
+    return s_Name.index;
+}
+
+bool IsFlipped(const Texture* source)
+{
+    return source != nullptr && source->GetTexelSizeY() < 0.0f;
+}
+
+Tamso::Material* BlitCopyMaterial()
+{
+    static PPtr<Tamso::Material> s_Material;
+    if (static_cast<Tamso::Material*>(s_Material) == nullptr)
+    {
+        const ScriptMapper* const mapper = GetScriptMapperPtr();
+        if (Shader* const shader = mapper != nullptr ? mapper->FindShader("Hidden/BlitCopy") : nullptr)
+            s_Material = Tamso::Material::CreateMaterial(*shader, kBlitMaterialHideFlags);
+    }
+    return s_Material;
+}
+
+const float kQuadCorners[4][2] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
+}
+
+void ImageFilters::Blit(Texture* source, RenderTexture* destination)
+{
+    if (Tamso::Material* const material = BlitCopyMaterial())
+        BlitWithMaterial(source, destination, *material, -1, true);
+}
+
+void ImageFilters::BlitWithMaterial(Texture* source, RenderTexture* destination, Tamso::Material& material, int pass,
+                                    bool setTarget)
+{
+    GfxDevice& device = GetGfxDevice();
+    const bool multisampled = ActiveTargetIsMultisampled();
+    if (multisampled || setTarget)
+        SetBlitTarget(destination, multisampled ? 2u : 0u);
+    const bool setsMainTex = source != nullptr && material.HasProperty(MainTexName());
+    if (setsMainTex)
+        material.SetTexture(MainTexName(), source);
+    const bool flip = IsFlipped(source);
+    {
+        const DeviceMVPMatricesState saved(device);
+        LoadOrthoMatrix(device, -1.0f, 100.0f, false);
+        const int count = material.GetPassCount();
+        if (pass < -1 || pass >= count)
+            ErrorString("Invalid pass number for Graphics.Blit");
+        else
+        {
+            for (int p = pass == -1 ? 0 : pass; p < (pass == -1 ? count : pass + 1); ++p)
+            {
+                material.SetPass(p);
+                device.ImmediateBegin(kPrimitiveQuads);
+                device.ImmediateColor(1.0f, 1.0f, 1.0f, 1.0f);
+                for (const auto& corner : kQuadCorners)
+                {
+                    device.ImmediateTexCoordAll(corner[0], flip ? 1.0f - corner[1] : corner[1], 0.0f);
+                    device.ImmediateVertex(corner[0], corner[1], 0.1f);
+                }
+                device.ImmediateEnd();
+            }
+        }
+    }
+    if (setsMainTex)
+        material.SetTexture(MainTexName(), nullptr);
+}
+
+void ImageFilters::BlitMultiTap(Texture* source, RenderTexture* destination, Tamso::Material& material, int offsetCount,
+                                const Vector2f* offsets)
+{
+    GfxDevice& device = GetGfxDevice();
+    SetBlitTarget(destination, ActiveTargetIsMultisampled() ? 2u : 0u);
+    const bool setsMainTex = source != nullptr && material.HasProperty(MainTexName());
+    if (setsMainTex)
+        material.SetTexture(MainTexName(), source);
+    float texelWidth = 0.0f;
+    float texelHeight = 0.0f;
+    if (source != nullptr)
+    {
+        texelWidth = 1.0f / static_cast<float>(source->GetPixelWidth());
+        texelHeight = 1.0f / static_cast<float>(source->GetPixelHeight());
+    }
+    const bool flip = IsFlipped(source);
+    const float sign = flip ? -1.0f : 1.0f;
+    {
+        const DeviceMVPMatricesState saved(device);
+        LoadOrthoMatrix(device, -1.0f, 100.0f, false);
+        static FastPropertyName s_Offsets;
+        if (!s_Offsets.IsValid())
+            s_Offsets.Init("_BlurOffsets");
+        const int count = material.GetPassCount();
+        for (int p = 0; p < count; ++p)
+        {
+            const Vector2f first = offsetCount > 0 ? offsets[0] : Vector2f(0.0f, 0.0f);
+            material.SetColor(s_Offsets.index, ColorRGBAf(first.x, first.y, 0.0f, flip ? 1.0f : 0.0f));
+            material.SetPass(p);
+            device.ImmediateBegin(kPrimitiveQuads);
+            for (const auto& corner : kQuadCorners)
+            {
+                const float v = flip ? 1.0f - corner[1] : corner[1];
+                for (int k = 0; k < offsetCount; ++k)
+                    device.ImmediateTexCoord(k, corner[0] + offsets[k].x * texelWidth,
+                                             v + sign * offsets[k].y * texelHeight, 0.0f);
+                device.ImmediateVertex(corner[0], corner[1], 0.1f);
+            }
+            device.ImmediateEnd();
+        }
+    }
+    if (setsMainTex)
+        material.SetTexture(MainTexName(), nullptr);
 }

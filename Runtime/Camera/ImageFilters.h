@@ -1,9 +1,16 @@
 #pragma once
 
+#include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Object;
 class RenderTexture;
+class Texture;
+namespace Tamso
+{
+class Material;
+}
 
 // One post-processing step of a camera: a behaviour on the camera's game object and the call
 // that runs its OnRenderImage (component, source, destination).
@@ -52,9 +59,25 @@ public:
     // True when a filter ran.
     bool DoRender(RenderTexture* finalTarget, bool forceIntermediate, bool afterOpaque, bool grabbed, bool hdr);
 
+    // Full-screen copies into the destination (null: the back buffer). Blit copies through
+    // "Hidden/BlitCopy"; BlitWithMaterial draws one pass of the material, or every pass for -1;
+    // BlitMultiTap sends the source's texture coordinates shifted by each offset (in texels) on
+    // its own unit.
+    static void Blit(Texture* source, RenderTexture* destination);
+    static void BlitWithMaterial(Texture* source, RenderTexture* destination, Tamso::Material& material, int pass,
+                                 bool setTarget);
+    static void BlitMultiTap(Texture* source, RenderTexture* destination, Tamso::Material& material, int offsetCount,
+                             const Vector2f* offsets);
+    // The colour and depth surfaces a filter or a blit draws into.
+    static void GetTargetSurfaces(RenderTexture* texture, RenderSurfaceHandle& color, RenderSurfaceHandle& depth);
+
 private:
     RenderTexture* TakeTarget(bool depth, bool hdr, int antiAliasing) const;
     void ReleaseIntermediate(RenderTexture* texture) const;
+    // Returns a target of the chain to the pool, clearing the field that held it.
+    void ReleaseTarget(RenderTexture* texture);
+    // An LDR target in place of the spare; the field that held the spare points to it.
+    RenderTexture* SwitchToLDRTarget(RenderTexture* spare);
 
     dynamic_array<ImageFilter> m_OpaqueFilters{kMemRenderer};
     dynamic_array<ImageFilter> m_FinalFilters{kMemRenderer};

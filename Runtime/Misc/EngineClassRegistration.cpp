@@ -12,6 +12,7 @@
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
@@ -92,6 +93,7 @@ void SupplyEngineClassImplementations()
     RegisterOcclusionPortalClass();
     RegisterRenderSettingsClass();
     RegisterSkyboxClass();
+    RegisterProjectorClass();
     RegisterRendererClass();
     RegisterMeshRendererClass();
     RegisterMeshFilterClass();

@@ -69,7 +69,7 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
                                    {12000, ClassID(MonoScript)}, {12001, ClassID(MonoScript)}};
     for (int localID : {10200, 10202, 10203, 10204, 10205, 10206, 10207, 10208, 10209, 10210, 10211, 10212, 10213})
         expected[localID] = ClassID(Mesh);
-    for (int localID : {9000, 9001, 9002, 9003, 10101})
+    for (int localID : {60, 66, 67, 9000, 9001, 9002, 9003, 10101})
         expected[localID] = ClassID(Shader);
     expected[10100] = ClassID(Material);
     expected[10102] = ClassID(Font);
@@ -114,7 +114,8 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     mainTex.Init("_MainTex");
     EXPECT_EQ(material->GetTexture(mainTex.index), font->GetTexture());
     for (const char* name : {"Internal-GUITextureBlit.shader", "Internal-GUITextureClip.shader",
-                             "Internal-GUITextureClipText.shader", "Internal-GUITexture.shader"})
+                             "Internal-GUITextureClipText.shader", "Internal-GUITexture.shader", "Internal-BlitCopy.shader",
+                             "Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"})
     {
         const Shader* const shader = dynamic_cast<Shader*>(table.GetResource(ClassID(Shader), name));
         ASSERT_NE(shader, nullptr) << name;
