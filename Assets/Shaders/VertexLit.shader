@@ -50,5 +50,63 @@ void main ()
             }
         }
     }
+    // Depth from the light for shadow maps; cube maps keep the distance to the light, packed in
+    // the colour.
+    Pass {
+        Name "ShadowCaster"
+        Tags { "LightMode"="ShadowCaster" }
+        Fog { Mode Off }
+        ZWrite On ZTest LEqual Cull Off
+        Offset 1, 1
+        Program "vp" {
+            SubProgram "gles " {
+                Keywords { "SHADOWS_DEPTH" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 tamso_LightShadowBias;
+void main ()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    gl_Position.z += tamso_LightShadowBias.x * gl_Position.w;
+}
+#endif
+#ifdef FRAGMENT
+void main ()
+{
+    gl_FragColor = vec4(0.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SHADOWS_CUBE" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying highp vec3 xlv_WORLDPOS;
+void main ()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_WORLDPOS = (_Object2World * _glesVertex).xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 xlv_WORLDPOS;
+void main ()
+{
+    highp float distance = clamp(length(xlv_WORLDPOS - _LightPositionRange.xyz) * _LightPositionRange.w, 0.0, 0.999);
+    highp vec4 enc = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * distance);
+    gl_FragColor = enc - enc.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+}
+#endif
+"
+            }
+        }
+    }
 }
 }

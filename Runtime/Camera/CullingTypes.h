@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/SceneNode.h"
+#include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Plane.h"
 #include "Runtime/Math/Vector3.h"
@@ -130,6 +131,8 @@ struct CullResults
     dynamic_array<int> shadowedLights;
     // The lights of the view; the per-node light indices point into it.
     ActiveLights activeLights;
+    // Where the view can receive shadows; filled with the lights.
+    ShadowCullData shadowCullData;
     SceneCullingParameters sceneCullParameters;
     const Object* replacementShader = nullptr;
     ShaderTagID replacementTag = 0;

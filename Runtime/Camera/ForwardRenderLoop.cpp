@@ -7,11 +7,14 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/ForwardShadows.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightRenderSettings.h"
 #include "Runtime/Camera/PassHelpers.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/Material.h"
@@ -20,6 +23,8 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/TempBufferManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 
 namespace
 {
@@ -112,14 +117,9 @@ int CompareFirstPass(uint32_t wordA, uint32_t wordB)
     return 0;
 }
 
-// "SHADOWS_OFF" on and every other shadow keyword off.
 void ResetShadowKeywords()
 {
-    ShaderKeywordSet& keywords = GetActiveShaderKeywords();
-    for (const char* name : {"SHADOWS_SOFT", "SHADOWS_SPLIT_SPHERES", "SHADOWS_SCREEN", "SHADOWS_CUBE", "SHADOWS_DEPTH",
-                             "SHADOWS_NATIVE"})
-        keywords.Disable(GetOrCreateShaderKeyword(name));
-    keywords.Enable(GetOrCreateShaderKeyword("SHADOWS_OFF"));
+    SetNoShadowsKeywords();
 }
 
 bool SameLights(const ForwardLightsBlock& a, const ForwardLightsBlock& b)
@@ -161,12 +161,21 @@ public:
     {
     }
 
+    ~ForwardShaderRenderLoop();
+    ForwardShaderRenderLoop(const ForwardShaderRenderLoop&) = delete;
+    ForwardShaderRenderLoop& operator=(const ForwardShaderRenderLoop&) = delete;
+
     void Prepare();
     void Sort();
     void PerformRendering();
 
 private:
     void DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const VertexChannelBindings*& channels);
+    void AddShadowReceiver(int objectIndex, int subShaderIndex, const ShaderScript::SubShader& sub,
+                           const ForwardLightsBlock& lights);
+    void RenderShadowMaps();
+    void RenderLightShadowMaps(LightShadowEntry& entry, bool softShadows, bool dualLightmaps);
+    const LightShadowEntry* FindShadowEntry(const ActiveLight& light) const;
 
     RenderLoopContext& m_Context;
     RenderObjectDataContainer& m_Objects;
@@ -175,7 +184,141 @@ private:
     dynamic_array<uint8_t> m_Lights{kMemTempAlloc};
     dynamic_array<RenderPassItem> m_Passes{kMemTempAlloc};
     BatchRenderer m_Batcher{GetRenderLoopBatchRoutines()};
+
+    bool m_ShadowsEnabled = false;
+    bool m_ShadowMapsRendered = false;
+    bool m_OwnsMainShadowMap = false;
+    ForwardShadowReceivers m_Receivers{kMemTempAlloc};
+    // The main shadow light's entry; its light is null without one.
+    LightShadowEntry m_MainShadow;
+    LightShadowEntries m_ShadowEntries{kMemTempAlloc};
+    ShadowCullData m_ShadowCullCopy;
+    Matrix4x4f m_CascadeMatrices[kMaxShadowCascades];
 };
+
+ForwardShaderRenderLoop::~ForwardShaderRenderLoop()
+{
+    TempBufferManager* const pool = GetTempBufferManagerPtr();
+    if (pool == nullptr)
+        return;
+    if (m_OwnsMainShadowMap && m_MainShadow.shadowMap != nullptr)
+        pool->ReleaseTempBuffer(m_MainShadow.shadowMap);
+    for (const LightShadowEntry& entry : m_ShadowEntries)
+        if (entry.shadowMap != nullptr)
+            pool->ReleaseTempBuffer(entry.shadowMap);
+}
+
+void ForwardShaderRenderLoop::AddShadowReceiver(int objectIndex, int subShaderIndex, const ShaderScript::SubShader& sub,
+                                                const ForwardLightsBlock& lights)
+{
+    const RenderObjectData& object = m_Objects[objectIndex];
+    const VisibleNode& node = *object.visibleNode;
+    const ShadowCullData& shadowData = m_Context.cullResults->shadowCullData;
+    if (!IsObjectWithinShadowRange(shadowData, node.worldAABB))
+        return;
+    m_Receivers.push_back({objectIndex, subShaderIndex});
+    if (!node.renderer->GetReceiveShadows())
+        return;
+    const ActiveLights& active = m_Context.cullResults->activeLights;
+    if (lights.mainLight >= 0)
+    {
+        const ActiveLight& main = active.lights[lights.mainLight];
+        if (main.light != nullptr && main.light->GetShadowType() != kShadowNone)
+        {
+            if (m_MainShadow.light == nullptr)
+                m_MainShadow.light = &main;
+            if (m_MainShadow.light == &main)
+                GrowReceiverBounds(m_MainShadow.receiverBounds, node.worldAABB);
+        }
+    }
+    if (!sub.ForwardAddUsesShadowKeywords())
+        return;
+    for (int k = 0; k < lights.addLightCount; ++k)
+    {
+        const ActiveLight& light = active.lights[lights.GetLights()[k]];
+        if (light.light == nullptr || light.light->GetShadowType() == kShadowNone)
+            continue;
+        LightShadowEntry* found = nullptr;
+        for (LightShadowEntry& entry : m_ShadowEntries)
+            if (entry.light == &light)
+                found = &entry;
+        if (found != nullptr)
+        {
+            GrowReceiverBounds(found->receiverBounds, node.worldAABB);
+            continue;
+        }
+        if (IsLightBeyondShadowDistance(light, m_Context.worldToCamera, shadowData.shadowDistance))
+            continue;
+        LightShadowEntry entry;
+        entry.light = &light;
+        GrowReceiverBounds(entry.receiverBounds, node.worldAABB);
+        m_ShadowEntries.push_back(entry);
+    }
+}
+
+void ForwardShaderRenderLoop::RenderLightShadowMaps(LightShadowEntry& entry, bool softShadows, bool dualLightmaps)
+{
+    const Light& light = *entry.light->light;
+    GfxDevice& device = GetGfxDevice();
+    SetShadowsKeywords(light.GetType(), light.GetShadowType(), false, softShadows);
+    device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
+    entry.shadowMap = ::RenderShadowMaps(m_ShadowCullCopy, *entry.light, entry.receiverBounds, m_CascadeMatrices);
+    entry.shadowMatrix = m_CascadeMatrices[0];
+    if (GetGraphicsCaps().needsShadowCollector && entry.shadowMap != nullptr && light.GetType() == kLightDirectional)
+    {
+        SetShadowsKeywords(kLightDirectional, light.GetShadowType(), false, softShadows);
+        ShadowCollectionInput input;
+        input.shadowMap = entry.shadowMap;
+        input.light = &light;
+        input.shadowMatrix = entry.shadowMatrix;
+        input.cullData = &m_ShadowCullCopy;
+        input.cascadeMatrices = m_CascadeMatrices;
+        input.softShadows = softShadows;
+        input.dualLightmaps = dualLightmaps;
+        input.clearAfterShadows = m_Call.clearAfterShadows;
+        entry.shadowMap = CollectShadows(m_Context, m_Objects, m_Receivers, input);
+    }
+    else
+        ResetShadowKeywords();
+}
+
+void ForwardShaderRenderLoop::RenderShadowMaps()
+{
+    m_ShadowCullCopy = m_Context.cullResults->shadowCullData;
+    const bool soft = AreSoftShadowsEnabled();
+    if (m_MainShadow.light != nullptr && m_Call.mainShadowMap == nullptr)
+    {
+        ExpandReceiverBounds(m_MainShadow.receiverBounds);
+        const LightmapSettings* const lightmaps = GetLightmapSettings();
+        const bool dual = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
+        RenderLightShadowMaps(m_MainShadow, soft, dual);
+        if (m_MainShadow.shadowMap == nullptr)
+            m_MainShadow.light = nullptr;
+        else
+            m_OwnsMainShadowMap = true;
+    }
+    else if (m_MainShadow.light != nullptr)
+        m_MainShadow.shadowMap = m_Call.mainShadowMap;
+    for (LightShadowEntry& entry : m_ShadowEntries)
+    {
+        ExpandReceiverBounds(entry.receiverBounds);
+        RenderLightShadowMaps(entry, soft, false);
+    }
+    m_ShadowMapsRendered = m_MainShadow.light != nullptr || !m_ShadowEntries.empty();
+    if (m_ShadowMapsRendered)
+    {
+        m_Context.camera.SetupRender(kRenderFlagSetTargetAndViewport);
+        ResetShadowKeywords();
+    }
+}
+
+const LightShadowEntry* ForwardShaderRenderLoop::FindShadowEntry(const ActiveLight& light) const
+{
+    for (const LightShadowEntry& entry : m_ShadowEntries)
+        if (entry.light == &light)
+            return &entry;
+    return nullptr;
+}
 
 void ForwardShaderRenderLoop::Prepare()
 {
@@ -187,6 +330,7 @@ void ForwardShaderRenderLoop::Prepare()
     const bool rgbmLightmaps = false;
     const ColorRGBAf ambient = AmbientInActiveColorSpace(m_Call.linearColorSpace);
     const CullResults& results = *m_Context.cullResults;
+    m_ShadowsEnabled = m_Call.opaque && AreForwardShadowsEnabled();
     const bool perNodeLights = results.lightIndexOffsets.size() == results.nodes.size() + 1;
 
     m_ObjectData.reserve(m_Objects.size());
@@ -235,6 +379,8 @@ void ForwardShaderRenderLoop::Prepare()
         input.ambient = ambient;
         SelectForwardLights(m_Lights, lightIndices, lightCount, results.activeLights, node, input);
         const bool hasAdditionalLights = BlockAt(m_Lights, data.lightsOffset).addLightCount > 0;
+        if (m_ShadowsEnabled)
+            AddShadowReceiver(static_cast<int>(i), subShader, sub, BlockAt(m_Lights, data.lightsOffset));
 
         const int passCount = sub.GetValidPassCount();
         int kept = 0;
@@ -306,13 +452,17 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
     current.lightmapST[2] = st.z;
     current.lightmapST[3] = st.w;
     current.propertyBlockHash = renderer.GetPropertyBlockHash();
+    current.receiveShadows =
+        m_ShadowMapsRendered && renderer.GetReceiveShadows() &&
+        IsObjectWithinShadowRange(m_Context.cullResults->shadowCullData, node.worldAABB);
 
-    // Without shadow maps no renderer breaks a batch for casting shadows.
-    const bool noBatch = !staticBatched && ((item.passWord & kPassWordMultiPass) != 0 || m_Call.forceNoBatching);
+    const bool castBreak = !staticBatched && m_MainShadow.shadowMap != nullptr && renderer.GetCastShadows();
+    const bool noBatch =
+        !staticBatched && ((item.passWord & kPassWordMultiPass) != 0 || m_Call.forceNoBatching);
     const bool setUp = lightMode == ShaderScript::kLightModeForwardAdd || !ForwardDrawStatesEqual(current, previous);
     if (!setUp)
     {
-        if (noBatch)
+        if (noBatch || castBreak)
             m_Batcher.Flush();
     }
     else
@@ -340,12 +490,26 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
             const bool directional = light.lightType == kLightDirectional;
             if (!directional)
                 SetLightScissorRect(device, light.screenRect, m_Context.viewport, false);
+            const bool shadowed = current.receiveShadows && light.light->GetShadowType() != kShadowNone;
+            if (shadowed)
+            {
+                const LightShadowEntry* const entry = FindShadowEntry(light);
+                if (entry != nullptr && entry->shadowMap != nullptr)
+                {
+                    SetLightShadowParameters(m_Context.camera, *light.light, entry->shadowMap, entry->shadowMatrix,
+                                             false);
+                    SetShadowsKeywords(light.lightType, light.light->GetShadowType(), directional,
+                                       AreSoftShadowsEnabled());
+                }
+            }
             if (const VertexChannelBindings* const added =
                     object.material->SetPassWithShader(passIndex, object.shader, data.subShaderIndex))
             {
                 SetupObjectMatrix(node.worldMatrix, node.transformType);
                 renderer.Render(object.subsetIndex, *added);
             }
+            if (shadowed)
+                ResetShadowKeywords();
             if (!directional)
                 RestoreScissor(device, scissorWasEnabled, scissor);
         }
@@ -362,6 +526,14 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
             device.SetWorldMatrix(identity.GetPtr());
             SetupForwardBaseLights(device, lights, active);
             SetupLightmaps(lightmaps, object.lightmapIndex, st, false);
+            if (current.receiveShadows && m_MainShadow.light != nullptr && lights.mainLight >= 0 &&
+                &active.lights[lights.mainLight] == m_MainShadow.light)
+            {
+                const Light& light = *m_MainShadow.light->light;
+                SetLightShadowParameters(m_Context.camera, light, m_MainShadow.shadowMap, m_MainShadow.shadowMatrix,
+                                         false);
+                SetShadowsKeywords(light.GetType(), light.GetShadowType(), true, AreSoftShadowsEnabled());
+            }
         }
         else if (lightMode == ShaderScript::kLightModeAlways)
         {
@@ -380,6 +552,8 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
     }
     if (channels != nullptr)
         m_Batcher.Add(renderer, object.subsetIndex, *channels, node.worldMatrix, node.transformType);
+    if (lightMode == ShaderScript::kLightModeForwardBase)
+        ResetShadowKeywords();
 }
 
 void ForwardShaderRenderLoop::PerformRendering()
@@ -389,6 +563,8 @@ void ForwardShaderRenderLoop::PerformRendering()
     int scissor[4];
     device.GetScissorRect(scissor);
     ResetShadowKeywords();
+    if (m_ShadowsEnabled)
+        RenderShadowMaps();
 
     device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
     const RenderTexture* const target = m_Context.camera.GetCurrentTargetTexture();

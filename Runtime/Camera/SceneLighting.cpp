@@ -6,7 +6,8 @@
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderManagerInterface.h"
 #include "Runtime/Camera/RendererSceneInterface.h"
-#include "Runtime/Camera/ShadowCullData.h"
+#include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Math/Vector3.h"
 
 namespace
@@ -18,20 +19,13 @@ public:
     {
         const IRenderManager* const manager = GetIRenderManager();
         const Camera* const camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
-        ShadowCullData view;
+        ShadowCullData& view = results.shadowCullData;
+        view = ShadowCullData();
         view.sceneCullParameters = &results.sceneCullParameters;
         if (camera != nullptr)
-        {
-            view.camera = camera;
-            view.worldToClip = camera->GetWorldToClipMatrix();
-            view.cameraPosition = camera->GetPosition();
-            // The camera looks down its view space's -z.
-            const Vector3f forward = camera->GetCameraToWorldMatrix().MultiplyVector3(Vector3f(0.0f, 0.0f, -1.0f));
-            const float length = Magnitude(forward);
-            view.viewDir = length > 0.00001f ? forward / length : Vector3f(0.0f, 0.0f, 0.0f);
-            view.projectionNear = camera->GetProjectionNear();
-            view.projectionFar = camera->GetProjectionFar();
-        }
+            CalculateShadowCullData(*camera, dynamic_cast<const Shader*>(results.replacementShader),
+                                    results.replacementTag, results.replacementTagSet, &results.sceneCullParameters,
+                                    view);
         CullLights(results.sceneCullParameters, view, results.activeLights);
     }
 

@@ -302,38 +302,37 @@ const VertexChannelBindings* Material::SetPassWithShader(int passIndex, Shader* 
     return shader->ApplyShaderPass(subShaderIndex, passIndex, static_cast<int>(m_StateHash), m_Properties);
 }
 
-void Material::ApplyOtherPass(ShaderScript::Pass* pass)
+const VertexChannelBindings* Material::ApplyOtherPass(ShaderScript::Pass* pass)
 {
     const ScopedMaterialKeywords keywords(m_KeywordSet);
     EnsurePropertySheet();
-    if (pass != nullptr && m_Properties != nullptr)
-        pass->ApplyPass(static_cast<int>(m_StateHash), m_Properties);
+    if (pass == nullptr || m_Properties == nullptr)
+        return nullptr;
+    return pass->ApplyPass(static_cast<int>(m_StateHash), m_Properties);
 }
 
-void Material::SetShadowCasterPass(int subShaderIndex)
+const VertexChannelBindings* Material::SetShadowCasterPass(int subShaderIndex)
 {
-    ApplyOtherPass(GetShader()->GetShadowCasterPass(subShaderIndex));
+    return ApplyOtherPass(GetShader()->GetShadowCasterPass(subShaderIndex));
 }
 
-void Material::SetShadowCasterPassWithShader(Shader* shader, int subShaderIndex)
-{
-    if (shader == GetShader())
-        SetShadowCasterPass(subShaderIndex);
-    else
-        ApplyOtherPass(shader->GetShadowCasterPass(subShaderIndex));
-}
-
-void Material::SetShadowCollectorPass(int subShaderIndex)
-{
-    ApplyOtherPass(GetShader()->GetShadowCollectorPass(subShaderIndex));
-}
-
-void Material::SetShadowCollectorPassWithShader(Shader* shader, int subShaderIndex)
+const VertexChannelBindings* Material::SetShadowCasterPassWithShader(Shader* shader, int subShaderIndex)
 {
     if (shader == GetShader())
-        SetShadowCollectorPass(subShaderIndex);
-    else
-        ApplyOtherPass(shader->GetShadowCollectorPass(subShaderIndex));
+        return SetShadowCasterPass(subShaderIndex);
+    return ApplyOtherPass(shader->GetShadowCasterPass(subShaderIndex));
+}
+
+const VertexChannelBindings* Material::SetShadowCollectorPass(int subShaderIndex)
+{
+    return ApplyOtherPass(GetShader()->GetShadowCollectorPass(subShaderIndex));
+}
+
+const VertexChannelBindings* Material::SetShadowCollectorPassWithShader(Shader* shader, int subShaderIndex)
+{
+    if (shader == GetShader())
+        return SetShadowCollectorPass(subShaderIndex);
+    return ApplyOtherPass(shader->GetShadowCollectorPass(subShaderIndex));
 }
 
 void Material::EnsurePropertySheet()

@@ -93,10 +93,10 @@ public:
     // Sets a pass up with the material's keywords added for the call.
     const VertexChannelBindings* SetPass(int passIndex, int subShaderIndex = 0);
     const VertexChannelBindings* SetPassWithShader(int passIndex, Shader* shader, int subShaderIndex);
-    void SetShadowCasterPass(int subShaderIndex);
-    void SetShadowCasterPassWithShader(Shader* shader, int subShaderIndex);
-    void SetShadowCollectorPass(int subShaderIndex);
-    void SetShadowCollectorPassWithShader(Shader* shader, int subShaderIndex);
+    const VertexChannelBindings* SetShadowCasterPass(int subShaderIndex);
+    const VertexChannelBindings* SetShadowCasterPassWithShader(Shader* shader, int subShaderIndex);
+    const VertexChannelBindings* SetShadowCollectorPass(int subShaderIndex);
+    const VertexChannelBindings* SetShadowCollectorPassWithShader(Shader* shader, int subShaderIndex);
 
     void SetFloat(int name, float value);
     float GetFloat(int name);
@@ -150,7 +150,7 @@ private:
     bool ConvertsToLinear(int name) const;
     // The shader m_Shader names, without falling back to the default shader.
     Shader* GetOwnShader() const;
-    void ApplyOtherPass(ShaderScript::Pass* pass);
+    const VertexChannelBindings* ApplyOtherPass(ShaderScript::Pass* pass);
 
     PPtr<Shader> m_Shader;
     ShaderScript::PropertySheet* m_Properties;

@@ -80,8 +80,14 @@ Object* BuildMesh(const BuiltinResourceManager::Resource& resource)
 }
 
 // The built-in shaders, as their ShaderScript text: the player parses them when it loads them.
-const char* const kBuiltinShaders[] = {"Font.shader", "Internal-GUITextureBlit.shader", "Internal-GUITextureClip.shader",
-                                       "Internal-GUITextureClipText.shader", "Internal-GUITexture.shader"};
+const char* const kBuiltinShaders[] = {"Font.shader",
+                                       "Internal-GUITextureBlit.shader",
+                                       "Internal-GUITextureClip.shader",
+                                       "Internal-GUITextureClipText.shader",
+                                       "Internal-GUITexture.shader",
+                                       "Internal-BlitCopy.shader",
+                                       "Shadow-ScreenBlur.shader",
+                                       "Shadow-ScreenBlurRotated.shader"};
 
 Shader* BuildShader(const char* name)
 {
