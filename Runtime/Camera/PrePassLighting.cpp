@@ -10,6 +10,10 @@
 #include "Runtime/Camera/LightShaderParams.h"
 #include "Runtime/Camera/PrePassRenderLoop.h"
 #include "Runtime/Camera/PrePassShared.h"
+#include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/ForwardShadows.h"
+#include "Runtime/Camera/ShadowBlur.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -18,6 +22,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -184,6 +190,8 @@ struct LightFrame
     RenderTexture*& lightBuffer;
     const DeviceStencilState* stencilOff;
     const SavedDeviceMatrices& matrices;
+    // The copy of the camera's shadow culling data the shadow maps write their cascades into.
+    ShadowCullData& shadowData;
 };
 
 RenderTexture* CreateLightBuffer(bool hdr)
@@ -250,11 +258,108 @@ void DrawLightVolume(const RenderLoopContext& context, const ActiveLight& active
     device.SetProjectionMatrix(projection);
 }
 
-// The light's shadow: no shadow maps are made here yet, so every light is drawn without shadows.
-RenderTexture* SetupLightShadows(LightFrame&, const ActiveLight&)
+void SetBuiltinMatrix(const char* name, const Matrix4x4f& value)
 {
-    ResetPrePassShadowKeywords();
-    return nullptr;
+    int index = -1;
+    if (FindBuiltinMatrixParam(name, index))
+        GetGfxDevice().GetBuiltinParamValues().SetMatrixParam(index, value);
+}
+
+// Collects a directional light's map into a screen-size texture: every pixel's position comes
+// back from the depth texture along its far-plane ray (camera space, in the normal).
+RenderTexture* CollectDirectionalShadows(LightFrame& frame, RenderTexture* map, int shadowType)
+{
+    GfxDevice& device = GetGfxDevice();
+    const Camera& camera = frame.context.camera;
+    Tamso::Material* const collect = CachedMaterial(GetLightingCache().collectMaterial, "Hidden/Internal-PrePassCollectShadows");
+    SetShadowsKeywords(kLightDirectional, shadowType, false, false);
+    TempBufferManager* const pool = GetTempBufferManagerPtr();
+    RenderTexture* const target = pool != nullptr ? pool->GetTempBuffer(-1, -1, 0, 0, 0, kRTReadWriteLinear, 1) : nullptr;
+    if (target == nullptr)
+        return nullptr;
+    RenderTexture::SetActive(target, 0, -1, 0);
+    const float clearColor[4] = {1.0f, 0.0f, 1.0f, 0.0f};
+    device.Clear(kGfxClearColor, clearColor, 1.0f, 0);
+    LoadOrthoMatrix(device, -1.0f, 100.0f, false);
+    if (collect != nullptr)
+    {
+        collect->SetTexture(GetLightingNames().shadowMapTexture.index, map);
+        if (collect->SetPass(0, 0) != nullptr)
+        {
+            Matrix4x4f worldToCamera;
+            camera.GetGameObject()->GetTransform()->GetWorldToLocalMatrixNoScale(worldToCamera);
+            const float farPlane = camera.GetFar();
+            const float corners[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+            device.ImmediateBegin(kPrimitiveQuads);
+            for (const auto& corner : corners)
+            {
+                const Vector3f ray =
+                    worldToCamera.MultiplyPoint3(camera.ViewportToWorldPoint(Vector3f(corner[0], corner[1], farPlane)));
+                device.ImmediateTexCoord(0, corner[0], corner[1], 0.0f);
+                device.ImmediateNormal(ray.x, ray.y, ray.z);
+                device.ImmediateVertex(corner[0], corner[1], 0.1f);
+            }
+            device.ImmediateEnd();
+        }
+    }
+    return target;
+}
+
+// Draws the light's shadow map and hands it to the lighting material; a directional light's map
+// is collected into screen space first. Null (the light drawn unshadowed) when there is no map.
+RenderTexture* SetupLightShadows(LightFrame& frame, const ActiveLight& active)
+{
+    GfxDevice& device = GetGfxDevice();
+    const Light& light = *active.light;
+    const ShadowSettings& settings = light.GetShadowSettings();
+    const int shadowType = frame.qualityShadows == 1 && settings.m_Type != kShadowNone ? kShadowHard : settings.m_Type;
+    SetShadowsKeywords(active.lightType, shadowType, false, true);
+    device.SetViewMatrix(frame.context.worldToCamera.GetPtr());
+    device.SetStencilState(frame.stencilOff, 0);
+
+    Matrix4x4f matrices[kMaxShadowCascades];
+    RenderTexture* const map = RenderShadowMaps(frame.shadowData, active, frame.call.receiverBounds, matrices);
+    RenderTexture* shadowTexture = map;
+    if (map == nullptr)
+        SetNoShadowsKeywords();
+    else
+    {
+        SetBuiltinVector("_LightShadowData", Vector4f(1.0f - settings.m_Strength, 0.0f, 0.0f, 0.0f));
+        if (active.lightType == kLightSpot)
+            SetBuiltinMatrix("_World2Shadow", matrices[0]);
+        else if (active.lightType == kLightDirectional)
+        {
+            SetBuiltinMatrix("_World2Shadow", matrices[0]);
+            SetCascadedShadowShaderParams(matrices, frame.shadowData.splitDistances, frame.shadowData.splitSpheres);
+            RenderTexture* collected = CollectDirectionalShadows(frame, map, shadowType);
+            if (TempBufferManager* const pool = GetTempBufferManagerPtr())
+                pool->ReleaseTempBuffer(map);
+            SetShadowsKeywords(kLightDirectional, shadowType, true, true);
+            if (collected != nullptr && shadowType == kShadowSoft && AreSoftShadowsEnabled())
+                collected = BlurScreenShadowMap(collected, frame.context.camera.GetFar(), settings.m_Softness,
+                                                settings.m_SoftnessFade);
+            shadowTexture = collected;
+        }
+    }
+    if (shadowTexture != nullptr)
+    {
+        const float g = 0.5f / static_cast<float>(shadowTexture->GetWidth());
+        const float k = 0.5f / static_cast<float>(shadowTexture->GetHeight());
+        SetBuiltinVector("_ShadowOffsets0", Vector4f(-g, -k, 0.0f, 0.0f));
+        SetBuiltinVector("_ShadowOffsets1", Vector4f(g, -k, 0.0f, 0.0f));
+        SetBuiltinVector("_ShadowOffsets2", Vector4f(-g, k, 0.0f, 0.0f));
+        SetBuiltinVector("_ShadowOffsets3", Vector4f(g, k, 0.0f, 0.0f));
+        if (Tamso::Material* const material = GetLightingCache().lightingMaterial)
+            material->SetTexture(GetLightingNames().shadowMapTexture.index, shadowTexture);
+    }
+    if (frame.lightBuffer != nullptr)
+    {
+        const RenderSurfaceHandle color = frame.lightBuffer->GetColorSurface();
+        RenderTexture::SetActiveBuffers(1, &color, DepthSurfaceOf(frame.call.cameraTarget), frame.lightBuffer, 0, -1, 0);
+    }
+    frame.matrices.Restore(false);
+    device.SetNormalizationBackface(0, false);
+    return shadowTexture;
 }
 
 RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool isMain)
@@ -329,7 +434,7 @@ RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool is
     RenderTexture* shadowTexture = nullptr;
     const float shadowStrength = light.GetShadowSettings().m_Strength;
     if (active.shadowedLight == nullptr || !frame.call.receiverBounds.IsValid() || frame.qualityShadows == 0)
-        ResetPrePassShadowKeywords();
+        SetNoShadowsKeywords();
     else
         shadowTexture = SetupLightShadows(frame, active);
 
@@ -471,7 +576,7 @@ GfxStencilState GetPrePassLightStencil(int lightClass, int pass, uint32_t layerB
     stencil.readMask = static_cast<uint8_t>(kPrePassStencilObject | (lightClass != 0 ? kPrePassStencilDynamic : 0u) |
                                             (pass == 1 ? kPrePassStencilBeyondShadows : 0u) | layerBits);
     const int op = volumeMarked ? kStencilOpZero : kStencilOpKeep;
-    stencil.writeMask = volumeMarked ? kPrePassStencilVolume : 0xFF;
+    stencil.writeMask = static_cast<uint8_t>(volumeMarked ? kPrePassStencilVolume : 0xFFu);
     stencil.stencilFuncFront = stencil.stencilFuncBack = kFuncEqual;
     stencil.stencilPassOpFront = stencil.stencilPassOpBack = op;
     stencil.stencilFailOpFront = stencil.stencilFailOpBack = op;
@@ -527,6 +632,9 @@ RenderTexture* RenderPrePassLighting(RenderLoopContext& context, const PrePassLi
         identity.SetIdentity();
         device.SetWorldMatrix(identity.GetPtr());
 
+        ShadowCullData shadowData;
+        if (context.cullResults != nullptr)
+            shadowData = context.cullResults->shadowCullData;
         LightFrame frame{context,
                          grown,
                          quality != nullptr ? quality->shadows : 0,
@@ -535,7 +643,8 @@ RenderTexture* RenderPrePassLighting(RenderLoopContext& context, const PrePassLi
                          GetActiveColorSpace() == kLinearColorSpaceValue,
                          lightBuffer,
                          stencilOff,
-                         matrices};
+                         matrices,
+                         shadowData};
         const ActiveLights& lights = *call.visibleLights;
         const size_t first = lights.hasMainLight ? 1 : 0;
         for (size_t i = first; i < lights.lights.size(); ++i)
@@ -553,7 +662,7 @@ RenderTexture* RenderPrePassLighting(RenderLoopContext& context, const PrePassLi
             }
         }
 
-        ResetPrePassShadowKeywords();
+        SetNoShadowsKeywords();
         const Vector4f& fade = call.fade;
         SetBuiltinVector("tamso_LightmapFade", frame.lightmapsMode == kDualLightmapsMode
                                                    ? fade

@@ -17,6 +17,7 @@
 #include "Runtime/Camera/PrePassLighting.h"
 #include "Runtime/Camera/PrePassShared.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -184,7 +185,7 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* cameraTarget, co
 
     const LightmapSettings* const lightmaps = GetLightmapSettings();
     const bool probesOn = LightProbesExist() && (lightmaps == nullptr || lightmaps->GetLightmapsMode() != 1);
-    const float shadowDistance = GetPrePassShadowDistance();
+    const float shadowDistance = m_Context.cullResults != nullptr ? m_Context.cullResults->shadowCullData.shadowDistance : 0.0f;
     m_Outputs.leftovers.reserve(m_Objects.size() / 16);
 
     PassBatchState previous;
@@ -419,10 +420,15 @@ void PrePassRenderLoop::RenderFinalPass(RenderTexture* cameraTarget, RenderTextu
 
 void PrePassRenderLoop::RenderDepthNormals(RenderTexture* cameraTarget)
 {
-    static Tamso::Material* s_CombineMaterial = nullptr;
-    if (s_CombineMaterial == nullptr)
-        s_CombineMaterial = CreateHiddenMaterial("Hidden/Internal-CombineDepthNormals");
-    if (s_CombineMaterial == nullptr)
+    // Kept for the process by instance ID: made again when it went with the loaded objects.
+    static PPtr<Tamso::Material> s_CombineMaterial;
+    Tamso::Material* combine = s_CombineMaterial;
+    if (combine == nullptr)
+    {
+        combine = CreateHiddenMaterial("Hidden/Internal-CombineDepthNormals");
+        s_CombineMaterial = PPtr<Tamso::Material>(combine);
+    }
+    if (combine == nullptr)
         return;
     RenderTexture* const target = GetTempTexture(0, 0);
     if (target == nullptr)
@@ -430,7 +436,7 @@ void PrePassRenderLoop::RenderDepthNormals(RenderTexture* cameraTarget)
     RenderTexture::SetActive(target, 0, -1, 0);
     const float clearColor[4] = {0.5f, 0.5f, 1.0f, 1.0f};
     GetGfxDevice().Clear(kGfxClearColor, clearColor, 1.0f, 0);
-    DrawFullScreenWithMaterial(*s_CombineMaterial, 0);
+    DrawFullScreenWithMaterial(*combine, 0);
     m_Context.RegisterTempTexture(target);
     target->SetGlobalShaderProperty("_CameraDepthNormalsTexture");
     m_Outputs.depthNormals = target;
@@ -448,7 +454,7 @@ void PrePassRenderLoop::Run()
 
     Vector4f fade;
     Vector4f fadeCenter;
-    CalculatePrePassShadowFade(m_Context.camera, 1.0f, fade, fadeCenter);
+    CalculateShadowFadeParams(m_Context.camera, 1.0f, fade, fadeCenter);
     SetBuiltinVector("tamso_LightmapFade", fade);
     SetBuiltinVector("tamso_ShadowFadeCenterAndType", fadeCenter);
     const ColorRGBAf ambient = PrePassAmbient(m_Linear);

@@ -3,7 +3,6 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector4.h"
 
-class Camera;
 class Shader;
 namespace Tamso
 {
@@ -11,14 +10,6 @@ class Material;
 }
 
 // What the pre-pass loop and its lighting step share.
-
-// The shadow distance of the current quality level (0 without quality settings).
-float GetPrePassShadowDistance();
-
-// The shadow fade vectors of a camera: F = (1 - strength, far plane / shadow distance, scale,
-// offset) with scale and offset fading shadows and realtime lighting out over the last fifth of
-// the shadow distance (saturate(view distance * scale + offset)), and C = (camera position, 0).
-void CalculatePrePassShadowFade(const Camera& camera, float strength, Vector4f& fade, Vector4f& centerAndType);
 
 // The render settings' ambient colour in the active colour space; black without settings.
 ColorRGBAf PrePassAmbient(bool linearColorSpace);
@@ -34,5 +25,3 @@ Tamso::Material* CreateHiddenMaterial(const char* shaderName);
 // device's view and projection kept.
 void DrawFullScreenWithMaterial(Tamso::Material& material, int pass);
 
-// "SHADOWS_OFF" on and every other shadow keyword off.
-void ResetPrePassShadowKeywords();

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -26,7 +27,7 @@ void RegisterTextAssetClass()
     RegisterClassImplementation<TextAsset>();
 }
 
-// The object model with the scene, texture, shader, settings, camera and sky classes, and the
+// The object model with the scene, texture, shader, settings, camera, sky and mesh classes, and the
 // device's built-in parameter names, as the player starts them.
 class CameraRenderEnvironment : public testing::Environment
 {
@@ -37,7 +38,7 @@ public:
         TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterTextureAndLightmapClasses, &RegisterTextAssetClass,
                                        &RegisterPlayerSettingsClass, &RegisterQualitySettingsClass,
                                        &RegisterTimeManagerClass, &RegisterShaderClasses, &RegisterCameraClass, &RegisterLightClass,
-                                       &RegisterSkyboxClass, &RegisterLensFlareClasses,
+                                       &RegisterSkyboxClass, &RegisterLensFlareClasses, &RegisterMeshClass,
                                        &SupplyCameraFrameTestClasses},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         InitBuiltinParamNameTables();
