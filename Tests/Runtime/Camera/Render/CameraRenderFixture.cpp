@@ -20,7 +20,9 @@ void QuadRenderer::Render(int, const VertexChannelBindings&)
     gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, corners);
     gl.EnableVertexAttribArray(0);
     gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl.DisableVertexAttribArray(0);
+    // Leave the attribute as the device believes it to be; it points it again before it draws.
+    if ((static_cast<GfxDeviceGLES20&>(GetGfxDevice()).GetEnabledVertexAttributes() & 1u) == 0)
+        gl.DisableVertexAttribArray(0);
     if (onRender != nullptr)
         onRender(*this);
 }

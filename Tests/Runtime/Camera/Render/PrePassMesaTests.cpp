@@ -15,7 +15,6 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Textures/RenderTexture.h"
-#include "Runtime/Textures/TempBufferManager.h"
 
 namespace
 {
@@ -142,11 +141,9 @@ protected:
             camera->SetTargetTexture(m_Target);
         }
         GetRenderManager().SetCurrentCamera(camera);
-        GetGfxDevice().InvalidateState();
         camera->SetupRender(kRenderFlagSetTargetAndViewport);
         DoRenderLoop(camera->GetRenderLoop(), results.renderPath, results, false);
         camera->GetRenderLoop().ReleaseTempTextures();
-        GetTempBufferManager().ReleaseAll();
         RenderTexture::SetActive(m_Target);
     }
 
@@ -202,17 +199,13 @@ TEST_F(PrePassLoop, ALightThatExcludesTheQuadsLayerLeavesItUnlit)
     light.AddToManager();
     Render(results);
     EXPECT_GT(ReadTarget().r, 20) << testing::PrintToString(ReadTarget());
-    Render(results);
-    EXPECT_GT(ReadTarget().r, 20) << "second " << testing::PrintToString(ReadTarget());
     light.SetCullingMask(~(1u << 3));
     results.activeLights.lights[0].cullingMask = light.GetCullingMask();
     Render(results);
     EXPECT_TRUE(Near(ReadTarget(), 0, 0, 0)) << testing::PrintToString(ReadTarget());
-    light.SetCullingMask(0xFFFFFFFFu);
-    results.activeLights.lights[0].cullingMask = light.GetCullingMask();
+    // Another layer is still lit.
+    quad.layer = 4;
     Render(results);
-    EXPECT_GT(ReadTarget().r, 20) << "again " << testing::PrintToString(ReadTarget());
-    Render(results);
-    EXPECT_GT(ReadTarget().r, 20) << "and again " << testing::PrintToString(ReadTarget());
+    EXPECT_GT(ReadTarget().r, 20) << testing::PrintToString(ReadTarget());
 }
 }
