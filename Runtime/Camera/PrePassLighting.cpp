@@ -433,7 +433,7 @@ RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool is
 
     RenderTexture* shadowTexture = nullptr;
     const float shadowStrength = light.GetShadowSettings().m_Strength;
-    if (active.shadowedLight == nullptr || !frame.call.receiverBounds.IsValid() || frame.qualityShadows == 0)
+    if (!PrePassLightCastsShadows(active) || !frame.call.receiverBounds.IsValid() || frame.qualityShadows == 0)
         SetNoShadowsKeywords();
     else
         shadowTexture = SetupLightShadows(frame, active);

@@ -281,7 +281,7 @@ void PrePassRenderLoop::RenderLeftoverDepth(RenderTexture* cameraTarget)
         return;
     const bool depthBit = (m_Context.camera.GetDepthTextureMode() & kDepthTextureModeDepth) != 0;
     const ActiveLight* const main = m_Lights.GetMainLight();
-    const bool shadowedMain = main != nullptr && main->lightType == kLightDirectional && main->shadowedLight != nullptr;
+    const bool shadowedMain = main != nullptr && main->lightType == kLightDirectional && PrePassLightCastsShadows(*main);
     if (!depthBit && !shadowedMain)
         return;
     Shader* const depthShader = GetCameraDepthTextureShader();

@@ -1,8 +1,11 @@
 #include "Runtime/Camera/PrePassShared.h"
 
+#include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CameraProjection.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightRenderSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Shaders/Material.h"
@@ -18,6 +21,12 @@ ColorRGBAf PrePassAmbient(bool linearColorSpace)
 {
     const ColorRGBAf ambient = GetLightAmbientColor();
     return linearColorSpace ? GammaToLinearSpace(ambient) : ambient;
+}
+
+bool PrePassLightCastsShadows(const ActiveLight& light)
+{
+    return light.isShadowCandidate && light.light != nullptr && light.light->GetShadowType() != kShadowNone &&
+           CheckPlatformSupportsShadows();
 }
 
 Shader* GetCameraDepthTextureShader()

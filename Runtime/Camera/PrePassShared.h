@@ -4,6 +4,7 @@
 #include "Runtime/Math/Vector4.h"
 
 class Shader;
+struct ActiveLight;
 namespace Tamso
 {
 class Material;
@@ -13,6 +14,10 @@ class Material;
 
 // The render settings' ambient colour in the active colour space; black without settings.
 ColorRGBAf PrePassAmbient(bool linearColorSpace);
+
+// The light casts shadows in this view: culling left it a shadow candidate, it has a shadow type
+// and the device can draw shadows.
+bool PrePassLightCastsShadows(const ActiveLight& light);
 
 // "Hidden/Camera-DepthTexture" through the script mapper, or null.
 Shader* GetCameraDepthTextureShader();
