@@ -137,5 +137,6 @@ struct CullResults
     const Object* replacementShader = nullptr;
     ShaderTagID replacementTag = 0;
     bool replacementTagSet = false;
-    int renderPath = 0;
+    // The path the cull was made for; forward (the player settings' default) until a cull sets it.
+    int renderPath = 1;
 };

@@ -9,7 +9,9 @@
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/CullingTypes.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/PrePassRenderLoop.h"
 #include "Runtime/Camera/RenderManagerInterface.h"
+#include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/GrabPass.h"
@@ -297,8 +299,7 @@ void BuildRenderObjectLists(RenderLoopContext& context, CullResults& results)
     }
 }
 
-void DoRenderLoop(RenderLoopContext& context, [[maybe_unused]] int renderingPath, CullResults& results,
-                  bool skipCustomRenderables)
+void DoRenderLoop(RenderLoopContext& context, int renderingPath, CullResults& results, bool skipCustomRenderables)
 {
     GfxDevice& device = GetGfxDevice();
     context.Prepare(results, skipCustomRenderables);
@@ -306,12 +307,24 @@ void DoRenderLoop(RenderLoopContext& context, [[maybe_unused]] int renderingPath
     BuildRenderObjectLists(context, results);
 
     const bool linear = GetActiveColorSpace() == kLinearColorSpaceValue;
-    // Every path draws through the forward loop, which picks a shader's vertex-lit subshader
-    // where it has no forward one.
     context.queueStart = 0;
     context.queueEnd = kFirstTransparentQueue;
-    DoForwardShaderRenderLoop(context, context.opaqueObjects, ForwardLoopCall{.opaque = true, .linearColorSpace = linear,
-                                                                              .clearAfterShadows = true});
+    if (renderingPath == kRenderPathPrePass)
+    {
+        PrePassOutputs outputs;
+        DoPrePassRenderLoop(context, context.opaqueObjects, outputs, results.activeLights, linear);
+        if (!outputs.leftovers.empty())
+            DoForwardShaderRenderLoop(context, outputs.leftovers,
+                                      ForwardLoopCall{.opaque = true, .forceNoBatching = true,
+                                                      .mainShadowMap = outputs.mainShadowMap,
+                                                      .linearColorSpace = linear});
+    }
+    else if (renderingPath == kRenderPathVertex)
+        DoVertexLitRenderLoop(context, context.opaqueObjects,
+                              VertexLitLoopCall{.opaque = true, .linearColorSpace = linear, .clearFirst = true});
+    else
+        DoForwardShaderRenderLoop(context, context.opaqueObjects,
+                                  ForwardLoopCall{.opaque = true, .linearColorSpace = linear, .clearAfterShadows = true});
 
     device.SetSRGBWrite(linear);
     context.camera.RenderSkybox();
@@ -320,8 +333,12 @@ void DoRenderLoop(RenderLoopContext& context, [[maybe_unused]] int renderingPath
 
     context.queueStart = kFirstTransparentQueue;
     context.queueEnd = kQueueRangeEnd;
-    DoForwardShaderRenderLoop(context, context.transparentObjects,
-                              ForwardLoopCall{.opaque = false, .linearColorSpace = linear});
+    if (renderingPath == kRenderPathVertex)
+        DoVertexLitRenderLoop(context, context.transparentObjects,
+                              VertexLitLoopCall{.opaque = false, .linearColorSpace = linear});
+    else
+        DoForwardShaderRenderLoop(context, context.transparentObjects,
+                                  ForwardLoopCall{.opaque = false, .linearColorSpace = linear});
     context.Finish();
     device.SetWireframe(wireframe);
 }

@@ -312,6 +312,11 @@ void SetRenderSettingsResourceLookup(BuiltinResourceLookup lookup)
     s_ResourceLookup = lookup;
 }
 
+Object* FindRenderingBuiltinResource(int classID, const char* name)
+{
+    return s_ResourceLookup != nullptr && name != nullptr ? s_ResourceLookup(classID, name) : nullptr;
+}
+
 void RegisterRenderSettingsClass()
 {
     RegisterClassImplementation<RenderSettings>(&RenderSettings::InitializeClass, &RenderSettings::PostInitializeClass,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -85,6 +86,42 @@ TEST(PrimitiveMeshes, ShapesHaveTheirStatedSizes)
     EXPECT_TRUE(near(extent(MakeCylinder()), Vector3f(1, 2, 1)));
     EXPECT_TRUE(near(extent(MakePlane()), Vector3f(10, 0, 10)));
     EXPECT_TRUE(near(extent(MakeQuad()), Vector3f(1, 1, 0)));
-    EXPECT_TRUE(near(extent(MakePyramid()), Vector3f(1, 1, 1)));
+    EXPECT_TRUE(near(extent(MakePyramid()), Vector3f(2, 2, 1)));
+}
+
+// Every face plane of a light volume lies at distance 1 or more from the origin, so the volume
+// scaled by a light's range covers the light's sphere, and the faces nearest the sphere touch it.
+TEST(PrimitiveMeshes, SphereLightVolumesEncloseTheUnitSphere)
+{
+    for (const auto make : {&MakeIcosahedron, &MakeIcosphere})
+    {
+        const PrimitiveGeometry geometry = make();
+        float nearest = 1e9f;
+        for (size_t t = 0; t < geometry.triangles.size(); t += 3)
+        {
+            const Vector3f& a = geometry.positions[geometry.triangles[t]];
+            const Vector3f& b = geometry.positions[geometry.triangles[t + 1]];
+            const Vector3f& c = geometry.positions[geometry.triangles[t + 2]];
+            nearest = std::min(nearest, Dot(Normalize(Cross(b - a, c - a)), a));
+        }
+        EXPECT_NEAR(nearest, 1.0f, 1e-4f);
+    }
+}
+
+TEST(PrimitiveMeshes, ThePyramidIsASpotConeFromTheOriginAlongZ)
+{
+    const PrimitiveGeometry pyramid = MakePyramid();
+    Vector3f low(1e9f, 1e9f, 1e9f);
+    Vector3f high(-1e9f, -1e9f, -1e9f);
+    for (const Vector3f& p : pyramid.positions)
+    {
+        low = Min(low, p);
+        high = Max(high, p);
+        // Inside the cone |x|, |y| <= z.
+        EXPECT_LE(std::fabs(p.x), p.z + 1e-6f);
+        EXPECT_LE(std::fabs(p.y), p.z + 1e-6f);
+    }
+    EXPECT_TRUE(SqrMagnitude(low - Vector3f(-1, -1, 0)) < 1e-8f);
+    EXPECT_TRUE(SqrMagnitude(high - Vector3f(1, 1, 1)) < 1e-8f);
 }
 }

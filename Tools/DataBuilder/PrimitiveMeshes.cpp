@@ -230,6 +230,20 @@ Icosahedron UnitIcosahedron()
     return ico;
 }
 
+// The distance from the centre to the nearest face plane: dividing the corners by it makes every
+// face touch or clear the unit sphere.
+float SmallestFaceDistance(const Icosahedron& ico)
+{
+    float smallest = 1.0f;
+    for (const auto& face : ico.faces)
+    {
+        const Vector3f& a = ico.corners[face[0]];
+        const Vector3f normal = Normalize(Cross(ico.corners[face[1]] - a, ico.corners[face[2]] - a));
+        smallest = std::min(smallest, Dot(normal, a));
+    }
+    return smallest;
+}
+
 Vector2f SphericalUv(const Vector3f& direction)
 {
     return Vector2f(0.5f + std::atan2(direction.z, direction.x) / (2.0f * kPi), 0.5f + std::asin(direction.y) / kPi);
@@ -240,11 +254,12 @@ PrimitiveGeometry MakeIcosahedron()
 {
     PrimitiveGeometry g;
     const Icosahedron ico = UnitIcosahedron();
+    const float scale = 1.0f / SmallestFaceDistance(ico);
     for (const auto& face : ico.faces)
     {
-        const Vector3f a = ico.corners[face[0]] * 0.5f;
-        const Vector3f b = ico.corners[face[1]] * 0.5f;
-        const Vector3f c = ico.corners[face[2]] * 0.5f;
+        const Vector3f a = ico.corners[face[0]] * scale;
+        const Vector3f b = ico.corners[face[1]] * scale;
+        const Vector3f c = ico.corners[face[2]] * scale;
         const Vector3f normal = Normalize(Cross(b - a, c - a));
         const uint32_t first = AddVertex(g, a, normal, Vector2f(0, 0));
         AddVertex(g, b, normal, Vector2f(1, 0));
@@ -283,9 +298,10 @@ PrimitiveGeometry MakeIcosphere()
         }
         ico.faces = std::move(faces);
     }
+    const float scale = 1.0f / SmallestFaceDistance(ico);
     PrimitiveGeometry g;
     for (const Vector3f& corner : ico.corners)
-        AddVertex(g, corner * 0.5f, corner, SphericalUv(corner));
+        AddVertex(g, corner * scale, corner, SphericalUv(corner));
     for (const auto& face : ico.faces)
         AddTriangle(g, face[0], face[1], face[2]);
     return g;
@@ -294,12 +310,12 @@ PrimitiveGeometry MakeIcosphere()
 PrimitiveGeometry MakePyramid()
 {
     PrimitiveGeometry g;
-    const Vector3f corners[4] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f}};
-    const Vector3f down(0, -1, 0);
+    const Vector3f corners[4] = {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
+    const Vector3f back(0, 0, 1);
     for (int i = 0; i < 4; ++i)
-        AddVertex(g, corners[i], down, Vector2f(corners[i].x + 0.5f, corners[i].z + 0.5f));
+        AddVertex(g, corners[i], back, Vector2f(corners[i].x * 0.5f + 0.5f, corners[i].y * 0.5f + 0.5f));
     AddQuad(g, 0, 1, 2, 3);
-    const Vector3f apex(0, 0.5f, 0);
+    const Vector3f apex(0, 0, 0);
     for (int i = 0; i < 4; ++i)
     {
         const Vector3f& a = corners[(i + 1) % 4];

@@ -19,11 +19,12 @@ class Mesh;
 //   80 triangles;
 // - plane: 10 by 10 in x and z facing up, 10 by 10 cells: 121 vertices, 200 triangles;
 // - quad: 1 by 1 in x and y facing -z: 4 vertices, 2 triangles;
-// - icosahedron: radius 0.5, flat faces: 60 vertices, 20 triangles;
-// - icosphere: the icosahedron's faces split twice onto the sphere, smooth: 162 vertices,
-//   320 triangles;
-// - pyramid: a square base of side 1 at y = -0.5, apex at y = 0.5, flat faces: 16 vertices,
-//   6 triangles.
+// and the light volumes of the pre-pass lighting, which must enclose what they light:
+// - icosahedron: flat faces touching the unit sphere from outside: 60 vertices, 20 triangles;
+// - icosphere: the icosahedron's faces split twice onto a sphere, smooth, its faces touching the
+//   unit sphere from outside: 162 vertices, 320 triangles;
+// - pyramid: the apex at the origin, the square base at z = 1 from -1 to 1 in x and y (a spot
+//   light's cone with cotangent 1 and range 1), flat faces: 16 vertices, 6 triangles.
 struct PrimitiveGeometry
 {
     std::vector<Vector3f> positions;

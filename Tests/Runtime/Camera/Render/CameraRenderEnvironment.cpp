@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -27,7 +28,7 @@ void RegisterTextAssetClass()
     RegisterClassImplementation<TextAsset>();
 }
 
-// The object model with the scene, texture, shader, settings, camera and sky classes, and the
+// The object model with the scene, texture, shader, settings, camera, sky and mesh classes, and the
 // device's built-in parameter names, as the player starts them.
 class CameraRenderEnvironment : public testing::Environment
 {
@@ -38,7 +39,7 @@ public:
         TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterTextureAndLightmapClasses, &RegisterTextAssetClass,
                                        &RegisterPlayerSettingsClass, &RegisterQualitySettingsClass,
                                        &RegisterTimeManagerClass, &RegisterShaderClasses, &RegisterCameraClass, &RegisterLightClass,
-                                       &RegisterSkyboxClass, &RegisterProjectorClass, &RegisterLensFlareClasses,
+                                       &RegisterSkyboxClass, &RegisterProjectorClass, &RegisterLensFlareClasses, &RegisterMeshClass,
                                        &SupplyCameraFrameTestClasses},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         InitBuiltinParamNameTables();

@@ -14,13 +14,15 @@ void QuadRenderer::Render(int, const VertexChannelBindings&)
 {
     m_Log.push_back(m_Name);
     GetGfxDevice().BeforeDrawCall(false);
-    static const float corners[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
+    const float corners[] = {left, -1, 0, right, -1, 0, left, 1, 0, right, 1, 0};
     const GLES2Api& gl = GetGLES2Api();
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, corners);
     gl.EnableVertexAttribArray(0);
     gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl.DisableVertexAttribArray(0);
+    // Leave the attribute as the device believes it to be; it points it again before it draws.
+    if ((static_cast<GfxDeviceGLES20&>(GetGfxDevice()).GetEnabledVertexAttributes() & 1u) == 0)
+        gl.DisableVertexAttribArray(0);
     if (onRender != nullptr)
         onRender(*this);
 }
@@ -43,6 +45,9 @@ void CameraRenderFixture::TearDown()
         TAMSO_DELETE(quad, kMemRenderer);
     m_Quads.clear();
     SetManagerPtrInContext(kPlayerSettingsSlot, nullptr);
+    for (const int slot : m_Slots)
+        SetManagerPtrInContext(slot, nullptr);
+    m_Slots.clear();
     for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
         DeleteObject(*object);
     m_Objects.clear();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullingTypes.h"
@@ -23,11 +24,17 @@ public:
     void Render(int, const VertexChannelBindings&) override;
     bool RefusesBatching() const override { return false; }
     void UpdateTransformInfo() override {}
-    int GetLayer() const override { return 0; }
+    int GetLayer() const override { return layer; }
+    int GetStaticBatchIndex() const override { return staticBatchIndex; }
+    int staticBatchIndex = 0;
     int GetMaterialCount() const override { return static_cast<int>(materials.size()); }
     PPtr<Tamso::Material> GetMaterial(int index) const override { return PPtr<Tamso::Material>(materials[index]); }
 
     std::vector<int> materials;
+    int layer = 0;
+    // The horizontal span it paints, in clip space.
+    float left = -1.0f;
+    float right = 1.0f;
     // Called while the renderer draws.
     void (*onRender)(QuadRenderer& renderer) = nullptr;
     void* user = nullptr;
@@ -50,6 +57,24 @@ protected:
     Tamso::GameObject& MakeGameObject(const char* name, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f));
     Tamso::Component& AddComponentOfClass(Tamso::GameObject& gameObject, int classID);
     Shader& MakeShader(const std::string& text);
+    // An object of the class, reset, destroyed at the test's end.
+    template<class T>
+    T& MakeObject()
+    {
+        Object* const object = Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        m_Objects.push_back(object);
+        return static_cast<T&>(*object);
+    }
+    // The manager placed in its context slot until the test's end.
+    template<class T>
+    T& MakeManager(int slot)
+    {
+        T& manager = MakeObject<T>();
+        SetManagerPtrInContext(slot, &manager);
+        m_Slots.push_back(slot);
+        return manager;
+    }
     // A material of the shader with its "_Color".
     Tamso::Material& MakeMaterial(Shader& shader, float r, float g, float b, float a = 1.0f);
     // A quad drawing the materials, visible in the results at the point.
@@ -69,5 +94,6 @@ protected:
 
 private:
     std::vector<Object*> m_Objects;
+    std::vector<int> m_Slots;
     std::vector<QuadRenderer*> m_Quads;
 };

@@ -3,9 +3,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ShaderAssetFixture.h"
 #include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 
 namespace
 {
@@ -93,6 +95,45 @@ TEST_F(EngineShaderTextTest, TheDepthTextureShadersParseAndDrawOnMesa)
         DrawQuad();
         const Pixel pixel = Read();
         EXPECT_FALSE(pixel.r == 0 && pixel.g == 0 && pixel.b == 255) << c.file << ": the quad was not drawn";
+        EXPECT_EQ(log.Text(), "") << c.file;
+    }
+}
+
+// The pre-pass shaders: every program variant of every pass compiles without a word in the log.
+TEST_F(EngineShaderTextTest, ThePrePassShadersCompileEveryVariant)
+{
+    struct Case
+    {
+        const char* file;
+        const char* name;
+        int passes;
+        std::vector<std::vector<const char*>> keywordSets;
+    };
+    const Case cases[] = {
+        {"Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting", 2,
+         {{"POINT"}, {"POINT_COOKIE"}, {"SPOT"}, {"SPOT", "SHADOWS_DEPTH"}, {"DIRECTIONAL"},
+          {"DIRECTIONAL", "SHADOWS_SCREEN"}, {"DIRECTIONAL_COOKIE"}, {"DIRECTIONAL_COOKIE", "SHADOWS_SCREEN"}}},
+        {"Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows", 1, {{}}},
+        {"Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals", 1, {{}}},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        Shader& shader = MakeShader(ReadShaderText(c.file));
+        EXPECT_TRUE(shader.IsSupported()) << c.file << log.Text();
+        EXPECT_EQ(shader.GetDefinedName(), c.name);
+        Tamso::Material& material = *Tamso::Material::CreateMaterial(shader, 0);
+        EXPECT_EQ(material.GetPassCount(), c.passes) << c.file;
+        for (const std::vector<const char*>& keywords : c.keywordSets)
+        {
+            ShaderKeywordSet& active = GetActiveShaderKeywords();
+            const ShaderKeywordSet saved = active;
+            for (const char* keyword : keywords)
+                active.Enable(GetOrCreateShaderKeyword(keyword));
+            for (int pass = 0; pass < c.passes; ++pass)
+                EXPECT_NE(material.SetPass(pass, shader.GetActiveSubShaderIndex()), nullptr) << c.file << " " << pass;
+            active = saved;
+        }
         EXPECT_EQ(log.Text(), "") << c.file;
     }
 }
