@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Filters/LODGroup.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
@@ -38,6 +39,8 @@ Renderer::Renderer(RendererType type, MemLabelId label, ObjectCreationMode mode)
 
 Renderer::~Renderer()
 {
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveRenderer(*this);
     m_TransformChangeNode.RemoveFromList();
 }
 

@@ -17,7 +17,9 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/MeshRenderer.h"
+#include "Runtime/Filters/LODGroup.h"
 #include "Runtime/Filters/Pipeline.h"
+#include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/WindZone.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -93,6 +95,8 @@ void SupplyEngineClassImplementations()
     RegisterSkyboxClass();
     RegisterRendererClass();
     RegisterMeshRendererClass();
+    RegisterSkinnedMeshRendererClass();
+    RegisterLODGroupClass();
     RegisterMeshFilterClass();
     RegisterPipelineClass();
     RegisterWindZoneClass();
