@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Filters/LODGroup.h"
+#include "Runtime/Filters/RendererAnimationBinding.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
@@ -71,6 +72,7 @@ void Renderer::InitializeClass()
     RegisterMessageCallback(ClassID(Renderer), kOnTransformChanged, &Renderer::OnTransformChanged);
     RegisterMessageCallback(ClassID(Renderer), kOnLayersChanged, &Renderer::OnLayersChanged);
     SetFlushTransformChangesHook(&Renderer::FlushTransformChanges);
+    CreateRendererAnimationBindings();
 }
 
 namespace
@@ -94,6 +96,7 @@ Transform& GetFallbackRenderingTransform()
 
 void Renderer::CleanupClass()
 {
+    DestroyRendererAnimationBindings();
     SetFlushTransformChangesHook(nullptr);
     s_FallbackTransform = nullptr;
     s_TransformChanges.Clear();

@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Filters/BlendshapePropertyBinding.h"
 #include "Runtime/Filters/Mesh/MeshDrawing.h"
 #include "Runtime/Filters/SkinnedMeshJob.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -128,10 +129,12 @@ void SkinnedMeshRenderer::InitializeClass()
     RegisterMessageCallback(kClassID, kOnDidModifyMesh, &SkinnedMeshRenderer::OnDidModifyMesh);
     RegisterFieldRenaming("SkinnedMeshRenderer", "m_LodMesh", "m_Mesh");
     RegisterFieldRenaming("SkinnedMeshRenderer", "m_Animation", "m_DisableAnimationWhenOffscreen");
+    CreateBlendshapePropertyBinding();
 }
 
 void SkinnedMeshRenderer::CleanupClass()
 {
+    DestroyBlendshapePropertyBinding();
     s_SkinningList.Clear();
 }
 

@@ -1,6 +1,19 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
+
+#include <atomic>
+
 #include "Runtime/GfxDevice/SkinningSplit.h"
 #include "Runtime/Utilities/Log.h"
+
+namespace
+{
+std::atomic<int> s_PendingSkinningJobs{0};
+}
+
+int GetPendingSkinningJobCount()
+{
+    return s_PendingSkinningJobs.load(std::memory_order_relaxed);
+}
 
 void GfxDevice::BeginSkinning(int jobCount)
 {
@@ -43,6 +56,7 @@ bool GfxDevice::SkinMesh(SkinningDescription& description, VBO* destination)
     // The working block now belongs to the queued copy.
     description.workingBlock = nullptr;
     run.jobs.push_back(job);
+    s_PendingSkinningJobs.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 
@@ -68,6 +82,7 @@ void GfxDevice::EndSkinning()
             job.destination->UnmapVertexStream(0);
         ReleaseSkinningDescription(job.description);
     }
+    s_PendingSkinningJobs.fetch_sub(jobCount, std::memory_order_relaxed);
     run.jobs.clear();
     run.announced = 0;
 }

@@ -33,3 +33,7 @@ bool PlanSkinningChunks(const int* vertexCounts, int jobCount, int workerCount, 
 // helps while it waits) or, without a scheduler or for a small frame, on the calling thread.
 // results[j] becomes 1 when every vertex of job j was skinned, else 0.
 void RunSkinningJobs(const SkinningDescription* const* jobs, int jobCount, JobScheduler* scheduler, int* results);
+
+// Skinning jobs queued on any device and not yet finished by its EndSkinning. The meshes they read
+// must not change meanwhile; mesh changes assert this in debug builds.
+int GetPendingSkinningJobCount();
