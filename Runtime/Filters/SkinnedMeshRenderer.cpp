@@ -28,7 +28,6 @@ namespace
 constexpr int kAnimatorClassID = 95;
 constexpr int kAnimatorRebindEvent = 3;
 constexpr int kStackBones = 31;
-constexpr uint32_t kNormalChannelBit = 1u << kShaderChannelNormal;
 
 // The renderers skinned each frame.
 List<SkinnedMeshRenderer> s_SkinningList;
