@@ -10,6 +10,9 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {
@@ -234,5 +237,36 @@ TEST_F(LODGroupTest, TheResetContextGivesThreeLevels)
     EXPECT_EQ(0.6f, group.GetLOD(0).screenRelativeHeight);
     EXPECT_EQ(0.3f, group.GetLOD(1).screenRelativeHeight);
     EXPECT_EQ(0.1f, group.GetLOD(2).screenRelativeHeight);
+}
+
+TEST_F(LODGroupTest, TheSerializedFormMatchesAHandMadeFixtureAndRoundTrips)
+{
+    ByteWriter w;
+    w.Int(0).Int(0);                          // the game object
+    w.Float(1).Float(2).Float(3);             // m_LocalReferencePoint
+    w.Float(4);                               // m_Size
+    w.Float(0.1f);                            // m_ScreenRelativeTransitionHeight
+    w.Int(2);                                 // m_LODs
+    w.Float(0.5f).Int(1).Int(0).Int(0);       // level 0: one (empty) renderer reference
+    w.Float(0.25f).Int(0);                    // level 1: none
+    w.Bool(false).Align();                    // m_Enabled
+    const std::vector<uint8_t> fixture = w.Bytes();
+
+    LODGroup& group = MakeGroup("Group", {});
+    EXPECT_EQ(fixture.size(), ReadObject(group, fixture));
+    EXPECT_EQ(Vector3f(1, 2, 3), group.GetLocalReferencePoint());
+    EXPECT_EQ(4.0f, group.GetSize());
+    EXPECT_EQ(0.1f, group.GetScreenRelativeTransitionHeight());
+    ASSERT_EQ(2, group.GetLODCount());
+    EXPECT_EQ(0.25f, group.GetLOD(1).screenRelativeHeight);
+    ASSERT_EQ(1u, group.GetLOD(0).renderers.size());
+    EXPECT_FALSE(group.GetEnabled());
+    EXPECT_EQ(fixture, WriteObject(group));
+
+    TypeTree tree;
+    BuildObjectTypeTree(group, tree);
+    EXPECT_EQ(0x200000u, TypeTree::FindByPath(tree, "m_LocalReferencePoint")->m_MetaFlags & 0x200000u);
+    EXPECT_EQ(1u, TypeTree::FindByPath(tree, "m_Enabled")->m_MetaFlags & 1u);
+    EXPECT_NE(nullptr, TypeTree::FindByPath(tree, "m_LODs.Array.data.renderers.Array.data.renderer"));
 }
 }
