@@ -20,6 +20,7 @@
 #include "Runtime/Filters/LODGroup.h"
 #include "Runtime/Filters/Pipeline.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/WindZone.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -96,6 +97,7 @@ void SupplyEngineClassImplementations()
     RegisterRendererClass();
     RegisterMeshRendererClass();
     RegisterSkinnedMeshRendererClass();
+    RegisterSpriteRendererClass();
     RegisterLODGroupClass();
     RegisterMeshFilterClass();
     RegisterPipelineClass();
