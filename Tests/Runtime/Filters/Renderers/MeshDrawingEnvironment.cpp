@@ -9,6 +9,7 @@
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Filters/Pipeline.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -35,6 +36,7 @@ void SupplyMeshDrawingClasses()
     RegisterSceneSettingsClass();
     RegisterRendererClass();
     RegisterSkinnedMeshRendererClass();
+    RegisterSpriteRendererClass();
     RegisterMeshRendererClass();
     RegisterMeshFilterClass();
     RegisterPipelineClass();
