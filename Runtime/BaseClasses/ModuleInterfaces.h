@@ -155,10 +155,16 @@ public:
     virtual bool RaycastClosest(const Ray& ray, float maxDistance, uint32_t layerMask, Hit& hit) = 0;
 };
 
+// The animation module as renderers see it: the skeleton of an animator, by bone name hashes.
 class IAnimation
 {
 public:
     virtual ~IAnimation() = default;
+    // Fills map[i] with the animator's skeleton node for hashes[i]; false (logged by the module)
+    // when a hash has no node.
+    virtual bool BindSkeleton(Tamso::Component& animator, const uint32_t* hashes, int count, uint16_t* map) = 0;
+    // The world matrices of the mapped nodes in the animator's current pose; false without one.
+    virtual bool GetBoneWorldMatrices(Tamso::Component& animator, const uint16_t* map, int count, Matrix4x4f* out) = 0;
 };
 
 struct RendererCullData;

@@ -6,6 +6,8 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Filters/LODGroup.h"
+#include "Runtime/Filters/RendererAnimationBinding.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
@@ -38,6 +40,8 @@ Renderer::Renderer(RendererType type, MemLabelId label, ObjectCreationMode mode)
 
 Renderer::~Renderer()
 {
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveRenderer(*this);
     m_TransformChangeNode.RemoveFromList();
 }
 
@@ -68,6 +72,7 @@ void Renderer::InitializeClass()
     RegisterMessageCallback(ClassID(Renderer), kOnTransformChanged, &Renderer::OnTransformChanged);
     RegisterMessageCallback(ClassID(Renderer), kOnLayersChanged, &Renderer::OnLayersChanged);
     SetFlushTransformChangesHook(&Renderer::FlushTransformChanges);
+    CreateRendererAnimationBindings();
 }
 
 namespace
@@ -91,6 +96,7 @@ Transform& GetFallbackRenderingTransform()
 
 void Renderer::CleanupClass()
 {
+    DestroyRendererAnimationBindings();
     SetFlushTransformChangesHook(nullptr);
     s_FallbackTransform = nullptr;
     s_TransformChanges.Clear();

@@ -9,6 +9,7 @@
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+class LODGroup;
 class Transform;
 namespace Tamso
 {
@@ -119,6 +120,11 @@ public:
     // The LOD group's index in the LOD group manager and this renderer's level mask; the LOD
     // group code sets them, and the node takes them at its next update.
     void SetLODInfo(int groupIndex, uint8_t levelMask);
+    uint8_t GetLODMask() const { return m_LODMask; }
+    int GetLODGroupIndex() const { return m_LODGroupIndex; }
+    // The group that claimed this renderer, or null.
+    LODGroup* GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
 
 private:
     void SetSortingLayerValue(int16_t value);
@@ -133,6 +139,7 @@ private:
     PPtr<Transform> m_StaticBatchRoot;
     int m_LODGroupIndex = 0;
     uint8_t m_LODMask = 0;
+    LODGroup* m_LODGroup = nullptr;
     bool m_Enabled = true;
     bool m_HasContent = true;
     bool m_UseLightProbes = false;

@@ -31,7 +31,6 @@ struct GfxDeviceBatchState
     struct Skinning
     {
         dynamic_array<SkinJob> jobs{kMemDynamicArray};
-        JobGroupID group = -1;
         size_t announced = 0;  // jobs that fit without moving the queued records
     } skinning;
 

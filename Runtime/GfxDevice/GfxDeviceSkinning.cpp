@@ -1,5 +1,19 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
+
+#include <atomic>
+
+#include "Runtime/GfxDevice/SkinningSplit.h"
 #include "Runtime/Utilities/Log.h"
+
+namespace
+{
+std::atomic<int> s_PendingSkinningJobs{0};
+}
+
+int GetPendingSkinningJobCount()
+{
+    return s_PendingSkinningJobs.load(std::memory_order_relaxed);
+}
 
 void GfxDevice::BeginSkinning(int jobCount)
 {
@@ -7,9 +21,7 @@ void GfxDevice::BeginSkinning(int jobCount)
     if (!run.jobs.empty())
         EndSkinning();
     const size_t count = jobCount > 0 ? size_t(jobCount) : 0;
-    JobScheduler* const scheduler = GetJobScheduler();
-    run.group = scheduler != nullptr && count > 0 ? scheduler->BeginGroup(jobCount) : -1;
-    // Queued records stay in place while their jobs run: the array never grows past this.
+    // Queued records stay in place until EndSkinning: the array never grows past this.
     run.jobs.reserve(count);
     run.announced = count;
 }
@@ -43,26 +55,34 @@ bool GfxDevice::SkinMesh(SkinningDescription& description, VBO* destination)
     }
     // The working block now belongs to the queued copy.
     description.workingBlock = nullptr;
-    SkinJob& queued = run.jobs.push_back(job);
-    JobScheduler* const scheduler = GetJobScheduler();
-    if (run.group < 0 || scheduler == nullptr ||
-        !scheduler->SubmitJob(run.group, &SkinningJobBody, &queued.description, nullptr))
-        SkinningJobBody(&queued.description);
+    run.jobs.push_back(job);
+    s_PendingSkinningJobs.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 
 void GfxDevice::EndSkinning()
 {
     GfxDeviceBatchState::Skinning& run = m_BatchState.skinning;
-    if (run.group >= 0 && GetJobScheduler() != nullptr)
-        GetJobScheduler()->WaitForGroup(run.group);
-    run.group = -1;
+    const int jobCount = int(run.jobs.size());
+    // The whole frame's jobs run at once, so that their split sees every vertex of the frame.
+    dynamic_array<const SkinningDescription*> jobs(size_t(jobCount), kMemTempAlloc);
+    dynamic_array<int> results(size_t(jobCount), kMemTempAlloc);
+    for (int j = 0; j < jobCount; ++j)
+        jobs[size_t(j)] = &run.jobs[size_t(j)].description;
+    RunSkinningJobs(jobs.data(), jobCount, GetJobScheduler(), results.data());
+    for (int j = 0; j < jobCount; ++j)
+    {
+        const SkinningDescription& d = run.jobs[size_t(j)].description;
+        if (results[size_t(j)] == 0 && d.vertexCount > 0 && d.bonesPerVertex != 0)
+            ErrorString("Skinning skipped: a bone index is outside the bone list");
+    }
     for (SkinJob& job : run.jobs)
     {
         if (job.destination != nullptr)
             job.destination->UnmapVertexStream(0);
         ReleaseSkinningDescription(job.description);
     }
+    s_PendingSkinningJobs.fetch_sub(jobCount, std::memory_order_relaxed);
     run.jobs.clear();
     run.announced = 0;
 }

@@ -18,7 +18,10 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/MeshRenderer.h"
+#include "Runtime/Filters/LODGroup.h"
 #include "Runtime/Filters/Pipeline.h"
+#include "Runtime/Filters/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/WindZone.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -96,6 +99,9 @@ void SupplyEngineClassImplementations()
     RegisterProjectorClass();
     RegisterRendererClass();
     RegisterMeshRendererClass();
+    RegisterSkinnedMeshRendererClass();
+    RegisterSpriteRendererClass();
+    RegisterLODGroupClass();
     RegisterMeshFilterClass();
     RegisterPipelineClass();
     RegisterWindZoneClass();

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/ApplicationLayerServices.h"
@@ -169,7 +170,10 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
     if (IAudio* audio = GetIAudio())
         audio->Update();
     if (performRendering && PlayerDevice::IsReadyToRender())
+    {
         CallHook(hooks.clothUpdate);
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
+    }
     if (hookEvent != nullptr)
         hookEvent->Execute();
     application.DrainSendMessageQueue();

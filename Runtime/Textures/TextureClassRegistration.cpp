@@ -5,6 +5,7 @@
 #include "Runtime/Textures/LightProbeGroup.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Sprite.h"
 
 void RegisterTextureAndLightmapClasses()
 {
@@ -14,4 +15,5 @@ void RegisterTextureAndLightmapClasses()
     RegisterClassImplementation<RenderTexture>();
     RegisterClassImplementation<LightmapSettings>();
     RegisterClassImplementation<LightProbeGroup>();
+    RegisterClassImplementation<Sprite>();
 }

@@ -69,9 +69,10 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
                                    {12000, ClassID(MonoScript)}, {12001, ClassID(MonoScript)}};
     for (int localID : {10200, 10202, 10203, 10204, 10205, 10206, 10207, 10208, 10209, 10210, 10211, 10212, 10213})
         expected[localID] = ClassID(Mesh);
-    for (int localID : {60, 66, 67, 9000, 9001, 9002, 9003, 10101})
+    for (int localID : {60, 66, 67, 9000, 9001, 9002, 9003, 10101, 10753})
         expected[localID] = ClassID(Shader);
     expected[10100] = ClassID(Material);
+    expected[10754] = ClassID(Material);
     expected[10102] = ClassID(Font);
     expected[10103] = ClassID(Texture2D);
     expected[10001] = ClassID(Texture2D);
@@ -115,12 +116,17 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     EXPECT_EQ(material->GetTexture(mainTex.index), font->GetTexture());
     for (const char* name : {"Internal-GUITextureBlit.shader", "Internal-GUITextureClip.shader",
                              "Internal-GUITextureClipText.shader", "Internal-GUITexture.shader", "Internal-BlitCopy.shader",
-                             "Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"})
+                             "Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader", "Sprites-Default.shader"})
     {
         const Shader* const shader = dynamic_cast<Shader*>(table.GetResource(ClassID(Shader), name));
         ASSERT_NE(shader, nullptr) << name;
         EXPECT_TRUE(shader->IsSupported()) << name;
     }
+
+    // The sprite renderers' default material draws with the sprite shader.
+    const Tamso::Material* const sprites = dynamic_cast<Tamso::Material*>(table.GetResource(ClassID(Material), "Sprites-Default.mat"));
+    ASSERT_NE(sprites, nullptr);
+    EXPECT_EQ(sprites->GetShader(), table.GetResource(ClassID(Shader), "Sprites-Default.shader"));
 
     // Laid-out text drawn through the material shows the vertex colour over the glyph coverage.
     TextLayoutSettings settings;

@@ -87,7 +87,8 @@ const char* const kBuiltinShaders[] = {"Font.shader",
                                        "Internal-GUITexture.shader",
                                        "Internal-BlitCopy.shader",
                                        "Shadow-ScreenBlur.shader",
-                                       "Shadow-ScreenBlurRotated.shader"};
+                                       "Shadow-ScreenBlurRotated.shader",
+                                       "Sprites-Default.shader"};
 
 Shader* BuildShader(const char* name)
 {
@@ -142,6 +143,8 @@ Object* BuildSpotCookie()
 }
 
 constexpr const char* kBuiltinFontName = "Arial.ttf";
+constexpr const char* kSpriteMaterialName = "Sprites-Default.mat";
+constexpr const char* kSpriteShaderName = "Sprites-Default.shader";
 constexpr const char* kFontShaderName = "Font.shader";
 
 // The assets that entries share, made for the first entry that needs them: the built-in
@@ -185,6 +188,20 @@ struct SharedAssets
     }
 };
 
+// The sprite renderers' default material: the sprite shader, the sprite's texture coming from
+// each renderer's property block.
+Object* BuildSpriteMaterial(Shader* shader)
+{
+    if (shader == nullptr)
+        return nullptr;
+    Tamso::Material* const material =
+        static_cast<Tamso::Material*>(Object::Produce(ClassID(Material), 0, kMemBaseObject, kCreateObjectDefault));
+    material->Reset();
+    material->SetName(kSpriteMaterialName);
+    material->SetShader(shader);
+    return material;
+}
+
 // The asset of one table entry, named after it; null for a class the builder cannot build.
 Object* BuildResource(const BuiltinResourceManager::Resource& resource, SharedAssets& shared)
 {
@@ -215,6 +232,8 @@ Object* BuildResource(const BuiltinResourceManager::Resource& resource, SharedAs
             return shared.fontMaterial;
         }
     }
+    if (resource.classID == ClassID(Material) && std::strcmp(resource.name, kSpriteMaterialName) == 0)
+        return BuildSpriteMaterial(shared.GetShader(kSpriteShaderName));
     return nullptr;
 }
 }

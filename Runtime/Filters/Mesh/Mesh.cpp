@@ -1,5 +1,6 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 
+#include <cassert>
 #include <type_traits>
 
 #include "Runtime/Allocator/IndexPool.h"
@@ -7,6 +8,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/SkinningSplit.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SerializedStateCopy.h"
@@ -267,6 +269,8 @@ void Mesh::ReleaseDeviceToken()
 {
     if (!m_DeviceTokenValid)
         return;
+    // Every change of the mesh comes here first: skinning jobs that read it must have run.
+    assert(GetPendingSkinningJobCount() == 0);
     if (GfxDevice* device = GetUncheckedGfxDevice())
         device->BufferHook119(m_DeviceToken);
     m_DeviceTokenValid = false;

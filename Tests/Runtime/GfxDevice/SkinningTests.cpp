@@ -4,6 +4,8 @@
 
 #include "GfxDeviceTestFixture.h"
 #include "Runtime/Math/BoneInfluence.h"
+#include "Runtime/GfxDevice/SkinningSplit.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Threads/JobScheduler.h"
 
 namespace
@@ -154,4 +156,97 @@ TEST_P(SkinningTest, BoneIndicesOutsideTheBoneListSkipTheMesh)
 
 // 0: no scheduler (the jobs run at once), 1: no workers, 4: three workers.
 INSTANTIATE_TEST_SUITE_P(Schedulers, SkinningTest, testing::Values(0, 1, 4));
+
+struct PlanCase
+{
+    const char* name;
+    std::vector<int> counts;
+    int workers;
+    bool parallel;
+    size_t chunks;
+};
+
+TEST(SkinningSplitTest, FramesAreCutIntoAFewChunksPerThread)
+{
+    const PlanCase cases[] = {
+        {"small frame runs inline", {10000}, 7, false, 1},
+        {"no workers", {100000, 100000}, 0, false, 2},
+        {"one large mesh spreads over every thread", {100000}, 7, true, 32},
+        {"many small meshes stay whole", std::vector<int>(40, 5000), 7, true, 40},
+        {"chunks never get tiny", {20000}, 127, true, 9},
+    };
+    for (const PlanCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dynamic_array<SkinningChunk> chunks;
+        EXPECT_EQ(c.parallel, PlanSkinningChunks(c.counts.data(), int(c.counts.size()), c.workers, chunks));
+        ASSERT_EQ(c.chunks, chunks.size());
+        // The chunks of each job cover it exactly, in order.
+        std::vector<int> next(c.counts.size(), 0);
+        for (const SkinningChunk& chunk : chunks)
+        {
+            EXPECT_EQ(next[size_t(chunk.job)], chunk.first);
+            EXPECT_TRUE(chunk.count >= kSkinningMinChunkVertices || !c.parallel);
+            next[size_t(chunk.job)] += chunk.count;
+        }
+        EXPECT_EQ(c.counts, next);
+    }
+}
+
+// A large 4-bone mesh with normals, tangents and a uv pair (48-byte vertices, so the generic
+// loops run), skinned with and without workers.
+std::vector<float> SkinLargeMesh(GfxDevice& device, int processors, int stride)
+{
+    if (processors > 0)
+        CreateJobScheduler(processors);
+    const int vertices = 3 * kSkinningInlineVertices;
+    const int floats = stride / 4;
+    std::vector<float> in(size_t(vertices) * size_t(floats));
+    std::vector<BoneInfluence> influences(static_cast<size_t>(vertices));
+    for (int v = 0; v < vertices; ++v)
+    {
+        for (int f = 0; f < floats; ++f)
+            in[size_t(v) * size_t(floats) + size_t(f)] = float((v * 7 + f * 13) % 101) * 0.01f;
+        influences[size_t(v)] = BoneInfluence{{0.4f, 0.3f, 0.2f, 0.1f}, {v % 3, (v + 1) % 3, (v + 2) % 3, 0}};
+    }
+    Matrix4x4f bones[3];
+    for (int b = 0; b < 3; ++b)
+    {
+        bones[b].SetTranslationRotationScale(Vector3f(float(b), 1.0f, -2.0f),
+                                             Normalize(Quaternionf(0.1f * float(b), 0.2f, 0.0f, 1.0f)),
+                                             Vector3f(1.0f, 2.0f, 1.5f));
+    }
+    std::vector<float> out(in.size(), 0.0f);
+    SkinningDescription d;
+    d.inVertices = in.data();
+    d.outVertices = out.data();
+    d.vertexCount = vertices;
+    d.bonesPerVertex = 4;
+    d.normals = d.tangents = true;
+    d.stride = stride;
+    d.bones = bones;
+    d.boneCount = 3;
+    d.influences = influences.data();
+    device.BeginSkinning(1);
+    device.SkinMesh(d, nullptr);
+    device.EndSkinning();
+    if (processors > 0)
+        DestroyJobScheduler();
+    return out;
+}
+
+class SkinningWorkersTest : public RecordedDeviceTest
+{
+};
+
+TEST_F(SkinningWorkersTest, OutputWithWorkersEqualsOutputWithout)
+{
+    for (int stride : {40, 48})
+    {
+        SCOPED_TRACE(stride);
+        const std::vector<float> alone = SkinLargeMesh(*device, 0, stride);
+        EXPECT_EQ(alone, SkinLargeMesh(*device, 1, stride));
+        EXPECT_EQ(alone, SkinLargeMesh(*device, 8, stride));
+    }
+}
 }

@@ -6,6 +6,7 @@
 
 #include "KernelTestSupport.h"
 #include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/SkinningGeneric.h"
 #include "Runtime/Math/SkinningKernels.h"
 
 namespace
@@ -201,4 +202,88 @@ TEST_F(SkinFixture, BlendedRotationsAreNotRenormalized)
     EXPECT_NEAR(std::sqrt(out[3] * out[3] + out[4] * out[4] + out[5] * out[5]), 0.70710677f, 1e-6f);
     EXPECT_NEAR(std::sqrt(out[6] * out[6] + out[7] * out[7] + out[8] * out[8]), 0.70710677f, 1e-6f);
     EXPECT_EQ(out[9], -1.0f);
+}
+
+namespace
+{
+StridedSkinStream PackedStream(const KernelEntry& kernel, const std::vector<float>& in, std::vector<float>& out)
+{
+    StridedSkinStream stream;
+    stream.input = in.data();
+    stream.output = out.data();
+    stream.vertexCount = int(in.size()) / kernel.floatsPerVertex;
+    stream.stride = kernel.floatsPerVertex * 4;
+    stream.normals = kernel.floatsPerVertex >= 6;
+    stream.tangents = kernel.floatsPerVertex == 10;
+    return stream;
+}
+
+TEST_F(SkinFixture, GenericLoopsMatchThePackedKernelsBitForBit)
+{
+    Build(37);
+    for (const KernelEntry& kernel : kKernels)
+    {
+        SCOPED_TRACE(testing::Message() << kernel.bones << " bones, " << kernel.floatsPerVertex << " floats");
+        const std::vector<float> in = Packed(kernel.floatsPerVertex);
+        std::vector<float> generic(in.size(), 0.0f);
+        SkinVerticesGeneric(bones.data(), Influences(kernel.bones), kernel.bones, PackedStream(kernel, in, generic));
+        const std::vector<float> packed = Skin(kernel, bones, in, Influences(kernel.bones));
+        EXPECT_EQ(0, std::memcmp(packed.data(), generic.data(), packed.size() * sizeof(float)));
+    }
+}
+
+TEST_F(SkinFixture, GenericLoopsSkinAWiderStreamAndLeaveTheOtherBytes)
+{
+    // 12 floats a vertex: position, normal, tangent, then a uv pair the skinning must not touch.
+    Build(21);
+    const int count = 21;
+    std::vector<float> wide(size_t(count) * 12);
+    for (int v = 0; v < count; ++v)
+    {
+        std::copy(vertices.begin() + v * 10, vertices.begin() + v * 10 + 10, wide.begin() + v * 12);
+        wide[size_t(v) * 12 + 10] = 5.0f;
+        wide[size_t(v) * 12 + 11] = 6.0f;
+    }
+    for (const KernelEntry& kernel : kKernels)
+    {
+        if (kernel.floatsPerVertex != 10)
+            continue;
+        std::vector<float> out(wide.size(), -9.0f);
+        StridedSkinStream stream;
+        stream.input = wide.data();
+        stream.output = out.data();
+        stream.vertexCount = count;
+        stream.stride = 48;
+        stream.normals = stream.tangents = true;
+        SkinVerticesGeneric(bones.data(), Influences(kernel.bones), kernel.bones, stream);
+        const std::vector<float> packed = Skin(kernel, bones, Packed(10), Influences(kernel.bones));
+        for (int v = 0; v < count; ++v)
+        {
+            EXPECT_EQ(0, std::memcmp(&packed[size_t(v) * 10], &out[size_t(v) * 12], 40));
+            EXPECT_EQ(-9.0f, out[size_t(v) * 12 + 10]);
+            EXPECT_EQ(-9.0f, out[size_t(v) * 12 + 11]);
+        }
+    }
+}
+
+TEST_F(SkinFixture, TangentsWithoutNormalsSkinPositionsOnly)
+{
+    Build(5);
+    const std::vector<float> in = Packed(10);
+    std::vector<float> out(in.size(), -9.0f);
+    StridedSkinStream stream;
+    stream.input = in.data();
+    stream.output = out.data();
+    stream.vertexCount = 5;
+    stream.stride = 40;
+    stream.tangents = true;
+    SkinVerticesGeneric(bones.data(), Influences(4), 4, stream);
+    const std::vector<float> positions = Skin(kKernels[6], bones, Packed(3), Influences(4));
+    for (int v = 0; v < 5; ++v)
+    {
+        EXPECT_EQ(0, std::memcmp(&positions[size_t(v) * 3], &out[size_t(v) * 10], 12));
+        for (int f = 3; f < 10; ++f)
+            EXPECT_EQ(-9.0f, out[size_t(v) * 10 + f]);
+    }
+}
 }

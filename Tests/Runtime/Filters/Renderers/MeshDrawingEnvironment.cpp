@@ -8,6 +8,8 @@
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Filters/Pipeline.h"
+#include "Runtime/Filters/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -33,6 +35,8 @@ void SupplyMeshDrawingClasses()
     RegisterCameraClass();
     RegisterSceneSettingsClass();
     RegisterRendererClass();
+    RegisterSkinnedMeshRendererClass();
+    RegisterSpriteRendererClass();
     RegisterMeshRendererClass();
     RegisterMeshFilterClass();
     RegisterPipelineClass();

@@ -8,7 +8,9 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Filters/LODGroup.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -21,6 +23,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
+#include "TestAnimator.h"
 
 namespace
 {
@@ -53,6 +56,10 @@ void SupplyClasses()
     RegisterShaderClass();
     Tamso::RegisterMaterialClass();
     RegisterClassImplementation<BoxRenderer>(&BoxRenderer::InitializeClass);
+    RegisterLODGroupClass();
+    RegisterMeshClass();
+    RegisterSkinnedMeshRendererClass();
+    RegisterClassImplementation<TestAnimator>();
 }
 
 class RendererEnvironment : public testing::Environment

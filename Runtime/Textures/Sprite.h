@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/GfxDevice/DynamicBatching.h"
+#include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/SerializeTraitsBase.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+// A sprite vertex's bytes are its stored form ({pos, uv}, 20 bytes): arrays of them move in bulk,
+// and a reader in resource-image mode leaves them in the image.
+template<>
+struct SerializeTraits<SpriteVertex>
+{
+    static const char* GetTypeString() { return "SpriteVertex"; }
+    static constexpr bool kIsBasicType = true;
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr size_t kMinimumSize = sizeof(SpriteVertex);
+    template<class TransferFunction>
+    static void Transfer(SpriteVertex& data, TransferFunction& transfer)
+    {
+        Vector3f pos(data.position[0], data.position[1], data.position[2]);
+        Vector2f uv(data.uv[0], data.uv[1]);
+        transfer.Transfer(pos, "pos");
+        transfer.Transfer(uv, "uv");
+        data.position[0] = pos.x;
+        data.position[1] = pos.y;
+        data.position[2] = pos.z;
+        data.uv[0] = uv.x;
+        data.uv[1] = uv.y;
+    }
+};
+
+enum SpriteMeshType
+{
+    kSpriteMeshTypeFullRect = 0,
+    kSpriteMeshTypeTight = 1
+};
+
+// A sprite's geometry in sprite-local units and the texture rectangle it covers.
+struct SpriteRenderDataStore
+{
+    PPtr<Texture2D> texture;
+    dynamic_array<SpriteVertex> vertices{kMemSprites};
+    dynamic_array<uint16_t> indices{kMemSprites};
+    Rectf textureRect{0, 0, 0, 0};
+    // textureRect's origin minus the sprite rectangle's origin, in pixels.
+    Vector2f textureRectOffset{0, 0};
+    // Bit 0 packed, bit 1 packing mode (1 rectangle, 0 tight), bits 2-5 packing rotation.
+    uint32_t settingsRaw = 0;
+
+    static const char* GetTypeString() { return "SpriteRenderData"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+typedef std::vector<dynamic_array<Vector2f>> SpritePolygons;
+
+// A rectangle of a 2D texture with a pivot, scaled from pixels to world units, and the mesh that
+// draws it.
+class Sprite : public NamedObject
+{
+    TAMSO_OBJECT_CLASS(Sprite, NamedObject)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    Sprite(MemLabelId label, ObjectCreationMode mode);
+
+    // Builds the render data over the rectangle (pixels) of the texture; the pivot is normalized
+    // to the rectangle. A tight mesh is traced from the alpha of rectangles of at least 32 x 32
+    // pixels of textures with CPU pixels; everything else gets a quad.
+    void Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& pivot, float pixelsToUnits,
+                    uint32_t extrude, SpriteMeshType meshType);
+
+    // Refuses render data whose indices name vertices it does not have.
+    void AwakeAfterLoad(int awakeMode) override;
+
+    const SpriteRenderDataStore& GetRenderData() const { return m_RD; }
+    // The geometry as the device's batching takes it.
+    SpriteRenderData GetDeviceRenderData() const;
+    bool IsPacked() const { return (m_RD.settingsRaw & 1u) != 0; }
+    AABB GetBounds() const;
+
+    // The outline of the sprite's pixels as polygons in sprite-local units; a negative extrude
+    // means the sprite's own.
+    bool GenerateOutline(float detail, uint8_t alphaTolerance, bool holeDetection, SpritePolygons& polygons,
+                         int extrude) const;
+
+    const Rectf& GetRect() const { return m_Rect; }
+    const Vector2f& GetOffset() const { return m_Offset; }
+    float GetPixelsToUnits() const { return m_PixelsToUnits; }
+    uint32_t GetExtrude() const { return m_Extrude; }
+
+private:
+    void GenerateQuad(const Texture2D& texture);
+
+    Rectf m_Rect{0, 0, 0, 0};
+    Vector2f m_Offset{0, 0};
+    SpriteRenderDataStore m_RD;
+    float m_PixelsToUnits = 100.0f;
+    uint32_t m_Extrude = 0;
+};
+
+// Traces the pixels of the texture's rectangle and maps the outcome to sprite-local units around
+// the offset (pixels from the rectangle's centre). Each output is optional. False without a
+// texture or without pixels to read.
+bool GenerateSpriteShape(Texture2D* texture, float pixelsToUnits, const Rectf& rect, const Vector2f& offset,
+                         float detail, uint8_t alphaTolerance, bool holeDetection, uint32_t extrude, int option,
+                         SpritePolygons* polygons, dynamic_array<SpriteVertex>* vertices,
+                         dynamic_array<uint16_t>* indices, Rectf* bounds);
