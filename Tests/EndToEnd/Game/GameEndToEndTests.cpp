@@ -195,6 +195,16 @@ double Distance(const std::vector<double>& a, const std::vector<double>& b)
     return std::sqrt(sum);
 }
 
+// The colour's share of each channel: the same for a lit and a shadowed patch of one surface.
+std::vector<double> Chromaticity(const std::vector<double>& colour)
+{
+    const double sum = colour[0] + colour[1] + colour[2];
+    std::vector<double> share(3, 1.0 / 3.0);
+    for (int channel = 0; sum > 0.0 && channel < 3; ++channel)
+        share[channel] = colour[channel] / sum;
+    return share;
+}
+
 std::vector<double> Mean(const std::vector<std::vector<double>>& colours)
 {
     std::vector<double> mean(3, 0.0);
@@ -324,6 +334,9 @@ TEST_F(GamePlay, AScreenshotOfTheSecondLevelShowsItsWalls)
     EXPECT_GT(Distance(wall, floor), 30.0) << name;
 
     // Every cell that is a wall in one maze and plain floor in the other looks as the second has it.
+    // The sun shadows the floor beside the walls, so the cells are told apart by their hue.
+    const std::vector<double> wallHue = Chromaticity(wall);
+    const std::vector<double> floorHue = Chromaticity(floor);
     int changed = 0;
     for (size_t row = 1; row + 1 < second.size(); ++row)
     {
@@ -335,7 +348,8 @@ TEST_F(GamePlay, AScreenshotOfTheSecondLevelShowsItsWalls)
                 continue;
             ++changed;
             const std::vector<double> seen = ColourAt(picture, CellTopInPicture(int(cell), int(row)));
-            const bool looksLikeWall = Distance(seen, wall) < Distance(seen, floor);
+            const std::vector<double> hue = Chromaticity(seen);
+            const bool looksLikeWall = Distance(hue, wallHue) < Distance(hue, floorHue);
             EXPECT_EQ(looksLikeWall, now == 1) << name << ": cell " << cell << " of row " << row;
         }
     }
