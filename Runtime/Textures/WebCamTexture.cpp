@@ -1,8 +1,8 @@
 #include "Runtime/Textures/WebCamTexture.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -11,13 +11,19 @@
 
 namespace
 {
+// Every live camera texture, in the order they were made; the per-frame updates walk this
+// instead of every object.
+std::vector<WebCamTexture*>& LiveWebCamTextures()
+{
+    static std::vector<WebCamTexture*> s_Textures;
+    return s_Textures;
+}
+
 template<class Visit>
 void ForEachWebCamTexture(Visit visit)
 {
-    dynamic_array<Object*> objects(kMemTempAlloc);
-    Object::FindAllDerivedObjectPointers(ClassID(WebCamTexture), &objects, 1);
-    for (Object* object : objects)
-        visit(*static_cast<WebCamTexture*>(object));
+    for (WebCamTexture* texture : LiveWebCamTextures())
+        visit(*texture);
 }
 
 // Whether the machine has the named camera; an empty name stands for the first.
@@ -32,10 +38,13 @@ bool HasCamera(const EngineString& name)
 
 WebCamTexture::WebCamTexture(MemLabelId label, ObjectCreationMode mode) : Texture(label, mode)
 {
+    LiveWebCamTextures().push_back(this);
 }
 
 WebCamTexture::~WebCamTexture()
 {
+    std::vector<WebCamTexture*>& live = LiveWebCamTextures();
+    live.erase(std::find(live.begin(), live.end(), this));
     ReleaseDeviceTexture(true);
 }
 

@@ -8,7 +8,7 @@
 // A texture showing the live image of a camera (class 158). While it plays, each video-texture
 // update takes the camera's newest frame into a CPU image (32-bit RGBA, bottom row first) and
 // uploads it. Cameras come from the machine's device list (WebCamDevices.h); the test pattern
-// camera draws a colour ramp that moves one pixel a frame.
+// camera draws a colour ramp that moves one pixel a frame. Main thread only.
 class WebCamTexture : public Texture
 {
     TAMSO_OBJECT_CLASS(WebCamTexture, Texture)
