@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"CameraCases", "LayerCullDistances"},
                     TestSupport::CaseTableName{"CameraCases", "Conversions"}, TestSupport::CaseTableName{"CameraCases", "Paths"},
                     TestSupport::CaseTableName{"CameraCases", "Refusals"}, TestSupport::CaseTableName{"CameraCases", "Current"},
+                    TestSupport::CaseTableName{"CameraCases", "RenderIntoTexture"},
                     TestSupport::CaseTableName{"LightCases", "Clamps"}, TestSupport::CaseTableName{"LightCases", "Cookies"},
                     TestSupport::CaseTableName{"LightCases", "Queries"},
                     TestSupport::CaseTableName{"ComputeBufferCases", "Lifetime"},
