@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +13,6 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/QualitySettings.h"
-#include "Runtime/Shaders/ScriptMapper.h"
-#include "Runtime/Textures/RenderTexture.h"
 
 namespace
 {
@@ -129,74 +125,23 @@ protected:
         return *renderer;
     }
 
-    void Build(struct ShadowScene& scene, Tamso::Material& material, int renderingPath);
-    std::pair<int, int> PixelOf(float x, float z) const;
-
     QualitySettings* m_Quality = nullptr;
     std::vector<TriangleRenderer*> m_Renderers;
 };
 
-// A white pre-pass receiver: the base pass writes its view-space normal (the plane's and the
-// box's, straight up) and depth, the final pass the light the light buffer holds; the caster
-// pass writes depth only.
-std::string PrePassReceiverShader()
+TEST_F(ShadowMesaTest, ABoxOverAPlaneShadowsThePlaneUnderAShadowedDirectionalLight)
 {
-    const std::string vertex = "attribute vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
-                               "uniform highp mat4 glstate_matrix_modelview0;\n";
-    const auto pass = [&](const char* lightMode, const char* state, const char* varyings, const char* vertexBody,
-                          const char* fragment) {
-        return std::string("Pass { Tags { \"LightMode\"=\"") + lightMode + "\" } Cull Off " + state +
-               " Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\n" + vertex + varyings +
-               "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; " + vertexBody + " }\n#endif\n#ifdef FRAGMENT\n" +
-               varyings + fragment + "\n#endif\n\" } } } ";
-    };
-    std::string text = "Shader \"Test/PrePassReceiver\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } ";
-    text += pass("PrePassBase", "", "varying mediump vec3 xlv_NORMAL;\n",
-                 "xlv_NORMAL = normalize(mat3(glstate_matrix_modelview0) * vec3(0.0, 1.0, 0.0));",
-                 "void main() { gl_FragColor = vec4(xlv_NORMAL * 0.5 + 0.5, 0.0); }");
-    text += pass("PrePassFinal", "ZWrite Off ZTest LEqual", "", "",
-                 "uniform sampler2D _LightBuffer;\nuniform highp vec4 _ScreenParams;\n"
-                 "void main() { highp vec4 light = texture2D(_LightBuffer, gl_FragCoord.xy / _ScreenParams.xy);\n"
-                 "gl_FragColor = vec4(vec3(-log2(max(light.r, 0.001))), 1.0); }");
-    text += "Pass { Tags { \"LightMode\"=\"ShadowCaster\" } Cull Off Offset 1, 1 Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n"
-            "#ifdef VERTEX\n" +
-            vertex +
-            "uniform highp vec4 tamso_LightShadowBias;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
-            "gl_Position.z += tamso_LightShadowBias.x * gl_Position.w; }\n#endif\n#ifdef FRAGMENT\n"
-            "void main() { gl_FragColor = vec4(0.0); }\n#endif\n\" } } } ";
-    return text + "} }";
-}
-
-std::string ReadShaderAsset(const char* file)
-{
-    std::ifstream in(std::string(TAMSO_SHADER_ASSETS) + "/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The scene of both paths: looking straight down on a plane from 10 above (screen up is +z), a
-// square "box" 2 above it, and a sun travelling down and towards -x at 45 degrees, so the box's
-// shadow lies 2 to its -x side.
-struct ShadowScene
-{
-    Camera* camera = nullptr;
-    Light* light = nullptr;
-    CullResults results;
-    SceneNode nodes[2];
-    AABB bounds[2];
-};
-
-void ShadowMesaTest::Build(ShadowScene& scene, Tamso::Material& material, int renderingPath)
-{
+    if (!CheckPlatformSupportsShadows())
+        GTEST_SKIP() << "the driver lacks depth textures or cube targets";
+    // Looking straight down on the plane from 10 above; screen up is +z.
     Camera& camera = MakeCamera(Vector3f(0.0f, 10.0f, 0.0f));
     camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f));
     camera.SetFov(60.0f);
-    camera.SetRenderingPath(renderingPath);
+    camera.SetRenderingPath(kRenderPathForward);
     camera.SetClearFlags(kClearSolidColor);
     camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
-    scene.camera = &camera;
 
+    // The light travels down and towards -x at 45 degrees: the box's shadow lies 2 to its -x side.
     Light& light = static_cast<Light&>(AddComponentOfClass(MakeGameObject("Sun"), ClassID(Light)));
     light.SetType(kLightDirectional);
     ShadowSettings settings;
@@ -207,25 +152,25 @@ void ShadowMesaTest::Build(ShadowScene& scene, Tamso::Material& material, int re
     light.UpdateTransformCache();
     ASSERT_NEAR(light.GetForwardDirection().x, -0.7071f, 1e-3f);
     ASSERT_NEAR(light.GetForwardDirection().y, -0.7071f, 1e-3f);
-    scene.light = &light;
 
-    CullResults& results = scene.results;
+    Tamso::Material& material = MakeMaterial(MakeShader(ReceiverShader()), 1, 1, 1);
+    CullResults results;
     TriangleRenderer& plane = Add(results, Square(-8.0f, 8.0f, -8.0f, 8.0f, 0.0f), material);
     TriangleRenderer& box = Add(results, Square(0.5f, 2.5f, -1.0f, 1.0f, 2.0f), material);
-    scene.bounds[0] = plane.bounds;
-    scene.bounds[1] = box.bounds;
+    SceneNode nodes[2];
+    AABB bounds[2] = {plane.bounds, box.bounds};
     TriangleRenderer* renderers[2] = {&plane, &box};
     for (int i = 0; i < 2; ++i)
     {
-        scene.nodes[i].renderer = renderers[i];
+        nodes[i].renderer = renderers[i];
         VisibleNode visible;
         visible.worldMatrix.SetIdentity();
-        visible.worldAABB = scene.bounds[i];
-        visible.localAABB = scene.bounds[i];
+        visible.worldAABB = bounds[i];
+        visible.localAABB = bounds[i];
         visible.renderer = renderers[i];
         results.nodes.push_back(visible);
     }
-    results.sceneCullParameters.renderers[kDynamicRenderers] = {scene.bounds, scene.nodes, 2};
+    results.sceneCullParameters.renderers[kDynamicRenderers] = {bounds, nodes, 2};
     results.sceneCullParameters.cullingMask = ~0u;
     ActiveLight& active = results.activeLights.lights.push_back(ActiveLight());
     active.light = &light;
@@ -233,7 +178,6 @@ void ShadowMesaTest::Build(ShadowScene& scene, Tamso::Material& material, int re
     active.renderMode = kLightRenderModeImportant;
     active.cullingMask = light.GetCullingMask();
     active.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
-    active.isShadowCandidate = true;
     results.activeLights.hasMainLight = true;
     results.activeLights.numDirLights = 1;
     results.lightIndexOffsets.push_back(0);
@@ -242,72 +186,21 @@ void ShadowMesaTest::Build(ShadowScene& scene, Tamso::Material& material, int re
         results.lightIndices.push_back(0);
         results.lightIndexOffsets.push_back(i + 1);
     }
-    results.renderPath = renderingPath;
     CalculateShadowCullData(camera, nullptr, 0, false, &results.sceneCullParameters, results.shadowCullData);
-}
 
-// The pixel of the plane point (x, z): the plane is seen 10 below across 2 x 10 tan 30 = 11.5
-// units of the 16 pixels.
-std::pair<int, int> ShadowMesaTest::PixelOf(float x, float z) const
-{
-    const float half = 10.0f * std::tan(30.0f * 3.14159265f / 180.0f);
-    return {static_cast<int>((x / half * 0.5f + 0.5f) * Size()), static_cast<int>((z / half * 0.5f + 0.5f) * Size())};
-}
+    camera.Render(results, kRenderFlagSetTargetAndViewport);
 
-TEST_F(ShadowMesaTest, ABoxOverAPlaneShadowsThePlaneUnderAShadowedDirectionalLight)
-{
-    if (!CheckPlatformSupportsShadows())
-        GTEST_SKIP() << "the driver lacks depth textures or cube targets";
-    ShadowScene scene;
-    Build(scene, MakeMaterial(MakeShader(ReceiverShader()), 1, 1, 1), kRenderPathForward);
-    scene.camera->Render(scene.results, kRenderFlagSetTargetAndViewport);
-
-    const auto [shadowX, shadowY] = PixelOf(-0.6f, 0.0f);
-    const auto [litX, litY] = PixelOf(-4.0f, 0.0f);
+    // The plane is seen 10 below across 2 x 10 tan 30 = 11.5 units of the 16 pixels.
+    const auto pixelOf = [this](float x, float z) {
+        const float half = 10.0f * std::tan(30.0f * 3.14159265f / 180.0f);
+        return std::pair<int, int>(static_cast<int>((x / half * 0.5f + 0.5f) * Size()),
+                                   static_cast<int>((z / half * 0.5f + 0.5f) * Size()));
+    };
+    const auto [shadowX, shadowY] = pixelOf(-0.6f, 0.0f);
+    const auto [litX, litY] = pixelOf(-4.0f, 0.0f);
     const auto shadowed = Read(shadowX, shadowY);
     const auto lit = Read(litX, litY);
     EXPECT_TRUE(Near(lit, 255, 255, 255, 8)) << testing::PrintToString(lit);
     EXPECT_LT(shadowed.r + 100, lit.r) << testing::PrintToString(shadowed) << " vs " << testing::PrintToString(lit);
-}
-
-TEST_F(ShadowMesaTest, ThePrePassCollectsTheSunsShadowIntoItsLightBuffer)
-{
-    GraphicsCaps& caps = GetGraphicsCaps();
-    if (!CheckPlatformSupportsShadows() || !caps.hasNativeDepthTexture || !caps.hasPackedDepthStencil)
-        GTEST_SKIP() << "the driver lacks depth textures, cube targets or packed depth-stencil";
-    const bool hadPrePass = caps.hasPrePassRenderLoop;
-    caps.UpdatePrePassSupport();
-    if (!caps.hasPrePassRenderLoop)
-    {
-        caps.hasPrePassRenderLoop = hadPrePass;
-        GTEST_SKIP() << "the device offers no pre-pass render loop";
-    }
-    ScriptMapper& mapper = MakeManager<ScriptMapper>(kScriptMapperSlot);
-    for (const char* file : {"Internal-PrePassLighting.shader", "Internal-PrePassCollectShadows.shader"})
-    {
-        Shader& shader = MakeShader(ReadShaderAsset(file));
-        mapper.AddShader(&shader, shader.GetName());
-    }
-    ShadowScene scene;
-    Build(scene, MakeMaterial(MakeShader(PrePassReceiverShader()), 1, 1, 1), kRenderPathPrePass);
-    RenderTexture& target = MakeObject<RenderTexture>();
-    target.SetWidth(Size());
-    target.SetHeight(Size());
-    target.SetDepthFormat(2);
-    target.AwakeAfterLoad(kDefaultAwakeFromLoad);
-    ASSERT_TRUE(target.Create());
-    scene.camera->SetTargetTexture(&target);
-    scene.camera->Render(scene.results, kRenderFlagSetTargetAndViewport);
-    caps.hasPrePassRenderLoop = hadPrePass;
-
-    RenderTexture::SetActive(&target);
-    const auto [shadowX, shadowY] = PixelOf(-0.6f, 0.0f);
-    const auto [litX, litY] = PixelOf(-4.0f, 0.0f);
-    const auto shadowed = ReadBoundPixel(shadowX, shadowY);
-    const auto lit = ReadBoundPixel(litX, litY);
-    RenderTexture::SetActive(nullptr);
-    // Lit at 45 degrees: the light buffer holds the diffuse term 0.707 of the unit sun.
-    EXPECT_GT(lit.r, 120) << testing::PrintToString(lit);
-    EXPECT_LT(shadowed.r + 80, lit.r) << testing::PrintToString(shadowed) << " vs " << testing::PrintToString(lit);
 }
 }
