@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Shaders/ComputeShader.h"
 
 namespace
@@ -53,9 +52,7 @@ TEST(ComputeShaderLimits, AShaderBeyondTheBindingLimitsIsRefusedWithAnError)
     };
     for (const LimitCase& c : cases)
     {
-        ComputeShader* const shader =
-            static_cast<ComputeShader*>(Object::Produce(ClassID(ComputeShader), 0, kMemBaseObject, kCreateObjectDefault));
-        shader->Reset();
+        ComputeShader shader(kMemBaseObject, kCreateObjectDefault);
         ComputeShaderVector<ComputeShaderCB> buffers;
         buffers.push_back(Buffer("Globals", 16));
         for (int i = 1; i < c.buffers; ++i)
@@ -65,10 +62,9 @@ TEST(ComputeShaderLimits, AShaderBeyondTheBindingLimitsIsRefusedWithAnError)
         for (int i = 0; i < c.textures; ++i)
             kernels[0].textures.push_back(Resource("Result", i));
         LogCapture log;
-        shader->SetLayout(kernels, buffers);
-        EXPECT_EQ(shader->GetKernelCount(), c.refused ? 0 : 1) << c.what;
+        shader.SetLayout(kernels, buffers);
+        EXPECT_EQ(shader.GetKernelCount(), c.refused ? 0 : 1) << c.what;
         EXPECT_EQ(log.Contains("a constant buffer bound outside 0..15"), c.refused) << c.what << ": " << log.Text();
-        DestroyAndDeleteObject(shader);
     }
 }
 }

@@ -11,15 +11,15 @@ TEST(GUIDText, EachWordIsWrittenFromItsLowestNibbleOn)
 {
     GUID guid;
     guid.data[0] = 1;
-    EXPECT_EQ(GUIDToString(guid), "1" + std::string(31, '0'));
+    EXPECT_EQ(std::string(GUIDToString(guid).c_str()), "1" + std::string(31, '0'));
     guid.data[0] = 0x12345678u;
     guid.data[3] = 0xABCDEF09u;
-    EXPECT_EQ(GUIDToString(guid), "87654321" + std::string(16, '0') + "90fedcba");
+    EXPECT_EQ(std::string(GUIDToString(guid).c_str()), "87654321" + std::string(16, '0') + "90fedcba");
     char digits[33];
     digits[32] = '#';
     GUIDToHexDigits(guid, digits);
     EXPECT_EQ(digits[32], '#');
-    EXPECT_EQ(std::string(digits, 32), GUIDToString(guid).c_str());
+    EXPECT_EQ(std::string(digits, 32), std::string(GUIDToString(guid).c_str()));
 }
 
 TEST(GUIDText, NewGUIDsAreRandomVersionFourIdentifiers)

@@ -122,12 +122,13 @@ TEST_F(ScreenshotCaptureTest, ASuperSizedCaptureInterleavesItsTilesPixelByPixel)
     ASSERT_TRUE(Decode("big.png", decoded));
     ASSERT_EQ(decoded.GetWidth(), 32);
     ASSERT_EQ(decoded.GetHeight(), 16);
+    // The file's rows run from the top of the picture: row y is frame-buffer row 15 - y.
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 32; ++x)
         {
             const uint8_t* const argb = decoded.GetRowPtr(y) + x * 4;
             ASSERT_EQ(argb[1], (x % 2) == 1 ? 255 : 0) << x << ", " << y;
-            ASSERT_EQ(argb[2], (y % 2) == 1 ? 255 : 0) << x << ", " << y;
+            ASSERT_EQ(argb[2], ((15 - y) % 2) == 1 ? 255 : 0) << x << ", " << y;
         }
     // The cameras are back on their own projection.
     EXPECT_EQ(camera->GetProjectionMatrix().Get(0, 2), 0.0f);

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/ForwardShadows.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ShadowBlur.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Camera/BuiltinParamsByName.h"
@@ -362,6 +363,8 @@ TEST_F(ForwardShadowParameters, AMultisampledTargetMakesTheCollectionTakeItsOwnD
 {
     ScopedQuality quality;
     Camera& camera = MakeCamera();
+    // The pool sizes the collection by the current camera.
+    GetRenderManager().SetCurrentCamera(&camera);
     Light& light = static_cast<Light&>(AddComponentOfClass(MakeGameObject("Light"), ClassID(Light)));
     light.SetType(kLightDirectional);
     light.UpdateTransformCache();
@@ -395,6 +398,7 @@ TEST_F(ForwardShadowParameters, AMultisampledTargetMakesTheCollectionTakeItsOwnD
         camera.SetCurrentTargetTexture(nullptr);
         GetTempBufferManager().ReleaseTempBuffer(collected);
     }
+    GetRenderManager().SetCurrentCamera(nullptr);
 }
 
 TEST_F(ForwardShadowParameters, TheLightsMapMatrixFadeAndHalfTexelOffsetsArePublished)

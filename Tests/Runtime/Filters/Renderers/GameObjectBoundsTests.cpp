@@ -96,7 +96,7 @@ TEST_F(GameObjectBoundsTest, ALODGroupTakesItsReferencePointAndSizeFromItsRender
 {
     MeshRenderer& renderer = NewRenderer(&NewMesh({{-1, 0, 0}, {3, 2, 1}, {0, 1, 0}}, {0, 1, 2}));
     renderer.GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(5, 0, 0));
-    Tamso::GameObject& holder = NewGameObject("LODGroup", nullptr);
+    Tamso::GameObject& holder = NewGameObject("Transform", "LODGroup", nullptr);
     holder.GetTransform()->SetLocalPosition(Vector3f(5, 0, 0));
     LODGroup& group = AddGroup(holder, {&renderer});
     group.RecalculateBounds();
@@ -104,7 +104,7 @@ TEST_F(GameObjectBoundsTest, ALODGroupTakesItsReferencePointAndSizeFromItsRender
     EXPECT_EQ(group.GetSize(), 4.0f);
 
     // Without renderers: the origin, and a size of 1 over the largest lossy scale.
-    LODGroup& empty = AddGroup(NewGameObject("LODGroup", nullptr), {});
+    LODGroup& empty = AddGroup(NewGameObject("Transform", "LODGroup", nullptr), {});
     empty.GetGameObject()->GetTransform()->SetLocalScale(Vector3f(1, -4, 2));
     empty.RecalculateBounds();
     EXPECT_EQ(empty.GetLocalReferencePoint(), Vector3f(0, 0, 0));
@@ -113,7 +113,7 @@ TEST_F(GameObjectBoundsTest, ALODGroupTakesItsReferencePointAndSizeFromItsRender
 
 TEST_F(GameObjectBoundsTest, ForcingALODOutsideTheGroupWarnsAndMinusOneEndsForcing)
 {
-    Tamso::GameObject& holder = NewGameObject("LODGroup", nullptr);
+    Tamso::GameObject& holder = NewGameObject("Transform", "LODGroup", nullptr);
     LODGroup& group = AddGroup(holder, {&NewRenderer(&NewCube())});
     ASSERT_GT(group.GetLODGroupIndex(), 0);
     const auto forced = [&group]() { return GetLODGroupManager().GetRecord(group.GetLODGroupIndex()).forcedMask; };
