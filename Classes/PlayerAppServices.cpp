@@ -8,6 +8,8 @@
 #include "Classes/iPhoneInput.h"
 #include "Platform/Application/NotificationCenter.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Misc/ScreenshotCapture.h"
+#include "Runtime/Misc/ScreenshotRequest.h"
 
 bool PlayerAppServices::Use32BitDisplayBuffer()
 {
@@ -47,6 +49,16 @@ bool PlayerAppServices::IsEngineStarted()
 void PlayerAppServices::PlayerStep()
 {
     ::PlayerStep();
+}
+
+bool PlayerAppServices::IsScreenshotRequested()
+{
+    return IsScreenshotPending();
+}
+
+void PlayerAppServices::CaptureRequestedScreenshot()
+{
+    CaptureScreenshotNow();
 }
 
 Rectf PlayerAppServices::GetWindowRect()

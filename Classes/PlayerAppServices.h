@@ -18,6 +18,9 @@ public:
 
     bool IsEngineStarted() override;
     void PlayerStep() override;
+    // The scripts' screenshot request, captured from the bound framebuffer.
+    bool IsScreenshotRequested() override;
+    void CaptureRequestedScreenshot() override;
 
     // The render manager's, once it exists.
     Rectf GetWindowRect() override;

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/CullingTypes.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/LensFlare.h"
+#include "Runtime/Camera/PrePassShared.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -147,14 +148,6 @@ void SetGlobalKeyword(int keyword, bool on)
 int SoftParticlesKeyword()
 {
     return GetOrCreateShaderKeyword("SOFTPARTICLES_ON");
-}
-
-// The shader of the name from the script mapper, when it can be drawn.
-Shader* FindSupportedShader(const char* name)
-{
-    ScriptMapper* const mapper = GetScriptMapperPtr();
-    Shader* const shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
-    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
 }
 
 void ReleaseTemporary(RenderTexture*& texture)

@@ -171,8 +171,6 @@ public:
 
 private:
     void DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const VertexChannelBindings*& channels);
-    void AddShadowReceiver(int objectIndex, int subShaderIndex, const ShaderScript::SubShader& sub,
-                           const ForwardLightsBlock& lights);
     void RenderShadowMaps();
     void RenderLightShadowMaps(LightShadowEntry& entry, bool softShadows, bool dualLightmaps);
     const LightShadowEntry* FindShadowEntry(const ActiveLight& light) const;
@@ -188,10 +186,7 @@ private:
     bool m_ShadowsEnabled = false;
     bool m_ShadowMapsRendered = false;
     bool m_OwnsMainShadowMap = false;
-    ForwardShadowReceivers m_Receivers{kMemTempAlloc};
-    // The main shadow light's entry; its light is null without one.
-    LightShadowEntry m_MainShadow;
-    LightShadowEntries m_ShadowEntries{kMemTempAlloc};
+    ForwardShadowGathering m_Shadows;
     ShadowCullData m_ShadowCullCopy;
     Matrix4x4f m_CascadeMatrices[kMaxShadowCascades];
 };
@@ -201,59 +196,11 @@ ForwardShaderRenderLoop::~ForwardShaderRenderLoop()
     TempBufferManager* const pool = GetTempBufferManagerPtr();
     if (pool == nullptr)
         return;
-    if (m_OwnsMainShadowMap && m_MainShadow.shadowMap != nullptr)
-        pool->ReleaseTempBuffer(m_MainShadow.shadowMap);
-    for (const LightShadowEntry& entry : m_ShadowEntries)
+    if (m_OwnsMainShadowMap && m_Shadows.mainShadow.shadowMap != nullptr)
+        pool->ReleaseTempBuffer(m_Shadows.mainShadow.shadowMap);
+    for (const LightShadowEntry& entry : m_Shadows.entries)
         if (entry.shadowMap != nullptr)
             pool->ReleaseTempBuffer(entry.shadowMap);
-}
-
-void ForwardShaderRenderLoop::AddShadowReceiver(int objectIndex, int subShaderIndex, const ShaderScript::SubShader& sub,
-                                                const ForwardLightsBlock& lights)
-{
-    const RenderObjectData& object = m_Objects[objectIndex];
-    const VisibleNode& node = *object.visibleNode;
-    const ShadowCullData& shadowData = m_Context.cullResults->shadowCullData;
-    if (!IsObjectWithinShadowRange(shadowData, node.worldAABB))
-        return;
-    m_Receivers.push_back({objectIndex, subShaderIndex});
-    if (!node.renderer->GetReceiveShadows())
-        return;
-    const ActiveLights& active = m_Context.cullResults->activeLights;
-    if (lights.mainLight >= 0)
-    {
-        const ActiveLight& main = active.lights[lights.mainLight];
-        if (main.light != nullptr && main.light->GetShadowType() != kShadowNone)
-        {
-            if (m_MainShadow.light == nullptr)
-                m_MainShadow.light = &main;
-            if (m_MainShadow.light == &main)
-                GrowReceiverBounds(m_MainShadow.receiverBounds, node.worldAABB);
-        }
-    }
-    if (!sub.ForwardAddUsesShadowKeywords())
-        return;
-    for (int k = 0; k < lights.addLightCount; ++k)
-    {
-        const ActiveLight& light = active.lights[lights.GetLights()[k]];
-        if (light.light == nullptr || light.light->GetShadowType() == kShadowNone)
-            continue;
-        LightShadowEntry* found = nullptr;
-        for (LightShadowEntry& entry : m_ShadowEntries)
-            if (entry.light == &light)
-                found = &entry;
-        if (found != nullptr)
-        {
-            GrowReceiverBounds(found->receiverBounds, node.worldAABB);
-            continue;
-        }
-        if (IsLightBeyondShadowDistance(light, m_Context.worldToCamera, shadowData.shadowDistance))
-            continue;
-        LightShadowEntry entry;
-        entry.light = &light;
-        GrowReceiverBounds(entry.receiverBounds, node.worldAABB);
-        m_ShadowEntries.push_back(entry);
-    }
 }
 
 void ForwardShaderRenderLoop::RenderLightShadowMaps(LightShadowEntry& entry, bool softShadows, bool dualLightmaps)
@@ -276,7 +223,7 @@ void ForwardShaderRenderLoop::RenderLightShadowMaps(LightShadowEntry& entry, boo
         input.softShadows = softShadows;
         input.dualLightmaps = dualLightmaps;
         input.clearAfterShadows = m_Call.clearAfterShadows;
-        entry.shadowMap = CollectShadows(m_Context, m_Objects, m_Receivers, input);
+        entry.shadowMap = CollectShadows(m_Context, m_Objects, m_Shadows.receivers, input);
     }
     else
         ResetShadowKeywords();
@@ -286,25 +233,25 @@ void ForwardShaderRenderLoop::RenderShadowMaps()
 {
     m_ShadowCullCopy = m_Context.cullResults->shadowCullData;
     const bool soft = AreSoftShadowsEnabled();
-    if (m_MainShadow.light != nullptr && m_Call.mainShadowMap == nullptr)
+    if (m_Shadows.mainShadow.light != nullptr && m_Call.mainShadowMap == nullptr)
     {
-        ExpandReceiverBounds(m_MainShadow.receiverBounds);
+        ExpandReceiverBounds(m_Shadows.mainShadow.receiverBounds);
         const LightmapSettings* const lightmaps = GetLightmapSettings();
         const bool dual = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
-        RenderLightShadowMaps(m_MainShadow, soft, dual);
-        if (m_MainShadow.shadowMap == nullptr)
-            m_MainShadow.light = nullptr;
+        RenderLightShadowMaps(m_Shadows.mainShadow, soft, dual);
+        if (m_Shadows.mainShadow.shadowMap == nullptr)
+            m_Shadows.mainShadow.light = nullptr;
         else
             m_OwnsMainShadowMap = true;
     }
-    else if (m_MainShadow.light != nullptr)
-        m_MainShadow.shadowMap = m_Call.mainShadowMap;
-    for (LightShadowEntry& entry : m_ShadowEntries)
+    else if (m_Shadows.mainShadow.light != nullptr)
+        m_Shadows.mainShadow.shadowMap = m_Call.mainShadowMap;
+    for (LightShadowEntry& entry : m_Shadows.entries)
     {
         ExpandReceiverBounds(entry.receiverBounds);
         RenderLightShadowMaps(entry, soft, false);
     }
-    m_ShadowMapsRendered = m_MainShadow.light != nullptr || !m_ShadowEntries.empty();
+    m_ShadowMapsRendered = m_Shadows.mainShadow.light != nullptr || !m_Shadows.entries.empty();
     if (m_ShadowMapsRendered)
     {
         m_Context.camera.SetupRender(kRenderFlagSetTargetAndViewport);
@@ -314,7 +261,7 @@ void ForwardShaderRenderLoop::RenderShadowMaps()
 
 const LightShadowEntry* ForwardShaderRenderLoop::FindShadowEntry(const ActiveLight& light) const
 {
-    for (const LightShadowEntry& entry : m_ShadowEntries)
+    for (const LightShadowEntry& entry : m_Shadows.entries)
         if (entry.light == &light)
             return &entry;
     return nullptr;
@@ -380,7 +327,13 @@ void ForwardShaderRenderLoop::Prepare()
         SelectForwardLights(m_Lights, lightIndices, lightCount, results.activeLights, node, input);
         const bool hasAdditionalLights = BlockAt(m_Lights, data.lightsOffset).addLightCount > 0;
         if (m_ShadowsEnabled)
-            AddShadowReceiver(static_cast<int>(i), subShader, sub, BlockAt(m_Lights, data.lightsOffset));
+            GatherForwardShadows(m_Shadows,
+                                 ForwardShadowObject{.objectIndex = static_cast<int>(i),
+                                                     .subShaderIndex = subShader,
+                                                     .node = &node,
+                                                     .lights = &BlockAt(m_Lights, data.lightsOffset),
+                                                     .additivePassesUseShadows = sub.ForwardAddUsesShadowKeywords()},
+                                 results.activeLights, results.shadowCullData, m_Context.worldToCamera);
 
         const int passCount = sub.GetValidPassCount();
         int kept = 0;
@@ -456,7 +409,7 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
         m_ShadowMapsRendered && renderer.GetReceiveShadows() &&
         IsObjectWithinShadowRange(m_Context.cullResults->shadowCullData, node.worldAABB);
 
-    const bool castBreak = !staticBatched && m_MainShadow.shadowMap != nullptr && renderer.GetCastShadows();
+    const bool castBreak = !staticBatched && m_Shadows.mainShadow.shadowMap != nullptr && renderer.GetCastShadows();
     const bool noBatch =
         !staticBatched && ((item.passWord & kPassWordMultiPass) != 0 || m_Call.forceNoBatching);
     const bool setUp = lightMode == ShaderScript::kLightModeForwardAdd || !ForwardDrawStatesEqual(current, previous);
@@ -526,11 +479,11 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
             device.SetWorldMatrix(identity.GetPtr());
             SetupForwardBaseLights(device, lights, active);
             SetupLightmaps(lightmaps, object.lightmapIndex, st, false);
-            if (current.receiveShadows && m_MainShadow.light != nullptr && lights.mainLight >= 0 &&
-                &active.lights[lights.mainLight] == m_MainShadow.light)
+            if (current.receiveShadows && m_Shadows.mainShadow.light != nullptr && lights.mainLight >= 0 &&
+                &active.lights[lights.mainLight] == m_Shadows.mainShadow.light)
             {
-                const Light& light = *m_MainShadow.light->light;
-                SetLightShadowParameters(m_Context.camera, light, m_MainShadow.shadowMap, m_MainShadow.shadowMatrix,
+                const Light& light = *m_Shadows.mainShadow.light->light;
+                SetLightShadowParameters(m_Context.camera, light, m_Shadows.mainShadow.shadowMap, m_Shadows.mainShadow.shadowMatrix,
                                          false);
                 SetShadowsKeywords(light.GetType(), light.GetShadowType(), true, AreSoftShadowsEnabled());
             }

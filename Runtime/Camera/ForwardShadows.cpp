@@ -6,6 +6,7 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/PassHelpers.h"
 #include "Runtime/Camera/ShadowBlur.h"
@@ -49,6 +50,53 @@ float ClipDepth(const Matrix4x4f& worldToClip, const Vector3f& point)
     const float w = m[3] * point.x + m[7] * point.y + m[11] * point.z + m[15];
     return w != 0.0f ? z / w : 0.0f;
 }
+}
+
+void GatherForwardShadows(ForwardShadowGathering& gathering, const ForwardShadowObject& object,
+                          const ActiveLights& activeLights, const ShadowCullData& shadowData,
+                          const Matrix4x4f& worldToCamera)
+{
+    const VisibleNode& node = *object.node;
+    if (!IsObjectWithinShadowRange(shadowData, node.worldAABB))
+        return;
+    gathering.receivers.push_back({object.objectIndex, object.subShaderIndex});
+    if (!node.renderer->GetReceiveShadows())
+        return;
+    const ForwardLightsBlock& lights = *object.lights;
+    if (lights.mainLight >= 0)
+    {
+        const ActiveLight& main = activeLights.lights[lights.mainLight];
+        if (main.light != nullptr && main.light->GetShadowType() != kShadowNone)
+        {
+            if (gathering.mainShadow.light == nullptr)
+                gathering.mainShadow.light = &main;
+            if (gathering.mainShadow.light == &main)
+                GrowReceiverBounds(gathering.mainShadow.receiverBounds, node.worldAABB);
+        }
+    }
+    if (!object.additivePassesUseShadows)
+        return;
+    for (int k = 0; k < lights.addLightCount; ++k)
+    {
+        const ActiveLight& light = activeLights.lights[lights.GetLights()[k]];
+        if (light.light == nullptr || light.light->GetShadowType() == kShadowNone)
+            continue;
+        LightShadowEntry* found = nullptr;
+        for (LightShadowEntry& entry : gathering.entries)
+            if (entry.light == &light)
+                found = &entry;
+        if (found != nullptr)
+        {
+            GrowReceiverBounds(found->receiverBounds, node.worldAABB);
+            continue;
+        }
+        if (IsLightBeyondShadowDistance(light, worldToCamera, shadowData.shadowDistance))
+            continue;
+        LightShadowEntry entry;
+        entry.light = &light;
+        GrowReceiverBounds(entry.receiverBounds, node.worldAABB);
+        gathering.entries.push_back(entry);
+    }
 }
 
 void SetLightShadowParameters(const Camera& camera, const Light& light, RenderTexture* shadowMap,

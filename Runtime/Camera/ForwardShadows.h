@@ -12,6 +12,9 @@ class Camera;
 class Light;
 class RenderTexture;
 struct ActiveLight;
+struct ActiveLights;
+struct ForwardLightsBlock;
+struct VisibleNode;
 
 // The shadow side of the forward loop: which lights get shadow maps over which receivers, the
 // screen-space collection of a directional map, and the receivers' shadow parameters.
@@ -33,6 +36,31 @@ struct ForwardShadowReceiver
     int subShaderIndex = 0;
 };
 typedef dynamic_array<ForwardShadowReceiver> ForwardShadowReceivers;
+
+// What a forward call gathers about shadows while it prepares its objects: the receivers within
+// shadow range, the main shadow light (the first shadowed main light of a receiving object; its
+// light is null without one) over the boxes of the objects it lights, and an entry for each
+// shadowed additional light over the boxes of the objects it lights.
+struct ForwardShadowGathering
+{
+    ForwardShadowReceivers receivers{kMemTempAlloc};
+    LightShadowEntry mainShadow;
+    LightShadowEntries entries{kMemTempAlloc};
+};
+
+// One prepared object of the forward call and the lights chosen for it.
+struct ForwardShadowObject
+{
+    int objectIndex = 0;
+    int subShaderIndex = 0;
+    const VisibleNode* node = nullptr;
+    const ForwardLightsBlock* lights = nullptr;
+    // The subshader's additive passes use shadow keywords.
+    bool additivePassesUseShadows = false;
+};
+void GatherForwardShadows(ForwardShadowGathering& gathering, const ForwardShadowObject& object,
+                          const ActiveLights& activeLights, const ShadowCullData& shadowData,
+                          const Matrix4x4f& worldToCamera);
 
 // "_World2Shadow", "_ShadowMapTexture", "_LightPositionRange" for point lights, the fade values
 // ("tamso_LightmapFade", "_LightShadowData" without its fade terms when noFadeFactors,

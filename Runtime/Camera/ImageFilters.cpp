@@ -226,6 +226,10 @@ bool ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntermediate, 
         }
         else
         {
+            // The last filter writes the destination and leaves the spare unused: it goes back
+            // before the source takes its place.
+            if (spare != nullptr && spare != m_FirstTarget && spare != m_SecondTarget)
+                ReleaseIntermediate(spare);
             spare = source;
             if (spare != nullptr)
                 spare->CorrectVerticalTexelSize(true);

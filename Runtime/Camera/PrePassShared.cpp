@@ -35,6 +35,13 @@ Shader* GetCameraDepthTextureShader()
     return mapper != nullptr ? mapper->FindShader("Hidden/Camera-DepthTexture") : nullptr;
 }
 
+Shader* FindSupportedShader(const char* name)
+{
+    ScriptMapper* const mapper = GetScriptMapperPtr();
+    Shader* const shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
+    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
+}
+
 Tamso::Material* CreateHiddenMaterial(const char* shaderName)
 {
     ScriptMapper* const mapper = GetScriptMapperPtr();

@@ -22,6 +22,9 @@ bool PrePassLightCastsShadows(const ActiveLight& light);
 // "Hidden/Camera-DepthTexture" through the script mapper, or null.
 Shader* GetCameraDepthTextureShader();
 
+// The shader of the name through the script mapper when the device can draw it, else null.
+Shader* FindSupportedShader(const char* name);
+
 // A material of the shader found by name through the script mapper, hidden and never saved
 // (hide flags 13); null when the shader is missing.
 Tamso::Material* CreateHiddenMaterial(const char* shaderName);

@@ -10,9 +10,11 @@
 #include "Runtime/Camera/CullingTypes.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/PrePassRenderLoop.h"
+#include "Runtime/Camera/PrePassShared.h"
 #include "Runtime/Camera/RenderManagerInterface.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/Material.h"
@@ -309,15 +311,20 @@ void DoRenderLoop(RenderLoopContext& context, int renderingPath, CullResults& re
     const bool linear = GetActiveColorSpace() == kLinearColorSpaceValue;
     context.queueStart = 0;
     context.queueEnd = kFirstTransparentQueue;
+    PrePassOutputs prePass;
     if (renderingPath == kRenderPathPrePass)
     {
-        PrePassOutputs outputs;
-        DoPrePassRenderLoop(context, context.opaqueObjects, outputs, results.activeLights, linear);
-        if (!outputs.leftovers.empty())
-            DoForwardShaderRenderLoop(context, outputs.leftovers,
+        DoPrePassRenderLoop(context, context.opaqueObjects, prePass, results.activeLights, linear);
+        if (!prePass.leftovers.empty())
+        {
+            DoForwardShaderRenderLoop(context, prePass.leftovers,
                                       ForwardLoopCall{.opaque = true, .forceNoBatching = true,
-                                                      .mainShadowMap = outputs.mainShadowMap,
+                                                      .mainShadowMap = prePass.mainShadowMap,
                                                       .linearColorSpace = linear});
+            RenderDepthFromPrePass(context.camera, prePass.normals, prePass.depthNormals, prePass.leftovers,
+                                   DepthFromPrePassCall{.onlyDepthNormals = true, .final = true});
+        }
+        prePass.leftovers.clear_dealloc();
     }
     else if (renderingPath == kRenderPathVertex)
         DoVertexLitRenderLoop(context, context.opaqueObjects,
@@ -339,8 +346,36 @@ void DoRenderLoop(RenderLoopContext& context, int renderingPath, CullResults& re
     else
         DoForwardShaderRenderLoop(context, context.transparentObjects,
                                   ForwardLoopCall{.opaque = false, .linearColorSpace = linear});
+    RenderDepthFromPrePass(context.camera, prePass.normals, prePass.depthNormals, context.transparentObjects,
+                           DepthFromPrePassCall{.onlyDepthNormals = false, .final = false});
     context.Finish();
     device.SetWireframe(wireframe);
+}
+
+void RenderDepthFromPrePass(Camera& camera, RenderTexture* depth, RenderTexture* depthNormals,
+                            const RenderObjectDataContainer& objects, const DepthFromPrePassCall& call)
+{
+    if (depth == nullptr || objects.empty())
+        return;
+    const RenderTexture* const target = camera.GetCurrentTargetTexture();
+    const RenderSurfaceHandle targetDepth =
+        target != nullptr ? target->GetDepthSurface() : GetGfxDevice().GetBackBufferDepthSurface();
+    const int setupFlags = call.final ? kRenderFlagSetTargetAndViewport
+                                           : kRenderFlagSetTargetAndViewport | kRenderFlagSavedFilterTarget;
+    const int mode = camera.GetDepthTextureMode();
+    const auto draw = [&](RenderTexture& into, const char* shaderName) {
+        Shader* const shader = FindSupportedShader(shaderName);
+        if (shader == nullptr)
+            return;
+        const RenderSurfaceHandle color = into.GetColorSurface();
+        RenderTexture::SetActiveBuffers(1, &color, targetDepth, &into, 0, -1, 0);
+        RenderObjectsShaderReplacement(objects, *shader, EngineString("RenderType"));
+        camera.SetupRender(setupFlags);
+    };
+    if (!call.onlyDepthNormals && GetGraphicsCaps().hasStencilInDepthTexture && (mode & kDepthTextureDepth) != 0)
+        draw(*depth, "Hidden/Camera-DepthTexture");
+    if (depthNormals != nullptr && (mode & kDepthTextureDepthNormals) != 0)
+        draw(*depthNormals, "Hidden/Camera-DepthNormalTexture");
 }
 
 void RenderSceneShaderReplacement(const VisibleNode* nodes, size_t nodeCount, Shader& shader, const EngineString& tag)

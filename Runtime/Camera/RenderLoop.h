@@ -102,6 +102,21 @@ void DoRenderLoop(RenderLoopContext& context, int renderingPath, CullResults& re
 // Fills the context's two lists from the cull results (no drawing).
 void BuildRenderObjectLists(RenderLoopContext& context, CullResults& results);
 
+// Draws objects the pre-pass did not draw (its forward leftovers, the transparent objects) into
+// the pre-pass's depth textures, each pass over the depth buffer of the camera's target: with
+// "Hidden/Camera-DepthTexture" into the colour of the pre-pass's texture when the device reads
+// depth and stencil from one texture and the camera asks for depth, and with
+// "Hidden/Camera-DepthNormalTexture" into the depth-normals texture when the camera asks for it.
+// Each pass ends by making the camera's target current again: its own (final) or the one the
+// image filters saved.
+struct DepthFromPrePassCall
+{
+    bool onlyDepthNormals = false;
+    bool final = false;
+};
+void RenderDepthFromPrePass(Camera& camera, RenderTexture* depth, RenderTexture* depthNormals,
+                            const RenderObjectDataContainer& objects, const DepthFromPrePassCall& call);
+
 // Draws the nodes, or the objects, with the replacement shader: each material slot with the
 // replacement subshader whose tag matches the value the material's shader has for the tag
 // (any tag: subshader 0), skipping slots without a match; by sorting layer, sorting order,

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Filters/GameObjectBounds.h"
 #include "Runtime/Filters/LODGroupManager.h"
+#include "Runtime/Math/AABBUtility.h"
+#include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
@@ -126,6 +130,65 @@ void LODGroup::SetEnabled(bool enabled)
     const Tamso::GameObject* const gameObject = GetGameObject();
     if (gameObject != nullptr && gameObject->IsActive())
         Register();
+}
+
+void LODGroup::RecalculateBounds()
+{
+    const Tamso::GameObject* const gameObject = GetGameObject();
+    const Transform* const transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (transform == nullptr)
+        return;
+    Matrix4x4f worldToLocal;
+    transform->GetWorldToLocalMatrix(worldToLocal);
+    const float infinity = std::numeric_limits<float>::infinity();
+    Vector3f low(infinity, infinity, infinity);
+    Vector3f high(-infinity, -infinity, -infinity);
+    for (const LOD& lod : m_LODs)
+    {
+        for (const LODRenderer& entry : lod.renderers)
+        {
+            Renderer* const renderer = entry.renderer;
+            Tamso::GameObject* const owner = renderer != nullptr ? renderer->GetGameObject() : nullptr;
+            if (owner == nullptr)
+                continue;
+            AABB local;
+            if (!CalculateLocalAABB(*owner, local))
+                continue;
+            Matrix4x4f rendererToWorld;
+            renderer->GetRenderingTransform().GetLocalToWorldMatrix(rendererToWorld);
+            Matrix4x4f rendererToGroup;
+            MultiplyMatrices4x4(&worldToLocal, &rendererToWorld, &rendererToGroup);
+            AABB box;
+            TransformAABBByCorners(local, rendererToGroup, box);
+            low = Min(low, box.GetMin());
+            high = Max(high, box.GetMax());
+        }
+    }
+    Vector3f point(0.0f, 0.0f, 0.0f);
+    float size = 1.0f;
+    if (low.x != infinity && high.x != -infinity)
+    {
+        point = (low + high) * 0.5f;
+        const Vector3f span = high - low;
+        size = std::max(span.x, std::max(span.y, span.z));
+    }
+    SetLocalReferencePoint(point);
+    const float scale = GetWorldSpaceScale();
+    if (scale > 1e-4f)
+        size /= scale;
+    SetSize(size);
+}
+
+void LODGroup::ForceLOD(int index)
+{
+    if (index >= GetLODCount() || m_LODGroupIndex < 0 || GetLODGroupManagerPtr() == nullptr)
+    {
+        WarningStringObject("SetLODs: Attempting to force a LOD outside the number available LODs", this);
+        return;
+    }
+    const int mask = index < 0 || index >= 32 ? 0 : int(1u << index);
+    if (m_LODGroupIndex > 0)
+        GetLODGroupManager().SetForcedMask(m_LODGroupIndex, mask);
 }
 
 float LODGroup::GetWorldSpaceScale() const

@@ -82,6 +82,12 @@ public:
     void SetEnabled(bool enabled);
     // The largest absolute component of the lossy world scale.
     float GetWorldSpaceScale() const;
+    // The reference point and size from the bounds of the groups' renderers in the group's
+    // space; without any, the point (0, 0, 0) and size 1 (both over the world scale).
+    void RecalculateBounds();
+    // Draws only that level from now on; a negative index ends forcing. An index past the last
+    // level, or a group without a record, is refused with a warning.
+    void ForceLOD(int index);
 
     // The renderer's level mask in this group and the group's manager index.
     void GetLODInfo(const Renderer& renderer, int& groupIndex, uint8_t& mask) const;

@@ -103,9 +103,20 @@ public:
     void BindToAnimator();
     void ReleaseAnimatorBinding();
 
-    // The per-frame pass: every renderer of the skinning list that belongs to it (those without
-    // a skinned cloth for rendering) in one group of jobs.
-    static void UpdateAllSkinnedMeshes(bool forRendering);
+    // The physics cloth fed by this renderer's skinned vertices, or null. Set by the cloth
+    // system; while one is attached the renderer is skinned in the cloth pass instead of the
+    // rendering pass, and draws with normals.
+    void SetSkinnedCloth(Tamso::Component* cloth) { m_SkinnedCloth = cloth; }
+    Tamso::Component* GetSkinnedCloth() const { return m_SkinnedCloth; }
+
+    typedef dynamic_array<SkinnedMeshRenderer*> RendererList;
+    // The per-frame passes over the skinning list, each in one group of jobs: for rendering the
+    // renderers without a skinned cloth, into their device buffers; the cloth pass the renderers
+    // with one, into memory around the root in world orientation, handing each cloth its
+    // vertices and appending the renderers to skinned when given.
+    static void UpdateAllSkinnedMeshes(bool forRendering, RendererList* skinned = nullptr);
+    // After the cloth simulation: each renderer's skinned vertices into its device buffer.
+    static void UploadCpuSkinnedVertices(const RendererList& renderers);
 
 private:
     void UpdateCachedMesh();
@@ -131,6 +142,7 @@ private:
     Mesh* m_CachedMesh = nullptr;
     dynamic_array<uint16_t> m_SkeletonIndices{kMemRenderer};
     Tamso::Component* m_BoundAnimator = nullptr;
+    Tamso::Component* m_SkinnedCloth = nullptr;
     int m_ChannelCount = 0;
     bool m_Visible = false;
     VBO* m_VBO = nullptr;

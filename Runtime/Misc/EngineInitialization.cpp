@@ -10,6 +10,8 @@
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Misc/PlayerDevice.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
+#include "Runtime/Misc/QualityTargets.h"
+#include "Runtime/Misc/ScreenshotCapture.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Scene/ObjectDestruction.h"
@@ -93,16 +95,19 @@ bool InitializeEngine()
     SetManagerContextResetCallback(&InvokeWillRebindGlobalManagers);
     CreateTempBufferManager();
     Object::CallInitializeClassCallbacks();
+    PlayerQualityTargets::Install();
     PlayerSubsystems::InitializeGUI();
     return true;
 }
 
 void CleanupEngine()
 {
+    WaitForScreenshotWriter();
     PlayerDevice::Call<&GfxDevice::FinishRendering>();
     UnloadAllObjects();
     PlayerSubsystems::CleanupGUI();
     DestroyMessageIdentifierList();
+    PlayerQualityTargets::Remove();
     Object::CallCleanupClassCallbacks();
     PlayerSubsystems::CleanupShaders();
     DestroyTempBufferManager();

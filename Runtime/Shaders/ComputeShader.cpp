@@ -97,9 +97,14 @@ bool ComputeShader::FitsLimits() const
             return false;
     const size_t most = static_cast<size_t>(kMaxResources);
     for (const ComputeShaderKernel& kernel : m_Kernels)
+    {
         if (kernel.cbs.size() > most || kernel.textures.size() > most || kernel.builtinSamplers.size() > most ||
             kernel.inBuffers.size() > most || kernel.outBuffers.size() > most)
             return false;
+        for (const ComputeShaderResource& cb : kernel.cbs)
+            if (cb.bindPoint < 0 || cb.bindPoint >= kMaxConstantBuffers)
+                return false;
+    }
     return true;
 }
 
@@ -108,8 +113,9 @@ void ComputeShader::CreateRuntimeData()
     DestroyRuntimeData();
     if (!FitsLimits())
     {
-        ErrorStringWithID(FormatString("Compute shader '%s' has more than %d constant buffers or more than %d resources of one kind in a kernel",
-                                 GetName(), kMaxConstantBuffers, kMaxResources)
+        ErrorStringWithID(FormatString("Compute shader '%s' has more than %d constant buffers, more than %d resources of one kind in a "
+                                       "kernel, or a constant buffer bound outside 0..%d",
+                                       GetName(), kMaxConstantBuffers, kMaxResources, kMaxConstantBuffers - 1)
                               .c_str(),
                           GetInstanceID());
         return;

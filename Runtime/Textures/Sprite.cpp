@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
@@ -39,6 +40,14 @@ void SpriteRenderDataStore::Transfer(TransferFunction& transfer)
 
 Sprite::Sprite(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode)
 {
+}
+
+Sprite::~Sprite()
+{
+    if (!m_HasDeviceBuffer)
+        return;
+    if (GfxDevice* const device = GetUncheckedGfxDevice())
+        device->BufferHook119(static_cast<uint32_t>(m_DeviceBuffer));
 }
 
 template<class TransferFunction>

@@ -72,6 +72,8 @@ class Sprite : public NamedObject
 
 public:
     Sprite(MemLabelId label, ObjectCreationMode mode);
+    // Releases the attached device buffer through the device.
+    ~Sprite() override;
 
     // Builds the render data over the rectangle (pixels) of the texture; the pivot is normalized
     // to the rectangle. A tight mesh is traced from the alpha of rectangles of at least 32 x 32
@@ -98,6 +100,15 @@ public:
     float GetPixelsToUnits() const { return m_PixelsToUnits; }
     uint32_t GetExtrude() const { return m_Extrude; }
 
+    // A device-side buffer a renderer attached to the sprite, released with it.
+    void AttachDeviceBuffer(int32_t handle)
+    {
+        m_DeviceBuffer = handle;
+        m_HasDeviceBuffer = true;
+    }
+    bool HasDeviceBuffer() const { return m_HasDeviceBuffer; }
+    int32_t GetDeviceBuffer() const { return m_DeviceBuffer; }
+
 private:
     void GenerateQuad(const Texture2D& texture);
 
@@ -106,6 +117,8 @@ private:
     SpriteRenderDataStore m_RD;
     float m_PixelsToUnits = 100.0f;
     uint32_t m_Extrude = 0;
+    int32_t m_DeviceBuffer = 0;
+    bool m_HasDeviceBuffer = false;
 };
 
 // Traces the pixels of the texture's rectangle and maps the outcome to sprite-local units around

@@ -6,12 +6,14 @@
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Sprite.h"
+#include "Runtime/Textures/Texture3D.h"
 
 void RegisterTextureAndLightmapClasses()
 {
     RegisterClassImplementation<Texture>();
     RegisterClassImplementation<Texture2D>();
     RegisterClassImplementation<Cubemap>();
+    RegisterClassImplementation<Texture3D>();
     RegisterClassImplementation<RenderTexture>();
     RegisterClassImplementation<LightmapSettings>();
     RegisterClassImplementation<LightProbeGroup>();

@@ -22,7 +22,10 @@
 #include "Runtime/Shaders/ParseShaderText.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Streaming/WebStream.h"
+#include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 #include "Support/SerializeRoundTrip.h"
 
 // The seed corpora that the bounded fuzzer runs start from hold inputs their readers accept
@@ -176,6 +179,52 @@ TEST(FuzzSeeds, TheTextureSeedsReadWholeWithTheirPixels)
         EXPECT_EQ(capture.Text(), "") << seed;
         EXPECT_NE(texture.GetRawImageData(), nullptr) << seed;
     }
+}
+
+// The resource seeds read whole after their control byte: a volume with its pixels, a sprite
+// whose indices name its vertices and a compute shader with runtime data for its kernel.
+TEST(FuzzSeeds, TheResourceSeedsReadWholeAndKeepTheirData)
+{
+    std::set<int> kinds;
+    for (const std::filesystem::path& seed : Seeds("ResourceReader"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        ASSERT_GT(bytes.size(), 1u);
+        const std::vector<uint8_t> stored(bytes.begin() + 1, bytes.end());
+        kinds.insert(bytes[0]);
+        LogCapture capture;
+        switch (bytes[0])
+        {
+            case 0:
+            {
+                Texture3D texture(kMemBaseObject, kCreateObjectDefault);
+                EXPECT_EQ(ReadObject(texture, stored), stored.size()) << seed;
+                EXPECT_NE(texture.GetImageData(), nullptr) << seed;
+                EXPECT_EQ(WriteObject(texture), stored) << seed;
+                break;
+            }
+            case 1:
+            {
+                Sprite sprite(kMemBaseObject, kCreateObjectDefault);
+                EXPECT_EQ(ReadObject(sprite, stored), stored.size()) << seed;
+                sprite.AwakeAfterLoad(0);
+                EXPECT_FALSE(sprite.GetRenderData().indices.empty()) << seed;
+                EXPECT_EQ(WriteObject(sprite), stored) << seed;
+                break;
+            }
+            default:
+            {
+                ComputeShader shader(kMemBaseObject, kCreateObjectDefault);
+                EXPECT_EQ(ReadObject(shader, stored), stored.size()) << seed;
+                shader.AwakeAfterLoad(0);
+                EXPECT_EQ(shader.GetKernelCount(), 1) << seed;
+                EXPECT_EQ(WriteObject(shader), stored) << seed;
+                break;
+            }
+        }
+        EXPECT_EQ(capture.Text(), "") << seed;
+    }
+    EXPECT_EQ(kinds, (std::set<int>{0, 1, 2}));
 }
 
 // The web stream seeds unpack whole, both signatures, with their two members.

@@ -10,6 +10,8 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Shaders/ComputeShader.h"
+#include "Platform/GLContext/GLES2Api.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 
 namespace
@@ -82,6 +84,18 @@ Texture* NewCameraCaseTexture(int width, int height)
     Texture2D* const texture = CreateTexture2DObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemTexture);
     texture->AllocateImage(width, height, kTexFormatRGBA32, 0, 1);
     return texture;
+}
+
+int CameraCaseReadPixel(RenderTexture* texture, int x, int y)
+{
+    if (texture == nullptr)
+        return 0;
+    RenderTexture* const previous = RenderTexture::GetActive();
+    RenderTexture::SetActive(texture);
+    uint8_t pixel[4] = {};
+    GetGLES2Api().ReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    RenderTexture::SetActive(previous);
+    return static_cast<int>((uint32_t(pixel[0]) << 24) | (uint32_t(pixel[1]) << 16) | (uint32_t(pixel[2]) << 8) | pixel[3]);
 }
 
 ComputeShader* NewCameraCaseComputeShader()

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 
 class ComputeShader;
+class RenderTexture;
 class Texture;
 
 // The native halves of CameraProbe.bindings, and the step the test runs before each frame.
@@ -18,6 +19,7 @@ std::string CameraCasesLogText();
 void ClearCameraCasesLog();
 int CameraCasesLogCount(std::string_view text);
 Texture* NewCameraCaseTexture(int width, int height);
+int CameraCaseReadPixel(RenderTexture* texture, int x, int y);
 
 // A compute shader of two constant buffers, "Globals" (16 bytes: "speed" at 0, "count" at 4,
 // "tint" at 12) and "Extra" (32 bytes: "tint" at 0, "speed" at 16, "weights" at 20), and two

@@ -16,6 +16,7 @@
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
 #include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -65,6 +66,8 @@ public:
         setenv("XDG_DATA_HOME", m_Home->Path().c_str(), 1);
         RunInitializeCallbacks();
         RegisterScriptClasses();
+        // Scripts make render textures.
+        RegisterTextureAndLightmapClasses();
         SetInternalCallRegistration(&RegisterCalls);
         ASSERT_TRUE(PlayerStartup(TAMSO_CAMERA_SCRIPT_APP));
         SetScreenManager(new PhoneScreen);
@@ -126,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"CameraCases", "LayerCullDistances"},
                     TestSupport::CaseTableName{"CameraCases", "Conversions"}, TestSupport::CaseTableName{"CameraCases", "Paths"},
                     TestSupport::CaseTableName{"CameraCases", "Refusals"}, TestSupport::CaseTableName{"CameraCases", "Current"},
+                    TestSupport::CaseTableName{"CameraCases", "RenderIntoTexture"},
                     TestSupport::CaseTableName{"LightCases", "Clamps"}, TestSupport::CaseTableName{"LightCases", "Cookies"},
                     TestSupport::CaseTableName{"LightCases", "Queries"},
                     TestSupport::CaseTableName{"ComputeBufferCases", "Lifetime"},

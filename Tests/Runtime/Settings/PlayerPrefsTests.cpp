@@ -3,6 +3,7 @@
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Settings/PlayerPrefs.h"
+#include "Runtime/Settings/PreferenceFlags.h"
 #include "SettingsTestHelpers.h"
 
 namespace
@@ -82,5 +83,28 @@ TEST_F(PlayerPrefsTest, NothingReachesTheDiskBeforeSync)
     EXPECT_TRUE(FileExists(GetStandardUserDefaultsPath()));
     ReleaseStandardUserDefaults();
     EXPECT_EQ(PlayerPrefs::GetString("player"), "Ball");
+}
+}
+
+namespace
+{
+TEST_F(PlayerPrefsTest, AFlagIsExactlyYesOrNoAndAnythingElseGivesTheDefault)
+{
+    EXPECT_TRUE(GetPreferenceFlag("missing", true));
+    EXPECT_FALSE(GetPreferenceFlag("missing", false));
+    SetPreferenceFlag("sent", true);
+    EXPECT_EQ(GetPreferenceString("sent"), "yes");
+    EXPECT_TRUE(GetPreferenceFlag("sent", false));
+    SetPreferenceFlag("sent", false);
+    EXPECT_EQ(GetPreferenceString("sent"), "no");
+    EXPECT_FALSE(GetPreferenceFlag("sent", true));
+    for (const char* foreign : {"Yes", "NO", "1", ""})
+    {
+        SetPreferenceString("sent", foreign);
+        EXPECT_TRUE(GetPreferenceFlag("sent", true)) << foreign;
+        EXPECT_FALSE(GetPreferenceFlag("sent", false)) << foreign;
+    }
+    PlayerPrefs::SetInt("number", 1);
+    EXPECT_TRUE(GetPreferenceFlag("number", true));
 }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -314,5 +315,35 @@ TEST_F(SpriteTest, IndicesNamingMissingVerticesAreRefusedAtLoad)
     EXPECT_TRUE(log.Contains("Sprite 'Broken' has indices that name vertices it does not have")) << log.Text();
     EXPECT_TRUE(sprite->GetRenderData().indices.empty());
     EXPECT_TRUE(sprite->GetRenderData().vertices.empty());
+}
+}
+
+namespace
+{
+// Keeps the buffers the sprites hand back.
+class BufferReleasingDevice : public GfxDeviceGLES20
+{
+public:
+    void BufferHook119(uint32_t token) override { released.push_back(token); }
+    std::vector<uint32_t> released;
+};
+
+TEST_F(SpriteTest, AnAttachedDeviceBufferIsReleasedWithTheSprite)
+{
+    GfxDevice* const previous = GetUncheckedGfxDevice();
+    std::unique_ptr<BufferReleasingDevice> recording;
+    {
+        LogCapture quiet;
+        recording = std::make_unique<BufferReleasingDevice>();
+    }
+    SetGfxDevice(recording.get());
+    Sprite* const without = static_cast<Sprite*>(Object::Produce(ClassID(Sprite), 0, kMemBaseObject, kCreateObjectDefault));
+    DestroyAndDeleteObject(without);
+    Sprite* const with = static_cast<Sprite*>(Object::Produce(ClassID(Sprite), 0, kMemBaseObject, kCreateObjectDefault));
+    with->AttachDeviceBuffer(42);
+    EXPECT_TRUE(with->HasDeviceBuffer());
+    DestroyAndDeleteObject(with);
+    SetGfxDevice(previous);
+    EXPECT_EQ(recording->released, std::vector<uint32_t>{42u});
 }
 }

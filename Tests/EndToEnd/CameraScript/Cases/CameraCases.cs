@@ -158,6 +158,46 @@ namespace TamsoTests
             yield return null;
         }
 
+        static bool Near(int pixel, int r, int g, int b)
+        {
+            int[] got = { (pixel >> 24) & 0xFF, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF };
+            int[] wanted = { r, g, b };
+            for (int i = 0; i < 3; ++i)
+                if (Math.Abs(got[i] - wanted[i]) > 2)
+                    return false;
+            return true;
+        }
+
+        // A camera rendering from a script into a render texture the script made clears it to its
+        // background colour; a plain render texture is no cube to render into.
+        public static IEnumerator RenderIntoTexture(CaseTable t)
+        {
+            Camera camera = NewCamera("Camera", 0f);
+            camera.enabled = false;
+            RenderTexture texture = new RenderTexture(32, 16, 24);
+            t.Equal("the width asked for", texture.width, 32);
+            t.Equal("the height asked for", texture.height, 16);
+            t.Equal("a 24-bit depth buffer", texture.depth, 24);
+            camera.targetTexture = texture;
+            camera.cullingMask = 0;
+            camera.clearFlags = CameraClearFlags.SolidColor;
+            camera.backgroundColor = new Color(1f, 0.5f, 0f, 1f);
+            camera.Render();
+            int corner = CameraProbe.ReadPixel(texture, 0, 0);
+            int far = CameraProbe.ReadPixel(texture, 31, 15);
+            t.True("cleared to the background " + corner.ToString("X8"), Near(corner, 255, 128, 0));
+            t.True("over the whole texture " + far.ToString("X8"), Near(far, 255, 128, 0));
+            camera.backgroundColor = new Color(0f, 0f, 1f, 1f);
+            camera.Render();
+            t.True("and again to a new colour", Near(CameraProbe.ReadPixel(texture, 16, 8), 0, 0, 255));
+            CameraProbe.ClearLog();
+            t.True("no cube to render into", !camera.RenderToCubemap(texture, 63));
+            t.Equal("logged", CameraProbe.Count("Render texture must be a cubemap"), 1);
+            camera.targetTexture = null;
+            Object.Destroy(texture);
+            yield return null;
+        }
+
         // Drawing on demand: SetupCurrent(null) leaves no current camera.
         public static IEnumerator Current(CaseTable t)
         {

@@ -13,7 +13,11 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Textures/RenderTexture.h"
 
 namespace
@@ -186,6 +190,68 @@ TEST_F(PrePassLoop, APointLightBrightensTheQuadNearItWhileAForwardQuadBesideItSt
     EXPECT_GT(atLight.r, away.r + 20) << testing::PrintToString(atLight) << " " << testing::PrintToString(away);
     EXPECT_GT(away.r, 10) << testing::PrintToString(away);
     EXPECT_TRUE(Near(ReadTarget(12, 8), 0, 255, 0)) << testing::PrintToString(ReadTarget(12, 8));
+}
+
+// The pre-pass's depth-normals texture as the frame left it in the global properties.
+RenderTexture* GlobalRenderTexture(const char* name)
+{
+    FastPropertyName property;
+    property.Init(name);
+    const ShaderScript::TexEnv* const env = ShaderScript::GetGlobalProperties()->GetTexEnv(property.index);
+    if (env == nullptr)
+        return nullptr;
+    dynamic_array<Object*> textures(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(ClassID(RenderTexture), &textures, 0);
+    for (Object* const object : textures)
+    {
+        RenderTexture* const texture = static_cast<RenderTexture*>(object);
+        if (texture->GetTextureID() == env->GetAssignedTextureID())
+            return texture;
+    }
+    return nullptr;
+}
+
+TEST_F(PrePassLoop, ObjectsThePrePassDidNotDrawJoinItsDepthNormalsTexture)
+{
+    // The depth-normals pass of the test paints its objects red.
+    Shader& depthNormals = MakeShader(
+        "Shader \"Hidden/Camera-DepthNormalTexture\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } "
+        "Pass { Cull Off ZTest Always ZWrite Off BindChannels { Bind \"vertex\", vertex } Program \"vp\" { "
+        "SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
+        "void main() { gl_Position = _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n#endif\n\" } } } } }");
+    GetScriptMapperPtr()->AddShader(&depthNormals, depthNormals.GetName());
+    ASSERT_TRUE(depthNormals.IsSupported());
+    // Lit on the left, forward-only in the middle, transparent on the right; the forward ones
+    // carry the tag the replacement matches.
+    Shader& lit = MakeShader(PrePassShader("Lit", "vec4(1.0)"));
+    Shader& forward = MakeShader(ColorShader("Forward", "Tags { \"RenderType\"=\"Opaque\" }",
+                                             {"Tags { \"LightMode\" = \"ForwardBase\" }"}));
+    Shader& transparent = MakeShader(ColorShader("Transparent", "Tags { \"RenderType\"=\"Opaque\" \"Queue\"=\"Transparent\" }",
+                                                 {"Tags { \"LightMode\" = \"ForwardBase\" }"}));
+    CullResults results;
+    QuadRenderer& left = AddQuad(results, "lit", {&MakeMaterial(lit, 1, 1, 1)});
+    left.right = -0.4f;
+    QuadRenderer& middle = AddQuad(results, "forward", {&MakeMaterial(forward, 0, 1, 0)});
+    middle.left = -0.4f;
+    middle.right = 0.4f;
+    QuadRenderer& right = AddQuad(results, "transparent", {&MakeMaterial(transparent, 0, 0, 1)});
+    right.left = 0.4f;
+    camera->SetDepthTextureMode(kDepthTextureDepthNormals);
+    Render(results);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"lit", "lit", "forward", "forward", "transparent", "transparent"}));
+    RenderTexture* const texture = GlobalRenderTexture("_CameraDepthNormalsTexture");
+    ASSERT_NE(texture, nullptr);
+    RenderTexture::SetActive(texture);
+    EXPECT_TRUE(Near(ReadTarget(8, 8), 255, 0, 0)) << testing::PrintToString(ReadTarget(8, 8));
+    EXPECT_TRUE(Near(ReadTarget(14, 8), 255, 0, 0)) << testing::PrintToString(ReadTarget(14, 8));
+    // The pre-pass object keeps what the pre-pass combined for it.
+    EXPECT_FALSE(Near(ReadTarget(1, 8), 255, 0, 0)) << testing::PrintToString(ReadTarget(1, 8));
+    // Without the camera asking for depth-normals nothing more is drawn.
+    drawn.clear();
+    camera->SetDepthTextureMode(0);
+    Render(results);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"lit", "lit", "forward", "transparent"}));
 }
 
 TEST_F(PrePassLoop, ALightThatExcludesTheQuadsLayerLeavesItUnlit)

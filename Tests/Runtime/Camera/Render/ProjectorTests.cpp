@@ -134,3 +134,41 @@ TEST_F(ProjectorTest, IgnoredLayersAndSlotsWhoseShaderIgnoresProjectorsAreSkippe
     GetRenderManager().SetCurrentCamera(nullptr);
 }
 }
+
+namespace
+{
+// Red where the projector's texture coordinates fall inside its picture, black elsewhere.
+std::string ProjectedShader()
+{
+    return "Shader \"Test/Projected\" { SubShader { Pass { Cull Off ZTest Always ZWrite Off "
+           "BindChannels { Bind \"vertex\", vertex } Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n"
+           "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform highp mat4 _Projector;\nvarying highp vec4 uv;\n"
+           "void main() { gl_Position = _glesVertex; uv = _Projector * _glesVertex; }\n#endif\n"
+           "#ifdef FRAGMENT\nvarying highp vec4 uv;\nvoid main() { highp vec2 p = uv.xy / uv.w;\n"
+           "gl_FragColor = all(greaterThan(p, vec2(0.0))) && all(lessThan(p, vec2(1.0))) ? vec4(1.0, 0.0, 0.0, 1.0) "
+           ": vec4(0.0, 0.0, 0.0, 1.0); }\n#endif\n\" } } } } }";
+}
+
+TEST_F(ProjectorTest, AnOrthographicProjectorPaintsTheRendererOnlyWithinItsPicture)
+{
+    // The quad's corners, at depth 0 in the world, lie one in front of the projector; its
+    // picture covers the middle half of the quad across and down.
+    Camera& camera = MakeCamera();
+    GetRenderManager().SetCurrentCamera(&camera);
+    Projector& projector = MakeProjector(Vector3f(0.0f, 0.0f, -1.0f));
+    projector.SetOrthographic(true);
+    projector.SetOrthographicSize(0.5f);
+    projector.SetFarClipPlane(10.0f);
+    projector.SetMaterial(&MakeMaterial(MakeShader(ProjectedShader()), 1, 1, 1));
+    CullResults results;
+    AddQuad(results, "quad", {&MakeMaterial(MakeShader(ColorShader("Plain")), 1, 1, 1)}, Vector3f(0.0f, 0.0f, 0.0f));
+    ClearTo(0.0f, 0.0f, 1.0f);
+    projector.Render(results);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"quad"}));
+    for (const auto& [x, y] : {std::pair{8, 8}, {5, 10}, {10, 5}})
+        EXPECT_TRUE(Near(Read(x, y), 255, 0, 0)) << x << ", " << y << ": " << testing::PrintToString(Read(x, y));
+    for (const auto& [x, y] : {std::pair{1, 8}, {14, 8}, {8, 1}, {8, 14}})
+        EXPECT_TRUE(Near(Read(x, y), 0, 0, 0)) << x << ", " << y << ": " << testing::PrintToString(Read(x, y));
+    GetRenderManager().SetCurrentCamera(nullptr);
+}
+}

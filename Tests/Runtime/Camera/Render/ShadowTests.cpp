@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "CameraRenderFixture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/ForwardShadows.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ShadowBlur.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Camera/BuiltinParamsByName.h"
@@ -342,7 +345,61 @@ TEST(ForwardShadows, ACollectionReusesOnlyASingleSampledTargetDepth)
 
 class ForwardShadowParameters : public CameraRenderFixture
 {
+protected:
+    // The camera's target: 16 x 16 with a 24-bit depth buffer and the samples given.
+    RenderTexture& Target(int samples)
+    {
+        RenderTexture& target = MakeObject<RenderTexture>();
+        target.SetWidth(Size());
+        target.SetHeight(Size());
+        target.SetDepthFormat(2);
+        target.SetAntiAliasing(samples);
+        target.AwakeAfterLoad(kDefaultAwakeFromLoad);
+        return target;
+    }
 };
+
+TEST_F(ForwardShadowParameters, AMultisampledTargetMakesTheCollectionTakeItsOwnDepthBuffer)
+{
+    ScopedQuality quality;
+    Camera& camera = MakeCamera();
+    // The pool sizes the collection by the current camera.
+    GetRenderManager().SetCurrentCamera(&camera);
+    Light& light = static_cast<Light&>(AddComponentOfClass(MakeGameObject("Light"), ClassID(Light)));
+    light.SetType(kLightDirectional);
+    light.UpdateTransformCache();
+    struct Case
+    {
+        int samples;
+        bool reuses;
+        int collectedDepth;
+    };
+    for (const Case c : {Case{1, true, 0}, Case{4, false, 2}})
+    {
+        RenderTexture& target = Target(c.samples);
+        EXPECT_EQ(ShadowCollectorReusesTargetDepth(&target), c.reuses) << c.samples;
+        camera.SetCurrentTargetTexture(&target);
+        CullResults results;
+        RenderLoopContext& context = camera.GetRenderLoop();
+        context.Prepare(results, false);
+        RenderObjectDataContainer objects(kMemTempAlloc);
+        ShadowCollectionInput input;
+        input.shadowMap = GetTempBufferManager().GetTempBuffer(32, 32, 0, 0, 0, kRTReadWriteLinear, 1);
+        input.light = &light;
+        RenderTexture* const collected = CollectShadows(context, objects, ForwardShadowReceivers(kMemTempAlloc), input);
+        context.Finish();
+        ASSERT_NE(collected, nullptr);
+        ASSERT_NE(collected, input.shadowMap);
+        EXPECT_EQ(collected->GetDepthFormat(), c.collectedDepth) << c.samples;
+        // Cleared to lit everywhere, with no receivers drawn.
+        RenderTexture::SetActive(collected, 0, -1, 0);
+        EXPECT_TRUE(Near(ReadBoundPixel(Size() / 2, Size() / 2), 255, 255, 255)) << c.samples;
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        camera.SetCurrentTargetTexture(nullptr);
+        GetTempBufferManager().ReleaseTempBuffer(collected);
+    }
+    GetRenderManager().SetCurrentCamera(nullptr);
+}
 
 TEST_F(ForwardShadowParameters, TheLightsMapMatrixFadeAndHalfTexelOffsetsArePublished)
 {
@@ -394,6 +451,106 @@ TEST_F(ForwardShadowParameters, OnlySpotAndPointLightsWhollyBeyondTheShadowDista
     }
     active.lightType = kLightDirectional;
     EXPECT_FALSE(IsLightBeyondShadowDistance(active, worldToCamera, 1.0f));
+}
+
+// The forward call's shadow bookkeeping over quads whose lights are chosen by hand.
+class ForwardShadowGatheringTest : public CameraRenderFixture
+{
+protected:
+    void SetUp() override
+    {
+        CameraRenderFixture::SetUp();
+        // Every box lies within shadow range.
+        shadowData.useSphereCulling = true;
+        shadowData.shadowDistance = 20.0f;
+        worldToCamera.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+    }
+
+    int AddLight(int type, int shadowType, const Vector3f& position, float range = 5.0f)
+    {
+        Light& light = static_cast<Light&>(AddComponentOfClass(MakeGameObject("Light", position), ClassID(Light)));
+        light.SetType(type);
+        light.SetShadowType(shadowType);
+        light.SetRange(range);
+        light.UpdateTransformCache();
+        ActiveLight& record = active.lights.push_back(ActiveLight());
+        record.light = &light;
+        record.lightType = type;
+        return static_cast<int>(active.lights.size()) - 1;
+    }
+
+    // Gathers one receiving quad at the point with its main light and additional lights.
+    void Gather(int mainLight, std::vector<int> additional, const Vector3f& center, bool receives = true,
+                bool additiveShadows = true)
+    {
+        CullResults results;
+        QuadRenderer& quad = AddQuad(results, "quad", {}, center);
+        quad.SetReceiveShadows(receives);
+        nodes.push_back(results.nodes[0]);
+        std::vector<uint8_t> block(sizeof(ForwardLightsBlock) + sizeof(int32_t) * additional.size());
+        ForwardLightsBlock& lights = *reinterpret_cast<ForwardLightsBlock*>(block.data());
+        lights.mainLight = mainLight;
+        lights.addLightCount = static_cast<int32_t>(additional.size());
+        lights.vertexLightCount = 0;
+        for (size_t i = 0; i < additional.size(); ++i)
+            lights.GetLights()[i] = additional[i];
+        GatherForwardShadows(gathering,
+                             ForwardShadowObject{.objectIndex = static_cast<int>(nodes.size()) - 1,
+                                                 .node = &nodes.back(),
+                                                 .lights = &lights,
+                                                 .additivePassesUseShadows = additiveShadows},
+                             active, shadowData, worldToCamera);
+    }
+
+    ActiveLights active;
+    ShadowCullData shadowData;
+    Matrix4x4f worldToCamera;
+    std::deque<VisibleNode> nodes;
+    ForwardShadowGathering gathering;
+};
+
+TEST_F(ForwardShadowGatheringTest, TheFirstShadowedMainLightOfAReceiverIsTheMainShadowLight)
+{
+    const int unshadowed = AddLight(kLightDirectional, kShadowNone, Vector3f(0, 0, 0));
+    const int first = AddLight(kLightDirectional, kShadowHard, Vector3f(0, 0, 0));
+    const int second = AddLight(kLightDirectional, kShadowSoft, Vector3f(0, 0, 0));
+    // A main light without shadows never becomes the main shadow light.
+    Gather(unshadowed, {}, Vector3f(0, 0, 5));
+    EXPECT_EQ(gathering.mainShadow.light, nullptr);
+    // Nor does the shadowed main light of an object that does not receive shadows.
+    Gather(first, {}, Vector3f(0, 0, 5), false);
+    EXPECT_EQ(gathering.mainShadow.light, nullptr);
+    Gather(first, {}, Vector3f(1, 0, 5));
+    ASSERT_EQ(gathering.mainShadow.light, &active.lights[first]);
+    // A second shadowed main light on another object gets no map of its own and leaves the bounds.
+    Gather(second, {}, Vector3f(-10, 0, 5));
+    EXPECT_EQ(gathering.mainShadow.light, &active.lights[first]);
+    EXPECT_TRUE(gathering.entries.empty());
+    Gather(first, {}, Vector3f(4, 0, 5));
+    EXPECT_EQ(gathering.mainShadow.receiverBounds.GetMin(), Vector3f(0, -1, 4));
+    EXPECT_EQ(gathering.mainShadow.receiverBounds.GetMax(), Vector3f(5, 1, 6));
+    // Every object within range receives, whatever its lights.
+    EXPECT_EQ(gathering.receivers.size(), 5u);
+}
+
+TEST_F(ForwardShadowGatheringTest, AdditionalShadowedLightsGetOneEntryUnlessWhollyBeyondTheShadowDistance)
+{
+    const int near = AddLight(kLightPoint, kShadowHard, Vector3f(0, 0, 10));
+    const int far = AddLight(kLightSpot, kShadowHard, Vector3f(0, 0, 30));
+    const int farSun = AddLight(kLightDirectional, kShadowHard, Vector3f(0, 0, 300));
+    const int unshadowed = AddLight(kLightPoint, kShadowNone, Vector3f(0, 0, 10));
+    Gather(-1, {near, far, farSun, unshadowed}, Vector3f(0, 0, 5));
+    ASSERT_EQ(gathering.entries.size(), 2u);
+    EXPECT_EQ(gathering.entries[0].light, &active.lights[near]);
+    EXPECT_EQ(gathering.entries[1].light, &active.lights[farSun]);
+    // The same light grows its entry's bounds.
+    Gather(-1, {near}, Vector3f(3, 0, 5));
+    ASSERT_EQ(gathering.entries.size(), 2u);
+    EXPECT_EQ(gathering.entries[0].receiverBounds.GetMax(), Vector3f(4, 1, 6));
+    // Without shadow keywords in its additive passes an object adds no entries.
+    const int other = AddLight(kLightPoint, kShadowHard, Vector3f(0, 0, 8));
+    Gather(-1, {other}, Vector3f(0, 0, 5), true, false);
+    EXPECT_EQ(gathering.entries.size(), 2u);
 }
 
 // ---- blur ----

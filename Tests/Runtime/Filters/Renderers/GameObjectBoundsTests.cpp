@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "MeshDrawingFixture.h"
+#include "LogCapture.h"
 #include "Runtime/Filters/GameObjectBounds.h"
+#include "Runtime/Filters/LODGroup.h"
+#include "Runtime/Filters/LODGroupManager.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/Mesh/BlendShapeChannels.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -71,5 +75,57 @@ TEST(BlendShapeLookupTest, ChannelsAreFoundByFirstNameOrHash)
     EXPECT_EQ(GetChannelIndexByNameHash(data, 100), 0);
     EXPECT_EQ(GetChannelIndexByNameHash(data, 7), -1);
     EXPECT_STREQ(GetChannelName(data, 1), "blink");
+}
+}
+
+namespace
+{
+// A LOD group on a game object of its own, with the renderers as one level.
+LODGroup& AddGroup(Tamso::GameObject& gameObject, const std::vector<Renderer*>& renderers)
+{
+    LODGroup& group = *static_cast<LODGroup*>(gameObject.QueryComponentExactType(ClassID(LODGroup)));
+    LODGroup::LODs lods(1);
+    lods[0].screenRelativeHeight = 0.5f;
+    for (Renderer* const renderer : renderers)
+        lods[0].renderers.push_back(LODRenderer{PPtr<Renderer>(renderer)});
+    group.SetLODs(lods);
+    return group;
+}
+
+TEST_F(GameObjectBoundsTest, ALODGroupTakesItsReferencePointAndSizeFromItsRenderers)
+{
+    MeshRenderer& renderer = NewRenderer(&NewMesh({{-1, 0, 0}, {3, 2, 1}, {0, 1, 0}}, {0, 1, 2}));
+    renderer.GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(5, 0, 0));
+    Tamso::GameObject& holder = NewGameObject("Transform", "LODGroup", nullptr);
+    holder.GetTransform()->SetLocalPosition(Vector3f(5, 0, 0));
+    LODGroup& group = AddGroup(holder, {&renderer});
+    group.RecalculateBounds();
+    EXPECT_EQ(group.GetLocalReferencePoint(), Vector3f(1, 1, 0.5f));
+    EXPECT_EQ(group.GetSize(), 4.0f);
+
+    // Without renderers: the origin, and a size of 1 over the largest lossy scale.
+    LODGroup& empty = AddGroup(NewGameObject("Transform", "LODGroup", nullptr), {});
+    empty.GetGameObject()->GetTransform()->SetLocalScale(Vector3f(1, -4, 2));
+    empty.RecalculateBounds();
+    EXPECT_EQ(empty.GetLocalReferencePoint(), Vector3f(0, 0, 0));
+    EXPECT_EQ(empty.GetSize(), 0.25f);
+}
+
+TEST_F(GameObjectBoundsTest, ForcingALODOutsideTheGroupWarnsAndMinusOneEndsForcing)
+{
+    Tamso::GameObject& holder = NewGameObject("Transform", "LODGroup", nullptr);
+    LODGroup& group = AddGroup(holder, {&NewRenderer(&NewCube())});
+    ASSERT_GT(group.GetLODGroupIndex(), 0);
+    const auto forced = [&group]() { return GetLODGroupManager().GetRecord(group.GetLODGroupIndex()).forcedMask; };
+    group.ForceLOD(0);
+    EXPECT_EQ(forced(), 1);
+    {
+        LogCapture log;
+        group.ForceLOD(1);
+        EXPECT_TRUE(log.Contains("SetLODs: Attempting to force a LOD outside the number available LODs")) << log.Text();
+        EXPECT_EQ(forced(), 1);
+    }
+    group.ForceLOD(-1);
+    EXPECT_EQ(forced(), 0);
 }
 }

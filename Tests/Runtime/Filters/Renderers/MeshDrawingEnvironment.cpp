@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Filters/LODGroup.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/MeshRenderer.h"
@@ -40,9 +41,10 @@ void SupplyMeshDrawingClasses()
     RegisterMeshRendererClass();
     RegisterMeshFilterClass();
     RegisterPipelineClass();
+    RegisterLODGroupClass();
 }
 
-// The object model with the scene, texture, shader, mesh, camera and renderer classes, the
+// The object model with the scene, texture, shader, mesh, camera, renderer and LOD group classes, the
 // message handler and the device's built-in parameter names.
 class MeshDrawingEnvironment : public testing::Environment
 {

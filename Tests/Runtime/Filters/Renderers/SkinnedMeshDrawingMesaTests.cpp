@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "MeshDrawingFixture.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Camera/PassHelpers.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/Transform.h"
@@ -90,5 +91,88 @@ TEST_F(SkinnedDrawingTest, ThePerFramePassSkinsTheRenderersOfTheSkinningList)
     renderer.BecameInvisible();
     EXPECT_FALSE(renderer.IsInSkinningList());
     DestroyJobScheduler();
+}
+
+// A physics module that keeps the positions handed to its skinned cloth.
+class ClothPhysics : public IPhysics
+{
+public:
+    void SetRigidbodyState(Tamso::Component&, const RigidbodyState&) override {}
+    void GetRigidbodyState(const Tamso::Component&, RigidbodyState&) override {}
+    Vector3f GetRigidbodyVelocity(const Tamso::Component&) override { return Vector3f::zero; }
+    Vector3f GetGravity() override { return Vector3f::zero; }
+    void* CreateCookedMesh(bool, MemoryStream&) override { return nullptr; }
+    void ReleaseTriangleMesh(void*) override {}
+    void ReleaseConvexMesh(void*) override {}
+    void SetCapsuleColliderHeight(Tamso::Component&, float) override {}
+    ScriptingObjectPtr ConvertCollisionToScripting(const void*) override { return nullptr; }
+    int GetColliderMaterial(const Tamso::Component&) override { return 0; }
+    int GetMeshColliderMesh(const Tamso::Component&) override { return 0; }
+    void ReleaseHeightField(void*) override {}
+    void* CreateHeightField(const PhysicsKit::HeightFieldDesc&) override { return nullptr; }
+    bool CookMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t, MemoryStream&) override { return false; }
+    void* CookAndCreateMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t) override { return nullptr; }
+    MemoryStream* CookToNewStream(const Mesh&, bool) override { return nullptr; }
+    void DeleteStream(MemoryStream*) override {}
+    void SkinnedClothSkinning(Tamso::Component& target, const Vector3f* positions, const Vector3f* normals,
+                              const Vector4f*, int byteStride) override
+    {
+        cloth = &target;
+        first = positions[0];
+        hadNormals = normals != nullptr;
+        stride = byteStride;
+    }
+
+    Tamso::Component* cloth = nullptr;
+    Vector3f first = Vector3f::zero;
+    bool hadNormals = false;
+    int stride = 0;
+};
+
+TEST_F(SkinnedDrawingTest, ARendererWithASkinnedClothIsSkinnedOnlyInTheClothPass)
+{
+    ClothPhysics physics;
+    SetIPhysics(&physics);
+    Tamso::Material& red = NewMaterial(NewSolidShader("Test/Red", "(1,0,0,1)"));
+    Transform& bone = *NewGameObject("Transform", nullptr).GetTransform();
+    SkinnedMeshRenderer& renderer = NewSkinnedCube(bone);
+    Tamso::Component& cloth = *bone.GetGameObject()->GetTransform();
+    renderer.SetSkinnedCloth(&cloth);
+    Draw(renderer, red);
+    renderer.BecameVisible();
+    ASSERT_TRUE(renderer.IsInSkinningList());
+
+    // The rendering pass leaves it alone.
+    bone.SetPosition(Vector3f(1.2f, 0, 0));
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
+    EXPECT_TRUE(renderer.GetSkinOutput().empty());
+    EXPECT_EQ(physics.cloth, nullptr);
+
+    // The cloth pass skins into memory around the root (the renderer's own transform, at the
+    // origin), oriented as the world, and hands the cloth its vertices with normals.
+    bone.SetRotation(Quaternionf(0.0f, 0.7071068f, 0.0f, 0.7071068f));
+    SkinnedMeshRenderer::RendererList skinned(kMemTempAlloc);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(false, &skinned);
+    ASSERT_EQ(skinned.size(), 1u);
+    EXPECT_EQ(skinned[0], &renderer);
+    EXPECT_EQ(physics.cloth, &cloth);
+    EXPECT_TRUE(physics.hadNormals);
+    ASSERT_GT(physics.stride, 0);
+    EXPECT_EQ(renderer.GetSkinOutput().size(), size_t(physics.stride) * size_t(renderer.GetMesh()->GetVertexCount()));
+    const Vector3f bindPose = *renderer.GetMesh()->GetVertexBegin();
+    // A quarter turn about y moves (x, y, z) to (z, y, -x); the bone stands 1.2 along x.
+    EXPECT_NEAR(physics.first.x, bindPose.z + 1.2f, 1e-5f);
+    EXPECT_NEAR(physics.first.y, bindPose.y, 1e-5f);
+    EXPECT_NEAR(physics.first.z, -bindPose.x, 1e-5f);
+    // The upload puts them into the device buffer the renderer draws from.
+    SkinnedMeshRenderer::UploadCpuSkinnedVertices(skinned);
+    ClearTo(0, 0, 1);
+    Draw(renderer, red);
+    const int middle = Size() / 2;
+    EXPECT_TRUE(Near(Read(middle, middle), 0, 0, 255)) << testing::PrintToString(Read(middle, middle));
+    EXPECT_TRUE(Near(Read(Size() * 27 / 32, middle), 255, 0, 0)) << testing::PrintToString(Read(Size() * 27 / 32, middle));
+    renderer.BecameInvisible();
+    renderer.SetSkinnedCloth(nullptr);
+    SetIPhysics(nullptr);
 }
 }

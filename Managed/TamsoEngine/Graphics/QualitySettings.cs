@@ -1,0 +1,7 @@
+namespace TamsoEngine
+{
+    // The quality settings as scripts see them.
+    public sealed partial class QualitySettings : Object
+    {
+    }
+}
