@@ -627,17 +627,16 @@ bool SkinnedMeshRenderer::SkinNow(uint32_t wantedChannels)
     return prepared;
 }
 
-void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool forRendering)
+void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool forRendering, dynamic_array<SkinnedMeshRenderer*>* skinned)
 {
-    // Skinned cloth is not part of this engine yet: every renderer belongs to the rendering pass.
-    if (!forRendering)
-        return;
-    const int flags = kSkinForRendering;
+    const int flags = forRendering ? kSkinForRendering : kSkinToMemory | kSkinWorldOriented;
     dynamic_array<SkinnedMeshRenderer*> renderers(kMemTempAlloc);
     dynamic_array<SkinningDescription> jobs(kMemTempAlloc);
     for (ListNode<SkinnedMeshRenderer>* node = s_SkinningList.Begin(); node != s_SkinningList.End(); node = node->GetNext())
     {
         SkinnedMeshRenderer* const renderer = node->GetOwner();
+        if (forRendering != (renderer->m_Cloth == nullptr))
+            continue;
         SkinningDescription job;
         if (renderer->PrepareSkin(renderer->m_CachedChannels, flags, job))
         {
@@ -654,6 +653,35 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool forRendering)
         renderers[i]->SubmitSkin(jobs[i], token, flags);
     device.EndSkinning();
     device.GetFrameFlagA();
+    if (forRendering)
+        return;
+    IPhysics* const physics = GetIPhysics();
+    for (size_t i = 0; i < renderers.size(); ++i)
+    {
+        SkinnedMeshRenderer& renderer = *renderers[i];
+        const SkinningDescription& job = jobs[i];
+        uint8_t* const output = renderer.m_SkinOutput.data();
+        if (physics != nullptr && renderer.m_Cloth != nullptr)
+            physics->SkinnedClothSkinning(*renderer.m_Cloth, reinterpret_cast<const Vector3f*>(output),
+                                          job.normals ? reinterpret_cast<const Vector3f*>(output + job.normalOffset) : nullptr,
+                                          job.tangents ? reinterpret_cast<const Vector4f*>(output + job.tangentOffset) : nullptr,
+                                          GetSkinnedVertexSize(job));
+        if (skinned != nullptr)
+            skinned->push_back(&renderer);
+    }
+}
+
+void SkinnedMeshRenderer::UploadCpuSkinnedVertices(const dynamic_array<SkinnedMeshRenderer*>& renderers)
+{
+    for (SkinnedMeshRenderer* renderer : renderers)
+    {
+        const dynamic_array<uint8_t>& output = renderer->m_SkinOutput;
+        VertexStreamMapping mapping;
+        if (output.empty() || renderer->m_VBO == nullptr || !renderer->m_VBO->MapVertexStream(mapping, 0))
+            continue;
+        std::memcpy(mapping.buffer, output.data(), std::min(output.size(), size_t(mapping.stride) * size_t(mapping.vertexCount)));
+        renderer->m_VBO->UnmapVertexStream(0);
+    }
 }
 
 void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
@@ -666,7 +694,8 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
         ErrorStringObject("SkinnedMeshRenderer requires a mesh with skinning or blendshape information.", this);
         return;
     }
-    const uint32_t wanted = channels.sourceMask;
+    // A skinned cloth needs the normals it is constrained by.
+    const uint32_t wanted = channels.sourceMask | (m_Cloth != nullptr ? 1u << kShaderChannelNormal : 0u);
     if (m_NeedsSkinning || m_MeshDirty || m_VBO == nullptr || m_VBO->IsVertexBufferLost())
     {
         if (!SkinNow(wanted))

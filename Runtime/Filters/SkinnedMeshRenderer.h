@@ -103,9 +103,18 @@ public:
     void BindToAnimator();
     void ReleaseAnimatorBinding();
 
-    // The per-frame pass: every renderer of the skinning list that belongs to it (those without
-    // a skinned cloth for rendering) in one group of jobs.
-    static void UpdateAllSkinnedMeshes(bool forRendering);
+    // The skinned cloth fed by this renderer (through IPhysics), or null. A renderer with one is
+    // skinned only in the cloth pass, into memory, around its root in world orientation.
+    void SetCloth(Tamso::Component* cloth) { m_Cloth = cloth; }
+    Tamso::Component* GetCloth() const { return m_Cloth; }
+
+    // The per-frame pass: every renderer of the skinning list that belongs to it in one group of
+    // jobs. The rendering pass takes those without a skinned cloth; the cloth pass those with one,
+    // hands each cloth its renderer's skinned vertices and lists the renderers in skinned.
+    static void UpdateAllSkinnedMeshes(bool forRendering, dynamic_array<SkinnedMeshRenderer*>* skinned = nullptr);
+    // After the cloth simulation: copies each listed renderer's skinned vertices into its device
+    // buffer; a buffer that cannot be mapped is skipped.
+    static void UploadCpuSkinnedVertices(const dynamic_array<SkinnedMeshRenderer*>& renderers);
 
 private:
     void UpdateCachedMesh();
@@ -139,6 +148,7 @@ private:
     bool m_MeshDirty = false;
     bool m_NeedsSkinning = false;
     GpuSkinningInfo* m_GpuSkinning = nullptr;
+    Tamso::Component* m_Cloth = nullptr;
     MeshUserNode m_MeshNode;
     ListNode<SkinnedMeshRenderer> m_SkinningNode;
 };
