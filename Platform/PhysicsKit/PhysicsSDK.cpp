@@ -10,6 +10,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "Platform/PhysicsKit/CCDSkeleton.h"
+#include "Platform/PhysicsKit/ClothMesh.h"
 #include "Platform/PhysicsKit/CollisionMeshes.h"
 #include "Platform/PhysicsKit/HeightField.h"
 #include "Platform/PhysicsKit/KitErrors.h"
@@ -167,6 +168,8 @@ SDK::~SDK()
         ReleaseConvexMesh(*m_ConvexMeshes.back());
     while (!m_HeightFields.empty())
         ReleaseHeightField(*m_HeightFields.back());
+    while (!m_ClothMeshes.empty())
+        ReleaseClothMesh(*m_ClothMeshes.back());
 }
 
 bool SDK::SetParameter(Parameter parameter, float value)
@@ -306,6 +309,24 @@ HeightField* SDK::CreateHeightField(const HeightFieldDesc& desc)
 void SDK::ReleaseHeightField(HeightField& heightField)
 {
     ReleaseListed(m_HeightFields, heightField);
+}
+
+ClothMesh* SDK::CreateClothMesh(const Stream& stream)
+{
+    ClothMesh* mesh = ReadClothMesh(stream);
+    if (mesh != nullptr)
+        m_ClothMeshes.push_back(mesh);
+    return mesh;
+}
+
+void SDK::ReleaseClothMesh(ClothMesh& mesh)
+{
+    if (mesh.GetReferenceCount() != 0)
+    {
+        KIT_ERROR(kErrorInvalidOperation, "SDK::ReleaseClothMesh: cloths made from the mesh still exist");
+        return;
+    }
+    ReleaseListed(m_ClothMeshes, mesh);
 }
 
 SDK* CreatePhysicsSDK(uint32_t version, Allocator& allocator, OutputStream& output, const SDKDesc& desc)

@@ -6,6 +6,7 @@
 
 namespace PhysicsKit
 {
+class ClothMesh;
 class ConvexMesh;
 class HeightField;
 struct HeightFieldDesc;
@@ -50,6 +51,11 @@ public:
     HeightField* CreateHeightField(const HeightFieldDesc& desc);
     void ReleaseHeightField(HeightField& heightField);
     uint32_t GetHeightFieldCount() const { return static_cast<uint32_t>(m_HeightFields.size()); }
+    // A cloth mesh from cooked data (CookClothMesh); null, with an error, for data that is not
+    // such a mesh or is damaged. Refused, with an error, while a cloth made from it exists.
+    ClothMesh* CreateClothMesh(const Stream& stream);
+    void ReleaseClothMesh(ClothMesh& mesh);
+    uint32_t GetClothMeshCount() const { return static_cast<uint32_t>(m_ClothMeshes.size()); }
 
     const SDKDesc& GetDesc() const { return m_Desc; }
     OutputStream& GetOutputStream() const { return m_Output; }
@@ -69,12 +75,13 @@ private:
     KitVector<TriangleMesh*> m_TriangleMeshes;
     KitVector<ConvexMesh*> m_ConvexMeshes;
     KitVector<HeightField*> m_HeightFields;
+    KitVector<ClothMesh*> m_ClothMeshes;
 };
 
 // Null, with an error to the output stream, when the version is not the kit's, the description is
 // refused or an SDK exists already.
 SDK* CreatePhysicsSDK(uint32_t version, Allocator& allocator, OutputStream& output, const SDKDesc& desc);
-// Releases the scenes, skeletons, meshes and height fields that are left, then the SDK.
+// Releases the scenes, skeletons, meshes, height fields and cloth meshes that are left, then the SDK.
 void ReleasePhysicsSDK(SDK& sdk);
 // The SDK that exists, or null.
 SDK* GetPhysicsSDK();

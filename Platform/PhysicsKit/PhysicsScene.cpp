@@ -5,6 +5,7 @@
 
 #include "Platform/PhysicsKit/BulletConvert.h"
 #include "Platform/PhysicsKit/CCDSkeleton.h"
+#include "Platform/PhysicsKit/Cloth.h"
 #include "Platform/PhysicsKit/KitErrors.h"
 #include "Platform/PhysicsKit/KitObjects.h"
 #include "Platform/PhysicsKit/KitSceneState.h"
@@ -49,6 +50,8 @@ Scene::Scene(SDK& sdk, const SceneDesc& desc)
 
 Scene::~Scene()
 {
+    while (!m_Cloths.empty())
+        ReleaseCloth(*m_Cloths.back());
     while (!m_Joints.empty())
         ReleaseJoint(*m_Joints.back());
     while (!m_Actors.empty())
@@ -286,6 +289,31 @@ void Scene::ReleaseJoint(Joint& joint)
     KitFree(&joint);
 }
 
+Cloth* Scene::CreateCloth(const ClothDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        KIT_ERROR(kErrorInvalidParameter, "Scene::CreateCloth: the cloth description is not valid");
+        return nullptr;
+    }
+    Cloth* cloth = new (KitAllocate(sizeof(Cloth))) Cloth(*this, desc);
+    m_Cloths.push_back(cloth);
+    return cloth;
+}
+
+void Scene::ReleaseCloth(Cloth& cloth)
+{
+    const auto found = std::find(m_Cloths.begin(), m_Cloths.end(), &cloth);
+    if (found == m_Cloths.end())
+    {
+        KIT_ERROR(kErrorInvalidOperation, "Scene::ReleaseCloth: the cloth is not in this scene");
+        return;
+    }
+    m_Cloths.erase(found);
+    cloth.~Cloth();
+    KitFree(&cloth);
+}
+
 void Scene::DeliverJointBreaks()
 {
     KitVector<PendingBreak> breaks;
@@ -324,6 +352,8 @@ void Scene::ForgetObject(const btCollisionObject& object)
 
 void Scene::ForgetShape(const Shape& shape)
 {
+    for (Cloth* cloth : m_Cloths)
+        cloth->ForgetShape(shape);
     for (auto entry = m_State->shapePairFlags.begin(); entry != m_State->shapePairFlags.end();)
     {
         const uint32_t first = static_cast<uint32_t>(entry->first >> 32);
@@ -393,6 +423,8 @@ void Scene::Simulate(float elapsedTime)
             ApplyFilteringChanges();
         Step(timeStep);
     }
+    for (Cloth* cloth : m_Cloths)
+        cloth->WriteReceiveBuffers();
 }
 
 bool Scene::FetchResults(SimulationStatus status, bool)
@@ -413,8 +445,12 @@ void Scene::FlushCaches()
 void Scene::Step(float timeStep)
 {
     BeforeStep(timeStep);
-    m_State->world.StepOnce(timeStep);
+    // A scene of cloths alone leaves Bullet's world out of its steps.
+    if (!m_Actors.empty())
+        m_State->world.StepOnce(timeStep);
     AfterStep(timeStep);
+    for (Cloth* cloth : m_Cloths)
+        cloth->Step(timeStep, m_Gravity);
     m_State->CollectReports(timeStep);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Platform/PhysicsKit/ClothDescs.h"
 #include "Platform/PhysicsKit/KitMemory.h"
 #include "Platform/PhysicsKit/PhysicsCallbacks.h"
 #include "Platform/PhysicsKit/PhysicsDescs.h"
@@ -12,6 +13,7 @@ class btCollisionObject;
 
 namespace PhysicsKit
 {
+class Cloth;
 class KitWorld;
 struct SceneState;
 
@@ -65,8 +67,12 @@ public:
     Joint* CreateJoint(const JointDesc& desc);
     void ReleaseJoint(Joint& joint);
     uint32_t GetJointCount() const { return static_cast<uint32_t>(m_Joints.size()); }
-    // This kit builds no cloths.
-    uint32_t GetClothCount() const { return 0; }
+    // Null, with an error, for an invalid description. Cloths step after the bodies in each
+    // step of the scene, against the bodies' new poses.
+    Cloth* CreateCloth(const ClothDesc& desc);
+    void ReleaseCloth(Cloth& cloth);
+    uint32_t GetClothCount() const { return static_cast<uint32_t>(m_Cloths.size()); }
+    Cloth* const* GetCloths() const { return m_Cloths.data(); }
 
     // Report objects stay the caller's; null stops the reports.
     void SetUserTriggerReport(TriggerReport* report) { m_TriggerReport = report; }
@@ -76,8 +82,9 @@ public:
     void SetUserNotify(UserNotify* notify) { m_UserNotify = notify; }
     UserNotify* GetUserNotify() const { return m_UserNotify; }
 
-    // Advances the scene by the time, in steps as the timing says. A time of 0 runs the
-    // collision pass alone, so that its reports are made without anything moving.
+    // Advances the scene by the time, in steps as the timing says, and has the cloths that moved
+    // write their receive buffers. A time of 0 runs the collision pass alone, so that its reports
+    // are made without anything moving.
     void Simulate(float elapsedTime);
     // Commands take effect as they are given: nothing waits to be flushed.
     bool FlushStream() { return true; }
@@ -162,6 +169,7 @@ private:
     uint32_t m_MaterialCount = 0;
     KitVector<Actor*> m_Actors;
     KitVector<Joint*> m_Joints;
+    KitVector<Cloth*> m_Cloths;
     KitVector<PendingBreak> m_PendingBreaks;
     uint32_t m_LastObjectID = 0;
     bool m_AllFilteringChanged = false;

@@ -16,16 +16,10 @@
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsScene.h"
 #include "Platform/PhysicsKit/RayClip.h"
+#include "Platform/PhysicsKit/ShapeGeometryAccess.h"
 
 namespace PhysicsKit
 {
-// The Bullet side of a shape, for the queries.
-struct ShapeGeometryAccess
-{
-    static const btCollisionObject& Object(const Shape& shape) { return shape.GetCollisionObject(); }
-    static const btCollisionShape& Geometry(const Shape& shape) { return shape.GetGeometry(); }
-};
-
 namespace
 {
 // Sweeps run along the part of the motion near each candidate, grown by this much, so that a long

@@ -5,9 +5,11 @@
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/SkinnedCloth.h"
 #include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Utilities/Log.h"
 
 namespace
 {
@@ -152,4 +154,14 @@ void CreateDynamicsMaterial(const ScriptingObjectArg<PhysicMaterial>& wrapper, c
     material.AwakeAfterLoad(kDefaultAwakeFromLoad);
     material.SetName(name.c_str());
     BindScriptingWrapper(wrapper.GetWrapper(), &material);
+}
+
+void SkinnedClothSetCoefficients(Tamso::SkinnedCloth& self, const ScriptingArrayArg<Tamso::ClothConstrainCoefficients>& coefficients)
+{
+    if (coefficients.size() != self.GetCoefficients().size())
+    {
+        ErrorString("Number of coefficients must match number of vertices!");
+        return;
+    }
+    self.SetCoefficients(coefficients.data());
 }

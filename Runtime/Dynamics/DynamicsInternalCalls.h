@@ -13,6 +13,11 @@ class Collider;
 class PhysicMaterial;
 class Rigidbody;
 class WheelCollider;
+namespace Tamso
+{
+class SkinnedCloth;
+struct ClothConstrainCoefficients;
+}
 
 // The bodies of the 3D physics internal calls that are more than a forward.
 
@@ -49,6 +54,10 @@ Result RaiseForMissingColliderKind(ScriptingObjectPtr)
 {
     RaiseNullExceptionEmpty();
 }
+
+// Copies and applies an array of one coefficient per stored coefficient; another length logs
+// "Number of coefficients must match number of vertices!" and keeps the stored ones.
+void SkinnedClothSetCoefficients(Tamso::SkinnedCloth& self, const ScriptingArrayArg<Tamso::ClothConstrainCoefficients>& coefficients);
 
 // A new material with the defaults, named (empty without a name), bound to the managed object.
 void CreateDynamicsMaterial(const ScriptingObjectArg<PhysicMaterial>& wrapper, const ScriptingStringArg& name);

@@ -159,6 +159,8 @@ public:
     static void CreateScenes();
     static void RecreateScenesIfEmpty();
     static PhysicsKit::Scene* FindClothScene();
+    // Cloth scenes left without cloths are released; their entries become free.
+    static void ReleaseEmptyClothScenes();
     static void SaveAndReleaseMaterials(dynamic_array<PhysicsKit::MaterialDesc>& descs);
 
 private:

@@ -10,11 +10,13 @@
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/ClothRenderer.h"
 #include "Runtime/Dynamics/CollisionConversion.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/FixedJoint.h"
 #include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/InteractiveCloth.h"
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/MemoryStream.h"
 #include "Runtime/Dynamics/MeshCollider.h"
@@ -23,6 +25,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsReports.h"
 #include "Runtime/Dynamics/RaycastCollider.h"
+#include "Runtime/Dynamics/SkinnedCloth.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/SpringJoint.h"
@@ -135,8 +138,10 @@ void* PhysicsModule::CreateHeightField(const PhysicsKit::HeightFieldDesc& desc)
     return sdk != nullptr ? sdk->CreateHeightField(desc) : nullptr;
 }
 
-void PhysicsModule::SkinnedClothSkinning(Tamso::Component&, const Vector3f*, const Vector3f*, const Vector4f*, int)
+void PhysicsModule::SkinnedClothSkinning(Tamso::Component& cloth, const Vector3f* positions, const Vector3f* normals,
+                                         const Vector4f* tangents, int byteStride)
 {
+    static_cast<Tamso::SkinnedCloth&>(cloth).SetSkinnedVertices(positions, normals, tangents, byteStride);
 }
 
 void SupplyPhysicsClassImplementations()
@@ -161,6 +166,10 @@ void SupplyPhysicsClassImplementations()
     RegisterClassImplementation<Tamso::CharacterJoint>();
     RegisterClassImplementation<Tamso::ConfigurableJoint>(&Tamso::ConfigurableJoint::InitializeClass, nullptr,
                                                           &Tamso::ConfigurableJoint::CleanupClass);
+    RegisterClassImplementation<Tamso::Cloth>(&Tamso::Cloth::InitializeClass, nullptr, &Tamso::Cloth::CleanupClass);
+    RegisterClassImplementation<Tamso::InteractiveCloth>();
+    RegisterClassImplementation<ClothRenderer>();
+    RegisterClassImplementation<Tamso::SkinnedCloth>();
 }
 
 void RegisterPhysicsClasses(void*)

@@ -30,7 +30,7 @@ public:
     void DeleteStream(MemoryStream* stream) override;
     void ReleaseHeightField(void* heightField) override;
     void* CreateHeightField(const PhysicsKit::HeightFieldDesc& desc) override;
-    // No skinned cloth exists in this world: there is nothing to take the vertices.
+    // Hands the skinned vertices to SkinnedCloth::SetSkinnedVertices.
     void SkinnedClothSkinning(Tamso::Component& cloth, const Vector3f* positions, const Vector3f* normals,
                               const Vector4f* tangents, int byteStride) override;
 };

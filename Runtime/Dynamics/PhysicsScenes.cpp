@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
+#include "Runtime/Dynamics/Cloth.h"
 #include "Runtime/Dynamics/CollisionConversion.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsKitServices.h"
@@ -217,13 +218,19 @@ void PhysicsManager::RecreateScenesIfEmpty()
         manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
 }
 
-// The cloth pass steps every cloth scene by the smoothed frame delta. The kit builds no cloths,
-// so every scene of the pool is empty here and released at the next frame; the skinning pass
-// hands vertices only to skinned cloths.
+// The cloth pass steps every cloth scene by the smoothed frame delta.
 void PhysicsManager::UpdateCloths()
 {
     const float delta = GetTimeManager().GetDeltaTime();
     s_ClothSmoothedDeltaTime = s_ClothSmoothedDeltaTime == 0.0f ? delta : s_ClothSmoothedDeltaTime * kClothDeltaKept + delta * kClothDeltaTaken;
+    if (s_SDK == nullptr)
+        return;
+    Tamso::Cloth::BeginUpdateAll();
+    Tamso::Cloth::EndUpdateAll();
+}
+
+void PhysicsManager::ReleaseEmptyClothScenes()
+{
     if (s_SDK != nullptr)
         ReleaseClothScenes();
 }

@@ -681,7 +681,8 @@ void SkinnedMeshRenderer::UploadCpuSkinnedVertices(const RendererList& renderers
         VertexStreamMapping mapping;
         if (!renderer->m_VBO->MapVertexStream(mapping, 0))
             continue;
-        std::memcpy(mapping.buffer, output.data(), output.size());
+        std::memcpy(mapping.buffer, output.data(),
+                    std::min(output.size(), size_t(mapping.stride) * size_t(mapping.vertexCount)));
         renderer->m_VBO->UnmapVertexStream(0);
     }
 }

@@ -18,6 +18,9 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/ScriptingPhysicsRecords.h"
 #include "Runtime/Dynamics/WheelCollider.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -37,6 +40,9 @@ void SupplyPhysicsClasses()
 {
     SupplyPhysicsClassImplementations();
     RegisterTimeManagerClass();
+    RegisterMeshClass();
+    RegisterRendererClass();
+    RegisterSkinnedMeshRendererClass();
 }
 
 // The scripting runtime over the physics classes, with a physics manager in its context slot.
@@ -131,7 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"JointCases", "Base"}, Table{"JointCases", "Values"}, Table{"JointCases", "Kinds"},
                     Table{"JointCases", "Destroyed"}, Table{"ConstantForceCases", "Vectors"},
                     Table{"ConstantForceCases", "Pushing"}, Table{"ControllerCases", "Flags"}, Table{"ControllerCases", "Hits"},
-                    Table{"ControllerCases", "WrongParameter"}, Table{"WheelCases", "Records"}, Table{"WheelCases", "Values"}),
+                    Table{"ControllerCases", "WrongParameter"}, Table{"WheelCases", "Records"}, Table{"WheelCases", "Values"},
+                    Table{"ClothCases", "Settings"}, Table{"ClothCases", "Vertices"}, Table{"ClothCases", "Interactive"},
+                    Table{"ClothCases", "Skinned"}, Table{"ClothCases", "Renderer"}, Table{"ClothCases", "Destroyed"}),
     [](const testing::TestParamInfo<Table>& info) { return std::string(info.param.className) + "_" + info.param.tableName; });
 
 // The group registers its classes in the physics order, each class's calls together.
@@ -153,8 +161,11 @@ TEST(DynamicsBindings, TheGroupRegistersItsClassesInOrderWithTheirCounts)
         {"TamsoEngine.BoxCollider", 4},
         {"TamsoEngine.SphereCollider", 4},  {"TamsoEngine.MeshCollider", 6},    {"TamsoEngine.CapsuleCollider", 8},
         {"TamsoEngine.RaycastCollider", 4}, {"TamsoEngine.WheelCollider", 23},  {"TamsoEngine.RaycastHit", 1},
-        {"TamsoEngine.PhysicMaterial", 17}, {"TamsoEngine.CharacterController", 17}, {"TamsoEngine.TerrainCollider", 2}};
+        {"TamsoEngine.PhysicMaterial", 17}, {"TamsoEngine.CharacterController", 17}, {"TamsoEngine.Cloth", 20},
+        {"TamsoEngine.InteractiveCloth", 20}, {"TamsoEngine.SkinnedCloth", 7}, {"TamsoEngine.ClothRenderer", 2},
+        {"TamsoEngine.TerrainCollider", 2}};
     EXPECT_EQ(classes, expected);
+    EXPECT_EQ(kDynamicsBindings.calls.size(), 352u);
 }
 
 TEST(DynamicsBindings, ThePhysicsClassRegistersItsCallsInOrder)

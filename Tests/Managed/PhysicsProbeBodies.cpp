@@ -1,6 +1,14 @@
 #include "PhysicsProbeBodies.h"
 
+#include <vector>
+
+#include "Platform/PhysicsKit/Cloth.h"
 #include "Platform/PhysicsKit/PhysicsScene.h"
+#include "Runtime/Dynamics/Cloth.h"
+#include "Runtime/Dynamics/SkinnedCloth.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/SkinnedMeshRenderer.h"
+#include "Runtime/Scene/GameObject.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/CollisionConversion.h"
 #include "Runtime/Dynamics/HingeJoint.h"
@@ -110,4 +118,53 @@ ScriptingObjectPtr ConvertHandMadeContact(const ScriptingObjectArg<Rigidbody>& b
     record.relativeVelocity = Vector3f(1.0f, 2.0f, 3.0f);
     record.contacts.push_back({colliderA, colliderB, Vector3f(0.0f, 1.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f)});
     return ConvertCollisionToScripting(record);
+}
+
+Mesh* MakeClothSheetMesh(int n)
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault));
+    std::vector<Vector3f> points;
+    std::vector<uint16_t> triangles;
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x)
+            points.push_back(Vector3f(x * 0.5f, 1.0f, z * 0.5f));
+    for (int z = 0; z + 1 < n; ++z)
+        for (int x = 0; x + 1 < n; ++x)
+        {
+            const uint16_t a = static_cast<uint16_t>(z * n + x);
+            triangles.insert(triangles.end(), {a, static_cast<uint16_t>(a + n), static_cast<uint16_t>(a + 1),
+                                               static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + n),
+                                               static_cast<uint16_t>(a + n + 1)});
+        }
+    const std::vector<Vector3f> normals(points.size(), Vector3f(0.0f, 1.0f, 0.0f));
+    mesh->SetVertices(points.data(), points.size());
+    mesh->SetNormals(normals.data(), normals.size());
+    mesh->SetIndices(triangles.data(), static_cast<uint32_t>(triangles.size()), 0, 0, kIndices16Bit);
+    return mesh;
+}
+
+void SkinClothWith(const ScriptingObjectArg<Object>& skinnedCloth, const ScriptingObjectArg<Mesh>& mesh)
+{
+    Tamso::SkinnedCloth& cloth = static_cast<Tamso::SkinnedCloth&>(skinnedCloth.GetOrThrow());
+    SkinnedMeshRenderer& renderer =
+        *static_cast<SkinnedMeshRenderer*>(cloth.GetGameObject()->QueryComponentDerivedFrom(ClassID(SkinnedMeshRenderer)));
+    renderer.SetMesh(mesh);
+    cloth.Create();
+}
+
+bool KitClothExistsOf(const ScriptingObjectArg<Object>& cloth)
+{
+    return static_cast<Tamso::Cloth&>(cloth.GetOrThrow()).GetPhysicsCloth() != nullptr;
+}
+
+bool KitClothSleepsOf(const ScriptingObjectArg<Object>& cloth)
+{
+    const PhysicsKit::Cloth* kit = static_cast<Tamso::Cloth&>(cloth.GetOrThrow()).GetPhysicsCloth();
+    return kit != nullptr && kit->IsSleeping();
+}
+
+int KitAttachedVerticesOf(const ScriptingObjectArg<Object>& cloth)
+{
+    const PhysicsKit::Cloth* kit = static_cast<Tamso::Cloth&>(cloth.GetOrThrow()).GetPhysicsCloth();
+    return kit != nullptr ? static_cast<int>(kit->GetAttachedVertexCount()) : -1;
 }

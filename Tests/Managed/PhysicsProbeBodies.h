@@ -6,6 +6,7 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 
 class Collider;
+class Mesh;
 class Rigidbody;
 
 // The native halves of the probe of PhysicsProbe.bindings.
@@ -24,3 +25,8 @@ float KitBreakForceOf(const ScriptingObjectArg<Object>& joint);
 ScriptingObjectPtr ConvertHandMadeContact(const ScriptingObjectArg<Rigidbody>& bodyA, const ScriptingObjectArg<Collider>& colliderA,
                                           const ScriptingObjectArg<Rigidbody>& bodyB, const ScriptingObjectArg<Collider>& colliderB,
                                           bool swapped);
+Mesh* MakeClothSheetMesh(int n);
+void SkinClothWith(const ScriptingObjectArg<Object>& skinnedCloth, const ScriptingObjectArg<Mesh>& mesh);
+bool KitClothExistsOf(const ScriptingObjectArg<Object>& cloth);
+bool KitClothSleepsOf(const ScriptingObjectArg<Object>& cloth);
+int KitAttachedVerticesOf(const ScriptingObjectArg<Object>& cloth);

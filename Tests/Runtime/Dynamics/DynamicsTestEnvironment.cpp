@@ -5,6 +5,8 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -20,7 +22,7 @@ public:
     void SetUp() override
     {
         LogCapture capture;
-        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterMeshClass, &RegisterMeshFilterClass, &SupplyPhysicsClassImplementations, &SupplyTestReportClasses, &SupplyTestJointClasses, &RegisterTimeManagerClass},
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterMeshClass, &RegisterMeshFilterClass, &RegisterRendererClass, &RegisterSkinnedMeshRendererClass, &SupplyPhysicsClassImplementations, &SupplyTestReportClasses, &SupplyTestJointClasses, &RegisterTimeManagerClass},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         EXPECT_EQ(capture.Text(), "");
     }
