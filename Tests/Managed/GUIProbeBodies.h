@@ -21,5 +21,14 @@ int LastGUIProbeEventType();
 void UseGUIProbeDefaultSkin(ScriptingObjectPtr skin);
 void ResetGUIProbeState();
 void DeclareGUIProbeWindow(int id, const Rectf& rect);
-// What the engine's built-in lookup answers: the tests' skin for the built-in skin's name.
+void RunGUIProbeWindows(bool beforeScripts);
+std::string GUIProbeKeyboardText();
+bool GUIProbeKeyboardIsSecure();
+bool GUIProbeKeyboardIsMultiline();
+void SetGUIProbeComposition(const char* text);
+// The input and time managers the input and time calls read, and the built-in font ("Arial.ttf" over the free sans
+// face) styles measure with; made once.
+void MakeGUIProbeServices();
+
+// What the engine's built-in lookup answers: the tests' skin and the font by their built-in names.
 Object* GetGUIProbeBuiltinResource(int classID, const char* name);

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "Bindings/AppLayerBindings.h"
 #include "Bindings/EngineBindings.h"
 #include "Bindings/GUIProbeBindings.h"
 #include "GUIProbeBodies.h"
 #include "LogCapture.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextServices.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Support/CaseTables.h"
 #include "Support/ScriptingStartup.h"
 
@@ -20,18 +27,33 @@ constexpr float kScreenHeight = 768.0F;
 void RegisterGUICalls()
 {
     RegisterEngineBindings();
+    RegisterAppLayerBindings();
     RegisterGUIProbeBindings();
 }
 
-// The scripting runtime with the GUI manager, a 1024 x 768 screen and the tests' skin as the
-// built-in one. Nothing is drawn: there is no graphics device.
+// The input and time managers, the font with its glyph texture and material, and the meshes
+// text layouts fill.
+void SupplyGUIClasses()
+{
+    RegisterInputManagerClass();
+    RegisterTimeManagerClass();
+    RegisterFontClass();
+    Tamso::RegisterMaterialClass();
+    RegisterMeshClass();
+    RegisterTextureAndLightmapClasses();
+}
+
+// The scripting runtime with the GUI manager, a 1024 x 768 screen, input and time managers, the
+// application's keyboard, and the tests' skin and the free sans face as the built-in skin and
+// font. Nothing is drawn: there is no graphics device.
 class ManagedGUIEnvironment : public testing::Environment
 {
 public:
     void SetUp() override
     {
         TestSupport::StartScripting({&RegisterGUICalls, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_MANAGED_DIR,
-                                     TAMSO_TEST_DATA_DIR, "ManagedGUITests.dll", nullptr});
+                                     TAMSO_TEST_DATA_DIR, "ManagedGUITests.dll", &SupplyGUIClasses});
+        MakeGUIProbeServices();
         SetScreenManager(TAMSO_NEW(ScreenManager, kMemManager)());
         GetScreenManager().SetScreenSize(kScreenWidth, kScreenHeight);
         GetTextServices().getBuiltinResource = &GetGUIProbeBuiltinResource;
@@ -90,6 +112,30 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"GUILayoutCases", "Options"},
                     TestSupport::CaseTableName{"GUILayoutCases", "Entries"},
                     TestSupport::CaseTableName{"GUILayoutCases", "ScrollGroup"},
-                    TestSupport::CaseTableName{"GUILayoutCases", "ScrollIntoView"}),
+                    TestSupport::CaseTableName{"GUILayoutCases", "ScrollIntoView"},
+                    TestSupport::CaseTableName{"GUITextFieldCases", "Keyboard"},
+                    TestSupport::CaseTableName{"GUITextFieldCases", "SecondField"},
+                    TestSupport::CaseTableName{"GUITextFieldCases", "Overloads"},
+                    TestSupport::CaseTableName{"GUITextFieldCases", "PasswordField"},
+                    TestSupport::CaseTableName{"TextEditorCases", "Words"},
+                    TestSupport::CaseTableName{"TextEditorCases", "Moves"},
+                    TestSupport::CaseTableName{"TextEditorCases", "Edits"},
+                    TestSupport::CaseTableName{"TextEditorCases", "Focus"},
+                    TestSupport::CaseTableName{"TextEditorCases", "Scroll"},
+                    TestSupport::CaseTableName{"TextEditorCases", "KeyBindings"},
+                    TestSupport::CaseTableName{"GUIScrollViewCases", "Bars"},
+                    TestSupport::CaseTableName{"GUIScrollViewCases", "LayoutEvent"},
+                    TestSupport::CaseTableName{"GUIScrollViewCases", "Wheel"},
+                    TestSupport::CaseTableName{"GUIScrollViewCases", "Requests"},
+                    TestSupport::CaseTableName{"GUIWindowCases", "Runner"},
+                    TestSupport::CaseTableName{"GUIWindowCases", "Dragging"},
+                    TestSupport::CaseTableName{"GUIWindowCases", "TextureRects"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "TextFields"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "Composition"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "Toolbar"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "FlexibleSpace"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "GroupBoxes"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "ForcedScrollBar"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "Areas"}),
     &TestSupport::CaseTableTestName);
 }
