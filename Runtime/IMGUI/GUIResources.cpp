@@ -283,9 +283,11 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, int leftBorder, i
 
 void DrawGUIText(const Rectf& textRect, TextMeshGenerator& generator)
 {
+    if (!IsGfxDeviceAvailable())
+        return;
     Tamso::Material* const material = GetGUIClipTextMaterial();
     Font* const font = generator.GetFont();
-    if (material == nullptr || font == nullptr || !IsGfxDeviceAvailable())
+    if (material == nullptr || font == nullptr)
         return;
     const int mainTex = PropertyID("_MainTex");
     material->SetColor(PropertyID("_Color"), ColorRGBAf(1.0F, 1.0F, 1.0F, 1.0F));

@@ -52,7 +52,7 @@ void GUIState::SetEvent(const InputEvent& event)
         if (makeCurrent.method != nullptr)
             makeCurrent.InvokeDefault();
     }
-    m_Event = event;
+    *m_CurrentEvent = event;
 }
 
 void GUIState::LoadKeyboardState(GUIKeyboardState& state)
@@ -96,7 +96,7 @@ int GUIState::GetControlID(int hint, int focusType)
     ObjectGUIState* const state = m_CurrentObjectState;
     if (state == nullptr)
         return GetPermanentControlID();
-    if (m_Event.type == kGUIUsed)
+    if (GetEvent().type == kGUIUsed)
         return -1;
 
     int id = 0;
@@ -132,7 +132,7 @@ int GUIState::GetControlID(int hint, int focusType)
         focusable = entry.focusable;
     }
 
-    if (m_Event.type == kGUIKeyDown && enabled == 1 && focusable)
+    if (GetEvent().type == kGUIKeyDown && enabled == 1 && focusable)
     {
         if (state->tabState == ObjectGUIState::kSawFocused)
         {
@@ -170,7 +170,8 @@ int GUIState::GetControlID(int hint, int focusType)
 int GUIState::GetControlID(int hint, int focusType, const Rectf& rect)
 {
     const int id = GetControlID(hint, focusType);
-    if (id == -1 || m_CurrentObjectState == nullptr || m_Event.type == kGUILayout || m_Event.type == kGUIUsed)
+    const int type = GetEvent().type;
+    if (id == -1 || m_CurrentObjectState == nullptr || type == kGUILayout || type == kGUIUsed)
         return id;
     for (ControlIDEntry& entry : m_CurrentObjectState->ids)
     {
@@ -278,9 +279,8 @@ int GUIState::CycleKeyboardFocus(const dynamic_array<ObjectGUIState*>& states, b
     return 0;
 }
 
-int GUIState::GetEventType() const
+int GUIState::FilterEventType(int type) const
 {
-    const int type = m_Event.type;
     if (enabled == 0)
         return type == kGUIRepaint || type == kGUILayout || type == kGUIUsed ? type : kGUIIgnore;
     if (!m_ClipState.GetEnabled() && type < kGUIIgnore)
@@ -291,12 +291,11 @@ int GUIState::GetEventType() const
     return type;
 }
 
-int GUIState::GetTypeForControl(int id) const
+int GUIState::FilterTypeForControl(int type, int id) const
 {
     const int hot = s_SharedIDs.hotControl;
     if (hot == 0)
-        return GetEventType();
-    const int type = m_Event.type;
+        return FilterEventType(type);
     if (IsKeyOrWheelEvent(type))
     {
         if (enabled == 0)

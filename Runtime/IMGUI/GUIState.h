@@ -114,8 +114,12 @@ public:
 
     // The managed master event becomes current, then the event is copied in.
     void SetEvent(const InputEvent& event);
-    InputEvent& GetEvent() { return m_Event; }
-    const InputEvent& GetEvent() const { return m_Event; }
+    InputEvent& GetEvent() { return *m_CurrentEvent; }
+    const InputEvent& GetEvent() const { return *m_CurrentEvent; }
+    // The record that passes read and write as the current event (a managed event's), or null for
+    // the state's own.
+    void SetCurrentEventRecord(InputEvent* event) { m_CurrentEvent = event != nullptr ? event : &m_Event; }
+    bool IsCurrentEventRecord(const InputEvent* event) const { return m_CurrentEvent == event; }
 
     void LoadKeyboardState(GUIKeyboardState& state);
     void SaveKeyboardState(GUIKeyboardState& state);
@@ -139,8 +143,11 @@ public:
     static int CycleKeyboardFocus(const dynamic_array<ObjectGUIState*>& states, bool forward);
 
     // The current event's type as every control, and as one control, should see it.
-    int GetEventType() const;
-    int GetTypeForControl(int id) const;
+    int GetEventType() const { return FilterEventType(GetEvent().type); }
+    int GetTypeForControl(int id) const { return FilterTypeForControl(GetEvent().type, id); }
+    // An event type as the GUI's enabled flag and clip show it, to every control and to one.
+    int FilterEventType(int type) const;
+    int FilterTypeForControl(int type, int id) const;
 
     // Tooltips: the mouse one wins over the keyboard one.
     void SetMouseTooltip(const UTF16String* tooltip);
@@ -177,6 +184,7 @@ private:
     OwnedPtr<UTF16String, kMemUTF16String> m_KeyboardTooltip;
     GUIClipState m_ClipState;
     InputEvent m_Event;
+    InputEvent* m_CurrentEvent = &m_Event;
 };
 
 GUIState& GetGUIState();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -120,6 +121,8 @@ float WrapWidth(const GUIStyle& style, const Rectf& contentRect, const Vector2f&
 
 void DrawUntexturedRect(const Rectf& rect, const ColorRGBAf& color)
 {
+    if (!IsGfxDeviceAvailable())
+        return;
     DrawGUITexture(rect, GetBuiltinWhiteTexture(), ToColor32(color), GetGUIClipMaterial());
 }
 

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 #include "Tools/DataBuilder/BuiltinFont.h"
+#include "Tools/DataBuilder/BuiltinSkin.h"
 #include "Tools/DataBuilder/PrimitiveMeshes.h"
 
 namespace
@@ -146,6 +148,9 @@ constexpr const char* kBuiltinFontName = "Arial.ttf";
 constexpr const char* kSpriteMaterialName = "Sprites-Default.mat";
 constexpr const char* kSpriteShaderName = "Sprites-Default.shader";
 constexpr const char* kFontShaderName = "Font.shader";
+constexpr const char* kSkinName = "GameSkin/GameSkin.guiskin";
+constexpr const char* kSkinScriptName = "GUISkin";
+constexpr const char* kSkinFolder = "GameSkin/";
 
 // The assets that entries share, made for the first entry that needs them: the built-in
 // shaders, and the built-in font with its texture and its material over the font shader.
@@ -155,6 +160,9 @@ struct SharedAssets
     Tamso::Material* fontMaterial = nullptr;
     bool fontMade = false;
     std::map<std::string, Shader*> shaders;
+    // The skin's script and textures, which the skin, built after every other entry, refers to.
+    MonoScript* skinScript = nullptr;
+    std::map<std::string, Texture2D*> skinTextures;
 
     Shader* GetShader(const char* name)
     {
@@ -206,7 +214,12 @@ Object* BuildSpriteMaterial(Shader* shader)
 Object* BuildResource(const BuiltinResourceManager::Resource& resource, SharedAssets& shared)
 {
     if (resource.classID == ClassID(MonoScript))
-        return BuildScript(resource);
+    {
+        Object* const script = BuildScript(resource);
+        if (std::strcmp(resource.name, kSkinScriptName) == 0)
+            shared.skinScript = static_cast<MonoScript*>(script);
+        return script;
+    }
     if (resource.classID == ClassID(Mesh))
         return BuildMesh(resource);
     if (resource.classID == ClassID(Shader))
@@ -220,6 +233,12 @@ Object* BuildResource(const BuiltinResourceManager::Resource& resource, SharedAs
     }
     if (resource.classID == ClassID(Texture2D) && std::strcmp(resource.name, kSpotCookieName) == 0)
         return BuildSpotCookie();
+    if (resource.classID == ClassID(Texture2D) && std::strncmp(resource.name, kSkinFolder, std::strlen(kSkinFolder)) == 0)
+    {
+        Texture2D* const texture = BuildSkinTexture(resource.name);
+        shared.skinTextures[resource.name] = texture;
+        return texture;
+    }
     if (std::strcmp(resource.name, kBuiltinFontName) == 0)
     {
         if (resource.classID == ClassID(Font))
@@ -245,12 +264,24 @@ bool WriteBuiltinResources(std::string_view folder)
     dynamic_array<Object*> built(kMemTempAlloc);
     SerializedFileWriter writer;
     SharedAssets shared;
+    const BuiltinResourceManager::Resource* skinEntry = nullptr;
     for (const BuiltinResourceManager::Resource& resource : table.GetResources())
     {
-        if (Object* object = BuildResource(resource, shared))
+        if (resource.classID == ClassID(MonoBehaviour) && std::strcmp(resource.name, kSkinName) == 0)
+            skinEntry = &resource;
+        else if (Object* object = BuildResource(resource, shared))
         {
             built.push_back(object);
             writer.AddObject(*object, resource.localID);
+        }
+    }
+    // Without the scripting runtime there is no skin: nothing could draw with it.
+    if (skinEntry != nullptr && shared.skinScript != nullptr)
+    {
+        if (Object* skin = BuildBuiltinSkin(*shared.skinScript, shared.skinTextures))
+        {
+            built.push_back(skin);
+            writer.AddObject(*skin, skinEntry->localID);
         }
     }
     const EngineString path = AppendPathName(folder, kFileName);

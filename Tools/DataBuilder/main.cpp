@@ -28,8 +28,11 @@ bool StartScripting(const EngineString& folder)
     const std::string managed = AppendPathName(folder, "Managed").c_str();
     if (!InitializeMonoRuntime({managed}, managed))
         return false;
-    // Building an instance runs the script component's constructor, an internal call.
+    // Building an instance runs the script component's constructor, an internal call; the
+    // built-in skin's instance makes its styles, and it is a scriptable object.
     RegisterScriptingBindingGroup(kMonoBehaviourBindings);
+    RegisterScriptingBindingGroup(kScriptableObjectBindings);
+    RegisterScriptingBindingGroup(kGUIBindings);
     SetCurrentDirectory(folder);
     return true;
 }

@@ -3,10 +3,13 @@
 #include "../Mono/ScriptComponents/ScriptComponentEnvironment.h"
 #include "../Mono/ScriptComponents/ScriptComponentFixture.h"
 #include "GUIScriptFixture.h"
+#include "Bindings/EngineBindings.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingHandles.h"
 
 namespace
@@ -18,7 +21,11 @@ class GUIScriptPassTest : public ScriptComponentTest
 protected:
     void SetUp() override
     {
+        static const bool s_Registered = RegisterGUICalls();
+        ASSERT_TRUE(s_Registered);
         InitGUIManager();
+        m_Screen.SetScreenSize(320.0F, 480.0F);
+        SetScreenManager(&m_Screen);
         ScriptComponentTest::SetUp();
     }
     void TearDown() override
@@ -26,6 +33,7 @@ protected:
         for (NativeGUIScript* script : m_NativeScripts)
             DestroyAndDeleteObject(script);
         ScriptComponentTest::TearDown();
+        SetScreenManager(nullptr);
         CleanupGUIManager();
     }
 
@@ -63,6 +71,18 @@ protected:
     static std::u16string Units(const UTF16String& text) { return std::u16string(text.GetText(), text.GetLength()); }
 
 private:
+    // The calls of the managed GUI and the screen its layout reads, beside the script components'
+    // calls the environment registers.
+    static bool RegisterGUICalls()
+    {
+        RegisterScriptingBindingGroup(kObjectBindings);
+        RegisterScriptingBindingGroup(kGUIBindings);
+        RegisterScriptingBindingGroup(kScreenBindings);
+        return true;
+    }
+
+    // Automatic layout places a script's root within the screen.
+    ScreenManager m_Screen;
     std::vector<NativeGUIScript*> m_NativeScripts;
     uint32_t m_Function = 0;
 };

@@ -1,0 +1,79 @@
+#include "Classes/ScriptKeyboardCalls.h"
+
+#include "Classes/Keyboard.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+constexpr int kKeyboardTypeCount = 8;
+
+OnScreenKeyboard*& HandleField(ScriptingObjectPtr keyboard)
+{
+    return *static_cast<OnScreenKeyboard**>(GetScriptingObjectFirstField(keyboard));
+}
+
+OnScreenKeyboard* HandleOf(ScriptingObjectPtr keyboard)
+{
+    return keyboard != nullptr ? HandleField(keyboard) : nullptr;
+}
+}
+
+void CreateScriptKeyboard(ScriptingObjectPtr keyboard, const ScriptKeyboardArguments& arguments, const char* text,
+                          const char* placeholder)
+{
+    if (arguments.keyboardType < 0 || arguments.keyboardType >= kKeyboardTypeCount)
+    {
+        ErrorString(FormatString("Unknown on-screen keyboard type %d", arguments.keyboardType).c_str());
+        return;
+    }
+    HandleField(keyboard) = TAMSO_NEW(OnScreenKeyboard, kMemDefault)(
+        text, arguments.keyboardType, arguments.autocorrection != 0, arguments.multiline != 0, arguments.secure != 0,
+        arguments.alert != 0, placeholder);
+}
+
+void DestroyScriptKeyboard(ScriptingObjectPtr keyboard)
+{
+    if (OnScreenKeyboard* const handle = HandleOf(keyboard))
+    {
+        TAMSO_DELETE(handle, kMemDefault);
+        HandleField(keyboard) = nullptr;
+    }
+}
+
+EngineString GetScriptKeyboardText(ScriptingObjectPtr keyboard)
+{
+    EngineString text;
+    if (HandleOf(keyboard) != nullptr)
+        GetKeyboardText(text);
+    return text;
+}
+
+void SetScriptKeyboardText(ScriptingObjectPtr keyboard, const char* text)
+{
+    if (HandleOf(keyboard) != nullptr)
+        SetKeyboardText(text);
+}
+
+bool IsScriptKeyboardActive(ScriptingObjectPtr keyboard)
+{
+    return HandleOf(keyboard) != nullptr && IsKeyboardActive();
+}
+
+void SetScriptKeyboardActive(ScriptingObjectPtr keyboard, bool active)
+{
+    if (OnScreenKeyboard* const handle = HandleOf(keyboard))
+        handle->SetActive(active);
+}
+
+bool IsScriptKeyboardDone(ScriptingObjectPtr keyboard)
+{
+    return HandleOf(keyboard) != nullptr && IsKeyboardDone();
+}
+
+bool WasScriptKeyboardCanceled(ScriptingObjectPtr keyboard)
+{
+    return HandleOf(keyboard) != nullptr && WasKeyboardCanceled();
+}

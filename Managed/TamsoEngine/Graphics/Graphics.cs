@@ -1,0 +1,7 @@
+namespace TamsoEngine
+{
+    // Immediate drawing from scripts.
+    public sealed partial class Graphics
+    {
+    }
+}

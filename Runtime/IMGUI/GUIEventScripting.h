@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/Scene/InputEvent.h"
+
+// The native records behind managed GUI events: each managed Event holds the address of one as
+// its first field and owns it.
+
+// The event of `this`; a missing record raises the empty null-reference exception.
+InputEvent& InputEventOfManaged(ScriptingObjectPtr managed);
+
+// Gives the managed event a record of its own: a new event, a copy of another's, or one adopted.
+void InitManagedEvent(ScriptingObjectPtr managed);
+void InitManagedEventCopy(ScriptingObjectPtr managed, ScriptingObjectPtr other);
+// Frees the record; the GUI state falls back to its own when it was the current event.
+void CleanupManagedEvent(ScriptingObjectPtr managed);
+
+// The type filtered for the GUI's enabled flag and clip, for every control and for one.
+int GetManagedEventType(const InputEvent& event);
+int GetManagedEventTypeForControl(const InputEvent& event, int controlID);
+
+// The record at the address becomes the GUI state's current event.
+void SetCurrentGUIEventRecord(void* record);

@@ -1,0 +1,226 @@
+#include "Runtime/IMGUI/GUIStyleScripting.h"
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Textures/Texture2D.h"
+
+namespace
+{
+template<class Record>
+Record*& RecordField(ScriptingObjectPtr managed)
+{
+    return *static_cast<Record**>(GetScriptingObjectFirstField(managed));
+}
+
+template<class Record>
+Record& RecordOf(ScriptingObjectPtr managed)
+{
+    if (managed == nullptr || RecordField<Record>(managed) == nullptr)
+        RaiseNullExceptionEmpty();
+    return *RecordField<Record>(managed);
+}
+
+template<class Record>
+void Cleanup(ScriptingObjectPtr managed)
+{
+    if (managed == nullptr)
+        return;
+    Record*& record = RecordField<Record>(managed);
+    if (record != nullptr)
+        TAMSO_DELETE(record, kMemNewDelete);
+    record = nullptr;
+}
+
+GUIStyle& StyleAt(void* style)
+{
+    return *static_cast<GUIStyle*>(style);
+}
+
+ScriptingObjectPtr WrapperOf(Object* object)
+{
+    return object != nullptr ? GetOrCreateScriptingWrapper(object) : nullptr;
+}
+}
+
+GUIStyle& GUIStyleOfManaged(ScriptingObjectPtr managed)
+{
+    return RecordOf<GUIStyle>(managed);
+}
+
+GUIStyleState& GUIStyleStateOfManaged(ScriptingObjectPtr managed)
+{
+    return RecordOf<GUIStyleState>(managed);
+}
+
+RectOffset& RectOffsetOfManaged(ScriptingObjectPtr managed)
+{
+    return RecordOf<RectOffset>(managed);
+}
+
+void InitManagedGUIStyle(ScriptingObjectPtr managed)
+{
+    RecordField<GUIStyle>(managed) = TAMSO_NEW(GUIStyle, kMemNewDelete)();
+}
+
+void InitManagedGUIStyleCopy(ScriptingObjectPtr managed, ScriptingObjectPtr other)
+{
+    const GUIStyle& source = GUIStyleOfManaged(other);
+    RecordField<GUIStyle>(managed) = TAMSO_NEW(GUIStyle, kMemNewDelete)(source);
+}
+
+void CleanupManagedGUIStyle(ScriptingObjectPtr managed)
+{
+    Cleanup<GUIStyle>(managed);
+}
+
+void InitManagedGUIStyleState(ScriptingObjectPtr managed)
+{
+    RecordField<GUIStyleState>(managed) = TAMSO_NEW(GUIStyleState, kMemNewDelete)();
+}
+
+void CleanupManagedGUIStyleState(ScriptingObjectPtr managed)
+{
+    Cleanup<GUIStyleState>(managed);
+}
+
+void InitManagedRectOffset(ScriptingObjectPtr managed)
+{
+    RecordField<RectOffset>(managed) = TAMSO_NEW(RectOffset, kMemNewDelete)();
+}
+
+void CleanupManagedRectOffset(ScriptingObjectPtr managed)
+{
+    Cleanup<RectOffset>(managed);
+}
+
+void* GetGUIStyleStatePtr(GUIStyle& style, int index)
+{
+    return &style.states[index];
+}
+
+void AssignGUIStyleState(GUIStyle& style, int index, void* source)
+{
+    style.states[index] = *static_cast<const GUIStyleState*>(source);
+}
+
+void* GetGUIStyleRectOffsetPtr(GUIStyle& style, int index)
+{
+    RectOffset* const offsets[] = {&style.border, &style.margin, &style.padding, &style.overflow};
+    return offsets[index];
+}
+
+void AssignGUIStyleRectOffset(GUIStyle& style, int index, void* source)
+{
+    *static_cast<RectOffset*>(GetGUIStyleRectOffsetPtr(style, index)) = *static_cast<const RectOffset*>(source);
+}
+
+ScriptingObjectPtr GetGUIStyleStateBackground(const GUIStyleState& state)
+{
+    return WrapperOf(static_cast<Texture2D*>(PPtr<Texture2D>(state.background)));
+}
+
+void SetGUIStyleStateBackground(GUIStyleState& state, Texture2D* texture)
+{
+    state.background = texture != nullptr ? texture->GetInstanceID() : 0;
+}
+
+ScriptingObjectPtr GetGUIStyleFont(const GUIStyle& style)
+{
+    return WrapperOf(static_cast<Font*>(PPtr<Font>(style.font)));
+}
+
+void SetGUIStyleFont(GUIStyle& style, Font* font)
+{
+    style.font = font != nullptr ? font->GetInstanceID() : 0;
+}
+
+void SetGUIStyleName(GUIStyle& style, const char* name)
+{
+    style.name = name;
+}
+
+Rectf AddRectOffset(const RectOffset& offset, const Rectf& rect)
+{
+    return Rectf(rect.x - static_cast<float>(offset.left), rect.y - static_cast<float>(offset.top),
+                 rect.width + static_cast<float>(offset.left + offset.right),
+                 rect.height + static_cast<float>(offset.top + offset.bottom));
+}
+
+Rectf RemoveRectOffset(const RectOffset& offset, const Rectf& rect)
+{
+    return Rectf(rect.x + static_cast<float>(offset.left), rect.y + static_cast<float>(offset.top),
+                 rect.width - static_cast<float>(offset.left + offset.right),
+                 rect.height - static_cast<float>(offset.top + offset.bottom));
+}
+
+void DrawGUIStyle(ScriptingObjectPtr content, const GUIDrawArguments& arguments)
+{
+    arguments.target->Draw(GetGUIState(), arguments.position, GetTempGUIContentFromScripting(content),
+                           arguments.isHover != 0, arguments.isActive != 0, arguments.on != 0,
+                           arguments.hasKeyboardFocus != 0);
+}
+
+void DrawGUIStyleForControl(void* style, const Rectf& position, ScriptingObjectPtr content, int controlID, bool on)
+{
+    StyleAt(style).DrawForControl(GetGUIState(), position, GetTempGUIContentFromScripting(content), controlID, on);
+}
+
+void DrawGUIStyleWithTextSelection(ScriptingObjectPtr content, const GUIDrawWithTextSelectionArguments& arguments)
+{
+    arguments.target->DrawWithTextSelection(GetGUIState(), arguments.position, GetTempGUIContentFromScripting(content),
+                                            arguments.isHover != 0, arguments.isActive != 0, arguments.on != 0,
+                                            arguments.hasKeyboardFocus != 0, arguments.drawSelectionAsComposition != 0,
+                                            arguments.firstPos, arguments.lastPos, arguments.cursorColor,
+                                            arguments.selectionColor);
+}
+
+void DrawGUIStyleCursor(void* style, const Rectf& position, ScriptingObjectPtr content, int index, const ColorRGBAf& color)
+{
+    StyleAt(style).DrawCursor(GetGUIState(), position, GetTempGUIContentFromScripting(content), index, color);
+}
+
+Vector2f CalcGUIStyleSize(void* style, ScriptingObjectPtr content)
+{
+    return StyleAt(style).CalcSize(GetTempGUIContentFromScripting(content));
+}
+
+float CalcGUIStyleHeight(void* style, ScriptingObjectPtr content, float width)
+{
+    return StyleAt(style).CalcHeight(GetTempGUIContentFromScripting(content), width);
+}
+
+void CalcGUIStyleMinMaxWidth(void* style, ScriptingObjectPtr content, float& minWidth, float& maxWidth)
+{
+    StyleAt(style).CalcMinMaxWidth(GetTempGUIContentFromScripting(content), minWidth, maxWidth);
+}
+
+Vector2f GetGUIStyleCursorPixelPosition(void* style, const Rectf& position, ScriptingObjectPtr content, int index)
+{
+    return StyleAt(style).GetCursorPixelPosition(position, GetTempGUIContentFromScripting(content), index);
+}
+
+int GetGUIStyleCursorStringIndex(void* style, const Rectf& position, ScriptingObjectPtr content, const Vector2f& point)
+{
+    return StyleAt(style).GetCursorStringIndex(position, GetTempGUIContentFromScripting(content), point);
+}
+
+int GetGUIStyleCharactersThatFit(void* style, const char* text, float width)
+{
+    return StyleAt(style).GetNumCharactersThatFitWithinWidth(UTF16String(text), width);
+}
+
+float GetGUIStyleLineHeight(void* style)
+{
+    return StyleAt(style).GetLineHeight();
+}
+
+void SetGUIStyleDefaultFont(Font* font)
+{
+    GUIStyle::SetDefaultFont(font);
+}

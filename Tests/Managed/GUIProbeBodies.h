@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "LogCapture.h"
+#include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
+
+// The native halves of the probe of GUIProbe.bindings.
+
+// The capture of the running table; null between tables.
+LogCapture*& RunningGUITableLog();
+std::string GUILoggedText();
+void ClearGUILoggedText();
+
+void BeginGUIProbePass(int type, const Vector2f& mouse, const Vector2f& delta = Vector2f(0.0F, 0.0F));
+void EndGUIProbePass(bool throughException);
+int LastGUIProbeEventType();
+void UseGUIProbeDefaultSkin(ScriptingObjectPtr skin);
+void ResetGUIProbeState();
+void DeclareGUIProbeWindow(int id, const Rectf& rect);
+void RunGUIProbeWindows(bool beforeScripts);
+std::string GUIProbeKeyboardText();
+bool GUIProbeKeyboardIsSecure();
+bool GUIProbeKeyboardIsMultiline();
+void SetGUIProbeComposition(const char* text);
+// The input and time managers the input and time calls read, and the built-in font ("Arial.ttf" over the free sans
+// face) styles measure with; made once.
+void MakeGUIProbeServices();
+
+// What the engine's built-in lookup answers: the tests' skin and the font by their built-in names.
+Object* GetGUIProbeBuiltinResource(int classID, const char* name);

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "Bindings/AppLayerBindings.h"
+#include "Bindings/EngineBindings.h"
+#include "Bindings/GUIProbeBindings.h"
+#include "GUIProbeBodies.h"
+#include "LogCapture.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextServices.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
+#include "Support/CaseTables.h"
+#include "Support/ScriptingStartup.h"
+
+namespace
+{
+constexpr float kScreenWidth = 1024.0F;
+constexpr float kScreenHeight = 768.0F;
+
+void RegisterGUICalls()
+{
+    RegisterEngineBindings();
+    RegisterAppLayerBindings();
+    RegisterGUIProbeBindings();
+}
+
+// The input and time managers, the font with its glyph texture and material, and the meshes
+// text layouts fill.
+void SupplyGUIClasses()
+{
+    RegisterInputManagerClass();
+    RegisterTimeManagerClass();
+    RegisterFontClass();
+    Tamso::RegisterMaterialClass();
+    RegisterMeshClass();
+    RegisterTextureAndLightmapClasses();
+}
+
+// The scripting runtime with the GUI manager, a 1024 x 768 screen, input and time managers, the
+// application's keyboard, and the tests' skin and the free sans face as the built-in skin and
+// font. Nothing is drawn: there is no graphics device.
+class ManagedGUIEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        TestSupport::StartScripting({&RegisterGUICalls, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_MANAGED_DIR,
+                                     TAMSO_TEST_DATA_DIR, "ManagedGUITests.dll", &SupplyGUIClasses});
+        MakeGUIProbeServices();
+        SetScreenManager(TAMSO_NEW(ScreenManager, kMemManager)());
+        GetScreenManager().SetScreenSize(kScreenWidth, kScreenHeight);
+        GetTextServices().getBuiltinResource = &GetGUIProbeBuiltinResource;
+        InitGUIManager();
+        // Skins are scriptable objects: their script is the engine's GUISkin class.
+        MonoScript::CreateForClass(FindScriptingBindingClass("TamsoEngine", "GUISkin"));
+    }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ManagedGUIEnvironment);
+
+// Each table runs with a fresh GUI state and its own log.
+class ManagedGUITable : public testing::TestWithParam<TestSupport::CaseTableName>
+{
+protected:
+    void SetUp() override
+    {
+        ResetGUIProbeState();
+        RunningGUITableLog() = &m_Log;
+    }
+    void TearDown() override { RunningGUITableLog() = nullptr; }
+
+private:
+    LogCapture m_Log;
+};
+
+TEST_P(ManagedGUITable, EveryCaseHoldsInTheEmbeddedRuntime)
+{
+    TestSupport::ExpectEveryCaseHolds(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GUI, ManagedGUITable,
+    testing::Values(TestSupport::CaseTableName{"GUIStateCases", "StaticState"},
+                    TestSupport::CaseTableName{"GUIStateCases", "Guard"},
+                    TestSupport::CaseTableName{"GUIStateCases", "Properties"},
+                    TestSupport::CaseTableName{"GUIStateCases", "Skin"},
+                    TestSupport::CaseTableName{"GUIControlCases", "Box"},
+                    TestSupport::CaseTableName{"GUIControlCases", "RepeatButton"},
+                    TestSupport::CaseTableName{"GUIControlCases", "Edges"},
+                    TestSupport::CaseTableName{"GUIControlCases", "SharedContent"},
+                    TestSupport::CaseTableName{"GUIGridCases", "Spacing"},
+                    TestSupport::CaseTableName{"GUIGridCases", "Rectangles"},
+                    TestSupport::CaseTableName{"GUIGridCases", "Selection"},
+                    TestSupport::CaseTableName{"GUIGridCases", "NoElements"},
+                    TestSupport::CaseTableName{"GUIGridCases", "SegmentStyles"},
+                    TestSupport::CaseTableName{"GUISliderCases", "Scrollbars"},
+                    TestSupport::CaseTableName{"GUISliderCases", "ArrowRepeat"},
+                    TestSupport::CaseTableName{"GUISliderCases", "Troughs"},
+                    TestSupport::CaseTableName{"GUISliderCases", "Handler"},
+                    TestSupport::CaseTableName{"GUISliderCases", "Paging"},
+                    TestSupport::CaseTableName{"GUILayoutCases", "Groups"},
+                    TestSupport::CaseTableName{"GUILayoutCases", "Distribution"},
+                    TestSupport::CaseTableName{"GUILayoutCases", "Protocol"},
+                    TestSupport::CaseTableName{"GUILayoutCases", "Windows"},
+                    TestSupport::CaseTableName{"GUILayoutCases", "Options"},
+                    TestSupport::CaseTableName{"GUILayoutCases", "Entries"},
+                    TestSupport::CaseTableName{"GUILayoutCases", "ScrollGroup"},
+                    TestSupport::CaseTableName{"GUILayoutCases", "ScrollIntoView"},
+                    TestSupport::CaseTableName{"GUITextFieldCases", "Keyboard"},
+                    TestSupport::CaseTableName{"GUITextFieldCases", "SecondField"},
+                    TestSupport::CaseTableName{"GUITextFieldCases", "Overloads"},
+                    TestSupport::CaseTableName{"GUITextFieldCases", "PasswordField"},
+                    TestSupport::CaseTableName{"TextEditorCases", "Words"},
+                    TestSupport::CaseTableName{"TextEditorCases", "Moves"},
+                    TestSupport::CaseTableName{"TextEditorCases", "Edits"},
+                    TestSupport::CaseTableName{"TextEditorCases", "Focus"},
+                    TestSupport::CaseTableName{"TextEditorCases", "Scroll"},
+                    TestSupport::CaseTableName{"TextEditorCases", "KeyBindings"},
+                    TestSupport::CaseTableName{"GUIScrollViewCases", "Bars"},
+                    TestSupport::CaseTableName{"GUIScrollViewCases", "LayoutEvent"},
+                    TestSupport::CaseTableName{"GUIScrollViewCases", "Wheel"},
+                    TestSupport::CaseTableName{"GUIScrollViewCases", "Requests"},
+                    TestSupport::CaseTableName{"GUIWindowCases", "Runner"},
+                    TestSupport::CaseTableName{"GUIWindowCases", "Dragging"},
+                    TestSupport::CaseTableName{"GUIWindowCases", "TextureRects"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "TextFields"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "Composition"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "Toolbar"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "FlexibleSpace"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "GroupBoxes"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "ForcedScrollBar"},
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "Areas"}),
+    &TestSupport::CaseTableTestName);
+}
