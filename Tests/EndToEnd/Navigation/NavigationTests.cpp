@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Bindings/EngineBindings.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/LevelLoading.h"
@@ -23,11 +25,17 @@
 namespace
 {
 template<class T>
+T ScriptValue(const char* script, const char* field)
+{
+    MonoClass* klass = TestSupport::ScriptAssemblyClass("", script);
+    EXPECT_NE(klass, nullptr);
+    return klass != nullptr ? TestSupport::GetStaticValue<T>(klass, field) : T{};
+}
+
+template<class T>
 T WatcherValue(const char* field)
 {
-    MonoClass* watcher = TestSupport::ScriptAssemblyClass("", "GapWatcher");
-    EXPECT_NE(watcher, nullptr);
-    return watcher != nullptr ? TestSupport::GetStaticValue<T>(watcher, field) : T{};
+    return ScriptValue<T>("GapWatcher", field);
 }
 
 // Loads the level of the build settings by name, finished within the next frame.
@@ -104,13 +112,45 @@ TEST(Navigation, AgentsOfALoadedLevelWalkItsMeshAndALevelWithoutOneHasNoCrowd)
     const NavMeshAgent* lost = AgentOn("Lost");
     ASSERT_NE(lost, nullptr);
     EXPECT_FALSE(lost->IsPlaced());
+    // Two agents, one of which the probe script destroys.
     EXPECT_EQ(GetNavMeshManager()->GetAgents().size(), 1u);
-    EXPECT_EQ(capture.Count("Failed to create agent because there is no valid NavMesh"), 1) << capture.Text();
+    EXPECT_EQ(capture.Count("Failed to create agent because there is no valid NavMesh"), 2) << capture.Text();
+    EXPECT_EQ(TestSupport::ToStdString(ScriptValue<MonoString*>("ApiProbe", "failures")), "");
+    EXPECT_GT(ScriptValue<int>("ApiProbe", "checks"), 30);
+    // Setting the destination of an unplaced agent logs and throws nothing; so does a layer cost.
+    for (const char* name : {"SetDestination", "GetRemainingDistance", "SetLayerCost"})
+        EXPECT_EQ(capture.Count(std::string("\"") + name + "\" can only be called on an active agent that has been placed on a NavMesh."), 1)
+            << name;
     for (int frame = 0; frame < 10; ++frame)
         ASSERT_TRUE(PlayerStepFrame());
     EXPECT_EQ(lost->GetGameObject()->GetTransform()->GetPosition(), Vector3f(1.0f, 0.0f, 1.0f));
     for (const char* fault : {"Loading manager failed", "Creating NavMesh failed", "couldn't be loaded", "Exception:"})
         EXPECT_FALSE(capture.Contains(fault)) << capture.Text();
+
+    // A script sends an agent round the bend of an L-shaped corridor, 9 units long, at 3.5 units
+    // a second: it arrives within the time the way takes and a second more, its path complete all
+    // the way; the mesh's own path between the ends has three corners, the middle one the bend.
+    capture.Clear();
+    LoadLevel("Bend");
+    const int mostFrames = static_cast<int>((9.0f / 3.5f + 1.0f) * 60.0f);
+    for (int frame = 0; frame < mostFrames && ScriptValue<int>("CorridorWalker", "arrivedAfter") < 0; ++frame)
+        ASSERT_TRUE(PlayerStepFrame());
+    EXPECT_EQ(TestSupport::ToStdString(ScriptValue<MonoString*>("CorridorWalker", "failures")), "");
+    EXPECT_EQ(capture.Count("Index out of bounds"), 1) << capture.Text();
+    EXPECT_TRUE(ScriptValue<MonoBoolean>("CorridorWalker", "farRefused"));
+    EXPECT_TRUE(ScriptValue<MonoBoolean>("CorridorWalker", "sent"));
+    EXPECT_GE(ScriptValue<int>("CorridorWalker", "arrivedAfter"), 0) << capture.Text();
+    EXPECT_LT(ScriptValue<float>("CorridorWalker", "remainingDistance"), 0.05f);
+    EXPECT_TRUE(ScriptValue<MonoBoolean>("CorridorWalker", "alwaysComplete"));
+    EXPECT_EQ(ScriptValue<int>("CorridorWalker", "pathStatus"), 0);
+    EXPECT_EQ(ScriptValue<int>("CorridorWalker", "cornerCount"), 3);
+    const Vector3f bend = ScriptValue<Vector3f>("CorridorWalker", "bend");
+    EXPECT_NEAR(bend.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(bend.z, 1.0f, 1e-3f);
+    const NavMeshAgent* runner = AgentOn("Runner");
+    ASSERT_NE(runner, nullptr);
+    EXPECT_LT(Magnitude(runner->GetGameObject()->GetTransform()->GetPosition() - Vector3f(5.5f, 0.0f, 4.5f)), 0.1f);
+    EXPECT_FALSE(capture.Contains("Exception:")) << capture.Text();
 
     StopPreloading();
 }
