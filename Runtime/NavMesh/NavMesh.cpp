@@ -15,13 +15,6 @@ namespace
 constexpr float kHeightOffsetOfClimb = 1.05f;
 }
 
-template<class TransferFunction>
-void HeightmapData::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(position, "position", kMetaFlagCompactVector);
-    transfer.Transfer(terrainData, "terrainData");
-}
-
 NavMesh::NavMesh(MemLabelId label, ObjectCreationMode mode)
     : NamedObject(label, mode), m_QueryExtents(0.0f, 0.0f, 0.0f), m_MeshData(kMemNavigation), m_Heightmaps(kMemNavigation)
 {
@@ -38,7 +31,7 @@ void NavMesh::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.Transfer(m_MeshData, "m_MeshData");
     transfer.Align();
-    transfer.Transfer(m_Heightmaps, "m_Heightmaps");
+    TransferHeightmaps(transfer, m_Heightmaps);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(NavMesh)

@@ -4,6 +4,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/NavMesh/Core/Crowd.h"
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
+#include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace
@@ -25,7 +26,9 @@ void SetAvoidancePatterns(Crowd& crowd)
 }
 }
 
-NavMeshManager::NavMeshManager() = default;
+NavMeshManager::NavMeshManager() : m_Agents(kMemDynamicArray)
+{
+}
 
 NavMeshManager::~NavMeshManager()
 {
@@ -56,12 +59,41 @@ void NavMeshManager::LoadNavMesh(const TiledNavMesh* mesh, const NavHeightQuery*
     }
     m_Crowd->SetHeightQuery(heightQuery);
     SetAvoidancePatterns(*m_Crowd);
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->OnNavMeshChanged();
 }
 
 void NavMeshManager::UnloadNavMesh()
 {
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->RemoveFromCrowd();
     TAMSO_DELETE(m_Crowd, kMemNavigation);
     m_Crowd = nullptr;
+}
+
+void NavMeshManager::RegisterAgent(NavMeshAgent& agent, int& index)
+{
+    index = static_cast<int>(m_Agents.size());
+    m_Agents.push_back(&agent);
+}
+
+void NavMeshManager::UnregisterAgent(int& index)
+{
+    Unregister(m_Agents, index);
+}
+
+template<class Component>
+void NavMeshManager::Unregister(dynamic_array<Component*>& list, int& index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
+        return;
+    const int removed = index;
+    Component* const last = list.back();
+    list[removed] = last;
+    list.pop_back();
+    if (static_cast<size_t>(removed) < list.size())
+        last->ManagerSlot() = removed;
+    index = -1;
 }
 
 void NavMeshManager::OnTiledNavMeshDestroyed(const TiledNavMesh* mesh)
@@ -100,6 +132,11 @@ void NavMeshManager::UpdateCrowd(float deltaTime)
     if (GetCrowdQuery() == nullptr || deltaTime == 0.0f)
         return;
     m_Crowd->Update(deltaTime, &m_Profiler);
+    // By index: an agent may leave the list while the list is walked.
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->UpdateState();
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->UpdateTransform(deltaTime);
 }
 
 NavMeshManager* GetNavMeshManager()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Runtime/NavMesh/Core/NavContext.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 class Crowd;
+class NavMeshAgent;
 class NavHeightQuery;
 class NavMeshQuery;
 class TiledNavMesh;
@@ -13,7 +15,8 @@ class CrowdProfiler : public NavContext
 };
 
 // The process-wide owner of the crowd: builds it when the level's navigation mesh arrives, tears
-// it down when the mesh goes, and runs it once per frame.
+// it down when the mesh goes, and runs it once per frame. It knows every enabled navigation
+// component; each keeps its own index in its list (-1 when not registered).
 class NavMeshManager
 {
 public:
@@ -26,10 +29,18 @@ public:
     NavMeshManager(const NavMeshManager&) = delete;
     NavMeshManager& operator=(const NavMeshManager&) = delete;
 
-    // The per-frame update: the crowd with the frame's delta time, nothing while it is 0.
+    // The per-frame update: the crowd with the frame's delta time, then every agent's state and
+    // transform; no agent moves while the delta time is 0.
     virtual void Update();
 
-    // A null mesh, one without tiles or with an empty tile 0 unloads.
+    // Appending stores the new index; removal moves the last entry into the gap, rewrites its
+    // index and sets the removed one to -1.
+    void RegisterAgent(NavMeshAgent& agent, int& index);
+    void UnregisterAgent(int& index);
+    const dynamic_array<NavMeshAgent*>& GetAgents() const { return m_Agents; }
+
+    // A null mesh, one without tiles or with an empty tile 0 unloads; otherwise the crowd runs on
+    // it and every agent re-places itself.
     void LoadNavMesh(const TiledNavMesh* mesh, const NavHeightQuery* heightQuery);
     void UnloadNavMesh();
     // Unloads when the crowd runs on that mesh.
@@ -41,10 +52,14 @@ public:
     void SetAreaCostForAllAgents(int area, float cost);
     CrowdProfiler& GetProfiler() { return m_Profiler; }
 
-    // The crowd update with an explicit time step (the frame update reads it from the time manager).
+    // The frame update with an explicit time step (Update reads it from the time manager).
     void UpdateCrowd(float deltaTime);
 
 private:
+    template<class Component>
+    static void Unregister(dynamic_array<Component*>& list, int& index);
+
+    dynamic_array<NavMeshAgent*> m_Agents;
     Crowd* m_Crowd = nullptr;
     CrowdProfiler m_Profiler;
 };

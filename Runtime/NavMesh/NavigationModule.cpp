@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/NavMesh/NavMesh.h"
+#include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 
@@ -10,6 +11,7 @@ void SupplyNavigationClassImplementations()
 {
     RegisterClassImplementation<NavMeshLayers>();
     RegisterClassImplementation<NavMesh>();
+    RegisterClassImplementation<NavMeshAgent>(&NavMeshAgent::InitializeClass);
     RegisterClassImplementation<NavMeshSettings>(&NavMeshSettings::InitializeClass, nullptr, &NavMeshSettings::CleanupClass);
 }
 

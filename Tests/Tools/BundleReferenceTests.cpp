@@ -19,6 +19,9 @@
 #include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/NavMesh/NavMesh.h"
+#include "Runtime/NavMesh/NavMeshAgent.h"
+#include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -31,6 +34,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Support/MesaDeviceFixture.h"
 #include "Tools/DataBuilder/BundleWriter.h"
+#include "Tools/NavMeshTiles/NavigationMap.h"
 
 namespace
 {
@@ -300,5 +304,53 @@ TEST_F(BundleReferenceTest, AMaterialTakesAShaderOfAnotherFile)
     ASSERT_NE(brick->GetShader(), nullptr);
     Keep(brick->GetShader());
     EXPECT_STREQ(brick->GetShader()->GetName(), "Game/Solid");
+}
+
+// A level's navigation settings name the navigation mesh baked into the assets file from a map;
+// an agent goes in by its class name with its defaults.
+TEST_F(BundleReferenceTest, ALevelsNavigationSettingsNameTheMeshBakedIntoTheAssetsFile)
+{
+    const std::string map = "cell 0.5\ntile 2\nagent 0.3 2 0.4\nrow ....\nrow ..#.\n";
+    m_Sources.Write("Hall.navmap", map);
+    ASSERT_TRUE(Write("file level42\n"
+                      "  manager NavMeshSettings\n"
+                      "  setting m_NavMesh sharedassets42.assets/Hall\n"
+                      "  gameobject Walker\n"
+                      "  position 1 0 0.5\n"
+                      "  component NavMeshAgent\n"
+                      "  value m_Speed 2\n"
+                      "file sharedassets42.assets\n"
+                      "  navmesh Hall.navmap\n"));
+    EXPECT_EQ(ExternalFiles("level42"), std::vector<std::string>{"sharedassets42.assets"});
+    const std::vector<int> meshes = PathIDsOf("sharedassets42.assets", ClassID(NavMesh));
+    ASSERT_EQ(meshes.size(), 1u);
+
+    NavMeshSettings* const settings = ReadFirst<NavMeshSettings>("level42");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetNavMesh().GetInstanceID(), InstanceIDOf("sharedassets42.assets", meshes[0]));
+    NavMesh* const mesh = settings->GetNavMesh();
+    ASSERT_NE(mesh, nullptr);
+    Keep(mesh);
+    EXPECT_STREQ(mesh->GetName(), "Hall");
+    NavigationMap parsed;
+    std::string error;
+    ASSERT_TRUE(ParseNavigationMap(map, parsed, error)) << error;
+    const std::vector<uint8_t> tiles = WriteNavigationMapTileSet(parsed);
+    EXPECT_EQ(std::vector<uint8_t>(mesh->GetMeshData().begin(), mesh->GetMeshData().end()), tiles);
+
+    NavMeshAgent* const agent = ReadFirst<NavMeshAgent>("level42");
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->GetSpeed(), 2.0f);
+    EXPECT_EQ(agent->GetRadius(), 0.5f);
+    EXPECT_EQ(agent->GetAvoidancePriority(), 50);
+}
+
+TEST_F(BundleReferenceTest, AMalformedNavigationMapIsRefusedWithItsLine)
+{
+    m_Sources.Write("Broken.navmap", "cell 1\nrow ..\nrow .?\n");
+    LogCapture capture;
+    EXPECT_FALSE(Write("file sharedassets43.assets\n  navmesh Broken.navmap\n"));
+    EXPECT_TRUE(capture.Contains("the navigation map 'Broken.navmap': line 3: a row is one word of '.', '#' and the digits 0 to 9"))
+        << capture.Text();
 }
 }

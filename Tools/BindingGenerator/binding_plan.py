@@ -113,9 +113,9 @@ def plan_call(entry, managed_class, group, types):
             if marshal.category == "void":
                 raise TableError(location, f"parameter {parameter.name} cannot be void")
             out_string = parameter.passing == "out" and marshal.category == "string"
-            if parameter.passing and marshal.category not in ("primitive", "enum", "struct") and not out_string:
+            if parameter.passing and marshal.category not in ("primitive", "enum", "struct", "valuearray") and not out_string:
                 raise TableError(location, f"{parameter.passing} {marshal.csharp} is not supported: ref and out "
-                                           "take numbers, enums and value structs, out also strings")
+                                           "take numbers, enums, value structs and arrays of values, out also strings")
             if parameter.passing and marshal.category == "enum" and marshal.native != "int":
                 raise TableError(location, f"{parameter.passing} {marshal.csharp} needs an enum passed as int")
             struct_by_value = marshal.is_struct and not parameter.passing

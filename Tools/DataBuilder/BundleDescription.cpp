@@ -40,6 +40,8 @@ BundleNames* ListFor(BundleFileDescription& file, std::string_view keyword)
         return &file.audioClips;
     if (keyword == "textasset")
         return &file.textAssets;
+    if (keyword == "navmesh")
+        return &file.navMeshes;
     return nullptr;
 }
 

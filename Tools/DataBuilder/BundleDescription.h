@@ -21,6 +21,9 @@
 //                                    after the file
 //       textasset Levels/Maze.xml    a text asset of the stored bytes of that file, named after
 //                                    the file
+//       navmesh Maps/Hall.navmap     a navigation-mesh asset baked from that navigation map
+//                                    (Tools/NavMeshTiles/NavigationMap.h), named after the file;
+//                                    a level's NavMeshSettings names it with a setting m_NavMesh
 //       texture2d Images/Tile.png format=RGB24 mipmaps=1 readable=0 wrap=1 filter=0
 //                                    a 2D texture of the pixels of that PNG file, named after the
 //                                    file; the options after the path, each optional: format
@@ -72,7 +75,7 @@
 // Keywords and their argument are separated by blanks; the argument is the rest of the line.
 //
 // A reference names a game object or an asset (text asset, audio clip, texture, material,
-// shader) by its name: "Wall" in the same file, "sharedassets0.assets/Wall" in another file of
+// shader, navigation mesh) by its name: "Wall" in the same file, "sharedassets0.assets/Wall" in another file of
 // the description, wherever it stands in the description. A name no file holds may name an
 // object of the built-in resource file of the field's class ("Arial.ttf": the font, or its
 // material for a renderer). A game object reference names the first game object of that name.
@@ -178,6 +181,7 @@ struct BundleFileDescription
     BundleNames assemblies;
     BundleNames audioClips;
     BundleNames textAssets;
+    BundleNames navMeshes;
     std::vector<BundleTexture, stl_allocator<BundleTexture, kMemString>> textures;
     BundleNames shaders;
     std::vector<BundleMaterial, stl_allocator<BundleMaterial, kMemString>> materials;

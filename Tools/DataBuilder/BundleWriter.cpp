@@ -24,6 +24,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
@@ -43,6 +44,7 @@
 #include "Runtime/Utilities/dynamic_array.h"
 #include "Tools/DataBuilder/ComponentValues.h"
 #include "Tools/DataBuilder/ScriptFieldValues.h"
+#include "Tools/NavMeshTiles/NavigationMap.h"
 
 namespace
 {
@@ -125,6 +127,11 @@ public:
         for (const EngineString& path : m_File.textAssets)
         {
             if (!AddTextAsset(path))
+                return false;
+        }
+        for (const EngineString& path : m_File.navMeshes)
+        {
+            if (!AddNavMesh(path))
                 return false;
         }
         for (const BundleTexture& texture : m_File.textures)
@@ -356,7 +363,11 @@ private:
         for (const BundleManagerSetting& setting : m_File.managerSettings)
         {
             EngineString fault;
-            if (setting.manager == className && !SetComponentValue(*manager, setting.value, ObjectReferenceLookup(), fault))
+            if (setting.manager != className)
+                continue;
+            if (IsComponentReferenceField(*manager, setting.value.key))
+                m_ReferenceValues.push_back(DeferredValue{manager, &setting.value});
+            else if (!SetComponentValue(*manager, setting.value, ObjectReferenceLookup(), fault))
                 return Fail(m_File, fault);
         }
         if (classID == ClassID(BuildSettings))
@@ -397,6 +408,25 @@ private:
         asset.SetName(DeletePathNameExtension(GetLastPathNameComponent(path)).c_str());
         asset.SetScript(TextAsset::ScriptString(bytes.data(), bytes.size()), true);
         AddAsset(asset, asset.GetName());
+        return true;
+    }
+
+    // The tile set baked from the map's cells and connections.
+    bool AddNavMesh(const EngineString& path)
+    {
+        const EngineString source = SourcePath(path);
+        EngineString text;
+        if (!ReadStringFromFile(&text, source))
+            return Fail(m_File, FormatString("the navigation map '%s' cannot be read", source.c_str()));
+        NavigationMap map;
+        std::string fault;
+        if (!ParseNavigationMap(std::string_view(text.data(), text.size()), map, fault))
+            return Fail(m_File, FormatString("the navigation map '%s': %s", path.c_str(), fault.c_str()));
+        const std::vector<uint8_t> tiles = WriteNavigationMapTileSet(map);
+        NavMesh& navMesh = Produce<NavMesh>();
+        navMesh.SetName(DeletePathNameExtension(GetLastPathNameComponent(path)).c_str());
+        navMesh.SetMeshData(tiles.data(), tiles.size());
+        AddAsset(navMesh, navMesh.GetName());
         return true;
     }
 

@@ -83,6 +83,18 @@ TEST_F(TransformWorld, WorldValuesWalkTheParents)
     EXPECT_NEAR(1.0f, std::fabs(child->GetLocalRotation().w), 1e-6f);
 }
 
+TEST_F(TransformWorld, APositionForALocalPointMovesNothingAndMovingThereLandsThePoint)
+{
+    // The parent's local point (1, 0, 0) lies at (1, 2, 1); to land it on (4, 2, 4) the parent
+    // goes 3 along x and z.
+    const Vector3f position = parent->GetPositionDeltaForLocalPoint(Vector3f(1, 0, 0), Vector3f(4, 2, 4));
+    ExpectNear(Vector3f(4, 2, 6), position);
+    ExpectNear(Vector3f(1, 2, 3), parent->GetPosition());
+    parent->MoveLocalPointToWorld(Vector3f(1, 0, 0), Vector3f(4, 2, 4));
+    ExpectNear(position, parent->GetPosition());
+    ExpectNear(Vector3f(4, 2, 4), parent->TransformPoint(Vector3f(1, 0, 0)));
+}
+
 TEST_F(TransformWorld, AScaleWithinToleranceOfOneIsLeftOutOfMatricesOnly)
 {
     parent->SetLocalTRS(Vector3f(0, 0, 0), Quaternionf::identity(), Vector3f(1.00005f, 1.00005f, 1.00005f));

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "LogCapture.h"
@@ -11,6 +15,7 @@
 #include "Runtime/NavMesh/HeightMeshQuery.h"
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
@@ -136,6 +141,85 @@ TEST_F(NavMeshAssetTest, TheBinaryFormRoundTripsAndReadsAHandMadeFixture)
     NavMesh* const baked = MakeMesh(set);
     ReadObject(*copy, WriteObject(*baked));
     EXPECT_EQ(std::vector<uint8_t>(copy->GetMeshData().begin(), copy->GetMeshData().end()), set);
+}
+
+// A resource image of 8 bytes of padding, then five mesh bytes at 8 and, at 16, two heightmaps
+// in their in-memory form (three floats and an instance ID each).
+class NavMeshResourceImageTest : public NavMeshAssetTest
+{
+protected:
+    NavMeshResourceImageTest()
+    {
+        std::vector<uint8_t> bytes(16, 0);
+        for (int i = 0; i < 5; ++i)
+            bytes[8 + i] = static_cast<uint8_t>(0xB0 + i);
+        const float positions[2][3] = {{1.0f, 2.0f, 3.0f}, {-4.0f, 0.5f, 6.0f}};
+        const int32_t instanceIDs[2] = {0, 77};
+        for (int k = 0; k < 2; ++k)
+        {
+            const size_t at = bytes.size();
+            bytes.resize(at + 16);
+            std::memcpy(bytes.data() + at, positions[k], 12);
+            std::memcpy(bytes.data() + at + 12, &instanceIDs[k], 4);
+        }
+        std::ofstream(m_Path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        m_Image = std::make_unique<ResourceImage>(m_Path.c_str(), false);
+        m_Group.images[kResourceImageStreamed] = m_Image.get();
+    }
+    ~NavMeshResourceImageTest() override
+    {
+        m_Image.reset();
+        std::remove(m_Path.c_str());
+    }
+
+    template<class Read>
+    size_t ReadFromImage(const std::vector<uint8_t>& stream, Read&& read)
+    {
+        return ReadBytesWith(stream, [&](StreamedBinaryRead& transfer) {
+            transfer.GetCachedReader().SetResourceImageGroup(m_Group);
+            transfer.GetCachedReader().SetActiveResourceImage(kResourceImageStreamed);
+            read(transfer);
+        });
+    }
+
+    std::string m_Path = testing::TempDir() + "navmesh_test.resS";
+    std::unique_ptr<ResourceImage> m_Image;
+    ResourceImageGroup m_Group;
+};
+
+TEST_F(NavMeshResourceImageTest, TheMeshBytesComeFromTheImageAndTheModeEndsWithThem)
+{
+    NavMesh* const mesh = Make<NavMesh>();
+    ByteWriter stream;
+    stream.String("Imaged").Int(5).Int(8);  // five bytes at 8
+    stream.Int(1).Float(7.0f).Float(8.0f).Float(9.0f).Int(0).Int(0);  // then a heightmap in the stream
+    EXPECT_EQ(ReadFromImage(stream.Bytes(), [&](StreamedBinaryRead& transfer) { mesh->TransferRead(transfer); }),
+              stream.Bytes().size());
+    ASSERT_EQ(mesh->GetMeshData().size(), 5u);
+    EXPECT_EQ(mesh->GetMeshData()[0], 0xB0);
+    EXPECT_EQ(mesh->GetMeshData()[4], 0xB4);
+    ASSERT_EQ(mesh->GetHeightmaps().size(), 1u);
+    EXPECT_EQ(mesh->GetHeightmaps()[0].position, Vector3f(7.0f, 8.0f, 9.0f));
+}
+
+TEST_F(NavMeshResourceImageTest, HeightmapsInTheImageAreReferredToInPlace)
+{
+    dynamic_array<HeightmapData> heightmaps(kMemNavigation);
+    ByteWriter stream;
+    stream.Int(2).Int(16);
+    ReadFromImage(stream.Bytes(), [&](StreamedBinaryRead& transfer) { TransferHeightmaps(transfer, heightmaps); });
+    ASSERT_EQ(heightmaps.size(), 2u);
+    EXPECT_EQ(static_cast<const void*>(heightmaps.data()), static_cast<const void*>(m_Image->GetData() + 16));
+    EXPECT_EQ(heightmaps[1].position, Vector3f(-4.0f, 0.5f, 6.0f));
+    EXPECT_EQ(heightmaps[1].terrainData.GetInstanceID(), 77);
+
+    // Beyond the image: refused with a message, and the array stays empty.
+    ByteWriter beyond;
+    beyond.Int(2).Int(40);
+    LogCapture log;
+    ReadFromImage(beyond.Bytes(), [&](StreamedBinaryRead& transfer) { TransferHeightmaps(transfer, heightmaps); });
+    EXPECT_TRUE(heightmaps.empty());
+    EXPECT_FALSE(log.Text().empty());
 }
 
 TEST_F(NavMeshAssetTest, TheTypeTreeNamesTheArraysAndTheirElements)

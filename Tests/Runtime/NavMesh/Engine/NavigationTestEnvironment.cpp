@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/NavMesh/NavigationModule.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/SceneClasses.h"
 #include "Support/ObjectModelStartup.h"
 
 namespace
 {
-// Starts the object model with the navigation classes, as the player's start-up does once the
-// module is installed; the navigation settings' class initialisation creates the manager.
+// Starts the object model with the scene's classes and the navigation classes, as the player's
+// start-up does once the module is installed; the navigation settings' class initialisation
+// creates the manager, the agent's registers its transform handler.
 class NavigationTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { TestSupport::StartObjectModel({&SupplyNavigationClassImplementations}); }
+    void SetUp() override
+    {
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &SupplyNavigationClassImplementations},
+                                      {&CreateMessageHandler, &FinishMessageRegistration});
+    }
     void TearDown() override { TestSupport::StopObjectModel(); }
 };
 

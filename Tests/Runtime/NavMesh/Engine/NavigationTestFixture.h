@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
 #include "Tools/NavMeshTiles/NavMeshTileWriter.h"
 
-// Objects made by a test, destroyed afterwards; tile sets of open floor.
+// Objects made by a test, destroyed afterwards, last made first; game objects with components
+// added as code adds them; tile sets of open floor.
 class NavigationObjectTest : public testing::Test
 {
 protected:
@@ -24,6 +28,29 @@ protected:
         object->Reset();
         m_Objects.push_back(object);
         return object;
+    }
+
+    // Active, with a transform at the position.
+    Tamso::GameObject& MakeGameObject(const char* name, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f))
+    {
+        Tamso::GameObject* const gameObject = Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
+        m_Objects.push_back(gameObject);
+        gameObject->SetName(name);
+        AddComponent<Transform>(*gameObject);
+        gameObject->Activate();
+        gameObject->GetTransform()->SetPosition(position);
+        return *gameObject;
+    }
+
+    // Produced, reset and awoken on the game object.
+    template<class T>
+    T& AddComponent(Tamso::GameObject& gameObject)
+    {
+        T* const component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        component->Reset();
+        m_Objects.push_back(component);
+        gameObject.AddComponentInternal(component);
+        return *component;
     }
 
     // tilesAcross × 1 tiles of 4 × 4 unit cells at floor height h.
