@@ -23,38 +23,38 @@ AssetBundleCreateRequest* AssetBundleAccess::CreateFromMemory(const uint8_t*, si
     return request;
 }
 
-Object* AssetBundleAccess::CreateFromFile(const char*)
+AssetBundle* AssetBundleAccess::CreateFromFile(const char*)
 {
     return nullptr;
 }
 
-bool AssetBundleAccess::Contains(Object&, std::string_view)
+bool AssetBundleAccess::Contains(AssetBundle&, std::string_view)
 {
     return false;
 }
 
-Object* AssetBundleAccess::Load(Object&, std::string_view, ScriptingClassPtr)
+Object* AssetBundleAccess::Load(AssetBundle&, std::string_view, ScriptingClassPtr)
 {
     return nullptr;
 }
 
-void AssetBundleAccess::LoadAll(Object&, ScriptingClassPtr, dynamic_array<Object*>&)
+void AssetBundleAccess::LoadAll(AssetBundle&, ScriptingClassPtr, dynamic_array<Object*>&)
 {
 }
 
-Object* AssetBundleAccess::GetMainAsset(Object&)
+Object* AssetBundleAccess::GetMainAsset(AssetBundle&)
 {
     return nullptr;
 }
 
-AsyncOperation* AssetBundleAccess::LoadAsync(Object&, std::string_view)
+AsyncOperation* AssetBundleAccess::LoadAsync(AssetBundle&, std::string_view)
 {
     PreloadLevelOperation* const operation = TAMSO_NEW(PreloadLevelOperation, kMemAsyncOperation)("", "", -1, kLoadObjectList, false);
     operation->MarkCompleted();
     return operation;
 }
 
-void AssetBundleAccess::Unload(Object&, bool)
+void AssetBundleAccess::Unload(AssetBundle&, bool)
 {
     ErrorString("Resource file has already been unloaded.");
 }

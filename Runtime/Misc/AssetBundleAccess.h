@@ -9,6 +9,7 @@
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+class AssetBundle;
 class Object;
 
 // What the managed AssetBundle and AssetBundleCreateRequest calls reach. The bundle loader hands
@@ -44,16 +45,16 @@ public:
     // A request over a copy of the bytes, holding the caller's reference.
     virtual AssetBundleCreateRequest* CreateFromMemory(const uint8_t* bytes, size_t size);
     // An uncompressed bundle file, or null.
-    virtual Object* CreateFromFile(const char* path);
+    virtual AssetBundle* CreateFromFile(const char* path);
 
     // The lookups of a bundle; the class is the managed class asked for.
-    virtual bool Contains(Object& bundle, std::string_view name);
-    virtual Object* Load(Object& bundle, std::string_view name, ScriptingClassPtr klass);
-    virtual void LoadAll(Object& bundle, ScriptingClassPtr klass, dynamic_array<Object*>& found);
-    virtual Object* GetMainAsset(Object& bundle);
+    virtual bool Contains(AssetBundle& bundle, std::string_view name);
+    virtual Object* Load(AssetBundle& bundle, std::string_view name, ScriptingClassPtr klass);
+    virtual void LoadAll(AssetBundle& bundle, ScriptingClassPtr klass, dynamic_array<Object*>& found);
+    virtual Object* GetMainAsset(AssetBundle& bundle);
     // An operation holding the caller's reference; one with nothing to load is done at once.
-    virtual AsyncOperation* LoadAsync(Object& bundle, std::string_view name);
-    virtual void Unload(Object& bundle, bool unloadAllLoadedObjects);
+    virtual AsyncOperation* LoadAsync(AssetBundle& bundle, std::string_view name);
+    virtual void Unload(AssetBundle& bundle, bool unloadAllLoadedObjects);
 };
 
 // The access handed over (not owned), or the built-in one.

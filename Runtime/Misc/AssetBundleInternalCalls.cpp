@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/LoadingInternalCalls.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -47,13 +48,13 @@ AssetBundleCreateRequest& AssetBundleCreateRequestOfManaged(ScriptingObjectPtr m
     return static_cast<AssetBundleCreateRequest&>(AsyncOperationOfManaged(managed));
 }
 
-Object* LoadAssetBundleAsset(Object& bundle, std::string_view name, ScriptingObjectPtr systemType)
+Object* LoadAssetBundleAsset(AssetBundle& bundle, std::string_view name, ScriptingObjectPtr systemType)
 {
     const ScriptingClassPtr klass = ClassOfType(systemType);
     return GetAssetBundleAccess().Load(bundle, name, klass);
 }
 
-dynamic_array<Object*> LoadAllAssetBundleAssets(Object& bundle, ScriptingObjectPtr systemType)
+dynamic_array<Object*> LoadAllAssetBundleAssets(AssetBundle& bundle, ScriptingObjectPtr systemType)
 {
     const ScriptingClassPtr klass = ClassOfType(systemType);
     dynamic_array<Object*> found(kMemTempAlloc);
@@ -61,7 +62,7 @@ dynamic_array<Object*> LoadAllAssetBundleAssets(Object& bundle, ScriptingObjectP
     return found;
 }
 
-ScriptingObjectPtr LoadAssetBundleAssetAsync(Object& bundle, const ScriptingStringArg& name, ScriptingObjectPtr systemType)
+ScriptingObjectPtr LoadAssetBundleAssetAsync(AssetBundle& bundle, const ScriptingStringArg& name, ScriptingObjectPtr systemType)
 {
     const ScriptingClassPtr requestClass = GetScriptingManager().GetCommonClasses().assetBundleRequest;
     const ScriptingObjectPtr request =

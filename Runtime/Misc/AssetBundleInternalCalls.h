@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+class AssetBundle;
 class Object;
 
 // Hand-written bodies of the internal calls of Bindings/AssetBundle.bindings and
@@ -23,10 +24,10 @@ ScriptingObjectPtr CreateScriptingAssetBundleCreateRequest(AssetBundleCreateRequ
 AssetBundleCreateRequest& AssetBundleCreateRequestOfManaged(ScriptingObjectPtr managed);
 
 // The lookups: a null type raises the null-reference exception "(null)".
-Object* LoadAssetBundleAsset(Object& bundle, std::string_view name, ScriptingObjectPtr systemType);
-dynamic_array<Object*> LoadAllAssetBundleAssets(Object& bundle, ScriptingObjectPtr systemType);
+Object* LoadAssetBundleAsset(AssetBundle& bundle, std::string_view name, ScriptingObjectPtr systemType);
+dynamic_array<Object*> LoadAllAssetBundleAssets(AssetBundle& bundle, ScriptingObjectPtr systemType);
 // A managed AssetBundleRequest holding the operation, the bundle, the name and the type.
-ScriptingObjectPtr LoadAssetBundleAssetAsync(Object& bundle, const ScriptingStringArg& name, ScriptingObjectPtr systemType);
+ScriptingObjectPtr LoadAssetBundleAssetAsync(AssetBundle& bundle, const ScriptingStringArg& name, ScriptingObjectPtr systemType);
 
 // Caching.index: a new CacheIndex array, one record per folder of the cache.
 ScriptingArrayPtr CacheIndexForScripting();

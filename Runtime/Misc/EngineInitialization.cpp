@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Misc/AssetBundleLoading.h"
 #include "Runtime/Misc/EngineClassRegistration.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Misc/PlayerDevice.h"
@@ -94,6 +95,7 @@ bool InitializeEngine()
     CreateTempBufferManager();
     Object::CallInitializeClassCallbacks();
     PlayerSubsystems::InitializeGUI();
+    InstallAssetBundleLoader();
     return true;
 }
 
@@ -101,6 +103,7 @@ void CleanupEngine()
 {
     PlayerDevice::Call<&GfxDevice::FinishRendering>();
     UnloadAllObjects();
+    SetAssetBundleAccess(nullptr);
     PlayerSubsystems::CleanupGUI();
     DestroyMessageIdentifierList();
     Object::CallCleanupClassCallbacks();

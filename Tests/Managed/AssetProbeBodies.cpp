@@ -5,6 +5,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -75,22 +76,22 @@ AssetBundleCreateRequest* FakeBundleAccess::CreateFromMemory(const uint8_t* byte
     return AssetBundleAccess::CreateFromMemory(bytes, size);
 }
 
-Object* FakeBundleAccess::CreateFromFile(const char* path)
+AssetBundle* FakeBundleAccess::CreateFromFile(const char* path)
 {
     if (std::strcmp(path, "fake.bundle") != 0)
         return nullptr;
     unloaded = false;
-    Object* const bundle = Object::Produce(ClassID(AssetBundle), 0, kMemBaseObject, kCreateObjectDefault);
+    AssetBundle* const bundle = static_cast<AssetBundle*>(Object::Produce(ClassID(AssetBundle), 0, kMemBaseObject, kCreateObjectDefault));
     bundle->Reset();
     return bundle;
 }
 
-bool FakeBundleAccess::Contains(Object&, std::string_view name)
+bool FakeBundleAccess::Contains(AssetBundle&, std::string_view name)
 {
     return name == "stored";
 }
 
-Object* FakeBundleAccess::Load(Object&, std::string_view name, ScriptingClassPtr klass)
+Object* FakeBundleAccess::Load(AssetBundle&, std::string_view name, ScriptingClassPtr klass)
 {
     ++loads;
     lastClass = klass != nullptr ? GetScriptingClassName(klass) : "";
@@ -101,18 +102,18 @@ Object* FakeBundleAccess::Load(Object&, std::string_view name, ScriptingClassPtr
     return stored;
 }
 
-void FakeBundleAccess::LoadAll(Object& bundle, ScriptingClassPtr klass, dynamic_array<Object*>& found)
+void FakeBundleAccess::LoadAll(AssetBundle& bundle, ScriptingClassPtr klass, dynamic_array<Object*>& found)
 {
     if (Object* const stored = Load(bundle, "stored", klass))
         found.push_back(stored);
 }
 
-Object* FakeBundleAccess::GetMainAsset(Object&)
+Object* FakeBundleAccess::GetMainAsset(AssetBundle&)
 {
     return Object::IDToPointer(asset);
 }
 
-void FakeBundleAccess::Unload(Object& bundle, bool unloadAllLoadedObjects)
+void FakeBundleAccess::Unload(AssetBundle& bundle, bool unloadAllLoadedObjects)
 {
     if (unloaded)
     {

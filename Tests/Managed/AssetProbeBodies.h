@@ -25,13 +25,13 @@ class FakeBundleAccess : public AssetBundleAccess
 {
 public:
     AssetBundleCreateRequest* CreateFromMemory(const uint8_t* bytes, size_t size) override;
-    Object* CreateFromFile(const char* path) override;
-    bool Contains(Object& bundle, std::string_view name) override;
-    Object* Load(Object& bundle, std::string_view name, ScriptingClassPtr klass) override;
-    void LoadAll(Object& bundle, ScriptingClassPtr klass, dynamic_array<Object*>& found) override;
-    Object* GetMainAsset(Object& bundle) override;
+    AssetBundle* CreateFromFile(const char* path) override;
+    bool Contains(AssetBundle& bundle, std::string_view name) override;
+    Object* Load(AssetBundle& bundle, std::string_view name, ScriptingClassPtr klass) override;
+    void LoadAll(AssetBundle& bundle, ScriptingClassPtr klass, dynamic_array<Object*>& found) override;
+    Object* GetMainAsset(AssetBundle& bundle) override;
     // The first call drops the bundle's files; later ones find them gone.
-    void Unload(Object& bundle, bool unloadAllLoadedObjects) override;
+    void Unload(AssetBundle& bundle, bool unloadAllLoadedObjects) override;
 
     int asset = 0;
     int loads = 0;

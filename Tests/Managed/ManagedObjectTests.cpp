@@ -9,7 +9,7 @@
 #include "LogCapture.h"
 #include "ObjectProbeBodies.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/ScriptDebugCalls.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -49,9 +49,9 @@ void RegisterStandIns()
     RegisterClassImplementation<StandIn<ClassID(BoxCollider), Tamso::Component>>();
     RegisterClassImplementation<BehaviourStandIn<ClassID(Camera)>>();
     RegisterClassImplementation<BehaviourStandIn<ClassID(Light)>>();
-    // The bundle of the stand-in loader of AssetProbe.bindings, the resources container and the
+    // The bundles of the stand-in loader of AssetProbe.bindings, the resources container and the
     // textures of the game service's player images.
-    RegisterClassImplementation<StandIn<ClassID(AssetBundle), NamedObject>>();
+    RegisterAssetBundleClass();
     RegisterResourceManagerClass();
     RegisterTextureAndLightmapClasses();
 }
