@@ -1,9 +1,16 @@
 #include "Runtime/Misc/ApplicationLayerServices.h"
 
+#include "Runtime/Misc/GameCenterCallbacks.h"
+
 namespace
 {
 ApplicationLayerServices s_BuiltinServices;
 constinit ApplicationLayerServices* s_Services = nullptr;
+}
+
+void ApplicationLayerServices::DeliverGameCenterCallback()
+{
+    ::DeliverGameCenterCallback();
 }
 
 ApplicationLayerServices& GetApplicationLayerServices()

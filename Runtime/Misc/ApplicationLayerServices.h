@@ -14,8 +14,8 @@ public:
     virtual void FirePendingAppEvents() {}
     // Once per frame: queued plug-in messages reach their scripts.
     virtual void DrainSendMessageQueue() {}
-    // Once per frame: at most one queued game-centre result.
-    virtual void DeliverGameCenterCallback() {}
+    // Once per frame: at most one queued game-centre result (by default the engine's result queue).
+    virtual void DeliverGameCenterCallback();
     // Before a level replaces the scene.
     virtual void HideKeyboard() {}
     virtual void ResetTouchesAndSensors() {}

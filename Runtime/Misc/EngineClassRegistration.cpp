@@ -30,6 +30,7 @@
 #include "Runtime/IMGUI/GUIText.h"
 #include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -75,6 +76,7 @@ void SupplyEngineClassImplementations()
     RegisterQualitySettingsClass();
     RegisterPlayerSettingsClass();
     RegisterPreloadDataClass();
+    RegisterAssetBundleClass();
     RegisterMonoManagerClass();
     RegisterResourceManagerClass();
     RegisterMeshClass();

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Misc/AssetBundleLoading.h"
 #include "Runtime/Misc/EngineClassRegistration.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Misc/PlayerDevice.h"
@@ -97,6 +98,7 @@ bool InitializeEngine()
     Object::CallInitializeClassCallbacks();
     PlayerQualityTargets::Install();
     PlayerSubsystems::InitializeGUI();
+    InstallAssetBundleLoader();
     return true;
 }
 
@@ -105,6 +107,7 @@ void CleanupEngine()
     WaitForScreenshotWriter();
     PlayerDevice::Call<&GfxDevice::FinishRendering>();
     UnloadAllObjects();
+    SetAssetBundleAccess(nullptr);
     PlayerSubsystems::CleanupGUI();
     DestroyMessageIdentifierList();
     PlayerQualityTargets::Remove();

@@ -32,10 +32,14 @@ AsyncOperation* Operation(void* operation)
 
 ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation)
 {
+    MonoManager* manager = GetMonoManagerPtr();
+    return CreateScriptingAsyncOperation(operation, manager != nullptr ? manager->GetCommonClasses().asyncOperation : nullptr);
+}
+
+ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation, ScriptingClassPtr klass)
+{
     if (operation == nullptr)
         return nullptr;
-    MonoManager* manager = GetMonoManagerPtr();
-    const ScriptingClassPtr klass = manager != nullptr ? manager->GetCommonClasses().asyncOperation : nullptr;
     ScriptingObjectPtr managed = klass != nullptr ? ScriptingObjectNew(klass) : nullptr;
     void* field = managed != nullptr ? GetScriptingObjectFirstField(managed) : nullptr;
     if (field == nullptr)

@@ -11,6 +11,8 @@ class AsyncOperation;
 // managed object is finalized); null for null, and null, with the reference released, when none
 // can be made.
 ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation);
+// The same with a managed class derived from AsyncOperation; its other fields stay null.
+ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation, ScriptingClassPtr klass);
 // The operation of a managed AsyncOperation; one without raises the null-reference exception
 // "(null)".
 AsyncOperation& AsyncOperationOfManaged(ScriptingObjectPtr managed);

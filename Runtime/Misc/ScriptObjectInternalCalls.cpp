@@ -7,12 +7,14 @@
 #include "Runtime/Math/MathInternalCalls.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/ComponentsByScriptingType.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectScripting.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -48,15 +50,39 @@ ResourceManager* ResourcesOrNull()
     return static_cast<ResourceManager*>(GetManagerPtrFromContext(kResourceManagerSlot));
 }
 
-// A key lies under a folder when it is the folder or starts with the folder and a '/'; every key
-// lies under the empty folder.
+char FoldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// A key lies under a folder when it starts with the folder (ASCII letters in any case) and is the
+// folder, continues with a '/', or the folder is empty or ends with one.
 bool LiesUnder(const EngineString& key, const EngineString& folder)
 {
-    if (folder.empty())
-        return true;
-    if (key.compare(0, folder.size(), folder) != 0)
+    if (key.size() < folder.size())
         return false;
-    return key.size() == folder.size() || key[folder.size()] == '/';
+    for (size_t i = 0; i < folder.size(); ++i)
+    {
+        if (FoldAscii(key[i]) != FoldAscii(folder[i]))
+            return false;
+    }
+    return key.size() == folder.size() || folder.empty() || folder.back() == '/' || key[folder.size()] == '/';
+}
+
+// An entry's object, loaded with its dependencies, when its managed class is the class or derives
+// from it; else, for an active game object, its first component of the class; else null.
+ScriptingObjectPtr LoadedResourceOfClass(ResourceManager& resources, const PPtr<Object>& entry, ScriptingClassPtr klass)
+{
+    Object* const object = entry;
+    if (object == nullptr || klass == nullptr)
+        return nullptr;
+    resources.PreloadDependencies(object->GetInstanceID());
+    if (const ScriptingObjectPtr wrapper = WrapperOfClass(object, klass))
+        return wrapper;
+    GameObject* const gameObject = DynamicCastToGameObject(object);
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return nullptr;
+    return GetComponentByScriptingClass(*gameObject, klass);
 }
 }
 
@@ -167,12 +193,8 @@ ScriptingObjectPtr LoadResource(const char* path, ScriptingObjectPtr systemType)
     const ResourceManager::Range range = resources->GetPathRange(EngineString(path));
     for (auto entry = range.first; entry != range.second; ++entry)
     {
-        Object* const object = entry->second;
-        if (const ScriptingObjectPtr wrapper = WrapperOfClass(object, klass))
-        {
-            resources->PreloadDependencies(object->GetInstanceID());
-            return wrapper;
-        }
+        if (const ScriptingObjectPtr match = LoadedResourceOfClass(*resources, entry->second, klass))
+            return match;
     }
     return nullptr;
 }
@@ -188,12 +210,10 @@ ScriptingArrayPtr LoadAllResources(const char* path, ScriptingObjectPtr systemTy
         const ResourceManager::Range range = resources->GetAllEntries();
         for (auto entry = range.first; entry != range.second; ++entry)
         {
-            Object* const object = LiesUnder(entry->first.path, folder) ? static_cast<Object*>(entry->second) : nullptr;
-            if (const ScriptingObjectPtr wrapper = WrapperOfClass(object, klass))
-            {
-                resources->PreloadDependencies(object->GetInstanceID());
-                found.push_back(wrapper);
-            }
+            if (!LiesUnder(entry->first.path, folder))
+                continue;
+            if (const ScriptingObjectPtr match = LoadedResourceOfClass(*resources, entry->second, klass))
+                found.push_back(match);
         }
     }
     const ScriptingArrayPtr array =

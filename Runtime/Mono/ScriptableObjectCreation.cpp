@@ -69,8 +69,9 @@ ScriptingObjectPtr CreateScriptableObjectByName(const char* className)
 
 ScriptingObjectPtr CreateScriptableObjectFromType(ScriptingObjectPtr systemType)
 {
-    const ScriptingClassPtr klass =
-        systemType != nullptr ? GetClassFromSystemType(GetScriptingManager().GetScriptingTypeRegistry(), systemType) : nullptr;
+    if (systemType == nullptr)
+        return CreateFromScript(FindScriptableObjectScript(nullptr));
+    const ScriptingClassPtr klass = GetClassFromSystemType(GetScriptingManager().GetScriptingTypeRegistry(), systemType);
     if (klass == nullptr)
         return nullptr;
     return CreateFromScript(FindScriptableObjectScript(klass));

@@ -10,7 +10,8 @@ class MonoScript;
 
 // ScriptableObject.CreateInstance (string).
 ScriptingObjectPtr CreateScriptableObjectByName(const char* className);
-// ScriptableObject.CreateInstance (Type): null, silently, for a type without class.
+// ScriptableObject.CreateInstance (Type): a null type logs "Instance couldn't be created because type
+// was null."; a type without class gives null silently.
 ScriptingObjectPtr CreateScriptableObjectFromType(ScriptingObjectPtr systemType);
 // The script registered for the class when it derives from ScriptableObject and compiled.
 MonoScript* FindScriptableObjectScript(ScriptingClassPtr klass);

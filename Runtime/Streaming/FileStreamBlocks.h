@@ -31,6 +31,8 @@ public:
 
     // A written block; its bytes below the published count are valid.
     const uint8_t* GetBlock(uint32_t index) const { return m_Blocks[index]; }
+    // The table itself, for readers that take the blocks as they are (a serialized file in memory).
+    uint8_t* const* GetBlocks() const { return m_Blocks; }
 
     // Calls visit(bytes, count) for the pieces of [start, end), each ending at a block boundary or at end.
     template<class Visitor>

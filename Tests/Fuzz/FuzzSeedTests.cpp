@@ -106,6 +106,20 @@ TEST(FuzzSeeds, TheImageSeedsAreJPEGFilesThatDecode)
 }
 
 // The fuzzer reads the bytes after a first control byte; 0 gives them as they are.
+TEST(FuzzSeeds, TheAssetBundleSeedsAreUncompressedStreamsWithAMemberDirectory)
+{
+    for (const std::filesystem::path& seed : Seeds("AssetBundleFile"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        const uint8_t* begin = reinterpret_cast<const uint8_t*>(bytes.data());
+        WebStreamHeader header;
+        ASSERT_EQ(ParseWebStreamHeader(header, begin, begin + bytes.size()), kWebStreamHeaderParsed) << seed;
+        EXPECT_FALSE(header.compressed) << seed;
+        EXPECT_EQ(header.streamVersion, 3u) << seed;
+        EXPECT_LT(header.headerSize, bytes.size()) << seed;
+    }
+}
+
 TEST(FuzzSeeds, TheBundleSeedsOpenAsSerializedFilesAfterTheirControlByte)
 {
     size_t objects = 0;

@@ -9,11 +9,14 @@
 #include "LogCapture.h"
 #include "ObjectProbeBodies.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/ScriptDebugCalls.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Settings/TagsAndLayers.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Support/CaseTables.h"
 #include "Support/SceneObjectsScope.h"
 #include "Support/ScriptingStartup.h"
@@ -46,6 +49,11 @@ void RegisterStandIns()
     RegisterClassImplementation<StandIn<ClassID(BoxCollider), Tamso::Component>>();
     RegisterClassImplementation<BehaviourStandIn<ClassID(Camera)>>();
     RegisterClassImplementation<BehaviourStandIn<ClassID(Light)>>();
+    // The bundles of the stand-in loader of AssetProbe.bindings, the resources container and the
+    // textures of the game service's player images.
+    RegisterAssetBundleClass();
+    RegisterResourceManagerClass();
+    RegisterTextureAndLightmapClasses();
 }
 
 void RegisterObjectCalls()
@@ -131,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"ServiceCases", "Profiling"}, Table{"ServiceCases", "Reproducing"},
                     Table{"ServiceCases", "Cursors"}, Table{"ServiceCases", "Displays"}, Table{"CrashReportCases", "Listing"},
                     Table{"CrashReportCases", "Removal"}, Table{"HandleCases", "Handles"}, Table{"HandleCases", "Surrogates"},
-                    Table{"HandleCases", "WebSecurity"}, Table{"HandleCases", "Stubs"}),
+                    Table{"HandleCases", "WebSecurity"}, Table{"HandleCases", "Stubs"},
+                    Table{"AssetCases", "ResourcePaths"}, Table{"AssetCases", "ResourceComponents"},
+                    Table{"AssetCases", "ResourceArguments"}, Table{"AssetCases", "ScriptableObjects"},
+                    Table{"AssetCases", "BundlesWithoutLoader"}, Table{"AssetCases", "BundleCalls"},
+                    Table{"AssetCases", "Cache"}, Table{"WebFormCases", "Forms"}, Table{"WebFormCases", "HeaderSafety"},
+                    Table{"WebFormCases", "Transcoding"}, Table{"GameCenterCases", "WithoutGameKit"},
+                    Table{"GameCenterCases", "WithService"}),
     TestSupport::CaseTableTestName);
 
 TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)

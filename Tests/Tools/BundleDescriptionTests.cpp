@@ -118,6 +118,28 @@ TEST(BundleDescription, GameObjectsArePlacedAndCarryNativeComponentsWithTheirVal
     EXPECT_FALSE(DescribesScripts(description));
 }
 
+TEST(BundleDescription, ABundleTakesTheFilesAfterItsLineAsMembers)
+{
+    BundleDescription description;
+    EngineString error;
+    ASSERT_TRUE(ParseBundleDescription("file mainData\nbundle Raw/A.bundle web Crate\nfile CAB-a\nfile a2\n"
+                                       "bundle Raw/B.bundle raw\nfile CAB-b\n",
+                                       description, error))
+        << error;
+    ASSERT_EQ(description.assetBundles.size(), 2u);
+    const BundleAssetBundle& packed = description.assetBundles[0];
+    EXPECT_EQ(packed.path, "Raw/A.bundle");
+    EXPECT_TRUE(packed.compressed);
+    EXPECT_EQ(packed.mainAsset, "Crate");
+    EXPECT_EQ(packed.firstFile, 1u);
+    EXPECT_EQ(packed.fileCount, 2u);
+    EXPECT_FALSE(description.assetBundles[1].compressed);
+    EXPECT_TRUE(description.assetBundles[1].mainAsset.empty());
+    EXPECT_EQ(AssetBundleOfFile(description, 0), nullptr);
+    EXPECT_EQ(AssetBundleOfFile(description, 2), &packed);
+    EXPECT_EQ(AssetBundleOfFile(description, 3), &description.assetBundles[1]);
+}
+
 TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
 {
     const struct
@@ -150,6 +172,10 @@ TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
         {"file level0\n  texture2d A.png filter=3\n", "line 2: 'texture2d' does not take the option 'filter=3'"},
         {"file level0\n  texture2d A.png wrap\n", "line 2: 'texture2d' does not take the option 'wrap'"},
         {"file level0\n  texture2d A.png size=4\n", "line 2: 'texture2d' does not take the option 'size=4'"},
+        {"bundle Raw/A.bundle zip\nfile CAB-a\n", "line 1: 'bundle' needs a path and the packing, raw or web"},
+        {"bundle Raw/A.bundle raw\nfile a\n", "line 2: the first member of a bundle must be named \"CAB-...\""},
+        {"bundle Raw/A.bundle raw\nbundle Raw/B.bundle raw\nfile CAB-b\n", "line 2: a bundle needs at least one member file"},
+        {"file mainData\nbundle Raw/A.bundle web\n", "a bundle needs at least one member file"},
     };
     for (const auto& c : cases)
     {

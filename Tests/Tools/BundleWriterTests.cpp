@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "LogCapture.h"
@@ -7,6 +8,8 @@
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleLoading.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -157,6 +160,40 @@ TEST(BundleWriter, ATextAssetKeepsEveryByteOfItsFileUnderTheFilesName)
     LogCapture capture;
     EXPECT_FALSE(WriteBundle(Parse("file level8\n textasset Levels/Missing.xml\n"), folder.Path()));
     EXPECT_TRUE(capture.Contains("the text file 'Levels/Missing.xml' cannot be read")) << capture.Text();
+}
+
+TEST(BundleWriter, ABundleBlockWritesItsMembersIntoOneUncompressedBundle)
+{
+    TemporaryFolder sources;
+    sources.Write("Notes/Readme.txt", "hello");
+    TemporaryFolder folder;
+    BundleDescription description = Parse("bundle Raw/Notes.bundle raw Readme\nfile CAB-notes\n textasset Notes/Readme.txt\n");
+    description.sourceFolder = sources.Path().c_str();
+    ASSERT_TRUE(WriteBundle(description, folder.Path()));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.Path()) / "CAB-notes")) << "a member is written into its bundle only";
+
+    const std::string path = (std::filesystem::path(folder.Path()) / "Raw" / "Notes.bundle").string();
+    AssetBundle* bundle = LoadAssetBundleFromFile(path.c_str());
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->GetInstanceID(), GetPersistentManager()->GetInstanceIDFromPathAndFileID("CAB-notes", 1))
+        << "the bundle object is local ID 1 of the first member";
+    ASSERT_EQ(bundle->m_Container.size(), 1u);
+    const auto& [key, entry] = *bundle->m_Container.begin();
+    EXPECT_EQ(key, "readme");
+    EXPECT_EQ(entry.preloadIndex, 0);
+    EXPECT_EQ(entry.preloadSize, 1) << "the asset itself";
+    EXPECT_EQ(bundle->m_MainAsset.asset.GetInstanceID(), entry.asset.GetInstanceID());
+    ASSERT_EQ(bundle->m_ClassCompatibility.size(), 1u);
+    EXPECT_EQ(bundle->m_ClassCompatibility[0].first, ClassID(TextAsset));
+    EXPECT_EQ(bundle->m_RuntimeCompatibility, 1u);
+    const TextAsset* asset = dynamic_cast<TextAsset*>(static_cast<Object*>(entry.asset));
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(std::string(asset->GetScript().data(), asset->GetScript().size()), "hello");
+    UnloadAssetBundle(*bundle, true);
+
+    LogCapture capture;
+    EXPECT_FALSE(WriteBundle(Parse("bundle Raw/Other.bundle raw Missing\nfile CAB-other\n"), folder.Path()));
+    EXPECT_TRUE(capture.Contains("the main asset 'missing' is no root game object or asset of the bundle's members")) << capture.Text();
 }
 
 TEST(BundleWriter, WhatCannotBeBuiltIsRefused)

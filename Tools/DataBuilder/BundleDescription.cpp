@@ -323,6 +323,28 @@ bool ParseGameObjectLine(std::string_view keyword, std::string_view argument, Bu
     return false;
 }
 
+bool ParseAssetBundleLine(std::string_view argument, BundleDescription& description, EngineString& fault)
+{
+    const auto [path, rest] = SplitWord(argument);
+    const auto [packing, mainAsset] = SplitWord(rest);
+    if (packing != "raw" && packing != "web")
+    {
+        fault = "'bundle' needs a path and the packing, raw or web";
+        return false;
+    }
+    if (!description.assetBundles.empty() && description.assetBundles.back().fileCount == 0)
+    {
+        fault = "a bundle needs at least one member file";
+        return false;
+    }
+    BundleAssetBundle& bundle = description.assetBundles.emplace_back();
+    bundle.path = ToEngineString(path);
+    bundle.compressed = packing == "web";
+    bundle.mainAsset = ToEngineString(mainAsset);
+    bundle.firstFile = description.files.size();
+    return true;
+}
+
 bool ParseLine(std::string_view line, BundleDescription& description, EngineString& fault)
 {
     const auto [keyword, argument] = SplitWord(line);
@@ -342,8 +364,20 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
             }
         }
         description.files.emplace_back().name = ToEngineString(argument);
+        if (!description.assetBundles.empty())
+        {
+            BundleAssetBundle& bundle = description.assetBundles.back();
+            if (bundle.fileCount == 0 && !argument.starts_with("CAB-"))
+            {
+                fault = "the first member of a bundle must be named \"CAB-...\"";
+                return false;
+            }
+            ++bundle.fileCount;
+        }
         return true;
     }
+    if (keyword == "bundle")
+        return ParseAssetBundleLine(argument, description, fault);
     if (description.files.empty())
     {
         fault = "a 'file' line must come first";
@@ -388,6 +422,7 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
 bool ParseBundleDescription(std::string_view text, BundleDescription& description, EngineString& error)
 {
     description.files.clear();
+    description.assetBundles.clear();
     int lineNumber = 0;
     while (!text.empty())
     {
@@ -407,7 +442,22 @@ bool ParseBundleDescription(std::string_view text, BundleDescription& descriptio
             return false;
         }
     }
+    if (!description.assetBundles.empty() && description.assetBundles.back().fileCount == 0)
+    {
+        error = "a bundle needs at least one member file";
+        return false;
+    }
     return true;
+}
+
+const BundleAssetBundle* AssetBundleOfFile(const BundleDescription& description, size_t fileIndex)
+{
+    for (const BundleAssetBundle& bundle : description.assetBundles)
+    {
+        if (fileIndex >= bundle.firstFile && fileIndex < bundle.firstFile + bundle.fileCount)
+            return &bundle;
+    }
+    return nullptr;
 }
 
 bool DescribesScripts(const BundleDescription& description)

@@ -71,6 +71,14 @@
 //       keyword FOG_ON
 //       queue 2000
 //     file sharedassets0.assets      a file may hold nothing
+//     bundle Raw/Maze.bundle raw Maze
+//                                    an asset bundle written to that path of the data folder,
+//                                    packed "raw" (uncompressed, "TamsoRaw") or "web" ("TamsoWeb"),
+//                                    with its main asset when a name follows; the file blocks after
+//                                    it, up to the next bundle line, are its member files, written
+//                                    into it and not into the folder. The first member's name
+//                                    starts with "CAB-"; the bundle lists every root game object and
+//                                    asset of its members under its name in lower case.
 //
 // Keywords and their argument are separated by blanks; the argument is the rest of the line.
 //
@@ -188,6 +196,16 @@ struct BundleFileDescription
     std::vector<BundleGameObject, stl_allocator<BundleGameObject, kMemString>> gameObjects;
 };
 
+// An asset bundle and the files of the description that are its members.
+struct BundleAssetBundle
+{
+    EngineString path;  // relative to the data folder
+    bool compressed = false;
+    EngineString mainAsset;  // empty: none
+    size_t firstFile = 0;    // index of the first member in the description's files
+    size_t fileCount = 0;
+};
+
 struct BundleDescription
 {
     // Where the files the description names lie; empty: the current folder.
@@ -195,7 +213,11 @@ struct BundleDescription
     // Where the paths that start with "Generated/" lie; empty: the source folder.
     EngineString generatedFolder;
     std::vector<BundleFileDescription, stl_allocator<BundleFileDescription, kMemString>> files;
+    std::vector<BundleAssetBundle, stl_allocator<BundleAssetBundle, kMemString>> assetBundles;
 };
+
+// The bundle the file at that index belongs to; null for a file of the data folder.
+const BundleAssetBundle* AssetBundleOfFile(const BundleDescription& description, size_t fileIndex);
 
 // False, with the line and its fault in error, for a line the format does not allow.
 bool ParseBundleDescription(std::string_view text, BundleDescription& description, EngineString& error);

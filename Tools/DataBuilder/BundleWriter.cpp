@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -42,8 +43,10 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/dynamic_array.h"
+#include "Tools/DataBuilder/AssetBundleContents.h"
 #include "Tools/DataBuilder/ComponentValues.h"
 #include "Tools/DataBuilder/ScriptFieldValues.h"
+#include "Tools/DataBuilder/WebStreamPacker.h"
 #include "Tools/NavMeshTiles/NavigationMap.h"
 
 namespace
@@ -75,23 +78,6 @@ void RegisterDescribedTags(const BundleDescription& description)
 }
 
 // Records each instance ID a reference walk offers, once, in the order met.
-class ReferenceCollector : public GenerateIDFunctor
-{
-public:
-    int32_t GenerateInstanceID(int32_t instanceID, TransferMetaFlags) override
-    {
-        if (instanceID != 0 && m_Seen.insert(instanceID).second)
-            m_Found.push_back(instanceID);
-        return instanceID;
-    }
-
-    const dynamic_array<int32_t>& Found() const { return m_Found; }
-
-private:
-    std::unordered_set<int32_t> m_Seen;
-    dynamic_array<int32_t> m_Found{kMemTempAlloc};
-};
-
 class BundleFileBuilder;
 typedef std::vector<OwnedPtr<BundleFileBuilder, kMemTempAlloc>> BundleFileBuilders;
 
@@ -108,8 +94,14 @@ public:
 
     const EngineString& Name() const { return m_File.name; }
 
-    bool Build()
+    // The first member of an asset bundle holds the bundle object at path ID 1.
+    bool Build(bool holdsAssetBundle)
     {
+        if (holdsAssetBundle)
+        {
+            m_AssetBundle = &Produce<AssetBundle>();
+            Add(*m_AssetBundle);
+        }
         for (const EngineString& name : m_File.managers)
         {
             if (!AddManager(name))
@@ -204,6 +196,25 @@ public:
     }
 
     bool Write(const EngineString& path) { return m_Writer.WriteToFile(path.c_str()); }
+    bool WriteToMemory(dynamic_array<uint8_t>& bytes) { return m_Writer.WriteToMemory(bytes); }
+
+    AssetBundle* GetAssetBundle() const { return m_AssetBundle; }
+
+    // What a bundle lists of this file: every object, and the root game objects and assets by name.
+    AssetBundleMemberObjects MemberObjects() const
+    {
+        AssetBundleMemberObjects member;
+        for (Object* object : m_Objects)
+            member.objects.push_back(object);
+        for (Tamso::GameObject* gameObject : m_GameObjects)
+        {
+            if (gameObject->GetTransform() == nullptr || gameObject->GetTransform()->GetParent() == nullptr)
+                member.namedAssets.emplace_back(EngineString(gameObject->GetName()), gameObject);
+        }
+        for (const NamedAsset& asset : m_Assets)
+            member.namedAssets.emplace_back(asset.name, asset.object);
+        return member;
+    }
 
     // The path ID of an object of this file; 0 for any other.
     int32_t PathIDOf(int32_t instanceID) const
@@ -755,6 +766,7 @@ private:
     std::vector<std::pair<EngineString, int32_t>> m_ExternalFiles;
     std::vector<std::pair<int, Object*>> m_BuiltinStandIns;  // by local ID
     BuildSettings* m_BuildSettings = nullptr;
+    AssetBundle* m_AssetBundle = nullptr;
     MonoManager* m_MonoManager = nullptr;
     ScriptMapper* m_ScriptMapper = nullptr;
     dynamic_array<Tamso::Material*> m_Materials{kMemTempAlloc};  // in description order
@@ -764,6 +776,45 @@ private:
     dynamic_array<DeferredMaterials> m_RendererMaterials{kMemTempAlloc};
     dynamic_array<ScriptFields> m_Scripts{kMemTempAlloc};
 };
+
+// Fills the bundle object of each asset bundle from its members.
+bool FillAssetBundles(const BundleDescription& description, const BundleFileBuilders& files)
+{
+    for (const BundleAssetBundle& bundle : description.assetBundles)
+    {
+        std::vector<AssetBundleMemberObjects> members;
+        for (size_t i = bundle.firstFile; i < bundle.firstFile + bundle.fileCount; ++i)
+            members.push_back(files[i]->MemberObjects());
+        EngineString fault;
+        if (!FillAssetBundleContents(*files[bundle.firstFile]->GetAssetBundle(), members, bundle.mainAsset.c_str(), fault))
+            return Fail(description.files[bundle.firstFile], fault);
+    }
+    return true;
+}
+
+// Packs the members' bytes into the bundle's stream, written to its path in the folder.
+bool WriteAssetBundle(const BundleDescription& description, const BundleAssetBundle& bundle, const BundleFileBuilders& files,
+                      std::string_view folder)
+{
+    WebStreamPackDefinition definition;
+    definition.packing = bundle.compressed ? kWebStreamPackLzma : kWebStreamPackStored;
+    for (size_t i = bundle.firstFile; i < bundle.firstFile + bundle.fileCount; ++i)
+    {
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        if (!files[i]->WriteToMemory(bytes))
+            return Fail(description.files[i], "the member file cannot be written");
+        definition.members.push_back(WebStreamMember{files[i]->Name().c_str(), std::vector<uint8_t>(bytes.begin(), bytes.end())});
+    }
+    std::vector<uint8_t> stream;
+    std::string error;
+    if (!PackWebStream(definition, stream, error))
+        return Fail(description.files[bundle.firstFile], FormatString("the bundle %s cannot be packed: %s", bundle.path.c_str(), error.c_str()));
+    const EngineString path = AppendPathName(folder, bundle.path);
+    const EngineString parent = DeleteLastPathNameComponent(path);
+    if ((!DirectoryExists(parent) && !CreateDirectoryRecursive(parent)) || !WriteBytesToFile(stream.data(), stream.size(), path))
+        return Fail(description.files[bundle.firstFile], FormatString("the bundle %s cannot be written", bundle.path.c_str()));
+    return true;
+}
 }
 
 bool WriteBundle(const BundleDescription& description, std::string_view folder)
@@ -775,10 +826,11 @@ bool WriteBundle(const BundleDescription& description, std::string_view folder)
     }
     RegisterDescribedTags(description);
     BundleFileBuilders files;
-    for (const BundleFileDescription& file : description.files)
+    for (size_t i = 0; i < description.files.size(); ++i)
     {
-        files.push_back(TAMSO_NEW_OWNED(BundleFileBuilder, kMemTempAlloc)(file, description, files));
-        if (!files.back()->Build())
+        const BundleAssetBundle* const bundle = AssetBundleOfFile(description, i);
+        files.push_back(TAMSO_NEW_OWNED(BundleFileBuilder, kMemTempAlloc)(description.files[i], description, files));
+        if (!files.back()->Build(bundle != nullptr && bundle->firstFile == i))
             return false;
     }
     for (const auto& file : files)
@@ -786,11 +838,18 @@ bool WriteBundle(const BundleDescription& description, std::string_view folder)
         if (!file->Resolve())
             return false;
     }
+    if (!FillAssetBundles(description, files))
+        return false;
     for (size_t i = 0; i < files.size(); ++i)
     {
         files[i]->DeclareExternalObjects();
-        if (!files[i]->Write(AppendPathName(folder, files[i]->Name())))
+        if (AssetBundleOfFile(description, i) == nullptr && !files[i]->Write(AppendPathName(folder, files[i]->Name())))
             return Fail(description.files[i], "the file cannot be written");
+    }
+    for (const BundleAssetBundle& bundle : description.assetBundles)
+    {
+        if (!WriteAssetBundle(description, bundle, files, folder))
+            return false;
     }
     return true;
 }

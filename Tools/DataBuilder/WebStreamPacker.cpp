@@ -85,26 +85,45 @@ bool Encode(const std::vector<uint8_t>& body, uint32_t preset, uint32_t dictiona
     }
     return true;
 }
+
+size_t AlignedToMember(size_t position)
+{
+    return (position + 3) & ~size_t(3);
+}
 }
 
 std::vector<uint8_t> BuildWebStreamBody(const std::vector<WebStreamMember>& members)
 {
-    size_t directorySize = 4;
-    for (const WebStreamMember& member : members)
-        directorySize += member.name.size() + 1 + 8;
+    const std::vector<size_t> offsets = WebStreamMemberOffsets(members);
     std::vector<uint8_t> body;
     PutUInt32(body, static_cast<uint32_t>(members.size()));
-    size_t offset = directorySize;
+    for (size_t i = 0; i < members.size(); ++i)
+    {
+        PutString(body, members[i].name);
+        PutUInt32(body, static_cast<uint32_t>(offsets[i]));
+        PutUInt32(body, static_cast<uint32_t>(members[i].bytes.size()));
+    }
+    for (size_t i = 0; i < members.size(); ++i)
+    {
+        body.resize(offsets[i], 0);
+        body.insert(body.end(), members[i].bytes.begin(), members[i].bytes.end());
+    }
+    return body;
+}
+
+std::vector<size_t> WebStreamMemberOffsets(const std::vector<WebStreamMember>& members)
+{
+    size_t offset = 4;
+    for (const WebStreamMember& member : members)
+        offset += member.name.size() + 1 + 8;
+    std::vector<size_t> offsets;
     for (const WebStreamMember& member : members)
     {
-        PutString(body, member.name);
-        PutUInt32(body, static_cast<uint32_t>(offset));
-        PutUInt32(body, static_cast<uint32_t>(member.bytes.size()));
+        offset = AlignedToMember(offset);
+        offsets.push_back(offset);
         offset += member.bytes.size();
     }
-    for (const WebStreamMember& member : members)
-        body.insert(body.end(), member.bytes.begin(), member.bytes.end());
-    return body;
+    return offsets;
 }
 
 bool EncodeWebStreamLzma(const std::vector<uint8_t>& body, uint32_t preset, uint32_t dictionarySize,
@@ -136,19 +155,14 @@ bool PackWebStream(const WebStreamPackDefinition& definition, std::vector<uint8_
     }
 
     const std::vector<uint8_t> body = BuildWebStreamBody(definition.members);
-    const size_t membersStart = body.size() - [&] {
-        size_t total = 0;
-        for (const WebStreamMember& member : definition.members)
-            total += member.bytes.size();
-        return total;
-    }();
+    const std::vector<size_t> offsets = WebStreamMemberOffsets(definition.members);
+    // The directory with its padding: everything before the first member.
+    const size_t membersStart = offsets.empty() ? body.size() : offsets.front();
     // The unpacked end of each level: the end of its last member (the directory for none).
     std::vector<uint32_t> uncompressedEnds;
     for (const size_t end : levelEnds)
     {
-        size_t position = membersStart;
-        for (size_t i = 0; i < end; ++i)
-            position += definition.members[i].bytes.size();
+        const size_t position = end == 0 ? membersStart : offsets[end - 1] + definition.members[end - 1].bytes.size();
         uncompressedEnds.push_back(static_cast<uint32_t>(position));
     }
 
@@ -188,8 +202,12 @@ bool PackWebStream(const WebStreamPackDefinition& definition, std::vector<uint8_
     const size_t completeSizeAt = header.size();
     if (definition.streamVersion >= 2)
         PutUInt32(header, 0);
+    // The length of the directory, which an uncompressed bundle file is read by.
     if (definition.streamVersion >= 3)
-        PutUInt32(header, 0);
+        PutUInt32(header, static_cast<uint32_t>(membersStart));
+    // Members start at multiples of 4 in the whole file too: the serialized-file reader aligns its
+    // fields to positions in the bytes it reads, not to the start of the member.
+    header.resize(AlignedToMember(header.size()), 0);
     const uint32_t total = static_cast<uint32_t>(header.size() + packedBody.size());
     SetUInt32(header, byteSizeAt, total);
     SetUInt32(header, headerSizeAt, static_cast<uint32_t>(header.size()));

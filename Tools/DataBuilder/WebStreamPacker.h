@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// Writes packed web streams: a header with the level table, then the body, either LZMA-coded
+// Writes packed web streams: a header with the level table (padded to a multiple of 4), then the
+// body, either LZMA-coded
 // behind the 13-byte LZMA header ("TamsoWeb") or stored ("TamsoRaw"). The body holds the
 // directory and the members' bytes in the order given.
 //
@@ -46,8 +47,11 @@ struct WebStreamPackDefinition
     uint32_t dictionarySize = 8388608;
 };
 
-// The unpacked body: the directory, then the members' bytes.
+// The unpacked body: the directory, then the members' bytes, each starting at a multiple of 4
+// (zero bytes in between).
 std::vector<uint8_t> BuildWebStreamBody(const std::vector<WebStreamMember>& members);
+// Where each member starts in the body.
+std::vector<size_t> WebStreamMemberOffsets(const std::vector<WebStreamMember>& members);
 
 // The 13-byte LZMA header and the LZMA1 coding (without an end marker) of body.
 bool EncodeWebStreamLzma(const std::vector<uint8_t>& body, uint32_t preset, uint32_t dictionarySize,

@@ -12,6 +12,11 @@ namespace TamsoEngine
             Internal_CreateScriptableObject(this);
         }
 
+        public void SetDirty()
+        {
+            INTERNAL_CALL_SetDirty(this);
+        }
+
         public static ScriptableObject CreateInstance(Type type)
         {
             return CreateInstanceFromType(type);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/EngineBindings.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LoadingInternalCalls.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -21,7 +22,14 @@ void RegisterObjectTestInternalCalls()
     InstallCoroutineOperationWaits();
 }
 
-// The script calls of components, objects and loading, with the resource manager's class.
+void RegisterObjectTestClasses()
+{
+    RegisterResourceManagerClass();
+    RegisterAssetBundleClass();
+}
+
+// The script calls of components, objects and loading, with the classes of the resource manager
+// and of asset bundles.
 class ObjectTestEnvironment : public testing::Environment
 {
 public:
@@ -29,7 +37,7 @@ public:
     {
         TestSupport::StartScripting({&RegisterObjectTestInternalCalls, TAMSO_TEST_CLASS_LIBRARY_DIR,
                                      TAMSO_TEST_DATA_DIR "/Managed", TAMSO_TEST_DATA_DIR, "ObjectTests.dll",
-                                     &RegisterResourceManagerClass});
+                                     &RegisterObjectTestClasses});
     }
 
     // Stops the loading thread that the tests' loads started.

@@ -216,10 +216,11 @@ TEST(FileStreamDirectory, MembersAreListedOnceTheirLastByteIsThere)
 {
     const std::vector<WebStreamMember> members = {Member("a", 50, 11), Member("b", 60, 12)};
     const Bytes body = BuildWebStreamBody(members);
-    auto stream = StoredStream(Bytes(body.begin(), body.end() - 61), static_cast<uint32_t>(body.size()));
+    const size_t aEnd = WebStreamMemberOffsets(members)[0] + 50;
+    auto stream = StoredStream(Bytes(body.begin(), body.begin() + aEnd - 1), static_cast<uint32_t>(body.size()));
     EXPECT_TRUE(stream->ReadDirectoryFromBlocks(true));
     EXPECT_TRUE(EntryNames(*stream).empty()) << "a's last byte is missing";
-    stream->FeedData(body.data() + body.size() - 61, 60);
+    stream->FeedData(body.data() + aEnd - 1, body.size() - aEnd);
     EXPECT_TRUE(stream->ReadDirectoryFromBlocks(true));
     EXPECT_EQ(EntryNames(*stream), std::vector<std::string>{"a"});
     stream->FeedData(body.data() + body.size() - 1, 1);

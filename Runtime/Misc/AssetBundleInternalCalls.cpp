@@ -1,0 +1,98 @@
+#include "Runtime/Misc/AssetBundleInternalCalls.h"
+
+#include <cstring>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/LoadingInternalCalls.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingTypeRegistry.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+
+namespace
+{
+ScriptingClassPtr ClassOfType(ScriptingObjectPtr systemType)
+{
+    return GetClassFromSystemType(GetScriptingManager().GetScriptingTypeRegistry(), CheckArgumentNotNull(systemType));
+}
+
+// The managed CacheIndex as the runtime lays it out (sequential, in field order): 12 bytes on the
+// 32-bit device, 16 with the 64-bit reference.
+struct ScriptingCacheIndex
+{
+    ScriptingObjectPtr name;
+    int32_t bytesUsed;
+    int32_t expires;
+};
+static_assert(sizeof(ScriptingCacheIndex) == 16, "the managed CacheIndex's layout");
+}
+
+AssetBundleCreateRequest* CreateAssetBundleFromMemory(const ScriptingArrayArg<uint8_t>& bytes)
+{
+    if (bytes.IsNull())
+        return nullptr;
+    return GetAssetBundleAccess().CreateFromMemory(bytes.data(), bytes.size());
+}
+
+ScriptingObjectPtr CreateScriptingAssetBundleCreateRequest(AssetBundleCreateRequest* request)
+{
+    return CreateScriptingAsyncOperation(request, GetScriptingManager().GetCommonClasses().assetBundleCreateRequest);
+}
+
+AssetBundleCreateRequest& AssetBundleCreateRequestOfManaged(ScriptingObjectPtr managed)
+{
+    return static_cast<AssetBundleCreateRequest&>(AsyncOperationOfManaged(managed));
+}
+
+Object* LoadAssetBundleAsset(AssetBundle& bundle, std::string_view name, ScriptingObjectPtr systemType)
+{
+    const ScriptingClassPtr klass = ClassOfType(systemType);
+    return GetAssetBundleAccess().Load(bundle, name, klass);
+}
+
+dynamic_array<Object*> LoadAllAssetBundleAssets(AssetBundle& bundle, ScriptingObjectPtr systemType)
+{
+    const ScriptingClassPtr klass = ClassOfType(systemType);
+    dynamic_array<Object*> found(kMemTempAlloc);
+    GetAssetBundleAccess().LoadAll(bundle, klass, found);
+    return found;
+}
+
+ScriptingObjectPtr LoadAssetBundleAssetAsync(AssetBundle& bundle, const ScriptingStringArg& name, ScriptingObjectPtr systemType)
+{
+    const ScriptingClassPtr requestClass = GetScriptingManager().GetCommonClasses().assetBundleRequest;
+    const ScriptingObjectPtr request =
+        CreateScriptingAsyncOperation(GetAssetBundleAccess().LoadAsync(bundle, name.view()), requestClass);
+    if (request == nullptr)
+        return nullptr;
+    const ScriptingStringPtr managedName = name.IsNull() ? nullptr : ScriptingStringResult(name.c_str());
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(request, GetScriptingFieldOffset(requestClass, "m_AssetBundle")),
+                            GetOrCreateScriptingWrapper(&bundle));
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(request, GetScriptingFieldOffset(requestClass, "m_Path")),
+                            reinterpret_cast<ScriptingObjectPtr>(managedName));
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(request, GetScriptingFieldOffset(requestClass, "m_Type")),
+                            systemType);
+    return request;
+}
+
+ScriptingArrayPtr CacheIndexForScripting()
+{
+    const ScriptingClassPtr klass = FindScriptingBindingClass("TamsoEngine", "CacheIndex");
+    if (klass == nullptr)
+        return nullptr;
+    const std::vector<CacheIndexEntry> entries = GetCachingAccess().GetIndex();
+    const ScriptingArrayPtr array = CreateScriptingArray(klass, static_cast<int>(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        ScriptingCacheIndex& record = *static_cast<ScriptingCacheIndex*>(
+            GetScriptingArrayElementAddress(array, static_cast<int>(i), sizeof(ScriptingCacheIndex)));
+        StoreScriptingReference(record.name, reinterpret_cast<ScriptingObjectPtr>(ScriptingStringResult(entries[i].name.c_str())));
+        record.bytesUsed = entries[i].bytesUsed;
+        record.expires = entries[i].expires;
+    }
+    return array;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "Runtime/Utilities/EngineString.h"
+
+// What the managed Caching calls reach. The caching manager hands its own over at start-up;
+// until then, and in programs without it, the built-in access is an empty cache that keeps the
+// settings it is given. Main thread.
+
+// One folder of the cache as scripts list it.
+struct CacheIndexEntry
+{
+    EngineString name;
+    int bytesUsed = 0;  // the low 32 bits of the folder's bytes
+    int expires = 0;    // expiration time, seconds since 1970
+};
+
+class CachingAccess
+{
+public:
+    virtual ~CachingAccess() = default;
+
+    virtual bool CleanCache();
+    virtual bool CleanNamedCache(std::string_view name);
+    virtual bool IsVersionCached(std::string_view url, int version);
+    virtual bool MarkAsUsed(std::string_view url, int version);
+    virtual std::vector<CacheIndexEntry> GetIndex();
+    virtual int64_t GetSpaceFree();
+    virtual int64_t GetSpaceUsed();
+    virtual int64_t GetMaximumDiskSpace();
+    virtual void SetMaximumDiskSpace(int64_t bytes);
+    virtual int GetExpirationDelay();
+    virtual void SetExpirationDelay(int seconds);
+    virtual bool GetEnabled();
+    virtual void SetEnabled(bool enabled);
+    virtual bool IsReady();
+    // The attribute that keeps the cached files of a bundle out of device backups.
+    virtual void SetNoBackupFlag(std::string_view url, int version);
+    virtual void ResetNoBackupFlag(std::string_view url, int version);
+
+private:
+    int64_t m_MaximumDiskSpace = INT64_MAX;
+    int m_ExpirationDelay = 12960000;
+    bool m_Enabled = true;
+};
+
+// The access handed over (not owned), or the built-in one.
+CachingAccess& GetCachingAccess();
+// Null goes back to the built-in access.
+void SetCachingAccess(CachingAccess* access);

@@ -1,0 +1,96 @@
+#include "Runtime/Misc/GameCenterCallbacks.h"
+
+#include <deque>
+
+#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+struct QueuedAnswer
+{
+    const char* method;
+    int value;
+};
+
+struct AnswerQueue
+{
+    Mutex mutex;
+    std::deque<QueuedAnswer, stl_allocator<QueuedAnswer, kMemManager>> entries;
+};
+
+AnswerQueue& Queue()
+{
+    static AnswerQueue queue;
+    return queue;
+}
+
+ScriptingClassPtr s_CallbackClass = nullptr;
+
+ScriptingClassPtr CallbackClass()
+{
+    if (s_CallbackClass != nullptr)
+        return s_CallbackClass;
+    MonoManager* const manager = GetMonoManagerPtr();
+    return manager != nullptr ? manager->GetCommonClasses().gameCenterPlatform : nullptr;
+}
+
+void Call(const char* method, void** arguments)
+{
+    const ScriptingClassPtr klass = CallbackClass();
+    if (klass == nullptr)
+    {
+        ErrorString(FormatString("Couldn't call method %s because the class %s couldn't be found.", method, "GameCenterPlatform").c_str());
+        return;
+    }
+    CallStaticMethod(klass, method, arguments);
+}
+}
+
+void QueueGameCenterCallback(const char* method, int value)
+{
+    AnswerQueue& queue = Queue();
+    Mutex::AutoLock lock(queue.mutex);
+    queue.entries.push_back({method, value});
+}
+
+void DeliverGameCenterCallback()
+{
+    AnswerQueue& queue = Queue();
+    Mutex::AutoLock lock(queue.mutex);
+    if (queue.entries.empty())
+        return;
+    const QueuedAnswer answer = queue.entries.front();
+    if (answer.method != nullptr)
+        CallGameCenterCallbackNow(answer.method, answer.value);
+    if (!queue.entries.empty())
+        queue.entries.pop_front();
+}
+
+void ClearGameCenterCallbacks()
+{
+    AnswerQueue& queue = Queue();
+    Mutex::AutoLock lock(queue.mutex);
+    queue.entries.clear();
+}
+
+void CallGameCenterCallbackNow(const char* method, int value)
+{
+    void* arguments[] = {&value};
+    Call(method, value == kGameCenterNoArgument ? nullptr : arguments);
+}
+
+void CallGameCenterCallbackNow(const char* method, ScriptingObjectPtr argument)
+{
+    void* arguments[] = {argument};
+    Call(method, arguments);
+}
+
+void SetGameCenterCallbackClass(ScriptingClassPtr klass)
+{
+    s_CallbackClass = klass;
+}

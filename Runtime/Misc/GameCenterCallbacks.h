@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Runtime/BaseClasses/ScriptingTypes.h"
+
+// Answers of the platform's game service to the managed GameCenterPlatform class, by the name of
+// one of its static methods: at once, or queued and delivered one per frame at the very end of the
+// frame. An entry of value kGameCenterNoArgument calls its method without argument; any other
+// value is the method's one int argument.
+
+inline constexpr int kGameCenterNoArgument = -1000;
+
+// Any thread. The name must outlive the delivery (a literal).
+void QueueGameCenterCallback(const char* method, int value = kGameCenterNoArgument);
+// The first queued entry, when there is one; the queue's lock is held while it runs. Main thread.
+void DeliverGameCenterCallback();
+// Drops every queued entry (player shut-down and tests).
+void ClearGameCenterCallbacks();
+
+// Calls the method at once; main thread, or a thread attached to the runtime.
+void CallGameCenterCallbackNow(const char* method, int value = kGameCenterNoArgument);
+// Calls the method at once with one managed argument (an array of records, a texture).
+void CallGameCenterCallbackNow(const char* method, ScriptingObjectPtr argument);
+
+// The class whose static methods receive the answers; null goes back to GameCenterPlatform of the
+// engine assembly. Tests hand over a class with the same static methods.
+void SetGameCenterCallbackClass(ScriptingClassPtr klass);
