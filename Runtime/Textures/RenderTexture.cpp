@@ -245,8 +245,9 @@ void RenderTexture::SetColorFormat(int format)
 {
     if (RefuseWhenCreated("Changing format of render texture that is loaded not supported!"))
         return;
+    // Without a device (a player without graphics) the default is the base device's.
     if (format == kRTFormatDefault)
-        format = GetGfxDevice().GetDefaultRTFormat();
+        format = IsGfxDeviceAvailable() ? GetGfxDevice().GetDefaultRTFormat() : kRTFormatARGB32;
     m_ColorFormat = format;
     if (RTFormatIsDepth(format))
         m_TextureSettings.m_Aniso = 0;

@@ -16,7 +16,8 @@
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
 #include "Runtime/Misc/PlayerStartup.h"
-#include "Runtime/Textures/TextureClassRegistration.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -67,7 +68,7 @@ public:
         RunInitializeCallbacks();
         RegisterScriptClasses();
         // Scripts make render textures.
-        RegisterTextureAndLightmapClasses();
+        RegisterClassImplementation<RenderTexture>();
         SetInternalCallRegistration(&RegisterCalls);
         ASSERT_TRUE(PlayerStartup(TAMSO_CAMERA_SCRIPT_APP));
         SetScreenManager(new PhoneScreen);
@@ -90,7 +91,8 @@ class CameraScriptTable : public testing::TestWithParam<TestSupport::CaseTableNa
 {
 };
 
-TEST_P(CameraScriptTable, EveryCaseHoldsOverPlayerFrames)
+// Runs one table of cases as a coroutine over frames of the player, from the empty level Boot.
+void RunCaseTable(const TestSupport::CaseTableName& table)
 {
     PreloadLevelOperation* boot = LoadLevelAsync("Boot", -1, false, true);
     ASSERT_NE(boot, nullptr);
@@ -101,7 +103,7 @@ TEST_P(CameraScriptTable, EveryCaseHoldsOverPlayerFrames)
     ASSERT_NE(runner, nullptr);
     MonoDomain* const domain = mono_domain_get();
     TestSupport::CallStatic(runner, "Begin",
-                            {mono_string_new(domain, GetParam().className), mono_string_new(domain, GetParam().tableName)});
+                            {mono_string_new(domain, table.className), mono_string_new(domain, table.tableName)});
     int frame = 0;
     for (; frame < kMostFrames; ++frame)
     {
@@ -114,6 +116,11 @@ TEST_P(CameraScriptTable, EveryCaseHoldsOverPlayerFrames)
     }
     EXPECT_LT(frame, kMostFrames) << "the table did not finish";
     EXPECT_EQ(TestSupport::CallStaticText(runner, "FailureText"), "");
+}
+
+TEST_P(CameraScriptTable, EveryCaseHoldsOverPlayerFrames)
+{
+    RunCaseTable(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +136,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"CameraCases", "LayerCullDistances"},
                     TestSupport::CaseTableName{"CameraCases", "Conversions"}, TestSupport::CaseTableName{"CameraCases", "Paths"},
                     TestSupport::CaseTableName{"CameraCases", "Refusals"}, TestSupport::CaseTableName{"CameraCases", "Current"},
-                    TestSupport::CaseTableName{"CameraCases", "RenderIntoTexture"},
                     TestSupport::CaseTableName{"LightCases", "Clamps"}, TestSupport::CaseTableName{"LightCases", "Cookies"},
                     TestSupport::CaseTableName{"LightCases", "Queries"},
                     TestSupport::CaseTableName{"ComputeBufferCases", "Lifetime"},
@@ -225,6 +231,16 @@ protected:
         GetGraphicsCaps().hasComputeShaders = true;
     }
 };
+
+// The cases that draw, on a real device made current for them.
+class CameraScriptDevice : public MesaDeviceFixture
+{
+};
+
+TEST_F(CameraScriptDevice, AScriptsCameraClearsTheRenderTextureItMadeToItsBackgroundColour)
+{
+    RunCaseTable(TestSupport::CaseTableName{"CameraCases", "RenderIntoTexture"});
+}
 
 // On a device with compute, a dispatch uses the changed buffers its kernel binds and leaves the
 // others changed; an index past the kernels does nothing, not even log.

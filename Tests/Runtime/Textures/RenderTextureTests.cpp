@@ -338,3 +338,18 @@ TEST_F(RenderTextureTest, TheStoredFormMatchesTheHandMadeBytes)
     EXPECT_TRUE(read->GetMipMap());
 }
 }
+
+namespace
+{
+TEST(RenderTextureDefaults, TheDefaultFormatWithoutADeviceIsARGB32)
+{
+    GfxDevice* const previous = GetUncheckedGfxDevice();
+    SetGfxDevice(nullptr);
+    {
+        RenderTexture texture(kMemBaseObject, kCreateObjectDefault);
+        texture.SetColorFormat(kRTFormatDefault);
+        EXPECT_EQ(texture.GetColorFormat(), kRTFormatARGB32);
+    }
+    SetGfxDevice(previous);
+}
+}
