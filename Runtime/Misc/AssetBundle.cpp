@@ -10,6 +10,7 @@
 #include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -66,19 +67,17 @@ bool CollectMemberNames(const AssetBundle& bundle, MemberNames& names)
     return false;
 }
 
-// Deletes every live object loaded from the file but the bundle itself.
+// Deletes every live object loaded from the file but the bundle itself, all together, so that a
+// game object and its components go at once.
 void DestroyObjectsLoadedFrom(PersistentManager& manager, const EngineString& name, int bundleID)
 {
     InstanceIDSet loaded;
     manager.GetLoadedInstanceIDsAtPath(name.c_str(), loaded);
+    loaded.erase(bundleID);
+    dynamic_array<int> instanceIDs(kMemTempAlloc);
     for (const int instanceID : loaded)
-    {
-        if (instanceID == bundleID)
-            continue;
-        ObjectLifetimeLock lock;
-        if (Object* const object = Object::IDToPointer(instanceID))
-            DeleteObjectInternal(object);
-    }
+        instanceIDs.push_back(instanceID);
+    DestroyObjectsByInstanceIDs(instanceIDs.data(), static_cast<int>(instanceIDs.size()));
 }
 }
 

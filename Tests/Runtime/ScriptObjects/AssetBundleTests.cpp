@@ -428,6 +428,32 @@ TEST_F(AssetBundleTest, UncompressedFilesAreCheckedPieceByPiece)
     EXPECT_NE(LoadAssetBundleFromFile(path.c_str()), nullptr) << "unloaded, the file loads again";
 }
 
+TEST_F(AssetBundleTest, AMemberThatFailsToRegisterTakesTheOnesBeforeItAlong)
+{
+    WebStreamPackDefinition definition;
+    definition.packing = kWebStreamPackStored;
+    definition.members = {WebStreamMember{"CAB-good", MemberWithBundle()}, WebStreamMember{"CAB-broken", {1, 2, 3, 4}}};
+    std::vector<uint8_t> stream;
+    std::string error;
+    ASSERT_TRUE(PackWebStream(definition, stream, error)) << error;
+    for (const bool fromFile : {false, true})
+    {
+        LogCapture capture;
+        if (fromFile)
+        {
+            EXPECT_EQ(LoadAssetBundleFromFile(WriteFile("broken", stream).c_str()), nullptr);
+        }
+        else
+        {
+            AssetBundleCreateRequest* request = CreateFromMemory(stream);
+            EXPECT_EQ(request->GetAssetBundle(), nullptr);
+            request->Release();
+        }
+        EXPECT_TRUE(capture.Contains("can't be loaded because it was not built with the right version or build target.")) << capture.Text();
+        EXPECT_FALSE(GetPersistentManager()->IsStreamLoaded("CAB-good")) << (fromFile ? "file" : "stream");
+    }
+}
+
 TEST_F(AssetBundleTest, ABundleWhoseSourceIsGoneChangesNothing)
 {
     AssetBundle& bundle = *static_cast<AssetBundle*>(Object::Produce(ClassID(AssetBundle), 0, kMemBaseObject, kCreateObjectDefault));
