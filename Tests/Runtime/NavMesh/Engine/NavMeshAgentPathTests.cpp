@@ -241,4 +241,14 @@ TEST_F(NavMeshAgentPathTest, AnAgentSentDownTheFloorArrives)
     EXPECT_LT(agent.GetRemainingDistance(), 0.05f);
     EXPECT_LT(Magnitude(TransformOf(agent).GetPosition() - Vector3f(7.0f, 0.0f, 3.0f)), 0.1f);
 }
+
+TEST_F(NavMeshAgentPathTest, ASetVelocityShowsInTheMeasuredVelocityAfterTheNextCrowdUpdate)
+{
+    LoadFloor(2);
+    NavMeshAgent& agent = MakeAgent("Agent", Vector3f(1.0f, 0.0f, 2.0f));
+    agent.SetVelocity(Vector3f(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(agent.GetVelocity(), Vector3f(0.0f, 0.0f, 0.0f));
+    GetNavMeshManager()->UpdateCrowd(0.1f);
+    EXPECT_GT(agent.GetVelocity().x, 0.0f);
+}
 }
