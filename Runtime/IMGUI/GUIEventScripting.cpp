@@ -38,8 +38,6 @@ void CleanupManagedEvent(ScriptingObjectPtr managed)
     InputEvent*& record = RecordField(managed);
     if (record == nullptr)
         return;
-    if (GUIState* const state = GetGUIStatePtr(); state != nullptr && state->IsCurrentEventRecord(record))
-        state->SetCurrentEventRecord(nullptr);
     TAMSO_DELETE(record, kMemNewDelete);
     record = nullptr;
 }

@@ -12,7 +12,8 @@ InputEvent& InputEventOfManaged(ScriptingObjectPtr managed);
 // Gives the managed event a record of its own: a new event, a copy of another's, or one adopted.
 void InitManagedEvent(ScriptingObjectPtr managed);
 void InitManagedEventCopy(ScriptingObjectPtr managed, ScriptingObjectPtr other);
-// Frees the record; the GUI state falls back to its own when it was the current event.
+// Frees the record, on the runtime's finalizer thread: never the current event's, which the
+// managed current event keeps alive.
 void CleanupManagedEvent(ScriptingObjectPtr managed);
 
 // The type filtered for the GUI's enabled flag and clip, for every control and for one.

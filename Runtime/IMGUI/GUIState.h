@@ -119,7 +119,6 @@ public:
     // The record that passes read and write as the current event (a managed event's), or null for
     // the state's own.
     void SetCurrentEventRecord(InputEvent* event) { m_CurrentEvent = event != nullptr ? event : &m_Event; }
-    bool IsCurrentEventRecord(const InputEvent* event) const { return m_CurrentEvent == event; }
 
     void LoadKeyboardState(GUIKeyboardState& state);
     void SaveKeyboardState(GUIKeyboardState& state);

@@ -61,4 +61,20 @@ inline bool Near(const RGB& a, const RGB& b, int tolerance)
     }
     return true;
 }
+
+// The pixel at a point of GUI space: x to the right and y down from the top left, while the
+// image's rows run up from the bottom.
+inline RGB GUIPixelAt(const ImageBuffer& image, int x, int y)
+{
+    return PixelAt(image, x, image.GetHeight() - 1 - y);
+}
+
+// A colour of the given alpha (0 to 255) blended over another.
+inline RGB Over(const RGB& top, int alpha, const RGB& bottom)
+{
+    RGB blended;
+    for (int channel = 0; channel < 3; ++channel)
+        blended[channel] = (top[channel] * alpha + bottom[channel] * (255 - alpha)) / 255;
+    return blended;
+}
 }

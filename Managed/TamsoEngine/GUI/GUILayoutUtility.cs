@@ -179,26 +179,7 @@ namespace TamsoEngine
         // Layout and used events record a new group, the others replay the recorded one.
         internal static LayoutGroup BeginLayoutGroup(GUIStyle style, LayoutOption[] options, Type groupType)
         {
-            LayoutGroup group;
-            EventType type = Event.current.type;
-            if (type == EventType.Layout || type == EventType.Used)
-            {
-                group = CreateGroup(groupType);
-                group.SetStyle(style);
-                if (options != null)
-                    group.ApplyOptions(options);
-                s_Current.root.Add(group);
-            }
-            else
-            {
-                group = s_Current.root.NextEntry() as LayoutGroup;
-                if (group == null)
-                    throw new ArgumentException("GUILayout: Mismatched LayoutGroup." + Event.current.type);
-                group.ResetCursor();
-            }
-            s_Current.groupStack.Push(group);
-            s_Current.root = group;
-            return group;
+            return OpenGroup(s_Current.root, style, options, groupType);
         }
 
         internal static void EndLayoutGroup()
@@ -210,17 +191,26 @@ namespace TamsoEngine
         // A group in the floating list: areas, laid out on their own.
         internal static LayoutGroup BeginFloatingGroup(GUIStyle style, Type groupType)
         {
+            return OpenGroup(s_Current.floating, style, null, groupType);
+        }
+
+        // Opens a group recorded in, or replayed from, the list group; it receives the requests
+        // that follow.
+        static LayoutGroup OpenGroup(LayoutGroup list, GUIStyle style, LayoutOption[] options, Type groupType)
+        {
             LayoutGroup group;
             EventType type = Event.current.type;
             if (type == EventType.Layout || type == EventType.Used)
             {
                 group = CreateGroup(groupType);
                 group.SetStyle(style);
-                s_Current.floating.Add(group);
+                if (options != null)
+                    group.ApplyOptions(options);
+                list.Add(group);
             }
             else
             {
-                group = s_Current.floating.NextEntry() as LayoutGroup;
+                group = list.NextEntry() as LayoutGroup;
                 if (group == null)
                     throw new ArgumentException("GUILayout: Mismatched LayoutGroup." + Event.current.type);
                 group.ResetCursor();

@@ -8,24 +8,16 @@
 
 namespace
 {
+using PlayerScreenshot::GUIPixelAt;
 using PlayerScreenshot::Near;
-using PlayerScreenshot::PixelAt;
 using PlayerScreenshot::RGB;
 
 const RGB kClear{26, 51, 102};  // (0.1, 0.2, 0.4)
 
-// The pixel at a point of GUI space: x to the right and y down from the top left, while the
-// screenshot's rows run up from the bottom.
-RGB GUIPixel(const ImageBuffer& frame, int x, int y)
-{
-    return PixelAt(frame, x, frame.GetHeight() - 1 - y);
-}
-
-// A skin texture's fill colour drawn over the clear colour with its alpha.
+// A skin texture's colour drawn over the clear colour with its alpha.
 RGB OverClear(int r, int g, int b, int alpha)
 {
-    const auto blend = [alpha](int top, int bottom) { return (top * alpha + bottom * (255 - alpha)) / 255; };
-    return RGB{blend(r, kClear[0]), blend(g, kClear[1]), blend(b, kClear[2])};
+    return PlayerScreenshot::Over(RGB{r, g, b}, alpha, kClear);
 }
 
 // The box, the button and the slider's trough show the built-in skin's textures inside their
@@ -39,19 +31,19 @@ TEST(IMGUIEndToEnd, TheControlsShowTheSkinsTexturesInTheirRectangles)
     ASSERT_TRUE(PlayerScreenshot::DecodePNGFile(output + "/final.png", frame)) << printed;
 
     // Inside the nine-sliced edges, each control shows its texture's fill.
-    EXPECT_TRUE(Near(GUIPixel(frame, 60, 35), OverClear(40, 40, 48, 204), 4)) << "box";
-    EXPECT_TRUE(Near(GUIPixel(frame, 30, 85), RGB{70, 110, 160}, 4)) << "button";
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 60, 35), OverClear(40, 40, 48, 204), 4)) << "box";
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 30, 85), RGB{70, 110, 160}, 4)) << "button";
     // The slider style's fixed height of 12 draws the top of its rectangle; the thumb sits at
     // the middle of its range.
-    EXPECT_TRUE(Near(GUIPixel(frame, 150, 115), RGB{30, 30, 36}, 4)) << "slider trough";
-    EXPECT_TRUE(Near(GUIPixel(frame, 110, 115), RGB{200, 200, 205}, 4)) << "slider thumb";
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 150, 115), RGB{30, 30, 36}, 4)) << "slider trough";
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 110, 115), RGB{200, 200, 205}, 4)) << "slider thumb";
     // Each rectangle's edge is the texture's edge colour.
-    EXPECT_TRUE(Near(GUIPixel(frame, 10, 35), OverClear(90, 90, 100, 230), 4)) << "box edge";
-    EXPECT_TRUE(Near(GUIPixel(frame, 60, 70), RGB{30, 50, 80}, 4)) << "button edge";
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 10, 35), OverClear(90, 90, 100, 230), 4)) << "box edge";
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 60, 70), RGB{30, 50, 80}, 4)) << "button edge";
 
     const int outside[][2] = {{5, 5}, {115, 35}, {60, 65}, {60, 105}, {215, 115}, {300, 400}, {630, 950}};
     for (const auto& point : outside)
-        EXPECT_TRUE(Near(GUIPixel(frame, point[0], point[1]), kClear, 2)) << point[0] << ", " << point[1];
+        EXPECT_TRUE(Near(GUIPixelAt(frame, point[0], point[1]), kClear, 2)) << point[0] << ", " << point[1];
 }
 
 // A tap on the button, in points of the 2x screen, clicks it once.

@@ -8,22 +8,16 @@
 
 namespace
 {
+using PlayerScreenshot::GUIPixelAt;
 using PlayerScreenshot::Near;
-using PlayerScreenshot::PixelAt;
 using PlayerScreenshot::RGB;
 
 const RGB kClear{26, 51, 102};  // (0.1, 0.2, 0.4)
 
-// The pixel at a point of GUI space: x to the right and y down from the top left.
-RGB GUIPixel(const ImageBuffer& frame, int x, int y)
-{
-    return PixelAt(frame, x, frame.GetHeight() - 1 - y);
-}
-
+// A skin texture's colour drawn over the clear colour with its alpha.
 RGB OverClear(int r, int g, int b, int alpha)
 {
-    const auto blend = [alpha](int top, int bottom) { return (top * alpha + bottom * (255 - alpha)) / 255; };
-    return RGB{blend(r, kClear[0]), blend(g, kClear[1]), blend(b, kClear[2])};
+    return PlayerScreenshot::Over(RGB{r, g, b}, alpha, kClear);
 }
 
 // The area's box fills (20, 20, 600, 400) with the text field at its top and the scroll view of
@@ -39,15 +33,15 @@ TEST(IMGUILayoutEndToEnd, TheAreaAndTheWindowShowWhereTheyAreLaidOut)
     ASSERT_TRUE(PlayerScreenshot::DecodePNGFile(output + "/final.png", frame)) << printed;
 
     const RGB box = OverClear(40, 40, 48, 204);
-    EXPECT_TRUE(Near(GUIPixel(frame, 300, 410), box, 4)) << "the area's box below its content";
-    EXPECT_TRUE(Near(GUIPixel(frame, 20, 200), OverClear(90, 90, 100, 230), 4)) << "the area's edge";
-    EXPECT_TRUE(Near(GUIPixel(frame, 26, 30), RGB{20, 20, 24}, 4)) << "the text field at the area's top left";
-    EXPECT_TRUE(Near(GUIPixel(frame, 606, 100), RGB{150, 150, 160}, 4)) << "the scroll view's vertical bar";
-    EXPECT_TRUE(Near(GUIPixel(frame, 380, 690), OverClear(50, 55, 70, 242), 4)) << "the window";
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 300, 410), box, 4)) << "the area's box below its content";
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 20, 200), OverClear(90, 90, 100, 230), 4)) << "the area's edge";
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 26, 30), RGB{20, 20, 24}, 4)) << "the text field at the area's top left";
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 606, 100), RGB{150, 150, 160}, 4)) << "the scroll view's vertical bar";
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 380, 690), OverClear(50, 55, 70, 242), 4)) << "the window";
 
     const int outside[][2] = {{10, 10}, {630, 200}, {300, 430}, {90, 600}, {410, 600}, {250, 710}};
     for (const auto& point : outside)
-        EXPECT_TRUE(Near(GUIPixel(frame, point[0], point[1]), kClear, 2)) << point[0] << ", " << point[1];
+        EXPECT_TRUE(Near(GUIPixelAt(frame, point[0], point[1]), kClear, 2)) << point[0] << ", " << point[1];
 }
 
 // A tap on the field opens the keyboard with its text; the typing goes on after it, and Done
