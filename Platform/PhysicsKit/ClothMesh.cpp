@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Platform/PhysicsKit/KitErrors.h"
+#include "Platform/PhysicsKit/MeshIndices.h"
 #include "Platform/PhysicsKit/KitStream.h"
 
 namespace PhysicsKit
@@ -27,16 +28,7 @@ bool IsFinitePoint(const Vector3f& point)
 
 uint32_t IndexAt(const ClothMeshDesc& desc, uint32_t triangle, uint32_t corner)
 {
-    const uint8_t* const row = static_cast<const uint8_t*>(desc.triangles) + static_cast<size_t>(triangle) * desc.triangleStrideBytes;
-    if ((desc.flags & kClothMesh16BitIndices) != 0)
-    {
-        uint16_t index;
-        std::memcpy(&index, row + corner * sizeof(uint16_t), sizeof(index));
-        return index;
-    }
-    uint32_t index;
-    std::memcpy(&index, row + corner * sizeof(uint32_t), sizeof(index));
-    return index;
+    return TriangleCorner(desc.triangles, desc.triangleStrideBytes, (desc.flags & kClothMesh16BitIndices) != 0, triangle, corner);
 }
 
 void ReportDamaged()

@@ -10,6 +10,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include "Platform/PhysicsKit/KitErrors.h"
+#include "Platform/PhysicsKit/MeshIndices.h"
 #include "Platform/PhysicsKit/KitStream.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 
@@ -33,16 +34,7 @@ Vector3f PointAt(const void* points, uint32_t stride, uint32_t index)
 
 uint32_t IndexAt(const TriangleMeshDesc& desc, uint32_t triangle, uint32_t corner)
 {
-    const uint8_t* const row = static_cast<const uint8_t*>(desc.triangles) + static_cast<size_t>(triangle) * desc.triangleStrideBytes;
-    if ((desc.flags & kMesh16BitIndices) != 0)
-    {
-        uint16_t index;
-        std::memcpy(&index, row + corner * sizeof(uint16_t), sizeof(index));
-        return index;
-    }
-    uint32_t index;
-    std::memcpy(&index, row + corner * sizeof(uint32_t), sizeof(index));
-    return index;
+    return TriangleCorner(desc.triangles, desc.triangleStrideBytes, (desc.flags & kMesh16BitIndices) != 0, triangle, corner);
 }
 
 void StorePoints(Stream& stream, const Vector3f* points, uint32_t count)

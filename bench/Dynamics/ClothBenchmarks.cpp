@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
 #include "Platform/PhysicsKit/Cloth.h"
 #include "Platform/PhysicsKit/ClothMesh.h"
+#include "KitBenchSupport.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/PhysicsScene.h"
@@ -23,24 +23,6 @@ constexpr int kSkinnedCloths = 8;
 // 25 x 20 vertices.
 constexpr int kSkinnedWidth = 25;
 constexpr int kSkinnedHeight = 20;
-
-class AlignedAllocator : public PhysicsKit::Allocator
-{
-public:
-    void* Allocate(size_t size) override { return std::aligned_alloc(16, (size + 15) / 16 * 16); }
-    void Free(void* memory) override { std::free(memory); }
-};
-
-class SilentOutput : public PhysicsKit::OutputStream
-{
-public:
-    void ReportError(PhysicsKit::ErrorCode, const char*, const char*, int) override {}
-    PhysicsKit::AssertResponse ReportAssertViolation(const char*, const char*, int) override
-    {
-        return PhysicsKit::AssertResponse::kContinue;
-    }
-    void Print(const char*) override {}
-};
 
 // A grid of width x height points, spacing apart, in the plane y = height above the origin.
 struct Grid

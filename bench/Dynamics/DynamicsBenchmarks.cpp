@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "KitBenchSupport.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/PhysicsScene.h"
@@ -41,24 +42,6 @@ btVector3 SpherePosition(int i)
     const float offset = -0.5f * kSpacing * (kRowLength - 1);
     return btVector3(offset + kSpacing * x, 1.0f + kSpacing * y, offset + kSpacing * z);
 }
-
-class AlignedAllocator : public PhysicsKit::Allocator
-{
-public:
-    void* Allocate(size_t size) override { return std::aligned_alloc(16, (size + 15) / 16 * 16); }
-    void Free(void* memory) override { std::free(memory); }
-};
-
-class SilentOutput : public PhysicsKit::OutputStream
-{
-public:
-    void ReportError(PhysicsKit::ErrorCode, const char*, const char*, int) override {}
-    PhysicsKit::AssertResponse ReportAssertViolation(const char*, const char*, int) override
-    {
-        return PhysicsKit::AssertResponse::kContinue;
-    }
-    void Print(const char*) override {}
-};
 
 class KitSpheresWorld
 {

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "MeshDrawingEnvironment.h"
 
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
@@ -20,10 +20,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/ShaderClassRegistration.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
-#include "Support/ObjectModelStartup.h"
 
-namespace
-{
 void SupplyMeshDrawingClasses()
 {
     RegisterSceneClasses();
@@ -44,23 +41,15 @@ void SupplyMeshDrawingClasses()
     RegisterLODGroupClass();
 }
 
-// The object model with the scene, texture, shader, mesh, camera, renderer and LOD group classes, the
-// message handler and the device's built-in parameter names.
-class MeshDrawingEnvironment : public testing::Environment
+void MeshDrawingEnvironment::SetUp()
 {
-public:
-    void SetUp() override
-    {
-        const LogCapture quiet;
-        TestSupport::StartObjectModel({&SupplyMeshDrawingClasses}, {&CreateMessageHandler, &FinishMessageRegistration});
-        InitBuiltinParamNameTables();
-    }
-    void TearDown() override
-    {
-        CleanupBuiltinParamNameTables();
-        TestSupport::StopObjectModel();
-    }
-};
+    const LogCapture quiet;
+    TestSupport::StartObjectModel({&SupplyMeshDrawingClasses, m_ExtraClasses}, {&CreateMessageHandler, &FinishMessageRegistration});
+    InitBuiltinParamNameTables();
+}
 
-const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new MeshDrawingEnvironment);
+void MeshDrawingEnvironment::TearDown()
+{
+    CleanupBuiltinParamNameTables();
+    TestSupport::StopObjectModel();
 }

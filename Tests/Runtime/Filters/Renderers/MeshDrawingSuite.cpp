@@ -1,0 +1,6 @@
+#include "MeshDrawingEnvironment.h"
+
+namespace
+{
+const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new MeshDrawingEnvironment);
+}
