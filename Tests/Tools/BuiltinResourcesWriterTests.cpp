@@ -76,6 +76,9 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     expected[10102] = ClassID(Font);
     expected[10103] = ClassID(Texture2D);
     expected[10001] = ClassID(Texture2D);
+    // The skin's textures; the skin itself needs the scripting runtime, which this test does not start.
+    for (int localID = 11001; localID <= 11026; ++localID)
+        expected[localID] = ClassID(Texture2D);
     EXPECT_EQ(objects, expected);
 
     BuiltinResourceManager table;

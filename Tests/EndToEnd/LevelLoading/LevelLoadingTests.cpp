@@ -25,11 +25,13 @@ namespace
 {
 const int kMostFrames = 2000;
 
-// The calls of script components and of loading, with the coroutine waits on operations.
+// The calls of script components, of loading and of the GUI events the player sends every frame,
+// with the coroutine waits on operations.
 void RegisterCalls()
 {
     for (const ScriptingBindingGroup* group :
-         {&kMonoBehaviourBindings, &kApplicationBindings, &kAsyncOperationBindings, &kObjectBindings, &kResourcesBindings})
+         {&kMonoBehaviourBindings, &kApplicationBindings, &kAsyncOperationBindings, &kObjectBindings, &kResourcesBindings,
+          &kGUIBindings})
         RegisterScriptingBindingGroup(*group);
     InstallCoroutineOperationWaits();
 }

@@ -28,12 +28,13 @@
 
 namespace
 {
-// The calls of script components and of loading, with the coroutine waits on operations.
+// The calls of script components, of loading and of the GUI events the player sends every frame,
+// with the coroutine waits on operations.
 void RegisterCalls()
 {
     for (const ScriptingBindingGroup* group :
          {&kMonoBehaviourBindings, &kApplicationBindings, &kAsyncOperationBindings, &kObjectBindings, &kResourcesBindings,
-          &kTextAssetBindings})
+          &kTextAssetBindings, &kGUIBindings})
         RegisterScriptingBindingGroup(*group);
     InstallCoroutineOperationWaits();
 }

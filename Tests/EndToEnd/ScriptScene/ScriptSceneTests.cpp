@@ -18,6 +18,7 @@ const int kFrames = 10;
 void RegisterCalls()
 {
     RegisterScriptingBindingGroup(kMonoBehaviourBindings);
+    RegisterScriptingBindingGroup(kGUIBindings);
 }
 
 int SpinnerCount(const char* field)
