@@ -7,6 +7,7 @@
 #include "Classes/OrientationSupport.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/ScreenManagerIPhone.h"
+#include "Classes/TouchTable.h"
 #include "Platform/Display/Window.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Platform/GLContext/GLES2Api.h"
@@ -50,6 +51,26 @@ void TamsoView::LayoutSubviews()
     m_SurfaceWidth = bounds.width;
     m_SurfaceHeight = bounds.height;
     m_RecreateView = true;
+}
+
+void TamsoView::TouchesBegan(const TouchSet& touches, const TouchSet& all)
+{
+    ProcessTouches(touches, all);
+}
+
+void TamsoView::TouchesMoved(const TouchSet& touches, const TouchSet& all)
+{
+    ProcessTouches(touches, all);
+}
+
+void TamsoView::TouchesEnded(const TouchSet& touches, const TouchSet& all)
+{
+    ProcessTouches(touches, all);
+}
+
+void TamsoView::TouchesCancelled(const TouchSet& touches, const TouchSet& all)
+{
+    ProcessTouches(touches, all);
 }
 
 void TamsoView::WillRotateTo(int orientation)

@@ -10,14 +10,19 @@
 
 class Window;
 
-// The engine's GL view on the main screen: it notices size changes, takes part in rotation and
-// rebuilds the main surface from the player and quality settings.
+// The engine's GL view on the main screen: it notices size changes, takes part in rotation,
+// rebuilds the main surface from the player and quality settings and hands the touches that
+// reach it to the touch table.
 class TamsoView : public GLView
 {
 public:
     explicit TamsoView(const Rectf& frame);
 
     void LayoutSubviews() override;
+    void TouchesBegan(const TouchSet& touches, const TouchSet& all) override;
+    void TouchesMoved(const TouchSet& touches, const TouchSet& all) override;
+    void TouchesEnded(const TouchSet& touches, const TouchSet& all) override;
+    void TouchesCancelled(const TouchSet& touches, const TouchSet& all) override;
     void WillRotateTo(int orientation);
     void DidRotate();
     int GetContentOrientation() const { return m_CurOrientation; }

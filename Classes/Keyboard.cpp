@@ -3,7 +3,7 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/iPhoneInput.h"
 #include "Platform/DeviceInput/DeviceInput.h"
-#include "Platform/DeviceInput/Touch.h"
+#include "Platform/Display/Touch.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"

@@ -12,7 +12,8 @@ class Window;
 class SplashScreen : public View
 {
 public:
-    explicit SplashScreen(const Rectf& frame) : View(frame) {}
+    // An image: it takes no touches.
+    explicit SplashScreen(const Rectf& frame) : View(frame) { SetUserInteractionEnabled(false); }
 
     void UnloadImage();
     void UpdateOrientation(int orientation);

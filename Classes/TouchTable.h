@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Platform/DeviceInput/Touch.h"
+#include "Platform/Display/Touch.h"
 #include "Runtime/Math/Vector2.h"
 
 class View;

@@ -1,9 +1,7 @@
 #include "Classes/iPhoneInput.h"
 
 #include "Classes/DisplayManager.h"
-#include "Classes/TouchTable.h"
 #include "Platform/DeviceInput/DeviceInput.h"
-#include "Platform/DeviceInput/TouchScreen.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
@@ -16,7 +14,6 @@ bool s_GeneratingOrientationNotifications = false;
 
 void ConnectDeviceInput()
 {
-    TouchScreen::SetEventHandler(&ProcessTouches);
     DeviceInput::SetKeyHandler(&SetInputKeyStateByName);
 }
 

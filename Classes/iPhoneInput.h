@@ -6,7 +6,8 @@ class View;
 // Small input services of the application layer and its connection to the device's input.
 // Main thread only.
 
-// Routes the device's touch events to the touch table and its keys to the input manager.
+// Routes the device's keys to the input manager (touches reach the touch table through the
+// engine view).
 void ConnectDeviceInput();
 
 // The input manager of the manager context, or null before one is loaded.

@@ -12,7 +12,6 @@ struct Finger
     Touch* touch;
 };
 
-TouchEventHandler s_Handler = nullptr;
 View* s_RootView = nullptr;
 std::vector<Finger, stl_allocator<Finger, kMemDefault>> s_Fingers;
 
@@ -26,14 +25,15 @@ Finger* FindFinger(int number)
 
 void Dispatch(Touch* changed)
 {
-    if (s_Handler == nullptr)
+    View* const view = changed->GetView();
+    if (view == nullptr)
         return;
     TouchSet changedSet(1, changed);
     TouchSet all;
     all.reserve(s_Fingers.size());
     for (const Finger& finger : s_Fingers)
         all.push_back(finger.touch);
-    s_Handler(changedSet, all);
+    DeliverTouches(*view, changed->GetPhase(), changedSet, all);
 }
 
 void Update(int number, int phase, const Vector2f* location, double timestamp)
@@ -54,11 +54,6 @@ void Update(int number, int phase, const Vector2f* location, double timestamp)
 
 namespace TouchScreen
 {
-void SetEventHandler(TouchEventHandler handler)
-{
-    s_Handler = handler;
-}
-
 void SetRootView(View* root)
 {
     s_RootView = root;
@@ -104,7 +99,7 @@ void Reset()
 
 View* HitTestView(View* root, const Vector2f& point)
 {
-    if (root == nullptr || root->IsHidden())
+    if (root == nullptr || root->IsHidden() || !root->IsUserInteractionEnabled())
         return nullptr;
     const Rectf& frame = root->GetFrame();
     if (point.x < frame.x || point.y < frame.y || point.x >= frame.x + frame.width || point.y >= frame.y + frame.height)

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "Platform/DeviceInput/Touch.h"
+#include "Platform/Display/Touch.h"
 
 class View;
 
-// Receives every touch event: the touches that changed and all touches of the event.
-typedef void (*TouchEventHandler)(const TouchSet& changed, const TouchSet& all);
-
 // The device's touch screen: fingers identified by a number come, move and go, and each change
-// is one event to the installed handler. The touched view is the frontmost visible view under
-// the finger in the root view (the key window unless one is set). Main thread only.
+// is one event, delivered to the touched view with the touch that changed and all touches of
+// the event. The touched view is the frontmost view that takes touches under the finger where
+// it began, in the root view (the key window unless one is set); a touch that began on no view
+// is delivered nowhere. Main thread only.
 namespace TouchScreen
 {
-void SetEventHandler(TouchEventHandler handler);
 void SetRootView(View* root);
 
 // Positions in points of the window. A finger that is down again or not down is ignored.
@@ -26,5 +24,7 @@ int GetTouchCount();
 void Reset();
 }
 
-// The frontmost visible view containing the point, given in the root's superview coordinates.
+// The frontmost view that takes touches (visible and with user interaction enabled, like all
+// its superviews up to the root) containing the point, given in the root's superview
+// coordinates; null when there is none.
 View* HitTestView(View* root, const Vector2f& point);

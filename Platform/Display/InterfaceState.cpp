@@ -10,6 +10,7 @@ namespace
 struct State
 {
     int statusBarOrientation = 1;
+    bool statusBarHidden = false;
     bool idleTimerDisabled = false;
     bool animationsEnabled = true;
     UserInterfaceIdiom idiom = kUserInterfaceIdiomPhone;
@@ -37,7 +38,8 @@ bool Allows(const ViewController& controller, int orientation)
 
 void RotateRootController()
 {
-    ViewController* const controller = s_State.keyWindow != nullptr ? s_State.keyWindow->GetRootViewController() : nullptr;
+    ViewController* const root = s_State.keyWindow != nullptr ? s_State.keyWindow->GetRootViewController() : nullptr;
+    ViewController* const controller = root != nullptr ? root->GetTopmostViewController() : nullptr;
     const int orientation = s_State.deviceOrientation;
     if (controller == nullptr || orientation < 1 || orientation > 4 ||
         controller->GetInterfaceOrientation() == orientation || !Allows(*controller, orientation))
@@ -52,6 +54,8 @@ void RotateRootController()
 
 int GetStatusBarOrientation() { return s_State.statusBarOrientation; }
 void SetStatusBarOrientation(int orientation) { s_State.statusBarOrientation = orientation; }
+bool IsStatusBarHidden() { return s_State.statusBarHidden; }
+void SetStatusBarHidden(bool hidden) { s_State.statusBarHidden = hidden; }
 bool IsIdleTimerDisabled() { return s_State.idleTimerDisabled; }
 void SetIdleTimerDisabled(bool disabled) { s_State.idleTimerDisabled = disabled; }
 bool AreAnimationsEnabled() { return s_State.animationsEnabled; }

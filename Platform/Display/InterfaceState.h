@@ -14,6 +14,8 @@ namespace InterfaceState
 {
 int GetStatusBarOrientation();
 void SetStatusBarOrientation(int orientation);
+bool IsStatusBarHidden();
+void SetStatusBarHidden(bool hidden);
 bool IsIdleTimerDisabled();
 void SetIdleTimerDisabled(bool disabled);
 bool AreAnimationsEnabled();
@@ -21,17 +23,18 @@ void SetAnimationsEnabled(bool enabled);
 UserInterfaceIdiom GetIdiom();
 void SetIdiom(UserInterfaceIdiom idiom);
 
-// The key window, whose root view controller follows the device's orientation.
+// The key window, whose root view controller (or the topmost controller presented over it)
+// follows the device's orientation.
 Window* GetKeyWindow();
 void SetKeyWindow(Window* window);
 
 int GetDeviceOrientation();
-// The device turned: the key window's root controller rotates when it allows the orientation.
+// The device turned: that controller rotates when it allows the orientation.
 void SetDeviceOrientation(int orientation);
-// Asks the root controller again whether it follows the current device orientation.
+// Asks that controller again whether it follows the current device orientation.
 void AttemptRotationToDeviceOrientation();
 int GetRotationAttempts();
 
-// Back to portrait, status bar visible settings, no key window.
+// Back to portrait, the status bar shown, default settings, no key window.
 void Reset();
 }

@@ -7,6 +7,7 @@
 
 #include "AppScriptingEnvironment.h"
 #include "Bindings/AppLayerBindings.h"
+#include "Classes/DisplayManager.h"
 #include "Classes/LocationService.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/TouchTable.h"
@@ -50,7 +51,6 @@ protected:
         StopMotionSensors();
         TouchScreen::Reset();
         TouchScreen::SetRootView(nullptr);
-        TouchScreen::SetEventHandler(nullptr);
         ResetTouchInput();
     }
 
@@ -75,7 +75,7 @@ protected:
     InputManagerSlot<PlayerSettings> m_Settings;
     InputManagerSlot<InputManager> m_Input;
     FixedScreenManager m_Screen;
-    View m_Root;
+    TamsoView m_Root;
 };
 
 TEST_F(InputForScripts, KeyCodesOutsideTheKeysRaiseAndZeroIsNoKey)

@@ -34,7 +34,6 @@ protected:
     {
         ClearViewTouchPolicy(&m_Banner);
         TouchScreen::SetRootView(nullptr);
-        TouchScreen::SetEventHandler(nullptr);
         DeviceInput::SetKeyHandler(nullptr);
         DeviceInput::Reset();
         ResetTouchInput();
@@ -44,7 +43,7 @@ protected:
 
     InputManagerSlot<InputManager> m_Input;
     FixedScreenManager m_Screen;
-    View m_Root;
+    TamsoView m_Root;
     View m_Banner;
 };
 }

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "Classes/DisplayManager.h"
 #include "Classes/GameControllers.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/OrientationSupport.h"
@@ -223,13 +224,12 @@ TEST(AttitudeCompensation, IsTheProductWithTheOrientationsQuaternion)
 TEST_F(MotionSensorsTest, ARecordedRunDrivesTheSamplesTouchesAndJoysticksFrameByFrame)
 {
     FixedScreenManager screen(640, 960);
-    View root(Rectf(0.0f, 0.0f, 320.0f, 480.0f));
+    TamsoView root(Rectf(0.0f, 0.0f, 320.0f, 480.0f));
     struct Wiring
     {
         ~Wiring()
         {
             TouchScreen::SetRootView(nullptr);
-            TouchScreen::SetEventHandler(nullptr);
             DeviceInput::SetKeyHandler(nullptr);
             GameControllerFramework::DisconnectAll();
             ResetGameControllers();

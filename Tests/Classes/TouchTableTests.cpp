@@ -3,12 +3,14 @@
 #include <limits>
 #include <vector>
 
+#include "Classes/DisplayManager.h"
 #include "Classes/MouseEmulation.h"
 #include "Classes/TouchTable.h"
 #include "Classes/iPhoneInput.h"
 #include "InputTestEnvironment.h"
 #include "LogCapture.h"
 #include "Platform/DeviceInput/TouchScreen.h"
+#include "Platform/Display/Button.h"
 #include "Platform/Display/View.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Input/InputManager.h"
@@ -36,7 +38,6 @@ protected:
     {
         TouchScreen::Reset();
         TouchScreen::SetRootView(nullptr);
-        TouchScreen::SetEventHandler(nullptr);
         SetGUIEventQueueHook(nullptr);
         ResetTouchInput();
     }
@@ -57,7 +58,7 @@ protected:
 
     InputManagerSlot<InputManager> m_Input;
     FixedScreenManager m_Screen;
-    View m_Root;
+    TamsoView m_Root;
     double m_Time = 1.0;
 };
 }
@@ -179,6 +180,27 @@ TEST_F(TouchTableTest, TouchesOnAnIgnoredViewLeaveNoTrace)
     ClearViewTouchPolicy(&banner);
     EXPECT_EQ(kTouchesInOwnView, GetViewTouchPolicy(&banner));
     banner.RemoveFromSuperview();
+}
+
+// The table hears what reaches the engine view: a touch on a plain view inside it comes up to
+// it, a touch kept by a button over it does not.
+TEST_F(TouchTableTest, ATouchKeptByAButtonNeverReachesTheTable)
+{
+    View label(Rectf(0.0f, 100.0f, 320.0f, 50.0f));
+    Button close(kButtonTypeRoundedRect, Rectf(0.0f, 0.0f, 320.0f, 50.0f));
+    int presses = 0;
+    close.SetTouchUpInsideAction([&presses](Button&) { ++presses; });
+    m_Root.AddSubview(&label);
+    m_Root.AddSubview(&close);
+    TouchScreen::Begin(0, Vector2f(10.0f, 10.0f), m_Time);
+    TouchScreen::Begin(1, Vector2f(10.0f, 110.0f), m_Time);
+    TouchScreen::End(0, Vector2f(10.0f, 10.0f), m_Time + 0.01);
+    Frame();
+    std::vector<TouchRecord> touches = Visible();
+    ASSERT_EQ(1u, touches.size());
+    EXPECT_EQ(Vector2f(10.0f, 10.0f), touches[0].rawPosition);  // in the label's points
+    EXPECT_EQ(1, presses);
+    EXPECT_EQ(1, GetHeldTouchCount());
 }
 
 TEST_F(TouchTableTest, TouchesHoldTheMouseButtonsAndPutTheMouseAtTheirMean)

@@ -43,6 +43,17 @@ void RecordTouches(const TouchSet& changed, const TouchSet& all)
                                        touch->GetView(), changed.size(), all.size()});
 }
 
+// Records every touch that reaches it.
+class RecordingView : public View
+{
+public:
+    explicit RecordingView(const Rectf& frame) : View(frame) {}
+    void TouchesBegan(const TouchSet& touches, const TouchSet& all) override { RecordTouches(touches, all); }
+    void TouchesMoved(const TouchSet& touches, const TouchSet& all) override { RecordTouches(touches, all); }
+    void TouchesEnded(const TouchSet& touches, const TouchSet& all) override { RecordTouches(touches, all); }
+    void TouchesCancelled(const TouchSet& touches, const TouchSet& all) override { RecordTouches(touches, all); }
+};
+
 bool RecordKey(const char* name, bool down)
 {
     if (std::string(name) == "nonsense")
@@ -66,7 +77,8 @@ RecordedInput Parse(const char* text)
     return events;
 }
 
-// The device input with a 320 x 480 root view, recording handlers and a running accelerometer.
+// The device input with a 320 x 480 root view that records the touches reaching it, a plain
+// subview, recording handlers and a running accelerometer.
 class DeviceInputTest : public testing::Test
 {
 protected:
@@ -75,7 +87,6 @@ protected:
         DeviceInput::Reset();
         m_Root.AddSubview(&m_Button);
         TouchScreen::SetRootView(&m_Root);
-        TouchScreen::SetEventHandler(&RecordTouches);
         DeviceInput::SetKeyHandler(&RecordKey);
         s_Touches.clear();
         s_Keys.clear();
@@ -86,7 +97,6 @@ protected:
         m_Motion.StopAccelerometerUpdates();
         DeviceInput::Reset();
         TouchScreen::SetRootView(nullptr);
-        TouchScreen::SetEventHandler(nullptr);
         DeviceInput::SetKeyHandler(nullptr);
     }
 
@@ -96,7 +106,7 @@ protected:
         m_Motion.SetAccelerometerUpdateInterval(interval);
     }
 
-    View m_Root;
+    RecordingView m_Root;
     View m_Button;
     MotionUpdateQueue m_Queue;
     MotionManager m_Motion;
@@ -133,7 +143,7 @@ TEST_F(DeviceInputTest, AStoppedAccelerometerDeliversNothing)
     EXPECT_FALSE(m_Motion.IsAccelerometerActive());
 }
 
-TEST_F(DeviceInputTest, RecordedTouchesReachTheHandlerAtTheirTimesOnTheViewUnderTheFinger)
+TEST_F(DeviceInputTest, RecordedTouchesReachTheViewUnderTheFingerAtTheirTimes)
 {
     DeviceInput::SetRecording(Parse("tamso-input 1\n"
                                     "0.1 touch begin 5 30 50\n"
@@ -176,6 +186,68 @@ TEST(TouchLocation, IsMeasuredFromTheViewsOriginInTheWindow)
     inner.SetHidden(true);
     EXPECT_EQ(&panel, HitTestView(&window, Vector2f(40.0f, 60.0f)));
     EXPECT_EQ(nullptr, HitTestView(&window, Vector2f(400.0f, 60.0f)));
+}
+
+// A view over the finger that takes no touches (disabled, or inside a disabled view) lets the
+// touch fall to the views behind it; the frontmost one that takes touches gets it.
+TEST(TouchHitTest, FindsTheFrontmostViewThatTakesTouches)
+{
+    View window(Rectf(0.0f, 0.0f, 320.0f, 480.0f));
+    View back(Rectf(0.0f, 0.0f, 320.0f, 480.0f));
+    View overlay(Rectf(0.0f, 0.0f, 320.0f, 480.0f));
+    View overlayChild(Rectf(10.0f, 10.0f, 100.0f, 100.0f));
+    window.AddSubview(&back);
+    window.AddSubview(&overlay);
+    overlay.AddSubview(&overlayChild);
+    const Vector2f point(20.0f, 20.0f);
+    EXPECT_EQ(&overlayChild, HitTestView(&window, point));
+    overlayChild.SetUserInteractionEnabled(false);
+    EXPECT_EQ(&overlay, HitTestView(&window, point));
+    overlayChild.SetUserInteractionEnabled(true);
+    overlay.SetUserInteractionEnabled(false);
+    EXPECT_EQ(&back, HitTestView(&window, point));
+    window.SetUserInteractionEnabled(false);
+    EXPECT_EQ(nullptr, HitTestView(&window, point));
+}
+
+// Only the view the touch began on, and the superviews it hands the touch to, see it: a view
+// that keeps its touches stops them there.
+TEST_F(DeviceInputTest, ATouchGoesToTheViewItBeganOnAndUpToTheFirstThatHandlesIt)
+{
+    RecordingView handler(Rectf(200.0f, 0.0f, 100.0f, 100.0f));
+    View plain(Rectf(10.0f, 10.0f, 50.0f, 50.0f));
+    m_Root.AddSubview(&handler);
+    handler.AddSubview(&plain);
+    TouchScreen::Begin(0, Vector2f(220.0f, 20.0f), 1.0);
+    TouchScreen::Move(0, Vector2f(30.0f, 300.0f), 1.1);
+    TouchScreen::End(0, Vector2f(30.0f, 300.0f), 1.2);
+    ASSERT_EQ(3u, s_Touches.size());
+    for (const TouchEvent& event : s_Touches)
+        EXPECT_EQ(&plain, event.view);
+    EXPECT_EQ(kTouchPhaseEnded, s_Touches[2].phase);
+
+    s_Touches.clear();
+    TouchScreen::Begin(1, Vector2f(400.0f, 20.0f), 2.0);
+    TouchScreen::End(1, Vector2f(400.0f, 20.0f), 2.1);
+    EXPECT_TRUE(s_Touches.empty());
+    EXPECT_EQ(0, TouchScreen::GetTouchCount());
+}
+
+// A view destroyed under a finger leaves the touch without a view: its later changes reach no
+// one and the finger still ends.
+TEST_F(DeviceInputTest, ATouchOutlivesItsDestroyedView)
+{
+    {
+        View doomed(Rectf(200.0f, 200.0f, 50.0f, 50.0f));
+        m_Root.AddSubview(&doomed);
+        TouchScreen::Begin(0, Vector2f(210.0f, 210.0f), 1.0);
+        ASSERT_EQ(1u, s_Touches.size());
+        EXPECT_EQ(&doomed, s_Touches[0].view);
+    }
+    TouchScreen::Move(0, Vector2f(215.0f, 215.0f), 1.1);
+    TouchScreen::End(0, Vector2f(215.0f, 215.0f), 1.2);
+    EXPECT_EQ(1u, s_Touches.size());
+    EXPECT_EQ(0, TouchScreen::GetTouchCount());
 }
 
 TEST_F(DeviceInputTest, RecordedKeysGoToTheKeyHandlerAndUnknownNamesAreReported)

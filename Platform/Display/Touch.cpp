@@ -1,10 +1,30 @@
-#include "Platform/DeviceInput/Touch.h"
+#include "Platform/Display/Touch.h"
+
+#include <algorithm>
 
 #include "Platform/Display/View.h"
+
+namespace
+{
+std::vector<Touch*, stl_allocator<Touch*, kMemDefault>> s_LiveTouches;
+}
 
 Touch::Touch(View* view, const Vector2f& location, double timestamp)
     : m_View(view), m_Location(location), m_PreviousLocation(location), m_Timestamp(timestamp)
 {
+    s_LiveTouches.push_back(this);
+}
+
+Touch::~Touch()
+{
+    s_LiveTouches.erase(std::remove(s_LiveTouches.begin(), s_LiveTouches.end(), this), s_LiveTouches.end());
+}
+
+void DetachTouchesFromView(const View* view)
+{
+    for (Touch* touch : s_LiveTouches)
+        if (touch->m_View == view)
+            touch->m_View = nullptr;
 }
 
 Vector2f Touch::LocationInView(const View* view) const

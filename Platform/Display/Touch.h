@@ -18,12 +18,17 @@ enum TouchPhase
 };
 
 // One finger on the touch screen from its first contact to its end; its address is its identity.
-// Locations are kept in points of the window, origin at the top-left.
+// Locations are kept in points of the window, origin at the top-left. A touch whose view is
+// destroyed goes on without a view. Main thread only.
 class Touch
 {
 public:
     Touch(View* view, const Vector2f& location, double timestamp);
+    ~Touch();
+    Touch(const Touch&) = delete;
+    Touch& operator=(const Touch&) = delete;
 
+    // The view the touch began on; null when there was none or it is gone.
     View* GetView() const { return m_View; }
     int GetPhase() const { return m_Phase; }
     double GetTimestamp() const { return m_Timestamp; }
@@ -36,6 +41,8 @@ public:
     void Update(int phase, const Vector2f& location, double timestamp);
 
 private:
+    friend void DetachTouchesFromView(const View* view);
+
     View* m_View;
     Vector2f m_Location;
     Vector2f m_PreviousLocation;
@@ -45,6 +52,9 @@ private:
 };
 
 typedef std::vector<Touch*, stl_allocator<Touch*, kMemDefault>> TouchSet;
+
+// Every live touch on the view loses its view (the view is being destroyed).
+void DetachTouchesFromView(const View* view);
 
 // The position of the view's top-left corner in the points of its window.
 Vector2f ViewOriginInWindow(const View* view);
