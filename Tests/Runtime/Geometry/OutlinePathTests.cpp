@@ -302,6 +302,28 @@ TEST(OutlinePath, DetailSetsHowManyVerticesStay)
     EXPECT_EQ(size_t(float(count) * 0.5f), disc.GetVertices().size());
 }
 
+TEST(OutlinePath, RefinementSplitsTheLongestRunFirst)
+{
+    // A bumpy top of many vertices a pixel off its chord, and a short run round a deep spike.
+    OutlinePath comb = TracedPath(OutlineTestImage({
+                                      "#..#..#..#..#..#..#..#",
+                                      "######################",
+                                      "######################",
+                                      "..........##..........",
+                                      "..........##..........",
+                                      "..........##..........",
+                                      "..........##..........",
+                                      "..........##..........",
+                                      "..........##..........",
+                                  }),
+                                  0.0f);
+    ASSERT_EQ(23u, comb.GetVertices().size());
+    comb.Simplify(1.0f, 0);
+    // The ends are (22, 3) and (0, 0); both splits go to the long bumpy run, and the bottom of the
+    // spike, the point farthest from its chord, is not reached.
+    EXPECT_EQ((Points{{20, 1}, {22, 0}, {22, 3}, {0, 0}}), PointsOf(comb.GetVertices()));
+}
+
 TEST(OutlinePath, RemovalNeverCutsIntoTheContour)
 {
     OutlinePath disc = TracedPath(kDisc, 0.0f);
