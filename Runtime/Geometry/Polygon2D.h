@@ -33,6 +33,8 @@ public:
     bool SetPath(int index, const Vector2f* points, int count);
     // Exactly one path of these points; path 0 keeps its storage.
     void SetPoints(const Vector2f* points, int count);
+    // No paths at all.
+    void Clear() { m_Paths.clear(); }
 
     static const char* GetTypeString() { return "Polygon2D"; }
     template<class TransferFunction>

@@ -5,7 +5,7 @@
 bool GeneratePolygonFromSprite(Polygon2D& polygon, const Sprite& sprite, const Vector2f& offset, float detail,
                                int32_t alphaTolerance, bool holeDetection)
 {
-    polygon.SetPathCount(0);
+    polygon.Clear();
     const bool generated = sprite.GenerateOutline(detail, alphaTolerance, holeDetection, polygon, 0);
     if (offset == Vector2f(0.0f, 0.0f))
         return generated;
