@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -248,5 +249,80 @@ TEST_F(OffMeshLinkTest, ABakedFixedLinkBindsAtLoadAndStaysOutOfTheManagersList)
     ASSERT_TRUE(tiled.GetOffMeshLinkInfo(connection, userId, linkType, activated));
     EXPECT_EQ(activated, 0);
     EXPECT_NE(link.ManagerSlot(), -1);
+}
+
+// Two tiles with a gap two cells wide between x 3 and 5; the link crosses it along z 2.
+TEST_F(OffMeshLinkTest, AnAgentCrossingALinkReportsItAndSwitchesItsComponent)
+{
+    NavTileGridDef grid;
+    grid.walkableRadius = 0.4f;
+    grid.walkableHeight = 1.8f;
+    grid.walkableClimb = 0.5f;
+    grid.maxPolys = kRoomForLinks;
+    NavTileDef left;
+    left.cellAreas.assign(16, 0);
+    NavTileDef right = left;
+    right.x = 1;
+    for (int z = 0; z < 4; ++z)
+    {
+        left.cellAreas[z * 4 + 3] = kNavBlockedCell;
+        right.cellAreas[z * 4 + 0] = kNavBlockedCell;
+    }
+    const std::vector<uint8_t> bytes = WriteNavMeshTileSet(grid, {left, right});
+    NavMesh* const mesh = Make<NavMesh>();
+    mesh->SetMeshData(bytes.data(), bytes.size());
+    NavMeshSettings* const settings = Make<NavMeshSettings>();
+    settings->SetNavMesh(mesh);
+    SetManagerPtrInContext(kNavMeshSettingsSlot, settings);
+    settings->AwakeAfterLoad(0);
+
+    OffMeshLink& link = MakeLink(Vector3f(2.5f, 0, 2), Vector3f(5.5f, 0, 2));
+    link.UpdatePositions();
+    ASSERT_NE(Placed(link), nullptr);
+    NavMeshAgent& agent = MakeAgent("Agent", Vector3f(0.5f, 0, 2));
+    ASSERT_TRUE(agent.IsPlaced());
+    const Vector3f target(7.5f, 0, 2);
+    ASSERT_TRUE(agent.SetDestination(target));
+    NavMeshManager& manager = *GetNavMeshManager();
+    auto step = [&] {
+        manager.UpdateCarving();
+        manager.UpdateOffMeshLinks();
+        manager.UpdateCrowd(1.0f / 30.0f);
+    };
+
+    // Ahead of the link the next link is the one ahead; the first polygon never counts.
+    for (int frame = 0; frame < 5; ++frame)
+        step();
+    ASSERT_FALSE(agent.IsOnOffMeshLink());
+    OffMeshLinkData next = {};
+    ASSERT_TRUE(agent.GetNextOffMeshLinkData(next));
+    EXPECT_EQ(next.valid, 1);
+    EXPECT_EQ(next.instanceID, link.GetInstanceID());
+    EXPECT_EQ(next.linkType, 0);
+
+    int frame = 0;
+    for (; frame < 120 && !agent.IsOnOffMeshLink(); ++frame)
+        step();
+    ASSERT_TRUE(agent.IsOnOffMeshLink());
+    EXPECT_TRUE(std::isinf(agent.GetRemainingDistance()));
+    EXPECT_TRUE(link.GetOccupied());
+    OffMeshLinkData current = {};
+    ASSERT_TRUE(agent.GetCurrentOffMeshLinkData(current));
+    EXPECT_EQ(current.valid, 1);
+    EXPECT_EQ(current.activated, 1);
+    EXPECT_EQ(current.instanceID, link.GetInstanceID());
+    EXPECT_FALSE(agent.GetNextOffMeshLinkData(next)) << "the connection being crossed is the corridor's first polygon";
+    EXPECT_EQ(next.valid, 0);
+
+    // The agent switches the component that owns the connection, and back.
+    agent.ActivateCurrentOffMeshLink(false);
+    EXPECT_FALSE(link.GetActivated());
+    agent.ActivateCurrentOffMeshLink(true);
+    EXPECT_TRUE(link.GetActivated());
+
+    for (frame = 0; frame < 200 && Magnitude(TransformOf(agent).GetPosition() - target) > 0.1f; ++frame)
+        step();
+    EXPECT_LT(Magnitude(TransformOf(agent).GetPosition() - target), 0.1f);
+    EXPECT_FALSE(link.GetOccupied());
 }
 }
