@@ -35,7 +35,6 @@ public:
     bool Update();
 
     const dynamic_array<Record>& GetRecords() const { return m_Records; }
-    const dynamic_array<Region>& GetDirtyRegions() const { return m_DirtyRegions; }
 
 private:
     dynamic_array<Record> m_Records;
