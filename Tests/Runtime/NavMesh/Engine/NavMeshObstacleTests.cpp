@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "NavMeshAgentFixture.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/MeshFilter.h"
+#include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
 #include "Runtime/NavMesh/NavMeshCarving.h"
@@ -78,6 +81,22 @@ TEST_F(NavMeshObstacleTest, TheDefaultsTheSerializedFieldsAndTheSizeLimits)
     obstacle.ResetFromContext();
     EXPECT_EQ(obstacle.GetRadius(), 0.5f) << "no bounds: the defaults";
     EXPECT_EQ(obstacle.GetHeight(), 2.0f);
+}
+
+TEST_F(NavMeshObstacleTest, ResetFromContextFitsTheObstacleToItsMesh)
+{
+    Tamso::GameObject& gameObject = MakeGameObject("Crate");
+    Mesh& mesh = *Make<Mesh>();
+    mesh.SetBounds(AABB(Vector3f(0, 0, 0), Vector3f(1, 0.5f, 2)));
+    AddComponent<MeshFilter>(gameObject).SetSharedMeshObject(&mesh);
+    NavMeshObstacle& obstacle = AddComponent<NavMeshObstacle>(gameObject);
+    obstacle.ResetFromContext();
+    EXPECT_EQ(obstacle.GetRadius(), 2.0f);
+    EXPECT_EQ(obstacle.GetHeight(), 1.0f);
+    Matrix4x4f shape;
+    Vector3f halfExtents;
+    obstacle.GetCarveShape(shape, halfExtents);
+    EXPECT_EQ(halfExtents, Vector3f(1, 0.5f, 2)) << "the carved box is the mesh's";
 }
 
 TEST_F(NavMeshObstacleTest, TheCrowdRecordFollowsTheTransformAndStartsWithoutVelocity)
