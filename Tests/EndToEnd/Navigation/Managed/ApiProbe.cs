@@ -101,6 +101,8 @@ public class ApiProbe : MonoBehaviour
         Check(released.corners.Length == 0 && released.status == NavMeshPathStatus.PathInvalid, "a released path");
         Check(ThrownMessage(() => agent.SetPath(released)) == "(null)", "SetPath of a released path");
         Check(ThrownMessage(() => agent.CopyPathTo(released)) == "(null)", "CopyPathTo of a released path");
+        Check(ThrownMessage(() => NavMesh.CalculatePath(Zero, One, -1, released)) == "(null)", "NavMesh.CalculatePath of a released path");
+        Check(ThrownMessage(() => agent.CalculatePath(One, released)) == "(null)", "CalculatePath of a released path");
         handle.SetValue(released, kept);
 
         // The records: 36 and 40 bytes; a flag stores 1, and any other non-zero value reads true.
