@@ -53,6 +53,25 @@ namespace TamsoTests
                 t.Equal("no ID taken by call " + i, GUIUtility.GetPermanentControlID(), before + 1);
                 t.Equal("hot control after call " + i, GUIUtility.hotControl, 0);
             }
+
+            // Text fields take their ID before the editing core guards; sliders and scrollbars of
+            // the default skin guard in the skin getter.
+            Action[] guardedAfterTheirID =
+            {
+                () => GUI.TextField(r, "text", GUIStyle.none),
+                () => GUI.PasswordField(r, "secret", '*', GUIStyle.none),
+                () => GUI.HorizontalScrollbar(r, 0, 1, 0, 10),
+                () => GUI.HorizontalSlider(r, 0, 0, 10),
+                () => GUI.BeginScrollView(r, Vector2.Zero, r),
+            };
+            for (int i = 0; i < guardedAfterTheirID.Length; i++)
+            {
+                t.Raises<ArgumentException>("guarded control " + i, GuardMessage, guardedAfterTheirID[i]);
+                t.Equal("hot control after control " + i, GUIUtility.hotControl, 0);
+                t.Equal("hot text field after control " + i, (int)Gui.GetStatic(typeof(GUI), "hotTextField"), -1);
+            }
+            t.True("no keyboard opened", !GUIProbe.KeyboardActive());
+            t.Equal("no scroll view left open", ((System.Collections.Stack)Gui.GetStatic(typeof(GUI), "scrollViewStates")).Count, 0);
         }
 
         public static void Properties(CaseTable t)
