@@ -89,6 +89,8 @@ namespace TamsoTests
                 t.Exact("colour", GUI.color, new Color(1, 0.5f, 0.25f, 0.75f));
                 t.Exact("background colour", GUI.backgroundColor, new Color(0.1f, 0.2f, 0.3f, 0.4f));
                 t.Exact("content colour", GUI.contentColor, new Color(0.9f, 0.8f, 0.7f, 0.6f));
+                t.Exact("the colour is the native state's", GUIProbe.NativeColor(), new Color(1, 0.5f, 0.25f, 0.75f));
+                t.Exact("so is the background colour", GUIProbe.NativeBackgroundColor(), new Color(0.1f, 0.2f, 0.3f, 0.4f));
                 GUI.enabled = false;
                 t.True("enabled written", !GUI.enabled);
                 GUI.enabled = true;
@@ -96,6 +98,8 @@ namespace TamsoTests
                 t.True("changed written", GUI.changed);
                 GUI.depth = -3;
                 t.Equal("depth written", GUI.depth, -3);
+                t.Equal("into the native state", GUIProbe.NativeDepth(), -3);
+                t.True("as is changed", GUIProbe.NativeChanged());
                 t.Text("no tooltip reads empty", GUI.tooltip, "");
                 GUI.tooltip = "tip";
                 t.Text("tooltip written", GUI.tooltip, "tip");
