@@ -7,6 +7,7 @@
 #include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -54,6 +55,12 @@ WWW& WWWOfManaged(ScriptingObjectPtr self)
 AssetBundle* GetManagedWWWAssetBundle(ScriptingObjectPtr self)
 {
     return GetDownloadAssetBundle(WWWOfManaged(self));
+}
+
+ScriptingStringPtr GetManagedWWWError(ScriptingObjectPtr self)
+{
+    const char* const error = WWWOfManaged(self).GetError();
+    return error != nullptr ? CreateScriptingString(error) : nullptr;
 }
 
 ScriptingArrayPtr GetManagedWWWBytes(ScriptingObjectPtr self)

@@ -19,6 +19,8 @@ void DestroyManagedWWW(ScriptingObjectPtr self, bool cancel);
 WWW& WWWOfManaged(ScriptingObjectPtr self);
 
 AssetBundle* GetManagedWWWAssetBundle(ScriptingObjectPtr self);
+// Null while there is no error.
+ScriptingStringPtr GetManagedWWWError(ScriptingObjectPtr self);
 // The data of a plain download; a cached download refuses ("WWWCached data can only be accessed
 // using the assetBundle property!") and gives null.
 ScriptingArrayPtr GetManagedWWWBytes(ScriptingObjectPtr self);
