@@ -30,11 +30,6 @@ namespace TamsoEngine
             return new WWW(url, version, crc);
         }
 
-        public static WWW LoadFromCacheOrDownload(string url, int version)
-        {
-            return LoadFromCacheOrDownload(url, version, 0);
-        }
-
         // Stops the download and lets go of it.
         public void Dispose()
         {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -424,6 +428,31 @@ TEST_F(CachedBundleTest, WithoutRoomTheDownloadIsKeptInMemory)
     EXPECT_FALSE(std::filesystem::exists(Folder(kURL, 1)));
     EXPECT_EQ(m_Transport.Requests(), 1);
     request->Release();
+}
+
+TEST_F(CachedBundleTest, WhileTheScanRunsAMissDownloadsWithoutCaching)
+{
+    // A named pipe in a bundle folder holds the scan in its size measurement until the test opens
+    // the pipe for writing.
+    const std::string busy = m_Library + "/TamsoCache/Shared/busy";
+    std::filesystem::create_directories(busy);
+    ASSERT_EQ(mkfifo((busy + "/pipe").c_str(), 0600), 0);
+    DestroyCachingManager();
+    EXPECT_FALSE(GetCachingManager().IsReady());
+    m_Transport.Serve(kURL, Packed(BundleMemberBytes()));
+    WWWCached* request = new WWWCached(kURL, 1, 0);
+    RunUntilDone(*request);
+    EXPECT_EQ(m_Transport.Requests(), 1);
+    EXPECT_EQ(m_Transport.RequestsCaching(), 0);
+    AssetBundle* bundle = Keep(GetDownloadAssetBundle(*request));
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->GetCachedFiles(), nullptr);
+    request->Release();
+    close(open((busy + "/pipe").c_str(), O_WRONLY));
+    while (!GetCachingManager().IsReady())
+        Thread::Sleep(0.001);
+    std::filesystem::remove(busy + "/pipe");
+    EXPECT_FALSE(std::filesystem::exists(Folder(kURL, 1)));
 }
 
 TEST_F(CachedBundleTest, TheDataCallsAndAFailedRequestAreRefused)

@@ -40,7 +40,7 @@ public class BundleLoader : MonoBehaviour
         memoryDone = true;
         packed.Unload(false);
 
-        WWW cached = WWW.LoadFromCacheOrDownload("http://bundles.test/Crates.bundle", 3);
+        WWW cached = WWW.LoadFromCacheOrDownload("http://bundles.test/Crates.bundle", 3, 0);
         yield return cached;
         if (cached.error == null && cached.assetBundle != null)
         {
