@@ -13,12 +13,22 @@ constexpr char kSharedCacheName[] = "Shared";
 CachingManager* s_Manager = nullptr;
 }
 
-CachingManager::CachingManager()
+CachingManager::CachingManager() = default;
+
+void CachingManager::EnsureStarted()
 {
+    if (m_Started)
+        return;
+    m_Started = true;
     DestroyCacheIndex();
     SetCurrentCache(kSharedCacheName, INT64_MAX, false);
     DeleteStaleTempCaches();
-    m_Enabled = true;
+}
+
+BundleCache& CachingManager::GetCurrentCache()
+{
+    EnsureStarted();
+    return *m_CurrentCache;
 }
 
 CachingManager::~CachingManager()
@@ -59,6 +69,7 @@ bool CachingManager::CleanNamedCache(std::string_view name)
     // A script's name reaches a recursive delete: only a plain folder name right below the root.
     if (!IsPlainCacheFileName(name))
         return false;
+    EnsureStarted();
     return DeleteCacheFolder(name);
 }
 
@@ -83,6 +94,7 @@ bool CachingManager::MarkAsUsed(std::string_view url, int version)
 
 std::vector<CacheIndexEntry> CachingManager::GetIndex()
 {
+    EnsureStarted();
     std::vector<CacheIndexEntry> entries;
     for (const BundleCache* cache : GetCacheIndex())
     {

@@ -18,7 +18,7 @@ public:
     CachingManager();
     ~CachingManager() override;
 
-    BundleCache& GetCurrentCache() { return *m_CurrentCache; }
+    BundleCache& GetCurrentCache();
     // Replaces the cache in use (stopping the old one's scan); an existing folder's record gets
     // a renewed expiration before the new cache reads it.
     void SetCurrentCache(std::string_view name, int64_t maximumBytes, bool includeURL);
@@ -44,10 +44,14 @@ public:
     void ResetNoBackupFlag(std::string_view url, int version) override;
 
 private:
+    // The first use discards the cache index, takes up "Shared" and deletes stale temporary
+    // folders; until then the manager touches no file and runs no thread.
+    void EnsureStarted();
     void SetNoBackup(std::string_view url, int version, bool set);
 
     OwnedPtr<BundleCache, kMemFile> m_CurrentCache;
     bool m_Enabled = true;
+    bool m_Started = false;
 };
 
 // The manager, created on the first call.
