@@ -263,7 +263,6 @@ TEST_F(KitRenderTest, InjectedFaultsFailTheirOperation)
     LinkerContext* other = nullptr;
     EXPECT_EQ(kKitInjectedFault, CreateLinkerContext(&other, kLinkerVersion, kLinkerTarget));
     EXPECT_EQ(nullptr, other);
-    
 }
 
 TEST_F(KitRenderTest, ADamagedBlobIsRefused)
