@@ -60,7 +60,9 @@ protected:
         inputs.push_back(Input("$outputsize", ProceduralKit::kInputInt2, 0));
         inputs.back().value.scalar[0] = log2Width;
         inputs.back().value.scalar[1] = log2Height;
+        inputs.back().alteredTexturesUID = {10, 11, 12};
         inputs.push_back(Input("$randomseed", ProceduralKit::kInputInt1, 1));
+        inputs.back().alteredTexturesUID = {10, 11, 12};
         inputs.push_back(Input("tint", ProceduralKit::kInputFloat4, 2));
         for (float& v : inputs.back().value.scalar)
             v = 1.0f;

@@ -39,8 +39,9 @@ TEST_F(ProceduralGenerationTest, RawAndCompressedOutputsAreGeneratedAndUploaded)
     EXPECT_EQ(kTexFormatPVRTC_RGBA4, UploadsOf(gradient)[0].format);
     std::vector<uint8_t> rgba(256 * 128 * 4);
     DecodePVRTC(LastDataOf(gradient).data(), 256, 128, false, rgba.data());
-    EXPECT_LT(rgba[0], 8);
-    EXPECT_GT(rgba[(255 + 64 * 256) * 4], 247);
+    // The gradient's red rises with x; the decoder blends neighbouring blocks (wrapping at the edges).
+    for (int x : {32, 128, 224})
+        EXPECT_NEAR(x, rgba[(x + 64 * 256) * 4], 12) << x;
 }
 
 TEST_F(ProceduralGenerationTest, EqualResultsReuseTheDeviceTextureAndANewSizeRecreatesIt)
@@ -224,6 +225,8 @@ TEST_F(ProceduralGenerationTest, UsageModeFourInvertsGreen)
 TEST_F(ProceduralGenerationTest, AnInputMatchingNoKitInputBreaksTheMaterialUnlessFixed)
 {
     std::vector<SubstanceInput> inputs = PackageInputs();
+    inputs[0].internalIdentifier = 1;
+    inputs[1].internalIdentifier = 2;
     inputs[2].internalIdentifier = 77;
     ProceduralMaterial* broken = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)}, inputs);
     {
