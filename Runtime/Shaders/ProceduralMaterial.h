@@ -24,10 +24,11 @@ struct SubstanceHash
 };
 
 // What the kit reads for one image input: the source texture, the image filled from it, the
-// kit's request and, for 16-bit formats, the converted buffer.
+// kit's request and, for 16-bit formats, the converted buffer. The source is resolved on the
+// main or loading thread, so that the generation thread looks nothing up.
 struct SubstanceTextureInput
 {
-    PPtr<Texture2D> source;
+    Texture2D* source = nullptr;
     ImageBuffer image;
     ProceduralKit::ImageInputRecord record;
     void* buffer16 = nullptr;

@@ -301,3 +301,48 @@ TEST_F(ProceduralGenerationTest, ImageInputsAreFilledFromTheirSourceWhiteOrRed)
     EXPECT_TRUE(unsupported.Contains("Failed to push Substance texture input : unsupported format"));
 }
 }
+
+namespace
+{
+TEST_F(ProceduralGenerationTest, AReadableRawTextureKeepsACopyForGetPixels32)
+{
+    ProceduralTexture* red = MakeTexture(10, kProceduralRaw);
+    ProceduralTexture* compressed = MakeTexture(11, kProceduralCompressed);
+    ProceduralMaterial* material =
+        MakeMaterial(MakeArchive(), {red, compressed}, PackageInputs(), kProceduralGenerate, kProceduralReadable);
+    ColorRGBA32 pixels[4] = {};
+    {
+        LogCapture log;
+        red->GetPixels32(0, 0, 2, 2, pixels);
+        EXPECT_EQ("", log.Text());
+        EXPECT_EQ(0, pixels[0].r);
+    }
+    Generate(material);
+    red->GetPixels32(6, 2, 4, 1, pixels);
+    EXPECT_EQ(255, pixels[0].r);
+    EXPECT_EQ(0, pixels[0].g);
+    EXPECT_EQ(255, pixels[1].a);
+    EXPECT_EQ(0, pixels[2].a);  // past the copy's edge: clipped
+    LogCapture log;
+    compressed->GetPixels32(0, 0, 1, 1, pixels);
+    EXPECT_TRUE(log.Contains("Substance wood should be set to RAW in order to use GetPixels32"));
+}
+
+TEST_F(ProceduralGenerationTest, ChangingAFixedOutputSizeRelinksTheMaterialAlone)
+{
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)}, PackageInputs(),
+                                                kProceduralGenerate, kProceduralFixedSizeAndSeed);
+    LinkSubstances({material});
+    ASSERT_TRUE(material->IsLinked());
+    EXPECT_EQ(uint32_t(-1), material->GetInputs()[0].internalIndex);
+    SubstanceInputValue size;
+    size.scalar[0] = 2;
+    size.scalar[1] = 2;
+    material->SetInputValue("$outputsize", size);
+    EXPECT_FALSE(material->GetFlags() & kProceduralFixedSizeAndSeed);
+    ASSERT_TRUE(material->IsLinked());
+    EXPECT_EQ(0u, material->GetInputs()[0].internalIndex);
+    Generate(material);
+    EXPECT_EQ(4, UploadsOf(material->GetTextures()[0]).back().width);
+}
+}
