@@ -135,16 +135,16 @@ void ProceduralMaterial::ResolveReferences(bool threaded)
 {
     if (m_Textures.empty())
     {
-        m_Flags |= kProceduralBroken;
+        AddFlags(kProceduralBroken);
         return;
     }
     m_Archive = LookUp<SubstanceArchive>(m_SubstancePackage.GetInstanceID(), threaded);
     if (m_Archive == nullptr)
     {
         m_SubstancePackage = PPtr<SubstanceArchive>();
-        if (m_LoadingBehavior != kProceduralBaked)
+        if (GetLoadingBehavior() != kProceduralBaked)
         {
-            m_Flags |= kProceduralBroken;
+            AddFlags(kProceduralBroken);
             return;
         }
     }
@@ -168,7 +168,7 @@ void ProceduralMaterial::ResolveReferences(bool threaded)
         if (texture == nullptr)
         {
             m_Textures[i] = PPtr<ProceduralTexture>();
-            m_Flags |= kProceduralBroken;
+            AddFlags(kProceduralBroken);
             return;
         }
         m_TexturePointers[i] = texture;
@@ -180,8 +180,8 @@ void ProceduralMaterial::ResolveReferences(bool threaded)
 void ProceduralMaterial::AwakeAfterLoadThreaded()
 {
     ResolveReferences(true);
-    if (m_LoadingBehavior != kProceduralDoNothing && m_LoadingBehavior != kProceduralGenerateOnMainThread &&
-        m_LoadingBehavior != kProceduralBaked)
+    if (GetLoadingBehavior() != kProceduralDoNothing && GetLoadingBehavior() != kProceduralGenerateOnMainThread &&
+        GetLoadingBehavior() != kProceduralBaked)
         GetSubstanceSystem().QueueLinking(this);
 }
 
@@ -192,7 +192,7 @@ void ProceduralMaterial::AwakeAfterLoad(int awakeMode)
     if (!(awakeMode & kDidLoadThreaded))
     {
         ResolveReferences(false);
-        if (m_LoadingBehavior != kProceduralDoNothing && system != nullptr)
+        if (GetLoadingBehavior() != kProceduralDoNothing && system != nullptr)
             system->QueueGeneration(this);
     }
     if (system != nullptr)
@@ -248,9 +248,9 @@ void ProceduralMaterial::SetInputValue(const std::string& name, const SubstanceI
     else
         std::copy(clamped, clamped + SubstanceComponentCount(input->internalType), input->value.scalar);
     input->flags |= kInputChanged;
-    if ((m_Flags & kProceduralFixedSizeAndSeed) && IsSizeOrSeed(name))
+    if ((GetFlags() & kProceduralFixedSizeAndSeed) && IsSizeOrSeed(name))
     {
-        m_Flags &= ~kProceduralFixedSizeAndSeed;
+        SetFlags(GetFlags() & ~kProceduralFixedSizeAndSeed);
         ReleaseLinkedData();
         std::vector<ProceduralMaterial*> alone = {this};
         LinkSubstances(alone);
@@ -400,9 +400,9 @@ void ProceduralMaterial::SetCacheSize(int size)
 
 void ProceduralMaterial::RebuildTextures()
 {
-    if (m_Flags & kProceduralCloneNotRebuilt)
+    if (GetFlags() & kProceduralCloneNotRebuilt)
         RebuildClonedTextures();
-    else if (m_LoadingBehavior == kProceduralBaked)
+    else if (GetLoadingBehavior() == kProceduralBaked)
         return;
     else
         GetSubstanceSystem().QueueGeneration(this);
@@ -421,12 +421,12 @@ bool ProceduralMaterial::IsProcessing()
 
 bool ProceduralMaterial::IsLoadTimeGenerated() const
 {
-    return (m_Flags & kProceduralAnimated) || m_LoadingBehavior != kProceduralDoNothing;
+    return (GetFlags() & kProceduralAnimated) || GetLoadingBehavior() != kProceduralDoNothing;
 }
 
 void ProceduralMaterial::SetLoadTimeGenerated(bool generated)
 {
-    m_LoadingBehavior = generated ? kProceduralGenerate : kProceduralDoNothing;
+    SetLoadingBehavior(generated ? kProceduralGenerate : kProceduralDoNothing);
 }
 
 ProceduralTexture* ProceduralMaterial::GetGeneratedTexture(const std::string& name) const
@@ -442,8 +442,8 @@ ProceduralTexture* ProceduralMaterial::GetGeneratedTexture(const std::string& na
 
 void ProceduralMaterial::RebuildClonedTextures()
 {
-    m_Flags &= ~kProceduralCloneNotRebuilt;
-    if (m_LoadingBehavior == kProceduralBaked)
+    SetFlags(GetFlags() & ~kProceduralCloneNotRebuilt);
+    if (GetLoadingBehavior() == kProceduralBaked)
         return;
     for (PPtr<ProceduralTexture>& pointer : m_Textures)
     {
@@ -454,8 +454,8 @@ void ProceduralMaterial::RebuildClonedTextures()
     for (SubstanceInput& input : m_Inputs)
         input.flags |= kInputSendNext;
     ResolveReferences(false);
-    if (m_LoadingBehavior == kProceduralDoNothing)
-        m_Flags |= kProceduralGenerateAfterLink;
+    if (GetLoadingBehavior() == kProceduralDoNothing)
+        AddFlags(kProceduralGenerateAfterLink);
     GetSubstanceSystem().QueueLinking(this);
 }
 
@@ -471,8 +471,8 @@ ProceduralMaterial* ProceduralMaterial::Clone()
     clone->m_Textures = m_Textures;
     clone->m_AnimationUpdateRate = m_AnimationUpdateRate;
     clone->m_Inputs = m_Inputs;
-    clone->m_LoadingBehavior = m_LoadingBehavior;
-    clone->m_Flags = (m_Flags & ~kProceduralFixedSizeAndSeed) | kProceduralCloneNotRebuilt | kProceduralSharedLinkedData;
+    clone->SetLoadingBehavior(GetLoadingBehavior());
+    clone->m_Flags = (GetFlags() & ~kProceduralFixedSizeAndSeed) | kProceduralCloneNotRebuilt | kProceduralSharedLinkedData;
     clone->Tamso::Material::AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     clone->ResolveReferences(false);
     return clone;

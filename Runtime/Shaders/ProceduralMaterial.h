@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -100,12 +101,15 @@ public:
     void ApplyTextureInput(uint32_t inputIndex, ProceduralKit::ImageInputRecord& record);
 
     // State.
-    bool IsBroken() const { return (m_Flags & kProceduralBroken) != 0; }
+    // The flags and the loading behaviour are read and changed by the main and the generation
+    // thread.
+    bool IsBroken() const { return (GetFlags() & kProceduralBroken) != 0; }
     bool IsLinked() const { return m_LinkedData != nullptr; }
-    uint32_t GetFlags() const { return m_Flags; }
-    void SetFlags(uint32_t flags) { m_Flags = flags; }
-    int GetLoadingBehavior() const { return m_LoadingBehavior; }
-    void SetLoadingBehavior(int behavior) { m_LoadingBehavior = behavior; }
+    uint32_t GetFlags() const { return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(m_Flags)).load(); }
+    void SetFlags(uint32_t flags) { std::atomic_ref<uint32_t>(m_Flags).store(flags); }
+    void AddFlags(uint32_t flags) { std::atomic_ref<uint32_t>(m_Flags).fetch_or(flags); }
+    int GetLoadingBehavior() const { return std::atomic_ref<int>(const_cast<int&>(m_LoadingBehavior)).load(); }
+    void SetLoadingBehavior(int behavior) { std::atomic_ref<int>(m_LoadingBehavior).store(behavior); }
     int GetAnimationUpdateRate() const { return m_AnimationUpdateRate; }
     void SetAnimationUpdateRate(int rate) { m_AnimationUpdateRate = rate; }
     SubstanceArchive* GetArchive() const { return m_Archive; }
@@ -134,8 +138,8 @@ private:
     int m_Width = 9;
     int m_Height = 9;
     std::vector<PPtr<ProceduralTexture>> m_Textures;
-    uint32_t m_Flags = 0;
-    int m_LoadingBehavior = kProceduralGenerate;
+    alignas(4) uint32_t m_Flags = 0;
+    alignas(4) int m_LoadingBehavior = kProceduralGenerate;
     PPtr<SubstanceArchive> m_SubstancePackage;
     std::vector<SubstanceInput> m_Inputs;
     std::string m_PrototypeName;

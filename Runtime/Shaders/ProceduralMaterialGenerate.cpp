@@ -47,14 +47,14 @@ bool ProceduralMaterial::GenerateNow(SubstanceRequest& request)
     std::set<uint32_t> wanted;
     bool changed = false;
     ApplyInputs(0, wanted, changed);
-    if (m_Flags & kProceduralReadable)
+    if (GetFlags() & kProceduralReadable)
         for (ProceduralTexture* texture : m_TexturePointers)
             wanted.insert(texture->GetPackageUID());
     ApplyOutputs(0, wanted, loaded, changed);
     ApplyInputs(1, wanted, changed);
     ApplyOutputs(1, wanted, loaded, changed);
     ProceduralKit::Handle* const handle = m_LinkedData->handle;
-    if ((m_Flags & kProceduralReadable) || changed)
+    if ((GetFlags() & kProceduralReadable) || changed)
     {
         if (ProceduralKit::Run(handle, 0) != ProceduralKit::kKitOK)
             ErrorStringObject("Failed to start substance computation", this);
@@ -76,7 +76,7 @@ void ProceduralMaterial::ApplyInputs(int pass, std::set<uint32_t>& wanted, bool&
         const size_t entry = k;
         if (isImage)
             ++k;
-        if ((m_Flags & kProceduralFixedSizeAndSeed) && IsSizeOrSeed(input.name))
+        if ((GetFlags() & kProceduralFixedSizeAndSeed) && IsSizeOrSeed(input.name))
             continue;
         const ProceduralKit::InputType type = static_cast<ProceduralKit::InputType>(input.internalType);
         if (pass == 0)

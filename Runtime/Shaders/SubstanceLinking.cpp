@@ -23,7 +23,7 @@ bool IsSizeOrSeed(const EngineString& name)
 
 void MarkBroken(ProceduralMaterial* material)
 {
-    material->SetFlags(material->GetFlags() | kProceduralBroken);
+    material->AddFlags(kProceduralBroken);
 }
 
 uint32_t OutputFormatOf(int uploadFormat)

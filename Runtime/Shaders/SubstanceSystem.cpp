@@ -276,7 +276,7 @@ void SubstanceSystem::QueueGeneration(ProceduralMaterial* material)
     if (!material->IsLinked())
     {
         if (material->GetLoadingBehavior() == kProceduralDoNothing)
-            material->SetFlags(material->GetFlags() | kProceduralGenerateAfterLink);
+            material->AddFlags(kProceduralGenerateAfterLink);
         QueueLinking(material);
         return;
     }
