@@ -81,8 +81,10 @@ TEST_F(ProceduralGenerationTest, AValueSetWithoutARebuildIsComputedByALaterRebui
 
 TEST_F(ProceduralGenerationTest, AMaterialWithAWaitingRequestGetsNoSecondOne)
 {
+    // Linked here, without waking the generation thread, which then leaves the requests alone.
     ProceduralMaterial* material = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)});
-    Generate(material);
+    LinkSubstances({material});
+    ASSERT_TRUE(material->IsLinked());
     System().QueueGeneration(material);
     System().QueueGeneration(material);
     EXPECT_EQ(1, System().CountWaitingRequests(material));
