@@ -225,3 +225,32 @@ TEST_F(ProceduralMaterialTest, AnArchiveKeepsTheFirstBlobOfAPrototype)
     EXPECT_EQ(sizeof(first), size);
 }
 }
+
+namespace
+{
+TEST_F(ProceduralMaterialTest, AnimationUpdatesTimeAtItsRateAndAtOnceWhenTimeGoesBack)
+{
+    std::vector<SubstanceInput> inputs = PackageInputs();
+    inputs.push_back(Input("$time", ProceduralKit::kInputFloat1, 3));
+    ProceduralKit::Package package = TestPackage();
+    package.graphs[0].inputs.push_back({5, ProceduralKit::kInputFloat1, "$time", {0, 0, 0, 0}});
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(package), {MakeTexture(10, kProceduralRaw)}, inputs,
+                                                kProceduralDoNothing, kProceduralAnimated);
+    EXPECT_TRUE(material->IsLoadTimeGenerated());
+    struct Step
+    {
+        float time;
+        float stored;
+    };
+    const Step steps[] = {{1.0f, 1.0f}, {1.03f, 1.0f}, {1.05f, 1.05f}, {0.5f, 0.5f}};
+    for (const Step& step : steps)
+    {
+        material->UpdateAnimation(step.time);
+        System().WaitForMaterial(material);
+        EXPECT_FLOAT_EQ(step.stored, material->GetProceduralFloat("$time")) << step.time;
+    }
+    material->SetAnimationUpdateRate(0);
+    material->UpdateAnimation(9.0f);
+    EXPECT_FLOAT_EQ(0.5f, material->GetProceduralFloat("$time"));
+}
+}
