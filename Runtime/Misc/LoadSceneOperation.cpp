@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/LoadProgress.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Shaders/SubstanceSystem.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -77,6 +78,9 @@ void PreloadLevelOperation::ReadLevelObjects(PersistentManager& manager, const d
 void PreloadLevelOperation::Perform()
 {
     PersistentManager& manager = *GetPersistentManager();
+    SubstanceSystem* const substances = GetSubstanceSystemPtr();
+    if (substances != nullptr)
+        substances->BeginLoadBatch();
     if (!m_AssetsPath.empty())
         ReadPreloadData(manager);
 
@@ -93,6 +97,8 @@ void PreloadLevelOperation::Perform()
     if (m_LevelPath.empty())
     {
         manager.AllowIntegrationAndWait();
+        if (substances != nullptr)
+            substances->WaitUntilIdle(&progress);
         Complete(1.0f);
         return;
     }
@@ -101,6 +107,8 @@ void PreloadLevelOperation::Perform()
     manager.AllowIntegrationAndWait();
     if (!m_LevelFileUnreadable)
         ReadLevelObjects(manager, levelPathIDs, progress);
+    if (substances != nullptr)
+        substances->WaitUntilIdle(&progress);
     m_Progress.store(kProgressBeforeActivation, std::memory_order_relaxed);
 }
 

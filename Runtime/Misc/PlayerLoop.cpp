@@ -15,6 +15,7 @@
 #include "Runtime/Misc/PlayerDevice.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Shaders/SubstanceSystem.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Scene/BehaviourManager.h"
@@ -121,6 +122,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
         LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
         return false;
     }
+    UpdateSubstanceGeneration(GetSubstanceSystemPtr(), false);
 
     if (!batchMode)
         UpdateMouseInsideWindow();

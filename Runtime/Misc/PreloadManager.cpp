@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/SubstanceSystem.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -80,6 +81,10 @@ void PreloadManager::UpdatePreloadingSingleStep(bool forceIntegrate)
         StartThread();
 
     Texture2D::UploadQueuedTextures();
+    // Only while the shut-down stops the manager are waiting generation requests dropped: a
+    // forced integration of a level load still generates the level's materials.
+    if (SubstanceSystem* substances = GetSubstanceSystemPtr(); substances != nullptr && !substances->IsIdle())
+        UpdateSubstanceGeneration(substances, m_Stopping);
     if (PersistentManager* persistentManager = GetPersistentManager())
         persistentManager->IntegrateThreadedObjects(GetIntegrationBudget(GetThreadPriority()));
 

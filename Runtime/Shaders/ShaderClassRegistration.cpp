@@ -3,8 +3,11 @@
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ProceduralMaterial.h"
+#include "Runtime/Shaders/ProceduralTexture.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/SubstanceArchive.h"
 
 void RegisterShaderClasses()
 {
@@ -13,4 +16,7 @@ void RegisterShaderClasses()
     RegisterComputeShaderClass();
     RegisterScriptMapperClass();
     Tamso::RegisterMaterialClass();
+    RegisterSubstanceArchiveClass();
+    RegisterProceduralMaterialClass();
+    RegisterProceduralTextureClass();
 }

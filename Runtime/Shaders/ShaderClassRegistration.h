@@ -1,4 +1,5 @@
 #pragma once
 
-// Supplies the shader, program text, compute shader, script mapper and material classes.
+// Supplies the shader, program text, compute shader, script mapper and material classes, and
+// the procedural archive, material and texture classes.
 void RegisterShaderClasses();

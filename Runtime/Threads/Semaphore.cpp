@@ -75,3 +75,12 @@ bool Semaphore::WaitForSignal(double seconds)
         ReportSemaphoreFailure("wait on");
     return result == 0;
 }
+
+void Semaphore::Reset()
+{
+    // Taking the pending posts one by one leaves the count at 0 without destroying a semaphore
+    // another thread may be posting to.
+    while (sem_trywait(&m_Semaphore) == 0)
+    {
+    }
+}

@@ -18,6 +18,8 @@ public:
     void WaitForSignal();
     // Blocks until posted or until the seconds have passed; true when it was posted.
     bool WaitForSignal(double seconds);
+    // Drops every pending post: the count becomes 0.
+    void Reset();
 
 private:
     void Create();

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include "LogCapture.h"
+#include "ProceduralFixture.h"
+#include "Runtime/Graphics/Texture/PVRTCDecoder.h"
+#include "Runtime/Shaders/SubstanceLinking.h"
+#include "Runtime/Textures/Texture2D.h"
+
+namespace
+{
+using ProceduralGenerationTest = ProceduralTest;
+
+std::vector<uint8_t> Pixel(const std::vector<uint8_t>& data, size_t index)
+{
+    return std::vector<uint8_t>(data.begin() + index * 4, data.begin() + index * 4 + 4);
+}
+
+TEST_F(ProceduralGenerationTest, RawAndCompressedOutputsAreGeneratedAndUploaded)
+{
+    ProceduralTexture* red = MakeTexture(10, kProceduralRaw, "red");
+    ProceduralTexture* gradient = MakeTexture(11, kProceduralCompressed, "gradient");
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {red, gradient}, PackageInputs(8, 7));
+    Generate(material);
+    EXPECT_FALSE(material->IsBroken());
+    ASSERT_EQ(1u, UploadsOf(red).size());
+    const TextureCallsDevice::Upload upload = UploadsOf(red)[0];
+    EXPECT_EQ(256, upload.width);
+    EXPECT_EQ(128, upload.height);
+    EXPECT_EQ(9, upload.mipCount);
+    EXPECT_EQ(kTexFormatRGBA32, upload.format);
+    EXPECT_EQ(1u, upload.flags);
+    EXPECT_EQ(std::vector<uint8_t>({255, 0, 0, 255}), Pixel(LastDataOf(red), 0));
+    EXPECT_TRUE(red->HasBeenGenerated());
+    EXPECT_EQ(9, red->GetMipCount());
+
+    ASSERT_EQ(1u, UploadsOf(gradient).size());
+    EXPECT_EQ(kTexFormatPVRTC_RGBA4, UploadsOf(gradient)[0].format);
+    std::vector<uint8_t> rgba(256 * 128 * 4);
+    DecodePVRTC(LastDataOf(gradient).data(), 256, 128, false, rgba.data());
+    // The gradient's red rises with x; the decoder blends neighbouring blocks (wrapping at the edges).
+    for (int x : {32, 128, 224})
+        EXPECT_NEAR(x, rgba[(x + 64 * 256) * 4], 12) << x;
+}
+
+TEST_F(ProceduralGenerationTest, EqualResultsReuseTheDeviceTextureAndANewSizeRecreatesIt)
+{
+    ProceduralTexture* red = MakeTexture(10, kProceduralRaw);
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {red});
+    Generate(material);
+    const float half[4] = {0.5f, 1, 1, 1};
+    material->SetProceduralVector("tint", half);
+    Generate(material);
+    ASSERT_EQ(2u, UploadsOf(red).size());
+    EXPECT_EQ(0u, UploadsOf(red)[1].flags);
+    EXPECT_EQ(128, LastDataOf(red)[0]);
+
+    const float bigger[4] = {4, 4, 0, 0};
+    material->SetProceduralVector("$outputsize", bigger);
+    Generate(material);
+    ASSERT_EQ(3u, UploadsOf(red).size());
+    EXPECT_EQ(1u, UploadsOf(red)[2].flags);
+    EXPECT_EQ(16, UploadsOf(red)[2].width);
+}
+
+TEST_F(ProceduralGenerationTest, AValueSetWithoutARebuildIsComputedByALaterRebuild)
+{
+    ProceduralTexture* red = MakeTexture(10, kProceduralRaw);
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {red});
+    Generate(material);
+    const float half[4] = {0.5f, 1, 1, 1};
+    material->SetProceduralVector("tint", half);
+    EXPECT_TRUE(System().HasInputChangeRecord(material));
+    System().Update(false);
+    System().Update(false);
+    Generate(material);
+    EXPECT_EQ(128, LastDataOf(red)[0]);
+    EXPECT_FLOAT_EQ(0.5f, material->GetProceduralFloat("tint"));
+}
+
+TEST_F(ProceduralGenerationTest, AMaterialWithAWaitingRequestGetsNoSecondOne)
+{
+    // Linked here, without waking the generation thread, which then leaves the requests alone.
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)});
+    LinkSubstances({material});
+    ASSERT_TRUE(material->IsLinked());
+    System().QueueGeneration(material);
+    System().QueueGeneration(material);
+    EXPECT_EQ(1, System().CountWaitingRequests(material));
+    System().ClearPendingRequests();
+    EXPECT_EQ(0, System().CountWaitingRequests(material));
+}
+
+TEST_F(ProceduralGenerationTest, StoppingDropsWaitingRequests)
+{
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)});
+    Generate(material);
+    System().QueueGeneration(material);
+    System().Update(true);
+    EXPECT_EQ(0, System().CountWaitingRequests(material));
+}
+
+TEST_F(ProceduralGenerationTest, LoadingBehaviourZeroLinksButGeneratesOnlyWhenAsked)
+{
+    ProceduralTexture* red = MakeTexture(10, kProceduralRaw);
+    ProceduralMaterial* lazy = MakeMaterial(MakeArchive(), {red}, PackageInputs(), kProceduralDoNothing);
+    System().QueueLinking(lazy);
+    System().WaitForMaterial(lazy);
+    EXPECT_TRUE(lazy->IsLinked());
+    EXPECT_TRUE(UploadsOf(red).empty());
+    Generate(lazy);
+    EXPECT_EQ(1u, UploadsOf(red).size());
+
+    ProceduralTexture* other = MakeTexture(10, kProceduralRaw);
+    ProceduralMaterial* asked = MakeMaterial(MakeArchive(), {other}, PackageInputs(), kProceduralDoNothing);
+    asked->RebuildTextures();
+    EXPECT_TRUE(asked->GetFlags() & kProceduralGenerateAfterLink);
+    System().WaitForMaterial(asked);
+    EXPECT_EQ(1u, UploadsOf(other).size());
+}
+
+TEST_F(ProceduralGenerationTest, IdlenessLooksOnlyAtTheCurrentLoadBatch)
+{
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)});
+    System().QueueLinking(material);
+    EXPECT_FALSE(System().IsIdle());
+    System().BeginLoadBatch();
+    EXPECT_TRUE(System().IsIdle());
+    System().WaitForMaterial(material);
+}
+
+TEST(ProceduralHardwareRecord, ProcessorsFollowTheUsageAndALevelBudgetOfOneIsSentAs128MiB)
+{
+    struct Case
+    {
+        int usage, processors;
+        std::vector<int> enabled;
+    };
+    const Case cases[] = {{1, 4, {0}}, {2, 4, {0, 1}}, {2, 1, {0}}, {0, 4, {}}, {3, 4, {}}};
+    for (const Case& c : cases)
+    {
+        ProceduralKit::HardwareRecord record;
+        FillSubstanceProcessorFlags(record, c.usage, c.processors);
+        for (int i = 0; i < 32; ++i)
+        {
+            const bool on = c.enabled.empty() ||
+                            std::find(c.enabled.begin(), c.enabled.end(), i) != c.enabled.end();
+            EXPECT_EQ(on ? 9 : 1, record.processors[i]) << c.usage << " " << c.processors << " " << i;
+        }
+    }
+    EXPECT_EQ(0x8000000u, SubstanceEffectiveBudget(7));
+    EXPECT_EQ(0x10000000u, SubstanceEffectiveBudget(1));
+    EXPECT_EQ(0u, SubstanceEffectiveBudget(3));
+    EXPECT_EQ(1u, SubstanceCacheLevelBudget(4));
+}
+
+TEST(ProceduralThread, TheSystemSeesTheFirstFifteenCharactersOfTheThreadName)
+{
+    const Thread& thread = GetSubstanceSystem().GetThread();
+    EXPECT_STREQ("TamsoSubstanceThread", thread.GetName());
+    char name[32] = {};
+    for (int tries = 0; tries < 1000 && std::string(name) != "TamsoSubstanceT"; ++tries)
+    {
+        pthread_getname_np(thread.GetHandle(), name, sizeof(name));
+        if (std::string(name) != "TamsoSubstanceT")
+            Thread::Sleep(0.001);
+    }
+    EXPECT_STREQ("TamsoSubstanceT", name);
+}
+
+TEST_F(ProceduralGenerationTest, TheBlueplaceholderIsOneARGB32Pixel)
+{
+    ProceduralTexture* texture = MakeTexture(10, kProceduralRaw);
+    texture->AwakeAfterLoad(kDidLoadFromDisk);
+    ASSERT_EQ(1u, UploadsOf(texture).size());
+    EXPECT_EQ(kTexFormatARGB32, UploadsOf(texture)[0].format);
+    EXPECT_EQ(1, UploadsOf(texture)[0].width);
+    EXPECT_EQ(std::vector<uint8_t>({0xFF, 0x00, 0x00, 0xFF}), LastDataOf(texture));
+    EXPECT_EQ(kShownPlaceholder, texture->GetShownState());
+}
+
+TEST_F(ProceduralGenerationTest, TwoMaterialsOfOnePrototypeInOneBatchShareOneHandle)
+{
+    SubstanceArchive* archive = MakeArchive();
+    ProceduralMaterial* a = MakeMaterial(archive, {MakeTexture(10, kProceduralRaw)});
+    ProceduralMaterial* b = MakeMaterial(archive, {MakeTexture(11, kProceduralRaw)});
+    LinkSubstances({a, b});
+    ASSERT_TRUE(a->IsLinked());
+    EXPECT_EQ(a->GetLinkedData(), b->GetLinkedData());
+    EXPECT_EQ(2, a->GetLinkedData()->referenceCount);
+    a->ReleaseLinkedData();
+    EXPECT_EQ(1, b->GetLinkedData()->referenceCount);
+    Generate(b);
+    EXPECT_EQ(1u, UploadsOf(b->GetTextures()[0]).size());
+}
+
+TEST_F(ProceduralGenerationTest, ASharedBlobMaterialLinkedTwiceReusesTheArchivesBlob)
+{
+    SubstanceArchive* archive = MakeArchive();
+    ProceduralMaterial* material =
+        MakeMaterial(archive, {MakeTexture(10, kProceduralRaw)}, PackageInputs(), kProceduralGenerate,
+                     kProceduralSharedLinkedData);
+    LinkSubstances({material});
+    ASSERT_TRUE(material->IsLinked());
+    EXPECT_TRUE(archive->HasLinkedData("wood"));
+    material->ReleaseLinkedData();
+    const uint32_t links = ProceduralKit::GetKitCallCount(ProceduralKit::kOpLink);
+    LinkSubstances({material});
+    ASSERT_TRUE(material->IsLinked());
+    EXPECT_EQ(links, ProceduralKit::GetKitCallCount(ProceduralKit::kOpLink));
+    EXPECT_EQ(archive->GetLinkedData("wood"), material->GetLinkedData()->blob);
+}
+
+TEST_F(ProceduralGenerationTest, UsageModeFourInvertsGreen)
+{
+    ProceduralTexture* gradient = MakeTexture(11, kProceduralRaw);
+    gradient->SetUsageMode(4);
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {gradient}, PackageInputs(2, 0));
+    Generate(material);
+    const std::vector<uint8_t>& data = LastDataOf(gradient);
+    ASSERT_GE(data.size(), 16u);
+    EXPECT_EQ(std::vector<uint8_t>({0, 255, 0, 255}), Pixel(data, 0));
+    EXPECT_EQ(std::vector<uint8_t>({255, 0, 255, 255}), Pixel(data, 3));
+}
+
+TEST_F(ProceduralGenerationTest, AnInputMatchingNoKitInputBreaksTheMaterialUnlessFixed)
+{
+    std::vector<SubstanceInput> inputs = PackageInputs();
+    inputs[0].internalIdentifier = 1;
+    inputs[1].internalIdentifier = 2;
+    inputs[2].internalIdentifier = 77;
+    ProceduralMaterial* broken = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)}, inputs);
+    {
+        LogCapture log;
+        LinkSubstances({broken});
+        EXPECT_TRUE(log.Contains("Failed to pack substances (SubstanceInputDesc)"));
+    }
+    EXPECT_TRUE(broken->IsBroken());
+
+    // Fixed at link time, size and seed are not described by the handle.
+    ProceduralMaterial* fixed = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)}, PackageInputs(),
+                                             kProceduralGenerate, kProceduralFixedSizeAndSeed);
+    LinkSubstances({fixed});
+    EXPECT_FALSE(fixed->IsBroken());
+    EXPECT_TRUE(fixed->IsLinked());
+    EXPECT_EQ(0u, fixed->GetInputs()[2].internalIndex);
+}
+
+TEST_F(ProceduralGenerationTest, AFailingLinkerBreaksTheBatch)
+{
+    ProceduralMaterial* a = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)});
+    ProceduralMaterial* b = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)});
+    ProceduralKit::SetKitFault(ProceduralKit::kOpCreateLinkerHandle, true);
+    LogCapture log;
+    LinkSubstances({a, b});
+    EXPECT_TRUE(log.Contains("Failed to initialize substance linker"));
+    EXPECT_TRUE(a->IsBroken());
+    EXPECT_TRUE(b->IsBroken());
+}
+
+TEST_F(ProceduralGenerationTest, ImageInputsAreFilledFromTheirSourceWhiteOrRed)
+{
+    std::vector<SubstanceInput> inputs = PackageInputs();
+    inputs.push_back(Input("picture", ProceduralKit::kInputImage, 3));
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)}, inputs);
+
+    ProceduralKit::ImageInputRecord record;
+    record.width = 2;
+    record.height = 2;
+    record.pixelFormat = ProceduralKit::kPixelRGB16;
+    material->ApplyTextureInput(3, record);
+    ASSERT_NE(nullptr, record.texture.buffer);
+    const uint16_t* white = static_cast<const uint16_t*>(record.texture.buffer);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(0xFFFF, white[i]);
+
+    Texture2D* source = TextureObjectTest::MakeTexture(2, 2);
+    for (int i = 0; i < 16; ++i)
+        source->GetRawImageData()[i] = static_cast<uint8_t>(i);
+    material->GetInputs()[3].type = kProceduralPropertyTexture;
+    material->SetProceduralTexture("picture", source);
+    material->ApplyTextureInput(3, record);
+    const uint16_t* copied = static_cast<const uint16_t*>(record.texture.buffer);
+    // The image is flipped: the kit's first row is the texture's top row (pixels 2 and 3).
+    EXPECT_EQ(8 * 257, copied[0]);
+    EXPECT_EQ(9 * 257, copied[1]);
+    EXPECT_EQ(10 * 257, copied[2]);
+
+    Texture2D* empty = Make<Texture2D>();
+    material->SetProceduralTexture("picture", empty);
+    LogCapture log;
+    material->ApplyTextureInput(3, record);
+    EXPECT_TRUE(log.Contains("Incorrect ProceduralMaterial input"));
+    const uint16_t* red = static_cast<const uint16_t*>(record.texture.buffer);
+    EXPECT_EQ(0xFFFF, red[0]);
+    EXPECT_EQ(0, red[1]);
+    EXPECT_EQ(0, red[2]);
+
+    record.pixelFormat = 99;
+    LogCapture unsupported;
+    material->ApplyTextureInput(3, record);
+    EXPECT_TRUE(unsupported.Contains("Failed to push Substance texture input : unsupported format"));
+}
+}
+
+namespace
+{
+TEST_F(ProceduralGenerationTest, AReadableRawTextureKeepsACopyForGetPixels32)
+{
+    ProceduralTexture* red = MakeTexture(10, kProceduralRaw);
+    ProceduralTexture* compressed = MakeTexture(11, kProceduralCompressed);
+    ProceduralMaterial* material =
+        MakeMaterial(MakeArchive(), {red, compressed}, PackageInputs(), kProceduralGenerate, kProceduralReadable);
+    ColorRGBA32 pixels[4] = {};
+    {
+        LogCapture log;
+        red->GetPixels32(0, 0, 2, 2, pixels);
+        EXPECT_EQ("", log.Text());
+        EXPECT_EQ(0, pixels[0].r);
+    }
+    Generate(material);
+    red->GetPixels32(6, 2, 4, 1, pixels);
+    EXPECT_EQ(255, pixels[0].r);
+    EXPECT_EQ(0, pixels[0].g);
+    EXPECT_EQ(255, pixels[1].a);
+    EXPECT_EQ(0, pixels[2].a);  // past the copy's edge: clipped
+    LogCapture log;
+    compressed->GetPixels32(0, 0, 1, 1, pixels);
+    EXPECT_TRUE(log.Contains("Substance wood should be set to RAW in order to use GetPixels32"));
+}
+
+TEST_F(ProceduralGenerationTest, ChangingAFixedOutputSizeRelinksTheMaterialAlone)
+{
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)}, PackageInputs(),
+                                                kProceduralGenerate, kProceduralFixedSizeAndSeed);
+    LinkSubstances({material});
+    ASSERT_TRUE(material->IsLinked());
+    EXPECT_EQ(uint32_t(-1), material->GetInputs()[0].internalIndex);
+    SubstanceInputValue size;
+    size.scalar[0] = 2;
+    size.scalar[1] = 2;
+    material->SetInputValue("$outputsize", size);
+    EXPECT_FALSE(material->GetFlags() & kProceduralFixedSizeAndSeed);
+    ASSERT_TRUE(material->IsLinked());
+    EXPECT_EQ(0u, material->GetInputs()[0].internalIndex);
+    Generate(material);
+    EXPECT_EQ(4, UploadsOf(material->GetTextures()[0]).back().width);
+}
+}
