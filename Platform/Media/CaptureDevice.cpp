@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 const uint8_t kCapturePatternBars[4][4] = {{0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255}, {255, 255, 255, 255}};
 
@@ -42,6 +41,7 @@ PixelBufferRef CaptureDevice::MakeFrame(int index, CaptureSessionPreset preset)
 {
     if (m_Config.source == kCaptureSourceFile)
     {
+        std::lock_guard<std::mutex> guard(m_FileLock);
         if (!m_FileOpened)
             m_FileOpened = m_File.Open(m_Config.filePath);
         if (!m_FileOpened || m_File.FrameCount() == 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ public:
 
 private:
     CaptureDeviceConfig m_Config;
+    // Sessions of several textures may read the same camera's file.
+    std::mutex m_FileLock;
     Y4MReader m_File;
     bool m_FileOpened = false;
 };
