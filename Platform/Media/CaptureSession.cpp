@@ -6,9 +6,16 @@
 
 void CaptureVideoDataOutput::SetSampleBufferDelegate(Delegate delegate, std::shared_ptr<DispatchQueue> queue)
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_Delegate = delegate ? std::make_shared<Delegate>(std::move(delegate)) : nullptr;
-    m_Queue = std::move(queue);
+    std::shared_ptr<DispatchQueue> previous;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Delegate = delegate ? std::make_shared<Delegate>(std::move(delegate)) : nullptr;
+        previous = std::move(m_Queue);
+        m_Queue = std::move(queue);
+    }
+    // The last reference to a queue joins its thread, whose tasks take the lock: let it go
+    // outside the lock.
+    previous.reset();
 }
 
 void CaptureVideoDataOutput::Deliver(const SampleBuffer& sample)

@@ -124,10 +124,10 @@ void MyAVController::Pause()
 void MyAVController::Stop()
 {
     m_Session.StopRunning();
-    // The queue runs the frames it still holds, then its thread ends.
-    m_Queue.reset();
+    // Frames still queued find no delegate; the queue's thread ends once its last reference goes.
     if (m_Output != nullptr)
         m_Output->SetSampleBufferDelegate(nullptr, nullptr);
+    m_Queue.reset();
     m_Session.RemoveInput();
     m_Session.RemoveOutput();
     m_Output.reset();
