@@ -1,3 +1,5 @@
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 
 #include "Classes/CMVideoSampling.h"
@@ -100,4 +102,24 @@ TEST_F(VideoSamplingTests, ACacheThatCannotBeMadeGivesTextureZero)
     EXPECT_EQ(0u, CMVideoSampling_SampleBuffer(&sampling, Frame(0), 6, 4));
     EXPECT_EQ(0u, CMVideoSampling_LastSampledTexture(&sampling));
     CMVideoSampling_Uninitialize(&sampling);
+}
+
+TEST_F(VideoSamplingTests, TextureCacheHelpersGiveNothingWhileTheCacheIsOff)
+{
+    std::shared_ptr<VideoTextureCache> cache = CreateCVTextureCache();
+    ASSERT_NE(nullptr, cache);
+    PixelBufferRef pixels;
+    VideoCacheTextureRef texture = CreateCVTextureOfSize(cache, 8, 2, pixels);
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(8, pixels->Width());
+    EXPECT_NE(0u, GetCVTextureName(texture));
+
+    SetVideoTextureCacheSupported(false);
+    PixelBufferRef none;
+    EXPECT_EQ(nullptr, CreateCVTextureCache());
+    EXPECT_EQ(nullptr, CreateCVTextureOfSize(cache, 8, 2, none));
+    EXPECT_EQ(nullptr, CreateTextureFromCVImage(cache, pixels, 8, 2, GL_BGRA_EXT, GL_RGBA, GL_UNSIGNED_BYTE));
+    EXPECT_EQ(0u, GetCVTextureName(nullptr));
+    // The pixel buffer is made either way.
+    EXPECT_NE(nullptr, CreateCVPixelBuffer(4, 4));
 }
