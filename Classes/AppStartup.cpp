@@ -30,6 +30,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/VideoTextureCacheHelpers.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/Log.h"
@@ -90,6 +91,7 @@ void AppLayerInit()
     s_VersionFlags.atLeast4_2 = IsSystemVersionAtLeast("4.2");
     s_VersionFlags.atLeast4_3 = IsSystemVersionAtLeast("4.3");
     s_VersionFlags.atLeast5_0 = IsSystemVersionAtLeast("5.0");
+    SetVideoTextureCacheSupported(s_VersionFlags.atLeast5_0);
     s_VersionFlags.atLeast6_0 = IsSystemVersionAtLeast("6.0");
     s_VersionFlags.atLeast7_0 = IsSystemVersionAtLeast("7.0");
     const char* const model = GetDeviceModel();

@@ -15,6 +15,7 @@
 #include "Platform/Application/Application.h"
 #include "Platform/AudioKit/PlatformAudio.h"
 #include "Platform/Application/RunLoop.h"
+#include "Platform/Media/MainQueue.h"
 #include "Platform/Application/WindowEvents.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/DeviceInput/SDLInput.h"
@@ -280,7 +281,10 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     Application application(runLoop);
     s_Clock = &runLoop;
     if (!options.window)
+    {
         SetRealtimeSource(&RunLoopTime);
+        SetMediaClock(&RunLoopTime);
+    }
     AudioKit::SetPlatformAudio(PlatformAudioFor(options));
     ScreenList::ResetWithMainScreen(kScreenPointWidth, kScreenPointHeight, kScreenScale);
     PlayerAppServices services;
@@ -300,8 +304,11 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     }
     DeviceInput::SetRecording(recording);
     runLoop.AddObserver([](double now) { DeviceInput::AdvanceTo(now); });
+    // Media completions, observations and camera frames reach the main thread once a turn.
+    runLoop.AddObserver([](double) { MediaMainQueue::Get().Drain(); });
     const int status = application.Run(controller);
     SetRealtimeSource(&GetTimeSinceStartup);
+    SetMediaClock(nullptr);
     AudioKit::SetPlatformAudio(AudioKit::PlatformAudio());
     SetAppEngineServices(nullptr);
     s_Clock = nullptr;

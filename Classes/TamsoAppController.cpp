@@ -8,6 +8,7 @@
 #include "Classes/AppStartup.h"
 #include "Classes/DisplayManager.h"
 #include "Classes/FrameDriver.h"
+#include "Classes/FullScreenMovie.h"
 #include "Classes/Keyboard.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/OrientationSupport.h"
@@ -258,6 +259,7 @@ bool TamsoAppController::OpenURL(const char* url, const char* sourceApplication,
 void TamsoAppController::WillResignActive(Application&)
 {
     Say("-> applicationWillResignActive()");
+    StopFullScreenMovie();
     SetPause(true);
     SetAppResigned(true);
     PostAppLifecycleEvent(kAppWillResignActive);

@@ -75,12 +75,12 @@ void AudioModule::Update()
 
 void AudioModule::StopVideoTextures()
 {
-    WebCamTexture::StopVideoTextures();
+    BaseVideoTexture::StopAllVideoTextures();
 }
 
 void AudioModule::UpdateVideoTextures()
 {
-    WebCamTexture::UpdateVideoTextures();
+    BaseVideoTexture::UpdateAllVideoTextures();
 }
 
 void AudioModule::OnLevelLoad() {}

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImagePixels.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -29,6 +30,15 @@ bool CanReadPixels(const WebCamTexture& texture)
     }
     return true;
 }
+
+// The frame at the video size as 32-bit RGBA; empty before the first frame.
+void SnapshotImage(const WebCamTexture& texture, ImageBuffer& image)
+{
+    if (texture.GetImageBuffer() == nullptr)
+        return;
+    image.Reinit(texture.GetPixelWidth(), texture.GetPixelHeight(), kTexFormatRGBA32, true);
+    texture.ExtractImage(image);
+}
 }
 
 void CreateWebCamTextureForScript(const ScriptingObjectArg<WebCamTexture>& wrapper, const ScriptingStringArg& device,
@@ -49,13 +59,15 @@ EngineString GetWebCamTextureDeviceName(const WebCamTexture& texture)
 {
     if (!texture.GetDeviceName().empty())
         return texture.GetDeviceName();
-    const std::vector<WebCamDeviceInfo> devices = GetWebCamDevices();
+    std::vector<WebCamDeviceInfo> devices;
+    EnumerateWebCamDevices(devices);
     return devices.empty() ? EngineString("no camera available.") : devices[0].name;
 }
 
 ScriptingArrayPtr GetWebCamDevicesForScript()
 {
-    const std::vector<WebCamDeviceInfo> devices = GetWebCamDevices();
+    std::vector<WebCamDeviceInfo> devices;
+    EnumerateWebCamDevices(devices);
     const ScriptingArrayPtr array =
         CreateScriptingArray(FindScriptingBindingClass("TamsoEngine", "WebCamDevice"), static_cast<int>(devices.size()));
     for (size_t i = 0; i < devices.size(); ++i)
@@ -71,7 +83,8 @@ ColorRGBAf GetWebCamTexturePixel(const WebCamTexture& texture, int x, int y)
 {
     if (!CanReadPixels(texture))
         return ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
-    const ImageBuffer& image = texture.GetImage();
+    ImageBuffer image;
+    SnapshotImage(texture, image);
     if (image.GetImageData() == nullptr)
         return ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
     const bool clamp = texture.GetSettings().m_WrapMode != 0;
@@ -85,7 +98,8 @@ ScriptingArrayPtr GetWebCamTexturePixels(const WebCamTexture& texture, int x, in
     const ScriptingArrayPtr array = CreateScriptingArray(FindScriptingBindingClass("TamsoEngine", "Color"), count);
     if (count == 0 || !CanReadPixels(texture))
         return array;
-    const ImageBuffer& image = texture.GetImage();
+    ImageBuffer image;
+    SnapshotImage(texture, image);
     if (image.GetImageData() == nullptr || x < 0 || y < 0 || blockWidth > image.GetWidth() - x || blockHeight > image.GetHeight() - y)
     {
         ErrorStringObject("The requested block does not lie inside the webcam image", &texture);
@@ -110,7 +124,8 @@ ScriptingArrayPtr GetWebCamTexturePixels32(const WebCamTexture& texture, Scripti
     }
     if (colors == nullptr)
         colors = CreateScriptingArray(FindScriptingBindingClass("TamsoEngine", "Color32"), width * height);
-    const ImageBuffer& image = texture.GetImage();
+    ImageBuffer image;
+    SnapshotImage(texture, image);
     if (image.GetImageData() != nullptr && image.GetWidth() == width && image.GetHeight() == height)
     {
         ImageRef destination(kTexFormatRGBA32, width, height, width * 4, GetScriptingArrayElements<ColorRGBA32>(colors));

@@ -1,29 +1,50 @@
 #include "Runtime/Textures/WebCamDevices.h"
 
-namespace
+#include <algorithm>
+
+#include "Platform/Media/CaptureDevice.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+void EnumerateWebCamDevices(std::vector<WebCamDeviceInfo>& devices)
 {
-bool s_TestPattern = false;
+    devices.clear();
+    for (const CaptureDeviceRef& device : GetVideoCaptureDevices())
+    {
+        WebCamDeviceInfo info;
+        info.name = device->LocalizedName().c_str();
+        info.flags = device->Position() == kCaptureDevicePositionFront ? kWebCamFrontFacing : 0;
+        MakeUniqueDeviceName(info.name, devices);
+        devices.push_back(info);
+    }
 }
 
-std::vector<WebCamDeviceInfo> GetWebCamDevices()
+void MakeUniqueDeviceName(EngineString& name, const std::vector<WebCamDeviceInfo>& earlier)
+{
+    const auto taken = [&]() {
+        return std::any_of(earlier.begin(), earlier.end(), [&](const WebCamDeviceInfo& device) { return device.name == name; });
+    };
+    for (int counter = 1; taken(); ++counter)
+        name = FormatString("%s %d", name.c_str(), counter);
+}
+
+int FindWebCamDevice(const EngineString& name)
 {
     std::vector<WebCamDeviceInfo> devices;
-    if (s_TestPattern)
+    EnumerateWebCamDevices(devices);
+    if (!name.empty())
     {
-        WebCamDeviceInfo device;
-        device.name = kTestPatternCameraName;
-        device.flags = kWebCamFrontFacing;
-        devices.push_back(device);
+        for (size_t i = 0; i < devices.size(); ++i)
+        {
+            if (devices[i].name == name)
+                return static_cast<int>(i);
+        }
+        ErrorString(FormatString("Cannot find webcam device %s.", name.c_str()).c_str());
+        return -1;
     }
-    return devices;
-}
-
-void SetTestPatternCameraEnabled(bool enabled)
-{
-    s_TestPattern = enabled;
-}
-
-bool IsTestPatternCameraEnabled()
-{
-    return s_TestPattern;
+    if (!devices.empty())
+        return 0;
+    ErrorString("No available webcams are found. Either there is no webcam connected, or they are all in use by other "
+                "applications (like Skype).");
+    return -1;
 }

@@ -4,8 +4,8 @@
 
 #include "Runtime/Utilities/EngineString.h"
 
-// The cameras of the machine as the camera textures see them. There are none until a test
-// pattern camera is switched on: one front-facing device whose frames are a moving colour ramp.
+// The cameras as the camera textures see them: the media layer's capture devices, in order,
+// with names made unique.
 enum WebCamDeviceFlags
 {
     kWebCamFrontFacing = 1
@@ -17,8 +17,8 @@ struct WebCamDeviceInfo
     int flags = 0;
 };
 
-constexpr const char* kTestPatternCameraName = "Test Pattern Camera";
-
-std::vector<WebCamDeviceInfo> GetWebCamDevices();
-void SetTestPatternCameraEnabled(bool enabled);
-bool IsTestPatternCameraEnabled();
+void EnumerateWebCamDevices(std::vector<WebCamDeviceInfo>& devices);
+// The index of the named camera (the first for an empty name), or -1 with a logged error.
+int FindWebCamDevice(const EngineString& name);
+// Appends " 1", " 2", ... to the name while an earlier entry has it; the appends accumulate.
+void MakeUniqueDeviceName(EngineString& name, const std::vector<WebCamDeviceInfo>& earlier);

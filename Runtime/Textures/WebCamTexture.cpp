@@ -1,154 +1,131 @@
 #include "Runtime/Textures/WebCamTexture.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/VideoTextureCacheHelpers.h"
 #include "Runtime/Textures/WebCamDevices.h"
 #include "Runtime/Utilities/Log.h"
 
-namespace
+WebCamTexture::WebCamTexture(MemLabelId label, ObjectCreationMode mode) : BaseVideoTexture(label, mode)
 {
-// Every live camera texture, in the order they were made; the per-frame updates walk this
-// instead of every object.
-std::vector<WebCamTexture*>& LiveWebCamTextures()
-{
-    static std::vector<WebCamTexture*> s_Textures;
-    return s_Textures;
-}
-
-template<class Visit>
-void ForEachWebCamTexture(Visit visit)
-{
-    for (WebCamTexture* texture : LiveWebCamTextures())
-        visit(*texture);
-}
-
-// Whether the machine has the named camera; an empty name stands for the first.
-bool HasCamera(const EngineString& name)
-{
-    const std::vector<WebCamDeviceInfo> devices = GetWebCamDevices();
-    if (name.empty())
-        return !devices.empty();
-    return std::any_of(devices.begin(), devices.end(), [&](const WebCamDeviceInfo& device) { return device.name == name; });
-}
-}
-
-WebCamTexture::WebCamTexture(MemLabelId label, ObjectCreationMode mode) : Texture(label, mode)
-{
-    LiveWebCamTextures().push_back(this);
 }
 
 WebCamTexture::~WebCamTexture()
 {
-    std::vector<WebCamTexture*>& live = LiveWebCamTextures();
-    live.erase(std::find(live.begin(), live.end(), this));
-    ReleaseDeviceTexture(true);
+    ReleaseCapture();
 }
 
-bool WebCamTexture::CopyToImage(const ImageRef& destination, int) const
+bool WebCamTexture::InitCapture()
 {
-    if (m_Image.GetImageData() == nullptr)
+    const int index = FindWebCamDevice(m_DeviceName);
+    if (index == -1)
         return false;
-    BlitImage(destination, m_Image, 1);
+    m_Controller = std::make_unique<MyAVController>();
+    if (!m_Controller->InitCapture(index, m_RequestedWidth, m_RequestedHeight, static_cast<int>(m_RequestedFPS), IsReadable()))
+    {
+        m_Controller.reset();
+        return false;
+    }
+    m_CaptureInitialized = true;
     return true;
 }
 
-void WebCamTexture::ReleaseDeviceTexture(bool)
+void WebCamTexture::ReleaseCapture()
 {
-    if (m_Uploaded)
-    {
-        if (GfxDevice* device = GetUncheckedGfxDevice())
-            device->DeleteTexture(m_TexID);
-    }
-    m_Uploaded = false;
+    if (m_Controller != nullptr)
+        m_Controller->Stop();
+    m_Controller.reset();
+    m_CaptureInitialized = false;
 }
 
-void WebCamTexture::RecreateDeviceTexture()
+bool WebCamTexture::Play()
 {
-    UploadFrame();
-}
-
-void WebCamTexture::Play()
-{
-    if (!m_CaptureRunning)
-    {
-        if (!HasCamera(m_DeviceName))
-        {
-            ErrorStringObject("Could not find specified video device", this);
-            return;
-        }
-        m_Width = m_RequestedWidth > 0 ? m_RequestedWidth : kDefaultWidth;
-        m_Height = m_RequestedHeight > 0 ? m_RequestedHeight : kDefaultHeight;
-        m_Image.Reinit(m_Width, m_Height, kTexFormatRGBA32, true);
-        m_TexelSizeX = 1.0f / static_cast<float>(m_Width);
-        m_TexelSizeY = 1.0f / static_cast<float>(m_Height);
-        m_CaptureRunning = true;
-    }
+    if (m_CaptureInitialized)
+        m_Controller->Start();
+    else if (InitCapture())
+        m_Controller->Start();
     m_IsPlaying = true;
+    return true;
 }
 
 void WebCamTexture::Pause()
 {
+    if (m_CaptureInitialized)
+        m_Controller->Pause();
     m_IsPlaying = false;
 }
 
 void WebCamTexture::Stop()
 {
-    m_IsPlaying = false;
-    m_CaptureRunning = false;
-}
-
-void WebCamTexture::TakeFrame()
-{
-    for (int y = 0; y < m_Height; ++y)
+    if (m_CaptureInitialized)
     {
-        uint8_t* row = m_Image.GetRowPtr(y);
-        for (int x = 0; x < m_Width; ++x)
-        {
-            row[x * 4 + 0] = static_cast<uint8_t>((x + m_FrameCount) & 0xFF);
-            row[x * 4 + 1] = static_cast<uint8_t>(y & 0xFF);
-            row[x * 4 + 2] = static_cast<uint8_t>(m_FrameCount & 0xFF);
-            row[x * 4 + 3] = 0xFF;
-        }
+        ReleaseCapture();
+        FreeVideoMemory();
     }
-    ++m_FrameCount;
-    m_DidUpdateThisFrame = true;
-    UploadFrame();
+    m_IsPlaying = false;
 }
 
-void WebCamTexture::UploadFrame()
+void WebCamTexture::Update()
 {
-    GfxDevice* device = IsGfxDeviceAvailable() ? &GetGfxDevice() : nullptr;
-    if (device == nullptr || m_Image.GetImageData() == nullptr)
+    if (m_Controller == nullptr)
         return;
-    const size_t size = static_cast<size_t>(m_Image.GetRowBytes()) * static_cast<size_t>(m_Height);
-    device->UploadTexture2D(m_TexID, kTexDim2D, m_Image.GetImageData(), size, m_Width, m_Height, kTexFormatRGBA32, 1,
-                            m_Uploaded ? 0u : 1u, 0, 0, GetUploadColorSpace());
-    if (!m_Uploaded)
-        ApplySettings();
-    m_Uploaded = true;
+    std::unique_lock<std::mutex> lock = m_Controller->Lock();
+    if (!m_Controller->IsUpdated())
+        return;
+    const int width = static_cast<int>(m_Controller->Width());
+    const int height = static_cast<int>(m_Controller->Height());
+    // A frame of another size than the CPU copy's sets the texture up anew.
+    const bool resized = IsReadable() && GetImageBuffer() != nullptr && (width != GetPixelWidth() || height != GetPixelHeight());
+    if (m_Controller->NeedInitTexture() || resized)
+    {
+        InitVideoMemory(width, height);
+        VideoImageDestination destination;
+        destination.pixels = GetImageBuffer();
+        destination.rowLength = GetPaddedWidth();
+        destination.rows = GetPaddedHeight();
+        m_Controller->InitTexture(destination);
+    }
+    m_Controller->UpdateTexture(GetTextureID());
+    UploadFrame();
+    m_Controller->ClearUpdated();
 }
 
-void WebCamTexture::UpdateVideoTextures()
+int WebCamTexture::GetVideoRotationAngle() const
 {
-    ForEachWebCamTexture([](WebCamTexture& texture) {
-        texture.m_DidUpdateThisFrame = false;
-        if (texture.m_IsPlaying && texture.m_CaptureRunning && HasCamera(texture.m_DeviceName))
-            texture.TakeFrame();
-    });
+    const bool front = m_Controller != nullptr && m_Controller->IsFrontFacing();
+    const ScreenManager* screen = GetScreenManagerPtr();
+    switch (screen != nullptr ? screen->GetScreenOrientation() : 0)
+    {
+    case 1: return 90;
+    case 2: return 270;
+    case 3: return front ? 180 : 0;
+    case 4: return front ? 0 : 180;
+    default: return 0;
+    }
 }
 
-void WebCamTexture::PauseVideoTextures()
+bool WebCamTexture::IsVideoVerticallyMirrored() const
 {
-    ForEachWebCamTexture([](WebCamTexture& texture) { texture.Pause(); });
+    return m_Controller != nullptr && m_Controller->IsCacheTextureFlipped();
 }
 
-void WebCamTexture::StopVideoTextures()
+int WebCamTexture::GetBufferTextureFormat() const
 {
-    ForEachWebCamTexture([](WebCamTexture& texture) { texture.Stop(); });
+    return kTexFormatBGRA32;
+}
+
+bool WebCamTexture::CanSetReadable(bool readable) const
+{
+    if (IsPlaying())
+    {
+        ErrorString("Can't change readable state while already playing.");
+        return false;
+    }
+    if (readable || IsVideoTextureCacheSupported())
+        return true;
+    WarningString("Can't change readable state because CVOpenGLESTextureCache is not supported.");
+    return false;
 }
 
 void RegisterWebCamTextureClass()

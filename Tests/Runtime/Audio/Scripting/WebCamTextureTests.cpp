@@ -7,21 +7,43 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/ObjectDestruction.h"
-#include "Runtime/Textures/WebCamDevices.h"
+#include "Platform/Media/CaptureDevice.h"
+#include "Platform/Media/MainQueue.h"
 #include "Runtime/Textures/WebCamTexture.h"
 #include "Support/ScriptCalls.h"
 #include "Support/ScriptingStartup.h"
 
 namespace
 {
-// Camera textures made from scripts, with the test pattern camera switched on or off; every
-// camera texture made is destroyed at the end.
+// Camera textures made from scripts, with a front-facing pattern camera configured or none;
+// every camera texture made is destroyed at the end.
 class WebCamTextureTest : public testing::Test
 {
 protected:
+    static void ConfigurePatternCamera()
+    {
+        CaptureDeviceConfig camera;
+        camera.name = "Test Pattern Camera";
+        camera.position = kCaptureDevicePositionFront;
+        SetCaptureDeviceConfiguration({camera});
+    }
+
+    // Per-frame updates until two brought a frame: the first sizes the texture, the second
+    // carries the first frame copied into it.
+    static void UpdateUntilAFrameArrived(MonoObject* texture)
+    {
+        for (int seen = 0; seen < 2;)
+        {
+            MediaMainQueue::Get().Drain();
+            WebCamTexture::UpdateAllVideoTextures();
+            if (DidUpdate(texture))
+                ++seen;
+        }
+    }
+
     ~WebCamTextureTest() override
     {
-        SetTestPatternCameraEnabled(false);
+        SetCaptureDeviceConfiguration({});
         for (MonoObject* texture : m_Made)
         {
             if (Object* native = GetCachedPtrFromScriptingWrapper(AsScripting(texture)))
@@ -71,7 +93,7 @@ TEST_F(WebCamTextureTest, WithoutCamerasThereAreNoDevicesAndNoDeviceName)
 
 TEST_F(WebCamTextureTest, TheTestPatternCameraIsTheOneFrontFacingDeviceAndTheDefaultName)
 {
-    SetTestPatternCameraEnabled(true);
+    ConfigurePatternCamera();
     EXPECT_EQ(TestSupport::CallStaticText(Calls(), "Devices"), "Test Pattern Camera True");
     EXPECT_EQ(CallText("Requested", Make("", 0, 0, 0)), "Test Pattern Camera 0 0 0");
     EXPECT_EQ(CallText("Requested", Make("Back", 64, 32, 30)), "Back 64 32 30");
@@ -79,8 +101,8 @@ TEST_F(WebCamTextureTest, TheTestPatternCameraIsTheOneFrontFacingDeviceAndTheDef
 
 TEST_F(WebCamTextureTest, PixelsNeedARunningReadableCapture)
 {
-    SetTestPatternCameraEnabled(true);
-    MonoObject* texture = Make("", 8, 4, 30);
+    ConfigurePatternCamera();
+    MonoObject* texture = Make("", 8, 4, 200);
     {
         LogCapture log;
         const ColorRGBAf pixel = Pixel(texture, 1, 1);
@@ -94,32 +116,34 @@ TEST_F(WebCamTextureTest, PixelsNeedARunningReadableCapture)
     }
 
     TestSupport::CallStatic(Calls(), "Play", {texture});
-    WebCamTexture::UpdateVideoTextures();
-    EXPECT_TRUE(DidUpdate(texture));
-    // The test pattern's first frame: red is x, green is y.
-    EXPECT_EQ(Pixels(texture, 3, 1, 2, 1), "2 3,1,0,255 4,1,0,255");
-    const ColorRGBAf pixel = Pixel(texture, 5, 2);
-    EXPECT_FLOAT_EQ(pixel.r, 5.0f / 255.0f);
-    EXPECT_FLOAT_EQ(pixel.g, 2.0f / 255.0f);
-    EXPECT_EQ(Pixels32(texture, -1), "32 0,0,0,255");
+    UpdateUntilAFrameArrived(texture);
+    // The smallest preset, 192 x 144, of colour bars 48 columns wide: red, green, blue, white.
+    EXPECT_EQ(Pixels(texture, 47, 1, 2, 1), "2 255,0,0,255 0,255,0,255");
+    const ColorRGBAf pixel = Pixel(texture, 100, 100);
+    EXPECT_FLOAT_EQ(pixel.b, 1.0f);
+    EXPECT_FLOAT_EQ(pixel.r, 0.0f);
+    EXPECT_EQ(Pixels32(texture, -1), "27648 255,0,0,255");
 
     {
         LogCapture log;
-        EXPECT_EQ(Pixels(texture, 7, 0, 2, 1), "2 0,0,0,0 0,0,0,0");
+        EXPECT_EQ(Pixels(texture, 191, 0, 2, 1), "2 0,0,0,0 0,0,0,0");
         EXPECT_EQ(log.Count("The requested block does not lie inside the webcam image"), 1) << log.Text();
         log.Clear();
         EXPECT_EQ(Pixels32(texture, 31), "null");
-        EXPECT_EQ(log.Count("Input color array length needs to match width * height, but 31 != 8 * 4"), 1) << log.Text();
+        EXPECT_EQ(log.Count("Input color array length needs to match width * height, but 31 != 192 * 144"), 1) << log.Text();
         log.Clear();
+        // Readability cannot change while the camera plays.
         TestSupport::CallStatic(Calls(), "MarkNonReadable", {texture});
-        Pixel(texture, 0, 0);
-        EXPECT_EQ(log.Count("Cannot get pixels when webcam is non-readable"), 1) << log.Text();
+        EXPECT_EQ(log.Count("Can't change readable state while already playing."), 1) << log.Text();
     }
 
-    // The next update without a new frame clears the flag.
+    // Stopping releases the capture and the frames with it.
     TestSupport::CallStatic(Calls(), "Stop", {texture});
-    WebCamTexture::UpdateVideoTextures();
+    WebCamTexture::UpdateAllVideoTextures();
     EXPECT_FALSE(DidUpdate(texture));
+    LogCapture log;
+    Pixel(texture, 0, 0);
+    EXPECT_EQ(log.Count("Cannot get pixels when webcam is not running"), 1) << log.Text();
 }
 
 TEST_F(WebCamTextureTest, ATextureWhoseObjectIsGoneRaisesAnEmptyNullReference)

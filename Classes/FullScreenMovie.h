@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Platform/Media/MediaURL.h"
+
+struct MovieColorBytes
+{
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+// The engine's control modes 0..3 as the movie controller's control styles.
+int MovieControlStyleForMode(int controlMode);
+
+// Plays a movie over the whole screen: a relative name from the bundle's "Data/Raw", a path
+// starting with '/' as it is, a text with "://" as a URL (file, http and https only). Ignored
+// while a movie plays and for an empty path; a refused path or URL logs an error and pauses
+// nothing.
+void PlayFullScreenMovie(const std::string& path, const MovieColorBytes& color, int controlMode, int scalingMode,
+                         bool isURL);
+// The scripts' entry: a URL exactly when the text contains "://"; returns true.
+bool PlayMovie(const std::string& path, const MovieColorBytes& color, int controlMode, int scalingMode);
+// Stops the movie that plays, if any.
+void StopFullScreenMovie();
+
+// The location of a movie path as PlayFullScreenMovie builds it; empty, with a logged error,
+// for a path that is refused.
+MediaURL MovieURL(const std::string& moviePath, bool isURL);
