@@ -10,6 +10,7 @@
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
+#include "Runtime/Misc/UserAuthorization.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Input/InputManager.h"
@@ -90,6 +91,7 @@ void ResetGUIProbeState()
     SetGUIProbeComposition("");
     CleanupGUIManager();
     InitGUIManager();
+    GetGUIManager().SetAuthorizationDialogSource([] { return GetUserAuthorizationManager().GetAuthorizationDialog(); });
     GUIState::GetSharedIDs().hotControl = 0;
     s_ObjectState = ObjectGUIState();
     ReleaseGUIResources();
@@ -102,6 +104,20 @@ void DeclareGUIProbeWindow(int id, const Rectf& rect)
     def.rect = rect;
     def.nativeFunction = &EmptyWindowFunction;
     GUIWindowState::DoWindow(GetGUIState(), def);
+}
+
+void SendGUIProbeEvent(int type, const Vector2f& mouse)
+{
+    InputEvent event;
+    event.type = type;
+    event.mousePosition = mouse;
+    GetGUIManager().DoGUIEvent(event, type != kGUIRepaint);
+}
+
+ScriptingObjectPtr GUIProbeAuthorizationDialog()
+{
+    MonoBehaviour* const dialog = GetUserAuthorizationManager().GetAuthorizationDialog();
+    return dialog != nullptr ? dialog->GetInstance() : nullptr;
 }
 
 Object* GetGUIProbeBuiltinResource(int classID, const char* name)

@@ -21,6 +21,8 @@ int LastGUIProbeEventType();
 void UseGUIProbeDefaultSkin(ScriptingObjectPtr skin);
 void ResetGUIProbeState();
 void DeclareGUIProbeWindow(int id, const Rectf& rect);
+void SendGUIProbeEvent(int type, const Vector2f& mouse);
+ScriptingObjectPtr GUIProbeAuthorizationDialog();
 void RunGUIProbeWindows(bool beforeScripts);
 std::string GUIProbeKeyboardText();
 bool GUIProbeKeyboardIsSecure();

@@ -60,6 +60,8 @@ public:
         InitGUIManager();
         // Skins are scriptable objects: their script is the engine's GUISkin class.
         MonoScript::CreateForClass(FindScriptingBindingClass("TamsoEngine", "GUISkin"));
+        // The player finds the authorization dialog's script among the built-in resources.
+        MonoScript::CreateForClass(FindScriptingBindingClass("TamsoEngine", "UserAuthorizationDialog"));
     }
 };
 
@@ -137,6 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"GUILayoutFrontCases", "FlexibleSpace"},
                     TestSupport::CaseTableName{"GUILayoutFrontCases", "GroupBoxes"},
                     TestSupport::CaseTableName{"GUILayoutFrontCases", "ForcedScrollBar"},
-                    TestSupport::CaseTableName{"GUILayoutFrontCases", "Areas"}),
+                    TestSupport::CaseTableName{"GUILayoutFrontCases", "Areas"},
+                    TestSupport::CaseTableName{"UserAuthorizationDialogCases", "Placement"},
+                    TestSupport::CaseTableName{"UserAuthorizationDialogCases", "Buttons"},
+                    TestSupport::CaseTableName{"UserAuthorizationDialogCases", "Skin"}),
     &TestSupport::CaseTableTestName);
 }
