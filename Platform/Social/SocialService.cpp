@@ -51,11 +51,11 @@ SocialService::~SocialService() = default;
 
 std::optional<SocialError> SocialService::FailureOf(SocialRequest request) const
 {
+    if (request != SocialRequest::kAuthenticate && !IsAuthenticated())
+        return MakeError(kSocialErrorNotAuthenticated, "The requested operation could not be completed because local player has not been authenticated.");
     const auto configured = m_Def.errors.find(request);
     if (configured != m_Def.errors.end())
         return configured->second;
-    if (request != SocialRequest::kAuthenticate && !IsAuthenticated())
-        return MakeError(kSocialErrorNotAuthenticated, "The requested operation could not be completed because local player has not been authenticated.");
     return std::nullopt;
 }
 
@@ -221,7 +221,10 @@ void SocialService::ReportAchievement(const SocialAchievement& achievement, Done
                 auto found = std::find_if(m_Def.achievements.begin(), m_Def.achievements.end(),
                                           [&achievement](const SocialAchievement& a) { return a.identifier == achievement.identifier; });
                 if (found == m_Def.achievements.end())
+                {
                     found = m_Def.achievements.insert(m_Def.achievements.end(), achievement);
+                    found->percentComplete = 0.0;
+                }
                 found->percentComplete = std::max(found->percentComplete, std::min(achievement.percentComplete, 100.0));
                 found->showsCompletionBanner = achievement.showsCompletionBanner;
                 found->lastReportedDate = Now();

@@ -23,8 +23,8 @@ private:
 
 // Our social service over its description. Every request returns at once; its completion
 // handler runs later on the service's handler thread, never on the caller's, with either the
-// result or an error (the other is null). A request listed in the description's errors fails with
-// that error; every request but authentication fails before the local player is authenticated.
+// result or an error (the other is null). Every request but authentication fails before the local
+// player is authenticated; a request listed in the description's errors fails with that error.
 // Reports change what later loads answer. Requests may come from any thread.
 class SocialService
 {
@@ -59,7 +59,7 @@ public:
     void LoadAchievementDescriptions(DescriptionsHandler done);
     void LoadAchievementImage(const std::string& identifier, PictureHandler done);
     void LoadAchievements(AchievementsHandler done);
-    // Stores the achievement's progress (never lowering it) with the time of the report.
+    // Stores the achievement's progress (never lowering it, at most 100) with the time of the report.
     void ReportAchievement(const SocialAchievement& achievement, DoneHandler done);
     void ResetAchievements(DoneHandler done);
     // Keeps the local player's best score of the category.
