@@ -279,7 +279,7 @@ TEST_F(GameCenterGlue, AReportBeforeAnyLoadBuildsTheCacheAndSendsOnlyProgress)
         {"first", 50.0, "Adding to cache first - 50.000000\nLooking for first, cache count is 1\nAlready reported first\n", "Progress 0@main"},
         {"first", 75.0, "Looking for first, cache count is 1\nReporting achievement first, with 75.000000\n", "Progress 1@main"},
         {"first", 60.0, "Looking for first, cache count is 1\nAlready reported first\n", "Progress 0@main"},
-        {"second", 10.0, "Looking for second, cache count is 2\nReporting achievement second, with 10.000000\n", "Progress 1@main"},
+        {"second", 10.0, "Looking for second, cache count is 1\nReporting achievement second, with 10.000000\n", "Progress 1@main"},
     };
     for (const Case& test : cases)
     {
@@ -289,7 +289,9 @@ TEST_F(GameCenterGlue, AReportBeforeAnyLoadBuildsTheCacheAndSendsOnlyProgress)
         EXPECT_EQ(capture.Text(), test.log) << test.identifier << " " << test.progress;
     }
     m_Glue->LoadAchievements();
-    EXPECT_EQ(Take().substr(0, 35), "Achievements [first 75 0 0 ") << "the reports reached the service";
+    const std::string loaded = Take();
+    EXPECT_EQ(loaded.rfind("Achievements [first 75 0 0 ", 0), 0u) << "the reports reached the service: " << loaded;
+    EXPECT_EQ(m_Glue->GetCachedAchievementCount(), 2);
 }
 
 TEST_F(GameCenterGlue, AReportWhoseCacheCannotBeBuiltEndsWithoutAnAnswer)
