@@ -1,6 +1,7 @@
 #include "Classes/GameCenterImages.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/GameCenterService.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -24,7 +25,10 @@ Texture2D* TextureFromPictureAnswer(const SocialPicture* picture, const SocialEr
     if (texture == nullptr)
         return nullptr;
     texture->Reset();
-    if (texture->AllocateImage(picture->width, picture->height, kTexFormatARGB32, 0, 1))
-        LoadImageIntoTexture(*texture, picture->png.data(), picture->png.size(), false, false);
+    if (!texture->AllocateImage(picture->width, picture->height, kTexFormatARGB32, 0, 1))
+        return texture;
+    // Answers come on the service's thread: the device upload is left to the main thread.
+    if (DecodeImageIntoTexture(*texture, picture->png.data(), picture->png.size()) && IsGfxDeviceAvailable())
+        Texture2D::QueueForUpload(texture);
     return texture;
 }
