@@ -7,8 +7,6 @@
 #include "Runtime/Mono/ScriptingHandles.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 
-#include <mono/metadata/debug-helpers.h>
-
 namespace
 {
 constexpr double kTicksPerSecond = 10000000.0;
@@ -58,19 +56,16 @@ MonoObject* Box(MonoClass* klass, T value)
 
 MonoObject* MakeDate(double secondsSince2001)
 {
-    MonoClass* const dateClass = CorlibClass("System", "DateTime");
-    MonoMethodDesc* const description = mono_method_desc_new(":.ctor(long,System.DateTimeKind)", false);
-    MonoMethod* const constructor = mono_method_desc_search_in_class(description, dateClass);
-    mono_method_desc_free(description);
-    if (constructor == nullptr)
+    // The binary form of a DateTime of kind Utc: the ticks with bit 62 set.
+    constexpr int64_t kUtcKind = int64_t(1) << 62;
+    MonoMethod* const fromBinary = mono_class_get_method_from_name(CorlibClass("System", "DateTime"), "FromBinary", 1);
+    if (fromBinary == nullptr)
         return nullptr;
-    int64_t ticks = static_cast<int64_t>(secondsSince2001 * kTicksPerSecond) + kTicksAt2001;
-    int32_t kind = 1;  // DateTimeKind.Utc
-    uint8_t date[sizeof(int64_t)] = {};
-    void* arguments[] = {&ticks, &kind};
+    int64_t binary = (static_cast<int64_t>(secondsSince2001 * kTicksPerSecond) + kTicksAt2001) | kUtcKind;
+    void* arguments[] = {&binary};
     MonoObject* raised = nullptr;
-    mono_runtime_invoke(constructor, date, arguments, &raised);
-    return raised == nullptr ? mono_value_box(mono_domain_get(), dateClass, date) : nullptr;
+    MonoObject* const date = mono_runtime_invoke(fromBinary, nullptr, arguments, &raised);
+    return raised == nullptr ? date : nullptr;
 }
 
 MonoObject* MakeNumber(const PropertyList& value)
