@@ -4,8 +4,10 @@
 
 #include "Classes/LocalNotificationAccess.h"
 #include "Classes/NotificationCalendars.h"
+#include "Classes/NotificationServices.h"
 #include "Classes/Notifications.h"
 #include "Classes/RemoteNotificationData.h"
+#include "Platform/Application/RunLoop.h"
 
 namespace
 {
@@ -185,5 +187,39 @@ TEST_F(NotificationLists, RegistrationClearsTheStateThenTheAnswerSetsOneHalf)
     EXPECT_EQ(GetEnabledRemoteNotificationTypes(), 0);
     ForwardRegistrationError(NotificationError{"NSCocoaErrorDomain", 3010, std::string("not on a simulator")});
     EXPECT_EQ(GetRegistrationError(), "not on a simulator");
+}
+}
+
+namespace
+{
+TEST(NotificationRunLoop, DueNotificationsAndTheRegistrationsAnswerComeAtTheStartOfATurn)
+{
+    ClearLocalNotifications();
+    RunLoop loop(kRunLoopVirtualTime);
+    {
+        NotificationServices services(loop, RemoteRegistrationDef());
+        LocalNotificationRef later = MakeLocalNotificationRef();
+        SetFireDate(later, services.DateAt(loop.Now() + 5.0));
+        SetNotificationText(later, NotificationText::kAlertBody, "five seconds on");
+        ScheduleLocalNotification(later);
+        RegisterForRemoteNotificationTypes(3);
+
+        int receivedAtTwo = -1;
+        bool tokenAtTwo = false;
+        loop.PerformAfterDelay([&] {
+            receivedAtTwo = GetLocalNotificationCount();
+            tokenAtTwo = GetDeviceToken().has_value();
+        }, 2.0);
+        loop.PerformAfterDelay([] {}, 6.0);
+        loop.Run();
+        EXPECT_EQ(receivedAtTwo, 0);
+        EXPECT_TRUE(tokenAtTwo);
+        ASSERT_EQ(GetLocalNotificationCount(), 1);
+        EXPECT_EQ(GetNotificationText(*GetLocalNotification(0), NotificationText::kAlertBody), "five seconds on");
+        EXPECT_EQ(GetEnabledRemoteNotificationTypes(), 3);
+    }
+    EXPECT_TRUE(GetScheduledLocalNotifications().empty()) << "the operations have no platform after the services go";
+    UnregisterForRemoteNotifications();
+    ClearLocalNotifications();
 }
 }
