@@ -7,6 +7,7 @@
 #include "Classes/GameCenterImages.h"
 #include "Classes/GameCenterRecords.h"
 #include "Classes/GameCenterScreens.h"
+#include "Classes/TamsoAppController.h"
 #include "Runtime/Misc/GameCenterCallbacks.h"
 #include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -418,12 +419,12 @@ GameCenterLeaderboard* GameCenter::LoadLeaderboard(const GameCenterLeaderboardQu
 
 void GameCenter::ShowAchievementsUI()
 {
-    PresentGameCenterScreen(GameCenterScreenKind::kAchievements, nullptr, 2);
+    PresentGameCenterScreen(GetRootViewController(), GameCenterScreenKind::kAchievements, nullptr, 2);
 }
 
 void GameCenter::ShowLeaderboardUI(const std::string* category, int timeScope)
 {
-    PresentGameCenterScreen(GameCenterScreenKind::kLeaderboard, category, timeScope);
+    PresentGameCenterScreen(GetRootViewController(), GameCenterScreenKind::kLeaderboard, category, timeScope);
 }
 
 void GameCenter::ResetAllAchievements()

@@ -1,8 +1,5 @@
 #include "Classes/GameCenterRecords.h"
 
-#include <atomic>
-#include <mutex>
-
 #include "Runtime/Misc/GameCenterCallbacks.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "Classes/TamsoAppController.h"
 #include "Platform/Application/Application.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Display/Button.h"
@@ -58,9 +57,8 @@ std::unique_ptr<GameCenterScreen>& Shown()
 }
 }
 
-void PresentGameCenterScreen(GameCenterScreenKind kind, const std::string* category, int timeScope)
+void PresentGameCenterScreen(ViewController* root, GameCenterScreenKind kind, const std::string* category, int timeScope)
 {
-    ViewController* const root = GetRootViewController();
     if (root == nullptr || Shown() != nullptr)
         return;
     const Rectf frame = root->GetView() != nullptr ? root->GetView()->GetBounds() : Rectf(0.0f, 0.0f, 320.0f, 480.0f);

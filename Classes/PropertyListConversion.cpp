@@ -1,6 +1,5 @@
 #include "Classes/PropertyListConversion.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "Runtime/Mono/MonoIncludes.h"
