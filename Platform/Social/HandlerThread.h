@@ -23,7 +23,6 @@ public:
     // Returns once every task posted before the call (and the tasks those posted) has run. Not
     // from a task of this thread.
     void WaitUntilIdle();
-    bool IsCurrentThread() const { return std::this_thread::get_id() == m_Thread.get_id(); }
 
 private:
     void Run();

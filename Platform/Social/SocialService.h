@@ -68,7 +68,6 @@ public:
 
     // Returns once every handler of the requests made so far has run. Not from a handler.
     void WaitForHandlers() { m_Handlers.WaitUntilIdle(); }
-    bool IsHandlerThread() const { return m_Handlers.IsCurrentThread(); }
 
 private:
     // The configured error of the request, or the error of a player not authenticated.
