@@ -11,6 +11,8 @@
 #include "Classes/FullScreenMovie.h"
 #include "Classes/Keyboard.h"
 #include "Classes/MotionSensors.h"
+#include "Classes/NotificationServices.h"
+#include "Classes/Notifications.h"
 #include "Classes/OrientationSupport.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/SplashScreen.h"
@@ -153,6 +155,7 @@ bool TamsoAppController::DidFinishLaunching(Application& application)
     MainDisplay()->CreateView(true, false);
     KeyboardDelegate::Initialize();
     ConnectDeviceInput();
+    m_Notifications = std::make_unique<NotificationServices>(application.GetRunLoop(), RemoteRegistrationDef());
     CreateViewHierarchyAndSplash();
     PreStartTamso();
     application.GetRunLoop().PerformAfterDelay([this, &application] { StartTamso(application); }, 0.0);
@@ -222,24 +225,28 @@ void TamsoAppController::RepaintDisplayLink()
     BindMainFramebuffer(&MainDisplay()->GetSurface());
 }
 
-void TamsoAppController::DidReceiveLocalNotification(const void* notification)
+void TamsoAppController::DidReceiveLocalNotification(const LocalNotification& notification)
 {
-    NotificationCenter::GetDefault().Post("kTamsoDidReceiveLocalNotification", this, notification);
+    NotificationCenter::GetDefault().Post("kTamsoDidReceiveLocalNotification", this, &notification);
+    ForwardLocalNotification(notification);
 }
 
-void TamsoAppController::DidReceiveRemoteNotification(const void* userInfo)
+void TamsoAppController::DidReceiveRemoteNotification(const PropertyList& userInfo)
 {
-    NotificationCenter::GetDefault().Post("kTamsoDidReceiveRemoteNotification", this, userInfo);
+    NotificationCenter::GetDefault().Post("kTamsoDidReceiveRemoteNotification", this, &userInfo);
+    ForwardRemoteNotification(userInfo);
 }
 
-void TamsoAppController::DidRegisterForRemoteNotifications(const void* deviceToken)
+void TamsoAppController::DidRegisterForRemoteNotifications(const std::vector<uint8_t>& deviceToken)
 {
-    NotificationCenter::GetDefault().Post("kTamsoDidRegisterForRemoteNotificationsWithDeviceToken", this, deviceToken);
+    NotificationCenter::GetDefault().Post("kTamsoDidRegisterForRemoteNotificationsWithDeviceToken", this, &deviceToken);
+    ForwardDeviceToken(deviceToken);
 }
 
-void TamsoAppController::DidFailToRegisterForRemoteNotifications(const void* error)
+void TamsoAppController::DidFailToRegisterForRemoteNotifications(const NotificationError& error)
 {
-    NotificationCenter::GetDefault().Post("kTamsoDidFailToRegisterForRemoteNotificationsWithError", this, error);
+    NotificationCenter::GetDefault().Post("kTamsoDidFailToRegisterForRemoteNotificationsWithError", this, &error);
+    ForwardRegistrationError(error);
 }
 
 bool TamsoAppController::OpenURL(const char* url, const char* sourceApplication, const void* annotation)

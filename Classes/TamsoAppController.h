@@ -1,9 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "Platform/Application/Application.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 
 class DisplayLink;
+class NotificationServices;
+class PropertyList;
+struct LocalNotification;
+struct NotificationError;
 class RenderPluginDelegate;
 class TamsoView;
 class View;
@@ -46,11 +54,13 @@ public:
     // Portrait, upside down and both landscapes; the view controllers narrow it.
     unsigned SupportedInterfaceOrientationsForWindow(Window*) const { return 30; }
 
-    // Notifications and URL opens are re-posted to the default notification centre.
-    void DidReceiveLocalNotification(const void* notification);
-    void DidReceiveRemoteNotification(const void* userInfo);
-    void DidRegisterForRemoteNotifications(const void* deviceToken);
-    void DidFailToRegisterForRemoteNotifications(const void* error);
+    // Notifications and URL opens are re-posted to the default notification centre (the
+    // argument as the user info); notifications and the registration's answer also reach the
+    // engine's lists and registration state.
+    void DidReceiveLocalNotification(const LocalNotification& notification);
+    void DidReceiveRemoteNotification(const PropertyList& userInfo);
+    void DidRegisterForRemoteNotifications(const std::vector<uint8_t>& deviceToken);
+    void DidFailToRegisterForRemoteNotifications(const NotificationError& error);
     // Posts "kTamsoOnOpenURL" with the present keys "url", "sourceApplication", "annotation".
     bool OpenURL(const char* url, const char* sourceApplication, const void* annotation);
 
@@ -81,6 +91,7 @@ private:
     TamsoView* m_TamsoView = nullptr;
     RenderPluginDelegate* m_RenderDelegate = nullptr;
     OwnedPtr<DisplayLink, kMemDefault> m_DisplayLink;
+    std::unique_ptr<NotificationServices> m_Notifications;
 };
 
 // The application delegate's views, and the main display's window.

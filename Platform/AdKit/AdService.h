@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,12 +26,24 @@ struct AdEvent
     bool hasArgument = false;
 };
 
+// A failed advertisement: the domain the code belongs to, the code and a text for people.
+struct AdError
+{
+    AdString domain;
+    int code = 0;
+    AdString description;
+};
+
 struct AdServiceDef
 {
     // Seconds from a request to a loaded advertisement.
     double loadSeconds = 1.0;
     // Seconds a shown advertisement stays on screen.
     double showSeconds = 3.0;
+    // Set: every banner load fails with it.
+    std::optional<AdError> bannerError;
+    // Whether a banner's action leaves the application (for a browser) instead of covering it.
+    bool bannerActionLeavesApplication = false;
 };
 
 // The clients' clock and schedule: work asked for runs in the first Update at or after its due
@@ -47,6 +60,8 @@ public:
     AdService& operator=(const AdService&) = delete;
 
     const AdServiceDef& GetDef() const { return m_Def; }
+    // Requests made from now on follow the new times and errors.
+    void SetDef(const AdServiceDef& def) { m_Def = def; }
     // The time of the last Update.
     double Now() const { return m_Now; }
     // Moves the clock to now (never backwards) and runs the work due by then, also work that

@@ -1,8 +1,11 @@
 #include "Runtime/Misc/GameCenterCallbacks.h"
 
+#include <atomic>
 #include <deque>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Mono/AttachedScriptingThreads.h"
+#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Threads/Mutex.h"
@@ -30,25 +33,7 @@ AnswerQueue& Queue()
 }
 
 ScriptingClassPtr s_CallbackClass = nullptr;
-
-ScriptingClassPtr CallbackClass()
-{
-    if (s_CallbackClass != nullptr)
-        return s_CallbackClass;
-    MonoManager* const manager = GetMonoManagerPtr();
-    return manager != nullptr ? manager->GetCommonClasses().gameCenterPlatform : nullptr;
-}
-
-void Call(const char* method, void** arguments)
-{
-    const ScriptingClassPtr klass = CallbackClass();
-    if (klass == nullptr)
-    {
-        ErrorString(FormatString("Couldn't call method %s because the class %s couldn't be found.", method, "GameCenterPlatform").c_str());
-        return;
-    }
-    CallStaticMethod(klass, method, arguments);
-}
+std::atomic<ScriptingDomainPtr> s_Domain{nullptr};
 }
 
 void QueueGameCenterCallback(const char* method, int value)
@@ -78,19 +63,50 @@ void ClearGameCenterCallbacks()
     queue.entries.clear();
 }
 
+void CallGameCenterCallbackNow(const char* method, void** arguments)
+{
+    const ScriptingClassPtr klass = GetGameCenterCallbackClass();
+    if (klass == nullptr)
+    {
+        ErrorString(FormatString("Couldn't call method %s because the class %s couldn't be found.", method, "GameCenterPlatform").c_str());
+        return;
+    }
+    ScriptingThreadScope attached(GetGameCenterDomain());
+    CallStaticMethod(klass, method, arguments);
+}
+
 void CallGameCenterCallbackNow(const char* method, int value)
 {
     void* arguments[] = {&value};
-    Call(method, value == kGameCenterNoArgument ? nullptr : arguments);
+    CallGameCenterCallbackNow(method, value == kGameCenterNoArgument ? nullptr : arguments);
 }
 
 void CallGameCenterCallbackNow(const char* method, ScriptingObjectPtr argument)
 {
     void* arguments[] = {argument};
-    Call(method, arguments);
+    CallGameCenterCallbackNow(method, arguments);
+}
+
+void RememberGameCenterDomain()
+{
+    ScriptingDomainPtr expected = nullptr;
+    s_Domain.compare_exchange_strong(expected, mono_domain_get());
+}
+
+ScriptingDomainPtr GetGameCenterDomain()
+{
+    return s_Domain.load();
 }
 
 void SetGameCenterCallbackClass(ScriptingClassPtr klass)
 {
     s_CallbackClass = klass;
+}
+
+ScriptingClassPtr GetGameCenterCallbackClass()
+{
+    if (s_CallbackClass != nullptr)
+        return s_CallbackClass;
+    MonoManager* const manager = GetMonoManagerPtr();
+    return manager != nullptr ? manager->GetCommonClasses().gameCenterPlatform : nullptr;
 }

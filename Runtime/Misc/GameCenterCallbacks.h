@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/Mono/ScriptingHandles.h"
 
 // Answers of the platform's game service to the managed GameCenterPlatform class, by the name of
 // one of its static methods: at once, or queued and delivered one per frame at the very end of the
@@ -16,11 +17,21 @@ void DeliverGameCenterCallback();
 // Drops every queued entry (player shut-down and tests).
 void ClearGameCenterCallbacks();
 
-// Calls the method at once; main thread, or a thread attached to the runtime.
+// Direct calls: the method at once. On a thread other than the main thread the call attaches it
+// to the runtime in the remembered domain and detaches it after.
 void CallGameCenterCallbackNow(const char* method, int value = kGameCenterNoArgument);
-// Calls the method at once with one managed argument (an array of records, a texture).
+// With one managed argument (an array of records, a texture).
 void CallGameCenterCallbackNow(const char* method, ScriptingObjectPtr argument);
+// With the runtime's argument list (a record by its address, an int by its address).
+void CallGameCenterCallbackNow(const char* method, void** arguments);
+
+// Remembers the calling thread's domain for the direct calls of other threads; only the first
+// call counts. Main thread.
+void RememberGameCenterDomain();
+ScriptingDomainPtr GetGameCenterDomain();
 
 // The class whose static methods receive the answers; null goes back to GameCenterPlatform of the
 // engine assembly. Tests hand over a class with the same static methods.
 void SetGameCenterCallbackClass(ScriptingClassPtr klass);
+// The class handed over, else GameCenterPlatform; null without either.
+ScriptingClassPtr GetGameCenterCallbackClass();

@@ -6,6 +6,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -126,7 +127,10 @@ Texture2D* CreateGameCenterPlayerImage()
         DestroyAndDeleteObject(texture);
         return nullptr;
     }
-    if (IsGfxDeviceAvailable())
+    // The game service's threads leave the device upload to the main thread.
+    if (IsGfxDeviceAvailable() && Thread::CurrentThreadIsMainThread())
         texture->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    else if (IsGfxDeviceAvailable())
+        Texture2D::QueueForUpload(texture);
     return texture;
 }

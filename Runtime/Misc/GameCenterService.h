@@ -86,5 +86,5 @@ GameCenterService& GetGameCenterService();
 void SetGameCenterService(GameCenterService* service);
 
 // A new 76 x 76 ARGB32 texture without mipmaps, its pixels as allocated: the image of a player
-// without photo.
+// without photo. Made on another thread, its device upload is queued for the main thread.
 Texture2D* CreateGameCenterPlayerImage();

@@ -30,6 +30,16 @@ bool CopyIntoTexture(Texture2D& texture, const ImageRef& picture)
         std::memcpy(image.GetRowPtr(y), picture.GetRowPtr(y), rowBytes);
     return true;
 }
+
+bool DecodeImage(Texture2D& texture, const void* data, size_t size, ImageBuffer& picture)
+{
+    ImageBufferDecodeTarget target(picture);
+    if (DecodeJPEGIntoImage(target, data, size) || DecodePNGIntoImage(target, data, size))
+        return true;
+    ErrorStringWithID("Could not load the image into the texture: the data is neither a decodable JPEG nor PNG",
+                      texture.GetInstanceID());
+    return false;
+}
 }
 
 bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, bool compressRequest, bool markNonReadable)
@@ -37,13 +47,8 @@ bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, boo
     // The picture is decoded aside first, so that a file that fails half-way leaves the
     // texture untouched.
     ImageBuffer picture;
-    ImageBufferDecodeTarget target(picture);
-    if (!DecodeJPEGIntoImage(target, data, size) && !DecodePNGIntoImage(target, data, size))
-    {
-        ErrorStringWithID("Could not load the image into the texture: the data is neither a decodable JPEG nor PNG",
-                          texture.GetInstanceID());
+    if (!DecodeImage(texture, data, size, picture))
         return false;
-    }
     // A device that compresses on load would get a DXT1 (JPEG) or DXT5 (PNG) texture; there is
     // no compressor to fill it, so such a load is refused.
     if (compressRequest && GetGraphicsCaps().textureLoadOption)
@@ -56,5 +61,14 @@ bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, boo
         texture.SetIsUnreloadable(true);
     }
     texture.UpdateImageAndMipmaps();
+    return true;
+}
+
+bool DecodeImageIntoTexture(Texture2D& texture, const void* data, size_t size)
+{
+    ImageBuffer picture;
+    if (!DecodeImage(texture, data, size, picture) || !CopyIntoTexture(texture, picture))
+        return false;
+    texture.RebuildMipMaps();
     return true;
 }

@@ -18,3 +18,8 @@ class Texture2D;
 // texture as it was.
 bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, bool compressRequest,
                           bool markNonReadable);
+
+// Fills the texture as LoadImageIntoTexture does (no compression, readable) and rebuilds its
+// levels, without the upload: for threads other than the device's, which queue the upload
+// (Texture2D::QueueForUpload) instead.
+bool DecodeImageIntoTexture(Texture2D& texture, const void* data, size_t size);

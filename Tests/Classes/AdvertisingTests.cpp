@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "Classes/Advertising.h"
+#include "Classes/DeviceInfo.h"
 #include "Classes/FrameDriver.h"
 #include "Classes/InterstitialAd.h"
 #include "Classes/SendMessageQueue.h"
+#include "Classes/TamsoADBanner.h"
+#include "Classes/TouchTable.h"
 #include "InputTestEnvironment.h"
 #include "LogCapture.h"
 #include "Platform/Display/InterfaceState.h"
@@ -172,5 +175,108 @@ TEST_F(Advertising, AReleasedInterstitialOnScreenStillClosesAndResumes)
     EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
     Advance(10.0);
     EXPECT_EQ(GetAdService().GetPendingCount(), 0) << "nothing is left of it";
+}
+}
+
+namespace
+{
+// A parent of the iPhone's portrait size.
+class Banners : public Advertising
+{
+protected:
+    void TearDown() override
+    {
+        GetAdService().SetDef(AdKit::AdServiceDef());
+        Advertising::TearDown();
+    }
+
+    View m_Parent{Rectf(0.0f, 0.0f, 320.0f, 480.0f)};
+};
+
+TEST_F(Banners, LayoutCodesPlaceTheBannerAndPositionsComeBackAsFractions)
+{
+    struct Case
+    {
+        const char* what;
+        AdBannerType type;
+        int layout;
+        Rectf frame;
+    };
+    const Case cases[] = {
+        {"standard, code 10: top centre", AdBannerType::kStandard, 10, Rectf(0.0f, 0.0f, 320.0f, 50.0f)},
+        {"standard, bottom", AdBannerType::kStandard, 1, Rectf(0.0f, 430.0f, 320.0f, 50.0f)},
+        {"medium rectangle, code 5: bottom right", AdBannerType::kMediumRectangle, 5, Rectf(20.0f, 230.0f, 300.0f, 250.0f)},
+        {"medium rectangle, code 10: centre", AdBannerType::kMediumRectangle, 10, Rectf(10.0f, 115.0f, 300.0f, 250.0f)},
+        {"medium rectangle, code 0: top left", AdBannerType::kMediumRectangle, 0, Rectf(0.0f, 0.0f, 300.0f, 250.0f)},
+    };
+    for (const Case& test : cases)
+    {
+        TamsoADBanner banner(m_Parent, test.layout, test.type);
+        banner.Show(true);
+        EXPECT_EQ(banner.GetView().GetFrame(), test.frame) << test.what;
+        EXPECT_FLOAT_EQ(banner.GetPosition().x, test.frame.x / 320.0f) << test.what;
+        EXPECT_FLOAT_EQ(banner.GetPosition().y, test.frame.y / 480.0f) << test.what;
+        EXPECT_FLOAT_EQ(banner.GetSize().x, test.frame.width / 320.0f) << test.what;
+        EXPECT_FLOAT_EQ(banner.GetSize().y, test.frame.height / 480.0f) << test.what;
+        EXPECT_EQ(GetViewTouchPolicy(&banner.GetView()), 1) << test.what;
+    }
+}
+
+TEST_F(Banners, AHiddenBannerSitsBelowAndAMovedOneFollowsTheScriptsHeight)
+{
+    TamsoADBanner banner(m_Parent, 0, AdBannerType::kMediumRectangle);
+    EXPECT_FALSE(banner.IsAdVisible());
+    EXPECT_FLOAT_EQ(banner.GetView().GetFrame().y + 125.0f, 480.0f + 250.0f) << "centre at parent height + banner height";
+    banner.Show(true);
+    banner.Move(0.9f, 0.5f);
+    EXPECT_FLOAT_EQ(banner.GetPosition().y, 0.5f) << "the top edge at the middle";
+    EXPECT_FLOAT_EQ(banner.GetView().GetFrame().x, 10.0f) << "x is not used";
+    banner.Orient(3);
+    banner.Layout(10);
+    EXPECT_EQ(banner.GetView().GetFrame().width, 300.0f) << "a medium rectangle keeps its size in landscape";
+
+    TamsoADBanner standard(m_Parent, 0, AdBannerType::kStandard);
+    standard.Show(true);
+    standard.Orient(4);
+    standard.Layout(0);
+    EXPECT_EQ(standard.GetView().GetFrame(), Rectf(-80.0f, 0.0f, 480.0f, 32.0f));
+}
+
+TEST_F(Banners, AnActionInTheApplicationPausesTheEngineUntilItEnds)
+{
+    TamsoADBanner banner(m_Parent, 0, AdBannerType::kStandard);
+    banner.Show(true);
+    EXPECT_FALSE(banner.IsBannerLoaded());
+    Advance(GetAdService().GetDef().loadSeconds);
+    ASSERT_TRUE(banner.IsBannerLoaded());
+    banner.GetView().TouchesBegan(TouchSet(), TouchSet());
+    EXPECT_EQ(GetPlayerPause(), kPlayerPausedInBackground);
+    s_Now += GetAdService().GetDef().showSeconds;
+    PlayerStep();
+    EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
+}
+
+TEST_F(Banners, AFailedLoadIsPrintedAndMovesTheBannerBelow)
+{
+    AdKit::AdServiceDef def;
+    def.bannerError = AdKit::AdError{"ADErrorDomain", 3, "Ad inventory unavailable"};
+    GetAdService().SetDef(def);
+    TamsoADBanner banner(m_Parent, 0, AdBannerType::kStandard);
+    banner.Show(true);
+    LogCapture capture;
+    Advance(def.loadSeconds);
+    EXPECT_EQ(capture.Text(), "ADBannerView error: Ad inventory unavailable\n");
+    EXPECT_FALSE(banner.IsAdVisible());
+    EXPECT_FALSE(banner.IsBannerLoaded());
+    EXPECT_FLOAT_EQ(banner.GetView().GetFrame().y, 480.0f + 50.0f - 25.0f);
+    banner.GetView().TouchesBegan(TouchSet(), TouchSet());
+    EXPECT_EQ(GetPlayerPause(), kPlayerRunning) << "a banner without an advertisement has no action";
+}
+
+TEST_F(Banners, TheMediumRectangleNeedsSystemSix)
+{
+    EXPECT_TRUE(IsBannerTypeAvailable(0));
+    EXPECT_EQ(IsBannerTypeAvailable(1), IsSystemVersionAtLeast("6.0"));
+    EXPECT_FALSE(IsBannerTypeAvailable(2));
 }
 }

@@ -6,17 +6,19 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Support/ManagedStatics.h"
 #include "Support/ScriptingStartup.h"
 
 namespace
 {
-// The managers the input, time and preference calls read.
+// The managers the input, time and preference calls read, and the textures of GameCenter photos.
 void SupplyManagerClasses()
 {
     RegisterInputManagerClass();
     RegisterPlayerSettingsClass();
     RegisterTimeManagerClass();
+    RegisterTextureAndLightmapClasses();
 }
 
 // The player's internal calls.
