@@ -16,14 +16,17 @@
 #include "Platform/AudioKit/PlatformAudio.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Application/WindowEvents.h"
+#include "Platform/CrashReports/CrashReporter.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/DeviceInput/SDLInput.h"
 #include "Platform/Display/SDLWindowPresenter.h"
+#include "Platform/Network/ConnectionService.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/SystemFolders.h"
+#include "Runtime/Misc/CrashReports.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
@@ -278,6 +281,10 @@ int RunPlayerApplication(const PlayerRunOptions& options)
 
     RunLoop runLoop(options.window ? kRunLoopRealTime : kRunLoopVirtualTime);
     Application application(runLoop);
+    application.SetURLOpening(options.window ? kOpenURLsWithDesktop : kRecordOpenedURLs);
+    ConnectionService connections(runLoop);
+    ConnectionService::SetShared(&connections);
+    InstallCrashReporter(GetCrashReportFolder().c_str());
     s_Clock = &runLoop;
     if (!options.window)
         SetRealtimeSource(&RunLoopTime);
@@ -304,6 +311,8 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     SetRealtimeSource(&GetTimeSinceStartup);
     AudioKit::SetPlatformAudio(AudioKit::PlatformAudio());
     SetAppEngineServices(nullptr);
+    UninstallCrashReporter();
+    ConnectionService::SetShared(nullptr);
     s_Clock = nullptr;
     return status;
 }

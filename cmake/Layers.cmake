@@ -23,6 +23,8 @@ tamso_layer(3 TamsoAudioKit Platform/AudioKit)
 tamso_layer(3 TamsoPhysicsKit Platform/PhysicsKit)
 tamso_layer(3 TamsoOcclusionKit Platform/OcclusionKit)
 tamso_layer(3 TamsoAdKit Platform/AdKit)
+tamso_layer(3 TamsoNetwork Platform/Network)
+tamso_layer(3 TamsoCrashReports Platform/CrashReports)
 tamso_sibling_layers(2 3)
 # 4. The graphics device.
 tamso_layer(4 TamsoGfxDevice Runtime/GfxDevice)

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "Classes/WWWConnection.h"
+#include "Runtime/BaseClasses/WWW.h"
+
+// The download transport: every script download and the hardware report run through it. The
+// request starts in the constructor on the shared connection service, a POST when post data of
+// a positive length is given, a GET otherwise. It ends finished, failed (the connection layer's
+// description) or refused (a status outside 2xx: "404: Not Found", no body). Main thread only,
+// but for the partial bytes, which other threads read under Lock/UnlockPartialData.
+class iPhoneWWW : public WWW
+{
+public:
+    iPhoneWWW(const char* url, const char* postData, int postLength, const WWWRequestHeaders& headers);
+
+    const uint8_t* GetData() override;
+    const uint8_t* GetPartialData() override;
+    int GetSize() override;
+    int GetPartialSize() override;
+    void LockPartialData() override;
+    void UnlockPartialData() override;
+    // Received length over the announced length; 0 while none is announced, also after the end.
+    float GetProgress() override;
+    const char* GetUrl() override;
+
+    // 0 when done.
+    double GetETA() const;
+    // 1 once the response is in.
+    float GetUploadProgress() const;
+    // Null when there is no error.
+    const char* GetError() const;
+    std::string GetResponseHeaders() const { return m_ResponseHeaders; }
+    bool IsDone() const { return m_Done; }
+    bool IsDownloadingDone() const { return m_Done; }
+    // Marks the transfer to stop at the next arrival of body bytes; done stays as it is.
+    void Cancel();
+    // 1: a plain download.
+    int GetType() const { return 1; }
+    int GetEstimatedSize() const { return m_ExpectedLength; }
+
+private:
+    friend class TamsoWWWConnectionDelegate;
+    ~iPhoneWWW() override;
+    void Fail(const std::string& error);
+
+    OwnedPtr<TamsoWWWConnectionDelegate, kMemNetwork> m_Delegate;
+    std::string m_RequestURL;
+    std::string m_ResponseHeaders;
+    std::string m_Error;
+    double m_StartTime = 0.0;
+    double m_ETA = 0.0;
+    double m_UploadProgress = 0.0;
+    int32_t m_ExpectedLength = 0;
+    bool m_Done = false;
+    bool m_ResponseReceived = false;
+    std::mutex m_PartialDataLock;
+};
