@@ -334,7 +334,10 @@ size_t URLConnection::OnBody(char* data, size_t size, size_t count, void* self)
         response.url = connection.m_Request.url;
         connection.QueueResponse(std::move(response));
     }
-    connection.Queue(Event{kEventData, std::string(data, length)});
+    std::deque<Event>& events = connection.m_Events;
+    if (events.empty() || events.back().type != kEventData)
+        events.push_back(Event{kEventData, std::string()});
+    events.back().bytes.append(data, length);
     return length;
 }
 

@@ -68,5 +68,5 @@ void BM_EasyInterfaceDownload(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_TransportDownload)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EasyInterfaceDownload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransportDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EasyInterfaceDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
