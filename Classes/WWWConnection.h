@@ -42,14 +42,9 @@ public:
     void CancelConnection() { m_Connection.reset(); }
 
     const std::string& GetURL() const { return m_URL; }
-    const std::string& GetUser() const { return m_User; }
-    const std::string& GetPassword() const { return m_Password; }
-    bool HasUser() const { return m_HasUser; }
     // The body so far; null before the first bytes.
     const std::string* GetData() const { return m_HasData ? &m_Data : nullptr; }
     void SetShouldAbort(bool abort) { m_ShouldAbort = abort; }
-    bool GetShouldAbort() const { return m_ShouldAbort; }
-    bool HasConnection() const { return m_Connection != nullptr; }
 
     void DidReceiveResponse(URLConnection& connection, const URLResponse& response) override;
     void DidReceiveData(URLConnection& connection, const char* bytes, size_t length) override;

@@ -13,7 +13,6 @@ void WebView::LoadRequest(const std::string& url)
 {
     m_Connection.reset();
     m_Loading.clear();
-    m_PageURL = url;
     ConnectionService* const service = ConnectionService::GetShared();
     if (service == nullptr)
     {

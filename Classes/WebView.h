@@ -37,7 +37,6 @@ public:
     // Shows the text as the page; no delegate callback.
     void LoadHTMLString(const std::string& html);
     const std::string& GetPageText() const { return m_Page; }
-    const std::string& GetPageURL() const { return m_PageURL; }
     bool IsLoading() const { return m_Connection != nullptr; }
 
 private:
@@ -52,5 +51,4 @@ private:
     std::unique_ptr<URLConnection> m_Connection;
     std::string m_Loading;
     std::string m_Page;
-    std::string m_PageURL;
 };

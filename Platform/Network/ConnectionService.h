@@ -27,7 +27,6 @@ public:
     void Step();
     // True while a transfer runs or has news for its delegate.
     bool HasConnections() const;
-    RunLoop& GetRunLoop() { return m_RunLoop; }
 
 private:
     friend class URLConnection;

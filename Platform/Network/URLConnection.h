@@ -40,7 +40,6 @@ public:
     // Stops the transfer; nothing more reaches the delegate.
     void Cancel();
     bool IsRunning() const { return m_Running; }
-    const URLRequest& GetRequest() const { return m_Request; }
 
 private:
     friend class ConnectionService;
