@@ -345,4 +345,25 @@ TEST_F(Downloads, TheAsynchronousRequestRunsOnTheGivenQueueAndAnswersOnce)
     EXPECT_EQ(data, "async body");
     EXPECT_NE(ranOn, std::this_thread::get_id());
 }
+
+TEST(HeadlessDownloads, ADownloadEndsOnTheVirtualClockFromTheRunLoopsTurns)
+{
+    RunLoop loop(kRunLoopVirtualTime);
+    ConnectionService service(loop);
+    ConnectionService::SetShared(&service);
+    LoopbackHTTPServer server;
+    LoopbackRoute pieces;
+    pieces.body = std::string(5000, 'v');
+    pieces.pieceSize = 1024;
+    pieces.pauseSeconds = 0.02;
+    server.Route("/v", pieces);
+    iPhoneWWW* download = new iPhoneWWW(server.URL("/v").c_str(), nullptr, 0, WWWRequestHeaders());
+    EXPECT_FALSE(download->IsDone()) << "nothing arrives outside the loop";
+    loop.Run();
+    EXPECT_TRUE(download->IsDone());
+    EXPECT_EQ(download->GetSize(), 5000);
+    EXPECT_FLOAT_EQ(download->GetProgress(), 1.0f);
+    download->Release();
+    ConnectionService::SetShared(nullptr);
+}
 }
