@@ -55,6 +55,7 @@ void BM_EasyInterfaceDownload(benchmark::State& state)
     for (auto _ : state)
     {
         std::string buffer;
+        buffer.reserve(kBodySize);
         CURL* easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
