@@ -5,7 +5,6 @@
 #include <netpacket/packet.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -28,7 +27,6 @@
 
 namespace
 {
-const char* const kNoBackupAttribute = "user.com.apple.MobileBackup";
 constexpr int kUnknownLanguage = 40;
 
 struct GenerationRule
@@ -457,17 +455,6 @@ int GetInternetReachability()
     }
     freeifaddrs(list);
     return local ? 2 : carrier ? 1 : 0;
-}
-
-int SetNoBackupAttribute(const char* path)
-{
-    const uint8_t value = 1;
-    return setxattr(path, kNoBackupAttribute, &value, 1, 0);
-}
-
-int RemoveNoBackupAttribute(const char* path)
-{
-    return removexattr(path, kNoBackupAttribute);
 }
 
 void GetJoystickNames(JoystickNameList& names)

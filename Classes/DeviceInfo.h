@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Files/NoBackupAttribute.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // What the engine asks about the device and its system, from this machine: identifiers, names,
@@ -72,9 +73,7 @@ void SetIdleTimerEnabled(bool enabled);
 // 0 not reachable, 1 through a carrier data network, 2 through a local network.
 int GetInternetReachability();
 
-// Files: the extended attribute that keeps a file out of backups; 0 on success.
-int SetNoBackupAttribute(const char* path);
-int RemoveNoBackupAttribute(const char* path);
+// Files: the extended attribute that keeps a file out of backups (Runtime/Files).
 
 // Input: the names of the connected game controllers, the list emptied first.
 typedef std::vector<EngineString, stl_allocator<EngineString, kMemString>> JoystickNameList;

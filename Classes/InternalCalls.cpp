@@ -5,6 +5,7 @@
 #include "Bindings/EngineBindings.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Misc/LoadingInternalCalls.h"
+#include "Runtime/Misc/WWWCoroutineWait.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Scene/GameObjectScripting.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -35,6 +36,7 @@ void RegisterInternalCalls()
     for (const ScriptingBindingGroup* group : GetGameBindingGroups())
         RegisterScriptingBindingGroup(*group);
     InstallCoroutineOperationWaits();
+    InstallCoroutineDownloadWaits();
 }
 
 void RegisterInternalCallsAndModulesOfPlayer()

@@ -19,13 +19,13 @@ OutlineVertex TracedVertex(int x, int y)
 }
 }
 
-void OutlineGenerator::BuildGrids(const ColorRGBA32* pixels, int width, int height, uint8_t alphaTolerance, int extrude)
+void OutlineGenerator::BuildGrids(const ColorRGBA32* pixels, int width, int height, int32_t alphaTolerance, int extrude)
 {
     BuildOutlineGrid(m_SolidGrid, pixels, width, height, alphaTolerance, extrude);
     m_PendingGrid = m_SolidGrid;
 }
 
-void OutlineGenerator::Generate(const ColorRGBA32* pixels, int width, int height, float detail, uint8_t alphaTolerance,
+void OutlineGenerator::Generate(const ColorRGBA32* pixels, int width, int height, float detail, int32_t alphaTolerance,
                                 int keepHoles, int extrude, float offset, int mode)
 {
     m_Paths.clear();

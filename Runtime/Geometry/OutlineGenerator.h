@@ -17,12 +17,13 @@ class OutlineGenerator
 {
 public:
     // Replaces the paths with the outlines of a width x height RGBA image, rows one after the
-    // other. detail 0 keeps every traced corner, 1 the fewest, a negative detail picks one from
-    // the area; holes stay only when keepHoles is 1 (and, with automatic detail, when they cover
-    // at least a quarter of the image); extrude grows the solid pixels first; offset moves the
+    // other. A pixel is solid when its alpha is above the tolerance, both taken as unsigned.
+    // detail 0 keeps every traced corner, 1 the fewest, a negative detail picks one from the
+    // area; holes stay only when keepHoles is 1 (and, with automatic detail, when they cover at
+    // least a quarter of the image); extrude grows the solid pixels first; offset moves the
     // outlines away from the solid side; mode is the simplification mode. Coordinates come out
     // rounded to whole numbers.
-    void Generate(const ColorRGBA32* pixels, int width, int height, float detail, uint8_t alphaTolerance, int keepHoles,
+    void Generate(const ColorRGBA32* pixels, int width, int height, float detail, int32_t alphaTolerance, int keepHoles,
                   int extrude, float offset, int mode);
 
     // The next contour of the pending grid with its sign ('+' around solid pixels, '-' around a
@@ -39,7 +40,7 @@ public:
 
     // Sets the solid and the pending grid to the corners of the image's solid pixels (the first
     // step of Generate).
-    void BuildGrids(const ColorRGBA32* pixels, int width, int height, uint8_t alphaTolerance, int extrude);
+    void BuildGrids(const ColorRGBA32* pixels, int width, int height, int32_t alphaTolerance, int extrude);
 
     const OutlinePaths& GetPaths() const { return m_Paths; }
     const OutlineGrid& GetPendingGrid() const { return m_PendingGrid; }

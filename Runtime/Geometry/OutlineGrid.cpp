@@ -101,7 +101,7 @@ dynamic_array<uint32_t> CityBlockDistances(const dynamic_array<uint8_t>& solid, 
 }
 }
 
-void BuildOutlineGrid(OutlineGrid& grid, const ColorRGBA32* pixels, int width, int height, uint8_t alphaTolerance,
+void BuildOutlineGrid(OutlineGrid& grid, const ColorRGBA32* pixels, int width, int height, int32_t alphaTolerance,
                       int extrude)
 {
     if (width < 0 || height < 0 || width > kMaximumSide || height > kMaximumSide ||
@@ -115,7 +115,7 @@ void BuildOutlineGrid(OutlineGrid& grid, const ColorRGBA32* pixels, int width, i
     const size_t pixelCount = size_t(width) * size_t(height);
     dynamic_array<uint8_t> solid(pixelCount, kMemNewDelete);
     for (size_t i = 0; i < pixelCount; ++i)
-        solid[i] = pixels[i].a > alphaTolerance ? 1 : 0;
+        solid[i] = uint32_t(pixels[i].a) > uint32_t(alphaTolerance) ? 1 : 0;
 
     if (extrude > 0 && pixelCount != 0)
     {

@@ -36,7 +36,8 @@ private:
 
 // Fills the grid with the (width + 1) x (height + 1) pixel corners of the solid pixels of a
 // width x height RGBA image, rows one after the other: a pixel is solid when its alpha is above
-// the tolerance; extrude above 0 first grows the solid pixels to every pixel within that
+// the tolerance, both taken as unsigned (so a tolerance of 255 or more, or a negative one, leaves
+// every pixel clear); extrude above 0 first grows the solid pixels to every pixel within that
 // city-block distance; every solid pixel sets its four corners.
-void BuildOutlineGrid(OutlineGrid& grid, const ColorRGBA32* pixels, int width, int height, uint8_t alphaTolerance,
+void BuildOutlineGrid(OutlineGrid& grid, const ColorRGBA32* pixels, int width, int height, int32_t alphaTolerance,
                       int extrude);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Runtime/Geometry/OutlineDirections.h"
+#include "Runtime/Geometry/OutlineLineEquation.h"
 
 namespace
 {
@@ -29,9 +30,10 @@ float DistanceToSegment(const OutlineVertex& p, const OutlineVertex& a, const Ou
     return Length(p.x - (a.x + dx * t), p.y - (a.y + dy * t));
 }
 
-bool ByError(const OutlinePath::Run& a, const OutlinePath::Run& b)
+// Longer runs first.
+bool BySize(const OutlinePath::Run& a, const OutlinePath::Run& b)
 {
-    return a.error < b.error;
+    return a.size < b.size;
 }
 }
 
@@ -207,10 +209,10 @@ bool OutlinePath::CalculateVertexSide(int index)
     const OutlineVertex& p = m_Vertices[Wrap(index - 1)];
     OutlineVertex& c = m_Vertices[Wrap(index)];
     const OutlineVertex& n = m_Vertices[Wrap(index + 1)];
-    const float a = p.y - n.y;
-    const float b = n.x - p.x;
-    const float s = a * (c.x - p.x) + b * (c.y - p.y);
-    c.side = s > 0.0f || (s == 0.0f && (a != 0.0f ? a < 0.0f : b < 0.0f)) ? 1 : -1;
+    // The line through the neighbours evaluated at the vertex; on the line, its direction decides.
+    const OutlineLineEquation line = MakeLineEquation(p.x, p.y, n.x, n.y);
+    const float s = (c.x - p.x) * line.a + (c.y - p.y) * line.b;
+    c.side = s > 0.0f || (s == 0.0f && line.negA) ? 1 : -1;
     return true;
 }
 
@@ -235,18 +237,21 @@ int OutlinePath::FindFarthestVertex(int index) const
 
 OutlinePath::Run OutlinePath::FindSplit(const OutlineVertices& vertices, int from, int to)
 {
-    Run run = {from, to, -1, 0.0f};
+    Run run = {from, to, -1, 0};
     const int count = int(vertices.size());
     if (from == to || count == 0)
         return run;
-    for (int i = (from + 1) % count; i != to; i = (i + 1) % count)
+    // The start takes part at distance 0, so a run of one vertex splits at its start.
+    float largest = 0.0f;
+    for (int i = from; i != to; i = (i + 1) % count)
     {
         const float distance = DistanceToSegment(vertices[i], vertices[from], vertices[to]);
-        if (run.split < 0 || distance >= run.error)
+        if (run.split < 0 || distance >= largest)
         {
-            run.error = distance;
+            largest = distance;
             run.split = i;
         }
+        ++run.size;
     }
     return run;
 }
@@ -313,20 +318,20 @@ void OutlinePath::SimplifyByRefinement(int target)
         if (run.split < 0)
             return;
         heap.push_back(run);
-        std::push_heap(heap.begin(), heap.end(), ByError);
+        std::push_heap(heap.begin(), heap.end(), BySize);
     };
     push(first, second);
     push(second, first);
     for (int budget = std::max(target, 4) - 2; !heap.empty();)
     {
-        std::pop_heap(heap.begin(), heap.end(), ByError);
-        const Run worst = heap.back();
+        std::pop_heap(heap.begin(), heap.end(), BySize);
+        const Run longest = heap.back();
         heap.pop_back();
-        kept[worst.split] = 1;
+        kept[longest.split] = 1;
         if (--budget == 0)
             break;
-        push(worst.from, worst.split);
-        push(worst.split, worst.to);
+        push(longest.from, longest.split);
+        push(longest.split, longest.to);
     }
 
     OutlineVertices refined(kMemSprites);

@@ -38,20 +38,24 @@ public:
         kBoundsMinY = 8
     };
 
-    // A run of the contour from one vertex round to another, with its most deviating vertex.
+    // A run of the contour from one vertex round to another (the end not included), with its
+    // vertex farthest from the chord between the ends.
     struct Run
     {
         int from;
         int to;
-        int split; // -1 when the run has no vertex between its ends
-        float error;
+        int split; // -1 when the run is empty
+        int size; // vertices in the run
     };
 
     // From a traced pixel-step contour of a width x height pixel block: keeps the corner points
     // of its straight runs, moves every vertex by offset along its normal, computes the bounds.
     OutlinePath(const OutlineVertices& traced, int width, int height, char sign, float area, float offset);
 
-    // Reduces the vertex count for detail 0 (keep all) to 1 (fewest).
+    // Reduces the vertex count for detail 0 (keep all) to 1 (fewest), starting again from the
+    // base vertices; paths below 5 vertices keep them all. Removal stops at the larger of
+    // count * (1 - detail) and 5 vertices and then clips an outer path to its bounds; refinement
+    // keeps the larger of count * (1 - detail) and 4.
     void Simplify(float detail, int mode);
 
     const OutlineVertices& GetVertices() const { return m_Vertices; }
@@ -71,6 +75,8 @@ public:
 
     // The vertex farthest from the given one (the later on ties); -1 for an empty path.
     int FindFarthestVertex(int index) const;
+    // The run from `from` up to `to` going round the contour: its start, start included, is the
+    // first candidate and a later vertex wins a tie. Refinement splits the longest runs first.
     static Run FindSplit(const OutlineVertices& vertices, int from, int to);
 
     // Cost of cutting off a side +1 vertex; false (cost -1) when that would leave the contour's side.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Runtime/Geometry/OutlineLineEquation.h"
 #include "Runtime/Geometry/OutlinePath.h"
 
 namespace
@@ -45,8 +46,9 @@ bool OutlinePath::CalculateConvexCost(int index)
     const OutlineVertex& p = m_Vertices[Wrap(index - 1)];
     OutlineVertex& c = m_Vertices[Wrap(index)];
     const OutlineVertex& n = m_Vertices[Wrap(index + 1)];
-    // Twice the area the cut adds.
-    const float d = (c.y - p.y) * (n.x - p.x) - (p.x - c.x) * (p.y - n.y);
+    // Twice the area the cut adds: the line through the neighbours evaluated at the vertex.
+    const OutlineLineEquation line = MakeLineEquation(p.x, p.y, n.x, n.y);
+    const float d = (c.x - p.x) * line.a + (c.y - p.y) * line.b;
     c.extraCost = 0.0f;
     c.cost = d >= 0.0f ? d : -1.0f;
     return d >= 0.0f;
@@ -157,7 +159,7 @@ bool OutlinePath::RemoveCheapestVertex()
     const int count = int(m_Vertices.size());
     if (count < 5)
         return false;
-    for (int attempt = 0; attempt < count; ++attempt)
+    for (int attempt = 0; attempt <= count; ++attempt)
     {
         const int b = FindCheapestVertex();
         if (b < 0)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "Platform/DeviceInput/Clipboard.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -38,8 +39,6 @@ ScriptingObjectPtr WrapperOf(Object* object)
 {
     return object != nullptr ? GetOrCreateScriptingWrapper(object) : nullptr;
 }
-
-std::string s_CopyBuffer;
 }
 
 GUIState& GetScriptingGUIState()
@@ -206,34 +205,53 @@ ScriptingObjectPtr GetGUIBlitMaterialForScripts()
     return WrapperOf(GetGUIBlitMaterial());
 }
 
+namespace
+{
+// Whether each field of the managed record lies at the mirror's offset; logs the first that does not.
+bool DrawTextureFieldsMatch(ScriptingClassPtr klass)
+{
+    const std::pair<const char*, size_t> fields[] = {
+        {"screenRect", offsetof(ScriptingDrawTextureArguments, screenRect)},
+        {"texture", offsetof(ScriptingDrawTextureArguments, texture)},
+        {"sourceRect", offsetof(ScriptingDrawTextureArguments, sourceRect)},
+        {"leftBorder", offsetof(ScriptingDrawTextureArguments, leftBorder)},
+        {"rightBorder", offsetof(ScriptingDrawTextureArguments, rightBorder)},
+        {"topBorder", offsetof(ScriptingDrawTextureArguments, topBorder)},
+        {"bottomBorder", offsetof(ScriptingDrawTextureArguments, bottomBorder)},
+        {"color", offsetof(ScriptingDrawTextureArguments, color)},
+        {"mat", offsetof(ScriptingDrawTextureArguments, material)}};
+    const int base = GetScriptingClassFirstFieldOffset(klass);
+    for (const auto& [name, offset] : fields)
+    {
+        if (GetScriptingFieldOffset(klass, name) - base != static_cast<int>(offset))
+        {
+            ErrorString(FormatString("InternalDrawTextureArguments.%s does not lie where the engine reads it", name).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Unknown until the engine assembly is loaded; then decided once.
+enum class RecordLayout
+{
+    kUnchecked,
+    kMatches,
+    kDiffers
+};
+RecordLayout s_DrawTextureLayout = RecordLayout::kUnchecked;
+}
+
 bool CheckDrawTextureArgumentsLayout()
 {
-    static const bool s_Matches = [] {
+    if (s_DrawTextureLayout == RecordLayout::kUnchecked)
+    {
         const ScriptingClassPtr klass = FindScriptingBindingClass("TamsoEngine", "InternalDrawTextureArguments");
         if (klass == nullptr)
             return false;
-        const std::pair<const char*, size_t> fields[] = {
-            {"screenRect", offsetof(ScriptingDrawTextureArguments, screenRect)},
-            {"texture", offsetof(ScriptingDrawTextureArguments, texture)},
-            {"sourceRect", offsetof(ScriptingDrawTextureArguments, sourceRect)},
-            {"leftBorder", offsetof(ScriptingDrawTextureArguments, leftBorder)},
-            {"rightBorder", offsetof(ScriptingDrawTextureArguments, rightBorder)},
-            {"topBorder", offsetof(ScriptingDrawTextureArguments, topBorder)},
-            {"bottomBorder", offsetof(ScriptingDrawTextureArguments, bottomBorder)},
-            {"color", offsetof(ScriptingDrawTextureArguments, color)},
-            {"mat", offsetof(ScriptingDrawTextureArguments, material)}};
-        const int base = GetScriptingClassFirstFieldOffset(klass);
-        for (const auto& [name, offset] : fields)
-        {
-            if (GetScriptingFieldOffset(klass, name) - base != static_cast<int>(offset))
-            {
-                ErrorString(FormatString("InternalDrawTextureArguments.%s does not lie where the engine reads it", name).c_str());
-                return false;
-            }
-        }
-        return true;
-    }();
-    return s_Matches;
+        s_DrawTextureLayout = DrawTextureFieldsMatch(klass) ? RecordLayout::kMatches : RecordLayout::kDiffers;
+    }
+    return s_DrawTextureLayout == RecordLayout::kMatches;
 }
 
 void DrawGUITextureForScripts(const ScriptingDrawTextureArguments& arguments)
@@ -256,12 +274,12 @@ void DrawGUITextureForScripts(const ScriptingDrawTextureArguments& arguments)
     DrawGUITexture(def);
 }
 
-const std::string& GetGUISystemCopyBuffer()
+EngineString GetGUISystemCopyBuffer()
 {
-    return s_CopyBuffer;
+    return Clipboard::GetText();
 }
 
 void SetGUISystemCopyBuffer(const char* text)
 {
-    s_CopyBuffer = text;
+    Clipboard::SetText(text);
 }

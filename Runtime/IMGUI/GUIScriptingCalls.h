@@ -8,6 +8,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Utilities/EngineString.h"
 
 class GUIState;
 
@@ -75,9 +76,10 @@ struct ScriptingDrawTextureArguments
 // Draws the record in the current clip; nothing when the runtime lays the record out otherwise
 // (an error names the field), the texture is gone or the device has no GUI material.
 void DrawGUITextureForScripts(const ScriptingDrawTextureArguments& arguments);
-// Whether the managed record's fields lie where the mirror has them; logs the first that does not.
+// Whether the managed record's fields lie where the mirror has them, decided once the engine
+// assembly is loaded (the player checks at start-up); logs the first field that does not.
 bool CheckDrawTextureArgumentsLayout();
 
-// The process's copy buffer (held in process; a windowed player shares the desktop's).
-const std::string& GetGUISystemCopyBuffer();
+// The system copy buffer: the desktop's in a window, else held in the process.
+EngineString GetGUISystemCopyBuffer();
 void SetGUISystemCopyBuffer(const char* text);

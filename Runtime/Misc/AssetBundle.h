@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/Files/FileLock.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
@@ -50,11 +51,14 @@ struct AssetBundleDirectoryEntry
 };
 typedef std::vector<AssetBundleDirectoryEntry, stl_allocator<AssetBundleDirectoryEntry, kMemFile>> AssetBundleDirectory;
 
-// The members of a bundle opened from the disk cache, with the version it was cached under.
+// The members of a bundle opened from the disk cache, with the version it was cached under, and
+// shared locks on the member files while they are registered, so that the cache does not evict
+// or clean them meanwhile.
 struct CachedAssetBundleFiles
 {
     int version = 0;
     std::vector<EngineString, stl_allocator<EngineString, kMemFile>> names;
+    std::vector<FileLock> memberLocks;
 };
 
 // The table of contents of a group of serialized files that scripts load assets from by name

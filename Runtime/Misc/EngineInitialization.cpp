@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Misc/AssetBundleLoading.h"
+#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/EngineClassRegistration.h"
 #include "Runtime/Misc/GlobalManagersLoading.h"
 #include "Runtime/Misc/PlayerDevice.h"
@@ -99,6 +100,7 @@ bool InitializeEngine()
     PlayerQualityTargets::Install();
     PlayerSubsystems::InitializeGUI();
     InstallAssetBundleLoader();
+    InstallCachingManager();
     return true;
 }
 
@@ -108,6 +110,7 @@ void CleanupEngine()
     PlayerDevice::Call<&GfxDevice::FinishRendering>();
     UnloadAllObjects();
     SetAssetBundleAccess(nullptr);
+    DestroyCachingManager();
     PlayerSubsystems::CleanupGUI();
     DestroyMessageIdentifierList();
     PlayerQualityTargets::Remove();

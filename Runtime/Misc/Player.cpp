@@ -170,6 +170,7 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    PlayerSubsystems::CheckGUIScriptingRecords();
     return true;
 }
 

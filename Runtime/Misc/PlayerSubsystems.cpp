@@ -2,6 +2,7 @@
 
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIScriptingCalls.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/UserAuthorization.h"
 #include "Runtime/Shaders/Shader.h"
@@ -56,6 +57,11 @@ bool GetGUIMouseUsed()
 {
     const GUIManager* const manager = GetGUIManagerPtr();
     return manager != nullptr && manager->GetMouseUsed();
+}
+
+void CheckGUIScriptingRecords()
+{
+    CheckDrawTextureArgumentsLayout();
 }
 
 void ExpireUnusedGUILayouts()

@@ -24,6 +24,10 @@ void CleanupGUI();
 void ProcessGUIInputEvents();
 void RepaintGUI();
 bool GetGUIMouseUsed();
+// The managed records the GUI's native calls read in place are checked against the runtime's
+// layout once the global managers have loaded the engine assembly; a mismatch is logged and
+// turns the texture drawing off.
+void CheckGUIScriptingRecords();
 
 // GUI: the cached text layouts. Expiry once per frame, after rendering; the flush when every
 // object is unloaded, after each level load and at engine shutdown.

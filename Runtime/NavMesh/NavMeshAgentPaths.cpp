@@ -9,6 +9,7 @@
 #include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/NavMesh/OffMeshLink.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
@@ -409,16 +410,27 @@ void NavMeshAgent::ActivateCurrentOffMeshLink(bool activated)
     if (!IsOnOffMeshLink())
         return;
     const PolyRef link = GetCrowd()->GetAgentAnimation(m_CrowdSlot).linkRef;
+    int32_t owner = 0;
     if (!activated)
     {
-        uint32_t owner = 0;
+        uint32_t userId = 0;
         if (const TiledNavMesh* mesh = GetNavMeshManager()->GetTiledNavMesh())
-            mesh->GetOffMeshLinkUserId(link, owner);
-        m_RememberedOffMeshLink = static_cast<int32_t>(owner);
+            mesh->GetOffMeshLinkUserId(link, userId);
+        owner = static_cast<int32_t>(userId);
+        m_RememberedOffMeshLink = owner;
     }
     else
     {
+        owner = m_RememberedOffMeshLink;
         m_RememberedOffMeshLink = 0;
+    }
+    // The component that owns the connection switches it; a connection nobody owns is switched
+    // in the mesh.
+    Object* component = PPtr<Object>(owner);
+    if (component != nullptr && Object::IsDerivedFromClassID(component->GetClassID(), ClassID(OffMeshLink)))
+    {
+        static_cast<OffMeshLink*>(component)->SetActivated(activated);
+        return;
     }
     if (NavMeshSettings* settings = GetNavMeshSettingsPtr())
         settings->SetOffMeshLinkActivated(link, activated);

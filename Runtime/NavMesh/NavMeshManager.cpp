@@ -4,7 +4,12 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/NavMesh/Core/Crowd.h"
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/NavMesh/NavMeshAgent.h"
+#include "Runtime/NavMesh/NavMeshCarving.h"
+#include "Runtime/NavMesh/NavMeshObstacle.h"
+#include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/NavMesh/OffMeshLink.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace
@@ -26,17 +31,20 @@ void SetAvoidancePatterns(Crowd& crowd)
 }
 }
 
-NavMeshManager::NavMeshManager() : m_Agents(kMemDynamicArray)
+NavMeshManager::NavMeshManager() : m_Agents(kMemDynamicArray), m_Obstacles(kMemDynamicArray), m_OffMeshLinks(kMemDynamicArray)
 {
 }
 
 NavMeshManager::~NavMeshManager()
 {
     UnloadNavMesh();
+    TAMSO_DELETE(m_Carving, kMemNavigation);
 }
 
 void NavMeshManager::LoadNavMesh(const TiledNavMesh* mesh, const NavHeightQuery* heightQuery)
 {
+    if (m_Carving == nullptr)
+        m_Carving = TAMSO_NEW(NavMeshCarving, kMemNavigation)();
     const NavMeshTile* first = mesh != nullptr && mesh->GetMaxTiles() > 0 ? mesh->GetTile(0) : nullptr;
     if (first == nullptr || first->header == nullptr || first->dataSize == 0)
     {
@@ -61,12 +69,20 @@ void NavMeshManager::LoadNavMesh(const TiledNavMesh* mesh, const NavHeightQuery*
     SetAvoidancePatterns(*m_Crowd);
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->OnNavMeshChanged();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->OnNavMeshChanged();
+    for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
+        m_OffMeshLinks[i]->OnNavMeshChanged();
 }
 
 void NavMeshManager::UnloadNavMesh()
 {
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->RemoveFromCrowd();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->RemoveFromCrowd();
+    for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
+        m_OffMeshLinks[i]->OnNavMeshUnloaded();
     TAMSO_DELETE(m_Crowd, kMemNavigation);
     m_Crowd = nullptr;
 }
@@ -80,6 +96,28 @@ void NavMeshManager::RegisterAgent(NavMeshAgent& agent, int& index)
 void NavMeshManager::UnregisterAgent(int& index)
 {
     Unregister(m_Agents, index);
+}
+
+void NavMeshManager::RegisterObstacle(NavMeshObstacle& obstacle, int& index)
+{
+    index = static_cast<int>(m_Obstacles.size());
+    m_Obstacles.push_back(&obstacle);
+}
+
+void NavMeshManager::UnregisterObstacle(int& index)
+{
+    Unregister(m_Obstacles, index);
+}
+
+void NavMeshManager::RegisterOffMeshLink(OffMeshLink& link, int& index)
+{
+    index = static_cast<int>(m_OffMeshLinks.size());
+    m_OffMeshLinks.push_back(&link);
+}
+
+void NavMeshManager::UnregisterOffMeshLink(int& index)
+{
+    Unregister(m_OffMeshLinks, index);
 }
 
 template<class Component>
@@ -123,8 +161,36 @@ void NavMeshManager::Update()
 {
     if (GetCrowdQuery() == nullptr)
         return;
+    UpdateCarving();
+    UpdateOffMeshLinks();
     const TimeManager* time = GetTimeManagerPtr();
     UpdateCrowd(time != nullptr ? time->GetDeltaTime() : 0.0f);
+}
+
+void NavMeshManager::UpdateCarving()
+{
+    if (m_Carving == nullptr || !m_Carving->Update())
+        return;
+    const NavMeshSettings* settings = GetNavMeshSettingsPtr();
+    if (TiledNavMesh* mesh = settings != nullptr ? settings->GetTiledNavMesh() : nullptr)
+        mesh->ResetOffMeshLinks();
+    for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
+        m_OffMeshLinks[i]->OnNavMeshChanged();
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->OnNavMeshChanged();
+}
+
+void NavMeshManager::UpdateOffMeshLinks()
+{
+    const bool playing = IsGameWorldPlaying();
+    // By index: a link may leave the list while the list is walked.
+    for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
+    {
+        if (playing)
+            m_OffMeshLinks[i]->Update();
+        else
+            m_OffMeshLinks[i]->UpdatePositions();
+    }
 }
 
 void NavMeshManager::UpdateCrowd(float deltaTime)

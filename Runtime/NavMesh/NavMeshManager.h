@@ -5,6 +5,9 @@
 
 class Crowd;
 class NavMeshAgent;
+class NavMeshCarving;
+class NavMeshObstacle;
+class OffMeshLink;
 class NavHeightQuery;
 class NavMeshQuery;
 class TiledNavMesh;
@@ -29,8 +32,8 @@ public:
     NavMeshManager(const NavMeshManager&) = delete;
     NavMeshManager& operator=(const NavMeshManager&) = delete;
 
-    // The per-frame update: the crowd with the frame's delta time, then every agent's state and
-    // transform; no agent moves while the delta time is 0.
+    // The per-frame update: carving, then the off-mesh links, then the crowd with the frame's
+    // delta time and every agent's state and transform; no agent moves while the delta time is 0.
     virtual void Update();
 
     // Appending stores the new index; removal moves the last entry into the gap, rewrites its
@@ -38,20 +41,34 @@ public:
     void RegisterAgent(NavMeshAgent& agent, int& index);
     void UnregisterAgent(int& index);
     const dynamic_array<NavMeshAgent*>& GetAgents() const { return m_Agents; }
+    void RegisterObstacle(NavMeshObstacle& obstacle, int& index);
+    void UnregisterObstacle(int& index);
+    const dynamic_array<NavMeshObstacle*>& GetObstacles() const { return m_Obstacles; }
+    void RegisterOffMeshLink(OffMeshLink& link, int& index);
+    void UnregisterOffMeshLink(int& index);
+    const dynamic_array<OffMeshLink*>& GetOffMeshLinks() const { return m_OffMeshLinks; }
 
-    // A null mesh, one without tiles or with an empty tile 0 unloads; otherwise the crowd runs on
-    // it and every agent re-places itself.
+    // Creates the carving registry first. A null mesh, one without tiles or with an empty tile 0
+    // unloads; otherwise the crowd runs on it, every agent re-places itself, every obstacle takes
+    // a crowd record and carves again, and every link places its connection again.
     void LoadNavMesh(const TiledNavMesh* mesh, const NavHeightQuery* heightQuery);
     void UnloadNavMesh();
     // Unloads when the crowd runs on that mesh.
     void OnTiledNavMeshDestroyed(const TiledNavMesh* mesh);
 
     Crowd* GetCrowd() const { return m_Crowd; }
+    // Null before the first mesh load.
+    NavMeshCarving* GetCarving() const { return m_Carving; }
     NavMeshQuery* GetCrowdQuery() const;
     const TiledNavMesh* GetTiledNavMesh() const;
     void SetAreaCostForAllAgents(int area, float cost);
     CrowdProfiler& GetProfiler() { return m_Profiler; }
 
+    // After carving changed tiles: the mesh's run-time connections go, every link places its own
+    // again and every agent re-places itself.
+    void UpdateCarving();
+    // While the game world plays each link's own update, otherwise every link rebuilt.
+    void UpdateOffMeshLinks();
     // The frame update with an explicit time step (Update reads it from the time manager).
     void UpdateCrowd(float deltaTime);
 
@@ -60,6 +77,9 @@ private:
     static void Unregister(dynamic_array<Component*>& list, int& index);
 
     dynamic_array<NavMeshAgent*> m_Agents;
+    dynamic_array<NavMeshObstacle*> m_Obstacles;
+    dynamic_array<OffMeshLink*> m_OffMeshLinks;
+    NavMeshCarving* m_Carving = nullptr;
     Crowd* m_Crowd = nullptr;
     CrowdProfiler m_Profiler;
 };

@@ -138,10 +138,12 @@ bool NavMeshRaycast(const Vector3f& source, const Vector3f& target, NavMeshHit& 
 
 bool NavMeshCalculatePath(const Vector3f& source, const Vector3f& target, int passableMask, ScriptingObjectPtr path)
 {
+    // A released path is refused like a null one, with or without a mesh.
+    NavMeshPathData& data = NavMeshPathArgument(path);
     const NavMesh* mesh = SceneNavMesh();
     if (mesh == nullptr)
         return false;
-    return mesh->CalculatePolygonPath(NavMeshPathArgument(path), source, target, MaskFilter(passableMask)) > 0;
+    return mesh->CalculatePolygonPath(data, source, target, MaskFilter(passableMask)) > 0;
 }
 
 bool NavMeshFindClosestEdge(const Vector3f& source, NavMeshHit& hit, int passableMask)

@@ -5,7 +5,9 @@
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
+#include "Runtime/NavMesh/NavMeshObstacle.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/NavMesh/OffMeshLink.h"
 
 void SupplyNavigationClassImplementations()
 {
@@ -13,6 +15,8 @@ void SupplyNavigationClassImplementations()
     RegisterClassImplementation<NavMesh>();
     RegisterClassImplementation<NavMeshAgent>(&NavMeshAgent::InitializeClass);
     RegisterClassImplementation<NavMeshSettings>(&NavMeshSettings::InitializeClass, nullptr, &NavMeshSettings::CleanupClass);
+    RegisterClassImplementation<OffMeshLink>();
+    RegisterClassImplementation<NavMeshObstacle>(&NavMeshObstacle::InitializeClass);
 }
 
 void RegisterNavigationClasses(void*)

@@ -6,7 +6,7 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Physics2D/Collider2D.h"
-#include "Runtime/Physics2D/Polygon2D.h"
+#include "Runtime/Geometry/Polygon2D.h"
 
 // The base of colliders made of an outline: tessellates the concrete class's polygon, scaled by
 // the transform, into convex pieces of at most eight vertices, one polygon fixture each.

@@ -93,7 +93,7 @@ bool ComputeShader::FitsLimits() const
     if (m_ConstantBuffers.size() > static_cast<size_t>(kMaxConstantBuffers))
         return false;
     for (const ComputeShaderCB& buffer : m_ConstantBuffers)
-        if (buffer.byteSize < 0)
+        if (buffer.byteSize < 0 || buffer.byteSize > kMaxConstantBufferSize)
             return false;
     const size_t most = static_cast<size_t>(kMaxResources);
     for (const ComputeShaderKernel& kernel : m_Kernels)
@@ -113,9 +113,9 @@ void ComputeShader::CreateRuntimeData()
     DestroyRuntimeData();
     if (!FitsLimits())
     {
-        ErrorStringWithID(FormatString("Compute shader '%s' has more than %d constant buffers, more than %d resources of one kind in a "
-                                       "kernel, or a constant buffer bound outside 0..%d",
-                                       GetName(), kMaxConstantBuffers, kMaxResources, kMaxConstantBuffers - 1)
+        ErrorStringWithID(FormatString("Compute shader '%s' has more than %d constant buffers, a constant buffer larger than %d bytes, "
+                                       "more than %d resources of one kind in a kernel, or a constant buffer bound outside 0..%d",
+                                       GetName(), kMaxConstantBuffers, kMaxConstantBufferSize, kMaxResources, kMaxConstantBuffers - 1)
                               .c_str(),
                           GetInstanceID());
         return;

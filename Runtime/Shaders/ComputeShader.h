@@ -88,6 +88,8 @@ class ComputeShader : public NamedObject
 public:
     static constexpr int kMaxConstantBuffers = 16;
     static constexpr int kMaxResources = 16;
+    // The largest constant buffer a device binds: 4096 four-float constants.
+    static constexpr int kMaxConstantBufferSize = 65536;
     // Set in an output's bind point when a texture is bound there.
     static constexpr uint32_t kOutputTextureBit = 0x80000000u;
 

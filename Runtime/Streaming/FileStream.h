@@ -29,6 +29,11 @@ enum FileStreamKind
     kFileStreamUncompressedDiskCache = 3
 };
 
+inline bool IsDiskCacheKind(FileStreamKind kind)
+{
+    return kind == kFileStreamCompressedDiskCache || kind == kFileStreamUncompressedDiskCache;
+}
+
 // Turns the body of one packed web stream into its members while the bytes arrive. The owning web
 // stream feeds it and finishes it on its decoder thread; the main thread rereads the directory and
 // reads the sizes meanwhile. The entry list and the error text are guarded by the stream's mutex.
@@ -71,6 +76,8 @@ public:
     const FileStreamEntries& GetEntries() const { return m_Entries; }
 
 protected:
+    // The list AddDirectoryEntry appends to (called under the mutex while the directory is read).
+    FileStreamEntries& MutableEntries() { return m_Entries; }
     // Keeps the first error only.
     void SetError(const char* text);
     // The directory from the first block: 1 (true) before anything was written. With clear failure

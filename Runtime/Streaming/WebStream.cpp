@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Streaming/CompressedFileStream.h"
+#include "Runtime/Streaming/DiskCacheFileStreams.h"
 #include "Runtime/Streaming/UncompressedFileStream.h"
 #include "Runtime/Streaming/WebStreamChunkPool.h"
 #include "Runtime/Utilities/Log.h"
@@ -25,7 +26,8 @@ WebStream* WebStream::Create(const char* cacheName, int cacheVersion, uint32_t e
 }
 
 WebStream::WebStream(const char* cacheName, int cacheVersion, uint32_t expectedCRC)
-    : m_CacheName(cacheName != nullptr ? cacheName : ""), m_CacheVersion(cacheVersion), m_ExpectedCRC(expectedCRC)
+    : m_CacheName(cacheName != nullptr ? cacheName : ""), m_WritingToCache(!m_CacheName.empty()), m_CacheVersion(cacheVersion),
+      m_ExpectedCRC(expectedCRC)
 {
     {
         const Mutex::AutoLock lock(s_ListMutex);
@@ -199,7 +201,9 @@ void WebStream::RunDecoder()
     {
         if (m_Quit.load(std::memory_order_acquire))
         {
-            if (m_FileStream != nullptr)
+            // A disk-cache stream stopped before its data is complete keeps its partial files out
+            // of the cache: its destructor deletes them.
+            if (m_FileStream != nullptr && !IsDiskCacheKind(m_FileStream->GetKind()))
                 m_FileStream->Finish();
             return;
         }
@@ -247,20 +251,35 @@ bool WebStream::ConsumeHeader(const uint8_t*& bytes, size_t& length)
 
 bool WebStream::CreateFileStream()
 {
-    // The disk-cache variants write to the asset-bundle cache; until it exists every stream
-    // keeps its data in memory.
     const Mutex::AutoLock lock(s_ListMutex);
+    const bool toCache = !m_CacheName.empty();
     if (m_Header.compressed)
-        m_FileStream = TAMSO_NEW_OWNED(CompressedFileStreamMemory, kMemFile)();
+    {
+        if (toCache)
+            m_FileStream = TAMSO_NEW_OWNED(CompressedFileStreamDiskCache, kMemFile)(m_CacheName.c_str(), m_CacheVersion);
+        else
+            m_FileStream = TAMSO_NEW_OWNED(CompressedFileStreamMemory, kMemFile)();
+    }
     else
     {
         // Below version 2 there is no complete size, and a complete size below the header's
         // would wrap: neither can be unpacked.
         if (m_Header.streamVersion < 2 || m_Header.completeFileSize < m_Header.headerSize)
             return false;
-        OwnedPtr<UncompressedFileStream, kMemFile> stream = TAMSO_NEW_OWNED(UncompressedFileStream, kMemFile)();
-        stream->SetExpectedSize(m_Header.completeFileSize - m_Header.headerSize);
-        m_FileStream = std::move(stream);
+        const uint32_t expected = m_Header.completeFileSize - m_Header.headerSize;
+        if (toCache)
+        {
+            OwnedPtr<UncompressedFileStreamDiskCache, kMemFile> stream =
+                TAMSO_NEW_OWNED(UncompressedFileStreamDiskCache, kMemFile)(m_CacheName.c_str(), m_CacheVersion);
+            stream->SetExpectedSize(expected);
+            m_FileStream = std::move(stream);
+        }
+        else
+        {
+            OwnedPtr<UncompressedFileStream, kMemFile> stream = TAMSO_NEW_OWNED(UncompressedFileStream, kMemFile)();
+            stream->SetExpectedSize(expected);
+            m_FileStream = std::move(stream);
+        }
     }
     m_FileStream->SetExpectedCRC(m_ExpectedCRC);
     return true;
@@ -268,6 +287,7 @@ bool WebStream::CreateFileStream()
 
 bool WebStream::ProcessChunk(const uint8_t* bytes, size_t length)
 {
+    bool fresh = false;
     if (!m_HeaderConsumed.load(std::memory_order_relaxed))
     {
         if (!ConsumeHeader(bytes, length) || !CreateFileStream())
@@ -276,8 +296,22 @@ bool WebStream::ProcessChunk(const uint8_t* bytes, size_t length)
             m_Quit.store(true, std::memory_order_release);
             return false;
         }
+        fresh = true;
     }
     m_FileStream->FeedData(bytes, length);
+    if (m_FileStream->HasError() && fresh && !m_CacheName.empty())
+    {
+        // A disk-cache stream that fails at once (no room, no cache folder): the download goes on
+        // in memory and is not cached.
+        {
+            const Mutex::AutoLock lock(s_ListMutex);
+            m_FileStream.reset();
+            m_CacheName.clear();
+            m_WritingToCache.store(false, std::memory_order_release);
+        }
+        CreateFileStream();
+        m_FileStream->FeedData(bytes, length);
+    }
     if (m_FileStream->HasError())
     {
         SetError(m_FileStream->GetError().c_str());

@@ -64,7 +64,9 @@ public:
     const WebStreamHeader& GetHeader() const { return m_Header; }
     int GetLevelsReady() const { return m_LevelsReady.load(std::memory_order_acquire); }
     uint32_t GetReceived() const { return m_Received.load(std::memory_order_acquire); }
-    bool HasCacheName() const { return !m_CacheName.empty(); }
+    // Whether the data goes to the disk cache; false once a disk-cache stream that failed at once
+    // was replaced by one in memory.
+    bool HasCacheName() const { return m_WritingToCache.load(std::memory_order_acquire); }
     bool IsLinked() const;
     int GetChunksInFlight() const { return m_ChunksInFlight.load(); }
 
@@ -102,7 +104,8 @@ private:
     WebStream* m_Next = nullptr;
     bool m_Linked = false;
     std::atomic<int> m_ChunksInFlight{0};
-    EngineString m_CacheName;
+    EngineString m_CacheName;  // decoder thread once started
+    std::atomic<bool> m_WritingToCache{false};
     int m_CacheVersion = 0;
     std::atomic<int> m_LevelsReady{0};
     int m_ReferenceCount = 0;

@@ -149,10 +149,10 @@ AABB Sprite::GetBounds() const
                 Vector3f(m_Rect.width / 2 / m_PixelsToUnits, m_Rect.height / 2 / m_PixelsToUnits, 0.1f));
 }
 
-bool Sprite::GenerateOutline(float detail, uint8_t alphaTolerance, bool holeDetection, SpritePolygons& polygons,
+bool Sprite::GenerateOutline(float detail, int32_t alphaTolerance, bool holeDetection, Polygon2D& polygon,
                              int extrude) const
 {
     const uint32_t grow = extrude < 0 ? m_Extrude : static_cast<uint32_t>(extrude);
     return GenerateSpriteShape(m_RD.texture, m_PixelsToUnits, m_Rect, m_Offset, detail, alphaTolerance, holeDetection,
-                               grow, 1, &polygons, nullptr, nullptr, nullptr);
+                               grow, 1, &polygon, nullptr, nullptr, nullptr);
 }

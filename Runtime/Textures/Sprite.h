@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Geometry/Polygon2D.h"
 #include "Runtime/GfxDevice/DynamicBatching.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Rect.h"
@@ -61,8 +62,6 @@ struct SpriteRenderDataStore
     void Transfer(TransferFunction& transfer);
 };
 
-typedef std::vector<dynamic_array<Vector2f>> SpritePolygons;
-
 // A rectangle of a 2D texture with a pivot, scaled from pixels to world units, and the mesh that
 // draws it.
 class Sprite : public NamedObject
@@ -90,10 +89,9 @@ public:
     bool IsPacked() const { return (m_RD.settingsRaw & 1u) != 0; }
     AABB GetBounds() const;
 
-    // The outline of the sprite's pixels as polygons in sprite-local units; a negative extrude
-    // means the sprite's own.
-    bool GenerateOutline(float detail, uint8_t alphaTolerance, bool holeDetection, SpritePolygons& polygons,
-                         int extrude) const;
+    // The outline of the sprite's pixels as the paths of the polygon, in sprite-local units; a
+    // negative extrude means the sprite's own.
+    bool GenerateOutline(float detail, int32_t alphaTolerance, bool holeDetection, Polygon2D& polygon, int extrude) const;
 
     const Rectf& GetRect() const { return m_Rect; }
     const Vector2f& GetOffset() const { return m_Offset; }
@@ -123,8 +121,8 @@ private:
 
 // Traces the pixels of the texture's rectangle and maps the outcome to sprite-local units around
 // the offset (pixels from the rectangle's centre). Each output is optional. False without a
-// texture or without pixels to read.
+// texture or without pixels to read. The polygon gets one path per outline.
 bool GenerateSpriteShape(Texture2D* texture, float pixelsToUnits, const Rectf& rect, const Vector2f& offset,
-                         float detail, uint8_t alphaTolerance, bool holeDetection, uint32_t extrude, int option,
-                         SpritePolygons* polygons, dynamic_array<SpriteVertex>* vertices,
+                         float detail, int32_t alphaTolerance, bool holeDetection, uint32_t extrude, int option,
+                         Polygon2D* polygon, dynamic_array<SpriteVertex>* vertices,
                          dynamic_array<uint16_t>* indices, Rectf* bounds);

@@ -11,8 +11,8 @@ constexpr uint32_t kMaxSpriteExtrude = 32;
 }
 
 bool GenerateSpriteShape(Texture2D* texture, float pixelsToUnits, const Rectf& rect, const Vector2f& offset,
-                         float detail, uint8_t alphaTolerance, bool holeDetection, uint32_t extrude, int option,
-                         SpritePolygons* polygons, dynamic_array<SpriteVertex>* vertices,
+                         float detail, int32_t alphaTolerance, bool holeDetection, uint32_t extrude, int option,
+                         Polygon2D* polygon, dynamic_array<SpriteVertex>* vertices,
                          dynamic_array<uint16_t>* indices, Rectf* bounds)
 {
     if (texture == nullptr)
@@ -50,15 +50,15 @@ bool GenerateSpriteShape(Texture2D* texture, float pixelsToUnits, const Rectf& r
     const float cy = cropHeight / 2.0f + offset.y - (rect.y - y0);
     const auto map = [&](float px, float py) { return Vector2f((px - cx) / pixelsToUnits, (py - cy) / pixelsToUnits); };
 
-    if (polygons != nullptr)
+    if (polygon != nullptr)
     {
-        polygons->clear();
-        for (const OutlinePath& path : paths)
+        polygon->SetPathCount(0);
+        polygon->SetPathCount(static_cast<int>(paths.size()));
+        for (size_t i = 0; i < paths.size(); ++i)
         {
-            dynamic_array<Vector2f> polygon(kMemSprites);
-            for (const OutlineVertex& v : path.GetVertices())
-                polygon.push_back(map(v.x, v.y));
-            polygons->push_back(std::move(polygon));
+            Polygon2D::Path& points = polygon->GetPath(static_cast<int>(i));
+            for (const OutlineVertex& v : paths[i].GetVertices())
+                points.push_back(map(v.x, v.y));
         }
     }
     if (vertices != nullptr || indices != nullptr)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "BindingChecks.h"
 #include "Classes/InternalCalls.h"
@@ -45,6 +48,55 @@ TEST(BindingNames, TheOcclusionCallsCarryTheirScriptNames)
                              "TamsoEngine.OcclusionArea::INTERNAL_get_size", "TamsoEngine.OcclusionArea::INTERNAL_set_size",
                              "TamsoEngine.OcclusionPortal::get_open", "TamsoEngine.OcclusionPortal::set_open"})
         EXPECT_NE(std::find(declared.begin(), declared.end(), name), declared.end()) << name;
+}
+
+// The names of one group's calls in registration order; empty when the player has no such group.
+std::vector<std::string> CallsOfGroup(const char* group)
+{
+    std::vector<std::string> names;
+    for (const ScriptingBindingGroup* candidate : GetPlayerBindingGroups())
+        if (std::string(candidate->name) == group)
+            for (const ScriptingInternalCall& call : candidate->calls)
+                names.emplace_back(call.name);
+    return names;
+}
+
+std::vector<std::string> Qualified(const char* klass, std::initializer_list<const char*> members)
+{
+    std::vector<std::string> names;
+    for (const char* member : members)
+        names.push_back(std::string("TamsoEngine.") + klass + "::" + member);
+    return names;
+}
+
+TEST(BindingNames, TheNavigationCallsAreRegisteredInTheirOrder)
+{
+    std::vector<std::string> path = Qualified("NavMeshPath", {".ctor", "DestroyNavMeshPath", "CalculateCornersInternal",
+                                                              "ClearCornersInternal", "get_status"});
+    path.push_back("TamsoEngine.OffMeshLinkData::GetOffMeshLinkInternal");
+    EXPECT_EQ(CallsOfGroup("NavMeshPath"), path);
+
+    const std::vector<std::string> agentGroup = CallsOfGroup("NavMeshAgent");
+    ASSERT_EQ(agentGroup.size(), 11u + 63u);
+    const std::vector<std::string> mesh = Qualified(
+        "NavMesh", {"INTERNAL_CALL_Raycast", "INTERNAL_CALL_CalculatePathInternal", "INTERNAL_CALL_FindClosestEdge",
+                    "INTERNAL_CALL_SamplePosition", "SetLayerCost", "GetLayerCost", "GetNavMeshLayerFromName",
+                    "TriangulateInternal", "Triangulate", "AddOffMeshLinks", "RestoreNavMesh"});
+    EXPECT_EQ(std::vector<std::string>(agentGroup.begin(), agentGroup.begin() + 11), mesh);
+    for (size_t i = 11; i < agentGroup.size(); ++i)
+        EXPECT_EQ(agentGroup[i].rfind("TamsoEngine.NavMeshAgent::", 0), 0u) << agentGroup[i];
+
+    std::vector<std::string> obstacles = Qualified(
+        "OffMeshLink", {"get_activated", "set_activated", "get_occupied", "get_costOverride", "set_costOverride",
+                        "get_biDirectional", "set_biDirectional", "UpdatePositions", "get_navMeshLayer", "set_navMeshLayer",
+                        "get_autoUpdatePositions", "set_autoUpdatePositions", "get_startTransform", "set_startTransform",
+                        "get_endTransform", "set_endTransform"});
+    const std::vector<std::string> obstacle = Qualified(
+        "NavMeshObstacle", {"get_height", "set_height", "get_radius", "set_radius", "INTERNAL_get_velocity",
+                            "INTERNAL_set_velocity", "get_carving", "set_carving", "get_carvingMoveThreshold",
+                            "set_carvingMoveThreshold"});
+    obstacles.insert(obstacles.end(), obstacle.begin(), obstacle.end());
+    EXPECT_EQ(CallsOfGroup("NavMeshObstacle"), obstacles);
 }
 
 TEST(BindingNames, ValueStructsOfThePlayersGroupsMatchTheirNativeTypes)

@@ -6,6 +6,7 @@
 namespace
 {
 constexpr int kMaxTileCells = 64;
+constexpr int kMaxTilePolygons = 65536;
 constexpr int kMaxArea = 9;
 
 std::string_view Trim(std::string_view text)
@@ -107,12 +108,18 @@ std::string ParseLine(std::string_view line, NavigationMap& map)
         map.links.push_back(link);
         return {};
     }
-    if (keyword == "tile" || keyword == "heightmesh")
+    if (keyword == "tile" || keyword == "heightmesh" || keyword == "polygons")
     {
         int value = 0;
         if (words.size() != 2 || !ParseInt(words[1], value))
             return std::string(keyword) + " takes one whole number";
-        if (keyword == "heightmesh")
+        if (keyword == "polygons")
+        {
+            if (value < 0 || value > kMaxTilePolygons)
+                return "polygons is 0 to 65536";
+            map.grid.maxPolys = value;
+        }
+        else if (keyword == "heightmesh")
         {
             if (value != 0 && value != 1)
                 return "heightmesh is 0 or 1";

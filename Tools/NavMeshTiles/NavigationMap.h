@@ -16,6 +16,8 @@
 //     floor 0                  the height of the floor (0)
 //     origin 0 0               x and z of the corner of cell (0, 0) (0 0)
 //     heightmesh 1             whether the tiles carry their height mesh (0)
+//     polygons 64              polygon references per tile, room for connections placed at run
+//                              time beside the tile's own polygons (0: the largest polygon count)
 //     row ..##..               the cells of one row along x, the first row at the smallest z:
 //                              '.' walkable (area 0), '#' blocked, '0' to '9' walkable of that area
 //     link 1 0 2  5 0 2  0.5 1 2

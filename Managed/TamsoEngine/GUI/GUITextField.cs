@@ -63,8 +63,10 @@ namespace TamsoEngine
         }
 
         // Mask characters on repaint and mouse down, the password itself on every other event.
+        // Outside a GUI pass there is no event: the guard raises its error.
         internal static string MaskPasswordForEvent(string password, char maskChar)
         {
+            GUIUtility.CheckOnGUI();
             EventType type = Event.current.type;
             if (type == EventType.Repaint || type == EventType.MouseDown)
                 return "".PadRight(password.Length, maskChar);

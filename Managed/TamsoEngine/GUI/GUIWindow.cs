@@ -112,7 +112,10 @@ namespace TamsoEngine
             skin = previous;
         }
 
-        public static void BeginWindows()
+        // Brackets for running the windows inside a pass; the engine runs them around each event
+        // itself, so nothing calls these. The two ints are ignored. The layout cache and the GUI
+        // matrix come through unchanged.
+        internal static void BeginWindows(int skinMode, int editorWindowInstanceID)
         {
             LayoutGroup root = GUILayoutUtility.s_Current.root;
             Stack groupStack = GUILayoutUtility.s_Current.groupStack;
@@ -125,7 +128,7 @@ namespace TamsoEngine
             GUILayoutUtility.s_Current.floating = floating;
         }
 
-        public static void EndWindows()
+        internal static void EndWindows()
         {
             LayoutGroup root = GUILayoutUtility.s_Current.root;
             Stack groupStack = GUILayoutUtility.s_Current.groupStack;

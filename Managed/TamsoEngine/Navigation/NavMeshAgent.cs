@@ -55,9 +55,4 @@ namespace TamsoEngine
             return CalculatePathInternal(targetPosition, path);
         }
     }
-
-    // The off-mesh link component; its members come with the link's own script API.
-    public sealed partial class OffMeshLink : Behaviour
-    {
-    }
 }

@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "Bindings/EngineBindings.h"
 #include "LogCapture.h"
+#include "Runtime/Files/File.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LoadingInternalCalls.h"
 #include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/Misc/WWWCoroutineWait.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Streaming/BundleFolderInfo.h"
+#include "Runtime/Streaming/WebStream.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Digest.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
@@ -28,7 +34,57 @@ void RegisterCalls()
     for (const ScriptingBindingGroup* group : GetEngineBindingGroups())
         RegisterScriptingBindingGroup(*group);
     InstallCoroutineOperationWaits();
+    InstallCoroutineDownloadWaits();
 }
+
+// The Library folder of the run, holding a cached copy of version 3 of the uncompressed bundle
+// as a finished cached download leaves it: its member files and its record.
+class CachedLibrary
+{
+public:
+    CachedLibrary()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tamso-e2e-library-XXXXXX").string();
+        m_Path = mkdtemp(pattern.data());
+        const std::string name = "Crates.bundle@3";
+        const std::string folder = m_Path + "/TamsoCache/Shared/" + ComputeSHA1Hex(name.data(), name.size()).c_str();
+        std::filesystem::create_directories(folder);
+        EngineString bytes;
+        EXPECT_TRUE(ReadStringFromFile(&bytes, TAMSO_ASSET_BUNDLES_APP "/Data/Raw/Crates.bundle"));
+        WebStream* stream = WebStream::Create(nullptr, 0, 0);
+        stream->AppendData(bytes.data(), bytes.size(), true);
+        stream->WaitUntilDecoded();
+        EXPECT_FALSE(stream->HasError()) << stream->GetError().c_str();
+        BundleMemberNames names;
+        {
+            const FileStream& files = *stream->GetFileStream();
+            const Mutex::AutoLock lock(files.GetMutex());
+            for (const FileStreamEntry& entry : files.GetEntries())
+            {
+                std::string member;
+                entry.blocks->VisitRange(entry.start, entry.end,
+                                         [&member](const uint8_t* piece, uint32_t count) { member.append(reinterpret_cast<const char*>(piece), count); });
+                EXPECT_TRUE(WriteBytesToFile(member.data(), member.size(), folder + "/" + entry.name.c_str()));
+                names.push_back(entry.name);
+            }
+        }
+        stream->Release();
+        EXPECT_FALSE(names.empty());
+        EXPECT_NE(WriteBundleFolderInfoNow(folder, names), 0u);
+        SetLibraryFolder(m_Path);
+    }
+    ~CachedLibrary()
+    {
+        SetLibraryFolder("");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Path, ignored);
+    }
+    CachedLibrary(const CachedLibrary&) = delete;
+    CachedLibrary& operator=(const CachedLibrary&) = delete;
+
+private:
+    std::string m_Path;
+};
 
 MonoClassField* LoaderField(const char* field, MonoVTable*& vtable)
 {
@@ -53,7 +109,7 @@ std::string LoaderText(const char* field)
     return text != nullptr ? ScriptingStringToStdString(AsScripting(text)) : std::string();
 }
 
-TEST(AssetBundles, ALevelScriptLoadsABundleFromItsFileAndItsPackedCopyFromMemory)
+TEST(AssetBundles, ALevelScriptLoadsABundleFromItsFileItsPackedCopyFromMemoryAndItsCachedCopy)
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
@@ -62,9 +118,10 @@ TEST(AssetBundles, ALevelScriptLoadsABundleFromItsFileAndItsPackedCopyFromMemory
     // The application folder, as the device's bundle path: Application.streamingAssetsPath is its
     // Data/Raw.
     SetBundlePath(TAMSO_ASSET_BUNDLES_APP);
+    const CachedLibrary library;
     LogCapture capture;
     ASSERT_TRUE(PlayerStartup(TAMSO_ASSET_BUNDLES_APP)) << capture.Text();
-    for (int frame = 1; frame < kMostFrames && !LoaderValue<MonoBoolean>("memoryDone"); ++frame)
+    for (int frame = 1; frame < kMostFrames && !LoaderValue<MonoBoolean>("cachedDone"); ++frame)
     {
         ASSERT_TRUE(PlayerStepFrame());
         Thread::Sleep(kFramePause);
@@ -75,6 +132,10 @@ TEST(AssetBundles, ALevelScriptLoadsABundleFromItsFileAndItsPackedCopyFromMemory
     EXPECT_TRUE(LoaderValue<MonoBoolean>("memoryDone")) << capture.Text();
     EXPECT_EQ(LoaderText("memoryLabel"), "packed crate") << capture.Text();
     EXPECT_TRUE(capture.Contains("file bundle: wooden crate"));
+    // The cached download of version 3 opens the copy in the Library folder, with no request.
+    EXPECT_TRUE(LoaderValue<MonoBoolean>("cachedDone")) << capture.Text();
+    EXPECT_EQ(LoaderText("cachedLabel"), "wooden crate") << capture.Text();
+    EXPECT_FALSE(capture.Contains("starting www download"));
     for (const char* fault : {"Exception:", "could not be loaded", "can't be loaded", "not a valid asset bundle"})
         EXPECT_FALSE(capture.Contains(fault)) << capture.Text();
     StopPreloading();

@@ -46,6 +46,23 @@ TEST(IMGUIEndToEnd, TheControlsShowTheSkinsTexturesInTheirRectangles)
         EXPECT_TRUE(Near(GUIPixelAt(frame, point[0], point[1]), kClear, 2)) << point[0] << ", " << point[1];
 }
 
+// The button's 16 x 16 texture fitted into (300, 20, 200, 100) fills the centred square
+// (350, 20, 100, 100), its colour times the GUI colour (1, 0.5, 1); the bars beside it stay clear.
+TEST(IMGUIEndToEnd, ADrawnTextureFitsItsRectangleTintedByTheGUIColour)
+{
+    const TemporaryFolder folder;
+    const std::string output = folder.Path() + "/output";
+    const std::string printed = PlayerScreenshot::RunPlayer(TAMSO_PLAYER, TAMSO_IMGUI_APP, folder.Path(), output);
+    ImageBuffer frame;
+    ASSERT_TRUE(PlayerScreenshot::DecodePNGFile(output + "/final.png", frame)) << printed;
+
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 400, 70), RGB{70, 55, 160}, 4)) << "the tinted fill";
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 352, 70), RGB{30, 25, 80}, 4)) << "the tinted edge";
+    const int bars[][2] = {{310, 70}, {345, 70}, {455, 70}, {490, 70}, {400, 125}};
+    for (const auto& point : bars)
+        EXPECT_TRUE(Near(GUIPixelAt(frame, point[0], point[1]), kClear, 2)) << point[0] << ", " << point[1];
+}
+
 // A tap on the button, in points of the 2x screen, clicks it once.
 TEST(IMGUIEndToEnd, ATapOnTheButtonClicksItOnce)
 {

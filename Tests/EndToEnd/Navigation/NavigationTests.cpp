@@ -152,6 +152,45 @@ TEST(Navigation, AgentsOfALoadedLevelWalkItsMeshAndALevelWithoutOneHasNoCrowd)
     EXPECT_LT(Magnitude(runner->GetGameObject()->GetTransform()->GetPosition() - Vector3f(5.5f, 0.0f, 4.5f)), 0.1f);
     EXPECT_FALSE(capture.Contains("Exception:")) << capture.Text();
 
+    // A carving obstacle moved onto the short route, 7 units, sends the walker round the long one,
+    // 15 units: it arrives by the top row within the long way's time and two seconds more.
+    capture.Clear();
+    LoadLevel("Routes");
+    const int routeFrames = static_cast<int>((15.0f / 3.5f + 2.0f) * 60.0f);
+    for (int frame = 0; frame < routeFrames && ScriptValue<int>("RouteWalker", "arrivedAfter") < 0; ++frame)
+        ASSERT_TRUE(PlayerStepFrame());
+    EXPECT_EQ(TestSupport::ToStdString(ScriptValue<MonoString*>("RouteWalker", "failures")), "");
+    EXPECT_TRUE(ScriptValue<MonoBoolean>("RouteWalker", "sent"));
+    EXPECT_TRUE(ScriptValue<MonoBoolean>("RouteWalker", "blocked"));
+    EXPECT_GE(ScriptValue<int>("RouteWalker", "arrivedAfter"), 0) << capture.Text();
+    EXPECT_GT(ScriptValue<float>("RouteWalker", "farthestZ"), 4.0f) << "the long route runs along the top row";
+    EXPECT_FALSE(capture.Contains("Exception:")) << capture.Text();
+
+    // Over the gaps: the jumper crosses its link on its own; the climber stays on its link until
+    // its script completes it after 30 frames, held where the link starts.
+    capture.Clear();
+    LoadLevel("Gap");
+    for (int frame = 0; frame < 600 && (ScriptValue<int>("LinkCrosser", "jumperArrivedAfter") < 0 ||
+                                        ScriptValue<int>("LinkCrosser", "climberArrivedAfter") < 0);
+         ++frame)
+        ASSERT_TRUE(PlayerStepFrame());
+    EXPECT_EQ(TestSupport::ToStdString(ScriptValue<MonoString*>("LinkCrosser", "failures")), "");
+    EXPECT_TRUE(ScriptValue<MonoBoolean>("LinkCrosser", "jumperOnLink"));
+    EXPECT_TRUE(ScriptValue<MonoBoolean>("LinkCrosser", "jumperLinkData"));
+    EXPECT_GE(ScriptValue<int>("LinkCrosser", "jumperArrivedAfter"), 0) << capture.Text();
+    EXPECT_EQ(ScriptValue<int>("LinkCrosser", "climberFramesOnLink"), 30);
+    EXPECT_TRUE(ScriptValue<MonoBoolean>("LinkCrosser", "climberOccupied"));
+    const Vector3f held = ScriptValue<Vector3f>("LinkCrosser", "climberHeldAt");
+    EXPECT_LT(held.x, 3.0f) << "still on the near side";
+    EXPECT_GE(ScriptValue<int>("LinkCrosser", "climberArrivedAfter"), 0) << capture.Text();
+    for (const char* name : {"Jumper", "Climber"})
+    {
+        const NavMeshAgent* agent = AgentOn(name);
+        ASSERT_NE(agent, nullptr) << name;
+        EXPECT_GT(agent->GetGameObject()->GetTransform()->GetPosition().x, 7.0f) << name << " is on the far side";
+    }
+    EXPECT_FALSE(capture.Contains("Exception:")) << capture.Text();
+
     StopPreloading();
 }
 }

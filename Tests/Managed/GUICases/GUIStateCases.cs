@@ -53,6 +53,25 @@ namespace TamsoTests
                 t.Equal("no ID taken by call " + i, GUIUtility.GetPermanentControlID(), before + 1);
                 t.Equal("hot control after call " + i, GUIUtility.hotControl, 0);
             }
+
+            // Text fields take their ID before the editing core guards; sliders and scrollbars of
+            // the default skin guard in the skin getter.
+            Action[] guardedAfterTheirID =
+            {
+                () => GUI.TextField(r, "text", GUIStyle.none),
+                () => GUI.PasswordField(r, "secret", '*', GUIStyle.none),
+                () => GUI.HorizontalScrollbar(r, 0, 1, 0, 10),
+                () => GUI.HorizontalSlider(r, 0, 0, 10),
+                () => GUI.BeginScrollView(r, Vector2.Zero, r),
+            };
+            for (int i = 0; i < guardedAfterTheirID.Length; i++)
+            {
+                t.Raises<ArgumentException>("guarded control " + i, GuardMessage, guardedAfterTheirID[i]);
+                t.Equal("hot control after control " + i, GUIUtility.hotControl, 0);
+                t.Equal("hot text field after control " + i, (int)Gui.GetStatic(typeof(GUI), "hotTextField"), -1);
+            }
+            t.True("no keyboard opened", !GUIProbe.KeyboardActive());
+            t.Equal("no scroll view left open", ((System.Collections.Stack)Gui.GetStatic(typeof(GUI), "scrollViewStates")).Count, 0);
         }
 
         public static void Properties(CaseTable t)
@@ -70,6 +89,8 @@ namespace TamsoTests
                 t.Exact("colour", GUI.color, new Color(1, 0.5f, 0.25f, 0.75f));
                 t.Exact("background colour", GUI.backgroundColor, new Color(0.1f, 0.2f, 0.3f, 0.4f));
                 t.Exact("content colour", GUI.contentColor, new Color(0.9f, 0.8f, 0.7f, 0.6f));
+                t.Exact("the colour is the native state's", GUIProbe.NativeColor(), new Color(1, 0.5f, 0.25f, 0.75f));
+                t.Exact("so is the background colour", GUIProbe.NativeBackgroundColor(), new Color(0.1f, 0.2f, 0.3f, 0.4f));
                 GUI.enabled = false;
                 t.True("enabled written", !GUI.enabled);
                 GUI.enabled = true;
@@ -77,6 +98,8 @@ namespace TamsoTests
                 t.True("changed written", GUI.changed);
                 GUI.depth = -3;
                 t.Equal("depth written", GUI.depth, -3);
+                t.Equal("into the native state", GUIProbe.NativeDepth(), -3);
+                t.True("as is changed", GUIProbe.NativeChanged());
                 t.Text("no tooltip reads empty", GUI.tooltip, "");
                 GUI.tooltip = "tip";
                 t.Text("tooltip written", GUI.tooltip, "tip");

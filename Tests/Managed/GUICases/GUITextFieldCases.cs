@@ -38,6 +38,7 @@ namespace TamsoTests
             t.True("not secure", !GUIProbe.KeyboardSecure());
             Field(EventType.MouseUp, OnFirst, "hello");
             t.Equal("the release frees the field's hot control", GUIUtility.hotControl, 0);
+            t.Equal("without using the release", (EventType)GUIProbe.LastEventType(), EventType.MouseUp);
 
             GUIProbe.KeyboardType("hello world");
             t.Text("after a repaint the keyboard's text", Field(EventType.Repaint, Away, "hello"), "hello world");

@@ -47,6 +47,27 @@ namespace TamsoTests
             TamsoEngine.Object.DestroyImmediate(windowSkin);
         }
 
+        public static void Brackets(CaseTable t)
+        {
+            Gui.Reset();
+            Gui.Pass(EventType.Layout, Vector2.Zero, () =>
+            {
+                object current = Gui.GetStatic(typeof(GUILayoutUtility), "s_Current");
+                object root = Gui.Get(current, "root");
+                object floating = Gui.Get(current, "floating");
+                Matrix4x4 scaled = Matrix4x4.Identity;
+                scaled[1, 1] = 3;
+                GUI.matrix = scaled;
+                Gui.CallStatic(typeof(GUI), "BeginWindows", 0, 0);
+                t.True("the begin bracket keeps the layout group", ReferenceEquals(Gui.Get(current, "root"), root));
+                t.Exact("and the matrix", GUI.matrix, scaled);
+                Gui.CallStatic(typeof(GUI), "EndWindows");
+                t.True("the end bracket keeps the layout group", ReferenceEquals(Gui.Get(current, "root"), root));
+                t.True("and the floating groups", ReferenceEquals(Gui.Get(current, "floating"), floating));
+                GUI.matrix = Matrix4x4.Identity;
+            });
+        }
+
         public static void Dragging(CaseTable t)
         {
             Gui.Reset();
@@ -93,6 +114,7 @@ namespace TamsoTests
             t.True("a mode outside 0..2 draws nothing", !Scaled(3, 1f, out screen, out source));
             t.True("nor a negative one", !Scaled(-1, 1f, out screen, out source));
             t.True("stretching fills", Scaled(0, 3f, out screen, out source) && screen == new Rect(0, 0, 100, 100));
+            t.True("the drawing record lies where the engine reads it on this runtime", GUIProbe.DrawTextureRecordMatches());
             Color32 colour = Color32.FromColor(new Color(1, 0.5f, 2, -1));
             t.True("GUI.color (1, 0.5, 2, -1) as bytes (255, 127, 255, 0)",
                    colour.r == 255 && colour.g == 127 && colour.b == 255 && colour.a == 0);

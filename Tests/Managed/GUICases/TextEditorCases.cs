@@ -59,6 +59,17 @@ namespace TamsoTests
             Run(e, TextEditor.TextEditOp.MoveDown);
             t.Equal("MoveDown from the smaller a line down", e.cursorIndex, 11);
 
+            // A selection from 2 (first line, column 2) to 8 (second line, column 4): MoveUp from
+            // 8 ends at the first line's end, MoveDown from 2 at column 2 of the second line.
+            string lines3 = "abc\nabcd\nabc";
+            e = Editor(lines3, 2, 8);
+            Run(e, TextEditor.TextEditOp.MoveUp);
+            t.Equal("MoveUp with a selection 2..8 collapses to 8 and goes up from there", e.cursorIndex, 3);
+            t.Equal("with the anchor", e.selectIndex, 3);
+            e = Editor(lines3, 8, 2);
+            Run(e, TextEditor.TextEditOp.MoveDown);
+            t.Equal("MoveDown collapses to 2 and goes down from there", e.cursorIndex, 6);
+
             e = Editor("ab\ncd", 1, 4);
             Run(e, TextEditor.TextEditOp.SelectToPreviousParagraph);
             t.Equal("SelectToPreviousParagraph from 1 goes to 0", e.cursorIndex, 0);

@@ -36,6 +36,14 @@ public:
     void UnlockPartialData() override { m_Mutex.unlock(); }
     float GetProgress() override { return m_Progress; }
     const char* GetUrl() override { return m_Url.c_str(); }
+    double GetETA() override { return 0.0; }
+    void Cancel() override {}
+    float GetUploadProgress() override { return 0.0F; }
+    const char* GetError() override { return nullptr; }
+    bool IsDataComplete() override { return m_Progress >= 1.0F; }
+    void BlockUntilDone() override {}
+    int GetType() override { return 1; }
+    bool IsDownloadDone() override { return m_Progress >= 1.0F; }
 
     int locks = 0;
 

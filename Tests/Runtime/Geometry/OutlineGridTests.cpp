@@ -46,12 +46,26 @@ TEST(OutlineGrid, SolidPixelsSetTheirFourCorners)
     EXPECT_EQ(0, y);
 }
 
-TEST(OutlineGrid, PixelsAreSolidAboveTheTolerance)
+TEST(OutlineGrid, PixelsAreSolidAboveTheToleranceTakenAsUnsigned)
 {
-    std::vector<ColorRGBA32> pixels = {ColorRGBA32(0, 0, 0, 100), ColorRGBA32(0, 0, 0, 101)};
-    OutlineGrid grid;
-    BuildOutlineGrid(grid, pixels.data(), 2, 1, 100, 0);
-    EXPECT_EQ((std::vector<std::string>{".##", ".##"}), GridRows(grid));
+    const std::vector<ColorRGBA32> pixels = {ColorRGBA32(0, 0, 0, 0), ColorRGBA32(0, 0, 0, 100),
+                                             ColorRGBA32(0, 0, 0, 101), ColorRGBA32(0, 0, 0, 255)};
+    struct Case
+    {
+        int32_t tolerance;
+        int extrude;
+        std::string row;
+    };
+    const Case cases[] = {
+        {0, 0, ".####"}, {100, 0, "..###"}, {254, 0, "...##"}, {255, 0, "....."},
+        {300, 0, "....."}, {-1, 0, "....."}, {-1, 4, "....."}, {-1, 5, "#####"},
+    };
+    for (const Case& c : cases)
+    {
+        OutlineGrid grid;
+        BuildOutlineGrid(grid, pixels.data(), 4, 1, c.tolerance, c.extrude);
+        EXPECT_EQ((std::vector<std::string>{c.row, c.row}), GridRows(grid)) << c.tolerance << " " << c.extrude;
+    }
 }
 
 TEST(OutlineGrid, ExtrudeGrowsSolidPixelsByCityBlockDistance)

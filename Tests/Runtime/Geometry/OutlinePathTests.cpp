@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "OutlineTestImages.h"
 #include "Runtime/Geometry/OutlineGenerator.h"
+#include "Runtime/Geometry/OutlineLineEquation.h"
 #include "Runtime/Geometry/OutlinePath.h"
 
 namespace
@@ -164,17 +166,63 @@ TEST(OutlinePath, FarthestVertexAndSplitPreferLaterOnTies)
     EXPECT_EQ(3, Polygon({{0, 0}, {3, 0}, {0, 1}, {-3, 0}}).FindFarthestVertex(0));
     EXPECT_EQ(-1, Polygon({}).FindFarthestVertex(0));
 
-    const OutlinePath::Run run = OutlinePath::FindSplit(path.GetVertices(), 1, 3);
-    EXPECT_EQ(2, run.split);
-    EXPECT_NEAR(std::sqrt(2.0f), run.error, 1e-6f);
-    // Round the end of the contour: (-2, 0) is farther from the segment than (0, 0).
-    const OutlinePath::Run wrapped = OutlinePath::FindSplit(path.GetVertices(), 3, 1);
-    EXPECT_EQ(4, wrapped.split);
-    EXPECT_NEAR(std::sqrt(8.0f), wrapped.error, 1e-6f);
-    // Equal deviations pick the later vertex.
-    EXPECT_EQ(2, OutlinePath::FindSplit(Polygon({{0, 0}, {1, 1}, {2, 1}, {3, 0}}).GetVertices(), 0, 3).split);
-    EXPECT_EQ(-1, OutlinePath::FindSplit(path.GetVertices(), 1, 2).split);
-    EXPECT_EQ(-1, OutlinePath::FindSplit(path.GetVertices(), 2, 2).split);
+    struct Case
+    {
+        Points points;
+        int from, to;
+        int split, size;
+    };
+    const Points pentagon = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {-2, 0}};
+    const Case cases[] = {
+        {pentagon, 1, 3, 2, 2},
+        // Round the end of the contour: (-2, 0) is farther from the chord than (0, 0).
+        {pentagon, 3, 1, 4, 3},
+        // Equal distances pick the later vertex.
+        {{{0, 0}, {1, 1}, {2, 1}, {3, 0}}, 0, 3, 2, 3},
+        // Every vertex on the chord, the start included: the last one.
+        {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {1, 5}}, 0, 3, 2, 3},
+        // A run of its start alone splits there.
+        {pentagon, 1, 2, 1, 1},
+        {pentagon, 4, 0, 4, 1},
+        {pentagon, 2, 2, -1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const OutlinePath::Run run = OutlinePath::FindSplit(Polygon(c.points).GetVertices(), c.from, c.to);
+        EXPECT_EQ(c.from, run.from);
+        EXPECT_EQ(c.to, run.to);
+        EXPECT_EQ(c.split, run.split) << c.from << " " << c.to;
+        EXPECT_EQ(c.size, run.size) << c.from << " " << c.to;
+    }
+}
+
+TEST(OutlinePath, LineEquationAndTheSignsOfItsComponents)
+{
+    struct Case
+    {
+        float x1, y1, x2, y2;
+        float a, b, c;
+        bool negA, negB;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 0, 0, 1, 0, false, false},    {1, 0, 0, 0, 0, -1, 0, true, true},
+        {0, 0, 0, 1, -1, 0, 0, true, true},     {0, 1, 0, 0, 1, 0, 0, false, false},
+        {1, 2, 3, 5, -3, 2, -1, true, false},   {2, -1, -2, 3, -4, -4, 4, true, true},
+        {-1, -2, 3, -4, 2, 4, 10, false, false}, {4, 1, 2, 3, -2, -2, 10, true, true},
+        {3, 3, 3, 3, 0, 0, 0, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        const OutlineLineEquation line = MakeLineEquation(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(c.a, line.a) << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2;
+        EXPECT_EQ(c.b, line.b) << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2;
+        EXPECT_EQ(c.c, line.c) << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2;
+        EXPECT_EQ(c.negA, line.negA) << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2;
+        EXPECT_EQ(c.negB, line.negB) << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2;
+        // Both ends lie on the line.
+        EXPECT_EQ(0.0f, line.a * c.x1 + line.b * c.y1 + line.c);
+        EXPECT_EQ(0.0f, line.a * c.x2 + line.b * c.y2 + line.c);
+    }
 }
 
 TEST(OutlinePath, ShortPathsAreNotSimplified)
@@ -188,6 +236,46 @@ TEST(OutlinePath, ShortPathsAreNotSimplified)
             path.Simplify(detail, mode);
             EXPECT_EQ(square, PointsOf(path.GetVertices()));
         }
+}
+
+TEST(OutlinePath, AFourPointOuterPathIsStillClippedByRemoval)
+{
+    // The pushed-out corners of a 2 x 1 block lie off the image; removal clips them back onto it.
+    for (const int mode : {0, 1})
+    {
+        OutlinePath block = TracedPath(OutlineTestImage({"##"}), 1.0f);
+        ASSERT_EQ(4u, block.GetVertices().size());
+        block.Simplify(1.0f, mode);
+        ASSERT_EQ(4u, block.GetVertices().size());
+        std::set<std::pair<float, float>> corners;
+        for (const OutlineVertex& v : block.GetVertices())
+            corners.emplace(v.x, v.y);
+        if (mode == OutlinePath::kSimplifyRemoval)
+        {
+            EXPECT_EQ((std::set<std::pair<float, float>>{{0, 0}, {2, 0}, {2, 1}, {0, 1}}), corners);
+        }
+        else
+        {
+            EXPECT_LT(corners.begin()->first, 0.0f);
+        }
+    }
+}
+
+TEST(OutlinePath, RemovalKeepsEveryPointForAmountZeroAndStopsAtFive)
+{
+    // An L of six corners, all inside the image.
+    struct Case
+    {
+        float amount;
+        size_t count;
+    };
+    for (const Case c : {Case{0.0f, 6}, Case{-1.0f, 6}, Case{0.5f, 5}, Case{1.0f, 5}})
+    {
+        OutlinePath ell = TracedPath(OutlineTestImage({"##..", "##..", "####"}), 0.0f);
+        ASSERT_EQ(6u, ell.GetVertices().size());
+        ell.Simplify(c.amount, OutlinePath::kSimplifyRemoval);
+        EXPECT_EQ(c.count, ell.GetVertices().size()) << c.amount;
+    }
 }
 
 TEST(OutlinePath, DetailSetsHowManyVerticesStay)
@@ -212,6 +300,28 @@ TEST(OutlinePath, DetailSetsHowManyVerticesStay)
     EXPECT_EQ(4u, disc.GetVertices().size());
     disc.Simplify(0.5f, 0);
     EXPECT_EQ(size_t(float(count) * 0.5f), disc.GetVertices().size());
+}
+
+TEST(OutlinePath, RefinementSplitsTheLongestRunFirst)
+{
+    // A bumpy top of many vertices a pixel off its chord, and a short run round a deep spike.
+    OutlinePath comb = TracedPath(OutlineTestImage({
+                                      "#..#..#..#..#..#..#..#",
+                                      "######################",
+                                      "######################",
+                                      "..........##..........",
+                                      "..........##..........",
+                                      "..........##..........",
+                                      "..........##..........",
+                                      "..........##..........",
+                                      "..........##..........",
+                                  }),
+                                  0.0f);
+    ASSERT_EQ(23u, comb.GetVertices().size());
+    comb.Simplify(1.0f, 0);
+    // The ends are (22, 3) and (0, 0); both splits go to the long bumpy run, and the bottom of the
+    // spike, the point farthest from its chord, is not reached.
+    EXPECT_EQ((Points{{20, 1}, {22, 0}, {22, 3}, {0, 0}}), PointsOf(comb.GetVertices()));
 }
 
 TEST(OutlinePath, RemovalNeverCutsIntoTheContour)
@@ -268,20 +378,33 @@ TEST(OutlinePath, RemovalWhoseNewEdgeCrossesTheContourIsRefused)
 {
     // Vertex 1 dips into the solid; joining its neighbours would cut the edge (5, 20) - (x, -5).
     for (const float x : {5.0f, 20.0f})
-    {
-        OutlinePath path = Polygon({{0, 0}, {5, 8}, {10, 0}, {10, 20}, {5, 20}, {x, -5}, {0, -5}});
-        ASSERT_TRUE(path.CalculateVertexSide(1));
-        ASSERT_TRUE(path.CalculateConvexCost(1));
-        for (int i : {0, 2, 3, 4, 5, 6})
-            path.GetVertices()[i].cost = -1.0f;
-        const bool crossing = x == 5.0f;
-        EXPECT_EQ(!crossing, path.RemoveCheapestVertex());
-        EXPECT_EQ(crossing ? 7u : 6u, path.GetVertices().size());
-        if (crossing)
+        for (const bool another : {false, true})
         {
-            EXPECT_EQ(-1.0f, path.GetVertices()[1].cost);
+            OutlinePath path = Polygon({{0, 0}, {5, 8}, {10, 0}, {10, 20}, {5, 20}, {x, -5}, {0, -5}});
+            ASSERT_TRUE(path.CalculateVertexSide(1));
+            ASSERT_TRUE(path.CalculateConvexCost(1));
+            for (int i : {0, 2, 3, 4, 5, 6})
+                path.GetVertices()[i].cost = -1.0f;
+            // A dearer candidate: (10, 20) cut off along (10, 0) - (5, 20), which crosses nothing.
+            if (another)
+            {
+                path.GetVertices()[3].side = 1;
+                path.GetVertices()[3].cost = 500.0f;
+            }
+            const bool crossing = x == 5.0f;
+            EXPECT_EQ(!crossing || another, path.RemoveCheapestVertex());
+            const size_t count = crossing && !another ? 7u : 6u;
+            ASSERT_EQ(count, path.GetVertices().size());
+            if (crossing)
+            {
+                EXPECT_EQ(-1.0f, path.GetVertices()[1].cost);
+                EXPECT_EQ(5.0f, path.GetVertices()[1].x);
+                if (another)
+                {
+                    EXPECT_EQ((Points{{0, 0}, {5, 8}, {10, 0}, {5, 20}, {x, -5}, {0, -5}}), PointsOf(path.GetVertices()));
+                }
+            }
         }
-    }
 }
 
 TEST(OutlinePath, ConcaveCostMovesTheNeighboursOntoALineThroughTheVertex)

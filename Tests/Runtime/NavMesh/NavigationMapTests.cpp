@@ -19,6 +19,7 @@ const char* const kCorridor =
     "agent 0.2 1.5 0.3\n"
     "floor 1.25\n"
     "origin 10 -2\n"
+    "polygons 64\n"
     "row .#.2\n"
     "row ....\n"
     "link 10.25 1.25 -1.75  11.25 1.25 -1.75  0.3 0 2\n";
@@ -36,6 +37,7 @@ TEST(NavigationMap, TheTextGivesTheGridTheRowsAndTheConnections)
     EXPECT_EQ(map.floorHeight, 1.25f);
     EXPECT_EQ(map.grid.origin[0], 10.0f);
     EXPECT_EQ(map.grid.origin[2], -2.0f);
+    EXPECT_EQ(map.grid.maxPolys, 64);
     EXPECT_EQ(map.rows, (std::vector<std::string>{".#.2", "...."}));
     ASSERT_EQ(map.links.size(), 1u);
     EXPECT_EQ(map.links[0].end[0], 11.25f);
@@ -48,6 +50,7 @@ TEST(NavigationMap, TheTextGivesTheGridTheRowsAndTheConnections)
     EXPECT_EQ(defaults.grid.cellSize, 1.0f);
     EXPECT_EQ(defaults.grid.tileCells, 4);
     EXPECT_FALSE(defaults.grid.heightMesh);
+    EXPECT_EQ(defaults.grid.maxPolys, 0);
 }
 
 TEST(NavigationMap, AMalformedLineIsRefusedWithItsNumber)
@@ -70,6 +73,7 @@ TEST(NavigationMap, AMalformedLineIsRefusedWithItsNumber)
         {"row .\nlink 0 0 0 1 0 1 0.5 2\n", "line 2: a link's direction is 1 (both ways) or 0 (one way)"},
         {"row .\nlink 0 0 0 1 0 1 0.5 1 64\n", "line 2: a link's area is a whole number from 0 to 63"},
         {"heightmesh 2\n", "line 1: heightmesh is 0 or 1"},
+        {"polygons -1\n", "line 1: polygons is 0 to 65536"},
         {"cell 1\n\n", "line 2: the map has no row"},
     };
     for (const Case& c : cases)

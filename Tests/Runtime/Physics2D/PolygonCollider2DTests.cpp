@@ -120,23 +120,6 @@ TEST_F(PolygonCollider2DTest, TheValidityTestFollowsBox2DsPolygonSetUp)
     EXPECT_FALSE(PolygonColliderBase2D::IsValidConvexPolygon(far, 3));
 }
 
-TEST_F(PolygonCollider2DTest, PathEditingFollowsThePolygonRules)
-{
-    Polygon2D polygon;
-    const Vector2f points[] = {Vector2f(0.0f, 0.0f), Vector2f(1.0f, 0.0f), Vector2f(0.0f, 1.0f)};
-    EXPECT_TRUE(polygon.SetPath(0, points, 3));
-    EXPECT_EQ(polygon.GetPathCount(), 1);
-    polygon.SetPathCount(3);
-    EXPECT_EQ(polygon.GetPathCount(), 3);
-    EXPECT_TRUE(polygon.GetPath(2).empty());
-    polygon.SetPathCount(-4);
-    EXPECT_EQ(polygon.GetPathCount(), 0);
-    polygon.SetPoints(points, 3);
-    EXPECT_FALSE(polygon.SetPath(1, points, 3));
-    EXPECT_FALSE(polygon.SetPath(-1, points, 3));
-    EXPECT_EQ(polygon.GetPathCount(), 1);
-}
-
 TEST_F(PolygonCollider2DTest, TheBinaryFormRoundTripsAndReadsAHandMadeFixture)
 {
     PolygonCollider2D& polygon = MakeObject<PolygonCollider2D>();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BundleMembers.h"
 #include "LogCapture.h"
 #include "ObjectTestFixture.h"
 #include "Runtime/Files/File.h"
@@ -61,51 +62,10 @@ protected:
         ObjectTestFixture::TearDown();
     }
 
-    static TextAsset& NewText(const char* name)
-    {
-        TextAsset& text = *static_cast<TextAsset*>(Object::Produce(ClassID(TextAsset), 0, kMemBaseObject, kCreateObjectDefault));
-        text.Reset();
-        text.SetName(name);
-        text.SetScript(TextAsset::ScriptString("text", 4), true);
-        return text;
-    }
-
-    // A member holding a bundle (unless without) whose container lists two text assets under
-    // "Texts/First" and "texts/second", the first also the main asset.
+    static TextAsset& NewText(const char* name) { return NewBundleText(name); }
     static std::vector<uint8_t> MemberWithBundle(bool withBundle = true, uint32_t runtimeCompatibility = 1)
     {
-        SerializedFileWriter writer;
-        AssetBundle* bundle = nullptr;
-        if (withBundle)
-        {
-            bundle = static_cast<AssetBundle*>(Object::Produce(ClassID(AssetBundle), 0, kMemBaseObject, kCreateObjectDefault));
-            writer.AddObject(*bundle, 1);
-        }
-        TextAsset& first = NewText("First");
-        TextAsset& second = NewText("Second");
-        writer.AddObject(first, 2);
-        writer.AddObject(second, 3);
-        if (bundle != nullptr)
-        {
-            bundle->m_PreloadTable = {PPtr<Object>(&first), PPtr<Object>(&second)};
-            AssetInfo info;
-            info.preloadIndex = 0;
-            info.preloadSize = 1;
-            info.asset = PPtr<Object>(&first);
-            bundle->m_Container.emplace("texts/first", info);
-            info.preloadIndex = 1;
-            info.asset = PPtr<Object>(&second);
-            bundle->m_Container.emplace("texts/second", info);
-            bundle->m_MainAsset = bundle->m_Container.begin()->second;
-            bundle->m_RuntimeCompatibility = runtimeCompatibility;
-        }
-        dynamic_array<uint8_t> bytes(kMemTempAlloc);
-        EXPECT_TRUE(writer.WriteToMemory(bytes));
-        DestroyAndDeleteObject(&first);
-        DestroyAndDeleteObject(&second);
-        if (bundle != nullptr)
-            DestroyAndDeleteObject(bundle);
-        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+        return BundleMemberBytes(withBundle, runtimeCompatibility);
     }
 
     static std::vector<uint8_t> Pack(const char* member, const std::vector<uint8_t>& bytes, WebStreamPacking packing)

@@ -6,6 +6,7 @@
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LoadingInternalCalls.h"
+#include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Support/ManagedStatics.h"
@@ -26,6 +27,7 @@ void RegisterObjectTestClasses()
 {
     RegisterResourceManagerClass();
     RegisterAssetBundleClass();
+    RegisterPreloadDataClass();
 }
 
 // The script calls of components, objects and loading, with the classes of the resource manager

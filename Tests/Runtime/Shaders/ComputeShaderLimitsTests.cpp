@@ -36,6 +36,7 @@ struct LimitCase
     int buffers;
     int textures;
     int cbBindPoint;
+    int globalsSize;
     bool refused;
 };
 
@@ -44,17 +45,20 @@ struct LimitCase
 TEST(ComputeShaderLimits, AShaderBeyondTheBindingLimitsIsRefusedWithAnError)
 {
     const LimitCase cases[] = {
-        {"within the limits", 16, 16, 15, false},
-        {"17 constant buffers", 17, 0, 0, true},
-        {"17 textures in a kernel", 1, 17, 0, true},
-        {"a constant buffer bound at 16", 1, 0, 16, true},
-        {"a constant buffer bound below 0", 1, 0, -1, true},
+        {"within the limits", 16, 16, 15, 16, false},
+        {"17 constant buffers", 17, 0, 0, 16, true},
+        {"17 textures in a kernel", 1, 17, 0, 16, true},
+        {"a constant buffer bound at 16", 1, 0, 16, 16, true},
+        {"a constant buffer bound below 0", 1, 0, -1, 16, true},
+        {"a 64 KiB constant buffer", 1, 0, 0, 65536, false},
+        {"a constant buffer over 64 KiB", 1, 0, 0, 65537, true},
+        {"a constant buffer of 2 GiB", 1, 0, 0, 0x7fffffff, true},
     };
     for (const LimitCase& c : cases)
     {
         ComputeShader shader(kMemBaseObject, kCreateObjectDefault);
         ComputeShaderVector<ComputeShaderCB> buffers;
-        buffers.push_back(Buffer("Globals", 16));
+        buffers.push_back(Buffer("Globals", c.globalsSize));
         for (int i = 1; i < c.buffers; ++i)
             buffers.push_back(Buffer("Other", 16));
         ComputeShaderVector<ComputeShaderKernel> kernels;

@@ -11,6 +11,7 @@
 #include "LogCapture.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Textures/Sprite.h"
+#include "Runtime/Textures/SpritePolygon.h"
 #include "Support/SerializeRoundTrip.h"
 #include "TextureTestFixture.h"
 
@@ -201,11 +202,11 @@ TEST_F(SpriteTest, TheOutlineIsInSpriteUnitsAroundThePivot)
     std::vector<ColorRGBA32> pixels(32 * 32, ColorRGBA32(255, 255, 255, 255));
     texture->SetPixels32(0, pixels.data(), 32 * 32);
     Sprite* const sprite = MakeSprite(texture, Rectf(0, 0, 32, 32), Vector2f(0, 0), kSpriteMeshTypeFullRect, 0);
-    SpritePolygons polygons;
-    ASSERT_TRUE(sprite->GenerateOutline(0.0f, 0, true, polygons, 0));
-    ASSERT_EQ(polygons.size(), 1u);
+    Polygon2D polygon;
+    ASSERT_TRUE(sprite->GenerateOutline(0.0f, 0, true, polygon, 0));
+    ASSERT_EQ(polygon.GetPathCount(), 1);
     float minX = 1e9f, maxX = -1e9f;
-    for (const Vector2f& p : polygons[0])
+    for (const Vector2f& p : polygon.GetPath(0))
     {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
@@ -213,6 +214,56 @@ TEST_F(SpriteTest, TheOutlineIsInSpriteUnitsAroundThePivot)
     // The whole 32-pixel square, grown by the minimum extrude of one pixel, clipped to the rectangle.
     EXPECT_NEAR(minX, 0.0f, 0.011f);
     EXPECT_NEAR(maxX, 0.32f, 0.011f);
+}
+
+// The points of every path, in order.
+std::vector<std::vector<Vector2f>> PathPoints(const Polygon2D& polygon, const Vector2f& shift = Vector2f(0, 0))
+{
+    std::vector<std::vector<Vector2f>> paths;
+    for (const Polygon2D::Path& path : polygon.GetPaths())
+    {
+        paths.emplace_back();
+        for (const Vector2f& p : path)
+            paths.back().push_back(Vector2f(p.x + shift.x, p.y + shift.y));
+    }
+    return paths;
+}
+
+TEST_F(SpriteTest, APolygonFromTheSpriteIsItsOutlineWithoutItsExtrudeMovedByTheOffset)
+{
+    Texture2D* const disc = MakeDisc(64, 64, 32, 32, 20);
+    Sprite* const sprite = MakeSprite(disc, Rectf(0, 0, 64, 64), Vector2f(0.5f, 0.5f), kSpriteMeshTypeFullRect, 6);
+    Polygon2D traced;
+    ASSERT_TRUE(sprite->GenerateOutline(0.25f, 200, true, traced, 0));
+    Polygon2D ownExtrude;
+    ASSERT_TRUE(sprite->GenerateOutline(0.25f, 200, true, ownExtrude, -1));
+    ASSERT_NE(PathPoints(traced), PathPoints(ownExtrude));
+
+    const Vector2f offset(0.5f, -0.25f);
+    for (const Vector2f& shift : {offset, Vector2f(0, 0)})
+    {
+        Polygon2D polygon;
+        polygon.SetPathCount(3);
+        ASSERT_TRUE(GeneratePolygonFromSprite(polygon, *sprite, shift, 0.25f, 200, true));
+        ASSERT_EQ(polygon.GetPathCount(), 1);
+        EXPECT_EQ(PathPoints(polygon), PathPoints(traced, shift));
+    }
+}
+
+TEST_F(SpriteTest, APolygonFromASpriteWithoutPixelsHasNoPaths)
+{
+    Texture2D* const clear = MakeTexture(32, 32);
+    const std::vector<ColorRGBA32> pixels(32 * 32, ColorRGBA32(255, 255, 255, 0));
+    clear->SetPixels32(0, pixels.data(), 32 * 32);
+    const Sprite* const sprite = MakeSprite(clear, Rectf(0, 0, 32, 32), Vector2f(0.5f, 0.5f), kSpriteMeshTypeFullRect);
+    Polygon2D polygon;
+    EXPECT_TRUE(GeneratePolygonFromSprite(polygon, *sprite, Vector2f(1, 1), 0.0f, 0, true));
+    EXPECT_EQ(polygon.GetPathCount(), 0);
+
+    Sprite* const empty = Make<Sprite>();
+    Polygon2D untouched;
+    EXPECT_FALSE(GeneratePolygonFromSprite(untouched, *empty, Vector2f(1, 1), 0.0f, 0, true));
+    EXPECT_EQ(untouched.GetPathCount(), 0);
 }
 
 TEST_F(SpriteTest, TheStoredFormRoundTrips)

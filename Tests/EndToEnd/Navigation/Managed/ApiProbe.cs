@@ -1,4 +1,6 @@
 using System;
+using System.Reflection;
+using System.Runtime.InteropServices;
 using TamsoEngine;
 
 // Checks what scripts see of an agent and of the navigation mesh; each failed check adds its name
@@ -19,15 +21,21 @@ public class ApiProbe : MonoBehaviour
 
     static bool Throws(Action action)
     {
+        return ThrownMessage(action) != null;
+    }
+
+    // The message of the NullReferenceException the action raised, null when it raised none.
+    static string ThrownMessage(Action action)
+    {
         try
         {
             action();
         }
-        catch (NullReferenceException)
+        catch (NullReferenceException e)
         {
-            return true;
+            return e.Message;
         }
-        return false;
+        return null;
     }
 
     void Start()
@@ -79,15 +87,34 @@ public class ApiProbe : MonoBehaviour
         NavMeshPath second = agent.path;
         Check(first != second && first.status == second.status, "each path read is a new object");
         Check(Throws(() => agent.path = null), "a null path assigned");
-        Check(Throws(() => agent.SetPath(null)), "SetPath(null)");
-        Check(Throws(() => agent.CopyPathTo(null)), "CopyPathTo(null)");
+        Check(ThrownMessage(() => agent.SetPath(null)) == "(null)", "SetPath(null)");
+        Check(ThrownMessage(() => agent.CopyPathTo(null)) == "(null)", "CopyPathTo(null)");
         Check(Throws(() => agent.CalculatePath(Zero, null)), "CalculatePath with a null path");
         Check(Throws(() => NavMesh.CalculatePath(Zero, One, -1, null)), "NavMesh.CalculatePath(null)");
 
-        // The records.
+        // A path whose native half was released answers like a null path, and no call reads it.
+        NavMeshPath released = new NavMeshPath();
+        FieldInfo handle = typeof(NavMeshPath).GetField("m_Ptr", BindingFlags.NonPublic | BindingFlags.Instance);
+        object kept = handle.GetValue(released);
+        handle.SetValue(released, IntPtr.Zero);
+        released.ClearCorners();
+        Check(released.corners.Length == 0 && released.status == NavMeshPathStatus.PathInvalid, "a released path");
+        Check(ThrownMessage(() => agent.SetPath(released)) == "(null)", "SetPath of a released path");
+        Check(ThrownMessage(() => agent.CopyPathTo(released)) == "(null)", "CopyPathTo of a released path");
+        Check(ThrownMessage(() => NavMesh.CalculatePath(Zero, One, -1, released)) == "(null)", "NavMesh.CalculatePath of a released path");
+        Check(ThrownMessage(() => agent.CalculatePath(One, released)) == "(null)", "CalculatePath of a released path");
+        handle.SetValue(released, kept);
+
+        // The records: 36 and 40 bytes; a flag stores 1, and any other non-zero value reads true.
+        Check(Marshal.SizeOf(typeof(NavMeshHit)) == 36 && Marshal.SizeOf(typeof(OffMeshLinkData)) == 40, "record sizes");
         NavMeshHit record = new NavMeshHit();
         record.hit = true;
-        Check(record.hit, "NavMeshHit.hit");
+        IntPtr bytes = Marshal.AllocHGlobal(36);
+        Marshal.StructureToPtr(record, bytes, false);
+        Check(record.hit && Marshal.ReadInt32(bytes, 32) == 1, "NavMeshHit.hit stores 1");
+        Marshal.WriteInt32(bytes, 32, 2);
+        Check(((NavMeshHit)Marshal.PtrToStructure(bytes, typeof(NavMeshHit))).hit, "a native 2 reads true");
+        Marshal.FreeHGlobal(bytes);
 
         // The mesh's static members without a mesh.
         NavMeshHit hit;
@@ -114,6 +141,6 @@ public class ApiProbe : MonoBehaviour
 
         // A destroyed agent.
         DestroyImmediate(agent);
-        Check(Throws(() => { float speed = agent.speed; }), "a destroyed agent");
+        Check(ThrownMessage(() => { float speed = agent.speed; }) == "", "a destroyed agent");
     }
 }

@@ -52,6 +52,18 @@ public class CorridorWalker : MonoBehaviour
 
         farRefused = !agent.SetDestination(new Vector3(50f, 0f, 50f));
         sent = agent.SetDestination(target);
+
+        // Corners read before the path is filled stay cached, empty, through a later CopyPathTo.
+        NavMeshPath early = new NavMeshPath();
+        Vector3[] none = early.corners;
+        agent.CopyPathTo(early);
+        if (early.corners != none || none.Length != 0)
+            failures += "corners cached before CopyPathTo; ";
+        NavMeshPath first = agent.path;
+        NavMeshPath second = agent.path;
+        if (first == second || first.status != second.status || first.corners.Length != second.corners.Length)
+            failures += "each path read a new equal object; ";
+
         NavMeshPath path = new NavMeshPath();
         NavMesh.CalculatePath(start, target, -1, path);
         pathStatus = (int)path.status;
@@ -59,6 +71,13 @@ public class CorridorWalker : MonoBehaviour
         cornerCount = corners.Length;
         if (corners.Length == 3)
             bend = corners[1];
+        // CalculatePath clears the cache first; ClearCorners keeps the status.
+        NavMesh.CalculatePath(start, target, -1, path);
+        if (path.corners == corners || path.corners.Length != 3)
+            failures += "CalculatePath recomputes the corners; ";
+        path.ClearCorners();
+        if (path.status != NavMeshPathStatus.PathComplete || path.corners.Length != 0)
+            failures += "ClearCorners keeps the status; ";
     }
 
     void Update()

@@ -45,11 +45,11 @@ protected:
     }
 
     // tilesAcross × 1 tiles of open floor (x 0..4·tiles, z 0..4) at height h, loaded as the level's
-    // mesh by the level's settings.
-    NavMesh& LoadFloor(int tilesAcross = 2, float h = 0.0f)
+    // mesh by the level's settings; with maxPolys above 16, room for run-time connections.
+    NavMesh& LoadFloor(int tilesAcross = 2, float h = 0.0f, int maxPolys = 0)
     {
         NavMesh* const mesh = Make<NavMesh>();
-        const std::vector<uint8_t> bytes = OpenFloorSet(tilesAcross, h);
+        const std::vector<uint8_t> bytes = OpenFloorSet(tilesAcross, h, false, maxPolys);
         mesh->SetMeshData(bytes.data(), bytes.size());
         NavMeshSettings* const settings = Make<NavMeshSettings>();
         settings->SetNavMesh(mesh);

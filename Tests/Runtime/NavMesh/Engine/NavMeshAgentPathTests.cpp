@@ -252,3 +252,57 @@ TEST_F(NavMeshAgentPathTest, ASetVelocityShowsInTheMeasuredVelocityAfterTheNextC
     EXPECT_GT(agent.GetVelocity().x, 0.0f);
 }
 }
+
+namespace
+{
+TEST_F(NavMeshAgentPathTest, AnInvalidCorridorIsPlannedAgainOnlyForARequestedDestination)
+{
+    LoadFloor(2);
+    NavMeshAgent& agent = MakeAgent("Agent", Vector3f(0.5f, 0.0f, 0.5f));
+    ASSERT_TRUE(agent.SetDestination(Vector3f(6.5f, 0.0f, 2.5f)));
+    UntilPathFound(agent);
+    ASSERT_FALSE(agent.IsPathPending());
+
+    struct Case
+    {
+        const char* name;
+        bool autoRepath;
+        bool reset;
+        bool replans;
+    };
+    for (const Case& c : {Case{"requested", true, false, true}, Case{"automatic re-planning off", false, false, false},
+                          Case{"no request after a reset", true, true, false}})
+    {
+        agent.SetAutoRepath(c.autoRepath);
+        if (c.reset)
+            agent.ResetPath();
+        TheCrowd().GetAgent(agent.GetCrowdSlot()).corridor.SetValid(false);
+        agent.UpdateState();
+        EXPECT_EQ(agent.IsPathPending(), c.replans) << c.name;
+        UntilPathFound(agent);
+        ASSERT_TRUE(agent.SetDestination(Vector3f(6.5f, 0.0f, 2.5f))) << c.name;
+        UntilPathFound(agent);
+    }
+}
+
+TEST_F(NavMeshAgentPathTest, AStalePathIsSearchedAgainEvenOnTheSamePolygon)
+{
+    LoadFloor(2, 0.0f, 64);
+    NavMeshAgent& agent = MakeAgent("Agent", Vector3f(0.5f, 0.0f, 0.5f));
+    ASSERT_TRUE(agent.SetDestination(Vector3f(6.5f, 0.0f, 2.5f)));
+    UntilPathFound(agent);
+    EXPECT_FALSE(agent.IsPathStale());
+
+    // A connection placed at run time moves the mesh's change stamp.
+    const float start[3] = {1.5f, 0.0f, 3.5f};
+    const float end[3] = {2.5f, 0.0f, 3.5f};
+    ASSERT_NE(GetNavMeshSettings().GetTiledNavMesh()->AddOffMeshLink(start, end, 0, 1, 0), 0u);
+    EXPECT_TRUE(agent.IsPathStale());
+    ASSERT_TRUE(agent.SetDestination(Vector3f(6.8f, 0.0f, 2.2f)));
+    ASSERT_EQ(TheCrowd().GetMoveRequestCount(), 1);
+    EXPECT_NE(TheCrowd().GetMoveRequest(0).state, kMoveRequestAdjustOnly);
+    UntilPathFound(agent);
+    EXPECT_FALSE(agent.IsPathStale());
+    EXPECT_EQ(agent.GetPathEndPosition(), Vector3f(6.8f, 0.0f, 2.2f));
+}
+}

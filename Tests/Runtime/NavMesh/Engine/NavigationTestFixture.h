@@ -53,11 +53,13 @@ protected:
         return *component;
     }
 
-    // tilesAcross × 1 tiles of 4 × 4 unit cells at floor height h.
-    static std::vector<uint8_t> OpenFloorSet(int tilesAcross = 1, float h = 0.0f, bool heightMesh = false)
+    // tilesAcross × 1 tiles of 4 × 4 unit cells at floor height h; maxPolys 0 leaves no room for
+    // connections placed at run time.
+    static std::vector<uint8_t> OpenFloorSet(int tilesAcross = 1, float h = 0.0f, bool heightMesh = false, int maxPolys = 0)
     {
         NavTileGridDef grid;
         grid.heightMesh = heightMesh;
+        grid.maxPolys = maxPolys;
         grid.walkableRadius = 0.4f;
         grid.walkableHeight = 1.8f;
         grid.walkableClimb = 0.5f;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/BaseClasses/WWW.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+
+class AssetBundle;
+
+// Hand-written bodies of the internal calls of Bindings/WWW.bindings. The managed WWW keeps the
+// native download in its first field (zero once destroyed); each managed object holds one
+// reference. Calls on a destroyed WWW raise the null-reference exception "(null)". Main thread.
+
+// The (URL, version, CRC) constructor: a cached download.
+void ConstructCachedWWW(ScriptingObjectPtr self, const ScriptingStringArg& url, int version, uint32_t crc);
+// Drops the native pointer, cancels the download when asked, and releases the reference.
+void DestroyManagedWWW(ScriptingObjectPtr self, bool cancel);
+WWW& WWWOfManaged(ScriptingObjectPtr self);
+
+AssetBundle* GetManagedWWWAssetBundle(ScriptingObjectPtr self);
+// Null while there is no error.
+ScriptingStringPtr GetManagedWWWError(ScriptingObjectPtr self);
+// The data of a plain download; a cached download refuses ("WWWCached data can only be accessed
+// using the assetBundle property!") and gives null.
+ScriptingArrayPtr GetManagedWWWBytes(ScriptingObjectPtr self);
