@@ -12,6 +12,7 @@
 #include "Classes/PlayerAppServices.h"
 #include "Classes/ScreenshotWriter.h"
 #include "Classes/TamsoAppController.h"
+#include "Classes/iPhoneWWWTransport.h"
 #include "Platform/Application/Application.h"
 #include "Platform/AudioKit/PlatformAudio.h"
 #include "Platform/Application/RunLoop.h"
@@ -284,6 +285,7 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     application.SetURLOpening(options.window ? kOpenURLsWithDesktop : kRecordOpenedURLs);
     ConnectionService connections(runLoop);
     ConnectionService::SetShared(&connections);
+    const iPhoneWWWTransport downloads;
     InstallCrashReporter(GetCrashReportFolder().c_str());
     s_Clock = &runLoop;
     if (!options.window)

@@ -173,7 +173,7 @@ void TamsoWWWConnectionDelegate::DidReceiveResponse(URLConnection& connection, c
     owner.m_ResponseReceived = true;
     owner.m_ExpectedLength = m_EstimatedLength;
     if (hasHeaderText)
-        owner.m_ResponseHeaders = m_ResponseHeader;
+        owner.m_ResponseHeaders.assign(m_ResponseHeader.data(), m_ResponseHeader.size());
 }
 
 void TamsoWWWConnectionDelegate::DidReceiveData(URLConnection& connection, const char* bytes, size_t length)
@@ -185,6 +185,7 @@ void TamsoWWWConnectionDelegate::DidReceiveData(URLConnection& connection, const
     {
         connection.Cancel();
         owner.Fail("The download is larger than 2147483647 bytes");
+        owner.FeedWebStream(true);
         return;
     }
     {
@@ -199,6 +200,7 @@ void TamsoWWWConnectionDelegate::DidReceiveData(URLConnection& connection, const
     const double received = static_cast<double>(m_Data.size());
     const double elapsed = std::max(GetTimeSinceStartup() - owner.m_StartTime, 0.1);
     owner.m_ETA = std::max(static_cast<double>(m_EstimatedLength) - received, 0.0) / (received / elapsed);
+    owner.FeedWebStream(false);
     if (m_ShouldAbort)
         connection.Cancel();
 }
@@ -211,13 +213,15 @@ void TamsoWWWConnectionDelegate::DidSendBodyData(URLConnection&, uint64_t totalW
 
 void TamsoWWWConnectionDelegate::DidFinishLoading(URLConnection&)
 {
-    m_Owner->m_Done = true;
     m_Connection.reset();
+    m_Owner->m_Done = true;
+    m_Owner->FeedWebStream(true);
 }
 
 void TamsoWWWConnectionDelegate::DidFail(URLConnection&, const std::string& description)
 {
     m_Owner->Fail(description);
+    m_Owner->FeedWebStream(true);
 }
 
 void CustomSendAsynchronousRequest(URLRequest request, const std::function<void(std::function<void()>)>& queue,

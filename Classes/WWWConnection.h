@@ -40,6 +40,7 @@ public:
     void Start(ConnectionService& service, URLRequest request);
     // Stops the connection; nothing more reaches the download.
     void CancelConnection() { m_Connection.reset(); }
+    bool IsConnectionRunning() const { return m_Connection != nullptr && m_Connection->IsRunning(); }
 
     const std::string& GetURL() const { return m_URL; }
     // The body so far; null before the first bytes.

@@ -5,11 +5,19 @@
 #include <cstring>
 
 #include "Platform/Network/ConnectionService.h"
+#include "Runtime/Streaming/WebStream.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"
 
-iPhoneWWW::iPhoneWWW(const char* url, const char* postData, int postLength, const WWWRequestHeaders& headers)
-    : m_RequestURL(url != nullptr ? url : "")
+namespace
+{
+// How long one wait for the sockets lasts while a caller blocks on the download.
+constexpr int kBlockingWaitMilliseconds = 10;
+}
+
+iPhoneWWW::iPhoneWWW(const char* url, const char* postData, int postLength, const WWWRequestHeaders& headers,
+                     bool cache, int cacheVersion, uint32_t crc)
+    : WWW(cache, cacheVersion, crc), m_RequestURL(url != nullptr ? url : "")
 {
     m_StartTime = GetTimeSinceStartup();
     m_Delegate = TamsoWWWConnectionDelegate::NewDelegateWithCStringURL(url, this);
@@ -107,17 +115,17 @@ const char* iPhoneWWW::GetUrl()
     return m_Delegate != nullptr ? m_Delegate->GetURL().c_str() : m_RequestURL.c_str();
 }
 
-double iPhoneWWW::GetETA() const
+double iPhoneWWW::GetETA()
 {
     return m_Done ? 0.0 : m_ETA;
 }
 
-float iPhoneWWW::GetUploadProgress() const
+float iPhoneWWW::GetUploadProgress()
 {
     return m_ResponseReceived ? 1.0f : static_cast<float>(m_UploadProgress);
 }
 
-const char* iPhoneWWW::GetError() const
+const char* iPhoneWWW::GetError()
 {
     return m_Error.empty() ? nullptr : m_Error.c_str();
 }
@@ -126,4 +134,26 @@ void iPhoneWWW::Cancel()
 {
     if (!m_Done && m_Delegate != nullptr)
         m_Delegate->SetShouldAbort(true);
+}
+
+bool iPhoneWWW::IsDataComplete()
+{
+    return m_Done && m_Error.empty();
+}
+
+void iPhoneWWW::BlockUntilDone()
+{
+    ConnectionService* const service = ConnectionService::GetShared();
+    while (!m_Done && service != nullptr && m_Delegate != nullptr && m_Delegate->IsConnectionRunning())
+    {
+        if (!service->WaitAndStep(kBlockingWaitMilliseconds))
+            return;
+    }
+    if (m_Done && GetWebStream() != nullptr)
+        GetWebStream()->WaitUntilDecoded();
+}
+
+int iPhoneWWW::GetEstimatedSize()
+{
+    return m_ExpectedLength != 0 ? m_ExpectedLength : GetStreamTotalSize();
 }

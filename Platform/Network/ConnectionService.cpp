@@ -119,6 +119,19 @@ void ConnectionService::Step()
         ScheduleKeepAlive();
 }
 
+bool ConnectionService::WaitAndStep(int milliseconds)
+{
+    if (m_Stepping)
+        return false;
+    WaitForSockets(milliseconds);
+    // The engine's clock may stand still while the caller blocks; libcurl judges its own timers
+    // by the real clock, so a pending one is handed over in this step.
+    if (m_TimerMilliseconds >= 0)
+        m_TimerSetAt = GetTimeSinceStartup() - m_TimerMilliseconds / 1000.0;
+    Step();
+    return true;
+}
+
 void ConnectionService::ReadDoneTransfers()
 {
     int left = 0;

@@ -25,6 +25,9 @@ public:
 
     // Moves every transfer as far as its sockets allow, then tells the delegates.
     void Step();
+    // Waits at most the given time for a socket to have news, then steps: for a caller that
+    // blocks until its transfer ends. False, doing nothing, while a step is running.
+    bool WaitAndStep(int milliseconds);
     // True while a transfer runs or has news for its delegate.
     bool HasConnections() const;
 
