@@ -3,6 +3,7 @@
 #include "Classes/AppEngineInterface.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/FrameDriver.h"
+#include "Classes/HardwareReport.h"
 #include "Classes/Keyboard.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/SendMessageQueue.h"
@@ -19,6 +20,8 @@ public:
     void DrainSendMessageQueue() override { ::DrainSendMessageQueue(GetSendMessageQueue()); }
     void HideKeyboard() override { HideKeyboardOnLevelLoad(); }
     void ResetTouchesAndSensors() override { ResetTouchInput(); }
+    void SendHardwareStatistics() override { SendHardwareReport(); }
+    void ReleaseHardwareStatistics() override { ReleaseHardwareReport(); }
     void ApplyTargetFrameRate(int rate) override { SetDisplayLinkFrameRate(rate); }
     int GetSystemLanguage() override { return ::GetSystemLanguage(); }
     int GetInternetReachability() override { return ::GetInternetReachability(); }

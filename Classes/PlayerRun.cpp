@@ -12,19 +12,23 @@
 #include "Classes/PlayerAppServices.h"
 #include "Classes/ScreenshotWriter.h"
 #include "Classes/TamsoAppController.h"
+#include "Classes/iPhoneWWWTransport.h"
 #include "Platform/Application/Application.h"
 #include "Platform/AudioKit/PlatformAudio.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Media/MainQueue.h"
 #include "Platform/Application/WindowEvents.h"
+#include "Platform/CrashReports/CrashReporter.h"
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Platform/DeviceInput/SDLInput.h"
 #include "Platform/Display/SDLWindowPresenter.h"
+#include "Platform/Network/ConnectionService.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/SystemFolders.h"
+#include "Runtime/Misc/CrashReports.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
@@ -279,6 +283,11 @@ int RunPlayerApplication(const PlayerRunOptions& options)
 
     RunLoop runLoop(options.window ? kRunLoopRealTime : kRunLoopVirtualTime);
     Application application(runLoop);
+    application.SetURLOpening(options.window ? kOpenURLsWithDesktop : kRecordOpenedURLs);
+    ConnectionService connections(runLoop);
+    ConnectionService::SetShared(&connections);
+    const iPhoneWWWTransport downloads;
+    InstallCrashReporter(GetCrashReportFolder().c_str());
     s_Clock = &runLoop;
     if (!options.window)
     {
@@ -311,6 +320,8 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     SetMediaClock(nullptr);
     AudioKit::SetPlatformAudio(AudioKit::PlatformAudio());
     SetAppEngineServices(nullptr);
+    UninstallCrashReporter();
+    ConnectionService::SetShared(nullptr);
     s_Clock = nullptr;
     return status;
 }

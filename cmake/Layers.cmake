@@ -27,6 +27,8 @@ tamso_layer(3 TamsoProceduralKit Platform/ProceduralKit)
 tamso_layer(3 TamsoMedia Platform/Media)
 tamso_layer(3 TamsoSocial Platform/Social)
 tamso_layer(3 TamsoNotifications Platform/Notifications)
+tamso_layer(3 TamsoNetwork Platform/Network)
+tamso_layer(3 TamsoCrashReports Platform/CrashReports)
 tamso_sibling_layers(2 3)
 # 4. The graphics device.
 tamso_layer(4 TamsoGfxDevice Runtime/GfxDevice)

@@ -1,5 +1,7 @@
 #include "Platform/Application/Application.h"
 
+#include <sys/wait.h>
+
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Application/TerminationSignal.h"
 #include "Runtime/Utilities/Log.h"
@@ -99,4 +101,39 @@ void Application::Terminate()
     m_Terminating = true;
     m_Delegate->WillTerminate(*this);
     m_RunLoop.Stop();
+}
+
+bool Application::OpenURL(const std::string& url)
+{
+    const std::string refusal = CheckOpenableURL(url);
+    if (!refusal.empty())
+    {
+        ErrorString(("The URL '" + url + "' is not opened: " + refusal).c_str());
+        return false;
+    }
+    if (m_URLOpening == kRecordOpenedURLs)
+    {
+        m_RecordedURLs.push_back(url);
+        return true;
+    }
+    const int opener = SpawnDesktopOpener(url);
+    if (opener < 0)
+    {
+        ErrorString(("The URL '" + url + "' is not opened: xdg-open could not be started").c_str());
+        return false;
+    }
+    // The opener hands the URL on and ends; it is reaped when it has.
+    if (waitpid(opener, nullptr, WNOHANG) == 0)
+        ReapLater(opener);
+    return true;
+}
+
+void Application::ReapLater(int process)
+{
+    m_RunLoop.PerformAfterDelay(
+        [this, process] {
+            if (waitpid(process, nullptr, WNOHANG) == 0)
+                ReapLater(process);
+        },
+        0.25);
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "Platform/Application/URLOpener.h"
+
 class Application;
 class RunLoop;
 
@@ -64,11 +69,21 @@ public:
     bool IsIdleTimerDisabled() const { return m_IdleTimerDisabled; }
     void SetIdleTimerDisabled(bool disabled) { m_IdleTimerDisabled = disabled; }
 
+    // Hands an http, https or mailto URL to the desktop's opener, or records it; any other is
+    // refused with an error. True when opened or recorded.
+    bool OpenURL(const std::string& url);
+    void SetURLOpening(URLOpening opening) { m_URLOpening = opening; }
+    const std::vector<std::string>& GetRecordedURLs() const { return m_RecordedURLs; }
+
 private:
+    void ReapLater(int process);
+
     RunLoop& m_RunLoop;
     ApplicationDelegate* m_Delegate = nullptr;
     ApplicationState m_State = kApplicationInactive;
     int m_ExitStatus = 0;
     bool m_Terminating = false;
     bool m_IdleTimerDisabled = false;
+    URLOpening m_URLOpening = kRecordOpenedURLs;
+    std::vector<std::string> m_RecordedURLs;
 };

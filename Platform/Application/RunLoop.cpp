@@ -29,6 +29,17 @@ void RunLoop::PerformAfterDelay(Task task, double delay)
     m_Tasks.push_back(ScheduledTask{Now() + std::max(delay, 0.0), m_NextOrder++, std::move(task)});
 }
 
+void RunLoop::AddWakeDescriptor(int descriptor)
+{
+    m_ExtraWakeDescriptors.push_back(descriptor);
+}
+
+void RunLoop::RemoveWakeDescriptor(int descriptor)
+{
+    m_ExtraWakeDescriptors.erase(std::remove(m_ExtraWakeDescriptors.begin(), m_ExtraWakeDescriptors.end(), descriptor),
+                                 m_ExtraWakeDescriptors.end());
+}
+
 void RunLoop::AddTimer(RunLoopTimer* timer)
 {
     if (std::find(m_Timers.begin(), m_Timers.end(), timer) == m_Timers.end())
@@ -142,7 +153,11 @@ void RunLoop::WaitUntil(double time)
     timespec timeout;
     timeout.tv_sec = static_cast<time_t>(wait);
     timeout.tv_nsec = static_cast<long>((wait - static_cast<double>(timeout.tv_sec)) * 1e9);
-    pollfd wake = {m_WakeDescriptor, POLLIN, 0};
+    std::vector<pollfd, stl_allocator<pollfd, kMemTempAlloc>> wakes;
+    if (m_WakeDescriptor >= 0)
+        wakes.push_back(pollfd{m_WakeDescriptor, POLLIN, 0});
+    for (int descriptor : m_ExtraWakeDescriptors)
+        wakes.push_back(pollfd{descriptor, POLLIN, 0});
     // An interrupted wait (a signal) simply ends the turn early.
-    ppoll(&wake, m_WakeDescriptor >= 0 ? 1 : 0, &timeout, nullptr);
+    ppoll(wakes.data(), wakes.size(), &timeout, nullptr);
 }

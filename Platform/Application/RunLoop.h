@@ -52,6 +52,9 @@ public:
     void RemoveObserver(int handle);
     // A descriptor whose readability ends a real-time wait early; -1 for none.
     void SetWakeDescriptor(int descriptor) { m_WakeDescriptor = descriptor; }
+    // More descriptors that end a real-time wait early (a service's sockets), beside that one.
+    void AddWakeDescriptor(int descriptor);
+    void RemoveWakeDescriptor(int descriptor);
 
     // One turn: the observers, the tasks that were due when the turn began, the timers due;
     // then the wait for the next due time (the virtual clock jumps to it).
@@ -80,6 +83,7 @@ private:
     double m_RealStart;
     uint64_t m_NextOrder = 0;
     int m_WakeDescriptor = -1;
+    std::vector<int, stl_allocator<int, kMemDefault>> m_ExtraWakeDescriptors;
     bool m_Stopped = false;
     std::vector<ScheduledTask, stl_allocator<ScheduledTask, kMemDefault>> m_Tasks;
     std::vector<RunLoopTimer*, stl_allocator<RunLoopTimer*, kMemDefault>> m_Timers;

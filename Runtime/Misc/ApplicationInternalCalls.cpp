@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "Platform/Application/Application.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LevelState.h"
@@ -80,6 +81,8 @@ void OpenURL(std::string_view url)
         return;
     }
     LogString(("Open URL: " + Text(url)).c_str());
+    if (Application* const application = Application::GetShared())
+        application->OpenURL(std::string(url));
 }
 
 const char* GetTamsoVersion()

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Platform/CrashReports/CrashReportFormat.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/SystemFolders.h"
@@ -48,9 +49,15 @@ bool RemoveCrashReport(std::string_view name)
     return ::unlink(AppendPathName(GetCrashReportFolder(), name).c_str()) == 0;
 }
 
-std::optional<CrashReportData> DecodeCrashReport(std::span<const char>)
+std::optional<CrashReportData> DecodeCrashReport(std::span<const char> bytes)
 {
-    return std::nullopt;
+    const std::optional<CrashReport> report = ParseCrashReport(bytes);
+    if (!report)
+        return std::nullopt;
+    CrashReportData data;
+    data.timestamp = static_cast<double>(report->seconds);
+    data.text = RenderCrashReportText(*report, kCrashReportTextPlain).c_str();
+    return data;
 }
 
 void GetScriptCrashReportData(const ScriptingStringArg& name, double& timestamp, const ScriptingStringOutArg& text)

@@ -36,8 +36,8 @@ std::optional<CrashReportData> ReadCrashReport(std::string_view name);
 // Deletes the report's file (never a folder); true when it was deleted.
 bool RemoveCrashReport(std::string_view name);
 
-// The crash-report facility's reading of a report file. This build has no facility yet: no
-// report decodes.
+// The crash-report facility's reading of a report file: its plain-text rendering and its time in
+// whole seconds; none for bytes that are no report.
 std::optional<CrashReportData> DecodeCrashReport(std::span<const char> bytes);
 
 // The script call: a report that cannot be read prints kCrashReportInitFailure and leaves both

@@ -1,6 +1,8 @@
 #include "Runtime/Misc/WWWInternalCalls.h"
 
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "Runtime/Misc/AssetBundle.h"
@@ -26,6 +28,51 @@ void SetNativeWWW(ScriptingObjectPtr managed, WWW* download)
     if (void* const field = managed != nullptr ? GetScriptingObjectFirstField(managed) : nullptr)
         std::memcpy(field, &download, sizeof(download));
 }
+
+// The pairs as "Name: value\n" lines, the transport's header text.
+std::string HeaderLines(const ScriptingStringArrayArg& pairs)
+{
+    std::map<std::string, std::string> headers;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+    {
+        const std::string& name = pairs[i];
+        const std::string& value = pairs[i + 1];
+        if (name.empty() || name.find_first_of(":\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+        {
+            ErrorString(("The request header \"" + name.substr(0, name.find_first_of("\r\n")) +
+                         "\" is skipped: a name must hold no ':' and neither part a line break").c_str());
+            continue;
+        }
+        headers[name] = value;
+    }
+    std::string lines;
+    for (const auto& header : headers)
+        lines += header.first + ": " + header.second + "\n";
+    return lines;
+}
+}
+
+void InitManagedWWW(ScriptingObjectPtr self, const ScriptingStringArg& url, const ScriptingArrayArg<uint8_t>& postData,
+                    const ScriptingStringArrayArg& headers)
+{
+    const std::string urlText(static_cast<const char*>(url));
+    const std::string headerText = HeaderLines(headers);
+    WWWRequest request;
+    request.url = urlText.c_str();
+    if (!postData.IsNull())
+    {
+        request.postData = postData.data();
+        request.postLength = postData.size();
+        // An empty array is post data of length 0 (a GET): the transport needs a non-null pointer.
+        static const uint8_t kNoBytes = 0;
+        if (request.postData == nullptr)
+            request.postData = &kNoBytes;
+    }
+    request.headers = headerText.empty() ? nullptr : headerText.c_str();
+    WWW* const previous = NativeWWW(self);
+    SetNativeWWW(self, CreateWWW(request));
+    if (previous != nullptr)
+        previous->Release();
 }
 
 void ConstructCachedWWW(ScriptingObjectPtr self, const ScriptingStringArg& url, int version, uint32_t crc)

@@ -14,6 +14,12 @@ class AssetBundle;
 
 // The (URL, version, CRC) constructor: a cached download.
 void ConstructCachedWWW(ScriptingObjectPtr self, const ScriptingStringArg& url, int version, uint32_t crc);
+// A plain download through the transport (CreateWWW): null post data has length -1 (a GET); the
+// header array holds name, value pairs (a trailing name is ignored, a later name replaces an
+// earlier one; a name holding ':' or a line break, or a value holding a line break, is refused
+// with an error).
+void InitManagedWWW(ScriptingObjectPtr self, const ScriptingStringArg& url, const ScriptingArrayArg<uint8_t>& postData,
+                    const ScriptingStringArrayArg& headers);
 // Drops the native pointer, cancels the download when asked, and releases the reference.
 void DestroyManagedWWW(ScriptingObjectPtr self, bool cancel);
 WWW& WWWOfManaged(ScriptingObjectPtr self);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/CrashReports/CrashReportFormat.h"
 #include "Platform/DeviceInput/InputRecording.h"
 #include "Platform/OcclusionKit/OcclusionData.h"
 #include "LogCapture.h"
@@ -47,6 +48,18 @@ std::string ReadSeed(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST(FuzzSeeds, TheCrashReportSeedParsesWithItsFrameAndWritesBackItsOwnBytes)
+{
+    for (const std::filesystem::path& seed : Seeds("CrashReport"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        const std::optional<CrashReport> report = ParseCrashReport(std::span<const char>(bytes.data(), bytes.size()));
+        ASSERT_TRUE(report.has_value()) << seed;
+        EXPECT_FALSE(report->frames.empty()) << seed;
+        EXPECT_EQ(SerializeCrashReport(*report), bytes) << seed;
+    }
 }
 
 TEST(FuzzSeeds, TheOcclusionSeedLoadsWithObjectsAndPortals)

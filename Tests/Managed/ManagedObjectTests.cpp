@@ -19,6 +19,7 @@
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Support/CaseTables.h"
 #include "Support/SceneObjectsScope.h"
+#include "Support/ScriptedDownloads.h"
 #include "Support/ScriptingStartup.h"
 
 namespace
@@ -147,6 +148,72 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"WebFormCases", "Transcoding"}, Table{"GameCenterCases", "WithoutGameKit"},
                     Table{"GameCenterCases", "WithService"}),
     TestSupport::CaseTableTestName);
+
+// Answers every plain download with "hello" and one header, and keeps the last request.
+class RecordingTransport final : public WWWTransport
+{
+public:
+    RecordingTransport() { SetWWWTransport(this); }
+    ~RecordingTransport() override { SetWWWTransport(nullptr); }
+
+    WWW* Create(const WWWRequest& request) override
+    {
+        Recorded recorded;
+        recorded.url = request.url != nullptr ? request.url : "";
+        recorded.hasPost = request.postData != nullptr;
+        if (recorded.hasPost)
+            recorded.post.assign(reinterpret_cast<const char*>(request.postData), request.postLength);
+        recorded.headers = request.headers != nullptr ? request.headers : "";
+        requests.push_back(recorded);
+        auto* const download = new TestSupport::ScriptedDownload(request);
+        download->SetResponseHeaders("X-Answer: 1\n");
+        static const uint8_t kAnswer[] = {'h', 'e', 'l', 'l', 'o'};
+        download->Deliver(kAnswer, sizeof(kAnswer));
+        download->End();
+        return download;
+    }
+
+    struct Recorded
+    {
+        std::string url;
+        bool hasPost = false;
+        std::string post;
+        std::string headers;
+    };
+    std::vector<Recorded> requests;
+};
+
+class PlainDownloadTable : public ManagedObjectTable
+{
+};
+
+TEST_F(PlainDownloadTable, TheConstructorsHandTheirRequestToTheTransport)
+{
+    RecordingTransport transport;
+    LogCapture log;
+    TestSupport::ExpectEveryCaseHolds(Table{"WWWCases", "PlainRequests"});
+    struct Expected
+    {
+        const char* url;
+        bool hasPost;
+        std::string post;
+        const char* headers;
+    };
+    const Expected expected[] = {
+        {"http://host/get", false, "", ""},
+        {"http://host/post", true, std::string("\x01\x02\x03"), "X-One: 1\n"},
+        {"http://host/form", true, "a=b", "Content-Type: application/x-www-form-urlencoded\n"},
+    };
+    ASSERT_EQ(transport.requests.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        EXPECT_EQ(transport.requests[i].url, expected[i].url);
+        EXPECT_EQ(transport.requests[i].hasPost, expected[i].hasPost) << expected[i].url;
+        EXPECT_EQ(transport.requests[i].post, expected[i].post) << expected[i].url;
+        EXPECT_EQ(transport.requests[i].headers, expected[i].headers) << expected[i].url;
+    }
+    EXPECT_TRUE(log.Contains("The request header \"Bad:Name\" is skipped")) << log.Text();
+}
 
 TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)
 {

@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 using System.Runtime.InteropServices;
 using System.Text;
 
@@ -17,10 +18,49 @@ namespace TamsoEngine
         {
         }
 
+        // A GET of the URL.
+        public WWW(string url)
+        {
+            InitWWW(url, null, null);
+        }
+
+        // The form's data posted with the form's headers.
+        public WWW(string url, WebForm form)
+        {
+            InitWWW(url, form.data, FlattenedHeadersFrom(form.headers));
+        }
+
+        // The bytes posted; an empty array makes a GET.
+        public WWW(string url, byte[] postData)
+        {
+            InitWWW(url, postData, null);
+        }
+
+        // The bytes posted with the headers (names to values, each value taken as its text).
+        public WWW(string url, byte[] postData, Hashtable headers)
+        {
+            InitWWW(url, postData, FlattenedHeadersFrom(headers));
+        }
+
         // The encoding of the texts of requests and of their forms.
         internal static Encoding DefaultEncoding
         {
             get { return Encoding.ASCII; }
+        }
+
+        // [name 0, value 0, name 1, value 1, ...] in the table's order; null for no table.
+        static string[] FlattenedHeadersFrom(Hashtable headers)
+        {
+            if (headers == null)
+                return null;
+            string[] flattened = new string[headers.Count * 2];
+            int i = 0;
+            foreach (DictionaryEntry entry in headers)
+            {
+                flattened[i++] = entry.Key.ToString();
+                flattened[i++] = entry.Value != null ? entry.Value.ToString() : string.Empty;
+            }
+            return flattened;
         }
 
         // The bundle of the URL and version from the disk cache, downloaded and cached when it is

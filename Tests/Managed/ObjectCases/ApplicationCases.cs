@@ -140,7 +140,7 @@ namespace TamsoTests
             t.True("a URL starting with '-' is refused", ObjectProbe.LogText().Contains("is not opened"));
             ObjectProbe.ClearLog();
             Application.OpenURL("https://example.org/a b");
-            t.True("another is only logged", ObjectProbe.LogText().StartsWith("Open URL: https://example.org/a b"));
+            t.True("another is logged before it goes to the application", ObjectProbe.LogText().StartsWith("Open URL: https://example.org/a b"));
         }
 
         public static void Authorization(CaseTable t)

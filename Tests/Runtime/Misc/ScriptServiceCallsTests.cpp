@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +11,8 @@
 #include <limits>
 #include <string>
 
+#include "Platform/CrashReports/CrashReportFormat.h"
+#include "Platform/CrashReports/CrashReporter.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Misc/CrashReports.h"
 #include "Runtime/Misc/ScriptProfilerCalls.h"
@@ -100,5 +105,50 @@ TEST_F(CrashReportFolder, NothingOutsideTheFolderIsReadOrDeleted)
     EXPECT_FALSE(RemoveCrashReport("missing"));
     EXPECT_TRUE(RemoveCrashReport("report"));
     EXPECT_FALSE(std::filesystem::exists(Folder() / "report"));
+}
+
+TEST_F(CrashReportFolder, AReportReadsAsItsTextAndItsWholeSeconds)
+{
+    std::filesystem::create_directories(Folder());
+    CrashReport report;
+    report.seconds = 1700000000;
+    report.nanoseconds = 750000000;
+    report.signal = SIGSEGV;
+    report.thread = 42;
+    report.frames = {0x1000, 0x2000};
+    const std::string bytes = SerializeCrashReport(report);
+    std::ofstream(Folder() / "crash.tcr", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    Write(Folder() / "notes.txt", "not a report");
+
+    const std::optional<CrashReportData> read = ReadCrashReport("crash.tcr");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_DOUBLE_EQ(read->timestamp, 1700000000.0) << "the fraction is dropped";
+    EXPECT_NE(std::string(read->text.c_str()).find("SIGSEGV"), std::string::npos);
+    EXPECT_NE(std::string(read->text.c_str()).find("#1 0x0000000000002000"), std::string::npos);
+    EXPECT_FALSE(ReadCrashReport("notes.txt").has_value());
+}
+
+TEST_F(CrashReportFolder, AProcessThatCrashesLeavesAReportTheNextOneLists)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        InstallCrashReporter(GetCrashReportFolder().c_str());
+        raise(SIGSEGV);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the signal still ends the process";
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    const CrashReportNames names = ListCrashReports();
+    ASSERT_EQ(names.size(), 1U);
+    EXPECT_NE(std::string(names[0].c_str()).find("-" + std::to_string(child) + ".tcr"), std::string::npos);
+    const std::optional<CrashReportData> read = ReadCrashReport(names[0].c_str());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_GT(read->timestamp, 1.6e9);
+    EXPECT_NE(std::string(read->text.c_str()).find("Signal: 11 (SIGSEGV"), std::string::npos);
+    EXPECT_NE(std::string(read->text.c_str()).find("#0 0x"), std::string::npos) << read->text.c_str();
 }
 }
