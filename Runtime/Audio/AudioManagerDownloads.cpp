@@ -18,19 +18,6 @@ struct DownloadCursor
     unsigned int position;
     unsigned int expectedSize;
 };
-
-// Holds the download's lock for one callback.
-class PartialDataLock
-{
-public:
-    explicit PartialDataLock(WWW& download) : m_Download(download) { download.LockPartialData(); }
-    ~PartialDataLock() { m_Download.UnlockPartialData(); }
-    PartialDataLock(const PartialDataLock&) = delete;
-    PartialDataLock& operator=(const PartialDataLock&) = delete;
-
-private:
-    WWW& m_Download;
-};
 }
 
 namespace AudioDownloadFiles
@@ -43,7 +30,7 @@ AudioKit::Result Open(const char*, unsigned int* fileSize, void** handle, void* 
     int received = 0;
     float progress = 0.0F;
     {
-        const PartialDataLock lock(*download);
+        const WWWPartialDataLock lock(*download);
         received = download->GetPartialSize();
         progress = download->GetProgress();
     }
@@ -66,7 +53,7 @@ AudioKit::Result Close(void* handle, void*)
 AudioKit::Result Read(void* handle, void* buffer, unsigned int size, unsigned int* bytesRead, void*)
 {
     DownloadCursor& cursor = *static_cast<DownloadCursor*>(handle);
-    const PartialDataLock lock(*cursor.download);
+    const WWWPartialDataLock lock(*cursor.download);
     const int received = cursor.download->GetPartialSize();
     const unsigned int available = received > 0 ? static_cast<unsigned int>(received) : 0U;
     *bytesRead = 0;

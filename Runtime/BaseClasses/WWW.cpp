@@ -10,19 +10,6 @@
 namespace
 {
 WWWTransport* s_Transport = nullptr;
-
-// Holds the transport's partial-data lock for a scope.
-class PartialDataLock
-{
-public:
-    explicit PartialDataLock(WWW& download) : m_Download(download) { download.LockPartialData(); }
-    ~PartialDataLock() { m_Download.UnlockPartialData(); }
-    PartialDataLock(const PartialDataLock&) = delete;
-    PartialDataLock& operator=(const PartialDataLock&) = delete;
-
-private:
-    WWW& m_Download;
-};
 }
 
 WWW::~WWW()
@@ -55,7 +42,7 @@ void WWW::FeedWebStream(bool dataComplete)
         WebStreamHeader header;
         WebStreamHeaderResult result;
         {
-            const PartialDataLock lock(*this);
+            const WWWPartialDataLock lock(*this);
             const uint8_t* const bytes = GetPartialData();
             const int size = bytes != nullptr ? std::max(GetPartialSize(), 0) : 0;
             result = ParseWebStreamHeader(header, bytes, bytes + size);
@@ -74,7 +61,7 @@ void WWW::FeedWebStream(bool dataComplete)
     }
     if (m_WebStream == nullptr)
         return;
-    const PartialDataLock lock(*this);
+    const WWWPartialDataLock lock(*this);
     const uint8_t* const bytes = GetPartialData();
     const uint32_t size = static_cast<uint32_t>(std::max(GetPartialSize(), 0));
     if (size > m_BytesFed)

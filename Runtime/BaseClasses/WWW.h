@@ -96,6 +96,19 @@ private:
     AudioClip* m_AudioClip = nullptr;
 };
 
+// Holds a download's partial-data lock for a scope.
+class WWWPartialDataLock
+{
+public:
+    explicit WWWPartialDataLock(WWW& download) : m_Download(download) { download.LockPartialData(); }
+    ~WWWPartialDataLock() { m_Download.UnlockPartialData(); }
+    WWWPartialDataLock(const WWWPartialDataLock&) = delete;
+    WWWPartialDataLock& operator=(const WWWPartialDataLock&) = delete;
+
+private:
+    WWW& m_Download;
+};
+
 // Seconds left at the rate so far: the elapsed time counts at least 0.1 s, the bytes left at
 // least 0.
 double CalculateETA(int downloaded, int total, double startTime);

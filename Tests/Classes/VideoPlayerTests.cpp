@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/VideoPlayer.h"
-#include "MediaTestSupport.h"
+#include "Platform/Media/TextureReadBack.h"
 #include "Platform/GLContext/HeadlessGLContext.h"
 #include "Platform/Media/MainQueue.h"
 #include "Platform/Media/MovieFixtures.h"

@@ -4,7 +4,7 @@
 
 #include "Classes/CMVideoSampling.h"
 #include "LogCapture.h"
-#include "MediaTestSupport.h"
+#include "Platform/Media/TextureReadBack.h"
 #include "Platform/GLContext/HeadlessGLContext.h"
 #include "Platform/Media/MovieFixtures.h"
 #include "Runtime/Textures/VideoTextureCacheHelpers.h"

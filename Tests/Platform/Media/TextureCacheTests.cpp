@@ -3,27 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "MovieFixtures.h"
+#include "TextureReadBack.h"
 #include "Platform/GLContext/HeadlessGLContext.h"
 #include "Platform/Media/VideoTextureCache.h"
-
-namespace
-{
-// The texture's pixels through a framebuffer of its own, as RGBA rows from the first.
-std::vector<uint8_t> ReadTexture(GLuint texture, int width, int height)
-{
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glDeleteFramebuffers(1, &framebuffer);
-    return pixels;
-}
-}
 
 TEST(VideoTextureCacheTests, MakesATexturePerFrameAndDeletesItAtTheFlush)
 {
@@ -44,7 +26,7 @@ TEST(VideoTextureCacheTests, MakesATexturePerFrameAndDeletesItAtTheFlush)
     const GLuint name = texture->Name();
     EXPECT_TRUE(texture->IsFlipped());
 
-    const std::vector<uint8_t> pixels = ReadTexture(name, 4, 2);
+    const std::vector<uint8_t> pixels = ReadBackTexture(name, 4, 2);
     const FixtureColor expected = FixtureFrameColor(1);
     EXPECT_NEAR(expected.r, pixels[4 * 5 + 0], 2);
     EXPECT_NEAR(expected.g, pixels[4 * 5 + 1], 2);

@@ -18,7 +18,8 @@ void RegisterTextAssetClass()
 }
 
 // The object model with the scene, texture, text-asset, player-settings and shader classes, and
-// the device's built-in parameter names.
+// the device's built-in parameter names; the procedural archive class's start-up callback makes
+// the generation system.
 class ShaderAssetTestEnvironment : public testing::Environment
 {
 public:

@@ -1,4 +1,4 @@
-#include "MediaTestSupport.h"
+#include "TextureReadBack.h"
 
 #include <cstddef>
 
