@@ -2,21 +2,20 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Files/ApplicationFolders.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/NoBackupAttribute.h"
 #include "Runtime/Graphics/Image/ImageSizes.h"
 #include "Runtime/Shaders/ProceduralMaterial.h"
 #include "Runtime/Shaders/ProceduralTexture.h"
 #include "Runtime/Shaders/SubstanceSystem.h"
+#include "Runtime/Streaming/BundleCache.h"
+#include "Runtime/Streaming/BundleFolderInfo.h"
 
 namespace
 {
-ProceduralCacheStore s_BuiltinStore;
-ProceduralCacheStore* s_Store = nullptr;
 const size_t kHeaderBytes = 16;
 
 void PutU16(uint8_t* at, uint16_t value)
@@ -48,70 +47,15 @@ bool UsesDiskCache(const ProceduralMaterial& material)
     return material.GetLoadingBehavior() == kProceduralCacheOnDisk && !material.GetHash().IsZero();
 }
 
-void Drop(std::vector<std::string>& files, const std::string& path)
+void Drop(BundleMemberNames& files, const std::string& path)
 {
-    files.erase(std::remove(files.begin(), files.end(), path), files.end());
-}
-}
-
-const std::string& ProceduralCacheStore::GetRoot()
-{
-    if (m_Root.empty())
-        m_Root = std::string(GetTemporaryCachePath().c_str()) + "/ProceduralTextures";
-    return m_Root;
+    files.erase(std::remove(files.begin(), files.end(), EngineString(path)), files.end());
 }
 
-std::string ProceduralCacheStore::GetFolder(const std::string& name)
+std::string FolderOf(BundleCache& cache, ProceduralMaterial& material)
 {
-    const std::string path = GetRoot() + "/" + name;
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    return error ? std::string() : path;
+    return cache.GetFolderPath(GetProceduralCacheFolderName(material.GetHash().bytes).c_str(), true).c_str();
 }
-
-void ProceduralCacheStore::DeleteFolder(const std::string& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-bool ProceduralCacheStore::ReadInfo(const std::string& folder, std::vector<std::string>& files)
-{
-    files.clear();
-    std::ifstream in(folder + "/__info");
-    if (!in)
-        return false;
-    std::string line;
-    if (!std::getline(in, line) || line != "-1" || !std::getline(in, line) || !std::getline(in, line))
-        return false;
-    char* end = nullptr;
-    const long count = std::strtol(line.c_str(), &end, 10);
-    if (end == line.c_str() || count < 0)
-        return false;
-    for (long i = 0; i < count && std::getline(in, line); ++i)
-        files.push_back(line);
-    return static_cast<long>(files.size()) == count;
-}
-
-bool ProceduralCacheStore::WriteInfo(const std::string& folder, const std::vector<std::string>& files, int64_t time)
-{
-    std::ofstream out(folder + "/__info", std::ios::trunc);
-    if (!out)
-        return false;
-    out << "-1\n" << time << "\n" << files.size() << "\n";
-    for (const std::string& file : files)
-        out << file << "\n";
-    return static_cast<bool>(out);
-}
-
-ProceduralCacheStore& GetProceduralCacheStore()
-{
-    return s_Store != nullptr ? *s_Store : s_BuiltinStore;
-}
-
-void SetProceduralCacheStore(ProceduralCacheStore* store)
-{
-    s_Store = store;
 }
 
 std::string GetProceduralCacheFolderName(const uint8_t hash[16])
@@ -124,7 +68,8 @@ std::string GetProceduralCacheFolderName(const uint8_t hash[16])
 
 std::string GetProceduralCacheFolder(ProceduralMaterial& material)
 {
-    return GetProceduralCacheStore().GetFolder(GetProceduralCacheFolderName(material.GetHash().bytes));
+    BundleCache* const cache = GetCurrentBundleCache();
+    return cache != nullptr ? FolderOf(*cache, material) : std::string();
 }
 
 std::string ProceduralCacheFilePath(const std::string& folder, const ProceduralTexture& texture)
@@ -185,7 +130,8 @@ bool WriteProceduralCacheFile(const std::string& folder, const ProceduralTexture
     if (record.buffer == nullptr)
         return false;
     const uint32_t size = ProceduralCacheDataSize(record, texture.GetUploadFormat());
-    if (!GetProceduralCacheStore().MakeRoom(static_cast<uint64_t>(size) + kHeaderBytes))
+    BundleCache* const cache = GetCurrentBundleCache();
+    if (cache == nullptr || !cache->FreeSpace(static_cast<int64_t>(size) + static_cast<int64_t>(kHeaderBytes)))
         return false;
     std::FILE* const file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
@@ -203,7 +149,7 @@ bool WriteProceduralCacheFile(const std::string& folder, const ProceduralTexture
               std::fwrite(record.buffer, 1, size, file) == size;
     ok = std::fclose(file) == 0 && ok;
     if (ok)
-        GetProceduralCacheStore().SetNoBackupFlag(path);
+        SetNoBackupAttribute(path.c_str());
     return ok;
 }
 
@@ -211,10 +157,12 @@ bool LoadProceduralTexturesFromCache(ProceduralMaterial& material, std::set<uint
 {
     if (!UsesDiskCache(material))
         return false;
-    ProceduralCacheStore& store = GetProceduralCacheStore();
-    const std::string folder = GetProceduralCacheFolder(material);
-    std::vector<std::string> files;
-    if (folder.empty() || !store.ReadInfo(folder, files) || files.empty())
+    BundleCache* const cache = GetCurrentBundleCache();
+    if (cache == nullptr)
+        return false;
+    const std::string folder = FolderOf(*cache, material);
+    BundleMemberNames files;
+    if (folder.empty() || !ReadBundleFolderInfo(folder, nullptr, &files) || files.empty())
         return false;
     bool all = true;
     std::map<int, ProceduralKit::TextureRecord> records;
@@ -237,12 +185,12 @@ bool LoadProceduralTexturesFromCache(ProceduralMaterial& material, std::set<uint
     GetSubstanceSystem().AddCachedOutputs(records);
     if (files.empty())
     {
-        store.DeleteFolder(folder);
+        DeleteFileOrDirectory(folder);
         return false;
     }
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
-    store.WriteInfo(folder, files, now);
-    store.MarkUsed(folder, now);
+    const int32_t now = CacheTimeNow();
+    WriteBundleFolderInfo(folder, files, now);
+    cache->MarkFolderUsed(folder, now);
     if (all)
         material.SetLoadingBehavior(kProceduralGenerate);
     return all;
@@ -257,12 +205,15 @@ void StoreProceduralTexturesInCache(ProceduralMaterial& material, SubstanceReque
     material.SetLoadingBehavior(kProceduralGenerate);
     if (!usable)
         return;
-    ProceduralCacheStore& store = GetProceduralCacheStore();
-    const std::string folder = GetProceduralCacheFolder(material);
+    BundleCache* const cache = GetCurrentBundleCache();
+    if (cache == nullptr)
+        return;
+    const std::string folder = FolderOf(*cache, material);
     if (folder.empty())
         return;
-    std::vector<std::string> files;
-    store.ReadInfo(folder, files);
+    BundleMemberNames files;
+    if (!ReadBundleFolderInfo(folder, nullptr, &files))
+        files.clear();
     for (const auto& [textureID, record] : request.results)
     {
         const ProceduralTexture* const texture = material.FindTexture(textureID);
@@ -271,8 +222,8 @@ void StoreProceduralTexturesInCache(ProceduralMaterial& material, SubstanceReque
         const std::string path = ProceduralCacheFilePath(folder, *texture);
         if (WriteProceduralCacheFile(folder, *texture, record))
         {
-            if (std::find(files.begin(), files.end(), path) == files.end())
-                files.push_back(path);
+            if (std::find(files.begin(), files.end(), EngineString(path)) == files.end())
+                files.emplace_back(path);
         }
         else
         {
@@ -281,7 +232,7 @@ void StoreProceduralTexturesInCache(ProceduralMaterial& material, SubstanceReque
         }
     }
     if (files.empty())
-        store.DeleteFolder(folder);
+        DeleteFileOrDirectory(folder);
     else
-        store.WriteInfo(folder, files, static_cast<int64_t>(std::time(nullptr)));
+        WriteBundleFolderInfoNow(folder, files);
 }

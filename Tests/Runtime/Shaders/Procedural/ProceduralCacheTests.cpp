@@ -1,37 +1,42 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "ProceduralFixture.h"
+#include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Shaders/ProceduralCache.h"
+#include "Runtime/Streaming/BundleCache.h"
+#include "Runtime/Streaming/BundleFolderInfo.h"
 
 namespace
 {
-// A store under a fresh folder that refuses room for files of one size.
-class TestStore : public ProceduralCacheStore
-{
-public:
-    bool MakeRoom(uint64_t bytes) override { return bytes != refusedBytes; }
-    uint64_t refusedBytes = 0;
-};
-
+// A fresh Library folder whose "Shared" bundle cache is the current cache.
 class ProceduralCacheTest : public ProceduralTest
 {
 protected:
     ProceduralCacheTest()
     {
-        root = std::filesystem::temp_directory_path() /
-               ("tamso-procedural-cache-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        store.SetRoot(root.string());
-        SetProceduralCacheStore(&store);
+        std::string pattern = (std::filesystem::temp_directory_path() / "tamso-procedural-cache-XXXXXX").string();
+        library = mkdtemp(pattern.data());
+        SetLibraryFolder(library.string());
+        cache.Initialize("Shared", false);
+        SetCurrentBundleCache(&cache);
     }
     ~ProceduralCacheTest() override
     {
-        SetProceduralCacheStore(nullptr);
-        std::filesystem::remove_all(root);
+        SetCurrentBundleCache(nullptr);
+        ResetSystemFolders();
+        std::filesystem::remove_all(library);
+    }
+
+    static std::vector<std::string> InfoFiles(const std::string& folder)
+    {
+        BundleMemberNames names;
+        if (!ReadBundleFolderInfo(folder, nullptr, &names))
+            return {};
+        return std::vector<std::string>(names.begin(), names.end());
     }
 
     // A disk-cached material of three textures: red (10), gradient (11) and red again (12 maps
@@ -54,10 +59,11 @@ protected:
         return material;
     }
 
-    std::string Folder() const { return (root / (std::string("120255") + std::string(13, '0'))).string(); }
+    std::filesystem::path Root() const { return library / "TamsoCache" / "Shared"; }
+    std::string Folder() const { return (Root() / (std::string("120255") + std::string(13, '0'))).string(); }
 
-    std::filesystem::path root;
-    TestStore store;
+    std::filesystem::path library;
+    BundleCache cache;
 };
 
 TEST_F(ProceduralCacheTest, TheFolderIsNamedByTheHashBytesInDecimal)
@@ -72,9 +78,7 @@ TEST_F(ProceduralCacheTest, GeneratedTexturesAreStoredAndATruncatedOneIsRecomput
     ProceduralMaterial* material = CachedMaterial(textures);
     Generate(material);
     EXPECT_EQ(kProceduralGenerate, material->GetLoadingBehavior());
-    std::vector<std::string> files;
-    ASSERT_TRUE(store.ReadInfo(Folder(), files));
-    ASSERT_EQ(3u, files.size());
+    ASSERT_EQ(3u, InfoFiles(Folder()).size());
     const std::string truncated = Folder() + "/11.cache";
     ASSERT_TRUE(std::filesystem::exists(truncated));
     // 16 bytes of header, then 8x4 + 4x2 + 2x1 + 1 pixels of RGBA32.
@@ -96,20 +100,62 @@ TEST_F(ProceduralCacheTest, GeneratedTexturesAreStoredAndATruncatedOneIsRecomput
     EXPECT_EQ(1u, ProceduralKit::GetKitCallCount(ProceduralKit::kOpGrabOutput));
     EXPECT_EQ(16u + 43u * 4u, std::filesystem::file_size(truncated));
     EXPECT_EQ(kProceduralGenerate, second->GetLoadingBehavior());
-    ASSERT_TRUE(store.ReadInfo(Folder(), files));
-    EXPECT_EQ(3u, files.size());
+    EXPECT_EQ(3u, InfoFiles(Folder()).size());
 }
 
 TEST_F(ProceduralCacheTest, ATextureWithoutRoomStaysUncached)
 {
     std::vector<ProceduralTexture*> textures;
     ProceduralMaterial* material = CachedMaterial(textures);
-    store.refusedBytes = 16 + 43 * 4;
+    // Room for the compressed texture's file, not for a raw one's.
+    cache.SetMaximumBytes(16 + 43 * 4 - 1);
     Generate(material);
-    std::vector<std::string> files;
-    ASSERT_TRUE(store.ReadInfo(Folder(), files));
-    EXPECT_EQ(std::vector<std::string>({Folder() + "/12.cache"}), files);
+    EXPECT_EQ(std::vector<std::string>({Folder() + "/12.cache"}), InfoFiles(Folder()));
     EXPECT_FALSE(std::filesystem::exists(Folder() + "/10.cache"));
+}
+
+TEST_F(ProceduralCacheTest, AReadMarksTheFolderUsedInTheCachesTable)
+{
+    std::vector<ProceduralTexture*> textures;
+    Generate(CachedMaterial(textures));
+    const std::vector<std::string> files = InfoFiles(Folder());
+    ASSERT_EQ(3u, files.size());
+    // The cache's scan would record the folder with the record's time; 0 is the oldest.
+    ASSERT_NE(0u, WriteBundleFolderInfo(Folder(), BundleMemberNames(files.begin(), files.end()), 0));
+    cache.AddFolder(Folder(), 1000);
+    ASSERT_EQ(1u, cache.GetFolders().size());
+    ASSERT_EQ(0, cache.GetFolders()[0].time);
+
+    std::vector<ProceduralTexture*> again;
+    Generate(CachedMaterial(again));
+    int32_t recorded = 0;
+    ASSERT_TRUE(ReadBundleFolderInfo(Folder(), &recorded, nullptr));
+    EXPECT_GT(recorded, 0);
+    EXPECT_EQ(recorded, cache.GetFolders()[0].time);
+}
+
+TEST_F(ProceduralCacheTest, RoomIsMadeByEvictingTheLeastRecentlyUsedBundleFolder)
+{
+    const std::filesystem::path bundle = Root() / "bundle";
+    std::filesystem::create_directories(bundle);
+    std::ofstream(bundle / "member", std::ios::binary) << std::string(1000, 'b');
+    cache.AddFolder(bundle.string(), 1000);
+    cache.SetMaximumBytes(1100);
+    std::vector<ProceduralTexture*> textures;
+    Generate(CachedMaterial(textures));
+    EXPECT_FALSE(std::filesystem::exists(bundle));
+    EXPECT_EQ(3u, InfoFiles(Folder()).size());
+}
+
+TEST_F(ProceduralCacheTest, WithoutACurrentCacheNothingIsCached)
+{
+    SetCurrentBundleCache(nullptr);
+    std::vector<ProceduralTexture*> textures;
+    ProceduralMaterial* material = CachedMaterial(textures);
+    Generate(material);
+    EXPECT_EQ(kProceduralGenerate, material->GetLoadingBehavior());
+    EXPECT_EQ(1u, UploadsOf(textures[0]).size());
+    EXPECT_FALSE(std::filesystem::exists(Folder()));
 }
 
 TEST_F(ProceduralCacheTest, AMaterialOfAnAllZeroHashDoesNotUseTheCache)
@@ -119,7 +165,7 @@ TEST_F(ProceduralCacheTest, AMaterialOfAnAllZeroHashDoesNotUseTheCache)
     material->SetHash(SubstanceHash());
     Generate(material);
     EXPECT_EQ(kProceduralGenerate, material->GetLoadingBehavior());
-    EXPECT_FALSE(std::filesystem::exists(root / std::string(16, '0')));
+    EXPECT_FALSE(std::filesystem::exists(Root() / std::string(16, '0')));
     EXPECT_EQ(1u, UploadsOf(textures[0]).size());
 }
 
