@@ -117,7 +117,9 @@ TEST_F(ProceduralCacheTest, ATextureWithoutRoomStaysUncached)
 TEST_F(ProceduralCacheTest, AReadMarksTheFolderUsedInTheCachesTable)
 {
     std::vector<ProceduralTexture*> textures;
-    Generate(CachedMaterial(textures));
+    ProceduralMaterial* material = CachedMaterial(textures);
+    EXPECT_EQ(Folder(), GetProceduralCacheFolder(*material));
+    Generate(material);
     const std::vector<std::string> files = InfoFiles(Folder());
     ASSERT_EQ(3u, files.size());
     // The cache's scan would record the folder with the record's time; 0 is the oldest.
