@@ -190,3 +190,8 @@ void InstallCachingManager()
 {
     SetCachingAccess(&GetCachingManager());
 }
+
+void StartCachingManager()
+{
+    GetCachingManager().GetCurrentCache();
+}

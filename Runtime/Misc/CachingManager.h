@@ -58,5 +58,8 @@ private:
 CachingManager& GetCachingManager();
 // Ends the manager (its cache stops scanning); the next GetCachingManager makes a new one.
 void DestroyCachingManager();
-// Hands the manager to the managed Caching calls (the player's start-up).
+// Hands the manager to the managed Caching calls (the engine's start-up).
 void InstallCachingManager();
+// Takes up the manager's cache now, so that the generated-texture cache has a current cache from
+// the first level on (the player's start-up; the engine's clean-up ends it).
+void StartCachingManager();

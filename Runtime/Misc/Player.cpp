@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/ApplicationLayerServices.h"
+#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/PrimitiveRendering.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -120,6 +121,7 @@ bool PlayerInitEngineNoGraphics(std::string_view dataFolder, std::string_view ap
         PrintConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
         return false;
     }
+    StartCachingManager();
     return true;
 }
 
