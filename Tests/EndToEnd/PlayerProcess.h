@@ -23,6 +23,8 @@ struct RunDef
     std::string input;
     // The folder of the screenshots ("final.png"); none when empty.
     std::string output;
+    // Variables of the player's environment, "NAME=value" each.
+    std::vector<std::string> environment = {};
 };
 
 struct RunResult
@@ -35,7 +37,13 @@ struct RunResult
 
 inline RunResult Run(const RunDef& def)
 {
-    std::string command = "XDG_DATA_HOME='" + def.home + "' '" + def.player + "' '" + def.app + "' --frames " +
+    std::string command;
+    for (const std::string& variable : def.environment)
+    {
+        const size_t equals = variable.find('=');
+        command += variable.substr(0, equals + 1) + "'" + variable.substr(equals + 1) + "' ";
+    }
+    command += "XDG_DATA_HOME='" + def.home + "' '" + def.player + "' '" + def.app + "' --frames " +
                           std::to_string(def.frames);
     if (!def.input.empty())
         command += " --input '" + def.input + "'";

@@ -64,6 +64,13 @@ namespace TamsoEngine
         }
 
         // The bundle of the URL and version from the disk cache, downloaded and cached when it is
+        // not there, its CRC unchecked.
+        public static WWW LoadFromCacheOrDownload(string url, int version)
+        {
+            return LoadFromCacheOrDownload(url, version, 0);
+        }
+
+        // The bundle of the URL and version from the disk cache, downloaded and cached when it is
         // not there; its CRC is checked when it is not 0.
         public static WWW LoadFromCacheOrDownload(string url, int version, uint crc)
         {
