@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "Runtime/Utilities/Word.h"
+
 namespace
 {
 int Base64Value(char c)
@@ -19,14 +21,6 @@ int Base64Value(char c)
     return -1;
 }
 
-int HexValue(char c)
-{
-    if (std::isdigit(static_cast<unsigned char>(c)))
-        return c - '0';
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
 std::optional<std::string> PercentDecode(std::string_view text)
 {
     std::string bytes;
@@ -37,9 +31,9 @@ std::optional<std::string> PercentDecode(std::string_view text)
             bytes.push_back(text[i]);
             continue;
         }
-        if (i + 2 >= text.size() || HexValue(text[i + 1]) < 0 || HexValue(text[i + 2]) < 0)
+        if (i + 2 >= text.size() || HexDigitValue(text[i + 1]) < 0 || HexDigitValue(text[i + 2]) < 0)
             return std::nullopt;
-        bytes.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+        bytes.push_back(static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2])));
         i += 2;
     }
     return bytes;

@@ -245,16 +245,21 @@ size_t EncodedLevelBytes(int width, int height, PixelFormat format)
 std::vector<uint8_t> EncodeMipChain(const FloatImage& image, PixelFormat format)
 {
     std::vector<uint8_t> out;
-    FloatImage level = image;
+    // The top level is encoded from the image itself; only the smaller levels are made.
+    const FloatImage* level = &image;
+    FloatImage smaller;
     const int levels = FullMipCount(image.width, image.height);
     for (int m = 0; m < levels; ++m)
     {
         if (format == kPixelPVRTC4)
-            EncodePVRTC4(level, out);
+            EncodePVRTC4(*level, out);
         else
-            EncodeRGBA8(level, out);
+            EncodeRGBA8(*level, out);
         if (m + 1 < levels)
-            level = HalfSize(level);
+        {
+            smaller = HalfSize(*level);
+            level = &smaller;
+        }
     }
     return out;
 }

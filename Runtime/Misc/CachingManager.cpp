@@ -15,6 +15,12 @@ CachingManager* s_Manager = nullptr;
 
 CachingManager::CachingManager() = default;
 
+CachingManager::~CachingManager()
+{
+    if (GetCurrentBundleCache() == m_CurrentCache.get())
+        SetCurrentBundleCache(nullptr);
+}
+
 void CachingManager::EnsureStarted()
 {
     if (m_Started)
@@ -31,12 +37,6 @@ BundleCache& CachingManager::GetCurrentCache()
     return *m_CurrentCache;
 }
 
-CachingManager::~CachingManager()
-{
-    if (GetCurrentBundleCache() == m_CurrentCache.get())
-        SetCurrentBundleCache(nullptr);
-}
-
 void CachingManager::SetCurrentCache(std::string_view name, int64_t maximumBytes, bool includeURL)
 {
     SetCurrentBundleCache(nullptr);
@@ -44,9 +44,8 @@ void CachingManager::SetCurrentCache(std::string_view name, int64_t maximumBytes
     m_CurrentCache = TAMSO_NEW_OWNED(BundleCache, kMemFile)();
     BundleCache& cache = *m_CurrentCache;
     cache.Initialize(name, false);
-    const EngineString folder = GetCachePath(name, false);
-    if (!folder.empty() && DirectoryExists(folder))
-        cache.WriteInfo(true);
+    // Renews an existing folder's record; without the folder it writes nothing.
+    cache.WriteInfo(true);
     cache.SetMaximumBytes(maximumBytes);
     cache.SetIncludeURL(includeURL);
     cache.Initialize(name, true);

@@ -21,11 +21,6 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr PolyRef kNoPolygon = ~PolyRef(0);
 constexpr uint32_t kInvalidPolygonFlags = 0xffff;
 
-Vector3f ToVector(const float* v)
-{
-    return Vector3f(v[0], v[1], v[2]);
-}
-
 NavMesh* SceneNavMesh()
 {
     const NavMeshSettings* settings = GetNavMeshSettingsPtr();
@@ -77,7 +72,7 @@ bool NavMeshAgent::SetDestination(const Vector3f& target)
     {
         return false;
     }
-    m_Destination = ToVector(nearest);
+    m_Destination = Vector3f(nearest);
     if ((m_StateFlags & kStopped) != 0)
     {
         m_StateFlags &= ~kStopped;
@@ -89,7 +84,7 @@ bool NavMeshAgent::SetDestination(const Vector3f& target)
 Vector3f NavMeshAgent::GetDestination() const
 {
     if (HasPath() && !IsPathPending())
-        return ToVector(GetCrowdAgent().corridor.GetTarget());
+        return Vector3f(GetCrowdAgent().corridor.GetTarget());
     return m_Destination;
 }
 
@@ -140,7 +135,7 @@ Vector3f NavMeshAgent::GetPathEndPosition() const
         const Transform* transform = GetOwnTransform();
         return transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
     }
-    return ToVector(GetCrowdAgent().corridor.GetTarget());
+    return Vector3f(GetCrowdAgent().corridor.GetTarget());
 }
 
 void NavMeshAgent::UpdateState()
@@ -243,8 +238,8 @@ int NavMeshAgent::CopyPath(NavMeshPathData& path) const
     const int count = std::min(corridor.GetPathCount(), NavMeshPathData::kMaxPolygons);
     std::memcpy(path.polygons, corridor.GetPath(), sizeof(PolyRef) * static_cast<size_t>(count));
     path.polygonCount = count;
-    path.sourcePosition = ToVector(corridor.GetPosition());
-    path.targetPosition = ToVector(corridor.GetTarget());
+    path.sourcePosition = Vector3f(corridor.GetPosition());
+    path.targetPosition = Vector3f(corridor.GetTarget());
     path.status = GetPathStatus();
     return path.status;
 }
@@ -256,7 +251,7 @@ int NavMeshAgent::CalculatePolygonPath(const Vector3f& target, NavMeshPathData& 
     const NavMesh* mesh = SceneNavMesh();
     if (mesh == nullptr)
         return 0;
-    return mesh->CalculatePolygonPath(path, ToVector(GetCrowdAgent().corridor.GetPosition()), target,
+    return mesh->CalculatePolygonPath(path, Vector3f(GetCrowdAgent().corridor.GetPosition()), target,
                                       GetCrowd()->GetAgentFilter(m_CrowdSlot));
 }
 
@@ -267,7 +262,7 @@ bool NavMeshAgent::DistanceToEdge(NavMeshHit& hit)
     const NavMesh* mesh = SceneNavMesh();
     if (mesh == nullptr)
         return false;
-    return mesh->DistanceToEdge(hit, ToVector(GetCrowdAgent().corridor.GetPosition()), GetCrowd()->GetAgentFilter(m_CrowdSlot));
+    return mesh->DistanceToEdge(hit, Vector3f(GetCrowdAgent().corridor.GetPosition()), GetCrowd()->GetAgentFilter(m_CrowdSlot));
 }
 
 bool NavMeshAgent::Raycast(const Vector3f& target, NavMeshHit& hit)
@@ -277,7 +272,7 @@ bool NavMeshAgent::Raycast(const Vector3f& target, NavMeshHit& hit)
     const NavMesh* mesh = SceneNavMesh();
     if (mesh == nullptr)
         return false;
-    return mesh->Raycast(hit, ToVector(GetCrowdAgent().corridor.GetPosition()), target, GetCrowd()->GetAgentFilter(m_CrowdSlot));
+    return mesh->Raycast(hit, Vector3f(GetCrowdAgent().corridor.GetPosition()), target, GetCrowd()->GetAgentFilter(m_CrowdSlot));
 }
 
 uint32_t NavMeshAgent::CurrentPolygonFlags() const
@@ -298,10 +293,10 @@ bool NavMeshAgent::SamplePathPosition(uint32_t areaMask, float maxDistance, NavM
     const CrowdAgent& agent = GetCrowdAgent();
     QueryFilter filter = crowd.GetAgentFilter(m_CrowdSlot);
     filter.includeMask &= areaMask;
-    const Vector3f start = ToVector(agent.corridor.GetPosition());
+    const Vector3f start = Vector3f(agent.corridor.GetPosition());
     if (agent.cornerCount == 0 || maxDistance <= 0.0f)
     {
-        hit = NavMeshHit{ToVector(agent.position), Vector3f(0.0f, 0.0f, 0.0f), 0.0f, static_cast<int32_t>(CurrentPolygonFlags()), 0};
+        hit = NavMeshHit{Vector3f(agent.position), Vector3f(0.0f, 0.0f, 0.0f), 0.0f, static_cast<int32_t>(CurrentPolygonFlags()), 0};
         return false;
     }
     if (!crowd.GetQuery()->PassFilter(agent.corridor.GetFirstPoly(), &filter))
@@ -316,7 +311,7 @@ bool NavMeshAgent::SamplePathPosition(uint32_t areaMask, float maxDistance, NavM
     Vector3f from = start;
     for (int i = 0; i < agent.cornerCount; ++i)
     {
-        const Vector3f corner = ToVector(&agent.cornerPoints[i * 3]);
+        const Vector3f corner = Vector3f(&agent.cornerPoints[i * 3]);
         if (mesh->Raycast(hit, from, corner, filter) && travelled + hit.distance <= maxDistance)
         {
             hit.distance += travelled;
@@ -341,11 +336,11 @@ void NavMeshAgent::Move(const Vector3f& offset)
     if (!RequirePlaced("Move"))
         return;
     Crowd& crowd = *GetCrowd();
-    const Vector3f target = ToVector(crowd.GetAgent(m_CrowdSlot).position) + offset;
+    const Vector3f target = Vector3f(crowd.GetAgent(m_CrowdSlot).position) + offset;
     crowd.MoveAgent(m_CrowdSlot, target.GetPtr());
     Transform* transform = GetOwnTransform();
     if (GetUpdatePosition() && transform != nullptr)
-        transform->MoveLocalPointToWorld(Vector3f(0.0f, -m_BaseOffset, 0.0f), ToVector(crowd.GetAgent(m_CrowdSlot).position));
+        transform->MoveLocalPointToWorld(Vector3f(0.0f, -m_BaseOffset, 0.0f), Vector3f(crowd.GetAgent(m_CrowdSlot).position));
 }
 
 bool NavMeshAgent::IsOnOffMeshLink() const
@@ -369,8 +364,8 @@ bool NavMeshAgent::GetCurrentOffMeshLinkData(OffMeshLinkData& data) const
     data.activated = activated;
     data.instanceID = static_cast<int32_t>(owner);
     data.linkType = linkType;
-    data.startPosition = ToVector(animation.startPoint);
-    data.endPosition = ToVector(animation.endPoint);
+    data.startPosition = Vector3f(animation.startPoint);
+    data.endPosition = Vector3f(animation.endPoint);
     return true;
 }
 
@@ -398,8 +393,8 @@ bool NavMeshAgent::GetNextOffMeshLinkData(OffMeshLinkData& data) const
         data.activated = activated;
         data.instanceID = static_cast<int32_t>(owner);
         data.linkType = linkType;
-        data.startPosition = ToVector(start);
-        data.endPosition = ToVector(end);
+        data.startPosition = Vector3f(start);
+        data.endPosition = Vector3f(end);
         return true;
     }
     return false;

@@ -48,10 +48,8 @@ void DiskCacheWriter::Abandon()
 
 const char* DiskCacheWriter::CheckRoom(uint32_t declaredSize)
 {
-    if (m_Cache == nullptr)
-        return kNotEnoughCacheSpaceError;
-    const int64_t room = m_Cache->GetMaximumBytes() - m_Cache->GetBytesUsed();
-    if (static_cast<int64_t>(declaredSize) > room && !m_Cache->FreeSpace(declaredSize))
+    // FreeSpace answers at once when the room already suffices.
+    if (m_Cache == nullptr || !m_Cache->FreeSpace(declaredSize))
         return kNotEnoughCacheSpaceError;
     return nullptr;
 }

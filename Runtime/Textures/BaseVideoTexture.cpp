@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Math/PowerOfTwo.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -18,12 +19,10 @@ std::vector<BaseVideoTexture*>& LiveVideoTextures()
     return s_Textures;
 }
 
-int NextPowerOfTwo(int value)
+// At least 1: a texture of no pixels still gets a one-pixel side.
+int TextureSide(int value)
 {
-    int result = 1;
-    while (result < value)
-        result <<= 1;
-    return result;
+    return std::max(1, NextPowerOfTwo(value));
 }
 
 constexpr size_t kStackImagePixels = 500;
@@ -66,8 +65,8 @@ void BaseVideoTexture::InitVideoMemory(int width, int height)
     m_VideoWidth = width;
     m_VideoHeight = height;
     const bool npot = NPOTTexturesAllowed(false);
-    m_TextureWidth = npot ? width : NextPowerOfTwo(width);
-    m_TextureHeight = npot ? height : NextPowerOfTwo(height);
+    m_TextureWidth = npot ? width : TextureSide(width);
+    m_TextureHeight = npot ? height : TextureSide(height);
     m_PaddedWidth = std::min(width + 1, m_TextureWidth);
     m_PaddedHeight = std::min(height + 1, m_TextureHeight);
     if (m_IsReadable)

@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Math/PowerOfTwo.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
 {
-bool IsPowerOfTwo(int value)
+bool IsPositivePowerOfTwo(int value)
 {
-    return value > 0 && (value & (value - 1)) == 0;
+    return value > 0 && IsPowerOfTwo(value);
 }
 }
 
@@ -21,7 +22,7 @@ bool CopyPixelBufferToImage(const PixelBuffer& frame, unsigned& width, unsigned&
     height = static_cast<unsigned>(frame.Height());
     if (destination.pixels == nullptr)
         return false;
-    const int rowLength = frame.Width() + (!IsPowerOfTwo(frame.Width()) && !NPOTTexturesAllowed(false) ? 1 : 0);
+    const int rowLength = frame.Width() + (!IsPositivePowerOfTwo(frame.Width()) && !NPOTTexturesAllowed(false) ? 1 : 0);
     if (rowLength != destination.rowLength || frame.Height() > destination.rows)
         return false;
     const size_t pitch = static_cast<size_t>(GetRowBytesFromWidthAndFormat(rowLength, kTexFormatARGB32));

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/Image/ImageSizes.h"
 #include "Runtime/Graphics/Image/MipmapGeneration.h"
+#include "Runtime/Math/PowerOfTwo.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
@@ -24,7 +25,7 @@ constexpr size_t kPixelAlignment = 32;
 
 bool IsPowerOfTwoOrZero(int value)
 {
-    return value >= 0 && (value & (value - 1)) == 0;
+    return value >= 0 && IsPowerOfTwo(value);
 }
 
 bool IsVolumeFormat(uint32_t format)

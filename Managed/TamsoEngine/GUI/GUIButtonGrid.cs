@@ -35,12 +35,13 @@ namespace TamsoEngine
         internal static void FindSegmentStyles(ref GUIStyle style, out GUIStyle firstStyle, out GUIStyle midStyle,
                                         out GUIStyle lastStyle, string first, string mid, string last)
         {
+            GUISkin current = skin;
             if (style == null)
-                style = skin.button;
+                style = current.button;
             string baseName = style.name;
-            midStyle = skin.FindStyle(baseName + mid) ?? style;
-            firstStyle = skin.FindStyle(baseName + first) ?? midStyle;
-            lastStyle = skin.FindStyle(baseName + last) ?? midStyle;
+            midStyle = current.FindStyle(baseName + mid) ?? style;
+            firstStyle = current.FindStyle(baseName + first) ?? midStyle;
+            lastStyle = current.FindStyle(baseName + last) ?? midStyle;
         }
 
         internal static int CalcGridHorizontalSpacing(int xCount, GUIStyle style, GUIStyle firstStyle, GUIStyle midStyle,

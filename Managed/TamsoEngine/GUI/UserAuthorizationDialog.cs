@@ -32,7 +32,7 @@ namespace TamsoEngine
                 reply(false, false);
                 return;
             }
-            windowRect = new Rect(Screen.width / 2 - 192, Screen.height / 2 - 77, WindowWidth, WindowHeight);
+            windowRect = new Rect(Screen.width / 2 - WindowWidth / 2, Screen.height / 2 - WindowHeight / 2, WindowWidth, WindowHeight);
             skin = MakeSkin();
         }
 
@@ -126,7 +126,7 @@ namespace TamsoEngine
 
         static void SetState(GUIStyleState state, string textureName, Color textColor)
         {
-            state.background = (Texture2D)Resources.GetBuiltinResource(typeof(Texture2D), textureName);
+            state.background = Resources.GetBuiltinResource<Texture2D>(textureName);
             state.textColor = textColor;
         }
 
