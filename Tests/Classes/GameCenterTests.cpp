@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -353,9 +354,15 @@ TEST_F(GameCenterGlue, ADisposedBoardHearsNothingButTheQueueStillAnswers)
 {
     Start(MazeDef());
     SignIn();
+    // The handler thread runs in order: holding it on an earlier request keeps the board's answer
+    // until the board is gone.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    m_Social->LoadFriendIDs([released](const std::vector<std::string>*, const SocialError*) { released.wait(); });
     MonoObject* const board = TestSupport::CallStatic(AnswerClass(), "NewBoard");
     GameCenterLeaderboard* const loaded = m_Glue->LoadLeaderboard({"maze", 1, 10, 0, 2, {}}, reinterpret_cast<ScriptingObjectPtr>(board));
     delete loaded;
+    release.set_value();
     EXPECT_EQ(Take(), "");
     EXPECT_EQ(Frames(1), "Leaderboard 1@main");
 }
