@@ -1,11 +1,6 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-
-#include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Threads/Thread.h"
+#include "Runtime/Threads/SerialQueue.h"
 
 // One accelerometer reading: acceleration in g along the device's axes, and the device time.
 struct AccelerometerData
@@ -23,31 +18,12 @@ typedef void (*AccelerometerHandler)(const AccelerometerData* data, void* userDa
 class MotionUpdateQueue
 {
 public:
-    MotionUpdateQueue();
-    ~MotionUpdateQueue();
-    MotionUpdateQueue(const MotionUpdateQueue&) = delete;
-    MotionUpdateQueue& operator=(const MotionUpdateQueue&) = delete;
+    MotionUpdateQueue() : m_Queue("MotionUpdates") {}
 
     void AddOperation(AccelerometerHandler handler, void* userData, const AccelerometerData* data);
     // Blocks until every operation added so far has run.
-    void WaitUntilAllOperationsAreFinished();
+    void WaitUntilAllOperationsAreFinished() { m_Queue.WaitUntilIdle(); }
 
 private:
-    struct Operation
-    {
-        AccelerometerHandler handler;
-        void* userData;
-        AccelerometerData data;
-        bool hasData;
-    };
-
-    static void* Run(void* self);
-
-    std::mutex m_Mutex;
-    std::condition_variable m_Added;
-    std::condition_variable m_Finished;
-    std::deque<Operation, stl_allocator<Operation, kMemDefault>> m_Operations;
-    bool m_Busy = false;
-    bool m_Quit = false;
-    Thread m_Thread;
+    SerialQueue m_Queue;
 };

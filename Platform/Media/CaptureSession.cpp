@@ -4,9 +4,9 @@
 
 #include "Platform/Media/MainQueue.h"
 
-void CaptureVideoDataOutput::SetSampleBufferDelegate(Delegate delegate, std::shared_ptr<DispatchQueue> queue)
+void CaptureVideoDataOutput::SetSampleBufferDelegate(Delegate delegate, std::shared_ptr<SerialQueue> queue)
 {
-    std::shared_ptr<DispatchQueue> previous;
+    std::shared_ptr<SerialQueue> previous;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Delegate = delegate ? std::make_shared<Delegate>(std::move(delegate)) : nullptr;
@@ -20,7 +20,7 @@ void CaptureVideoDataOutput::SetSampleBufferDelegate(Delegate delegate, std::sha
 
 void CaptureVideoDataOutput::Deliver(const SampleBuffer& sample)
 {
-    std::shared_ptr<DispatchQueue> queue;
+    std::shared_ptr<SerialQueue> queue;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         if (m_Delegate == nullptr)
@@ -33,7 +33,7 @@ void CaptureVideoDataOutput::Deliver(const SampleBuffer& sample)
     std::shared_ptr<CaptureVideoDataOutput> self = shared_from_this();
     auto task = [self, sample]() { self->RunDelegate(sample); };
     if (queue != nullptr)
-        queue->Async(task);
+        queue->Post(task);
     else
         MediaMainQueue::Get().Post(task);
 }

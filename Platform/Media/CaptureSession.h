@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "Platform/Media/CaptureDevice.h"
-#include "Platform/Media/DispatchQueue.h"
+#include "Runtime/Threads/SerialQueue.h"
 #include "Platform/Media/MediaTime.h"
 
 // Hands a session's frames to a delegate, on a dispatch queue or, without one, on the media
@@ -22,7 +22,7 @@ public:
     void SetMinFrameDuration(const MediaTime& duration) { m_MinFrameDuration = duration; }
     MediaTime MinFrameDuration() const { return m_MinFrameDuration; }
     // A null delegate stops deliveries; frames already handed over are then dropped.
-    void SetSampleBufferDelegate(Delegate delegate, std::shared_ptr<DispatchQueue> queue);
+    void SetSampleBufferDelegate(Delegate delegate, std::shared_ptr<SerialQueue> queue);
 
     // From the session's capture thread.
     void Deliver(const SampleBuffer& sample);
@@ -32,7 +32,7 @@ private:
 
     std::mutex m_Lock;
     std::shared_ptr<Delegate> m_Delegate;
-    std::shared_ptr<DispatchQueue> m_Queue;
+    std::shared_ptr<SerialQueue> m_Queue;
     std::atomic<int> m_Pending{0};
     bool m_DiscardLate = true;
     MediaTime m_MinFrameDuration = MediaTimeMake(1, 30);

@@ -43,7 +43,7 @@ int64_t Now()
 }
 }
 
-SocialService::SocialService(const SocialServiceDef& def) : m_Def(def)
+SocialService::SocialService(const SocialServiceDef& def) : m_Def(def), m_Handlers("SocialHandlers")
 {
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Social/HandlerThread.h"
+#include "Runtime/Threads/SerialQueue.h"
 #include "Platform/Social/SocialServiceDef.h"
 
 // A leaderboard being loaded: loading until its answer has been handed to the handler.
@@ -77,5 +77,5 @@ private:
     mutable std::mutex m_Mutex;
     SocialServiceDef m_Def;
     std::atomic<bool> m_Authenticated{false};
-    HandlerThread m_Handlers;
+    SerialQueue m_Handlers;
 };

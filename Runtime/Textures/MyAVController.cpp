@@ -41,7 +41,7 @@ bool MyAVController::InitCapture(int index, int width, int, int fps, bool readab
     m_Output->SetAlwaysDiscardsLateVideoFrames(true);
     m_Output->SetMinFrameDuration(MediaTimeMake(1, fps > 0 ? fps : 30));
     if (readable)
-        m_Queue = std::make_shared<DispatchQueue>("cameraQueue");
+        m_Queue = std::make_shared<SerialQueue>("cameraQueue");
     m_Output->SetSampleBufferDelegate([this](const SampleBuffer& sample) { CaptureOutput(sample); }, m_Queue);
     m_Session.AddInput(device);
     m_Session.AddOutput(m_Output);

@@ -51,7 +51,7 @@ private:
 
     CaptureSession m_Session;
     std::shared_ptr<CaptureVideoDataOutput> m_Output;
-    std::shared_ptr<DispatchQueue> m_Queue;
+    std::shared_ptr<SerialQueue> m_Queue;
     std::mutex m_Lock;
     VideoImageDestination m_Destination;
     std::shared_ptr<VideoTextureCache> m_Cache;

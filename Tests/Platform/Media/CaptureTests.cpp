@@ -66,7 +66,7 @@ TEST(CaptureTests, PatternFramesArriveOnTheNamedQueueAtThePresetSize)
     std::shared_ptr<CaptureVideoDataOutput> output = std::make_shared<CaptureVideoDataOutput>();
     output->SetMinFrameDuration(MediaTimeMake(1, 200));
     FrameLog log;
-    std::shared_ptr<DispatchQueue> queue = std::make_shared<DispatchQueue>("cameraQueue");
+    std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>("cameraQueue");
     output->SetSampleBufferDelegate([&](const SampleBuffer& sample) { log.Add(sample); }, queue);
     session.AddOutput(output);
     ASSERT_TRUE(session.CanSetSessionPreset(kCapturePresetLow));
