@@ -16,13 +16,28 @@ T ReadLittle(const char* bytes)
     return static_cast<T>(value);
 }
 
-template<class T>
-void WriteLittle(std::string& out, T value)
+void PutLittle(unsigned char* out, uint64_t value, size_t size)
 {
-    const uint64_t bits = static_cast<uint64_t>(value);
-    for (size_t i = 0; i < sizeof(T); ++i)
-        out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+    for (size_t i = 0; i < size; ++i)
+        out[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
 }
+}
+
+void EncodeCrashReportHeader(unsigned char (&header)[kCrashReportHeaderSize], int64_t seconds, uint32_t nanoseconds,
+                             int32_t signal, int64_t thread, uint32_t frameCount)
+{
+    std::memcpy(header, kCrashReportMagic, 4);
+    PutLittle(header + 4, kCrashReportVersion, 4);
+    PutLittle(header + 8, static_cast<uint64_t>(seconds), 8);
+    PutLittle(header + 16, nanoseconds, 4);
+    PutLittle(header + 20, static_cast<uint32_t>(signal), 4);
+    PutLittle(header + 24, static_cast<uint64_t>(thread), 8);
+    PutLittle(header + 32, frameCount, 4);
+}
+
+void EncodeCrashReportFrame(unsigned char (&frame)[8], uint64_t address)
+{
+    PutLittle(frame, address, 8);
 }
 
 std::optional<CrashReport> ParseCrashReport(std::span<const char> bytes)
@@ -49,15 +64,16 @@ std::optional<CrashReport> ParseCrashReport(std::span<const char> bytes)
 
 std::string SerializeCrashReport(const CrashReport& report)
 {
-    std::string out(kCrashReportMagic, 4);
-    WriteLittle<uint32_t>(out, kCrashReportVersion);
-    WriteLittle<int64_t>(out, report.seconds);
-    WriteLittle<uint32_t>(out, report.nanoseconds);
-    WriteLittle<int32_t>(out, report.signal);
-    WriteLittle<int64_t>(out, report.thread);
-    WriteLittle<uint32_t>(out, static_cast<uint32_t>(report.frames.size()));
-    for (uint64_t frame : report.frames)
-        WriteLittle<uint64_t>(out, frame);
+    unsigned char header[kCrashReportHeaderSize];
+    EncodeCrashReportHeader(header, report.seconds, report.nanoseconds, report.signal, report.thread,
+                            static_cast<uint32_t>(report.frames.size()));
+    std::string out(reinterpret_cast<const char*>(header), sizeof(header));
+    for (uint64_t address : report.frames)
+    {
+        unsigned char frame[8];
+        EncodeCrashReportFrame(frame, address);
+        out.append(reinterpret_cast<const char*>(frame), sizeof(frame));
+    }
     return out;
 }
 

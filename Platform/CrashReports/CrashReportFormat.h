@@ -31,6 +31,12 @@ enum CrashReportTextFormat
     kCrashReportTextPlain = 0
 };
 
+// The fixed part of a report: no allocation and no locks, so a signal handler may call it.
+void EncodeCrashReportHeader(unsigned char (&header)[kCrashReportHeaderSize], int64_t seconds, uint32_t nanoseconds,
+                             int32_t signal, int64_t thread, uint32_t frameCount);
+// One frame address as it follows the header; signal-safe too.
+void EncodeCrashReportFrame(unsigned char (&frame)[8], uint64_t address);
+
 // The report the bytes hold; none for anything else: a wrong magic or version, a short or
 // overlong file, a signal outside 1..64, nanoseconds past a second, too many frames.
 std::optional<CrashReport> ParseCrashReport(std::span<const char> bytes);

@@ -46,12 +46,6 @@ void Append(char* buffer, size_t& length, const char* text, size_t count)
     length += count;
 }
 
-void PutLittle(unsigned char* out, uint64_t value, size_t size)
-{
-    for (size_t i = 0; i < size; ++i)
-        out[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
-}
-
 void WriteAll(int descriptor, const void* bytes, size_t length)
 {
     const char* at = static_cast<const char*>(bytes);
@@ -89,18 +83,13 @@ void OnFatalSignal(int signal, siginfo_t*, void*)
     if (descriptor >= 0)
     {
         unsigned char header[kCrashReportHeaderSize];
-        std::memcpy(header, kCrashReportMagic, 4);
-        PutLittle(header + 4, kCrashReportVersion, 4);
-        PutLittle(header + 8, static_cast<uint64_t>(now.tv_sec), 8);
-        PutLittle(header + 16, static_cast<uint64_t>(now.tv_nsec), 4);
-        PutLittle(header + 20, static_cast<uint64_t>(signal), 4);
-        PutLittle(header + 24, static_cast<uint64_t>(syscall(SYS_gettid)), 8);
-        PutLittle(header + 32, static_cast<uint64_t>(frameCount > 0 ? frameCount : 0), 4);
+        EncodeCrashReportHeader(header, now.tv_sec, static_cast<uint32_t>(now.tv_nsec), signal, syscall(SYS_gettid),
+                                static_cast<uint32_t>(frameCount > 0 ? frameCount : 0));
         WriteAll(descriptor, header, sizeof(header));
         for (int i = 0; i < frameCount; ++i)
         {
             unsigned char frame[8];
-            PutLittle(frame, reinterpret_cast<uintptr_t>(frames[i]), 8);
+            EncodeCrashReportFrame(frame, reinterpret_cast<uintptr_t>(frames[i]));
             WriteAll(descriptor, frame, sizeof(frame));
         }
         close(descriptor);
