@@ -5,6 +5,8 @@
 
 #include "Bindings/EngineBindings.h"
 #include "LogCapture.h"
+#include "Support/CacheLibraryFolder.h"
+#include "Support/ManagedStatics.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Misc/LevelLoading.h"
@@ -44,10 +46,8 @@ class CachedLibrary
 public:
     CachedLibrary()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tamso-e2e-library-XXXXXX").string();
-        m_Path = mkdtemp(pattern.data());
         const std::string name = "Crates.bundle@3";
-        const std::string folder = m_Path + "/TamsoCache/Shared/" + ComputeSHA1Hex(name.data(), name.size()).c_str();
+        const std::string folder = m_Folder.Root() + "/Shared/" + ComputeSHA1Hex(name.data(), name.size()).c_str();
         std::filesystem::create_directories(folder);
         EngineString bytes;
         EXPECT_TRUE(ReadStringFromFile(&bytes, TAMSO_ASSET_BUNDLES_APP "/Data/Raw/Crates.bundle"));
@@ -71,42 +71,26 @@ public:
         stream->Release();
         EXPECT_FALSE(names.empty());
         EXPECT_NE(WriteBundleFolderInfoNow(folder, names), 0u);
-        SetLibraryFolder(m_Path);
     }
-    ~CachedLibrary()
-    {
-        SetLibraryFolder("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Path, ignored);
-    }
-    CachedLibrary(const CachedLibrary&) = delete;
-    CachedLibrary& operator=(const CachedLibrary&) = delete;
 
 private:
-    std::string m_Path;
+    CacheLibraryFolder m_Folder;
 };
 
-MonoClassField* LoaderField(const char* field, MonoVTable*& vtable)
+MonoClass* LoaderClass()
 {
-    MonoClass* loader = mono_class_from_name(GetMonoManager().GetScriptImage(MonoManager::kFirstScriptAssembly), "", "BundleLoader");
-    vtable = mono_class_vtable(mono_domain_get(), loader);
-    return mono_class_get_field_from_name(loader, field);
+    return mono_class_from_name(GetMonoManager().GetScriptImage(MonoManager::kFirstScriptAssembly), "", "BundleLoader");
 }
 
 template<class T>
 T LoaderValue(const char* field)
 {
-    MonoVTable* vtable = nullptr;
-    MonoClassField* found = LoaderField(field, vtable);
-    T value{};
-    mono_field_static_get_value(vtable, found, &value);
-    return value;
+    return TestSupport::GetStaticValue<T>(LoaderClass(), field);
 }
 
 std::string LoaderText(const char* field)
 {
-    MonoString* text = LoaderValue<MonoString*>(field);
-    return text != nullptr ? ScriptingStringToStdString(AsScripting(text)) : std::string();
+    return TestSupport::ToStdString(LoaderValue<MonoString*>(field));
 }
 
 TEST(AssetBundles, ALevelScriptLoadsABundleFromItsFileItsPackedCopyFromMemoryAndItsCachedCopy)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,7 @@
 #include "Runtime/Streaming/WebStream.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/CRC32.h"
+#include "Support/CacheLibraryFolder.h"
 #include "Support/ScriptedDownloads.h"
 #include "Tools/DataBuilder/WebStreamPacker.h"
 
@@ -63,9 +65,7 @@ protected:
             CreatePathNamePersistentManager();
             m_OwnsPersistentManager = true;
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "tamso-cached-XXXXXX").string();
-        m_Library = mkdtemp(pattern.data());
-        SetLibraryFolder(m_Library);
+        m_Library = std::make_unique<CacheLibraryFolder>();
         StartManager();
     }
 
@@ -78,9 +78,7 @@ protected:
                 UnloadAssetBundle(*static_cast<AssetBundle*>(object), true);
         }
         DestroyCachingManager();
-        ResetSystemFolders();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Library, ignored);
+        m_Library.reset();
         if (m_OwnsPersistentManager)
             CleanupPersistentManager();
         ObjectTestFixture::TearDown();
@@ -150,7 +148,7 @@ protected:
         return bundle;
     }
 
-    std::string m_Library;
+    std::unique_ptr<CacheLibraryFolder> m_Library;
     std::vector<int> m_Bundles;
     bool m_OwnsPersistentManager = false;
     TestSupport::ScriptedTransport m_Transport;
@@ -160,7 +158,7 @@ protected:
 TEST_F(CachedBundleTest, TheManagerStartsWithTheSharedCacheAndRenewsItsRecord)
 {
     DestroyCachingManager();
-    const std::string root = m_Library + "/TamsoCache";
+    const std::string root = m_Library->Root();
     std::filesystem::create_directories(root + "/Shared");
     WriteBytesToFile("", 0, root + "/Shared/__info");
     std::filesystem::create_directories(root + "/Temp/0123456789abcdef0123456789abcdef");
@@ -180,7 +178,7 @@ TEST_F(CachedBundleTest, TheManagerStartsWithTheSharedCacheAndRenewsItsRecord)
 
 TEST_F(CachedBundleTest, NamedCachesAreCleanedOnlyForPlainNames)
 {
-    const std::string root = m_Library + "/TamsoCache";
+    const std::string root = m_Library->Root();
     std::filesystem::create_directories(root + "/Other/bundle");
     CachingManager& manager = GetCachingManager();
     for (const char* name : {"", ".", "..", "Other/bundle", "../TamsoCache", "/"})
@@ -434,7 +432,7 @@ TEST_F(CachedBundleTest, WhileTheScanRunsAMissDownloadsWithoutCaching)
 {
     // A named pipe in a bundle folder holds the scan in its size measurement until the test opens
     // the pipe for writing.
-    const std::string busy = m_Library + "/TamsoCache/Shared/busy";
+    const std::string busy = m_Library->Root() + "/Shared/busy";
     std::filesystem::create_directories(busy);
     ASSERT_EQ(mkfifo((busy + "/pipe").c_str(), 0600), 0);
     DestroyCachingManager();

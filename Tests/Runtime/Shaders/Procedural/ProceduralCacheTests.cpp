@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "ProceduralFixture.h"
-#include "Runtime/Files/SystemFolders.h"
+#include "Support/CacheLibraryFolder.h"
 #include "Runtime/Shaders/ProceduralCache.h"
 #include "Runtime/Streaming/BundleCache.h"
 #include "Runtime/Streaming/BundleFolderInfo.h"
@@ -18,17 +18,12 @@ class ProceduralCacheTest : public ProceduralTest
 protected:
     ProceduralCacheTest()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tamso-procedural-cache-XXXXXX").string();
-        library = mkdtemp(pattern.data());
-        SetLibraryFolder(library.string());
         cache.Initialize("Shared", false);
         SetCurrentBundleCache(&cache);
     }
     ~ProceduralCacheTest() override
     {
         SetCurrentBundleCache(nullptr);
-        ResetSystemFolders();
-        std::filesystem::remove_all(library);
     }
 
     static std::vector<std::string> InfoFiles(const std::string& folder)
@@ -59,10 +54,10 @@ protected:
         return material;
     }
 
-    std::filesystem::path Root() const { return library / "TamsoCache" / "Shared"; }
+    std::filesystem::path Root() const { return std::filesystem::path(library.Root()) / "Shared"; }
     std::string Folder() const { return (Root() / (std::string("120255") + std::string(13, '0'))).string(); }
 
-    std::filesystem::path library;
+    CacheLibraryFolder library;
     BundleCache cache;
 };
 
