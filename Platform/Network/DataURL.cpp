@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "Platform/Network/URLText.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -19,24 +20,6 @@ int Base64Value(char c)
     if (c == '/')
         return 63;
     return -1;
-}
-
-std::optional<std::string> PercentDecode(std::string_view text)
-{
-    std::string bytes;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] != '%')
-        {
-            bytes.push_back(text[i]);
-            continue;
-        }
-        if (i + 2 >= text.size() || HexDigitValue(text[i + 1]) < 0 || HexDigitValue(text[i + 2]) < 0)
-            return std::nullopt;
-        bytes.push_back(static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2])));
-        i += 2;
-    }
-    return bytes;
 }
 
 std::optional<std::string> Base64Decode(std::string_view text)
@@ -83,7 +66,7 @@ std::optional<std::string> DecodeDataURL(std::string_view url)
     if (comma == std::string_view::npos)
         return std::nullopt;
     const std::string_view header = url.substr(5, comma - 5);
-    const std::optional<std::string> payload = PercentDecode(url.substr(comma + 1));
+    const std::optional<std::string> payload = PercentDecode(url.substr(comma + 1), PercentEscapes::kStrict);
     if (!payload)
         return std::nullopt;
     const bool base64 = header.size() >= 7 && header.substr(header.size() - 7) == ";base64";

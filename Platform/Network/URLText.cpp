@@ -15,22 +15,6 @@ std::string Lower(std::string_view text)
     return lower;
 }
 
-std::string PercentDecode(std::string_view text)
-{
-    std::string decoded;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 && HexDigitValue(text[i + 2]) >= 0)
-        {
-            decoded.push_back(static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2])));
-            i += 2;
-        }
-        else
-            decoded.push_back(text[i]);
-    }
-    return decoded;
-}
-
 // The authority's bounds: after "scheme://", up to the first '/', '?' or '#'.
 bool FindAuthority(std::string_view url, size_t& begin, size_t& end)
 {
@@ -71,6 +55,29 @@ void SplitHostPort(std::string_view hostPort, std::string_view& host, std::strin
 }
 }
 
+std::optional<std::string> PercentDecode(std::string_view text, PercentEscapes escapes)
+{
+    std::string decoded;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '%')
+        {
+            decoded.push_back(text[i]);
+            continue;
+        }
+        if (i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 && HexDigitValue(text[i + 2]) >= 0)
+        {
+            decoded.push_back(static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2])));
+            i += 2;
+        }
+        else if (escapes == PercentEscapes::kStrict)
+            return std::nullopt;
+        else
+            decoded.push_back(text[i]);
+    }
+    return decoded;
+}
+
 std::string GetURLScheme(std::string_view url)
 {
     const size_t colon = url.find(':');
@@ -99,9 +106,9 @@ URLWithoutUserInfo SplitURLUserInfo(std::string_view url)
         return split;
     const std::string_view userInfo = authority.substr(0, at);
     const size_t colon = userInfo.find(':');
-    split.user = PercentDecode(userInfo.substr(0, colon));
+    split.user = *PercentDecode(userInfo.substr(0, colon), PercentEscapes::kLenient);
     if (colon != std::string_view::npos)
-        split.password = PercentDecode(userInfo.substr(colon + 1));
+        split.password = *PercentDecode(userInfo.substr(colon + 1), PercentEscapes::kLenient);
     split.hasUser = true;
     split.url = std::string(url.substr(0, begin)) + std::string(url.substr(begin + at + 1));
     return split;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,16 @@ struct URLWithoutUserInfo
     std::string password;  // percent escapes decoded
     bool hasUser = false;
 };
+
+// What a percent decode does with a '%' not followed by two hexadecimal digits.
+enum class PercentEscapes
+{
+    kStrict,  // the decode fails
+    kLenient  // the characters stay as they stand
+};
+
+// The text with its %XX escapes turned into the bytes they stand for.
+std::optional<std::string> PercentDecode(std::string_view text, PercentEscapes escapes);
 
 // The scheme in lower case ("http"), empty when the text has none.
 std::string GetURLScheme(std::string_view url);

@@ -14,11 +14,6 @@
 
 namespace
 {
-bool IsSizeOrSeed(const std::string& name)
-{
-    return name == "$outputsize" || name == "$randomseed";
-}
-
 // int(x + 0.5) truncated, as integer inputs are stored.
 int RoundInput(float x)
 {
@@ -248,7 +243,7 @@ void ProceduralMaterial::SetInputValue(const std::string& name, const SubstanceI
     else
         std::copy(clamped, clamped + SubstanceComponentCount(input->internalType), input->value.scalar);
     input->flags |= kInputChanged;
-    if ((GetFlags() & kProceduralFixedSizeAndSeed) && IsSizeOrSeed(name))
+    if ((GetFlags() & kProceduralFixedSizeAndSeed) && SubstanceIsSizeOrSeedInput(name))
     {
         SetFlags(GetFlags() & ~kProceduralFixedSizeAndSeed);
         ReleaseLinkedData();

@@ -14,11 +14,6 @@
 
 namespace
 {
-bool IsSizeOrSeed(const EngineString& name)
-{
-    return name == "$outputsize" || name == "$randomseed";
-}
-
 // How an image input's kit format is filled: the image format, and the channels of a 16-bit
 // conversion (0 for none).
 struct TextureInputFormat
@@ -76,7 +71,7 @@ void ProceduralMaterial::ApplyInputs(int pass, std::set<uint32_t>& wanted, bool&
         const size_t entry = k;
         if (isImage)
             ++k;
-        if ((GetFlags() & kProceduralFixedSizeAndSeed) && IsSizeOrSeed(input.name))
+        if ((GetFlags() & kProceduralFixedSizeAndSeed) && SubstanceIsSizeOrSeedInput(input.name))
             continue;
         const ProceduralKit::InputType type = static_cast<ProceduralKit::InputType>(input.internalType);
         if (pass == 0)

@@ -16,11 +16,6 @@ namespace
 {
 using namespace ProceduralKit;
 
-bool IsSizeOrSeed(const EngineString& name)
-{
-    return name == "$outputsize" || name == "$randomseed";
-}
-
 void MarkBroken(ProceduralMaterial* material)
 {
     material->AddFlags(kProceduralBroken);
@@ -126,7 +121,7 @@ bool PrepareMaterial(LinkerHandle* linker, ProceduralMaterial& material)
     }
     if (material.GetFlags() & kProceduralFixedSizeAndSeed)
         for (const SubstanceInput& input : inputs)
-            if (IsSizeOrSeed(input.name))
+            if (SubstanceIsSizeOrSeedInput(input.name))
             {
                 const int32_t values[4] = {static_cast<int32_t>(input.value.scalar[0]),
                                            static_cast<int32_t>(input.value.scalar[1]),
@@ -153,7 +148,7 @@ bool FindInputIndices(ProceduralMaterial& material, Handle* handle)
                 break;
             }
         if (input.internalIndex == static_cast<uint32_t>(-1) &&
-            !((material.GetFlags() & kProceduralFixedSizeAndSeed) && IsSizeOrSeed(input.name)))
+            !((material.GetFlags() & kProceduralFixedSizeAndSeed) && SubstanceIsSizeOrSeedInput(input.name)))
             ok = false;
     }
     return ok;

@@ -22,6 +22,11 @@ bool SubstanceIsIntType(int internalType)
            (internalType >= ProceduralKit::kInputInt2 && internalType <= ProceduralKit::kInputInt4);
 }
 
+bool SubstanceIsSizeOrSeedInput(std::string_view name)
+{
+    return name == "$outputsize" || name == "$randomseed";
+}
+
 uint32_t SubstanceCacheLevelBudget(int level)
 {
     switch (level)

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/ProceduralKit/KitRecords.h"
@@ -137,6 +138,9 @@ struct SubstanceInput
 int SubstanceComponentCount(int internalType);
 // Int, int2, int3, int4.
 bool SubstanceIsIntType(int internalType);
+// The two inputs a material with fixed size and seed keeps from its package: "$outputsize" and
+// "$randomseed".
+bool SubstanceIsSizeOrSeedInput(std::string_view name);
 
 // A value handed to a material: four floats and a word (a texture's instance ID).
 struct SubstanceInputValue

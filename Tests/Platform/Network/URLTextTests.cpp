@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "Platform/Network/DataURL.h"
 #include "Platform/Network/HTTPReasonPhrase.h"
 #include "Platform/Network/URLText.h"
@@ -29,6 +32,30 @@ TEST(URLUserInfo, TheUserAndPasswordLeaveEveryOtherPartAsItWas)
         EXPECT_EQ(split.user, test.user) << test.url;
         EXPECT_EQ(split.password, test.password) << test.url;
         EXPECT_EQ(split.hasUser, test.hasUser) << test.url;
+    }
+}
+
+TEST(PercentDecoding, AMalformedEscapeFailsAStrictDecodeAndStaysInALenientOne)
+{
+    struct Case
+    {
+        std::string text;
+        std::string lenient;
+        std::optional<std::string> strict;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"a%41b%2f", "aAb/", "aAb/"},
+        {"%00x", std::string("\0x", 2), std::string("\0x", 2)},
+        {"100%", "100%", std::nullopt},
+        {"%4", "%4", std::nullopt},
+        {"%zz%41", "%zzA", std::nullopt},
+        {"%%41", "%A", std::nullopt},
+    };
+    for (const Case& test : cases)
+    {
+        EXPECT_EQ(PercentDecode(test.text, PercentEscapes::kLenient), test.lenient) << test.text;
+        EXPECT_EQ(PercentDecode(test.text, PercentEscapes::kStrict), test.strict) << test.text;
     }
 }
 
