@@ -15,36 +15,47 @@ MonoClass* CorlibClass(const char* nameSpace, const char* name)
     return mono_class_from_name(mono_get_corlib(), nameSpace, name);
 }
 
-// The result of the method of the interface as the object implements it; null after an
-// exception.
-MonoObject* CallInterface(MonoObject* object, MonoClass* interfaceClass, const char* name, int argumentCount, void** arguments)
+// A method of an interface as one object implements it, looked up once for many calls.
+class InterfaceMethod
 {
-    MonoMethod* const declared = mono_class_get_method_from_name(interfaceClass, name, argumentCount);
-    MonoMethod* const method = declared != nullptr ? mono_object_get_virtual_method(object, declared) : nullptr;
-    if (method == nullptr)
-        return nullptr;
-    MonoObject* raised = nullptr;
-    MonoObject* const result = mono_runtime_invoke(method, object, arguments, &raised);
-    return raised == nullptr ? result : nullptr;
+public:
+    InterfaceMethod(MonoObject* object, MonoClass* interfaceClass, const char* name, int argumentCount) : m_Object(object)
+    {
+        MonoMethod* const declared = object != nullptr ? mono_class_get_method_from_name(interfaceClass, name, argumentCount) : nullptr;
+        m_Method = declared != nullptr ? mono_object_get_virtual_method(object, declared) : nullptr;
+    }
+
+    // The result; null after an exception or for an object without the method.
+    MonoObject* Call(void** arguments = nullptr) const
+    {
+        if (m_Method == nullptr)
+            return nullptr;
+        MonoObject* raised = nullptr;
+        MonoObject* const result = mono_runtime_invoke(m_Method, m_Object, arguments, &raised);
+        return raised == nullptr ? result : nullptr;
+    }
+
+private:
+    MonoObject* m_Object;
+    MonoMethod* m_Method = nullptr;
+};
+
+MonoClass* CollectionsClass(const char* name)
+{
+    return CorlibClass("System.Collections", name);
 }
 
-bool MoveNext(MonoObject* enumerator)
+// Whether an enumerator's MoveNext moved on.
+bool Moved(MonoObject* moved)
 {
-    MonoObject* const moved = CallInterface(enumerator, CorlibClass("System.Collections", "IEnumerator"), "MoveNext", 0, nullptr);
     return moved != nullptr && *static_cast<bool*>(mono_object_unbox(moved));
 }
 
 MonoObject* NewCollection(const char* name)
 {
-    MonoObject* const collection = mono_object_new(mono_domain_get(), CorlibClass("System.Collections", name));
+    MonoObject* const collection = mono_object_new(mono_domain_get(), CollectionsClass(name));
     mono_runtime_object_init(collection);
     return collection;
-}
-
-void AddTo(MonoObject* list, MonoObject* element)
-{
-    void* arguments[] = {element};
-    CallInterface(list, CorlibClass("System.Collections", "IList"), "Add", 1, arguments);
 }
 
 template <typename T>
@@ -88,7 +99,7 @@ bool ToManaged(const PropertyList& value, MonoObject*& result)
         case PropertyList::Type::kDictionary:
         {
             MonoObject* const table = NewCollection("Hashtable");
-            MonoClass* const dictionary = CorlibClass("System.Collections", "IDictionary");
+            const InterfaceMethod add(table, CollectionsClass("IDictionary"), "Add", 2);
             for (const PropertyList::Entry& entry : value.GetEntries())
             {
                 if (entry.first.GetType() != PropertyList::Type::kString)
@@ -99,7 +110,7 @@ bool ToManaged(const PropertyList& value, MonoObject*& result)
                 if (element == nullptr)
                     continue;
                 void* arguments[] = {CreateScriptingStringFromStdString(entry.first.GetString()), element};
-                CallInterface(table, dictionary, "Add", 2, arguments);
+                add.Call(arguments);
             }
             result = table;
             return true;
@@ -107,13 +118,16 @@ bool ToManaged(const PropertyList& value, MonoObject*& result)
         case PropertyList::Type::kArray:
         {
             MonoObject* const list = NewCollection("ArrayList");
+            const InterfaceMethod add(list, CollectionsClass("IList"), "Add", 1);
             for (const PropertyList& element : value.GetElements())
             {
                 MonoObject* converted = nullptr;
                 if (!ToManaged(element, converted))
                     return false;
-                if (converted != nullptr)
-                    AddTo(list, converted);
+                if (converted == nullptr)
+                    continue;
+                void* arguments[] = {converted};
+                add.Call(arguments);
             }
             result = list;
             return true;
@@ -124,8 +138,12 @@ bool ToManaged(const PropertyList& value, MonoObject*& result)
         case PropertyList::Type::kData:
         {
             MonoObject* const list = NewCollection("ArrayList");
+            const InterfaceMethod add(list, CollectionsClass("IList"), "Add", 1);
             for (uint8_t byte : value.GetData())
-                AddTo(list, Box<uint8_t>(mono_get_byte_class(), byte));
+            {
+                void* arguments[] = {Box<uint8_t>(mono_get_byte_class(), byte)};
+                add.Call(arguments);
+            }
             result = list;
             return true;
         }
@@ -158,20 +176,22 @@ bool ToPropertyList(MonoObject* value, std::optional<PropertyList>& result);
 
 bool DictionaryToPropertyList(MonoObject* value, std::optional<PropertyList>& result)
 {
-    MonoClass* const dictionary = CorlibClass("System.Collections", "IDictionary");
-    MonoClass* const entries = CorlibClass("System.Collections", "IDictionaryEnumerator");
-    MonoObject* const enumerator = CallInterface(value, dictionary, "GetEnumerator", 0, nullptr);
+    MonoObject* const enumerator = InterfaceMethod(value, CollectionsClass("IDictionary"), "GetEnumerator", 0).Call();
+    MonoClass* const entries = CollectionsClass("IDictionaryEnumerator");
+    const InterfaceMethod moveNext(enumerator, CollectionsClass("IEnumerator"), "MoveNext", 0);
+    const InterfaceMethod key(enumerator, entries, "get_Key", 0);
+    const InterfaceMethod entryValue(enumerator, entries, "get_Value", 0);
     PropertyList converted = PropertyList::Dictionary();
-    while (enumerator != nullptr && MoveNext(enumerator))
+    while (Moved(moveNext.Call()))
     {
-        MonoObject* const key = CallInterface(enumerator, entries, "get_Key", 0, nullptr);
-        if (key == nullptr || !IsInstance(key, mono_get_string_class()))
+        MonoObject* const name = key.Call();
+        if (name == nullptr || !IsInstance(name, mono_get_string_class()))
             return false;
         std::optional<PropertyList> element;
-        if (!ToPropertyList(CallInterface(enumerator, entries, "get_Value", 0, nullptr), element))
+        if (!ToPropertyList(entryValue.Call(), element))
             return false;
         if (element)
-            converted.Set(PropertyList::String(ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(key))), std::move(*element));
+            converted.Set(PropertyList::String(ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(name))), std::move(*element));
     }
     result = std::move(converted);
     return true;
@@ -179,22 +199,21 @@ bool DictionaryToPropertyList(MonoObject* value, std::optional<PropertyList>& re
 
 bool ListToPropertyList(MonoObject* value, std::optional<PropertyList>& result)
 {
-    MonoClass* const list = CorlibClass("System.Collections", "IList");
-    MonoClass* const collection = CorlibClass("System.Collections", "ICollection");
-    MonoClass* const enumerable = CorlibClass("System.Collections", "IEnumerable");
-    MonoObject* const counted = CallInterface(value, collection, "get_Count", 0, nullptr);
+    MonoObject* const counted = InterfaceMethod(value, CollectionsClass("ICollection"), "get_Count", 0).Call();
     const int count = counted != nullptr ? Unboxed<int32_t>(counted) : 0;
     int32_t first = 0;
     void* firstArguments[] = {&first};
-    MonoObject* const head = count > 0 ? CallInterface(value, list, "get_Item", 1, firstArguments) : nullptr;
+    MonoObject* const head = count > 0 ? InterfaceMethod(value, CollectionsClass("IList"), "get_Item", 1).Call(firstArguments) : nullptr;
     const bool isData = head != nullptr && mono_object_get_class(head) == mono_get_byte_class();
-    MonoObject* const enumerator = CallInterface(value, enumerable, "GetEnumerator", 0, nullptr);
-    MonoClass* const elements = CorlibClass("System.Collections", "IEnumerator");
+    MonoObject* const enumerator = InterfaceMethod(value, CollectionsClass("IEnumerable"), "GetEnumerator", 0).Call();
+    MonoClass* const elements = CollectionsClass("IEnumerator");
+    const InterfaceMethod moveNext(enumerator, elements, "MoveNext", 0);
+    const InterfaceMethod current(enumerator, elements, "get_Current", 0);
     std::vector<uint8_t> bytes;
     PropertyList array = PropertyList::Array();
-    while (enumerator != nullptr && MoveNext(enumerator))
+    while (Moved(moveNext.Call()))
     {
-        MonoObject* const element = CallInterface(enumerator, elements, "get_Current", 0, nullptr);
+        MonoObject* const element = current.Call();
         if (isData)
         {
             if (element == nullptr || mono_object_get_class(element) != mono_get_byte_class())
@@ -218,9 +237,9 @@ bool ToPropertyList(MonoObject* value, std::optional<PropertyList>& result)
     if (value == nullptr)
         return true;
     MonoClass* const klass = mono_object_get_class(value);
-    if (IsInstance(value, CorlibClass("System.Collections", "IDictionary")))
+    if (IsInstance(value, CollectionsClass("IDictionary")))
         return DictionaryToPropertyList(value, result);
-    if (IsInstance(value, CorlibClass("System.Collections", "IList")))
+    if (IsInstance(value, CollectionsClass("IList")))
         return ListToPropertyList(value, result);
     if (klass == mono_get_string_class())
         result = PropertyList::String(ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(value)));
