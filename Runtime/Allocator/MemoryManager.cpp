@@ -308,6 +308,22 @@ namespace
     GetMemoryManager().Deallocate(ptr, label);
 }
 
+// The small-block requests the calling thread's cache could not serve, then all others.
+[[gnu::noinline]] void* AllocateSmallOrThroughManager(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
+{
+    if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label))
+        if (void* ptr = heap->TryAllocate(size, RoundUpAlignment(alignment)))
+            return ptr;
+    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
+}
+
+[[gnu::noinline]] void FreeSmallOrThroughManager(void* ptr, MemLabelId label)
+{
+    if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label); heap != nullptr && heap->TryFree(ptr))
+        return;
+    GetMemoryManager().Deallocate(ptr, label);
+}
+
 // The calling thread's stack when temporary blocks may be taken from it.
 StackAllocator* CurrentTempStack()
 {
@@ -330,8 +346,11 @@ void* MallocWithLabel(size_t size, size_t alignment, MemLabelId label, int optio
     else if (s_MemoryManager != nullptr)
     {
         if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label))
-            if (void* ptr = heap->TryAllocate(size, alignment))
+        {
+            if (void* ptr = heap->TryAllocateCached(size, alignment))
                 return ptr;
+            return AllocateSmallOrThroughManager(size, alignment, label, options, file, line);
+        }
     }
     return AllocateThroughManager(size, alignment, label, options, file, line);
 }
@@ -350,8 +369,12 @@ void FreeWithLabel(void* ptr, MemLabelId label)
     }
     else if (s_MemoryManager != nullptr)
     {
-        if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label); heap != nullptr && heap->TryFree(ptr))
-            return;
+        if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label))
+        {
+            if (heap->TryFreeCached(ptr))
+                return;
+            return FreeSmallOrThroughManager(ptr, label);
+        }
     }
     FreeThroughManager(ptr, label);
 }

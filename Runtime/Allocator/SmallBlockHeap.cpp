@@ -1,14 +1,11 @@
 #include "Runtime/Allocator/SmallBlockHeap.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 #include <sys/mman.h>
 
 #include "Runtime/Allocator/LowLevelAllocator.h"
-
-#if defined(TAMSO_SMALL_BLOCKS_ASAN)
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace
 {
@@ -55,6 +52,7 @@ SmallBlockHeap::SmallBlockHeap(const Settings& settings)
             {
                 s_SlotOwners[slot] = this;
                 m_Slot = slot;
+                m_CacheOffset = offsetof(ThreadCache, caches) + static_cast<size_t>(slot) * sizeof(Cache);
                 m_Cached = true;
                 break;
             }
@@ -96,26 +94,6 @@ SmallBlockHeap::~SmallBlockHeap()
         return;
     Unpoison(reinterpret_cast<void*>(m_Base), m_NextRun * kRunBytes);
     munmap(reinterpret_cast<void*>(m_Base), m_RangeBytes);
-}
-
-void SmallBlockHeap::Poison(void* ptr, size_t size)
-{
-#if defined(TAMSO_SMALL_BLOCKS_ASAN)
-    __asan_poison_memory_region(ptr, size);
-#else
-    static_cast<void>(ptr);
-    static_cast<void>(size);
-#endif
-}
-
-void SmallBlockHeap::Unpoison(void* ptr, size_t size)
-{
-#if defined(TAMSO_SMALL_BLOCKS_ASAN)
-    __asan_unpoison_memory_region(ptr, size);
-#else
-    static_cast<void>(ptr);
-    static_cast<void>(size);
-#endif
 }
 
 TAMSO_SMALL_BLOCKS_UNCHECKED void* SmallBlockHeap::AllocateSlow(size_t size, unsigned sizeClass)

@@ -15,6 +15,7 @@
 #endif
 
 #if defined(TAMSO_SMALL_BLOCKS_ASAN)
+#include <sanitizer/asan_interface.h>
 // The heap reads and writes the headers and links of poisoned blocks itself.
 #define TAMSO_SMALL_BLOCKS_UNCHECKED __attribute__((no_sanitize("address")))
 #else
@@ -61,29 +62,14 @@ public:
 
     // A block of the size, or null when the request is not a small block (or no run is left):
     // the caller then allocates elsewhere.
-    TAMSO_SMALL_BLOCKS_UNCHECKED void* TryAllocate(size_t size, size_t alignment)
+    void* TryAllocate(size_t size, size_t alignment)
     {
-        if (size - 1 >= kMaxBlockSize || alignment > kAlignment)
-            return nullptr;
-        const unsigned sizeClass = static_cast<unsigned>((size - 1) >> 4);
-        if (ThreadCache* const thread = t_ThreadCache)
-        {
-            Cache& cache = thread->caches[m_Slot];
-            Bin& bin = cache.bins[sizeClass];
-            FreeBlock* const block = bin.head;
-            if (cache.owner.load(std::memory_order_relaxed) == m_Id && block != nullptr && cache.share.Fits(size))
-            {
-                cache.share.Add(size);
-                bin.head = block->next;
-                --bin.count;
-                return HandOut(block, size);
-            }
-        }
-        return AllocateSlow(size, sizeClass);
+        if (void* ptr = TryAllocateCached(size, alignment))
+            return ptr;
+        return size - 1 < kMaxBlockSize && alignment <= kAlignment ? AllocateSlow(size, static_cast<unsigned>((size - 1) >> 4)) : nullptr;
     }
-
     // Frees a live block of this heap; false (nothing done) for any other pointer.
-    TAMSO_SMALL_BLOCKS_UNCHECKED bool TryFree(void* ptr)
+    bool TryFree(void* ptr)
     {
         const uintptr_t offset = reinterpret_cast<uintptr_t>(ptr) - m_Base;
         if (offset >= m_RangeBytes)
@@ -91,20 +77,37 @@ public:
         const int sizeClass = ClassOfBlock(ptr, offset);
         if (sizeClass < 0)
             return false;
-        const size_t size = SizeOf(ptr);
-        if (ThreadCache* const thread = t_ThreadCache)
-        {
-            Cache& cache = thread->caches[m_Slot];
-            Bin& bin = cache.bins[sizeClass];
-            if (cache.owner.load(std::memory_order_relaxed) == m_Id && bin.count < kBinCapacity)
-            {
-                cache.share.Subtract(size);
-                Push(bin, ptr, sizeClass);
-                return true;
-            }
-        }
-        FreeSlow(ptr, sizeClass, size);
+        if (!FreeCached(ptr, static_cast<unsigned>(sizeClass)))
+            FreeSlow(ptr, static_cast<unsigned>(sizeClass), SizeOf(ptr));
         return true;
+    }
+
+    // The common cases alone, which touch only the calling thread's cache: null (false) for
+    // everything else, which TryAllocate (TryFree) then does.
+    TAMSO_SMALL_BLOCKS_UNCHECKED void* TryAllocateCached(size_t size, size_t alignment)
+    {
+        if (size - 1 >= kMaxBlockSize || alignment > kAlignment)
+            return nullptr;
+        ThreadCache* const thread = t_ThreadCache;
+        if (thread == nullptr)
+            return nullptr;
+        Cache& cache = *reinterpret_cast<Cache*>(reinterpret_cast<char*>(thread) + m_CacheOffset);
+        Bin& bin = cache.bins[(size - 1) >> 4];
+        FreeBlock* const block = bin.head;
+        if (cache.owner.load(std::memory_order_relaxed) != m_Id || block == nullptr || !cache.share.Fits(size))
+            return nullptr;
+        cache.share.Add(size);
+        bin.head = block->next;
+        --bin.count;
+        return HandOut(block, size);
+    }
+    TAMSO_SMALL_BLOCKS_UNCHECKED bool TryFreeCached(void* ptr)
+    {
+        const uintptr_t offset = reinterpret_cast<uintptr_t>(ptr) - m_Base;
+        if (offset >= m_RangeBytes)
+            return false;
+        const int sizeClass = ClassOfBlock(ptr, offset);
+        return sizeClass >= 0 && FreeCached(ptr, static_cast<unsigned>(sizeClass));
     }
 
     // True only for a live block of this heap.
@@ -225,6 +228,19 @@ private:
         return static_cast<int>(sizeClass);
     }
 
+    TAMSO_SMALL_BLOCKS_UNCHECKED bool FreeCached(void* ptr, unsigned sizeClass)
+    {
+        ThreadCache* const thread = t_ThreadCache;
+        if (thread == nullptr)
+            return false;
+        Cache& cache = *reinterpret_cast<Cache*>(reinterpret_cast<char*>(thread) + m_CacheOffset);
+        Bin& bin = cache.bins[sizeClass];
+        if (cache.owner.load(std::memory_order_relaxed) != m_Id || bin.count >= kBinCapacity)
+            return false;
+        cache.share.Subtract(SizeOf(ptr));
+        Push(bin, ptr, sizeClass);
+        return true;
+    }
     TAMSO_SMALL_BLOCKS_UNCHECKED static void* HandOut(FreeBlock* block, size_t size)
     {
         SetHeaderWord(block, static_cast<uint64_t>(size) << 1);
@@ -240,8 +256,13 @@ private:
         bin.head = block;
         ++bin.count;
     }
-    static void Poison(void* ptr, size_t size);
-    static void Unpoison(void* ptr, size_t size);
+#if defined(TAMSO_SMALL_BLOCKS_ASAN)
+    static void Poison(void* ptr, size_t size) { __asan_poison_memory_region(ptr, size); }
+    static void Unpoison(void* ptr, size_t size) { __asan_unpoison_memory_region(ptr, size); }
+#else
+    static void Poison(void*, size_t) {}
+    static void Unpoison(void*, size_t) {}
+#endif
 
     void* AllocateSlow(size_t size, unsigned sizeClass);
     void FreeSlow(void* ptr, unsigned sizeClass, size_t size);
@@ -268,6 +289,7 @@ private:
     size_t m_RangeBytes = 0;
     uint64_t m_Id = 0;
     int m_Slot = 0;
+    size_t m_CacheOffset = 0; // of the slot's cache in a thread cache
     bool m_Cached = false; // false: the heap has no cache slot, its threads work under the lock
     mutable AllocatorLock m_Lock;
     Share m_Central{};
