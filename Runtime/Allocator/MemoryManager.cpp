@@ -330,6 +330,22 @@ StackAllocator* CurrentTempStack()
     StackAllocator* const stack = TempAllocator::GetCurrent();
     return stack != nullptr && s_MemoryManager != nullptr && s_MemoryManager->AreAllocatorsActive() ? stack : nullptr;
 }
+
+// Temporary blocks apart from the other labels, so that neither path keeps the other's registers.
+[[gnu::noinline]] void* AllocateTemporary(size_t size, size_t alignment, int options, const char* file, int line)
+{
+    if (StackAllocator* const stack = CurrentTempStack())
+        if (void* ptr = stack->AllocateInBlock(size, RoundUpAlignment(alignment)))
+            return ptr;
+    return AllocateThroughManager(size, alignment, kMemTempAlloc, options, file, line);
+}
+
+[[gnu::noinline]] void FreeTemporary(void* ptr)
+{
+    if (StackAllocator* const stack = CurrentTempStack(); stack != nullptr && stack->DeallocateNewestInBlock(ptr))
+        return;
+    FreeThroughManager(ptr, kMemTempAlloc);
+}
 }
 
 // Temporary blocks that fit the calling thread's stack and small blocks take no detour through
@@ -338,12 +354,8 @@ StackAllocator* CurrentTempStack()
 void* MallocWithLabel(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
 {
     if (label == kMemTempAlloc)
-    {
-        if (StackAllocator* const stack = CurrentTempStack())
-            if (void* ptr = stack->AllocateInBlock(size, RoundUpAlignment(alignment)))
-                return ptr;
-    }
-    else if (s_MemoryManager != nullptr)
+        return AllocateTemporary(size, alignment, options, file, line);
+    if (s_MemoryManager != nullptr)
     {
         if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label))
         {
@@ -363,11 +375,8 @@ void* ReallocWithLabel(void* ptr, size_t size, size_t alignment, MemLabelId labe
 void FreeWithLabel(void* ptr, MemLabelId label)
 {
     if (label == kMemTempAlloc)
-    {
-        if (StackAllocator* const stack = CurrentTempStack(); stack != nullptr && stack->DeallocateNewestInBlock(ptr))
-            return;
-    }
-    else if (s_MemoryManager != nullptr)
+        return FreeTemporary(ptr);
+    if (s_MemoryManager != nullptr)
     {
         if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label))
         {

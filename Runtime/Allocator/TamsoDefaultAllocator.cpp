@@ -97,6 +97,8 @@ bool TamsoDefaultAllocator<LLAllocator>::Contains(const void* ptr) const
 template<class LLAllocator>
 size_t TamsoDefaultAllocator<LLAllocator>::GetPtrSize(const void* ptr) const
 {
+    if (m_SmallBlocks.InRange(ptr))
+        return SmallBlockHeap::SizeOf(ptr);
     return AllocationHeader::Size(ptr);
 }
 

@@ -285,3 +285,21 @@ TEST(SmallBlockHeap, LabelledBlocksAreCountedUnderTheLabelsAllocator)
     EXPECT_EQ(gameObjects->GetNumberOfAllocations(), blocksBefore);
 }
 }
+
+#if defined(TAMSO_SMALL_BLOCKS_ASAN)
+namespace
+{
+TEST(SmallBlockHeapDeathTest, AddressSanitizerSeesFreedBlocksAndOverruns)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    Allocator allocator("TEST_SMALL", Enabled());
+    char* freed = static_cast<char*>(allocator.Allocate(40, 16));
+    allocator.Deallocate(freed);
+    EXPECT_DEATH(static_cast<void>(*static_cast<volatile char*>(freed + 20)), "use-after-poison");
+    char* live = static_cast<char*>(allocator.Allocate(40, 16));
+    live[39] = 1;
+    EXPECT_DEATH(static_cast<void>(*static_cast<volatile char*>(live + 40)), "use-after-poison");
+    allocator.Deallocate(live);
+}
+}
+#endif
