@@ -157,12 +157,19 @@ TAMSO_SMALL_BLOCKS_UNCHECKED bool SmallBlockHeap::TryResize(void* ptr, size_t si
     const size_t oldSize = SizeOf(ptr);
     if (size - 1 >= kMaxBlockSize || alignment > kAlignment || ((size - 1) >> 4) != ((oldSize - 1) >> 4))
         return false;
-    Book(size, true);
     Book(oldSize, false);
+    Book(size, true);
     SetHeaderWord(ptr, static_cast<uint64_t>(size) << 1);
     Poison(ptr, Stride(static_cast<unsigned>((size - 1) >> 4)) - kHeaderBytes);
     Unpoison(ptr, size);
     return true;
+}
+
+void SmallBlockHeap::FreeUnbooked(void* ptr)
+{
+    const size_t size = SizeOf(ptr);
+    if (TryFree(ptr))
+        Book(size, true);
 }
 
 void SmallBlockHeap::Book(size_t size)

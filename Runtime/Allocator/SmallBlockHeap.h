@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,29 @@
 #else
 #define TAMSO_SMALL_BLOCKS_UNCHECKED
 #endif
+
+// The sixteen size classes: class c holds blocks of up to (c + 1) * 16 bytes in slots of
+// (c + 2) * 16 bytes, the first 16 of them the slot header.
+namespace SmallBlockClasses
+{
+constexpr int kCount = 16;
+
+constexpr uint32_t Stride(unsigned sizeClass)
+{
+    return (sizeClass + 2) * 16;
+}
+
+// ceil(2^32 / stride): offsets inside a run divide exactly by multiplying with it.
+constexpr std::array<uint64_t, kCount> MakeReciprocals()
+{
+    std::array<uint64_t, kCount> reciprocals{};
+    for (unsigned sizeClass = 0; sizeClass < kCount; ++sizeClass)
+        reciprocals[sizeClass] = ((uint64_t(1) << 32) + Stride(sizeClass) - 1) / Stride(sizeClass);
+    return reciprocals;
+}
+
+inline constexpr std::array<uint64_t, kCount> kReciprocals = MakeReciprocals();
+}
 
 struct SmallBlockHeapSettings
 {
@@ -129,6 +153,9 @@ public:
     // share, so that its totals and peak cover all of its blocks.
     void Book(size_t size);
     void Unbook(size_t size);
+    // Frees a live block whose bytes were unbooked already (a block moving elsewhere leaves the
+    // books before its successor enters them, as in a resize).
+    void FreeUnbooked(void* ptr);
 
     size_t GetAllocatedBytes() const;
     size_t GetBlockCount() const;
@@ -139,7 +166,7 @@ public:
     void ThreadCleanup();
 
 private:
-    static constexpr int kClassCount = 16;
+    static constexpr int kClassCount = SmallBlockClasses::kCount;
     static constexpr int kSlotCount = 16;
     static constexpr uint32_t kBinCapacity = 64;
     static constexpr unsigned kRunShift = 16;
@@ -198,9 +225,7 @@ private:
         char* end;
     };
 
-    static constexpr uint32_t Stride(unsigned sizeClass) { return (sizeClass + 2) * 16; }
-    // ceil(2^32 / stride): exact division of run offsets by the stride.
-    static constexpr uint64_t Reciprocal(unsigned sizeClass) { return ((uint64_t(1) << 32) + Stride(sizeClass) - 1) / Stride(sizeClass); }
+    static constexpr uint32_t Stride(unsigned sizeClass) { return SmallBlockClasses::Stride(sizeClass); }
 
     TAMSO_SMALL_BLOCKS_UNCHECKED static uint64_t HeaderWord(const void* ptr)
     {
@@ -219,7 +244,7 @@ private:
             return -1;
         const unsigned sizeClass = tag - 1;
         const uint32_t inRun = static_cast<uint32_t>(offset & (kRunBytes - 1));
-        const uint32_t slot = static_cast<uint32_t>((uint64_t(inRun) * Reciprocal(sizeClass)) >> 32);
+        const uint32_t slot = static_cast<uint32_t>((uint64_t(inRun) * SmallBlockClasses::kReciprocals[sizeClass]) >> 32);
         if (inRun - slot * Stride(sizeClass) != kHeaderBytes)
             return -1;
         const uint64_t word = HeaderWord(ptr);

@@ -55,14 +55,21 @@ void* TamsoDefaultAllocator<LLAllocator>::Reallocate(void* ptr, size_t size, siz
     return user;
 }
 
+// The old block leaves the books before the new one enters them, as the resize of a large block
+// does, so that a move never counts both at once.
 template<class LLAllocator>
 void* TamsoDefaultAllocator<LLAllocator>::MoveOutOfSmallBlocks(void* ptr, size_t size, size_t alignment)
 {
+    const size_t oldSize = SmallBlockHeap::SizeOf(ptr);
+    m_SmallBlocks.Unbook(oldSize);
     void* moved = Allocate(size, alignment);
     if (moved == nullptr)
+    {
+        m_SmallBlocks.Book(oldSize);
         return nullptr;
-    std::memcpy(moved, ptr, std::min(size, SmallBlockHeap::SizeOf(ptr)));
-    m_SmallBlocks.TryFree(ptr);
+    }
+    std::memcpy(moved, ptr, std::min(size, oldSize));
+    m_SmallBlocks.FreeUnbooked(ptr);
     return moved;
 }
 

@@ -203,16 +203,21 @@ TEST(SmallBlockHeap, ReallocateCrossesSizeClassesAndKeepsTheBytes)
         Place place;
     } steps[] = {{30, Place::Same}, {17, Place::Same}, {100, Place::Moved}, {256, Place::Moved},
                  {1000, Place::Moved}, {40, Place::Either}, {8, Place::Either}};
+    size_t peak = 20;
     for (const auto& step : steps)
     {
         char* resized = static_cast<char*>(allocator.Reallocate(block, step.size, 16));
+        peak = std::max(peak, step.size);
         ASSERT_NE(resized, nullptr);
         if (step.place != Place::Either)
+        {
             EXPECT_EQ(resized == block, step.place == Place::Same) << step.size;
+        }
         EXPECT_EQ(std::string(resized, 8), "abcdefgh") << step.size;
         EXPECT_EQ(allocator.GetPtrSize(resized), step.size);
         EXPECT_EQ(allocator.GetAllocatedMemorySize(), step.size);
         EXPECT_EQ(allocator.GetNumberOfAllocations(), 1u);
+        EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), peak) << step.size; // a move never counts both blocks
         EXPECT_TRUE(allocator.Contains(resized));
         block = resized;
     }
