@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 
+class SmallBlockHeap;
 class StackAllocator;
 
 // The interface of every allocator behind the memory labels. Each allocator keeps its own
@@ -40,9 +41,13 @@ public:
     virtual void ThreadCleanup() {}
     virtual void FrameMaintenance(bool cleanup);
 
+    virtual size_t GetNumberOfAllocations() const { return m_NumAllocations.Get(); }
+    virtual size_t GetOverheadSize() const { return m_OverheadBytes.Get(); }
+    // The small-block front end the memory manager may call directly for this allocator's
+    // labels; null when it has none.
+    virtual SmallBlockHeap* GetSmallBlockHeap() { return nullptr; }
+
     int GetAllocatorIdentifier() const { return m_AllocatorIdentifier; }
-    size_t GetNumberOfAllocations() const { return m_NumAllocations.Get(); }
-    size_t GetOverheadSize() const { return m_OverheadBytes.Get(); }
 
 protected:
     // A statistic with one writer at a time (the allocator's lock or its owning thread) and

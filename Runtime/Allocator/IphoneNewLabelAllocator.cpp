@@ -19,12 +19,15 @@ void* SystemAllocate(size_t size, size_t alignment)
 }
 }
 
-IphoneNewLabelAllocator::IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete")
+IphoneNewLabelAllocator::IphoneNewLabelAllocator(const SmallBlockHeap::Settings& smallBlocks)
+    : BaseAllocator("IOS new_delete"), m_SmallBlocks(smallBlocks)
 {
 }
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, size_t alignment)
 {
+    if (void* small = m_SmallBlocks.TryAllocate(size, alignment))
+        return small;
     void* block = SystemAllocate(size, alignment);
     return block != nullptr ? Record(block) : nullptr;
 }
@@ -33,6 +36,8 @@ void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, size_t alignme
 {
     if (ptr == nullptr)
         return Allocate(size, alignment);
+    if (m_SmallBlocks.Contains(ptr))
+        return m_SmallBlocks.TryResize(ptr, size, alignment) ? ptr : MoveOutOfSmallBlocks(ptr, size, alignment);
     if (!Unrecord(ptr))
         return nullptr;
     void* block;
@@ -57,6 +62,16 @@ void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, size_t alignme
     return Record(block);
 }
 
+void* IphoneNewLabelAllocator::MoveOutOfSmallBlocks(void* ptr, size_t size, size_t alignment)
+{
+    void* moved = Allocate(size, alignment);
+    if (moved == nullptr)
+        return nullptr;
+    std::memcpy(moved, ptr, std::min(size, SmallBlockHeap::SizeOf(ptr)));
+    m_SmallBlocks.TryFree(ptr);
+    return moved;
+}
+
 void IphoneNewLabelAllocator::Deallocate(void* ptr)
 {
     TryDeallocate(ptr);
@@ -64,7 +79,11 @@ void IphoneNewLabelAllocator::Deallocate(void* ptr)
 
 bool IphoneNewLabelAllocator::TryDeallocate(void* ptr)
 {
-    if (ptr == nullptr || !Unrecord(ptr))
+    if (ptr == nullptr)
+        return false;
+    if (m_SmallBlocks.TryFree(ptr))
+        return true;
+    if (!Unrecord(ptr))
         return false;
     std::free(ptr);
     return true;
@@ -72,12 +91,16 @@ bool IphoneNewLabelAllocator::TryDeallocate(void* ptr)
 
 bool IphoneNewLabelAllocator::Contains(const void* ptr) const
 {
+    if (m_SmallBlocks.InRange(ptr))
+        return m_SmallBlocks.Contains(ptr);
     AllocatorLock::AutoLock lock(m_Lock);
     return m_Bitmap.Contains(ptr);
 }
 
 size_t IphoneNewLabelAllocator::GetSystemBlockSize(const void* ptr) const
 {
+    if (m_SmallBlocks.InRange(ptr))
+        return m_SmallBlocks.Contains(ptr) ? SmallBlockHeap::SizeOf(ptr) : 0;
     return Contains(ptr) ? malloc_usable_size(const_cast<void*>(ptr)) : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Allocator/DynamicHeapAllocator.h"
 #include "Runtime/Allocator/IphoneNewLabelAllocator.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
+#include "Runtime/Allocator/SmallBlockHeap.h"
 #include "Runtime/Allocator/StackAllocator.h"
 #include "Runtime/Allocator/TLSAllocator.h"
 #include "Runtime/Allocator/TamsoDefaultAllocator.h"
@@ -222,6 +223,8 @@ void MemoryManager::InitializeAllocators()
     m_LabelAllocators[kMemBaseObject] = gameObject;
     for (MemLabelId label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
         m_LabelAllocators[label] = profiler;
+    for (MemLabelId label = 0; label < kMemLabelCount; ++label)
+        m_LabelSmallBlocks[label] = m_LabelAllocators[label]->GetSmallBlockHeap();
 
     m_AllocatorsCreated = true;
     m_AllocatorsActive.store(true, std::memory_order_release);
@@ -253,6 +256,7 @@ void MemoryManager::ThreadCleanup()
         return;
 
     m_AllocatorsActive.store(false, std::memory_order_release);
+    std::fill(std::begin(m_LabelSmallBlocks), std::end(m_LabelSmallBlocks), nullptr);
     m_TempAllocator = nullptr;
     for (int i = 0; i < m_AllocatorCount; ++i)
     {
@@ -304,22 +308,62 @@ namespace
     GetMemoryManager().Deallocate(ptr, label);
 }
 
+// The small-block requests the calling thread's cache could not serve, then all others.
+[[gnu::noinline]] void* AllocateSmallOrThroughManager(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
+{
+    if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label))
+        if (void* ptr = heap->TryAllocate(size, RoundUpAlignment(alignment)))
+            return ptr;
+    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
+}
+
+[[gnu::noinline]] void FreeSmallOrThroughManager(void* ptr, MemLabelId label)
+{
+    if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label); heap != nullptr && heap->TryFree(ptr))
+        return;
+    GetMemoryManager().Deallocate(ptr, label);
+}
+
 // The calling thread's stack when temporary blocks may be taken from it.
 StackAllocator* CurrentTempStack()
 {
     StackAllocator* const stack = TempAllocator::GetCurrent();
     return stack != nullptr && s_MemoryManager != nullptr && s_MemoryManager->AreAllocatorsActive() ? stack : nullptr;
 }
+
+// Temporary blocks apart from the other labels, so that neither path keeps the other's registers.
+[[gnu::noinline]] void* AllocateTemporary(size_t size, size_t alignment, int options, const char* file, int line)
+{
+    if (StackAllocator* const stack = CurrentTempStack())
+        if (void* ptr = stack->AllocateInBlock(size, RoundUpAlignment(alignment)))
+            return ptr;
+    return AllocateThroughManager(size, alignment, kMemTempAlloc, options, file, line);
 }
 
-// Temporary blocks that fit the calling thread's stack take no detour through the manager; the
-// other requests leave through a tail call, so that the fast path saves no registers.
+[[gnu::noinline]] void FreeTemporary(void* ptr)
+{
+    if (StackAllocator* const stack = CurrentTempStack(); stack != nullptr && stack->DeallocateNewestInBlock(ptr))
+        return;
+    FreeThroughManager(ptr, kMemTempAlloc);
+}
+}
+
+// Temporary blocks that fit the calling thread's stack and small blocks take no detour through
+// the manager; the other requests leave through a tail call, so that the fast path saves no
+// registers.
 void* MallocWithLabel(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
 {
     if (label == kMemTempAlloc)
-        if (StackAllocator* const stack = CurrentTempStack())
-            if (void* ptr = stack->AllocateInBlock(size, RoundUpAlignment(alignment)))
+        return AllocateTemporary(size, alignment, options, file, line);
+    if (s_MemoryManager != nullptr)
+    {
+        if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label))
+        {
+            if (void* ptr = heap->TryAllocateCached(size, alignment))
                 return ptr;
+            return AllocateSmallOrThroughManager(size, alignment, label, options, file, line);
+        }
+    }
     return AllocateThroughManager(size, alignment, label, options, file, line);
 }
 
@@ -331,14 +375,22 @@ void* ReallocWithLabel(void* ptr, size_t size, size_t alignment, MemLabelId labe
 void FreeWithLabel(void* ptr, MemLabelId label)
 {
     if (label == kMemTempAlloc)
-        if (StackAllocator* const stack = CurrentTempStack(); stack != nullptr && stack->DeallocateNewestInBlock(ptr))
-            return;
+        return FreeTemporary(ptr);
+    if (s_MemoryManager != nullptr)
+    {
+        if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label))
+        {
+            if (heap->TryFreeCached(ptr))
+                return;
+            return FreeSmallOrThroughManager(ptr, label);
+        }
+    }
     FreeThroughManager(ptr, label);
 }
 
 void* NewWithLabel(size_t size, MemLabelId label, bool, size_t alignment, const char* file, int line)
 {
-    return GetMemoryManager().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
+    return MallocWithLabel(size, alignment, label, kAllocateOptionNone, file, line);
 }
 
 void InitializeMemory()

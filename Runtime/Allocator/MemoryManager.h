@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Utilities/EngineString.h"
 
 class BaseAllocator;
 class LowLevelAllocator;
+class SmallBlockHeap;
 class StackAllocator;
 template<class ThreadAllocator>
 class TLSAllocator;
@@ -48,6 +50,12 @@ public:
     // The label's allocator; null for labels outside 0..92.
     BaseAllocator* GetAllocator(MemLabelId label) const;
     BaseAllocator* GetFallbackAllocator() const;
+    // The small-block heap of the label's allocator, for the labelled entry points to call
+    // directly; null when it has none or the allocators are not installed.
+    SmallBlockHeap* GetSmallBlockHeap(MemLabelId label) const
+    {
+        return m_LabelSmallBlocks[static_cast<uint32_t>(label) < kMemLabelCount ? label : kMemDefault];
+    }
     bool AreAllocatorsActive() const { return m_AllocatorsActive.load(std::memory_order_acquire); }
 
     // Every engine thread calls these when it starts (stack size 0: the default) and ends.
@@ -76,6 +84,7 @@ private:
     bool m_AllocatorsCreated = false;
     std::atomic<bool> m_AllocatorsActive{false};
     BaseAllocator* m_LabelAllocators[kMemLabelCount];
+    SmallBlockHeap* m_LabelSmallBlocks[kMemLabelCount] = {};
 };
 
 MemoryManager& GetMemoryManager();

@@ -10,7 +10,7 @@ std::atomic<int> s_InstanceCount{0};
 }
 
 template<class ThreadAllocator>
-constinit thread_local ThreadAllocator* TLSAllocator<ThreadAllocator>::s_ThreadAllocator = nullptr;
+constinit thread_local ThreadAllocator* TLSAllocator<ThreadAllocator>::s_ThreadAllocator __attribute__((tls_model("initial-exec"))) = nullptr;
 
 template<class ThreadAllocator>
 TLSAllocator<ThreadAllocator>::TLSAllocator(const char* name) : BaseAllocator(name)

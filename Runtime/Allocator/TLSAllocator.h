@@ -52,7 +52,7 @@ private:
     template<class Sum>
     size_t SumOverThreads(Sum sum) const;
 
-    static constinit thread_local ThreadAllocator* s_ThreadAllocator;
+    static constinit thread_local ThreadAllocator* s_ThreadAllocator __attribute__((tls_model("initial-exec")));
 
     ThreadAllocator* m_ThreadAllocators[kMaxThreads] = {};
     mutable Mutex m_TableMutex;

@@ -1,8 +1,10 @@
 // Labelled allocation and the TLSF heap against the system's malloc and free in the same run.
 // Each benchmark allocates a batch of 16..256 byte blocks, writes into each and frees the batch
-// in reverse order; at the end each allocator's time is printed as a ratio to malloc's.
+// in reverse order; at the end each allocator's time is printed as a ratio to malloc's (of the
+// medians when the benchmarks are repeated).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -65,6 +67,17 @@ void DefaultLabel(benchmark::State& state)
     LabelledAllocation(state, kMemDefault);
 }
 
+// A label with an allocator of its own.
+void NamedLabel(benchmark::State& state)
+{
+    LabelledAllocation(state, kMemBaseObject);
+}
+
+void NewDelete(benchmark::State& state)
+{
+    RunBatches(state, [](size_t size) { return ::operator new(size); }, [](void* ptr) { ::operator delete(ptr); });
+}
+
 void TempLabel(benchmark::State& state)
 {
     LabelledAllocation(state, kMemTempAlloc);
@@ -85,6 +98,8 @@ void TLSFHeap(benchmark::State& state)
 
 BENCHMARK(SystemMalloc);
 BENCHMARK(DefaultLabel);
+BENCHMARK(NamedLabel);
+BENCHMARK(NewDelete);
 BENCHMARK(TempLabel);
 BENCHMARK(NewDeleteLabel);
 BENCHMARK(TLSFHeap);
@@ -97,24 +112,38 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
+        {
+            const std::string& name = run.run_name.function_name;
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_Times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                m_Times[name].push_back(run.GetAdjustedCPUTime());
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_Medians[name] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void PrintRatios() const
+    void PrintRatios()
     {
-        const auto malloc = m_Times.find("SystemMalloc");
-        if (malloc == m_Times.end() || malloc->second <= 0.0)
+        for (auto& [name, times] : m_Times)
+        {
+            if (m_Medians.count(name) != 0)
+                continue;
+            std::sort(times.begin(), times.end());
+            const size_t middle = times.size() / 2;
+            m_Medians[name] = times.size() % 2 != 0 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+        }
+        const auto malloc = m_Medians.find("SystemMalloc");
+        if (malloc == m_Medians.end() || malloc->second <= 0.0)
             return;
         std::printf("\nProcessor time relative to malloc/free (lower is faster):\n");
-        for (const auto& [name, time] : m_Times)
+        for (const auto& [name, time] : m_Medians)
             if (name != malloc->first)
                 std::printf("  %-16s %.2fx\n", name.c_str(), time / malloc->second);
     }
 
 private:
-    std::map<std::string, double> m_Times;
+    std::map<std::string, std::vector<double>> m_Times;
+    std::map<std::string, double> m_Medians;
 };
 }
 
