@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "Runtime/Threads/Semaphore.h"
-#include "Runtime/Threads/SemaphoreLock.h"
 
 class Thread;
 
@@ -16,8 +15,11 @@ typedef void (*JobRangeFunction)(void* userData, int begin, int end);
 
 // Runs short independent jobs on worker threads. The owner of a group reserves it, submits at
 // most the declared number of jobs to it, and waits for it; while waiting it runs the group's
-// remaining jobs itself. Without workers every job runs inside SubmitJob. Jobs must not wait
-// for other groups.
+// remaining jobs itself. Without workers every job runs inside SubmitJob. A job may begin, fill
+// and wait for groups of its own (a nested ParallelFor), but must not wait for other groups.
+//
+// Queuing a job costs no system call: idle workers spin for a short while before they sleep, and
+// a submission signals only workers that sleep, at most one per queued job.
 class JobScheduler
 {
 public:
@@ -47,7 +49,8 @@ public:
     int GetJobCountForRange(int count, int minChunkSize) const;
     bool SubmitJobRange(JobGroupID group, JobRangeFunction function, void* userData, int count, int minChunkSize);
     // Runs the range on the workers and the calling thread and returns when it is done; a range
-    // of a single chunk, or one for which no group is free, runs on the calling thread.
+    // of a single chunk, or one for which no group is free, runs on the calling thread. A range of
+    // a few chunks wakes only as many workers as there are chunks beyond the caller's first.
     void ParallelFor(JobRangeFunction function, void* userData, int count, int minChunkSize);
 
     int GetWorkerCount() const { return m_WorkerCount; }
@@ -65,27 +68,33 @@ private:
 
     static void* WorkerLoop(void* scheduler);
     bool IsValidGroup(JobGroupID group) const;
-    void ReserveGroup(JobGroup& group, int maxJobs);
+    bool TryReserveGroup(JobGroup& group, bool skipAttached, int maxJobs);
     static bool TakeJob(JobGroup& group, JobInfo& job);
-    bool GetNextJob(int& currentGroup, JobInfo& job);
     static void ExecuteJob(JobGroup& group, const JobInfo& job);
+    // Attaches the worker to a group with a queued job and takes it; false when none has one.
+    bool AttachAndTakeJob(int& currentGroup, JobInfo& job);
+    bool HasQueuedJobs() const;
     // Queues count jobs, the i-th made by makeJob(i, its index in the group, its JobInfo), and
-    // wakes workers for them.
+    // signals up to wakeCount sleeping workers.
     template<class MakeJob>
-    bool SubmitJobs(JobGroupID group, int count, MakeJob makeJob);
+    bool SubmitJobs(JobGroupID group, int count, int wakeCount, MakeJob makeJob);
+    bool SubmitRangeJobs(JobGroupID group, JobRangeFunction function, void* userData, int count, int jobs, int wakeCount);
     static int RunRangeJob(void* range);
     void WakeWorkers(int count);
+    // Spins for a moment in case more jobs come; false when none did.
     bool SpinForNewJob() const;
+    void SleepUntilWoken();
 
     JobGroup* m_Groups;
     const int m_GroupCount;
     const int m_WorkerCount;
     Thread* m_Threads;
     std::atomic<bool> m_Quit{false};
-    SemaphoreLock m_TableLock;
     Semaphore m_WakeSemaphore;
-    std::atomic<int> m_IdleWorkers{0};
-    std::atomic<int> m_ActiveGroup{0};
+    // Workers that announced they sleep, less the signals already sent to them.
+    alignas(64) std::atomic<int> m_IdleWorkers{0};
+    // The group most recently filled or waited for: idle workers look there first.
+    alignas(64) std::atomic<int> m_ActiveGroup{0};
 };
 
 // The process's scheduler, with WorkerCountForProcessors(processorCount) workers and 16 groups;
