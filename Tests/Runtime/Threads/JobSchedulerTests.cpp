@@ -327,8 +327,8 @@ TEST(JobSchedulerRun, SleepingWorkersWakeForEachNewJob)
         CountedJob job;
         ASSERT_TRUE(scheduler->SubmitJob(group, &RunCountedJob, &job, nullptr));
         ASSERT_TRUE(WaitUntilRun(job)) << round;
-        EXPECT_FALSE(pthread_equal(job.thread, pthread_self()));
         scheduler->WaitForGroup(group);
+        EXPECT_FALSE(pthread_equal(job.thread, pthread_self()));
     }
 }
 
