@@ -18,8 +18,9 @@ typedef void (*JobRangeFunction)(void* userData, int begin, int end);
 // remaining jobs itself. Without workers every job runs inside SubmitJob. A job may begin, fill
 // and wait for groups of its own (a nested ParallelFor), but must not wait for other groups.
 //
-// Queuing a job costs no system call: idle workers spin for a short while before they sleep, and
-// a submission signals only workers that sleep, at most one per queued job.
+// Idle workers spin for a short while before they sleep, and a submission signals only workers
+// that sleep, at most one per queued job: a run of submissions makes a system call only for the
+// first few jobs, if at all.
 class JobScheduler
 {
 public:
@@ -40,7 +41,8 @@ public:
     // Queues a job; its result is stored through result (when not null) before the group's
     // wait returns. False for a bad group or a group that already holds its declared jobs.
     bool SubmitJob(JobGroupID group, JobFunction function, void* userData, int* result);
-    // Returns when every job of the group has finished, and frees the group.
+    // Returns when every job of the group has finished, and frees the group. A group that was not
+    // begun is refused with an error.
     void WaitForGroup(JobGroupID group);
 
     // Work split into chunks: the items [0, count) become GetJobCountForRange(count, minChunkSize)
