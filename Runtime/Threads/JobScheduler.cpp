@@ -1,8 +1,11 @@
 #include "Runtime/Threads/JobScheduler.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <new>
 #include <pthread.h>
+#include <sched.h>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Threads/ProcessorCount.h"
@@ -28,10 +31,12 @@ struct JobScheduler::JobRange
 // The counters the owner and the workers change each sit on a cache line of their own.
 struct JobScheduler::JobGroup
 {
-    // -1 free; 1 reserved (the owner's reference); +1 per submitted job not yet finished.
-    alignas(64) std::atomic<int> pending{-1};
-    // Workers taking jobs from this group; changed under the table lock.
-    int attachedWorkers = 0;
+    // kFreeGroup, kReservingGroup, or for a reserved group kOwnerShare less the finished jobs;
+    // the owner's wait trades its share for the submitted count, so that the job finishing last
+    // brings it to 0. Submitting leaves it alone.
+    alignas(64) std::atomic<int64_t> pending{-1};
+    // Workers that may read the job array; a group is only reset while none is attached.
+    alignas(64) std::atomic<int> attachedWorkers{0};
     alignas(64) std::atomic<int> nextJob{0};
     alignas(64) std::atomic<int> submittedJobs{0};
     dynamic_array<JobInfo> jobs{kMemDynamicArray};
@@ -43,9 +48,14 @@ struct JobScheduler::JobGroup
 namespace
 {
 const char* const kWorkerName = "TamsoWorker";
-const int kSpinsBeforeSleeping = 2000;
+const int64_t kFreeGroup = -1;
+const int64_t kReservingGroup = -2;
+const int64_t kOwnerShare = int64_t(1) << 40;
+// How long a worker without jobs keeps looking before it sleeps: owners usually submit runs of
+// jobs, and a worker that waits a moment saves a sleep and a wake.
+const std::chrono::microseconds kWorkerSpin(50);
 // How long an owner waits for the workers' last jobs before it sleeps on the group.
-const int kSpinsBeforeWaiting = 4000;
+const std::chrono::microseconds kOwnerSpin(100);
 // Range jobs per thread (workers and the owner), so that a thread that is held up delays little.
 const int kRangeJobsPerThread = 4;
 
@@ -54,6 +64,21 @@ inline void PauseSpin()
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
+}
+
+// Spins until done() holds or the time has passed; true when it held.
+template<class Done>
+bool SpinUntil(std::chrono::microseconds limit, Done done)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    for (int i = 1;; ++i)
+    {
+        if (done())
+            return true;
+        PauseSpin();
+        if (i % 32 == 0 && std::chrono::steady_clock::now() >= giveUp)
+            return false;
+    }
 }
 
 JobScheduler* s_JobScheduler = nullptr;
@@ -121,44 +146,40 @@ size_t JobScheduler::GetJobCapacity(JobGroupID group) const
     return group >= 0 && group < m_GroupCount ? m_Groups[group].jobs.capacity() : 0;
 }
 
-void JobScheduler::ReserveGroup(JobGroup& group, int maxJobs)
+bool JobScheduler::TryReserveGroup(JobGroup& group, bool skipAttached, int maxJobs)
 {
+    if (group.pending.load(std::memory_order_relaxed) != kFreeGroup ||
+        (skipAttached && group.attachedWorkers.load(std::memory_order_relaxed) != 0))
+        return false;
+    int64_t expected = kFreeGroup;
+    if (!group.pending.compare_exchange_strong(expected, kReservingGroup))
+        return false;
+    // Workers attached before the group was marked leave as soon as they find it empty; later
+    // ones see the mark and do not touch the job array.
+    while (group.attachedWorkers.load() != 0)
+        sched_yield();
     const size_t count = static_cast<size_t>(std::max(maxJobs, 0));
     const size_t rounded = (count + kJobArrayGranularity - 1) / kJobArrayGranularity * kJobArrayGranularity;
-    group.nextJob.store(0);
-    group.submittedJobs.store(0);
+    group.nextJob.store(0, std::memory_order_relaxed);
+    group.submittedJobs.store(0, std::memory_order_relaxed);
     group.jobs.reserve(rounded);
     group.jobs.resize_uninitialized(count);
     group.ranges.reserve(rounded);
     group.ranges.resize_uninitialized(count);
-    group.pending.store(1);
+    group.pending.store(kOwnerShare, std::memory_order_release);
+    return true;
 }
 
 JobGroupID JobScheduler::BeginGroup(int maxJobs)
 {
-    SemaphoreLock::AutoLock lock(m_TableLock);
-    for (int i = 0; i < m_GroupCount; ++i)
+    // A group no worker is attached to is taken without waiting; any free group otherwise.
+    for (const bool skipAttached : {true, false})
     {
-        JobGroup& group = m_Groups[i];
-        if (group.pending.load() == -1 && group.attachedWorkers == 0)
+        for (int i = 0; i < m_GroupCount; ++i)
         {
-            ReserveGroup(group, maxJobs);
-            return i;
+            if (TryReserveGroup(m_Groups[i], skipAttached, maxJobs))
+                return i;
         }
-    }
-    for (int i = 0; i < m_GroupCount; ++i)
-    {
-        JobGroup& group = m_Groups[i];
-        if (group.pending.load() != -1)
-            continue;
-        // Workers still attached leave as soon as they get the lock.
-        while (group.attachedWorkers != 0)
-        {
-            m_TableLock.Unlock();
-            m_TableLock.Lock();
-        }
-        ReserveGroup(group, maxJobs);
-        return i;
     }
     ErrorString("JobScheduler: too many job groups");
     return -1;
@@ -176,11 +197,11 @@ bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunction function, void* use
     if (!IsValidGroup(groupID))
         return false;
 
-    return SubmitJobs(groupID, 1, [&](int, int, JobInfo& job) { job = JobInfo{function, userData, result}; });
+    return SubmitJobs(groupID, 1, 1, [&](int, int, JobInfo& job) { job = JobInfo{function, userData, result}; });
 }
 
 template<class MakeJob>
-bool JobScheduler::SubmitJobs(JobGroupID groupID, int count, MakeJob makeJob)
+bool JobScheduler::SubmitJobs(JobGroupID groupID, int count, int wakeCount, MakeJob makeJob)
 {
     JobGroup& group = m_Groups[groupID];
     const int first = group.submittedJobs.load(std::memory_order_relaxed);
@@ -189,11 +210,14 @@ bool JobScheduler::SubmitJobs(JobGroupID groupID, int count, MakeJob makeJob)
         ErrorString("JobScheduler: more jobs submitted than the job group was begun with");
         return false;
     }
-    group.pending.fetch_add(count);
     for (int i = 0; i < count; ++i)
         makeJob(i, first + i, group.jobs[first + i]);
-    const int submitted = group.submittedJobs.fetch_add(count) + count;
-    WakeWorkers(submitted - group.nextJob.load());
+    // Publishing the jobs and then reading the idle count pairs with a worker announcing its
+    // sleep and then looking for jobs: one of the two sees the other.
+    group.submittedJobs.store(first + count, std::memory_order_seq_cst);
+    if (m_ActiveGroup.load(std::memory_order_relaxed) != groupID)
+        m_ActiveGroup.store(groupID, std::memory_order_relaxed);
+    WakeWorkers(wakeCount);
     return true;
 }
 
@@ -213,6 +237,21 @@ int JobScheduler::RunRangeJob(void* data)
     return 0;
 }
 
+bool JobScheduler::SubmitRangeJobs(JobGroupID groupID, JobRangeFunction function, void* userData, int count, int jobs,
+                                   int wakeCount)
+{
+    JobGroup& group = m_Groups[groupID];
+    // Chunks differ by at most one item.
+    const int base = count / jobs;
+    const int extra = count % jobs;
+    return SubmitJobs(groupID, jobs, wakeCount, [&](int chunk, int index, JobInfo& job) {
+        const int begin = chunk * base + std::min(chunk, extra);
+        const int end = begin + base + (chunk < extra ? 1 : 0);
+        group.ranges[index] = JobRange{function, userData, begin, end};
+        job = JobInfo{&RunRangeJob, &group.ranges[index], nullptr};
+    });
+}
+
 bool JobScheduler::SubmitJobRange(JobGroupID groupID, JobRangeFunction function, void* userData, int count, int minChunkSize)
 {
     const int jobs = GetJobCountForRange(count, minChunkSize);
@@ -226,16 +265,7 @@ bool JobScheduler::SubmitJobRange(JobGroupID groupID, JobRangeFunction function,
         return false;
     if (jobs == 0)
         return true;
-    JobGroup& group = m_Groups[groupID];
-    // Chunks differ by at most one item.
-    const int base = count / jobs;
-    const int extra = count % jobs;
-    return SubmitJobs(groupID, jobs, [&](int chunk, int index, JobInfo& job) {
-        const int begin = chunk * base + std::min(chunk, extra);
-        const int end = begin + base + (chunk < extra ? 1 : 0);
-        group.ranges[index] = JobRange{function, userData, begin, end};
-        job = JobInfo{&RunRangeJob, &group.ranges[index], nullptr};
-    });
+    return SubmitRangeJobs(groupID, function, userData, count, jobs, jobs);
 }
 
 void JobScheduler::ParallelFor(JobRangeFunction function, void* userData, int count, int minChunkSize)
@@ -249,23 +279,23 @@ void JobScheduler::ParallelFor(JobRangeFunction function, void* userData, int co
         function(userData, 0, count);
         return;
     }
-    SubmitJobRange(group, function, userData, count, minChunkSize);
+    // The caller takes the first chunk itself as it waits.
+    SubmitRangeJobs(group, function, userData, count, jobs, jobs - 1);
     WaitForGroup(group);
 }
 
 void JobScheduler::WakeWorkers(int count)
 {
     // Most submissions find every worker busy or spinning: nothing to signal.
-    if (m_IdleWorkers.load(std::memory_order_relaxed) <= 0)
-        return;
-    for (int i = 0; i < count; ++i)
+    int idle = m_IdleWorkers.load(std::memory_order_seq_cst);
+    while (count > 0 && idle > 0)
     {
-        if (m_IdleWorkers.fetch_sub(1) - 1 < 0)
+        if (m_IdleWorkers.compare_exchange_weak(idle, idle - 1))
         {
-            m_IdleWorkers.fetch_add(1);
-            return;
+            m_WakeSemaphore.Signal();
+            --count;
+            --idle;
         }
-        m_WakeSemaphore.Signal();
     }
 }
 
@@ -287,72 +317,99 @@ void JobScheduler::ExecuteJob(JobGroup& group, const JobInfo& job)
 {
     const int value = job.function(job.userData);
     if (job.result != nullptr)
-    {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
         *job.result = value;
-    }
-    if (group.pending.fetch_sub(1) - 1 == 0)
+    if (group.pending.fetch_sub(1, std::memory_order_acq_rel) - 1 == 0)
         group.done.Signal();
 }
 
-bool JobScheduler::GetNextJob(int& currentGroup, JobInfo& job)
+bool JobScheduler::HasQueuedJobs() const
 {
-    // An attached worker keeps taking from the group everyone works on without the lock.
-    if (currentGroup != -1 && currentGroup == m_ActiveGroup.load(std::memory_order_relaxed) &&
-        TakeJob(m_Groups[currentGroup], job))
-        return true;
+    for (int i = 0; i < m_GroupCount; ++i)
+    {
+        const JobGroup& group = m_Groups[i];
+        if (group.nextJob.load() < group.submittedJobs.load())
+            return true;
+    }
+    return false;
+}
 
-    SemaphoreLock::AutoLock lock(m_TableLock);
-    if (currentGroup != -1)
-        --m_Groups[currentGroup].attachedWorkers;
+bool JobScheduler::AttachAndTakeJob(int& currentGroup, JobInfo& job)
+{
     const int start = m_ActiveGroup.load(std::memory_order_relaxed);
     for (int i = 0; i < m_GroupCount; ++i)
     {
         const int index = (start + i) % m_GroupCount;
-        if (TakeJob(m_Groups[index], job))
+        JobGroup& group = m_Groups[index];
+        if (group.nextJob.load(std::memory_order_relaxed) >= group.submittedJobs.load(std::memory_order_relaxed))
+            continue;
+        // Attaching first and then checking the group's state pairs with an owner marking the
+        // group and then waiting for attached workers.
+        group.attachedWorkers.fetch_add(1);
+        if (group.pending.load() >= 0 && TakeJob(group, job))
         {
-            ++m_Groups[index].attachedWorkers;
-            m_ActiveGroup.store(index, std::memory_order_relaxed);
             currentGroup = index;
             return true;
         }
+        group.attachedWorkers.fetch_sub(1);
     }
-    currentGroup = -1;
     return false;
 }
 
 bool JobScheduler::SpinForNewJob() const
 {
-    // Owners usually submit a run of jobs: a worker that waits a moment saves a sleep and a wake.
-    const JobGroup& group = m_Groups[m_ActiveGroup.load(std::memory_order_relaxed)];
-    for (int i = 0; i < kSpinsBeforeSleeping; ++i)
+    return SpinUntil(kWorkerSpin, [this] {
+        const JobGroup& group = m_Groups[m_ActiveGroup.load(std::memory_order_relaxed)];
+        return group.nextJob.load(std::memory_order_relaxed) < group.submittedJobs.load(std::memory_order_relaxed) ||
+               m_Quit.load(std::memory_order_relaxed);
+    });
+}
+
+void JobScheduler::SleepUntilWoken()
+{
+    m_IdleWorkers.fetch_add(1, std::memory_order_seq_cst);
+    if (HasQueuedJobs() || m_Quit.load())
     {
-        if (group.nextJob.load(std::memory_order_relaxed) < group.submittedJobs.load(std::memory_order_relaxed) ||
-            m_Quit.load(std::memory_order_relaxed))
-            return true;
-        PauseSpin();
+        // Take the announcement back unless a submitter already counted on it and signals.
+        int idle = m_IdleWorkers.load();
+        while (idle > 0 && !m_IdleWorkers.compare_exchange_weak(idle, idle - 1))
+        {
+        }
+        if (idle > 0)
+            return;
     }
-    return false;
+    m_WakeSemaphore.WaitForSignal();
 }
 
 void* JobScheduler::WorkerLoop(void* data)
 {
     pthread_setname_np(pthread_self(), kWorkerName);
     JobScheduler& scheduler = *static_cast<JobScheduler*>(data);
+    // The group this worker is attached to; it keeps taking from it while it has jobs.
     int currentGroup = -1;
     JobInfo job;
     while (!scheduler.m_Quit.load(std::memory_order_acquire))
     {
-        if (scheduler.GetNextJob(currentGroup, job))
+        if (currentGroup != -1)
+        {
+            JobGroup& group = scheduler.m_Groups[currentGroup];
+            if (TakeJob(group, job))
+            {
+                ExecuteJob(group, job);
+                continue;
+            }
+            group.attachedWorkers.fetch_sub(1);
+            currentGroup = -1;
+        }
+        if (scheduler.AttachAndTakeJob(currentGroup, job))
         {
             ExecuteJob(scheduler.m_Groups[currentGroup], job);
             continue;
         }
-        if (scheduler.SpinForNewJob())
-            continue;
-        scheduler.m_IdleWorkers.fetch_add(1);
-        scheduler.m_WakeSemaphore.WaitForSignal();
+        if (!scheduler.SpinForNewJob())
+            scheduler.SleepUntilWoken();
     }
+    if (currentGroup != -1)
+        scheduler.m_Groups[currentGroup].attachedWorkers.fetch_sub(1);
     return nullptr;
 }
 
@@ -361,7 +418,13 @@ void JobScheduler::WaitForGroup(JobGroupID groupID)
     if (!IsValidGroup(groupID))
         return;
     JobGroup& group = m_Groups[groupID];
-    if (group.pending.fetch_sub(1) - 1 != 0)
+    if (group.pending.load(std::memory_order_relaxed) < 0)
+    {
+        ErrorString("JobScheduler: waiting for a job group that was not begun");
+        return;
+    }
+    const int64_t share = kOwnerShare - group.submittedJobs.load(std::memory_order_relaxed);
+    if (group.pending.fetch_sub(share, std::memory_order_acq_rel) - share != 0)
     {
         m_ActiveGroup.store(groupID, std::memory_order_relaxed);
         JobInfo job;
@@ -369,11 +432,10 @@ void JobScheduler::WaitForGroup(JobGroupID groupID)
             ExecuteJob(group, job);
         // The last jobs are usually about to finish on the workers: a short wait saves a sleep.
         // The done signal is taken either way.
-        for (int i = 0; i < kSpinsBeforeWaiting && group.pending.load(std::memory_order_acquire) != 0; ++i)
-            PauseSpin();
+        SpinUntil(kOwnerSpin, [&group] { return group.pending.load(std::memory_order_acquire) == 0; });
         group.done.WaitForSignal();
     }
-    group.pending.fetch_sub(1);
+    group.pending.store(kFreeGroup, std::memory_order_release);
 }
 
 void CreateJobScheduler()

@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "Runtime/Threads/Semaphore.h"
-#include "Runtime/Threads/SemaphoreLock.h"
 
 class Thread;
 
@@ -16,8 +15,12 @@ typedef void (*JobRangeFunction)(void* userData, int begin, int end);
 
 // Runs short independent jobs on worker threads. The owner of a group reserves it, submits at
 // most the declared number of jobs to it, and waits for it; while waiting it runs the group's
-// remaining jobs itself. Without workers every job runs inside SubmitJob. Jobs must not wait
-// for other groups.
+// remaining jobs itself. Without workers every job runs inside SubmitJob. A job may begin, fill
+// and wait for groups of its own (a nested ParallelFor), but must not wait for other groups.
+//
+// Idle workers spin for a short while before they sleep, and a submission signals only workers
+// that sleep, at most one per queued job: a run of submissions makes a system call only for the
+// first few jobs, if at all.
 class JobScheduler
 {
 public:
@@ -38,7 +41,8 @@ public:
     // Queues a job; its result is stored through result (when not null) before the group's
     // wait returns. False for a bad group or a group that already holds its declared jobs.
     bool SubmitJob(JobGroupID group, JobFunction function, void* userData, int* result);
-    // Returns when every job of the group has finished, and frees the group.
+    // Returns when every job of the group has finished, and frees the group. A group that was not
+    // begun is refused with an error.
     void WaitForGroup(JobGroupID group);
 
     // Work split into chunks: the items [0, count) become GetJobCountForRange(count, minChunkSize)
@@ -47,7 +51,8 @@ public:
     int GetJobCountForRange(int count, int minChunkSize) const;
     bool SubmitJobRange(JobGroupID group, JobRangeFunction function, void* userData, int count, int minChunkSize);
     // Runs the range on the workers and the calling thread and returns when it is done; a range
-    // of a single chunk, or one for which no group is free, runs on the calling thread.
+    // of a single chunk, or one for which no group is free, runs on the calling thread. A range of
+    // a few chunks wakes only as many workers as there are chunks beyond the caller's first.
     void ParallelFor(JobRangeFunction function, void* userData, int count, int minChunkSize);
 
     int GetWorkerCount() const { return m_WorkerCount; }
@@ -65,27 +70,33 @@ private:
 
     static void* WorkerLoop(void* scheduler);
     bool IsValidGroup(JobGroupID group) const;
-    void ReserveGroup(JobGroup& group, int maxJobs);
+    bool TryReserveGroup(JobGroup& group, bool skipAttached, int maxJobs);
     static bool TakeJob(JobGroup& group, JobInfo& job);
-    bool GetNextJob(int& currentGroup, JobInfo& job);
     static void ExecuteJob(JobGroup& group, const JobInfo& job);
+    // Attaches the worker to a group with a queued job and takes it; false when none has one.
+    bool AttachAndTakeJob(int& currentGroup, JobInfo& job);
+    bool HasQueuedJobs() const;
     // Queues count jobs, the i-th made by makeJob(i, its index in the group, its JobInfo), and
-    // wakes workers for them.
+    // signals up to wakeCount sleeping workers.
     template<class MakeJob>
-    bool SubmitJobs(JobGroupID group, int count, MakeJob makeJob);
+    bool SubmitJobs(JobGroupID group, int count, int wakeCount, MakeJob makeJob);
+    bool SubmitRangeJobs(JobGroupID group, JobRangeFunction function, void* userData, int count, int jobs, int wakeCount);
     static int RunRangeJob(void* range);
     void WakeWorkers(int count);
+    // Spins for a moment in case more jobs come; false when none did.
     bool SpinForNewJob() const;
+    void SleepUntilWoken();
 
     JobGroup* m_Groups;
     const int m_GroupCount;
     const int m_WorkerCount;
     Thread* m_Threads;
     std::atomic<bool> m_Quit{false};
-    SemaphoreLock m_TableLock;
     Semaphore m_WakeSemaphore;
-    std::atomic<int> m_IdleWorkers{0};
-    std::atomic<int> m_ActiveGroup{0};
+    // Workers that announced they sleep, less the signals already sent to them.
+    alignas(64) std::atomic<int> m_IdleWorkers{0};
+    // The group most recently filled or waited for: idle workers look there first.
+    alignas(64) std::atomic<int> m_ActiveGroup{0};
 };
 
 // The process's scheduler, with WorkerCountForProcessors(processorCount) workers and 16 groups;

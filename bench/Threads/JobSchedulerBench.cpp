@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/GfxDevice/SkinningSplit.h"
 #include "Runtime/Math/SkinningKernels.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/ProcessorCount.h"
@@ -103,7 +104,8 @@ void ParallelFor(benchmark::State& state)
 }
 
 // CPU skinning (four bones per vertex, positions only) of a vertex count on one thread, and
-// split into contiguous chunks of vertices on the workers.
+// split into contiguous chunks of vertices on the workers, no smaller than the engine's skinning
+// chunks: 10,000 vertices become five chunks (the caller and four workers).
 struct SkinInputs
 {
     std::vector<float> positions;
@@ -140,7 +142,6 @@ struct SkinInputs
     }
 };
 
-const int kSkinChunkVertices = 1024;
 
 void SkinOneThread(benchmark::State& state)
 {
@@ -162,7 +163,7 @@ void SkinWorkers(benchmark::State& state)
     for (auto _ : state)
     {
         scheduler.ParallelFor([](void* data, int begin, int end) { static_cast<SkinInputs*>(data)->Skin(begin, end); }, &inputs,
-                              static_cast<int>(state.range(0)), kSkinChunkVertices);
+                              static_cast<int>(state.range(0)), kSkinningMinChunkVertices);
         benchmark::DoNotOptimize(inputs.output.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

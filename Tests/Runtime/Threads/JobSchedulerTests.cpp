@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <deque>
 #include <dirent.h>
 #include <fstream>
 #include <string>
@@ -169,6 +170,23 @@ TEST(JobSchedulerGroups, BadGroupIDsAreRefused)
     EXPECT_EQ(job.runs.load(), 0);
 }
 
+TEST(JobSchedulerGroups, WaitingForAGroupNotBegunIsRefused)
+{
+    SchedulerFixture scheduler(4);
+    LogCapture capture;
+    scheduler->WaitForGroup(3);
+    const JobGroupID group = scheduler->BeginGroup(1);
+    CountedJob job;
+    ASSERT_TRUE(scheduler->SubmitJob(group, &RunCountedJob, &job, nullptr));
+    scheduler->WaitForGroup(group);
+    scheduler->WaitForGroup(group);
+    EXPECT_EQ(capture.Count("JobScheduler: waiting for a job group that was not begun"), 2);
+    EXPECT_EQ(job.runs.load(), 1);
+    // The group is free again, once.
+    EXPECT_EQ(scheduler->BeginGroup(1), group);
+    scheduler->WaitForGroup(group);
+}
+
 TEST(JobSchedulerGroups, JobsBeyondTheDeclaredCountAreRefused)
 {
     SchedulerFixture scheduler(4);
@@ -289,6 +307,58 @@ int RunOther(void* data)
     return 0;
 }
 
+// Waits (bounded) until the job has run, without helping.
+bool WaitUntilRun(const CountedJob& job)
+{
+    const double giveUp = GetTimeSinceStartup() + 10.0;
+    while (job.runs.load() == 0 && GetTimeSinceStartup() < giveUp)
+        Thread::Sleep(0.0005);
+    return job.runs.load() == 1;
+}
+
+TEST(JobSchedulerRun, SleepingWorkersWakeForEachNewJob)
+{
+    SchedulerFixture scheduler(3);
+    for (int round = 0; round < 20; ++round)
+    {
+        // Long enough for every worker to stop spinning and sleep.
+        Thread::Sleep(0.002);
+        const JobGroupID group = scheduler->BeginGroup(1);
+        CountedJob job;
+        ASSERT_TRUE(scheduler->SubmitJob(group, &RunCountedJob, &job, nullptr));
+        ASSERT_TRUE(WaitUntilRun(job)) << round;
+        scheduler->WaitForGroup(group);
+        EXPECT_FALSE(pthread_equal(job.thread, pthread_self()));
+    }
+}
+
+int RunSlowJob(void* data)
+{
+    Thread::Sleep(0.002);
+    return RunCountedJob(data);
+}
+
+TEST(JobSchedulerRun, WaitReturnsOnlyWhenSlowJobsHaveFinished)
+{
+    // The owner's short spin runs out long before these jobs finish, so it sleeps on the group.
+    SchedulerFixture scheduler(4);
+    const int count = 12;
+    std::vector<CountedJob> jobs(count);
+    std::vector<int> results(count, -1);
+    const JobGroupID group = scheduler->BeginGroup(count);
+    for (int i = 0; i < count; ++i)
+    {
+        jobs[i].value = i;
+        ASSERT_TRUE(scheduler->SubmitJob(group, &RunSlowJob, &jobs[i], &results[i]));
+    }
+    scheduler->WaitForGroup(group);
+    for (int i = 0; i < count; ++i)
+    {
+        EXPECT_EQ(jobs[i].runs.load(), 1) << i;
+        EXPECT_EQ(results[i], 2 * i) << i;
+    }
+}
+
 TEST(JobSchedulerRun, WaitingOwnerRunsTheRemainingJobs)
 {
     SchedulerFixture scheduler(2);
@@ -358,8 +428,65 @@ TEST(JobSchedulerRange, ChunksCoverTheRangeOnceAndKeepTheMinimumSize)
         {
             EXPECT_EQ(items.chunks.load(), test.expectedJobs) << test.count;
             if (test.expectedJobs > 1)
+            {
                 EXPECT_GE(items.shortestChunk.load(), test.count / test.expectedJobs) << test.count;
+            }
         }
+    }
+}
+
+TEST(JobSchedulerRange, EveryItemRunsOnceForAnyCountAndChunkSize)
+{
+    // Counts around the thread count (eight with seven workers) and odd sizes, with and without
+    // workers.
+    const int counts[] = {0, 1, 2, 7, 8, 9, 31, 33, 1000, 10007};
+    const int chunkSizes[] = {1, 3, 64};
+    for (const int processors : {1, 8})
+    {
+        SchedulerFixture scheduler(processors);
+        for (const int count : counts)
+        {
+            for (const int chunkSize : chunkSizes)
+            {
+                RangeItems items(count);
+                scheduler->ParallelFor(&RunRangeItems, &items, count, chunkSize);
+                SCOPED_TRACE(testing::Message() << processors << " processors, " << count << " items by " << chunkSize);
+                ExpectEachItemRanOnce(items);
+                EXPECT_EQ(items.chunks.load(), scheduler->GetWorkerCount() != 0 ? scheduler->GetJobCountForRange(count, chunkSize)
+                                                                                 : (count != 0 ? 1 : 0));
+            }
+        }
+    }
+}
+
+// Each outer item runs a range of its own inner items from inside its job.
+struct NestedRanges
+{
+    explicit NestedRanges(int outer, int inner) : innerCount(inner)
+    {
+        for (int i = 0; i < outer; ++i)
+            inners.emplace_back(inner);
+    }
+    int innerCount;
+    std::deque<RangeItems> inners;
+};
+
+void RunNestedRange(void* data, int begin, int end)
+{
+    NestedRanges& nested = *static_cast<NestedRanges*>(data);
+    for (int i = begin; i < end; ++i)
+        GetJobScheduler()->ParallelFor(&RunRangeItems, &nested.inners[size_t(i)], nested.innerCount, 7);
+}
+
+TEST(JobSchedulerRange, RangesRunInsideRangeJobs)
+{
+    SchedulerFixture scheduler(8);
+    for (int round = 0; round < 20; ++round)
+    {
+        NestedRanges nested(40, 500);
+        scheduler->ParallelFor(&RunNestedRange, &nested, 40, 1);
+        for (const RangeItems& items : nested.inners)
+            ExpectEachItemRanOnce(items);
     }
 }
 
