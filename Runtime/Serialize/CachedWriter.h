@@ -8,7 +8,9 @@
 
 // The writing cursor of a binary transfer: scalars are copied into the locked block of the sink,
 // and only a block change calls the sink. A write that ends exactly at a block end locks the
-// next block at once.
+// next block at once. The sink may lend a span of blocks at once (CacheWriterBase::LockCacheSpan):
+// the cursor then crosses their edges without calling it. A large write to a sink that takes it
+// directly leaves no block locked; the next write locks the block it lands in.
 class CachedWriter
 {
 public:
@@ -62,7 +64,7 @@ public:
         }
     }
 
-    size_t GetPosition() const { return static_cast<size_t>(m_CacheCurrent - m_CacheStart) + m_Block * m_CacheSize; }
+    size_t GetPosition() const { return static_cast<size_t>(m_CacheCurrent - m_CacheStart) + m_BlockPosition; }
     CacheWriterBase* GetCacher() const { return m_Cacher; }
 
 private:
@@ -102,11 +104,16 @@ private:
     void WriteLarge(const void* data, size_t size);
     void AlignAcrossBlocks();
     void SetPosition(size_t position);
+    void UnlockCacheBlock();
+
+    static constexpr size_t kNoBlock = ~size_t(0);
 
     uint8_t* m_CacheCurrent = nullptr;
     uint8_t* m_CacheStart = nullptr;
     uint8_t* m_CacheEnd = nullptr;
-    size_t m_Block = 0;
+    size_t m_Block = kNoBlock;
+    // The absolute position of m_CacheStart; with no block locked, the position itself.
+    size_t m_BlockPosition = 0;
     size_t m_CacheSize = 0;
     CacheWriterBase* m_Cacher = nullptr;
 };
