@@ -49,14 +49,18 @@ public:
         }
     }
 
-    // Writes zero bytes until the absolute position is a multiple of 4.
+    // Writes zero bytes until the absolute position is a multiple of 4. With room in the block,
+    // one zero word is stored and the cursor moves over the padding only: the bytes past it are
+    // written over by what follows or lie beyond the final length.
     void Align()
     {
-        const size_t padding = (0 - GetPosition()) & 3;
-        if (m_CacheEnd - m_CacheCurrent > static_cast<ptrdiff_t>(padding))
+        if (m_CacheEnd - m_CacheCurrent > static_cast<ptrdiff_t>(sizeof(uint32_t)))
         {
-            for (size_t i = 0; i < padding; ++i)
-                *m_CacheCurrent++ = 0;
+            // Blocks start at multiples of 4, so the offset in the block gives the padding.
+            const size_t padding = static_cast<size_t>(m_CacheStart - m_CacheCurrent) & 3;
+            const uint32_t zero = 0;
+            std::memcpy(m_CacheCurrent, &zero, sizeof(zero));
+            m_CacheCurrent += padding;
         }
         else
         {
