@@ -31,10 +31,15 @@ public:
     template<class T>
     void Read(T& data)
     {
-        if (m_CacheEnd - m_CacheCurrent >= static_cast<ptrdiff_t>(sizeof(T)))
+        const uint8_t* const current = m_CacheCurrent;
+        if (m_CacheEnd - current >= static_cast<ptrdiff_t>(sizeof(T)))
         {
-            std::memcpy(&data, m_CacheCurrent, sizeof(T));
-            m_CacheCurrent += sizeof(T);
+            // Stored as a T, not copied into it byte-wise: the compiler then knows the store
+            // leaves the cursor alone and keeps it in registers from one field to the next.
+            T value;
+            std::memcpy(&value, current, sizeof(T));
+            m_CacheCurrent = current + sizeof(T);
+            data = value;
         }
         else
         {
@@ -59,8 +64,7 @@ public:
     // Moves up to the next multiple of 4 of the absolute position.
     void Align()
     {
-        if (m_CacheStart != nullptr)
-            m_CacheCurrent = m_CacheStart + ((static_cast<size_t>(m_CacheCurrent - m_CacheStart) + 3) & ~size_t(3));
+        m_CacheCurrent += static_cast<size_t>(m_CacheStart - m_CacheCurrent) & 3;
     }
 
     size_t GetPosition() const { return static_cast<size_t>(m_CacheCurrent - m_CacheStart) + m_BlockPosition; }
