@@ -25,10 +25,11 @@ public:
     template<class T>
     void Write(const T& data)
     {
-        if (m_CacheEnd - m_CacheCurrent > static_cast<ptrdiff_t>(sizeof(T)))
+        uint8_t* const current = m_CacheCurrent;
+        if (m_CacheEnd - current > static_cast<ptrdiff_t>(sizeof(T)))
         {
-            std::memcpy(m_CacheCurrent, &data, sizeof(T));
-            m_CacheCurrent += sizeof(T);
+            reinterpret_cast<Unaligned<T>*>(current)->value = data;
+            m_CacheCurrent = current + sizeof(T);
         }
         else
         {
@@ -72,6 +73,14 @@ public:
     CacheWriterBase* GetCacher() const { return m_Cacher; }
 
 private:
+    // A field stored through this is a store of its own type at any address: unlike a byte-wise
+    // copy, the compiler knows it leaves the cursor alone and keeps it in registers.
+    template<class T>
+    struct __attribute__((packed)) Unaligned
+    {
+        T value;
+    };
+
     // Short strings and arrays are copied with two overlapping fixed-size moves, not a call.
     static void CopyBytes(uint8_t* out, const uint8_t* in, size_t size)
     {
