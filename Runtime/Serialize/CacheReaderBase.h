@@ -15,6 +15,10 @@ public:
     // Makes the block available: its first byte and one past its last valid byte.
     virtual void LockCacheBlock(size_t block, const uint8_t** start, const uint8_t** end) = 0;
     virtual void UnlockCacheBlock(size_t block) = 0;
+    // Locks the block like LockCacheBlock, but end may lie past the block's own end when the
+    // blocks after it follow back to back in memory: a reader then crosses those block edges
+    // without calling the source. UnlockCacheBlock(block) releases the whole span.
+    virtual void LockCacheSpan(size_t block, const uint8_t** start, const uint8_t** end) { LockCacheBlock(block, start, end); }
     // Block size in bytes, a multiple of 4.
     virtual size_t GetCacheSize() const = 0;
     // Names the source in messages.

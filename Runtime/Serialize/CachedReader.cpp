@@ -23,8 +23,9 @@ void CachedReader::InitRead(CacheReaderBase& cacher, size_t position, size_t siz
     m_MinimumPosition = position;
     m_MaximumPosition = position + size;
     m_ReadLimit = std::min(m_MaximumPosition, cacher.GetFileLength());
+    m_SpanLimit = m_ReadLimit / m_CacheSize * m_CacheSize;
     LockCacheBlock(position / m_CacheSize);
-    const size_t blockStart = m_Block * m_CacheSize;
+    const size_t blockStart = m_BlockPosition;
     if (m_CacheStart != nullptr && m_MaximumPosition >= blockStart &&
         static_cast<size_t>(m_CacheEnd - m_CacheStart) > m_MaximumPosition - blockStart)
         m_CacheEnd = m_CacheStart + (m_MaximumPosition - blockStart);
@@ -44,9 +45,19 @@ size_t CachedReader::End()
 void CachedReader::LockCacheBlock(size_t block)
 {
     m_Block = block;
-    m_Cacher->LockCacheBlock(block, &m_CacheStart, &m_CacheEnd);
+    m_BlockPosition = block * m_CacheSize;
+    m_Cacher->LockCacheSpan(block, &m_CacheStart, &m_CacheEnd);
     if (m_CacheStart == nullptr)
+    {
         m_CacheEnd = nullptr;
+    }
+    else
+    {
+        // A span covers the block itself and the following whole blocks inside the read limit.
+        const size_t spanEnd = std::max(m_BlockPosition + m_CacheSize, m_SpanLimit);
+        if (static_cast<size_t>(m_CacheEnd - m_CacheStart) > spanEnd - m_BlockPosition)
+            m_CacheEnd = m_CacheStart + (spanEnd - m_BlockPosition);
+    }
     m_CacheCurrent = m_CacheStart;
 }
 
@@ -61,13 +72,20 @@ void CachedReader::SetPosition(size_t position)
     OutOfBoundsCheck(position, 0);
     if (m_OutOfBounds)
         return;
+    // A position inside the locked span needs no block change: the span's blocks pass every check.
+    if (m_CacheStart != nullptr && position >= m_BlockPosition &&
+        position - m_BlockPosition < static_cast<size_t>(m_CacheEnd - m_CacheStart))
+    {
+        m_CacheCurrent = m_CacheStart + (position - m_BlockPosition);
+        return;
+    }
     const size_t block = position / m_CacheSize;
     if (block != m_Block)
     {
         UnlockCacheBlock();
         LockCacheBlock(block);
     }
-    const size_t offset = position - m_Block * m_CacheSize;
+    const size_t offset = position - m_BlockPosition;
     m_CacheCurrent = m_CacheStart == nullptr ? nullptr : m_CacheStart + offset;
 }
 

@@ -11,6 +11,11 @@
 // cacher; only a block change calls the cacher. Every read is confined to the range given to
 // InitRead: the first violation logs the corrupted-file error, and from then on every read that
 // leaves the locked block yields zeros.
+//
+// A cacher whose blocks lie back to back in memory lends a span of them at once: the cursor then
+// runs through the whole blocks of the span that lie inside the permitted range without a block
+// change. Every read that the block-by-block cursor would check passes its check there, so the
+// span gives the same bytes, errors and zeros; the last partial block is read on its own.
 class CachedReader
 {
 public:
@@ -26,10 +31,15 @@ public:
     template<class T>
     void Read(T& data)
     {
-        if (m_CacheEnd - m_CacheCurrent >= static_cast<ptrdiff_t>(sizeof(T)))
+        const uint8_t* const current = m_CacheCurrent;
+        if (m_CacheEnd - current >= static_cast<ptrdiff_t>(sizeof(T)))
         {
-            std::memcpy(&data, m_CacheCurrent, sizeof(T));
-            m_CacheCurrent += sizeof(T);
+            // Stored as a T, not copied into it byte-wise: the compiler then knows the store
+            // leaves the cursor alone and keeps it in registers from one field to the next.
+            T value;
+            std::memcpy(&value, current, sizeof(T));
+            m_CacheCurrent = current + sizeof(T);
+            data = value;
         }
         else
         {
@@ -54,11 +64,10 @@ public:
     // Moves up to the next multiple of 4 of the absolute position.
     void Align()
     {
-        if (m_CacheStart != nullptr)
-            m_CacheCurrent = m_CacheStart + ((static_cast<size_t>(m_CacheCurrent - m_CacheStart) + 3) & ~size_t(3));
+        m_CacheCurrent += static_cast<size_t>(m_CacheStart - m_CacheCurrent) & 3;
     }
 
-    size_t GetPosition() const { return static_cast<size_t>(m_CacheCurrent - m_CacheStart) + m_Block * m_CacheSize; }
+    size_t GetPosition() const { return static_cast<size_t>(m_CacheCurrent - m_CacheStart) + m_BlockPosition; }
     void SetPosition(size_t position);
 
     // True when size more bytes may be read from the position; otherwise the range violation is
@@ -136,11 +145,15 @@ private:
     const uint8_t* m_CacheEnd = nullptr;
     CacheReaderBase* m_Cacher = nullptr;
     size_t m_Block = kNoBlock;
+    // The absolute position of m_CacheStart: the locked block's first byte.
+    size_t m_BlockPosition = 0;
     size_t m_CacheSize = 0;
     size_t m_MinimumPosition = 0;
     size_t m_MaximumPosition = 0;
     // The lesser of the maximum position and the cacher's length.
     size_t m_ReadLimit = 0;
+    // The read limit rounded down to a block edge: no span reaches past it.
+    size_t m_SpanLimit = 0;
     bool m_OutOfBounds = false;
     ResourceImage* m_ActiveResourceImage = nullptr;
     ResourceImageGroup m_ResourceImages;

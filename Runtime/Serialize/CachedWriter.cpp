@@ -6,34 +6,47 @@ void CachedWriter::InitWrite(CacheWriterBase& cacher)
 {
     m_Cacher = &cacher;
     m_CacheSize = cacher.GetCacheSize();
-    m_Block = 0;
-    m_Cacher->LockCacheBlock(0, &m_CacheStart, &m_CacheEnd);
-    m_CacheCurrent = m_CacheStart;
+    m_Block = kNoBlock;
+    m_CacheCurrent = m_CacheStart = m_CacheEnd = nullptr;
+    m_BlockPosition = 0;
+    SetPosition(0);
 }
 
 bool CachedWriter::CompleteWriting()
 {
     const size_t position = GetPosition();
-    m_Cacher->UnlockCacheBlock(m_Block);
+    UnlockCacheBlock();
     return m_Cacher->CompleteWriting(position);
+}
+
+void CachedWriter::UnlockCacheBlock()
+{
+    if (m_Block != kNoBlock)
+        m_Cacher->UnlockCacheBlock(m_Block);
+    m_Block = kNoBlock;
 }
 
 void CachedWriter::SetPosition(size_t position)
 {
-    const size_t block = position / m_CacheSize;
-    if (block != m_Block)
+    if (m_Block != kNoBlock && position >= m_BlockPosition &&
+        position - m_BlockPosition < static_cast<size_t>(m_CacheEnd - m_CacheStart))
     {
-        m_Cacher->UnlockCacheBlock(m_Block);
-        m_Block = block;
-        m_Cacher->LockCacheBlock(block, &m_CacheStart, &m_CacheEnd);
+        m_CacheCurrent = m_CacheStart + (position - m_BlockPosition);
+        return;
     }
-    m_CacheCurrent = m_CacheStart + (position - block * m_CacheSize);
+    UnlockCacheBlock();
+    m_Block = position / m_CacheSize;
+    m_BlockPosition = m_Block * m_CacheSize;
+    m_Cacher->LockCacheSpan(m_Block, &m_CacheStart, &m_CacheEnd);
+    m_CacheCurrent = m_CacheStart + (position - m_BlockPosition);
 }
 
 void CachedWriter::WriteAcrossBlocks(const void* data, size_t size)
 {
     const uint8_t* in = static_cast<const uint8_t*>(data);
     const size_t position = GetPosition();
+    if (m_Block == kNoBlock)
+        SetPosition(position);
     const size_t first = std::min(size, static_cast<size_t>(m_CacheEnd - m_CacheCurrent));
     std::memcpy(m_CacheCurrent, in, first);
     SetPosition(position + size);
@@ -50,11 +63,10 @@ void CachedWriter::WriteLarge(const void* data, size_t size)
     if (size > m_CacheSize && m_Cacher->CanWriteDirect())
     {
         const size_t position = GetPosition();
-        m_Cacher->UnlockCacheBlock(m_Block);
+        UnlockCacheBlock();
         m_Cacher->WriteDirect(position, in, size);
-        m_Block = (position + size) / m_CacheSize;
-        m_Cacher->LockCacheBlock(m_Block, &m_CacheStart, &m_CacheEnd);
-        m_CacheCurrent = m_CacheStart + (position + size - m_Block * m_CacheSize);
+        m_CacheCurrent = m_CacheStart = m_CacheEnd = nullptr;
+        m_BlockPosition = position + size;
         return;
     }
     while (size != 0)

@@ -8,7 +8,9 @@
 
 // The writing cursor of a binary transfer: scalars are copied into the locked block of the sink,
 // and only a block change calls the sink. A write that ends exactly at a block end locks the
-// next block at once.
+// next block at once. The sink may lend a span of blocks at once (CacheWriterBase::LockCacheSpan):
+// the cursor then crosses their edges without calling it. A large write to a sink that takes it
+// directly leaves no block locked; the next write locks the block it lands in.
 class CachedWriter
 {
 public:
@@ -23,10 +25,11 @@ public:
     template<class T>
     void Write(const T& data)
     {
-        if (m_CacheEnd - m_CacheCurrent > static_cast<ptrdiff_t>(sizeof(T)))
+        uint8_t* const current = m_CacheCurrent;
+        if (m_CacheEnd - current > static_cast<ptrdiff_t>(sizeof(T)))
         {
-            std::memcpy(m_CacheCurrent, &data, sizeof(T));
-            m_CacheCurrent += sizeof(T);
+            reinterpret_cast<Unaligned<T>*>(current)->value = data;
+            m_CacheCurrent = current + sizeof(T);
         }
         else
         {
@@ -47,14 +50,18 @@ public:
         }
     }
 
-    // Writes zero bytes until the absolute position is a multiple of 4.
+    // Writes zero bytes until the absolute position is a multiple of 4. With room in the block,
+    // one zero word is stored and the cursor moves over the padding only: the bytes past it are
+    // written over by what follows or lie beyond the final length.
     void Align()
     {
-        const size_t padding = (0 - GetPosition()) & 3;
-        if (m_CacheEnd - m_CacheCurrent > static_cast<ptrdiff_t>(padding))
+        if (m_CacheEnd - m_CacheCurrent > static_cast<ptrdiff_t>(sizeof(uint32_t)))
         {
-            for (size_t i = 0; i < padding; ++i)
-                *m_CacheCurrent++ = 0;
+            // Blocks start at multiples of 4, so the offset in the block gives the padding.
+            const size_t padding = static_cast<size_t>(m_CacheStart - m_CacheCurrent) & 3;
+            const uint32_t zero = 0;
+            std::memcpy(m_CacheCurrent, &zero, sizeof(zero));
+            m_CacheCurrent += padding;
         }
         else
         {
@@ -62,10 +69,18 @@ public:
         }
     }
 
-    size_t GetPosition() const { return static_cast<size_t>(m_CacheCurrent - m_CacheStart) + m_Block * m_CacheSize; }
+    size_t GetPosition() const { return static_cast<size_t>(m_CacheCurrent - m_CacheStart) + m_BlockPosition; }
     CacheWriterBase* GetCacher() const { return m_Cacher; }
 
 private:
+    // A field stored through this is a store of its own type at any address: unlike a byte-wise
+    // copy, the compiler knows it leaves the cursor alone and keeps it in registers.
+    template<class T>
+    struct __attribute__((packed)) Unaligned
+    {
+        T value;
+    };
+
     // Short strings and arrays are copied with two overlapping fixed-size moves, not a call.
     static void CopyBytes(uint8_t* out, const uint8_t* in, size_t size)
     {
@@ -102,11 +117,16 @@ private:
     void WriteLarge(const void* data, size_t size);
     void AlignAcrossBlocks();
     void SetPosition(size_t position);
+    void UnlockCacheBlock();
+
+    static constexpr size_t kNoBlock = ~size_t(0);
 
     uint8_t* m_CacheCurrent = nullptr;
     uint8_t* m_CacheStart = nullptr;
     uint8_t* m_CacheEnd = nullptr;
-    size_t m_Block = 0;
+    size_t m_Block = kNoBlock;
+    // The absolute position of m_CacheStart; with no block locked, the position itself.
+    size_t m_BlockPosition = 0;
     size_t m_CacheSize = 0;
     CacheWriterBase* m_Cacher = nullptr;
 };

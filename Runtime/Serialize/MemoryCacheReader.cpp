@@ -21,3 +21,10 @@ void MemoryCacheReader::LockCacheBlock(size_t block, const uint8_t** start, cons
     *start = m_Data.data() + offset;
     *end = *start + std::min(m_Data.size() - offset, kMemoryCacheBlockSize);
 }
+
+void MemoryCacheReader::LockCacheSpan(size_t block, const uint8_t** start, const uint8_t** end)
+{
+    LockCacheBlock(block, start, end);
+    if (*start != nullptr)
+        *end = m_Data.data() + m_Data.size();
+}

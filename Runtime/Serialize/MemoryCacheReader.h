@@ -15,6 +15,8 @@ public:
     void DirectRead(void* buffer, size_t position, size_t size) override;
     // A block beyond the array gives a null start.
     void LockCacheBlock(size_t block, const uint8_t** start, const uint8_t** end) override;
+    // The span runs to the end of the array.
+    void LockCacheSpan(size_t block, const uint8_t** start, const uint8_t** end) override;
     void UnlockCacheBlock(size_t) override { --m_LockCount; }
     size_t GetCacheSize() const override { return kMemoryCacheBlockSize; }
     const char* GetPathName() const override { return "MemoryStream"; }

@@ -20,6 +20,18 @@ void MemoryCacheWriter::LockCacheBlock(size_t block, uint8_t** start, uint8_t** 
     ++m_LockCount;
 }
 
+void MemoryCacheWriter::LockCacheSpan(size_t block, uint8_t** start, uint8_t** end)
+{
+    LockCacheBlock(block, start, end);
+    const size_t spanEnd = m_Data.capacity() / kMemoryCacheBlockSize * kMemoryCacheBlockSize;
+    if (spanEnd > m_Data.size())
+    {
+        m_Data.resize_uninitialized(spanEnd);
+        *start = m_Data.data() + block * kMemoryCacheBlockSize;
+    }
+    *end = m_Data.data() + m_Data.size();
+}
+
 bool MemoryCacheWriter::CompleteWriting(size_t size)
 {
     m_Data.resize_uninitialized(size);
@@ -39,7 +51,7 @@ bool MemoryCacheWriter::CompleteWriting(size_t size)
 
 void MemoryCacheWriter::WriteDirect(size_t position, const void* data, size_t size)
 {
-    // Up to the end of the last block, so that locking it after the copy grows nothing.
-    GrowTo(((position + size) / kMemoryCacheBlockSize + 1) * kMemoryCacheBlockSize);
+    // Exactly the bytes written: when the data ends with them, completing shrinks nothing.
+    GrowTo(position + size);
     std::memcpy(m_Data.data() + position, data, size);
 }

@@ -5,7 +5,9 @@
 #include "Runtime/Utilities/dynamic_array.h"
 
 // Writes into an engine byte array (not owned), grown as blocks are locked; completing the
-// write sizes the array to the bytes written and shrinks its capacity to match.
+// write sizes the array to the bytes written and shrinks its capacity to match. A span runs to
+// the last whole block of the array's capacity, so that the writer changes blocks only as often
+// as the array doubles.
 class MemoryCacheWriter : public CacheWriterBase
 {
 public:
@@ -13,6 +15,7 @@ public:
 
     bool CompleteWriting(size_t size) override;
     void LockCacheBlock(size_t block, uint8_t** start, uint8_t** end) override;
+    void LockCacheSpan(size_t block, uint8_t** start, uint8_t** end) override;
     void UnlockCacheBlock(size_t) override { --m_LockCount; }
     size_t GetCacheSize() const override { return kMemoryCacheBlockSize; }
     size_t GetFileLength() const override { return m_Data.size(); }

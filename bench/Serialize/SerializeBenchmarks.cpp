@@ -128,6 +128,9 @@ void BM_ReadLargeArray(benchmark::State& state)
     dynamic_array<uint8_t> bytes(kMemSerialization);
     WriteBytes(bytes, [&](StreamedBinaryWrite& transfer) { transfer.Transfer(values, "m_Values"); });
     dynamic_array<float> read(kMemSerialization);
+    // One read before timing touches the destination's pages, so that a single timed iteration
+    // does not measure page faults instead of the read.
+    ReadBytes(bytes, [&](StreamedBinaryRead& transfer) { transfer.Transfer(read, "m_Values"); });
     for (auto _ : state)
     {
         read.clear(); // the memory stays: the read copies into warm pages
