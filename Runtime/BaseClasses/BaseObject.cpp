@@ -181,6 +181,11 @@ void Object::InsertIntoIDMap(Object* object)
     s_IDToObject->Insert(object->m_InstanceID, object);
 }
 
+void Object::ReserveInstanceIDsNoLock(size_t count)
+{
+    s_IDToObject->Reserve(count);
+}
+
 void Object::UnregisterObject(Object* object)
 {
     if (object->m_EventIndex != nullptr)

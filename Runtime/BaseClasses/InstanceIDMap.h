@@ -20,6 +20,9 @@ public:
     // Keeps an existing entry for the ID; returns whether the object was inserted.
     bool Insert(int instanceID, Object* object);
     void Erase(int instanceID);
+    // Makes room for count more entries in one step, the way the table grows by itself (after
+    // many erasures it may shrink first), so a batch of insertions copies the table at most once.
+    void Reserve(size_t count);
 
     size_t Size() const;
     size_t BucketCount() const;

@@ -49,7 +49,11 @@ void AwakeAfterLoadQueue::Add(Object& object)
 
 void AwakeAfterLoadQueue::RegisterObjectInstanceIDs()
 {
+    size_t count = 0;
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+        count += bucket.size();
     ObjectLifetimeLock lock;
+    Object::ReserveInstanceIDsNoLock(count);
     for (const dynamic_array<Item>& bucket : m_Buckets)
         for (const Item& item : bucket)
             Object::RegisterInstanceIDNoLock(item.object);

@@ -48,7 +48,8 @@ struct ThreadLoadedEntry
 //
 // Locks: the manager mutex guards the files, the index maps, the remapper and the active-file
 // stack; the integration mutex the thread-loaded list, its map, the thread-loading set and the
-// integration flag; the streams mutex the loaded-stream names. Order: manager, integration,
+// integration flag; the streams mutex the loaded-stream names. The thread-loading set is written
+// only under both the manager and the integration mutex, so either one suffices to read it. Order: manager, integration,
 // object lifetime; manager, streams.
 class PersistentManager : public IPersistentObjectStore, public PersistentIdentifierMapper
 {
@@ -195,7 +196,8 @@ private:
     SerializedFile* FindFileOf(int instanceID, SerializedObjectIdentifier& identifier);
     // The common step of the loading operations: read, threaded awake, completion.
     Object* ReadObjectOnLoadingThread(SerializedFile& file, int pathID, int instanceID, bool isPersistent);
-    bool IsInThreadLoadingSet(int instanceID);
+    // The caller holds the manager mutex: the set is written only under both mutexes.
+    bool IsInThreadLoadingSet(int instanceID) const;
     void ClearThreadLoadingSet();
     // Called with the integration mutex held and the entry removed; releases the mutex.
     void IntegrateEntry(const ThreadLoadedEntry& entry);

@@ -27,7 +27,8 @@ ThreadLoadedEntry* PersistentManager::AddThreadLoadedEntry(int instanceID)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
     const ThreadLoadedList::iterator entry = m_ThreadLoadedList.insert(m_ThreadLoadedList.end(), {instanceID, nullptr, false});
-    m_ThreadLoadedMap[instanceID] = entry;
+    // Batches load in ascending instance IDs, so the end is nearly always the place.
+    m_ThreadLoadedMap.insert_or_assign(m_ThreadLoadedMap.end(), instanceID, entry);
     return &*entry;
 }
 
@@ -52,9 +53,8 @@ bool PersistentManager::IsThreadLoading(int instanceID)
     return m_ThreadLoadedMap.count(instanceID) != 0 || m_ThreadLoadingSet.count(instanceID) != 0;
 }
 
-bool PersistentManager::IsInThreadLoadingSet(int instanceID)
+bool PersistentManager::IsInThreadLoadingSet(int instanceID) const
 {
-    Mutex::AutoLock integration(m_IntegrationMutex);
     return m_ThreadLoadingSet.count(instanceID) != 0;
 }
 
