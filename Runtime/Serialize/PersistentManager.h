@@ -32,12 +32,16 @@ enum LoadFileMode
     kLoadLevelMode = 1
 };
 
-// An object read on the loading thread, parked until the main thread integrates it.
+// An object read on the loading thread, parked until the main thread integrates it. The loading
+// thread stores the object and the completed flag without a lock (the object first); every other
+// access holds the integration mutex.
 struct ThreadLoadedEntry
 {
+    explicit ThreadLoadedEntry(int id) : instanceID(id) {}
+
     int instanceID;
-    Object* object;   // null until the read produced one, for good when it produced none
-    bool completed;   // the read and the threaded awake have finished
+    std::atomic<Object*> object{nullptr};   // null until the read produced one, for good when it produced none
+    std::atomic<bool> completed{false};     // the read and the threaded awake have finished
 };
 
 // Ties loaded objects to their serialized files: the serialized-file indices and the file open for
@@ -199,8 +203,8 @@ private:
     // The caller holds the manager mutex: the set is written only under both mutexes.
     bool IsInThreadLoadingSet(int instanceID) const;
     void ClearThreadLoadingSet();
-    // Called with the integration mutex held and the entry removed; releases the mutex.
-    void IntegrateEntry(const ThreadLoadedEntry& entry);
+    // Called with the integration mutex held and the entry's object's entry removed; releases the mutex.
+    void IntegrateEntry(Object* object);
     void RemoveThreadLoadedEntry(ThreadLoadedList::iterator entry);
 
     dynamic_array<SerializedFile*> m_Files{kMemSerialization};
