@@ -181,11 +181,6 @@ void Object::InsertIntoIDMap(Object* object)
     s_IDToObject->Insert(object->m_InstanceID, object);
 }
 
-void Object::ReserveInstanceIDsNoLock(size_t count)
-{
-    s_IDToObject->Reserve(count);
-}
-
 void Object::UnregisterObject(Object* object)
 {
     if (object->m_EventIndex != nullptr)
@@ -408,6 +403,11 @@ bool IsObjectAvailable(int instanceID)
         return true;
     IPersistentObjectStore* store = GetPersistentObjectStore();
     return store != nullptr && store->IsObjectAvailable(instanceID);
+}
+
+void ReserveInstanceIDsNoLock(size_t count)
+{
+    s_IDToObject->Reserve(count);
 }
 
 void LockObjectLifetimeMutex()

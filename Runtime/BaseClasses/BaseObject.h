@@ -120,8 +120,6 @@ public:
     static void RegisterInstanceID(Object* object);
     static void RegisterInstanceIDNoLock(Object* object);
     static void InsertIntoIDMap(Object* object);
-    // Room in the map for a batch of registrations; the caller holds the object-lifetime mutex.
-    static void ReserveInstanceIDsNoLock(size_t count);
     static void UnregisterObject(Object* object);
     static void DestructAndFree(Object* object);
     // Loaders give objects their IDs before registering them (creation mode 1).

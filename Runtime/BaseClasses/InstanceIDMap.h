@@ -35,6 +35,10 @@ private:
     OwnedPtr<Table, kMemBaseObject> m_Table;
 };
 
+// Room in the process-wide map for a batch of registrations; the caller holds the object-lifetime
+// mutex.
+void ReserveInstanceIDsNoLock(size_t count);
+
 // Robert Jenkins' six-step shift-add-xor integer mix.
 inline unsigned int JenkinsIntegerHash(unsigned int a)
 {

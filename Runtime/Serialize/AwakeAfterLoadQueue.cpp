@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Serialize/PPtr.h"
 
 namespace
@@ -53,7 +54,7 @@ void AwakeAfterLoadQueue::RegisterObjectInstanceIDs()
     for (const dynamic_array<Item>& bucket : m_Buckets)
         count += bucket.size();
     ObjectLifetimeLock lock;
-    Object::ReserveInstanceIDsNoLock(count);
+    ReserveInstanceIDsNoLock(count);
     for (const dynamic_array<Item>& bucket : m_Buckets)
         for (const Item& item : bucket)
             Object::RegisterInstanceIDNoLock(item.object);
