@@ -203,7 +203,7 @@ private:
     // The caller holds the manager mutex: the set is written only under both mutexes.
     bool IsInThreadLoadingSet(int instanceID) const;
     void ClearThreadLoadingSet();
-    // Called with the integration mutex held and the entry's object's entry removed; releases the mutex.
+    // Called with the integration mutex held, for the object (or null) of a removed entry; releases it.
     void IntegrateEntry(Object* object);
     void RemoveThreadLoadedEntry(ThreadLoadedList::iterator entry);
 

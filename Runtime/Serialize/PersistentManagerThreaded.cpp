@@ -89,8 +89,8 @@ Object* PersistentManager::ReadObjectOnLoadingThread(SerializedFile& file, int p
     ThreadLoadedEntry* entry = AddThreadLoadedEntry(instanceID);
     Object* object = nullptr;
     file.ReadObject(pathID, instanceID, kCreateObjectFromNonMainThread, isPersistent, object);
-    // Only this thread writes the entry, and only an entry that is completed is ever removed, so
-    // the stores need no lock; the release orders the read object before them for the readers.
+    // Only this thread writes the entry, and it is removed only once completed or under the manager
+    // mutex held here, so the stores need no lock; the release orders the read object before them.
     entry->object.store(object, std::memory_order_release);
     if (object != nullptr)
         object->AwakeAfterLoadThreaded();
