@@ -405,6 +405,11 @@ bool IsObjectAvailable(int instanceID)
     return store != nullptr && store->IsObjectAvailable(instanceID);
 }
 
+void ReserveInstanceIDsNoLock(size_t count)
+{
+    s_IDToObject->Reserve(count);
+}
+
 void LockObjectLifetimeMutex()
 {
     s_ObjectLifetimeMutex.Lock();

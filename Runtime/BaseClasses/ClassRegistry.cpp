@@ -19,9 +19,14 @@ typedef std::map<int, ClassRecord, std::less<int>, stl_allocator<std::pair<const
 typedef std::map<const char*, int, CStringLess, stl_allocator<std::pair<const char* const, int>, kMemBaseObject>>
     ClassNameMap;
 typedef dynamic_array<ClassCallbackEntry> ClassCallbackTable;
+// The records of the class IDs below kClassRecordTableLimit by index, null where none is
+// registered, so finding one is a single load; larger IDs are found in the map.
+typedef dynamic_array<const ClassRecord*> ClassRecordTable;
+constexpr int kClassRecordTableLimit = 4096;
 
 ClassMap* s_ClassMap = nullptr;
 ClassNameMap* s_ClassNameMap = nullptr;
+ClassRecordTable* s_ClassRecordTable = nullptr;
 ClassCallbackTable* s_ClassCallbacks = nullptr;
 
 const EngineString s_EmptyClassName;
@@ -48,10 +53,13 @@ void CreateClassMaps()
 {
     s_ClassMap = TAMSO_NEW(ClassMap, kMemBaseObject)();
     s_ClassNameMap = TAMSO_NEW(ClassNameMap, kMemBaseObject)();
+    s_ClassRecordTable = TAMSO_NEW(ClassRecordTable, kMemBaseObject)(kMemBaseObject);
 }
 
 void DestroyClassMaps()
 {
+    TAMSO_DELETE(s_ClassRecordTable, kMemBaseObject);
+    s_ClassRecordTable = nullptr;
     TAMSO_DELETE(s_ClassNameMap, kMemBaseObject);
     s_ClassNameMap = nullptr;
     TAMSO_DELETE(s_ClassMap, kMemBaseObject);
@@ -92,10 +100,18 @@ void Object::RegisterClass(int classID, int baseClassID, const char* className, 
     record.size = size;
     record.isAbstract = isAbstract;
     (*s_ClassNameMap)[record.className.c_str()] = classID;
+    if (classID >= 0 && classID < kClassRecordTableLimit)
+    {
+        if (s_ClassRecordTable->size() <= static_cast<size_t>(classID))
+            s_ClassRecordTable->resize_initialized(static_cast<size_t>(classID) + 1, nullptr);
+        (*s_ClassRecordTable)[classID] = &record;
+    }
 }
 
 const ClassRecord* Object::FindClassRecord(int classID)
 {
+    if (classID >= 0 && classID < kClassRecordTableLimit)
+        return static_cast<size_t>(classID) < s_ClassRecordTable->size() ? (*s_ClassRecordTable)[classID] : nullptr;
     const ClassMap::const_iterator found = s_ClassMap->find(classID);
     return found != s_ClassMap->end() ? &found->second : nullptr;
 }

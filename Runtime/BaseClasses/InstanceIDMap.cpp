@@ -55,6 +55,13 @@ void InstanceIDMap::Erase(int instanceID)
     m_Table->map.erase(instanceID);
 }
 
+void InstanceIDMap::Reserve(size_t count)
+{
+    if (count == 0)
+        return;
+    m_Table->map.resize(m_Table->map.size() + count);
+}
+
 size_t InstanceIDMap::Size() const
 {
     return m_Table->map.size();

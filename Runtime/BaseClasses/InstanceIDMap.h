@@ -20,6 +20,9 @@ public:
     // Keeps an existing entry for the ID; returns whether the object was inserted.
     bool Insert(int instanceID, Object* object);
     void Erase(int instanceID);
+    // Makes room for count more entries in one step, the way the table grows by itself (after
+    // many erasures it may shrink first), so a batch of insertions copies the table at most once.
+    void Reserve(size_t count);
 
     size_t Size() const;
     size_t BucketCount() const;
@@ -31,6 +34,10 @@ private:
     struct Table;
     OwnedPtr<Table, kMemBaseObject> m_Table;
 };
+
+// Room in the process-wide map for a batch of registrations; the caller holds the object-lifetime
+// mutex.
+void ReserveInstanceIDsNoLock(size_t count);
 
 // Robert Jenkins' six-step shift-add-xor integer mix.
 inline unsigned int JenkinsIntegerHash(unsigned int a)

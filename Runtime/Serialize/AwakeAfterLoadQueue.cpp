@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Serialize/PPtr.h"
 
 namespace
@@ -49,7 +50,11 @@ void AwakeAfterLoadQueue::Add(Object& object)
 
 void AwakeAfterLoadQueue::RegisterObjectInstanceIDs()
 {
+    size_t count = 0;
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+        count += bucket.size();
     ObjectLifetimeLock lock;
+    ReserveInstanceIDsNoLock(count);
     for (const dynamic_array<Item>& bucket : m_Buckets)
         for (const Item& item : bucket)
             Object::RegisterInstanceIDNoLock(item.object);

@@ -1,7 +1,9 @@
 #include "Runtime/Serialize/FileCacherRead.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Utilities/Log.h"
@@ -30,11 +32,29 @@ size_t FileCacherRead::BlockLength(size_t block) const
     return std::min(m_BlockSize, m_FileSize - start);
 }
 
+size_t FileCacherRead::ReadAt(size_t position, void* buffer, size_t size)
+{
+    const int descriptor = m_File.GetDescriptor();
+    size_t done = 0;
+    while (descriptor != -1 && done < size)
+    {
+        const ssize_t read = pread(descriptor, static_cast<uint8_t*>(buffer) + done, size - done, static_cast<off_t>(position + done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return 0;
+        if (read == 0)
+            break;
+        done += static_cast<size_t>(read);
+    }
+    return done;
+}
+
 void FileCacherRead::DirectRead(void* buffer, size_t position, size_t size)
 {
     if (position > m_FileSize || m_FileSize - position < size)
         LogStringToConsole("m_FileSize - position < size", 0, __FILE__, __LINE__, kMemoryFailure);
-    const size_t read = m_File.IsOpen() ? m_File.ReadAt(static_cast<int64_t>(position), buffer, size) : 0;
+    const size_t read = ReadAt(position, buffer, size);
     // What the file does not have reads as zeros.
     if (read < size)
         std::memset(static_cast<uint8_t*>(buffer) + read, 0, size - read);
@@ -49,8 +69,7 @@ void FileCacherRead::LockCacheBlock(size_t block, const uint8_t** start, const u
             FreeLeastRecentlyUsedBlock();
         CacheBlock fresh = {static_cast<uint8_t*>(TAMSO_MALLOC(kMemFile, m_BlockSize)), 0, 0};
         const size_t length = BlockLength(block);
-        const size_t read = length != 0 && m_File.IsOpen()
-            ? m_File.ReadAt(static_cast<int64_t>(block * m_BlockSize), fresh.data, length) : 0;
+        const size_t read = length != 0 ? ReadAt(block * m_BlockSize, fresh.data, length) : 0;
         std::memset(fresh.data + read, 0, m_BlockSize - read);
         found = m_Blocks.emplace(block, fresh).first;
     }

@@ -40,6 +40,9 @@ private:
     bool FreeLeastRecentlyUsedBlock();
     // The valid bytes of a block: the block size, less at the end of the file.
     size_t BlockLength(size_t block) const;
+    // Reads at a position straight from the descriptor: the blocks are the buffer, so the stream's
+    // own buffering would only split each block read in two. The bytes read; 0 on an error.
+    size_t ReadAt(size_t position, void* buffer, size_t size);
 
     BlockMap m_Blocks;
     size_t m_BlockSize;

@@ -32,12 +32,16 @@ enum LoadFileMode
     kLoadLevelMode = 1
 };
 
-// An object read on the loading thread, parked until the main thread integrates it.
+// An object read on the loading thread, parked until the main thread integrates it. The loading
+// thread stores the object and the completed flag without a lock (the object first); every other
+// access holds the integration mutex.
 struct ThreadLoadedEntry
 {
+    explicit ThreadLoadedEntry(int id) : instanceID(id) {}
+
     int instanceID;
-    Object* object;   // null until the read produced one, for good when it produced none
-    bool completed;   // the read and the threaded awake have finished
+    std::atomic<Object*> object{nullptr};   // null until the read produced one, for good when it produced none
+    std::atomic<bool> completed{false};     // the read and the threaded awake have finished
 };
 
 // Ties loaded objects to their serialized files: the serialized-file indices and the file open for
@@ -48,7 +52,8 @@ struct ThreadLoadedEntry
 //
 // Locks: the manager mutex guards the files, the index maps, the remapper and the active-file
 // stack; the integration mutex the thread-loaded list, its map, the thread-loading set and the
-// integration flag; the streams mutex the loaded-stream names. Order: manager, integration,
+// integration flag; the streams mutex the loaded-stream names. The thread-loading set is written
+// only under both the manager and the integration mutex, so either one suffices to read it. Order: manager, integration,
 // object lifetime; manager, streams.
 class PersistentManager : public IPersistentObjectStore, public PersistentIdentifierMapper
 {
@@ -195,10 +200,11 @@ private:
     SerializedFile* FindFileOf(int instanceID, SerializedObjectIdentifier& identifier);
     // The common step of the loading operations: read, threaded awake, completion.
     Object* ReadObjectOnLoadingThread(SerializedFile& file, int pathID, int instanceID, bool isPersistent);
-    bool IsInThreadLoadingSet(int instanceID);
+    // The caller holds the manager mutex: the set is written only under both mutexes.
+    bool IsInThreadLoadingSet(int instanceID) const;
     void ClearThreadLoadingSet();
-    // Called with the integration mutex held and the entry removed; releases the mutex.
-    void IntegrateEntry(const ThreadLoadedEntry& entry);
+    // Called with the integration mutex held, for the object (or null) of a removed entry; releases it.
+    void IntegrateEntry(Object* object);
     void RemoveThreadLoadedEntry(ThreadLoadedList::iterator entry);
 
     dynamic_array<SerializedFile*> m_Files{kMemSerialization};

@@ -26,8 +26,9 @@ void CountProcessed(LoadProgress* progress)
 ThreadLoadedEntry* PersistentManager::AddThreadLoadedEntry(int instanceID)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    const ThreadLoadedList::iterator entry = m_ThreadLoadedList.insert(m_ThreadLoadedList.end(), {instanceID, nullptr, false});
-    m_ThreadLoadedMap[instanceID] = entry;
+    const ThreadLoadedList::iterator entry = m_ThreadLoadedList.emplace(m_ThreadLoadedList.end(), instanceID);
+    // Batches load in ascending instance IDs, so the end is nearly always the place.
+    m_ThreadLoadedMap.insert_or_assign(m_ThreadLoadedMap.end(), instanceID, entry);
     return &*entry;
 }
 
@@ -43,7 +44,7 @@ Object* PersistentManager::FindThreadLoadedObject(int instanceID)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
     const auto found = m_ThreadLoadedMap.find(instanceID);
-    return found != m_ThreadLoadedMap.end() ? found->second->object : nullptr;
+    return found != m_ThreadLoadedMap.end() ? found->second->object.load(std::memory_order_acquire) : nullptr;
 }
 
 bool PersistentManager::IsThreadLoading(int instanceID)
@@ -52,9 +53,8 @@ bool PersistentManager::IsThreadLoading(int instanceID)
     return m_ThreadLoadedMap.count(instanceID) != 0 || m_ThreadLoadingSet.count(instanceID) != 0;
 }
 
-bool PersistentManager::IsInThreadLoadingSet(int instanceID)
+bool PersistentManager::IsInThreadLoadingSet(int instanceID) const
 {
-    Mutex::AutoLock integration(m_IntegrationMutex);
     return m_ThreadLoadingSet.count(instanceID) != 0;
 }
 
@@ -89,14 +89,12 @@ Object* PersistentManager::ReadObjectOnLoadingThread(SerializedFile& file, int p
     ThreadLoadedEntry* entry = AddThreadLoadedEntry(instanceID);
     Object* object = nullptr;
     file.ReadObject(pathID, instanceID, kCreateObjectFromNonMainThread, isPersistent, object);
-    {
-        Mutex::AutoLock integration(m_IntegrationMutex);
-        entry->object = object;
-    }
+    // Only this thread writes the entry, and it is removed only once completed or under the manager
+    // mutex held here, so the stores need no lock; the release orders the read object before them.
+    entry->object.store(object, std::memory_order_release);
     if (object != nullptr)
         object->AwakeAfterLoadThreaded();
-    Mutex::AutoLock integration(m_IntegrationMutex);
-    entry->completed = true;
+    entry->completed.store(true, std::memory_order_release);
     return object;
 }
 
@@ -222,16 +220,15 @@ void PersistentManager::ExtractAwakeAfterLoadQueue(AwakeAfterLoadQueue& queue)
     queue.Reserve(m_ThreadLoadedList.size());
     for (const ThreadLoadedEntry& entry : m_ThreadLoadedList)
     {
-        if (entry.object != nullptr)
-            queue.Add(*entry.object);
+        if (Object* object = entry.object.load(std::memory_order_acquire))
+            queue.Add(*object);
     }
     m_ThreadLoadedList.clear();
     m_ThreadLoadedMap.clear();
 }
 
-void PersistentManager::IntegrateEntry(const ThreadLoadedEntry& entry)
+void PersistentManager::IntegrateEntry(Object* object)
 {
-    Object* const object = entry.object;
     if (object != nullptr)
         Object::RegisterInstanceID(object);
     m_IntegrationMutex.Unlock();
@@ -251,15 +248,16 @@ void PersistentManager::IntegrateThreadedObjects(float timeLimit)
     const double start = GetTimeSinceStartup();
     for (;;)
     {
-        const ThreadLoadedEntry entry = m_ThreadLoadedList.front();
-        if (!entry.completed)
+        const ThreadLoadedEntry& entry = m_ThreadLoadedList.front();
+        if (!entry.completed.load(std::memory_order_acquire))
         {
             ErrorString("Stalling Integration because ThreadAwake for object is not completed");
             m_IntegrationMutex.Unlock();
             return;
         }
+        Object* const object = entry.object.load(std::memory_order_relaxed);
         RemoveThreadLoadedEntry(m_ThreadLoadedList.begin());
-        IntegrateEntry(entry);
+        IntegrateEntry(object);
 
         if (!m_AllowIntegration || !m_IntegrationMutex.TryLock())
             return;
@@ -280,16 +278,17 @@ Object* PersistentManager::IntegrateThreadLoadedObject(int instanceID)
         m_IntegrationMutex.Unlock();
         return nullptr;
     }
-    const ThreadLoadedEntry entry = *found->second;
-    if (!entry.completed)
+    const ThreadLoadedEntry& entry = *found->second;
+    if (!entry.completed.load(std::memory_order_acquire))
     {
         ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
         m_IntegrationMutex.Unlock();
         return nullptr;
     }
+    Object* const object = entry.object.load(std::memory_order_relaxed);
     RemoveThreadLoadedEntry(found->second);
-    IntegrateEntry(entry);
-    return entry.object;
+    IntegrateEntry(object);
+    return object;
 }
 
 void PersistentManager::IntegrateAllThreadedObjects()

@@ -48,6 +48,15 @@ const ObjectInfo* SerializedFile::FindObject(int32_t pathID) const
     return found != m_Objects.end() && found->pathID == pathID ? found : nullptr;
 }
 
+const ObjectInfo* SerializedFile::FindObjectToRead(int32_t pathID)
+{
+    const ObjectInfo* found = m_NextReadIndex < m_Objects.size() && m_Objects[m_NextReadIndex].pathID == pathID
+        ? &m_Objects[m_NextReadIndex] : FindObject(pathID);
+    if (found != nullptr)
+        m_NextReadIndex = static_cast<size_t>(found - m_Objects.begin()) + 1;
+    return found;
+}
+
 bool SerializedFile::IsAvailable(int32_t pathID) const
 {
     const ObjectInfo* info = FindObject(pathID);
@@ -95,7 +104,7 @@ int SerializedFile::AddExternalRef(const FileIdentifier& file)
 
 void SerializedFile::ReadObject(int32_t pathID, int instanceID, ObjectCreationMode mode, bool isPersistent, Object*& object)
 {
-    const ObjectInfo* found = FindObject(pathID);
+    const ObjectInfo* found = FindObjectToRead(pathID);
     if (found == nullptr || found->isDestroyed != 0)
         return;
     // Reading may load further objects, which may change the table.

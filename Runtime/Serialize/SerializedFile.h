@@ -85,9 +85,13 @@ private:
     bool ReadExternalRefs(MetadataCursor& cursor, uint32_t version);
     bool CheckVersionString(const EngineString& versionString) const;
     const ObjectInfo* FindObject(int32_t pathID) const;
+    // FindObject that tries the entry after the last one read first: whole files are read in
+    // table order.
+    const ObjectInfo* FindObjectToRead(int32_t pathID);
 
     uint32_t m_BaseOffset = 0;
     dynamic_array<ObjectInfo> m_Objects;
+    size_t m_NextReadIndex = 0;
     bool m_IsMemoryBacked = false;
     bool m_IsStream = false;
     TransferOptions m_Options = 0;

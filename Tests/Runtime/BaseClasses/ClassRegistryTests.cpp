@@ -77,6 +77,29 @@ TEST(ClassRegistration, ASecondRegistrationOfAnIDIsIgnored)
     EXPECT_FALSE(Object::FindClassRecord(ClassID(Transform))->isAbstract);
 }
 
+TEST(ClassRegistration, RecordsAreFoundOnEitherSideOfTheIndexedRange)
+{
+    struct Case
+    {
+        int classID;
+        const char* name;
+    };
+    // Class IDs up to 4095 are looked up by index, larger ones in the map.
+    const Case registered[] = {{1500, "IndexedClass"}, {4095, "LastIndexedClass"}, {4096, "FirstMappedClass"}, {70000, "MappedClass"}};
+    for (const Case& entry : registered)
+        Object::RegisterClass(entry.classID, ClassID(Object), entry.name, 1, nullptr, true);
+    for (const Case& entry : registered)
+    {
+        const ClassRecord* record = Object::FindClassRecord(entry.classID);
+        ASSERT_NE(record, nullptr) << entry.classID;
+        EXPECT_EQ(record->classID, entry.classID);
+        EXPECT_EQ(record->className, entry.name);
+        EXPECT_EQ(Object::StringToClassID(entry.name), entry.classID);
+    }
+    for (int classID : {-1, -70000, 1501, 4094, 4097, 69999, 1 << 30})
+        EXPECT_EQ(Object::FindClassRecord(classID), nullptr) << classID;
+}
+
 TEST(ClassProduce, AbstractAndUnknownClassesGiveNull)
 {
     for (int classID : std::initializer_list<int>{ClassID(Object), ClassID(LevelGameManager), ClassID(GlobalGameManager),

@@ -263,3 +263,37 @@ TEST(InstanceIDMap, StartsWith131072BucketsAndRefusesTheReservedKeys)
     EXPECT_EQ(map.Find(4), nullptr);
     EXPECT_EQ(map.Size(), 0u);
 }
+
+TEST(InstanceIDMap, ReservingForABatchGrowsAndShrinksLikeInsertingOneByOne)
+{
+    TestComponent object(kMemBaseObject, kCreateObjectDefault);
+    struct Case
+    {
+        int kept;      // of 30000 entries first inserted, the rest erased
+        int inserted;  // then inserted after the reservation
+    };
+    for (const Case& entry : {Case{0, 20000}, Case{0, 0}, Case{100, 1}, Case{30000, 40000}, Case{20000, 6000}})
+    {
+        InstanceIDMap reserved;
+        InstanceIDMap growing;
+        for (InstanceIDMap* map : {&reserved, &growing})
+        {
+            for (int i = 0; i < 30000; ++i)
+                map->Insert(2 * i + 2, &object);
+            for (int i = entry.kept; i < 30000; ++i)
+                map->Erase(2 * i + 2);
+        }
+        reserved.Reserve(static_cast<size_t>(entry.inserted));
+        for (InstanceIDMap* map : {&reserved, &growing})
+        {
+            for (int i = 0; i < entry.inserted; ++i)
+                map->Insert(200001 + 2 * i, &object);
+        }
+        EXPECT_EQ(reserved.BucketCount(), growing.BucketCount()) << entry.kept << " " << entry.inserted;
+        EXPECT_EQ(reserved.Size(), static_cast<size_t>(entry.kept + entry.inserted));
+        for (int i = 0; i < entry.inserted; ++i)
+            ASSERT_EQ(reserved.Find(200001 + 2 * i), &object) << i;
+        for (int i = 0; i < entry.kept; ++i)
+            ASSERT_EQ(reserved.Find(2 * i + 2), &object) << i;
+    }
+}

@@ -242,3 +242,31 @@ TEST_F(ThreadedLoadingTest, ThreadSafeLookupsDuringLoadingBatchesDoNotDeadlock)
         EXPECT_NE(Object::IDToPointer(id), nullptr);
 }
 }
+
+TEST_F(ThreadedLoadingTest, AnotherEntryForAnIDTakesOverItsMapping)
+{
+    WriteLoadTestFile(m_Folder / "shared.assets", {{1, 10}, {2, 20}, {3, 30}});
+    Object* objects[3] = {Load("shared.assets", 1), Load("shared.assets", 2), Load("shared.assets", 3)};
+    int ids[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_NE(objects[i], nullptr);
+        ids[i] = objects[i]->GetInstanceID();
+    }
+    ASSERT_TRUE(ids[0] < ids[1] && ids[1] < ids[2]);
+
+    // Parked in the order 1, 3, 2, 1: the last entry for an ID is the one found.
+    Manager().AddThreadLoadedEntry(ids[0])->object = objects[0];
+    Manager().AddThreadLoadedEntry(ids[2])->object = objects[2];
+    Manager().AddThreadLoadedEntry(ids[1])->object = objects[1];
+    Manager().AddThreadLoadedEntry(ids[0])->object = objects[2];
+    EXPECT_EQ(Manager().FindThreadLoadedObject(ids[0]), objects[2]);
+    EXPECT_EQ(Manager().FindThreadLoadedObject(ids[1]), objects[1]);
+    EXPECT_EQ(Manager().FindThreadLoadedObject(ids[2]), objects[2]);
+
+    AwakeAfterLoadQueue parked(kMemTempAlloc);
+    Manager().ExtractAwakeAfterLoadQueue(parked);
+    EXPECT_EQ(parked.GetItemCount(AwakeAfterLoadQueue::kAssetsQueue), 4u);
+    EXPECT_FALSE(Manager().IsThreadLoading(ids[0]));
+    EXPECT_EQ(Manager().FindThreadLoadedObject(ids[0]), nullptr);
+}
