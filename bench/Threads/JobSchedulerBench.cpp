@@ -142,7 +142,6 @@ struct SkinInputs
     }
 };
 
-
 void SkinOneThread(benchmark::State& state)
 {
     SkinInputs inputs(static_cast<int>(state.range(0)));
