@@ -1,6 +1,7 @@
 #include "DynamicsFixture.h"
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -16,8 +17,9 @@ void DynamicsFixture::SetUp()
 
 void DynamicsFixture::TearDown()
 {
-    for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
-        DeleteObject(*object);
+    for (auto id = m_Objects.rbegin(); id != m_Objects.rend(); ++id)
+        if (Object* object = PPtr<Object>(*id))
+            DeleteObject(object);
     m_Objects.clear();
     DeleteObject(m_Manager);
     SetManagerPtrInContext(kPhysicsManagerSlot, nullptr);
@@ -27,7 +29,7 @@ void DynamicsFixture::TearDown()
 
 Object& DynamicsFixture::Track(Object& object)
 {
-    m_Objects.push_back(&object);
+    m_Objects.push_back(object.GetInstanceID());
     return object;
 }
 

@@ -48,7 +48,8 @@ protected:
 
 private:
     PhysicsManager* m_Manager = nullptr;
-    std::vector<Object*> m_Objects;
+    // The instance IDs of the objects made, deleted at the end unless the engine destroyed them.
+    std::vector<int> m_Objects;
 };
 
 // Test classes the suite adds to the engine's classes.
