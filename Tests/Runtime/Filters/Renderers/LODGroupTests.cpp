@@ -132,6 +132,7 @@ protected:
         Object* const transform = Object::Produce(ClassID(Transform), 0, kMemBaseObject, kCreateObjectDefault);
         static_cast<Transform*>(transform)->Reset();
         gameObject->AddComponentInternal(static_cast<Tamso::Component*>(transform));
+        m_Objects.insert(m_Objects.begin(), transform);
         gameObject->Activate();
         return *gameObject;
     }

@@ -36,6 +36,7 @@ protected:
             static_cast<Transform*>(Object::Produce(ClassID(Transform), 0, kMemBaseObject, kCreateObjectDefault));
         transform->Reset();
         gameObject->AddComponentInternal(transform);
+        m_Objects.insert(m_Objects.begin(), transform);
         T* const component = static_cast<T*>(Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault));
         component->Reset();
         gameObject->AddComponentInternal(component);

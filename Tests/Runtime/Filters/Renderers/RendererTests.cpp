@@ -103,6 +103,7 @@ protected:
         Object* const transform = Object::Produce(ClassID(Transform), 0, kMemBaseObject, kCreateObjectDefault);
         static_cast<Transform*>(transform)->Reset();
         gameObject->AddComponentInternal(static_cast<Tamso::Component*>(transform));
+        m_Objects.insert(m_Objects.begin(), transform);
         gameObject->Activate();
         gameObject->GetTransform()->SetLocalScale(scale);
         Object* const produced = Object::Produce(BoxRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault);

@@ -37,6 +37,7 @@ protected:
             static_cast<Transform*>(Object::Produce(ClassID(Transform), 0, kMemBaseObject, kCreateObjectDefault));
         transform->Reset();
         gameObject->AddComponentInternal(transform);
+        m_Objects.insert(m_Objects.begin(), transform);
         gameObject->Activate();
         transform->SetPosition(position);
         return *transform;
