@@ -81,13 +81,13 @@ void Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
     // A new thread would otherwise be handed the cached stack, and so the descriptor, of a thread
     // that ended, a managed thread among them, whose registration the scripting runtime's
     // collector still holds: every thread runs on a stack of its own.
-    const bool ownStack = m_Stack.Allocate(stackSize != 0 ? stackSize : DefaultStackSize()) &&
+    const bool ownStack = m_Stack.Allocate((stackSize != 0 ? stackSize : DefaultStackSize()) + kSanitizerStackRoom) &&
                           pthread_attr_setstack(&attributes, m_Stack.GetBase(), m_Stack.GetSize()) == 0;
     if (!ownStack)
     {
         m_Stack.Release();
         if (stackSize != 0)
-            pthread_attr_setstacksize(&attributes, stackSize);
+            pthread_attr_setstacksize(&attributes, stackSize + kSanitizerStackRoom);
     }
     const int error = pthread_create(&m_Thread, &attributes, ThreadBody, this);
     pthread_attr_destroy(&attributes);

@@ -24,6 +24,20 @@ class Thread
 public:
     typedef void* (*EntryFunction)(void* userData);
 
+    // Extra stack every thread gets in builds under the thread sanitizer: its runtime keeps about
+    // 800 KiB of static thread-local data, which the C library carves from the thread's own stack.
+#if defined(__SANITIZE_THREAD__)
+    static constexpr size_t kSanitizerStackRoom = 1024 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    static constexpr size_t kSanitizerStackRoom = 1024 * 1024;
+#else
+    static constexpr size_t kSanitizerStackRoom = 0;
+#endif
+#else
+    static constexpr size_t kSanitizerStackRoom = 0;
+#endif
+
     Thread();
     // Joins a thread that was never waited for: it runs on this object's stack and state.
     ~Thread();

@@ -59,7 +59,7 @@ TEST(Thread, RunsWithTheRequestedStackSizeOrTheDefaultOnAStackOfItsOwn)
         Thread thread;
         thread.Run(&StackSizeEntry, &seen, requested);
         thread.WaitForExit();
-        EXPECT_EQ(seen.size, requested != 0 ? requested : DefaultStackSize());
+        EXPECT_EQ(seen.size, (requested != 0 ? requested : DefaultStackSize()) + Thread::kSanitizerStackRoom);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(seen.base) % page, 0u);
         EXPECT_FALSE(thread.IsRunning());
     }
