@@ -205,22 +205,23 @@ void SmallBlockHeap::Book(size_t size, bool add)
     share.Add(size);
 }
 
-size_t SmallBlockHeap::GetAllocatedBytes() const
+size_t SmallBlockHeap::SumShares(std::atomic<int64_t> Share::*field) const
 {
     AllocatorLock::AutoLock lock(m_Lock);
-    int64_t total = m_Central.bytes.load(std::memory_order_relaxed);
+    int64_t total = (m_Central.*field).load(std::memory_order_relaxed);
     for (const Cache* cache = m_Caches; cache != nullptr; cache = cache->next)
-        total += cache->share.bytes.load(std::memory_order_relaxed);
+        total += (cache->share.*field).load(std::memory_order_relaxed);
     return total > 0 ? static_cast<size_t>(total) : 0;
+}
+
+size_t SmallBlockHeap::GetAllocatedBytes() const
+{
+    return SumShares(&Share::bytes);
 }
 
 size_t SmallBlockHeap::GetBlockCount() const
 {
-    AllocatorLock::AutoLock lock(m_Lock);
-    int64_t total = m_Central.blocks.load(std::memory_order_relaxed);
-    for (const Cache* cache = m_Caches; cache != nullptr; cache = cache->next)
-        total += cache->share.blocks.load(std::memory_order_relaxed);
-    return total > 0 ? static_cast<size_t>(total) : 0;
+    return SumShares(&Share::blocks);
 }
 
 void SmallBlockHeap::ThreadCleanup()

@@ -296,6 +296,8 @@ private:
     Cache* AttachCache();
     // Under the lock: returns the cache's blocks and share to the heap.
     void DetachLocked(Cache& cache);
+    // One field of the heap's share and every cache's, added up under the lock.
+    size_t SumShares(std::atomic<int64_t> Share::*field) const;
     // Under the lock: lets the share grow by size, raising the peak when the total passes it.
     void GrowLocked(Share& share, size_t size);
     // Under the lock: moves up to count blocks of the class onto the list; false when none is left.
