@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Math/MortonIndex.h"
+
 namespace ProceduralKit
 {
 namespace
@@ -71,24 +73,6 @@ void EncodeRGBA8(const FloatImage& image, std::vector<uint8_t>& out)
 {
     for (float value : image.rgba)
         out.push_back(ToByte(value));
-}
-
-// Interleaves the block coordinates up to the smaller axis (y in the lower bit of each pair),
-// the rest of the larger axis on top.
-uint32_t MortonIndex(uint32_t x, uint32_t y, uint32_t blocksX, uint32_t blocksY)
-{
-    const uint32_t smaller = std::min(blocksX, blocksY);
-    uint32_t index = 0;
-    int bit = 0;
-    for (uint32_t mask = 1; mask < smaller; mask <<= 1, ++bit)
-    {
-        if (y & mask)
-            index |= 1u << (2 * bit);
-        if (x & mask)
-            index |= 1u << (2 * bit + 1);
-    }
-    const uint32_t rest = (blocksX > blocksY ? x : y) >> bit;
-    return (index | (rest << (2 * bit))) % (blocksX * blocksY);
 }
 
 // PVRTC at 4 bits per pixel: each 4x4 block carries its average as both colours with a zero

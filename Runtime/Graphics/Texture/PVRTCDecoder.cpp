@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Math/MortonIndex.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 namespace
@@ -49,25 +50,6 @@ Colour ColourB(uint32_t word)
             Expand((half >> 12) & 0x7, 3)};
 }
 
-// Interleaves the bits of both block coordinates (y in the lower bit of each pair) up to the
-// smaller axis; the remaining bits of the larger axis go on top.
-uint32_t MortonIndex(uint32_t x, uint32_t y, int blocksX, int blocksY)
-{
-    const uint32_t smaller = static_cast<uint32_t>(std::min(blocksX, blocksY));
-    uint32_t index = 0;
-    int bit = 0;
-    for (uint32_t mask = 1; mask < smaller; mask <<= 1, ++bit)
-    {
-        if (y & mask)
-            index |= 1u << (2 * bit);
-        if (x & mask)
-            index |= 1u << (2 * bit + 1);
-    }
-    const uint32_t rest = (blocksX > blocksY ? x : y) >> bit;
-    // Block counts that are not powers of two leave holes in the order; stay inside the blocks.
-    return (index | (rest << (2 * bit))) % static_cast<uint32_t>(blocksX * blocksY);
-}
-
 int Wrap(int value, int count)
 {
     const int result = value % count;
@@ -76,8 +58,8 @@ int Wrap(int value, int count)
 
 size_t BlockOffset(const BlockGrid& grid, int bx, int by)
 {
-    return static_cast<size_t>(MortonIndex(Wrap(bx, grid.blocksX), Wrap(by, grid.blocksY), grid.blocksX,
-                                           grid.blocksY)) *
+    return static_cast<size_t>(MortonIndex(Wrap(bx, grid.blocksX), Wrap(by, grid.blocksY),
+                                           static_cast<uint32_t>(grid.blocksX), static_cast<uint32_t>(grid.blocksY))) *
            8;
 }
 
