@@ -38,6 +38,12 @@ void CountKitCall(KitOperation operation)
     s_Calls[operation].fetch_add(1);
 }
 
+int SucceedKitCall(KitOperation operation)
+{
+    CountKitCall(operation);
+    return kKitOK;
+}
+
 void ClearKitCallCounts()
 {
     for (std::atomic<uint32_t>& calls : s_Calls)

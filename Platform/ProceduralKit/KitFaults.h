@@ -40,4 +40,14 @@ int CheckKitFault(KitOperation operation);
 uint32_t GetKitCallCount(KitOperation operation);
 void CountKitCall(KitOperation operation);
 void ClearKitCallCounts();
+// Counts a successful call of the operation and returns kKitOK.
+int SucceedKitCall(KitOperation operation);
 }
+
+// Returns the injected fault of the operation from the calling function, if one is set.
+#define KIT_CHECK(operation)                                               \
+    do                                                                     \
+    {                                                                      \
+        if (const int fault = ProceduralKit::CheckKitFault(operation))     \
+            return fault;                                                  \
+    } while (false)

@@ -33,19 +33,6 @@ struct LinkerHandle
 
 namespace
 {
-#define KIT_CHECK(operation)                               \
-    do                                                     \
-    {                                                      \
-        if (const int fault = CheckKitFault(operation))    \
-            return fault;                                  \
-    } while (false)
-
-int Succeed(KitOperation operation)
-{
-    CountKitCall(operation);
-    return kKitOK;
-}
-
 uint32_t FreshUID(LinkerHandle& handle)
 {
     while (handle.usedUIDs.count(handle.nextUID) != 0)
@@ -69,7 +56,7 @@ int CreateLinkerContext(LinkerContext** context, uint32_t version, uint32_t targ
     if (context == nullptr || version != kLinkerVersion || target != kLinkerTarget)
         return kKitInvalidArgument;
     *context = new LinkerContext;
-    return Succeed(kOpCreateLinkerContext);
+    return SucceedKitCall(kOpCreateLinkerContext);
 }
 
 int SetLinkerCallback(LinkerContext* context, LinkerCallback index, UIDChangedCallback function)
@@ -78,7 +65,7 @@ int SetLinkerCallback(LinkerContext* context, LinkerCallback index, UIDChangedCa
     if (context == nullptr || index != kCallbackUIDChanged)
         return kKitInvalidArgument;
     context->onUIDChanged = function;
-    return Succeed(kOpSetLinkerCallback);
+    return SucceedKitCall(kOpSetLinkerCallback);
 }
 
 int ReleaseLinkerContext(LinkerContext* context)
@@ -94,7 +81,7 @@ int CreateLinkerHandle(LinkerHandle** handle, LinkerContext* context)
         return kKitInvalidArgument;
     *handle = new LinkerHandle;
     (*handle)->context = context;
-    return Succeed(kOpCreateLinkerHandle);
+    return SucceedKitCall(kOpCreateLinkerHandle);
 }
 
 int ReleaseLinkerHandle(LinkerHandle* handle)
@@ -144,7 +131,7 @@ int LinkerPushAssemblyMemory(LinkerHandle* handle, const void* package, size_t b
         }
         handle->inputs.insert(handle->inputs.end(), graph.inputs.begin(), graph.inputs.end());
     }
-    return Succeed(kOpPushAssemblyMemory);
+    return SucceedKitCall(kOpPushAssemblyMemory);
 }
 
 int LinkerShuffleOutputs(LinkerHandle* handle, uint32_t* newUID, uint32_t outputFormat, uint32_t, uint32_t mode,
@@ -164,7 +151,7 @@ int LinkerShuffleOutputs(LinkerHandle* handle, uint32_t* newUID, uint32_t output
     handle->shuffles.push_back(output);
     handle->shuffleBases.push_back(record->channels[1].sourceUID);
     *newUID = output.uid;
-    return Succeed(kOpShuffleOutputs);
+    return SucceedKitCall(kOpShuffleOutputs);
 }
 
 int LinkerSetConstantInput(LinkerHandle* handle, uint32_t inputUID, const int32_t values[4])
@@ -176,7 +163,7 @@ int LinkerSetConstantInput(LinkerHandle* handle, uint32_t inputUID, const int32_
                      [inputUID](const PackageInput& input) { return input.uid == inputUID; }))
         return kKitOutOfRange;
     handle->constants[inputUID] = {values[0], values[1], values[2], values[3]};
-    return Succeed(kOpSetConstantInput);
+    return SucceedKitCall(kOpSetConstantInput);
 }
 
 int LinkerSelectOutputs(LinkerHandle* handle, SelectMode mode, uint32_t uid)
@@ -187,7 +174,7 @@ int LinkerSelectOutputs(LinkerHandle* handle, SelectMode mode, uint32_t uid)
     if (mode == kSelectClear)
     {
         handle->selected.clear();
-        return Succeed(kOpSelectOutputs);
+        return SucceedKitCall(kOpSelectOutputs);
     }
     if (mode != kSelectSelect)
         return kKitInvalidArgument;
@@ -195,7 +182,7 @@ int LinkerSelectOutputs(LinkerHandle* handle, SelectMode mode, uint32_t uid)
         return kKitOutOfRange;
     if (std::find(handle->selected.begin(), handle->selected.end(), uid) == handle->selected.end())
         handle->selected.push_back(uid);
-    return Succeed(kOpSelectOutputs);
+    return SucceedKitCall(kOpSelectOutputs);
 }
 
 int LinkerLink(LinkerHandle* handle, const void** blob, size_t* byteSize)
@@ -242,6 +229,6 @@ int LinkerLink(LinkerHandle* handle, const void** blob, size_t* byteSize)
     std::memcpy(handle->linked.data(), bytes.data(), bytes.size());
     *blob = handle->linked.data();
     *byteSize = bytes.size();
-    return Succeed(kOpLink);
+    return SucceedKitCall(kOpLink);
 }
 }

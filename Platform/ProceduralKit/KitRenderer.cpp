@@ -36,19 +36,6 @@ struct Handle
 
 namespace
 {
-#define KIT_CHECK(operation)                               \
-    do                                                     \
-    {                                                      \
-        if (const int fault = CheckKitFault(operation))    \
-            return fault;                                  \
-    } while (false)
-
-int Succeed(KitOperation operation)
-{
-    CountKitCall(operation);
-    return kKitOK;
-}
-
 int ComponentCount(InputType type)
 {
     switch (type)
@@ -224,7 +211,7 @@ int CreateRendererContext(RendererContext** context, void* userData, uint32_t ve
         return kKitInvalidArgument;
     *context = new RendererContext;
     (*context)->userData = userData;
-    return Succeed(kOpCreateRendererContext);
+    return SucceedKitCall(kOpCreateRendererContext);
 }
 
 int SetRendererCallback(RendererContext* context, RendererCallback index, AnyCallback function)
@@ -248,7 +235,7 @@ int SetRendererCallback(RendererContext* context, RendererCallback index, AnyCal
             break;
         default: return kKitOutOfRange;
     }
-    return Succeed(kOpSetRendererCallback);
+    return SucceedKitCall(kOpSetRendererCallback);
 }
 
 int ReleaseRendererContext(RendererContext* context)
@@ -273,7 +260,7 @@ int HandleInit(Handle** handle, RendererContext* context, const void* blob, size
     for (const PackageInput& input : made->blob.inputs)
         made->values.push_back({input.defaults[0], input.defaults[1], input.defaults[2], input.defaults[3]});
     *handle = made;
-    return Succeed(kOpHandleInit);
+    return SucceedKitCall(kOpHandleInit);
 }
 
 int ReleaseHandle(Handle* handle)
@@ -294,7 +281,7 @@ int DescribeInput(Handle* handle, uint32_t index, InputDescription* description)
         return kKitOutOfRange;
     description->uid = handle->blob.inputs[index].uid;
     description->type = handle->blob.inputs[index].type;
-    return Succeed(kOpDescribeInput);
+    return SucceedKitCall(kOpDescribeInput);
 }
 
 int DescribeOutput(Handle* handle, uint32_t index, OutputDescription* description)
@@ -306,7 +293,7 @@ int DescribeOutput(Handle* handle, uint32_t index, OutputDescription* descriptio
         return kKitOutOfRange;
     description->uid = handle->blob.outputs[index].uid;
     description->format = handle->blob.outputs[index].format;
-    return Succeed(kOpDescribeOutput);
+    return SucceedKitCall(kOpDescribeOutput);
 }
 
 int SetHardwareLimits(Handle* handle, uint32_t, const HardwareRecord* record, const void*, uint32_t)
@@ -315,7 +302,7 @@ int SetHardwareLimits(Handle* handle, uint32_t, const HardwareRecord* record, co
     if (handle == nullptr || record == nullptr)
         return kKitInvalidArgument;
     handle->pending = *record;
-    return Succeed(kOpSetHardwareLimits);
+    return SucceedKitCall(kOpSetHardwareLimits);
 }
 
 int GetHardwareLimits(Handle* handle, HardwareRecord* record)
@@ -336,17 +323,17 @@ int PushInputValue(Handle* handle, uint32_t flags, uint32_t index, InputType typ
     if (handle->blob.inputs[index].type != type)
         return kKitInvalidArgument;
     if (flags & kPushHint)
-        return Succeed(kOpPushInputValue);
+        return SucceedKitCall(kOpPushInputValue);
     if (value == nullptr)
         return kKitInvalidArgument;
     std::array<float, 4>& stored = handle->values[index];
     if (type == kInputImage)
-        return Succeed(kOpPushInputValue);
+        return SucceedKitCall(kOpPushInputValue);
     const int components = ComponentCount(type);
     for (int c = 0; c < components; ++c)
         stored[c] = IsIntType(type) ? static_cast<float>(static_cast<const int32_t*>(value)[c])
                                     : static_cast<const float*>(value)[c];
-    return Succeed(kOpPushInputValue);
+    return SucceedKitCall(kOpPushInputValue);
 }
 
 int PushOutputs(Handle* handle, uint32_t flags, const uint32_t* uids, uint32_t count, uint32_t)
@@ -359,11 +346,11 @@ int PushOutputs(Handle* handle, uint32_t flags, const uint32_t* uids, uint32_t c
                          [&](const BlobOutput& output) { return output.uid == uids[i]; }))
             return kKitOutOfRange;
     if (flags & kPushHint)
-        return Succeed(kOpPushOutputs);
+        return SucceedKitCall(kOpPushOutputs);
     for (uint32_t i = 0; i < count; ++i)
         if (std::find(handle->queued.begin(), handle->queued.end(), uids[i]) == handle->queued.end())
             handle->queued.push_back(uids[i]);
-    return Succeed(kOpPushOutputs);
+    return SucceedKitCall(kOpPushOutputs);
 }
 
 int Run(Handle* handle, uint32_t)
@@ -392,7 +379,7 @@ int Run(Handle* handle, uint32_t)
         if (context.onOutputComputed != nullptr)
             context.onOutputComputed(context.userData, handle, static_cast<uint32_t>(i));
     }
-    return Succeed(kOpRun);
+    return SucceedKitCall(kOpRun);
 }
 
 int EndBatch(Handle* handle)
@@ -402,7 +389,7 @@ int EndBatch(Handle* handle)
         return kKitInvalidArgument;
     FreeComputed(*handle);
     handle->queued.clear();
-    return Succeed(kOpEndBatch);
+    return SucceedKitCall(kOpEndBatch);
 }
 
 int GrabOutput(Handle* handle, uint32_t mode, uint32_t uid, uint32_t count, TextureRecord* record)
@@ -415,6 +402,6 @@ int GrabOutput(Handle* handle, uint32_t mode, uint32_t uid, uint32_t count, Text
         return kKitOutOfRange;
     *record = found->second;
     handle->computed.erase(found);
-    return Succeed(kOpGrabOutput);
+    return SucceedKitCall(kOpGrabOutput);
 }
 }
