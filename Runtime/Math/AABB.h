@@ -39,6 +39,8 @@ public:
     bool operator!=(const AABB& b) const { return !(*this == b); }
 
     static const char* GetTypeString() { return "AABB"; }
+    // Its stream bytes are its memory: binary transfers copy it whole.
+    static constexpr bool kTransferredAsBytes = true;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

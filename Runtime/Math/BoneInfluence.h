@@ -9,6 +9,8 @@ struct BoneInfluence
     int32_t boneIndex[4];
 
     static const char* GetTypeString() { return "BoneInfluence"; }
+    // Its stream bytes are its memory: binary transfers copy it whole.
+    static constexpr bool kTransferredAsBytes = true;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

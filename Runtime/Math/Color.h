@@ -23,6 +23,8 @@ struct ColorRGBAf
 
     // Shares its type name with the 8-bit colour; the node version and children tell them apart.
     static const char* GetTypeString() { return "ColorRGBA"; }
+    // Its stream bytes are its memory: binary transfers copy it whole.
+    static constexpr bool kTransferredAsBytes = true;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -26,6 +26,8 @@ struct Quaternionf
     bool operator!=(const Quaternionf& q) const { return !(*this == q); }
 
     static const char* GetTypeString() { return "Quaternionf"; }
+    // Its stream bytes are its memory: binary transfers copy it whole.
+    static constexpr bool kTransferredAsBytes = true;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

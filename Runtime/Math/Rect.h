@@ -15,6 +15,8 @@ struct Rectf
     bool operator!=(const Rectf& r) const { return !(*this == r); }
 
     static const char* GetTypeString() { return "Rectf"; }
+    // Its stream bytes are its memory: binary transfers copy it whole.
+    static constexpr bool kTransferredAsBytes = true;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -26,6 +26,8 @@ struct Vector2f
     bool operator!=(const Vector2f& v) const { return !(*this == v); }
 
     static const char* GetTypeString() { return "Vector2f"; }
+    // Its stream bytes are its memory: binary transfers copy it whole.
+    static constexpr bool kTransferredAsBytes = true;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -31,6 +31,8 @@ struct Vector3f
     static const Vector3f infinityVec;
 
     static const char* GetTypeString() { return "Vector3f"; }
+    // Its stream bytes are its memory: binary transfers copy it whole.
+    static constexpr bool kTransferredAsBytes = true;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -27,6 +27,8 @@ struct Vector4f
     bool operator!=(const Vector4f& v) const { return !(*this == v); }
 
     static const char* GetTypeString() { return "Vector4f"; }
+    // Its stream bytes are its memory: binary transfers copy it whole.
+    static constexpr bool kTransferredAsBytes = true;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

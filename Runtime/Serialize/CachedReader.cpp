@@ -29,6 +29,7 @@ void CachedReader::InitRead(CacheReaderBase& cacher, size_t position, size_t siz
     if (m_CacheStart != nullptr && m_MaximumPosition >= blockStart &&
         static_cast<size_t>(m_CacheEnd - m_CacheStart) > m_MaximumPosition - blockStart)
         m_CacheEnd = m_CacheStart + (m_MaximumPosition - blockStart);
+    UpdateCheckedEnd();
     SetPosition(position);
 }
 
@@ -38,7 +39,7 @@ size_t CachedReader::End()
     OutOfBoundsCheck(position, 0);
     UnlockCacheBlock();
     m_Block = kNoBlock;
-    m_CacheCurrent = m_CacheStart = m_CacheEnd = nullptr;
+    m_CacheCurrent = m_CacheStart = m_CacheEnd = m_CheckedEnd = nullptr;
     return position;
 }
 
@@ -58,7 +59,14 @@ void CachedReader::LockCacheBlock(size_t block)
         if (static_cast<size_t>(m_CacheEnd - m_CacheStart) > spanEnd - m_BlockPosition)
             m_CacheEnd = m_CacheStart + (spanEnd - m_BlockPosition);
     }
+    UpdateCheckedEnd();
     m_CacheCurrent = m_CacheStart;
+}
+
+void CachedReader::UpdateCheckedEnd()
+{
+    const size_t inRange = m_ReadLimit > m_BlockPosition ? m_ReadLimit - m_BlockPosition : 0;
+    m_CheckedEnd = m_CacheStart + std::min(static_cast<size_t>(m_CacheEnd - m_CacheStart), inRange);
 }
 
 void CachedReader::UnlockCacheBlock()

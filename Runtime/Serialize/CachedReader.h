@@ -75,6 +75,8 @@ public:
     // before anything is sized to them.
     bool CheckBytesLeft(uint64_t size)
     {
+        if (!m_OutOfBounds && m_CheckedEnd - m_CacheCurrent >= static_cast<ptrdiff_t>(size))
+            return true;
         OutOfBoundsCheck(GetPosition(), size);
         return !m_OutOfBounds;
     }
@@ -138,6 +140,7 @@ private:
     }
     void ReportOutOfBounds(size_t position, uint64_t size);
     void LockCacheBlock(size_t block);
+    void UpdateCheckedEnd();
     void UnlockCacheBlock();
 
     const uint8_t* m_CacheCurrent = nullptr;
@@ -150,6 +153,10 @@ private:
     size_t m_CacheSize = 0;
     size_t m_MinimumPosition = 0;
     size_t m_MaximumPosition = 0;
+    // The end of the locked span's bytes that lie below the read limit: a count that fits before
+    // it passes the range check. Counts are up to 2^32 times a small element size, so their
+    // ptrdiff_t comparison against it is exact.
+    const uint8_t* m_CheckedEnd = nullptr;
     // The lesser of the maximum position and the cacher's length.
     size_t m_ReadLimit = 0;
     // The read limit rounded down to a block edge: no span reaches past it.

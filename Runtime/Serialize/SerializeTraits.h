@@ -114,5 +114,7 @@ inline T& SerializeAppendElement(std::vector<T, Allocator>& data) { return data.
 template<class T, size_t Align>
 inline T& SerializeAppendElement(dynamic_array<T, Align>& data) { return data.push_back(T()); }
 
+// Values whose stream bytes are their memory: arrays of them are copied whole.
 template<class T>
-inline constexpr bool kIsBulkTransferable = SerializeTraits<T>::kIsBasicType && !std::is_same_v<T, bool>;
+inline constexpr bool kIsBulkTransferable =
+    (SerializeTraits<T>::kIsBasicType && !std::is_same_v<T, bool>) || kIsTransferredAsBytes<T>;

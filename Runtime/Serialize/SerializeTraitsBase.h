@@ -13,13 +13,21 @@
 // - kMightContainPPtr: the reference walk must visit it;
 // - kMinimumSize: the fewest bytes one value takes in a stream, which bounds the element count
 //   a reader accepts before it sizes a container.
+//
+// A structure whose binary form is its memory (scalar fields transferred in declaration order,
+// no padding, no alignment, nothing done on reading) also declares
+// `static constexpr bool kTransferredAsBytes = true;`: the binary transfers then move one value,
+// and arrays of them, in single copies. Type trees and the other transfers still see its fields.
+template<class T>
+inline constexpr bool kIsTransferredAsBytes = requires { requires T::kTransferredAsBytes; };
+
 template<class T>
 struct SerializeTraits
 {
     static const char* GetTypeString() { return T::GetTypeString(); }
     static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = true;
-    static constexpr size_t kMinimumSize = 1;
+    static constexpr bool kMightContainPPtr = !kIsTransferredAsBytes<T>;
+    static constexpr size_t kMinimumSize = kIsTransferredAsBytes<T> ? sizeof(T) : 1;
 
     template<class TransferFunction>
     static void Transfer(T& data, TransferFunction& transfer) { data.Transfer(transfer); }

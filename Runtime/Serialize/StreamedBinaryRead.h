@@ -27,7 +27,13 @@ public:
     template<class T>
     void Transfer(T& data, const char* /*name*/, TransferMetaFlags /*metaFlags*/ = kNoTransferFlags)
     {
-        SerializeTraits<T>::Transfer(data, *this);
+        if constexpr (kIsTransferredAsBytes<T>)
+        {
+            static_assert(std::is_trivially_copyable_v<T>, "a value transferred as bytes must be trivially copyable");
+            m_Reader.Read(data);
+        }
+        else
+            SerializeTraits<T>::Transfer(data, *this);
     }
 
     void Align() { m_Reader.Align(); }

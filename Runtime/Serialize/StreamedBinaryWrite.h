@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "Runtime/Serialize/CachedWriter.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferOptions.h"
@@ -30,7 +32,13 @@ public:
     template<class T>
     void Transfer(T& data, const char* /*name*/, TransferMetaFlags /*metaFlags*/ = kNoTransferFlags)
     {
-        SerializeTraits<T>::Transfer(data, *this);
+        if constexpr (kIsTransferredAsBytes<T>)
+        {
+            static_assert(std::is_trivially_copyable_v<T>, "a value transferred as bytes must be trivially copyable");
+            m_Writer.Write(data);
+        }
+        else
+            SerializeTraits<T>::Transfer(data, *this);
     }
 
     void Align() { m_Writer.Align(); }

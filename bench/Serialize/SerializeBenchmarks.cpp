@@ -110,6 +110,37 @@ void BM_ReadSmallObjects(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
+// The floor of BM_ReadSmallObjects: the same records read into the same objects by a loop that
+// knows their layout and checks nothing, so that what the reader's own work costs shows beside it.
+void BM_ReadSmallObjectsUnchecked(benchmark::State& state)
+{
+    std::vector<SmallObject> objects = MakeSmallObjects();
+    dynamic_array<uint8_t> bytes(kMemSerialization);
+    WriteSmallObjects(bytes, objects);
+    std::vector<SmallObject> read(kSmallObjectCount);
+    for (auto _ : state)
+    {
+        const uint8_t* cursor = bytes.data();
+        for (SmallObject& object : read)
+        {
+            int32_t owner;
+            int32_t length;
+            std::memcpy(&owner, cursor, sizeof(owner));
+            object.owner.SetInstanceID(owner);
+            object.enabled = cursor[8];
+            std::memcpy(&object.layer, cursor + 12, sizeof(object.layer));
+            std::memcpy(&object.position, cursor + 16, sizeof(object.position));
+            std::memcpy(&object.weight, cursor + 28, sizeof(object.weight));
+            std::memcpy(&length, cursor + 32, sizeof(length));
+            object.name.resize(static_cast<size_t>(length));
+            std::memcpy(object.name.data(), cursor + 36, static_cast<size_t>(length));
+            cursor += 36 + ((static_cast<size_t>(length) + 3) & ~size_t(3));
+        }
+        benchmark::DoNotOptimize(read.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
 void BM_WriteLargeArray(benchmark::State& state)
 {
     dynamic_array<float> values(kLargeArrayBytes / sizeof(float), 1.0f, kMemSerialization);
@@ -169,6 +200,7 @@ void BM_Memcpy(benchmark::State& state)
 
 BENCHMARK(BM_WriteSmallObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSmallObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSmallObjectsUnchecked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Args({kSmallObjectCount * 44, 1})->Args({kSmallObjectCount * 44, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteLargeArray)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargeArray)->Unit(benchmark::kMillisecond);

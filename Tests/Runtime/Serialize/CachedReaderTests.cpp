@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LogCapture.h"
 #include "RecordingCacher.h"
 #include "Runtime/Serialize/CachedReader.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
 
 namespace
 {
@@ -111,4 +114,43 @@ TEST(CachedReader, AlignAndSkipMoveTheAbsolutePosition)
     EXPECT_EQ(reader.GetPosition(), 34u);
     reader.Read(byte);
     EXPECT_EQ(byte, 34);
+}
+
+TEST(CachedReader, CheckBytesLeftAgreesWithTheRangeAtEveryPositionInBlocksAndSpans)
+{
+    struct Range
+    {
+        size_t start, size;
+    };
+    // Ending in the first block, in a later block, at the file's end and past it; and empty.
+    const Range ranges[] = {{300, 100}, {0, 700}, {20, 980}, {0, 1200}, {10, 0}};
+    const std::vector<uint8_t> recorded = CountingBytes(1000);
+    dynamic_array<uint8_t> memory(kMemTempAlloc);
+    memory.assign(recorded.data(), recorded.data() + recorded.size());
+    RecordingCacher blocks(recorded, 16);
+    MemoryCacheReader spans(memory);
+    for (CacheReaderBase* cacher : {static_cast<CacheReaderBase*>(&blocks), static_cast<CacheReaderBase*>(&spans)})
+    {
+        for (const Range& range : ranges)
+        {
+            const size_t limit = std::min(range.start + range.size, recorded.size());
+            for (size_t position = range.start; position <= limit; position += 37)
+            {
+                const size_t left = limit - position;
+                for (const uint64_t size : {uint64_t(0), uint64_t(left), uint64_t(left + 1), uint64_t(left) + 4096})
+                {
+                    LogCapture capture;
+                    CachedReader reader;
+                    reader.InitRead(*cacher, range.start, range.size);
+                    reader.SetPosition(position);
+                    const bool fits = size <= left;
+                    EXPECT_EQ(reader.CheckBytesLeft(size), fits) << range.start << "+" << range.size << " at " << position << " for " << size;
+                    EXPECT_EQ(capture.Contains("is corrupted!"), !fits);
+                    // Once out of bounds, nothing more is left, not even nothing.
+                    EXPECT_EQ(reader.CheckBytesLeft(0), fits);
+                    reader.End();
+                }
+            }
+        }
+    }
 }
