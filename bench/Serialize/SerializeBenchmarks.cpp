@@ -79,6 +79,14 @@ void WriteSmallObjects(dynamic_array<uint8_t>& bytes, std::vector<SmallObject>& 
     });
 }
 
+dynamic_array<uint8_t> WrittenSmallObjects()
+{
+    std::vector<SmallObject> objects = MakeSmallObjects();
+    dynamic_array<uint8_t> bytes(kMemSerialization);
+    WriteSmallObjects(bytes, objects);
+    return bytes;
+}
+
 void BM_WriteSmallObjects(benchmark::State& state)
 {
     std::vector<SmallObject> objects = MakeSmallObjects();
@@ -95,9 +103,7 @@ void BM_WriteSmallObjects(benchmark::State& state)
 
 void BM_ReadSmallObjects(benchmark::State& state)
 {
-    std::vector<SmallObject> objects = MakeSmallObjects();
-    dynamic_array<uint8_t> bytes(kMemSerialization);
-    WriteSmallObjects(bytes, objects);
+    const dynamic_array<uint8_t> bytes = WrittenSmallObjects();
     std::vector<SmallObject> read(kSmallObjectCount);
     for (auto _ : state)
     {
@@ -114,9 +120,7 @@ void BM_ReadSmallObjects(benchmark::State& state)
 // knows their layout and checks nothing, so that what the reader's own work costs shows beside it.
 void BM_ReadSmallObjectsUnchecked(benchmark::State& state)
 {
-    std::vector<SmallObject> objects = MakeSmallObjects();
-    dynamic_array<uint8_t> bytes(kMemSerialization);
-    WriteSmallObjects(bytes, objects);
+    const dynamic_array<uint8_t> bytes = WrittenSmallObjects();
     std::vector<SmallObject> read(kSmallObjectCount);
     for (auto _ : state)
     {
