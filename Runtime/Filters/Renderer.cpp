@@ -13,7 +13,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Shaders/Material.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Settings/TagManager.h"
@@ -28,9 +28,12 @@ constexpr TransferMetaFlags kLightmapFieldFlags = 0x800001;
 
 // Renderers whose scene node waits for the next flush, most recently linked first.
 List<Renderer> s_TransformChanges;
-constinit Transform* s_FallbackTransform = nullptr;
+// The instance ID of the hidden transform that places static batches without a root; 0 until
+// one is needed. Held by ID, so that an object destroyed with everything else is not used again.
+constinit int s_FallbackTransformID = 0;
 
 Transform& GetFallbackRenderingTransform();
+void DestroyFallbackRenderingTransform();
 }
 
 Renderer::Renderer(RendererType type, MemLabelId label, ObjectCreationMode mode)
@@ -80,8 +83,8 @@ namespace
 // Made at first use: while the classes start, game objects cannot take components yet.
 Transform& GetFallbackRenderingTransform()
 {
-    if (s_FallbackTransform != nullptr)
-        return *s_FallbackTransform;
+    if (Object* const existing = Object::IDToPointer(s_FallbackTransformID))
+        return *static_cast<Transform*>(existing);
     Tamso::GameObject* const gameObject = Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
     Object* const produced = Object::Produce(ClassID(Transform), 0, kMemBaseObject, kCreateObjectDefault);
     Transform* const transform = static_cast<Transform*>(produced);
@@ -89,8 +92,18 @@ Transform& GetFallbackRenderingTransform()
     transform->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     gameObject->AddComponentInternal(transform);
     gameObject->SetHideFlags(kFallbackTransformHideFlags);
-    s_FallbackTransform = transform;
+    s_FallbackTransformID = transform->GetInstanceID();
     return *transform;
+}
+
+void DestroyFallbackRenderingTransform()
+{
+    Object* const existing = Object::IDToPointer(s_FallbackTransformID);
+    s_FallbackTransformID = 0;
+    if (existing == nullptr)
+        return;
+    if (Tamso::GameObject* const gameObject = static_cast<Transform*>(existing)->GetGameObject())
+        DestroyGameObjectHierarchy(*gameObject);
 }
 }
 
@@ -98,7 +111,7 @@ void Renderer::CleanupClass()
 {
     DestroyRendererAnimationBindings();
     SetFlushTransformChangesHook(nullptr);
-    s_FallbackTransform = nullptr;
+    DestroyFallbackRenderingTransform();
     s_TransformChanges.Clear();
 }
 

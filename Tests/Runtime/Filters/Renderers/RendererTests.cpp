@@ -14,6 +14,7 @@
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Scene/Transform.h"
 #include "Support/ObjectModelStartup.h"
@@ -273,6 +274,14 @@ TEST_F(RendererTest, AStaticallyBatchedRendererWithoutItsRootDrawsWithTheHiddenF
     EXPECT_NE(&fallback, renderer.GetGameObject()->GetTransform());
     EXPECT_EQ(fallback.GetGameObject()->GetHideFlags(), 13);
     EXPECT_EQ(fallback.GetPosition(), Vector3f(0, 0, 0));
+    EXPECT_EQ(&renderer.GetRenderingTransform(), &fallback);
+
+    // Destroyed with everything else, it is made anew rather than used again.
+    const int first = fallback.GetInstanceID();
+    DestroyGameObjectHierarchy(*fallback.GetGameObject());
+    Transform& remade = renderer.GetRenderingTransform();
+    EXPECT_NE(remade.GetInstanceID(), first);
+    EXPECT_EQ(remade.GetGameObject()->GetHideFlags(), 13);
 }
 
 TEST_F(RendererTest, TheFlushVisitsTheLatestFirstAndRelinkedRenderersAtTheNextFlush)
