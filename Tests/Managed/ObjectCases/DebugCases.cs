@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using System.IO;
+using System.Runtime.CompilerServices;
 using TamsoEngine;
 
 namespace TamsoTests
@@ -75,6 +76,9 @@ namespace TamsoTests
             TamsoEngine.Object.DestroyImmediate(context);
         }
 
+        // Kept out of line: the runtime may inline it once its caller is compiled, and the trace
+        // must name it.
+        [MethodImpl(MethodImplOptions.NoInlining)]
         static void Thrower()
         {
             throw new InvalidOperationException("thrown here");
