@@ -75,12 +75,19 @@ bool BundleCache::Initialize(std::string_view name, bool startScan)
         m_Ready.store(true, std::memory_order_release);
         return true;
     }
-    m_Ready.store(false, std::memory_order_release);
     {
         const Mutex::AutoLock lock(m_Mutex);
         m_BytesUsed = 0;
         m_Folders.clear();
     }
+    // A cache without a folder holds nothing to scan: it is ready at once, without a thread.
+    const EngineString folder = GetCachePath(m_Name, false);
+    if (folder.empty() || !DirectoryExists(folder))
+    {
+        m_Ready.store(true, std::memory_order_release);
+        return true;
+    }
+    m_Ready.store(false, std::memory_order_release);
     m_ScanThread.SetName("BundleCacheScan");
     m_ScanThread.Run(&BundleCache::ScanThread, this);
     return true;

@@ -233,6 +233,17 @@ TEST(BundleCache, TheScanRecordsFoldersAndDeletesExpiredOnes)
     EXPECT_EQ(cache.GetBytesUsed(), FolderBytes(timeless) + FolderBytes(fresh));
 }
 
+TEST(BundleCache, ACacheWithoutAFolderIsReadyAtOnceAndEmpty)
+{
+    CacheLibraryFolder library;
+    BundleCache cache;
+    cache.Initialize("Missing", true);
+    EXPECT_TRUE(cache.IsReady());
+    EXPECT_EQ(cache.GetBytesUsed(), 0);
+    EXPECT_TRUE(cache.GetFolders().empty());
+    EXPECT_FALSE(std::filesystem::exists(library.Root() + "/Missing"));
+}
+
 TEST(BundleCache, FreeSpaceEvictsLeastRecentFoldersNotInUse)
 {
     CacheLibraryFolder library;
