@@ -50,4 +50,27 @@ private:
 };
 
 typedef std::lock_guard<KitLock> KitLockGuard;
+
+// Lets go of every level of the current thread's hold for its lifetime. The device, capture and
+// stream threads take the lock while they run, so they are started and stopped without it.
+class KitLockRelease
+{
+public:
+    explicit KitLockRelease(KitLock& lock) : m_Lock(lock), m_Depth(lock.Depth())
+    {
+        for (int i = 0; i < m_Depth; ++i)
+            m_Lock.unlock();
+    }
+    ~KitLockRelease()
+    {
+        for (int i = 0; i < m_Depth; ++i)
+            m_Lock.lock();
+    }
+    KitLockRelease(const KitLockRelease&) = delete;
+    KitLockRelease& operator=(const KitLockRelease&) = delete;
+
+private:
+    KitLock& m_Lock;
+    const int m_Depth;
+};
 }

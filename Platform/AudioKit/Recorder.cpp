@@ -215,13 +215,10 @@ Result Recorder::Stop(int driver)
     Driver& entry = *m_Drivers[static_cast<size_t>(driver)];
     if (entry.capture != 0)
     {
-        // The capture thread takes the system lock: let go of it while the device closes.
-        const int depth = m_Lock.Depth();
-        for (int i = 0; i < depth; ++i)
-            m_Lock.unlock();
-        SDL_CloseAudioDevice(entry.capture);
-        for (int i = 0; i < depth; ++i)
-            m_Lock.lock();
+        {
+            const KitLockRelease release(m_Lock);
+            SDL_CloseAudioDevice(entry.capture);
+        }
         entry.capture = 0;
     }
     entry.recording = false;

@@ -336,7 +336,11 @@ Result System::Init(int maxChannels, uint32_t flags, const DriverData* driverDat
     m_ClockOrigin = ClockNow();
     m_LastDriverCount = m_Output->GetDriverCount();
     m_Initialized = true;
-    if ((result = m_Output->Start(m_Driver, format, *this)) != kResultOK)
+    {
+        const KitLockRelease release(m_Lock);
+        result = m_Output->Start(m_Driver, format, *this);
+    }
+    if (result != kResultOK)
     {
         m_Initialized = false;
         KitDelete(m_Mixer);
@@ -388,14 +392,11 @@ Result System::Close()
         output = m_Output;
         feeder = m_Feeder;
     }
-    // The device and stream threads take the lock: they are stopped without it.
-    const int depth = m_Lock.Depth();
-    for (int i = 0; i < depth; ++i)
-        m_Lock.unlock();
-    feeder->StopThread();
-    output->Stop();
-    for (int i = 0; i < depth; ++i)
-        m_Lock.lock();
+    {
+        const KitLockRelease release(m_Lock);
+        feeder->StopThread();
+        output->Stop();
+    }
     const KitLockGuard guard(m_Lock);
     KitDelete(m_Feeder);
     KitDelete(m_Mixer);

@@ -92,7 +92,7 @@ void ResetStatic(const char* className, const char* field)
 class ScriptFilterTest : public testing::Test
 {
 protected:
-    ScriptFilterTest() : m_Scope({&NoTime, &NoFrame}), m_Audio(Settings()) {}
+    ScriptFilterTest() : m_Audio(Settings()), m_Scope({&NoTime, &NoFrame}) {}
 
     static ManagerSettings Settings()
     {
@@ -163,8 +163,9 @@ protected:
         return {left[15], right[15]};
     }
 
-    TestSupport::SceneObjectsScope m_Scope;
+    // The audio system outlives the scene: filter components release their units into it.
     AudioManagerFixture m_Audio;
+    TestSupport::SceneObjectsScope m_Scope;
 };
 }
 
