@@ -15,11 +15,6 @@ size_t AlignUp(size_t value, size_t alignment)
     return (value + alignment - 1) & ~(alignment - 1);
 }
 
-char* AlignUp(char* ptr, size_t alignment)
-{
-    return reinterpret_cast<char*>(AlignUp(reinterpret_cast<uintptr_t>(ptr), alignment));
-}
-
 // Every block starts with its header, so no block is aligned less than the header.
 size_t BlockAlignment(size_t alignment)
 {

@@ -65,6 +65,11 @@ void CachedReader::LockCacheBlock(size_t block)
 
 void CachedReader::UpdateCheckedEnd()
 {
+    if (m_OutOfBounds)
+    {
+        m_CheckedEnd = nullptr;
+        return;
+    }
     const size_t inRange = m_ReadLimit > m_BlockPosition ? m_ReadLimit - m_BlockPosition : 0;
     m_CheckedEnd = m_CacheStart + std::min(static_cast<size_t>(m_CacheEnd - m_CacheStart), inRange);
 }
@@ -116,6 +121,8 @@ void CachedReader::ReportOutOfBounds(size_t position, uint64_t size)
         LogCorruptedFile(path, end, "<", m_MinimumPosition);
         m_OutOfBounds = true;
     }
+    if (m_OutOfBounds)
+        m_CheckedEnd = nullptr;
 }
 
 void CachedReader::ReadAcrossBlocks(void* data, size_t size)

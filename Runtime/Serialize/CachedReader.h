@@ -32,14 +32,16 @@ public:
     void Read(T& data)
     {
         const uint8_t* const current = m_CacheCurrent;
-        if (m_CacheEnd - current >= static_cast<ptrdiff_t>(sizeof(T)))
+        // Compared as addresses, so that the sum that is tested is the cursor that moves on.
+        const uintptr_t next = reinterpret_cast<uintptr_t>(current) + sizeof(T);
+        if (next <= reinterpret_cast<uintptr_t>(m_CacheEnd))
         {
-            // Stored as a T, not copied into it byte-wise: the compiler then knows the store
-            // leaves the cursor alone and keeps it in registers from one field to the next.
+            // The field is stored before the cursor moves: a byte-sized field may alias the
+            // cursor, and storing the cursor last lets the next read take it from a register.
             T value;
             std::memcpy(&value, current, sizeof(T));
-            m_CacheCurrent = current + sizeof(T);
             data = value;
+            m_CacheCurrent = reinterpret_cast<const uint8_t*>(next);
         }
         else
         {
@@ -50,15 +52,42 @@ public:
     // Bulk read: whole blocks are copied straight from the cacher, bypassing its block cache.
     void Read(void* data, size_t size)
     {
-        if (m_CacheEnd - m_CacheCurrent >= static_cast<ptrdiff_t>(size))
+        const uint8_t* const current = m_CacheCurrent;
+        if (m_CacheEnd - current >= static_cast<ptrdiff_t>(size))
         {
-            CopyBytes(static_cast<uint8_t*>(data), m_CacheCurrent, size);
-            m_CacheCurrent += size;
+            CopyBytes(static_cast<uint8_t*>(data), current, size);
+            m_CacheCurrent = current + size;
         }
         else
         {
             ReadLarge(data, size);
         }
+    }
+    // A 32-bit length and that many bytes, read into the string in one step when both lie in
+    // the checked part of the locked span. Otherwise nothing is read and false is returned: the
+    // caller then reads the length and checks it like any other count.
+    template<class String>
+    bool TryReadString(String& data)
+    {
+        const uint8_t* const current = m_CacheCurrent;
+        const uintptr_t checkedEnd = reinterpret_cast<uintptr_t>(m_CheckedEnd);
+        const uintptr_t bytes = reinterpret_cast<uintptr_t>(current) + sizeof(int32_t);
+        if (bytes > checkedEnd)
+            return false;
+        uint32_t length;
+        std::memcpy(&length, current, sizeof(length));
+        // A negative length reads as a huge one and fails the same test.
+        if (length > checkedEnd - bytes)
+            return false;
+        const uint8_t* const characters = current + sizeof(int32_t);
+        // A string of that length already is overwritten in place; any other is assigned the
+        // bytes in one call rather than resized, filled and copied over.
+        if (data.size() == length)
+            CopyBytes(reinterpret_cast<uint8_t*>(data.data()), characters, length);
+        else
+            data.assign(reinterpret_cast<const char*>(characters), length);
+        m_CacheCurrent = reinterpret_cast<const uint8_t*>(bytes + length);
+        return true;
     }
     void Skip(size_t size);
     // Moves up to the next multiple of 4 of the absolute position.
@@ -155,7 +184,7 @@ private:
     size_t m_MaximumPosition = 0;
     // The end of the locked span's bytes that lie below the read limit: a count that fits before
     // it passes the range check. Counts are up to 2^32 times a small element size, so their
-    // ptrdiff_t comparison against it is exact.
+    // ptrdiff_t comparison against it is exact. Null once the range is violated.
     const uint8_t* m_CheckedEnd = nullptr;
     // The lesser of the maximum position and the cacher's length.
     size_t m_ReadLimit = 0;

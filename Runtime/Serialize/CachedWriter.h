@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "Runtime/Serialize/CacheWriterBase.h"
 
@@ -28,7 +29,7 @@ public:
         uint8_t* const current = m_CacheCurrent;
         if (m_CacheEnd - current > static_cast<ptrdiff_t>(sizeof(T)))
         {
-            reinterpret_cast<Unaligned<T>*>(current)->value = data;
+            StoreUnaligned(current, data);
             m_CacheCurrent = current + sizeof(T);
         }
         else
@@ -73,13 +74,35 @@ public:
     CacheWriterBase* GetCacher() const { return m_Cacher; }
 
 private:
-    // A field stored through this is a store of its own type at any address: unlike a byte-wise
+    // A scalar stored through this is a store of its own type at any address: unlike a byte-wise
     // copy, the compiler knows it leaves the cursor alone and keeps it in registers.
     template<class T>
     struct __attribute__((packed)) Unaligned
     {
         T value;
     };
+
+    // Scalars are stored as themselves, structures of whole 32-bit words word by word (a packed
+    // member cannot have constructors), anything else byte-wise.
+    template<class T>
+    static void StoreUnaligned(uint8_t* out, const T& data)
+    {
+        if constexpr (std::is_scalar_v<T>)
+        {
+            reinterpret_cast<Unaligned<T>*>(out)->value = data;
+        }
+        else if constexpr (sizeof(T) % sizeof(uint32_t) == 0)
+        {
+            uint32_t words[sizeof(T) / sizeof(uint32_t)];
+            std::memcpy(words, &data, sizeof(T));
+            for (size_t i = 0; i < sizeof(T) / sizeof(uint32_t); ++i)
+                reinterpret_cast<Unaligned<uint32_t>*>(out + i * sizeof(uint32_t))->value = words[i];
+        }
+        else
+        {
+            std::memcpy(out, &data, sizeof(T));
+        }
+    }
 
     // Short strings and arrays are copied with two overlapping fixed-size moves, not a call.
     static void CopyBytes(uint8_t* out, const uint8_t* in, size_t size)

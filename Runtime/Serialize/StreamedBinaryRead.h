@@ -52,6 +52,8 @@ public:
     template<class String>
     void TransferString(String& data)
     {
+        if (m_Reader.TryReadString(data))
+            return;
         int32_t length;
         m_Reader.Read(length);
         if (!CheckCount(length, 1))
@@ -137,11 +139,16 @@ public:
     // Reads (file ID, path ID) into an instance ID. Returns true: the field takes the result.
     bool TransferPPtr(int32_t& instanceID)
     {
-        int32_t fileIndex;
-        int32_t pathID;
-        m_Reader.Read(fileIndex);
-        m_Reader.Read(pathID);
-        instanceID = (m_Options & kTransferSerializedFile) ? MapPPtr(fileIndex, pathID) : fileIndex;
+        // Both identifiers with one range check: a pair that crosses the end of the range reads
+        // as zeros as a whole.
+        struct Identifiers
+        {
+            int32_t fileIndex;
+            int32_t pathID;
+        } identifiers;
+        m_Reader.Read(identifiers);
+        instanceID = (m_Options & kTransferSerializedFile) ? MapPPtr(identifiers.fileIndex, identifiers.pathID)
+                                                           : identifiers.fileIndex;
         return true;
     }
 

@@ -116,6 +116,25 @@ void BM_ReadSmallObjects(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
+// As a level load reads them: into objects whose strings are still empty. Emptying the strings
+// is timed with the read; it costs a store per object.
+void BM_ReadSmallObjectsIntoEmpty(benchmark::State& state)
+{
+    const dynamic_array<uint8_t> bytes = WrittenSmallObjects();
+    std::vector<SmallObject> read(kSmallObjectCount);
+    for (auto _ : state)
+    {
+        for (SmallObject& object : read)
+            object.name.clear();
+        ReadBytes(bytes, [&](StreamedBinaryRead& transfer) {
+            for (SmallObject& object : read)
+                object.Transfer(transfer);
+        });
+        benchmark::DoNotOptimize(read.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
 // The floor of BM_ReadSmallObjects: the same records read into the same objects by a loop that
 // knows their layout and checks nothing, so that what the reader's own work costs shows beside it.
 void BM_ReadSmallObjectsUnchecked(benchmark::State& state)
@@ -204,6 +223,7 @@ void BM_Memcpy(benchmark::State& state)
 
 BENCHMARK(BM_WriteSmallObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSmallObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSmallObjectsIntoEmpty)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSmallObjectsUnchecked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Args({kSmallObjectCount * 44, 1})->Args({kSmallObjectCount * 44, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteLargeArray)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "LogCapture.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Support/SerializeRoundTrip.h"
 
@@ -287,4 +290,57 @@ TEST(BinaryTransfer, ArrayCountIsBoundedByElementSize)
     ReadFromBytes(ints, bytes);
     EXPECT_TRUE(ints.values.empty());
     EXPECT_TRUE(capture.Contains("[Position out of bounds! 16 > 12]"));
+}
+
+TEST(BinaryTransfer, StringsReadTheStreamOverWhateverTheFieldHeld)
+{
+    // The same length (overwritten in place), shorter, longer, past the small-string buffer, empty.
+    const char* const previous[] = {"abcdef", "abcdefghij", "ab", "", "a longer string than any buffer", "xyz"};
+    const char* const stored[] = {"Object", "Object", "Object", "Object", "Object", ""};
+    for (size_t i = 0; i < std::size(stored); ++i)
+    {
+        std::vector<uint8_t> bytes;
+        AppendAlignedString(bytes, stored[i]);
+        AlignedString text;
+        text.text = previous[i];
+        EXPECT_EQ(ReadFromBytes(text, bytes), bytes.size()) << previous[i];
+        EXPECT_EQ(text.text, stored[i]) << previous[i];
+    }
+}
+
+TEST(BinaryTransfer, AfterARangeViolationStringsInTheLockedBlockReadEmpty)
+{
+    // The range starts at the second string; a seek before it is refused and leaves the cursor
+    // there, on a string whose bytes lie in the locked block: once out of bounds it reads empty.
+    std::vector<uint8_t> bytes;
+    AppendAlignedString(bytes, "first");
+    const size_t second = bytes.size();
+    AppendAlignedString(bytes, "second");
+    dynamic_array<uint8_t> memory(kMemTempAlloc);
+    memory.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(memory);
+    LogCapture capture;
+    StreamedBinaryRead transfer(kNoTransferOptions);
+    transfer.GetCachedReader().InitRead(cacher, second, bytes.size() - second);
+    transfer.GetCachedReader().SetPosition(0);
+    AlignedString text;
+    text.text = "old";
+    text.Transfer(transfer);
+    EXPECT_EQ(text.text, "");
+    EXPECT_EQ(capture.Count("is corrupted!"), 1);
+    EXPECT_TRUE(capture.Contains("[Position out of bounds! 0 < 12]"));
+}
+
+TEST(BinaryTransfer, AReferenceCrossingTheEndReadsAsZeroWithOneError)
+{
+    // File ID in the bytes, path ID cut short.
+    std::vector<uint8_t> bytes;
+    AppendInt(bytes, -44);
+    bytes.insert(bytes.end(), {1, 2});
+    PPtr<Object> reference(-10);
+    LogCapture capture;
+    ReadBytesWith(bytes, [&](StreamedBinaryRead& transfer) { transfer.Transfer(reference, "m_Reference"); });
+    EXPECT_EQ(reference.GetInstanceID(), 0);
+    EXPECT_EQ(capture.Count("is corrupted!"), 1);
+    EXPECT_TRUE(capture.Contains("[Position out of bounds! 8 > 6]"));
 }
