@@ -101,31 +101,21 @@ void BM_WriteSmallObjects(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
+// Reads the records into the same objects again. With argument 1 their strings are emptied
+// first, as a level load reads into new objects; emptying is timed with the read (a store per
+// object).
 void BM_ReadSmallObjects(benchmark::State& state)
 {
+    const bool intoEmptyStrings = state.range(0) != 0;
     const dynamic_array<uint8_t> bytes = WrittenSmallObjects();
     std::vector<SmallObject> read(kSmallObjectCount);
     for (auto _ : state)
     {
-        ReadBytes(bytes, [&](StreamedBinaryRead& transfer) {
+        if (intoEmptyStrings)
+        {
             for (SmallObject& object : read)
-                object.Transfer(transfer);
-        });
-        benchmark::DoNotOptimize(read.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-
-// As a level load reads them: into objects whose strings are still empty. Emptying the strings
-// is timed with the read; it costs a store per object.
-void BM_ReadSmallObjectsIntoEmpty(benchmark::State& state)
-{
-    const dynamic_array<uint8_t> bytes = WrittenSmallObjects();
-    std::vector<SmallObject> read(kSmallObjectCount);
-    for (auto _ : state)
-    {
-        for (SmallObject& object : read)
-            object.name.clear();
+                object.name.clear();
+        }
         ReadBytes(bytes, [&](StreamedBinaryRead& transfer) {
             for (SmallObject& object : read)
                 object.Transfer(transfer);
@@ -222,8 +212,7 @@ void BM_Memcpy(benchmark::State& state)
 }
 
 BENCHMARK(BM_WriteSmallObjects)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadSmallObjects)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadSmallObjectsIntoEmpty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSmallObjects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSmallObjectsUnchecked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Args({kSmallObjectCount * 44, 1})->Args({kSmallObjectCount * 44, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteLargeArray)->Unit(benchmark::kMillisecond);
