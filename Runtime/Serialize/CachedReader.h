@@ -70,23 +70,21 @@ public:
     bool TryReadString(String& data)
     {
         const uint8_t* const current = m_CacheCurrent;
-        const uintptr_t checkedEnd = reinterpret_cast<uintptr_t>(m_CheckedEnd);
-        const uintptr_t bytes = reinterpret_cast<uintptr_t>(current) + sizeof(int32_t);
-        if (bytes > checkedEnd)
+        if (m_CheckedEnd - current < static_cast<ptrdiff_t>(sizeof(int32_t)))
             return false;
         uint32_t length;
         std::memcpy(&length, current, sizeof(length));
-        // A negative length reads as a huge one and fails the same test.
-        if (length > checkedEnd - bytes)
-            return false;
         const uint8_t* const characters = current + sizeof(int32_t);
+        // A negative length reads as a huge one and fails the same test.
+        if (length > static_cast<size_t>(m_CheckedEnd - characters))
+            return false;
         // A string of that length already is overwritten in place; any other is assigned the
         // bytes in one call rather than resized, filled and copied over.
         if (data.size() == length)
             CopyBytes(reinterpret_cast<uint8_t*>(data.data()), characters, length);
         else
             data.assign(reinterpret_cast<const char*>(characters), length);
-        m_CacheCurrent = reinterpret_cast<const uint8_t*>(bytes + length);
+        m_CacheCurrent = characters + length;
         return true;
     }
     void Skip(size_t size);

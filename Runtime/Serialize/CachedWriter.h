@@ -82,26 +82,15 @@ private:
         T value;
     };
 
-    // Scalars are stored as themselves, structures of whole 32-bit words word by word (a packed
-    // member cannot have constructors), anything else byte-wise.
+    // Scalars are stored as themselves; a structure (a packed member cannot have constructors) is
+    // copied, and the cursor stored after it still stays in a register.
     template<class T>
     static void StoreUnaligned(uint8_t* out, const T& data)
     {
         if constexpr (std::is_scalar_v<T>)
-        {
             reinterpret_cast<Unaligned<T>*>(out)->value = data;
-        }
-        else if constexpr (sizeof(T) % sizeof(uint32_t) == 0)
-        {
-            uint32_t words[sizeof(T) / sizeof(uint32_t)];
-            std::memcpy(words, &data, sizeof(T));
-            for (size_t i = 0; i < sizeof(T) / sizeof(uint32_t); ++i)
-                reinterpret_cast<Unaligned<uint32_t>*>(out + i * sizeof(uint32_t))->value = words[i];
-        }
         else
-        {
             std::memcpy(out, &data, sizeof(T));
-        }
     }
 
     // Short strings and arrays are copied with two overlapping fixed-size moves, not a call.

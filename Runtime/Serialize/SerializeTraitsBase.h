@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // How one field type is transferred by every transfer kind.
 //
@@ -19,7 +20,17 @@
 // `static constexpr bool kTransferredAsBytes = true;`: the binary transfers then move one value,
 // and arrays of them, in single copies. Type trees and the other transfers still see its fields.
 template<class T>
-inline constexpr bool kIsTransferredAsBytes = requires { requires T::kTransferredAsBytes; };
+consteval bool IsTransferredAsBytes()
+{
+    if constexpr (requires { requires T::kTransferredAsBytes; })
+    {
+        static_assert(std::is_trivially_copyable_v<T>, "a value transferred as bytes must be trivially copyable");
+        return true;
+    }
+    return false;
+}
+template<class T>
+inline constexpr bool kIsTransferredAsBytes = IsTransferredAsBytes<T>();
 
 template<class T>
 struct SerializeTraits

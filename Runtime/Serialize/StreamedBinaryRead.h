@@ -28,10 +28,7 @@ public:
     void Transfer(T& data, const char* /*name*/, TransferMetaFlags /*metaFlags*/ = kNoTransferFlags)
     {
         if constexpr (kIsTransferredAsBytes<T>)
-        {
-            static_assert(std::is_trivially_copyable_v<T>, "a value transferred as bytes must be trivially copyable");
             m_Reader.Read(data);
-        }
         else
             SerializeTraits<T>::Transfer(data, *this);
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <type_traits>
-
 #include "Runtime/Serialize/CachedWriter.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferOptions.h"
@@ -33,10 +31,7 @@ public:
     void Transfer(T& data, const char* /*name*/, TransferMetaFlags /*metaFlags*/ = kNoTransferFlags)
     {
         if constexpr (kIsTransferredAsBytes<T>)
-        {
-            static_assert(std::is_trivially_copyable_v<T>, "a value transferred as bytes must be trivially copyable");
             m_Writer.Write(data);
-        }
         else
             SerializeTraits<T>::Transfer(data, *this);
     }
