@@ -10,14 +10,9 @@ namespace
 {
 constexpr int kKeyboardTypeCount = 8;
 
-OnScreenKeyboard*& HandleField(ScriptingObjectPtr keyboard)
-{
-    return *static_cast<OnScreenKeyboard**>(GetScriptingObjectFirstField(keyboard));
-}
-
 OnScreenKeyboard* HandleOf(ScriptingObjectPtr keyboard)
 {
-    return keyboard != nullptr ? HandleField(keyboard) : nullptr;
+    return keyboard != nullptr ? ScriptingObjectRecord<OnScreenKeyboard>(keyboard) : nullptr;
 }
 }
 
@@ -29,9 +24,11 @@ void CreateScriptKeyboard(ScriptingObjectPtr keyboard, const ScriptKeyboardArgum
         ErrorString(FormatString("Unknown on-screen keyboard type %d", arguments.keyboardType).c_str());
         return;
     }
-    HandleField(keyboard) = TAMSO_NEW(OnScreenKeyboard, kMemDefault)(
+    OnScreenKeyboard* const handle = TAMSO_NEW(OnScreenKeyboard, kMemDefault)(
         text, arguments.keyboardType, arguments.autocorrection != 0, arguments.multiline != 0, arguments.secure != 0,
         arguments.alert != 0, placeholder);
+    if (!SetScriptingObjectRecord(keyboard, handle))
+        TAMSO_DELETE(handle, kMemDefault);
 }
 
 void DestroyScriptKeyboard(ScriptingObjectPtr keyboard)
@@ -39,7 +36,7 @@ void DestroyScriptKeyboard(ScriptingObjectPtr keyboard)
     if (OnScreenKeyboard* const handle = HandleOf(keyboard))
     {
         TAMSO_DELETE(handle, kMemDefault);
-        HandleField(keyboard) = nullptr;
+        SetScriptingObjectRecord(keyboard, nullptr);
     }
 }
 

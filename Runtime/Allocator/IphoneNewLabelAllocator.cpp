@@ -24,6 +24,12 @@ IphoneNewLabelAllocator::IphoneNewLabelAllocator(const SmallBlockHeap::Settings&
 {
 }
 
+IphoneNewLabelAllocator::~IphoneNewLabelAllocator()
+{
+    AllocatorLock::AutoLock lock(m_Lock);
+    m_Bitmap.Clear();
+}
+
 void* IphoneNewLabelAllocator::Allocate(size_t size, size_t alignment)
 {
     if (void* small = m_SmallBlocks.TryAllocate(size, alignment))

@@ -13,6 +13,8 @@ class IphoneNewLabelAllocator final : public BaseAllocator
 {
 public:
     explicit IphoneNewLabelAllocator(const SmallBlockHeap::Settings& smallBlocks = SmallBlockHeap::Settings());
+    // Under the lock: a thread still freeing at exit then finds its block unrecorded and leaves it.
+    ~IphoneNewLabelAllocator() override;
 
     void* Allocate(size_t size, size_t alignment) override;
     void* Reallocate(void* ptr, size_t size, size_t alignment) override;

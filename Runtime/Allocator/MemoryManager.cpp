@@ -255,16 +255,19 @@ void MemoryManager::ThreadCleanup()
     if (!Thread::CurrentThreadIsMainThread() || !AreAllocatorsActive())
         return;
 
+    // A thread of a foreign runtime may still free while the process ends: the labels and the
+    // list let go of the allocators before they are destroyed.
     m_AllocatorsActive.store(false, std::memory_order_release);
     std::fill(std::begin(m_LabelSmallBlocks), std::end(m_LabelSmallBlocks), nullptr);
     m_TempAllocator = nullptr;
-    for (int i = 0; i < m_AllocatorCount; ++i)
+    std::fill(std::begin(m_LabelAllocators), std::end(m_LabelAllocators), m_FallbackAllocator);
+    const int count = m_AllocatorCount;
+    m_AllocatorCount = 0;
+    for (int i = 0; i < count; ++i)
     {
         m_Allocators[i]->~BaseAllocator();
         m_Allocators[i] = nullptr;
     }
-    m_AllocatorCount = 0;
-    std::fill(std::begin(m_LabelAllocators), std::end(m_LabelAllocators), m_FallbackAllocator);
 }
 
 void MemoryManager::FrameMaintenance(bool cleanup)
@@ -396,6 +399,16 @@ void* NewWithLabel(size_t size, MemLabelId label, bool, size_t alignment, const 
 void InitializeMemory()
 {
     GetMemoryManager().ThreadInitialize(0);
+}
+
+void MarkBlockHeldOutsideTheHeaps(const void* ptr)
+{
+#if defined(TAMSO_LEAK_CHECKED)
+    if (ptr != nullptr)
+        __lsan_ignore_object(ptr);
+#else
+    (void)ptr;
+#endif
 }
 
 void CleanupMemory()

@@ -21,6 +21,9 @@ class DynamicHeapAllocator;
 // the fallback heap at exit.
 void InitializeMemory();
 void CleanupMemory();
+// A block whose only reference lives where the leak checker does not look (the scripting
+// collector's heap) is not reported as leaked. Does nothing outside leak-checked builds.
+void MarkBlockHeldOutsideTheHeaps(const void* ptr);
 
 // Tracking of blocks owned elsewhere (GPU resources), for the memory overview.
 void RegisterAllocation(const void* ptr, size_t size, const void* owner, const char* file, int line);

@@ -2,6 +2,9 @@
 
 #include "Runtime/Allocator/LowLevelAllocator.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 // Four small inner levels over address bits 63..32, three over bits 31..13, then the leaf:
@@ -66,8 +69,16 @@ void FreeSubtree(uintptr_t* node, int level)
 
 PointerBitmap::~PointerBitmap()
 {
+    Clear();
+}
+
+void PointerBitmap::Clear()
+{
     if (m_Root != nullptr)
         FreeSubtree(m_Root, 0);
+    m_Root = nullptr;
+    std::fill(std::begin(m_CachedKeys), std::end(m_CachedKeys), 0);
+    std::fill(std::begin(m_CachedLeaves), std::end(m_CachedLeaves), nullptr);
 }
 
 bool PointerBitmap::Insert(const void* ptr, size_t& nodeBytes)

@@ -20,6 +20,8 @@ public:
     // Forgets a pointer; false when it was not recorded. nodeBytes gets the bytes it released.
     bool Erase(const void* ptr, size_t& nodeBytes);
     bool Contains(const void* ptr) const;
+    // Forgets every pointer and releases every node.
+    void Clear();
 
 private:
     // The leaves of the last lookups, one slot per low bits of the leaf's key: neighbouring

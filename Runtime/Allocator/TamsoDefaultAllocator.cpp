@@ -13,6 +13,13 @@ TamsoDefaultAllocator<LLAllocator>::TamsoDefaultAllocator(const char* name, cons
 }
 
 template<class LLAllocator>
+TamsoDefaultAllocator<LLAllocator>::~TamsoDefaultAllocator()
+{
+    AllocatorLock::AutoLock lock(m_Lock);
+    m_Bitmap.Clear();
+}
+
+template<class LLAllocator>
 void* TamsoDefaultAllocator<LLAllocator>::Allocate(size_t size, size_t alignment)
 {
     if (void* block = m_SmallBlocks.TryAllocate(size, alignment))

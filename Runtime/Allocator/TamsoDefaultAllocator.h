@@ -15,6 +15,8 @@ class TamsoDefaultAllocator final : public BaseAllocator
 {
 public:
     explicit TamsoDefaultAllocator(const char* name, const SmallBlockHeap::Settings& smallBlocks = SmallBlockHeap::Settings());
+    // Under the lock: a thread still freeing at exit then finds its block unrecorded and leaves it.
+    ~TamsoDefaultAllocator() override;
 
     void* Allocate(size_t size, size_t alignment) override;
     void* Reallocate(void* ptr, size_t size, size_t alignment) override;

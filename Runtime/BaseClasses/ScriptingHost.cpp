@@ -1,10 +1,10 @@
 #include "Runtime/BaseClasses/ScriptingHost.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Runtime/Utilities/Log.h"
-#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -23,12 +23,14 @@ void SetScriptingHost(IScriptingHost* host)
 
 void RaiseTamsoException(const char* format, ...)
 {
+    // Raising leaves this frame without running destructors, so the message lives on the stack.
+    char message[5120];
     va_list args;
     va_start(args, format);
-    const EngineString message = VFormat(format, args);
+    std::vsnprintf(message, sizeof(message), format, args);
     va_end(args);
     if (s_ScriptingHost != nullptr)
-        s_ScriptingHost->RaiseTamsoException(message.c_str());
-    ErrorString(message.c_str());
+        s_ScriptingHost->RaiseTamsoException(message);
+    ErrorString(message);
     std::abort();
 }

@@ -44,9 +44,16 @@ SkinnedCloth::SkinnedCloth(MemLabelId label, ObjectCreationMode mode) : Cloth(la
     m_InverseRootRotation.SetIdentity();
 }
 
+// The renderer may already be gone when a hierarchy is deleted, so the link is let go of while
+// both are still alive, in WillDestroyComponent.
 SkinnedCloth::~SkinnedCloth()
 {
     m_LateUpdateNode.RemoveFromList();
+}
+
+void SkinnedCloth::WillDestroyComponent()
+{
+    Super::WillDestroyComponent();
     LinkRenderer(false);
 }
 

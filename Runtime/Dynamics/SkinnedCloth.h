@@ -53,6 +53,7 @@ public:
     void RemoveFromManager() override;
     void Create() override;
     void Release() override;
+    void WillDestroyComponent() override;
 
     // The renderer's skinned vertices of this frame, byteStride apart; normals and tangents may be
     // null. A swapped mesh builds the cloth anew first.

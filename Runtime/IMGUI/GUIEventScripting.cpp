@@ -7,39 +7,41 @@
 
 namespace
 {
-InputEvent*& RecordField(ScriptingObjectPtr managed)
+void Attach(ScriptingObjectPtr managed, InputEvent* record)
 {
-    return *static_cast<InputEvent**>(GetScriptingObjectFirstField(managed));
+    if (!SetScriptingObjectRecord(managed, record))
+        TAMSO_DELETE(record, kMemNewDelete);
 }
 }
 
 InputEvent& InputEventOfManaged(ScriptingObjectPtr managed)
 {
-    if (managed == nullptr || RecordField(managed) == nullptr)
+    InputEvent* const record = managed != nullptr ? ScriptingObjectRecord<InputEvent>(managed) : nullptr;
+    if (record == nullptr)
         RaiseNullExceptionEmpty();
-    return *RecordField(managed);
+    return *record;
 }
 
 void InitManagedEvent(ScriptingObjectPtr managed)
 {
-    RecordField(managed) = TAMSO_NEW(InputEvent, kMemNewDelete)();
+    Attach(managed, TAMSO_NEW(InputEvent, kMemNewDelete)());
 }
 
 void InitManagedEventCopy(ScriptingObjectPtr managed, ScriptingObjectPtr other)
 {
     const InputEvent& source = InputEventOfManaged(other);
-    RecordField(managed) = TAMSO_NEW(InputEvent, kMemNewDelete)(source);
+    Attach(managed, TAMSO_NEW(InputEvent, kMemNewDelete)(source));
 }
 
 void CleanupManagedEvent(ScriptingObjectPtr managed)
 {
     if (managed == nullptr)
         return;
-    InputEvent*& record = RecordField(managed);
+    InputEvent* record = ScriptingObjectRecord<InputEvent>(managed);
     if (record == nullptr)
         return;
     TAMSO_DELETE(record, kMemNewDelete);
-    record = nullptr;
+    SetScriptingObjectRecord(managed, nullptr);
 }
 
 int GetManagedEventType(const InputEvent& event)

@@ -1,5 +1,7 @@
 #include "Runtime/IMGUI/GUIStyleScripting.h"
 
+#include <utility>
+
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
@@ -13,17 +15,20 @@
 namespace
 {
 template<class Record>
-Record*& RecordField(ScriptingObjectPtr managed)
-{
-    return *static_cast<Record**>(GetScriptingObjectFirstField(managed));
-}
-
-template<class Record>
 Record& RecordOf(ScriptingObjectPtr managed)
 {
-    if (managed == nullptr || RecordField<Record>(managed) == nullptr)
+    Record* const record = managed != nullptr ? ScriptingObjectRecord<Record>(managed) : nullptr;
+    if (record == nullptr)
         RaiseNullExceptionEmpty();
-    return *RecordField<Record>(managed);
+    return *record;
+}
+
+template<class Record, class... Arguments>
+void Attach(ScriptingObjectPtr managed, Arguments&&... arguments)
+{
+    Record* const record = TAMSO_NEW(Record, kMemNewDelete)(std::forward<Arguments>(arguments)...);
+    if (!SetScriptingObjectRecord(managed, record))
+        TAMSO_DELETE(record, kMemNewDelete);
 }
 
 template<class Record>
@@ -31,10 +36,10 @@ void Cleanup(ScriptingObjectPtr managed)
 {
     if (managed == nullptr)
         return;
-    Record*& record = RecordField<Record>(managed);
+    Record* record = ScriptingObjectRecord<Record>(managed);
     if (record != nullptr)
         TAMSO_DELETE(record, kMemNewDelete);
-    record = nullptr;
+    SetScriptingObjectRecord(managed, nullptr);
 }
 
 GUIStyle& StyleAt(void* style)
@@ -65,13 +70,13 @@ RectOffset& RectOffsetOfManaged(ScriptingObjectPtr managed)
 
 void InitManagedGUIStyle(ScriptingObjectPtr managed)
 {
-    RecordField<GUIStyle>(managed) = TAMSO_NEW(GUIStyle, kMemNewDelete)();
+    Attach<GUIStyle>(managed);
 }
 
 void InitManagedGUIStyleCopy(ScriptingObjectPtr managed, ScriptingObjectPtr other)
 {
     const GUIStyle& source = GUIStyleOfManaged(other);
-    RecordField<GUIStyle>(managed) = TAMSO_NEW(GUIStyle, kMemNewDelete)(source);
+    Attach<GUIStyle>(managed, source);
 }
 
 void CleanupManagedGUIStyle(ScriptingObjectPtr managed)
@@ -81,7 +86,7 @@ void CleanupManagedGUIStyle(ScriptingObjectPtr managed)
 
 void InitManagedGUIStyleState(ScriptingObjectPtr managed)
 {
-    RecordField<GUIStyleState>(managed) = TAMSO_NEW(GUIStyleState, kMemNewDelete)();
+    Attach<GUIStyleState>(managed);
 }
 
 void CleanupManagedGUIStyleState(ScriptingObjectPtr managed)
@@ -91,7 +96,7 @@ void CleanupManagedGUIStyleState(ScriptingObjectPtr managed)
 
 void InitManagedRectOffset(ScriptingObjectPtr managed)
 {
-    RecordField<RectOffset>(managed) = TAMSO_NEW(RectOffset, kMemNewDelete)();
+    Attach<RectOffset>(managed);
 }
 
 void CleanupManagedRectOffset(ScriptingObjectPtr managed)

@@ -108,6 +108,7 @@ AssetBundle::~AssetBundle()
     if (m_SourceStream != nullptr)
         m_SourceStream->Release();
     TAMSO_DELETE(m_CachedFiles, kMemFile);
+    TAMSO_DELETE(m_MemberDirectory, kMemFile);
 }
 
 template<class TransferFunction>

@@ -1,7 +1,5 @@
 #include "Runtime/Misc/GameCenterInternalCalls.h"
 
-#include <cstring>
-
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Misc/GameCenterCallbacks.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -21,16 +19,13 @@ struct GcLeaderboardRecord
 
 GcLeaderboardRecord* RecordOf(ScriptingObjectPtr leaderboard)
 {
-    GcLeaderboardRecord* record = nullptr;
-    if (void* const field = leaderboard != nullptr ? GetScriptingObjectFirstField(leaderboard) : nullptr)
-        std::memcpy(&record, field, sizeof(record));
-    return record;
+    return leaderboard != nullptr ? ScriptingObjectRecord<GcLeaderboardRecord>(leaderboard) : nullptr;
 }
 
 void StoreRecord(ScriptingObjectPtr leaderboard, GcLeaderboardRecord* record)
 {
-    if (void* const field = leaderboard != nullptr ? GetScriptingObjectFirstField(leaderboard) : nullptr)
-        std::memcpy(field, &record, sizeof(record));
+    if (leaderboard != nullptr)
+        SetScriptingObjectRecord(leaderboard, record);
 }
 
 void ReleaseRecord(GcLeaderboardRecord* record)

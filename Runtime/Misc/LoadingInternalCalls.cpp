@@ -1,7 +1,5 @@
 #include "Runtime/Misc/LoadingInternalCalls.h"
 
-#include <cstring>
-
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/Coroutine.h"
@@ -14,13 +12,7 @@ namespace
 {
 AsyncOperation* NativeOperation(ScriptingObjectPtr managed)
 {
-    if (managed == nullptr)
-        return nullptr;
-    void* field = GetScriptingObjectFirstField(managed);
-    AsyncOperation* operation = nullptr;
-    if (field != nullptr)
-        std::memcpy(&operation, field, sizeof(operation));
-    return operation;
+    return managed != nullptr ? ScriptingObjectRecord<AsyncOperation>(managed) : nullptr;
 }
 
 // What a coroutine that yields an operation waits on.
@@ -41,13 +33,11 @@ ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation, Scri
     if (operation == nullptr)
         return nullptr;
     ScriptingObjectPtr managed = klass != nullptr ? ScriptingObjectNew(klass) : nullptr;
-    void* field = managed != nullptr ? GetScriptingObjectFirstField(managed) : nullptr;
-    if (field == nullptr)
+    if (managed == nullptr || !SetScriptingObjectRecord(managed, operation))
     {
         operation->Release();
         return nullptr;
     }
-    std::memcpy(field, &operation, sizeof(operation));
     return managed;
 }
 

@@ -254,11 +254,9 @@ ScriptingObjectPtr CreateManagedCoroutine(Coroutine* coroutine)
     if (klass == nullptr)
         return nullptr;
     ScriptingObjectPtr managed = ScriptingObjectNew(klass);
-    void* field = GetScriptingObjectFirstField(managed);
-    if (field == nullptr)
+    if (!SetScriptingObjectRecord(managed, coroutine))
         return nullptr;
     coroutine->isReferencedByManagedObject = true;
-    std::memcpy(field, &coroutine, sizeof(coroutine));
     return managed;
 }
 

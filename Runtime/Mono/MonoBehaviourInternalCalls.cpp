@@ -1,7 +1,5 @@
 #include "Runtime/Mono/MonoBehaviourInternalCalls.h"
 
-#include <cstring>
-
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -34,10 +32,6 @@ ScriptingObjectPtr StartCoroutineOfScriptByName(ScriptingObjectPtr self, const S
 
 void ReleaseCoroutineOfManaged(ScriptingObjectPtr coroutine)
 {
-    void* const field = coroutine != nullptr ? GetScriptingObjectFirstField(coroutine) : nullptr;
-    if (field == nullptr)
-        return;
-    Coroutine* record = nullptr;
-    std::memcpy(&record, field, sizeof(record));
-    ReleaseManagedCoroutine(record);
+    if (coroutine != nullptr && GetScriptingObjectFirstField(coroutine) != nullptr)
+        ReleaseManagedCoroutine(ScriptingObjectRecord<Coroutine>(coroutine));
 }

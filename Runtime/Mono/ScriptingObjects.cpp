@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -83,6 +84,25 @@ void* GetScriptingObjectFirstField(ScriptingObjectPtr object)
 {
     const int offset = object != nullptr ? GetScriptingClassFirstFieldOffset(GetScriptingObjectClass(object)) : -1;
     return offset >= 0 ? reinterpret_cast<char*>(object) + offset : nullptr;
+}
+
+bool SetScriptingObjectRecord(ScriptingObjectPtr object, void* record)
+{
+    void* const field = GetScriptingObjectFirstField(object);
+    if (field == nullptr)
+        return false;
+    std::memcpy(field, &record, sizeof(record));
+    MarkBlockHeldOutsideTheHeaps(record);
+    return true;
+}
+
+void* GetScriptingObjectRecord(ScriptingObjectPtr object)
+{
+    const void* const field = GetScriptingObjectFirstField(object);
+    void* record = nullptr;
+    if (field != nullptr)
+        std::memcpy(&record, field, sizeof(record));
+    return record;
 }
 
 int GetScriptingFieldOffset(ScriptingClassPtr klass, const char* name)

@@ -26,6 +26,16 @@ bool ScriptingClassIsValueType(ScriptingClassPtr klass);
 // -1 when it has none; and that field's address in an object, null when it has none.
 int GetScriptingClassFirstFieldOffset(ScriptingClassPtr klass);
 void* GetScriptingObjectFirstField(ScriptingObjectPtr object);
+// A native record the managed object owns through its first field (made by its constructor,
+// deleted by its finalizer): stored there and kept out of the leak check, which cannot see the
+// collector's heap. False when the object has no first field; such an object's record is null.
+bool SetScriptingObjectRecord(ScriptingObjectPtr object, void* record);
+void* GetScriptingObjectRecord(ScriptingObjectPtr object);
+template<class Record>
+Record* ScriptingObjectRecord(ScriptingObjectPtr object)
+{
+    return static_cast<Record*>(GetScriptingObjectRecord(object));
+}
 // The byte offset of the named field of the class or one of its bases, -1 when there is none or
 // the class is null.
 int GetScriptingFieldOffset(ScriptingClassPtr klass, const char* name);

@@ -24,19 +24,12 @@ constexpr int kOffMeshLinkClassID = 191;
 // The handle field of a managed path; null for a null path or a released one.
 NavMeshPathData* PathData(ScriptingObjectPtr path)
 {
-    if (path == nullptr)
-        return nullptr;
-    void* field = GetScriptingObjectFirstField(path);
-    NavMeshPathData* data = nullptr;
-    if (field != nullptr)
-        std::memcpy(&data, field, sizeof(data));
-    return data;
+    return path != nullptr ? ScriptingObjectRecord<NavMeshPathData>(path) : nullptr;
 }
 
 void SetPathData(ScriptingObjectPtr path, NavMeshPathData* data)
 {
-    if (void* field = GetScriptingObjectFirstField(path))
-        std::memcpy(field, &data, sizeof(data));
+    SetScriptingObjectRecord(path, data);
 }
 
 const NavMesh* SceneNavMesh()

@@ -1,7 +1,6 @@
 #include "Runtime/Shaders/ComputeInternalCalls.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -16,17 +15,13 @@ namespace
 {
 ComputeBuffer* NativeBuffer(ScriptingObjectPtr managed)
 {
-    void* const field = managed != nullptr ? GetScriptingObjectFirstField(managed) : nullptr;
-    ComputeBuffer* buffer = nullptr;
-    if (field != nullptr)
-        std::memcpy(&buffer, field, sizeof(buffer));
-    return buffer;
+    return managed != nullptr ? ScriptingObjectRecord<ComputeBuffer>(managed) : nullptr;
 }
 
 void SetNativeBuffer(ScriptingObjectPtr managed, ComputeBuffer* buffer)
 {
-    if (void* const field = managed != nullptr ? GetScriptingObjectFirstField(managed) : nullptr)
-        std::memcpy(field, &buffer, sizeof(buffer));
+    if (managed != nullptr)
+        SetScriptingObjectRecord(managed, buffer);
 }
 
 ComputeBuffer& NativeBufferOrRaise(ScriptingObjectPtr managed)

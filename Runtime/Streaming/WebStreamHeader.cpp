@@ -23,7 +23,8 @@ public:
 
     bool ReadString(EngineString& text)
     {
-        const void* nul = std::memchr(m_Position, 0, Remaining());
+        const size_t remaining = Remaining();
+        const void* nul = remaining != 0 ? std::memchr(m_Position, 0, remaining) : nullptr;
         if (nul == nullptr)
             return false;
         const uint8_t* stop = static_cast<const uint8_t*>(nul);

@@ -1,6 +1,5 @@
 #include "Runtime/Threads/ThreadStack.h"
 
-#include <cstdlib>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -24,8 +23,10 @@ bool ThreadStack::Allocate(size_t size)
         return false;
     const size_t page = PageSize();
     const size_t stackSize = (size + page - 1) / page * page;
-    void* block = nullptr;
-    if (posix_memalign(&block, page, page + stackSize) != 0)
+    // Mapped rather than taken from the heap: a heap block with an inaccessible page in it would
+    // fault whoever walks the heap's blocks (the leak checker does).
+    void* const block = mmap(nullptr, page + stackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (block == MAP_FAILED)
         return false;
     // The stack grows down towards the guard page.
     mprotect(block, page, PROT_NONE);
@@ -39,8 +40,7 @@ void ThreadStack::Release()
 {
     if (m_Block == nullptr)
         return;
-    mprotect(m_Block, PageSize(), PROT_READ | PROT_WRITE);
-    std::free(m_Block);
+    munmap(m_Block, PageSize() + m_Size);
     m_Block = nullptr;
     m_Base = nullptr;
     m_Size = 0;

@@ -62,6 +62,24 @@ TEST(PointerBitmap, OnlyGranuleStartsAreRecorded)
     EXPECT_FALSE(bitmap.Contains(Address(0x1010)));
 }
 
+// The lookup cache must not keep a released leaf: erasing after a clear finds nothing.
+TEST(PointerBitmap, AClearedBitmapForgetsEveryPointerAndRecordsAnew)
+{
+    PointerBitmap bitmap;
+    size_t bytes = 0;
+    for (uint64_t address : {0x1000ull, 0x1010ull, 0x7f0000000000ull})
+        ASSERT_TRUE(bitmap.Insert(Address(address), bytes));
+    bitmap.Clear();
+    for (uint64_t address : {0x1000ull, 0x1010ull, 0x7f0000000000ull})
+    {
+        EXPECT_FALSE(bitmap.Contains(Address(address)));
+        EXPECT_FALSE(bitmap.Erase(Address(address), bytes));
+    }
+    ASSERT_TRUE(bitmap.Insert(Address(0x1000), bytes));
+    EXPECT_TRUE(bitmap.Contains(Address(0x1000)));
+    EXPECT_FALSE(bitmap.Contains(Address(0x1010)));
+}
+
 class DefaultAllocator : public testing::Test
 {
 protected:

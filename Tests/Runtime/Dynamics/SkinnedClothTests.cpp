@@ -9,6 +9,8 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"
 
@@ -99,6 +101,33 @@ TEST_F(ClothTest, AFreshSkinnedClothStaysWithinItsDistanceAndFadesOutToDisabled)
     EXPECT_TRUE(cloth.GetEnabled());
     EXPECT_EQ(cloth.GetFade(), 0.0f);
     EXPECT_EQ(RendererOf(cloth).GetSkinnedCloth(), &cloth);
+}
+
+// Under the address sanitizer the hierarchy's deletion also shows that the cloth, deleted after
+// its renderer, no longer reaches for it.
+TEST_F(ClothTest, ADestroyedClothLetsGoOfItsRendererOnAnActiveAndAnInactiveGameObject)
+{
+    Mesh& mesh = SheetMesh(3, 0.2f);
+    for (const bool active : {true, false})
+    {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        SkinnedCloth& cloth = MakeSkinnedCloth(mesh);
+        SkinnedMeshRenderer& renderer = RendererOf(cloth);
+        Tamso::GameObject& gameObject = *cloth.GetGameObject();
+        if (!active)
+        {
+            gameObject.SetActive(false);
+            cloth.SetEnabled(false);
+            cloth.SetEnabled(true);
+        }
+        ASSERT_EQ(renderer.GetSkinnedCloth(), &cloth);
+        DestroyObjectWithChecks(&cloth);
+        EXPECT_EQ(renderer.GetSkinnedCloth(), nullptr);
+
+        SkinnedCloth& second = AddComponent<SkinnedCloth>(gameObject);
+        second.AwakeAfterLoad(kDefaultAwakeFromLoad);
+        DestroyObjectWithChecks(&gameObject);
+    }
 }
 
 TEST_F(ClothTest, ARootAtConstantVelocityGetsAConstantAccelerationAgainstItsMotion)

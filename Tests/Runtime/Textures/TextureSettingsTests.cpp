@@ -146,6 +146,9 @@ TEST_F(TextureSettingsTest, RemovingAUserMovesTheLastIntoItsPlace)
     EXPECT_EQ(0.0f, users[0].mipBias);
     texture->NotifyUVScaleChanged();
     EXPECT_EQ(1.0f, users[2].scaleX);
+    // The users die before the fixture's texture.
+    while (texture->GetTexEnvUserCount() > 0)
+        texture->RemoveTexEnvUser(texture->GetTexEnvUser(0), 0);
 }
 
 TEST_F(TextureSettingsTest, DestroyingATextureClearsItsUsers)

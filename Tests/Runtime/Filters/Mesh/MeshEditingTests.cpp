@@ -59,7 +59,8 @@ TEST_F(MeshEditingTest, FewerPositionsThanTheTrianglesUseAreRefused)
     EXPECT_EQ(mesh.GetVertexCount(), 8u);
     EXPECT_EQ(mesh.GetVertexBegin()[0], positions[0]);
 
-    mesh.SetVertices(three, 6);
+    const std::vector<Vector3f> six = Positions(6);
+    mesh.SetVertices(six.data(), 6);
     EXPECT_EQ(mesh.GetVertexCount(), 6u);
 }
 
