@@ -1,6 +1,5 @@
 #include "Runtime/Misc/WWWInternalCalls.h"
 
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,17 +15,13 @@ namespace
 {
 WWW* NativeWWW(ScriptingObjectPtr managed)
 {
-    void* const field = managed != nullptr ? GetScriptingObjectFirstField(managed) : nullptr;
-    WWW* download = nullptr;
-    if (field != nullptr)
-        std::memcpy(&download, field, sizeof(download));
-    return download;
+    return managed != nullptr ? ScriptingObjectRecord<WWW>(managed) : nullptr;
 }
 
 void SetNativeWWW(ScriptingObjectPtr managed, WWW* download)
 {
-    if (void* const field = managed != nullptr ? GetScriptingObjectFirstField(managed) : nullptr)
-        std::memcpy(field, &download, sizeof(download));
+    if (managed != nullptr)
+        SetScriptingObjectRecord(managed, download);
 }
 
 // The pairs as "Name: value\n" lines, the transport's header text.

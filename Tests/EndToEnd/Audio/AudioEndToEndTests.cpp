@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Bindings/EngineBindings.h"
 #include "LogCapture.h"
 #include "Platform/AudioKit/Sound.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -8,15 +9,26 @@
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
 {
+// Every engine call, as the player registers them: the collector may finalize any engine object
+// the scripts made, and its finalizer calls into the engine.
+void RegisterCalls()
+{
+    for (const ScriptingBindingGroup* group : GetEngineBindingGroups())
+        RegisterScriptingBindingGroup(*group);
+}
+
 TEST(AudioEndToEnd, AClipFromTheBundleReadsItsFormatBackFromItsSound)
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
+    SetInternalCallRegistration(&RegisterCalls);
     InstallAudioModule();
 
     LogCapture capture;
