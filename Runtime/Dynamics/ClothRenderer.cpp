@@ -35,6 +35,8 @@ ClothRenderer::~ClothRenderer()
 {
     if (GfxDevice* device = GetUncheckedGfxDevice(); device != nullptr && m_VBO != nullptr)
         device->DeleteVBO(m_VBO);
+    else
+        DeleteVBOWithoutDevice(m_VBO);
 }
 
 template<class TransferFunction>

@@ -116,6 +116,10 @@ SkinnedMeshRenderer::~SkinnedMeshRenderer()
         if (m_VBO != nullptr)
             device->DeleteVBO(m_VBO);
     }
+    else
+    {
+        DeleteVBOWithoutDevice(m_VBO);
+    }
     m_MeshNode.RemoveFromList();
     m_SkinningNode.RemoveFromList();
 }

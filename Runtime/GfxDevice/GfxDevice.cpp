@@ -2,7 +2,10 @@
 
 #include <atomic>
 
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"
@@ -159,6 +162,20 @@ bool IsGfxDeviceAvailable()
 void SetGfxDevice(GfxDevice* device)
 {
     s_GfxDevice = device;
+}
+
+void DeleteVBOWithoutDevice(VBO* vbo)
+{
+    if (vbo == nullptr)
+        return;
+    vbo->ForgetGpuBuffers();
+    TAMSO_DELETE(vbo, kMemGfxDevice);
+}
+
+void DestroyShaderStateWithoutDevice(DeviceShaderState*& state)
+{
+    TAMSO_DELETE(state, kMemGfxDevice);
+    state = nullptr;
 }
 
 void ApplyTexEnvRecord(int unit, int samplerUnit, const TextureRecord& record)

@@ -410,6 +410,11 @@ GfxDevice& GetRealGfxDevice();
 bool IsGfxDeviceAvailable();
 void SetGfxDevice(GfxDevice* device);
 
+// A vertex buffer or fixed-function state whose owner outlives the device that made it: its GL
+// objects went with the device's context, so only its memory is freed.
+void DeleteVBOWithoutDevice(VBO* vbo);
+void DestroyShaderStateWithoutDevice(DeviceShaderState*& state);
+
 // Start-up: the device the application layer made for its GL context (or null) becomes current
 // either way, the capability record is post-processed, and the result is whether a device exists.
 bool InitializeGfxDevice(GfxDevice* device);

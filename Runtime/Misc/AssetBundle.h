@@ -108,7 +108,8 @@ public:
     WebStream* GetSourceStream() const { return m_SourceStream; }
     void SetCachedFiles(CachedAssetBundleFiles* files);  // takes ownership
     const CachedAssetBundleFiles* GetCachedFiles() const { return m_CachedFiles; }
-    // The directory is owned by the bundle but freed by the unloading, after the bundle is gone.
+    // The directory is owned by the bundle; the unloading takes it out and frees it after the
+    // bundle is gone, since the member files are unloaded only then.
     void SetMemberDirectory(AssetBundleDirectory* directory) { m_MemberDirectory = directory; }
     AssetBundleDirectory* GetMemberDirectory() const { return m_MemberDirectory; }
 

@@ -154,8 +154,12 @@ DeviceShaderState* Pass::EnsureDeviceState(const PropertySheet* sheet)
 
 void Pass::DestroyDeviceState()
 {
-    if (m_DeviceState != nullptr && IsGfxDeviceAvailable())
+    if (m_DeviceState == nullptr)
+        return;
+    if (IsGfxDeviceAvailable())
         GetGfxDevice().DestroyShaderState(m_DeviceState);
+    else
+        DestroyShaderStateWithoutDevice(m_DeviceState);
     m_DeviceState = nullptr;
 }
 

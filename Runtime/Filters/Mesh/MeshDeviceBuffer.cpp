@@ -105,6 +105,8 @@ void Mesh::DeleteVBO()
         return;
     if (GfxDevice* const device = GetUncheckedGfxDevice())
         device->DeleteVBO(m_VBO);
+    else
+        DeleteVBOWithoutDevice(m_VBO);
     m_VBO = nullptr;
     m_ChannelsInVBO = 0;
     // A later buffer starts empty: everything is uploaded into it.

@@ -35,8 +35,7 @@ DeviceShaderState* GfxDeviceGLES20::CreateShaderState(int texCoordCount, const F
 
 void GfxDeviceGLES20::DestroyShaderState(DeviceShaderState*& state)
 {
-    TAMSO_DELETE(state, kMemGfxDevice);
-    state = nullptr;
+    DestroyShaderStateWithoutDevice(state); // the state holds no GL object
 }
 
 void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],

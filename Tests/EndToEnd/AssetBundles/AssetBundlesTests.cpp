@@ -9,6 +9,7 @@
 #include "Support/ManagedStatics.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/SystemFolders.h"
+#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LoadingInternalCalls.h"
 #include "Runtime/Misc/PlayerStartup.h"
@@ -123,5 +124,7 @@ TEST(AssetBundles, ALevelScriptLoadsABundleFromItsFileItsPackedCopyFromMemoryAnd
     for (const char* fault : {"Exception:", "could not be loaded", "can't be loaded", "not a valid asset bundle"})
         EXPECT_FALSE(capture.Contains(fault)) << capture.Text();
     StopPreloading();
+    // The cache's folder scan is joined as the player's clean-up joins it.
+    DestroyCachingManager();
 }
 }

@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "ObjectTestEnvironment.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -35,12 +36,10 @@ public:
 };
 
 typedef StandInHolder<ClassID(Material)> HolderMaterial;
-typedef StandInHolder<ClassID(AssetBundle)> HolderBundle;
 
 void RegisterHolderClasses()
 {
     RegisterClassImplementation<HolderMaterial>();
-    RegisterClassImplementation<HolderBundle>();
 }
 
 const RegisterInitCleanupCallbacks s_Holders(&RegisterHolderClasses, nullptr, 100);
@@ -165,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UnusedAssetCollectionTest, AssetHeldOnlyByBundleIsUnloadedButBundleStays)
 {
     const int asset = Make(ClassID(TextAsset)).GetInstanceID();
-    HolderBundle& bundle = Make<HolderBundle>(ClassID(AssetBundle));
-    bundle.m_Held.SetInstanceID(asset);
+    AssetBundle& bundle = Make<AssetBundle>(ClassID(AssetBundle));
+    bundle.m_PreloadTable.push_back(PPtr<Object>(asset));
     CollectUnusedAssets();
     EXPECT_FALSE(Loaded(asset));
     EXPECT_TRUE(Loaded(bundle.GetInstanceID()));

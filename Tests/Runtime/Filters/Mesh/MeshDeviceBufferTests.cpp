@@ -372,6 +372,20 @@ TEST_F(MeshMesaTest, MeshesDrawTheirColoursAndGainWhiteWhenTheyHaveNone)
     EXPECT_EQ(Read(12, 8), 0xFFFFFFFFu);
 }
 
+// The buffer's GL objects went with the device; its memory goes with the mesh.
+TEST_F(MeshMesaTest, AMeshDeletedAfterItsDeviceFreesTheBufferTheDeviceMade)
+{
+    Mesh& mesh = NewHalfQuad(-1, 0);
+    Draw(mesh);
+    ASSERT_NE(mesh.GetVBO(), nullptr);
+    ASSERT_EQ(device->GetVBOList().First(), mesh.GetVBO());
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), &mesh));
+    SetGfxDevice(nullptr);
+    DestroyAndDeleteObject(&mesh);
+    SetGfxDevice(device.get());
+    EXPECT_EQ(device->GetVBOList().First(), nullptr);
+}
+
 TEST_F(MeshMesaTest, ChangedAndLostBuffersDrawTheNewData)
 {
     Mesh& mesh = NewHalfQuad(-1, 0);
