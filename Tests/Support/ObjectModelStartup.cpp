@@ -1,6 +1,7 @@
 #include "Support/ObjectModelStartup.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
@@ -29,6 +30,19 @@ void StartObjectModel(std::initializer_list<ClassSupply> supplies, const ObjectM
 
 void StopObjectModel()
 {
+    // What the suites left alive goes first, components before what holds them, as the engine's
+    // shut-down unloads every object before the classes' clean-up.
+    for (const bool components : {true, false})
+    {
+        dynamic_array<int> instanceIDs(kMemTempAlloc);
+        Object::FindAllDerivedObjects(ClassID(Object), &instanceIDs, 0);
+        for (const int instanceID : instanceIDs)
+        {
+            Object* const object = Object::IDToPointer(instanceID);
+            if (object != nullptr && Object::IsDerivedFromClassID(object->GetClassID(), ClassID(Component)) == components)
+                DestroyAndDeleteObject(object);
+        }
+    }
     Object::CallCleanupClassCallbacks();
     RunCleanupCallbacks();
 }

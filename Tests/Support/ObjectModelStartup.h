@@ -20,6 +20,7 @@ struct ObjectModelSteps
 // class list and every module's, builds the class registry and runs the classes' initialize and
 // post-initialize callbacks between the two steps.
 void StartObjectModel(std::initializer_list<ClassSupply> supplies, const ObjectModelSteps& steps = {});
-// Runs the classes' clean-up callbacks, then the cleanup callbacks.
+// Deletes the objects still alive, then runs the classes' clean-up callbacks and the cleanup
+// callbacks.
 void StopObjectModel();
 }
