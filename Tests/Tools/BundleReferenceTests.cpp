@@ -24,6 +24,7 @@
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -126,8 +127,9 @@ protected:
     template<class T>
     T* Read(const char* file, int pathID)
     {
-        T* const object = dynamic_cast<T*>(GetPersistentManager()->ReadObject(InstanceIDOf(file, pathID)));
-        if (object != nullptr && !std::is_same_v<T, Tamso::GameObject>)
+        T* const object = dynamic_cast<T*>(PPtrToObject(InstanceIDOf(file, pathID)));
+        if (object != nullptr && !std::is_same_v<T, Tamso::GameObject> &&
+            std::find(m_Read.begin(), m_Read.end(), object) == m_Read.end())
             m_Read.push_back(object);
         return object;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Shaders/Material.h"
@@ -81,8 +84,8 @@ protected:
             }
         }
         manager.Unlock();
-        T* const object = dynamic_cast<T*>(manager.ReadObject(manager.GetInstanceIDFromPathAndFileID(file.c_str(), pathID)));
-        if (object != nullptr)
+        T* const object = dynamic_cast<T*>(PPtrToObject(manager.GetInstanceIDFromPathAndFileID(file.c_str(), pathID)));
+        if (object != nullptr && std::find(read.begin(), read.end(), object) == read.end())
             read.push_back(object);
         return object;
     }

@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Shaders/Shader.h"
@@ -70,9 +71,10 @@ protected:
         manager.Unlock();
         for (const int pathID : pathIDs)
         {
-            if (T* object = dynamic_cast<T*>(manager.ReadObject(manager.GetInstanceIDFromPathAndFileID(file, pathID))))
+            if (T* object = dynamic_cast<T*>(PPtrToObject(manager.GetInstanceIDFromPathAndFileID(file, pathID))))
             {
-                m_Read.push_back(object);
+                if (std::find(m_Read.begin(), m_Read.end(), object) == m_Read.end())
+                    m_Read.push_back(object);
                 objects[object->GetName()] = object;
             }
         }
