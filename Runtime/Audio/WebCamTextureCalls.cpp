@@ -37,7 +37,7 @@ void SnapshotImage(const WebCamTexture& texture, ImageBuffer& image)
     if (texture.GetImageBuffer() == nullptr)
         return;
     image.Reinit(texture.GetPixelWidth(), texture.GetPixelHeight(), kTexFormatRGBA32, true);
-    texture.ExtractImage(image);
+    texture.CopyToImage(image, 0);
 }
 }
 

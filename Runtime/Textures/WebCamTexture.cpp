@@ -66,6 +66,14 @@ void WebCamTexture::Stop()
     m_IsPlaying = false;
 }
 
+bool WebCamTexture::CopyToImage(const ImageRef& destination, int imageIndex) const
+{
+    if (m_Controller == nullptr)
+        return Super::CopyToImage(destination, imageIndex);
+    const std::unique_lock<std::mutex> lock = m_Controller->Lock();
+    return Super::CopyToImage(destination, imageIndex);
+}
+
 void WebCamTexture::Update()
 {
     if (m_Controller == nullptr)

@@ -24,6 +24,8 @@ public:
     bool IsVideoVerticallyMirrored() const override;
     int GetBufferTextureFormat() const override;
     bool CanSetReadable(bool readable) const override;
+    // Under the capture's lock: the capture thread writes the CPU copy of each frame.
+    bool CopyToImage(const ImageRef& destination, int imageIndex) const override;
 
     bool IsCaptureRunning() const { return m_CaptureInitialized; }
     const MyAVController* GetController() const { return m_Controller.get(); }
