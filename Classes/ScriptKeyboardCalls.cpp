@@ -12,7 +12,7 @@ constexpr int kKeyboardTypeCount = 8;
 
 OnScreenKeyboard* HandleOf(ScriptingObjectPtr keyboard)
 {
-    return keyboard != nullptr ? ScriptingObjectRecord<OnScreenKeyboard>(keyboard) : nullptr;
+    return ScriptingObjectRecord<OnScreenKeyboard>(keyboard);
 }
 }
 
@@ -33,11 +33,7 @@ void CreateScriptKeyboard(ScriptingObjectPtr keyboard, const ScriptKeyboardArgum
 
 void DestroyScriptKeyboard(ScriptingObjectPtr keyboard)
 {
-    if (OnScreenKeyboard* const handle = HandleOf(keyboard))
-    {
-        TAMSO_DELETE(handle, kMemDefault);
-        SetScriptingObjectRecord(keyboard, nullptr);
-    }
+    TAMSO_DELETE(TakeScriptingObjectRecord<OnScreenKeyboard>(keyboard), kMemDefault);
 }
 
 EngineString GetScriptKeyboardText(ScriptingObjectPtr keyboard)

@@ -33,10 +33,7 @@ ClothRenderer::ClothRenderer(MemLabelId label, ObjectCreationMode mode) : Render
 
 ClothRenderer::~ClothRenderer()
 {
-    if (GfxDevice* device = GetUncheckedGfxDevice(); device != nullptr && m_VBO != nullptr)
-        device->DeleteVBO(m_VBO);
-    else
-        DeleteVBOWithoutDevice(m_VBO);
+    ReleaseVBO(m_VBO);
 }
 
 template<class TransferFunction>

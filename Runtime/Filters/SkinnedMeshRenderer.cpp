@@ -109,17 +109,9 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemLabelId label, ObjectCreationMode mo
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
     ReleaseAnimatorBinding();
-    if (GfxDevice* const device = GetUncheckedGfxDevice())
-    {
-        if (m_GpuSkinning != nullptr)
-            device->DeleteGpuSkinningInfo(m_GpuSkinning);
-        if (m_VBO != nullptr)
-            device->DeleteVBO(m_VBO);
-    }
-    else
-    {
-        DeleteVBOWithoutDevice(m_VBO);
-    }
+    if (GfxDevice* const device = GetUncheckedGfxDevice(); device != nullptr && m_GpuSkinning != nullptr)
+        device->DeleteGpuSkinningInfo(m_GpuSkinning);
+    ReleaseVBO(m_VBO);
     m_MeshNode.RemoveFromList();
     m_SkinningNode.RemoveFromList();
 }

@@ -164,17 +164,27 @@ void SetGfxDevice(GfxDevice* device)
     s_GfxDevice = device;
 }
 
-void DeleteVBOWithoutDevice(VBO* vbo)
+void ReleaseVBO(VBO* vbo)
 {
     if (vbo == nullptr)
         return;
+    if (s_GfxDevice != nullptr)
+    {
+        s_GfxDevice->DeleteVBO(vbo);
+        return;
+    }
     vbo->ForgetGpuBuffers();
     TAMSO_DELETE(vbo, kMemGfxDevice);
 }
 
-void DestroyShaderStateWithoutDevice(DeviceShaderState*& state)
+void ReleaseShaderState(DeviceShaderState*& state)
 {
-    TAMSO_DELETE(state, kMemGfxDevice);
+    if (state == nullptr)
+        return;
+    if (s_GfxDevice != nullptr)
+        s_GfxDevice->DestroyShaderState(state);
+    else
+        TAMSO_DELETE(state, kMemGfxDevice);
     state = nullptr;
 }
 

@@ -410,10 +410,11 @@ GfxDevice& GetRealGfxDevice();
 bool IsGfxDeviceAvailable();
 void SetGfxDevice(GfxDevice* device);
 
-// A vertex buffer or fixed-function state whose owner outlives the device that made it: its GL
-// objects went with the device's context, so only its memory is freed.
-void DeleteVBOWithoutDevice(VBO* vbo);
-void DestroyShaderStateWithoutDevice(DeviceShaderState*& state);
+// Delete a vertex buffer or a fixed-function state through the current device; when the owner
+// outlived the device that made it, the GL objects went with the device's context and only the
+// memory is freed. Null does nothing.
+void ReleaseVBO(VBO* vbo);
+void ReleaseShaderState(DeviceShaderState*& state);
 
 // Start-up: the device the application layer made for its GL context (or null) becomes current
 // either way, the capability record is post-processed, and the result is whether a device exists.

@@ -16,7 +16,7 @@ void Attach(ScriptingObjectPtr managed, InputEvent* record)
 
 InputEvent& InputEventOfManaged(ScriptingObjectPtr managed)
 {
-    InputEvent* const record = managed != nullptr ? ScriptingObjectRecord<InputEvent>(managed) : nullptr;
+    InputEvent* const record = ScriptingObjectRecord<InputEvent>(managed);
     if (record == nullptr)
         RaiseNullExceptionEmpty();
     return *record;
@@ -35,13 +35,7 @@ void InitManagedEventCopy(ScriptingObjectPtr managed, ScriptingObjectPtr other)
 
 void CleanupManagedEvent(ScriptingObjectPtr managed)
 {
-    if (managed == nullptr)
-        return;
-    InputEvent* record = ScriptingObjectRecord<InputEvent>(managed);
-    if (record == nullptr)
-        return;
-    TAMSO_DELETE(record, kMemNewDelete);
-    SetScriptingObjectRecord(managed, nullptr);
+    TAMSO_DELETE(TakeScriptingObjectRecord<InputEvent>(managed), kMemNewDelete);
 }
 
 int GetManagedEventType(const InputEvent& event)

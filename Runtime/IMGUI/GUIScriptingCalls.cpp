@@ -93,7 +93,7 @@ void DoGUIWindowForScripts(int id, Rectf& rect, ScriptingObjectPtr function, Scr
     def.function = function;
     def.title = &GetTempGUIContentFromScripting(title);
     def.style = style;
-    def.nativeStyle = style != nullptr ? ScriptingObjectRecord<const GUIStyle>(style) : nullptr;
+    def.nativeStyle = ScriptingObjectRecord<const GUIStyle>(style);
     def.skin = skin;
     def.forceRect = forceRect;
     def.modal = modal;

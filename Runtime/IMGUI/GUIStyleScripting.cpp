@@ -17,7 +17,7 @@ namespace
 template<class Record>
 Record& RecordOf(ScriptingObjectPtr managed)
 {
-    Record* const record = managed != nullptr ? ScriptingObjectRecord<Record>(managed) : nullptr;
+    Record* const record = ScriptingObjectRecord<Record>(managed);
     if (record == nullptr)
         RaiseNullExceptionEmpty();
     return *record;
@@ -34,12 +34,7 @@ void Attach(ScriptingObjectPtr managed, Arguments&&... arguments)
 template<class Record>
 void Cleanup(ScriptingObjectPtr managed)
 {
-    if (managed == nullptr)
-        return;
-    Record* record = ScriptingObjectRecord<Record>(managed);
-    if (record != nullptr)
-        TAMSO_DELETE(record, kMemNewDelete);
-    SetScriptingObjectRecord(managed, nullptr);
+    TAMSO_DELETE(TakeScriptingObjectRecord<Record>(managed), kMemNewDelete);
 }
 
 GUIStyle& StyleAt(void* style)

@@ -19,13 +19,12 @@ struct GcLeaderboardRecord
 
 GcLeaderboardRecord* RecordOf(ScriptingObjectPtr leaderboard)
 {
-    return leaderboard != nullptr ? ScriptingObjectRecord<GcLeaderboardRecord>(leaderboard) : nullptr;
+    return ScriptingObjectRecord<GcLeaderboardRecord>(leaderboard);
 }
 
 void StoreRecord(ScriptingObjectPtr leaderboard, GcLeaderboardRecord* record)
 {
-    if (leaderboard != nullptr)
-        SetScriptingObjectRecord(leaderboard, record);
+    SetScriptingObjectRecord(leaderboard, record);
 }
 
 void ReleaseRecord(GcLeaderboardRecord* record)

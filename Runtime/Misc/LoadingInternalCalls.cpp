@@ -12,7 +12,7 @@ namespace
 {
 AsyncOperation* NativeOperation(ScriptingObjectPtr managed)
 {
-    return managed != nullptr ? ScriptingObjectRecord<AsyncOperation>(managed) : nullptr;
+    return ScriptingObjectRecord<AsyncOperation>(managed);
 }
 
 // What a coroutine that yields an operation waits on.
@@ -33,7 +33,7 @@ ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation, Scri
     if (operation == nullptr)
         return nullptr;
     ScriptingObjectPtr managed = klass != nullptr ? ScriptingObjectNew(klass) : nullptr;
-    if (managed == nullptr || !SetScriptingObjectRecord(managed, operation))
+    if (!SetScriptingObjectRecord(managed, operation))
     {
         operation->Release();
         return nullptr;

@@ -15,13 +15,12 @@ namespace
 {
 WWW* NativeWWW(ScriptingObjectPtr managed)
 {
-    return managed != nullptr ? ScriptingObjectRecord<WWW>(managed) : nullptr;
+    return ScriptingObjectRecord<WWW>(managed);
 }
 
 void SetNativeWWW(ScriptingObjectPtr managed, WWW* download)
 {
-    if (managed != nullptr)
-        SetScriptingObjectRecord(managed, download);
+    SetScriptingObjectRecord(managed, download);
 }
 
 // The pairs as "Name: value\n" lines, the transport's header text.

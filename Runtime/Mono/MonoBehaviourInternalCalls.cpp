@@ -32,6 +32,5 @@ ScriptingObjectPtr StartCoroutineOfScriptByName(ScriptingObjectPtr self, const S
 
 void ReleaseCoroutineOfManaged(ScriptingObjectPtr coroutine)
 {
-    if (coroutine != nullptr && GetScriptingObjectFirstField(coroutine) != nullptr)
-        ReleaseManagedCoroutine(ScriptingObjectRecord<Coroutine>(coroutine));
+    ReleaseManagedCoroutine(ScriptingObjectRecord<Coroutine>(coroutine));
 }

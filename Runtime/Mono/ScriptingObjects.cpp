@@ -105,6 +105,18 @@ void* GetScriptingObjectRecord(ScriptingObjectPtr object)
     return record;
 }
 
+void* TakeScriptingObjectRecord(ScriptingObjectPtr object)
+{
+    void* const field = GetScriptingObjectFirstField(object);
+    void* record = nullptr;
+    if (field != nullptr)
+    {
+        std::memcpy(&record, field, sizeof(record));
+        std::memset(field, 0, sizeof(record));
+    }
+    return record;
+}
+
 int GetScriptingFieldOffset(ScriptingClassPtr klass, const char* name)
 {
     MonoClassField* const field = klass != nullptr ? mono_class_get_field_from_name(AsMono(klass), name) : nullptr;

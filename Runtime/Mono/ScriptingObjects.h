@@ -28,13 +28,20 @@ int GetScriptingClassFirstFieldOffset(ScriptingClassPtr klass);
 void* GetScriptingObjectFirstField(ScriptingObjectPtr object);
 // A native record the managed object owns through its first field (made by its constructor,
 // deleted by its finalizer): stored there and kept out of the leak check, which cannot see the
-// collector's heap. False when the object has no first field; such an object's record is null.
+// collector's heap. A null object or one without a first field stores nothing (false) and has a
+// null record. Taking the record leaves null in the field.
 bool SetScriptingObjectRecord(ScriptingObjectPtr object, void* record);
 void* GetScriptingObjectRecord(ScriptingObjectPtr object);
+void* TakeScriptingObjectRecord(ScriptingObjectPtr object);
 template<class Record>
 Record* ScriptingObjectRecord(ScriptingObjectPtr object)
 {
     return static_cast<Record*>(GetScriptingObjectRecord(object));
+}
+template<class Record>
+Record* TakeScriptingObjectRecord(ScriptingObjectPtr object)
+{
+    return static_cast<Record*>(TakeScriptingObjectRecord(object));
 }
 // The byte offset of the named field of the class or one of its bases, -1 when there is none or
 // the class is null.

@@ -24,7 +24,7 @@ constexpr int kOffMeshLinkClassID = 191;
 // The handle field of a managed path; null for a null path or a released one.
 NavMeshPathData* PathData(ScriptingObjectPtr path)
 {
-    return path != nullptr ? ScriptingObjectRecord<NavMeshPathData>(path) : nullptr;
+    return ScriptingObjectRecord<NavMeshPathData>(path);
 }
 
 void SetPathData(ScriptingObjectPtr path, NavMeshPathData* data)

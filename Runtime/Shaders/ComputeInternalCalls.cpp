@@ -15,13 +15,12 @@ namespace
 {
 ComputeBuffer* NativeBuffer(ScriptingObjectPtr managed)
 {
-    return managed != nullptr ? ScriptingObjectRecord<ComputeBuffer>(managed) : nullptr;
+    return ScriptingObjectRecord<ComputeBuffer>(managed);
 }
 
 void SetNativeBuffer(ScriptingObjectPtr managed, ComputeBuffer* buffer)
 {
-    if (managed != nullptr)
-        SetScriptingObjectRecord(managed, buffer);
+    SetScriptingObjectRecord(managed, buffer);
 }
 
 ComputeBuffer& NativeBufferOrRaise(ScriptingObjectPtr managed)

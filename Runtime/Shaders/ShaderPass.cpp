@@ -154,13 +154,7 @@ DeviceShaderState* Pass::EnsureDeviceState(const PropertySheet* sheet)
 
 void Pass::DestroyDeviceState()
 {
-    if (m_DeviceState == nullptr)
-        return;
-    if (IsGfxDeviceAvailable())
-        GetGfxDevice().DestroyShaderState(m_DeviceState);
-    else
-        DestroyShaderStateWithoutDevice(m_DeviceState);
-    m_DeviceState = nullptr;
+    ReleaseShaderState(m_DeviceState);
 }
 
 void Pass::ReleaseGpuResources()

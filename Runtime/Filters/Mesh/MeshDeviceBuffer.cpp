@@ -103,10 +103,7 @@ void Mesh::DeleteVBO()
 {
     if (m_VBO == nullptr)
         return;
-    if (GfxDevice* const device = GetUncheckedGfxDevice())
-        device->DeleteVBO(m_VBO);
-    else
-        DeleteVBOWithoutDevice(m_VBO);
+    ReleaseVBO(m_VBO);
     m_VBO = nullptr;
     m_ChannelsInVBO = 0;
     // A later buffer starts empty: everything is uploaded into it.

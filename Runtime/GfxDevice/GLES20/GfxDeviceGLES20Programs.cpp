@@ -35,7 +35,8 @@ DeviceShaderState* GfxDeviceGLES20::CreateShaderState(int texCoordCount, const F
 
 void GfxDeviceGLES20::DestroyShaderState(DeviceShaderState*& state)
 {
-    DestroyShaderStateWithoutDevice(state); // the state holds no GL object
+    TAMSO_DELETE(state, kMemGfxDevice);
+    state = nullptr;
 }
 
 void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
