@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Runtime/Allocator/OwnedPtr.h"
+#include "Runtime/Mono/FinalizerCallGate.h"
 #include "Runtime/Mono/ManagedStaticAreas.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntimeAdditions.h"
@@ -126,6 +127,8 @@ void CleanupMono()
 {
     if (s_State != RuntimeState::kRunning)
         return;
+    // The finalizer thread goes on running; from here on its calls leave the engine alone.
+    GetFinalizerCallGate().Close();
     UninstallMonoScriptingHost();
     mono_runtime_set_shutting_down();
     // The runtime's JIT clean-up is not run: in Debian's Boehm build it stops the finalizer

@@ -68,6 +68,10 @@ class RefusedTables(unittest.TestCase):
         ("class A\nctor public static () => f  [rawself]", 2, "a constructor is an instance entry"),
         ("class A\nctor public A() => f  [rawself]", 2, "cannot read the constructor's parameters 'A()'"),
         ("struct Vector3\nctor public (Vector3 v) => f  [rawself]", 2, "a constructor takes no value structs"),
+        ("class Transform\nmethod public static int F() => f()  [finalizer]", 2, "methods returning void only"),
+        ("class Transform\nget public int p => self.P()  [rawself, finalizer]", 2, "methods returning void only"),
+        ("class Transform\nmethod public void F() => self.F()  [finalizer]", 2, "takes the raw managed object"),
+        ("class Transform\nmethod public static void F() => f()  [fast, finalizer]", 2, "never unwrapped"),
     ]
 
     def test_each_refused_table_names_its_line(self):
@@ -202,6 +206,14 @@ class NativeFunctions(unittest.TestCase):
         text = self.native("class A\nget public int p => 0  [rawself]\nset public int p => Keep(self, value)  [rawself]\n")
         self.assertIn("int32_t A_get_p(MonoObject*)\n{\n    return 0;\n}", text)
         self.assertIn("void A_set_p(MonoObject* self_, int32_t value)\n{\n"
+                      "    const ScriptingObjectPtr self = AsScripting(self_);\n", text)
+
+    def test_a_finalizer_call_passes_the_gate_before_anything_else(self):
+        text = self.native("class A\nmethod private void Cleanup() => Release(self)  [rawself, finalizer]\n")
+        self.assertIn("void A_Cleanup(MonoObject* self_)\n{\n"
+                      "    const FinalizerCall finalizerCall;\n"
+                      "    if (!finalizerCall.IsAdmitted())\n"
+                      "        return;\n"
                       "    const ScriptingObjectPtr self = AsScripting(self_);\n", text)
 
 

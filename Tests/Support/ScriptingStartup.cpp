@@ -12,10 +12,19 @@
 
 namespace TestSupport
 {
+namespace
+{
+class ScriptingShutdown : public testing::EmptyTestEventListener
+{
+    void OnTestProgramEnd(const testing::UnitTest&) override { CleanupMono(); }
+};
+}
+
 void StartScripting(const ScriptingStartup& startup)
 {
     SetInternalCallRegistration(startup.registerInternalCalls);
     ASSERT_TRUE(InitializeMonoRuntime({startup.classLibraryFolder, startup.managedFolder}, startup.classLibraryFolder));
+    testing::UnitTest::GetInstance()->listeners().Append(new ScriptingShutdown);
     LogCapture capture;
     StartObjectModel({&RegisterMonoManagerClass, startup.supplyClasses, &RegisterSceneClasses, &RegisterScriptClasses},
                      {&CreateMessageHandler, &FinishMessageRegistration});

@@ -3,9 +3,10 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Support/ObjectModelStartup.h"
 
-// The scripting runtime of a test program, started once before its first test. It stays up until
-// the process ends: the runtime cannot start twice in a process, and Debian's Boehm runtime waits
-// for a thread of its own when it cleans up.
+// The scripting runtime of a test program, started once before its first test (the runtime cannot
+// start twice in a process). After the last test and environment it shuts down as the player's
+// clean-up shuts it down, before the program's memory clean-up: from then on its finalizer thread
+// leaves the engine alone.
 namespace TestSupport
 {
 struct ScriptingStartup

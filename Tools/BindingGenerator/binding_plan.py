@@ -45,6 +45,7 @@ class Call:
     struct_accessor: bool = False  # a property accessor whose value struct crosses by out / ref
     hand_written: str = ""  # the hand-written function, when the native side names one
     expression: str = ""  # the forward, when it is one
+    finalizer: bool = False  # made by a finalizer: passes the finalizer gate
 
     @property
     def native_function(self):
@@ -95,6 +96,13 @@ def plan_call(entry, managed_class, group, types):
     if struct_call and entry.kind != "method":
         raise TableError(location, "structcall applies to methods only")
     plain_name = "plainname" in flags
+    finalizer = "finalizer" in flags
+    if finalizer and (entry.kind != "method" or member_type.category != "void"):
+        raise TableError(location, "finalizer applies to methods returning void only")
+    if finalizer and self_form not in ("", "raw"):
+        raise TableError(location, "a finalizer call takes the raw managed object: resolving it may raise")
+    if finalizer and unwrapped:
+        raise TableError(location, "a finalizer call is never unwrapped")
     if plain_name and (entry.kind not in ("get", "set") or not member_type.is_struct):
         raise TableError(location, "plainname applies to properties of value structs only")
     if entry.kind in ("method", "ctor"):
@@ -162,7 +170,7 @@ def plan_call(entry, managed_class, group, types):
     registered = f"{namespace}.{managed_class}::{member}"
     struct_accessor = entry.kind in ("get", "set") and member_type.is_struct
     return Call(entry, managed_class, member, registered, self_form, self_declaration, unwrapped, values, result,
-                out_value, needs_body, struct_accessor, hand_written, "" if hand_written else entry.native)
+                out_value, needs_body, struct_accessor, hand_written, "" if hand_written else entry.native, finalizer)
 
 
 def _check_kind(managed_class, types):

@@ -153,6 +153,8 @@ def _write_function(lines, call):
     if resolution and not _is_used(call, "self"):
         # `this` is still resolved for its check, unless the caller has done that already.
         resolution = "" if call.self_form in ("pointer", "raw") else resolution.split(" = ", 1)[1]
+    if call.finalizer:
+        body += ["const FinalizerCall finalizerCall;", "if (!finalizerCall.IsAdmitted())", "    return;"]
     if resolution:
         body.append(resolution)
     body.extend(_conversion(value) for value in call.values

@@ -44,6 +44,7 @@ TEST(ScriptingRuntimeStartup, PrintsPathsAndFallsBackFromTheOldRuntimeVersion)
     EXPECT_NE(result.output.find("Using default runtime: v4.0.30319"), std::string::npos);
     EXPECT_NE(result.output.find("runtime running\n"), std::string::npos);
     EXPECT_NE(result.output.find("runtime shut down: yes\n"), std::string::npos);
+    EXPECT_NE(result.output.find("finalizer calls closed: yes\n"), std::string::npos);
     EXPECT_EQ(result.output.find("Waiting on threads to park"), std::string::npos) << result.output;
 }
 

@@ -66,9 +66,8 @@ public:
         manager->AwakeAfterLoad(kDidLoadFromDisk);
         s_AssemblyLoadOutput = capture.Text();
     }
-    // No shut-down here: Debian's Boehm runtime waits two seconds for a thread of its own when it
-    // cleans up, and ctest runs every test in a process of its own. The start-up probe's tests
-    // cover the shut-down.
+    // As the player's clean-up does, before the program's memory clean-up.
+    void TearDown() override { CleanupMono(); }
 };
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ScriptingRuntimeEnvironment);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Mono/FinalizerCallGate.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -23,5 +24,6 @@ int main(int argc, char** argv)
     std::printf("runtime running\n");
     CleanupMono();
     std::printf("runtime shut down: %s\n", IsMonoRuntimeRunning() || GetAssemblySearchPaths() != nullptr ? "no" : "yes");
+    std::printf("finalizer calls closed: %s\n", GetFinalizerCallGate().IsClosed() ? "yes" : "no");
     return 0;
 }
