@@ -155,15 +155,21 @@ void SubstanceSystem::ProcessNextRequest()
     if (restore)
         SetMemoryBudget(material, false, false);
     m_OutputMap.clear();
-    if (material->GenerateNow(*request))
+    const bool generated = material->GenerateNow(*request);
+    // The request stops being the current one before it is deleted or handed to the main thread,
+    // which deletes finished requests: a look at the current request never finds a freed one. A
+    // finished request is queued in the same step, so that it is always current or queued.
     {
-        Mutex::AutoLock lock(m_FinishedMutex);
-        m_FinishedList.push_back(request);
+        Mutex::AutoLock current(m_CurrentMutex);
+        m_CurrentRequest = nullptr;
+        if (generated)
+        {
+            Mutex::AutoLock lock(m_FinishedMutex);
+            m_FinishedList.push_back(request);
+        }
     }
-    else
+    if (!generated)
         DeleteRequest(request);
-    Mutex::AutoLock current(m_CurrentMutex);
-    m_CurrentRequest = nullptr;
 }
 
 void SubstanceSystem::LinkPendingMaterials()
