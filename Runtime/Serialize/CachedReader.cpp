@@ -125,7 +125,7 @@ void CachedReader::ReportOutOfBounds(size_t position, uint64_t size)
         m_CheckedEnd = nullptr;
 }
 
-void CachedReader::ReadAcrossBlocks(void* data, size_t size)
+const uint8_t* CachedReader::ReadAcrossBlocks(void* data, size_t size)
 {
     uint8_t* out = static_cast<uint8_t*>(data);
     size_t position = GetPosition();
@@ -133,7 +133,7 @@ void CachedReader::ReadAcrossBlocks(void* data, size_t size)
     if (m_OutOfBounds)
     {
         std::memset(out, 0, size);
-        return;
+        return m_CacheCurrent;
     }
     SetPosition(position);
     size_t remaining = size;
@@ -149,7 +149,7 @@ void CachedReader::ReadAcrossBlocks(void* data, size_t size)
         if (remaining == 0)
         {
             m_CacheCurrent += piece;
-            return;
+            return m_CacheCurrent;
         }
         // The rest lies in the following block; a block that ends short gives nothing more.
         const size_t nextBlock = position / m_CacheSize;
@@ -157,13 +157,13 @@ void CachedReader::ReadAcrossBlocks(void* data, size_t size)
         {
             std::memset(out, 0, remaining);
             m_CacheCurrent += piece;
-            return;
+            return m_CacheCurrent;
         }
         SetPosition(position);
         if (m_OutOfBounds)
         {
             std::memset(out, 0, remaining);
-            return;
+            return m_CacheCurrent;
         }
     }
 }

@@ -45,7 +45,9 @@ public:
         }
         else
         {
-            ReadAcrossBlocks(&data, sizeof(T));
+            // The cursor comes back as a value, so that where both paths meet the compiler still
+            // holds it in a register.
+            m_CacheCurrent = ReadAcrossBlocks(&data, sizeof(T));
         }
     }
 
@@ -78,16 +80,39 @@ public:
         // A negative length reads as a huge one and fails the same test.
         if (length > static_cast<size_t>(m_CheckedEnd - characters))
             return false;
-        // A string of that length already is overwritten in place; any other is assigned the
-        // bytes in one call rather than resized, filled and copied over.
-        if (data.size() == length)
+        // A string of that length is overwritten in place, and the cursor then moves by the
+        // string's own size: the next read waits on the test of the two, which is predicted,
+        // rather than on the load of the length. The end is made opaque to the optimizer, which
+        // would otherwise compute it from the length it found equal.
+        const size_t size = data.size();
+        const uint8_t* sameSizeEnd = characters + size;
+        asm("" : "+r"(sameSizeEnd));
+        if (size == length)
+        {
             CopyBytes(reinterpret_cast<uint8_t*>(data.data()), characters, length);
+            m_CacheCurrent = sameSizeEnd;
+        }
         else
+        {
+            // Any other string is assigned the bytes in one call rather than resized, filled and
+            // copied over.
             data.assign(reinterpret_cast<const char*>(characters), length);
-        m_CacheCurrent = characters + length;
+            m_CacheCurrent = characters + length;
+        }
         return true;
     }
     void Skip(size_t size);
+    // Runs a call that does not read through this cursor (one that only looks something up) and
+    // stores the cursor back after it: where the call's branch meets the others, the compiler
+    // then still holds the cursor in a register instead of loading it again.
+    template<class Call>
+    auto LeavingCursor(Call&& call)
+    {
+        const uint8_t* const current = m_CacheCurrent;
+        auto result = call();
+        m_CacheCurrent = current;
+        return result;
+    }
     // Moves up to the next multiple of 4 of the absolute position.
     void Align()
     {
@@ -156,7 +181,8 @@ private:
         std::memcpy(out + size - sizeof(Word), &tail, sizeof(Word));
     }
 
-    void ReadAcrossBlocks(void* data, size_t size);
+    // Returns the cursor after the read.
+    const uint8_t* ReadAcrossBlocks(void* data, size_t size);
     void ReadLarge(void* data, size_t size);
     // The range check of every block change and counted read: against the limits taken once by
     // InitRead, so that a read in bounds asks the cacher nothing.

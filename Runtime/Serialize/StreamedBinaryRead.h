@@ -144,8 +144,10 @@ public:
             int32_t pathID;
         } identifiers;
         m_Reader.Read(identifiers);
-        instanceID = (m_Options & kTransferSerializedFile) ? MapPPtr(identifiers.fileIndex, identifiers.pathID)
-                                                           : identifiers.fileIndex;
+        if (m_Options & kTransferSerializedFile)
+            instanceID = m_Reader.LeavingCursor([&] { return MapPPtr(identifiers.fileIndex, identifiers.pathID); });
+        else
+            instanceID = identifiers.fileIndex;
         return true;
     }
 
