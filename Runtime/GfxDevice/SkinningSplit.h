@@ -12,7 +12,7 @@ struct SkinningDescription;
 // stay whole.
 enum
 {
-    kSkinningInlineVertices = 16384,  // below this many vertices in all the frame runs inline
+    kSkinningInlineVertices = 4096,  // below this many vertices in all the frame runs inline
     kSkinningMinChunkVertices = 2048,
     // Chunks per thread: a worker that starts late or is preempted leaves work the others take.
     kSkinningChunksPerThread = 4

@@ -139,8 +139,9 @@ void BM_Draw1000SmallMeshes(benchmark::State& state)
 }
 BENCHMARK(BM_Draw1000SmallMeshes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// 10,000 vertices with normals and four bones each, skinned as 16 jobs: without workers (1) and
-// on every worker (the processor count).
+// 10,000 vertices with normals and four bones each, skinned as 16 jobs: without workers (1), on
+// one worker beside the calling thread (2, as on a two-core machine) and on every worker (the
+// processor count).
 void BM_SkinVertices10k(benchmark::State& state)
 {
     const int vertexCount = 10000;
@@ -182,5 +183,5 @@ void BM_SkinVertices10k(benchmark::State& state)
     state.counters["workers"] = JobScheduler::WorkerCountForProcessors(int(state.range(0)));
     DestroyJobScheduler();
 }
-BENCHMARK(BM_SkinVertices10k)->Arg(1)->Arg(GetProcessorCount())->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SkinVertices10k)->Arg(1)->Arg(2)->Arg(GetProcessorCount())->Unit(benchmark::kMicrosecond)->UseRealTime();
 }

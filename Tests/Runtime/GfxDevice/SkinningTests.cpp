@@ -169,7 +169,8 @@ struct PlanCase
 TEST(SkinningSplitTest, FramesAreCutIntoAFewChunksPerThread)
 {
     const PlanCase cases[] = {
-        {"small frame runs inline", {10000}, 7, false, 1},
+        {"small frame runs inline", {3000}, 7, false, 1},
+        {"a frame of 10,000 vertices is cut into chunks of at least the minimum", {10000}, 7, true, 4},
         {"no workers", {100000, 100000}, 0, false, 2},
         {"one large mesh spreads over every thread", {100000}, 7, true, 32},
         {"many small meshes stay whole", std::vector<int>(40, 5000), 7, true, 40},
