@@ -107,6 +107,12 @@ inline void SerializeResizeArray(std::vector<T, Allocator>& data, size_t count) 
 template<class T, size_t Align>
 inline void SerializeResizeArray(dynamic_array<T, Align>& data, size_t count) { data.resize_uninitialized(count); }
 
+template<class T, class Allocator>
+inline void SerializeReserveArray(std::vector<T, Allocator>& data, size_t count) { data.reserve(count); }
+
+template<class T, size_t Align>
+inline void SerializeReserveArray(dynamic_array<T, Align>& data, size_t count) { data.reserve(count); }
+
 // Appends a default value and returns it.
 template<class T, class Allocator>
 inline T& SerializeAppendElement(std::vector<T, Allocator>& data) { return data.emplace_back(); }

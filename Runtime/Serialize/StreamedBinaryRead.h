@@ -85,8 +85,12 @@ public:
         }
         else
         {
-            // Element by element, so that memory grows only with what the bytes really hold.
+            // Element by element, so that memory grows only with what the bytes really hold. Room
+            // for every element is made at once where their memory is at most twice the bytes the
+            // count was checked against, no more than growth by doubling may take anyway.
             data.clear();
+            if constexpr (sizeof(Element) <= 2 * SerializeTraits<Element>::kMinimumSize)
+                SerializeReserveArray(data, static_cast<size_t>(count));
             for (int32_t i = 0; i < count && !m_Reader.IsOutOfBounds(); ++i)
                 Transfer(SerializeAppendElement(data), "data");
             if (m_Reader.IsOutOfBounds())
