@@ -20,11 +20,19 @@ class ScriptingShutdown : public testing::EmptyTestEventListener
 };
 }
 
+void ShutDownScriptingAfterTheLastTest()
+{
+    static bool appended = false;
+    if (!appended)
+        testing::UnitTest::GetInstance()->listeners().Append(new ScriptingShutdown);
+    appended = true;
+}
+
 void StartScripting(const ScriptingStartup& startup)
 {
     SetInternalCallRegistration(startup.registerInternalCalls);
     ASSERT_TRUE(InitializeMonoRuntime({startup.classLibraryFolder, startup.managedFolder}, startup.classLibraryFolder));
-    testing::UnitTest::GetInstance()->listeners().Append(new ScriptingShutdown);
+    ShutDownScriptingAfterTheLastTest();
     LogCapture capture;
     StartObjectModel({&RegisterMonoManagerClass, startup.supplyClasses, &RegisterSceneClasses, &RegisterScriptClasses},
                      {&CreateMessageHandler, &FinishMessageRegistration});

@@ -23,6 +23,9 @@ struct ScriptingStartup
 // script manager's, the scene's and the script classes, and a script manager that loaded the
 // engine assembly and the suite's. A failure is a fatal test failure showing the start-up log.
 void StartScripting(const ScriptingStartup& startup);
+// Shuts the runtime down after the last test and environment; called once or more by every test
+// program that starts the runtime.
+void ShutDownScriptingAfterTheLastTest();
 // A class of the suite's assembly, or null.
 MonoClass* ScriptAssemblyClass(const char* nameSpace, const char* name);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
+#include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Support/CacheLibraryFolder.h"
 #include "Support/ManagedStatics.h"
@@ -105,7 +106,7 @@ TEST(AssetBundles, ALevelScriptLoadsABundleFromItsFileItsPackedCopyFromMemoryAnd
     SetBundlePath(TAMSO_ASSET_BUNDLES_APP);
     const CachedLibrary library;
     LogCapture capture;
-    ASSERT_TRUE(PlayerStartup(TAMSO_ASSET_BUNDLES_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_ASSET_BUNDLES_APP)) << capture.Text();
     for (int frame = 1; frame < kMostFrames && !LoaderValue<MonoBoolean>("cachedDone"); ++frame)
     {
         ASSERT_TRUE(PlayerStepFrame());

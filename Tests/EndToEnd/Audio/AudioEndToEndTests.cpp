@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/EngineBindings.h"
+#include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Platform/AudioKit/Sound.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -32,7 +33,7 @@ TEST(AudioEndToEnd, AClipFromTheBundleReadsItsFormatBackFromItsSound)
     InstallAudioModule();
 
     LogCapture capture;
-    ASSERT_TRUE(PlayerStartup(TAMSO_AUDIO_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_AUDIO_APP)) << capture.Text();
     ASSERT_NE(GetAudioManagerPtr(), nullptr);
     EXPECT_NE(GetAudioManager().GetFMODSystem(), nullptr);
 

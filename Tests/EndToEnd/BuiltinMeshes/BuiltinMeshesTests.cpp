@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
+#include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -48,7 +49,7 @@ TEST(BuiltinMeshes, ALevelScriptFindsTheBuiltinCubeAndThePlayerLoadsEveryBuiltin
     SetInternalCallRegistration(&RegisterEngineBindings);
 
     LogCapture capture;
-    ASSERT_TRUE(PlayerStartup(TAMSO_BUILTIN_MESHES_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_BUILTIN_MESHES_APP)) << capture.Text();
     ASSERT_TRUE(PlayerStepFrame());
 
     const int cubeID = FinderValue<int>("cubeInstanceID");

@@ -10,6 +10,7 @@
 #include "Bindings/EngineBindings.h"
 #include "Classes/InternalCalls.h"
 #include "CameraProbeBodies.h"
+#include "Support/PlayerTestStartup.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
@@ -70,7 +71,7 @@ public:
         // Scripts make render textures.
         RegisterClassImplementation<RenderTexture>();
         SetInternalCallRegistration(&RegisterCalls);
-        ASSERT_TRUE(PlayerStartup(TAMSO_CAMERA_SCRIPT_APP));
+        ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_CAMERA_SCRIPT_APP));
         SetScreenManager(new PhoneScreen);
     }
 

@@ -10,6 +10,7 @@
 #include "Classes/AppLayerServices.h"
 #include "Classes/InternalCalls.h"
 #include "Platform/Display/InterfaceState.h"
+#include "Support/PlayerTestStartup.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
@@ -76,7 +77,7 @@ public:
         RegisterScriptClasses();
         InstallAudioModule();
         SetInternalCallRegistration(&RegisterCalls);
-        ASSERT_TRUE(PlayerStartup(TAMSO_GAME_SCRIPT_CASES_APP));
+        ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_GAME_SCRIPT_CASES_APP));
         SetScreenManager(new PhoneScreen);
         InstallApplicationLayerServices();
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Bindings/EngineBindings.h"
+#include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LevelState.h"
@@ -83,7 +84,7 @@ TEST(LevelLoading, AScriptLoadsTheNextLevelInTheBackgroundAndItsMarkedObjectSurv
     SetInternalCallRegistration(&RegisterCalls);
 
     LogCapture capture;
-    ASSERT_TRUE(PlayerStartup(TAMSO_LEVEL_LOADING_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_LEVEL_LOADING_APP)) << capture.Text();
     EXPECT_EQ(GetLoadedLevel(), 0);
     EXPECT_EQ(GetLevelCount(), 3);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/EngineBindings.h"
+#include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Math/PerlinNoise.h"
 #include "Runtime/Math/Quaternion.h"
@@ -44,7 +45,7 @@ TEST(MathScript, AScriptComputesRotationsInterpolationsDampingAndNoiseInThePlaye
     RegisterScriptClasses();
     SetInternalCallRegistration(&RegisterCalls);
     LogCapture capture;
-    ASSERT_TRUE(PlayerStartup(TAMSO_MATH_SCRIPT_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_MATH_SCRIPT_APP)) << capture.Text();
     PreloadLevelOperation* load = LoadLevelAsync("Sampler", -1, false, true);
     ASSERT_NE(load, nullptr);
     for (int frame = 0; frame < 5; ++frame)

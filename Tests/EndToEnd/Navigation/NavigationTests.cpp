@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
+#include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LevelState.h"
@@ -66,7 +67,7 @@ TEST(Navigation, AgentsOfALoadedLevelWalkItsMeshAndALevelWithoutOneHasNoCrowd)
     SetInternalCallRegistration(&RegisterEngineBindings);
 
     LogCapture capture;
-    ASSERT_TRUE(PlayerStartup(TAMSO_NAVIGATION_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_NAVIGATION_APP)) << capture.Text();
     GetTimeManager().SetCaptureFramerate(60);
     ASSERT_NE(GetNavMeshManager(), nullptr);
     EXPECT_EQ(GetNavMeshManager()->GetCrowd(), nullptr) << "the first level names no mesh";

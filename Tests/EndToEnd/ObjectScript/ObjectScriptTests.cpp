@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
+#include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
@@ -26,7 +27,7 @@ TEST(ObjectScript, AScriptCreatesClonesDestroysAndFindsObjectsInThePlayer)
     RegisterScriptClasses();
     SetInternalCallRegistration(&RegisterCalls);
     LogCapture capture;
-    ASSERT_TRUE(PlayerStartup(TAMSO_OBJECT_SCRIPT_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_OBJECT_SCRIPT_APP)) << capture.Text();
     PreloadLevelOperation* load = LoadLevelAsync("Prober", -1, false, true);
     ASSERT_NE(load, nullptr);
     testing::internal::CaptureStdout();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
+#include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Misc/PlayerStartup.h"
@@ -41,7 +42,7 @@ TEST(PhysicsProbe, TheScriptPushedBallRollsIntoTheGoalTriggerWhichItsHandlerSwit
     SetInternalCallRegistration(&RegisterEngineBindings);
 
     LogCapture capture;
-    ASSERT_TRUE(PlayerStartup(TAMSO_PHYSICS_PROBE_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_PHYSICS_PROBE_APP)) << capture.Text();
     GetTimeManager().SetCaptureFramerate(50);
     capture.Clear();
     Tamso::GameObject* ball = FindActiveGameObject("Ball");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Classes/InternalCalls.h"
+#include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -59,7 +60,7 @@ void LoadMaze(LogCapture& capture)
         SetScreenManager(screen);
     }
 
-    ASSERT_TRUE(PlayerStartup(TAMSO_BUNDLE_FOLDER)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_BUNDLE_FOLDER)) << capture.Text();
     ASSERT_EQ(GetLoadedLevelName(), "Splash");
     ASSERT_NE(GetPhysicsSDK(), nullptr);
     PlayerPrefs::SetInt("CurrentLevel", 1);

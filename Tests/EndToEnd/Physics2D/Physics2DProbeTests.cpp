@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
+#include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Misc/PlayerStartup.h"
@@ -36,7 +37,7 @@ TEST(Physics2DProbe, ADroppedCircleComesToRestOnTheFloorWithOneEnterAndThenStays
     SetInternalCallRegistration(&RegisterEngineBindings);
 
     LogCapture capture;
-    ASSERT_TRUE(PlayerStartup(TAMSO_PHYSICS2D_PROBE_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_PHYSICS2D_PROBE_APP)) << capture.Text();
     GetTimeManager().SetCaptureFramerate(50);
     capture.Clear();
     Tamso::GameObject* ball = FindActiveGameObject("Ball");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Bindings/EngineBindings.h"
+#include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/LevelLoading.h"
@@ -93,7 +94,7 @@ bool StartPlayer()
         RunInitializeCallbacks();
         RegisterScriptClasses();
         SetInternalCallRegistration(&RegisterCalls);
-        return PlayerStartup(TAMSO_SCRIPT_FIELDS_APP);
+        return TestSupport::StartPlayer(TAMSO_SCRIPT_FIELDS_APP);
     }();
     return started;
 }

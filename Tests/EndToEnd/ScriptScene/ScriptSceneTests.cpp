@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/EngineBindings.h"
+#include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PlayerStartup.h"
@@ -37,7 +38,7 @@ TEST(ScriptScene, TheLevelsScriptAwakesStartsUpdatesAndResumesItsCoroutineOverTe
     SetInternalCallRegistration(&RegisterCalls);
 
     LogCapture capture;
-    ASSERT_TRUE(PlayerStartup(TAMSO_SCRIPT_SCENE_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_SCRIPT_SCENE_APP)) << capture.Text();
     for (int frame = 1; frame < kFrames; ++frame)
         ASSERT_TRUE(PlayerStepFrame());
 

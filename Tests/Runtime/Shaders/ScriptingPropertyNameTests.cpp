@@ -7,11 +7,11 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ScriptingPropertyName.h"
+#include "Support/ScriptingStartup.h"
 
 namespace
 {
-// Starts the runtime once per process, for the managed strings. It is not shut down: each test
-// runs in a process of its own.
+// Starts the runtime once per process, for the managed strings; it shuts down after the last test.
 class ScriptingPropertyName : public testing::Test
 {
 protected:
@@ -20,6 +20,7 @@ protected:
         if (!IsMonoRuntimeRunning())
         {
             ASSERT_TRUE(InitializeMonoRuntime({TAMSO_TEST_CLASS_LIBRARY_DIR}, TAMSO_TEST_CLASS_LIBRARY_DIR));
+            TestSupport::ShutDownScriptingAfterTheLastTest();
         }
     }
 

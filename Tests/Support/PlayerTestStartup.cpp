@@ -1,0 +1,14 @@
+#include "Support/PlayerTestStartup.h"
+
+#include "Runtime/Misc/PlayerStartup.h"
+#include "Support/ScriptingStartup.h"
+
+namespace TestSupport
+{
+bool StartPlayer(std::string_view applicationFolder)
+{
+    // A failed start may have started the runtime already.
+    ShutDownScriptingAfterTheLastTest();
+    return PlayerStartup(applicationFolder);
+}
+}
