@@ -40,6 +40,7 @@ size_t CachedReader::End()
     UnlockCacheBlock();
     m_Block = kNoBlock;
     m_CacheCurrent = m_CacheStart = m_CacheEnd = m_CheckedEnd = nullptr;
+    m_CacheStartAligned = true;
     return position;
 }
 
@@ -61,6 +62,7 @@ void CachedReader::LockCacheBlock(size_t block)
     }
     UpdateCheckedEnd();
     m_CacheCurrent = m_CacheStart;
+    m_CacheStartAligned = (reinterpret_cast<uintptr_t>(m_CacheStart) & 3) == 0;
 }
 
 void CachedReader::UpdateCheckedEnd()

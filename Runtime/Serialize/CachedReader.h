@@ -116,7 +116,12 @@ public:
     // Moves up to the next multiple of 4 of the absolute position.
     void Align()
     {
-        m_CacheCurrent += static_cast<size_t>(m_CacheStart - m_CacheCurrent) & 3;
+        // A span that starts on a 4-byte address, as the cachers' blocks do, lets the cursor be
+        // rounded up as an address: two steps on the cursor instead of three.
+        if (m_CacheStartAligned)
+            m_CacheCurrent = reinterpret_cast<const uint8_t*>((reinterpret_cast<uintptr_t>(m_CacheCurrent) + 3) & ~uintptr_t(3));
+        else
+            m_CacheCurrent += static_cast<size_t>(m_CacheStart - m_CacheCurrent) & 3;
     }
 
     size_t GetPosition() const { return static_cast<size_t>(m_CacheCurrent - m_CacheStart) + m_BlockPosition; }
@@ -199,6 +204,8 @@ private:
     const uint8_t* m_CacheCurrent = nullptr;
     const uint8_t* m_CacheStart = nullptr;
     const uint8_t* m_CacheEnd = nullptr;
+    // Whether m_CacheStart lies on a multiple of 4 bytes.
+    bool m_CacheStartAligned = true;
     CacheReaderBase* m_Cacher = nullptr;
     size_t m_Block = kNoBlock;
     // The absolute position of m_CacheStart: the locked block's first byte.

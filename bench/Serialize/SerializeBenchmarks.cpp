@@ -125,6 +125,25 @@ void BM_ReadSmallObjects(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
+// A name of the same size is overwritten in place, a short one with two overlapping words, as
+// the reader copies it.
+void CopyName(EngineString& name, const uint8_t* characters, size_t length)
+{
+    if (name.size() == length && length >= 4 && length <= 8)
+    {
+        uint32_t head;
+        uint32_t tail;
+        std::memcpy(&head, characters, sizeof(head));
+        std::memcpy(&tail, characters + length - sizeof(tail), sizeof(tail));
+        std::memcpy(name.data(), &head, sizeof(head));
+        std::memcpy(name.data() + length - sizeof(tail), &tail, sizeof(tail));
+    }
+    else
+    {
+        name.assign(reinterpret_cast<const char*>(characters), length);
+    }
+}
+
 // The floor of BM_ReadSmallObjects: the same records read into the same objects by a loop that
 // knows their layout and checks nothing, so that what the reader's own work costs shows beside it.
 void BM_ReadSmallObjectsUnchecked(benchmark::State& state)
@@ -145,8 +164,7 @@ void BM_ReadSmallObjectsUnchecked(benchmark::State& state)
             std::memcpy(&object.position, cursor + 16, sizeof(object.position));
             std::memcpy(&object.weight, cursor + 28, sizeof(object.weight));
             std::memcpy(&length, cursor + 32, sizeof(length));
-            object.name.resize(static_cast<size_t>(length));
-            std::memcpy(object.name.data(), cursor + 36, static_cast<size_t>(length));
+            CopyName(object.name, cursor + 36, static_cast<size_t>(length));
             cursor += 36 + ((static_cast<size_t>(length) + 3) & ~size_t(3));
         }
         benchmark::DoNotOptimize(read.data());

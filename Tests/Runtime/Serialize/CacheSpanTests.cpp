@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "LogCapture.h"
@@ -57,6 +58,36 @@ struct Record
         return id == other.id && flag == other.flag && small == other.small && weight == other.weight &&
                name == other.name && values == other.values;
     }
+};
+
+// Lends a copy of another cacher's bytes that lies shift bytes past a 4-byte boundary, one
+// block at a time.
+class ShiftedCopy : public CacheReaderBase
+{
+public:
+    ShiftedCopy(const dynamic_array<uint8_t>& bytes, size_t shift)
+        : m_Storage(bytes.size() + 4), m_Size(bytes.size())
+    {
+        const size_t padding = (4 - reinterpret_cast<uintptr_t>(m_Storage.data()) % 4) % 4;
+        m_Bytes = m_Storage.data() + padding + shift;
+        std::copy(bytes.begin(), bytes.end(), m_Bytes);
+    }
+    void DirectRead(void* buffer, size_t position, size_t size) override { std::copy_n(m_Bytes + position, size, static_cast<uint8_t*>(buffer)); }
+    void LockCacheBlock(size_t block, const uint8_t** start, const uint8_t** end) override
+    {
+        *start = m_Bytes + block * kMemoryCacheBlockSize;
+        *end = m_Bytes + std::min(m_Size, (block + 1) * kMemoryCacheBlockSize);
+    }
+    void UnlockCacheBlock(size_t) override {}
+    size_t GetCacheSize() const override { return kMemoryCacheBlockSize; }
+    const char* GetPathName() const override { return "shifted"; }
+    size_t GetFileLength() const override { return m_Size; }
+    uintptr_t Misalignment() const { return reinterpret_cast<uintptr_t>(m_Bytes) % 4; }
+
+private:
+    std::vector<uint8_t> m_Storage;
+    size_t m_Size;
+    uint8_t* m_Bytes = nullptr;
 };
 
 // Records of every name length mod 4 and arrays from empty to longer than a block.
@@ -253,6 +284,21 @@ TEST(CacheSpans, RecordsReadBackFromEveryStartLikeBlockByBlock)
         EXPECT_EQ(read.log, "");
         const ReadResult reference = ReadRecords(blocks, starts[i], bytes.size() - starts[i], count);
         EXPECT_EQ(reference.records, read.records);
+    }
+}
+
+TEST(CacheSpans, RecordsAlignToTheirPositionWhereverTheBlocksLieInMemory)
+{
+    std::vector<Record> records = MakeRecords();
+    const dynamic_array<uint8_t> bytes = WriteRecords(records);
+    for (size_t shift = 0; shift < 4; ++shift)
+    {
+        ShiftedCopy shifted(bytes, shift);
+        ASSERT_EQ(shifted.Misalignment(), shift);
+        const ReadResult read = ReadRecords(shifted, 0, bytes.size(), records.size());
+        EXPECT_EQ(read.records, records) << shift;
+        EXPECT_EQ(read.end, bytes.size()) << shift;
+        EXPECT_EQ(read.log, "") << shift;
     }
 }
 
