@@ -74,13 +74,20 @@ int CallDomainReloadHook(int value);
 inline const char* LogMessageText(const char* text) { return text; }
 inline const char* LogMessageText(const std::string& text) { return text.c_str(); }
 
+// The instance ID an entry about an object names; 0 for none.
+template<class Pointer>
+inline int LogInstanceID(const Pointer& object)
+{
+    return object ? object->GetInstanceID() : 0;
+}
+
 #define TAMSO_LOG_ENTRY(message, mode, instanceID) \
     LogStringToConsole(LogMessageText(message), 0, __FILE__, __LINE__, mode, instanceID, 0)
 
 #define ErrorString(message) TAMSO_LOG_ENTRY(message, kError, 0)
-#define ErrorStringObject(message, object) TAMSO_LOG_ENTRY(message, kError, (object) ? (object)->GetInstanceID() : 0)
+#define ErrorStringObject(message, object) TAMSO_LOG_ENTRY(message, kError, LogInstanceID(object))
 #define ErrorStringWithID(message, instanceID) TAMSO_LOG_ENTRY(message, kError, instanceID)
 #define WarningString(message) TAMSO_LOG_ENTRY(message, kScriptingWarning, 0)
-#define WarningStringObject(message, object) TAMSO_LOG_ENTRY(message, kScriptingWarning, (object) ? (object)->GetInstanceID() : 0)
+#define WarningStringObject(message, object) TAMSO_LOG_ENTRY(message, kScriptingWarning, LogInstanceID(object))
 #define LogString(message) TAMSO_LOG_ENTRY(message, kLog, 0)
-#define LogStringObject(message, object) TAMSO_LOG_ENTRY(message, kLog, (object) ? (object)->GetInstanceID() : 0)
+#define LogStringObject(message, object) TAMSO_LOG_ENTRY(message, kLog, LogInstanceID(object))

@@ -20,7 +20,9 @@ protected:
     SampleBuffer Frame(int index)
     {
         if (m_Reader.FrameCount() == 0)
+        {
             EXPECT_TRUE(m_Reader.Open(WriteFixtureMovie("sampling.y4m", 6, 4, 3, 10, 1, kY4MChroma420)));
+        }
         SampleBuffer sample;
         sample.image = m_Reader.ReadFrame(index);
         sample.presentationTime = MediaTimeMake(index, 10);

@@ -122,7 +122,9 @@ TEST_F(AudioSourceTest, TheStoredFormKeepsItsOrderAlignmentAndVersion)
     for (const TypeTree& child : tree.m_Children)
     {
         if (child.m_Name == "m_PlayOnAwake")
+        {
             EXPECT_EQ(child.m_MetaFlags & 0x800, 0x800);
+        }
     }
 
     source.SetVolume(0.25F);

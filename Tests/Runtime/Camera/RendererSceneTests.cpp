@@ -33,7 +33,9 @@ protected:
         {
             const auto* const renderer = static_cast<const SceneTestRenderer*>(scene.GetNode(static_cast<int>(i)).renderer);
             if (renderer != nullptr)
+            {
                 EXPECT_EQ(renderer->handle, static_cast<int>(i));
+            }
         }
     }
 

@@ -199,8 +199,10 @@ TEST_F(PropertySheets, ArrayLookupsNeedEnoughFloats)
         EXPECT_EQ(count, test.count);
         EXPECT_EQ(source, test.source);
         if (test.source == kPropertyDefault)
+        {
             EXPECT_EQ(std::vector<float>(values, values + 16),
                       (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+        }
     }
 }
 

@@ -127,7 +127,9 @@ TEST_F(SpriteTest, ATightMeshTracedFromADiscCoversItsOpaquePixels)
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             if (std::hypot(x + 0.5f - 32, y + 0.5f - 32) <= 20)
+            {
                 ASSERT_TRUE(Covered(*sprite, Vector2f((x + 0.5f - 32) / 100, (y + 0.5f - 32) / 100))) << x << "," << y;
+            }
     // The corners of the rectangle are clear and stay outside.
     EXPECT_FALSE(Covered(*sprite, Vector2f(-0.31f, -0.31f)));
     EXPECT_FALSE(Covered(*sprite, Vector2f(0.31f, 0.31f)));

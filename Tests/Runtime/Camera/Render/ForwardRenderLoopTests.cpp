@@ -83,7 +83,9 @@ TEST(ForwardPasses, BothDrawOrdersAreTotal)
             for (const RenderPassItem& b : items)
             {
                 if (&a != &b)
+                {
                     EXPECT_NE(before(objects, a, b), before(objects, b, a)) << a.objectIndex << " " << b.objectIndex;
+                }
             }
         }
     }

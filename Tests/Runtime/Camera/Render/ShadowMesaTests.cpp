@@ -117,7 +117,7 @@ protected:
         CameraRenderFixture::TearDown();
     }
 
-    TriangleRenderer& Add(CullResults& results, std::vector<float> vertices, Tamso::Material& material)
+    TriangleRenderer& Add(std::vector<float> vertices, Tamso::Material& material)
     {
         TriangleRenderer* const renderer = new TriangleRenderer(std::move(vertices));
         renderer->material = material.GetInstanceID();
@@ -155,8 +155,8 @@ TEST_F(ShadowMesaTest, ABoxOverAPlaneShadowsThePlaneUnderAShadowedDirectionalLig
 
     Tamso::Material& material = MakeMaterial(MakeShader(ReceiverShader()), 1, 1, 1);
     CullResults results;
-    TriangleRenderer& plane = Add(results, Square(-8.0f, 8.0f, -8.0f, 8.0f, 0.0f), material);
-    TriangleRenderer& box = Add(results, Square(0.5f, 2.5f, -1.0f, 1.0f, 2.0f), material);
+    TriangleRenderer& plane = Add(Square(-8.0f, 8.0f, -8.0f, 8.0f, 0.0f), material);
+    TriangleRenderer& box = Add(Square(0.5f, 2.5f, -1.0f, 1.0f, 2.0f), material);
     SceneNode nodes[2];
     AABB bounds[2] = {plane.bounds, box.bounds};
     TriangleRenderer* renderers[2] = {&plane, &box};

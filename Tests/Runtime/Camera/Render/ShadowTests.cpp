@@ -26,14 +26,6 @@
 
 namespace
 {
-// A rotation of the angle (degrees) about the axis.
-Quaternionf AxisAngle(const Vector3f& axis, float degrees)
-{
-    const float half = degrees * 3.14159265f / 360.0f;
-    const float s = std::sin(half);
-    return Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(half));
-}
-
 // Quality settings installed for one test, on the level given.
 class ScopedQuality
 {

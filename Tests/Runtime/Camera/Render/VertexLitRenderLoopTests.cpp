@@ -66,7 +66,9 @@ TEST(VertexLitPasses, BothDrawOrdersAreTotal)
             for (const RenderPassItem& b : items)
             {
                 if (&a != &b)
+                {
                     EXPECT_NE(before(objects, a, b), before(objects, b, a)) << a.objectIndex << " " << b.objectIndex;
+                }
             }
         }
     }
