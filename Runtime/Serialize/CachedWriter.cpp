@@ -38,6 +38,7 @@ void CachedWriter::SetPosition(size_t position)
     m_Block = position / m_CacheSize;
     m_BlockPosition = m_Block * m_CacheSize;
     m_Cacher->LockCacheSpan(m_Block, &m_CacheStart, &m_CacheEnd);
+    m_CacheStartAligned = (reinterpret_cast<uintptr_t>(m_CacheStart) & 3) == 0;
     m_CacheCurrent = m_CacheStart + (position - m_BlockPosition);
 }
 

@@ -56,13 +56,16 @@ public:
     // written over by what follows or lie beyond the final length.
     void Align()
     {
-        if (m_CacheEnd - m_CacheCurrent > static_cast<ptrdiff_t>(sizeof(uint32_t)))
+        uint8_t* const current = m_CacheCurrent;
+        if (m_CacheEnd - current > static_cast<ptrdiff_t>(sizeof(uint32_t)))
         {
-            // Blocks start at multiples of 4, so the offset in the block gives the padding.
-            const size_t padding = static_cast<size_t>(m_CacheStart - m_CacheCurrent) & 3;
-            const uint32_t zero = 0;
-            std::memcpy(m_CacheCurrent, &zero, sizeof(zero));
-            m_CacheCurrent += padding;
+            StoreUnaligned(current, uint32_t(0));
+            // Blocks start at multiples of 4, so the offset in the block gives the padding; a
+            // block that starts on a 4-byte address lets the cursor be rounded up as an address.
+            if (m_CacheStartAligned)
+                m_CacheCurrent = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(current) + 3) & ~uintptr_t(3));
+            else
+                m_CacheCurrent = current + (static_cast<size_t>(m_CacheStart - current) & 3);
         }
         else
         {
@@ -136,6 +139,8 @@ private:
     uint8_t* m_CacheCurrent = nullptr;
     uint8_t* m_CacheStart = nullptr;
     uint8_t* m_CacheEnd = nullptr;
+    // Whether m_CacheStart lies on a multiple of 4 bytes.
+    bool m_CacheStartAligned = true;
     size_t m_Block = kNoBlock;
     // The absolute position of m_CacheStart; with no block locked, the position itself.
     size_t m_BlockPosition = 0;

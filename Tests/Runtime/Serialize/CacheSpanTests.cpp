@@ -90,6 +90,39 @@ private:
     uint8_t* m_Bytes = nullptr;
 };
 
+// A sink whose blocks lie shift bytes past a 4-byte boundary, lent one at a time.
+class ShiftedSink : public CacheWriterBase
+{
+public:
+    ShiftedSink(size_t capacity, size_t shift) : m_Storage(capacity + 4)
+    {
+        const size_t padding = (4 - reinterpret_cast<uintptr_t>(m_Storage.data()) % 4) % 4;
+        m_Bytes = m_Storage.data() + padding + shift;
+        m_Capacity = capacity;
+    }
+    bool CompleteWriting(size_t size) override
+    {
+        m_Size = size;
+        return size <= m_Capacity;
+    }
+    void LockCacheBlock(size_t block, uint8_t** start, uint8_t** end) override
+    {
+        *start = m_Bytes + block * kMemoryCacheBlockSize;
+        *end = *start + kMemoryCacheBlockSize;
+    }
+    void UnlockCacheBlock(size_t) override {}
+    size_t GetCacheSize() const override { return kMemoryCacheBlockSize; }
+    size_t GetFileLength() const override { return m_Size; }
+    std::vector<uint8_t> Written() const { return std::vector<uint8_t>(m_Bytes, m_Bytes + m_Size); }
+    uintptr_t Misalignment() const { return reinterpret_cast<uintptr_t>(m_Bytes) % 4; }
+
+private:
+    std::vector<uint8_t> m_Storage;
+    uint8_t* m_Bytes = nullptr;
+    size_t m_Capacity = 0;
+    size_t m_Size = 0;
+};
+
 // Records of every name length mod 4 and arrays from empty to longer than a block.
 std::vector<Record> MakeRecords()
 {
@@ -299,6 +332,24 @@ TEST(CacheSpans, RecordsAlignToTheirPositionWhereverTheBlocksLieInMemory)
         EXPECT_EQ(read.records, records) << shift;
         EXPECT_EQ(read.end, bytes.size()) << shift;
         EXPECT_EQ(read.log, "") << shift;
+    }
+}
+
+TEST(CacheSpans, RecordsArePaddedToTheirPositionWhereverTheBlocksLieInMemory)
+{
+    std::vector<Record> records = MakeRecords();
+    const dynamic_array<uint8_t> expected = WriteRecords(records);
+    const size_t capacity = (expected.size() / kMemoryCacheBlockSize + 1) * kMemoryCacheBlockSize;
+    for (size_t shift = 0; shift < 4; ++shift)
+    {
+        ShiftedSink sink(capacity, shift);
+        ASSERT_EQ(sink.Misalignment(), shift);
+        StreamedBinaryWrite transfer(kNoTransferOptions);
+        transfer.GetCachedWriter().InitWrite(sink);
+        for (Record& record : records)
+            record.Transfer(transfer);
+        ASSERT_TRUE(transfer.GetCachedWriter().CompleteWriting()) << shift;
+        EXPECT_EQ(sink.Written(), std::vector<uint8_t>(expected.begin(), expected.end())) << shift;
     }
 }
 
