@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace
 {
 void* UserFromRaw(void* raw, size_t size)
@@ -54,4 +58,12 @@ void LowLevelAllocator::Free(void* ptr)
 {
     if (ptr != nullptr)
         std::free(RawFromUser(ptr));
+}
+
+void LowLevelAllocator::KeepLargeBlocksInTheHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlockLimit));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapTrimLimit));
+#endif
 }

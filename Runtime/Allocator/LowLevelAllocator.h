@@ -13,5 +13,14 @@ public:
     static void* Realloc(void* ptr, size_t size);
     static void Free(void* ptr);
 
+    // Blocks below kLargeBlockLimit are taken from and given back to the process heap instead of
+    // being mapped and unmapped each time: a growing block then extends in place where it can, and
+    // a freed one is reused with its pages present. Up to kHeapTrimLimit bytes stay at the heap's
+    // end when freed. Called once, as the memory manager starts.
+    static void KeepLargeBlocksInTheHeap();
+
+    static constexpr size_t kLargeBlockLimit = 32u << 20;
+    static constexpr size_t kHeapTrimLimit = 64u << 20;
+
     static constexpr size_t kHeaderSize = 16;
 };

@@ -205,6 +205,7 @@ BaseAllocator* MemoryManager::FindOwner(const void* ptr) const
 
 void MemoryManager::InitializeAllocators()
 {
+    LowLevelAllocator::KeepLargeBlocksInTheHeap();
     m_TempAllocator = ArenaNew<TempAllocator>("ALLOC_TEMP_THREAD");
     BaseAllocator* const defaultAllocator = ArenaNew<DefaultAllocator>("ALLOC_DEFAULT");
     BaseAllocator* const newDelete = ArenaNew<IphoneNewLabelAllocator>();
