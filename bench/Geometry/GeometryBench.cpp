@@ -8,17 +8,12 @@
 #include "Runtime/Geometry/OutlineMesh.h"
 #include "Runtime/Geometry/TriangleStripifier.h"
 #include "Runtime/Threads/Thread.h"
+#include "bench/Support/EngineMemory.h"
 
 // The strip of a grid mesh (rate in faces per second) and the tight mesh of a round sprite
 // (rate in pixels per second).
 namespace
 {
-void StartEngineMemory()
-{
-    static const bool started = (Thread::RecordCurrentThreadAsMain(), InitializeMemory(), true);
-    (void)started;
-}
-
 std::vector<uint32_t> GridMesh(uint32_t side)
 {
     std::vector<uint32_t> list;

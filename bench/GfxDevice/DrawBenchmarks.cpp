@@ -10,6 +10,7 @@
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/ProcessorCount.h"
 #include "Runtime/Threads/Thread.h"
+#include "bench/Support/EngineMemory.h"
 
 namespace
 {
@@ -108,8 +109,7 @@ private:
 DrawScene* Scene(benchmark::State& state)
 {
     // Workers then know they are not the main thread, which alone tears the allocators down.
-    static const bool engineStarted = (Thread::RecordCurrentThreadAsMain(), InitializeMemory(), true);
-    benchmark::DoNotOptimize(engineStarted);
+    StartEngineMemory();
     static DrawScene scene;
     if (!scene.Ready())
     {

@@ -12,6 +12,7 @@
 #include "Runtime/Threads/ProcessorCount.h"
 #include "Runtime/Threads/Thread.h"
 #include "Tools/NavMeshTiles/NavMeshTileWriter.h"
+#include "bench/Support/EngineMemory.h"
 
 // Crowd::Update of walking agents on a 64 × 64-cell mesh of 8 × 8 tiles crossed by walls with
 // gaps, with 0 and 3 workers in one run; the speed-up runs time both worker counts of one agent
@@ -22,12 +23,6 @@ namespace
 constexpr int kTilesAcross = 8;
 constexpr int kCellsPerTile = 8;
 constexpr int kCellsAcross = kTilesAcross * kCellsPerTile;
-
-void StartEngineMemory()
-{
-    static const bool started = (Thread::RecordCurrentThreadAsMain(), InitializeMemory(), true);
-    (void)started;
-}
 
 bool Blocked(int x, int z)
 {

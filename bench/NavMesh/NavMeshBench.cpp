@@ -7,17 +7,12 @@
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
 #include "Runtime/Threads/Thread.h"
 #include "Tools/NavMeshTiles/NavMeshTileWriter.h"
+#include "bench/Support/EngineMemory.h"
 
 // Loading a 256-tile navigation set (tiles copied, checked and linked to their neighbours)
 // beside a plain copy of the same bytes; both rates in bytes per second.
 namespace
 {
-void StartEngineMemory()
-{
-    static const bool started = (Thread::RecordCurrentThreadAsMain(), InitializeMemory(), true);
-    (void)started;
-}
-
 const std::vector<uint8_t>& LargeSet()
 {
     static const std::vector<uint8_t> set = []

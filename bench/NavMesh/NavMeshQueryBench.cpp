@@ -10,6 +10,7 @@
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
 #include "Runtime/Threads/Thread.h"
 #include "Tools/NavMeshTiles/NavMeshTileWriter.h"
+#include "bench/Support/EngineMemory.h"
 
 // Path queries on a 64 × 64-cell mesh of 8 × 8 tiles crossed by walls with gaps (two nearest
 // polygon searches, a sliced search run to its end, finalising and the straight path) beside a
@@ -21,12 +22,6 @@ constexpr int kTilesAcross = 8;
 constexpr int kCellsPerTile = 8;
 constexpr int kCellsAcross = kTilesAcross * kCellsPerTile;
 constexpr int kPairs = 64;
-
-void StartEngineMemory()
-{
-    static const bool started = (Thread::RecordCurrentThreadAsMain(), InitializeMemory(), true);
-    (void)started;
-}
 
 bool Blocked(int x, int z)
 {

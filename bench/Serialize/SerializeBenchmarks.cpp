@@ -3,14 +3,13 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/EngineString.h"
+#include "bench/Support/EngineMemory.h"
 
 namespace
 {
@@ -41,17 +40,9 @@ struct SmallObject
     }
 };
 
-// Serialized data is written and read once the engine's memory is set up: its arrays and strings
-// then come from the engine's heaps, not from the allocator that serves before start-up.
-void StartEngine()
-{
-    static const bool engineStarted = (Thread::RecordCurrentThreadAsMain(), InitializeMemory(), true);
-    benchmark::DoNotOptimize(engineStarted);
-}
-
 std::vector<SmallObject> MakeSmallObjects()
 {
-    StartEngine();
+    StartEngineMemory();
     std::vector<SmallObject> objects(kSmallObjectCount);
     for (size_t i = 0; i < objects.size(); ++i)
     {
@@ -185,7 +176,7 @@ void BM_ReadSmallObjectsUnchecked(benchmark::State& state)
 
 void BM_WriteLargeArray(benchmark::State& state)
 {
-    StartEngine();
+    StartEngineMemory();
     dynamic_array<float> values(kLargeArrayBytes / sizeof(float), 1.0f, kMemSerialization);
     for (auto _ : state)
     {
@@ -198,7 +189,7 @@ void BM_WriteLargeArray(benchmark::State& state)
 
 void BM_ReadLargeArray(benchmark::State& state)
 {
-    StartEngine();
+    StartEngineMemory();
     dynamic_array<float> values(kLargeArrayBytes / sizeof(float), 1.0f, kMemSerialization);
     dynamic_array<uint8_t> bytes(kMemSerialization);
     WriteBytes(bytes, [&](StreamedBinaryWrite& transfer) { transfer.Transfer(values, "m_Values"); });
@@ -219,7 +210,7 @@ void BM_ReadLargeArray(benchmark::State& state)
 // writes) when the second argument is 1, else into the same warm memory (as the readers read).
 void BM_Memcpy(benchmark::State& state)
 {
-    StartEngine();
+    StartEngineMemory();
     const size_t size = static_cast<size_t>(state.range(0));
     const bool fresh = state.range(1) != 0;
     std::vector<uint8_t> source(size, 1);

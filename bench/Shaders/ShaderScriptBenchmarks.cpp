@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/ShaderParseContext.h"
 #include "Runtime/Shaders/ShaderScanner.h"
 #include "Runtime/Threads/Thread.h"
+#include "bench/Support/EngineMemory.h"
 
 // ShaderScript text: tokens per second through the scanner and whole parses per second, over the
 // engine's shader texts and one large generated shader, against a plain loop over the same bytes
@@ -23,12 +24,6 @@
 namespace
 {
 const int kGLES2Renderer = 8;
-
-void StartEngineMemory()
-{
-    static const bool started = (Thread::RecordCurrentThreadAsMain(), InitializeMemory(), true);
-    (void)started;
-}
 
 std::vector<std::string> EngineShaderTexts()
 {

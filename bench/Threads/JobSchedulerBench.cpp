@@ -10,6 +10,7 @@
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/ProcessorCount.h"
 #include "Runtime/Threads/Thread.h"
+#include "bench/Support/EngineMemory.h"
 
 namespace
 {
@@ -52,15 +53,9 @@ void PlainLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void StartEngine()
-{
-    static const bool engineStarted = (Thread::RecordCurrentThreadAsMain(), InitializeMemory(), true);
-    benchmark::DoNotOptimize(engineStarted);
-}
-
 void OneJobGroup(benchmark::State& state)
 {
-    StartEngine();
+    StartEngineMemory();
     CreateJobScheduler();
     JobScheduler& scheduler = *GetJobScheduler();
     const int jobs = static_cast<int>(state.range(0));
@@ -89,7 +84,7 @@ void RunWorkRange(void* data, int begin, int end)
 
 void ParallelFor(benchmark::State& state)
 {
-    StartEngine();
+    StartEngineMemory();
     CreateJobScheduler();
     JobScheduler& scheduler = *GetJobScheduler();
     const int jobs = static_cast<int>(state.range(0));
@@ -155,7 +150,7 @@ void SkinOneThread(benchmark::State& state)
 
 void SkinWorkers(benchmark::State& state)
 {
-    StartEngine();
+    StartEngineMemory();
     CreateJobScheduler();
     JobScheduler& scheduler = *GetJobScheduler();
     SkinInputs inputs(static_cast<int>(state.range(0)));
