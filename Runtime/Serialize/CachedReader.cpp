@@ -29,7 +29,7 @@ void CachedReader::InitRead(CacheReaderBase& cacher, size_t position, size_t siz
     if (m_CacheStart != nullptr && m_MaximumPosition >= blockStart &&
         static_cast<size_t>(m_CacheEnd - m_CacheStart) > m_MaximumPosition - blockStart)
         m_CacheEnd = m_CacheStart + (m_MaximumPosition - blockStart);
-    UpdateCheckedEnd();
+    UpdateSpanLimits();
     SetPosition(position);
 }
 
@@ -39,8 +39,9 @@ size_t CachedReader::End()
     OutOfBoundsCheck(position, 0);
     UnlockCacheBlock();
     m_Block = kNoBlock;
-    m_CacheCurrent = m_CacheStart = m_CacheEnd = m_CheckedEnd = nullptr;
-    m_CacheStartAligned = true;
+    m_CacheStart = m_CacheEnd = nullptr;
+    m_Position = m_SpanEnd = m_CheckedEnd = 0;
+    m_SpanBase = 0;
     return position;
 }
 
@@ -60,20 +61,18 @@ void CachedReader::LockCacheBlock(size_t block)
         if (static_cast<size_t>(m_CacheEnd - m_CacheStart) > spanEnd - m_BlockPosition)
             m_CacheEnd = m_CacheStart + (spanEnd - m_BlockPosition);
     }
-    UpdateCheckedEnd();
-    m_CacheCurrent = m_CacheStart;
-    m_CacheStartAligned = (reinterpret_cast<uintptr_t>(m_CacheStart) & 3) == 0;
+    UpdateSpanLimits();
+    m_Position = m_BlockPosition;
 }
 
-void CachedReader::UpdateCheckedEnd()
+void CachedReader::UpdateSpanLimits()
 {
+    m_SpanBase = reinterpret_cast<uintptr_t>(m_CacheStart) - m_BlockPosition;
+    m_SpanEnd = m_BlockPosition + static_cast<size_t>(m_CacheEnd - m_CacheStart);
     if (m_OutOfBounds)
-    {
-        m_CheckedEnd = nullptr;
-        return;
-    }
-    const size_t inRange = m_ReadLimit > m_BlockPosition ? m_ReadLimit - m_BlockPosition : 0;
-    m_CheckedEnd = m_CacheStart + std::min(static_cast<size_t>(m_CacheEnd - m_CacheStart), inRange);
+        m_CheckedEnd = 0;
+    else
+        m_CheckedEnd = std::max(m_BlockPosition, std::min(m_SpanEnd, m_ReadLimit));
 }
 
 void CachedReader::UnlockCacheBlock()
@@ -88,10 +87,9 @@ void CachedReader::SetPosition(size_t position)
     if (m_OutOfBounds)
         return;
     // A position inside the locked span needs no block change: the span's blocks pass every check.
-    if (m_CacheStart != nullptr && position >= m_BlockPosition &&
-        position - m_BlockPosition < static_cast<size_t>(m_CacheEnd - m_CacheStart))
+    if (position >= m_BlockPosition && position < m_SpanEnd)
     {
-        m_CacheCurrent = m_CacheStart + (position - m_BlockPosition);
+        m_Position = position;
         return;
     }
     const size_t block = position / m_CacheSize;
@@ -100,8 +98,7 @@ void CachedReader::SetPosition(size_t position)
         UnlockCacheBlock();
         LockCacheBlock(block);
     }
-    const size_t offset = position - m_BlockPosition;
-    m_CacheCurrent = m_CacheStart == nullptr ? nullptr : m_CacheStart + offset;
+    m_Position = position;
 }
 
 void CachedReader::ReportOutOfBounds(size_t position, uint64_t size)
@@ -124,48 +121,42 @@ void CachedReader::ReportOutOfBounds(size_t position, uint64_t size)
         m_OutOfBounds = true;
     }
     if (m_OutOfBounds)
-        m_CheckedEnd = nullptr;
+        m_CheckedEnd = 0;
 }
 
-const uint8_t* CachedReader::ReadAcrossBlocks(void* data, size_t size)
+void CachedReader::ReadAcrossBlocks(void* data, size_t position, size_t size)
 {
     uint8_t* out = static_cast<uint8_t*>(data);
-    size_t position = GetPosition();
     OutOfBoundsCheck(position, size);
     if (m_OutOfBounds)
     {
         std::memset(out, 0, size);
-        return m_CacheCurrent;
+        return;
     }
     SetPosition(position);
     size_t remaining = size;
     for (;;)
     {
-        const size_t available = m_CacheEnd > m_CacheCurrent ? static_cast<size_t>(m_CacheEnd - m_CacheCurrent) : 0;
+        const size_t available = m_SpanEnd > position ? m_SpanEnd - position : 0;
         const size_t piece = std::min(available, remaining);
         if (piece != 0)
-            std::memcpy(out, m_CacheCurrent, piece);
+            std::memcpy(out, Address(position), piece);
         out += piece;
         remaining -= piece;
         position += piece;
         if (remaining == 0)
-        {
-            m_CacheCurrent += piece;
-            return m_CacheCurrent;
-        }
+            return;
         // The rest lies in the following block; a block that ends short gives nothing more.
-        const size_t nextBlock = position / m_CacheSize;
-        if (nextBlock == m_Block)
+        if (position / m_CacheSize == m_Block)
         {
             std::memset(out, 0, remaining);
-            m_CacheCurrent += piece;
-            return m_CacheCurrent;
+            return;
         }
         SetPosition(position);
         if (m_OutOfBounds)
         {
             std::memset(out, 0, remaining);
-            return m_CacheCurrent;
+            return;
         }
     }
 }
@@ -175,11 +166,12 @@ void CachedReader::ReadLarge(void* data, size_t size)
     if (size == 0)
         return;
     uint8_t* out = static_cast<uint8_t*>(data);
-    size_t position = GetPosition();
+    size_t position = m_Position;
     OutOfBoundsCheck(position, size);
     if (m_OutOfBounds)
     {
         std::memset(out, 0, size);
+        m_Position = position + size;
         return;
     }
     size_t remaining = size;
@@ -187,7 +179,7 @@ void CachedReader::ReadLarge(void* data, size_t size)
     if (offsetInBlock != 0)
     {
         const size_t piece = std::min(remaining, m_CacheSize - offsetInBlock);
-        ReadAcrossBlocks(out, piece);
+        ReadAcrossBlocks(out, position, piece);
         out += piece;
         remaining -= piece;
         position += piece;
@@ -198,26 +190,28 @@ void CachedReader::ReadLarge(void* data, size_t size)
     {
         const size_t bytes = wholeBlocks * m_CacheSize;
         m_Cacher->DirectRead(out, position, bytes);
-        // The cursor now lies past the locked block; the absolute position stays right.
-        m_CacheCurrent += bytes;
+        // The cursor now lies past the locked span: the next read changes blocks.
         out += bytes;
         remaining -= bytes;
+        position += bytes;
     }
     while (remaining != 0)
     {
         const size_t piece = std::min(remaining, m_CacheSize);
-        ReadAcrossBlocks(out, piece);
+        ReadAcrossBlocks(out, position, piece);
         out += piece;
         remaining -= piece;
+        position += piece;
     }
+    m_Position = position;
 }
 
 void CachedReader::Skip(size_t size)
 {
-    if (m_CacheEnd - m_CacheCurrent >= static_cast<ptrdiff_t>(size))
-        m_CacheCurrent += size;
+    if (m_Position + size <= m_SpanEnd)
+        m_Position += size;
     else
-        SetPosition(GetPosition() + size);
+        SetPosition(m_Position + size);
 }
 
 const uint8_t* CachedReader::GetResourceImageData(size_t offset, size_t size)

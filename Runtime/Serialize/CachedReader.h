@@ -6,6 +6,7 @@
 
 #include "Runtime/Serialize/CacheReaderBase.h"
 #include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Serialize/UnalignedAccess.h"
 
 // The reading cursor of a binary transfer. Scalars are copied from the locked block of the
 // cacher; only a block change calls the cacher. Every read is confined to the range given to
@@ -16,6 +17,11 @@
 // runs through the whole blocks of the span that lie inside the permitted range without a block
 // change. Every read that the block-by-block cursor would check passes its check there, so the
 // span gives the same bytes, errors and zeros; the last partial block is read on its own.
+//
+// The cursor is the absolute position itself, and the locked span is found at a fixed distance
+// from it. A read moves the position by the read's size on every path, the block change and the
+// error included, so that the compiler sees the positions of a record's fields as constant
+// distances from the record's first one rather than as a chain of dependent steps.
 class CachedReader
 {
 public:
@@ -31,34 +37,28 @@ public:
     template<class T>
     void Read(T& data)
     {
-        const uint8_t* const current = m_CacheCurrent;
-        // Compared as addresses, so that the sum that is tested is the cursor that moves on.
-        const uintptr_t next = reinterpret_cast<uintptr_t>(current) + sizeof(T);
-        if (next <= reinterpret_cast<uintptr_t>(m_CacheEnd))
+        const size_t position = m_Position;
+        const size_t next = position + sizeof(T);
+        if (next <= m_SpanEnd)
         {
-            // The field is stored before the cursor moves: a byte-sized field may alias the
-            // cursor, and storing the cursor last lets the next read take it from a register.
-            T value;
-            std::memcpy(&value, current, sizeof(T));
-            data = value;
-            m_CacheCurrent = reinterpret_cast<const uint8_t*>(next);
+            LoadUnaligned(data, Address(position));
         }
         else
         {
-            // The cursor comes back as a value, so that where both paths meet the compiler still
-            // holds it in a register.
-            m_CacheCurrent = ReadAcrossBlocks(&data, sizeof(T));
+            ReadAcrossBlocks(&data, position, sizeof(T));
         }
+        m_Position = next;
     }
 
     // Bulk read: whole blocks are copied straight from the cacher, bypassing its block cache.
+    // Sizes are those of memory that the caller holds, so the sum cannot wrap.
     void Read(void* data, size_t size)
     {
-        const uint8_t* const current = m_CacheCurrent;
-        if (m_CacheEnd - current >= static_cast<ptrdiff_t>(size))
+        const size_t position = m_Position;
+        if (position + size <= m_SpanEnd)
         {
-            CopyBytes(static_cast<uint8_t*>(data), current, size);
-            m_CacheCurrent = current + size;
+            CopyBytes(static_cast<uint8_t*>(data), Address(position), size);
+            m_Position = position + size;
         }
         else
         {
@@ -71,33 +71,33 @@ public:
     template<class String>
     bool TryReadString(String& data)
     {
-        const uint8_t* const current = m_CacheCurrent;
-        if (m_CheckedEnd - current < static_cast<ptrdiff_t>(sizeof(int32_t)))
+        const size_t position = m_Position;
+        const size_t characters = position + sizeof(int32_t);
+        if (characters > m_CheckedEnd)
             return false;
         uint32_t length;
-        std::memcpy(&length, current, sizeof(length));
-        const uint8_t* const characters = current + sizeof(int32_t);
+        LoadUnaligned(length, Address(position));
         // A negative length reads as a huge one and fails the same test.
-        if (length > static_cast<size_t>(m_CheckedEnd - characters))
+        if (length > m_CheckedEnd - characters)
             return false;
         // A string of that length is overwritten in place, and the cursor then moves by the
         // string's own size: the next read waits on the test of the two, which is predicted,
         // rather than on the load of the length. The end is made opaque to the optimizer, which
         // would otherwise compute it from the length it found equal.
         const size_t size = data.size();
-        const uint8_t* sameSizeEnd = characters + size;
+        size_t sameSizeEnd = characters + size;
         asm("" : "+r"(sameSizeEnd));
         if (size == length)
         {
-            CopyBytes(reinterpret_cast<uint8_t*>(data.data()), characters, length);
-            m_CacheCurrent = sameSizeEnd;
+            CopyBytes(reinterpret_cast<uint8_t*>(data.data()), Address(characters), length);
+            m_Position = sameSizeEnd;
         }
         else
         {
             // Any other string is assigned the bytes in one call rather than resized, filled and
             // copied over.
-            data.assign(reinterpret_cast<const char*>(characters), length);
-            m_CacheCurrent = characters + length;
+            data.assign(reinterpret_cast<const char*>(Address(characters)), length);
+            m_Position = characters + length;
         }
         return true;
     }
@@ -108,23 +108,15 @@ public:
     template<class Call>
     auto LeavingCursor(Call&& call)
     {
-        const uint8_t* const current = m_CacheCurrent;
+        const size_t position = m_Position;
         auto result = call();
-        m_CacheCurrent = current;
+        m_Position = position;
         return result;
     }
     // Moves up to the next multiple of 4 of the absolute position.
-    void Align()
-    {
-        // A span that starts on a 4-byte address, as the cachers' blocks do, lets the cursor be
-        // rounded up as an address: two steps on the cursor instead of three.
-        if (m_CacheStartAligned)
-            m_CacheCurrent = reinterpret_cast<const uint8_t*>((reinterpret_cast<uintptr_t>(m_CacheCurrent) + 3) & ~uintptr_t(3));
-        else
-            m_CacheCurrent += static_cast<size_t>(m_CacheStart - m_CacheCurrent) & 3;
-    }
+    void Align() { m_Position = (m_Position + 3) & ~size_t(3); }
 
-    size_t GetPosition() const { return static_cast<size_t>(m_CacheCurrent - m_CacheStart) + m_BlockPosition; }
+    size_t GetPosition() const { return m_Position; }
     void SetPosition(size_t position);
 
     // True when size more bytes may be read from the position; otherwise the range violation is
@@ -132,7 +124,7 @@ public:
     // before anything is sized to them.
     bool CheckBytesLeft(uint64_t size)
     {
-        if (!m_OutOfBounds && m_CheckedEnd - m_CacheCurrent >= static_cast<ptrdiff_t>(size))
+        if (!m_OutOfBounds && m_Position <= m_CheckedEnd && m_CheckedEnd - m_Position >= size)
             return true;
         OutOfBoundsCheck(GetPosition(), size);
         return !m_OutOfBounds;
@@ -180,14 +172,17 @@ private:
     {
         Word head;
         Word tail;
-        std::memcpy(&head, in, sizeof(Word));
-        std::memcpy(&tail, in + size - sizeof(Word), sizeof(Word));
-        std::memcpy(out, &head, sizeof(Word));
-        std::memcpy(out + size - sizeof(Word), &tail, sizeof(Word));
+        LoadUnaligned(head, in);
+        LoadUnaligned(tail, in + size - sizeof(Word));
+        StoreUnaligned(out, head);
+        StoreUnaligned(out + size - sizeof(Word), tail);
     }
 
-    // Returns the cursor after the read.
-    const uint8_t* ReadAcrossBlocks(void* data, size_t size);
+    // The address of an absolute position inside the locked span.
+    const uint8_t* Address(size_t position) const { return reinterpret_cast<const uint8_t*>(m_SpanBase + position); }
+    // Reads size bytes at the position, locking the blocks they lie in; the caller then moves the
+    // cursor past them.
+    void ReadAcrossBlocks(void* data, size_t position, size_t size);
     void ReadLarge(void* data, size_t size);
     // The range check of every block change and counted read: against the limits taken once by
     // InitRead, so that a read in bounds asks the cacher nothing.
@@ -198,14 +193,22 @@ private:
     }
     void ReportOutOfBounds(size_t position, uint64_t size);
     void LockCacheBlock(size_t block);
-    void UpdateCheckedEnd();
+    void UpdateSpanLimits();
     void UnlockCacheBlock();
 
-    const uint8_t* m_CacheCurrent = nullptr;
+    // The absolute position of the cursor.
+    size_t m_Position = 0;
+    // The address of absolute position 0 as the locked span lies in memory: a position inside
+    // the span is found at m_SpanBase + position (unsigned arithmetic, so it may wrap).
+    uintptr_t m_SpanBase = 0;
+    // The absolute position where the locked span's bytes end; m_BlockPosition when no block
+    // is locked, so that every read there changes blocks.
+    size_t m_SpanEnd = 0;
+    // The absolute position where the bytes of the locked span that lie below the read limit
+    // end: a count that fits before it passes the range check. 0 once the range is violated.
+    size_t m_CheckedEnd = 0;
     const uint8_t* m_CacheStart = nullptr;
     const uint8_t* m_CacheEnd = nullptr;
-    // Whether m_CacheStart lies on a multiple of 4 bytes.
-    bool m_CacheStartAligned = true;
     CacheReaderBase* m_Cacher = nullptr;
     size_t m_Block = kNoBlock;
     // The absolute position of m_CacheStart: the locked block's first byte.
@@ -213,10 +216,6 @@ private:
     size_t m_CacheSize = 0;
     size_t m_MinimumPosition = 0;
     size_t m_MaximumPosition = 0;
-    // The end of the locked span's bytes that lie below the read limit: a count that fits before
-    // it passes the range check. Counts are up to 2^32 times a small element size, so their
-    // ptrdiff_t comparison against it is exact. Null once the range is violated.
-    const uint8_t* m_CheckedEnd = nullptr;
     // The lesser of the maximum position and the cacher's length.
     size_t m_ReadLimit = 0;
     // The read limit rounded down to a block edge: no span reaches past it.

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "Runtime/Serialize/CacheWriterBase.h"
+#include "Runtime/Serialize/UnalignedAccess.h"
 
 // The writing cursor of a binary transfer: scalars are copied into the locked block of the sink,
 // and only a block change calls the sink. A write that ends exactly at a block end locks the
@@ -77,25 +78,6 @@ public:
     CacheWriterBase* GetCacher() const { return m_Cacher; }
 
 private:
-    // A scalar stored through this is a store of its own type at any address: unlike a byte-wise
-    // copy, the compiler knows it leaves the cursor alone and keeps it in registers.
-    template<class T>
-    struct __attribute__((packed)) Unaligned
-    {
-        T value;
-    };
-
-    // Scalars are stored as themselves; a structure (a packed member cannot have constructors) is
-    // copied, and the cursor stored after it still stays in a register.
-    template<class T>
-    static void StoreUnaligned(uint8_t* out, const T& data)
-    {
-        if constexpr (std::is_scalar_v<T>)
-            reinterpret_cast<Unaligned<T>*>(out)->value = data;
-        else
-            std::memcpy(out, &data, sizeof(T));
-    }
-
     // Short strings and arrays are copied with two overlapping fixed-size moves, not a call.
     static void CopyBytes(uint8_t* out, const uint8_t* in, size_t size)
     {

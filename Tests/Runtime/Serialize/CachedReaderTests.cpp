@@ -39,7 +39,7 @@ TEST(CachedReader, BulkReadCopiesWholeBlocksDirectlyAndCachesOnlyTheEdges)
     EXPECT_EQ(reader.End(), 20100u);
 }
 
-TEST(CachedReader, ReadPastTheRangeLogsOnceAndYieldsZeros)
+TEST(CachedReader, ReadPastTheRangeLogsOnceYieldsZerosAndMovesOnByTheReadSizes)
 {
     RecordingCacher cacher(CountingBytes(1024), 16);
     LogCapture capture;
@@ -59,6 +59,8 @@ TEST(CachedReader, ReadPastTheRangeLogsOnceAndYieldsZeros)
     EXPECT_EQ(capture.Count("is corrupted!"), 1);
     EXPECT_TRUE(capture.Contains(std::string(kCorrupted) + "28 > 26]"));
     EXPECT_TRUE(reader.IsOutOfBounds());
+    EXPECT_EQ(reader.End(), 20u + 4 + 4 + sizeof(bulk));
+    EXPECT_EQ(capture.Count("is corrupted!"), 1);
 }
 
 TEST(CachedReader, RangeChecksReportTheViolatedLimit)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+// Scalars moved to and from serialized bytes at any address. A scalar is stored and loaded as
+// its own type: unlike a byte-wise copy, the compiler then knows that the access leaves the
+// reader's and writer's own state alone and keeps their cursors in registers. A structure (a
+// packed member cannot have constructors) is copied byte-wise.
+template<class T>
+struct __attribute__((packed)) UnalignedScalar
+{
+    T value;
+};
+
+template<class T>
+inline void StoreUnaligned(uint8_t* out, const T& data)
+{
+    if constexpr (std::is_scalar_v<T>)
+        reinterpret_cast<UnalignedScalar<T>*>(out)->value = data;
+    else
+        std::memcpy(out, &data, sizeof(T));
+}
+
+template<class T>
+inline void LoadUnaligned(T& data, const uint8_t* in)
+{
+    if constexpr (std::is_scalar_v<T>)
+        data = reinterpret_cast<const UnalignedScalar<T>*>(in)->value;
+    else
+        std::memcpy(&data, in, sizeof(T));
+}
