@@ -73,32 +73,35 @@ public:
     {
         const size_t position = m_Position;
         const size_t characters = position + sizeof(int32_t);
+        // A string whose length is the one it has is overwritten in place, tested against the
+        // checked span once for the length and the characters together; the cursor then moves by
+        // the string's own size, so that the next read waits on the test of the two lengths,
+        // which is predicted, rather than on the load of the length. The end is made opaque to
+        // the optimizer, which would otherwise compute it from the length it found equal.
+        const size_t size = data.size();
+        size_t sameSizeEnd = characters + size;
+        asm("" : "+r"(sameSizeEnd));
+        uint32_t length;
+        if (sameSizeEnd <= m_CheckedEnd)
+        {
+            LoadUnaligned(length, Address(position));
+            if (length == size)
+            {
+                CopyBytes(reinterpret_cast<uint8_t*>(data.data()), Address(characters), size);
+                m_Position = sameSizeEnd;
+                return true;
+            }
+        }
         if (characters > m_CheckedEnd)
             return false;
-        uint32_t length;
         LoadUnaligned(length, Address(position));
         // A negative length reads as a huge one and fails the same test.
         if (length > m_CheckedEnd - characters)
             return false;
-        // A string of that length is overwritten in place, and the cursor then moves by the
-        // string's own size: the next read waits on the test of the two, which is predicted,
-        // rather than on the load of the length. The end is made opaque to the optimizer, which
-        // would otherwise compute it from the length it found equal.
-        const size_t size = data.size();
-        size_t sameSizeEnd = characters + size;
-        asm("" : "+r"(sameSizeEnd));
-        if (size == length)
-        {
-            CopyBytes(reinterpret_cast<uint8_t*>(data.data()), Address(characters), length);
-            m_Position = sameSizeEnd;
-        }
-        else
-        {
-            // Any other string is assigned the bytes in one call rather than resized, filled and
-            // copied over.
-            data.assign(reinterpret_cast<const char*>(Address(characters)), length);
-            m_Position = characters + length;
-        }
+        // Any other string is assigned the bytes in one call rather than resized, filled and
+        // copied over.
+        data.assign(reinterpret_cast<const char*>(Address(characters)), length);
+        m_Position = characters + length;
         return true;
     }
     void Skip(size_t size);
