@@ -26,7 +26,7 @@ public:
 
 // The character controller manager's memory, straight from the C heap; the debug entry is the
 // plain one.
-class ControllerManagerAllocator : public PhysicsKit::ControllerAllocator
+class ControllerManagerAllocator final : public PhysicsKit::ControllerAllocator
 {
 public:
     void* Allocate(size_t size) override;

@@ -81,7 +81,7 @@ public:
     Transform& GetRenderingTransform() const;
     Matrix4x4f GetWorldToLocalMatrix() const;
     Matrix4x4f GetLocalToWorldMatrix() const;
-    Vector3f GetLightProbePosition(const Vector3f& defaultPosition) const;
+    Vector3f GetLightProbePosition(const Vector3f& defaultPosition) const override;
     const AABB& GetLocalAABB() const { return m_TransformInfo.localAABB; }
     void SetLocalAABB(const AABB& bounds) { m_TransformInfo.localAABB = bounds; }
 
@@ -103,11 +103,11 @@ public:
     // Out of range stores 255 (none) with the error.
     void SetLightmapIndexInt(int index);
     void SetLightmapTilingOffset(const Vector4f& tilingOffset);
-    bool GetUseLightProbes() const { return m_UseLightProbes; }
+    bool GetUseLightProbes() const override { return m_UseLightProbes; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
     void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
-    int GetLastLightProbeCell() const { return m_LastLightProbeTetIndex; }
-    void SetLastLightProbeCell(int cell) { m_LastLightProbeTetIndex = cell; }
+    int GetLastLightProbeCell() const override { return m_LastLightProbeTetIndex; }
+    void SetLastLightProbeCell(int cell) override { m_LastLightProbeTetIndex = cell; }
     int16_t GetSortingLayer() const { return m_SortingLayer; }
     int16_t GetSortingOrder() const { return m_SortingOrder; }
     unsigned GetSortingLayerID() const;

@@ -15,7 +15,7 @@ class PropertySheet;
 // the default name (a global or built-in texture) is used. A bound texture keeps the environment
 // in its user list, so that a change of its UV scale or mip bias reaches the environment and the
 // material that owns the sheet.
-class TexEnv : public TextureUser
+class TexEnv final : public TextureUser
 {
 public:
     // No texture, any dimension, the identity placement and matrix, no default name.

@@ -11,7 +11,7 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
-class GUIStyle;
+struct GUIStyle;
 struct GUIWindow;
 
 // A window function of native code, run in place of the managed window delegate.
