@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/CachedReader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"

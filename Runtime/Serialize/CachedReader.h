@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "Runtime/Serialize/CacheReaderBase.h"
 #include "Runtime/Serialize/ResourceImage.h"
@@ -57,7 +56,7 @@ public:
         const size_t position = m_Position;
         if (position + size <= m_SpanEnd)
         {
-            CopyBytes(static_cast<uint8_t*>(data), Address(position), size);
+            CopyShortBytes(static_cast<uint8_t*>(data), Address(position), size);
             m_Position = position + size;
         }
         else
@@ -87,14 +86,17 @@ public:
             LoadUnaligned(length, Address(position));
             if (length == size)
             {
-                CopyBytes(reinterpret_cast<uint8_t*>(data.data()), Address(characters), size);
+                CopyShortBytes(reinterpret_cast<uint8_t*>(data.data()), Address(characters), size);
                 m_Position = sameSizeEnd;
                 return true;
             }
         }
-        if (characters > m_CheckedEnd)
-            return false;
-        LoadUnaligned(length, Address(position));
+        else
+        {
+            if (characters > m_CheckedEnd)
+                return false;
+            LoadUnaligned(length, Address(position));
+        }
         // A negative length reads as a huge one and fails the same test.
         if (length > m_CheckedEnd - characters)
             return false;
@@ -148,38 +150,6 @@ public:
 
 private:
     static constexpr size_t kNoBlock = ~size_t(0);
-
-    // Short strings and arrays are copied with two overlapping fixed-size moves, not a call.
-    static void CopyBytes(uint8_t* out, const uint8_t* in, size_t size)
-    {
-        if (size >= 8 && size <= 16)
-        {
-            CopyOverlapping<uint64_t>(out, in, size);
-        }
-        else if (size >= 4 && size < 8)
-        {
-            CopyOverlapping<uint32_t>(out, in, size);
-        }
-        else if (size < 4)
-        {
-            for (size_t i = 0; i < size; ++i)
-                out[i] = in[i];
-        }
-        else
-        {
-            std::memcpy(out, in, size);
-        }
-    }
-    template<class Word>
-    static void CopyOverlapping(uint8_t* out, const uint8_t* in, size_t size)
-    {
-        Word head;
-        Word tail;
-        LoadUnaligned(head, in);
-        LoadUnaligned(tail, in + size - sizeof(Word));
-        StoreUnaligned(out, head);
-        StoreUnaligned(out + size - sizeof(Word), tail);
-    }
 
     // The address of an absolute position inside the locked span.
     const uint8_t* Address(size_t position) const { return reinterpret_cast<const uint8_t*>(m_SpanBase + position); }

@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/CachedWriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 void CachedWriter::InitWrite(CacheWriterBase& cacher)
 {

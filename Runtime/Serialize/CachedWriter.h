@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 
 #include "Runtime/Serialize/CacheWriterBase.h"
 #include "Runtime/Serialize/UnalignedAccess.h"
@@ -43,7 +41,7 @@ public:
     {
         if (m_CacheEnd - m_CacheCurrent > static_cast<ptrdiff_t>(size))
         {
-            CopyBytes(m_CacheCurrent, static_cast<const uint8_t*>(data), size);
+            CopyShortBytes(m_CacheCurrent, static_cast<const uint8_t*>(data), size);
             m_CacheCurrent += size;
         }
         else
@@ -78,38 +76,6 @@ public:
     CacheWriterBase* GetCacher() const { return m_Cacher; }
 
 private:
-    // Short strings and arrays are copied with two overlapping fixed-size moves, not a call.
-    static void CopyBytes(uint8_t* out, const uint8_t* in, size_t size)
-    {
-        if (size >= 8 && size <= 16)
-        {
-            CopyOverlapping<uint64_t>(out, in, size);
-        }
-        else if (size >= 4 && size < 8)
-        {
-            CopyOverlapping<uint32_t>(out, in, size);
-        }
-        else if (size < 4)
-        {
-            for (size_t i = 0; i < size; ++i)
-                out[i] = in[i];
-        }
-        else
-        {
-            std::memcpy(out, in, size);
-        }
-    }
-    template<class Word>
-    static void CopyOverlapping(uint8_t* out, const uint8_t* in, size_t size)
-    {
-        Word head;
-        Word tail;
-        std::memcpy(&head, in, sizeof(Word));
-        std::memcpy(&tail, in + size - sizeof(Word), sizeof(Word));
-        std::memcpy(out, &head, sizeof(Word));
-        std::memcpy(out + size - sizeof(Word), &tail, sizeof(Word));
-    }
-
     void WriteAcrossBlocks(const void* data, size_t size);
     void WriteLarge(const void* data, size_t size);
     void AlignAcrossBlocks();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -30,4 +31,39 @@ inline void LoadUnaligned(T& data, const uint8_t* in)
         data = reinterpret_cast<const UnalignedScalar<T>*>(in)->value;
     else
         std::memcpy(&data, in, sizeof(T));
+}
+
+// Copies size bytes, at least sizeof(Word) and at most twice that, with two overlapping moves.
+template<class Word>
+inline void CopyOverlapping(uint8_t* out, const uint8_t* in, size_t size)
+{
+    Word head;
+    Word tail;
+    LoadUnaligned(head, in);
+    LoadUnaligned(tail, in + size - sizeof(Word));
+    StoreUnaligned(out, head);
+    StoreUnaligned(out + size - sizeof(Word), tail);
+}
+
+// Copies size bytes. Short runs (strings, small arrays) take two overlapping fixed-size moves
+// rather than a call.
+inline void CopyShortBytes(uint8_t* out, const uint8_t* in, size_t size)
+{
+    if (size >= 8 && size <= 16)
+    {
+        CopyOverlapping<uint64_t>(out, in, size);
+    }
+    else if (size >= 4 && size < 8)
+    {
+        CopyOverlapping<uint32_t>(out, in, size);
+    }
+    else if (size < 4)
+    {
+        for (size_t i = 0; i < size; ++i)
+            out[i] = in[i];
+    }
+    else
+    {
+        std::memcpy(out, in, size);
+    }
 }

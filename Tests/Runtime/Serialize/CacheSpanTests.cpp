@@ -60,16 +60,22 @@ struct Record
     }
 };
 
+// The first byte of storage that lies shift bytes past a 4-byte boundary; the storage holds
+// 4 bytes more than it is to lend.
+uint8_t* ShiftedStart(std::vector<uint8_t>& storage, size_t shift)
+{
+    const size_t padding = (4 - reinterpret_cast<uintptr_t>(storage.data()) % 4) % 4;
+    return storage.data() + padding + shift;
+}
+
 // Lends a copy of another cacher's bytes that lies shift bytes past a 4-byte boundary, one
 // block at a time.
 class ShiftedCopy : public CacheReaderBase
 {
 public:
     ShiftedCopy(const dynamic_array<uint8_t>& bytes, size_t shift)
-        : m_Storage(bytes.size() + 4), m_Size(bytes.size())
+        : m_Storage(bytes.size() + 4), m_Size(bytes.size()), m_Bytes(ShiftedStart(m_Storage, shift))
     {
-        const size_t padding = (4 - reinterpret_cast<uintptr_t>(m_Storage.data()) % 4) % 4;
-        m_Bytes = m_Storage.data() + padding + shift;
         std::copy(bytes.begin(), bytes.end(), m_Bytes);
     }
     void DirectRead(void* buffer, size_t position, size_t size) override { std::copy_n(m_Bytes + position, size, static_cast<uint8_t*>(buffer)); }
@@ -94,12 +100,8 @@ private:
 class ShiftedSink : public CacheWriterBase
 {
 public:
-    ShiftedSink(size_t capacity, size_t shift) : m_Storage(capacity + 4)
-    {
-        const size_t padding = (4 - reinterpret_cast<uintptr_t>(m_Storage.data()) % 4) % 4;
-        m_Bytes = m_Storage.data() + padding + shift;
-        m_Capacity = capacity;
-    }
+    ShiftedSink(size_t capacity, size_t shift)
+        : m_Storage(capacity + 4), m_Bytes(ShiftedStart(m_Storage, shift)), m_Capacity(capacity) {}
     bool CompleteWriting(size_t size) override
     {
         m_Size = size;
