@@ -187,9 +187,8 @@ void TransferAlignedStrings(StreamedBinaryRead& transfer, TempStringVector& valu
 {
     int32_t count = 0;
     transfer.TransferBasicData(count);
-    CachedReader& reader = transfer.GetCachedReader();
     values.clear();
-    if (count < 0 || !reader.CheckBytesLeft(static_cast<uint64_t>(count) * sizeof(int32_t)))
+    if (count < 0 || !transfer.CheckBytesLeft(static_cast<uint64_t>(count) * sizeof(int32_t)))
         return;
     values.resize(static_cast<size_t>(count));
     for (TempString& value : values)
@@ -197,7 +196,7 @@ void TransferAlignedStrings(StreamedBinaryRead& transfer, TempStringVector& valu
         transfer.Transfer(value, "data");
         transfer.Align();
     }
-    if (reader.IsOutOfBounds())
+    if (transfer.IsOutOfBounds())
         values.clear();
 }
 
@@ -405,10 +404,9 @@ void TransferGenericArray(TransferFunction& transfer, const ScriptTransferContex
     else
     {
         int32_t stored = 0;
-        CachedReader& reader = transfer.GetCachedReader();
-        reader.Read(stored);
+        transfer.TransferBasicData(stored);
         // Every stored element takes at least one byte unless its class stores nothing.
-        if (stored < 0 || !reader.CheckBytesLeft(static_cast<uint64_t>(stored)))
+        if (stored < 0 || !transfer.CheckBytesLeft(static_cast<uint64_t>(stored)))
             stored = 0;
         if (info.holder == nullptr)
             return;

@@ -46,8 +46,8 @@ void TransferHeightmaps(TransferFunction& transfer, dynamic_array<HeightmapData>
         {
             uint32_t count = 0;
             uint32_t offset = 0;
-            reader.Read(count);
-            reader.Read(offset);
+            transfer.TransferBasicData(count);
+            transfer.TransferBasicData(offset);
             heightmaps.clear();
             const uint8_t* source = reader.GetResourceImageData(offset, static_cast<size_t>(count) * sizeof(HeightmapData));
             if (source != nullptr && reinterpret_cast<uintptr_t>(source) % alignof(HeightmapData) == 0)

@@ -37,10 +37,11 @@ void CopyThroughStream(Object& source, Object& copy, BlockMemoryCacheWriter& str
     write.GetCachedWriter().CompleteWriting();
 
     MemoryCacherReadBlocks blocks(stream.GetBlocks(), size, kMemoryCacheBlockSize);
-    StreamedBinaryRead read(kTransferCloning);
-    read.GetCachedReader().InitRead(blocks, 0, size);
+    CachedReader reader;
+    StreamedBinaryRead read(reader, kTransferCloning);
+    read.InitRead(blocks, 0, size);
     copy.TransferRead(read);
-    read.GetCachedReader().End();
+    read.End();
 }
 
 Transform* PlacedTransformOf(Object& copy)

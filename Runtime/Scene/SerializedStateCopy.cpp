@@ -40,12 +40,13 @@ void WriteObjectToBuffer(Object& object, dynamic_array<uint8_t>& buffer, Transfe
 void ReadObjectFromBuffer(Object& object, const dynamic_array<uint8_t>& buffer, TransferOptions options)
 {
     MemoryCacheReader memory(buffer);
-    StreamedBinaryRead read(options);
-    read.GetCachedReader().InitRead(memory, 0, buffer.size());
+    CachedReader reader;
+    StreamedBinaryRead read(reader, options);
+    read.InitRead(memory, 0, buffer.size());
     object.TransferRead(read);
     // The reader stops at the end of the bytes and remembers that it was asked for more.
-    const bool outOfBounds = read.GetCachedReader().IsOutOfBounds();
-    if (read.GetCachedReader().End() > buffer.size() || outOfBounds)
+    const bool outOfBounds = read.IsOutOfBounds();
+    if (read.End() > buffer.size() || outOfBounds)
         ErrorString("Error while reading serialized data.");
 }
 

@@ -31,18 +31,19 @@ void CachedReader::InitRead(CacheReaderBase& cacher, size_t position, size_t siz
         static_cast<size_t>(m_CacheEnd - m_CacheStart) > m_MaximumPosition - blockStart)
         m_CacheEnd = m_CacheStart + (m_MaximumPosition - blockStart);
     UpdateSpanLimits();
-    SetPosition(position);
+    SetCursorPosition(position);
 }
 
-size_t CachedReader::End()
+CachedReader::CachedReader() = default;
+
+size_t CachedReader::End(size_t position)
 {
-    const size_t position = GetPosition();
     OutOfBoundsCheck(position, 0);
     UnlockCacheBlock();
     m_Block = kNoBlock;
     m_CacheStart = m_CacheEnd = nullptr;
-    m_Position = m_SpanEnd = m_CheckedEnd = 0;
-    m_SpanBase = 0;
+    m_Cursor.m_Position = m_Cursor.m_SpanEnd = m_Cursor.m_CheckedEnd = 0;
+    m_Cursor.m_SpanBase = 0;
     return position;
 }
 
@@ -63,17 +64,17 @@ void CachedReader::LockCacheBlock(size_t block)
             m_CacheEnd = m_CacheStart + (spanEnd - m_BlockPosition);
     }
     UpdateSpanLimits();
-    m_Position = m_BlockPosition;
+    m_Cursor.m_Position = m_BlockPosition;
 }
 
 void CachedReader::UpdateSpanLimits()
 {
-    m_SpanBase = reinterpret_cast<uintptr_t>(m_CacheStart) - m_BlockPosition;
-    m_SpanEnd = m_BlockPosition + static_cast<size_t>(m_CacheEnd - m_CacheStart);
+    m_Cursor.m_SpanBase = reinterpret_cast<uintptr_t>(m_CacheStart) - m_BlockPosition;
+    m_Cursor.m_SpanEnd = m_BlockPosition + static_cast<size_t>(m_CacheEnd - m_CacheStart);
     if (m_OutOfBounds)
-        m_CheckedEnd = 0;
+        m_Cursor.m_CheckedEnd = 0;
     else
-        m_CheckedEnd = std::max(m_BlockPosition, std::min(m_SpanEnd, m_ReadLimit));
+        m_Cursor.m_CheckedEnd = std::max(m_BlockPosition, std::min(m_Cursor.m_SpanEnd, m_ReadLimit));
 }
 
 void CachedReader::UnlockCacheBlock()
@@ -82,15 +83,15 @@ void CachedReader::UnlockCacheBlock()
         m_Cacher->UnlockCacheBlock(m_Block);
 }
 
-void CachedReader::SetPosition(size_t position)
+void CachedReader::SetCursorPosition(size_t position)
 {
     OutOfBoundsCheck(position, 0);
     if (m_OutOfBounds)
         return;
     // A position inside the locked span needs no block change: the span's blocks pass every check.
-    if (position >= m_BlockPosition && position < m_SpanEnd)
+    if (position >= m_BlockPosition && position < m_Cursor.m_SpanEnd)
     {
-        m_Position = position;
+        m_Cursor.m_Position = position;
         return;
     }
     const size_t block = position / m_CacheSize;
@@ -99,7 +100,7 @@ void CachedReader::SetPosition(size_t position)
         UnlockCacheBlock();
         LockCacheBlock(block);
     }
-    m_Position = position;
+    m_Cursor.m_Position = position;
 }
 
 void CachedReader::ReportOutOfBounds(size_t position, uint64_t size)
@@ -122,10 +123,10 @@ void CachedReader::ReportOutOfBounds(size_t position, uint64_t size)
         m_OutOfBounds = true;
     }
     if (m_OutOfBounds)
-        m_CheckedEnd = 0;
+        m_Cursor.m_CheckedEnd = 0;
 }
 
-void CachedReader::ReadAcrossBlocks(void* data, size_t position, size_t size)
+void CachedReader::CopyAcrossBlocks(void* data, size_t position, size_t size)
 {
     uint8_t* out = static_cast<uint8_t*>(data);
     OutOfBoundsCheck(position, size);
@@ -134,14 +135,14 @@ void CachedReader::ReadAcrossBlocks(void* data, size_t position, size_t size)
         std::memset(out, 0, size);
         return;
     }
-    SetPosition(position);
+    SetCursorPosition(position);
     size_t remaining = size;
     for (;;)
     {
-        const size_t available = m_SpanEnd > position ? m_SpanEnd - position : 0;
+        const size_t available = m_Cursor.m_SpanEnd > position ? m_Cursor.m_SpanEnd - position : 0;
         const size_t piece = std::min(available, remaining);
         if (piece != 0)
-            std::memcpy(out, Address(position), piece);
+            std::memcpy(out, m_Cursor.Address(position), piece);
         out += piece;
         remaining -= piece;
         position += piece;
@@ -153,7 +154,7 @@ void CachedReader::ReadAcrossBlocks(void* data, size_t position, size_t size)
             std::memset(out, 0, remaining);
             return;
         }
-        SetPosition(position);
+        SetCursorPosition(position);
         if (m_OutOfBounds)
         {
             std::memset(out, 0, remaining);
@@ -162,17 +163,17 @@ void CachedReader::ReadAcrossBlocks(void* data, size_t position, size_t size)
     }
 }
 
-void CachedReader::ReadLarge(void* data, size_t size)
+void CachedReader::CopyLarge(void* data, size_t size)
 {
     if (size == 0)
         return;
     uint8_t* out = static_cast<uint8_t*>(data);
-    size_t position = m_Position;
+    size_t position = m_Cursor.m_Position;
     OutOfBoundsCheck(position, size);
     if (m_OutOfBounds)
     {
         std::memset(out, 0, size);
-        m_Position = position + size;
+        m_Cursor.m_Position = position + size;
         return;
     }
     size_t remaining = size;
@@ -180,7 +181,7 @@ void CachedReader::ReadLarge(void* data, size_t size)
     if (offsetInBlock != 0)
     {
         const size_t piece = std::min(remaining, m_CacheSize - offsetInBlock);
-        ReadAcrossBlocks(out, position, piece);
+        CopyAcrossBlocks(out, position, piece);
         out += piece;
         remaining -= piece;
         position += piece;
@@ -199,20 +200,40 @@ void CachedReader::ReadLarge(void* data, size_t size)
     while (remaining != 0)
     {
         const size_t piece = std::min(remaining, m_CacheSize);
-        ReadAcrossBlocks(out, position, piece);
+        CopyAcrossBlocks(out, position, piece);
         out += piece;
         remaining -= piece;
         position += piece;
     }
-    m_Position = position;
+    m_Cursor.m_Position = position;
 }
 
-void CachedReader::Skip(size_t size)
+ReadCursor CachedReader::ReadAcrossBlocks(const ReadCursor& cursor, void* data, size_t size)
 {
-    if (m_Position + size <= m_SpanEnd)
-        m_Position += size;
-    else
-        SetPosition(m_Position + size);
+    m_Cursor = cursor;
+    CopyAcrossBlocks(data, cursor.m_Position, size);
+    return m_Cursor;
+}
+
+ReadCursor CachedReader::ReadLarge(const ReadCursor& cursor, void* data, size_t size)
+{
+    m_Cursor = cursor;
+    CopyLarge(data, size);
+    return m_Cursor;
+}
+
+ReadCursor CachedReader::Seek(const ReadCursor& cursor, size_t position)
+{
+    m_Cursor = cursor;
+    SetCursorPosition(position);
+    return m_Cursor;
+}
+
+ReadCursor CachedReader::CheckRange(const ReadCursor& cursor, uint64_t size)
+{
+    m_Cursor = cursor;
+    OutOfBoundsCheck(cursor.m_Position, size);
+    return m_Cursor;
 }
 
 const uint8_t* CachedReader::GetResourceImageData(size_t offset, size_t size)

@@ -123,13 +123,13 @@ void SerializedFile::ReadObject(int32_t pathID, int instanceID, ObjectCreationMo
     TransferOptions options = m_Options | kTransferSerializedFile;
     if (mode == kCreateObjectFromNonMainThread)
         options |= kTransferThreadedLoad;
-    StreamedBinaryRead transfer(options);
-    CachedReader& reader = transfer.GetCachedReader();
+    CachedReader reader;
+    StreamedBinaryRead transfer(reader, options);
     const size_t start = static_cast<size_t>(m_BaseOffset) + info.byteStart;
-    reader.InitRead(*m_Reader, start, info.byteSize);
+    transfer.InitRead(*m_Reader, start, info.byteSize);
     reader.SetResourceImageGroup(m_ResourceImages.GetGroup());
     object->TransferRead(transfer);
-    const size_t bytesRead = reader.End() - start;
+    const size_t bytesRead = transfer.End() - start;
     if (bytesRead != info.byteSize)
     {
         if (info.classID == ClassID(MonoBehaviour))

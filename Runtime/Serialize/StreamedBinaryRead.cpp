@@ -2,17 +2,17 @@
 
 #include "Runtime/Serialize/PersistentIdentifier.h"
 
-int32_t StreamedBinaryRead::MapPPtr(int32_t fileIndex, int32_t pathID) const
+int32_t StreamedBinaryRead::MapPPtr(PersistentIdentifierMapper* mapper, int32_t fileIndex, int32_t pathID)
 {
     LocalSerializedObjectIdentifier identifier;
     identifier.localSerializedFileIndex = fileIndex;
     identifier.localIdentifierInFile = pathID;
-    return PersistentIdentifierToInstanceID(identifier, m_Mapper);
+    return PersistentIdentifierToInstanceID(identifier, mapper);
 }
 
 void StreamedBinaryRead::TransferTypelessDataSize(int32_t& size, const char*, TransferMetaFlags)
 {
-    m_Reader.Read(size);
+    m_Cursor.Read(size, *m_Reader);
     if (!CheckCount(size, 1))
         size = 0;
 }
@@ -22,11 +22,11 @@ void StreamedBinaryRead::TransferTypelessDataBytes(int32_t size, void* data)
     if (size > 0)
     {
         if (data != nullptr)
-            m_Reader.Read(data, static_cast<size_t>(size));
+            m_Cursor.Read(data, static_cast<size_t>(size), *m_Reader);
         else
-            m_Reader.Skip(static_cast<size_t>(size));
+            m_Cursor.Skip(static_cast<size_t>(size), *m_Reader);
     }
     // Aligns for size 0 too, as the writer does: data that follows an unaligned empty block
     // would otherwise be read from the padding.
-    m_Reader.Align();
+    m_Cursor.Align();
 }

@@ -11,48 +11,74 @@ class PersistentIdentifierMapper;
 // The binary read transfer: reads back exactly what StreamedBinaryWrite wrote. Lengths and
 // counts are checked against the bytes left in the permitted range before anything is sized to
 // them: a corrupt one gives the reader's corrupted-file error and an empty value.
+//
+// The transfer reads through a cursor of its own, held by value and taken from the reader when
+// reading starts; the reader serves its block changes and errors and is given the cursor back
+// by End. Nothing outside the transfer's inline code sees the cursor's address, so that where a
+// transfer is a local variable the compiler keeps the cursor in registers.
 class StreamedBinaryRead
 {
 public:
-    explicit StreamedBinaryRead(TransferOptions options, PersistentIdentifierMapper* mapper = nullptr)
-        : m_Options(options), m_Mapper(mapper) {}
+    StreamedBinaryRead(CachedReader& reader, TransferOptions options, PersistentIdentifierMapper* mapper = nullptr)
+        : m_Reader(&reader), m_Options(options), m_Mapper(mapper)
+    {
+        m_Cursor.TakeFieldByField(reader.GetCursor());
+    }
     StreamedBinaryRead(const StreamedBinaryRead&) = delete;
     StreamedBinaryRead& operator=(const StreamedBinaryRead&) = delete;
+
+    // Permits reading [position, position + size) of the cacher and moves to position.
+    void InitRead(CacheReaderBase& cacher, size_t position, size_t size)
+    {
+        m_Reader->InitRead(cacher, position, size);
+        m_Cursor.TakeFieldByField(m_Reader->GetCursor());
+    }
+    // Hands the cursor back to the reader, which unlocks its block; returns the absolute
+    // position reached.
+    size_t End() { return m_Reader->End(m_Cursor.GetPosition()); }
 
     static constexpr bool IsReading() { return true; }
     static constexpr bool IsWriting() { return false; }
     TransferOptions GetOptions() const { return m_Options; }
-    CachedReader& GetCachedReader() { return m_Reader; }
+    // The reader behind the transfer, for its resource images; reads go through the transfer.
+    CachedReader& GetCachedReader() { return *m_Reader; }
+    size_t GetPosition() const { return m_Cursor.GetPosition(); }
+    void SetPosition(size_t position) { m_Cursor = m_Reader->Seek(m_Cursor.Copy(), position); }
+    // True when size more bytes may be read; otherwise the range violation is reported and
+    // false returned. Counts read from a file are checked with it before anything is sized to
+    // them.
+    bool CheckBytesLeft(uint64_t size) { return m_Cursor.CheckBytesLeft(size, *m_Reader); }
+    bool IsOutOfBounds() const { return m_Reader->IsOutOfBounds(); }
 
     template<class T>
     void Transfer(T& data, const char* /*name*/, TransferMetaFlags /*metaFlags*/ = kNoTransferFlags)
     {
         if constexpr (kIsTransferredAsBytes<T>)
-            m_Reader.Read(data);
+            m_Cursor.Read(data, *m_Reader);
         else
             SerializeTraits<T>::Transfer(data, *this);
     }
 
-    void Align() { m_Reader.Align(); }
+    void Align() { m_Cursor.Align(); }
     void SetVersion(int) {}
-    void ReadDirect(void* data, size_t size) { m_Reader.Read(data, size); }
+    void ReadDirect(void* data, size_t size) { m_Cursor.Read(data, size, *m_Reader); }
 
     template<class T>
-    void TransferBasicData(T& data) { m_Reader.Read(data); }
+    void TransferBasicData(T& data) { m_Cursor.Read(data, *m_Reader); }
     void TransferBasicData(bool& data)
     {
         uint8_t value;
-        m_Reader.Read(value);
+        m_Cursor.Read(value, *m_Reader);
         data = value != 0;
     }
 
     template<class String>
     void TransferString(String& data)
     {
-        if (m_Reader.TryReadString(data))
+        if (m_Cursor.TryReadString(data))
             return;
         int32_t length;
-        m_Reader.Read(length);
+        m_Cursor.Read(length, *m_Reader);
         if (!CheckCount(length, 1))
         {
             data.clear();
@@ -66,13 +92,13 @@ public:
     void TransferSTLStyleArray(Container& data)
     {
         typedef typename Container::value_type Element;
-        if (m_Reader.GetActiveResourceImage() != nullptr)
+        if (m_Reader->GetActiveResourceImage() != nullptr)
         {
             TransferResourceImageArray(data);
             return;
         }
         int32_t count;
-        m_Reader.Read(count);
+        m_Cursor.Read(count, *m_Reader);
         if (!CheckCount(count, SerializeTraits<Element>::kMinimumSize))
         {
             data.clear();
@@ -91,9 +117,9 @@ public:
             data.clear();
             if constexpr (sizeof(Element) <= 2 * SerializeTraits<Element>::kMinimumSize)
                 SerializeReserveArray(data, static_cast<size_t>(count));
-            for (int32_t i = 0; i < count && !m_Reader.IsOutOfBounds(); ++i)
+            for (int32_t i = 0; i < count && !m_Reader->IsOutOfBounds(); ++i)
                 Transfer(SerializeAppendElement(data), "data");
-            if (m_Reader.IsOutOfBounds())
+            if (m_Reader->IsOutOfBounds())
                 data.clear();
         }
     }
@@ -103,17 +129,17 @@ public:
     {
         typedef typename Container::value_type Element;
         int32_t count;
-        m_Reader.Read(count);
+        m_Cursor.Read(count, *m_Reader);
         data.clear();
         if (!CheckCount(count, SerializeTraits<Element>::kMinimumSize))
             return;
-        for (int32_t i = 0; i < count && !m_Reader.IsOutOfBounds(); ++i)
+        for (int32_t i = 0; i < count && !m_Reader->IsOutOfBounds(); ++i)
         {
             Element element{};
             Transfer(element, "data");
             data.insert(std::move(element));
         }
-        if (m_Reader.IsOutOfBounds())
+        if (m_Reader->IsOutOfBounds())
             data.clear();
     }
 
@@ -122,18 +148,18 @@ public:
     {
         typedef std::pair<typename Container::key_type, typename Container::mapped_type> Pair;
         int32_t count;
-        m_Reader.Read(count);
+        m_Cursor.Read(count, *m_Reader);
         data.clear();
         if (!CheckCount(count, SerializeTraits<Pair>::kMinimumSize))
             return;
-        for (int32_t i = 0; i < count && !m_Reader.IsOutOfBounds(); ++i)
+        for (int32_t i = 0; i < count && !m_Reader->IsOutOfBounds(); ++i)
         {
             Pair pair{};
             Transfer(pair.first, "first");
             Transfer(pair.second, "second");
             data.insert(std::move(pair));
         }
-        if (m_Reader.IsOutOfBounds())
+        if (m_Reader->IsOutOfBounds())
             data.clear();
     }
 
@@ -147,9 +173,9 @@ public:
             int32_t fileIndex;
             int32_t pathID;
         } identifiers;
-        m_Reader.Read(identifiers);
+        m_Cursor.Read(identifiers, *m_Reader);
         if (m_Options & kTransferSerializedFile)
-            instanceID = m_Reader.LeavingCursor([&] { return MapPPtr(identifiers.fileIndex, identifiers.pathID); });
+            instanceID = m_Cursor.LeavingCursor([&] { return MapPPtr(m_Mapper, identifiers.fileIndex, identifiers.pathID); });
         else
             instanceID = identifiers.fileIndex;
         return true;
@@ -160,13 +186,14 @@ public:
     void TransferTypelessDataBytes(int32_t size, void* data);
 
 private:
-    // The instance ID of a (file ID, path ID) pair of a serialized file.
-    int32_t MapPPtr(int32_t fileIndex, int32_t pathID) const;
+    // The instance ID of a (file ID, path ID) pair of a serialized file. Static, so that the
+    // call does not take the transfer's address.
+    static int32_t MapPPtr(PersistentIdentifierMapper* mapper, int32_t fileIndex, int32_t pathID);
 
     // True when count values of at least elementSize bytes each can lie in the bytes left.
     bool CheckCount(int32_t count, size_t elementSize)
     {
-        return m_Reader.CheckBytesLeft(static_cast<uint64_t>(static_cast<uint32_t>(count)) * elementSize);
+        return CheckBytesLeft(static_cast<uint64_t>(static_cast<uint32_t>(count)) * elementSize);
     }
 
     // An array whose elements lie in the active resource image: (count, byte offset) in the
@@ -178,19 +205,19 @@ private:
         typedef typename Container::value_type Element;
         uint32_t count;
         uint32_t offset;
-        m_Reader.Read(count);
-        m_Reader.Read(offset);
+        m_Cursor.Read(count, *m_Reader);
+        m_Cursor.Read(offset, *m_Reader);
         data.clear();
         if constexpr (kIsBulkTransferable<Element>)
         {
             if (sizeof(Element) == 1 || IsDynamicArray(data))
             {
-                const uint8_t* source = m_Reader.GetResourceImageData(offset, static_cast<size_t>(count) * sizeof(Element));
+                const uint8_t* source = m_Reader->GetResourceImageData(offset, static_cast<size_t>(count) * sizeof(Element));
                 if (source != nullptr)
                     AssignResourceImageBytes(data, source, count);
             }
         }
-        m_Reader.ClearActiveResourceImage();
+        m_Reader->ClearActiveResourceImage();
     }
 
     template<class T, size_t Align>
@@ -220,7 +247,8 @@ private:
             std::memcpy(data.data(), source, count);
     }
 
+    ReadCursor m_Cursor;
+    CachedReader* m_Reader;
     TransferOptions m_Options;
     PersistentIdentifierMapper* m_Mapper;
-    CachedReader m_Reader;
 };

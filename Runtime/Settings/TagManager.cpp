@@ -26,7 +26,7 @@ void TransferTagList(TransferFunction& transfer, std::vector<EngineString>& tags
         {
             // Every stored name takes at least its length.
             const uint64_t smallest = static_cast<uint64_t>(static_cast<uint32_t>(count)) * sizeof(int32_t);
-            if (count < 0 || !transfer.GetCachedReader().CheckBytesLeft(smallest))
+            if (count < 0 || !transfer.CheckBytesLeft(smallest))
                 count = 0;
             tags.resize(static_cast<size_t>(count));
         }

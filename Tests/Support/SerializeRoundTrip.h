@@ -35,10 +35,11 @@ size_t ReadBytesWith(const std::vector<uint8_t>& source, Read&& read, TransferOp
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     bytes.assign(source.data(), source.data() + source.size());
     MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead transfer(options);
-    transfer.GetCachedReader().InitRead(cacher, 0, bytes.size());
+    CachedReader reader;
+    StreamedBinaryRead transfer(reader, options);
+    transfer.InitRead(cacher, 0, bytes.size());
     read(transfer);
-    return transfer.GetCachedReader().End();
+    return transfer.End();
 }
 
 // One structure through its transfer function.

@@ -114,10 +114,11 @@ void BM_ReadMesh(benchmark::State& state)
     for (auto _ : state)
     {
         MemoryCacheReader cacher(fixture.stored);
-        StreamedBinaryRead transfer(kNoTransferOptions);
-        transfer.GetCachedReader().InitRead(cacher, 0, fixture.stored.size());
+        CachedReader reader;
+        StreamedBinaryRead transfer(reader, kNoTransferOptions);
+        transfer.InitRead(cacher, 0, fixture.stored.size());
         mesh->TransferRead(transfer);
-        transfer.GetCachedReader().End();
+        transfer.End();
         benchmark::DoNotOptimize(mesh->GetVertexData().GetDataPtr());
     }
     if (mesh->GetVertexCount() != kColumns * kRows)

@@ -67,10 +67,11 @@ template<class Read>
 void ReadBytes(const dynamic_array<uint8_t>& bytes, Read read)
 {
     MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead transfer(kNoTransferOptions);
-    transfer.GetCachedReader().InitRead(cacher, 0, bytes.size());
+    CachedReader reader;
+    StreamedBinaryRead transfer(reader, kNoTransferOptions);
+    transfer.InitRead(cacher, 0, bytes.size());
     read(transfer);
-    transfer.GetCachedReader().End();
+    transfer.End();
 }
 
 void WriteSmallObjects(dynamic_array<uint8_t>& bytes, std::vector<SmallObject>& objects)

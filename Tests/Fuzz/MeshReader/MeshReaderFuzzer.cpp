@@ -33,10 +33,11 @@ Mesh* NewMesh()
 void Read(Mesh& mesh, const dynamic_array<uint8_t>& bytes, size_t start, TransferOptions options)
 {
     MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead transfer(options);
-    transfer.GetCachedReader().InitRead(cacher, start, bytes.size() - start);
+    CachedReader reader;
+    StreamedBinaryRead transfer(reader, options);
+    transfer.InitRead(cacher, start, bytes.size() - start);
     mesh.TransferRead(transfer);
-    transfer.GetCachedReader().End();
+    transfer.End();
 }
 
 void Write(Mesh& mesh, dynamic_array<uint8_t>& bytes, TransferOptions options)

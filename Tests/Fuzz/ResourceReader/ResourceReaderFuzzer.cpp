@@ -37,10 +37,11 @@ template<class T>
 void Read(T& object, const dynamic_array<uint8_t>& bytes)
 {
     MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead transfer(kNoTransferOptions);
-    transfer.GetCachedReader().InitRead(cacher, 0, bytes.size());
+    CachedReader reader;
+    StreamedBinaryRead transfer(reader, kNoTransferOptions);
+    transfer.InitRead(cacher, 0, bytes.size());
     object.TransferRead(transfer);
-    transfer.GetCachedReader().End();
+    transfer.End();
 }
 
 template<class T>

@@ -147,10 +147,11 @@ int Silent(int, const char*, va_list) { return 0; }
 void Read(Fuzzed& value, const dynamic_array<uint8_t>& bytes, size_t start, TransferOptions options, ArithmeticMapper& mapper)
 {
     MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead transfer(options, &mapper);
-    transfer.GetCachedReader().InitRead(cacher, start, bytes.size() - start);
+    CachedReader reader;
+    StreamedBinaryRead transfer(reader, options, &mapper);
+    transfer.InitRead(cacher, start, bytes.size() - start);
     value.Transfer(transfer);
-    transfer.GetCachedReader().End();
+    transfer.End();
 }
 
 void Write(Fuzzed& value, dynamic_array<uint8_t>& bytes, TransferOptions options, ArithmeticMapper& mapper)

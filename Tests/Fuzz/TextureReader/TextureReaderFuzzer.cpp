@@ -33,10 +33,11 @@ Texture2D* NewTexture()
 void Read(Texture2D& texture, const dynamic_array<uint8_t>& bytes)
 {
     MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead transfer(kNoTransferOptions);
-    transfer.GetCachedReader().InitRead(cacher, 0, bytes.size());
+    CachedReader reader;
+    StreamedBinaryRead transfer(reader, kNoTransferOptions);
+    transfer.InitRead(cacher, 0, bytes.size());
     texture.TransferRead(transfer);
-    transfer.GetCachedReader().End();
+    transfer.End();
 }
 
 void Write(Texture2D& texture, dynamic_array<uint8_t>& bytes)

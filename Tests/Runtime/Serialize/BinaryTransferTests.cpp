@@ -320,9 +320,10 @@ TEST(BinaryTransfer, AfterARangeViolationStringsInTheLockedBlockReadEmpty)
     memory.assign(bytes.data(), bytes.data() + bytes.size());
     MemoryCacheReader cacher(memory);
     LogCapture capture;
-    StreamedBinaryRead transfer(kNoTransferOptions);
-    transfer.GetCachedReader().InitRead(cacher, second, bytes.size() - second);
-    transfer.GetCachedReader().SetPosition(0);
+    CachedReader reader;
+    StreamedBinaryRead transfer(reader, kNoTransferOptions);
+    transfer.InitRead(cacher, second, bytes.size() - second);
+    transfer.SetPosition(0);
     AlignedString text;
     text.text = "old";
     text.Transfer(transfer);

@@ -168,11 +168,12 @@ ReadResult ReadRecords(CacheReaderBase& cacher, size_t start, size_t size, size_
     LogCapture capture;
     ReadResult result;
     result.records.resize(count);
-    StreamedBinaryRead transfer(kNoTransferOptions);
-    transfer.GetCachedReader().InitRead(cacher, start, size);
+    CachedReader reader;
+    StreamedBinaryRead transfer(reader, kNoTransferOptions);
+    transfer.InitRead(cacher, start, size);
     for (Record& record : result.records)
         record.Transfer(transfer);
-    result.end = transfer.GetCachedReader().End();
+    result.end = transfer.End();
     result.log = capture.Text();
     return result;
 }

@@ -6,6 +6,7 @@
 #include "RecordingCacher.h"
 #include "Runtime/Serialize/CachedReader.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/StreamedBinaryRead.h"
 
 namespace
 {
@@ -155,4 +156,39 @@ TEST(CachedReader, CheckBytesLeftAgreesWithTheRangeAtEveryPositionInBlocksAndSpa
             }
         }
     }
+}
+
+// A transfer reads through its own copy of the cursor: it starts where the reader's cursor stands,
+// changes blocks and reports range errors through the reader, and hands its position back at End.
+TEST(CachedReader, ATransferContinuesFromTheReadersCursorAndHandsItsPositionBack)
+{
+    RecordingCacher cacher(CountingBytes(64), 16);
+    LogCapture capture;
+    CachedReader reader;
+    reader.InitRead(cacher, 2, 30);
+    uint16_t direct = 0;
+    reader.Read(direct);
+    EXPECT_EQ(direct, 0x0302u);
+
+    StreamedBinaryRead transfer(reader, kNoTransferOptions);
+    EXPECT_EQ(transfer.GetPosition(), 4u);
+    uint32_t inFirstBlock = 0;
+    uint64_t acrossBlocks = 0;
+    transfer.TransferBasicData(inFirstBlock);
+    transfer.TransferBasicData(acrossBlocks);
+    EXPECT_EQ(inFirstBlock, 0x07060504u);
+    EXPECT_EQ(acrossBlocks, 0x0f0e0d0c0b0a0908u);
+    transfer.SetPosition(14);
+    uint32_t straddling = 0;
+    transfer.TransferBasicData(straddling);
+    EXPECT_EQ(straddling, 0x11100f0eu);
+    EXPECT_EQ(cacher.lockedBlocks, (std::vector<size_t>{0, 1}));
+    EXPECT_TRUE(transfer.CheckBytesLeft(14));
+    EXPECT_EQ(capture.Count("is corrupted!"), 0);
+
+    EXPECT_FALSE(transfer.CheckBytesLeft(15));
+    EXPECT_TRUE(transfer.IsOutOfBounds());
+    EXPECT_TRUE(capture.Contains(std::string(kCorrupted) + "33 > 32]"));
+    EXPECT_EQ(transfer.End(), 18u);
+    EXPECT_EQ(capture.Count("is corrupted!"), 1);
 }

@@ -144,10 +144,11 @@ TEST_F(SerializedFileWriterTest, WritesHeaderTableReferencesAndObjectData)
     mapper.Add(-6, 1, 77);
     TestScript* copy = Make<TestScript>();
     MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead read(kTransferSerializedFile, &mapper);
-    read.GetCachedReader().InitRead(cacher, m_DataOffset + entries[1].byteStart, entries[1].byteSize);
+    CachedReader reader;
+    StreamedBinaryRead read(reader, kTransferSerializedFile, &mapper);
+    read.InitRead(cacher, m_DataOffset + entries[1].byteStart, entries[1].byteSize);
     copy->TransferRead(read);
-    EXPECT_EQ(read.GetCachedReader().End(), m_DataOffset + entries[1].byteStart + entries[1].byteSize);
+    EXPECT_EQ(read.End(), m_DataOffset + entries[1].byteStart + entries[1].byteSize);
     EXPECT_EQ(copy->m_GameObject.GetInstanceID(), -4);
     ASSERT_EQ(copy->m_Targets.size(), 3u);
     EXPECT_EQ(copy->m_Targets[0].GetInstanceID(), -4);
