@@ -147,8 +147,8 @@ void CopyName(EngineString& name, const uint8_t* characters, size_t length)
     }
 }
 
-// The floor of BM_ReadSmallObjects: the same records read into the same objects by a loop that
-// knows their layout and checks nothing, so that what the reader's own work costs shows beside it.
+// For scale beside BM_ReadSmallObjects: the same records read into the same objects by a plain
+// loop that knows their layout and checks nothing.
 void BM_ReadSmallObjectsUnchecked(benchmark::State& state)
 {
     const dynamic_array<uint8_t> bytes = WrittenSmallObjects();
