@@ -268,7 +268,9 @@ inline void ReadCursor::Skip(size_t size, CachedReader& reader)
 
 inline bool ReadCursor::CheckBytesLeft(uint64_t size, CachedReader& reader)
 {
-    if (!reader.IsOutOfBounds() && m_Position <= m_CheckedEnd && m_CheckedEnd - m_Position >= size)
+    // A violated range has a checked end of 0; so has an empty range at 0, which the reader
+    // then checks itself. The reader's own flag is not asked in bounds.
+    if (m_CheckedEnd != 0 && m_Position <= m_CheckedEnd && m_CheckedEnd - m_Position >= size)
         return true;
     *this = reader.CheckRange(Copy(), size);
     return !reader.IsOutOfBounds();
