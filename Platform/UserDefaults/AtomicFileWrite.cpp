@@ -84,7 +84,7 @@ bool WriteFileAtomically(std::string_view path, const void* data, size_t size, E
     const EngineString target = MakeAbsolutePath(path);
     EngineString folder = DeleteLastPathNameComponent(target);
     if (folder.empty())
-        folder = "/";
+        folder.push_back('/');
     if (!DirectoryExists(folder) && !CreateDirectoryRecursive(folder))
     {
         error = FormatString("Creating the folder '%s' failed", folder.c_str());

@@ -142,7 +142,7 @@ void BufferedVBO::BufferVertexData(const VertexBufferData& data, const bool acce
     for (int stream = 0; stream < kMaxVertexStreams; ++stream)
     {
         const StreamInfo& source = data.streams[stream];
-        const int mode = m_StreamModes[stream] <= kStreamModeStreamed ? m_StreamModes[stream] : kStreamModeDynamic;
+        const int mode = m_StreamModes[stream] <= kStreamModeStreamed ? int(m_StreamModes[stream]) : int(kStreamModeDynamic);
         accepted[stream] = acceptModes[mode] && source.channelMask != 0;
         m_Streams[stream] = accepted[stream] ? source : StreamInfo();
         if (!accepted[stream])

@@ -163,7 +163,9 @@ TEST_P(VendorIdentifier, TheMachineIdentifierBelowTheRootBecomesAnUpperCaseUUID)
     const std::optional<EngineString> vendor = ReadVendorIdentifier(root.Path().c_str());
     ASSERT_EQ(GetParam().vendor != nullptr, vendor.has_value());
     if (vendor)
+    {
         EXPECT_EQ(GetParam().vendor, *vendor);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,14 +186,18 @@ TEST(DeviceIdentity, TheVendorIdentifierIsThisMachinesKeptAndTheUniqueIdentifier
     const char* vendor = GetVendorIdentifier();
     ASSERT_EQ(machine.has_value(), vendor != nullptr);
     if (machine)
+    {
         EXPECT_EQ(*machine, vendor);
+    }
     EXPECT_EQ(GetVendorIdentifier(), vendor);
     // On this system (version 7.0 or later) the unique identifier is the vendor identifier, or
     // the advertising identifier, which there is none of.
     const char* unique = GetDeviceUniqueIdentifier();
     ASSERT_EQ(vendor != nullptr, unique != nullptr);
     if (vendor)
+    {
         EXPECT_STREQ(unique, vendor);
+    }
 }
 
 std::string Hex(const uint8_t digest[16])

@@ -111,7 +111,12 @@ void LzmaDecoderAlone(benchmark::State& state)
         options->ext_size_low = size;
         options->ext_size_high = 0;
         lzma_stream stream = LZMA_STREAM_INIT;
-        lzma_raw_decoder(&stream, filters);
+        if (lzma_raw_decoder(&stream, filters) != LZMA_OK)
+        {
+            state.SkipWithError("the decoder did not start");
+            free(options);
+            break;
+        }
         stream.next_in = body + 13;
         stream.avail_in = codedSize;
         stream.next_out = output.data();

@@ -26,7 +26,7 @@ protected:
         return AdKitEvents::Take();
     }
 
-    AdKit::AdService m_Service{AdKit::AdServiceDef{1.0, 3.0}, &AdKitEvents::Record};
+    AdKit::AdService m_Service{AdKit::AdServiceDef{}, &AdKitEvents::Record};
 };
 
 TEST_F(AdNetworkTest, TheFirstNetworkNeedsBothCredentials)

@@ -146,7 +146,9 @@ protected:
     void MakeDrawable()
     {
         if (!m_Display.IsOpen())
+        {
             ASSERT_TRUE(m_Display.OpenSurfaceless());
+        }
         ASSERT_TRUE(m_Context.Create(m_Display));
         ASSERT_TRUE(m_Context.MakeCurrent());
         view.SetContentScaleFactor(2.0f);

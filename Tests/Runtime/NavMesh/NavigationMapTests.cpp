@@ -127,7 +127,9 @@ TEST(NavigationMap, TheTileSetHoldsAPolygonPerWalkableCellAndTheConnection)
     ref = 0;
     query->FindNearestPoly(blocked, extents, &filter, &ref, nearest);
     if (ref != 0)
+    {
         EXPECT_GE(std::hypot(nearest[0] - blocked[0], nearest[2] - blocked[2]), 0.25f - 1e-5f);
+    }
     NavMeshQuery::Destroy(query);
 }
 }
