@@ -126,7 +126,7 @@ public:
     void Skip(size_t size) { m_Cursor.Skip(size, *this); }
     void Align() { m_Cursor.Align(); }
     size_t GetPosition() const { return m_Cursor.GetPosition(); }
-    void SetPosition(size_t position) { m_Cursor = Seek(m_Cursor.Copy(), position); }
+    void SetPosition(size_t position) { m_Cursor = Seek(m_Cursor, position); }
     // Counts read from a file are checked with it before anything is sized to them.
     bool CheckBytesLeft(uint64_t size) { return m_Cursor.CheckBytesLeft(size, *this); }
 
