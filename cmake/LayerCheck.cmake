@@ -3,6 +3,7 @@
 
 set(TAMSO_LAYER_TARGETS)
 set(TAMSO_SIBLING_LAYER_GROUPS)
+set(TAMSO_RESTRICTED_LAYER_TARGETS)
 
 # tamso_layer(<layer number> <target> <directories...>)
 macro(tamso_layer layer target)
@@ -16,6 +17,14 @@ endmacro()
 macro(tamso_sibling_layers)
   string(REPLACE ";" "," tamso_sibling_group "${ARGN}")
   list(APPEND TAMSO_SIBLING_LAYER_GROUPS ${tamso_sibling_group})
+endmacro()
+
+# tamso_layer_includes(<target> <directories...>)
+# A library that stands apart from the engine: outside its own directories its files include
+# headers of the listed directories only (a directory nested in one of them is another).
+macro(tamso_layer_includes target)
+  list(APPEND TAMSO_RESTRICTED_LAYER_TARGETS ${target})
+  set(TAMSO_INCLUDES_OF_${target} ${ARGN})
 endmacro()
 
 # True in <result> when the two layers are different members of one sibling group.
@@ -106,12 +115,17 @@ function(tamso_check_listed_sources)
 endfunction()
 
 # Writes the table for the include scan: one line per library, "<layer> <target> <directories...>",
-# and one per sibling group, "siblings <layers...>".
+# one per sibling group, "siblings <layers...>", and one per library whose includes are
+# restricted, "includes <target> <directories...>".
 function(tamso_write_layer_table path)
   set(text "")
   foreach(group IN LISTS TAMSO_SIBLING_LAYER_GROUPS)
     string(REPLACE "," " " members "${group}")
     string(APPEND text "siblings ${members}\n")
+  endforeach()
+  foreach(target IN LISTS TAMSO_RESTRICTED_LAYER_TARGETS)
+    list(JOIN TAMSO_INCLUDES_OF_${target} " " dirs)
+    string(APPEND text "includes ${target} ${dirs}\n")
   endforeach()
   foreach(target IN LISTS TAMSO_LAYER_TARGETS)
     list(JOIN TAMSO_DIRECTORIES_OF_${target} " " dirs)

@@ -54,6 +54,8 @@ tamso_layer(8 TamsoNavMeshCore Runtime/NavMesh/Core)
 tamso_layer(8 TamsoNavMesh Runtime/NavMesh)
 tamso_layer(8 TamsoText Runtime/Text)
 tamso_layer(8 TamsoIMGUI Runtime/IMGUI)
+tamso_layer(8 TamsoAnimationEval Runtime/Animation/Eval)
+tamso_layer_includes(TamsoAnimationEval Runtime/Allocator Runtime/Utilities Runtime/Math Runtime/Serialize)
 # 10. The player: start-up, the player loop, the level switch and game-data loading; then the
 # generated native halves of the internal calls, which reach the loading code of the player's
 # area (9 once that code stands below the player).

@@ -15,10 +15,16 @@ bool IsSourceFile(const fs::path& path)
     return extension == ".h" || extension == ".cpp" || extension == ".inl";
 }
 
-// The area whose directory is the longest prefix of the path, or null.
-const LayerArea* FindArea(const std::string& path, const std::vector<LayerArea>& table)
+// The area directory that is the longest prefix of the path, with its area; null when none is.
+struct AreaDirectory
 {
-    const LayerArea* found = nullptr;
+    const LayerArea* area = nullptr;
+    const std::string* directory = nullptr;
+};
+
+AreaDirectory FindAreaDirectory(const std::string& path, const std::vector<LayerArea>& table)
+{
+    AreaDirectory found;
     size_t foundLength = 0;
     for (const LayerArea& area : table)
     {
@@ -27,12 +33,25 @@ const LayerArea* FindArea(const std::string& path, const std::vector<LayerArea>&
             const std::string prefix = directory + "/";
             if (path.compare(0, prefix.size(), prefix) == 0 && prefix.size() > foundLength)
             {
-                found = &area;
+                found = AreaDirectory{&area, &directory};
                 foundLength = prefix.size();
             }
         }
     }
     return found;
+}
+
+const LayerArea* FindArea(const std::string& path, const std::vector<LayerArea>& table)
+{
+    return FindAreaDirectory(path, table).area;
+}
+
+// Whether a restricted area may include the file: it lies in an area directory the area allows.
+bool IsAllowedInclude(const LayerArea& area, const std::string& included, const std::vector<LayerArea>& table)
+{
+    const AreaDirectory target = FindAreaDirectory(included, table);
+    return target.directory != nullptr &&
+           std::find(area.allowedIncludes.begin(), area.allowedIncludes.end(), *target.directory) != area.allowedIncludes.end();
 }
 
 // The included path relative to the root: as written when it names a file there, else relative
@@ -61,17 +80,25 @@ bool LayerTable::AreSiblings(int from, int to) const
     return false;
 }
 
-std::string UpwardInclude::Describe() const
+std::string ForbiddenInclude::Describe() const
 {
     std::ostringstream text;
-    text << file << " includes " << included << ": " << from->target << " (layer " << from->layer
-         << (sideways ? ") reaches across to " : ") reaches up to ") << to->target << " (layer " << to->layer << ")";
+    text << file << " includes " << included << ": " << from->target << " (layer " << from->layer << ")";
+    if (kind == Kind::Restricted)
+    {
+        text << " includes only";
+        for (const std::string& directory : from->allowedIncludes)
+            text << " " << directory;
+        return text.str();
+    }
+    text << (kind == Kind::Sideways ? " reaches across to " : " reaches up to ") << to->target << " (layer " << to->layer << ")";
     return text.str();
 }
 
 LayerTable ReadLayerTable(std::istream& text)
 {
     LayerTable table;
+    std::vector<std::pair<std::string, std::vector<std::string>>> restrictions;
     std::string line;
     while (std::getline(text, line))
     {
@@ -87,6 +114,16 @@ LayerTable ReadLayerTable(std::istream& text)
             table.siblingLayers.push_back(group);
             continue;
         }
+        if (first == "includes")
+        {
+            std::string target;
+            std::vector<std::string> directories;
+            fields >> target;
+            for (std::string directory; fields >> directory;)
+                directories.push_back(directory);
+            restrictions.emplace_back(target, directories);
+            continue;
+        }
         LayerArea area;
         std::istringstream layer(first);
         if (!(layer >> area.layer) || !(fields >> area.target))
@@ -95,14 +132,24 @@ LayerTable ReadLayerTable(std::istream& text)
             area.directories.push_back(directory);
         table.areas.push_back(area);
     }
+    for (const auto& [target, directories] : restrictions)
+    {
+        for (LayerArea& area : table.areas)
+        {
+            if (area.target != target)
+                continue;
+            area.restrictsIncludes = true;
+            area.allowedIncludes = directories;
+        }
+    }
     return table;
 }
 
-std::vector<UpwardInclude> FindUpwardIncludes(const fs::path& root, const LayerTable& layers)
+std::vector<ForbiddenInclude> FindForbiddenIncludes(const fs::path& root, const LayerTable& layers)
 {
     const std::vector<LayerArea>& table = layers.areas;
     static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
-    std::vector<UpwardInclude> found;
+    std::vector<ForbiddenInclude> found;
     for (size_t position = 0; position < table.size(); ++position)
     {
         const LayerArea& area = table[position];
@@ -125,12 +172,21 @@ std::vector<UpwardInclude> FindUpwardIncludes(const fs::path& root, const LayerT
                     if (!std::regex_search(line, match, includeLine))
                         continue;
                     const std::string included = ResolveInclude(root, file, match[1].str());
-                    const LayerArea* const target = FindArea(included, table);
-                    if (target == nullptr || target == &area)
+                    if (included.empty())
                         continue;
-                    const bool sideways = layers.AreSiblings(area.layer, target->layer);
-                    if (target > &area || sideways)
-                        found.push_back(UpwardInclude{file.generic_string(), included, &area, target, sideways});
+                    const LayerArea* const target = FindArea(included, table);
+                    if (target == &area)
+                        continue;
+                    ForbiddenInclude edge{file.generic_string(), included, &area, target};
+                    if (target != nullptr && layers.AreSiblings(area.layer, target->layer))
+                        edge.kind = ForbiddenInclude::Kind::Sideways;
+                    else if (target != nullptr && target > &area)
+                        edge.kind = ForbiddenInclude::Kind::Upward;
+                    else if (area.restrictsIncludes && !IsAllowedInclude(area, included, table))
+                        edge.kind = ForbiddenInclude::Kind::Restricted;
+                    else
+                        continue;
+                    found.push_back(edge);
                 }
             }
         }

@@ -24,12 +24,13 @@ TEST(LayerIncludeTests, NoAreaIncludesAHeaderOfAnAreaAboveIt)
         for (const std::string& directory : area.directories)
             EXPECT_TRUE(fs::is_directory(fs::path(TAMSO_SOURCE_DIR) / directory)) << area.target << ": " << directory;
     }
-    for (const UpwardInclude& edge : FindUpwardIncludes(TAMSO_SOURCE_DIR, table))
+    for (const ForbiddenInclude& edge : FindForbiddenIncludes(TAMSO_SOURCE_DIR, table))
         ADD_FAILURE() << edge.Describe();
 }
 
 // A small tree: Low (layer 1, two directories), Mid (layer 2, nested inside one of Low's),
-// High (layer 3) and Side (layer 4, beside layer 3).
+// High (layer 3) and Side (layer 4, beside layer 3); Apart (layer 3) may include only Low's
+// first directory.
 class IncludeScanFixture : public testing::Test
 {
 protected:
@@ -39,7 +40,8 @@ protected:
         m_Root = fs::path(testing::TempDir()) / ("IncludeScanFixture-" + std::to_string(getpid()) + "-" +
                                                  testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_Root);
-        std::istringstream text("siblings 3 4\n1 Low Low Shared\n2 Mid Low/Nested\n3 High High\n4 Side Side\n");
+        std::istringstream text("siblings 3 4\nincludes Apart Low\n1 Low Low Shared\n2 Mid Low/Nested\n3 High High\n"
+                                "3 Apart Apart\n4 Side Side\n");
         m_Table = ReadLayerTable(text);
         Write("Low/Base.h", "#pragma once\n");
         Write("Shared/Util.h", "#include \"Low/Base.h\"\n");
@@ -56,7 +58,7 @@ protected:
     std::vector<std::string> Edges() const
     {
         std::vector<std::string> edges;
-        for (const UpwardInclude& edge : FindUpwardIncludes(m_Root, m_Table))
+        for (const ForbiddenInclude& edge : FindForbiddenIncludes(m_Root, m_Table))
             edges.push_back(edge.Describe());
         std::sort(edges.begin(), edges.end());
         return edges;
@@ -68,9 +70,12 @@ protected:
 
 TEST_F(IncludeScanFixture, DownwardAndSameAreaIncludesPass)
 {
-    ASSERT_EQ(4u, m_Table.areas.size());
+    ASSERT_EQ(5u, m_Table.areas.size());
     EXPECT_EQ((std::vector<std::string>{"Low", "Shared"}), m_Table.areas[0].directories);
     EXPECT_EQ((std::vector<std::vector<int>>{{3, 4}}), m_Table.siblingLayers);
+    EXPECT_FALSE(m_Table.areas[0].restrictsIncludes);
+    EXPECT_TRUE(m_Table.areas[3].restrictsIncludes);
+    EXPECT_EQ((std::vector<std::string>{"Low"}), m_Table.areas[3].allowedIncludes);
     Write("Side/Beside.h", "#include \"Low/Base.h\"\n#include \"Low/Nested/Middle.h\"\n");
     EXPECT_TRUE(Edges().empty());
 }
@@ -105,6 +110,18 @@ TEST_F(IncludeScanFixture, ASiblingLayerIsReachedAcrossInEitherDirection)
     Write("High/Over.h", "#include \"Side/Over.h\"\n");
     EXPECT_EQ((std::vector<std::string>{"High/Over.h includes Side/Over.h: High (layer 3) reaches across to Side (layer 4)",
                                         "Side/Over.h includes High/Top.h: Side (layer 4) reaches across to High (layer 3)"}),
+              Edges());
+}
+
+TEST_F(IncludeScanFixture, ARestrictedAreaIncludesOnlyItsAllowedDirectories)
+{
+    Write("Apart/Own.h", "#pragma once\n");
+    Write("Apart/Sub/Uses.cpp", "#include \"Apart/Own.h\"\n#include \"Low/Base.h\"\n#include <map>\n");
+    Write("Apart/Reach.h", "#include \"Shared/Util.h\"\n#include \"Low/Nested/Middle.h\"\n#include \"Tests/Helper.h\"\n");
+    Write("Tests/Helper.h", "#pragma once\n");
+    EXPECT_EQ((std::vector<std::string>{"Apart/Reach.h includes Low/Nested/Middle.h: Apart (layer 3) includes only Low",
+                                        "Apart/Reach.h includes Shared/Util.h: Apart (layer 3) includes only Low",
+                                        "Apart/Reach.h includes Tests/Helper.h: Apart (layer 3) includes only Low"}),
               Edges());
 }
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Animation/Eval/Human/Human.h"
+#include "Runtime/Animation/Eval/Human/Skeleton.h"
+#include "Runtime/Animation/Eval/Math/Xform.h"
+#include "Runtime/Serialize/OffsetPtr.h"
+
+namespace velmoro
+{
+// An animated character: its whole transform hierarchy with the reference and default poses,
+// the human of a humanoid and the root-motion chain of a generic character, with the node
+// maps between them.
+struct AvatarConstant
+{
+    OffsetPtr<Skeleton> m_AvatarSkeleton;
+    OffsetPtr<SkeletonPose> m_AvatarSkeletonPose; // reference (bind) pose, local
+    OffsetPtr<SkeletonPose> m_DefaultPose;        // local
+    uint32_t m_SkeletonNameIDCount = 0;
+    OffsetPtr<uint32_t> m_SkeletonNameIDArray;    // name identifier of each avatar node
+    OffsetPtr<Human> m_Human;                     // null for a generic character
+    uint32_t m_HumanSkeletonIndexCount = 0;
+    OffsetPtr<int32_t> m_HumanSkeletonIndexArray; // per human node the avatar node of its m_ID, or -1
+    uint32_t m_HumanSkeletonReverseIndexCount = 0;
+    OffsetPtr<int32_t> m_HumanSkeletonReverseIndexArray; // per avatar node its human node, or -1
+    int32_t m_RootMotionBoneIndex = -1;           // the avatar node carrying a generic character's root motion
+    math::xform m_RootMotionBoneX;                // reference transform of that node
+    OffsetPtr<Skeleton> m_RootMotionSkeleton;     // the chain from the avatar root to that node
+    OffsetPtr<SkeletonPose> m_RootMotionSkeletonPose;
+    uint32_t m_RootMotionSkeletonIndexCount = 0;
+    OffsetPtr<int32_t> m_RootMotionSkeletonIndexArray; // per chain node the avatar node of its m_ID
+
+    // A human whose skeleton has at least one node.
+    bool IsHuman() const { return !m_Human.IsNull() && !m_Human->m_Skeleton.IsNull() && m_Human->m_Skeleton->m_Count > 0; }
+    bool HasRootMotion() const { return m_RootMotionBoneIndex != -1; }
+};
+}
