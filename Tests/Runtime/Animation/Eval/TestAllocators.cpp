@@ -18,8 +18,12 @@ void* CountingAllocator::Allocate(size_t size, size_t alignment)
         return nullptr;
     if (m_RequestsLeft > 0)
         --m_RequestsLeft;
-    const size_t rounded = (size + alignment - 1) / alignment * alignment;
-    void* const block = std::aligned_alloc(alignment < sizeof(void*) ? sizeof(void*) : alignment, rounded == 0 ? alignment : rounded);
+    // aligned_alloc takes a size that is a multiple of an alignment of at least a pointer's.
+    const size_t blockAlignment = alignment < sizeof(void*) ? sizeof(void*) : alignment;
+    const size_t rounded = (size + blockAlignment - 1) / blockAlignment * blockAlignment;
+    void* const block = std::aligned_alloc(blockAlignment, rounded == 0 ? blockAlignment : rounded);
+    if (block == nullptr)
+        return nullptr;
     m_Live[block] = size;
     ++m_Allocations;
     return block;
