@@ -220,13 +220,14 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
     UpdateRenderingSurface(&m_Surface, params, static_cast<unsigned>(m_ScreenWidth), static_cast<unsigned>(m_ScreenHeight));
 }
 
-void DisplayConnection::Present()
+void DisplayConnection::Present(bool frameDrawn)
 {
     if (m_Surface.context == nullptr)
         return;
-    DisplayConnection* const main = DisplayManager::Instance().GetMainDisplay();
-    PreparePresentRenderingSurface(&m_Surface, main != nullptr ? main->GetSurface().context : m_Surface.context);
+    if (frameDrawn || (m_Surface.layer != nullptr && m_Surface.layer->WantsFrame()))
     {
+        DisplayConnection* const main = DisplayManager::Instance().GetMainDisplay();
+        PreparePresentRenderingSurface(&m_Surface, main != nullptr ? main->GetSurface().context : m_Surface.context);
         ScopedCurrentContext scope(m_Surface.context);
         GLESCHK(GetGLES2Api().BindRenderbuffer(GL_RENDERBUFFER, m_Surface.systemColorRB));
         if (m_Surface.layer != nullptr)

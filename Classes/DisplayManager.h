@@ -54,8 +54,10 @@ public:
     // Makes the surface's context when it has none, in the share group of the given context.
     void CreateContext(const GLContext* share);
     void RecreateSurface(const RenderingSurfaceParams& params);
-    // Resolve, blit and discard, show the drawable, then apply a requested resolution.
-    void Present();
+    // Resolve, blit and discard, show the drawable, then apply a requested resolution. A frame
+    // that drew nothing (frameDrawn false) leaves the screen showing the last one, without a GL
+    // or EGL call, unless a frame sink of the drawable waits for a frame.
+    void Present(bool frameDrawn = true);
     void RequestRenderingResolution(float width, float height);
 
     Screen* GetScreen() const { return m_Screen; }

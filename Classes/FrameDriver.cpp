@@ -8,6 +8,7 @@
 #include "Classes/TouchTable.h"
 #include "Platform/Application/DisplayLink.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -69,7 +70,7 @@ void PresentMainDisplay()
         return;
     DisplayManager* const manager = DisplayManager::GetInstanceIfCreated();
     if (DisplayConnection* const main = manager != nullptr ? manager->GetMainDisplay() : nullptr)
-        main->Present();
+        main->Present(!IsGfxDeviceAvailable() || GetGfxDevice().HasDrawnSincePresent());
 }
 
 void PresentFrameHook()

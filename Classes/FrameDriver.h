@@ -16,7 +16,8 @@ void SetPause(bool paused);
 void PlayerTerminate();
 
 // The application layer's part of the engine's present: the main display, unless its present
-// is suppressed or the application has resigned active.
+// is suppressed or the application has resigned active; a frame the device drew nothing into
+// leaves the screen as it is.
 void PresentMainDisplay();
 // Installed as the graphics device's present hook.
 void PresentFrameHook();

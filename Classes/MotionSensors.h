@@ -27,9 +27,10 @@ struct GyroscopeState
     Quaternionf attitude;
 };
 
-// The motion sensors: accelerometer readings arrive on a private queue's thread and are kept
-// per frame under one mutex; gyroscope values are polled once per frame. Everything else runs
-// on the main thread.
+// The motion sensors: accelerometer readings arrive through the motion queue (this device makes
+// them on the main thread as its clock advances) and are kept per frame under one mutex, so that
+// any thread may add them; gyroscope values are polled once per frame. Everything else runs on
+// the main thread.
 void StartMotionSensors();
 // Stops every update and forgets the motion objects; the next start's first reading has no delta.
 void StopMotionSensors();
@@ -47,7 +48,7 @@ double GetAccelerometerUpdateInterval();
 
 void PollMotionSensors();
 
-// The accelerometer's handler body, on the queue's thread; null data is a failed reading.
+// The accelerometer's handler body; null data is a failed reading.
 void OnAccelerometerData(const AccelerometerData* data);
 void AddAccelerationSample(float x, float y, float z, double timestamp);
 void ClearAccelerationSamples();

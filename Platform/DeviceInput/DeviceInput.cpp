@@ -160,7 +160,6 @@ void AdvanceTo(double time)
         Apply(event, eventTime);
     }
     MotionHardware::AdvanceTo(time);
-    MotionHardware::WaitForDeliveries();
 }
 
 void PerformOnMainThread(MainThreadTask task, void* context)

@@ -18,9 +18,8 @@ bool SetKey(const char* keyName, bool down);
 void SetRecording(const RecordedInput& events);
 bool IsRecordingFinished();
 
-// Runs the tasks handed to the main thread, delivers the recorded events due up to the device
-// time with the accelerometer readings due between them, and waits until the motion queues have
-// handled every reading.
+// Runs the tasks handed to the main thread, then delivers the recorded events due up to the device
+// time with the accelerometer readings due between them.
 void AdvanceTo(double time);
 
 // The function runs on the main thread in the next AdvanceTo.

@@ -34,7 +34,6 @@ void MotionManager::StartAccelerometerUpdates(MotionUpdateQueue& queue, Accelero
 
 void MotionManager::StopAccelerometerUpdates()
 {
-    WaitForQueue();
     m_Queue = nullptr;
     m_Handler = nullptr;
     m_UserData = nullptr;
@@ -61,12 +60,6 @@ void MotionManager::DeliverUpdatesUntil(double time)
     }
 }
 
-void MotionManager::WaitForQueue()
-{
-    if (m_Queue != nullptr)
-        m_Queue->WaitUntilAllOperationsAreFinished();
-}
-
 namespace MotionHardware
 {
 void SetAcceleration(const Vector3f& acceleration)
@@ -91,12 +84,6 @@ void AdvanceTo(double time)
     for (MotionManager* manager : s_Managers)
         manager->DeliverUpdatesUntil(time);
     s_Time = time;
-}
-
-void WaitForDeliveries()
-{
-    for (MotionManager* manager : s_Managers)
-        manager->WaitForQueue();
 }
 
 void Reset()

@@ -15,7 +15,7 @@ public:
 
     bool IsAccelerometerAvailable() const { return true; }
     bool IsAccelerometerActive() const { return m_Queue != nullptr; }
-    // Readings come at every update interval from now on, on the queue's thread.
+    // Readings come at every update interval from now on, through the queue.
     void StartAccelerometerUpdates(MotionUpdateQueue& queue, AccelerometerHandler handler, void* userData);
     void StopAccelerometerUpdates();
     void SetAccelerometerUpdateInterval(double seconds);
@@ -33,10 +33,8 @@ public:
     double GetGyroUpdateInterval() const { return m_GyroInterval; }
     double GetDeviceMotionUpdateInterval() const { return m_DeviceMotionInterval; }
 
-    // Queues the readings due up to the device time.
+    // Hands the queue the readings due up to the device time.
     void DeliverUpdatesUntil(double time);
-    // The readings queued so far have been handled.
-    void WaitForQueue();
 
 private:
     MotionUpdateQueue* m_Queue = nullptr;
@@ -56,10 +54,8 @@ void SetAcceleration(const Vector3f& acceleration);
 Vector3f GetAcceleration();
 // Seconds since the device started; readings carry it as their timestamp.
 double GetTime();
-// Every manager queues its readings due up to the time, then the clock moves there.
+// Every manager delivers its readings due up to the time, then the clock moves there.
 void AdvanceTo(double time);
-// Every active manager's queue has run what it was given.
-void WaitForDeliveries();
 // Face up, clock at 0.
 void Reset();
 }

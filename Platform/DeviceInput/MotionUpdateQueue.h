@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Runtime/Threads/SerialQueue.h"
-
 // One accelerometer reading: acceleration in g along the device's axes, and the device time.
 struct AccelerometerData
 {
@@ -11,19 +9,14 @@ struct AccelerometerData
     double timestamp = 0.0;
 };
 
-// Called on the queue's thread with the reading, or null when the reading failed.
+// Called with the reading, or null when the reading failed.
 typedef void (*AccelerometerHandler)(const AccelerometerData* data, void* userData);
 
-// A private serial queue: its own thread runs the handler calls in the order they were added.
+// The queue a motion manager hands its readings to. This device makes its readings on the main
+// thread as the device clock advances, and the queue runs each handler call there and then, in
+// the order the readings are made: no thread hand-off, and nothing left to wait for.
 class MotionUpdateQueue
 {
 public:
-    MotionUpdateQueue() : m_Queue("MotionUpdates") {}
-
     void AddOperation(AccelerometerHandler handler, void* userData, const AccelerometerData* data);
-    // Blocks until every operation added so far has run.
-    void WaitUntilAllOperationsAreFinished() { m_Queue.WaitUntilIdle(); }
-
-private:
-    SerialQueue m_Queue;
 };

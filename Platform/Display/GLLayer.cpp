@@ -53,10 +53,14 @@ void GLLayer::Present(GLuint framebuffer)
         m_Presenter->ShowBackBuffer();
 }
 
+bool GLLayer::WantsFrame() const
+{
+    return std::any_of(m_Sinks.begin(), m_Sinks.end(), [](const FrameSink* s) { return s->WantsFrame(); });
+}
+
 void GLLayer::SendToSinks(const PresentedFramebuffer& frame)
 {
-    const bool wanted = std::any_of(m_Sinks.begin(), m_Sinks.end(), [](const FrameSink* s) { return s->WantsFrame(); });
-    if (!wanted || frame.width <= 0 || frame.height <= 0)
+    if (!WantsFrame() || frame.width <= 0 || frame.height <= 0)
         return;
     const GLES2Api& gl = GetGLES2Api();
     GLint bound = 0;

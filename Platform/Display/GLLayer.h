@@ -85,6 +85,8 @@ public:
     void Present(GLuint framebuffer);
     int GetPresentCount() const { return m_PresentCount; }
 
+    // Whether some frame sink waits for a frame.
+    bool WantsFrame() const;
     void AddFrameSink(FrameSink* sink);
     void RemoveFrameSink(FrameSink* sink);
     // Null for none; not owned.

@@ -9,6 +9,8 @@
 
 namespace
 {
+// Contexts are made current only through this class, so the context current on a thread is
+// known without asking EGL (whose query costs a system call).
 thread_local const GLContext* t_Current = nullptr;
 std::atomic<unsigned> s_ShareGroups{0};
 }
@@ -65,12 +67,12 @@ bool GLContext::MakeCurrent() const
 
 const GLContext* GLContext::GetCurrent()
 {
-    return t_Current != nullptr && t_Current->IsCurrent() ? t_Current : nullptr;
+    return t_Current;
 }
 
 bool GLContext::IsCurrent() const
 {
-    return m_Context != EGL_NO_CONTEXT && eglGetCurrentContext() == m_Context;
+    return m_Context != EGL_NO_CONTEXT && t_Current == this;
 }
 
 void GLContext::ReleaseCurrent() const

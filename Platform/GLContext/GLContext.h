@@ -6,6 +6,8 @@ class GLDisplay;
 
 // An OpenGL ES 2.0 context. It is made current without a window surface: rendering goes to
 // framebuffer objects (GLRenderTarget). Contexts made with a share context share its objects.
+// Contexts are made current through this class alone: it remembers which one is current on each
+// thread, and its checks ask EGL nothing.
 class GLContext
 {
 public:

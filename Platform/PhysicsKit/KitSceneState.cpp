@@ -49,6 +49,31 @@ Shape* ShapeAt(const btCollisionObject& object, int childIndex)
     return ShapeOf(compound.getChildShape(childIndex));
 }
 
+btVector3 VelocityAt(const btCollisionObject& object, const btVector3& point)
+{
+    const btRigidBody* body = btRigidBody::upcast(&object);
+    return body != nullptr ? body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+}
+
+// Whether a pair the pass found touching still touches when the step is over: some point of the
+// pass, carried along the normal by the bodies' speeds after the solver, stays within the
+// manifold's reach. The manifold's own points are left as the pass made them: moving them to the
+// end poses drops points of rolling and sliding bodies, whose material points move on, and would
+// part pairs that go on touching.
+bool TouchesAtStepEnd(const btPersistentManifold& manifold, float timeStep)
+{
+    const btScalar reach = manifold.getContactBreakingThreshold();
+    for (int p = 0; p < manifold.getNumContacts(); ++p)
+    {
+        const btManifoldPoint& point = manifold.getContactPoint(p);
+        const btVector3 relative = VelocityAt(*manifold.getBody0(), point.getPositionWorldOnA()) -
+                                   VelocityAt(*manifold.getBody1(), point.getPositionWorldOnB());
+        if (point.getDistance() + relative.dot(point.m_normalWorldOnB) * timeStep <= reach)
+            return true;
+    }
+    return false;
+}
+
 bool IsAsleep(const Actor& actor)
 {
     return !actor.IsDynamic() || actor.IsSleeping();
@@ -246,17 +271,11 @@ void SceneState::ReportContacts(float timeStep)
         const uint32_t possible = wasTouching ? uint32_t(kContactTouch | kContactEndTouch)
                                               : uint32_t(kContactStartTouch | kContactEndTouch);
         const uint32_t wanted = scene.GetActorGroupPairFlags(actors[0]->GetGroup(), actors[1]->GetGroup()) & possible;
-        // Gathered before the points are brought up to the step's end, which may part the pair.
         if (wanted != 0)
             AddContactReport(actors[0], actors[1], &foundContacts[first], last - first, 0, timeStep);
         bool touchesAfterStep = false;
-        for (size_t m = first; m < last; ++m)
-        {
-            btPersistentManifold& found = *foundContacts[m].manifold;
-            // Points are kept relative to the objects, children of compounds included.
-            found.refreshContactPoints(found.getBody0()->getWorldTransform(), found.getBody1()->getWorldTransform());
-            touchesAfterStep = touchesAfterStep || found.getNumContacts() > 0;
-        }
+        for (size_t m = first; m < last && !touchesAfterStep; ++m)
+            touchesAfterStep = TouchesAtStepEnd(*foundContacts[m].manifold, timeStep);
         uint32_t events = wasTouching ? 0u : uint32_t(kContactStartTouch);
         events |= touchesAfterStep ? (wasTouching ? uint32_t(kContactTouch) : 0u) : uint32_t(kContactEndTouch);
         events &= wanted;

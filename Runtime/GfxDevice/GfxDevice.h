@@ -313,6 +313,9 @@ public:
     virtual void BeginFrame() = 0;
     virtual void EndFrame() = 0;
     virtual void PresentFrame() = 0;
+    // Whether the frame to present holds anything: something was cleared or drawn since the last
+    // present. A device that does not keep track says yes.
+    virtual bool HasDrawnSincePresent() const { return true; }
     virtual bool IsReadyToRender() const = 0;
     // Reads a rectangle of the current framebuffer as RGBA32.
     virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) = 0;

@@ -44,6 +44,13 @@ protected:
     }
 
     int Presents() const { return m_Main->GetView()->GetGLLayer()->GetPresentCount(); }
+    // A frame that clears the screen, then the device's present.
+    void DrawAndPresent()
+    {
+        const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        m_Device->Clear(kGfxClearColor, black, 1.0f, 0);
+        m_Device->PresentFrame();
+    }
 
     FakeAppServices m_Services;
     ScreenManagerIPhone m_Screen;
@@ -56,17 +63,42 @@ private:
 
 TEST_F(MainPresent, TheDevicesPresentShowsTheMainDisplayUnlessSuppressedOrResigned)
 {
-    m_Device->PresentFrame();
+    DrawAndPresent();
     EXPECT_EQ(Presents(), 1);
     SetMainPresentSuppressed(true);
-    m_Device->PresentFrame();
+    DrawAndPresent();
     EXPECT_EQ(Presents(), 1);
     SetMainPresentSuppressed(false);
     SetAppResigned(true);
-    m_Device->PresentFrame();
+    DrawAndPresent();
     EXPECT_EQ(Presents(), 1);
     SetAppResigned(false);
+    DrawAndPresent();
+    EXPECT_EQ(Presents(), 2);
+}
+
+// A frame whose cameras drew nothing leaves the last picture on the screen; a frame sink waiting
+// for a frame still gets one.
+TEST_F(MainPresent, AFrameThatDrewNothingIsPresentedOnlyToAWaitingSink)
+{
+    DrawAndPresent();
+    m_Device->PresentFrame();
+    EXPECT_EQ(Presents(), 1);
+
+    class WaitingSink : public FrameSink
+    {
+    public:
+        bool WantsFrame() const override { return frames == 0; }
+        void ReceiveFrame(const DrawableFrame&) override { ++frames; }
+        int frames = 0;
+    } sink;
+    GLLayer& layer = *m_Main->GetView()->GetGLLayer();
+    layer.AddFrameSink(&sink);
     m_Device->PresentFrame();
     EXPECT_EQ(Presents(), 2);
+    EXPECT_EQ(sink.frames, 1);
+    m_Device->PresentFrame();
+    EXPECT_EQ(Presents(), 2);
+    layer.RemoveFrameSink(&sink);
 }
 }

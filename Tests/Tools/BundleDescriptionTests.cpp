@@ -47,6 +47,32 @@ TEST(BundleDescription, FilesWithTheirLinesInOrder)
     EXPECT_TRUE(description.files[1].managers.empty());
 }
 
+TEST(BundleDescription, QuotedKeysNameFieldsWhoseNamesHoldBlanks)
+{
+    const char* text =
+        "file mainData\n"
+        "  manager TimeManager\n"
+        "  setting \"Fixed Timestep\" 0.0166667\n"
+        "  gameobject Camera\n"
+        "  component Camera\n"
+        "  value \"field of view\"   45\n"
+        "  value \"far clip plane\" 200\n"
+        "  value m_Enabled 0\n";
+    BundleDescription description;
+    EngineString error;
+    ASSERT_TRUE(ParseBundleDescription(text, description, error)) << error;
+    const BundleFileDescription& main = description.files[0];
+    ASSERT_EQ(main.managerSettings.size(), 1u);
+    EXPECT_EQ(main.managerSettings[0].value.key, "Fixed Timestep");
+    EXPECT_EQ(main.managerSettings[0].value.value, "0.0166667");
+    const auto& values = main.gameObjects[0].components[0].values;
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0].key, "field of view");
+    EXPECT_EQ(values[0].value, "45");
+    EXPECT_EQ(values[1].key, "far clip plane");
+    EXPECT_EQ(values[2].key, "m_Enabled");
+}
+
 TEST(BundleDescription, TextureLinesTakeTheirOptionsOrTheDefaults)
 {
     const char* text = "file sharedassets0.assets\n"
@@ -161,6 +187,12 @@ TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
         {"file level0\n  tag holeTag\n", "line 2: a 'tag' line must follow a 'gameobject' line"},
         {"file level0\n  gameobject Ball\n  value m_Mass 2\n", "line 3: a 'value' line must follow a 'component' line"},
         {"file level0\n  gameobject Ball\n  component Rigidbody\n  value m_Mass\n", "line 4: 'value' needs a key and a value"},
+        {"file level0\n  gameobject Cam\n  component Camera\n  value \"field of view 60\n",
+         "line 4: the key of a 'value' line has no closing quote"},
+        {"file level0\n  gameobject Cam\n  component Camera\n  value \"field of view\"\n", "line 4: 'value' needs a key and a value"},
+        {"file mainData\n  manager TimeManager\n  setting \"Fixed Timestep 0.02\n",
+         "line 3: the key of a 'setting' line has no closing quote"},
+        {"file mainData\n  manager TimeManager\n  setting \"\" 0.02\n", "line 3: 'setting' needs a key and a value"},
         {"file level0\n  gameobject Ball\n  position 0 1\n", "line 3: 'position' needs three numbers"},
         {"file level0\n  gameobject Ball\n  scale 1 1 1 1\n", "line 3: 'scale' needs three numbers"},
         {"file level0\n  gameobject Ball\n  position 0 up 0\n", "line 3: 'position' needs three numbers"},

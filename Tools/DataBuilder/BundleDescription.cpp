@@ -1,6 +1,7 @@
 #include "Tools/DataBuilder/BundleDescription.h"
 
 #include <charconv>
+#include <tuple>
 #include <utility>
 
 #include "Runtime/Utilities/Word.h"
@@ -52,6 +53,23 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text)
     while (split < text.size() && !IsBlank(text[split]))
         ++split;
     return {text.substr(0, split), Trim(text.substr(split))};
+}
+
+// A field's key and the value after it. A key whose serialized name holds blanks is quoted
+// ("Fixed Timestep"); false for a quote that is not closed.
+bool SplitKey(std::string_view text, std::string_view& key, std::string_view& value)
+{
+    if (text.empty() || text.front() != '"')
+    {
+        std::tie(key, value) = SplitWord(text);
+        return true;
+    }
+    const size_t close = text.find('"', 1);
+    if (close == std::string_view::npos)
+        return false;
+    key = text.substr(1, close - 1);
+    value = Trim(text.substr(close + 1));
+    return true;
 }
 
 // A whole number within first..last.
@@ -269,13 +287,17 @@ bool ParseGameObjectLine(std::string_view keyword, std::string_view argument, Bu
     }
     if (keyword == "value")
     {
+        std::string_view key;
+        std::string_view value;
         if (gameObject.components.empty())
             fault = "a 'value' line must follow a 'component' line";
-        else if (rest.empty())
+        else if (!SplitKey(argument, key, value))
+            fault = "the key of a 'value' line has no closing quote";
+        else if (key.empty() || value.empty())
             fault = "'value' needs a key and a value";
         else
         {
-            gameObject.components.back().values.push_back(BundleComponentValue{ToEngineString(first), ToEngineString(rest)});
+            gameObject.components.back().values.push_back(BundleComponentValue{ToEngineString(key), ToEngineString(value)});
             return true;
         }
         return false;
@@ -386,10 +408,13 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
     if (keyword == "setting")
     {
         BundleFileDescription& file = description.files.back();
-        const auto [key, value] = SplitWord(argument);
+        std::string_view key;
+        std::string_view value;
         if (file.managers.empty())
             fault = "a 'setting' line must follow a 'manager' line";
-        else if (value.empty())
+        else if (!SplitKey(argument, key, value))
+            fault = "the key of a 'setting' line has no closing quote";
+        else if (key.empty() || value.empty())
             fault = "'setting' needs a key and a value";
         else
         {

@@ -15,6 +15,8 @@
 //     file mainData
 //       manager TimeManager          a global or level manager of that class, with its defaults
 //       setting m_Fog 1              a serialized field of the last manager, as 'value' below
+//       setting "Fixed Timestep" 0.02
+//                                    a key whose serialized name holds blanks is quoted
 //       level Assets/Scenes/Start    a level of the build settings (needs a BuildSettings here)
 //       assembly TamsoEngine.dll     a managed assembly of the script manager (needs a MonoManager)
 //       audioclip Sounds/Tone.wav    an audio clip of the stored bytes of that WAV file, named
@@ -43,7 +45,8 @@
 //                                    or a tag of the project, which the TagManager then lists
 //       component SphereCollider     a native component of that class on the last game object
 //       value m_Radius 0.5           a serialized field of the last component by its key (a dotted
-//                                    path below the component): a number, the numbers of a field
+//                                    path below the component; quoted when the name holds blanks,
+//                                    as in value "field of view" 60): a number, the numbers of a field
 //                                    made of numbers (a vector) separated by blanks, a text (the
 //                                    rest of the line) for a string field, or a reference (below)
 //                                    for an object field (a texture, a font, an audio clip)

@@ -205,6 +205,7 @@ public:
     void EndFrame() override;
     // Calls the application layer's present hook.
     void PresentFrame() override;
+    bool HasDrawnSincePresent() const override { return m_DrawnSincePresent; }
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
     // Every 2,044 vertices or more the batch is drawn on a primitive boundary and goes on; only
     // whole primitives are drawn.
@@ -350,6 +351,7 @@ private:
     ImmediateModeGLES20 m_Immediate;
     OwnedPtr<DynamicGLES2VBO, kMemGfxDevice> m_DynamicVBO;
     void (*m_PresentFrameHook)() = nullptr;
+    bool m_DrawnSincePresent = false;
     int m_DrawTopology = 0;
     uint32_t m_EnabledVertexAttributes = 0;
 };

@@ -82,6 +82,7 @@ int PackLightTypes(const int types[], int count)
 
 void GfxDeviceGLES20::BeforeDrawCall(bool)
 {
+    m_DrawnSincePresent = true;
     Matrix4x4f worldView;
     GetWorldViewMatrix(worldView);
 
@@ -343,6 +344,7 @@ void GfxDeviceGLES20::PresentFrame()
 {
     if (m_PresentFrameHook != nullptr)
         m_PresentFrameHook();
+    m_DrawnSincePresent = false;
 }
 
 bool GfxDeviceGLES20::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32)

@@ -248,6 +248,7 @@ void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
 
 void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float color[4], float depth, int stencil)
 {
+    m_DrawnSincePresent = true;
     const GLES2Api& gl = GetGLES2Api();
     GLbitfield bits = 0;
     if ((clearFlags & kGfxClearColor) != 0 && m_ActiveTarget.hasColor)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <thread>
 #include <string>
 #include <vector>
@@ -33,7 +32,6 @@ struct Reading
 
 std::vector<TouchEvent> s_Touches;
 std::vector<std::string> s_Keys;
-std::mutex s_ReadingMutex;
 std::vector<Reading> s_Readings;
 
 void RecordTouches(const TouchSet& changed, const TouchSet& all)
@@ -66,7 +64,6 @@ bool RecordKey(const char* name, bool down)
 
 void RecordReading(const AccelerometerData* data, void*)
 {
-    std::lock_guard<std::mutex> lock(s_ReadingMutex);
     s_Readings.push_back(Reading{*data, Thread::CurrentThreadIsMainThread()});
 }
 
@@ -113,7 +110,8 @@ protected:
 };
 }
 
-TEST_F(DeviceInputTest, RecordedTiltIsReadAtTheAccelerometersRateOnItsOwnThread)
+// The readings reach the handler as the clock advances, on the main thread: none is left in flight.
+TEST_F(DeviceInputTest, RecordedTiltIsReadAtTheAccelerometersRateOnTheMainThread)
 {
     StartAccelerometer(0.25);
     DeviceInput::SetRecording(Parse("tamso-input 1\n0 tilt 0.5 0 -0.8\n0.6 tilt 0 -0.5 -0.8\n"));
@@ -130,7 +128,7 @@ TEST_F(DeviceInputTest, RecordedTiltIsReadAtTheAccelerometersRateOnItsOwnThread)
         EXPECT_EQ(0.25 * (i + 1), s_Readings[i].data.timestamp);
         EXPECT_EQ(static_cast<float>(expected[i][0]), static_cast<float>(s_Readings[i].data.x));
         EXPECT_EQ(static_cast<float>(expected[i][1]), static_cast<float>(s_Readings[i].data.y));
-        EXPECT_FALSE(s_Readings[i].onMainThread);
+        EXPECT_TRUE(s_Readings[i].onMainThread);
     }
 }
 

@@ -256,3 +256,190 @@ TEST_F(KitContacts, AStartRecordCarriesTheVelocityFromBeforeTheSolver)
     ASSERT_EQ(m_Contacts.records.size(), 2u);
     EXPECT_EQ(m_Contacts.records[1].velocities[side], ball.GetLinearVelocity());
 }
+
+namespace
+{
+constexpr float kFrameStep = 1.0f / 60.0f;
+constexpr int kLongRun = 1200;
+
+// The events each step reported for the pair of the two actors, or for the trigger and the
+// shape, one word a step.
+class PairHistory
+{
+public:
+    void Collect(const RecordingContacts& contacts, const Actor& a, const Actor& b)
+    {
+        uint32_t events = 0;
+        for (const ContactEventRecord& record : contacts.records)
+            if ((record.first == &a && record.second == &b) || (record.first == &b && record.second == &a))
+                events |= record.events;
+        steps.push_back(events);
+    }
+    void Collect(const RecordingTriggers& triggers, const Shape& trigger, const Shape& other)
+    {
+        uint32_t events = 0;
+        for (const TriggerEventRecord& record : triggers.records)
+            if (record.trigger == &trigger && record.other == &other)
+                events |= record.status;
+        steps.push_back(events);
+    }
+    int Count(uint32_t event) const
+    {
+        int count = 0;
+        for (uint32_t events : steps)
+            count += (events & event) != 0;
+        return count;
+    }
+    // The first step whose events hold the event, or -1.
+    int First(uint32_t event) const
+    {
+        for (size_t i = 0; i < steps.size(); ++i)
+            if ((steps[i] & event) != 0)
+                return static_cast<int>(i);
+        return -1;
+    }
+    // Every step from first to last (inclusive) reported exactly these events.
+    bool AllBetween(int first, int last, uint32_t events) const
+    {
+        for (int i = first; i <= last; ++i)
+            if (steps[i] != events)
+                return false;
+        return true;
+    }
+    std::vector<uint32_t> steps;
+};
+
+class KitLongContacts : public KitContacts
+{
+protected:
+    void SetUp() override
+    {
+        KitContacts::SetUp();
+        m_Scene->SetActorGroupPairFlags(0, 0, kContactStartTouch | kContactEndTouch | kContactTouch);
+    }
+    // One frame step, the ball pushed by the force first.
+    void PushedStep(Actor& ball, const Vector3f& force)
+    {
+        m_Contacts.records.clear();
+        m_Triggers.records.clear();
+        if (force != Vector3f(0.0f, 0.0f, 0.0f))
+            ball.AddForce(force, kForceModeForce);
+        Step(kFrameStep);
+    }
+    static void KeepAwake(Actor& ball)
+    {
+        ball.SetSleepLinearVelocity(0.0f);
+        ball.SetSleepAngularVelocity(0.0f);
+    }
+};
+}
+
+// A ball pushed along a floor rolls off its end: one start, a touch every step in between, one end.
+TEST_F(KitLongContacts, ARollingBallStartsOnceTouchesEveryStepAndEndsOnceWhenItLeaves)
+{
+    Actor& floor = MakeStaticBox(Vector3f(0.0f, -0.5f, 0.0f), Vector3f(20.0f, 0.5f, 2.0f));
+    Actor& ball = MakeBall(Vector3f(-18.0f, 0.5f, 0.0f), 0.5f);
+    PairHistory history;
+    for (int i = 0; i < kLongRun; ++i)
+    {
+        PushedStep(ball, Vector3f(0.6f, 0.0f, 0.0f));
+        history.Collect(m_Contacts, ball, floor);
+    }
+    ASSERT_LT(ball.GetGlobalPosition().y, -1.0f) << "the ball rolled off the floor";
+    EXPECT_EQ(history.Count(kContactStartTouch), 1);
+    EXPECT_EQ(history.Count(kContactEndTouch), 1);
+    const int start = history.First(kContactStartTouch);
+    const int end = history.First(kContactEndTouch);
+    ASSERT_GE(start, 0);
+    ASSERT_GT(end, start + 600) << "the ball rolled for seconds";
+    EXPECT_TRUE(history.AllBetween(start + 1, end - 1, kContactTouch));
+    EXPECT_EQ(history.steps[end], kContactEndTouch);
+    EXPECT_TRUE(history.AllBetween(end + 1, kLongRun - 1, 0));
+}
+
+// A ball pushed along the floor rolls up to a wall and rests against it: the floor pair and then
+// the wall pair touch every step, and neither ends.
+TEST_F(KitLongContacts, ABallRestingAgainstAWallNeverPartsFromTheFloorOrTheWall)
+{
+    Actor& floor = MakeStaticBox(Vector3f(0.0f, -0.5f, 0.0f), Vector3f(5.0f, 0.5f, 5.0f));
+    Actor& wall = MakeStaticBox(Vector3f(1.0f, 1.0f, 0.0f), Vector3f(0.5f, 1.0f, 5.0f));
+    Actor& ball = MakeBall(Vector3f(-3.0f, 0.5f, 0.0f), 0.5f);
+    KeepAwake(ball);
+    PairHistory onFloor;
+    PairHistory onWall;
+    for (int i = 0; i < kLongRun; ++i)
+    {
+        PushedStep(ball, Vector3f(2.0f, 0.0f, 0.0f));
+        onFloor.Collect(m_Contacts, ball, floor);
+        onWall.Collect(m_Contacts, ball, wall);
+    }
+    EXPECT_EQ(onFloor.First(kContactStartTouch), 0);
+    EXPECT_GT(onWall.First(kContactStartTouch), 30) << "the ball rolled before it met the wall";
+    for (const PairHistory* history : {&onFloor, &onWall})
+    {
+        EXPECT_EQ(history->Count(kContactStartTouch), 1);
+        EXPECT_EQ(history->Count(kContactEndTouch), 0);
+        const int start = history->First(kContactStartTouch);
+        ASSERT_GE(start, 0);
+        EXPECT_TRUE(history->AllBetween(start + 1, kLongRun - 1, kContactTouch));
+    }
+}
+
+// A ball left to fall asleep on the floor goes quiet without parting.
+TEST_F(KitLongContacts, ABallThatFallsAsleepOnTheFloorDoesNotEndItsTouch)
+{
+    Actor& floor = MakeStaticBox(Vector3f(0.0f, -0.5f, 0.0f), Vector3f(5.0f, 0.5f, 5.0f));
+    Actor& ball = MakeBall(Vector3f(0.0f, 0.5f, 0.0f), 0.5f);
+    PairHistory history;
+    for (int i = 0; i < kLongRun; ++i)
+    {
+        PushedStep(ball, Vector3f(0.0f, 0.0f, 0.0f));
+        history.Collect(m_Contacts, ball, floor);
+    }
+    EXPECT_TRUE(ball.IsSleeping());
+    EXPECT_EQ(history.Count(kContactStartTouch), 1);
+    EXPECT_EQ(history.Count(kContactEndTouch), 0);
+    // Touches come every step until it sleeps, none after.
+    const int touches = history.Count(kContactTouch);
+    EXPECT_TRUE(history.AllBetween(history.First(kContactStartTouch) + 1, touches, kContactTouch));
+}
+
+// A ball rolling through a trigger zone on the floor enters once, stays every step inside and
+// leaves once; a ball resting inside another zone stays for good.
+TEST_F(KitLongContacts, TriggerZonesSeeOneEnterAStayEveryStepAndOneLeave)
+{
+    MakeStaticBox(Vector3f(0.0f, -0.5f, 0.0f), Vector3f(20.0f, 0.5f, 6.0f));
+    const auto makeZone = [this](const Vector3f& position) -> Shape& {
+        BoxShapeDesc zone;
+        zone.dimensions = Vector3f(2.0f, 1.0f, 1.0f);
+        zone.flags = kShapeFlagTrigger;
+        ActorDesc desc;
+        desc.globalPose.position = position;
+        desc.shapes.push_back(&zone);
+        return *m_Scene->CreateActor(desc)->GetShapes()[0];
+    };
+    Shape& passed = makeZone(Vector3f(0.0f, 0.5f, -3.0f));
+    Shape& home = makeZone(Vector3f(0.0f, 0.5f, 3.0f));
+    Actor& roller = MakeBall(Vector3f(-10.0f, 0.5f, -3.0f), 0.5f);
+    Actor& rester = MakeBall(Vector3f(0.0f, 0.5f, 3.0f), 0.5f);
+    KeepAwake(rester);
+    PairHistory passing;
+    PairHistory resting;
+    for (int i = 0; i < kLongRun; ++i)
+    {
+        PushedStep(roller, Vector3f(0.6f, 0.0f, 0.0f));
+        passing.Collect(m_Triggers, passed, *roller.GetShapes()[0]);
+        resting.Collect(m_Triggers, home, *rester.GetShapes()[0]);
+    }
+    ASSERT_GT(roller.GetGlobalPosition().x, 3.0f) << "the ball rolled through the zone";
+    EXPECT_EQ(passing.Count(kTriggerEnter), 1);
+    EXPECT_EQ(passing.Count(kTriggerLeave), 1);
+    const int enter = passing.First(kTriggerEnter);
+    const int leave = passing.First(kTriggerLeave);
+    ASSERT_GT(leave, enter + 10);
+    EXPECT_TRUE(passing.AllBetween(enter + 1, leave - 1, kTriggerStay));
+
+    EXPECT_EQ(resting.Count(kTriggerEnter), 1);
+    EXPECT_EQ(resting.Count(kTriggerLeave), 0);
+    EXPECT_TRUE(resting.AllBetween(resting.First(kTriggerEnter) + 1, kLongRun - 1, kTriggerStay));
+}

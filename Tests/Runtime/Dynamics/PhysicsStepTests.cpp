@@ -1,5 +1,6 @@
 #include "DynamicsFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -383,4 +384,74 @@ TEST_F(PhysicsStepTest, APausedStepReportsATriggerEnteredByATeleportedBody)
     PhysicsManager::SimulatePaused();
     EXPECT_EQ(Messages(), (std::vector<std::string>{"OnTriggerEnter Goal Ball"}));
     EXPECT_TRUE(CompareApproximately(ball.GetPosition(), Vector3f(10.0f, 0.0f, 0.0f), 1e-6f));
+}
+
+// Pushed along the floor every fixed step, the ball rolls through a trigger zone and off the
+// floor's end within 1,200 steps: each pair gets one enter, a stay every step in between and one
+// exit, on both sides.
+TEST_F(PhysicsStepTest, ARollingBallGetsOneEnterAStayEveryStepAndOneExitOfEachPair)
+{
+    BoxCollider& floor = MakeFloor();
+    AddComponent<ReportRecorder>(*floor.GetGameObject());
+    Tamso::GameObject& zone = MakeGameObject("Zone", Vector3f(0.0f, 0.5f, 0.0f));
+    BoxCollider& zoneBox = AddComponent<BoxCollider>(zone);
+    zoneBox.SetSize(Vector3f(4.0f, 2.0f, 4.0f));
+    zoneBox.SetIsTrigger(true);
+    zoneBox.RecreateShape();
+    AddComponent<ReportRecorder>(zone);
+    Rigidbody& ball = MakeBall("Ball", Vector3f(-18.0f, 0.5f, 0.0f));
+    AddComponent<ReportRecorder>(*ball.GetGameObject());
+
+    // The messages each step, by message and receiver.
+    std::vector<std::vector<std::string>> steps;
+    for (int i = 0; i < 1200; ++i)
+    {
+        s_Received.clear();
+        ball.AddForce(Vector3f(0.5f, 0.0f, 0.0f), 0);
+        FixedSteps(1);
+        steps.push_back(Messages());
+    }
+    ASSERT_LT(ball.GetPosition().y, -1.0f) << "the ball rolled off the floor";
+    const auto count = [&steps](const std::string& line, size_t first, size_t last) {
+        int found = 0;
+        for (size_t i = first; i <= last && i < steps.size(); ++i)
+            found += static_cast<int>(std::count(steps[i].begin(), steps[i].end(), line));
+        return found;
+    };
+    const auto firstStep = [&steps](const std::string& line) {
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (std::count(steps[i].begin(), steps[i].end(), line) != 0)
+                return i;
+        return steps.size();
+    };
+    for (const char* side : {"Ball", "Floor"})
+    {
+        SCOPED_TRACE(side);
+        const std::string enter = std::string("OnCollisionEnter ") + side;
+        const std::string stay = std::string("OnCollisionStay ") + side;
+        const std::string exit = std::string("OnCollisionExit ") + side;
+        EXPECT_EQ(count(enter, 0, steps.size()), 1);
+        EXPECT_EQ(count(exit, 0, steps.size()), 1);
+        const size_t entered = firstStep(enter);
+        const size_t left = firstStep(exit);
+        ASSERT_LT(entered, 5u);
+        ASSERT_LT(left, steps.size());
+        ASSERT_GT(left, entered + 600);
+        for (size_t i = entered + 1; i < left; ++i)
+            ASSERT_EQ(count(stay, i, i), 1) << "step " << i;
+        EXPECT_EQ(count(stay, left, steps.size()), 0);
+    }
+    for (const char* side : {"Zone Ball", "Ball Zone"})
+    {
+        SCOPED_TRACE(side);
+        const std::string enter = std::string("OnTriggerEnter ") + side;
+        const std::string exit = std::string("OnTriggerExit ") + side;
+        EXPECT_EQ(count(enter, 0, steps.size()), 1);
+        EXPECT_EQ(count(exit, 0, steps.size()), 1);
+        const size_t entered = firstStep(enter);
+        const size_t left = firstStep(exit);
+        ASSERT_GT(left, entered + 10);
+        for (size_t i = entered + 1; i < left; ++i)
+            ASSERT_EQ(count(std::string("OnTriggerStay ") + side, i, i), 1) << "step " << i;
+    }
 }
