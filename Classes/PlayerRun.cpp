@@ -36,7 +36,7 @@
 
 const char* const kPlayerUsage =
     "usage: tamso-player [bundle folder] [--frames N] [--input FILE] [--screenshot-every N] [--output DIR] [--audio-output FILE]"
-    " [--window]\n";
+    " [--window [--unpaced]]\n";
 
 namespace
 {
@@ -118,7 +118,7 @@ public:
         if (m_FirstFrameTime < 0.0)
             m_FirstFrameTime = GetTimeSinceStartup();
         const bool screenshotAsked = m_Screenshots.IsRequested();
-        if (!m_Options.window)
+        if (!m_Options.window || m_Options.unpaced)
             FinishBackgroundLoads();
         TamsoAppController::RepaintDisplayLink();
         if (screenshotAsked && !m_Screenshots.IsRequested() && !m_Screenshots.LastWriteSucceeded())
@@ -234,6 +234,8 @@ bool ParsePlayerRunOptions(int argc, const char* const* argv, PlayerRunOptions& 
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argument, "--window") == 0)
             options.window = true;
+        else if (std::strcmp(argument, "--unpaced") == 0)
+            options.unpaced = true;
         else if (std::strcmp(argument, "--frames") == 0 && hasValue)
         {
             if (!ParseCount(argv[++i], options.frames) || options.frames == 0)
@@ -264,6 +266,11 @@ bool ParsePlayerRunOptions(int argc, const char* const* argv, PlayerRunOptions& 
             return false;
         }
     }
+    if (options.unpaced && !options.window)
+    {
+        PrintConsole("--unpaced needs --window\n");
+        return false;
+    }
     return true;
 }
 
@@ -281,7 +288,9 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     if (!options.inputFile.empty() && !LoadInputRecording(options.inputFile.c_str(), recording))
         return 1;
 
-    RunLoop runLoop(options.window ? kRunLoopRealTime : kRunLoopVirtualTime);
+    // Headless, and in an unpaced window, frames come one after the other on the virtual clock.
+    const bool realTime = options.window && !options.unpaced;
+    RunLoop runLoop(realTime ? kRunLoopRealTime : kRunLoopVirtualTime);
     Application application(runLoop);
     application.SetURLOpening(options.window ? kOpenURLsWithDesktop : kRecordOpenedURLs);
     ConnectionService connections(runLoop);
@@ -289,7 +298,7 @@ int RunPlayerApplication(const PlayerRunOptions& options)
     const iPhoneWWWTransport downloads;
     InstallCrashReporter(GetCrashReportFolder().c_str());
     s_Clock = &runLoop;
-    if (!options.window)
+    if (!realTime)
     {
         SetRealtimeSource(&RunLoopTime);
         SetMediaClock(&RunLoopTime);

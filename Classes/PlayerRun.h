@@ -15,9 +15,13 @@ struct PlayerRunOptions
     EngineString outputFolder;   // the screenshots and the summary; empty: nothing written
     EngineString audioOutput;    // headless: the mix as a 16-bit PCM WAV file; empty: no audio device
     bool window = false;
+    // In a window, for measurement: each frame follows the last at once, on the virtual clock of
+    // a headless run, instead of waiting for the screen's refresh.
+    bool unpaced = false;
 };
 
-// "[bundle folder] [--frames N] [--input FILE] [--screenshot-every N] [--output DIR] [--audio-output FILE] [--window]";
+// "[bundle folder] [--frames N] [--input FILE] [--screenshot-every N] [--output DIR] [--audio-output FILE] [--window
+// [--unpaced]]";
 // false, with the reason on the console, for anything else.
 bool ParsePlayerRunOptions(int argc, const char* const* argv, PlayerRunOptions& options);
 extern const char* const kPlayerUsage;

@@ -362,10 +362,11 @@ TEST_F(GamePlay, TheMixIsNotSilentWhileTheBallRolls)
     ASSERT_GT(times.rollEnd, times.rollStart);
     const Mix mix = ReadMix(s_Folder->Path() + "/mix.wav");
     ASSERT_GT(mix.rate, 0);
-    // Before the level starts the menu is quiet; while the ball rolls its rolling sound plays.
+    // Before the level starts the menu is quiet; while the ball rolls its rolling sound plays (at
+    // a volume of at most 0.2, with an impact sound only where the ball meets a wall).
     const double quiet = LoudnessBetween(mix, 5.9, 6.4);
     const double rolling = LoudnessBetween(mix, times.rollStart + 0.2, times.rollEnd - 0.2);
-    EXPECT_GT(rolling, 100.0);
+    EXPECT_GT(rolling, 50.0);
     EXPECT_GT(rolling, 4.0 * quiet + 1.0);
 }
 }

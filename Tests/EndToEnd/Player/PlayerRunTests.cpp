@@ -285,6 +285,29 @@ TEST_F(PlayerRun, WindowModeUnderAnXServerShowsTheFrameInTheWindow)
     EXPECT_GT(ShareMatchingHalfSize(shown, frame, 24), 0.9);
 }
 
+// An unpaced window runs its frames on the virtual clock of a headless run, one after the other:
+// the same game time as headless, and frames far quicker than the screen's refresh.
+TEST_F(PlayerRun, AnUnpacedWindowRunsTheHeadlessClockWithoutWaitingForTheRefresh)
+{
+    const std::string headless = m_Folder / "headless";
+    PlayerProcess& reference = *Start({TAMSO_BUNDLE_FOLDER, "--frames", "60", "--output", headless});
+    ASSERT_EQ(reference.Wait(), 0) << reference.Text();
+
+    const std::string windowed = m_Folder / "window";
+    PlayerProcess window(ProcessLaunch{{"/usr/bin/env", "-u", "SDL_VIDEODRIVER", "xvfb-run", "--auto-servernum",
+                                        "--server-args=-screen 0 640x960x24", TAMSO_PLAYER, TAMSO_BUNDLE_FOLDER,
+                                        "--window", "--unpaced", "--frames", "60", "--output", windowed},
+                                       m_Folder / "home", ""});
+    ASSERT_EQ(window.Wait(), 0) << window.Text();
+    const std::string headlessSummary = ReadFile(headless + "/summary.txt");
+    const std::string windowSummary = ReadFile(windowed + "/summary.txt");
+    const auto gameTime = [](const std::string& summary) { return summary.substr(summary.find("game time ")).substr(0, 20); };
+    EXPECT_EQ(gameTime(windowSummary), gameTime(headlessSummary)) << windowSummary;
+    // Paced, 60 frames of the game's 30 a second would take two seconds.
+    const double seconds = std::stod(windowSummary.substr(windowSummary.find("seconds ") + 8));
+    EXPECT_LT(seconds, 1.5) << windowSummary;
+}
+
 // The game starts on its splash: the picture is laid over the whole screen in the first frame,
 // so the splash camera's black clear colour shows nowhere, corners included.
 TEST_F(PlayerRun, TheSplashPictureCoversTheWholeScreenFromTheFirstFrames)
@@ -375,6 +398,10 @@ TEST_F(PlayerRun, ABadCommandLineOrAMissingInputFileIsRefusedBeforeTheStart)
         EXPECT_EQ(bad.Wait(), 2) << frames;
         EXPECT_NE(bad.Text().find("usage: tamso-player"), std::string::npos) << bad.Text();
     }
+
+    PlayerProcess unpaced({TAMSO_BUNDLE_FOLDER, "--unpaced"}, m_Folder / "home");
+    EXPECT_EQ(unpaced.Wait(), 2);
+    EXPECT_NE(unpaced.Text().find("--unpaced needs --window"), std::string::npos) << unpaced.Text();
 
     PlayerProcess& missing = *Start({TAMSO_BUNDLE_FOLDER, "--input", m_Folder / "none.input"});
     EXPECT_EQ(missing.Wait(), 1);

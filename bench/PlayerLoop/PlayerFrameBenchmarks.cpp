@@ -1,0 +1,156 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "Classes/AppStartup.h"
+#include "Classes/PlayerRun.h"
+#include "Platform/DeviceInput/DeviceInput.h"
+#include "Runtime/BaseClasses/PlayerLoopHooks.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+
+// The whole player frame, headless, on the scene of Bundle.txt (a ball steered round a circle
+// past trigger zones and box walls, one fixed step a frame, the camera off), against the script
+// and physics work inside it: the fixed steps, from the first step's start (the physics hook that
+// resets interpolation, just before the scripts' FixedUpdate) to the end of the last physics
+// step. Both are timed in the same frames of one run of the player; a frame is the time from one
+// frame's interpolation hook to the next, so it holds everything the main thread does per turn
+// of the run loop: the device input, the application layer, the player loop and the present.
+namespace
+{
+constexpr int kWarmUpFrames = 120;
+constexpr int kTimedFrames = 1200;
+
+typedef std::chrono::steady_clock Clock;
+
+struct FrameRecord
+{
+    PlayerLoopHook resetInterpolations = nullptr;
+    PlayerLoopHook fixedUpdate = nullptr;
+    PlayerLoopHook interpolate = nullptr;
+    Clock::time_point lastFrame;
+    Clock::time_point workStart;
+    Clock::time_point workEnd;
+    int stepsThisFrame = 0;
+    int frames = 0;
+    std::vector<double> frameSeconds;
+    std::vector<double> workSeconds;
+    uint64_t firstStep = 0;
+    uint64_t firstMessage = 0;
+    uint64_t steps = 0;
+    uint64_t messages = 0;
+};
+
+FrameRecord s_Record;
+
+double Seconds(Clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+void TimedResetInterpolations()
+{
+    s_Record.workStart = Clock::now();
+    s_Record.resetInterpolations();
+}
+
+void TimedFixedUpdate()
+{
+    s_Record.fixedUpdate();
+    s_Record.workEnd = Clock::now();
+    ++s_Record.stepsThisFrame;
+}
+
+void TimedInterpolate()
+{
+    const Clock::time_point now = Clock::now();
+    FrameRecord& record = s_Record;
+    const PhysicsManager* const physics = GetPhysicsManagerPtr();
+    if (record.frames == kWarmUpFrames && physics != nullptr)
+    {
+        record.firstStep = physics->GetFixedStepCount();
+        record.firstMessage = physics->GetReportMessageCount();
+    }
+    if (record.frames > kWarmUpFrames)
+    {
+        record.frameSeconds.push_back(Seconds(now - record.lastFrame));
+        record.workSeconds.push_back(record.stepsThisFrame > 0 ? Seconds(record.workEnd - record.workStart) : 0.0);
+        if (physics != nullptr)
+        {
+            record.steps = physics->GetFixedStepCount() - record.firstStep;
+            record.messages = physics->GetReportMessageCount() - record.firstMessage;
+        }
+    }
+    ++record.frames;
+    record.stepsThisFrame = 0;
+    record.interpolate();
+    record.lastFrame = now;
+}
+
+// Wraps the physics hooks once start-up has filled them; until then it asks again next turn.
+void InstallTimers(void*)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    if (hooks.physicsFixedUpdate == nullptr || hooks.physicsInterpolate == nullptr || hooks.physicsResetInterpolations == nullptr)
+    {
+        DeviceInput::PerformOnMainThread(&InstallTimers, nullptr);
+        return;
+    }
+    s_Record.resetInterpolations = hooks.physicsResetInterpolations;
+    s_Record.fixedUpdate = hooks.physicsFixedUpdate;
+    s_Record.interpolate = hooks.physicsInterpolate;
+    hooks.physicsResetInterpolations = &TimedResetInterpolations;
+    hooks.physicsFixedUpdate = &TimedFixedUpdate;
+    hooks.physicsInterpolate = &TimedInterpolate;
+}
+
+// The value below which the share of the values lies (0.5: the median).
+double Quantile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return 0.0;
+    const size_t at = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
+}
+
+// The player runs once per process: its clean-up at the end cannot be undone.
+void BM_PlayerFrameAgainstScriptAndPhysicsWork(benchmark::State& state)
+{
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "tamso-bench-player-frame";
+    std::filesystem::create_directories(home);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    char name[] = "bench_player_frame";
+    char* argv[] = {name, nullptr};
+    AppLayerInit();
+    InitRuntimeAndCommandLine(1, argv);
+    RegisterMonoModules();
+    PlayerRunOptions options;
+    options.bundleFolder = TAMSO_PLAYER_FRAME_APP;
+    options.frames = kWarmUpFrames + kTimedFrames + 1;
+    DeviceInput::PerformOnMainThread(&InstallTimers, nullptr);
+    for (auto _ : state)
+    {
+        if (RunPlayerApplication(options) != 0)
+            state.SkipWithError("the player did not run the scene");
+    }
+    const double frame = Quantile(s_Record.frameSeconds, 0.5);
+    const double work = Quantile(s_Record.workSeconds, 0.5);
+    const double slow = Quantile(s_Record.frameSeconds, 0.99);
+    const double slowest = Quantile(s_Record.frameSeconds, 1.0);
+    state.counters["frame_us"] = frame * 1e6;
+    state.counters["work_us"] = work * 1e6;
+    state.counters["frame_per_work"] = work > 0.0 ? frame / work : 0.0;
+    // A frame of microseconds is stretched by any preemption on a shared machine: the 99th
+    // percentile shows the frames' own spread beside the slowest frame.
+    state.counters["frame_p99_per_median"] = frame > 0.0 ? slow / frame : 0.0;
+    state.counters["frame_max_per_median"] = frame > 0.0 ? slowest / frame : 0.0;
+    state.counters["steps_per_frame"] =
+        s_Record.frameSeconds.empty() ? 0.0 : static_cast<double>(s_Record.steps) / s_Record.frameSeconds.size();
+    state.counters["messages_per_step"] = s_Record.steps > 0 ? static_cast<double>(s_Record.messages) / s_Record.steps : 0.0;
+}
+BENCHMARK(BM_PlayerFrameAgainstScriptAndPhysicsWork)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
