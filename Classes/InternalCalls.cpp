@@ -4,7 +4,7 @@
 #include "Bindings/AppLayerBindings.h"
 #include "Bindings/EngineBindings.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
-#include "Runtime/Misc/LoadingInternalCalls.h"
+#include "Bindings/AsyncOperationCalls.h"
 #include "Runtime/Misc/WWWCoroutineWait.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Scene/GameObjectScripting.h"

@@ -11,7 +11,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Misc/ScriptDebugCalls.h"
+#include "Bindings/DebugCalls.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/Component.h"

@@ -12,7 +12,7 @@
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/LevelLoading.h"
-#include "Runtime/Misc/LoadingInternalCalls.h"
+#include "Bindings/AsyncOperationCalls.h"
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/Misc/WWWCoroutineWait.h"
 #include "Runtime/Mono/MonoBehaviour.h"

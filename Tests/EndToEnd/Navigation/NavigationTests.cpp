@@ -9,7 +9,7 @@
 #include "Runtime/Misc/LevelState.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
 #include "Runtime/Misc/PlayerStartup.h"
-#include "Runtime/Misc/ScriptObjectInternalCalls.h"
+#include "Bindings/GameObjectCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"

@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "LogCapture.h"
-#include "Runtime/Misc/ApplicationInternalCalls.h"
+#include "Bindings/ApplicationCalls.h"
 
 namespace
 {

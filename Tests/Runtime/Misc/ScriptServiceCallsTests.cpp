@@ -15,7 +15,7 @@
 #include "Platform/CrashReports/CrashReporter.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Misc/CrashReports.h"
-#include "Runtime/Misc/ScriptProfilerCalls.h"
+#include "Bindings/ProfilerCalls.h"
 
 namespace
 {

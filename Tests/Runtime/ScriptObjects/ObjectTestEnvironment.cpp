@@ -5,7 +5,7 @@
 #include "Bindings/EngineBindings.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/LevelLoading.h"
-#include "Runtime/Misc/LoadingInternalCalls.h"
+#include "Bindings/AsyncOperationCalls.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"

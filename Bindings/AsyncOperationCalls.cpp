@@ -1,4 +1,4 @@
-#include "Runtime/Misc/LoadingInternalCalls.h"
+#include "Bindings/AsyncOperationCalls.h"
 
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/PreloadManager.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Misc/GameCenterInternalCalls.h"
+#include "Bindings/GameCenterPlatformCalls.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Misc/GameCenterCallbacks.h"

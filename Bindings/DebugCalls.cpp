@@ -1,4 +1,4 @@
-#include "Runtime/Misc/ScriptDebugCalls.h"
+#include "Bindings/DebugCalls.h"
 
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Utilities/Log.h"

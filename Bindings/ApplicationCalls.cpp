@@ -1,4 +1,4 @@
-#include "Runtime/Misc/ApplicationInternalCalls.h"
+#include "Bindings/ApplicationCalls.h"
 
 #include <csignal>
 #include <cstdlib>

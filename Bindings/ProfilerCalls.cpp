@@ -1,4 +1,4 @@
-#include "Runtime/Misc/ScriptProfilerCalls.h"
+#include "Bindings/ProfilerCalls.h"
 
 #include <algorithm>
 #include <limits>

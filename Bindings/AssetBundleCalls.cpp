@@ -1,10 +1,10 @@
-#include "Runtime/Misc/AssetBundleInternalCalls.h"
+#include "Bindings/AssetBundleCalls.h"
 
 #include <cstring>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/AssetBundle.h"
-#include "Runtime/Misc/LoadingInternalCalls.h"
+#include "Bindings/AsyncOperationCalls.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingManager.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Misc/ScriptObjectInternalCalls.h"
+#include "Bindings/GameObjectCalls.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Runtime/Misc/WWWInternalCalls.h"
+#include "Bindings/WWWCalls.h"
 
 #include <map>
 #include <string>
