@@ -1,4 +1,4 @@
-#include "Runtime/Audio/AudioInternalCalls.h"
+#include "Bindings/AudioCalls.h"
 
 #include <cmath>
 

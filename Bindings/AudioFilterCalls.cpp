@@ -1,4 +1,4 @@
-#include "Runtime/Audio/AudioFilterInternalCalls.h"
+#include "Bindings/AudioFilterCalls.h"
 
 #include <limits>
 

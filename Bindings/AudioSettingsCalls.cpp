@@ -1,4 +1,4 @@
-#include "Runtime/Audio/AudioSettingsCalls.h"
+#include "Bindings/AudioSettingsCalls.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Runtime/Audio/WebCamTextureCalls.h"
+#include "Bindings/WebCamTextureCalls.h"
 
 #include <cstdio>
 
