@@ -4,7 +4,7 @@
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
-#include "Runtime/Physics2D/Collision2DConversion.h"
+#include "Bindings/Collision2DConversion.h"
 #include "Runtime/Physics2D/DistanceJoint2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/HingeJoint2D.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Physics2D/Collision2DConversion.h"
+#include "Bindings/Collision2DConversion.h"
 
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"

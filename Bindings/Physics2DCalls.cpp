@@ -1,4 +1,4 @@
-#include "Runtime/Physics2D/Physics2DInternalCalls.h"
+#include "Bindings/Physics2DCalls.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics2D/Collider2D.h"
-#include "Runtime/Physics2D/Collision2DConversion.h"
+#include "Bindings/Collision2DConversion.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "Runtime/Physics2D/Collider2DInternalCalls.h"
+#include "Bindings/Collider2DCalls.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
