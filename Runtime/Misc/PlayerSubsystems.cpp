@@ -2,7 +2,7 @@
 
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIScriptingCalls.h"
+#include "Bindings/GUICalls.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/UserAuthorization.h"
 #include "Runtime/Shaders/Shader.h"

@@ -1,4 +1,4 @@
-#include "Runtime/IMGUI/GUIStyleScripting.h"
+#include "Bindings/GUIStyleConversion.h"
 
 #include <utility>
 

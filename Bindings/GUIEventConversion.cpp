@@ -1,4 +1,4 @@
-#include "Runtime/IMGUI/GUIEventScripting.h"
+#include "Bindings/GUIEventConversion.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/IMGUI/GUIState.h"

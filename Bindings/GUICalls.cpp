@@ -1,4 +1,4 @@
-#include "Runtime/IMGUI/GUIScriptingCalls.h"
+#include "Bindings/GUICalls.h"
 
 #include <cstddef>
 #include <utility>
