@@ -6,7 +6,7 @@
 #include "Platform/PhysicsKit/ControllerManager.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
-#include "Runtime/Dynamics/CollisionConversion.h"
+#include "Bindings/CollisionConversion.h"
 #include "Runtime/Dynamics/PhysicsKitServices.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"

@@ -9,7 +9,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
 #include "Runtime/Dynamics/Cloth.h"
-#include "Runtime/Dynamics/CollisionConversion.h"
+#include "Bindings/CollisionConversion.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsKitServices.h"
 #include "Runtime/Dynamics/PhysicsManager.h"

@@ -16,7 +16,7 @@
 #include "Runtime/Dynamics/JointValues.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
-#include "Runtime/Dynamics/ScriptingPhysicsRecords.h"
+#include "Bindings/PhysicsRecordConversion.h"
 #include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"

@@ -10,7 +10,7 @@
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Dynamics/Collider.h"
-#include "Runtime/Dynamics/CollisionConversion.h"
+#include "Bindings/CollisionConversion.h"
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Dynamics/ScriptingPhysicsRecords.h"
+#include "Bindings/PhysicsRecordConversion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 

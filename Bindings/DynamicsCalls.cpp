@@ -1,4 +1,4 @@
-#include "Runtime/Dynamics/DynamicsInternalCalls.h"
+#include "Bindings/DynamicsCalls.h"
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Dynamics/Collider.h"

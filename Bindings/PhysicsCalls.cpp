@@ -1,8 +1,8 @@
-#include "Runtime/Dynamics/PhysicsInternalCalls.h"
+#include "Bindings/PhysicsCalls.h"
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Dynamics/Collider.h"
-#include "Runtime/Dynamics/DynamicsInternalCalls.h"
+#include "Bindings/DynamicsCalls.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Dynamics/RaycastHit.h"
-#include "Runtime/Dynamics/ScriptingPhysicsRecords.h"
+#include "Bindings/PhysicsRecordConversion.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector2.h"

@@ -1,10 +1,10 @@
-#include "Runtime/Dynamics/CollisionConversion.h"
+#include "Bindings/CollisionConversion.h"
 
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsReports.h"
 #include "Runtime/Dynamics/Rigidbody.h"
-#include "Runtime/Dynamics/ScriptingPhysicsRecords.h"
+#include "Bindings/PhysicsRecordConversion.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
