@@ -1,6 +1,6 @@
 // The navigation script API's native halves beyond plain forwards: path objects, the static
 // queries on the scene's mesh and the agent calls that take path objects.
-#include "Runtime/NavMesh/NavMeshScriptCalls.h"
+#include "Bindings/NavMeshCalls.h"
 
 #include <cstring>
 
