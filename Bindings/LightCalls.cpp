@@ -1,4 +1,4 @@
-#include "Runtime/Camera/LightInternalCalls.h"
+#include "Bindings/LightCalls.h"
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"

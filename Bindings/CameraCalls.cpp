@@ -1,4 +1,4 @@
-#include "Runtime/Camera/CameraInternalCalls.h"
+#include "Bindings/CameraCalls.h"
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
