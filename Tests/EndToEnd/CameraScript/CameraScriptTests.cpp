@@ -25,7 +25,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
-#include "Runtime/Shaders/ComputeInternalCalls.h"
+#include "Bindings/ComputeShaderCalls.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"

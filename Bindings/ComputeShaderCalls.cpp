@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/ComputeInternalCalls.h"
+#include "Bindings/ComputeShaderCalls.h"
 
 #include <algorithm>
 

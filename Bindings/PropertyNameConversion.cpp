@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/ScriptingPropertyName.h"
+#include "Bindings/PropertyNameConversion.h"
 
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingHandles.h"
