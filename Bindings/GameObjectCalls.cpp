@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
-#include "Runtime/Math/MathInternalCalls.h"
+#include "Bindings/MathCalls.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/ComponentsByScriptingType.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Math/MathInternalCalls.h"
+#include "Bindings/MathCalls.h"
 #include "Runtime/Math/Quaternion.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "Runtime/Math/MathInternalCalls.h"
+#include "Bindings/MathCalls.h"
 
 #include "Runtime/Utilities/Log.h"
 
