@@ -1,4 +1,4 @@
-#include "Runtime/Mono/MonoBehaviourInternalCalls.h"
+#include "Bindings/MonoBehaviourCalls.h"
 
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Mono/TextAssetScripting.h"
+#include "Bindings/TextAssetCalls.h"
 
 #include <cstring>
 
