@@ -4,7 +4,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Textures/Cubemap.h"
-#include "Runtime/Textures/ScriptingTextureConversion.h"
+#include "Bindings/TextureConversion.h"
 #include "Runtime/Utilities/EngineString.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-#include "Runtime/Textures/ScriptingTextureConversion.h"
+#include "Bindings/TextureConversion.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/Textures/ScriptingTextureConversion.h"
+#include "Bindings/TextureConversion.h"
 
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Serialize/PPtr.h"

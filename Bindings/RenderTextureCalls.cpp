@@ -1,4 +1,4 @@
-#include "Runtime/Textures/RenderTextureScriptCalls.h"
+#include "Bindings/RenderTextureCalls.h"
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
