@@ -1,7 +1,6 @@
 #include "Bindings/Collision2DConversion.h"
 
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -57,10 +56,6 @@ bool LookUpClasses()
     return true;
 }
 
-ScriptingObjectPtr ConvertHook(void* nativeCollision)
-{
-    return ConvertCollision2DToScripting(*static_cast<const Collision2DRecord*>(nativeCollision));
-}
 }
 
 ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2DRecord& record)
@@ -96,18 +91,4 @@ ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2DRecord& record
                             reinterpret_cast<ScriptingObjectPtr>(contacts));
     ScriptingFieldAt<Vector2f>(collision, s_Classes.relativeVelocity) = record.relativeVelocity * sign;
     return collision;
-}
-
-void InstallCollision2DConversion()
-{
-    ScriptComponentHooks hooks = GetScriptComponentHooks();
-    hooks.convertCollision2D = &ConvertHook;
-    SetScriptComponentHooks(hooks);
-}
-
-void RemoveCollision2DConversion()
-{
-    ScriptComponentHooks hooks = GetScriptComponentHooks();
-    hooks.convertCollision2D = nullptr;
-    SetScriptComponentHooks(hooks);
 }

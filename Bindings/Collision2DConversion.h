@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/BaseClasses/ScriptingTypes.h"
 
 struct Collision2DRecord;
 
@@ -8,7 +8,3 @@ struct Collision2DRecord;
 // partner's rigid body and collider, the normal and relative velocity pointing its way, and one
 // ContactPoint2D per contact point.
 ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2DRecord& record);
-
-// The scripting host's hook for the collision messages' parameter.
-void InstallCollision2DConversion();
-void RemoveCollision2DConversion();

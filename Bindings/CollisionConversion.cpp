@@ -5,7 +5,6 @@
 #include "Runtime/Dynamics/PhysicsReports.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Bindings/PhysicsRecordConversion.h"
-#include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -86,10 +85,6 @@ bool LookUpControllerHitClass()
     return true;
 }
 
-ScriptingObjectPtr ConvertHook(void* nativeCollision)
-{
-    return ConvertCollisionToScripting(*static_cast<const ContactRecord*>(nativeCollision));
-}
 }
 
 ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord& record)
@@ -140,18 +135,4 @@ ScriptingObjectPtr ConvertControllerHitToScripting(CharacterController& controll
     ScriptingFieldAt<float>(hit, s_ControllerHit.moveLength) = record.moveLength;
     ScriptingFieldAt<int32_t>(hit, s_ControllerHit.push) = 0;
     return hit;
-}
-
-void InstallCollisionConversion()
-{
-    ScriptComponentHooks hooks = GetScriptComponentHooks();
-    hooks.convertCollision = &ConvertHook;
-    SetScriptComponentHooks(hooks);
-}
-
-void RemoveCollisionConversion()
-{
-    ScriptComponentHooks hooks = GetScriptComponentHooks();
-    hooks.convertCollision = nullptr;
-    SetScriptComponentHooks(hooks);
 }

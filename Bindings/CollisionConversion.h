@@ -1,21 +1,10 @@
 #pragma once
 
-#include "Runtime/Math/Vector3.h"
-#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/BaseClasses/ScriptingTypes.h"
 
 class CharacterController;
-class Collider;
+struct ControllerHitRecord;
 struct ContactRecord;
-
-// One shape a character controller touched during a move.
-struct ControllerHitRecord
-{
-    Collider* collider = nullptr;
-    Vector3f point = Vector3f(0.0f, 0.0f, 0.0f);
-    Vector3f normal = Vector3f(0.0f, 0.0f, 0.0f);
-    Vector3f moveDirection = Vector3f(0.0f, 0.0f, 0.0f);
-    float moveLength = 0.0f;
-};
 
 // The managed Collision a script method receives for a contact report, seen from the side the
 // record is being sent to: the other side's body and first collider, the other body's velocity
@@ -28,7 +17,3 @@ ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord& record);
 // point, normal, move direction and length, and push 0. Built without running a constructor; null
 // when the engine assembly lacks the class.
 ScriptingObjectPtr ConvertControllerHitToScripting(CharacterController& controller, const ControllerHitRecord& record);
-
-// The script components' conversion hook: set while the physics classes are initialized.
-void InstallCollisionConversion();
-void RemoveCollisionConversion();

@@ -17,7 +17,7 @@ class GameObject;
 class Transform;
 
 // Hand-written bodies of the internal calls of Bindings/Component.bindings,
-// Bindings/GameObject.bindings, Bindings/Transform.bindings and Bindings/Resources.bindings. Main thread.
+// Bindings/GameObject.bindings and Bindings/Transform.bindings. Main thread.
 
 // The game object a component is attached to; a detached one raises TamsoEngine.TamsoException.
 Tamso::GameObject& GameObjectOfComponent(Tamso::Component& component);
@@ -52,13 +52,3 @@ dynamic_array<Tamso::GameObject*> FindGameObjectsOfTag(uint16_t tag);
 // The old animation calls of game objects only log that they are gone.
 void LogPlayAnimationUnsupported(Tamso::GameObject& gameObject, ScriptingObjectPtr clip);
 void LogStopAnimationUnsupported(Tamso::GameObject& gameObject);
-
-// Resources.Load: the first object of the type stored under the path, its dependencies preloaded;
-// null when there is none. A null type raises the null-reference exception.
-ScriptingObjectPtr LoadResource(const char* path, ScriptingObjectPtr systemType);
-// Resources.LoadAll: every object of the type stored under the folder (any case), as an Object
-// array.
-ScriptingArrayPtr LoadAllResources(const char* path, ScriptingObjectPtr systemType);
-// Resources.GetBuiltinResource: the built-in resource of the type and name; an empty name raises
-// the argument exception "Invalid path".
-ScriptingObjectPtr GetBuiltinResourceOfType(ScriptingObjectPtr systemType, std::string_view path);

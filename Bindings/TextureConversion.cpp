@@ -5,13 +5,6 @@
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/Texture2D.h"
 
-Texture2D* CastToTexture2D(Object* object)
-{
-    if (object == nullptr || !Object::IsDerivedFromClassID(object->GetClassID(), Texture2D::kClassID))
-        return nullptr;
-    return static_cast<Texture2D*>(object);
-}
-
 Texture2D* WrapperFieldsToTexture2D(Object* cachedPointer, int instanceID)
 {
     if (cachedPointer != nullptr)

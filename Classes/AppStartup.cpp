@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "Bindings/AllInternalCalls.h"
 #include "Classes/AppLayerServices.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/FrameDriver.h"
 #include "Classes/GLESHelper.h"
 #include "Classes/GameControllers.h"
-#include "Classes/InternalCalls.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TouchTable.h"
@@ -128,7 +128,6 @@ void RegisterMonoModules()
     // data folder's Managed folder, found by name when first needed, and the platform-invoke
     // entry points are the player's exported symbols.
     RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterInternalCallsAndModulesOfPlayer);
 }
 
 const char* const* GetScriptingModuleNames(int* count)
@@ -151,6 +150,8 @@ bool PlayerInitApplication(const char* bundlePath)
     const std::string managed(managedPath.c_str(), managedPath.size());
     if (!InitializeMonoRuntime(std::vector<std::string>{managed}, managed))
         return FailStartup("mono intialization failed");
+    RegisterAllInternalCalls();
+    PlayerInitScripting();
     if (!PlayerInitEngineNoGraphics(dataPath, bundlePath))
         return FailStartup("engine intialization failed");
     ApplyOrientationSettings();

@@ -4,13 +4,7 @@
 
 struct ScriptingBindingGroup;
 
-// The groups of internal calls the player registers, in registration order.
-std::span<const ScriptingBindingGroup* const> GetPlayerBindingGroups();
-// The internal calls of the game assembly's advertising clients.
-std::span<const ScriptingBindingGroup* const> GetGameBindingGroups();
-// Every internal call of the managed API and the game's clients: the groups above, then the
-// coroutine waits on operations.
-void RegisterInternalCalls();
-// The runtime's registration step of the player: RegisterInternalCalls, then the modules'
-// script bindings.
-void RegisterInternalCallsAndModulesOfPlayer();
+// The groups of the managed API's internal calls, those TamsoEngine.dll declares: the engine's,
+// the player's and the application layer's sets, in registration order. The player registers
+// them, and the game's own, with RegisterAllInternalCalls ("Bindings/AllInternalCalls.h").
+std::span<const ScriptingBindingGroup* const> GetEngineAssemblyBindingGroups();

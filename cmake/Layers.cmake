@@ -56,11 +56,12 @@ tamso_layer(8 TamsoText Runtime/Text)
 tamso_layer(8 TamsoIMGUI Runtime/IMGUI)
 tamso_layer(8 TamsoAnimationEval Runtime/Animation/Eval)
 tamso_layer_includes(TamsoAnimationEval Runtime/Allocator Runtime/Utilities Runtime/Math Runtime/Serialize)
+# 9. The native halves of the internal calls, above the subsystems they expose.
+tamso_layer(9 TamsoBindings Bindings)
 # 10. The player: start-up, the player loop, the level switch and game-data loading; then the
-# generated native halves of the internal calls, which reach the loading code of the player's
-# area (9 once that code stands below the player).
+# binding groups that reach the player's loading code.
 tamso_layer(10 TamsoMisc Runtime/Misc)
-tamso_layer(10 TamsoBindings Bindings)
+tamso_layer(10 TamsoPlayerBindings Bindings/Player)
 # 11. The application layer and the build-time programs.
 tamso_layer(11 TamsoApp Classes)
 tamso_layer(11 TamsoNavMeshTiles Tools/NavMeshTiles)

@@ -47,6 +47,7 @@ protected:
 };
 
 class Matrix4x4f;
+struct ContactRecord;
 class MemoryStream;
 class Mesh;
 struct Vector4f;
@@ -88,7 +89,7 @@ public:
     virtual void ReleaseConvexMesh(void* mesh) = 0;
     virtual void SetCapsuleColliderHeight(Tamso::Component& capsule, float height) = 0;
     // The managed Collision of a recorded contact as the receiving side sees it.
-    virtual ScriptingObjectPtr ConvertCollisionToScripting(const void* contact) = 0;
+    virtual ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord& contact) = 0;
     // The collider's shared physic material.
     virtual int GetColliderMaterial(const Tamso::Component& collider) = 0;
     // The mesh collider's shared mesh.

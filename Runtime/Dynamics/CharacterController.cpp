@@ -1,12 +1,13 @@
 #include "Runtime/Dynamics/CharacterController.h"
 
+#include "Runtime/Mono/ScriptRecordConversion.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "Platform/PhysicsKit/ControllerManager.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
-#include "Bindings/CollisionConversion.h"
 #include "Runtime/Dynamics/PhysicsKitServices.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -276,11 +277,12 @@ int CharacterController::Move(const Vector3f& displacement)
     s_HitReport.TakeRecords(records);
     const bool wasBlocked = IsImmediateDestroyBlocked();
     SetImmediateDestroyBlocked(true);
+    IScriptRecordConversion* const conversion = GetIScriptRecordConversion();
     for (const ControllerHitRecord& record : records)
     {
         MessageData data;
         data.type = kMessageParamControllerColliderHit;
-        data.scriptingObject = ConvertControllerHitToScripting(*this, record);
+        data.scriptingObject = conversion != nullptr ? conversion->ConvertControllerHit(*this, record) : nullptr;
         GetGameObject()->SendMessageToComponents(kOnControllerColliderHit, data);
         if (m_Controller == nullptr)
         {

@@ -11,6 +11,16 @@ class Controller;
 
 struct AnimatorMoveData;
 
+// One shape a character controller touched during a move.
+struct ControllerHitRecord
+{
+    Collider* collider = nullptr;
+    Vector3f point = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f normal = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f moveDirection = Vector3f(0.0f, 0.0f, 0.0f);
+    float moveLength = 0.0f;
+};
+
 // A character moved by explicit displacements rather than forces: an upright capsule of the
 // physics kit's controller manager that slides along walls, climbs steps up to m_StepOffset and
 // refuses slopes steeper than m_SlopeLimit. Each move sends "OnControllerColliderHit" for every

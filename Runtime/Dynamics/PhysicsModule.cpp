@@ -11,7 +11,7 @@
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/ClothRenderer.h"
-#include "Bindings/CollisionConversion.h"
+#include "Runtime/Mono/ScriptRecordConversion.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/FixedJoint.h"
@@ -88,9 +88,10 @@ void PhysicsModule::SetCapsuleColliderHeight(Tamso::Component& capsule, float he
     static_cast<CapsuleCollider&>(capsule).SetHeight(height);
 }
 
-ScriptingObjectPtr PhysicsModule::ConvertCollisionToScripting(const void* contact)
+ScriptingObjectPtr PhysicsModule::ConvertCollisionToScripting(const ContactRecord& contact)
 {
-    return ::ConvertCollisionToScripting(*static_cast<const ContactRecord*>(contact));
+    IScriptRecordConversion* const conversion = GetIScriptRecordConversion();
+    return conversion != nullptr ? conversion->ConvertCollision(contact) : nullptr;
 }
 
 int PhysicsModule::GetColliderMaterial(const Tamso::Component& collider)

@@ -20,7 +20,7 @@ public:
     void ReleaseTriangleMesh(void* mesh) override;
     void ReleaseConvexMesh(void* mesh) override;
     void SetCapsuleColliderHeight(Tamso::Component& capsule, float height) override;
-    ScriptingObjectPtr ConvertCollisionToScripting(const void* contact) override;
+    ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord& contact) override;
     int GetColliderMaterial(const Tamso::Component& collider) override;
     int GetMeshColliderMesh(const Tamso::Component& meshCollider) override;
     bool CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags,

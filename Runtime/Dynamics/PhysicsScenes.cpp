@@ -9,7 +9,6 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
 #include "Runtime/Dynamics/Cloth.h"
-#include "Bindings/CollisionConversion.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsKitServices.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -127,7 +126,6 @@ void PhysicsManager::InitializeClass()
     hooks.clothUpdate = &PhysicsManager::UpdateCloths;
     hooks.physicsResetInterpolations = &PhysicsManager::ResetInterpolations;
     GetGlobalCallbacks().didDestroyWorld.Register(&PhysicsManager::RecreateScenesIfEmpty);
-    InstallCollisionConversion();
     s_Raycast = TAMSO_NEW(PhysicsRaycast, kMemPhysics)();
     SetIRaycast(s_Raycast);
     s_Module = TAMSO_NEW(PhysicsModule, kMemPhysics)();
@@ -137,7 +135,6 @@ void PhysicsManager::InitializeClass()
 void PhysicsManager::CleanupClass()
 {
     GetGlobalCallbacks().didDestroyWorld.Unregister(&PhysicsManager::RecreateScenesIfEmpty);
-    RemoveCollisionConversion();
     SetIPhysics(nullptr);
     TAMSO_DELETE(s_Module, kMemPhysics);
     s_Module = nullptr;

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/AsyncOperation.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Serialize/PPtr.h"
 
 AsyncOperation::~AsyncOperation() = default;
@@ -55,4 +56,27 @@ void PreloadManagerOperation::Complete(float progress)
 {
     m_Progress.store(progress, std::memory_order_seq_cst);
     m_Done.store(true, std::memory_order_seq_cst);
+}
+
+namespace
+{
+// What a coroutine that yields an operation waits on.
+AsyncOperation* Operation(void* operation)
+{
+    return static_cast<AsyncOperation*>(operation);
+}
+}
+
+void InstallCoroutineOperationWaits()
+{
+    CoroutineWaitServices services = GetCoroutineWaitServices();
+    services.isOperationDone = [](void* operation) { return Operation(operation)->IsDone(); };
+    services.hasCoroutineCallback = [](void* operation) { return Operation(operation)->HasCoroutineCallback(); };
+    services.setCoroutineCallback = [](void* operation, DelayedFunction* callback, Object* behaviour, void* userData,
+                                       CleanupUserData* cleanup) {
+        Operation(operation)->SetCoroutineCallback(callback, behaviour, userData, cleanup);
+    };
+    services.retainOperation = [](void* operation) { Operation(operation)->Retain(); };
+    services.releaseOperation = [](void* operation) { Operation(operation)->Release(); };
+    SetCoroutineWaitServices(services);
 }

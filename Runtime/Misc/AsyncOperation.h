@@ -84,3 +84,7 @@ protected:
     std::atomic<bool> m_Done{false};
     std::atomic<float> m_Progress{0.0f};  // written on the loading thread, read on any
 };
+
+// Lets coroutines that yield an operation wait for it to finish: a step of the player's start-up
+// once the scripting runtime runs.
+void InstallCoroutineOperationWaits();

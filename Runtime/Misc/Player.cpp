@@ -13,7 +13,10 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
+#include "Bindings/ScriptRecordConversion.h"
 #include "Runtime/Misc/ApplicationLayerServices.h"
+#include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Misc/WWWCoroutineWait.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/PrimitiveRendering.h"
@@ -92,6 +95,13 @@ void PlayerStaticCleanup()
 bool IsPlayerRuntimeInitialized()
 {
     return s_RuntimeInitialized;
+}
+
+void PlayerInitScripting()
+{
+    InstallCoroutineOperationWaits();
+    InstallCoroutineDownloadWaits();
+    InstallScriptRecordConversion();
 }
 
 bool PlayerInitEngineNoGraphics(std::string_view dataFolder, std::string_view applicationFolder)

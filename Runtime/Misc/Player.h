@@ -22,6 +22,10 @@ void PlayerInitRuntime();
 void PlayerStaticCleanup();
 bool IsPlayerRuntimeInitialized();
 
+// Start-up stage 1, once the scripting runtime runs and the internal calls are registered: what
+// the scripting host needs of the layers above it, installed explicitly: coroutine waits on
+// operations and downloads, and the managed records of the physics reports.
+void PlayerInitScripting();
 // Start-up stage 2: "mainData" must exist in the data folder; creates the persistent manager,
 // maps the built-in resource files, initializes the engine and preloads the first global
 // managers. False, with its message on the console, when a step fails.

@@ -32,11 +32,13 @@ bool IsQuitRequested()
 }
 }
 
-bool PlayerStartup(std::string_view applicationFolder)
+bool PlayerStartup(std::string_view applicationFolder, InternalCallRegistration registerInternalCalls)
 {
     const EngineString dataFolder = AppendPathName(applicationFolder, "Data");
     if (!StartScriptingRuntime(dataFolder))
         return Fail("mono intialization failed");
+    registerInternalCalls();
+    PlayerInitScripting();
     if (!PlayerInitEngineNoGraphics(dataFolder, applicationFolder))
         return Fail("engine intialization failed");
     if (!PlayerInitEngineGraphics())

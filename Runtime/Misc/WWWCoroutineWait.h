@@ -9,5 +9,6 @@ class WWW;
 // after the script updates from the next frame on) continues it once the download is done.
 void ScheduleDownloadCoroutineResume(WWW& download, DelayedFunction* continuation, Object* behaviour, void* coroutine,
                                      CleanupUserData* cleanup);
-// Installs the above in the coroutine machinery (the player's internal-call registration).
+// Installs the above in the coroutine machinery: a step of the player's start-up once the
+// scripting runtime runs.
 void InstallCoroutineDownloadWaits();

@@ -5,6 +5,7 @@
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
+#include "Runtime/Mono/ScriptRecordConversion.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMethods.h"
@@ -116,7 +117,7 @@ bool ConvertArgument(const ScriptingMethod* method, ScriptingObjectPtr argument,
 
 void AddMessageArgument(ScriptingInvocation& invocation, const MessageData& data)
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    IScriptRecordConversion* const conversion = GetIScriptRecordConversion();
     switch (data.type)
     {
     case kMessageParamNone:
@@ -134,12 +135,12 @@ void AddMessageArgument(ScriptingInvocation& invocation, const MessageData& data
         invocation.arguments.AddObject(data.scriptingObject);
         break;
     case kMessageParamCollision:
-        invocation.arguments.AddObject(hooks.convertCollision != nullptr ? hooks.convertCollision(data.GetPointer<void>())
-                                                                         : nullptr);
+        invocation.arguments.AddObject(conversion != nullptr ? conversion->ConvertCollision(*data.GetPointer<ContactRecord>())
+                                                             : nullptr);
         break;
     case kMessageParamCollision2D:
-        invocation.arguments.AddObject(hooks.convertCollision2D != nullptr ? hooks.convertCollision2D(data.GetPointer<void>())
-                                                                           : nullptr);
+        invocation.arguments.AddObject(
+            conversion != nullptr ? conversion->ConvertCollision2D(*data.GetPointer<Collision2DRecord>()) : nullptr);
         break;
     default:
         invocation.arguments.AddObject(GetOrCreateScriptingWrapper(data.GetPointer<Object>()));

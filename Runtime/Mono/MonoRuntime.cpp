@@ -27,7 +27,6 @@ enum class RuntimeState
 
 OwnedPtr<AssemblySearchPathList, kMemMono> s_SearchPaths;
 RuntimeState s_State = RuntimeState::kNotStarted;
-InternalCallRegistration s_InternalCallRegistration = nullptr;
 
 bool IsRegularFile(const std::string& path)
 {
@@ -118,8 +117,6 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
     // engine call into managed code catches its exceptions itself.
     RegisterRuntimeAdditionInternalCalls();
     InstallMonoScriptingHost();
-    if (s_InternalCallRegistration != nullptr)
-        s_InternalCallRegistration();
     return true;
 }
 
@@ -153,11 +150,6 @@ void ApplyScriptingRuntimeSettings()
     // setter for it.
     mono_tamso_set_security_mode(0);
     mono_tamso_set_socket_security_enabled(false);
-}
-
-void SetInternalCallRegistration(InternalCallRegistration registration)
-{
-    s_InternalCallRegistration = registration;
 }
 
 const AssemblySearchPathList* GetAssemblySearchPaths()

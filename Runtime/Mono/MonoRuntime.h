@@ -13,18 +13,14 @@ typedef LabelledString<kMemMono> AssemblySearchPath;
 typedef std::vector<AssemblySearchPath, stl_allocator<AssemblySearchPath, kMemMono>> AssemblySearchPathList;
 
 // Starts the runtime with the assembly folders (at least one; the first is the assembly root) and
-// the configuration folder. False when the runtime could not start.
+// the configuration folder. False when the runtime could not start. The caller registers the
+// internal calls next (RegisterAllInternalCalls for the player), before any managed code runs.
 bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const std::string& configPath);
 void CleanupMono();
 bool IsMonoRuntimeRunning();
 
 // Settings the script manager applies while it reloads, before the script assemblies load.
 void ApplyScriptingRuntimeSettings();
-
-// Registers the engine's internal calls; start-up runs it once the JIT is up. Installed by the
-// application before start-up (the managed API's generated calls and those of the modules).
-typedef void (*InternalCallRegistration)();
-void SetInternalCallRegistration(InternalCallRegistration registration);
 
 // The paths given to start-up, null while the runtime is not running.
 const AssemblySearchPathList* GetAssemblySearchPaths();

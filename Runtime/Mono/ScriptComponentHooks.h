@@ -44,10 +44,6 @@ struct ScriptComponentHooks
     void (*endGUIState)(void* savedState);
     void (*endGUIStateThroughException)(void* savedState);
     int (*currentEventType)();
-
-    // The managed collision records the physics modules make of their native data.
-    ScriptingObjectPtr (*convertCollision)(void* nativeCollision);
-    ScriptingObjectPtr (*convertCollision2D)(void* nativeCollision);
 };
 
 void SetScriptComponentHooks(const ScriptComponentHooks& hooks);

@@ -4,7 +4,6 @@
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
-#include "Bindings/Collision2DConversion.h"
 #include "Runtime/Physics2D/DistanceJoint2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/HingeJoint2D.h"
@@ -20,12 +19,10 @@ namespace
 void InitializePhysics2DClass()
 {
     InitializePhysics2D();
-    InstallCollision2DConversion();
 }
 
 void CleanupPhysics2DClass()
 {
-    RemoveCollision2DConversion();
     CleanupPhysics2D();
 }
 }

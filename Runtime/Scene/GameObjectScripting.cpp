@@ -11,9 +11,6 @@ using Tamso::GameObject;
 
 namespace
 {
-InternalCallRegistration* s_RegisterInternalCalls = nullptr;
-InternalCallRegistration* s_RegisterModuleInternalCalls = nullptr;
-
 void LogScriptError(const EngineString& error, int instanceID)
 {
     TAMSO_LOG_ENTRY(error.c_str(), kLog, instanceID);
@@ -78,19 +75,4 @@ ScriptingObjectPtr AddComponentWithTypeFromScript(GameObject& gameObject, Script
         return nullptr;
     }
     return WrapperOf(*component);
-}
-
-void SetInternalCallRegistrations(InternalCallRegistration* registerInternalCalls,
-                                  InternalCallRegistration* registerModuleInternalCalls)
-{
-    s_RegisterInternalCalls = registerInternalCalls;
-    s_RegisterModuleInternalCalls = registerModuleInternalCalls;
-}
-
-void RegisterInternalCallsAndModules()
-{
-    if (s_RegisterInternalCalls != nullptr)
-        s_RegisterInternalCalls();
-    if (s_RegisterModuleInternalCalls != nullptr)
-        s_RegisterModuleInternalCalls();
 }

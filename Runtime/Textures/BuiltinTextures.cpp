@@ -4,7 +4,6 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Textures/Cubemap.h"
-#include "Bindings/TextureConversion.h"
 #include "Runtime/Utilities/EngineString.h"
 
 namespace

@@ -342,3 +342,10 @@ Texture2D* CreateTexture2DObject(int awakeMode, MemLabelId label)
     texture->AwakeAfterLoad(awakeMode);
     return texture;
 }
+
+Texture2D* CastToTexture2D(Object* object)
+{
+    if (object == nullptr || !Object::IsDerivedFromClassID(object->GetClassID(), Texture2D::kClassID))
+        return nullptr;
+    return static_cast<Texture2D*>(object);
+}

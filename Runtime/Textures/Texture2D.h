@@ -159,3 +159,5 @@ private:
 
 // A texture made from code: constructed, given an instance ID, reset and awoken in the mode.
 Texture2D* CreateTexture2DObject(int awakeMode, MemLabelId label);
+// The object when its class derives from Texture2D (class 28), else null.
+Texture2D* CastToTexture2D(Object* object);

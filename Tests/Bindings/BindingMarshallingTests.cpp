@@ -376,7 +376,7 @@ TEST(BindingProbeGroup, CallsAreNamedByTheirFormAndOnlyFastOnesGoUnwrapped)
 
 TEST(BindingProbeGroup, TheTestBuildDeclaresExactlyTheRegisteredCallsAndItsStructsMatch)
 {
-    std::vector<const ScriptingBindingGroup*> groups(GetPlayerBindingGroups().begin(), GetPlayerBindingGroups().end());
+    std::vector<const ScriptingBindingGroup*> groups(GetEngineAssemblyBindingGroups().begin(), GetEngineAssemblyBindingGroups().end());
     groups.insert(groups.end(), GetBindingProbeBindingGroups().begin(), GetBindingProbeBindingGroups().end());
     const std::vector<std::string> declared = BindingChecks::DeclaredEngineInternalCalls();
     ASSERT_FALSE(declared.empty());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BindingChecks.h"
+#include "Bindings/AllInternalCalls.h"
 #include "Classes/InternalCalls.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Support/ScriptingStartup.h"
@@ -18,7 +19,7 @@ class PlayerScriptingEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        TestSupport::StartScripting({&RegisterInternalCallsAndModulesOfPlayer, TAMSO_TEST_CLASS_LIBRARY_DIR,
+        TestSupport::StartScripting({&RegisterAllInternalCalls, TAMSO_TEST_CLASS_LIBRARY_DIR,
                                      TAMSO_TEST_MANAGED_DIR, TAMSO_TEST_DATA_DIR, "BindingSurvey.dll", nullptr});
     }
 };
@@ -37,7 +38,7 @@ TEST(BindingNames, ThePlayerRegistersExactlyTheInternalCallsOfTheEngineAssembly)
 {
     const std::vector<std::string> declared = BindingChecks::DeclaredEngineInternalCalls();
     ASSERT_FALSE(declared.empty());
-    const std::vector<std::string> mismatches = BindingChecks::CompareWithDeclared(GetPlayerBindingGroups(), declared);
+    const std::vector<std::string> mismatches = BindingChecks::CompareWithDeclared(GetEngineAssemblyBindingGroups(), declared);
     EXPECT_TRUE(mismatches.empty()) << Lines(mismatches);
 }
 
@@ -54,7 +55,7 @@ TEST(BindingNames, TheOcclusionCallsCarryTheirScriptNames)
 std::vector<std::string> CallsOfGroup(const char* group)
 {
     std::vector<std::string> names;
-    for (const ScriptingBindingGroup* candidate : GetPlayerBindingGroups())
+    for (const ScriptingBindingGroup* candidate : GetEngineAssemblyBindingGroups())
         if (std::string(candidate->name) == group)
             for (const ScriptingInternalCall& call : candidate->calls)
                 names.emplace_back(call.name);
@@ -101,7 +102,7 @@ TEST(BindingNames, TheNavigationCallsAreRegisteredInTheirOrder)
 
 TEST(BindingNames, ValueStructsOfThePlayersGroupsMatchTheirNativeTypes)
 {
-    const std::vector<std::string> mismatches = BindingChecks::CheckStructLayouts(GetPlayerBindingGroups());
+    const std::vector<std::string> mismatches = BindingChecks::CheckStructLayouts(GetEngineAssemblyBindingGroups());
     EXPECT_TRUE(mismatches.empty()) << Lines(mismatches);
 }
 

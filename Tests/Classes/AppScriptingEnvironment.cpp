@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/InternalCalls.h"
+#include "Bindings/AllInternalCalls.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/Player.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
@@ -21,13 +22,19 @@ void SupplyManagerClasses()
     RegisterTextureAndLightmapClasses();
 }
 
-// The player's internal calls.
+// The player's internal calls and scripting stage.
+void StartPlayerScripting()
+{
+    RegisterAllInternalCalls();
+    PlayerInitScripting();
+}
+
 class AppScriptingEnvironment : public testing::Environment
 {
 public:
     void SetUp() override
     {
-        TestSupport::StartScripting({&RegisterInternalCallsAndModulesOfPlayer, TAMSO_TEST_CLASS_LIBRARY_DIR,
+        TestSupport::StartScripting({&StartPlayerScripting, TAMSO_TEST_CLASS_LIBRARY_DIR,
                                      TAMSO_TEST_MANAGED_DIR, TAMSO_TEST_DATA_DIR, "AppTests.dll", &SupplyManagerClasses});
     }
 };

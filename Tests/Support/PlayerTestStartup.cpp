@@ -5,10 +5,10 @@
 
 namespace TestSupport
 {
-bool StartPlayer(std::string_view applicationFolder)
+bool StartPlayer(std::string_view applicationFolder, void (*registerInternalCalls)())
 {
     // A failed start may have started the runtime already.
     ShutDownScriptingAfterTheLastTest();
-    return PlayerStartup(applicationFolder);
+    return PlayerStartup(applicationFolder, registerInternalCalls);
 }
 }

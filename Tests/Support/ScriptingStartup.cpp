@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Bindings/ScriptRecordConversion.h"
 #include "LogCapture.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -30,9 +31,10 @@ void ShutDownScriptingAfterTheLastTest()
 
 void StartScripting(const ScriptingStartup& startup)
 {
-    SetInternalCallRegistration(startup.registerInternalCalls);
     ASSERT_TRUE(InitializeMonoRuntime({startup.classLibraryFolder, startup.managedFolder}, startup.classLibraryFolder));
+    startup.registerInternalCalls();
     ShutDownScriptingAfterTheLastTest();
+    InstallScriptRecordConversion();
     LogCapture capture;
     StartObjectModel({&RegisterMonoManagerClass, startup.supplyClasses, &RegisterSceneClasses, &RegisterScriptClasses},
                      {&CreateMessageHandler, &FinishMessageRegistration});

@@ -66,6 +66,39 @@ function(tamso_bindings target)
   add_custom_target(${generation} DEPENDS ${native_units} ${managed_sources} ${set_header} ${set_unit})
   target_sources(${target} PRIVATE ${native_units} ${set_unit})
   add_dependencies(${target} ${generation})
+  set_property(GLOBAL PROPERTY TAMSO_BINDING_SET_GROUPS_${ARG_SET} ${ARG_GROUPS})
   set_property(GLOBAL APPEND PROPERTY TAMSO_MANAGED_BINDINGS_${ARG_ASSEMBLY} ${managed_sources})
   set_property(GLOBAL APPEND PROPERTY TAMSO_MANAGED_BINDING_TARGETS_${ARG_ASSEMBLY} ${generation})
+endfunction()
+
+# tamso_binding_registration(<target> SETS <set>...)
+# Compiles into the target the one registration of a process's internal calls,
+# RegisterAllInternalCalls() and GetAllBindingGroups() in "Bindings/AllInternalCalls.h": the
+# groups of the sets in the order given (each set declared before by tamso_bindings), then the
+# registered modules' own calls.
+function(tamso_binding_registration target)
+  cmake_parse_arguments(ARG "" "" "SETS" ${ARGN})
+  set(out ${TAMSO_GENERATED_BINDINGS_DIR})
+  set(set_arguments)
+  set(generations)
+  foreach(set_name IN LISTS ARG_SETS)
+    get_property(groups GLOBAL PROPERTY TAMSO_BINDING_SET_GROUPS_${set_name})
+    if(NOT groups)
+      message(FATAL_ERROR "tamso_binding_registration(${target}): the set ${set_name} is not declared")
+    endif()
+    list(APPEND set_arguments --set ${set_name} ${groups})
+    list(APPEND generations tamso_bindings_${set_name})
+  endforeach()
+  set(header ${out}/AllInternalCalls.h)
+  set(unit ${out}/AllInternalCalls.cpp)
+  add_custom_command(OUTPUT ${header} ${unit}
+    COMMAND Python3::Interpreter ${TAMSO_BINDING_GENERATOR} registration ${set_arguments} --types ${TAMSO_BINDING_TYPES}
+            --header ${header} --cpp ${unit}
+    DEPENDS ${TAMSO_BINDING_TYPES} ${TAMSO_BINDING_GENERATOR_SOURCES}
+    COMMENT "Generating the registration of every internal call"
+    VERBATIM)
+  add_custom_target(tamso_binding_registration DEPENDS ${header} ${unit})
+  add_dependencies(tamso_binding_registration ${generations})
+  target_sources(${target} PRIVATE ${unit})
+  add_dependencies(${target} tamso_binding_registration)
 endfunction()

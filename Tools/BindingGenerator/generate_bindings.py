@@ -20,7 +20,8 @@ from binding_plan import plan_group  # noqa: E402
 from binding_tables import TableError, read_table, read_types  # noqa: E402
 from binding_types import TypeMap  # noqa: E402
 from csharp_output import write_csharp  # noqa: E402
-from native_output import write_native, write_set_header, write_set_unit  # noqa: E402
+from native_output import (write_native, write_registration_header, write_registration_unit, write_set_header,  # noqa: E402
+                           write_set_unit)
 
 
 def _write(path, text):
@@ -68,12 +69,23 @@ def main(arguments=None):
     binding_set.add_argument("--types", nargs="+", default=[])
     binding_set.add_argument("--header", required=True)
     binding_set.add_argument("--cpp", required=True)
+    registration = commands.add_parser("registration")
+    registration.add_argument("--set", nargs="+", action="append", required=True, metavar=("NAME", "GROUP"),
+                              help="a set's name and its groups, once per set in registration order")
+    registration.add_argument("--types", nargs="+", default=[])
+    registration.add_argument("--header", required=True)
+    registration.add_argument("--cpp", required=True)
     options = parser.parse_args(arguments)
     try:
         if options.command == "group":
             native, managed = generate_group(options.table, options.types, options.source)
             _write(options.cpp, native)
             _write(options.cs, managed)
+        elif options.command == "registration":
+            _, includes = _read_type_tables(options.types)
+            sets = [(entry[0], entry[1:]) for entry in options.set]
+            _write(options.header, write_registration_header(sets))
+            _write(options.cpp, write_registration_unit(sets, includes))
         else:
             _, includes = _read_type_tables(options.types)
             _write(options.header, write_set_header(options.name, options.groups))

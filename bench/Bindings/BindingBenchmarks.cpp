@@ -47,10 +47,10 @@ const BenchRuntime& StartRuntime()
         Object::CallPostInitializeClassCallbacks();
         FinishMessageRegistration();
 
-        SetInternalCallRegistration(&RegisterBenchCalls);
         BenchRuntime started;
         if (!InitializeMonoRuntime({TAMSO_BENCH_CLASS_LIBRARY_DIR, TAMSO_BENCH_MANAGED_DIR}, TAMSO_BENCH_CLASS_LIBRARY_DIR))
             return started;
+        RegisterBenchCalls();
         MonoAssembly* assembly = mono_domain_assembly_open(mono_domain_get(), TAMSO_BENCH_MANAGED_DIR "/TamsoEngine.dll");
         MonoImage* image = assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
         if (image == nullptr)

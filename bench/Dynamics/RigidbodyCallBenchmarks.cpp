@@ -74,9 +74,9 @@ const BenchWorld& StartWorld()
         started.body = &static_cast<Rigidbody&>(AddComponentOfClass(ball, ClassID(Rigidbody)));
         started.body->SetUseGravity(false);
 
-        SetInternalCallRegistration(&RegisterEngineBindings);
         if (!InitializeMonoRuntime({TAMSO_BENCH_CLASS_LIBRARY_DIR, TAMSO_BENCH_MANAGED_DIR}, TAMSO_BENCH_CLASS_LIBRARY_DIR))
             return started;
+        RegisterEngineBindings();
         MonoAssembly* engine = mono_domain_assembly_open(mono_domain_get(), TAMSO_BENCH_CLASS_LIBRARY_DIR "/TamsoEngine.dll");
         MonoAssembly* loops = mono_domain_assembly_open(mono_domain_get(), TAMSO_BENCH_MANAGED_DIR "/RigidbodyBench.dll");
         if (engine == nullptr || loops == nullptr)

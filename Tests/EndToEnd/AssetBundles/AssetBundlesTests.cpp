@@ -12,7 +12,7 @@
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/LevelLoading.h"
-#include "Bindings/AsyncOperationCalls.h"
+#include "Bindings/Player/AsyncOperationCalls.h"
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/Misc/WWWCoroutineWait.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -37,8 +37,6 @@ void RegisterCalls()
 {
     for (const ScriptingBindingGroup* group : GetEngineBindingGroups())
         RegisterScriptingBindingGroup(*group);
-    InstallCoroutineOperationWaits();
-    InstallCoroutineDownloadWaits();
 }
 
 // The Library folder of the run, holding a cached copy of version 3 of the uncompressed bundle
@@ -99,14 +97,13 @@ TEST(AssetBundles, ALevelScriptLoadsABundleFromItsFileItsPackedCopyFromMemoryAnd
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterCalls);
 
     // The application folder, as the device's bundle path: Application.streamingAssetsPath is its
     // Data/Raw.
     SetBundlePath(TAMSO_ASSET_BUNDLES_APP);
     const CachedLibrary library;
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_ASSET_BUNDLES_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_ASSET_BUNDLES_APP, &RegisterCalls)) << capture.Text();
     for (int frame = 1; frame < kMostFrames && !LoaderValue<MonoBoolean>("cachedDone"); ++frame)
     {
         ASSERT_TRUE(PlayerStepFrame());

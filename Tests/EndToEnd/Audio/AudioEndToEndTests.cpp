@@ -29,11 +29,10 @@ TEST(AudioEndToEnd, AClipFromTheBundleReadsItsFormatBackFromItsSound)
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterCalls);
     InstallAudioModule();
 
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_AUDIO_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_AUDIO_APP, &RegisterCalls)) << capture.Text();
     ASSERT_NE(GetAudioManagerPtr(), nullptr);
     EXPECT_NE(GetAudioManager().GetFMODSystem(), nullptr);
 

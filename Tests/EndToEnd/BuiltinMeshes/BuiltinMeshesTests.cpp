@@ -46,10 +46,9 @@ TEST(BuiltinMeshes, ALevelScriptFindsTheBuiltinCubeAndThePlayerLoadsEveryBuiltin
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterEngineBindings);
 
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_BUILTIN_MESHES_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_BUILTIN_MESHES_APP, &RegisterEngineBindings)) << capture.Text();
     ASSERT_TRUE(PlayerStepFrame());
 
     const int cubeID = FinderValue<int>("cubeInstanceID");

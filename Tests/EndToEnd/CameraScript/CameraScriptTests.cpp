@@ -8,6 +8,7 @@
 
 #include "Bindings/CameraProbeBindings.h"
 #include "Bindings/EngineBindings.h"
+#include "Bindings/AllInternalCalls.h"
 #include "Classes/InternalCalls.h"
 #include "CameraProbeBodies.h"
 #include "Support/PlayerTestStartup.h"
@@ -41,7 +42,7 @@ const int kCasesAssembly = MonoManager::kFirstScriptAssembly;
 
 void RegisterCalls()
 {
-    RegisterInternalCalls();
+    RegisterAllInternalCalls();
     RegisterCameraProbeBindings();
 }
 
@@ -70,8 +71,7 @@ public:
         RegisterScriptClasses();
         // Scripts make render textures.
         RegisterClassImplementation<RenderTexture>();
-        SetInternalCallRegistration(&RegisterCalls);
-        ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_CAMERA_SCRIPT_APP));
+        ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_CAMERA_SCRIPT_APP, &RegisterCalls));
         SetScreenManager(new PhoneScreen);
     }
 

@@ -8,6 +8,7 @@
 #include "Bindings/GameProbeBindings.h"
 #include "Classes/Advertising.h"
 #include "Classes/AppLayerServices.h"
+#include "Bindings/AllInternalCalls.h"
 #include "Classes/InternalCalls.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Support/PlayerTestStartup.h"
@@ -44,7 +45,7 @@ double AdClock()
 
 void RegisterCalls()
 {
-    RegisterInternalCalls();
+    RegisterAllInternalCalls();
     RegisterGameProbeBindings();
 }
 
@@ -76,8 +77,7 @@ public:
         RunInitializeCallbacks();
         RegisterScriptClasses();
         InstallAudioModule();
-        SetInternalCallRegistration(&RegisterCalls);
-        ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_GAME_SCRIPT_CASES_APP));
+        ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_GAME_SCRIPT_CASES_APP, &RegisterCalls));
         SetScreenManager(new PhoneScreen);
         InstallApplicationLayerServices();
     }

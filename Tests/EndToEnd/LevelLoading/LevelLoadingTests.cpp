@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LevelState.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
-#include "Bindings/AsyncOperationCalls.h"
+#include "Bindings/Player/AsyncOperationCalls.h"
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -34,7 +35,6 @@ void RegisterCalls()
          {&kMonoBehaviourBindings, &kApplicationBindings, &kAsyncOperationBindings, &kObjectBindings, &kResourcesBindings,
           &kGUIBindings})
         RegisterScriptingBindingGroup(*group);
-    InstallCoroutineOperationWaits();
 }
 
 MonoClassField* StaticField(const char* className, const char* field, MonoVTable*& vtable)
@@ -81,10 +81,9 @@ TEST(LevelLoading, AScriptLoadsTheNextLevelInTheBackgroundAndItsMarkedObjectSurv
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterCalls);
 
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_LEVEL_LOADING_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_LEVEL_LOADING_APP, &RegisterCalls)) << capture.Text();
     EXPECT_EQ(GetLoadedLevel(), 0);
     EXPECT_EQ(GetLevelCount(), 3);
 

@@ -8,7 +8,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
-#include "Bindings/AsyncOperationCalls.h"
+#include "Bindings/Player/AsyncOperationCalls.h"
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -22,7 +22,6 @@ namespace
 void RegisterCalls()
 {
     RegisterEngineBindings();
-    InstallCoroutineOperationWaits();
 }
 
 template<class T>
@@ -43,9 +42,8 @@ TEST(MathScript, AScriptComputesRotationsInterpolationsDampingAndNoiseInThePlaye
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterCalls);
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_MATH_SCRIPT_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_MATH_SCRIPT_APP, &RegisterCalls)) << capture.Text();
     PreloadLevelOperation* load = LoadLevelAsync("Sampler", -1, false, true);
     ASSERT_NE(load, nullptr);
     for (int frame = 0; frame < 5; ++frame)

@@ -64,10 +64,9 @@ TEST(Navigation, AgentsOfALoadedLevelWalkItsMeshAndALevelWithoutOneHasNoCrowd)
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterEngineBindings);
 
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_NAVIGATION_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_NAVIGATION_APP, &RegisterEngineBindings)) << capture.Text();
     GetTimeManager().SetCaptureFramerate(60);
     ASSERT_NE(GetNavMeshManager(), nullptr);
     EXPECT_EQ(GetNavMeshManager()->GetCrowd(), nullptr) << "the first level names no mesh";

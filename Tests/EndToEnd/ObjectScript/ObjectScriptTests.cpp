@@ -7,7 +7,7 @@
 #include "LogCapture.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
-#include "Bindings/AsyncOperationCalls.h"
+#include "Bindings/Player/AsyncOperationCalls.h"
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -18,16 +18,14 @@ namespace
 void RegisterCalls()
 {
     RegisterEngineBindings();
-    InstallCoroutineOperationWaits();
 }
 
 TEST(ObjectScript, AScriptCreatesClonesDestroysAndFindsObjectsInThePlayer)
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterCalls);
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_OBJECT_SCRIPT_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_OBJECT_SCRIPT_APP, &RegisterCalls)) << capture.Text();
     PreloadLevelOperation* load = LoadLevelAsync("Prober", -1, false, true);
     ASSERT_NE(load, nullptr);
     testing::internal::CaptureStdout();

@@ -39,10 +39,9 @@ TEST(PhysicsProbe, TheScriptPushedBallRollsIntoTheGoalTriggerWhichItsHandlerSwit
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterEngineBindings);
 
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_PHYSICS_PROBE_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_PHYSICS_PROBE_APP, &RegisterEngineBindings)) << capture.Text();
     GetTimeManager().SetCaptureFramerate(50);
     capture.Clear();
     Tamso::GameObject* ball = FindActiveGameObject("Ball");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Bindings/AllInternalCalls.h"
 #include "Classes/InternalCalls.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
@@ -48,7 +49,6 @@ void LoadMaze(LogCapture& capture)
     RegisterScriptClasses();
     // The game's scripts call into the application layer too (input, screen); the preferences
     // they read live in a folder of the test's own.
-    SetInternalCallRegistration(&RegisterInternalCalls);
     InstallAudioModule();
     static TemporaryFolder home;
     setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
@@ -60,7 +60,7 @@ void LoadMaze(LogCapture& capture)
         SetScreenManager(screen);
     }
 
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_BUNDLE_FOLDER)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_BUNDLE_FOLDER, &RegisterAllInternalCalls)) << capture.Text();
     ASSERT_EQ(GetLoadedLevelName(), "Splash");
     ASSERT_NE(GetPhysicsSDK(), nullptr);
     PlayerPrefs::SetInt("CurrentLevel", 1);

@@ -34,10 +34,9 @@ TEST(Physics2DProbe, ADroppedCircleComesToRestOnTheFloorWithOneEnterAndThenStays
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterEngineBindings);
 
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_PHYSICS2D_PROBE_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_PHYSICS2D_PROBE_APP, &RegisterEngineBindings)) << capture.Text();
     GetTimeManager().SetCaptureFramerate(50);
     capture.Clear();
     Tamso::GameObject* ball = FindActiveGameObject("Ball");

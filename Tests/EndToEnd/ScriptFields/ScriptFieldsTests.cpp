@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LoadSceneOperation.h"
-#include "Bindings/AsyncOperationCalls.h"
+#include "Bindings/Player/AsyncOperationCalls.h"
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -37,7 +38,6 @@ void RegisterCalls()
          {&kMonoBehaviourBindings, &kApplicationBindings, &kAsyncOperationBindings, &kObjectBindings, &kResourcesBindings,
           &kTextAssetBindings, &kGUIBindings})
         RegisterScriptingBindingGroup(*group);
-    InstallCoroutineOperationWaits();
 }
 
 template<class T>
@@ -93,8 +93,7 @@ bool StartPlayer()
     static const bool started = [] {
         RunInitializeCallbacks();
         RegisterScriptClasses();
-        SetInternalCallRegistration(&RegisterCalls);
-        return TestSupport::StartPlayer(TAMSO_SCRIPT_FIELDS_APP);
+        return TestSupport::StartPlayer(TAMSO_SCRIPT_FIELDS_APP, &RegisterCalls);
     }();
     return started;
 }

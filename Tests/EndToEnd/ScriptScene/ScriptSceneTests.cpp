@@ -35,10 +35,9 @@ TEST(ScriptScene, TheLevelsScriptAwakesStartsUpdatesAndResumesItsCoroutineOverTe
 {
     RunInitializeCallbacks();
     RegisterScriptClasses();
-    SetInternalCallRegistration(&RegisterCalls);
 
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_SCRIPT_SCENE_APP)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_SCRIPT_SCENE_APP, &RegisterCalls)) << capture.Text();
     for (int frame = 1; frame < kFrames; ++frame)
         ASSERT_TRUE(PlayerStepFrame());
 

@@ -8,7 +8,7 @@
 #include "PlayerTestDoubles.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
-#include "Bindings/ApplicationCalls.h"
+#include "Bindings/Player/ApplicationCalls.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Settings/BuildSettings.h"

@@ -145,16 +145,4 @@ TEST_F(GameObjectUtilityTest, ResetAndAwakeRunsResetThenAwakeWithModeZero)
     ResetAndAwakeObject(material);
     EXPECT_EQ(material.lastAwakeMode, kDefaultAwakeFromLoad);
 }
-
-std::vector<std::string> s_Registrations;
-
-TEST(InternalCallRegistration, ManagedApiCallsFirstThenModules)
-{
-    RegisterInternalCallsAndModules();
-    SetInternalCallRegistrations([] { s_Registrations.push_back("calls"); },
-                                 [] { s_Registrations.push_back("modules"); });
-    RegisterInternalCallsAndModules();
-    SetInternalCallRegistrations(nullptr, nullptr);
-    EXPECT_EQ(s_Registrations, (std::vector<std::string>{"calls", "modules"}));
-}
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/LevelLoading.h"
-#include "Bindings/AsyncOperationCalls.h"
+#include "Bindings/Player/AsyncOperationCalls.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"

@@ -34,7 +34,7 @@ public:
     void ReleaseTriangleMesh(void* mesh) override { calls.push_back("release triangles " + Name(mesh)); }
     void ReleaseConvexMesh(void* mesh) override { calls.push_back("release convex " + Name(mesh)); }
     void SetCapsuleColliderHeight(Tamso::Component&, float) override {}
-    ScriptingObjectPtr ConvertCollisionToScripting(const void*) override { return nullptr; }
+    ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord&) override { return nullptr; }
     int GetColliderMaterial(const Tamso::Component&) override { return 0; }
     int GetMeshColliderMesh(const Tamso::Component&) override { return 0; }
     void ReleaseHeightField(void*) override {}

@@ -105,7 +105,7 @@ public:
     void ReleaseTriangleMesh(void*) override {}
     void ReleaseConvexMesh(void*) override {}
     void SetCapsuleColliderHeight(Tamso::Component&, float) override {}
-    ScriptingObjectPtr ConvertCollisionToScripting(const void*) override { return nullptr; }
+    ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord&) override { return nullptr; }
     int GetColliderMaterial(const Tamso::Component&) override { return 0; }
     int GetMeshColliderMesh(const Tamso::Component&) override { return 0; }
     void ReleaseHeightField(void*) override {}

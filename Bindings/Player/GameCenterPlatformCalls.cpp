@@ -1,4 +1,4 @@
-#include "Bindings/GameCenterPlatformCalls.h"
+#include "Bindings/Player/GameCenterPlatformCalls.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Misc/GameCenterCallbacks.h"

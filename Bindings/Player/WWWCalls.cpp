@@ -1,4 +1,4 @@
-#include "Bindings/WWWCalls.h"
+#include "Bindings/Player/WWWCalls.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Bindings/ApplicationCalls.h"
+#include "Bindings/Player/ApplicationCalls.h"
 
 #include <csignal>
 #include <cstdlib>

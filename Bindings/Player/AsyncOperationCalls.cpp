@@ -1,8 +1,7 @@
-#include "Bindings/AsyncOperationCalls.h"
+#include "Bindings/Player/AsyncOperationCalls.h"
 
 #include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
-#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -13,12 +12,6 @@ namespace
 AsyncOperation* NativeOperation(ScriptingObjectPtr managed)
 {
     return ScriptingObjectRecord<AsyncOperation>(managed);
-}
-
-// What a coroutine that yields an operation waits on.
-AsyncOperation* Operation(void* operation)
-{
-    return static_cast<AsyncOperation*>(operation);
 }
 }
 
@@ -66,18 +59,4 @@ bool IsLoadingLevel()
 {
     PreloadManager* manager = GetPreloadManagerPtr();
     return manager != nullptr && manager->IsLoadingOrQueued();
-}
-
-void InstallCoroutineOperationWaits()
-{
-    CoroutineWaitServices services = GetCoroutineWaitServices();
-    services.isOperationDone = [](void* operation) { return Operation(operation)->IsDone(); };
-    services.hasCoroutineCallback = [](void* operation) { return Operation(operation)->HasCoroutineCallback(); };
-    services.setCoroutineCallback = [](void* operation, DelayedFunction* callback, Object* behaviour, void* userData,
-                                       CleanupUserData* cleanup) {
-        Operation(operation)->SetCoroutineCallback(callback, behaviour, userData, cleanup);
-    };
-    services.retainOperation = [](void* operation) { Operation(operation)->Retain(); };
-    services.releaseOperation = [](void* operation) { Operation(operation)->Release(); };
-    SetCoroutineWaitServices(services);
 }

@@ -1,10 +1,10 @@
-#include "Bindings/AssetBundleCalls.h"
+#include "Bindings/Player/AssetBundleCalls.h"
 
 #include <cstring>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/AssetBundle.h"
-#include "Bindings/AsyncOperationCalls.h"
+#include "Bindings/Player/AsyncOperationCalls.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingManager.h"

@@ -24,6 +24,3 @@ void ReleaseManagedAsyncOperation(ScriptingObjectPtr managed);
 void SetAsyncOperationPriority(AsyncOperation& operation, int priority);
 // Whether the preload manager has a level operation running or queued.
 bool IsLoadingLevel();
-
-// Lets coroutines wait on operations; part of the player's internal-call registration.
-void InstallCoroutineOperationWaits();
