@@ -19,6 +19,7 @@
 #include "Classes/TouchTable.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/NavMesh/NavigationModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -151,6 +152,7 @@ bool PlayerInitApplication(const char* bundlePath)
     if (!InitializeMonoRuntime(std::vector<std::string>{managed}, managed))
         return FailStartup("mono intialization failed");
     RegisterAllInternalCalls();
+    RegisterModuleInternalCalls();
     PlayerInitScripting();
     if (!PlayerInitEngineNoGraphics(dataPath, bundlePath))
         return FailStartup("engine intialization failed");

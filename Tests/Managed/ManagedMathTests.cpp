@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "Bindings/MathProbeBindings.h"
 #include "LogCapture.h"
 #include "MathProbeBodies.h"
@@ -30,6 +31,7 @@ namespace
 void RegisterMathCalls()
 {
     RegisterEngineBindings();
+    RegisterPlayerBindings();
     RegisterMathProbeBindings();
 }
 

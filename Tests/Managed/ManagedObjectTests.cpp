@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "Bindings/ObjectProbeBindings.h"
 #include "LogCapture.h"
 #include "ObjectProbeBodies.h"
@@ -60,6 +61,7 @@ void RegisterStandIns()
 void RegisterObjectCalls()
 {
     RegisterEngineBindings();
+    RegisterPlayerBindings();
     RegisterObjectProbeBindings();
 }
 
@@ -223,7 +225,8 @@ TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)
         const char* prefix;
         size_t count;
     };
-    const Group groups[] = {{&kObjectBindings, "TamsoEngine.Object::", 16},
+    // Object.DontDestroyOnLoad marks the player's level state: it is a call of the player's Application group.
+    const Group groups[] = {{&kObjectBindings, "TamsoEngine.Object::", 15},
                             {&kComponentBindings, "TamsoEngine.Component::", 30},
                             {&kGameObjectBindings, "TamsoEngine.GameObject::", 47},
                             {&kTransformBindings, "TamsoEngine.Transform::", 34}};

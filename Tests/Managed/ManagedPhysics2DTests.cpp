@@ -10,6 +10,7 @@
 #include <box2d/b2_world.h>
 
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "Bindings/Physics2DProbeBindings.h"
 #include "LogCapture.h"
 #include "Physics2DProbeBodies.h"
@@ -30,6 +31,7 @@ namespace
 void RegisterPhysics2DCalls()
 {
     RegisterEngineBindings();
+    RegisterPlayerBindings();
     RegisterPhysics2DProbeBindings();
 }
 

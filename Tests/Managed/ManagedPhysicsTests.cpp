@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "Bindings/PhysicsProbeBindings.h"
 #include "LogCapture.h"
 #include "PhysicsProbeBodies.h"
@@ -33,6 +34,7 @@ namespace
 void RegisterPhysicsCalls()
 {
     RegisterEngineBindings();
+    RegisterPlayerBindings();
     RegisterPhysicsProbeBindings();
 }
 

@@ -32,7 +32,8 @@ void ShutDownScriptingAfterTheLastTest()
 void StartScripting(const ScriptingStartup& startup)
 {
     ASSERT_TRUE(InitializeMonoRuntime({startup.classLibraryFolder, startup.managedFolder}, startup.classLibraryFolder));
-    startup.registerInternalCalls();
+    if (startup.registerInternalCalls != nullptr)
+        startup.registerInternalCalls();
     ShutDownScriptingAfterTheLastTest();
     InstallScriptRecordConversion();
     LogCapture capture;

@@ -11,7 +11,7 @@ namespace TestSupport
 {
 struct ScriptingStartup
 {
-    void (*registerInternalCalls)();
+    void (*registerInternalCalls)();  // run once the runtime has started, or null
     const char* classLibraryFolder;  // the runtime's class libraries
     const char* managedFolder;       // TamsoEngine.dll and the suite's assembly
     const char* dataFolder;          // the current directory while the tests run

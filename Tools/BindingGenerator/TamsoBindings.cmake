@@ -74,8 +74,7 @@ endfunction()
 # tamso_binding_registration(<target> SETS <set>...)
 # Compiles into the target the one registration of a process's internal calls,
 # RegisterAllInternalCalls() and GetAllBindingGroups() in "Bindings/AllInternalCalls.h": the
-# groups of the sets in the order given (each set declared before by tamso_bindings), then the
-# registered modules' own calls.
+# groups of the sets in the order given, each set declared before by tamso_bindings.
 function(tamso_binding_registration target)
   cmake_parse_arguments(ARG "" "" "SETS" ${ARGN})
   set(out ${TAMSO_GENERATED_BINDINGS_DIR})

@@ -5,6 +5,7 @@
 
 #include "Bindings/BindingBenchBindings.h"
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -20,6 +21,7 @@ namespace
 void RegisterBenchCalls()
 {
     RegisterEngineBindings();
+    RegisterPlayerBindings();
     RegisterBindingBenchBindings();
 }
 

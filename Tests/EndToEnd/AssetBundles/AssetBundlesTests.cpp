@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Support/CacheLibraryFolder.h"
@@ -35,8 +36,8 @@ const double kFramePause = 0.002;
 
 void RegisterCalls()
 {
-    for (const ScriptingBindingGroup* group : GetEngineBindingGroups())
-        RegisterScriptingBindingGroup(*group);
+    RegisterEngineBindings();
+    RegisterPlayerBindings();
 }
 
 // The Library folder of the run, holding a cached copy of version 3 of the uncompressed bundle

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Platform/AudioKit/Sound.h"
@@ -21,8 +22,8 @@ namespace
 // the scripts made, and its finalizer calls into the engine.
 void RegisterCalls()
 {
-    for (const ScriptingBindingGroup* group : GetEngineBindingGroups())
-        RegisterScriptingBindingGroup(*group);
+    RegisterEngineBindings();
+    RegisterPlayerBindings();
 }
 
 TEST(AudioEndToEnd, AClipFromTheBundleReadsItsFormatBackFromItsSound)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Math/PerlinNoise.h"
@@ -22,6 +23,7 @@ namespace
 void RegisterCalls()
 {
     RegisterEngineBindings();
+    RegisterPlayerBindings();
 }
 
 template<class T>

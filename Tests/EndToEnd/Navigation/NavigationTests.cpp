@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/LevelLoading.h"
@@ -25,6 +26,13 @@
 
 namespace
 {
+// The managed API's engine and player groups.
+void RegisterEngineAndPlayerBindings()
+{
+    RegisterEngineBindings();
+    RegisterPlayerBindings();
+}
+
 template<class T>
 T ScriptValue(const char* script, const char* field)
 {
@@ -66,7 +74,7 @@ TEST(Navigation, AgentsOfALoadedLevelWalkItsMeshAndALevelWithoutOneHasNoCrowd)
     RegisterScriptClasses();
 
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_NAVIGATION_APP, &RegisterEngineBindings)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_NAVIGATION_APP, &RegisterEngineAndPlayerBindings)) << capture.Text();
     GetTimeManager().SetCaptureFramerate(60);
     ASSERT_NE(GetNavMeshManager(), nullptr);
     EXPECT_EQ(GetNavMeshManager()->GetCrowd(), nullptr) << "the first level names no mesh";

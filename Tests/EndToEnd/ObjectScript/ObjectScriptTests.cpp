@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/LevelLoading.h"
@@ -18,6 +19,7 @@ namespace
 void RegisterCalls()
 {
     RegisterEngineBindings();
+    RegisterPlayerBindings();
 }
 
 TEST(ObjectScript, AScriptCreatesClonesDestroysAndFindsObjectsInThePlayer)

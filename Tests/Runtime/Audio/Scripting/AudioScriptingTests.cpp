@@ -6,6 +6,7 @@
 
 #include "../AudioTestSupport.h"
 #include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
 #include "LogCapture.h"
 #include "Platform/AudioKit/System.h"
 #include "Platform/AudioKit/DSP.h"
@@ -36,6 +37,13 @@ using namespace AudioTest;
 
 namespace
 {
+// The managed API's engine and player groups.
+void RegisterEngineAndPlayerBindings()
+{
+    RegisterEngineBindings();
+    RegisterPlayerBindings();
+}
+
 void SupplyAudioAndSettings()
 {
     SupplyAudioClassImplementations();
@@ -48,7 +56,7 @@ class AudioScriptingEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        TestSupport::StartScripting({&RegisterEngineBindings, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_DATA_DIR "/Managed",
+        TestSupport::StartScripting({&RegisterEngineAndPlayerBindings, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_DATA_DIR "/Managed",
                                      TAMSO_TEST_DATA_DIR, "AudioScriptTests.dll", &SupplyAudioAndSettings});
         RegisterAudioModule(m_Registry);
     }
