@@ -231,6 +231,23 @@ class CommandLine(unittest.TestCase):
             self.assertIn("Broken.bindings:2: unknown type 'Nope'", errors.getvalue())
             self.assertFalse(os.path.exists(output))
 
+    def test_the_registration_of_every_set_registers_their_groups_in_set_order(self):
+        with tempfile.TemporaryDirectory() as folder:
+            header = os.path.join(folder, "AllInternalCalls.h")
+            unit = os.path.join(folder, "AllInternalCalls.cpp")
+            status = generate_bindings.main(["registration", "--set", "Engine", "Object", "Transform",
+                                             "--set", "Player", "Application", "--header", header, "--cpp", unit])
+            self.assertEqual(status, 0)
+            with open(unit, encoding="utf-8") as file:
+                text = file.read()
+            self.assertIn('#include "Bindings/EngineBindings.h"', text)
+            self.assertIn('#include "Bindings/PlayerBindings.h"', text)
+            listed = [text.index(f"&k{group}Bindings,") for group in ("Object", "Transform", "Application")]
+            self.assertEqual(listed, sorted(listed))
+            self.assertIn("void RegisterAllInternalCalls()", text)
+            with open(header, encoding="utf-8") as file:
+                self.assertIn("void RegisterAllInternalCalls();", file.read())
+
 
 if __name__ == "__main__":
     unittest.main()
