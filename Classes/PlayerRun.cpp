@@ -29,10 +29,12 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Misc/CrashReports.h"
+#include "Runtime/Misc/LevelState.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 const char* const kPlayerUsage =
     "usage: tamso-player [bundle folder] [--frames N] [--input FILE] [--screenshot-every N] [--output DIR] [--audio-output FILE]"
@@ -180,6 +182,11 @@ private:
         if (m_SummaryWritten)
             return !m_OutputFailed;
         m_SummaryWritten = true;
+        if (const int failedLoads = GetLevelState().failedLoadCount; failedLoads > 0)
+        {
+            ErrorString(FormatString("%d level load%s failed during the run", failedLoads, failedLoads == 1 ? "" : "s").c_str());
+            m_OutputFailed = true;
+        }
         const double seconds = m_Frames > 0 ? m_LastFrameTime - m_FirstFrameTime : 0.0;
         const double millisecondsPerFrame = m_Frames > 0 ? seconds * 1000.0 / m_Frames : 0.0;
         if (m_Screenshots.IsRequested())

@@ -13,10 +13,21 @@ namespace
 volatile std::sig_atomic_t s_Requested = 0;
 int s_WakeWrite = -1;
 struct sigaction s_Previous;
+struct sigaction s_PreviousAlarm;
+
+// Ends the process by SIGTERM's default action: the request was not honoured in time.
+void EndNow(int)
+{
+    signal(SIGTERM, SIG_DFL);
+    raise(SIGTERM);
+}
 
 void OnTerminate(int)
 {
+    if (s_Requested != 0)
+        EndNow(SIGTERM);
     s_Requested = 1;
+    alarm(TerminationSignal::kGraceSeconds);
     if (s_WakeWrite >= 0)
     {
         const char byte = 1;
@@ -39,11 +50,17 @@ TerminationSignal::TerminationSignal()
     action.sa_handler = &OnTerminate;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, &s_Previous);
+    struct sigaction alarmAction = {};
+    alarmAction.sa_handler = &EndNow;
+    sigemptyset(&alarmAction.sa_mask);
+    sigaction(SIGALRM, &alarmAction, &s_PreviousAlarm);
 }
 
 TerminationSignal::~TerminationSignal()
 {
+    alarm(0);
     sigaction(SIGTERM, &s_Previous, nullptr);
+    sigaction(SIGALRM, &s_PreviousAlarm, nullptr);
     s_WakeWrite = -1;
     for (int& end : m_Pipe)
     {

@@ -1,10 +1,14 @@
 #pragma once
 
-// Catches SIGTERM while it lives: the signal only marks the request and wakes the run loop's
-// wait through a pipe; the main thread asks IsRequested each turn. One at a time.
+// Catches SIGTERM while it lives: the signal marks the request and wakes the run loop's wait
+// through a pipe; the main thread asks IsRequested each turn. A request the main thread does
+// not honour within kGraceSeconds (a frame that never ends), or a second SIGTERM, ends the
+// process as the signal does by default. One at a time.
 class TerminationSignal
 {
 public:
+    static constexpr unsigned kGraceSeconds = 5;
+
     TerminationSignal();
     ~TerminationSignal();
     TerminationSignal(const TerminationSignal&) = delete;

@@ -1,10 +1,13 @@
 #include "Platform/UserDefaults/AtomicFileWrite.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/FileSystem.h"
@@ -15,6 +18,8 @@ namespace
 {
 // mkostemp replaces the six X by characters that make the name unique.
 constexpr const char* kTemporarySuffix = ".tmp-XXXXXX";
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryUniqueLength = 6;
 
 // An open descriptor, closed when it goes.
 class FileDescriptor
@@ -109,4 +114,30 @@ bool WriteFileAtomically(std::string_view path, const void* data, size_t size, E
     if (!directory.IsOpen() || fsync(directory.Get()) != 0)
         return Failure(error, "Flushing the folder", folder);
     return true;
+}
+
+int RemoveLeftoverTemporaries(std::string_view path)
+{
+    const EngineString target = MakeAbsolutePath(path);
+    EngineString folder = DeleteLastPathNameComponent(target);
+    if (folder.empty())
+        folder.push_back('/');
+    EngineString prefix = GetLastPathNameComponent(target);
+    prefix.append(kTemporaryMark.data(), kTemporaryMark.size());
+    DIR* const directory = opendir(folder.c_str());
+    if (directory == nullptr)
+        return 0;
+    int removed = 0;
+    while (const dirent* const entry = readdir(directory))
+    {
+        const std::string_view name(entry->d_name);
+        if (name.size() != prefix.size() + kTemporaryUniqueLength || name.compare(0, prefix.size(), prefix.c_str()) != 0)
+            continue;
+        const EngineString leftover = AppendPathName(folder, name);
+        struct stat status;
+        if (lstat(leftover.c_str(), &status) == 0 && S_ISREG(status.st_mode) && unlink(leftover.c_str()) == 0)
+            ++removed;
+    }
+    closedir(directory);
+    return removed;
 }

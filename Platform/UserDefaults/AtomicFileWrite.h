@@ -14,3 +14,8 @@
 // against the current directory.
 // On failure the old file stays, the temporary is removed and error describes the failed step.
 bool WriteFileAtomically(std::string_view path, const void* data, size_t size, EngineString& error);
+
+// Removes the temporaries that writers killed before their rename left beside path: the regular
+// files named path + ".tmp-" + six characters. Called where no other writer of the path runs (the
+// start of the one process that writes it). The number removed.
+int RemoveLeftoverTemporaries(std::string_view path);

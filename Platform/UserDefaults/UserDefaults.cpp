@@ -1,5 +1,9 @@
 #include "Platform/UserDefaults/UserDefaults.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "Platform/UserDefaults/AtomicFileWrite.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
@@ -12,6 +16,40 @@
 namespace
 {
 constexpr const char* kDamagedCopySuffix = ".damaged";
+// Damaged copies kept: the newest as "<path>.damaged", older ones as "<path>.damaged.1" and on.
+constexpr int kKeptDamagedCopies = 5;
+
+EngineString DamagedCopyName(const EngineString& copy, int age)
+{
+    return age == 0 ? copy : copy + FormatString(".%d", age).c_str();
+}
+
+// Makes room for a new newest copy: each kept copy moves one age up, the oldest goes. False,
+// with the error, when a copy's name is taken by something that is not a regular file or a move
+// fails.
+bool AgeDamagedCopies(const EngineString& copy, EngineString& error)
+{
+    for (int age = kKeptDamagedCopies - 2; age >= 0; --age)
+    {
+        const EngineString from = DamagedCopyName(copy, age);
+        if (!FileExists(from))
+        {
+            if (DirectoryExists(from))
+            {
+                error = FormatString("'%s' is a folder", from.c_str());
+                return false;
+            }
+            continue;
+        }
+        const EngineString to = DamagedCopyName(copy, age + 1);
+        if (rename(from.c_str(), to.c_str()) != 0)
+        {
+            error = FormatString("moving '%s' to '%s' failed: %s", from.c_str(), to.c_str(), std::strerror(errno));
+            return false;
+        }
+    }
+    return true;
+}
 
 UserDefaults* s_StandardUserDefaults = nullptr;
 
@@ -44,7 +82,7 @@ bool UserDefaults::ReadFile(UserDefaultsDictionary& values) const
                                   : FormatString("The preferences file '%s' is damaged (%s)", m_Path.c_str(), problem.c_str());
     const EngineString copy = m_Path + kDamagedCopySuffix;
     EngineString error;
-    if (!WriteFileAtomically(copy, bytes.data(), bytes.size(), error))
+    if (!AgeDamagedCopies(copy, error) || !WriteFileAtomically(copy, bytes.data(), bytes.size(), error))
     {
         ErrorString(FormatString("%s and could not be kept (%s); it is left as it is and the preferences start empty.",
                                  what.c_str(), error.c_str()).c_str());
@@ -162,7 +200,13 @@ EngineString GetStandardUserDefaultsPath()
 UserDefaults& GetStandardUserDefaults()
 {
     if (s_StandardUserDefaults == nullptr)
-        s_StandardUserDefaults = TAMSO_NEW(UserDefaults, kMemUtility)(GetStandardUserDefaultsPath());
+    {
+        // The process starts using its preferences: a save it was killed in left its temporary.
+        const EngineString path = GetStandardUserDefaultsPath();
+        if (!path.empty())
+            RemoveLeftoverTemporaries(path);
+        s_StandardUserDefaults = TAMSO_NEW(UserDefaults, kMemUtility)(path);
+    }
     return *s_StandardUserDefaults;
 }
 

@@ -14,11 +14,11 @@ public:
     typedef std::vector<EngineString, stl_allocator<EngineString, kMemUtility>> KeyList;
 
     // Reads the file at path. A missing file gives empty defaults. A damaged or foreign one is
-    // reported and copied to "<path>.damaged" (replacing an earlier damaged copy); the defaults
-    // start empty and the next Synchronize replaces the file. A file that cannot be read (an
-    // I/O error, or a damaged one whose copy could not be made) is reported and never replaced:
-    // each Synchronize reads it again, and once it can be read the changes made since are
-    // applied to what it holds.
+    // reported and copied to "<path>.damaged", the earlier copies moving to "<path>.damaged.1"
+    // and on (the last five copies stay); the defaults start empty and the next Synchronize
+    // replaces the file. A file that cannot be read (an I/O error, or a damaged one whose copy
+    // could not be made) is reported and never replaced: each Synchronize reads it again, and
+    // once it can be read the changes made since are applied to what it holds.
     explicit UserDefaults(std::string_view path);
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
@@ -64,7 +64,8 @@ private:
 // The file of the standard user defaults: "Preferences/Tamso.defaults" in the Library folder;
 // empty when there is no Library folder.
 EngineString GetStandardUserDefaultsPath();
-// The standard user defaults, read from their file on first use.
+// The standard user defaults, read from their file on first use, after the temporaries that
+// saves killed before their rename left beside it are removed (RemoveLeftoverTemporaries).
 UserDefaults& GetStandardUserDefaults();
 // Drops the standard user defaults without writing them; the next use reads the file again.
 void ReleaseStandardUserDefaults();

@@ -235,13 +235,24 @@ AudioKit::Sound* AudioClip::CreateSound()
     AudioKit::CreateSoundInfo info;
     FillCreateSoundInfo(info);
     const AudioKit::Mode mode = GetMode();
+    // A sound the decoders refuse (damaged data) is reported with the kit's text.
+    const auto reportRefusal = [this, manager](AudioKit::Sound* sound) {
+        if (sound == nullptr && manager->GetFMODSystem() != nullptr)
+        {
+            ErrorStringWithID(FormatString("The audio clip '%s'%s could not be decoded: %s", GetName(),
+                                           InFileOfObject(GetInstanceID()).c_str(), manager->GetLastError().c_str())
+                                  .c_str(),
+                              GetInstanceID());
+        }
+        return sound;
+    };
     if (m_ScriptClip)
-        return manager->CreateFMODSound(GetName(), info, mode, m_UseHardware);
+        return reportRefusal(manager->CreateFMODSound(GetName(), info, mode, m_UseHardware));
     if (m_StreamedResource.path.empty())
     {
         if (m_AudioData.empty())
             return nullptr;
-        AudioKit::Sound* sound = manager->CreateFMODSound(m_AudioData.data(), info, mode, m_UseHardware);
+        AudioKit::Sound* sound = reportRefusal(manager->CreateFMODSound(m_AudioData.data(), info, mode, m_UseHardware));
         // A sample is decoded into the kit's own memory: the stored bytes are not needed again,
         // unless the clip has no file to read them from after an audio restart.
         if (sound != nullptr && (mode & AudioKit::kModeCreateStream) == 0 && IsPersistent())
@@ -250,7 +261,7 @@ AudioKit::Sound* AudioClip::CreateSound()
         }
         return sound;
     }
-    return manager->CreateFMODSound(m_StreamedResource.path.c_str(), info, mode, m_UseHardware);
+    return reportRefusal(manager->CreateFMODSound(m_StreamedResource.path.c_str(), info, mode, m_UseHardware));
 }
 
 void AudioClip::ReadSoundInfo()

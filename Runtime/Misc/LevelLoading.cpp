@@ -54,6 +54,7 @@ bool ResolveLevelFileNames(std::string_view name, int index, LevelFileNames& fil
                              "To add a level to the build settings use the menu File->Build Settings...",
                              levelName.c_str(), index)
                     .c_str());
+    ++GetLevelState().failedLoadCount;
     return false;
 }
 

@@ -19,10 +19,14 @@ struct LevelState
     EngineString levelName;
     // The streamed level whose files were resolved last; taken by the next switch.
     EngineString pendingLevelName;
+    // Level loads refused since start-up (a level not in the build, a file that cannot be read);
+    // a headless run that had one exits with a failure status.
+    int failedLoadCount = 0;
 };
 
 LevelState& GetLevelState();
-// Empties the survivors and both names, clears the loaded-by-name flag and sets the index.
+// Empties the survivors and both names, clears the loaded-by-name flag and sets the index; the
+// failed loads stay counted.
 void ResetLevelState(int levelIndex);
 // Appends the object's instance ID, again for an object marked twice.
 void MarkDontDestroyOnLoad(Object* object);

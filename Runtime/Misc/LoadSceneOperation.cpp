@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/SubstanceSystem.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Misc/LevelState.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -118,6 +119,7 @@ void PreloadLevelOperation::IntegrateMainThread()
     if (m_LevelFileUnreadable)
     {
         ErrorString(FormatString("Level '%s' couldn't be loaded because its file could not be read.", m_LevelPath.c_str()).c_str());
+        ++GetLevelState().failedLoadCount;
     }
     else
     {

@@ -9,8 +9,11 @@
 #include "Runtime/Serialize/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/StreamedBinaryWrite.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 using Tamso::Component;
 using Tamso::GameObject;
@@ -54,6 +57,43 @@ Transform* PlacedTransformOf(Object& copy)
     if (GameObject* const gameObject = DynamicCastToGameObject(&copy))
         return gameObject->GetTransform();
     return nullptr;
+}
+
+// Damaged data: a hierarchy with a game object that has no transform, or that reaches a game
+// object twice on the way down (a circle of transforms), cannot be cloned; the error names the
+// game object and its file.
+bool IsCloneableHierarchy(const GameObject& root)
+{
+    dynamic_array<const GameObject*> pending(kMemTempAlloc);
+    dynamic_array<int> seen(kMemTempAlloc);
+    pending.push_back(&root);
+    while (!pending.empty())
+    {
+        const GameObject& gameObject = *pending.back();
+        pending.pop_back();
+        const int instanceID = gameObject.GetInstanceID();
+        int* const place = std::lower_bound(seen.begin(), seen.end(), instanceID);
+        const Transform* const transform = gameObject.GetTransform();
+        const char* const problem = transform == nullptr ? "has no transform"
+                                    : place != seen.end() && *place == instanceID ? "is its own ancestor"
+                                                                                   : nullptr;
+        if (problem != nullptr)
+        {
+            ErrorStringWithID(FormatString("The game object '%s'%s %s; it cannot be instantiated.", gameObject.GetName(),
+                                           InFileOfObject(instanceID).c_str(), problem)
+                                  .c_str(),
+                              instanceID);
+            return false;
+        }
+        seen.insert(place, instanceID);
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        {
+            const Transform* const child = transform->GetChild(i);
+            if (const GameObject* const childObject = child != nullptr ? child->GetGameObject() : nullptr)
+                pending.push_back(childObject);
+        }
+    }
+    return true;
 }
 
 void AppendCloneToName(Object& copy)
@@ -146,7 +186,8 @@ void CollectObjectsForClone(Object& source, TempRemapTable& table)
     }
     if (gameObject != nullptr)
     {
-        CollectAndProduceHierarchy(*gameObject, gameObject->GetTransform(), table);
+        if (IsCloneableHierarchy(*gameObject))
+            CollectAndProduceHierarchy(*gameObject, gameObject->GetTransform(), table);
         return;
     }
     if (Object* const shell = CloneObjectShell(source))

@@ -5,8 +5,10 @@
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace Tamso
 {
@@ -36,6 +38,9 @@ IMPLEMENT_OBJECT_SERIALIZE(GameObject)
 void GameObject::AwakeAfterLoad(int awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
+    // Queries trust the stored class IDs: damaged ones are mended before anything asks.
+    if ((awakeMode & kDidLoadFromDisk) != 0)
+        CheckLoadedComponents(InFileOfObject(GetInstanceID()).c_str());
     UpdateMessageMask();
     UpdateActiveListNode();
 }
@@ -124,6 +129,59 @@ int GameObject::GetComponentIndex(const Component* component) const
             return static_cast<int>(i);
     }
     return -1;
+}
+
+bool GameObject::ListsComponent(int instanceID) const
+{
+    for (const ComponentPair& entry : m_Component)
+    {
+        if (entry.component.GetInstanceID() == instanceID)
+            return true;
+    }
+    return false;
+}
+
+bool GameObject::CheckLoadedComponents(const char* inFile)
+{
+    bool hasTransform = false;
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        ComponentPair& entry = m_Component[i];
+        Component* const component = entry.component.GetObject();
+        const char* problem = nullptr;
+        if (component == nullptr)
+            problem = "is missing";
+        else if (component->GetGameObject() != this)
+            problem = "belongs to another game object";
+        else if (GetComponentIndex(component) != static_cast<int>(i))
+            problem = "is listed twice";
+        else if (component->GetClassID() == ClassID(Transform) && hasTransform)
+            problem = "is a second transform";
+        if (problem == nullptr)
+        {
+            if (entry.classID != component->GetClassID())
+            {
+                ErrorStringWithID(FormatString("The game object '%s'%s lists its %s as class %d; it is class %d.", GetName(),
+                                               inFile, component->GetClassName().c_str(),
+                                               entry.classID, component->GetClassID())
+                                      .c_str(),
+                                  GetInstanceID());
+                entry.classID = component->GetClassID();
+            }
+            hasTransform = hasTransform || entry.classID == ClassID(Transform);
+            ++i;
+            continue;
+        }
+        ErrorStringWithID(FormatString("Component %d (%s) of the game object '%s'%s %s; it is removed from the list.",
+                                       static_cast<int>(i), Object::ClassIDToString(entry.classID).c_str(), GetName(),
+                                       inFile, problem)
+                              .c_str(),
+                          GetInstanceID());
+        EraseComponentEntry(static_cast<int>(i));
+        if (component != nullptr && component->GetGameObject() == this && !ListsComponent(component->GetInstanceID()))
+            component->SetGameObjectInternal(nullptr);
+    }
+    return hasTransform;
 }
 
 Transform* GameObject::GetTransform() const

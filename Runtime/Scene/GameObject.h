@@ -50,6 +50,7 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
+    // Loaded from disk, the component list is checked first (CheckLoadedComponents).
     void AwakeAfterLoad(int awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;
@@ -75,6 +76,14 @@ public:
     Component* FindConflictingComponent(int classID) const;
     // -1 when absent.
     int GetComponentIndex(const Component* component) const;
+    // Whether an entry names the instance ID; resolves nothing.
+    bool ListsComponent(int instanceID) const;
+    // Damaged data, before a loaded game object is used: entries whose
+    // component is missing, listed twice or owned by another game object leave the list, a
+    // stored class ID that is not the component's is corrected, and only the first transform
+    // stays (the others are detached). Every mend logs an error naming the file (inFile: " in
+    // 'name'", as InFileOfObject gives it). True when a transform is left.
+    bool CheckLoadedComponents(const char* inFile);
     // The transform (class 4), or null.
     Transform* GetTransform() const;
 

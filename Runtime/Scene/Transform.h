@@ -119,6 +119,14 @@ public:
     TransformComList& GetChildrenInternal() { return m_Children; }
     // The child's entry in the parent's list, or the list's end.
     static TransformComList::iterator FindChildEntry(Transform& parent, const Transform& child);
+    // Damaged data, before anything loaded with the transform is awoken: a child entry that is
+    // missing, listed twice or names another parent leaves the list; a parent that does not list
+    // the transform is no parent of it; a transform without a game object leaves the hierarchy.
+    // Every mend logs an error naming the file (inFile: " in 'name'", as InFileOfObject gives it).
+    void CheckLoadedHierarchy(const char* inFile);
+    // Damaged data: when the chain of parents from this transform runs in a circle, the circle
+    // is broken above one of its transforms (with an error naming the file). True when it was.
+    bool BreakParentCycle(const char* inFile);
     Transform& GetRoot();
     // True for the transform itself and its ancestors.
     bool IsChildOf(const Transform& other) const;

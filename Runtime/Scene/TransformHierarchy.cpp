@@ -1,6 +1,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -65,6 +66,80 @@ bool Transform::SetParent(Transform* newParent, int options)
         }
     }
     InvalidateWorldCacheRecursive();
+    return true;
+}
+
+void Transform::CheckLoadedHierarchy(const char* inFile)
+{
+    const auto report = [this, inFile](const char* problem) {
+        const Tamso::GameObject* const gameObject = GetGameObject();
+        ErrorStringWithID(FormatString("The transform of '%s'%s %s.", gameObject != nullptr ? gameObject->GetName() : "",
+                                       inFile, problem)
+                              .c_str(),
+                          GetInstanceID());
+    };
+    if (GetGameObject() == nullptr)
+    {
+        report("has no game object; it leaves the hierarchy");
+        RemoveFromParentList();
+        m_Father = TaggedPPtr<Transform>();
+        for (TaggedPPtr<Transform>& entry : m_Children)
+        {
+            Transform* const child = entry.GetObject();
+            if (child != nullptr && child->GetParent() == this)
+                child->m_Father = TaggedPPtr<Transform>();
+        }
+        m_Children.clear();
+        return;
+    }
+    for (size_t i = 0; i < m_Children.size();)
+    {
+        const Transform* const child = m_Children[i].GetObject();
+        const char* problem = nullptr;
+        if (child == nullptr)
+            problem = "lists a missing child; it is removed";
+        else if (child->GetParent() != this)
+            problem = "lists a child that names another parent; it is removed";
+        else if (FindChildEntry(*this, *child) != m_Children.begin() + i)
+            problem = "lists a child twice; the second entry is removed";
+        if (problem == nullptr)
+        {
+            ++i;
+            continue;
+        }
+        report(problem);
+        m_Children.erase(m_Children.begin() + i);
+    }
+    Transform* const parent = GetParent();
+    if (parent != nullptr && FindChildEntry(*parent, *this) == parent->m_Children.end())
+    {
+        report("names a parent that does not list it; it becomes a root");
+        m_Father = TaggedPPtr<Transform>();
+    }
+}
+
+bool Transform::BreakParentCycle(const char* inFile)
+{
+    // Two walkers up the chain, one twice as fast: they meet only inside a circle.
+    const Transform* slow = this;
+    const Transform* fast = this;
+    for (;;)
+    {
+        if (fast == nullptr || fast->GetParent() == nullptr)
+            return false;
+        slow = slow->GetParent();
+        fast = fast->GetParent()->GetParent();
+        if (slow == fast)
+            break;
+    }
+    Transform& cut = *const_cast<Transform*>(slow);
+    const Tamso::GameObject* const gameObject = cut.GetGameObject();
+    ErrorStringWithID(FormatString("The transform of '%s'%s is its own ancestor; it becomes a root.",
+                                   gameObject != nullptr ? gameObject->GetName() : "", inFile)
+                          .c_str(),
+                      cut.GetInstanceID());
+    cut.RemoveFromParentList();
+    cut.m_Father = TaggedPPtr<Transform>();
     return true;
 }
 

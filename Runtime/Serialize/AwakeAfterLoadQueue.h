@@ -45,6 +45,7 @@ public:
     // Takes the object's instance ID and its class ID from its header.
     void Add(Object& object);
     size_t GetItemCount(int bucket) const { return m_Buckets[bucket].size(); }
+    const dynamic_array<Item>& GetItems(int bucket) const { return m_Buckets[bucket]; }
 
     // Under the object-lifetime lock, refreshes each object's class ID and enters it into the
     // instance-ID map (objects read on the loading thread).

@@ -3,6 +3,9 @@
 #include <mutex>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 Object* PPtrToObject(int instanceID)
 {
@@ -30,4 +33,13 @@ const char* GetPPtrTypeString(int classID)
         typeString += ">";
     }
     return typeString.c_str();
+}
+
+void ReportPPtrClassMismatch(const Object& target, int referencedClassID)
+{
+    ErrorStringWithID(FormatString("A reference to a %s names an object of class %s%s; it is read as null.",
+                                   Object::ClassIDToString(referencedClassID).c_str(), target.GetClassName().c_str(),
+                                   InFileOfObject(target.GetInstanceID()).c_str())
+                          .c_str(),
+                      target.GetInstanceID());
 }

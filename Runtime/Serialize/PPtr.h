@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/SerializeTraitsBase.h"
@@ -13,9 +14,14 @@ Object* PPtrToObject(int instanceID);
 // "PPtr<" + the class name + ">" for a class ID, built once per class and kept.
 const char* GetPPtrTypeString(int classID);
 
+// Logs that a reference to the class names an object of another class (damaged data).
+void ReportPPtrClassMismatch(const Object& target, int referencedClassID);
+
 // A persistent pointer: the target's instance ID, 0 for null. T types the dereference and
-// names the type in type trees; the target's class is not checked. Serialized as "m_FileID"
-// then "m_PathID", converted through the file's identifiers under kTransferSerializedFile.
+// names the type in type trees. A target that is neither of class T nor derived from it (only
+// damaged data names one) dereferences as null, with an error naming both classes. Serialized
+// as "m_FileID" then "m_PathID", converted through the file's identifiers under
+// kTransferSerializedFile.
 template<class T>
 class PPtr
 {
@@ -27,9 +33,9 @@ public:
     int GetInstanceID() const { return m_InstanceID; }
     void SetInstanceID(int instanceID) { m_InstanceID = instanceID; }
 
-    operator T*() const { return static_cast<T*>(PPtrToObject(m_InstanceID)); }
-    T* operator->() const { return static_cast<T*>(PPtrToObject(m_InstanceID)); }
-    T& operator*() const { return *static_cast<T*>(PPtrToObject(m_InstanceID)); }
+    operator T*() const { return Resolve(); }
+    T* operator->() const { return Resolve(); }
+    T& operator*() const { return *Resolve(); }
 
     static const char* GetTypeString() { return GetPPtrTypeString(T::kClassID); }
 
@@ -42,6 +48,22 @@ public:
     }
 
 private:
+    T* Resolve() const
+    {
+        Object* const target = PPtrToObject(m_InstanceID);
+        if constexpr (!std::is_same_v<T, Object>)
+        {
+            // The exact class first: one comparison of the header word in the common case.
+            if (target != nullptr && target->GetClassID() != T::kClassID &&
+                !Object::IsDerivedFromClassID(target->GetClassID(), T::kClassID))
+            {
+                ReportPPtrClassMismatch(*target, T::kClassID);
+                return nullptr;
+            }
+        }
+        return static_cast<T*>(target);
+    }
+
     int32_t m_InstanceID = 0;
 };
 

@@ -61,6 +61,19 @@ PersistentManager* GetPersistentManager()
     return s_PersistentManager;
 }
 
+EngineString InFileOfObject(int instanceID)
+{
+    PersistentManager* const manager = GetPersistentManager();
+    if (manager == nullptr || !manager->TryLock())
+        return EngineString();
+    EngineString text;
+    SerializedObjectIdentifier identifier;
+    if (manager->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        text = EngineString(" in '") + manager->PathIndexToPathNameInternal(identifier.serializedFileIndex).c_str() + "'";
+    manager->Unlock();
+    return text;
+}
+
 void CleanupPersistentManager()
 {
     TAMSO_DELETE(s_PersistentManager, kMemManager);

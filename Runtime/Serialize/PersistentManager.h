@@ -70,6 +70,7 @@ public:
     virtual EngineString PathIndexToPathNameInternal(int serializedFileIndex) = 0;
 
     void Lock() { m_Mutex.Lock(); }
+    bool TryLock() { return m_Mutex.TryLock(); }
     void Unlock() { m_Mutex.Unlock(); }
 
     // Called once the global managers are loaded: loaded objects get 10002 and above, run-time
@@ -229,6 +230,11 @@ private:
 // The global manager: null before it is created and after CleanupPersistentManager.
 PersistentManager* GetPersistentManager();
 void CleanupPersistentManager();
+
+// For error messages about damaged data: " in 'name'" with the name of the file the object was
+// loaded from; empty for an object made at run time, without a manager, and while another
+// thread holds the manager (a message never waits for a load).
+EngineString InFileOfObject(int instanceID);
 
 // One of "library/tamso default resources", "library/tamso_web_old" or "library/tamso editor
 // resources", ignoring ASCII case.

@@ -65,7 +65,8 @@ bool SerializedFile::IsAvailable(int32_t pathID) const
 
 int SerializedFile::GetClassID(int32_t pathID) const
 {
-    return FindObject(pathID)->classID;
+    const ObjectInfo* info = FindObject(pathID);
+    return info != nullptr ? info->classID : -1;
 }
 
 void SerializedFile::GetAllFileIDs(dynamic_array<int>& pathIDs) const
@@ -141,6 +142,8 @@ void SerializedFile::ReadObject(int32_t pathID, int instanceID, ObjectCreationMo
             LogSerializedFileError(FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",
                                                 Object::ClassIDToString(info.classID).c_str(), static_cast<int>(bytesRead),
                                                 static_cast<int>(info.byteSize)));
+        LogSerializedFileError(FormatString("The object of path ID %d in '%s' does not have its class's layout; it is kept as read.",
+                                            pathID, m_Reader->GetPathName()));
     }
     if (m_Options & kTransferBuiltinResourcesFile)
         object->SetHideFlags(kAllHideFlags);

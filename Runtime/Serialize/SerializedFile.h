@@ -50,7 +50,7 @@ public:
     bool InitializeMemoryBlocks(uint8_t* const* blocks, size_t size, uint32_t baseOffset, TransferOptions options);
 
     bool IsAvailable(int32_t pathID) const;
-    // The caller has checked that the entry exists.
+    // -1 when the table has no entry for the path ID.
     int GetClassID(int32_t pathID) const;
     // Path IDs of the live entries whose class can be produced, in table order.
     void GetAllFileIDs(dynamic_array<int>& pathIDs) const;
@@ -80,8 +80,11 @@ private:
 
     bool FinishInitializeRead(TransferOptions options);
     bool ReadHeader();
-    bool ReadMetadata(uint32_t version, uint64_t dataOffset, const uint8_t* metadata, size_t size, uint64_t limit);
-    bool ReadObjectTable(MetadataCursor& cursor, bool longPathIDs, uint64_t dataOffset, uint64_t limit);
+    // A refusal with a reason of its own sets it; the others leave it empty.
+    bool ReadMetadata(uint32_t version, uint64_t dataOffset, const uint8_t* metadata, size_t size, uint64_t limit,
+                      EngineString& reason);
+    // Refuses a table whose path IDs are not strictly ascending.
+    bool ReadObjectTable(MetadataCursor& cursor, bool longPathIDs, uint64_t dataOffset, uint64_t limit, EngineString& reason);
     bool ReadExternalRefs(MetadataCursor& cursor, uint32_t version);
     bool CheckVersionString(const EngineString& versionString) const;
     const ObjectInfo* FindObject(int32_t pathID) const;

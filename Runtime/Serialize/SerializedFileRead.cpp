@@ -154,15 +154,19 @@ bool SerializedFile::ReadHeader()
     dynamic_array<uint8_t> metadata(static_cast<size_t>(metadataLength), kMemSerialization);
     if (metadataLength != 0)
         m_Reader->DirectRead(metadata.data(), static_cast<size_t>(base + metadataStart), metadata.size());
-    if (!ReadMetadata(version, dataOffset, metadata.data(), metadata.size(), limit))
+    EngineString reason;
+    if (!ReadMetadata(version, dataOffset, metadata.data(), metadata.size(), limit, reason))
     {
+        if (!reason.empty())
+            return refuse(reason);
         LogSerializedFileError(FormatString("Failed to read file '%s' because it is corrupted.", path));
         return false;
     }
     return true;
 }
 
-bool SerializedFile::ReadMetadata(uint32_t version, uint64_t dataOffset, const uint8_t* metadata, size_t size, uint64_t limit)
+bool SerializedFile::ReadMetadata(uint32_t version, uint64_t dataOffset, const uint8_t* metadata, size_t size, uint64_t limit,
+                                  EngineString& reason)
 {
     MetadataCursor cursor(metadata, size);
     EngineString versionString;
@@ -192,7 +196,7 @@ bool SerializedFile::ReadMetadata(uint32_t version, uint64_t dataOffset, const u
     int32_t longPathIDs = 0;
     if (version >= 7 && !cursor.Read(longPathIDs))
         return false;
-    if (!ReadObjectTable(cursor, longPathIDs != 0, dataOffset, limit))
+    if (!ReadObjectTable(cursor, longPathIDs != 0, dataOffset, limit, reason))
         return false;
 
     if (!m_Objects.empty() && typeTreeFlag == 0 && (m_Options & kTransferBuiltinResourcesFile) == 0 &&
@@ -214,7 +218,8 @@ bool SerializedFile::ReadMetadata(uint32_t version, uint64_t dataOffset, const u
     return true;
 }
 
-bool SerializedFile::ReadObjectTable(MetadataCursor& cursor, bool longPathIDs, uint64_t dataOffset, uint64_t limit)
+bool SerializedFile::ReadObjectTable(MetadataCursor& cursor, bool longPathIDs, uint64_t dataOffset, uint64_t limit,
+                                     EngineString& reason)
 {
     int32_t count;
     if (!cursor.Read(count) || count < 0)
@@ -250,6 +255,15 @@ bool SerializedFile::ReadObjectTable(MetadataCursor& cursor, bool longPathIDs, u
         info.classID = static_cast<int16_t>(classID == kObsoleteClassID ? kReplacementClassID : classID);
         if (info.typeID == kObsoleteClassID)
             info.typeID = kReplacementClassID;
+        // Lookups search the table by path ID; a repeated ID would also make two objects of one.
+        if (!m_Objects.empty() && info.pathID <= m_Objects.back().pathID)
+        {
+            const int32_t previous = m_Objects.back().pathID;
+            reason = info.pathID == previous
+                ? FormatString("Its object table lists path ID %d twice.", info.pathID)
+                : FormatString("Its object table is out of path-ID order: path ID %d follows path ID %d.", info.pathID, previous);
+            return false;
+        }
         m_Objects.push_back(info);
     }
     return true;

@@ -93,7 +93,16 @@ void TimeManager::AwakeAfterLoad(int awakeMode)
 void TimeManager::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_FixedTime.m_DeltaTime = ClampFixedDelta(m_FixedTime.m_DeltaTime);
+    const float fixedDelta = ClampFixedDelta(m_FixedTime.m_DeltaTime);
+    // NaN compares unequal to its clamp too.
+    if (!(fixedDelta == m_FixedTime.m_DeltaTime))
+    {
+        ErrorString(FormatString("The stored fixed timestep %g is out of range (%g to %g); %g is used instead.",
+                                 static_cast<double>(m_FixedTime.m_DeltaTime), static_cast<double>(kMinimumFixedDelta),
+                                 static_cast<double>(kMaximumFixedDelta), static_cast<double>(fixedDelta))
+                        .c_str());
+    }
+    m_FixedTime.m_DeltaTime = fixedDelta;
     m_FixedTime.m_InvDeltaTime = 1.0F / m_FixedTime.m_DeltaTime;
     m_FixedTime.m_SmoothDeltaTime = m_FixedTime.m_DeltaTime;
     if (!(m_MaximumTimestep >= m_FixedTime.m_DeltaTime))

@@ -184,6 +184,63 @@ void BM_LoadLevelFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadLevelFile)->Unit(benchmark::kMillisecond);
 
+// Following references: every transform's reference to its game object, typed as the engine
+// types it, and the game object's layer read as a user of the reference reads it. A typed
+// reference checks its target's class; the bare lookup beside it does not, so the pair measures
+// what the check costs per reference.
+struct LoadedReferences
+{
+    std::vector<PPtr<BenchGameObject>> gameObjects;
+};
+
+const LoadedReferences& LoadedLevelReferences()
+{
+    static const LoadedReferences references = [] {
+        LoadedReferences loaded;
+        CreatePathNamePersistentManager();
+        PersistentManager& manager = *GetPersistentManager();
+        AwakeAfterLoadQueue queue(kMemTempAlloc);
+        manager.LoadFileCompletelyThreaded(LevelPath().c_str(), nullptr, nullptr, -1, kLoadLevelMode, nullptr);
+        manager.ExtractAwakeAfterLoadQueue(queue);
+        queue.RegisterObjectInstanceIDs();
+        manager.AwakeQueuedObjects(queue);
+        for (int bucket = 0; bucket < AwakeAfterLoadQueue::kBucketCount; ++bucket)
+        {
+            for (const AwakeAfterLoadQueue::Item& item : queue.GetItems(bucket))
+            {
+                if (item.classID == BenchTransform::kClassID)
+                    loaded.gameObjects.emplace_back(static_cast<BenchTransform*>(item.object)->m_GameObject.GetInstanceID());
+            }
+        }
+        return loaded;
+    }();
+    return references;
+}
+
+void BM_FollowCheckedReferences(benchmark::State& state)
+{
+    const LoadedReferences& references = LoadedLevelReferences();
+    for (auto _ : state)
+    {
+        for (const PPtr<BenchGameObject>& reference : references.gameObjects)
+            benchmark::DoNotOptimize(reference->m_Layer);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(references.gameObjects.size()));
+}
+BENCHMARK(BM_FollowCheckedReferences);
+
+void BM_FollowUncheckedReferences(benchmark::State& state)
+{
+    const LoadedReferences& references = LoadedLevelReferences();
+    for (auto _ : state)
+    {
+        for (const PPtr<BenchGameObject>& reference : references.gameObjects)
+            benchmark::DoNotOptimize(static_cast<BenchGameObject*>(PPtrToObject(reference.GetInstanceID()))->m_Layer);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(references.gameObjects.size()));
+}
+BENCHMARK(BM_FollowUncheckedReferences);
+
 // The same bytes read into memory, for comparison.
 void BM_ReadLevelFileBytes(benchmark::State& state)
 {

@@ -106,7 +106,9 @@ void CompressMesh(CompressedMesh& compressed, const Mesh& mesh, int level)
         mesh.CopyUv(0, uv.data());
         if (hasUv1)
             mesh.CopyUv(1, uv.data() + n);
-        compressed.m_UV.PackFloats(&uv.data()->x, 2, sizeof(Vector2f), static_cast<int>(uv.size()), bits.uv, true);
+        // A mesh without vertices has no first element to take the address of.
+        compressed.m_UV.PackFloats(reinterpret_cast<const float*>(uv.data()), 2, sizeof(Vector2f), static_cast<int>(uv.size()),
+                                   bits.uv, true);
     }
     else if (hasUv1)
         WarningString("Mesh compression doesn't work on Meshes wich only have a UV1 channel but no UV0 channel. UVs will be dropped.");

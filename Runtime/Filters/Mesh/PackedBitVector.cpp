@@ -110,7 +110,12 @@ void PackedFloatVector::PackFloats(const float* data, int itemsPerChunk, int str
     m_Range = m_NumItems != 0 ? maximum - minimum : 0.0f;
     int bits = bitSize;
     if (adjustToRange && m_Range != 0.0f)
-        bits += static_cast<int>(std::ceil(std::log2(m_Range)));
+    {
+        // Damaged values give a range that is infinite (all bits) or not a number (no change).
+        const float extraBits = std::ceil(std::log2(m_Range));
+        if (!std::isnan(extraBits))
+            bits += static_cast<int>(std::clamp(extraBits, -static_cast<float>(kMaxPackedBits), static_cast<float>(kMaxPackedBits)));
+    }
     bits = std::clamp(bits, 0, kMaxPackedBits);
     m_BitSize = static_cast<uint8_t>(bits);
 

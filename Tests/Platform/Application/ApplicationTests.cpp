@@ -108,6 +108,33 @@ TEST_F(ApplicationTest, SIGTERMTerminatesAtTheNextTurn)
     EXPECT_FALSE(laterTaskRan);
 }
 
+// A frame that never returns: the request cannot be honoured between frames.
+[[noreturn]] void SpinForever()
+{
+    for (volatile unsigned turn = 0;; turn = turn + 1)
+    {
+    }
+}
+
+TEST_F(ApplicationTest, AStuckTurnEndsByTheSignalAfterTheGraceTime)
+{
+    EXPECT_EXIT(RunWith([](Application&) {
+                    std::raise(SIGTERM);
+                    SpinForever();
+                }),
+                testing::KilledBySignal(SIGTERM), "");
+}
+
+TEST_F(ApplicationTest, ASecondSIGTERMEndsAStuckTurnAtOnce)
+{
+    EXPECT_EXIT(RunWith([](Application&) {
+                    std::raise(SIGTERM);
+                    std::raise(SIGTERM);
+                    SpinForever();
+                }),
+                testing::KilledBySignal(SIGTERM), "");
+}
+
 TEST_F(ApplicationTest, TheProcessKeepsItsOwnSIGTERMHandlingOutsideARun)
 {
     RunWith([](Application&) {});

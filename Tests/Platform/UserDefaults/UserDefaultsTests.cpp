@@ -170,21 +170,39 @@ TEST_F(UserDefaultsStore, NoLibraryFolderKeepsValuesInMemoryAndLogsTheSync)
 TEST_F(UserDefaultsStore, LeftoverTemporaryDoesNotDisturbTheWrite)
 {
     WriteFileBytes("old");
-    // Another writer's temporary, or one left by a killed run: it is neither used nor removed.
-    for (const char* leftover : {".tmp", ".tmp-AAAAAA"})
-        ASSERT_TRUE(WriteBytesToFile("partial", 7, m_Path + leftover));
+    // A file that only looks like a temporary is neither used nor removed.
+    ASSERT_TRUE(WriteBytesToFile("partial", 7, m_Path + ".tmp"));
     LogCapture capture;
     UserDefaults& defaults = GetStandardUserDefaults();
     defaults.SetInteger("level", 9);
     ASSERT_TRUE(defaults.Synchronize());
-    for (const char* leftover : {".tmp", ".tmp-AAAAAA"})
-    {
-        EngineString bytes;
-        ASSERT_TRUE(ReadStringFromFile(&bytes, m_Path + leftover));
-        EXPECT_EQ(bytes, "partial");
-    }
+    EngineString bytes;
+    ASSERT_TRUE(ReadStringFromFile(&bytes, m_Path + ".tmp"));
+    EXPECT_EQ(bytes, "partial");
     ReleaseStandardUserDefaults();
     EXPECT_EQ(*GetStandardUserDefaults().GetObject("level"), UserDefaultsValue::Integer(9, 'i'));
+}
+
+// Saves killed before their rename leave their temporaries; the next start removes them, and
+// only them.
+TEST_F(UserDefaultsStore, TheNextStartRemovesTheTemporariesOfKilledSaves)
+{
+    WriteFileBytes("old");
+    const char* const killed[] = {".tmp-AAAAAA", ".tmp-x1Y2z3", ".tmp-000000"};
+    const char* const kept[] = {".tmp", ".tmp-AAAAA", ".tmp-AAAAAAA", ".tmp-AAAAAA.damaged"};
+    for (const char* leftover : killed)
+        ASSERT_TRUE(WriteBytesToFile("partial", 7, m_Path + leftover));
+    for (const char* other : kept)
+        ASSERT_TRUE(WriteBytesToFile("other", 5, m_Path + other));
+    ASSERT_TRUE(CreateDirectoryRecursive(m_Path + ".tmp-FOLDER"));
+
+    GetStandardUserDefaults();
+    for (const char* leftover : killed)
+        EXPECT_FALSE(FileExists(m_Path + leftover)) << leftover;
+    for (const char* other : kept)
+        EXPECT_TRUE(FileExists(m_Path + other)) << other;
+    EXPECT_TRUE(DirectoryExists(m_Path + ".tmp-FOLDER"));
+    EXPECT_EQ(FileBytes(), "old");
 }
 
 TEST_F(UserDefaultsStore, AFlippedByteKeepsTheDamagedFileBesideTheOneThatReplacesIt)
@@ -214,13 +232,35 @@ TEST_F(UserDefaultsStore, AFlippedByteKeepsTheDamagedFileBesideTheOneThatReplace
     EXPECT_EQ(*GetStandardUserDefaults().GetObject("level"), UserDefaultsValue::Integer(4, 'i'));
     ReleaseStandardUserDefaults();
 
-    // A later damaged file replaces the earlier copy; a sound file leaves the copy alone.
+    // A later damaged file becomes the newest copy and the earlier one moves to ".damaged.1"; a
+    // sound file leaves the copies alone.
     const std::string later = "TamsoUserDefaults 1\nend 0 00000000\n";
     WriteFileBytes(later);
     GetStandardUserDefaults();
     ReleaseStandardUserDefaults();
     ASSERT_TRUE(ReadStringFromFile(&kept, m_Path + ".damaged"));
     EXPECT_EQ(std::string(kept.c_str(), kept.size()), later);
+    ASSERT_TRUE(ReadStringFromFile(&kept, m_Path + ".damaged.1"));
+    EXPECT_EQ(std::string(kept.c_str(), kept.size()), damaged);
+}
+
+TEST_F(UserDefaultsStore, TheLastFiveDamagedFilesAreKeptNewestFirst)
+{
+    for (int round = 0; round < 7; ++round)
+    {
+        WriteFileBytes("TamsoUserDefaults 1\nend " + std::to_string(round) + " 00000000\n");
+        LogCapture capture;
+        UserDefaults defaults(m_Path);
+        EXPECT_TRUE(capture.Contains("it is kept as '" + std::string(m_Path.c_str()) + ".damaged'")) << capture.Text();
+    }
+    const std::string names[] = {".damaged", ".damaged.1", ".damaged.2", ".damaged.3", ".damaged.4"};
+    for (int age = 0; age < 5; ++age)
+    {
+        EngineString kept;
+        ASSERT_TRUE(ReadStringFromFile(&kept, m_Path + names[age].c_str())) << names[age];
+        EXPECT_EQ(std::string(kept.c_str(), kept.size()), "TamsoUserDefaults 1\nend " + std::to_string(6 - age) + " 00000000\n");
+    }
+    EXPECT_FALSE(FileExists(m_Path + ".damaged.5"));
 }
 
 TEST_F(UserDefaultsStore, ADamagedFileThatCannotBeKeptIsNotReplaced)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "SerializeTestObjects.h"
@@ -85,6 +86,31 @@ TEST_F(PPtrTest, TaggedPointerResolvesOnFirstUse)
     EXPECT_EQ(tagged.GetInstanceID(), target->GetInstanceID());
 
     tagged.SetTaggedInstanceID(-40000);
+    EXPECT_EQ(tagged.GetObject(), nullptr);
+    EXPECT_EQ(tagged.GetWord(), 0u);
+}
+
+// Damaged data can name an object of another class: such a reference reads as null, with one
+// error naming both classes, while targets of the class or a derived one resolve.
+TEST_F(PPtrTest, ATargetOfAnotherClassReadsAsNull)
+{
+    TestGameObject* gameObject = Make<TestGameObject>();
+    TestBehaviour* behaviour = Make<TestBehaviour>();
+    TestScript* script = Make<TestScript>();
+    LogCapture capture;
+    EXPECT_EQ(PPtr<TestBehaviour>(behaviour->GetInstanceID()).operator TestBehaviour*(), behaviour);
+    EXPECT_EQ(PPtr<TestBehaviour>(script->GetInstanceID()).operator TestBehaviour*(), script);
+    EXPECT_EQ(PPtr<Object>(gameObject->GetInstanceID()).operator Object*(), gameObject);
+    EXPECT_EQ(capture.Text(), "");
+
+    EXPECT_EQ(PPtr<TestBehaviour>(gameObject->GetInstanceID()).operator TestBehaviour*(), nullptr);
+    EXPECT_EQ(capture.Count("A reference to a Behaviour names an object of class GameObject; it is read as null."), 1)
+        << capture.Text();
+    EXPECT_EQ(PPtr<TestScript>(behaviour->GetInstanceID()).operator->(), nullptr);
+    EXPECT_TRUE(capture.Contains("A reference to a MonoBehaviour names an object of class Behaviour")) << capture.Text();
+
+    TaggedPPtr<TestBehaviour> tagged;
+    tagged.SetTaggedInstanceID(gameObject->GetInstanceID());
     EXPECT_EQ(tagged.GetObject(), nullptr);
     EXPECT_EQ(tagged.GetWord(), 0u);
 }

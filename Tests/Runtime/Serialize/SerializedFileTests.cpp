@@ -263,6 +263,44 @@ TEST_F(SerializedFileTest, DamagedObjectTableIsCorrupted)
     }
 }
 
+// Lookups search the table by path ID, so a table out of order or with a repeated ID is refused,
+// naming the IDs; one byte of damage suffices.
+TEST_F(SerializedFileTest, AnObjectTableOutOfPathIDOrderIsRefusedNamingTheIDs)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int64_t> pathIDs;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"descending", {1, 5, 3}, "Its object table is out of path-ID order: path ID 3 follows path ID 5."},
+        {"repeated", {1, 4, 4}, "Its object table lists path ID 4 twice."},
+        {"negative after positive", {2, -1}, "Its object table is out of path-ID order: path ID -1 follows path ID 2."},
+    };
+    for (const Case& testCase : cases)
+    {
+        SerializedFileFixture fixture = OneObjectFixture();
+        fixture.objects.clear();
+        for (const int64_t pathID : testCase.pathIDs)
+            fixture.objects.push_back({pathID, 0, static_cast<uint32_t>(fixture.data.size()), LoadTestObject::kClassID,
+                                       LoadTestObject::kClassID});
+        LogCapture capture;
+        EXPECT_FALSE(Open(fixture.Build())) << testCase.name;
+        EXPECT_EQ(capture.Text().rfind(std::string(kCorrupted) + " " + testCase.reason, 0), 0u) << testCase.name << ": " << capture.Text();
+        EXPECT_EQ(capture.Count(kCorrupted), 1) << testCase.name;
+    }
+
+    // Ascending IDs with gaps, negative ones first, are a sound table.
+    SerializedFileFixture sound = OneObjectFixture();
+    sound.objects.clear();
+    for (const int64_t pathID : {-3, 1, 9})
+        sound.objects.push_back({pathID, 0, static_cast<uint32_t>(sound.data.size()), LoadTestObject::kClassID, LoadTestObject::kClassID});
+    ASSERT_TRUE(Open(sound.Build()));
+    EXPECT_EQ(m_File->GetClassID(9), LoadTestObject::kClassID);
+    EXPECT_EQ(m_File->GetClassID(2), -1);
+}
+
 TEST_F(SerializedFileTest, MetadataPlacedBeyondTheFileIsCorrupted)
 {
     SerializedFileFixture fixture = OneObjectFixture();
@@ -369,6 +407,8 @@ TEST_F(SerializedFileTest, SizeMismatchIsReportedAndObjectKept)
                                  std::to_string(fixture.objects[0].byteSize - 8) + " bytes but expected " +
                                  std::to_string(fixture.objects[0].byteSize) + " bytes)";
     EXPECT_TRUE(capture.Contains(expected)) << capture.Text();
+    EXPECT_TRUE(capture.Contains("The object of path ID 1 in 'none' does not have its class's layout; it is kept as read."))
+        << capture.Text();
 
     Object* script = Read(2, 4);
     ASSERT_NE(script, nullptr);

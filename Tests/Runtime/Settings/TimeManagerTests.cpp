@@ -290,6 +290,7 @@ TEST(TimeManagerStoredForm, DamagedStoredSettingsAreBroughtIntoRangeAndFramesEnd
         {"NaN timestep", kNaN, 1.0F / 3.0F, 1.0F, 0.0001F, 1.0F / 3.0F, 1.0F},
         {"tiny timestep", 1e-30F, 1.0F / 3.0F, 1.0F, 0.0001F, 1.0F / 3.0F, 1.0F},
         {"infinite timestep", kInfinity, 1.0F / 3.0F, 1.0F, 10.0F, 10.0F, 1.0F},
+        {"huge timestep", 1e30F, 1.0F / 3.0F, 1.0F, 10.0F, 10.0F, 1.0F},
         {"NaN maximum", 0.02F, kNaN, 1.0F, 0.02F, 0.02F, 1.0F},
         {"NaN scale", 0.02F, 1.0F / 3.0F, kNaN, 0.02F, 1.0F / 3.0F, 1.0F},
         {"infinite scale", 0.02F, 1.0F / 3.0F, kInfinity, 0.02F, 1.0F / 3.0F, 1.0F},
@@ -309,6 +310,8 @@ TEST(TimeManagerStoredForm, DamagedStoredSettingsAreBroughtIntoRangeAndFramesEnd
         EXPECT_EQ(time.GetTimeScale(), stored.expectedTimeScale) << stored.name;
         const bool scaleRefused = !(stored.timeScale >= 0.0F && stored.timeScale <= 100.0F);
         EXPECT_EQ(capture.Contains("The stored time scale"), scaleRefused) << stored.name << ": " << capture.Text();
+        const bool timestepClamped = !(stored.fixedTimestep >= 0.0001F && stored.fixedTimestep <= 10.0F);
+        EXPECT_EQ(capture.Count("The stored fixed timestep"), timestepClamped ? 1 : 0) << stored.name << ": " << capture.Text();
 
         time.ResetTime();
         for (int frame = 0; frame < 5; ++frame)

@@ -1,0 +1,325 @@
+// The game's own bundle, damaged structurally one way at a time, played with the recorded run
+// far enough to load the maze. Whatever the damage, the player ends on its own (no crash, no
+// hang, no sanitizer report), and every refusal is logged with the damaged file's name.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SerializedFileDamage.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// The maze is up 6.8 s into the recorded run (the splash, the menu's continue button, the
+// level's start); a second more lets it run.
+constexpr int kFramesToTheMaze = 8 * 30;
+// A run ends within seconds; one still going after this is a hang.
+constexpr auto kHangLimit = std::chrono::seconds(240);
+
+constexpr int kGameObject = 1;
+constexpr int kTransform = 4;
+constexpr int kTimeManager = 5;
+constexpr int kTexture2D = 28;
+constexpr int kMeshFilter = 33;
+constexpr int kMesh = 43;
+constexpr int kAudioClip = 83;
+constexpr int kSphereCollider = 135;
+
+// The stored fields of a transform: its game object (8 bytes), rotation, position and scale,
+// then the child count.
+constexpr size_t kTransformChildCount = 8 + 16 + 12 + 12;
+
+struct PlayerRun
+{
+    // The exit status; the negated signal when a signal ended it; kHung when it was killed.
+    int status = 0;
+    std::string output;
+    static constexpr int kHung = std::numeric_limits<int>::min();
+};
+
+PlayerRun RunPlayer(const std::string& app, const std::string& home)
+{
+    PlayerRun run;
+    int ends[2];
+    if (pipe(ends) != 0)
+        return run;
+    const std::string frames = std::to_string(kFramesToTheMaze);
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        dup2(ends[1], STDOUT_FILENO);
+        dup2(ends[1], STDERR_FILENO);
+        close(ends[0]);
+        close(ends[1]);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        execl(TAMSO_PLAYER, TAMSO_PLAYER, app.c_str(), "--frames", frames.c_str(), "--input", TAMSO_RECORDED_RUN,
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    bool hung = false;
+    char buffer[4096];
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd output{ends[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&output, 1, static_cast<int>(left.count())) <= 0)
+        {
+            kill(pid, SIGKILL);
+            hung = true;
+            break;
+        }
+        const ssize_t count = read(ends[0], buffer, sizeof(buffer));
+        if (count <= 0)
+            break;
+        run.output.append(buffer, static_cast<size_t>(count));
+    }
+    close(ends[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = hung ? PlayerRun::kHung : WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+    return run;
+}
+
+// A copy of the built bundle in a fresh folder: every file linked, the damaged one written.
+class DamagedBundle
+{
+public:
+    DamagedBundle()
+    {
+        std::string pattern = (fs::temp_directory_path() / "tamso-damaged-XXXXXX").string();
+        m_Folder = mkdtemp(pattern.data());
+        fs::create_directories(m_Folder / "Data");
+        fs::create_directories(m_Folder / "home");
+        for (const fs::directory_entry& entry : fs::directory_iterator(TAMSO_BUNDLE_DATA))
+            fs::create_symlink(entry.path(), m_Folder / "Data" / entry.path().filename());
+    }
+    ~DamagedBundle()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_Folder, ignored);
+    }
+    DamagedBundle(const DamagedBundle&) = delete;
+    DamagedBundle& operator=(const DamagedBundle&) = delete;
+
+    bool Damage(const std::string& file, const std::function<void(DamageableFile&)>& damage, std::string& error)
+    {
+        DamageableFile bytes;
+        if (!bytes.Read(std::string(TAMSO_BUNDLE_DATA) + "/" + file, error))
+            return false;
+        damage(bytes);
+        const fs::path copy = m_Folder / "Data" / file;
+        fs::remove(copy);
+        return bytes.Write(copy.string());
+    }
+
+    PlayerRun Play() const { return RunPlayer(m_Folder.string(), (m_Folder / "home").string()); }
+
+private:
+    fs::path m_Folder;
+};
+
+// The lines of the output that report an error and name the file.
+std::vector<std::string> ErrorsNaming(const std::string& output, const std::string& file)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.find("'" + file + "'") != std::string::npos || line.find("/" + file + "'") != std::string::npos)
+            found.push_back(line);
+    }
+    return found;
+}
+
+bool HasSanitizerReport(const std::string& output)
+{
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+    {
+        if (output.find(report) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+struct DamageCase
+{
+    const char* name;
+    const char* file;
+    std::function<void(DamageableFile&)> damage;
+    // What the log must hold; empty: an error naming the file.
+    const char* expected = "";
+    // The level cannot load: the run must end with a failure status.
+    bool levelRefused = false;
+};
+
+void PrintTo(const DamageCase& damage, std::ostream* out)
+{
+    *out << damage.name << " of " << damage.file;
+}
+
+// The n-th entry of the class, which the case needs: the bundle has it.
+size_t Entry(const DamageableFile& file, int classID, int n = 0)
+{
+    const int index = file.FindEntry(classID, n);
+    EXPECT_GE(index, 0) << "no entry of class " << classID;
+    return index >= 0 ? static_cast<size_t>(index) : 0;
+}
+
+// The transform of the game object that has a collider of the class: the first listed in its
+// component list whose class is a transform.
+size_t TransformWithA(const DamageableFile& file, int colliderClassID)
+{
+    const size_t collider = Entry(file, colliderClassID);
+    const int32_t owner = file.ReadInt32(collider, 4);
+    for (size_t i = 0; i < file.GetEntries().size(); ++i)
+    {
+        if (file.GetEntries()[i].classID == kTransform && file.ReadInt32(i, 4) == owner)
+            return i;
+    }
+    ADD_FAILURE() << "the collider's game object has no transform";
+    return 0;
+}
+
+// The first transform with children, and its first child.
+std::pair<size_t, size_t> ParentAndChild(const DamageableFile& file)
+{
+    for (size_t i = 0; i < file.GetEntries().size(); ++i)
+    {
+        if (file.GetEntries()[i].classID != kTransform || file.ReadInt32(i, kTransformChildCount) <= 0)
+            continue;
+        const int child = file.FindPathID(file.ReadInt32(i, kTransformChildCount + 8));
+        if (child >= 0)
+            return {i, static_cast<size_t>(child)};
+    }
+    ADD_FAILURE() << "no transform has children";
+    return {0, 0};
+}
+
+void ForEachEntry(DamageableFile& file, const std::function<void(size_t, const DamageableFile::Entry&)>& damage)
+{
+    for (size_t i = 0; i < file.GetEntries().size(); ++i)
+        damage(i, file.GetEntries()[i]);
+}
+
+DamageCase StoredTimestep(const char* name, float value)
+{
+    return {name, "mainData",
+            [value](DamageableFile& file) { file.WriteFloat(Entry(file, kTimeManager), 0, value); },
+            "The stored fixed timestep"};
+}
+
+const DamageCase kCases[] = {
+    {"UnsortedObjectTable", "level1", [](DamageableFile& file) { file.SwapEntries(3, 4); }, "", true},
+    {"RepeatedPathID", "level1",
+     [](DamageableFile& file) { file.SetPathID(5, file.GetEntries()[4].pathID); }, "", true},
+    {"UnsortedSharedAssets", "sharedassets0.assets", [](DamageableFile& file) { file.SwapEntries(1, 2); }},
+    {"TransformBecomesAMeshFilter", "level1",
+     [](DamageableFile& file) { file.SetClassID(TransformWithA(file, kSphereCollider), kMeshFilter); }},
+    {"ComponentBecomesAMesh", "level1",
+     [](DamageableFile& file) { file.SetClassID(Entry(file, kSphereCollider), kMesh); }},
+    {"ComponentBecomesATexture", "level1",
+     [](DamageableFile& file) { file.SetClassID(Entry(file, kMeshFilter, 1), kTexture2D); }},
+    {"ComponentBecomesAClip", "level1",
+     [](DamageableFile& file) { file.SetClassID(Entry(file, kTransform, 2), kAudioClip); }},
+    {"GameObjectBecomesATransform", "level1",
+     [](DamageableFile& file) { file.SetClassID(Entry(file, kGameObject, 3), kTransform); }},
+    {"PrefabTransformBecomesAMeshFilter", "sharedassets0.assets",
+     [](DamageableFile& file) { file.SetClassID(Entry(file, kTransform), kMeshFilter); }},
+    {"HugeComponentCount", "level1",
+     [](DamageableFile& file) { file.WriteInt32(Entry(file, kGameObject, 2), 0, 0x7FFFFFFF); }},
+    {"HugeChildrenCount", "level1",
+     [](DamageableFile& file) { file.WriteInt32(ParentAndChild(file).first, kTransformChildCount, 0x40000000); }},
+    {"ChildrenCountOneMore", "level1",
+     [](DamageableFile& file) {
+         const size_t parent = ParentAndChild(file).first;
+         file.WriteInt32(parent, kTransformChildCount, file.ReadInt32(parent, kTransformChildCount) + 1);
+     }},
+    {"ParentIsItsOwnChild", "level1",
+     [](DamageableFile& file) {
+         const auto [parent, child] = ParentAndChild(file);
+         const size_t fatherOffset = kTransformChildCount + 4 + 8 * static_cast<size_t>(file.ReadInt32(parent, kTransformChildCount));
+         file.WriteInt32(parent, fatherOffset, 0);
+         file.WriteInt32(parent, fatherOffset + 4, file.GetEntries()[child].pathID);
+     }},
+    {"ComponentOfAnotherGameObject", "level1",
+     [](DamageableFile& file) {
+         const size_t first = Entry(file, kSphereCollider);
+         file.WriteInt32(first, 4, file.ReadInt32(Entry(file, kTransform, 1), 4));
+     }},
+    {"InvertedBytesInsideObjects", "level1",
+     [](DamageableFile& file) {
+         ForEachEntry(file, [&file](size_t i, const DamageableFile::Entry& entry) { file.InvertBytes(i, entry.size / 2, 4); });
+     }},
+    {"ZeroedSpans", "level1",
+     [](DamageableFile& file) {
+         ForEachEntry(file, [&file](size_t i, const DamageableFile::Entry& entry) { file.ZeroBytes(i, 0, entry.size / 2); });
+     }},
+    {"InvertedMainData", "mainData",
+     [](DamageableFile& file) {
+         ForEachEntry(file, [&file](size_t i, const DamageableFile::Entry& entry) { file.InvertBytes(i, entry.size / 3, 8); });
+     }},
+    {"InvertedSharedAssets", "sharedassets0.assets",
+     [](DamageableFile& file) {
+         ForEachEntry(file, [&file](size_t i, const DamageableFile::Entry& entry) { file.InvertBytes(i, entry.size / 2, 4); });
+     }},
+    StoredTimestep("ZeroTimestep", 0.0F),
+    StoredTimestep("NaNTimestep", std::numeric_limits<float>::quiet_NaN()),
+    StoredTimestep("NegativeTimestep", -0.02F),
+    StoredTimestep("TinyTimestep", 1e-30F),
+    StoredTimestep("InfiniteTimestep", std::numeric_limits<float>::infinity()),
+    StoredTimestep("HugeTimestep", 1e30F),
+};
+
+class DamagedData : public testing::TestWithParam<DamageCase>
+{
+};
+
+TEST_P(DamagedData, ThePlayerEndsOnItsOwnAndNamesTheDamagedFile)
+{
+    const DamageCase& damage = GetParam();
+    DamagedBundle bundle;
+    std::string error;
+    ASSERT_TRUE(bundle.Damage(damage.file, damage.damage, error)) << error;
+    const PlayerRun run = bundle.Play();
+
+    ASSERT_NE(run.status, PlayerRun::kHung) << "the player hung:\n" << run.output;
+    ASSERT_GE(run.status, 0) << "the player was ended by signal " << -run.status << ":\n" << run.output;
+    EXPECT_FALSE(HasSanitizerReport(run.output)) << run.output;
+    if (*damage.expected != 0)
+        EXPECT_NE(run.output.find(damage.expected), std::string::npos) << run.output;
+    else
+        EXPECT_FALSE(ErrorsNaming(run.output, damage.file).empty()) << "no error names " << damage.file << ":\n" << run.output;
+    if (damage.levelRefused)
+        EXPECT_NE(run.status, 0) << "a level that could not load ended the run as a success:\n" << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(GameBundle, DamagedData, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// The undamaged bundle, for comparison: the run ends as a success and names no file in an error.
+TEST(DamagedDataBaseline, TheUndamagedBundlePlaysToTheMazeCleanly)
+{
+    DamagedBundle bundle;
+    const PlayerRun run = bundle.Play();
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(HasSanitizerReport(run.output)) << run.output;
+    for (const char* file : {"mainData", "level0", "level1", "sharedassets0.assets"})
+        EXPECT_TRUE(ErrorsNaming(run.output, file).empty()) << file << ":\n" << run.output;
+}
+}
