@@ -28,6 +28,7 @@ tamso_layer(3 TamsoMedia Platform/Media)
 tamso_layer(3 TamsoSocial Platform/Social)
 tamso_layer(3 TamsoNotifications Platform/Notifications)
 tamso_layer(3 TamsoNetwork Platform/Network)
+tamso_layer(3 TamsoNetKit Platform/NetKit)
 tamso_layer(3 TamsoCrashReports Platform/CrashReports)
 tamso_sibling_layers(2 3)
 # 4. The graphics device.
@@ -56,6 +57,7 @@ tamso_layer(8 TamsoText Runtime/Text)
 tamso_layer(8 TamsoIMGUI Runtime/IMGUI)
 tamso_layer(8 TamsoAnimationEval Runtime/Animation/Eval)
 tamso_layer_includes(TamsoAnimationEval Runtime/Allocator Runtime/Utilities Runtime/Math Runtime/Serialize)
+tamso_layer(8 TamsoNetworking Runtime/Network)
 # 9. The native halves of the internal calls, above the subsystems they expose.
 tamso_layer(9 TamsoBindings Bindings)
 # 10. The player: start-up, the player loop, the level switch and game-data loading; then the

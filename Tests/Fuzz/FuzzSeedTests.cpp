@@ -13,6 +13,7 @@
 #include "Platform/OcclusionKit/OcclusionData.h"
 #include "LogCapture.h"
 #include "NavMeshTileSet/NavMeshTileSetExercise.h"
+#include "NetKitPacket/NetKitPacketExercise.h"
 #include "Platform/UserDefaults/UserDefaultsFormat.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
@@ -302,5 +303,19 @@ TEST(FuzzFinds, TheNavigationSetsThatOnceHungAreAnsweredToTheEnd)
         NavMeshFuzzing::ExerciseTileSet(reinterpret_cast<const uint8_t*>(aligned.data()), bytes.size());
         EXPECT_NE(capture.Text().find("Navigation mesh data is damaged"), std::string::npos) << found;
     }
+}
+
+// One seed per reader of the network kit's fuzz target, each taken whole.
+TEST(FuzzSeeds, TheNetworkKitSeedsAreAcceptedByEveryReader)
+{
+    std::set<int> kinds;
+    for (const std::filesystem::path& seed : Seeds("NetKitPacket"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        ASSERT_FALSE(bytes.empty()) << seed;
+        EXPECT_TRUE(NetKitPacketFuzzing::Exercise(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) << seed;
+        kinds.insert(static_cast<uint8_t>(bytes[0]));
+    }
+    EXPECT_EQ(kinds.size(), static_cast<size_t>(NetKitPacketFuzzing::kPacketKindCount));
 }
 }

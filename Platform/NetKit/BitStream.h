@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Platform/NetKit/NetKitTypes.h"
+#include "Platform/NetKit/PeerAddress.h"
+
+namespace NetKit
+{
+// A growable bit buffer with a write position and a read position, both in bits. Bits fill each
+// byte from its most significant bit down; typed values travel big-endian; byte runs are copied
+// at the current bit position without alignment. Every read answers false, and changes neither
+// its value nor the read position, when fewer bits are left than it needs.
+class BitStream
+{
+public:
+    BitStream() = default;
+    // A stream to read from: a copy of the bytes, every bit of them used.
+    BitStream(const uint8_t* data, size_t byteCount) { AssignBytes(data, byteCount); }
+
+    // Replace the contents by a copy of the bytes (or of the first bitCount bits); both
+    // positions go to 0 and the buffer is kept.
+    void AssignBytes(const uint8_t* data, size_t byteCount) { AssignBits(data, byteCount * 8); }
+    void AssignBits(const uint8_t* data, size_t bitCount);
+
+    // Empty, with both positions at 0.
+    void Reset();
+    void ResetReadPointer() { m_ReadOffset = 0; }
+
+    const uint8_t* GetData() const { return m_Data.data(); }
+    size_t GetNumberOfBitsUsed() const { return m_BitsUsed; }
+    size_t GetNumberOfBytesUsed() const { return (m_BitsUsed + 7) / 8; }
+    size_t GetReadOffset() const { return m_ReadOffset; }
+    // Positions past the written bits are taken as the end.
+    void SetReadOffset(size_t bit) { m_ReadOffset = bit < m_BitsUsed ? bit : m_BitsUsed; }
+    size_t GetNumberOfUnreadBits() const { return m_BitsUsed - m_ReadOffset; }
+
+    void WriteBit(bool value);
+    // bitCount bits of data: whole bytes first, each from its top bit down. With rightAligned
+    // the last, partial byte gives its low bits, else its high bits.
+    void WriteBits(const uint8_t* data, size_t bitCount, bool rightAligned = true);
+    void WriteBytes(const void* data, size_t byteCount) { AppendBits(static_cast<const uint8_t*>(data), byteCount * 8); }
+    void WriteUInt8(uint8_t value) { AppendBits(&value, 8); }
+    void WriteUInt16(uint16_t value);
+    void WriteUInt32(uint32_t value);
+    void WriteUInt64(uint64_t value);
+    void WriteInt16(int16_t value) { WriteUInt16(static_cast<uint16_t>(value)); }
+    void WriteInt32(int32_t value) { WriteUInt32(static_cast<uint32_t>(value)); }
+    void WriteFloat(float value);
+    void WriteDouble(double value);
+    // The compressed form of a 32-bit value: each leading zero byte from the top costs one bit;
+    // a small last byte (below 16) costs five.
+    void WriteCompressed(uint32_t value);
+    // Six bytes: the four address bytes in network order with every bit inverted, then the port.
+    void WriteAddress(const PeerAddress& address);
+    // Pads the last byte with zero bits.
+    void AlignWriteToByteBoundary() { m_BitsUsed = (m_BitsUsed + 7) & ~size_t(7); }
+    // Copies bitCount bits from the source's read position, which moves past them.
+    bool WriteFrom(BitStream& source, size_t bitCount);
+
+    bool ReadBit(bool& value);
+    bool ReadBits(uint8_t* data, size_t bitCount, bool rightAligned = true);
+    bool ReadBytes(void* data, size_t byteCount) { return ExtractBits(static_cast<uint8_t*>(data), byteCount * 8); }
+    bool ReadUInt8(uint8_t& value) { return ExtractBits(&value, 8); }
+    bool ReadUInt16(uint16_t& value);
+    bool ReadUInt32(uint32_t& value);
+    bool ReadUInt64(uint64_t& value);
+    bool ReadInt16(int16_t& value);
+    bool ReadInt32(int32_t& value);
+    bool ReadFloat(float& value);
+    bool ReadDouble(double& value);
+    bool ReadCompressed(uint32_t& value);
+    bool ReadAddress(PeerAddress& address);
+    // Moves the read position to the next byte boundary (at most to the end).
+    void AlignReadToByteBoundary() { SetReadOffset((m_ReadOffset + 7) & ~size_t(7)); }
+    bool IgnoreBits(size_t bitCount);
+
+private:
+    // bitCount bits from data, whole bytes then the high bits of the last one.
+    void AppendBits(const uint8_t* data, size_t bitCount);
+    // The next bitCount bits into data, whole bytes then the high bits of the last one (its low
+    // bits cleared).
+    bool ExtractBits(uint8_t* data, size_t bitCount);
+
+    // Bytes past the used bits, and the unused low bits of the last used byte, are always 0.
+    NetBytes m_Data;
+    size_t m_BitsUsed = 0;
+    size_t m_ReadOffset = 0;
+};
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Runtime/Allocator/STLAllocator.h"
+
+// The network kit: a peer over ENet with its own join handshake, passwords, optional sealed
+// links, bit streams, remote procedure calls by name and unconnected pings. Each peer runs its
+// ENet host on a service thread of its own; the caller's thread talks to it through queues.
+namespace NetKit
+{
+// Milliseconds of the kit clock: the system's monotonic clock, shared by every process of one
+// machine.
+typedef uint64_t NetTime;
+
+template<class T>
+using NetVector = std::vector<T, stl_allocator<T, kMemNetwork>>;
+typedef std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemNetwork>> NetString;
+typedef NetVector<uint8_t> NetBytes;
+
+// Send priorities, highest first. Accepted for every send; delivery does not depend on them.
+enum PacketPriority : uint8_t
+{
+    kPriorityImmediate = 0,
+    kPriorityHigh = 1,
+    kPriorityMedium = 2,
+    kPriorityLow = 3
+};
+
+// How a message travels. Ordered and sequenced delivery is per ordering channel.
+enum PacketReliability : uint8_t
+{
+    kUnreliable = 0,          // may be lost or arrive in any order
+    kUnreliableSequenced = 1, // may be lost; an older one arriving after a newer one is dropped
+    kReliable = 2,            // always arrives, in no particular order with the channels
+    kReliableOrdered = 3      // always arrives, in send order within its ordering channel
+};
+
+inline constexpr uint8_t kOrderingChannelCount = 32;
+
+// The first byte of every packet the kit hands out. Below 127 the kit's own; the engine's start
+// at kFirstUserMessage.
+enum MessageID : uint8_t
+{
+    kMessageRPC = 11,                     // a remote procedure call by name
+    kMessageConnectionAccepted = 14,      // our connect attempt joined
+    kMessageConnectionAttemptFailed = 15, // no answer within the attempts, or a damaged join
+    kMessageAlreadyConnected = 16,        // the remote holds a link with our GUID or address
+    kMessageNewIncomingConnection = 17,   // a remote joined us
+    kMessageNoFreeIncomingConnections = 18,
+    kMessageDisconnectionNotification = 19, // the link was closed on purpose, by either side
+    kMessageConnectionLost = 20,            // the link ended without a close (time-out)
+    kMessageKeyMismatch = 21,               // the remote's public key is not the one we preset
+    kMessageBanned = 22,
+    kMessageInvalidPassword = 23,
+    kMessageModifiedPacket = 26, // a sealed packet failed authentication or was replayed
+    kMessageTimestamp = 27,      // followed by a 64-bit send time, then the real ID
+    kMessagePong = 28,           // answer to an unconnected ping, followed by the ping's 64-bit time
+    kFirstUserMessage = 127
+};
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "Platform/NetKit/NetPeer.h"
+#include "Platform/NetKit/PeerShared.h"
+#include "Runtime/Threads/Semaphore.h"
+#include "Runtime/Threads/Thread.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+struct _ENetEvent;
+struct _ENetPacket;
+
+namespace NetKit
+{
+struct PeerLink;
+class BitStream;
+
+// What a peer's service runs with; fixed while the peer is active.
+struct PeerIdentity
+{
+    uint64_t guid = 0;
+    bool secure = false;
+    KeyPair keys;
+    uint32_t timeout = 10000;
+};
+
+// The service thread of one active peer: it owns the ENet host and every link, runs the join
+// handshakes, seals and opens packets, and trades commands, packets and the link table with the
+// caller through the shared state. Nothing of ENet is touched by any other thread.
+class PeerService
+{
+public:
+    PeerService(PeerShared& shared, const PeerIdentity& identity);
+    ~PeerService();
+    PeerService(const PeerService&) = delete;
+    PeerService& operator=(const PeerService&) = delete;
+
+    // Starts the thread and waits until its host is bound; false, with the thread ended, when it
+    // could not be.
+    bool Start(const PeerStartup& startup, PeerAddress& internalAddress);
+    // Closes the links (see NetPeer::Shutdown) and ends the thread.
+    void Stop(uint32_t blockMilliseconds);
+
+private:
+    static void* ThreadEntry(void* self);
+    static int Intercept(_ENetHost* host, _ENetEvent* event);
+
+    void Run();
+    bool CreateHost();
+    void RunCommands(bool stopping);
+    void RunCommand(PeerCommand& command);
+    void ServiceHost(uint32_t waitMilliseconds);
+    void CheckDeadlines();
+    void Publish(bool force);
+    void CloseAll(uint32_t blockMilliseconds);
+
+    void OnConnect(_ENetPeer* peer);
+    void OnDisconnect(_ENetPeer* peer, uint32_t data);
+    void OnReceive(_ENetPeer* peer, uint8_t channel, _ENetPacket* packet);
+    void OnUnconnected(const PeerAddress& from, const uint8_t* data, size_t length);
+
+    void StartConnect(PeerCommand& command);
+    void SendMessage(PeerCommand& command);
+    void CloseLink(const PeerAddress& address, bool notify);
+
+    void HandleChallenge(PeerLink& link, BitStream& in);
+    void HandleHello(PeerLink& link, BitStream& in);
+    void HandleAccept(PeerLink& link, const uint8_t* data, size_t length);
+    void Deliver(PeerLink& link, const uint8_t* data, size_t length);
+    void SendControl(PeerLink& link, const uint8_t* data, size_t length);
+
+    // Ends an outgoing attempt here: reports the ID and drops the link.
+    void AbortAttempt(PeerLink& link, uint8_t id, const char* reason);
+    // Ends an incoming attempt: the connector hears the ID.
+    void Refuse(PeerLink& link, uint8_t id);
+    void Join(PeerLink& link, uint8_t reportedID);
+    void ApplyTimeout(PeerLink& link);
+    void RemoveLink(PeerLink& link);
+    PeerLink* FindJoined(const PeerAddress& address);
+    uint16_t CountIncomingExcept(const PeerLink& link) const;
+    bool IsBanned(const PeerAddress& address) const;
+
+    void Report(const PeerLink& link, uint8_t id);
+    void ReportEvent(const PeerAddress& address, const PeerGuid& guid, uint8_t id);
+    void AddError(const char* format, const PeerAddress& address);
+
+    PeerShared& m_Shared;
+    const PeerIdentity m_Identity;
+    uint32_t m_Timeout;
+    uint16_t m_MaxConnections = 1;
+    uint32_t m_SleepMilliseconds = 1;
+    uint32_t m_BindAddress = 0;
+    uint16_t m_LocalPort = 0;
+
+    Thread m_Thread;
+    Semaphore m_StartSignal;
+    bool m_Started = false;
+    PeerAddress m_InternalAddress;
+    std::atomic<bool> m_StopRequested{false};
+    std::atomic<uint32_t> m_BlockMilliseconds{0};
+
+    // Owned by the service thread.
+    _ENetHost* m_Host = nullptr;
+    NetVector<OwnedPtr<PeerLink, kMemNetwork>> m_Links;
+    NetDeque<PeerCommand> m_Commands;
+    NetVector<PacketPtr> m_Outbox;
+    NetVector<NetString> m_Errors;
+    bool m_LinksChanged = false;
+    bool m_ShuttingDown = false;
+    NetTime m_LastPublish = 0;
+    PeerAddress m_DropFrom;
+    bool m_TamperNextSealed = false;
+};
+}

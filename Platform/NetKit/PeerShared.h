@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "Platform/NetKit/KitCrypto.h"
+#include "Platform/NetKit/NetKitTypes.h"
+#include "Platform/NetKit/NetPacket.h"
+#include "Platform/NetKit/PeerAddress.h"
+#include "Runtime/Allocator/OwnedPtr.h"
+#include "Runtime/Threads/Mutex.h"
+
+// What a peer's caller and its service thread share, all under one lock.
+namespace NetKit
+{
+template<class T>
+using NetDeque = std::deque<T, stl_allocator<T, kMemNetwork>>;
+
+struct PeerCommand
+{
+    enum Kind
+    {
+        kSend,
+        kConnect,
+        kClose,
+        kPing,
+        kSetTimeout,
+        kDropDatagramsFrom,
+        kTamperNextSealed
+    };
+
+    Kind kind = kSend;
+    PeerAddress address;
+    NetBytes data;  // the message, or the connect password
+    PacketReliability reliability = kReliableOrdered;
+    uint8_t channel = 0;
+    bool notify = false;
+    uint32_t value = 0;  // connect: the attempt's length in ms; timeout: ms
+    std::optional<PublicKey> serverKey;
+};
+
+// A link as the service thread last published it.
+struct LinkInfo
+{
+    PeerAddress address;
+    PeerGuid guid;
+    PeerAddress externalAddress;  // us as the remote saw us
+    int32_t lastPing = -1;
+    bool joined = false;
+    bool incoming = false;
+};
+
+typedef OwnedPtr<NetPacket, kMemNetwork> PacketPtr;
+
+struct PeerShared
+{
+    mutable Mutex mutex;
+    // Settings the service thread reads when a remote connects.
+    NetBytes incomingPassword;
+    uint16_t maxIncoming = 0;
+    NetVector<uint32_t> bannedAddresses;
+    // Caller to service thread.
+    NetDeque<PeerCommand> commands;
+    // Service thread to caller.
+    NetDeque<PacketPtr> packets;
+    NetVector<NetString> errors;
+    NetVector<LinkInfo> links;
+};
+}

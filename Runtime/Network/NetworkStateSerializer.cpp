@@ -1,0 +1,338 @@
+#include "Runtime/Network/NetworkStateSerializer.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Platform/NetKit/StringCompressor.h"
+
+namespace
+{
+constexpr size_t kViewIDRecordSize = 12;
+
+void ViewIDToRecord(const NetworkViewID& id, uint8_t (&record)[kViewIDRecordSize])
+{
+    const uint32_t words[3] = {id.GetLevelPrefix(), id.GetIDValue(), id.GetType()};
+    std::memcpy(record, words, sizeof(words));
+}
+
+NetworkViewID ViewIDFromRecord(const uint8_t (&record)[kViewIDRecordSize])
+{
+    uint32_t words[3];
+    std::memcpy(words, record, sizeof(words));
+    return NetworkViewID(words[0], words[1], words[2]);
+}
+}
+
+void NetworkStateSerializer::WriteScalar(NetKit::BitStream& stream, ScalarKind kind, const void* value)
+{
+    switch (kind)
+    {
+    case kScalarChar:
+        stream.WriteUInt8(*static_cast<const uint8_t*>(value));
+        break;
+    case kScalarShort:
+        stream.WriteInt16(*static_cast<const int16_t*>(value));
+        break;
+    case kScalarInt:
+        stream.WriteInt32(*static_cast<const int32_t*>(value));
+        break;
+    case kScalarFloat:
+        stream.WriteFloat(*static_cast<const float*>(value));
+        break;
+    }
+}
+
+bool NetworkStateSerializer::ReadScalar(NetKit::BitStream& stream, ScalarKind kind, void* value)
+{
+    switch (kind)
+    {
+    case kScalarChar:
+        return stream.ReadUInt8(*static_cast<uint8_t*>(value));
+    case kScalarShort:
+        return stream.ReadInt16(*static_cast<int16_t*>(value));
+    case kScalarInt:
+        return stream.ReadInt32(*static_cast<int32_t*>(value));
+    case kScalarFloat:
+        return stream.ReadFloat(*static_cast<float*>(value));
+    }
+    return false;
+}
+
+NetworkStateSerializer::NetworkStateSerializer(NetKit::BitStream& stream, NetworkStateRecord& newState,
+                                               const uint8_t* previous, size_t previousLength, bool reading)
+    : m_Stream(stream), m_Previous(previous), m_PreviousLength(previous != nullptr ? previousLength : 0),
+      m_NewState(&newState), m_Reading(reading)
+{
+}
+
+NetworkStateSerializer::NetworkStateSerializer(NetKit::BitStream& stream, bool reading)
+    : m_Stream(stream), m_Reading(reading)
+{
+}
+
+void NetworkStateSerializer::TakePrevious(void* value, size_t size)
+{
+    if (m_PreviousCursor <= m_PreviousLength && size <= m_PreviousLength - m_PreviousCursor)
+        std::memcpy(value, m_Previous + m_PreviousCursor, size);
+    else
+        std::memset(value, 0, size);
+    m_PreviousCursor += size;
+}
+
+EngineString NetworkStateSerializer::TakePreviousString()
+{
+    if (m_PreviousCursor > m_PreviousLength || m_PreviousLength - m_PreviousCursor < 4)
+        return EngineString();
+    uint32_t length = 0;
+    std::memcpy(&length, m_Previous + m_PreviousCursor, sizeof(length));
+    m_PreviousCursor += sizeof(length);
+    EngineString text;
+    if (length <= m_PreviousLength - m_PreviousCursor)
+        text.assign(reinterpret_cast<const char*>(m_Previous + m_PreviousCursor), length);
+    m_PreviousCursor += length;
+    return text;
+}
+
+void NetworkStateSerializer::Append(const void* value, size_t size)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(value);
+    m_NewState->insert(m_NewState->end(), bytes, bytes + size);
+}
+
+void NetworkStateSerializer::AppendString(const EngineString& text)
+{
+    const uint32_t length = static_cast<uint32_t>(text.size());
+    Append(&length, sizeof(length));
+    Append(text.data(), text.size());
+}
+
+void NetworkStateSerializer::SerializeBool(bool& value)
+{
+    if (!IsDelta())
+    {
+        if (m_Reading)
+        {
+            if (!m_Stream.ReadBit(value))
+                m_OK = false;
+            return;
+        }
+        m_Stream.WriteBit(value);
+        m_Written = true;
+        return;
+    }
+    uint8_t previousByte = 0;
+    TakePrevious(&previousByte, 1);
+    const bool previous = previousByte != 0;
+    if (m_Reading)
+    {
+        if (!m_Stream.ReadBit(value))
+        {
+            m_OK = false;
+            value = previous;
+        }
+    }
+    else
+    {
+        m_Stream.WriteBit(value);
+        if (value != previous)
+            m_Written = true;
+    }
+    const uint8_t byte = value ? 1 : 0;
+    Append(&byte, 1);
+}
+
+void NetworkStateSerializer::SerializeScalar(ScalarKind kind, void* value, size_t size, float maxDelta)
+{
+    if (!IsDelta())
+    {
+        if (m_Reading)
+        {
+            if (!ReadScalar(m_Stream, kind, value))
+                m_OK = false;
+            return;
+        }
+        WriteScalar(m_Stream, kind, value);
+        m_Written = true;
+        return;
+    }
+    uint8_t previous[4];
+    TakePrevious(previous, size);
+    if (m_Reading)
+    {
+        bool changed = false;
+        if (!m_Stream.ReadBit(changed))
+        {
+            m_OK = false;
+            std::memcpy(value, previous, size);
+        }
+        else if (!changed)
+            std::memcpy(value, previous, size);
+        else if (!ReadScalar(m_Stream, kind, value))
+            m_OK = false;
+        Append(value, size);
+        return;
+    }
+    bool changed = std::memcmp(value, previous, size) != 0;
+    if (kind == kScalarFloat)
+    {
+        float current;
+        float last;
+        std::memcpy(&current, value, sizeof(current));
+        std::memcpy(&last, previous, sizeof(last));
+        changed = maxDelta <= 0.0f || std::fabs(current - last) >= maxDelta;
+    }
+    m_Stream.WriteBit(changed);
+    if (!changed)
+    {
+        Append(previous, size);
+        return;
+    }
+    WriteScalar(m_Stream, kind, value);
+    Append(value, size);
+    m_Written = true;
+}
+
+void NetworkStateSerializer::SerializeChar(char& value)
+{
+    SerializeScalar(kScalarChar, &value, sizeof(value), 0.0f);
+}
+
+void NetworkStateSerializer::SerializeShort(int16_t& value)
+{
+    SerializeScalar(kScalarShort, &value, sizeof(value), 0.0f);
+}
+
+void NetworkStateSerializer::SerializeInt(int32_t& value)
+{
+    SerializeScalar(kScalarInt, &value, sizeof(value), 0.0f);
+}
+
+void NetworkStateSerializer::SerializeFloat(float& value, float maxDelta)
+{
+    SerializeScalar(kScalarFloat, &value, sizeof(value), maxDelta);
+}
+
+void NetworkStateSerializer::SerializeVector3(Vector3f& value, float maxDelta)
+{
+    SerializeFloat(value.x, maxDelta);
+    SerializeFloat(value.y, maxDelta);
+    SerializeFloat(value.z, maxDelta);
+}
+
+void NetworkStateSerializer::SerializeQuaternion(Quaternionf& value, float maxDelta)
+{
+    SerializeFloat(value.x, maxDelta);
+    SerializeFloat(value.y, maxDelta);
+    SerializeFloat(value.z, maxDelta);
+    SerializeFloat(value.w, maxDelta);
+}
+
+void NetworkStateSerializer::SerializeViewID(NetworkViewID& value)
+{
+    if (!IsDelta())
+    {
+        if (m_Reading)
+        {
+            NetworkViewID read;
+            if (read.Read(m_Stream))
+                value = read;
+            else
+                m_OK = false;
+            return;
+        }
+        if (!value.Write(m_Stream))
+            m_OK = false;
+        m_Written = true;
+        return;
+    }
+    uint8_t previousBytes[kViewIDRecordSize];
+    TakePrevious(previousBytes, sizeof(previousBytes));
+    const NetworkViewID previous = ViewIDFromRecord(previousBytes);
+    if (m_Reading)
+    {
+        bool changed = false;
+        if (!m_Stream.ReadBit(changed))
+        {
+            m_OK = false;
+            value = previous;
+        }
+        else if (!changed)
+            value = previous;
+        else
+        {
+            NetworkViewID read;
+            if (read.Read(m_Stream))
+                value = read;
+            else
+                m_OK = false;
+        }
+    }
+    else
+    {
+        const bool changed = value != previous;
+        m_Stream.WriteBit(changed);
+        if (changed)
+        {
+            if (!value.Write(m_Stream))
+                m_OK = false;
+            m_Written = true;
+        }
+    }
+    uint8_t record[kViewIDRecordSize];
+    ViewIDToRecord(value, record);
+    Append(record, sizeof(record));
+}
+
+void NetworkStateSerializer::SerializeString(EngineString& value)
+{
+    const NetKit::StringCompressor& compressor = NetKit::StringCompressor::Get();
+    if (!IsDelta())
+    {
+        if (m_Reading)
+        {
+            NetKit::NetString decoded;
+            if (compressor.DecodeString(m_Stream, kStringLimit, decoded))
+                value.assign(decoded.data(), decoded.size());
+            else
+                value.clear();
+            return;
+        }
+        compressor.EncodeString(value.data(), value.size(), kStringLimit, m_Stream);
+        m_Written = true;
+        return;
+    }
+    const EngineString previous = TakePreviousString();
+    if (m_Reading)
+    {
+        bool changed = false;
+        NetKit::NetString decoded;
+        if (m_Stream.ReadBit(changed) && changed && compressor.DecodeString(m_Stream, kStringLimit, decoded))
+            value.assign(decoded.data(), decoded.size());
+        else
+            value = previous;
+        AppendString(value);
+        return;
+    }
+    const bool changed = value != previous;
+    m_Stream.WriteBit(changed);
+    if (!changed)
+    {
+        AppendString(previous);
+        return;
+    }
+    compressor.EncodeString(value.data(), value.size(), kStringLimit, m_Stream);
+    AppendString(value);
+    m_Written = true;
+}
+
+void NetworkStateSerializer::SerializeBytes(uint8_t* buffer, size_t length)
+{
+    if (m_Reading)
+    {
+        if (!m_Stream.ReadBytes(buffer, length))
+            m_OK = false;
+        return;
+    }
+    m_Stream.WriteBytes(buffer, length);
+    m_Written = true;
+}

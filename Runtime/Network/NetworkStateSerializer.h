@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/NetKitTypes.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Network/NetworkViewID.h"
+#include "Runtime/Utilities/EngineString.h"
+
+// A state record: the values of one serialization pass in call order, each in host byte order
+// (bool and char one byte, short two, int and float four, a view ID twelve as level prefix, ID
+// and type, a string its 32-bit length and its bytes). Records stay on the peer that made them.
+typedef NetKit::NetBytes NetworkStateRecord;
+
+// Writes values to a bit stream or reads them back, either plainly or, with a new-state record,
+// as changes against a previous record: each value then travels behind a change bit, and only
+// when it differs from the last value that was actually sent. The serializer owns none of the
+// buffers it works on.
+//
+// Reads never fail loudly: a stream that runs short clears IsOK (strings excepted) and leaves the
+// old value (plain) or the previous one (delta). Callers check IsOK after a batch of reads.
+class NetworkStateSerializer
+{
+public:
+    // Texts of this many bytes or more travel as their first whole UTF-8 characters below it.
+    static constexpr uint32_t kStringLimit = 4096;
+
+    // Delta mode: compares with (and, reading, falls back to) the previous record, appending each
+    // value to the new one.
+    NetworkStateSerializer(NetKit::BitStream& stream, NetworkStateRecord& newState, const uint8_t* previous,
+                           size_t previousLength, bool reading);
+    // Plain mode: no change bits, no records.
+    NetworkStateSerializer(NetKit::BitStream& stream, bool reading);
+
+    // One bit in both modes, with no change bit; in delta mode it counts as written only when it
+    // differs from the previous value.
+    void SerializeBool(bool& value);
+    void SerializeChar(char& value);
+    void SerializeShort(int16_t& value);
+    void SerializeInt(int32_t& value);
+    // Changed when the difference to the previous value is not below maxDelta; a maxDelta of 0 or
+    // below counts every value as changed.
+    void SerializeFloat(float& value, float maxDelta);
+    // Each component as a float of its own, with its own change bit.
+    void SerializeVector3(Vector3f& value, float maxDelta);
+    void SerializeQuaternion(Quaternionf& value, float maxDelta);
+    // The compact form. An ID the compact form cannot hold is not written and clears IsOK, so that
+    // the message holding it can be dropped.
+    void SerializeViewID(NetworkViewID& value);
+    // The string compressor's form with kStringLimit; a text that cannot be decoded reads as
+    // empty (plain) or as the previous text (delta). Never touches IsOK.
+    void SerializeString(EngineString& value);
+    // A raw run of bytes at the current bit position, without change bit or record entry. A read
+    // of zero bytes succeeds anywhere; a longer one clears IsOK when the stream is short.
+    void SerializeBytes(uint8_t* buffer, size_t length);
+
+    bool IsReading() const { return m_Reading; }
+    bool IsWriting() const { return !m_Reading; }
+    // At least one value counted as changed, or was written in plain mode.
+    bool GetWritten() const { return m_Written; }
+    bool IsOK() const { return m_OK; }
+
+private:
+    enum ScalarKind
+    {
+        kScalarChar,
+        kScalarShort,
+        kScalarInt,
+        kScalarFloat
+    };
+
+    static void WriteScalar(NetKit::BitStream& stream, ScalarKind kind, const void* value);
+    static bool ReadScalar(NetKit::BitStream& stream, ScalarKind kind, void* value);
+    bool IsDelta() const { return m_NewState != nullptr; }
+    void SerializeScalar(ScalarKind kind, void* value, size_t size, float maxDelta);
+    // The previous value at the cursor, which advances by its size; zero bytes where the record
+    // is too short.
+    void TakePrevious(void* value, size_t size);
+    EngineString TakePreviousString();
+    void Append(const void* value, size_t size);
+    void AppendString(const EngineString& text);
+
+    NetKit::BitStream& m_Stream;
+    const uint8_t* m_Previous = nullptr;
+    size_t m_PreviousLength = 0;
+    size_t m_PreviousCursor = 0;
+    NetworkStateRecord* m_NewState = nullptr;
+    bool m_Written = false;
+    bool m_Reading = false;
+    bool m_OK = true;
+};

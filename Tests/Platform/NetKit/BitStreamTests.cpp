@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Platform/NetKit/BitStream.h"
+
+using NetKit::BitStream;
+
+namespace
+{
+std::vector<uint8_t> Bytes(const BitStream& stream)
+{
+    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+}
+}
+
+TEST(NetKitBitStream, BitsFillEachByteFromTheTop)
+{
+    BitStream stream;
+    stream.WriteBit(true);
+    stream.WriteBit(false);
+    stream.WriteBit(true);
+    EXPECT_EQ(stream.GetNumberOfBitsUsed(), 3u);
+    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0xA0}));
+    bool a = false, b = true, c = false, d = false;
+    EXPECT_TRUE(stream.ReadBit(a) && stream.ReadBit(b) && stream.ReadBit(c));
+    EXPECT_TRUE(a && !b && c);
+    EXPECT_FALSE(stream.ReadBit(d));
+}
+
+TEST(NetKitBitStream, TypedValuesTravelBigEndianFromAnyBitPosition)
+{
+    BitStream stream;
+    stream.WriteBit(true);
+    stream.WriteUInt16(0x1234);
+    stream.WriteUInt32(0x89ABCDEF);
+    stream.WriteFloat(1.0f);
+    stream.WriteUInt64(0x0102030405060708ull);
+    stream.WriteInt32(-2);
+    stream.WriteDouble(-0.5);
+    // After the one bit every byte is shifted by one: 0x1234 starts 1 0001 0010 ...
+    EXPECT_EQ(stream.GetData()[0], 0x89);
+    EXPECT_EQ(stream.GetData()[1], 0x1A);
+
+    bool bit = false;
+    uint16_t u16 = 0;
+    uint32_t u32 = 0;
+    float f = 0.0f;
+    uint64_t u64 = 0;
+    int32_t i32 = 0;
+    double d = 0.0;
+    ASSERT_TRUE(stream.ReadBit(bit) && stream.ReadUInt16(u16) && stream.ReadUInt32(u32) && stream.ReadFloat(f) &&
+                stream.ReadUInt64(u64) && stream.ReadInt32(i32) && stream.ReadDouble(d));
+    EXPECT_EQ(u16, 0x1234);
+    EXPECT_EQ(u32, 0x89ABCDEFu);
+    EXPECT_EQ(f, 1.0f);
+    EXPECT_EQ(u64, 0x0102030405060708ull);
+    EXPECT_EQ(i32, -2);
+    EXPECT_EQ(d, -0.5);
+    EXPECT_EQ(stream.GetNumberOfUnreadBits(), 0u);
+
+    BitStream aligned;
+    aligned.WriteUInt32(0x89ABCDEF);
+    aligned.WriteFloat(1.0f);
+    EXPECT_EQ(Bytes(aligned), (std::vector<uint8_t>{0x89, 0xAB, 0xCD, 0xEF, 0x3F, 0x80, 0x00, 0x00}));
+}
+
+TEST(NetKitBitStream, RightAlignedBitsGiveTheLastBytesLowBits)
+{
+    BitStream stream;
+    const uint8_t value[2] = {0xFF, 0x05}; // 13 bits: 8 of the first byte, the low 5 of the second
+    stream.WriteBits(value, 13, true);
+    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0xFF, 0x28}));
+    uint8_t read[2] = {};
+    ASSERT_TRUE(stream.ReadBits(read, 13, true));
+    EXPECT_EQ(read[0], 0xFF);
+    EXPECT_EQ(read[1], 0x05);
+
+    BitStream left;
+    const uint8_t high[1] = {0xA0};
+    left.WriteBits(high, 3, false);
+    EXPECT_EQ(Bytes(left), (std::vector<uint8_t>{0xA0}));
+}
+
+TEST(NetKitBitStream, ByteRunsAreCopiedUnalignedAndStreamsCopyFromTheirReadPosition)
+{
+    BitStream stream;
+    stream.WriteBit(false);
+    stream.WriteBit(true);
+    const char text[] = "run of bytes";
+    stream.WriteBytes(text, sizeof(text));
+    BitStream source = stream;
+    bool skip = false;
+    ASSERT_TRUE(source.ReadBit(skip));
+
+    BitStream copy;
+    copy.WriteBit(false);
+    ASSERT_TRUE(copy.WriteFrom(source, source.GetNumberOfUnreadBits()));
+    EXPECT_EQ(copy.GetNumberOfBitsUsed(), stream.GetNumberOfBitsUsed());
+    EXPECT_EQ(Bytes(copy), Bytes(stream));
+    char read[sizeof(text)] = {};
+    bool first = true, second = false;
+    ASSERT_TRUE(copy.ReadBit(first) && copy.ReadBit(second) && copy.ReadBytes(read, sizeof(read)));
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
+    EXPECT_STREQ(read, text);
+    EXPECT_FALSE(copy.WriteFrom(source, 1));
+}
+
+TEST(NetKitBitStream, CompressedValuesSpendABitPerLeadingZeroByte)
+{
+    struct Case
+    {
+        uint32_t value;
+        size_t bits;
+    };
+    const Case cases[] = {{0, 8},          {5, 8},          {15, 8},     {16, 12},    {255, 12},
+                          {256, 19},       {0xFFFF, 19},    {0x10000, 26}, {0xFFFFFF, 26}, {0x1000000, 33},
+                          {0xFFFFFFFF, 33}};
+    for (const Case& c : cases)
+    {
+        BitStream stream;
+        stream.WriteBit(true);
+        stream.WriteCompressed(c.value);
+        EXPECT_EQ(stream.GetNumberOfBitsUsed(), 1 + c.bits) << c.value;
+        bool bit = false;
+        uint32_t read = 0;
+        ASSERT_TRUE(stream.ReadBit(bit) && stream.ReadCompressed(read)) << c.value;
+        EXPECT_EQ(read, c.value);
+    }
+}
+
+TEST(NetKitBitStream, PackedAddressesInvertTheAddressBits)
+{
+    BitStream stream;
+    stream.WriteAddress(NetKit::PeerAddress::FromDotted("10.0.0.1", 25000));
+    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0xF5, 0xFF, 0xFF, 0xFE, 0x61, 0xA8}));
+    NetKit::PeerAddress read;
+    ASSERT_TRUE(stream.ReadAddress(read));
+    EXPECT_EQ(read.ToString(), "10.0.0.1:25000");
+}
+
+// Every typed read on too few bits answers false and leaves the value and the read position.
+TEST(NetKitBitStream, ShortReadsFailWithoutMovingOrChangingAnything)
+{
+    // Zero bits: a compressed value whose first bit is 0 promises four whole bytes.
+    const uint8_t bytes[3] = {0x00, 0x00, 0x00};
+    struct Case
+    {
+        const char* name;
+        bool (*read)(BitStream&);
+    };
+    const Case cases[] = {
+        {"uint32", [](BitStream& s) { uint32_t v = 7; return s.ReadUInt32(v) || v != 7; }},
+        {"uint64", [](BitStream& s) { uint64_t v = 7; return s.ReadUInt64(v) || v != 7; }},
+        {"float", [](BitStream& s) { float v = 7; return s.ReadFloat(v) || v != 7; }},
+        {"double", [](BitStream& s) { double v = 7; return s.ReadDouble(v) || v != 7; }},
+        {"address", [](BitStream& s) { NetKit::PeerAddress a; return s.ReadAddress(a) || !a.IsUnassigned(); }},
+        {"bytes", [](BitStream& s) { uint8_t v[4] = {}; return s.ReadBytes(v, 4); }},
+        {"compressed", [](BitStream& s) { uint32_t v = 7; return s.ReadCompressed(v) || v != 7; }},
+        {"ignore", [](BitStream& s) { return s.IgnoreBits(24); }},
+    };
+    for (const Case& c : cases)
+    {
+        BitStream stream(bytes, sizeof(bytes));
+        ASSERT_TRUE(stream.IgnoreBits(1));
+        EXPECT_FALSE(c.read(stream)) << c.name;
+        EXPECT_EQ(stream.GetReadOffset(), 1u) << c.name;
+    }
+}
+
+TEST(NetKitBitStream, ZeroLengthReadsSucceedAnywhere)
+{
+    BitStream stream;
+    stream.WriteBit(true);
+    bool bit = false;
+    ASSERT_TRUE(stream.ReadBit(bit));
+    EXPECT_TRUE(stream.ReadBytes(nullptr, 0));
+    EXPECT_TRUE(stream.IgnoreBits(0));
+}
+
+TEST(NetKitBitStream, AlignmentPadsWithZeroBitsAndReadsSkipThem)
+{
+    BitStream stream;
+    stream.WriteBit(true);
+    stream.AlignWriteToByteBoundary();
+    stream.WriteUInt8(0x42);
+    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0x80, 0x42}));
+    bool bit = false;
+    uint8_t byte = 0;
+    ASSERT_TRUE(stream.ReadBit(bit));
+    stream.AlignReadToByteBoundary();
+    ASSERT_TRUE(stream.ReadUInt8(byte));
+    EXPECT_EQ(byte, 0x42);
+    stream.AlignReadToByteBoundary();
+    EXPECT_EQ(stream.GetReadOffset(), stream.GetNumberOfBitsUsed());
+}
+
+TEST(NetKitBitStream, AssigningBitsClearsTheUnusedLowBits)
+{
+    const uint8_t bytes[2] = {0xFF, 0xFF};
+    BitStream stream;
+    stream.WriteUInt32(1);
+    stream.AssignBits(bytes, 12);
+    EXPECT_EQ(stream.GetNumberOfBitsUsed(), 12u);
+    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0xFF, 0xF0}));
+    stream.WriteBit(true);
+    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0xFF, 0xF8}));
+}

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Platform/NetKit/StringCompressor.h"
+#include "Runtime/Network/NetworkStateSerializer.h"
+
+using NetKit::BitStream;
+
+namespace
+{
+// One delta exchange: the sender writes against its last record, the receiver reads against its
+// own, and each keeps the new record for the next one.
+struct DeltaLink
+{
+    NetworkStateRecord sent;
+    NetworkStateRecord received;
+
+    template<class Write>
+    BitStream SendOnce(Write write, bool* written = nullptr)
+    {
+        BitStream stream;
+        NetworkStateRecord next;
+        NetworkStateSerializer serializer(stream, next, sent.data(), sent.size(), false);
+        write(serializer);
+        if (written != nullptr)
+            *written = serializer.GetWritten();
+        sent = next;
+        return stream;
+    }
+
+    template<class Read>
+    bool ReceiveOnce(BitStream& stream, Read read)
+    {
+        NetworkStateRecord next;
+        NetworkStateSerializer serializer(stream, next, received.data(), received.size(), true);
+        read(serializer);
+        received = next;
+        return serializer.IsOK();
+    }
+};
+}
+
+TEST(NetworkStateSerializer, AFloatDriftingBelowMaxDeltaIsNeverSent)
+{
+    DeltaLink link;
+    float value = 1.0f;
+    bool written = false;
+    BitStream first = link.SendOnce([&](NetworkStateSerializer& s) { s.SerializeFloat(value, 0.1f); }, &written);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(first.GetNumberOfBitsUsed(), 33u);
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        value += 0.04f;
+        BitStream stream = link.SendOnce([&](NetworkStateSerializer& s) { s.SerializeFloat(value, 0.1f); }, &written);
+        if (value - 1.0f < 0.1f)
+        {
+            EXPECT_EQ(stream.GetNumberOfBitsUsed(), 1u) << frame;
+            EXPECT_FALSE(written);
+            float kept = 0.0f;
+            std::memcpy(&kept, link.sent.data(), sizeof(kept));
+            EXPECT_EQ(kept, 1.0f);
+        }
+        else
+        {
+            EXPECT_EQ(stream.GetNumberOfBitsUsed(), 33u) << frame;
+            break;
+        }
+    }
+}
+
+TEST(NetworkStateSerializer, TheFirstDeltaWriteComparesWithZero)
+{
+    DeltaLink link;
+    int32_t zero = 0;
+    float zeroFloat = 0.0f;
+    EngineString empty;
+    NetworkViewID unassigned;
+    bool written = true;
+    BitStream stream = link.SendOnce(
+        [&](NetworkStateSerializer& s) {
+            s.SerializeInt(zero);
+            s.SerializeFloat(zeroFloat, 0.5f);
+            s.SerializeString(empty);
+            s.SerializeViewID(unassigned);
+        },
+        &written);
+    EXPECT_EQ(stream.GetNumberOfBitsUsed(), 4u);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(link.sent.size(), 4u + 4u + 4u + 12u);
+}
+
+TEST(NetworkStateSerializer, AMaxDeltaOfZeroOrBelowSendsEveryValue)
+{
+    for (const float maxDelta : {0.0f, -1.0f})
+    {
+        DeltaLink link;
+        float value = 2.0f;
+        link.SendOnce([&](NetworkStateSerializer& s) { s.SerializeFloat(value, maxDelta); });
+        bool written = false;
+        BitStream again = link.SendOnce([&](NetworkStateSerializer& s) { s.SerializeFloat(value, maxDelta); }, &written);
+        EXPECT_EQ(again.GetNumberOfBitsUsed(), 33u);
+        EXPECT_TRUE(written);
+    }
+}
+
+TEST(NetworkStateSerializer, DeltaValuesReachTheReceiverAndUnchangedOnesKeepTheirPrevious)
+{
+    DeltaLink link;
+    bool flag = true;
+    char letter = 'q';
+    int16_t small = -300;
+    int32_t count = 123456;
+    Vector3f position(1.0f, 2.0f, 3.0f);
+    Quaternionf rotation(0.0f, 0.0f, 0.0f, 1.0f);
+    NetworkViewID id(0, 77, NetworkViewID::kAllocated);
+    EngineString name = "ball";
+    auto all = [&](NetworkStateSerializer& s) {
+        s.SerializeBool(flag);
+        s.SerializeChar(letter);
+        s.SerializeShort(small);
+        s.SerializeInt(count);
+        s.SerializeVector3(position, 0.001f);
+        s.SerializeQuaternion(rotation, 0.001f);
+        s.SerializeViewID(id);
+        s.SerializeString(name);
+    };
+    for (int exchange = 0; exchange < 3; ++exchange)
+    {
+        if (exchange == 2)
+        {
+            position.y = 5.0f;
+            count = -1;
+        }
+        BitStream stream = link.SendOnce(all);
+        bool rFlag = false;
+        char rLetter = 0;
+        int16_t rSmall = 0;
+        int32_t rCount = 0;
+        Vector3f rPosition(9.0f, 9.0f, 9.0f);
+        Quaternionf rRotation(9.0f, 9.0f, 9.0f, 9.0f);
+        NetworkViewID rID;
+        EngineString rName = "stale";
+        ASSERT_TRUE(link.ReceiveOnce(stream, [&](NetworkStateSerializer& s) {
+            s.SerializeBool(rFlag);
+            s.SerializeChar(rLetter);
+            s.SerializeShort(rSmall);
+            s.SerializeInt(rCount);
+            s.SerializeVector3(rPosition, 0.001f);
+            s.SerializeQuaternion(rRotation, 0.001f);
+            s.SerializeViewID(rID);
+            s.SerializeString(rName);
+        })) << exchange;
+        EXPECT_EQ(rFlag, flag);
+        EXPECT_EQ(rLetter, letter);
+        EXPECT_EQ(rSmall, small);
+        EXPECT_EQ(rCount, count);
+        EXPECT_EQ(rPosition.y, position.y);
+        EXPECT_EQ(rPosition.z, 3.0f);
+        EXPECT_EQ(rRotation.w, 1.0f);
+        EXPECT_EQ(rID, id);
+        EXPECT_EQ(rName, "ball");
+        EXPECT_LT(stream.GetNumberOfUnreadBits(), 8u);
+        if (exchange == 1)
+        {
+            EXPECT_EQ(stream.GetNumberOfBitsUsed(), 13u); // the bool's bit and twelve change bits
+        }
+    }
+}
+
+TEST(NetworkStateSerializer, ADeltaReadEndingBeforeTheChangeBitKeepsThePreviousAndStaysAligned)
+{
+    DeltaLink link;
+    int32_t a = 10;
+    int32_t b = 20;
+    BitStream stream = link.SendOnce([&](NetworkStateSerializer& s) {
+        s.SerializeInt(a);
+        s.SerializeInt(b);
+    });
+    ASSERT_TRUE(link.ReceiveOnce(stream, [&](NetworkStateSerializer& s) {
+        s.SerializeInt(a);
+        s.SerializeInt(b);
+    }));
+    // A stream holding only the first value: the second read finds no change bit.
+    a = 11;
+    BitStream shortStream = link.SendOnce([&](NetworkStateSerializer& s) { s.SerializeInt(a); });
+    int32_t readA = 0;
+    int32_t readB = 0;
+    EXPECT_FALSE(link.ReceiveOnce(shortStream, [&](NetworkStateSerializer& s) {
+        s.SerializeInt(readA);
+        s.SerializeInt(readB);
+    }));
+    EXPECT_EQ(readA, 11);
+    EXPECT_EQ(readB, 20);
+    EXPECT_EQ(link.received.size(), 8u);
+}
+
+TEST(NetworkStateSerializer, TheSameStringTwiceIsSentOnceThenAsOneBit)
+{
+    DeltaLink link;
+    EngineString text = "hello";
+    bool written = false;
+    BitStream first = link.SendOnce([&](NetworkStateSerializer& s) { s.SerializeString(text); }, &written);
+    EXPECT_TRUE(written);
+    BitStream expected;
+    expected.WriteBit(true);
+    NetKit::StringCompressor::Get().EncodeString("hello", 5, 4096, expected);
+    EXPECT_EQ(first.GetNumberOfBitsUsed(), expected.GetNumberOfBitsUsed());
+    EXPECT_EQ(link.sent.size(), 4u + 5u);
+    BitStream second = link.SendOnce([&](NetworkStateSerializer& s) { s.SerializeString(text); }, &written);
+    EXPECT_EQ(second.GetNumberOfBitsUsed(), 1u);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(link.sent.size(), 4u + 5u);
+}
+
+TEST(NetworkStateSerializer, ABoolAlwaysWritesItsBitButCountsOnlyWhenChanged)
+{
+    DeltaLink link;
+    bool value = false;
+    bool written = true;
+    BitStream stream = link.SendOnce([&](NetworkStateSerializer& s) { s.SerializeBool(value); }, &written);
+    EXPECT_EQ(stream.GetNumberOfBitsUsed(), 1u);
+    EXPECT_FALSE(written);
+    value = true;
+    stream = link.SendOnce([&](NetworkStateSerializer& s) { s.SerializeBool(value); }, &written);
+    EXPECT_EQ(stream.GetNumberOfBitsUsed(), 1u);
+    EXPECT_TRUE(written);
+
+    BitStream plain;
+    NetworkStateSerializer writer(plain, false);
+    writer.SerializeBool(value);
+    EXPECT_TRUE(writer.GetWritten());
+    EXPECT_EQ(plain.GetNumberOfBitsUsed(), 1u);
+}
+
+TEST(NetworkStateSerializer, PlainReadsThatRunShortKeepTheOldValue)
+{
+    BitStream stream;
+    NetworkStateSerializer writer(stream, false);
+    int16_t small = 7;
+    writer.SerializeShort(small);
+    EXPECT_TRUE(writer.IsWriting());
+
+    NetworkStateSerializer reader(stream, true);
+    EXPECT_TRUE(reader.IsReading());
+    int16_t readSmall = 0;
+    int32_t readInt = 42;
+    float readFloat = 4.0f;
+    NetworkViewID readID(0, 9, 0);
+    reader.SerializeShort(readSmall);
+    EXPECT_TRUE(reader.IsOK());
+    reader.SerializeInt(readInt);
+    EXPECT_FALSE(reader.IsOK());
+    reader.SerializeFloat(readFloat, 0.0f);
+    reader.SerializeViewID(readID);
+    EXPECT_EQ(readSmall, 7);
+    EXPECT_EQ(readInt, 42);
+    EXPECT_EQ(readFloat, 4.0f);
+    EXPECT_EQ(readID, NetworkViewID(0, 9, 0));
+}
+
+TEST(NetworkStateSerializer, ZeroByteReadsSucceedAnywhereAndLongerOnesNeedTheBytes)
+{
+    BitStream stream;
+    NetworkStateSerializer writer(stream, false);
+    bool bit = true;
+    writer.SerializeBool(bit);
+    uint8_t bytes[3] = {1, 2, 3};
+    writer.SerializeBytes(bytes, sizeof(bytes));
+    EXPECT_EQ(stream.GetNumberOfBitsUsed(), 25u);
+
+    NetworkStateSerializer reader(stream, true);
+    bool readBit = false;
+    reader.SerializeBool(readBit);
+    reader.SerializeBytes(nullptr, 0);
+    uint8_t read[3] = {};
+    reader.SerializeBytes(read, sizeof(read));
+    EXPECT_TRUE(reader.IsOK());
+    EXPECT_EQ(read[2], 3);
+    reader.SerializeBytes(nullptr, 0);
+    EXPECT_TRUE(reader.IsOK());
+    reader.SerializeBytes(read, 1);
+    EXPECT_FALSE(reader.IsOK());
+}
+
+TEST(NetworkStateSerializer, LongStringsArriveAsTheirFirst4095Bytes)
+{
+    BitStream stream;
+    NetworkStateSerializer writer(stream, false);
+    EngineString text(5000, 'z');
+    writer.SerializeString(text);
+    NetworkStateSerializer reader(stream, true);
+    EngineString read = "old";
+    reader.SerializeString(read);
+    EXPECT_EQ(read, EngineString(4095, 'z'));
+
+    // A string that cannot be decoded reads as empty and leaves ok alone.
+    BitStream damaged;
+    damaged.WriteCompressed(1000);
+    NetworkStateSerializer damagedReader(damaged, true);
+    read = "old";
+    damagedReader.SerializeString(read);
+    EXPECT_EQ(read, "");
+    EXPECT_TRUE(damagedReader.IsOK());
+}
+
+TEST(NetworkStateSerializer, ViewIDsTheCompactFormCannotHoldClearOK)
+{
+    BitStream stream;
+    NetworkStateSerializer writer(stream, false);
+    NetworkViewID tooLarge(0, NetworkViewID::kMaxAllocatedID + 1, NetworkViewID::kAllocated);
+    writer.SerializeViewID(tooLarge);
+    EXPECT_FALSE(writer.IsOK());
+    EXPECT_EQ(stream.GetNumberOfBitsUsed(), 0u);
+}
+
+TEST(NetworkStateSerializer, ShortPreviousRecordsGiveZeroAndEmptyValues)
+{
+    // A record of one byte: the int behind it reads as 0, the string as empty.
+    const uint8_t previous[1] = {1};
+    BitStream stream;
+    NetworkStateRecord next;
+    NetworkStateSerializer writer(stream, next, previous, sizeof(previous), false);
+    bool flag = true;
+    int32_t zero = 0;
+    EngineString empty;
+    writer.SerializeBool(flag);
+    writer.SerializeInt(zero);
+    writer.SerializeString(empty);
+    EXPECT_FALSE(writer.GetWritten());
+    EXPECT_EQ(stream.GetNumberOfBitsUsed(), 3u);
+    EXPECT_EQ(next.size(), 1u + 4u + 4u);
+}
