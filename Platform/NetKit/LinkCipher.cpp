@@ -23,12 +23,10 @@ LinkCipher::LinkCipher(const SecretKey& sendKey, const SecretKey& receiveKey)
     static_assert(CHACHA_POLY1305_DIGEST_SIZE == 16 && CHACHA_POLY1305_KEY_SIZE == kKeySize);
 }
 
-void LinkCipher::Seal(const uint8_t* plain, size_t length, NetBytes& out)
+void LinkCipher::Seal(const uint8_t* plain, size_t length, uint8_t* sealed)
 {
     const uint64_t counter = m_SendCounter++;
-    const size_t start = out.size();
-    out.resize(start + kOverhead + length);
-    uint8_t* at = out.data() + start;
+    uint8_t* at = sealed;
     for (int i = 0; i < 8; ++i)
         at[i] = static_cast<uint8_t>(counter >> (56 - 8 * i));
     uint8_t nonce[CHACHA_POLY1305_NONCE_SIZE];
@@ -40,7 +38,7 @@ void LinkCipher::Seal(const uint8_t* plain, size_t length, NetBytes& out)
     chacha_poly1305_digest(&context, CHACHA_POLY1305_DIGEST_SIZE, at + 8 + length);
 }
 
-bool LinkCipher::Open(const uint8_t* sealed, size_t length, NetBytes& out)
+bool LinkCipher::Open(const uint8_t* sealed, size_t length, uint8_t* plain)
 {
     if (length < kOverhead)
         return false;
@@ -50,13 +48,12 @@ bool LinkCipher::Open(const uint8_t* sealed, size_t length, NetBytes& out)
     if (!IsFresh(counter))
         return false;
     const size_t plainLength = length - kOverhead;
-    out.resize(plainLength);
     uint8_t nonce[CHACHA_POLY1305_NONCE_SIZE];
     MakeNonce(counter, nonce);
     chacha_poly1305_ctx context;
     chacha_poly1305_set_key(&context, m_ReceiveKey.data());
     chacha_poly1305_set_nonce(&context, nonce);
-    chacha_poly1305_decrypt(&context, plainLength, out.data(), sealed + 8);
+    chacha_poly1305_decrypt(&context, plainLength, plain, sealed + 8);
     uint8_t tag[CHACHA_POLY1305_DIGEST_SIZE];
     chacha_poly1305_digest(&context, sizeof(tag), tag);
     if (!memeql_sec(tag, sealed + 8 + plainLength, sizeof(tag)))

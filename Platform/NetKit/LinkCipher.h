@@ -20,11 +20,11 @@ public:
 
     LinkCipher(const SecretKey& sendKey, const SecretKey& receiveKey);
 
-    // Appends the sealed form of the plain bytes to out.
-    void Seal(const uint8_t* plain, size_t length, NetBytes& out);
-    // The plain bytes of a sealed packet into out (replacing it); false, out unspecified, when
-    // the packet is refused.
-    bool Open(const uint8_t* sealed, size_t length, NetBytes& out);
+    // The sealed form of the plain bytes into sealed, which holds length + kOverhead bytes.
+    void Seal(const uint8_t* plain, size_t length, uint8_t* sealed);
+    // The plain bytes of a sealed packet into plain, which holds length - kOverhead bytes; false,
+    // plain unspecified, when the packet is refused (and for one shorter than kOverhead).
+    bool Open(const uint8_t* sealed, size_t length, uint8_t* plain);
 
 private:
     bool IsFresh(uint64_t counter) const;

@@ -30,11 +30,9 @@ bool ParseDotted(const char* dotted, uint32_t& binaryAddress)
 // The message ID behind a timestamp.
 uint8_t RealMessageID(const NetPacket& packet)
 {
-    if (packet.data.empty())
-        return 0;
-    if (packet.data[0] == kMessageTimestamp && packet.data.size() > 9)
-        return packet.data[9];
-    return packet.data[0];
+    if (packet.GetFirstByte() == kMessageTimestamp && packet.GetLength() > 9)
+        return packet.GetData()[9];
+    return packet.GetFirstByte();
 }
 }
 
@@ -98,6 +96,9 @@ void NetPeer::Shutdown(uint32_t blockMilliseconds)
     m_Shared->packets.clear();
     m_Shared->errors.clear();
     m_Shared->links.clear();
+    m_Shared->commandBytes.clear();
+    m_Received.clear();
+    m_NextReceived = 0;
 }
 
 bool NetPeer::Connect(const ConnectDesc& connect)
@@ -112,14 +113,18 @@ bool NetPeer::Connect(const ConnectDesc& connect)
     command.kind = PeerCommand::kConnect;
     command.address = address;
     const size_t passwordLength = std::min(connect.passwordLength, kMaxPasswordLength);
-    command.data.assign(connect.password, connect.password + passwordLength);
     command.value = connect.attempts * connect.attemptIntervalMilliseconds;
     if (connect.serverKey != nullptr)
         command.serverKey = *connect.serverKey;
-    Mutex::AutoLock lock(m_Shared->mutex);
-    if (m_Shared->links.size() >= m_MaxConnections)
-        return false;
-    m_Shared->commands.push_back(std::move(command));
+    bool wake = false;
+    {
+        Mutex::AutoLock lock(m_Shared->mutex);
+        if (m_Shared->links.size() >= m_MaxConnections)
+            return false;
+        QueueLocked(command, connect.password, passwordLength, wake);
+    }
+    if (wake)
+        m_Service->Wake();
     return true;
 }
 
@@ -131,8 +136,7 @@ void NetPeer::CloseConnection(const PeerAddress& address, bool notify)
     command.kind = PeerCommand::kClose;
     command.address = address;
     command.notify = notify;
-    Mutex::AutoLock lock(m_Shared->mutex);
-    m_Shared->commands.push_back(std::move(command));
+    Queue(command);
 }
 
 bool NetPeer::IsConnected(const PeerAddress& address) const
@@ -210,8 +214,7 @@ void NetPeer::SetTimeout(uint32_t milliseconds)
     PeerCommand command;
     command.kind = PeerCommand::kSetTimeout;
     command.value = m_Timeout;
-    Mutex::AutoLock lock(m_Shared->mutex);
-    m_Shared->commands.push_back(std::move(command));
+    Queue(command);
 }
 
 bool NetPeer::InitializeSecurity()
@@ -246,8 +249,7 @@ bool NetPeer::Ping(const char* host, uint16_t port)
     PeerCommand command;
     command.kind = PeerCommand::kPing;
     command.address = address;
-    Mutex::AutoLock lock(m_Shared->mutex);
-    m_Shared->commands.push_back(std::move(command));
+    Queue(command);
     return true;
 }
 
@@ -260,15 +262,19 @@ bool NetPeer::Send(const uint8_t* data, size_t length, PacketPriority, PacketRel
     PeerCommand command;
     command.kind = PeerCommand::kSend;
     command.address = address;
-    command.data.assign(data, data + length);
     command.reliability = reliability;
     command.channel = orderingChannel;
-    Mutex::AutoLock lock(m_Shared->mutex);
-    const bool joined = std::any_of(m_Shared->links.begin(), m_Shared->links.end(),
-                                    [&address](const LinkInfo& link) { return link.joined && link.address == address; });
-    if (!joined)
-        return false;
-    m_Shared->commands.push_back(std::move(command));
+    bool wake = false;
+    {
+        Mutex::AutoLock lock(m_Shared->mutex);
+        const bool joined = std::any_of(m_Shared->links.begin(), m_Shared->links.end(),
+                                        [&address](const LinkInfo& link) { return link.joined && link.address == address; });
+        if (!joined)
+            return false;
+        QueueLocked(command, data, length, wake);
+    }
+    if (wake)
+        m_Service->Wake();
     return true;
 }
 
@@ -336,21 +342,22 @@ OwnedPtr<NetPacket, kMemNetwork> NetPeer::Receive(ReceiveMode mode)
         plugin->Update(*this);
     for (;;)
     {
-        PacketPtr packet;
-        NetVector<NetString> errors;
+        if (m_NextReceived == m_Received.size())
         {
-            Mutex::AutoLock lock(m_Shared->mutex);
-            errors.swap(m_Shared->errors);
-            if (!m_Shared->packets.empty())
+            m_Received.clear();
+            m_NextReceived = 0;
+            NetVector<NetString> errors;
             {
-                packet = std::move(m_Shared->packets.front());
-                m_Shared->packets.pop_front();
+                Mutex::AutoLock lock(m_Shared->mutex);
+                errors.swap(m_Shared->errors);
+                m_Received.swap(m_Shared->packets);
             }
+            for (const NetString& error : errors)
+                ErrorString(error.c_str());
+            if (m_Received.empty())
+                return nullptr;
         }
-        for (const NetString& error : errors)
-            ErrorString(error.c_str());
-        if (packet == nullptr)
-            return packet;
+        PacketPtr packet = std::move(m_Received[m_NextReceived++]);
         const bool consumed = std::any_of(m_Plugins.begin(), m_Plugins.end(), [this, &packet](NetPlugin* plugin) {
             return plugin->OnReceive(*this, *packet) == kPluginConsumed;
         });
@@ -411,6 +418,28 @@ void NetPeer::DetachPlugin(NetPlugin& plugin)
     plugin.OnDetach(*this);
 }
 
+void NetPeer::Queue(PeerCommand& command, const uint8_t* bytes, size_t length)
+{
+    bool wake = false;
+    {
+        Mutex::AutoLock lock(m_Shared->mutex);
+        QueueLocked(command, bytes, length, wake);
+    }
+    if (wake)
+        m_Service->Wake();
+}
+
+void NetPeer::QueueLocked(PeerCommand& command, const uint8_t* bytes, size_t length, bool& wake)
+{
+    wake = m_Shared->commands.empty();
+    NetBytes& batch = m_Shared->commandBytes;
+    command.dataOffset = batch.size();
+    command.dataLength = length;
+    if (length != 0)
+        batch.insert(batch.end(), bytes, bytes + length);
+    m_Shared->commands.push_back(command);
+}
+
 void NetPeer::TestDropDatagramsFrom(const PeerAddress& address)
 {
     if (!IsActive())
@@ -418,8 +447,7 @@ void NetPeer::TestDropDatagramsFrom(const PeerAddress& address)
     PeerCommand command;
     command.kind = PeerCommand::kDropDatagramsFrom;
     command.address = address;
-    Mutex::AutoLock lock(m_Shared->mutex);
-    m_Shared->commands.push_back(std::move(command));
+    Queue(command);
 }
 
 void NetPeer::TestTamperNextSealedPacket()
@@ -428,7 +456,6 @@ void NetPeer::TestTamperNextSealedPacket()
         return;
     PeerCommand command;
     command.kind = PeerCommand::kTamperNextSealed;
-    Mutex::AutoLock lock(m_Shared->mutex);
-    m_Shared->commands.push_back(std::move(command));
+    Queue(command);
 }
 }

@@ -16,6 +16,7 @@ namespace NetKit
 class NetPeer;
 class NetPlugin;
 class PeerService;
+struct PeerCommand;
 struct PeerShared;
 
 // What a peer starts with.
@@ -181,6 +182,11 @@ private:
         void* userData;
     };
 
+    // Queues a command and the bytes it carries for the service thread, which is woken when
+    // the queue was empty.
+    void Queue(PeerCommand& command, const uint8_t* bytes = nullptr, size_t length = 0);
+    void QueueLocked(PeerCommand& command, const uint8_t* bytes, size_t length, bool& wake);
+
     uint64_t m_Guid = 0;
     bool m_Secure = false;
     KeyPair m_Keys;
@@ -190,6 +196,9 @@ private:
     OwnedPtr<PeerShared, kMemNetwork> m_Shared;
     OwnedPtr<PeerService, kMemNetwork> m_Service;
     NetVector<RPCEntry> m_RPCs;
+    // Packets taken from the service thread in one go, handed out one by one from the next.
+    NetVector<PacketPtr> m_Received;
+    size_t m_NextReceived = 0;
     NetVector<NetPlugin*> m_Plugins;
 };
 }

@@ -3,7 +3,7 @@
 namespace NetKit
 {
 class NetPeer;
-struct NetPacket;
+class NetPacket;
 
 enum PluginResult
 {

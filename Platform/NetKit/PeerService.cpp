@@ -5,6 +5,8 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -171,6 +173,8 @@ PeerService::~PeerService()
 {
     if (m_Thread.IsRunning())
         Stop(0);
+    if (m_WakeSocket >= 0)
+        close(m_WakeSocket);
 }
 
 bool PeerService::Start(const PeerStartup& startup, PeerAddress& internalAddress)
@@ -190,7 +194,27 @@ bool PeerService::Start(const PeerStartup& startup, PeerAddress& internalAddress
         return false;
     }
     internalAddress = m_InternalAddress;
+    // A host bound to every interface hears the loopback address.
+    sockaddr_in host = {};
+    host.sin_family = AF_INET;
+    host.sin_addr.s_addr = m_BindAddress != ENET_HOST_ANY ? m_BindAddress : htonl(INADDR_LOOPBACK);
+    host.sin_port = htons(m_InternalAddress.port);
+    m_WakeSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_WakeSocket >= 0 && connect(m_WakeSocket, reinterpret_cast<const sockaddr*>(&host), sizeof(host)) != 0)
+    {
+        close(m_WakeSocket);
+        m_WakeSocket = -1;
+    }
     return true;
+}
+
+void PeerService::Wake()
+{
+    if (m_WakeSocket < 0)
+        return;
+    uint8_t datagram[kUnconnectedMessageSize];
+    WriteUnconnectedMessage(kUnconnectedWake, 0, datagram);
+    (void)send(m_WakeSocket, datagram, sizeof(datagram), 0);
 }
 
 void PeerService::Stop(uint32_t blockMilliseconds)
@@ -247,11 +271,13 @@ void PeerService::RunCommands(bool stopping)
     {
         Mutex::AutoLock lock(m_Shared.mutex);
         m_Commands.swap(m_Shared.commands);
+        m_CommandBytes.swap(m_Shared.commandBytes);
     }
     for (PeerCommand& command : m_Commands)
         if (!stopping || command.kind != PeerCommand::kConnect)
             RunCommand(command);
     m_Commands.clear();
+    m_CommandBytes.clear();
 }
 
 void PeerService::RunCommand(PeerCommand& command)
@@ -364,8 +390,11 @@ void PeerService::Publish(bool force)
     Mutex::AutoLock lock(m_Shared.mutex);
     if (publishLinks)
         m_Shared.links.swap(links);
-    for (PacketPtr& packet : m_Outbox)
-        m_Shared.packets.push_back(std::move(packet));
+    if (m_Shared.packets.empty())
+        m_Shared.packets.swap(m_Outbox);
+    else
+        for (PacketPtr& packet : m_Outbox)
+            m_Shared.packets.push_back(std::move(packet));
     for (NetString& error : m_Errors)
         m_Shared.errors.push_back(std::move(error));
     m_Outbox.clear();
@@ -413,7 +442,7 @@ void PeerService::OnUnconnected(const PeerAddress& from, const uint8_t* data, si
 {
     UnconnectedKind kind;
     NetTime time = 0;
-    if (!ReadUnconnectedMessage(data, length, kind, time))
+    if (!ReadUnconnectedMessage(data, length, kind, time) || kind == kUnconnectedWake)
         return;
     if (kind == kUnconnectedPing)
     {
@@ -425,12 +454,12 @@ void PeerService::OnUnconnected(const PeerAddress& from, const uint8_t* data, si
         enet_socket_send(m_Host->socket, &m_Host->receivedAddress, &buffer, 1);
         return;
     }
-    PacketPtr packet = TAMSO_NEW_OWNED(NetPacket, kMemNetwork)();
+    PacketPtr packet = NetPacket::Create(9);
     packet->sender = from;
-    packet->data.resize(9);
-    packet->data[0] = kMessagePong;
+    uint8_t* const bytes = packet->GetData();
+    bytes[0] = kMessagePong;
     for (int i = 0; i < 8; ++i)
-        packet->data[1 + i] = static_cast<uint8_t>(time >> (56 - 8 * i));
+        bytes[1 + i] = static_cast<uint8_t>(time >> (56 - 8 * i));
     m_Outbox.push_back(std::move(packet));
 }
 
@@ -448,7 +477,8 @@ void PeerService::StartConnect(PeerCommand& command)
     OwnedPtr<PeerLink, kMemNetwork> link = TAMSO_NEW_OWNED(PeerLink, kMemNetwork)();
     link->peer = peer;
     link->address = command.address;
-    link->password = std::move(command.data);
+    const uint8_t* password = m_CommandBytes.data() + command.dataOffset;
+    link->password.assign(password, password + command.dataLength);
     link->serverKey = command.serverKey;
     link->deadline = GetNetTime() + command.value;
     peer->data = link.get();
@@ -480,20 +510,22 @@ void PeerService::SendMessage(PeerCommand& command)
         flags = ENET_PACKET_FLAG_UNSEQUENCED;
         break;
     }
+    const uint8_t* const data = m_CommandBytes.data() + command.dataOffset;
     ENetPacket* packet = nullptr;
     if (link->cipher != nullptr)
     {
-        NetBytes sealed;
-        link->cipher->Seal(command.data.data(), command.data.size(), sealed);
+        packet = enet_packet_create(nullptr, command.dataLength + LinkCipher::kOverhead, flags);
+        if (packet == nullptr)
+            return;
+        link->cipher->Seal(data, command.dataLength, packet->data);
         if (m_TamperNextSealed)
         {
-            sealed[8] ^= 0x20;
+            packet->data[8] ^= 0x20;
             m_TamperNextSealed = false;
         }
-        packet = enet_packet_create(sealed.data(), sealed.size(), flags);
     }
     else
-        packet = enet_packet_create(command.data.data(), command.data.size(), flags);
+        packet = enet_packet_create(data, command.dataLength, flags);
     if (packet != nullptr && enet_peer_send(link->peer, channel, packet) < 0)
         enet_packet_destroy(packet);
 }
@@ -717,8 +749,8 @@ void PeerService::HandleHello(PeerLink& link, BitStream& in)
     WriteJoinAcceptBody(body);
     if (link.cipher != nullptr)
     {
-        NetBytes sealed;
-        link.cipher->Seal(body.GetData(), body.GetNumberOfBytesUsed(), sealed);
+        NetBytes sealed(body.GetNumberOfBytesUsed() + LinkCipher::kOverhead);
+        link.cipher->Seal(body.GetData(), body.GetNumberOfBytesUsed(), sealed.data());
         SendControl(link, sealed.data(), sealed.size());
     }
     else
@@ -731,7 +763,8 @@ void PeerService::HandleAccept(PeerLink& link, const uint8_t* data, size_t lengt
     NetBytes opened;
     if (link.cipher != nullptr)
     {
-        if (!link.cipher->Open(data, length, opened))
+        opened.resize(length >= LinkCipher::kOverhead ? length - LinkCipher::kOverhead : 0);
+        if (!link.cipher->Open(data, length, opened.data()))
         {
             AbortAttempt(link, kMessageConnectionAttemptFailed, "NetKit: a damaged join accept from %s ended the attempt");
             return;
@@ -763,33 +796,38 @@ void PeerService::Join(PeerLink& link, uint8_t reportedID)
 
 void PeerService::Deliver(PeerLink& link, const uint8_t* data, size_t length)
 {
-    NetBytes opened;
+    PacketPtr packet;
     if (link.cipher != nullptr)
     {
-        if (!link.cipher->Open(data, length, opened))
+        if (length < LinkCipher::kOverhead)
+        {
+            Report(link, kMessageModifiedPacket);
+            return;
+        }
+        packet = NetPacket::Create(length - LinkCipher::kOverhead);
+        if (!link.cipher->Open(data, length, packet->GetData()))
         {
             Report(link, kMessageModifiedPacket);
             return;
         }
     }
     else
-        opened.assign(data, data + length);
-    if (opened.empty())
+        packet = NetPacket::Create(data, length);
+    if (packet->GetLength() == 0)
         return;
-    if (opened[0] == kMessageTimestamp && opened.size() >= 9)
+    uint8_t* const bytes = packet->GetData();
+    if (bytes[0] == kMessageTimestamp && packet->GetLength() >= 9)
     {
         NetTime time = 0;
         for (int i = 1; i <= 8; ++i)
-            time = (time << 8) | opened[i];
+            time = (time << 8) | bytes[i];
         time += static_cast<NetTime>(link.clockOffset);
         for (int i = 1; i <= 8; ++i)
-            opened[i] = static_cast<uint8_t>(time >> (64 - 8 * i));
+            bytes[i] = static_cast<uint8_t>(time >> (64 - 8 * i));
     }
-    PacketPtr packet = TAMSO_NEW_OWNED(NetPacket, kMemNetwork)();
     packet->sender = link.address;
     packet->sender.systemIndex = link.peer->incomingPeerID;
     packet->guid = link.remoteGuid;
-    packet->data = std::move(opened);
     m_Outbox.push_back(std::move(packet));
 }
 
@@ -867,10 +905,9 @@ void PeerService::ReportEvent(const PeerAddress& address, const PeerGuid& guid, 
 {
     if (m_ShuttingDown)
         return;
-    PacketPtr packet = TAMSO_NEW_OWNED(NetPacket, kMemNetwork)();
+    PacketPtr packet = NetPacket::Create(&id, 1);
     packet->sender = address;
     packet->guid = guid;
-    packet->data.push_back(id);
     m_Outbox.push_back(std::move(packet));
 }
 

@@ -43,6 +43,9 @@ public:
     bool Start(const PeerStartup& startup, PeerAddress& internalAddress);
     // Closes the links (see NetPeer::Shutdown) and ends the thread.
     void Stop(uint32_t blockMilliseconds);
+    // Called by the caller's thread after it queued work: ends the service thread's wait for
+    // traffic with a datagram to its own socket.
+    void Wake();
 
 private:
     static void* ThreadEntry(void* self);
@@ -101,11 +104,14 @@ private:
     PeerAddress m_InternalAddress;
     std::atomic<bool> m_StopRequested{false};
     std::atomic<uint32_t> m_BlockMilliseconds{0};
+    // The caller's socket for Wake, connected to the host's.
+    int m_WakeSocket = -1;
 
     // Owned by the service thread.
     _ENetHost* m_Host = nullptr;
     NetVector<OwnedPtr<PeerLink, kMemNetwork>> m_Links;
-    NetDeque<PeerCommand> m_Commands;
+    NetVector<PeerCommand> m_Commands;
+    NetBytes m_CommandBytes;
     NetVector<PacketPtr> m_Outbox;
     NetVector<NetString> m_Errors;
     bool m_LinksChanged = false;

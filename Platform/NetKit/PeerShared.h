@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 
 #include "Platform/NetKit/KitCrypto.h"
@@ -14,9 +13,6 @@
 // What a peer's caller and its service thread share, all under one lock.
 namespace NetKit
 {
-template<class T>
-using NetDeque = std::deque<T, stl_allocator<T, kMemNetwork>>;
-
 struct PeerCommand
 {
     enum Kind
@@ -32,7 +28,9 @@ struct PeerCommand
 
     Kind kind = kSend;
     PeerAddress address;
-    NetBytes data;  // the message, or the connect password
+    // The message, or the connect password, in the batch's bytes.
+    size_t dataOffset = 0;
+    size_t dataLength = 0;
     PacketReliability reliability = kReliableOrdered;
     uint8_t channel = 0;
     bool notify = false;
@@ -51,8 +49,6 @@ struct LinkInfo
     bool incoming = false;
 };
 
-typedef OwnedPtr<NetPacket, kMemNetwork> PacketPtr;
-
 struct PeerShared
 {
     mutable Mutex mutex;
@@ -60,10 +56,11 @@ struct PeerShared
     NetBytes incomingPassword;
     uint16_t maxIncoming = 0;
     NetVector<uint32_t> bannedAddresses;
-    // Caller to service thread.
-    NetDeque<PeerCommand> commands;
+    // Caller to service thread: the commands and the bytes they carry, taken as one batch.
+    NetVector<PeerCommand> commands;
+    NetBytes commandBytes;
     // Service thread to caller.
-    NetDeque<PacketPtr> packets;
+    NetVector<PacketPtr> packets;
     NetVector<NetString> errors;
     NetVector<LinkInfo> links;
 };

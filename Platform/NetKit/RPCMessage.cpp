@@ -38,7 +38,7 @@ bool ReadRPCHeader(BitStream& in, RPCHeader& header)
         read.time = time;
     }
     if (id != kMessageRPC || !StringCompressor::Get().DecodeString(in, kRPCNameLimit, read.name) ||
-        read.name.empty() || !in.ReadCompressed(read.bitCount) || read.bitCount > in.GetNumberOfUnreadBits())
+        read.name.empty() || read.name.find('\0') != NetString::npos || !in.ReadCompressed(read.bitCount) || read.bitCount > in.GetNumberOfUnreadBits())
         return false;
     header = std::move(read);
     return true;

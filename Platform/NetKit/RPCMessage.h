@@ -27,7 +27,7 @@ bool WriteRPCMessage(BitStream& out, const char* name, const uint8_t* arguments,
                      std::optional<NetTime> time);
 
 // Reads a call's header from the stream's read position, which is left at the first argument
-// bit. False for a message that is not a call, an empty or damaged name, or a bit count beyond
-// what the stream holds.
+// bit. False for a message that is not a call, an empty or damaged name (one holding a NUL byte
+// included), or a bit count beyond what the stream holds.
 bool ReadRPCHeader(BitStream& in, RPCHeader& header);
 }

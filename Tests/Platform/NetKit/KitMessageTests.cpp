@@ -5,6 +5,7 @@
 
 #include "Platform/NetKit/JoinHandshake.h"
 #include "Platform/NetKit/RPCMessage.h"
+#include "Platform/NetKit/StringCompressor.h"
 #include "Platform/NetKit/UnconnectedMessage.h"
 
 using namespace NetKit;
@@ -138,6 +139,13 @@ TEST(NetKitRPCMessages, HeadersThatPromiseMoreThanTheyHoldAreRefused)
     BitStream other(notACall, sizeof(notACall));
     RPCHeader header;
     EXPECT_FALSE(ReadRPCHeader(other, header));
+
+    // No name a caller can register holds a NUL byte.
+    BitStream nulName;
+    nulName.WriteUInt8(kMessageRPC);
+    StringCompressor::Get().EncodeString("ab\0c", 4, kRPCNameLimit, nulName);
+    nulName.WriteCompressed(0);
+    EXPECT_FALSE(ReadRPCHeader(nulName, header));
 }
 
 TEST(NetKitUnconnectedMessages, PingsCarryTheKindAndTime)

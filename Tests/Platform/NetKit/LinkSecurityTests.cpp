@@ -48,15 +48,15 @@ struct LinkPair
 
     NetBytes Seal(const std::string& text)
     {
-        NetBytes sealed;
-        connectorEnd->Seal(reinterpret_cast<const uint8_t*>(text.data()), text.size(), sealed);
+        NetBytes sealed(text.size() + LinkCipher::kOverhead);
+        connectorEnd->Seal(reinterpret_cast<const uint8_t*>(text.data()), text.size(), sealed.data());
         return sealed;
     }
 
     bool Open(const NetBytes& sealed, std::string* text = nullptr)
     {
-        NetBytes plain;
-        if (!acceptorEnd->Open(sealed.data(), sealed.size(), plain))
+        NetBytes plain(sealed.size() >= LinkCipher::kOverhead ? sealed.size() - LinkCipher::kOverhead : 0);
+        if (!acceptorEnd->Open(sealed.data(), sealed.size(), plain.data()))
             return false;
         if (text != nullptr)
             text->assign(plain.begin(), plain.end());
@@ -102,8 +102,8 @@ TEST(NetKitLinkCipher, SealedPacketsOpenOnTheOtherEndOnly)
 
     // The connector cannot open its own packets: each direction has its key.
     const NetBytes own = link.Seal("own");
-    NetBytes plain;
-    EXPECT_FALSE(link.connectorEnd->Open(own.data(), own.size(), plain));
+    NetBytes plain(3);
+    EXPECT_FALSE(link.connectorEnd->Open(own.data(), own.size(), plain.data()));
 }
 
 TEST(NetKitLinkCipher, AlteredReplayedAndStalePacketsAreRefused)

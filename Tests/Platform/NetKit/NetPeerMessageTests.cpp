@@ -60,7 +60,7 @@ protected:
 
     static std::string TextOf(const NetPacket& packet)
     {
-        return std::string(packet.data.begin() + 1, packet.data.end());
+        return std::string(reinterpret_cast<const char*>(packet.GetData()) + 1, packet.GetLength() - 1);
     }
 
     NetPeer server;
@@ -184,7 +184,7 @@ TEST_F(NetPeerMessages, CallsByNameReachTheirHandler)
     ASSERT_TRUE(client.RPC("Greet", arguments, 12, kPriorityHigh, kReliableOrdered, 0, AddressOf(server), sent));
     const OwnedPtr<NetPacket, kMemNetwork> call = WaitFor(server, kMessageTimestamp);
     ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->data[9], kMessageRPC);
+    EXPECT_EQ(call->GetData()[9], kMessageRPC);
     NetString error;
     ASSERT_TRUE(server.HandleRPCPacket(call->GetData(), call->GetLength(), call->sender, error)) << error.c_str();
     EXPECT_EQ(received.calls, 3);
@@ -272,7 +272,7 @@ public:
     void Update(NetPeer&) override { ++updates; }
     PluginResult OnReceive(NetPeer&, const NetPacket& packet) override
     {
-        if (packet.data[0] != kFirstUserMessage || taken > 0)
+        if (packet.GetFirstByte() != kFirstUserMessage || taken > 0)
             return kPluginPassOn;
         ++taken;
         return kPluginConsumed;

@@ -31,7 +31,7 @@ inline NetKit::PeerAddress AddressOf(const NetKit::NetPeer& peer)
 
 inline uint8_t IDOf(const NetKit::NetPacket& packet)
 {
-    return packet.data.empty() ? 0 : packet.data[0];
+    return packet.GetFirstByte();
 }
 
 // The next packet with the ID, or null at the deadline; packets before it are kept in skipped.

@@ -1,0 +1,175 @@
+#include <benchmark/benchmark.h>
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "Platform/NetKit/NetPeer.h"
+#include "bench/Support/EngineMemory.h"
+
+// 64-byte reliable ordered messages between two peers on 127.0.0.1: two kit peers, each on its
+// service thread, against two bare ENet hosts serviced by one thread, in the same run. Each
+// iteration sends a batch and waits until the last message of it has arrived.
+namespace
+{
+constexpr int kBatch = 2000;
+constexpr size_t kMessageSize = 64;
+constexpr std::chrono::seconds kDeadline{30};
+
+// The two kit peers, joined once for every iteration.
+struct KitPair
+{
+    KitPair()
+    {
+        StartEngineMemory();
+        NetKit::PeerStartup startup;
+        startup.maxConnections = 2;
+        startup.bindAddress = "127.0.0.1";
+        joined = server.Startup(startup) && client.Startup(startup);
+        server.SetMaximumIncomingConnections(1);
+        NetKit::ConnectDesc connect;
+        connect.host = "127.0.0.1";
+        connect.port = server.GetBoundPort();
+        joined = joined && client.Connect(connect);
+        serverAddress = NetKit::PeerAddress::FromDotted("127.0.0.1", server.GetBoundPort());
+        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        bool accepted = false;
+        bool incoming = false;
+        while (joined && !(accepted && incoming) && std::chrono::steady_clock::now() < deadline)
+        {
+            if (auto packet = client.Receive(NetKit::kReceiveLeavingRPC))
+                accepted = accepted || packet->GetFirstByte() == NetKit::kMessageConnectionAccepted;
+            if (auto packet = server.Receive(NetKit::kReceiveLeavingRPC))
+                incoming = incoming || packet->GetFirstByte() == NetKit::kMessageNewIncomingConnection;
+            std::this_thread::yield();
+        }
+        joined = joined && accepted && incoming;
+    }
+
+    NetKit::NetPeer server;
+    NetKit::NetPeer client;
+    NetKit::PeerAddress serverAddress;
+    bool joined = false;
+};
+
+KitPair& Kit()
+{
+    static KitPair pair;
+    return pair;
+}
+
+void BM_KitReliableOrderedMessages(benchmark::State& state)
+{
+    KitPair& kit = Kit();
+    if (!kit.joined)
+    {
+        state.SkipWithError("the kit peers did not join");
+        return;
+    }
+    uint8_t message[kMessageSize];
+    std::memset(message, 'm', sizeof(message));
+    message[0] = NetKit::kFirstUserMessage;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatch; ++i)
+            kit.client.Send(message, sizeof(message), NetKit::kPriorityHigh, NetKit::kReliableOrdered, 0, kit.serverAddress);
+        int received = 0;
+        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        while (received < kBatch && std::chrono::steady_clock::now() < deadline)
+        {
+            if (auto packet = kit.server.Receive(NetKit::kReceiveLeavingRPC))
+                received += packet->GetLength() == kMessageSize ? 1 : 0;
+            else
+                std::this_thread::yield();
+        }
+        if (received < kBatch)
+        {
+            state.SkipWithError("messages were lost");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_KitReliableOrderedMessages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Two bare hosts, as an application on ENet alone would have them.
+struct RawPair
+{
+    RawPair()
+    {
+        Kit(); // ENet is set up once, by the kit, with the engine's allocator
+        ENetAddress address;
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = 0;
+        server = enet_host_create(&address, 2, 2, 0, 0);
+        client = enet_host_create(&address, 2, 2, 0, 0);
+        if (server == nullptr || client == nullptr)
+            return;
+        ENetAddress to = server->address;
+        enet_address_set_host_ip(&to, "127.0.0.1");
+        peer = enet_host_connect(client, &to, 2, 0);
+        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        bool clientUp = false;
+        bool serverUp = false;
+        ENetEvent event;
+        while (!(clientUp && serverUp) && std::chrono::steady_clock::now() < deadline)
+        {
+            if (enet_host_service(client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT)
+                clientUp = true;
+            if (enet_host_service(server, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT)
+                serverUp = true;
+        }
+        joined = clientUp && serverUp;
+    }
+    ~RawPair()
+    {
+        if (client != nullptr)
+            enet_host_destroy(client);
+        if (server != nullptr)
+            enet_host_destroy(server);
+    }
+
+    ENetHost* server = nullptr;
+    ENetHost* client = nullptr;
+    ENetPeer* peer = nullptr;
+    bool joined = false;
+};
+
+void BM_RawENetReliableOrderedMessages(benchmark::State& state)
+{
+    static RawPair raw;
+    if (!raw.joined)
+    {
+        state.SkipWithError("the ENet hosts did not connect");
+        return;
+    }
+    uint8_t message[kMessageSize];
+    std::memset(message, 'm', sizeof(message));
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatch; ++i)
+            enet_peer_send(raw.peer, 1, enet_packet_create(message, sizeof(message), ENET_PACKET_FLAG_RELIABLE));
+        int received = 0;
+        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        ENetEvent event;
+        while (received < kBatch && std::chrono::steady_clock::now() < deadline)
+        {
+            enet_host_service(raw.client, &event, 0);
+            while (enet_host_service(raw.server, &event, 0) > 0)
+                if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                {
+                    ++received;
+                    enet_packet_destroy(event.packet);
+                }
+        }
+        if (received < kBatch)
+        {
+            state.SkipWithError("messages were lost");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_RawENetReliableOrderedMessages)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
