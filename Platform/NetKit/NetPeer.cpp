@@ -99,6 +99,7 @@ void NetPeer::Shutdown(uint32_t blockMilliseconds)
     m_Shared->commandBytes.clear();
     m_Received.clear();
     m_NextReceived = 0;
+    m_Pushed.clear();
 }
 
 bool NetPeer::Connect(const ConnectDesc& connect)
@@ -340,6 +341,12 @@ OwnedPtr<NetPacket, kMemNetwork> NetPeer::Receive(ReceiveMode mode)
 {
     for (NetPlugin* plugin : m_Plugins)
         plugin->Update(*this);
+    if (!m_Pushed.empty())
+    {
+        PacketPtr pushed = std::move(m_Pushed.front());
+        m_Pushed.erase(m_Pushed.begin());
+        return pushed;
+    }
     for (;;)
     {
         if (m_NextReceived == m_Received.size())
@@ -372,6 +379,12 @@ OwnedPtr<NetPacket, kMemNetwork> NetPeer::Receive(ReceiveMode mode)
         }
         return packet;
     }
+}
+
+void NetPeer::PushBackPacket(PacketPtr packet)
+{
+    if (packet != nullptr)
+        m_Pushed.push_back(std::move(packet));
 }
 
 PeerAddress NetPeer::GetExternalAddress(const PeerAddress& target) const

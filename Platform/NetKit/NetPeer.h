@@ -152,6 +152,9 @@ public:
     // The next packet, after the plug-ins had it; null when none is waiting. Errors of the
     // service thread are logged here, on the caller's thread.
     OwnedPtr<NetPacket, kMemNetwork> Receive(ReceiveMode mode);
+    // A packet a plug-in made (the result of its work): the coming Receive calls hand it out
+    // first, in the order pushed, without showing it to the plug-ins again.
+    void PushBackPacket(OwnedPtr<NetPacket, kMemNetwork> packet);
 
     // The address this peer is bound to (for every interface: the first interface address, else
     // 127.0.0.1), with the bound port; unassigned while inactive.
@@ -199,6 +202,7 @@ private:
     // Packets taken from the service thread in one go, handed out one by one from the next.
     NetVector<PacketPtr> m_Received;
     size_t m_NextReceived = 0;
+    NetVector<PacketPtr> m_Pushed;
     NetVector<NetPlugin*> m_Plugins;
 };
 }

@@ -263,18 +263,24 @@ TEST_F(NetPeerMessages, APresetServerKeyMustMatch)
 
 namespace
 {
-// Takes the first message of the engine's range and counts what it sees.
+// Takes the first message of the engine's range, answers it with a result of its own, and
+// counts what it sees.
 class TakingPlugin : public NetPlugin
 {
 public:
     void OnAttach(NetPeer&) override { ++attached; }
     void OnDetach(NetPeer&) override { ++detached; }
     void Update(NetPeer&) override { ++updates; }
-    PluginResult OnReceive(NetPeer&, const NetPacket& packet) override
+    PluginResult OnReceive(NetPeer& peer, const NetPacket& packet) override
     {
+        ++seen;
         if (packet.GetFirstByte() != kFirstUserMessage || taken > 0)
             return kPluginPassOn;
         ++taken;
+        const uint8_t result = 74;
+        PacketPtr made = NetPacket::Create(&result, 1);
+        made->sender = packet.sender;
+        peer.PushBackPacket(std::move(made));
         return kPluginConsumed;
     }
 
@@ -282,6 +288,7 @@ public:
     int detached = 0;
     int updates = 0;
     int taken = 0;
+    int seen = 0;
 };
 }
 
@@ -293,10 +300,13 @@ TEST_F(NetPeerMessages, PluginsSeePacketsFirst)
     EXPECT_EQ(plugin.attached, 1);
     ASSERT_TRUE(SendText("first"));
     ASSERT_TRUE(SendText("second"));
-    const OwnedPtr<NetPacket, kMemNetwork> packet = WaitFor(server, kFirstUserMessage);
+    std::vector<uint8_t> before;
+    const OwnedPtr<NetPacket, kMemNetwork> packet = WaitFor(server, kFirstUserMessage, &before);
     ASSERT_NE(packet, nullptr);
     EXPECT_EQ(TextOf(*packet), "second");
+    EXPECT_EQ(before, (std::vector<uint8_t>{74}));
     EXPECT_EQ(plugin.taken, 1);
+    EXPECT_EQ(plugin.seen, 2);
     EXPECT_GT(plugin.updates, 0);
     server.DetachPlugin(plugin);
     server.DetachPlugin(plugin);
