@@ -341,14 +341,14 @@ OwnedPtr<NetPacket, kMemNetwork> NetPeer::Receive(ReceiveMode mode)
 {
     for (NetPlugin* plugin : m_Plugins)
         plugin->Update(*this);
-    if (!m_Pushed.empty())
-    {
-        PacketPtr pushed = std::move(m_Pushed.front());
-        m_Pushed.erase(m_Pushed.begin());
-        return pushed;
-    }
     for (;;)
     {
+        if (!m_Pushed.empty())
+        {
+            PacketPtr pushed = std::move(m_Pushed.front());
+            m_Pushed.erase(m_Pushed.begin());
+            return pushed;
+        }
         if (m_NextReceived == m_Received.size())
         {
             m_Received.clear();

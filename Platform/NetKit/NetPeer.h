@@ -152,8 +152,8 @@ public:
     // The next packet, after the plug-ins had it; null when none is waiting. Errors of the
     // service thread are logged here, on the caller's thread.
     OwnedPtr<NetPacket, kMemNetwork> Receive(ReceiveMode mode);
-    // A packet a plug-in made (the result of its work): the coming Receive calls hand it out
-    // first, in the order pushed, without showing it to the plug-ins again.
+    // A packet a plug-in made (the result of its work): Receive hands it out before any other,
+    // in the order pushed, without showing it to the plug-ins again.
     void PushBackPacket(OwnedPtr<NetPacket, kMemNetwork> packet);
 
     // The address this peer is bound to (for every interface: the first interface address, else
