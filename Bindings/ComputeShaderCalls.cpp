@@ -1,11 +1,6 @@
 #include "Bindings/ComputeShaderCalls.h"
 
-#include <algorithm>
-
-#include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Bindings/ComputeBufferCalls.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Shaders/ComputeShader.h"
@@ -13,93 +8,12 @@
 
 namespace
 {
-ComputeBuffer* NativeBuffer(ScriptingObjectPtr managed)
-{
-    return ScriptingObjectRecord<ComputeBuffer>(managed);
-}
-
-void SetNativeBuffer(ScriptingObjectPtr managed, ComputeBuffer* buffer)
-{
-    SetScriptingObjectRecord(managed, buffer);
-}
-
-ComputeBuffer& NativeBufferOrRaise(ScriptingObjectPtr managed)
-{
-    ComputeBuffer* const buffer = NativeBuffer(managed);
-    if (buffer == nullptr)
-        RaiseNullExceptionEmpty();
-    return *buffer;
-}
-
 FastPropertyName PropertyName(const char* name)
 {
     FastPropertyName property;
     property.Init(name);
     return property;
 }
-
-size_t ArrayBytes(ScriptingArrayPtr data, int elementSize)
-{
-    const int length = GetScriptingArraySize(data);
-    if (length == 0)
-        return 0;
-    return ScriptArrayTransferBytes(static_cast<size_t>(length), elementSize, GetScriptingArrayElementSize(data));
-}
-}
-
-size_t ScriptArrayTransferBytes(size_t length, int elementSize, int realElementSize)
-{
-    if (elementSize <= 0 || realElementSize <= 0)
-        return 0;
-    return length * static_cast<size_t>(std::min(elementSize, realElementSize));
-}
-
-void InitComputeBuffer(ScriptingObjectPtr self, int count, int stride, int typeFlags)
-{
-    SetNativeBuffer(self, TAMSO_NEW(ComputeBuffer, kMemGfxDevice)(count, stride, static_cast<uint32_t>(typeFlags)));
-}
-
-void DestroyComputeBuffer(ScriptingObjectPtr self)
-{
-    ComputeBuffer* const buffer = NativeBuffer(self);
-    if (buffer == nullptr)
-        return;
-    TAMSO_DELETE(buffer, kMemGfxDevice);
-    SetNativeBuffer(self, nullptr);
-}
-
-int ComputeBufferCount(ScriptingObjectPtr self)
-{
-    return NativeBufferOrRaise(self).GetCount();
-}
-
-int ComputeBufferStride(ScriptingObjectPtr self)
-{
-    return NativeBufferOrRaise(self).GetStride();
-}
-
-void SetComputeBufferData(ScriptingObjectPtr self, ScriptingArrayPtr data, int elementSize)
-{
-    ComputeBuffer& buffer = NativeBufferOrRaise(self);
-    const size_t bytes = ArrayBytes(data, elementSize);
-    if (bytes != 0)
-        buffer.SetData(GetScriptingArrayElementAddress(data, 0, 1), bytes);
-}
-
-void GetComputeBufferData(ScriptingObjectPtr self, ScriptingArrayPtr data, int elementSize)
-{
-    ComputeBuffer& buffer = NativeBufferOrRaise(self);
-    const size_t bytes = ArrayBytes(data, elementSize);
-    if (bytes != 0)
-        buffer.GetData(GetScriptingArrayElementAddress(data, 0, 1), bytes);
-}
-
-void CopyComputeBufferCount(ScriptingObjectPtr source, ScriptingObjectPtr destination, int destinationOffset)
-{
-    const ComputeBuffer* const from = NativeBuffer(source);
-    const ComputeBuffer* const to = NativeBuffer(destination);
-    if (from != nullptr && to != nullptr)
-        ComputeBuffer::CopyCount(*from, *to, static_cast<uint32_t>(destinationOffset));
 }
 
 int FindComputeKernel(ComputeShader& shader, const ScriptingStringArg& name)
@@ -141,6 +55,6 @@ void SetComputeTexture(ComputeShader& shader, int kernel, const ScriptingStringA
 
 void SetComputeBuffer(ComputeShader& shader, int kernel, const ScriptingStringArg& name, ScriptingObjectPtr buffer)
 {
-    const int bufferID = NativeBufferOrRaise(buffer).GetBufferID();
+    const int bufferID = ComputeBufferOfManaged(buffer).GetBufferID();
     shader.SetBuffer(kernel, PropertyName(name), bufferID);
 }

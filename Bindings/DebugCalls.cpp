@@ -26,12 +26,6 @@ void LogScriptMessage(int level, const ScriptingStringArg& message, int contextI
     LogStringToConsole(message.c_str(), 0, kScriptLogFileName, kScriptLogLine, ScriptLogModeForLevel(level), contextInstanceID);
 }
 
-void WriteScriptConsoleText(const ScriptingStringArg& text)
-{
-    if (!text.IsNull())
-        PrintConsole("%s", text.c_str());
-}
-
 bool IsScriptDebugBuild()
 {
     const BuildSettings* const settings = GetBuildSettingsPtr();

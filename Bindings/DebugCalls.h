@@ -4,7 +4,8 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
-// The native halves of script logging and of the debugging services this player lacks.
+// Hand-written bodies of the internal calls of Bindings/Debug.bindings: script logging and the
+// debugging services this player lacks.
 
 // The source file named with every script log line, and the line.
 inline constexpr const char* kScriptLogFileName = "artifacts/iPhonePlayer-armv7Generated/TamsoEngineDebug.cpp";
@@ -15,8 +16,6 @@ inline constexpr const char* kConsoleFileUnsupportedMessage = "Opening Console F
 int ScriptLogModeForLevel(int level);
 // One line through the engine's log entry; a null message logs an empty line.
 void LogScriptMessage(int level, const ScriptingStringArg& message, int contextInstanceID);
-// The text printed unchanged to the console, outside the typed log; null prints nothing.
-void WriteScriptConsoleText(const ScriptingStringArg& text);
 // The build settings' development flag; false before the build settings load.
 bool IsScriptDebugBuild();
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Runtime/Dynamics/RaycastHit.h"
 #include "Bindings/PhysicsRecordConversion.h"
-#include "Runtime/Utilities/dynamic_array.h"
+#include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 class Collider;
 class PhysicMaterial;
@@ -19,7 +19,8 @@ class SkinnedCloth;
 struct ClothConstrainCoefficients;
 }
 
-// The bodies of the 3D physics internal calls that are more than a forward.
+// Hand-written bodies of the internal calls of Bindings/Dynamics.bindings: the bodies, joints,
+// colliders and cloth, and the managed Physics class's queries.
 
 // The managed copy of a hit: the record with the collider's managed wrapper in its last field.
 void ToScriptingRaycastHit(const RaycastHit& hit, ScriptingRaycastHit& result);
@@ -61,3 +62,22 @@ void SkinnedClothSetCoefficients(Tamso::SkinnedCloth& self, const ScriptingArray
 
 // A new material with the defaults, named (empty without a name), bound to the managed object.
 void CreateDynamicsMaterial(const ScriptingObjectArg<PhysicMaterial>& wrapper, const ScriptingStringArg& name);
+
+// The managed Physics class's queries. A query direction not longer than 1e-5
+// finds nothing (false, or an empty array); any other is made a unit vector. The hit record's
+// collider is cleared before anything else.
+
+bool PhysicsRaycast(const Vector3f& origin, const Vector3f& direction, ScriptingRaycastHit& hit, float distance,
+                    int layerMask);
+bool PhysicsCapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                        ScriptingRaycastHit& hit, float distance, int layerMask);
+bool PhysicsRaycastTest(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask);
+ScriptingArrayPtr PhysicsRaycastAll(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask);
+// At most 128 hits.
+ScriptingArrayPtr PhysicsCapsuleCastAll(const Vector3f& point1, const Vector3f& point2, float radius,
+                                        const Vector3f& direction, float distance, int layerMask);
+// An array of the managed class of the Collider class ID.
+ScriptingArrayPtr PhysicsOverlapSphere(const Vector3f& position, float radius, int layerMask);
+// Raises for a missing collider.
+void PhysicsIgnoreCollision(const ScriptingObjectArg<Collider>& collider1, const ScriptingObjectArg<Collider>& collider2,
+                            bool ignore);

@@ -7,6 +7,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/LevelState.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -118,4 +119,10 @@ void CommitSuicide(int mode)
     default:
         break;
     }
+}
+
+bool IsLoadingLevel()
+{
+    PreloadManager* manager = GetPreloadManagerPtr();
+    return manager != nullptr && manager->IsLoadingOrQueued();
 }

@@ -40,3 +40,6 @@ int GetNumericTamsoVersion(const char* version);
 // Ends the process abnormally, for testing crash reports: 0 prints its line and stops by a trap,
 // 1 logs a fatal error, 2 aborts; other modes do nothing. The trap is the signal SIGTRAP.
 void CommitSuicide(int mode);
+
+// Whether the preload manager has a level operation running or queued.
+bool IsLoadingLevel();

@@ -4,16 +4,14 @@
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Misc/AssetBundleAccess.h"
-#include "Runtime/Misc/CachingAccess.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class AssetBundle;
 class Object;
 
-// Hand-written bodies of the internal calls of Bindings/AssetBundle.bindings and
-// Bindings/Caching.bindings, over the access the loader and the caching manager hand over. Main
-// thread.
+// Hand-written bodies of the internal calls of Bindings/AssetBundle.bindings, over the access the
+// loader hands over. Main thread.
 
 // AssetBundle.CreateFromMemory: null for a null array, else a request over a copy of the bytes.
 AssetBundleCreateRequest* CreateAssetBundleFromMemory(const ScriptingArrayArg<uint8_t>& bytes);
@@ -28,6 +26,3 @@ Object* LoadAssetBundleAsset(AssetBundle& bundle, std::string_view name, Scripti
 dynamic_array<Object*> LoadAllAssetBundleAssets(AssetBundle& bundle, ScriptingObjectPtr systemType);
 // A managed AssetBundleRequest holding the operation, the bundle, the name and the type.
 ScriptingObjectPtr LoadAssetBundleAssetAsync(AssetBundle& bundle, const ScriptingStringArg& name, ScriptingObjectPtr systemType);
-
-// Caching.index: a new CacheIndex array, one record per folder of the cache.
-ScriptingArrayPtr CacheIndexForScripting();

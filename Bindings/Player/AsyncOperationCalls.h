@@ -1,26 +1,9 @@
 #pragma once
 
-#include "Runtime/BaseClasses/ScriptingTypes.h"
-
 class AsyncOperation;
 
-// Hand-written bodies of the internal calls of Bindings/AsyncOperation.bindings and
-// Bindings/Application.bindings, and the managed AsyncOperation handles they pass.
-
-// A new managed AsyncOperation that takes over the caller's reference (released when the
-// managed object is finalized); null for null, and null, with the reference released, when none
-// can be made.
-ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation);
-// The same with a managed class derived from AsyncOperation; its other fields stay null.
-ScriptingObjectPtr CreateScriptingAsyncOperation(AsyncOperation* operation, ScriptingClassPtr klass);
-// The operation of a managed AsyncOperation; one without raises the null-reference exception
-// "(null)".
-AsyncOperation& AsyncOperationOfManaged(ScriptingObjectPtr managed);
-// Gives up the reference of a managed AsyncOperation; runs on the finalizer thread. Nothing for a
-// handle without an operation.
-void ReleaseManagedAsyncOperation(ScriptingObjectPtr managed);
+// Hand-written bodies of the internal calls of Bindings/AsyncOperation.bindings; the handles
+// themselves are in Bindings/Player/AsyncOperationConversion.h.
 
 // A negative priority is logged and stored as 0.
 void SetAsyncOperationPriority(AsyncOperation& operation, int priority);
-// Whether the preload manager has a level operation running or queued.
-bool IsLoadingLevel();

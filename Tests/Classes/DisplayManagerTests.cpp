@@ -10,7 +10,7 @@
 #include "Classes/DisplayManager.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/ScreenManagerIPhone.h"
-#include "Classes/ScriptDisplayCalls.h"
+#include "Classes/DisplayCalls.h"
 #include "Classes/ScreenshotWriter.h"
 #include "FakeAppServices.h"
 #include "LogCapture.h"

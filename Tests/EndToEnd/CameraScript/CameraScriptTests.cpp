@@ -26,7 +26,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
-#include "Bindings/ComputeShaderCalls.h"
+#include "Bindings/ComputeBufferCalls.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"

@@ -1,4 +1,4 @@
-#include "Classes/ScriptSystemInfoCalls.h"
+#include "Classes/SystemInfoCalls.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "Classes/ScriptDisplayCalls.h"
+#include "Classes/DisplayCalls.h"
 
 #include <algorithm>
 

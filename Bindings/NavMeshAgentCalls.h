@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
@@ -10,22 +9,8 @@
 class NavMeshAgent;
 typedef struct _MonoArray MonoArray;
 
-// The native halves of the navigation script API that are more than a forward.
-
-// Path objects: the managed NavMeshPath's first field holds its NavMeshPathData, zero once the
-// finalizer released it. No call dereferences a zero handle.
-void ConstructNavMeshPath(ScriptingObjectPtr path);
-void DestroyNavMeshPath(ScriptingObjectPtr path);
-// The straight corners through the path's polygons over the scene's mesh; none without one.
-std::vector<Vector3f> CalculateNavMeshPathCorners(ScriptingObjectPtr path);
-void ClearNavMeshPathCorners(ScriptingObjectPtr path);
-// 2 for a released path.
-int GetNavMeshPathStatus(ScriptingObjectPtr path);
-// The path data of a path argument; a null or released path raises NullReferenceException "(null)".
-NavMeshPathData& NavMeshPathArgument(ScriptingObjectPtr path);
-
-// The wrapper of the off-mesh link component of that instance ID (class 191 or derived), else null.
-ScriptingObjectPtr OffMeshLinkOfInstanceID(int instanceID);
+// Hand-written bodies of the internal calls of Bindings/NavMeshAgent.bindings: the static
+// queries of the managed NavMesh class and the agent calls that take path objects.
 
 // The static queries on the scene's navigation mesh: with costs 1 and the mask as include mask;
 // without a mesh false with the empty hit, the path unchanged.

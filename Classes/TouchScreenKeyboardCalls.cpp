@@ -1,4 +1,4 @@
-#include "Classes/ScriptKeyboardCalls.h"
+#include "Classes/TouchScreenKeyboardCalls.h"
 
 #include "Classes/Keyboard.h"
 #include "Runtime/Allocator/MemoryMacros.h"

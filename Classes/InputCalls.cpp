@@ -1,4 +1,4 @@
-#include "Classes/InputInternalCalls.h"
+#include "Classes/InputCalls.h"
 
 #include <cstdint>
 

@@ -1,16 +1,11 @@
-// The navigation script API's native halves beyond plain forwards: path objects, the static
-// queries on the scene's mesh and the agent calls that take path objects.
-#include "Bindings/NavMeshCalls.h"
+#include "Bindings/NavMeshAgentCalls.h"
 
 #include <cstring>
 
-#include "Runtime/Allocator/MemoryMacros.h"
+#include "Bindings/NavMeshPathCalls.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingBindings.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/NavMesh/Core/NavMeshQuery.h"
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshAgent.h"
@@ -19,25 +14,6 @@
 
 namespace
 {
-constexpr int kOffMeshLinkClassID = 191;
-
-// The handle field of a managed path; null for a null path or a released one.
-NavMeshPathData* PathData(ScriptingObjectPtr path)
-{
-    return ScriptingObjectRecord<NavMeshPathData>(path);
-}
-
-void SetPathData(ScriptingObjectPtr path, NavMeshPathData* data)
-{
-    SetScriptingObjectRecord(path, data);
-}
-
-const NavMesh* SceneNavMesh()
-{
-    const NavMeshSettings* settings = GetNavMeshSettingsPtr();
-    return settings != nullptr ? static_cast<const NavMesh*>(settings->GetNavMesh()) : nullptr;
-}
-
 QueryFilter MaskFilter(int mask)
 {
     QueryFilter filter;
@@ -66,56 +42,6 @@ struct Triangulation
     dynamic_array<int32_t> indices{kMemDynamicArray};
     dynamic_array<Vector3f> vertices{kMemDynamicArray};
 };
-}
-
-void ConstructNavMeshPath(ScriptingObjectPtr path)
-{
-    SetPathData(path, TAMSO_NEW(NavMeshPathData, kMemNewDelete)());
-}
-
-void DestroyNavMeshPath(ScriptingObjectPtr path)
-{
-    NavMeshPathData* data = PathData(path);
-    TAMSO_DELETE(data, kMemNewDelete);
-}
-
-std::vector<Vector3f> CalculateNavMeshPathCorners(ScriptingObjectPtr path)
-{
-    const NavMeshPathData* data = PathData(path);
-    const NavMesh* mesh = SceneNavMesh();
-    if (data == nullptr || mesh == nullptr || data->polygonCount == 0)
-        return {};
-    std::vector<Vector3f> corners(static_cast<size_t>(data->polygonCount) + 2);
-    corners.resize(static_cast<size_t>(mesh->CalculatePathCorners(corners.data(), static_cast<int>(corners.size()), *data)));
-    return corners;
-}
-
-void ClearNavMeshPathCorners(ScriptingObjectPtr path)
-{
-    if (NavMeshPathData* data = PathData(path))
-        data->polygonCount = 0;
-}
-
-int GetNavMeshPathStatus(ScriptingObjectPtr path)
-{
-    const NavMeshPathData* data = PathData(path);
-    return data != nullptr ? data->status : kPathInvalid;
-}
-
-NavMeshPathData& NavMeshPathArgument(ScriptingObjectPtr path)
-{
-    NavMeshPathData* data = PathData(path);
-    if (data == nullptr)
-        RaiseNullException("(null)");
-    return *data;
-}
-
-ScriptingObjectPtr OffMeshLinkOfInstanceID(int instanceID)
-{
-    Object* object = PPtr<Object>(instanceID);
-    if (object == nullptr || !Object::IsDerivedFromClassID(object->GetClassID(), kOffMeshLinkClassID))
-        return nullptr;
-    return GetOrCreateScriptingWrapper(object);
 }
 
 bool NavMeshRaycast(const Vector3f& source, const Vector3f& target, NavMeshHit& hit, int passableMask)
