@@ -1,5 +1,6 @@
 #include "Runtime/Camera/SceneNodeCulling.h"
 
+#include <algorithm>
 
 #include "Platform/OcclusionKit/OcclusionData.h"
 #include "Platform/OcclusionKit/OcclusionQuery.h"
@@ -9,6 +10,28 @@
 
 namespace
 {
+// A culling plane as the box test reads it: the absolute value of its normal is worked out once
+// per cull instead of once per box.
+struct BoxTestPlane
+{
+    Vector3f normal;
+    Vector3f absoluteNormal;
+    float distance;
+};
+
+// IntersectAABBPlaneBounds over the prepared planes: the box lies at least partly in front of
+// every plane.
+inline bool BoxInFrontOfPlanes(const AABB& box, const BoxTestPlane* planes, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const BoxTestPlane& plane = planes[i];
+        if (plane.distance + Dot(plane.normal, box.m_Center) + Dot(plane.absoluteNormal, box.m_Extent) < 0.0f)
+            return false;
+    }
+    return true;
+}
+
 bool PassesLayerDistance(const SceneCullingParameters& p, const AABB& box, uint32_t layer)
 {
     const float distance = p.layerFarCullDistances[layer];
@@ -60,17 +83,27 @@ void FilterVisibleNodes(dynamic_array<int>& visible, const SceneNode* nodes, con
 
 void CullSceneNodesByPlanes(const SceneCullingParameters& parameters, CullResults& results)
 {
+    BoxTestPlane planes[kMaxCullingPlanes];
+    const int planeCount = std::clamp(parameters.cullingPlaneCount, 0, static_cast<int>(kMaxCullingPlanes));
+    for (int i = 0; i < planeCount; ++i)
+    {
+        const Plane& plane = parameters.cullingPlanes[i];
+        planes[i] = BoxTestPlane{plane.normal, Abs(plane.normal), plane.distance};
+    }
+    // One pass per queue: the planes first, the node's own tests only for boxes they keep.
     for (int queue = 0; queue < kCullingQueueCount; ++queue)
     {
         const RendererCullData& data = parameters.renderers[queue];
         dynamic_array<int>& visible = results.visibleIndices[queue];
-        visible.clear();
+        visible.resize_uninitialized(data.count);
+        int* const indices = visible.data();
+        size_t kept = 0;
         for (size_t i = 0; i < data.count; ++i)
         {
-            if (IntersectAABBPlaneBounds(data.bounds[i], parameters.cullingPlanes, parameters.cullingPlaneCount))
-                visible.push_back(static_cast<int>(i));
+            if (BoxInFrontOfPlanes(data.bounds[i], planes, planeCount) && IsNodeVisible(data.nodes[i], data.bounds[i], parameters))
+                indices[kept++] = static_cast<int>(i);
         }
-        FilterVisibleNodes(visible, data.nodes, data.bounds, parameters);
+        visible.resize_uninitialized(kept);
     }
 }
 

@@ -76,6 +76,7 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
     Collider2D* colliderB = ColliderOfFixture(*contact->GetFixtureB());
     const auto [entry, inserted] = m_Records.try_emplace(MakeKey(colliderA, colliderB));
     Collision2DRecord& record = entry->second;
+    m_Begun = BegunContact{contact, &record};
     if (!inserted)
     {
         ++record.contactCount;
@@ -105,12 +106,14 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
+    if (contact != m_Begun.contact)
+        return;
+    Collision2DRecord& record = *m_Begun.record;
+    m_Begun = {};
+    if (record.state != kCollision2DEntered)
+        return;
     const Collider2D* colliderA = ColliderOfFixture(*contact->GetFixtureA());
     const Collider2D* colliderB = ColliderOfFixture(*contact->GetFixtureB());
-    const auto entry = m_Records.find(MakeKey(colliderA, colliderB));
-    if (entry == m_Records.end() || entry->second.state != kCollision2DEntered)
-        return;
-    Collision2DRecord& record = entry->second;
     b2WorldManifold manifold;
     contact->GetWorldManifold(&manifold);
     record.pointCount = contact->GetManifold()->pointCount;
@@ -141,6 +144,7 @@ void CollisionListener2D::ProcessContacts()
         }
     }
     m_Dispatching = false;
+    m_Begun = {};
 }
 
 void CollisionListener2D::InvalidateCollider(const Collider2D& collider)
@@ -154,6 +158,7 @@ void CollisionListener2D::InvalidateCollider(const Collider2D& collider)
 
 void CollisionListener2D::RemoveCollider(const Collider2D& collider)
 {
+    m_Begun = {};
     if (m_Dispatching)
     {
         InvalidateCollider(collider);

@@ -59,7 +59,11 @@ public:
     void InvalidateCollider(const Collider2D& collider);
     // The collider's records go at once; during a dispatch they end and go after their visit.
     void RemoveCollider(const Collider2D& collider);
-    void Clear() { m_Records.clear(); }
+    void Clear()
+    {
+        m_Records.clear();
+        m_Begun = {};
+    }
 
     // The record of the pair in either order, or null.
     const Collision2DRecord* FindRecord(const Collider2D& a, const Collider2D& b) const;
@@ -80,6 +84,16 @@ private:
 
     static PairKey MakeKey(const Collider2D* a, const Collider2D* b);
 
+    // The contact whose BeginContact came last and its record: Box2D's contact update calls
+    // PreSolve right after BeginContact, and only a record that has just entered takes the
+    // contact's points, so PreSolve looks nothing up for the contacts that go on touching.
+    struct BegunContact
+    {
+        const b2Contact* contact = nullptr;
+        Collision2DRecord* record = nullptr;
+    };
+
     RecordMap m_Records;
+    BegunContact m_Begun;
     bool m_Dispatching = false;
 };

@@ -1,6 +1,7 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -63,9 +64,10 @@ Transform* TransformOf(const Rigidbody2D& rigidbody)
     return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
 }
 
+// EulerToQuaternion of (0, 0, angle), whose turns about x and y multiply out exactly.
 Quaternionf RotationAboutZ(float angle)
 {
-    return EulerToQuaternion(Vector3f(0.0f, 0.0f, angle));
+    return Quaternionf(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
 }
 
 // The body's pose at the transform's depth.
@@ -83,7 +85,15 @@ void WriteBack(b2Body& body)
     Transform* transform = TransformOf(*rigidbody);
     if (transform == nullptr)
         return;
-    Vector3f euler = QuaternionToEuler(transform->GetRotation());
+    // The transform keeps its turns about x and y; a rotation about z alone, as 2D bodies almost
+    // always have, is the body's angle at once.
+    const Quaternionf rotation = transform->GetRotation();
+    if (rotation.x == 0.0f && rotation.y == 0.0f)
+    {
+        transform->SetPositionAndRotation(BodyPosition(body, *transform), RotationAboutZ(body.GetAngle()));
+        return;
+    }
+    Vector3f euler = QuaternionToEuler(rotation);
     euler.z = body.GetAngle();
     transform->SetPositionAndRotation(BodyPosition(body, *transform), EulerToQuaternion(euler));
 }

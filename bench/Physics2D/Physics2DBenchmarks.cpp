@@ -27,7 +27,7 @@
 
 // 1,000 circles falling onto a floor for 300 fixed steps, through the 2D physics manager (world
 // step, pose write-back to the transforms, collision messages) and through a raw Box2D world of
-// the same bodies stepped with the same iterations, timed side by side in each iteration.
+// the same bodies stepped with the same iterations, a step of each in turn.
 namespace
 {
 constexpr int kCircleCount = 1000;
@@ -107,63 +107,100 @@ double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The manager's fixed steps, or the same scene's world stepped alone.
-double RunThroughManager(bool worldOnly)
-{
-    std::vector<Object*> made = BuildScene();
-    Physics2DManager& manager = *GetPhysics2DManager();
-    b2World& world = *GetPhysics2DWorld();
-    const auto start = std::chrono::steady_clock::now();
-    for (int step = 0; step < kStepCount; ++step)
-    {
-        if (worldOnly)
-            world.Step(kFixedDelta, 8, 3);
-        else
-            manager.FixedUpdate();
-    }
-    const double seconds = Seconds(start);
-    for (Object* object : made)
-        DestroyGameObjectHierarchy(*static_cast<Tamso::GameObject*>(object));
-    return seconds;
-}
-
 // The same bodies in a world of their own: the floor static, each circle of mass 1 with the
 // rigid body's default damping. Like the engine's, the world lives for the whole run and each
-// scene's bodies are destroyed after it.
-double RunThroughRawWorld()
+// scene's bodies are destroyed with the scene.
+class RawScene
 {
-    static b2World world(b2Vec2(0.0f, -9.81f));
-    b2BodyDef floorDefinition;
-    b2Body* floor = world.CreateBody(&floorDefinition);
-    b2PolygonShape box;
-    box.SetAsBox(30.0f, 0.5f, b2Vec2(0.0f, -0.5f), 0.0f);
-    floor->CreateFixture(&box, 1.0f)->SetFriction(0.4f);
-    b2CircleShape circle;
-    circle.m_radius = 0.5f;
-    std::vector<b2Body*> bodies;
-    for (int i = 0; i < kCircleCount; ++i)
+public:
+    RawScene()
     {
-        b2BodyDef definition;
-        definition.type = b2_dynamicBody;
-        const Vector2f position = CirclePosition(i);
-        definition.position.Set(position.x, position.y);
-        definition.angularDamping = 0.05f;
-        b2Body* body = world.CreateBody(&definition);
-        body->CreateFixture(&circle, 1.0f)->SetFriction(0.4f);
-        b2MassData mass;
-        body->GetMassData(&mass);
-        mass.I /= mass.mass;
-        mass.mass = 1.0f;
-        body->SetMassData(&mass);
-        bodies.push_back(body);
+        b2BodyDef floorDefinition;
+        m_Floor = World().CreateBody(&floorDefinition);
+        b2PolygonShape box;
+        box.SetAsBox(30.0f, 0.5f, b2Vec2(0.0f, -0.5f), 0.0f);
+        m_Floor->CreateFixture(&box, 1.0f)->SetFriction(0.4f);
+        b2CircleShape circle;
+        circle.m_radius = 0.5f;
+        for (int i = 0; i < kCircleCount; ++i)
+        {
+            b2BodyDef definition;
+            definition.type = b2_dynamicBody;
+            const Vector2f position = CirclePosition(i);
+            definition.position.Set(position.x, position.y);
+            definition.angularDamping = 0.05f;
+            b2Body* body = World().CreateBody(&definition);
+            body->CreateFixture(&circle, 1.0f)->SetFriction(0.4f);
+            b2MassData mass;
+            body->GetMassData(&mass);
+            mass.I /= mass.mass;
+            mass.mass = 1.0f;
+            body->SetMassData(&mass);
+            m_Bodies.push_back(body);
+        }
     }
+    ~RawScene()
+    {
+        for (b2Body* body : m_Bodies)
+            World().DestroyBody(body);
+        World().DestroyBody(m_Floor);
+    }
+    void Step() { World().Step(kFixedDelta, 8, 3); }
+
+private:
+    static b2World& World()
+    {
+        static b2World world(b2Vec2(0.0f, -9.81f));
+        return world;
+    }
+
+    b2Body* m_Floor = nullptr;
+    std::vector<b2Body*> m_Bodies;
+};
+
+void DestroyScene(const std::vector<Object*>& made)
+{
+    for (Object* object : made)
+        DestroyGameObjectHierarchy(*static_cast<Tamso::GameObject*>(object));
+}
+
+struct RunTimes
+{
+    double manager = 0.0;
+    double raw = 0.0;
+};
+
+// The manager's fixed steps and the raw world's steps, one of each in turn, so that both meet
+// the same load of a shared machine.
+RunTimes RunSideBySide()
+{
+    const std::vector<Object*> made = BuildScene();
+    RawScene raw;
+    Physics2DManager& manager = *GetPhysics2DManager();
+    RunTimes times;
+    for (int step = 0; step < kStepCount; ++step)
+    {
+        auto start = std::chrono::steady_clock::now();
+        manager.FixedUpdate();
+        times.manager += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        raw.Step();
+        times.raw += Seconds(start);
+    }
+    DestroyScene(made);
+    return times;
+}
+
+// The same scene's engine world stepped alone, without the manager's write-back and messages.
+double RunEngineWorldAlone()
+{
+    const std::vector<Object*> made = BuildScene();
+    b2World& world = *GetPhysics2DWorld();
     const auto start = std::chrono::steady_clock::now();
     for (int step = 0; step < kStepCount; ++step)
         world.Step(kFixedDelta, 8, 3);
     const double seconds = Seconds(start);
-    for (b2Body* body : bodies)
-        world.DestroyBody(body);
-    world.DestroyBody(floor);
+    DestroyScene(made);
     return seconds;
 }
 
@@ -176,11 +213,11 @@ void BM_ThousandFallingCircles(benchmark::State& state)
     double raw = 0.0;
     for (auto _ : state)
     {
-        const double seconds = RunThroughManager(false);
-        state.SetIterationTime(seconds);
-        manager += seconds;
-        engineWorld += RunThroughManager(true);
-        raw += RunThroughRawWorld();
+        const RunTimes times = RunSideBySide();
+        state.SetIterationTime(times.manager);
+        manager += times.manager;
+        raw += times.raw;
+        engineWorld += RunEngineWorldAlone();
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["raw_box2d_ms"] = raw / iterations * 1e3;
