@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -43,7 +44,7 @@ public:
     bool Place(int width, int height, int textureWidth, int textureHeight, int& texelX, int& texelY);
 
     int GetCellSize() const { return m_CellSize; }
-    void SetCellSize(int size) { m_CellSize = size; }
+    void SetCellSize(int size);
     int GetPage() const { return m_Page; }
     const Candidates& GetCandidates() const { return m_Candidates; }
     const std::vector<Rect, stl_allocator<Rect, kMemFont>>& GetUsedRects() const { return m_Used; }
@@ -51,8 +52,17 @@ public:
 private:
     // The first free candidate from the remembered position (then once from the start), placed.
     bool PlaceOnPage(int width, int height, Rect& placed);
+    // The covered texels of the cell, so that a test reads the rows a rectangle spans instead of
+    // every used rectangle.
+    void ClearOccupied();
+    void MarkOccupied(const Rect& rect);
+    bool IsRowSpanOccupied(int row, int x, int width) const;
 
     std::vector<Rect, stl_allocator<Rect, kMemFont>> m_Used;
+    // One bit a texel of the cell, m_OccupiedRowWords 64-bit words a row.
+    std::vector<uint64_t, stl_allocator<uint64_t, kMemFont>> m_Occupied;
+    int m_OccupiedRowWords = 0;
+    std::vector<Rect, stl_allocator<Rect, kMemFont>> m_EmptyUsed;  // used rectangles without texels
     Candidates m_Candidates;
     Candidates::iterator m_Search;
     int m_CellSize = 1;

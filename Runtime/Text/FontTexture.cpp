@@ -85,9 +85,12 @@ bool Font::ResetCachedTexture()
         if (IsGfxDeviceAvailable())
             texture->UploadTexture(true);
     }
-    TexelBuffer zeros(static_cast<size_t>(m_TexWidth) * m_TexHeight);
-    std::memset(zeros.bytes.data(), 0, zeros.bytes.size());
-    UploadTexels(*texture, zeros.bytes.data(), 0, 0, m_TexWidth, m_TexHeight);
+    if (IsGfxDeviceAvailable())
+    {
+        TexelBuffer zeros(static_cast<size_t>(m_TexWidth) * m_TexHeight);
+        std::memset(zeros.bytes.data(), 0, zeros.bytes.size());
+        UploadTexels(*texture, zeros.bytes.data(), 0, 0, m_TexWidth, m_TexHeight);
+    }
 
     m_Packer.ResetPages();
     if (m_FontSize != 0)

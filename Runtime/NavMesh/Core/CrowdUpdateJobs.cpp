@@ -10,6 +10,9 @@
 namespace
 {
 constexpr int kAgentsPerJob = 50;
+// Below this many agents the handing-out and waiting of five job groups costs more than the
+// slices save: the updating thread runs the steps alone.
+constexpr int kLeastAgentsForJobs = 200;
 
 // One crowd update at a time: the jobs find their data, time step, query and slice here.
 struct CrowdJobContext
@@ -80,7 +83,7 @@ void RunGroup(JobScheduler* scheduler, int jobCount, JobFunction function)
 
 int Crowd::ComputeJobCount(int activeAgents, int workerCount)
 {
-    if (workerCount <= 0 || activeAgents < kAgentsPerJob)
+    if (workerCount <= 0 || activeAgents < kLeastAgentsForJobs)
         return 1;
     int jobs = activeAgents / kAgentsPerJob;
     const int byWorkers = 4 * workerCount + 4;

@@ -227,8 +227,9 @@ TEST(CrowdJobs, JobCountsFollowAgentsAndWorkers)
     {
         int agents, workers, jobs;
     };
-    const Case cases[] = {{49, 3, 1}, {50, 1, 1}, {400, 3, 8}, {1000, 3, 16}, {1000, 0, 1}, {1000, -1, 1}, {300, 1, 6},
-                          {800, 1, 8}, {5000, 100, 16}};
+    // A small crowd stays on the updating thread.
+    const Case cases[] = {{49, 3, 1}, {50, 1, 1}, {100, 3, 1}, {199, 3, 1}, {200, 3, 4}, {400, 3, 8}, {1000, 3, 16},
+                          {1000, 0, 1}, {1000, -1, 1}, {300, 1, 6}, {800, 1, 8}, {5000, 100, 16}};
     for (const Case& c : cases)
         EXPECT_EQ(Crowd::ComputeJobCount(c.agents, c.workers), c.jobs) << c.agents << " agents, " << c.workers << " workers";
 }
