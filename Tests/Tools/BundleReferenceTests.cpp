@@ -9,7 +9,11 @@
 #include "LogCapture.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Files/File.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/TemporaryFolder.h"
@@ -354,5 +358,62 @@ TEST_F(BundleReferenceTest, AMalformedNavigationMapIsRefusedWithItsLine)
     EXPECT_FALSE(Write("file sharedassets43.assets\n  navmesh Broken.navmap\n"));
     EXPECT_TRUE(capture.Contains("the navigation map 'Broken.navmap': line 3: a row is one word of '.', '#' and the digits 0 to 9"))
         << capture.Text();
+}
+
+// A physic material named by a collider and by the physics manager; fields whose names hold
+// blanks; settings the physics kit keeps, which the manager writes from the kit.
+TEST_F(BundleReferenceTest, PhysicMaterialsQuotedFieldsAndTheKitsSettingsAreWritten)
+{
+    ASSERT_TRUE(Write("file physicsData\n"
+                      "  manager PhysicsManager\n"
+                      "  setting m_SleepVelocity 0.25\n"
+                      "  setting m_SleepAngularVelocity 0.5\n"
+                      "  setting m_SolverIterationCount 12\n"
+                      "  setting m_DefaultMaterial Bouncy\n"
+                      "  manager TimeManager\n"
+                      "  setting \"Fixed Timestep\" 0.0125\n"
+                      "  physicmaterial Bouncy\n"
+                      "  friction 0.1 0.2\n"
+                      "  bounciness 0.9\n"
+                      "  combine Maximum Minimum\n"
+                      "  gameobject Ball\n"
+                      "  component SphereCollider\n"
+                      "  value m_Material Bouncy\n"
+                      "  gameobject Eye\n"
+                      "  component Camera\n"
+                      "  value \"field of view\" 45\n"
+                      "  value \"near clip plane\" 0.5\n"
+                      "  value \"far clip plane\" 200\n"));
+    PhysicMaterial* const material = ReadFirst<PhysicMaterial>("physicsData");
+    ASSERT_NE(material, nullptr);
+    EXPECT_STREQ(material->GetName(), "Bouncy");
+    EXPECT_FLOAT_EQ(material->GetDynamicFriction(), 0.1f);
+    EXPECT_FLOAT_EQ(material->GetStaticFriction(), 0.2f);
+    EXPECT_FLOAT_EQ(material->GetBounciness(), 0.9f);
+    EXPECT_EQ(material->GetFrictionCombine(), 3);  // Maximum, as scripts number it
+    EXPECT_EQ(material->GetBounceCombine(), 2);    // Minimum
+    const SphereCollider* const collider = ReadFirst<SphereCollider>("physicsData");
+    ASSERT_NE(collider, nullptr);
+    EXPECT_EQ(collider->GetMaterial().GetInstanceID(), material->GetInstanceID());
+    const Camera* const camera = ReadFirst<Camera>("physicsData");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->GetFov(), 45.0f);
+    EXPECT_FLOAT_EQ(camera->GetNear(), 0.5f);
+    EXPECT_FLOAT_EQ(camera->GetFar(), 200.0f);
+
+    // The managers' stored bytes: the sleep velocities the kit keeps (then the maximum angular
+    // velocity and the penetration), the iteration count, and the fixed timestep.
+    EngineString bytes;
+    ASSERT_TRUE(ReadStringFromFile(&bytes, AppendPathName(m_Folder.Path().c_str(), "physicsData")));
+    const auto holds = [&bytes](const void* pattern, size_t size) {
+        return std::string_view(bytes.data(), bytes.size()).find(std::string_view(static_cast<const char*>(pattern), size)) !=
+               std::string_view::npos;
+    };
+    const float sleeps[2] = {0.25f, 0.5f};
+    EXPECT_TRUE(holds(sleeps, sizeof(sleeps)));
+    const int32_t iterations = 12;
+    EXPECT_TRUE(holds(&iterations, sizeof(iterations)));
+    const float timestep = 0.0125f;
+    EXPECT_TRUE(holds(&timestep, sizeof(timestep)));
 }
 }

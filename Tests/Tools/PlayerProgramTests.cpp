@@ -98,4 +98,19 @@ TEST_F(PlayerProgramTest, TheBuilderRefusesABadDescription)
     EXPECT_NE(build.output.find("line 2: unknown keyword 'manger'"), std::string::npos) << build.output;
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "Data/mainData"));
 }
+
+// The game's assembly listed right after the engine's stands in the slot the player reserves and
+// never loads: the builder says so instead of calling the game's classes no script components.
+TEST_F(PlayerProgramTest, TheBuilderNamesTheReservedAssemblySlotAScriptAssemblyStandsIn)
+{
+    LinkManagedFolder();
+    const std::string description =
+        m_Folder.Write("slots.txt", "file mainData\n  manager MonoManager\n  assembly TamsoEngine.dll\n"
+                                    "  assembly Assembly-CSharp.dll\n  gameobject Ball\n  script Assembly-CSharp.dll BallController\n");
+    const ProgramRun build = BuildBundle(description);
+    EXPECT_EQ(build.status, 1);
+    EXPECT_NE(build.output.find("the assembly Assembly-CSharp.dll stands in slot 1, which the player reserves and never loads"),
+              std::string::npos)
+        << build.output;
+}
 }

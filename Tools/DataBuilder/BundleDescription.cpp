@@ -261,6 +261,74 @@ bool ParseMaterialLine(std::string_view keyword, std::string_view argument, Bund
     return true;
 }
 
+bool ParseCombineMode(std::string_view name, BundleCombineMode& mode)
+{
+    static const std::pair<std::string_view, BundleCombineMode> kModes[] = {{"Average", kBundleCombineAverage},
+                                                                            {"Multiply", kBundleCombineMultiply},
+                                                                            {"Minimum", kBundleCombineMinimum},
+                                                                            {"Maximum", kBundleCombineMaximum}};
+    for (const auto& [modeName, value] : kModes)
+    {
+        if (name == modeName)
+        {
+            mode = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The lines that describe a physic material.
+bool ParsePhysicMaterialLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file,
+                             EngineString& fault)
+{
+    if (keyword == "physicmaterial")
+    {
+        file.physicMaterials.emplace_back().name = ToEngineString(argument);
+        return true;
+    }
+    if (file.physicMaterials.empty())
+    {
+        fault = FormatString("a '%s' line must follow a 'physicmaterial' line", ToEngineString(keyword).c_str());
+        return false;
+    }
+    BundlePhysicMaterial& material = file.physicMaterials.back();
+    if (keyword == "friction")
+    {
+        float values[2];
+        if (!ParseFloats(argument, values, 2) || values[0] < 0.0f || values[1] < 0.0f)
+        {
+            fault = "'friction' needs two numbers of 0 or more (dynamic static)";
+            return false;
+        }
+        material.dynamicFriction = values[0];
+        material.staticFriction = values[1];
+        return true;
+    }
+    if (keyword == "bounciness")
+    {
+        float value = 0.0f;
+        if (!ParseFloats(argument, &value, 1) || value < 0.0f || value > 1.0f)
+        {
+            fault = "'bounciness' needs a number from 0 to 1";
+            return false;
+        }
+        material.bounciness = value;
+        return true;
+    }
+    const auto [frictionName, bounceName] = SplitWord(argument);
+    BundleCombineMode friction;
+    BundleCombineMode bounce;
+    if (!ParseCombineMode(frictionName, friction) || !ParseCombineMode(bounceName, bounce))
+    {
+        fault = "'combine' needs the friction's and the bounciness's combine mode: Average, Multiply, Minimum or Maximum";
+        return false;
+    }
+    material.frictionCombine = friction;
+    material.bounceCombine = bounce;
+    return true;
+}
+
 // The lines that add to the last game object and its last script or component.
 bool ParseGameObjectLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file, EngineString& fault)
 {
@@ -430,6 +498,8 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         return ParseGameObjectLine(keyword, argument, description.files.back(), fault);
     if (keyword == "texture2d")
         return ParseTextureLine(argument, description.files.back(), fault);
+    if (keyword == "physicmaterial" || keyword == "friction" || keyword == "bounciness" || keyword == "combine")
+        return ParsePhysicMaterialLine(keyword, argument, description.files.back(), fault);
     if (keyword == "material" || keyword == "shadername" || keyword == "color" || keyword == "float" ||
         keyword == "texture" || keyword == "keyword" || keyword == "queue")
         return ParseMaterialLine(keyword, argument, description.files.back(), fault);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +74,13 @@
 //       texture _MainTex Tile        order) and its render queue (-1: the shader's)
 //       keyword FOG_ON
 //       queue 2000
+//       physicmaterial Bouncy        a physic material asset of that name, which colliders (value
+//       friction 0.2 0.3             m_Material Bouncy) and the physics manager (setting
+//       bounciness 0.8               m_DefaultMaterial Bouncy) can name; the lines below set the last
+//       combine Average Maximum      material's dynamic and static friction, its bounciness and how
+//                                    friction and bounciness combine with another material's
+//                                    (Average, Multiply, Minimum or Maximum); what no line sets
+//                                    keeps the material's default
 //     file sharedassets0.assets      a file may hold nothing
 //     bundle Raw/Maze.bundle raw Maze
 //                                    an asset bundle written to that path of the data folder,
@@ -86,7 +94,7 @@
 // Keywords and their argument are separated by blanks; the argument is the rest of the line.
 //
 // A reference names a game object or an asset (text asset, audio clip, texture, material,
-// shader, navigation mesh) by its name: "Wall" in the same file, "sharedassets0.assets/Wall" in another file of
+// physic material, shader, navigation mesh) by its name: "Wall" in the same file, "sharedassets0.assets/Wall" in another file of
 // the description, wherever it stands in the description. A name no file holds may name an
 // object of the built-in resource file of the field's class ("Arial.ttf": the font, or its
 // material for a renderer). A game object reference names the first game object of that name.
@@ -183,6 +191,26 @@ struct BundleMaterial
     int queue = -1;
 };
 
+// How a physic material's friction or bounciness combines with another's, as scripts number it.
+enum BundleCombineMode
+{
+    kBundleCombineAverage = 0,
+    kBundleCombineMultiply = 1,
+    kBundleCombineMinimum = 2,
+    kBundleCombineMaximum = 3
+};
+
+// A physic material; a value no line gave is absent and keeps the material's default.
+struct BundlePhysicMaterial
+{
+    EngineString name;
+    std::optional<float> dynamicFriction;
+    std::optional<float> staticFriction;
+    std::optional<float> bounciness;
+    std::optional<BundleCombineMode> frictionCombine;
+    std::optional<BundleCombineMode> bounceCombine;
+};
+
 struct BundleFileDescription
 {
     EngineString name;
@@ -196,6 +224,7 @@ struct BundleFileDescription
     std::vector<BundleTexture, stl_allocator<BundleTexture, kMemString>> textures;
     BundleNames shaders;
     std::vector<BundleMaterial, stl_allocator<BundleMaterial, kMemString>> materials;
+    std::vector<BundlePhysicMaterial, stl_allocator<BundlePhysicMaterial, kMemString>> physicMaterials;
     std::vector<BundleGameObject, stl_allocator<BundleGameObject, kMemString>> gameObjects;
 };
 

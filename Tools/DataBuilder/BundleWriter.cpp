@@ -8,6 +8,7 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
@@ -138,6 +139,8 @@ public:
         }
         for (const BundleMaterial& material : m_File.materials)
             AddMaterial(material);
+        for (const BundlePhysicMaterial& material : m_File.physicMaterials)
+            AddPhysicMaterial(material);
         for (const BundleGameObject& gameObject : m_File.gameObjects)
         {
             if (!AddGameObject(gameObject))
@@ -517,6 +520,25 @@ private:
         m_Materials.push_back(&material);
     }
 
+    // The material's defaults for what the description leaves out; the combine modes as scripts
+    // number them.
+    void AddPhysicMaterial(const BundlePhysicMaterial& description)
+    {
+        PhysicMaterial& material = Produce<PhysicMaterial>();
+        material.SetName(description.name.c_str());
+        if (description.dynamicFriction)
+            material.SetDynamicFriction(*description.dynamicFriction);
+        if (description.staticFriction)
+            material.SetStaticFriction(*description.staticFriction);
+        if (description.bounciness)
+            material.SetBounciness(*description.bounciness);
+        if (description.frictionCombine)
+            material.SetFrictionCombine(*description.frictionCombine);
+        if (description.bounceCombine)
+            material.SetBounceCombine(*description.bounceCombine);
+        AddAsset(material, material.GetName());
+    }
+
     bool ResolveMaterial(Tamso::Material& material, const BundleMaterial& description)
     {
         Object* shader = ObjectNamed(description.shaderName, ClassID(Shader));
@@ -667,6 +689,8 @@ private:
     {
         if (!IsMonoRuntimeRunning())
             return Fail(m_File, "scripts need the scripting runtime");
+        if (const char* fault = ReservedSlotFault(description.assembly))
+            return Fail(m_File, FormatString(fault, description.assembly.c_str()));
         MonoScript* script = ScriptAsset(description);
         if (script == nullptr)
             return Fail(m_File, FormatString("the class %s of %s is no script component", description.className.c_str(),
@@ -677,6 +701,25 @@ private:
         Add(behaviour);
         m_Scripts.push_back(ScriptFields{&behaviour, script, &description});
         return true;
+    }
+
+    // The player loads scripts only from the slots after the engine's assembly (slot 0) and the
+    // reserved slot 1, which it never loads; null when the assembly stands in a script slot or
+    // is not listed at all (the script is then refused as no script component).
+    const char* ReservedSlotFault(const EngineString& assembly) const
+    {
+        MonoManager* const mono = GetMonoManagerPtr();
+        if (mono == nullptr)
+            return nullptr;
+        const auto& names = mono->GetAssemblyNames();
+        const auto found = std::find(names.begin(), names.end(), assembly);
+        if (found == names.end() || found - names.begin() >= MonoManager::kFirstScriptAssembly)
+            return nullptr;
+        return found - names.begin() == MonoManager::kReservedAssembly
+                   ? "the assembly %s stands in slot 1, which the player reserves and never loads: list the reserved "
+                     "slot (assembly Reserved.dll) after TamsoEngine.dll and before the script assemblies"
+                   : "the assembly %s stands in slot 0, the engine's: list TamsoEngine.dll first, then the reserved slot "
+                     "(assembly Reserved.dll), then the script assemblies";
     }
 
     // One asset per class in each file, added before its first component.

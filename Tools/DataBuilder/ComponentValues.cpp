@@ -9,7 +9,11 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -72,6 +76,124 @@ std::string_view ReferencedClassName(const TypeTree& node, const TypeTree& root)
     return type.substr(kReferencePrefix.size(), type.size() - kReferencePrefix.size() - 1);
 }
 
+// The object's binary write, as a file would hold it.
+dynamic_array<uint8_t> WriteObjectBytes(Object& object)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    MemoryCacheWriter cacher(bytes);
+    StreamedBinaryWrite transfer(kNoTransferOptions);
+    transfer.GetCachedWriter().InitWrite(cacher);
+    object.TransferWrite(transfer);
+    transfer.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+// Reads the object back from its bytes, as loading a file does; false when the read does not
+// take exactly the bytes.
+bool ReadObjectBytes(Object& object, dynamic_array<uint8_t>& bytes)
+{
+    MemoryCacheReader cacher(bytes);
+    CachedReader reader;
+    StreamedBinaryRead transfer(reader, kNoTransferOptions);
+    transfer.InitRead(cacher, 0, bytes.size());
+    object.TransferRead(transfer);
+    return transfer.End() == bytes.size();
+}
+
+// Walks the type tree over the object's bytes, noting where each node's value starts; false when
+// the bytes do not follow the tree.
+bool FindStreamOffsets(const TypeTree& node, const dynamic_array<uint8_t>& bytes, size_t& at,
+                       std::vector<std::pair<const TypeTree*, size_t>>& offsets)
+{
+    offsets.emplace_back(&node, at);
+    if (node.m_IsArray != 0)
+    {
+        int32_t count = 0;
+        if (node.m_Children.size() != 2 || at + sizeof(count) > bytes.size())
+            return false;
+        std::memcpy(&count, bytes.data() + at, sizeof(count));
+        at += sizeof(count);
+        if (count < 0)
+            return false;
+        const TypeTree& element = node.m_Children.back();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            if (!FindStreamOffsets(element, bytes, at, offsets))
+                return false;
+        }
+    }
+    else if (node.m_Children.empty())
+    {
+        if (node.m_ByteSize <= 0)
+            return false;
+        at += static_cast<size_t>(node.m_ByteSize);
+    }
+    else
+    {
+        for (const TypeTree& child : node.m_Children)
+        {
+            if (!FindStreamOffsets(child, bytes, at, offsets))
+                return false;
+        }
+    }
+    if ((node.m_MetaFlags & kMetaFlagAlignBytes) != 0)
+        at = (at + 3) & ~size_t(3);
+    return at <= bytes.size();
+}
+
+// Numbers for fields the object transfers from temporaries (settings kept elsewhere, such as the
+// physics manager's settings held by the physics kit): the object is written, the numbers are
+// put in place of the field's bytes and the object is read back, so that the value reaches the
+// object as loading would bring it.
+bool SetTransferredNumbers(Object& object, const TypeTree& tree, const std::vector<const TypeTree*>& members,
+                           const std::vector<std::string_view>& words, EngineString& fault, const char* key,
+                           const char* className)
+{
+    dynamic_array<uint8_t> bytes = WriteObjectBytes(object);
+    std::vector<std::pair<const TypeTree*, size_t>> offsets;
+    size_t at = 0;
+    bool walked = true;
+    for (const TypeTree& child : tree.m_Children)
+        walked = walked && FindStreamOffsets(child, bytes, at, offsets);
+    if (!walked || at != bytes.size())
+    {
+        fault = FormatString("the field '%s' of %s cannot be given a value", key, className);
+        return false;
+    }
+    for (size_t i = 0; i < members.size(); ++i)
+    {
+        const auto found = std::find_if(offsets.begin(), offsets.end(),
+                                        [member = members[i]](const auto& offset) { return offset.first == member; });
+        if (found == offsets.end() || !NumberTypeOf(*members[i])->store(words[i], bytes.data() + found->second))
+        {
+            fault = FormatString("'%s' does not fit the field '%s' of %s", EngineString(words[i].data(), words[i].size()).c_str(),
+                                 key, className);
+            return false;
+        }
+    }
+    if (!ReadObjectBytes(object, bytes))
+    {
+        fault = FormatString("the field '%s' of %s cannot be given a value", key, className);
+        return false;
+    }
+    return true;
+}
+
+// The serialized names of the object's own fields, for a fault that names a missing one.
+EngineString FieldList(const TypeTree& tree)
+{
+    EngineString names;
+    for (const TypeTree& child : tree.m_Children)
+    {
+        if (child.m_Name == "m_GameObject" || child.m_Name == "m_Enabled" || child.m_Name == "m_ObjectHideFlags")
+            continue;
+        if (!names.empty())
+            names += ", ";
+        names += child.m_Name.c_str();
+    }
+    return names;
+}
+
 std::vector<std::string_view> Words(std::string_view text)
 {
     std::vector<std::string_view> words;
@@ -104,7 +226,7 @@ bool SetComponentValue(Object& component, const BundleComponentValue& value, con
     const TypeTree* node = TypeTree::FindByPath(tree, value.key.c_str());
     if (node == nullptr || node == &tree)
     {
-        fault = FormatString("%s has no field '%s'", className, value.key.c_str());
+        fault = FormatString("%s has no field '%s' (it serializes %s)", className, value.key.c_str(), FieldList(tree).c_str());
         return false;
     }
     char* const address = reinterpret_cast<char*>(&component) + node->m_ByteOffset;
@@ -136,10 +258,12 @@ bool SetComponentValue(Object& component, const BundleComponentValue& value, con
         for (const TypeTree& child : node->m_Children)
             members.push_back(&child);
     }
+    // A number the object keeps elsewhere and transfers through a temporary is one of its own
+    // fields; numbers inside other fields (an object reference's identifiers) take no value.
+    const bool transferredFromTemporary = node->m_Father == &tree && node->m_Children.empty() && node->m_ByteOffset < 0;
     for (const TypeTree* member : members)
     {
-        // A field transferred from a temporary, outside the component, cannot be given a value.
-        if (NumberTypeOf(*member) == nullptr || member->m_ByteOffset < 0)
+        if (NumberTypeOf(*member) == nullptr || (member->m_ByteOffset < 0 && !transferredFromTemporary))
         {
             fault = FormatString("the field '%s' of %s takes no numbers", value.key.c_str(), className);
             return false;
@@ -151,6 +275,8 @@ bool SetComponentValue(Object& component, const BundleComponentValue& value, con
         fault = FormatString("the field '%s' of %s takes %d numbers", value.key.c_str(), className, static_cast<int>(members.size()));
         return false;
     }
+    if (transferredFromTemporary)
+        return SetTransferredNumbers(component, tree, members, words, fault, value.key.c_str(), className);
     for (size_t i = 0; i < members.size(); ++i)
     {
         char* const field = reinterpret_cast<char*>(&component) + members[i]->m_ByteOffset;
