@@ -58,6 +58,49 @@ struct PanGains
     float right;
 };
 
+// The frames of a mono or stereo source into a stereo target while both frames read lie inside
+// the source and the position only grows: the whole of a playback but for its ends and loop
+// turns. The same arithmetic as Resample's, less its per-frame checks: a position of 0 or more
+// truncates to its floor. Returns the next frame to render.
+template<SoundFormat F, int Channels>
+unsigned int ResampleInside(const uint8_t* data, double& position, double step, float* target, unsigned int i,
+                            unsigned int count, double limit, float inverseCount, PanGains start, PanGains end)
+{
+    constexpr int kBytes = F == kSoundFormatPCM8 ? 1 : F == kSoundFormatPCM16 ? 2 : F == kSoundFormatPCM24 ? 3 : 4;
+    constexpr size_t kFrameBytes = static_cast<size_t>(Channels) * kBytes;
+    double at = position;
+    // The frame number as a float, counted on exactly (blocks are far shorter than 2^24 frames).
+    float frame = static_cast<float>(i);
+    for (; i < count && at < limit; ++i, frame += 1.0F)
+    {
+        const int64_t first = static_cast<int64_t>(at);
+        const float fraction = static_cast<float>(at - static_cast<double>(first));
+        const float ramp = frame * inverseCount;
+        const float left = start.left + (end.left - start.left) * ramp;
+        const float right = start.right + (end.right - start.right) * ramp;
+        const uint8_t* a = data + static_cast<size_t>(first) * kFrameBytes;
+        const uint8_t* b = a + kFrameBytes;
+        float* out = target + static_cast<size_t>(i) * 2;
+        if constexpr (Channels == 1)
+        {
+            const float s0 = Load<F>(a);
+            const float s = s0 + (Load<F>(b) - s0) * fraction;
+            out[0] += s * left;
+            out[1] += s * right;
+        }
+        else
+        {
+            const float l0 = Load<F>(a);
+            const float r0 = Load<F>(a + kBytes);
+            out[0] += (l0 + (Load<F>(b) - l0) * fraction) * left;
+            out[1] += (r0 + (Load<F>(b + kBytes) - r0) * fraction) * right;
+        }
+        at += step;
+    }
+    position = at;
+    return i;
+}
+
 // Resamples with linear interpolation and adds into the interleaved target; the gains ramp from
 // start to end over the frames. Returns the frames rendered before the source ran out.
 template<SoundFormat F>
@@ -69,9 +112,23 @@ unsigned int Resample(const SourceFrames& source, double& position, double step,
     const size_t frameBytes = static_cast<size_t>(source.channels) * kBytes;
     const float inverseCount = count > 0 ? 1.0F / static_cast<float>(count) : 0.0F;
     const float sideScale = 1.0F / static_cast<float>((source.channels + 1) / 2);
+    // Below this position a frame and the one after it both lie inside the source.
+    const double inside = static_cast<double>(length - 1);
+    const bool runsInside = step >= 0.0 && outChannels == 2 && (source.channels == 1 || source.channels == 2);
     unsigned int i = 0;
-    for (; i < count; ++i)
+    while (i < count)
     {
+        if (runsInside && position >= 0.0 && position < inside)
+        {
+            i = source.channels == 1
+                    ? ResampleInside<F, 1>(source.data, position, step, target, i, count, inside, inverseCount, start, end)
+                    : ResampleInside<F, 2>(source.data, position, step, target, i, count, inside, inverseCount, start, end);
+            // The turn the last step of the run may need, as after any step below.
+            if (source.loop && length > 0 && position >= static_cast<double>(length))
+                position -= static_cast<double>(length) * std::floor(position / static_cast<double>(length));
+            if (i == count || (position >= 0.0 && position < inside))
+                continue;
+        }
         const double floor = std::floor(position);
         int64_t first = static_cast<int64_t>(floor);
         if (first < 0 || first >= length || (source.window && first + 1 >= length))
@@ -127,6 +184,7 @@ unsigned int Resample(const SourceFrames& source, double& position, double step,
             else if (position < 0.0)
                 position += static_cast<double>(length) * std::ceil(-position / static_cast<double>(length));
         }
+        ++i;
     }
     return i;
 }
@@ -245,6 +303,23 @@ void Mixer::RenderVoice(int index, Voice& voice, uint64_t clock)
         ended = true;
     }
 
+    ChannelGroup* group = voice.group != nullptr ? voice.group : m_System.m_Master;
+    float* target = group->m_Buffer.data();
+    const bool sendsReverb = voice.Is3D() && voice.reverb.room > -10000;
+    // A voice whose block nothing else reads adds straight into its group: the same sums as
+    // through the scratch block, which starts at zero.
+    if (!sendsReverb && voice.history == nullptr)
+    {
+        bool ranOut = false;
+        if (count > 0 && voice.generator != nullptr)
+            RenderGenerator(voice, target, offset, count);
+        else if (count > 0 && voice.sound != nullptr)
+            RenderSound(voice, target, offset, count, ranOut);
+        if (ended || ranOut)
+            m_System.EndVoice(index, false);
+        return;
+    }
+
     std::fill(m_Scratch.begin(), m_Scratch.end(), 0.0F);
     if (count > 0)
     {
@@ -256,11 +331,9 @@ void Mixer::RenderVoice(int index, Voice& voice, uint64_t clock)
         ended = ended || ranOut;
     }
 
-    ChannelGroup* group = voice.group != nullptr ? voice.group : m_System.m_Master;
-    float* target = group->m_Buffer.data();
     for (size_t i = 0; i < m_Scratch.size(); ++i)
         target[i] += m_Scratch[i];
-    if (voice.Is3D() && voice.reverb.room > -10000)
+    if (sendsReverb)
     {
         const float send = MillibelsToGain(static_cast<float>(voice.reverb.room));
         for (size_t i = 0; i < m_Scratch.size(); ++i)
