@@ -93,11 +93,11 @@ void NetPeer::Shutdown(uint32_t blockMilliseconds)
     m_MaxConnections = 0;
     Mutex::AutoLock lock(m_Shared->mutex);
     m_Shared->commands.clear();
-    m_Shared->packets.clear();
+    m_Shared->packets.Clear();
     m_Shared->errors.clear();
     m_Shared->links.clear();
     m_Shared->commandBytes.clear();
-    m_Received.clear();
+    m_Received.Clear();
     m_NextReceived = 0;
     m_Pushed.clear();
 }
@@ -349,22 +349,25 @@ OwnedPtr<NetPacket, kMemNetwork> NetPeer::Receive(ReceiveMode mode)
             m_Pushed.erase(m_Pushed.begin());
             return pushed;
         }
-        if (m_NextReceived == m_Received.size())
+        if (m_NextReceived == m_Received.GetCount())
         {
-            m_Received.clear();
+            m_Received.Clear();
             m_NextReceived = 0;
             NetVector<NetString> errors;
             {
                 Mutex::AutoLock lock(m_Shared->mutex);
                 errors.swap(m_Shared->errors);
-                m_Received.swap(m_Shared->packets);
+                m_Received.Swap(m_Shared->packets);
             }
             for (const NetString& error : errors)
                 ErrorString(error.c_str());
-            if (m_Received.empty())
+            if (m_Received.IsEmpty())
                 return nullptr;
         }
-        PacketPtr packet = std::move(m_Received[m_NextReceived++]);
+        const PacketBatch::Record& record = m_Received.GetRecord(m_NextReceived++);
+        PacketPtr packet = NetPacket::Create(m_Received.GetBytes(record), record.length);
+        packet->sender = record.sender;
+        packet->guid = record.guid;
         const bool consumed = std::any_of(m_Plugins.begin(), m_Plugins.end(), [this, &packet](NetPlugin* plugin) {
             return plugin->OnReceive(*this, *packet) == kPluginConsumed;
         });

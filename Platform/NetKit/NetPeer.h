@@ -8,6 +8,7 @@
 #include "Platform/NetKit/KitCrypto.h"
 #include "Platform/NetKit/NetKitTypes.h"
 #include "Platform/NetKit/NetPacket.h"
+#include "Platform/NetKit/PacketBatch.h"
 #include "Platform/NetKit/PeerAddress.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 
@@ -200,7 +201,7 @@ private:
     OwnedPtr<PeerService, kMemNetwork> m_Service;
     NetVector<RPCEntry> m_RPCs;
     // Packets taken from the service thread in one go, handed out one by one from the next.
-    NetVector<PacketPtr> m_Received;
+    PacketBatch m_Received;
     size_t m_NextReceived = 0;
     NetVector<PacketPtr> m_Pushed;
     NetVector<NetPlugin*> m_Plugins;

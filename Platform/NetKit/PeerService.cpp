@@ -5,7 +5,8 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,48 +18,17 @@
 #include "Platform/NetKit/JoinHandshake.h"
 #include "Platform/NetKit/LinkCipher.h"
 #include "Platform/NetKit/NetClock.h"
+#include "Platform/NetKit/PeerLink.h"
 #include "Platform/NetKit/UnconnectedMessage.h"
 
 namespace NetKit
 {
 namespace
 {
-// ENet channels: the join's own, one for plain reliable and unsequenced messages, then one per
-// ordering channel.
-constexpr uint8_t kControlChannel = 0;
-constexpr uint8_t kUnorderedChannel = 1;
-constexpr uint8_t kFirstOrderingChannel = 2;
-constexpr size_t kChannelCount = kFirstOrderingChannel + kOrderingChannelCount;
 // ENet slots beyond the peer's maximum, so that connectors past it can be told they are refused.
 constexpr size_t kRefusalSlots = 4;
-// How long a refused or closing link may take to confirm before it is dropped.
-constexpr NetTime kGoodbyeMilliseconds = 3000;
 constexpr NetTime kPublishInterval = 100;
 constexpr int kEventsPerCycle = 256;
-
-// The data of ENet's disconnect: the kit's mark and the ID the remote is to report.
-constexpr uint32_t kDisconnectMark = 0x544E4B00; // "TNK"
-constexpr uint32_t DisconnectCode(uint8_t id)
-{
-    return kDisconnectMark | id;
-}
-
-// The ID a connector reports for the disconnect that ended its attempt.
-uint8_t AttemptEndID(uint32_t data)
-{
-    if ((data & 0xFFFFFF00u) == kDisconnectMark)
-        switch (static_cast<uint8_t>(data))
-        {
-        case kMessageAlreadyConnected:
-        case kMessageNoFreeIncomingConnections:
-        case kMessageBanned:
-        case kMessageInvalidPassword:
-            return static_cast<uint8_t>(data);
-        default:
-            break;
-        }
-    return kMessageConnectionAttemptFailed;
-}
 
 // The service thread's own peer service: ENet's intercept hook has no user data.
 thread_local PeerService* t_Service = nullptr;
@@ -87,14 +57,6 @@ void InitializeEnet()
     });
 }
 
-PeerAddress ToPeerAddress(const ENetAddress& address)
-{
-    PeerAddress result;
-    result.binaryAddress = address.host;
-    result.port = address.port;
-    return result;
-}
-
 // The first interface that is up and carries IPv4, loopback excluded; 127.0.0.1 when none does.
 uint32_t FirstInterfaceAddress()
 {
@@ -115,66 +77,19 @@ uint32_t FirstInterfaceAddress()
 }
 }
 
-enum LinkState
-{
-    kLinkConnecting,        // ours: ENet's connect is under way
-    kLinkAwaitingChallenge, // ours: connected, the acceptor speaks first
-    kLinkAwaitingAccept,    // ours: the hello went out
-    kLinkAwaitingHello,     // theirs: the challenge went out
-    kLinkJoined,
-    kLinkRefusing,          // theirs: told why, waiting for the confirmation
-    kLinkClosing            // closed here and reported; waiting for the confirmation
-};
-
-struct PeerLink
-{
-    ENetPeer* peer = nullptr;
-    bool incoming = false;
-    LinkState state = kLinkConnecting;
-    PeerAddress address;
-    PeerGuid remoteGuid;
-    PeerAddress externalAddress;
-    JoinTranscript transcript;
-    NetBytes password;
-    std::optional<PublicKey> serverKey;
-    OwnedPtr<LinkCipher, kMemNetwork> cipher;
-    int64_t clockOffset = 0;
-    NetTime deadline = 0;
-    // Messages that overtook the accept on their own channels.
-    NetVector<NetBytes> held;
-};
-
-namespace
-{
-// Milliseconds to add to the remote's clock for ours, from a clock reading it just sent.
-int64_t ClockOffset(uint64_t remoteIdentity, NetTime remoteClock, const ENetPeer& peer)
-{
-    if (remoteIdentity != 0 && remoteIdentity == GetClockIdentity())
-        return 0;
-    return static_cast<int64_t>(GetNetTime() - remoteClock) - static_cast<int64_t>(peer.roundTripTime / 2);
-}
-
-void WipePassword(NetBytes& password)
-{
-    volatile uint8_t* bytes = password.data();
-    for (size_t i = 0; i < password.size(); ++i)
-        bytes[i] = 0;
-    password.clear();
-}
-}
-
 PeerService::PeerService(PeerShared& shared, const PeerIdentity& identity)
     : m_Shared(shared), m_Identity(identity), m_Timeout(identity.timeout)
 {
     m_Thread.SetName("NetKit service");
+    m_WakeEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 PeerService::~PeerService()
 {
     if (m_Thread.IsRunning())
         Stop(0);
-    if (m_WakeSocket >= 0)
-        close(m_WakeSocket);
+    if (m_WakeEvent >= 0)
+        close(m_WakeEvent);
 }
 
 bool PeerService::Start(const PeerStartup& startup, PeerAddress& internalAddress)
@@ -194,27 +109,36 @@ bool PeerService::Start(const PeerStartup& startup, PeerAddress& internalAddress
         return false;
     }
     internalAddress = m_InternalAddress;
-    // A host bound to every interface hears the loopback address.
-    sockaddr_in host = {};
-    host.sin_family = AF_INET;
-    host.sin_addr.s_addr = m_BindAddress != ENET_HOST_ANY ? m_BindAddress : htonl(INADDR_LOOPBACK);
-    host.sin_port = htons(m_InternalAddress.port);
-    m_WakeSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_WakeSocket >= 0 && connect(m_WakeSocket, reinterpret_cast<const sockaddr*>(&host), sizeof(host)) != 0)
-    {
-        close(m_WakeSocket);
-        m_WakeSocket = -1;
-    }
     return true;
 }
 
 void PeerService::Wake()
 {
-    if (m_WakeSocket < 0)
-        return;
-    uint8_t datagram[kUnconnectedMessageSize];
-    WriteUnconnectedMessage(kUnconnectedWake, 0, datagram);
-    (void)send(m_WakeSocket, datagram, sizeof(datagram), 0);
+    const uint64_t one = 1;
+    if (m_WakeEvent >= 0 && m_Waiting.load(std::memory_order_seq_cst))
+        (void)write(m_WakeEvent, &one, sizeof(one));
+}
+
+// The caller queues, then looks at m_Waiting; this thread sets m_Waiting, then looks at the
+// queue: one of the two always sees the other, so no queued work waits out the time.
+void PeerService::WaitForWork(uint32_t milliseconds)
+{
+    m_Waiting.store(true, std::memory_order_seq_cst);
+    bool queued = false;
+    {
+        Mutex::AutoLock lock(m_Shared.mutex);
+        queued = !m_Shared.commands.empty();
+    }
+    if (!queued)
+    {
+        pollfd waits[2] = {{m_Host->socket, POLLIN, 0}, {m_WakeEvent, POLLIN, 0}};
+        if (poll(waits, m_WakeEvent >= 0 ? 2 : 1, static_cast<int>(milliseconds)) > 0 && (waits[1].revents & POLLIN) != 0)
+        {
+            uint64_t count = 0;
+            (void)read(m_WakeEvent, &count, sizeof(count));
+        }
+    }
+    m_Waiting.store(false, std::memory_order_seq_cst);
 }
 
 void PeerService::Stop(uint32_t blockMilliseconds)
@@ -254,10 +178,12 @@ void PeerService::Run()
         return;
     while (!m_StopRequested.load(std::memory_order_acquire))
     {
-        RunCommands(false);
-        ServiceHost(m_SleepMilliseconds);
+        const bool commands = RunCommands(false);
+        const bool traffic = ServiceHost();
         CheckDeadlines();
         Publish(false);
+        if (!commands && !traffic)
+            WaitForWork(m_SleepMilliseconds);
     }
     CloseAll(m_BlockMilliseconds.load(std::memory_order_relaxed));
     m_Links.clear();
@@ -266,7 +192,7 @@ void PeerService::Run()
     t_Service = nullptr;
 }
 
-void PeerService::RunCommands(bool stopping)
+bool PeerService::RunCommands(bool stopping)
 {
     {
         Mutex::AutoLock lock(m_Shared.mutex);
@@ -276,8 +202,10 @@ void PeerService::RunCommands(bool stopping)
     for (PeerCommand& command : m_Commands)
         if (!stopping || command.kind != PeerCommand::kConnect)
             RunCommand(command);
+    const bool ran = !m_Commands.empty();
     m_Commands.clear();
     m_CommandBytes.clear();
+    return ran;
 }
 
 void PeerService::RunCommand(PeerCommand& command)
@@ -321,11 +249,11 @@ void PeerService::RunCommand(PeerCommand& command)
     }
 }
 
-void PeerService::ServiceHost(uint32_t waitMilliseconds)
+bool PeerService::ServiceHost()
 {
     ENetEvent event;
-    int result = enet_host_service(m_Host, &event, waitMilliseconds);
-    for (int handled = 1; result > 0; ++handled)
+    int handled = 0;
+    for (int result = enet_host_service(m_Host, &event, 0); result > 0; result = enet_host_service(m_Host, &event, 0))
     {
         switch (event.type)
         {
@@ -342,10 +270,10 @@ void PeerService::ServiceHost(uint32_t waitMilliseconds)
         case ENET_EVENT_TYPE_NONE:
             break;
         }
-        if (handled == kEventsPerCycle)
+        if (++handled == kEventsPerCycle)
             break;
-        result = enet_host_service(m_Host, &event, 0);
     }
+    return handled > 0;
 }
 
 void PeerService::CheckDeadlines()
@@ -367,7 +295,7 @@ void PeerService::Publish(bool force)
 {
     const NetTime now = GetNetTime();
     const bool publishLinks = force || m_LinksChanged || now - m_LastPublish >= kPublishInterval;
-    if (!publishLinks && m_Outbox.empty() && m_Errors.empty())
+    if (!publishLinks && m_Outbox.IsEmpty() && m_Errors.empty())
         return;
     NetVector<LinkInfo> links;
     if (publishLinks)
@@ -390,14 +318,9 @@ void PeerService::Publish(bool force)
     Mutex::AutoLock lock(m_Shared.mutex);
     if (publishLinks)
         m_Shared.links.swap(links);
-    if (m_Shared.packets.empty())
-        m_Shared.packets.swap(m_Outbox);
-    else
-        for (PacketPtr& packet : m_Outbox)
-            m_Shared.packets.push_back(std::move(packet));
+    m_Shared.packets.TakeAll(m_Outbox);
     for (NetString& error : m_Errors)
         m_Shared.errors.push_back(std::move(error));
-    m_Outbox.clear();
     m_Errors.clear();
 }
 
@@ -420,7 +343,8 @@ void PeerService::CloseAll(uint32_t blockMilliseconds)
     }
     const NetTime deadline = GetNetTime() + blockMilliseconds;
     while (!m_Links.empty() && GetNetTime() < deadline)
-        ServiceHost(1);
+        if (!ServiceHost())
+            WaitForWork(1);
     enet_host_flush(m_Host);
 }
 
@@ -442,7 +366,7 @@ void PeerService::OnUnconnected(const PeerAddress& from, const uint8_t* data, si
 {
     UnconnectedKind kind;
     NetTime time = 0;
-    if (!ReadUnconnectedMessage(data, length, kind, time) || kind == kUnconnectedWake)
+    if (!ReadUnconnectedMessage(data, length, kind, time))
         return;
     if (kind == kUnconnectedPing)
     {
@@ -454,13 +378,10 @@ void PeerService::OnUnconnected(const PeerAddress& from, const uint8_t* data, si
         enet_socket_send(m_Host->socket, &m_Host->receivedAddress, &buffer, 1);
         return;
     }
-    PacketPtr packet = NetPacket::Create(9);
-    packet->sender = from;
-    uint8_t* const bytes = packet->GetData();
+    uint8_t* const bytes = m_Outbox.Add(from, PeerGuid(), 9);
     bytes[0] = kMessagePong;
     for (int i = 0; i < 8; ++i)
         bytes[1 + i] = static_cast<uint8_t>(time >> (56 - 8 * i));
-    m_Outbox.push_back(std::move(packet));
 }
 
 void PeerService::StartConnect(PeerCommand& command)
@@ -553,57 +474,6 @@ void PeerService::CloseLink(const PeerAddress& address, bool notify)
     }
 }
 
-void PeerService::OnConnect(ENetPeer* peer)
-{
-    if (PeerLink* const link = static_cast<PeerLink*>(peer->data))
-    {
-        link->state = kLinkAwaitingChallenge;
-        return;
-    }
-    OwnedPtr<PeerLink, kMemNetwork> made = TAMSO_NEW_OWNED(PeerLink, kMemNetwork)();
-    PeerLink& link = *made;
-    link.peer = peer;
-    link.incoming = true;
-    link.state = kLinkAwaitingHello;
-    link.address = ToPeerAddress(peer->address);
-    link.deadline = GetNetTime() + m_Timeout;
-    peer->data = made.get();
-    m_Links.push_back(std::move(made));
-    m_LinksChanged = true;
-
-    uint16_t maxIncoming = 0;
-    {
-        Mutex::AutoLock lock(m_Shared.mutex);
-        maxIncoming = m_Shared.maxIncoming;
-    }
-    if (IsBanned(link.address))
-    {
-        Refuse(link, kMessageBanned);
-        return;
-    }
-    if (CountIncomingExcept(link) >= maxIncoming || m_Links.size() > m_MaxConnections)
-    {
-        Refuse(link, kMessageNoFreeIncomingConnections);
-        return;
-    }
-    JoinChallenge challenge;
-    challenge.guid = m_Identity.guid;
-    if (!FillRandom(link.transcript.acceptorNonce.data(), kJoinNonceSize))
-    {
-        Refuse(link, kMessageConnectionAttemptFailed);
-        return;
-    }
-    challenge.nonce = link.transcript.acceptorNonce;
-    challenge.seenAddress = link.address;
-    challenge.clockIdentity = GetClockIdentity();
-    challenge.clock = GetNetTime();
-    challenge.secure = m_Identity.secure;
-    challenge.publicKey = m_Identity.keys.publicKey;
-    BitStream out;
-    WriteJoinChallenge(challenge, out);
-    SendControl(link, out.GetData(), out.GetNumberOfBytesUsed());
-}
-
 void PeerService::OnDisconnect(ENetPeer* peer, uint32_t data)
 {
     PeerLink* const link = static_cast<PeerLink*>(peer->data);
@@ -642,181 +512,27 @@ void PeerService::OnReceive(ENetPeer* peer, uint8_t channel, ENetPacket* packet)
         link->held.emplace_back(packet->data, packet->data + packet->dataLength);
 }
 
-void PeerService::HandleChallenge(PeerLink& link, BitStream& in)
-{
-    JoinChallenge challenge;
-    if (!ReadJoinChallenge(in, challenge) || challenge.version != kKitVersion)
-    {
-        AbortAttempt(link, kMessageConnectionAttemptFailed, "NetKit: a damaged join challenge from %s ended the attempt");
-        return;
-    }
-    if (link.serverKey.has_value() && (!challenge.secure || challenge.publicKey != *link.serverKey))
-    {
-        AbortAttempt(link, kMessageKeyMismatch, nullptr);
-        return;
-    }
-    link.remoteGuid.value = challenge.guid;
-    link.externalAddress = challenge.seenAddress;
-    link.clockOffset = ClockOffset(challenge.clockIdentity, challenge.clock, *link.peer);
-    link.transcript.acceptorNonce = challenge.nonce;
-    link.transcript.connectorGuid = m_Identity.guid;
-    link.transcript.acceptorGuid = challenge.guid;
-
-    JoinHello hello;
-    hello.guid = m_Identity.guid;
-    if (!FillRandom(link.transcript.connectorNonce.data(), kJoinNonceSize))
-    {
-        AbortAttempt(link, kMessageConnectionAttemptFailed, nullptr);
-        return;
-    }
-    hello.nonce = link.transcript.connectorNonce;
-    hello.seenAddress = link.address;
-    hello.clockIdentity = GetClockIdentity();
-    hello.clock = GetNetTime();
-    hello.proof = ComputePasswordProof(link.password.data(), link.password.size(), link.transcript);
-    WipePassword(link.password);
-    if (challenge.secure)
-    {
-        KeyPair keys;
-        SecretKey shared;
-        if (!GenerateKeyPair(keys) || !ComputeSharedSecret(keys.secretKey, challenge.publicKey, shared))
-        {
-            AbortAttempt(link, kMessageConnectionAttemptFailed, "NetKit: the join with %s could not agree on keys");
-            return;
-        }
-        const SessionKeys session = DeriveSessionKeys(shared, link.transcript);
-        link.cipher = TAMSO_NEW_OWNED(LinkCipher, kMemNetwork)(session.connectorToAcceptor, session.acceptorToConnector);
-        hello.hasKey = true;
-        hello.publicKey = keys.publicKey;
-    }
-    BitStream out;
-    WriteJoinHello(hello, out);
-    SendControl(link, out.GetData(), out.GetNumberOfBytesUsed());
-    link.state = kLinkAwaitingAccept;
-}
-
-void PeerService::HandleHello(PeerLink& link, BitStream& in)
-{
-    JoinHello hello;
-    if (!ReadJoinHello(in, hello) || hello.version != kKitVersion || hello.hasKey != m_Identity.secure)
-    {
-        AddError("NetKit: a damaged join hello from %s was refused", link.address);
-        Refuse(link, kMessageConnectionAttemptFailed);
-        return;
-    }
-    link.transcript.connectorNonce = hello.nonce;
-    link.transcript.connectorGuid = hello.guid;
-    link.transcript.acceptorGuid = m_Identity.guid;
-    NetBytes password;
-    {
-        Mutex::AutoLock lock(m_Shared.mutex);
-        password = m_Shared.incomingPassword;
-    }
-    if (!password.empty())
-    {
-        const PasswordProof expected = ComputePasswordProof(password.data(), password.size(), link.transcript);
-        WipePassword(password);
-        if (!ProofsEqual(expected, hello.proof))
-        {
-            Refuse(link, kMessageInvalidPassword);
-            return;
-        }
-    }
-    for (const OwnedPtr<PeerLink, kMemNetwork>& other : m_Links)
-        if (other.get() != &link && other->state == kLinkJoined &&
-            (other->remoteGuid.value == hello.guid || other->address == link.address))
-        {
-            Refuse(link, kMessageAlreadyConnected);
-            return;
-        }
-    if (m_Identity.secure)
-    {
-        SecretKey shared;
-        if (!ComputeSharedSecret(m_Identity.keys.secretKey, hello.publicKey, shared))
-        {
-            AddError("NetKit: the join with %s could not agree on keys", link.address);
-            Refuse(link, kMessageConnectionAttemptFailed);
-            return;
-        }
-        const SessionKeys session = DeriveSessionKeys(shared, link.transcript);
-        link.cipher = TAMSO_NEW_OWNED(LinkCipher, kMemNetwork)(session.acceptorToConnector, session.connectorToAcceptor);
-    }
-    link.remoteGuid.value = hello.guid;
-    link.externalAddress = hello.seenAddress;
-    link.clockOffset = ClockOffset(hello.clockIdentity, hello.clock, *link.peer);
-
-    BitStream body;
-    WriteJoinAcceptBody(body);
-    if (link.cipher != nullptr)
-    {
-        NetBytes sealed(body.GetNumberOfBytesUsed() + LinkCipher::kOverhead);
-        link.cipher->Seal(body.GetData(), body.GetNumberOfBytesUsed(), sealed.data());
-        SendControl(link, sealed.data(), sealed.size());
-    }
-    else
-        SendControl(link, body.GetData(), body.GetNumberOfBytesUsed());
-    Join(link, kMessageNewIncomingConnection);
-}
-
-void PeerService::HandleAccept(PeerLink& link, const uint8_t* data, size_t length)
-{
-    NetBytes opened;
-    if (link.cipher != nullptr)
-    {
-        opened.resize(length >= LinkCipher::kOverhead ? length - LinkCipher::kOverhead : 0);
-        if (!link.cipher->Open(data, length, opened.data()))
-        {
-            AbortAttempt(link, kMessageConnectionAttemptFailed, "NetKit: a damaged join accept from %s ended the attempt");
-            return;
-        }
-        data = opened.data();
-        length = opened.size();
-    }
-    BitStream in(data, length);
-    if (!ReadJoinAcceptBody(in))
-    {
-        AbortAttempt(link, kMessageConnectionAttemptFailed, "NetKit: a damaged join accept from %s ended the attempt");
-        return;
-    }
-    Join(link, kMessageConnectionAccepted);
-    NetVector<NetBytes> held;
-    held.swap(link.held);
-    for (const NetBytes& message : held)
-        Deliver(link, message.data(), message.size());
-}
-
-void PeerService::Join(PeerLink& link, uint8_t reportedID)
-{
-    link.state = kLinkJoined;
-    link.remoteGuid.systemIndex = link.peer->incomingPeerID;
-    ApplyTimeout(link);
-    m_LinksChanged = true;
-    Report(link, reportedID);
-}
-
 void PeerService::Deliver(PeerLink& link, const uint8_t* data, size_t length)
 {
-    PacketPtr packet;
-    if (link.cipher != nullptr)
+    PeerAddress sender = link.address;
+    sender.systemIndex = link.peer->incomingPeerID;
+    const size_t plainLength = link.cipher != nullptr ? length - LinkCipher::kOverhead : length;
+    if (length < (link.cipher != nullptr ? LinkCipher::kOverhead + 1 : 1))
     {
-        if (length < LinkCipher::kOverhead)
-        {
+        if (link.cipher != nullptr)
             Report(link, kMessageModifiedPacket);
-            return;
-        }
-        packet = NetPacket::Create(length - LinkCipher::kOverhead);
-        if (!link.cipher->Open(data, length, packet->GetData()))
-        {
-            Report(link, kMessageModifiedPacket);
-            return;
-        }
-    }
-    else
-        packet = NetPacket::Create(data, length);
-    if (packet->GetLength() == 0)
         return;
-    uint8_t* const bytes = packet->GetData();
-    if (bytes[0] == kMessageTimestamp && packet->GetLength() >= 9)
+    }
+    uint8_t* const bytes = m_Outbox.Add(sender, link.remoteGuid, plainLength);
+    if (link.cipher == nullptr)
+        std::memcpy(bytes, data, length);
+    else if (!link.cipher->Open(data, length, bytes))
+    {
+        m_Outbox.DropLast();
+        Report(link, kMessageModifiedPacket);
+        return;
+    }
+    if (bytes[0] == kMessageTimestamp && plainLength >= 9)
     {
         NetTime time = 0;
         for (int i = 1; i <= 8; ++i)
@@ -825,10 +541,6 @@ void PeerService::Deliver(PeerLink& link, const uint8_t* data, size_t length)
         for (int i = 1; i <= 8; ++i)
             bytes[i] = static_cast<uint8_t>(time >> (64 - 8 * i));
     }
-    packet->sender = link.address;
-    packet->sender.systemIndex = link.peer->incomingPeerID;
-    packet->guid = link.remoteGuid;
-    m_Outbox.push_back(std::move(packet));
 }
 
 void PeerService::SendControl(PeerLink& link, const uint8_t* data, size_t length)
@@ -836,23 +548,6 @@ void PeerService::SendControl(PeerLink& link, const uint8_t* data, size_t length
     ENetPacket* const packet = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);
     if (packet != nullptr && enet_peer_send(link.peer, kControlChannel, packet) < 0)
         enet_packet_destroy(packet);
-}
-
-void PeerService::AbortAttempt(PeerLink& link, uint8_t id, const char* reason)
-{
-    if (reason != nullptr)
-        AddError(reason, link.address);
-    Report(link, id);
-    enet_peer_disconnect_now(link.peer, DisconnectCode(kMessageConnectionAttemptFailed));
-    RemoveLink(link);
-}
-
-void PeerService::Refuse(PeerLink& link, uint8_t id)
-{
-    enet_peer_disconnect(link.peer, DisconnectCode(id));
-    link.state = kLinkRefusing;
-    link.deadline = GetNetTime() + kGoodbyeMilliseconds;
-    m_LinksChanged = true;
 }
 
 void PeerService::ApplyTimeout(PeerLink& link)
@@ -905,10 +600,7 @@ void PeerService::ReportEvent(const PeerAddress& address, const PeerGuid& guid, 
 {
     if (m_ShuttingDown)
         return;
-    PacketPtr packet = NetPacket::Create(&id, 1);
-    packet->sender = address;
-    packet->guid = guid;
-    m_Outbox.push_back(std::move(packet));
+    m_Outbox.Add(address, guid, &id, 1);
 }
 
 void PeerService::AddError(const char* format, const PeerAddress& address)

@@ -44,7 +44,7 @@ public:
     // Closes the links (see NetPeer::Shutdown) and ends the thread.
     void Stop(uint32_t blockMilliseconds);
     // Called by the caller's thread after it queued work: ends the service thread's wait for
-    // traffic with a datagram to its own socket.
+    // traffic, when it waits.
     void Wake();
 
 private:
@@ -53,9 +53,12 @@ private:
 
     void Run();
     bool CreateHost();
-    void RunCommands(bool stopping);
+    // Each answers whether there was anything to do.
+    bool RunCommands(bool stopping);
     void RunCommand(PeerCommand& command);
-    void ServiceHost(uint32_t waitMilliseconds);
+    bool ServiceHost();
+    // Until traffic arrives, the caller wakes the thread or the time has passed.
+    void WaitForWork(uint32_t milliseconds);
     void CheckDeadlines();
     void Publish(bool force);
     void CloseAll(uint32_t blockMilliseconds);
@@ -104,15 +107,16 @@ private:
     PeerAddress m_InternalAddress;
     std::atomic<bool> m_StopRequested{false};
     std::atomic<uint32_t> m_BlockMilliseconds{0};
-    // The caller's socket for Wake, connected to the host's.
-    int m_WakeSocket = -1;
+    // Written by Wake, waited for beside the host's socket while m_Waiting is set.
+    int m_WakeEvent = -1;
+    std::atomic<bool> m_Waiting{false};
 
     // Owned by the service thread.
     _ENetHost* m_Host = nullptr;
     NetVector<OwnedPtr<PeerLink, kMemNetwork>> m_Links;
     NetVector<PeerCommand> m_Commands;
     NetBytes m_CommandBytes;
-    NetVector<PacketPtr> m_Outbox;
+    PacketBatch m_Outbox;
     NetVector<NetString> m_Errors;
     bool m_LinksChanged = false;
     bool m_ShuttingDown = false;

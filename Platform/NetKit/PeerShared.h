@@ -5,7 +5,7 @@
 
 #include "Platform/NetKit/KitCrypto.h"
 #include "Platform/NetKit/NetKitTypes.h"
-#include "Platform/NetKit/NetPacket.h"
+#include "Platform/NetKit/PacketBatch.h"
 #include "Platform/NetKit/PeerAddress.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Threads/Mutex.h"
@@ -60,7 +60,7 @@ struct PeerShared
     NetVector<PeerCommand> commands;
     NetBytes commandBytes;
     // Service thread to caller.
-    NetVector<PacketPtr> packets;
+    PacketBatch packets;
     NetVector<NetString> errors;
     NetVector<LinkInfo> links;
 };

@@ -26,7 +26,7 @@ void WriteUnconnectedMessage(UnconnectedKind kind, NetTime time, uint8_t (&datag
 bool ReadUnconnectedMessage(const uint8_t* data, size_t length, UnconnectedKind& kind, NetTime& time)
 {
     if (length != kUnconnectedMessageSize || !IsUnconnectedMessage(data, length) ||
-        data[4] < kUnconnectedPing || data[4] > kUnconnectedWake)
+        (data[4] != kUnconnectedPing && data[4] != kUnconnectedPong))
         return false;
     kind = static_cast<UnconnectedKind>(data[4]);
     NetTime read = 0;

@@ -5,17 +5,15 @@
 
 #include "Platform/NetKit/NetKitTypes.h"
 
-// Unconnected pings and pongs, and the wake-up a peer's caller sends its own service thread: raw
-// datagrams on the peer's socket that ENet never parses. They begin with the kit's marker, whose
-// first bytes ENet reads as a compressed datagram, which no kit host ever sends; then the kind
-// and the ping's 64-bit send time.
+// Unconnected pings and pongs: raw datagrams on the peer's socket that ENet never parses. They
+// begin with the kit's marker, whose first bytes ENet reads as a compressed datagram, which no
+// kit host ever sends; then the kind and the ping's 64-bit send time.
 namespace NetKit
 {
 enum UnconnectedKind : uint8_t
 {
     kUnconnectedPing = 1,
-    kUnconnectedPong = 2,
-    kUnconnectedWake = 3
+    kUnconnectedPong = 2
 };
 
 inline constexpr size_t kUnconnectedMessageSize = 4 + 1 + 8;

@@ -10,10 +10,12 @@
 
 // 64-byte reliable ordered messages between two peers on 127.0.0.1: two kit peers, each on its
 // service thread, against two bare ENet hosts serviced by one thread, in the same run. Each
-// iteration sends a batch and waits until the last message of it has arrived.
+// iteration streams a run of messages with at most a window of them on their way, and ends when
+// the last has arrived.
 namespace
 {
-constexpr int kBatch = 2000;
+constexpr int kRun = 20000;
+constexpr int kWindow = 1000;
 constexpr size_t kMessageSize = 64;
 constexpr std::chrono::seconds kDeadline{30};
 
@@ -72,24 +74,29 @@ void BM_KitReliableOrderedMessages(benchmark::State& state)
     message[0] = NetKit::kFirstUserMessage;
     for (auto _ : state)
     {
-        for (int i = 0; i < kBatch; ++i)
-            kit.client.Send(message, sizeof(message), NetKit::kPriorityHigh, NetKit::kReliableOrdered, 0, kit.serverAddress);
+        int sent = 0;
         int received = 0;
         const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-        while (received < kBatch && std::chrono::steady_clock::now() < deadline)
+        while (received < kRun && std::chrono::steady_clock::now() < deadline)
         {
-            if (auto packet = kit.server.Receive(NetKit::kReceiveLeavingRPC))
+            for (; sent < kRun && sent - received < kWindow; ++sent)
+                kit.client.Send(message, sizeof(message), NetKit::kPriorityHigh, NetKit::kReliableOrdered, 0, kit.serverAddress);
+            bool any = false;
+            while (auto packet = kit.server.Receive(NetKit::kReceiveLeavingRPC))
+            {
                 received += packet->GetLength() == kMessageSize ? 1 : 0;
-            else
+                any = true;
+            }
+            if (!any)
                 std::this_thread::yield();
         }
-        if (received < kBatch)
+        if (received < kRun)
         {
             state.SkipWithError("messages were lost");
             return;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.SetItemsProcessed(state.iterations() * kRun);
 }
 BENCHMARK(BM_KitReliableOrderedMessages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -148,13 +155,14 @@ void BM_RawENetReliableOrderedMessages(benchmark::State& state)
     std::memset(message, 'm', sizeof(message));
     for (auto _ : state)
     {
-        for (int i = 0; i < kBatch; ++i)
-            enet_peer_send(raw.peer, 1, enet_packet_create(message, sizeof(message), ENET_PACKET_FLAG_RELIABLE));
+        int sent = 0;
         int received = 0;
         const auto deadline = std::chrono::steady_clock::now() + kDeadline;
         ENetEvent event;
-        while (received < kBatch && std::chrono::steady_clock::now() < deadline)
+        while (received < kRun && std::chrono::steady_clock::now() < deadline)
         {
+            for (; sent < kRun && sent - received < kWindow; ++sent)
+                enet_peer_send(raw.peer, 1, enet_packet_create(message, sizeof(message), ENET_PACKET_FLAG_RELIABLE));
             enet_host_service(raw.client, &event, 0);
             while (enet_host_service(raw.server, &event, 0) > 0)
                 if (event.type == ENET_EVENT_TYPE_RECEIVE)
@@ -163,13 +171,13 @@ void BM_RawENetReliableOrderedMessages(benchmark::State& state)
                     enet_packet_destroy(event.packet);
                 }
         }
-        if (received < kBatch)
+        if (received < kRun)
         {
             state.SkipWithError("messages were lost");
             return;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.SetItemsProcessed(state.iterations() * kRun);
 }
 BENCHMARK(BM_RawENetReliableOrderedMessages)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
