@@ -10,12 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
 #include "Platform/NetKit/BitStream.h"
-#include "Platform/NetKit/JoinHandshake.h"
 #include "Platform/NetKit/LinkCipher.h"
 #include "Platform/NetKit/NetClock.h"
 #include "Platform/NetKit/PeerLink.h"

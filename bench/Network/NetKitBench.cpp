@@ -10,12 +10,13 @@
 
 // 64-byte reliable ordered messages between two peers on 127.0.0.1: two kit peers, each on its
 // service thread, against two bare ENet hosts serviced by one thread, in the same run. Each
-// iteration streams a run of messages with at most a window of them on their way, and ends when
-// the last has arrived.
+// iteration streams a run of messages with at most a window of them (the argument) on their
+// way, and ends when the last has arrived. The kit's messages cross three threads, so a small
+// window measures its latency more than its throughput; bare ENet slows down as its queue
+// grows.
 namespace
 {
 constexpr int kRun = 20000;
-constexpr int kWindow = 1000;
 constexpr size_t kMessageSize = 64;
 constexpr std::chrono::seconds kDeadline{30};
 
@@ -63,6 +64,7 @@ KitPair& Kit()
 
 void BM_KitReliableOrderedMessages(benchmark::State& state)
 {
+    const int window = static_cast<int>(state.range(0));
     KitPair& kit = Kit();
     if (!kit.joined)
     {
@@ -79,7 +81,7 @@ void BM_KitReliableOrderedMessages(benchmark::State& state)
         const auto deadline = std::chrono::steady_clock::now() + kDeadline;
         while (received < kRun && std::chrono::steady_clock::now() < deadline)
         {
-            for (; sent < kRun && sent - received < kWindow; ++sent)
+            for (; sent < kRun && sent - received < window; ++sent)
                 kit.client.Send(message, sizeof(message), NetKit::kPriorityHigh, NetKit::kReliableOrdered, 0, kit.serverAddress);
             bool any = false;
             while (auto packet = kit.server.Receive(NetKit::kReceiveLeavingRPC))
@@ -98,7 +100,7 @@ void BM_KitReliableOrderedMessages(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kRun);
 }
-BENCHMARK(BM_KitReliableOrderedMessages)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KitReliableOrderedMessages)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Two bare hosts, as an application on ENet alone would have them.
 struct RawPair
@@ -145,6 +147,7 @@ struct RawPair
 
 void BM_RawENetReliableOrderedMessages(benchmark::State& state)
 {
+    const int window = static_cast<int>(state.range(0));
     static RawPair raw;
     if (!raw.joined)
     {
@@ -161,7 +164,7 @@ void BM_RawENetReliableOrderedMessages(benchmark::State& state)
         ENetEvent event;
         while (received < kRun && std::chrono::steady_clock::now() < deadline)
         {
-            for (; sent < kRun && sent - received < kWindow; ++sent)
+            for (; sent < kRun && sent - received < window; ++sent)
                 enet_peer_send(raw.peer, 1, enet_packet_create(message, sizeof(message), ENET_PACKET_FLAG_RELIABLE));
             enet_host_service(raw.client, &event, 0);
             while (enet_host_service(raw.server, &event, 0) > 0)
@@ -179,5 +182,5 @@ void BM_RawENetReliableOrderedMessages(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kRun);
 }
-BENCHMARK(BM_RawENetReliableOrderedMessages)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawENetReliableOrderedMessages)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
