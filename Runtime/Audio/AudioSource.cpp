@@ -69,7 +69,9 @@ AudioSource::AudioSource(MemLabelId label, ObjectCreationMode mode) : AudioBehav
     ClampCurveWrap(m_SpreadCustomCurve);
     SetSingleKey(m_PanLevelCustomCurve, 1.0F);
     SetSingleKey(m_SpreadCustomCurve, 0.0F);
-    if (GetAudioManagerPtr() != nullptr)
+    // A source read on the loading thread leaves the audio system alone: its groups are made on
+    // the main thread when it wakes.
+    if (mode != kCreateObjectFromNonMainThread && GetAudioManagerPtr() != nullptr)
         ApplyProperties();
 }
 
@@ -350,6 +352,14 @@ void AudioSource::AssignChannelGroups()
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr || manager->GetFMODSystem() == nullptr)
         return;
+    AudioKit::ChannelGroup* target = nullptr;
+    if (m_BypassListenerEffects)
+        target = m_IgnoreListenerVolume ? manager->GetChannelGroupNoFXIgnoreVolume() : manager->GetChannelGroupNoFXUseVolume();
+    else
+        target = m_IgnoreListenerVolume ? manager->GetChannelGroupFXIgnoreVolume() : manager->GetChannelGroupFXUseVolume();
+    // An audio system that did not start has no groups to route into.
+    if (target == nullptr)
+        return;
     AudioKit::System& system = *manager->GetFMODSystem();
     if (m_DryGroup == nullptr)
         manager->CheckResult(system.CreateChannelGroup("Dry Group", &m_DryGroup), "");
@@ -358,11 +368,6 @@ void AudioSource::AssignChannelGroups()
     if (m_DryGroup == nullptr || m_WetGroup == nullptr)
         return;
 
-    AudioKit::ChannelGroup* target = nullptr;
-    if (m_BypassListenerEffects)
-        target = m_IgnoreListenerVolume ? manager->GetChannelGroupNoFXIgnoreVolume() : manager->GetChannelGroupNoFXUseVolume();
-    else
-        target = m_IgnoreListenerVolume ? manager->GetChannelGroupFXIgnoreVolume() : manager->GetChannelGroupFXUseVolume();
     AudioKit::ChannelGroup* dryParent = nullptr;
     m_DryGroup->GetParentGroup(&dryParent);
     if (m_BypassEffects)

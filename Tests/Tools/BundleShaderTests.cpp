@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Support/MesaDeviceFixture.h"
@@ -41,11 +42,13 @@ protected:
         std::ofstream(AppendPathName(folder.Path().c_str(), name).c_str()) << text;
     }
 
-    bool Write(const std::string& fileName, const std::string& lines)
+    bool Write(const std::string& fileName, const std::string& lines) { return WriteFiles("file " + fileName + "\n" + lines); }
+
+    bool WriteFiles(const std::string& text)
     {
         BundleDescription description;
         EngineString error;
-        EXPECT_TRUE(ParseBundleDescription("file " + fileName + "\n" + lines, description, error)) << error;
+        EXPECT_TRUE(ParseBundleDescription(text, description, error)) << error;
         description.sourceFolder = folder.Path().c_str();
         return WriteBundle(description, folder.Path());
     }
@@ -108,6 +111,31 @@ TEST_F(BundleShaderTest, ShadersMaterialsAndTheScriptMapperAreWrittenAndReadBack
     Tamso::Material* const wall = ReadBack<Tamso::Material>("sharedassets7.assets", 5);
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->GetShader(), broken);
+}
+
+TEST_F(BundleShaderTest, TheScriptMapperFindsTheShadersOfTheOtherFilesSoThatAFallbackThereIsFound)
+{
+    WriteSource("Good.shader", kGood);
+    WriteSource("Leaning.shader", "Shader \"Leaning\" { SubShader { Pass { SetTexture[_Dummy] { combine primary } } } "
+                                  "Fallback \"Tinted\" }");
+    ASSERT_TRUE(WriteFiles("file globalgamemanagers7\n  manager ScriptMapper\n"
+                           "file sharedassets10.assets\n  shader Leaning.shader\n  shader Good.shader\n"));
+    LogCapture log;
+    ScriptMapper* const mapper = ReadBack<ScriptMapper>("globalgamemanagers7", 1);
+    ASSERT_NE(mapper, nullptr);
+    SetManagerPtrInContext(kScriptMapperSlot, mapper);
+    // The shader that falls back is read first: the lookup loads the other one.
+    Shader* const leaning = ReadBack<Shader>("sharedassets10.assets", 1);
+    SetManagerPtrInContext(kScriptMapperSlot, nullptr);
+    ASSERT_NE(leaning, nullptr);
+    Shader* const good = mapper->FindShader("Tinted");
+    ASSERT_NE(good, nullptr);
+    read.push_back(good);
+    EXPECT_EQ(mapper->FindShader("Leaning"), leaning);
+    EXPECT_FALSE(log.Contains("not found")) << log.Text();
+    ASSERT_EQ(leaning->GetDependencies().size(), 1u);
+    EXPECT_EQ(leaning->GetDependencies()[0].GetInstanceID(), good->GetInstanceID());
+    EXPECT_EQ(leaning->GetRuntimeShader()->GetSubShaderCount(), 2);
 }
 
 TEST_F(BundleShaderTest, AMaterialOfAnUnknownShaderAndAShaderWithoutANameAreRefused)

@@ -202,6 +202,18 @@ public:
     bool WriteToMemory(dynamic_array<uint8_t>& bytes) { return m_Writer.WriteToMemory(bytes); }
 
     AssetBundle* GetAssetBundle() const { return m_AssetBundle; }
+    // The script mapper among this file's managers; null when it has none.
+    ScriptMapper* GetScriptMapper() const { return m_ScriptMapper; }
+
+    // Lists every shader of this file in the script mapper under the name of its Shader statement.
+    void AddShadersTo(ScriptMapper& mapper) const
+    {
+        for (const NamedAsset& asset : m_Assets)
+        {
+            if (Shader* shader = dynamic_cast<Shader*>(asset.object))
+                mapper.AddShader(shader, asset.name.c_str());
+        }
+    }
 
     // What a bundle lists of this file: every object, and the root game objects and assets by name.
     AssetBundleMemberObjects MemberObjects() const
@@ -487,8 +499,6 @@ private:
         shader.SetScript(TextAsset::ScriptString(text.c_str(), text.size()), true);
         shader.SetPathName(path);
         AddAsset(shader, name);
-        if (m_ScriptMapper != nullptr)
-            m_ScriptMapper->AddShader(&shader, name.c_str());
         return true;
     }
 
@@ -875,6 +885,18 @@ bool WriteBundle(const BundleDescription& description, std::string_view folder)
         files.push_back(TAMSO_NEW_OWNED(BundleFileBuilder, kMemTempAlloc)(description.files[i], description, files));
         if (!files.back()->Build(bundle != nullptr && bundle->firstFile == i))
             return false;
+    }
+    // A script mapper finds every shader of the player's own files by name, so that a shader of one
+    // file falls back to a shader of another; one in an asset bundle finds the shaders of its file.
+    for (size_t holder = 0; holder < files.size(); ++holder)
+    {
+        ScriptMapper* const mapper = files[holder]->GetScriptMapper();
+        const bool inAssetBundle = AssetBundleOfFile(description, holder) != nullptr;
+        for (size_t i = 0; mapper != nullptr && i < files.size(); ++i)
+        {
+            if (inAssetBundle ? i == holder : AssetBundleOfFile(description, i) == nullptr)
+                files[i]->AddShadersTo(*mapper);
+        }
     }
     for (const auto& file : files)
     {

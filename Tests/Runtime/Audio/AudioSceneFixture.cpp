@@ -6,7 +6,8 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/TimeManager.h"
 
-AudioSceneTest::AudioSceneTest(const AudioTest::ManagerSettings& settings) : m_Audio(settings)
+AudioSceneTest::AudioSceneTest(const AudioTest::ManagerSettings& settings, const AudioKit::PlatformAudio& platform)
+    : m_Audio(settings, false, platform)
 {
     m_Time = static_cast<TimeManager*>(Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault));
     SetManagerPtrInContext(kTimeManagerSlot, m_Time);

@@ -21,7 +21,8 @@ class GameObject;
 class AudioSceneTest : public testing::Test
 {
 protected:
-    explicit AudioSceneTest(const AudioTest::ManagerSettings& settings = AudioTest::ManagerSettings());
+    explicit AudioSceneTest(const AudioTest::ManagerSettings& settings = AudioTest::ManagerSettings(),
+                            const AudioKit::PlatformAudio& platform = AudioKit::PlatformAudio());
     ~AudioSceneTest() override;
 
     Tamso::GameObject& MakeGameObject(const char* name, const Vector3f& position = Vector3f::zero);
@@ -43,6 +44,8 @@ protected:
     AudioClip& ToneClip(int frames = 44100, bool threeD = false, float level = 0.5F);
     // Makes the fixed step the active clock, as inside a fixed update.
     void EnterFixedStep();
+    // The object goes with the others at the end.
+    Object& Track(Object& object);
 
     AudioTest::AudioManagerFixture m_Audio;
     TimeManager* m_Time = nullptr;
@@ -50,7 +53,6 @@ protected:
 private:
     Tamso::Component& NewComponent(int classID);
     void Attach(Tamso::GameObject& gameObject, Tamso::Component& component);
-    Object& Track(Object& object);
 
     std::vector<Object*> m_Objects;
 };

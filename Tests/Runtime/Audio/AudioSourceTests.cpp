@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "AudioSceneFixture.h"
 #include "LogCapture.h"
@@ -104,6 +106,28 @@ TEST_F(AudioSourceTest, ANewSourceHasTheDefaults)
     // The private groups exist from the awake on.
     EXPECT_EQ(GroupName(source.GetDryGroup()), "Dry Group");
     EXPECT_EQ(GroupName(source.GetWetGroup()), "Wet Group");
+}
+
+TEST_F(AudioSourceTest, ASourceMadeOnTheLoadingThreadGetsItsGroupsWhenItWakes)
+{
+    // Made on the main thread, the source routes its groups at once.
+    Tamso::GameObject& speaker = MakeGameObject("Speaker");
+    AudioSource& made = static_cast<AudioSource&>(Track(*Object::Produce(ClassID(AudioSource), 0, kMemBaseObject, kCreateObjectDefault)));
+    EXPECT_EQ(ParentOf(made.GetWetGroup()), m_Audio.Manager().GetChannelGroupFXUseVolume());
+
+    AudioSource* loaded = nullptr;
+    std::thread loading([&loaded] {
+        loaded = static_cast<AudioSource*>(Object::Produce(ClassID(AudioSource), 0, kMemBaseObject, kCreateObjectFromNonMainThread));
+    });
+    loading.join();
+    ASSERT_NE(loaded, nullptr);
+    Track(*loaded);
+    EXPECT_EQ(loaded->GetDryGroup(), nullptr);
+    EXPECT_EQ(loaded->GetWetGroup(), nullptr);
+    speaker.AddComponentInternal(loaded);
+    ASSERT_NE(loaded->GetWetGroup(), nullptr);
+    EXPECT_EQ(ParentOf(loaded->GetDryGroup()), loaded->GetWetGroup());
+    EXPECT_EQ(ParentOf(loaded->GetWetGroup()), m_Audio.Manager().GetChannelGroupFXUseVolume());
 }
 
 TEST_F(AudioSourceTest, TheStoredFormKeepsItsOrderAlignmentAndVersion)
@@ -614,4 +638,49 @@ TEST_F(AudioSourceTest, TheReferenceWalkVisitsTheClipAfterTheGameObject)
     transfer.SetGenerateIDFunctor(&recorder);
     source.TransferRemapPPtr(transfer);
     EXPECT_EQ(recorder.visited, (std::vector<int32_t>{source.GetGameObject()->GetInstanceID(), clip.GetInstanceID()}));
+}
+
+namespace
+{
+// An output that cannot be opened, as SDL audio's default device on a machine without one.
+AudioKit::PlatformAudio UnopenableOutput()
+{
+    AudioKit::PlatformAudio platform;
+    platform.output = AudioKit::kPlatformOutputWavFile;
+    std::snprintf(platform.outputPath, sizeof(platform.outputPath), "/nonexistent/folder/mix.wav");
+    return platform;
+}
+
+// Holds the log from before the audio manager starts.
+struct StartLog
+{
+    LogCapture log;
+};
+
+// Sources over an audio manager whose kit did not start: it has no groups to route into.
+class AudioSourceWithoutDeviceTest : protected StartLog, public AudioSceneTest
+{
+protected:
+    AudioSourceWithoutDeviceTest() : AudioSceneTest(AudioTest::ManagerSettings(), UnopenableOutput()) {}
+};
+}
+
+TEST_F(AudioSourceWithoutDeviceTest, SourcesAreMadeWokenAndPlayedSilently)
+{
+    ASSERT_TRUE(log.Contains("FMOD failed to initialize ... ")) << log.Text();
+    ASSERT_EQ(m_Audio.Manager().GetChannelGroupFXUseVolume(), nullptr);
+    AudioClip& clip = static_cast<AudioClip&>(Track(*Object::Produce(ClassID(AudioClip), 0, kMemBaseObject, kCreateObjectDefault)));
+    AudioSource& source = Add<AudioSource>(MakeGameObject("Speaker"), [&clip](AudioSource& added) {
+        added.SetAudioClip(&clip);
+        added.SetPlayOnAwake(true);
+    });
+    EXPECT_EQ(source.GetDryGroup(), nullptr);
+    source.SetBypassListenerEffects(true);
+    source.SetIgnoreListenerVolume(true);
+    source.SetBypassEffects(true);
+    source.Play(0.0);
+    source.PlayOneShot(clip, 1.0F);
+    m_Audio.Mix(0.1);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.GetWetGroup(), nullptr);
 }
