@@ -2,8 +2,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <SDL2/SDL.h>
@@ -16,80 +14,10 @@
 #include "Platform/Display/SDLWindowPresenter.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Platform/GLContext/GLDisplay.h"
+#include "Support/VirtualXServer.h"
 
 namespace
 {
-// A virtual X server of its own for the test program: Xvfb on the first free display number,
-// which it reports when it is ready. DISPLAY names it while it runs. Servers started at the same
-// moment by other programs may contend for a number: a server that does not come up is started
-// again.
-class VirtualXServer
-{
-public:
-    VirtualXServer()
-    {
-        for (int attempt = 0; attempt < 5 && m_Display.empty(); ++attempt)
-        {
-            if (!Start())
-                Stop();
-        }
-    }
-    ~VirtualXServer() { Stop(); }
-    VirtualXServer(const VirtualXServer&) = delete;
-    VirtualXServer& operator=(const VirtualXServer&) = delete;
-
-    bool IsRunning() const { return !m_Display.empty(); }
-
-private:
-    bool Start()
-    {
-        int ready[2];
-        if (pipe(ready) != 0)
-            return false;
-        m_Pid = fork();
-        if (m_Pid == 0)
-        {
-            close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        char number[16] = {};
-        const ssize_t count = read(ready[0], number, sizeof(number) - 1);
-        close(ready[0]);
-        if (m_Pid < 0 || count <= 0)
-            return false;
-        const std::string name = ":" + std::string(number, static_cast<size_t>(count - (number[count - 1] == '\n' ? 1 : 0)));
-        // The server is ours when it still runs and answers on that number.
-        Display* const display = XOpenDisplay(name.c_str());
-        if (display != nullptr)
-            XCloseDisplay(display);
-        if (waitpid(m_Pid, nullptr, WNOHANG) != 0)
-            m_Pid = -1;
-        if (display == nullptr || m_Pid < 0)
-            return false;
-        m_Display = name;
-        setenv("DISPLAY", m_Display.c_str(), 1);
-        return true;
-    }
-
-    void Stop()
-    {
-        if (m_Pid > 0)
-        {
-            kill(m_Pid, SIGTERM);
-            waitpid(m_Pid, nullptr, 0);
-        }
-        m_Pid = -1;
-        m_Display.clear();
-    }
-
-    pid_t m_Pid = -1;
-    std::string m_Display;
-};
-
 // 0xRRGGBB
 typedef uint32_t Colour;
 
@@ -181,7 +109,7 @@ protected:
         EXPECT_EQ(static_cast<GLuint>(bound), m_Framebuffer);
     }
 
-    VirtualXServer m_Server;
+    VirtualXServer m_Server{320, 240};
     GLDisplay m_Display;
     GLContext m_Context;
     GLView view{Rectf(0, 0, 32, 24)};

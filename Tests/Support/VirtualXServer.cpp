@@ -1,0 +1,70 @@
+#include "Support/VirtualXServer.h"
+
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+VirtualXServer::VirtualXServer(int width, int height)
+{
+    for (int attempt = 0; attempt < 5 && m_Display.empty(); ++attempt)
+    {
+        if (!Start(width, height))
+            Stop();
+    }
+}
+
+VirtualXServer::~VirtualXServer()
+{
+    Stop();
+}
+
+bool VirtualXServer::Start(int width, int height)
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        return false;
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    m_Pid = fork();
+    if (m_Pid == 0)
+    {
+        close(ready[0]);
+        const std::string fd = std::to_string(ready[1]);
+        // Without -noreset the server resets when its last client leaves, refusing connections
+        // for a moment: the check below would make the next connection fail.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ready[1]);
+    char number[16] = {};
+    const ssize_t count = m_Pid > 0 ? read(ready[0], number, sizeof(number) - 1) : -1;
+    close(ready[0]);
+    if (count <= 0)
+        return false;
+    const std::string name = ":" + std::string(number, static_cast<size_t>(count - (number[count - 1] == '\n' ? 1 : 0)));
+    // The server is ours when it still runs and answers on that number.
+    Display* const display = XOpenDisplay(name.c_str());
+    if (display != nullptr)
+        XCloseDisplay(display);
+    if (waitpid(m_Pid, nullptr, WNOHANG) != 0)
+        m_Pid = -1;
+    if (display == nullptr || m_Pid < 0)
+        return false;
+    m_Display = name;
+    setenv("DISPLAY", m_Display.c_str(), 1);
+    return true;
+}
+
+void VirtualXServer::Stop()
+{
+    if (m_Pid > 0)
+    {
+        kill(m_Pid, SIGTERM);
+        waitpid(m_Pid, nullptr, 0);
+    }
+    m_Pid = -1;
+    m_Display.clear();
+}

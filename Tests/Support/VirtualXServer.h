@@ -1,0 +1,30 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// A virtual X server of its own for a test program: Xvfb on the first free display number, which
+// it reports when it is ready. DISPLAY names it while it runs. Servers started at the same moment
+// by other programs may contend for a number: a server that does not come up is started again.
+// Only the server it started is ever stopped.
+class VirtualXServer
+{
+public:
+    // The screen's size in pixels, 24 bits deep.
+    VirtualXServer(int width, int height);
+    ~VirtualXServer();
+    VirtualXServer(const VirtualXServer&) = delete;
+    VirtualXServer& operator=(const VirtualXServer&) = delete;
+
+    bool IsRunning() const { return !m_Display.empty(); }
+    // ":N"; empty when no server runs.
+    const std::string& GetDisplayName() const { return m_Display; }
+
+private:
+    bool Start(int width, int height);
+    void Stop();
+
+    pid_t m_Pid = -1;
+    std::string m_Display;
+};
