@@ -18,6 +18,7 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TouchTable.h"
 #include "Platform/Display/InterfaceState.h"
+#include "Runtime/Animation/LegacyAnimationModule.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
@@ -145,6 +146,7 @@ bool PlayerInitApplication(const char* bundlePath)
     InstallPhysicsModule();
     InstallPhysics2DModule();
     InstallNavigationModule();
+    InstallLegacyAnimationModule();
     RegisterTextureAndLightmapClasses();
     const EngineString dataPath = AppendPathName(bundlePath, "Data");
     const EngineString managedPath = AppendPathName(dataPath, "Managed");

@@ -57,6 +57,7 @@ tamso_layer(8 TamsoText Runtime/Text)
 tamso_layer(8 TamsoIMGUI Runtime/IMGUI)
 tamso_layer(8 TamsoAnimationEval Runtime/Animation/Eval)
 tamso_layer_includes(TamsoAnimationEval Runtime/Allocator Runtime/Utilities Runtime/Math Runtime/Serialize)
+tamso_layer(8 TamsoAnimation Runtime/Animation)
 tamso_layer(8 TamsoNetworking Runtime/Network)
 # 9. The native halves of the internal calls, above the subsystems they expose.
 tamso_layer(9 TamsoBindings Bindings)

@@ -105,6 +105,8 @@ public:
     void RemoveKeys(int first, int last);
     int GetKeyCount() const { return static_cast<int>(m_Curve.size()); }
     const Keyframe& GetKey(int index) const { return m_Curve[index]; }
+    // A key to change in place: the caller keeps the times in order and invalidates the caches.
+    Keyframe& GetKey(int index) { return m_Curve[index]; }
 
     // The left key of the segment holding t: -1 when t <= first or t >= last key time.
     int FindIndex(float t) const;

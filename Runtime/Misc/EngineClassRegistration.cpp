@@ -1,5 +1,6 @@
 #include "Runtime/Misc/EngineClassRegistration.h"
 
+#include "Runtime/Animation/LegacyAnimationModule.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/Camera.h"
@@ -114,4 +115,5 @@ void SupplyEngineClassImplementations()
     InstallPhysics2DModule();
     SupplyNavigationClassImplementations();
     InstallNavigationModule();
+    InstallLegacyAnimationModule();
 }

@@ -141,6 +141,8 @@ public:
     ReadCursor CheckRange(const ReadCursor& cursor, uint64_t size);
 
     bool IsOutOfBounds() const { return m_OutOfBounds; }
+    // The absolute position where the permitted range ends.
+    size_t GetReadLimit() const { return m_ReadLimit; }
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
     // Resource images: an array field read while an image is active refers to the image's bytes.

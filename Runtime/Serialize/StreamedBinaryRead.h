@@ -49,6 +49,14 @@ public:
     // them.
     bool CheckBytesLeft(uint64_t size) { return m_Cursor.CheckBytesLeft(size, *m_Reader); }
     bool IsOutOfBounds() const { return m_Reader->IsOutOfBounds(); }
+    // The bytes the permitted range still holds after the position, without reporting anything;
+    // 0 once the range is violated. A size read from a file that is only a hint is cut to it.
+    uint64_t GetBytesLeft() const
+    {
+        const size_t position = GetPosition();
+        const size_t limit = m_Reader->GetReadLimit();
+        return m_Reader->IsOutOfBounds() || position >= limit ? 0 : limit - position;
+    }
 
     template<class T>
     void Transfer(T& data, const char* /*name*/, TransferMetaFlags /*metaFlags*/ = kNoTransferFlags)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
+#include "Runtime/Animation/LegacyAnimationModule.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/File.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
                 RegisterScriptClasses();
                 RegisterTextureAndLightmapClasses();
                 InstallAudioModule();
+                InstallLegacyAnimationModule();
                 InitializeEngine();
                 written = WriteBundle(description, folder) && WriteBuiltinResources(folder);
                 CleanupEngine();

@@ -7,6 +7,16 @@ namespace
 {
 const int kSlopeBits = 6;
 const float kTimeSteps = 100.0f;
+
+// Hundredths of a second as stored: truncated, at least 0 (also for a time that is not a
+// number) and at most what 32 bits hold.
+uint32_t TimeSteps(float seconds)
+{
+    const float steps = std::trunc(seconds * kTimeSteps);
+    if (!(steps > 0.0f))
+        return 0;
+    return steps >= 4294967296.0f ? 0xFFFFFFFFu : static_cast<uint32_t>(steps);
+}
 }
 
 void CompressedAnimationCurve::CompressQuaternionCurve(const EngineString& path, const AnimationCurveQuat& curve)
@@ -27,7 +37,7 @@ void CompressedAnimationCurve::CompressQuaternionCurve(const EngineString& path,
     for (int k = 0; k < keyCount; ++k)
     {
         const AnimationCurveQuat::Keyframe& key = curve.GetKey(k);
-        const uint32_t step = static_cast<uint32_t>(std::trunc((key.time - firstTime) * kTimeSteps));
+        const uint32_t step = TimeSteps(key.time - firstTime);
         times.push_back(step - previous);
         previous = step;
         values.push_back(key.value);
@@ -72,7 +82,7 @@ void CompressedAnimationCurve::DecompressQuaternionCurve(AnimationCurveQuat& cur
     {
         step += times[k];
         AnimationCurveQuat::Keyframe& key = keys.push_back_uninitialized();
-        key.time = static_cast<float>(step) * 0.01f;
+        key.time = static_cast<float>(static_cast<double>(step) * 0.01);
         key.value = values[k];
         const float* in = slopes.data() + static_cast<size_t>(k) * 4;
         const float* out = separateOutSlopes ? in + inSlopes : in;
@@ -81,4 +91,12 @@ void CompressedAnimationCurve::DecompressQuaternionCurve(AnimationCurveQuat& cur
     }
     curve.AssignKeys(keys.begin(), keys.end());
     curve.SetStoredInfinity(m_PreInfinity, m_PostInfinity);
+}
+
+bool CompressedAnimationCurve::HasConsistentCounts() const
+{
+    const uint64_t keys = m_Values.GetNumItems();
+    const uint64_t slopes = m_Slopes.GetNumItems();
+    return m_Values.IsConsistent() && m_Times.IsConsistent() && m_Slopes.IsConsistent() && m_Times.GetNumItems() == keys &&
+           (slopes == keys * 4 || slopes == keys * 8);
 }

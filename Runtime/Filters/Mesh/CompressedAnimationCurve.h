@@ -15,6 +15,9 @@ public:
     void CompressQuaternionCurve(const EngineString& path, const AnimationCurveQuat& curve);
     // The keys the stored data holds; times, values and slopes missing from damaged data are 0.
     void DecompressQuaternionCurve(AnimationCurveQuat& curve) const;
+    // Whether the stored arrays hold their items and agree on the key count: as many times as
+    // values, four or eight slope components per key.
+    bool HasConsistentCounts() const;
 
     const EngineString& GetPath() const { return m_Path; }
     const PackedIntVector& GetTimes() const { return m_Times; }

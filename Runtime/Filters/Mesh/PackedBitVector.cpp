@@ -268,7 +268,8 @@ void PackedQuatVector::UnpackQuats(Quaternionf* data) const
             if (c == largest)
                 continue;
             const int bits = c == (largest + 1) % 4 ? 9 : 10;
-            components[c] = static_cast<float>(reader.Read(bits)) / (static_cast<float>(BitMask(bits)) * 0.5f) - 1.0f;
+            // In double precision, rounded once.
+            components[c] = static_cast<float>(static_cast<double>(reader.Read(bits)) / (BitMask(bits) * 0.5) - 1.0);
             sum += components[c] * components[c];
         }
         // Quantisation may push the sum of the others past 1; the largest is then 0, never NaN.

@@ -278,4 +278,131 @@ TEST(CompressedAnimationCurve, ZeroBitTimesClaimingMoreItemsThanKeysAreNotRead)
     EXPECT_EQ(read.GetKey(0).time, 0.0f);
     EXPECT_NEAR(read.GetKey(0).value.w, 1.0f, 1e-5f);
 }
+
+// A curve of identity keys at the times, slopes 0.
+AnimationCurveQuat IdentityCurve(std::initializer_list<float> times)
+{
+    const Quaternionf flat(0, 0, 0, 0);
+    AnimationCurveQuat curve;
+    for (float time : times)
+        curve.AddKey(Key(time, Quaternionf(0, 0, 0, 1), flat, flat));
+    return curve;
+}
+
+std::vector<float> DecompressedTimes(const CompressedAnimationCurve& compressed)
+{
+    AnimationCurveQuat read;
+    compressed.DecompressQuaternionCurve(read);
+    std::vector<float> times;
+    for (int i = 0; i < read.GetKeyCount(); ++i)
+        times.push_back(read.GetKey(i).time);
+    return times;
+}
+
+TEST(CompressedAnimationCurve, TimesAreStoredAsHundredthStepsInTheBitsTheLargestNeeds)
+{
+    const struct
+    {
+        std::initializer_list<float> times;
+        std::vector<uint32_t> steps;
+        int bits;
+        std::vector<float> decoded;
+    } cases[] = {
+        {{0.0f, 0.5f, 1.0f}, {0, 50, 50}, 6, {0.0f, 0.5f, 1.0f}},
+        {{0.123f}, {12}, 4, {0.12f}},
+        {{-0.5f, 0.5f}, {0, 100}, 7, {0.0f, 1.0f}},
+        {{0.0f, 0.01f}, {0, 1}, 1, {0.0f, 0.01f}},
+    };
+    for (const auto& entry : cases)
+    {
+        CompressedAnimationCurve compressed;
+        compressed.CompressQuaternionCurve("", IdentityCurve(entry.times));
+        std::vector<uint32_t> steps(entry.steps.size());
+        compressed.GetTimes().UnpackInts(steps.data());
+        EXPECT_EQ(steps, entry.steps);
+        EXPECT_EQ(compressed.GetTimes().GetBitSize(), entry.bits);
+        EXPECT_EQ(DecompressedTimes(compressed), entry.decoded);
+    }
+}
+
+TEST(CompressedAnimationCurve, ADecodedTimeIsTheStepSumInDoublePrecisionRoundedOnce)
+{
+    CompressedAnimationCurve compressed;
+    compressed.CompressQuaternionCurve("", IdentityCurve({0.0f, 0.05f}));
+    uint32_t steps[2];
+    compressed.GetTimes().UnpackInts(steps);
+    ASSERT_EQ(steps[1], 5u);
+    const float decoded = DecompressedTimes(compressed)[1];
+    uint32_t bits;
+    std::memcpy(&bits, &decoded, sizeof(bits));
+    EXPECT_EQ(bits, 0x3D4CCCCDu);
+}
+
+TEST(CompressedAnimationCurve, AnEmptyCurveStoresThreeEmptyArrays)
+{
+    CompressedAnimationCurve compressed;
+    compressed.CompressQuaternionCurve("Root", AnimationCurveQuat());
+    EXPECT_EQ(compressed.GetTimes().GetNumItems(), 0u);
+    EXPECT_EQ(compressed.GetTimes().GetBitSize(), 0);
+    EXPECT_TRUE(compressed.GetTimes().GetData().empty());
+    EXPECT_EQ(compressed.GetValues().GetNumItems(), 0u);
+    EXPECT_TRUE(compressed.GetValues().GetData().empty());
+    EXPECT_EQ(compressed.GetSlopes().GetNumItems(), 0u);
+    EXPECT_TRUE(compressed.GetSlopes().GetData().empty());
+    EXPECT_TRUE(compressed.HasConsistentCounts());
+    AnimationCurveQuat read = IdentityCurve({1.0f});
+    compressed.DecompressQuaternionCurve(read);
+    EXPECT_EQ(read.GetKeyCount(), 0);
+}
+
+TEST(CompressedAnimationCurve, EqualSlopesHaveNoRangeAndDecodeToTheStart)
+{
+    const Quaternionf slope(0.25f, 0.25f, 0.25f, 0.25f);
+    AnimationCurveQuat curve;
+    curve.AddKey(Key(0.0f, Quaternionf(0, 0, 0, 1), slope, slope));
+    curve.AddKey(Key(1.0f, Quaternionf(0, 0, 0, 1), slope, slope));
+    CompressedAnimationCurve compressed;
+    compressed.CompressQuaternionCurve("", curve);
+    EXPECT_EQ(compressed.GetSlopes().GetNumItems(), 8u);
+    EXPECT_EQ(compressed.GetSlopes().GetRange(), 0.0f);
+    EXPECT_EQ(compressed.GetSlopes().GetStart(), 0.25f);
+    EXPECT_EQ(compressed.GetSlopes().GetBitSize(), 6);
+    AnimationCurveQuat read;
+    compressed.DecompressQuaternionCurve(read);
+    for (int key = 0; key < 2; ++key)
+    {
+        EXPECT_EQ(read.GetKey(key).inSlope, slope) << key;
+        EXPECT_EQ(read.GetKey(key).outSlope, slope) << key;
+    }
+}
+
+TEST(CompressedAnimationCurve, TheWidestComponentIsDroppedTheLowerOneOnATie)
+{
+    const float s = std::sqrt(0.5f);
+    const struct
+    {
+        Quaternionf value;
+        uint32_t header;
+    } cases[] = {{{s, 0, 0, s}, 0}, {{0, -s, 0, s}, 1 | 4}, {{0, 0, 0, -1}, 3 | 4}, {{0, 0, 0, 1}, 3}};
+    for (const auto& entry : cases)
+    {
+        PackedQuatVector packed;
+        packed.PackQuats(&entry.value, 1);
+        EXPECT_EQ(packed.GetData()[0] & 7u, entry.header) << entry.value.x << " " << entry.value.w;
+    }
+}
+
+TEST(CompressedAnimationCurve, RecordsWhoseArraysDisagreeOnTheKeysAreNotConsistent)
+{
+    CompressedAnimationCurve compressed;
+    compressed.CompressQuaternionCurve("", IdentityCurve({0.0f, 1.0f}));
+    ASSERT_TRUE(compressed.HasConsistentCounts());
+    std::vector<uint8_t> bytes = WriteToBytes(compressed);
+    // The path's length, then the time count.
+    const uint32_t three = 3;
+    std::memcpy(bytes.data() + 4, &three, sizeof(three));
+    CompressedAnimationCurve damaged;
+    ReadFromBytes(damaged, bytes);
+    EXPECT_FALSE(damaged.HasConsistentCounts());
+}
 }
