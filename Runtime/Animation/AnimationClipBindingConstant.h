@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Animation/ReferencingRecordSerializeTraits.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -31,16 +32,7 @@ struct GenericBinding
 
 // Twenty bytes in a stream, without padding.
 template<>
-struct SerializeTraits<GenericBinding>
-{
-    static const char* GetTypeString() { return GenericBinding::GetTypeString(); }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = true;
-    static constexpr size_t kMinimumSize = 20;
-
-    template<class TransferFunction>
-    static void Transfer(GenericBinding& data, TransferFunction& transfer) { data.Transfer(transfer); }
-};
+struct SerializeTraits<GenericBinding> : ReferencingRecordSerializeTraits<GenericBinding, 20> {};
 
 struct AnimationClipBindingConstant
 {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Animation/ReferencingRecordSerializeTraits.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
@@ -15,14 +16,16 @@ class MonoScript;
 // animated object ("" for the object itself). The binding hash is the legacy curve binding's
 // cache of the curve's identity: 0 until it is computed, copied with the curve, not stored.
 
-// The local rotation of a transform.
-struct QuaternionCurve
+// The local rotation (QuaternionCurve) or the local position or scale (Vector3Curve) of a
+// transform.
+template<class Curve>
+struct TransformCurve
 {
     EngineString path;
-    AnimationCurveQuat curve{kMemAnimation};
+    Curve curve{kMemAnimation};
     uint32_t hash = 0;
 
-    static const char* GetTypeString() { return "QuaternionCurve"; }
+    static const char* GetTypeString();
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -32,31 +35,45 @@ struct QuaternionCurve
     }
 };
 
-// The local position or the local scale of a transform.
-struct Vector3Curve
+typedef TransformCurve<AnimationCurveQuat> QuaternionCurve;
+typedef TransformCurve<AnimationCurveVec3> Vector3Curve;
+
+template<>
+inline const char* QuaternionCurve::GetTypeString()
 {
-    EngineString path;
-    AnimationCurveVec3 curve{kMemAnimation};
-    uint32_t hash = 0;
+    return "QuaternionCurve";
+}
 
-    static const char* GetTypeString() { return "Vector3Curve"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(curve, "curve");
-        transfer.Transfer(path, "path");
-        transfer.Align();
-    }
-};
+template<>
+inline const char* Vector3Curve::GetTypeString()
+{
+    return "Vector3Curve";
+}
 
-// A float property of a component: the property's name, the component's class and, for a
-// script component, its script.
-struct FloatCurve
+// What a property curve animates: a property of a component, by the property's name, the
+// component's class and, for a script component, its script. Stored after the curve.
+struct PropertyBinding
 {
     EngineString path;
     EngineString attribute;
     int32_t classID = 0;
     PPtr<MonoScript> script;
+
+    template<class TransferFunction>
+    void TransferAfterCurve(TransferFunction& transfer)
+    {
+        transfer.Transfer(attribute, "attribute");
+        transfer.Align();
+        transfer.Transfer(path, "path");
+        transfer.Align();
+        transfer.Transfer(classID, "classID");
+        transfer.Transfer(script, "script");
+    }
+};
+
+// A float property.
+struct FloatCurve : PropertyBinding
+{
     AnimationCurve curve{kMemAnimation};
     uint32_t hash = 0;
 
@@ -65,12 +82,7 @@ struct FloatCurve
     void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(curve, "curve");
-        transfer.Transfer(attribute, "attribute");
-        transfer.Align();
-        transfer.Transfer(path, "path");
-        transfer.Align();
-        transfer.Transfer(classID, "classID");
-        transfer.Transfer(script, "script");
+        TransferAfterCurve(transfer);
     }
 };
 
@@ -89,13 +101,9 @@ struct PPtrKeyframe
     }
 };
 
-// An object-reference property of a component, keys in time order.
-struct PPtrCurve
+// An object-reference property, keys in time order.
+struct PPtrCurve : PropertyBinding
 {
-    EngineString path;
-    EngineString attribute;
-    int32_t classID = 0;
-    PPtr<MonoScript> script;
     dynamic_array<PPtrKeyframe> curve{kMemAnimation};
 
     static const char* GetTypeString() { return "PPtrCurve"; }
@@ -103,27 +111,13 @@ struct PPtrCurve
     void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(curve, "curve");
-        transfer.Transfer(attribute, "attribute");
-        transfer.Align();
-        transfer.Transfer(path, "path");
-        transfer.Align();
-        transfer.Transfer(classID, "classID");
-        transfer.Transfer(script, "script");
+        TransferAfterCurve(transfer);
     }
 };
 
-// A key takes at least its time and its reference in a stream.
+// A key takes its time and its reference.
 template<>
-struct SerializeTraits<PPtrKeyframe>
-{
-    static const char* GetTypeString() { return PPtrKeyframe::GetTypeString(); }
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = true;
-    static constexpr size_t kMinimumSize = 12;
-
-    template<class TransferFunction>
-    static void Transfer(PPtrKeyframe& data, TransferFunction& transfer) { data.Transfer(transfer); }
-};
+struct SerializeTraits<PPtrKeyframe> : ReferencingRecordSerializeTraits<PPtrKeyframe, 12> {};
 
 // The lists a clip keeps its curves and events in.
 template<class T>

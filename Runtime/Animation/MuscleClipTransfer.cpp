@@ -157,6 +157,12 @@ public:
         }
     }
 
+    template<size_t Capacity>
+    void FixedFloats(const char* name, float (&values)[Capacity])
+    {
+        FixedArray(name, values, kScalarBytes, [this](float& value, const char* element) { Scalar(value, element); });
+    }
+
 private:
     // The node of a sequence: its "Array" with the size and one element described as "data".
     template<class T, class Element>
@@ -190,7 +196,7 @@ void TransferHandPose(Fields& fields, HandPose& pose, const char* name)
 {
     fields.Record(name, "HandPose", &pose, [&] {
         fields.Xform(pose.m_GrabX, "m_GrabX");
-        fields.FixedArray("m_DoFArray", pose.m_DoFArray, kScalarBytes, [&](float& value, const char* element) { fields.Scalar(value, element); });
+        fields.FixedFloats("m_DoFArray", pose.m_DoFArray);
         fields.Scalar(pose.m_Override, "m_Override");
         fields.Scalar(pose.m_CloseOpen, "m_CloseOpen");
         fields.Scalar(pose.m_InOut, "m_InOut");
@@ -209,7 +215,7 @@ void TransferHumanPose(Fields& fields, HumanPose& pose, const char* name)
                           [&](HumanGoal& goal, const char* element) { TransferHumanGoal(fields, goal, element); });
         TransferHandPose(fields, pose.m_LeftHandPose, "m_LeftHandPose");
         TransferHandPose(fields, pose.m_RightHandPose, "m_RightHandPose");
-        fields.FixedArray("m_DoFArray", pose.m_DoFArray, kScalarBytes, [&](float& value, const char* element) { fields.Scalar(value, element); });
+        fields.FixedFloats("m_DoFArray", pose.m_DoFArray);
     });
 }
 
