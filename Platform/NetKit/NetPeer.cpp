@@ -94,6 +94,7 @@ void NetPeer::Shutdown(uint32_t blockMilliseconds)
     Mutex::AutoLock lock(m_Shared->mutex);
     m_Shared->commands.clear();
     m_Shared->packets.Clear();
+    m_Shared->hasOutput.store(false, std::memory_order_relaxed);
     m_Shared->errors.clear();
     m_Shared->links.clear();
     m_Shared->commandBytes.clear();
@@ -353,9 +354,12 @@ OwnedPtr<NetPacket, kMemNetwork> NetPeer::Receive(ReceiveMode mode)
         {
             m_Received.Clear();
             m_NextReceived = 0;
+            if (!m_Shared->hasOutput.load(std::memory_order_acquire))
+                return nullptr;
             NetVector<NetString> errors;
             {
                 Mutex::AutoLock lock(m_Shared->mutex);
+                m_Shared->hasOutput.store(false, std::memory_order_relaxed);
                 errors.swap(m_Shared->errors);
                 m_Received.Swap(m_Shared->packets);
             }

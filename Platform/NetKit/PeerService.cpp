@@ -318,10 +318,13 @@ void PeerService::Publish(bool force)
     Mutex::AutoLock lock(m_Shared.mutex);
     if (publishLinks)
         m_Shared.links.swap(links);
+    const bool output = !m_Outbox.IsEmpty() || !m_Errors.empty();
     m_Shared.packets.TakeAll(m_Outbox);
     for (NetString& error : m_Errors)
         m_Shared.errors.push_back(std::move(error));
     m_Errors.clear();
+    if (output)
+        m_Shared.hasOutput.store(true, std::memory_order_release);
 }
 
 void PeerService::CloseAll(uint32_t blockMilliseconds)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -59,8 +60,10 @@ struct PeerShared
     // Caller to service thread: the commands and the bytes they carry, taken as one batch.
     NetVector<PeerCommand> commands;
     NetBytes commandBytes;
-    // Service thread to caller.
+    // Service thread to caller. The flag, set after the packets or errors are, lets the caller
+    // look without taking the lock.
     PacketBatch packets;
+    std::atomic<bool> hasOutput{false};
     NetVector<NetString> errors;
     NetVector<LinkInfo> links;
 };
