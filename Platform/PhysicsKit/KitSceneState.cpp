@@ -86,6 +86,21 @@ bool KeyLess(const Record& a, const Record& b)
 }
 }
 
+KitCollisionConfiguration::KitCollisionConfiguration(const btDefaultCollisionConstructionInfo& info)
+    : btDefaultCollisionConfiguration(info)
+{
+    m_BoxSphere.m_swapped = true;
+}
+
+btCollisionAlgorithmCreateFunc* KitCollisionConfiguration::getCollisionAlgorithmCreateFunc(int proxyType0, int proxyType1)
+{
+    if (proxyType0 == SPHERE_SHAPE_PROXYTYPE && proxyType1 == BOX_SHAPE_PROXYTYPE)
+        return &m_SphereBox;
+    if (proxyType0 == BOX_SHAPE_PROXYTYPE && proxyType1 == SPHERE_SHAPE_PROXYTYPE)
+        return &m_BoxSphere;
+    return btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(proxyType0, proxyType1);
+}
+
 bool KitOverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const
 {
     const ObjectOwner a = OwnerOf(*static_cast<const btCollisionObject*>(proxy0->m_clientObject));

@@ -6,6 +6,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
@@ -22,6 +23,20 @@ class KitOverlapFilter : public btOverlapFilterCallback
 {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// Bullet's collision algorithms, with its closed-form test for a sphere against a box: the
+// general convex test finds no point, now and then for steps in a row, between a ball rolling on
+// a large box and the box.
+class KitCollisionConfiguration : public btDefaultCollisionConfiguration
+{
+public:
+    explicit KitCollisionConfiguration(const btDefaultCollisionConstructionInfo& info);
+    btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int proxyType0, int proxyType1) override;
+
+private:
+    btSphereBoxCollisionAlgorithm::CreateFunc m_SphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc m_BoxSphere;
 };
 
 // Two keys of 32 bits as one, the smaller first.
@@ -89,7 +104,7 @@ struct SceneState
     };
 
     Scene& scene;
-    btDefaultCollisionConfiguration configuration;
+    KitCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
