@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include <box2d/b2_body.h>
@@ -27,7 +28,8 @@
 
 // 1,000 circles falling onto a floor for 300 fixed steps, through the 2D physics manager (world
 // step, pose write-back to the transforms, collision messages) and through a raw Box2D world of
-// the same bodies stepped with the same iterations, a step of each in turn.
+// the same bodies stepped with the same iterations, a step of each in turn, on the thread's
+// processor time.
 namespace
 {
 constexpr int kCircleCount = 1000;
@@ -107,6 +109,15 @@ double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The calling thread's processor time: on a shared machine the steps are timed without the
+// time other processes take the core away.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The same bodies in a world of their own: the floor static, each circle of mass 1 with the
 // rigid body's default damping. Like the engine's, the world lives for the whole run and each
 // scene's bodies are destroyed with the scene.
@@ -180,12 +191,12 @@ RunTimes RunSideBySide()
     RunTimes times;
     for (int step = 0; step < kStepCount; ++step)
     {
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadSeconds();
         manager.FixedUpdate();
-        times.manager += Seconds(start);
-        start = std::chrono::steady_clock::now();
+        times.manager += ThreadSeconds() - start;
+        start = ThreadSeconds();
         raw.Step();
-        times.raw += Seconds(start);
+        times.raw += ThreadSeconds() - start;
     }
     DestroyScene(made);
     return times;
