@@ -86,16 +86,24 @@ function(tamso_test target)
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
 endfunction()
 
-# tamso_fuzzer(<target> SOURCES ... [DEPENDS ...] [RUNS n])
+# tamso_fuzzer(<target> SOURCES ... [DEPENDS ...] [RUNS n] [MAX_LEN bytes] [MALLOC_LIMIT_MB mb])
 # A libFuzzer target, built only with TAMSO_FUZZ (clang). A bounded run, starting from the seed
-# corpus in the Seeds folder beside the fuzzer, is registered as a test.
+# corpus in the Seeds folder beside the fuzzer, is registered as a test. Inputs are at most MAX_LEN
+# bytes (64 KiB); a single allocation above MALLOC_LIMIT_MB (64 MiB) fails the run, so the
+# limit states the most a reader may allocate for such an input.
 function(tamso_fuzzer target)
-  cmake_parse_arguments(ARG "" "RUNS" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RUNS;MAX_LEN;MALLOC_LIMIT_MB" "SOURCES;DEPENDS" ${ARGN})
   if(NOT TAMSO_FUZZ)
     return()
   endif()
   if(NOT ARG_RUNS)
     set(ARG_RUNS 20000)
+  endif()
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 65536)
+  endif()
+  if(NOT ARG_MALLOC_LIMIT_MB)
+    set(ARG_MALLOC_LIMIT_MB 64)
   endif()
   set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/Seeds)
   if(NOT IS_DIRECTORY ${seeds})
@@ -107,6 +115,7 @@ function(tamso_fuzzer target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
   add_dependencies(tamso_fuzzers ${target})
   add_test(NAME ${target} COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${target}> -DRUNS=${ARG_RUNS}
+           -DMAX_LEN=${ARG_MAX_LEN} -DMALLOC_LIMIT_MB=${ARG_MALLOC_LIMIT_MB}
            -DCORPUS=${CMAKE_CURRENT_BINARY_DIR}/${target}-corpus -DSEEDS=${seeds} -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
   set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()

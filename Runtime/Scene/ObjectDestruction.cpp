@@ -166,9 +166,12 @@ void CollectForDeletion(GameObject& gameObject, DeletionList& list)
         if (transform->GetChildrenCount() == before)
             ++i;
     }
+    // Only components this game object owns go with it: one it lists but another owns (damaged
+    // data) would be freed while its owner still lists it.
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
-        if (Component* const component = gameObject.GetComponentPtrAtIndex(i))
+        Component* const component = gameObject.GetComponentPtrAtIndex(i);
+        if (component != nullptr && component->GetGameObject() == &gameObject)
             AppendForDeletion(*component, list);
     }
     AppendForDeletion(gameObject, list);

@@ -8,9 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "Platform/AudioKit/ByteSource.h"
+#include "Platform/AudioKit/Decoder.h"
+#include "Platform/AudioKit/KitMemory.h"
 #include "Platform/CrashReports/CrashReportFormat.h"
 #include "Platform/DeviceInput/InputRecording.h"
+#include "Platform/Media/Y4MReader.h"
 #include "Platform/OcclusionKit/OcclusionData.h"
+#include "Platform/ProceduralKit/KitBlob.h"
+#include "Platform/ProceduralKit/KitPackage.h"
 #include "LogCapture.h"
 #include "NavMeshTileSet/NavMeshTileSetExercise.h"
 #include "NetKitPacket/NetKitPacketExercise.h"
@@ -23,6 +29,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Shaders/ParseShaderText.h"
 #include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Streaming/BundleFolderInfo.h"
 #include "Runtime/Streaming/WebStream.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Textures/Sprite.h"
@@ -49,6 +56,29 @@ std::string ReadSeed(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The README's table names a target for every reader of outside bytes: each named target has
+// its folder, and each folder with a target is named.
+TEST(FuzzTargets, TheReadmeListsEveryTargetAndNamesNoneThatIsMissing)
+{
+    const std::string readme = ReadSeed(std::filesystem::path(TAMSO_FUZZ_FOLDER) / "README.md");
+    std::set<std::string> listed;
+    for (size_t row = readme.find("\n| "); row != std::string::npos; row = readme.find("\n| ", row + 1))
+    {
+        const size_t end = readme.find('\n', row + 1);
+        const std::string line = readme.substr(row + 1, end - row - 1);
+        const size_t open = line.rfind("| `");
+        if (open != std::string::npos)
+            listed.insert(line.substr(open + 3, line.find('`', open + 3) - open - 3));
+    }
+    std::set<std::string> folders;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(TAMSO_FUZZ_FOLDER))
+    {
+        if (entry.is_directory() && std::filesystem::exists(entry.path() / "CMakeLists.txt"))
+            folders.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(listed, folders);
 }
 
 TEST(FuzzSeeds, TheCrashReportSeedParsesWithItsFrameAndWritesBackItsOwnBytes)
@@ -131,6 +161,77 @@ TEST(FuzzSeeds, TheAssetBundleSeedsAreUncompressedStreamsWithAMemberDirectory)
         EXPECT_FALSE(header.compressed) << seed;
         EXPECT_EQ(header.streamVersion, 3u) << seed;
         EXPECT_LT(header.headerSize, bytes.size()) << seed;
+    }
+}
+
+TEST(FuzzSeeds, TheSceneSeedsAreTheGamesScenesWithGameObjectsAndTransforms)
+{
+    for (const std::filesystem::path& seed : Seeds("SceneFile"))
+    {
+        std::string bytes = ReadSeed(seed);
+        std::vector<uint8_t> file(bytes.begin(), bytes.end());
+        uint8_t* block = file.data();
+        SerializedFile serialized;
+        ASSERT_TRUE(serialized.InitializeMemoryBlocks(&block, file.size(), 0, kNoTransferOptions)) << seed;
+        std::set<int> classes;
+        for (const ObjectInfo& info : serialized.GetObjects())
+            classes.insert(info.classID);
+        EXPECT_TRUE(classes.count(ClassID(GameObject)) != 0 && classes.count(ClassID(Transform)) != 0) << seed;
+    }
+}
+
+TEST(FuzzSeeds, TheAudioSeedsOpenWithTheDecoderTheirControlBytePicks)
+{
+    for (const std::filesystem::path& seed : Seeds("AudioDecoders"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        ASSERT_GT(bytes.size(), 1u);
+        AudioKit::ByteSource* source = nullptr;
+        ASSERT_EQ(AudioKit::MemoryByteSource::Open(bytes.data() + 1, static_cast<unsigned int>(bytes.size() - 1), true, &source),
+                  AudioKit::kResultOK);
+        AudioKit::Decoder* decoder = nullptr;
+        AudioKit::Result result = AudioKit::kResultFormat;
+        switch (bytes[0])
+        {
+            case 0: result = AudioKit::OpenWavDecoder(source, &decoder); break;
+            case 1: result = AudioKit::OpenVorbisDecoder(source, &decoder); break;
+            case 2: result = AudioKit::OpenMpegDecoder(source, AudioKit::kSoundTypeMPEG, true, &decoder); break;
+            default: result = AudioKit::OpenDecoder(source, AudioKit::DecoderRequest(), &decoder); break;
+        }
+        ASSERT_EQ(result, AudioKit::kResultOK) << seed;
+        EXPECT_GT(decoder->GetFormat().channels, 0) << seed;
+        AudioKit::KitDelete(decoder);
+    }
+}
+
+TEST(FuzzSeeds, TheOtherNewReadersAcceptTheirSeeds)
+{
+    for (const std::filesystem::path& seed : Seeds("Y4MReader"))
+    {
+        Y4MReader reader;
+        ASSERT_TRUE(reader.Open(seed.string())) << seed;
+        EXPECT_GT(reader.FrameCount(), 1) << seed;
+    }
+    for (const std::filesystem::path& seed : Seeds("ProceduralPackage"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        const uint8_t* const data = reinterpret_cast<const uint8_t*>(bytes.data()) + 1;
+        ProceduralKit::Package package;
+        ProceduralKit::Blob blob;
+        EXPECT_TRUE(bytes[0] % 2 == 0 ? ProceduralKit::ReadPackage(data, bytes.size() - 1, package)
+                                      : ProceduralKit::ReadBlob(data, bytes.size() - 1, blob))
+            << seed;
+    }
+    for (const std::filesystem::path& seed : Seeds("BundleCacheRecord"))
+    {
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tamso-cache-seed";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(seed, folder / "__info", std::filesystem::copy_options::overwrite_existing);
+        int32_t time = 0;
+        BundleMemberNames names;
+        EXPECT_TRUE(ReadBundleFolderInfo(folder.string(), &time, &names)) << seed;
+        EXPECT_FALSE(names.empty()) << seed;
+        std::filesystem::remove_all(folder);
     }
 }
 

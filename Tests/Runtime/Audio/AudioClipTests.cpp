@@ -8,6 +8,7 @@
 #include "AudioTestSupport.h"
 #include "LogCapture.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Settings/SettingsTestHelpers.h"
 #include "Support/SerializeRoundTrip.h"
 
@@ -114,6 +115,22 @@ TEST_F(AudioClipTest, ALoadedClipReadsItsFormatFromItsSound)
     // A clip without a file keeps its bytes for a restart.
     EXPECT_FALSE(clip.GetAudioData().empty());
     EXPECT_GT(clip.GetRuntimeMemorySize(), 44100 * 4);
+}
+
+// Damaged clip data: the decoders' refusal is logged with the clip's name and the kit's text,
+// and the clip is left without a sound.
+TEST_F(AudioClipTest, AClipTheDecodersRefuseLogsTheirError)
+{
+    std::vector<uint8_t> wav = Wav16(std::vector<float>(64, 0.1F), 1, 44100);
+    std::fill(wav.begin(), wav.begin() + 12, uint8_t(0xFF));
+    AudioClip& clip = NewClip();
+    clip.SetName("damaged");
+    LogCapture capture;
+    clip.InitFromMemory(wav.data(), static_cast<unsigned int>(wav.size()), false, false, AudioClip::kDecompressOnLoad, false,
+                        AudioClip::kTypeWAV, 0);
+    EXPECT_EQ(clip.GetSound(), nullptr);
+    EXPECT_EQ(capture.Count("The audio clip 'damaged' could not be decoded: "), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains(GetAudioManager().GetLastError().c_str())) << capture.Text();
 }
 
 TEST_F(AudioClipTest, CreationModesFollowTheKindOfClip)
