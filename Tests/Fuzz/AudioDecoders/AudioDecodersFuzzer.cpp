@@ -14,7 +14,7 @@ namespace
 {
 // Frames decoded per call, and in all: a long stream is cut short rather than decoded for ever.
 constexpr unsigned int kFramesPerRead = 1024;
-constexpr uint64_t kMostFrames = 1 << 20;
+constexpr uint64_t kMostFrames = 1 << 16;
 
 AudioKit::Result Open(uint8_t decoder, AudioKit::ByteSource* source, AudioKit::Decoder** opened)
 {

@@ -1,6 +1,7 @@
 // The disk cache's record of a cached bundle ("__info") on arbitrary bytes, read from a folder as
-// the cache reads it: whatever is accepted writes back to a record that reads again to the same
-// time and names; it must never crash or read outside the file.
+// the cache reads it: whatever is accepted with members writes back to a record that reads again
+// to the same time and names (a record of no members is one the reader refuses); it must never
+// crash or read outside the file.
 #include <unistd.h>
 
 #include <cstddef>
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     int32_t time = 0;
     BundleMemberNames names;
-    if (!ReadBundleFolderInfo(folder, &time, &names))
+    if (!ReadBundleFolderInfo(folder, &time, &names) || names.empty())
         return 0;
     if (WriteBundleFolderInfo(folder, names, time) == 0)
         return 0;
