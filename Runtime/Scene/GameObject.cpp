@@ -77,12 +77,17 @@ void GameObject::WillDestroyGameObject()
     }
 }
 
+// A loaded game object's stored class IDs are mended at its awake, but components it awakes
+// before that may already ask: an entry whose component is not of its stored class is passed by.
 Component* GameObject::QueryComponentExactType(int classID) const
 {
     for (const ComponentPair& entry : m_Component)
     {
-        if (entry.classID == classID)
-            return entry.component.GetObject();
+        if (entry.classID != classID)
+            continue;
+        Component* const component = entry.component.GetObject();
+        if (component != nullptr && component->GetClassID() == classID)
+            return component;
     }
     return nullptr;
 }
@@ -91,8 +96,11 @@ Component* GameObject::QueryComponentDerivedFrom(int classID) const
 {
     for (const ComponentPair& entry : m_Component)
     {
-        if (Object::IsDerivedFromClassID(entry.classID, classID))
-            return entry.component.GetObject();
+        if (!Object::IsDerivedFromClassID(entry.classID, classID))
+            continue;
+        Component* const component = entry.component.GetObject();
+        if (component != nullptr && Object::IsDerivedFromClassID(component->GetClassID(), classID))
+            return component;
     }
     return nullptr;
 }
@@ -224,7 +232,8 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
         const int classID = m_Component[i].classID;
         if (!handler.HasMessageCallback(classID, message.messageID))
             continue;
-        if (Component* const component = m_Component[i].component.GetObject())
+        Component* const component = m_Component[i].component.GetObject();
+        if (component != nullptr && component->GetClassID() == classID)
             handler.HandleMessage(component, classID, message.messageID, data);
     }
 }
@@ -238,7 +247,8 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message)
         if (!handler.HasMessageCallback(classID, message.messageID))
             continue;
         Component* const component = m_Component[i].component.GetObject();
-        if (component != nullptr && handler.WillHandleMessage(component, classID, message.messageID))
+        if (component != nullptr && component->GetClassID() == classID &&
+            handler.WillHandleMessage(component, classID, message.messageID))
             return true;
     }
     return false;
