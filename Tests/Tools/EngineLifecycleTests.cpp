@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
@@ -18,24 +21,41 @@ namespace
 {
 int s_GraphicsCallbacks = 0;
 
+// The graphics start up once a process, and other tests of the program may have started them:
+// the first start-up is watched in a fresh run of the test alone, which reports what it saw.
 TEST(EngineGraphics, InitializesOnceAndTellsTheRegisteredCallbacks)
 {
-    ASSERT_FALSE(IsEngineGraphicsInitialized());
-    GetGlobalCallbacks().didInitializeEngineGraphics.Register([] { ++s_GraphicsCallbacks; });
-    LogCapture capture;
-    EXPECT_TRUE(InitializeEngineGraphics());
-    EXPECT_TRUE(InitializeEngineGraphics());
-    EXPECT_EQ(capture.Count("Initialize engine version: 1.0.0f1\n"), 1);
-    EXPECT_EQ(s_GraphicsCallbacks, 1);
-    EXPECT_TRUE(IsEngineGraphicsInitialized());
-    ClearGlobalCallbacks();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool before = IsEngineGraphicsInitialized();
+            GetGlobalCallbacks().didInitializeEngineGraphics.Register([] { ++s_GraphicsCallbacks; });
+            LogCapture capture;
+            const bool first = InitializeEngineGraphics();
+            const bool second = InitializeEngineGraphics();
+            std::fprintf(stderr, "initialized before %d, results %d %d, version lines %d, callbacks %d, initialized after %d\n",
+                         before, first, second, capture.Count("Initialize engine version: 1.0.0f1\n"), s_GraphicsCallbacks,
+                         IsEngineGraphicsInitialized());
+            std::fflush(stderr);
+            _exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "initialized before 0, results 1 1, version lines 1, callbacks 1, initialized after 1\n");
 }
 
 TEST(EngineGraphics, StartsTheShaderLayer)
 {
-    ASSERT_EQ(ShaderScript::GetGlobalProperties(), nullptr);
-    ASSERT_TRUE(InitializeEngineGraphics());
-    EXPECT_NE(ShaderScript::GetGlobalProperties(), nullptr);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool sheetBefore = ShaderScript::GetGlobalProperties() != nullptr;
+            const bool started = InitializeEngineGraphics();
+            std::fprintf(stderr, "global sheet before %d, started %d, global sheet after %d\n", sheetBefore, started,
+                         ShaderScript::GetGlobalProperties() != nullptr);
+            std::fflush(stderr);
+            _exit(0);
+        },
+        testing::ExitedWithCode(0), "global sheet before 0, started 1, global sheet after 1\n");
 }
 
 std::vector<std::string> s_Warned;
