@@ -15,37 +15,52 @@ ifeq ($(TSAN),1)
   CMAKE_FLAGS += -DTAMSO_TSAN=ON -DTAMSO_BENCH=OFF
 endif
 
-.PHONY: play test build deps configure fuzz bench clean
+FUZZ_BUILD := build-fuzz
+
+.PHONY: play test build check deps configure fuzz fuzz-build fuzz-check bench clean
 
 deps:
 	@scripts/install-deps
 
+# A tree is configured once; the build itself configures it again when a CMake file changes.
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
-build: configure
+build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
 	scripts/play $(BUILD) $(WINDOW)
 
-test: build
+# The tests of the built tree.
+check:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE fuzz
+
+test: build
+	$(MAKE) --no-print-directory check
 ifeq ($(FUZZ)$(SANITIZE)$(TSAN),100)
 	$(MAKE) --no-print-directory fuzz
 endif
 
-# The fuzzers need clang's libFuzzer: a separate tree instrumented for coverage.
-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTAMSO_FUZZ=ON -DTAMSO_BENCH=OFF
-	cmake --build build-fuzz -j $(JOBS) --target tamso_fuzzers
-	cd build-fuzz && ctest --output-on-failure -j $(JOBS) -L fuzz
+# The fuzzers need clang's libFuzzer: a separate tree instrumented for coverage, which builds only
+# the fuzzers and the libraries they read with.
+$(FUZZ_BUILD)/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DTAMSO_FUZZ=ON -DTAMSO_BENCH=OFF
+
+fuzz-build: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tamso_fuzzers
+
+fuzz-check:
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
+
+fuzz: fuzz-build
+	$(MAKE) --no-print-directory fuzz-check
 
 bench: build
 	scripts/run-benchmarks $(BUILD)
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-tsan $(FUZZ_BUILD)

@@ -82,7 +82,8 @@ function(tamso_test target)
   if(TAMSO_SANITIZER_ENVIRONMENT)
     list(APPEND ARG_PROPERTIES ENVIRONMENT ${TAMSO_SANITIZER_ENVIRONMENT})
   endif()
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+  # The tests are listed when CTest starts (and the program changed), not after every link.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
 endfunction()
 
