@@ -19,6 +19,27 @@ bool ReadHeader(JoinMessageKind kind, BitStream& in)
     return in.ReadUInt8(readKind) && readKind == kind && in.ReadUInt32(magic) && magic == kJoinMagic;
 }
 
+// What the challenge and the hello both begin with: who speaks, its nonce, how it sees the other
+// side and its clock.
+template<class Message>
+void WriteIntroduction(const Message& message, BitStream& out)
+{
+    out.WriteUInt16(message.version);
+    out.WriteUInt64(message.guid);
+    out.WriteBytes(message.nonce.data(), message.nonce.size());
+    out.WriteAddress(message.seenAddress);
+    out.WriteUInt64(message.clockIdentity);
+    out.WriteUInt64(message.clock);
+}
+
+template<class Message>
+bool ReadIntroduction(BitStream& in, Message& message)
+{
+    return in.ReadUInt16(message.version) && in.ReadUInt64(message.guid) &&
+           in.ReadBytes(message.nonce.data(), message.nonce.size()) && in.ReadAddress(message.seenAddress) &&
+           in.ReadUInt64(message.clockIdentity) && in.ReadUInt64(message.clock);
+}
+
 // Nothing but the zero bits that pad the last byte may follow a message.
 bool AtEnd(const BitStream& in)
 {
@@ -29,12 +50,7 @@ bool AtEnd(const BitStream& in)
 void WriteJoinChallenge(const JoinChallenge& challenge, BitStream& out)
 {
     WriteHeader(kJoinChallenge, out);
-    out.WriteUInt16(challenge.version);
-    out.WriteUInt64(challenge.guid);
-    out.WriteBytes(challenge.nonce.data(), challenge.nonce.size());
-    out.WriteAddress(challenge.seenAddress);
-    out.WriteUInt64(challenge.clockIdentity);
-    out.WriteUInt64(challenge.clock);
+    WriteIntroduction(challenge, out);
     out.WriteUInt8(challenge.secure ? 1 : 0);
     if (challenge.secure)
         out.WriteBytes(challenge.publicKey.data(), challenge.publicKey.size());
@@ -43,12 +59,7 @@ void WriteJoinChallenge(const JoinChallenge& challenge, BitStream& out)
 void WriteJoinHello(const JoinHello& hello, BitStream& out)
 {
     WriteHeader(kJoinHello, out);
-    out.WriteUInt16(hello.version);
-    out.WriteUInt64(hello.guid);
-    out.WriteBytes(hello.nonce.data(), hello.nonce.size());
-    out.WriteAddress(hello.seenAddress);
-    out.WriteUInt64(hello.clockIdentity);
-    out.WriteUInt64(hello.clock);
+    WriteIntroduction(hello, out);
     out.WriteBytes(hello.proof.data(), hello.proof.size());
     out.WriteUInt8(hello.hasKey ? 1 : 0);
     if (hello.hasKey)
@@ -64,9 +75,7 @@ bool ReadJoinChallenge(BitStream& in, JoinChallenge& challenge)
 {
     JoinChallenge read;
     uint8_t secure = 0;
-    if (!ReadHeader(kJoinChallenge, in) || !in.ReadUInt16(read.version) || !in.ReadUInt64(read.guid) ||
-        !in.ReadBytes(read.nonce.data(), read.nonce.size()) || !in.ReadAddress(read.seenAddress) ||
-        !in.ReadUInt64(read.clockIdentity) || !in.ReadUInt64(read.clock) || !in.ReadUInt8(secure) || secure > 1)
+    if (!ReadHeader(kJoinChallenge, in) || !ReadIntroduction(in, read) || !in.ReadUInt8(secure) || secure > 1)
         return false;
     read.secure = secure == 1;
     if (read.secure && !in.ReadBytes(read.publicKey.data(), read.publicKey.size()))
@@ -81,10 +90,8 @@ bool ReadJoinHello(BitStream& in, JoinHello& hello)
 {
     JoinHello read;
     uint8_t hasKey = 0;
-    if (!ReadHeader(kJoinHello, in) || !in.ReadUInt16(read.version) || !in.ReadUInt64(read.guid) ||
-        !in.ReadBytes(read.nonce.data(), read.nonce.size()) || !in.ReadAddress(read.seenAddress) ||
-        !in.ReadUInt64(read.clockIdentity) || !in.ReadUInt64(read.clock) ||
-        !in.ReadBytes(read.proof.data(), read.proof.size()) || !in.ReadUInt8(hasKey) || hasKey > 1)
+    if (!ReadHeader(kJoinHello, in) || !ReadIntroduction(in, read) || !in.ReadBytes(read.proof.data(), read.proof.size()) ||
+        !in.ReadUInt8(hasKey) || hasKey > 1)
         return false;
     read.hasKey = hasKey == 1;
     if (read.hasKey && !in.ReadBytes(read.publicKey.data(), read.publicKey.size()))
