@@ -270,6 +270,11 @@ const DamageCase kCases[] = {
      [](DamageableFile& file) {
          ForEachEntry(file, [&file](size_t i, const DamageableFile::Entry& entry) { file.ZeroBytes(i, 0, entry.size / 2); });
      }},
+    {"UnsortedMainData", "mainData", [](DamageableFile& file) { file.SwapEntries(2, 3); }, "", true},
+    {"InvertedMenu", "level0",
+     [](DamageableFile& file) {
+         ForEachEntry(file, [&file](size_t i, const DamageableFile::Entry& entry) { file.InvertBytes(i, entry.size / 2, 4); });
+     }},
     {"InvertedMainData", "mainData",
      [](DamageableFile& file) {
          ForEachEntry(file, [&file](size_t i, const DamageableFile::Entry& entry) { file.InvertBytes(i, entry.size / 3, 8); });
