@@ -1,5 +1,6 @@
 #include <string>
 
+#include "LogCapture.h"
 #include "Runtime/Scene/CloneObject.h"
 #include "SceneOpsFixture.h"
 #include "SceneTestClasses.h"
@@ -132,6 +133,27 @@ TEST_F(CloneTest, PlacedCopyHoldsItsPoseBeforeAnyCopyIsAwoken)
 
     AwakeClonedObjects(table);
     EXPECT_EQ(SceneEventData("Awake"), (std::vector<intptr_t>{kInstantiateOrCreateFromCodeAwakeFromLoad}));
+}
+
+// Damaged prefabs: a game object without a transform, or a circle of transforms, would give
+// copies the engine cannot run (or a copy without end); nothing is copied and the error says why.
+TEST_F(CloneTest, AHierarchyWithoutATransformOrWithACircleIsNotCloned)
+{
+    GameObject* const bare = static_cast<GameObject*>(Object::Produce(ClassID(GameObject), 0, kMemBaseObject, kCreateObjectDefault));
+    bare->Reset();
+    bare->SetName("Bare");
+    GameObject& parent = MakeGameObject("Parent");
+    Transform& child = MakeChild(TransformOf(parent), "Child");
+    child.GetChildrenInternal().push_back(TaggedPPtr<Transform>(&TransformOf(parent)));
+    const int before = CountGameObjects();
+
+    LogCapture capture;
+    EXPECT_EQ(CloneObject(*bare), nullptr);
+    EXPECT_EQ(CloneObject(parent), nullptr);
+    EXPECT_EQ(CountGameObjects(), before);
+    EXPECT_TRUE(capture.Contains("The game object 'Bare' has no transform; it cannot be instantiated.")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("The game object 'Parent' is its own ancestor; it cannot be instantiated.")) << capture.Text();
+    child.GetChildrenInternal().pop_back();
 }
 
 TEST_F(CloneTest, RemapTableKeepsSourcesSortedAndUnique)
