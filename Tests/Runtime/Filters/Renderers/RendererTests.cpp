@@ -11,6 +11,7 @@
 #include "Runtime/Filters/LODGroup.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/WindZone.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -60,6 +61,7 @@ void SupplyClasses()
     RegisterLODGroupClass();
     RegisterMeshClass();
     RegisterSkinnedMeshRendererClass();
+    RegisterWindZoneClass();
     RegisterClassImplementation<TestAnimator>();
 }
 

@@ -110,6 +110,8 @@ public:
     int GetMeshColliderMesh(const Tamso::Component&) override { return 0; }
     void ReleaseHeightField(void*) override {}
     void* CreateHeightField(const PhysicsKit::HeightFieldDesc&) override { return nullptr; }
+    bool ReloadHeightField(void*, const PhysicsKit::HeightFieldDesc&) override { return false; }
+    bool ReplaceHeightFieldSamples(void*, const PhysicsKit::HeightFieldRegion&) override { return false; }
     bool CookMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t, MemoryStream&) override { return false; }
     void* CookAndCreateMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t) override { return nullptr; }
     MemoryStream* CookToNewStream(const Mesh&, bool) override { return nullptr; }
