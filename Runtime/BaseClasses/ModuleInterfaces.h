@@ -58,6 +58,7 @@ class Component;
 namespace PhysicsKit
 {
 struct HeightFieldDesc;
+struct HeightFieldRegion;
 }
 
 // A rigid body's state as networking synchronises it.
@@ -109,6 +110,12 @@ public:
     virtual void ReleaseHeightField(void* heightField) = 0;
     // Null when the description is refused.
     virtual void* CreateHeightField(const PhysicsKit::HeightFieldDesc& desc) = 0;
+    // The height field takes the description's size and samples; shapes made over it must be
+    // made again. False, the field unchanged, when the description is refused.
+    virtual bool ReloadHeightField(void* heightField, const PhysicsKit::HeightFieldDesc& desc) = 0;
+    // Replaces the samples of a rectangle of the height field in place. False, nothing replaced,
+    // when the region leaves the field.
+    virtual bool ReplaceHeightFieldSamples(void* heightField, const PhysicsKit::HeightFieldRegion& region) = 0;
     // Skinned vertices for a skinned cloth: byteStride apart; normals and tangents may be null.
     virtual void SkinnedClothSkinning(Tamso::Component& cloth, const Vector3f* positions, const Vector3f* normals,
                                       const Vector4f* tangents, int byteStride) = 0;

@@ -139,6 +139,16 @@ void* PhysicsModule::CreateHeightField(const PhysicsKit::HeightFieldDesc& desc)
     return sdk != nullptr ? sdk->CreateHeightField(desc) : nullptr;
 }
 
+bool PhysicsModule::ReloadHeightField(void* heightField, const PhysicsKit::HeightFieldDesc& desc)
+{
+    return heightField != nullptr && static_cast<PhysicsKit::HeightField*>(heightField)->LoadFromDesc(desc);
+}
+
+bool PhysicsModule::ReplaceHeightFieldSamples(void* heightField, const PhysicsKit::HeightFieldRegion& region)
+{
+    return heightField != nullptr && static_cast<PhysicsKit::HeightField*>(heightField)->ReplaceSamples(region);
+}
+
 void PhysicsModule::SkinnedClothSkinning(Tamso::Component& cloth, const Vector3f* positions, const Vector3f* normals,
                                          const Vector4f* tangents, int byteStride)
 {

@@ -30,6 +30,8 @@ public:
     void DeleteStream(MemoryStream* stream) override;
     void ReleaseHeightField(void* heightField) override;
     void* CreateHeightField(const PhysicsKit::HeightFieldDesc& desc) override;
+    bool ReloadHeightField(void* heightField, const PhysicsKit::HeightFieldDesc& desc) override;
+    bool ReplaceHeightFieldSamples(void* heightField, const PhysicsKit::HeightFieldRegion& region) override;
     // Hands the skinned vertices to SkinnedCloth::SetSkinnedVertices.
     void SkinnedClothSkinning(Tamso::Component& cloth, const Vector3f* positions, const Vector3f* normals,
                               const Vector4f* tangents, int byteStride) override;

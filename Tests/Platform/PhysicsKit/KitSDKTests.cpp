@@ -167,11 +167,115 @@ TEST_F(KitFixture, AHeightFieldKeepsItsOwnCopyOfTheSamples)
     btVector3 min;
     btVector3 max;
     field->GetBulletShape().getAabb(btTransform::getIdentity(), min, max);
-    EXPECT_NEAR(max.x() - min.x(), 3.0f, 0.1f);
+    // Rows along x, columns along z.
+    EXPECT_NEAR(max.x() - min.x(), 2.0f, 0.1f);
     EXPECT_NEAR(max.y() - min.y(), 110.0f, 0.1f);
-    EXPECT_NEAR(max.z() - min.z(), 2.0f, 0.1f);
+    EXPECT_NEAR(max.z() - min.z(), 3.0f, 0.1f);
+    EXPECT_EQ(field->GetBulletHeight(1, 2), field->GetSample(1, 2).height);
+    EXPECT_EQ(field->GetBulletHeight(2, 0), 50);
     m_SDK->ReleaseHeightField(*field);
     EXPECT_EQ(m_SDK->GetHeightFieldCount(), 0u);
+}
+
+namespace
+{
+// rows x columns samples, sample (r, c) of height 100 r + c and material r.
+std::vector<HeightFieldSample> HeightGrid(uint32_t rows, uint32_t columns)
+{
+    std::vector<HeightFieldSample> grid;
+    for (uint32_t r = 0; r < rows; ++r)
+        for (uint32_t c = 0; c < columns; ++c)
+            grid.push_back(HeightFieldSample{static_cast<int16_t>(100 * r + c), static_cast<uint8_t>(r), 1, static_cast<uint8_t>(r), 0});
+    return grid;
+}
+
+HeightFieldDesc GridDesc(const std::vector<HeightFieldSample>& grid, uint32_t rows, uint32_t columns)
+{
+    HeightFieldDesc desc;
+    desc.rowCount = rows;
+    desc.columnCount = columns;
+    desc.sampleStrideBytes = sizeof(HeightFieldSample);
+    desc.samples = grid.data();
+    return desc;
+}
+}
+
+TEST_F(KitFixture, AHeightFieldReloadsAtANewSizeAndKeepsItsOldSamplesWhenTheDescriptionIsRefused)
+{
+    const std::vector<HeightFieldSample> small = HeightGrid(2, 3);
+    HeightField* field = m_SDK->CreateHeightField(GridDesc(small, 2, 3));
+    ASSERT_NE(field, nullptr);
+    const std::vector<HeightFieldSample> large = HeightGrid(4, 5);
+    ASSERT_TRUE(field->LoadFromDesc(GridDesc(large, 4, 5)));
+    EXPECT_EQ(field->GetRowCount(), 4u);
+    EXPECT_EQ(field->GetColumnCount(), 5u);
+    EXPECT_EQ(field->GetSample(3, 4).height, 304);
+    EXPECT_EQ(field->GetBulletHeight(3, 4), 304);
+    btVector3 min;
+    btVector3 max;
+    field->GetBulletShape().getAabb(btTransform::getIdentity(), min, max);
+    EXPECT_NEAR(max.x() - min.x(), 3.0f, 0.1f);
+    EXPECT_NEAR(max.z() - min.z(), 4.0f, 0.1f);
+
+    HeightFieldDesc refused = GridDesc(large, 1, 5);
+    EXPECT_FALSE(field->LoadFromDesc(refused));
+    EXPECT_EQ(m_Output.errors.size(), 1u);
+    EXPECT_EQ(field->GetRowCount(), 4u);
+    EXPECT_EQ(field->GetSample(2, 1).height, 201);
+    m_SDK->ReleaseHeightField(*field);
+}
+
+TEST_F(KitFixture, AHeightFieldReplacesOnlyTheSamplesOfItsRegion)
+{
+    const std::vector<HeightFieldSample> grid = HeightGrid(4, 5);
+    HeightField* field = m_SDK->CreateHeightField(GridDesc(grid, 4, 5));
+    ASSERT_NE(field, nullptr);
+    const btHeightfieldTerrainShape* const shape = &field->GetBulletShape();
+    // Rows 1-2, columns 2-4, the source rows 4 samples apart.
+    std::vector<HeightFieldSample> source(2 * 4, HeightFieldSample{-7, 5, 0, 6, 0});
+    source[1 * 4 + 2].height = 999;
+    HeightFieldRegion region;
+    region.firstRow = 1;
+    region.firstColumn = 2;
+    region.rowCount = 2;
+    region.columnCount = 3;
+    region.rowStrideBytes = 4 * sizeof(HeightFieldSample);
+    region.samples = source.data();
+    ASSERT_TRUE(field->ReplaceSamples(region));
+    for (uint32_t r = 0; r < 4; ++r)
+        for (uint32_t c = 0; c < 5; ++c)
+        {
+            SCOPED_TRACE(testing::Message() << r << ", " << c);
+            const bool replaced = r >= 1 && r <= 2 && c >= 2;
+            const int expected = !replaced ? int(100 * r + c) : (r == 2 && c == 4 ? 999 : -7);
+            EXPECT_EQ(field->GetSample(r, c).height, expected);
+            EXPECT_EQ(field->GetBulletHeight(r, c), expected);
+            EXPECT_EQ(field->GetSample(r, c).materialIndex0, replaced ? 5u : r);
+        }
+    // The same Bullet shape, its range grown to the new heights.
+    EXPECT_EQ(&field->GetBulletShape(), shape);
+    btVector3 min;
+    btVector3 max;
+    field->GetBulletShape().getAabb(btTransform::getIdentity(), min, max);
+    EXPECT_NEAR(max.y() - min.y(), 999.0f + 7.0f, 0.1f);
+
+    const struct
+    {
+        uint32_t firstRow, firstColumn, rows, columns;
+    } outside[] = {{3, 0, 2, 1}, {0, 4, 1, 2}, {0xFFFFFFFFu, 0, 2, 1}, {0, 0, 5, 1}};
+    for (const auto& c : outside)
+    {
+        HeightFieldRegion bad = region;
+        bad.firstRow = c.firstRow;
+        bad.firstColumn = c.firstColumn;
+        bad.rowCount = c.rows;
+        bad.columnCount = c.columns;
+        m_Output.errors.clear();
+        EXPECT_FALSE(field->ReplaceSamples(bad));
+        EXPECT_EQ(m_Output.errors.size(), 1u);
+    }
+    EXPECT_EQ(field->GetSample(3, 0).height, 300);
+    m_SDK->ReleaseHeightField(*field);
 }
 
 TEST_F(KitFixture, AHeightFieldNeedsTwoByTwoSamples)

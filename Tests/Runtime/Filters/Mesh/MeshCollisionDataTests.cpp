@@ -39,6 +39,8 @@ public:
     int GetMeshColliderMesh(const Tamso::Component&) override { return 0; }
     void ReleaseHeightField(void*) override {}
     void* CreateHeightField(const PhysicsKit::HeightFieldDesc&) override { return nullptr; }
+    bool ReloadHeightField(void*, const PhysicsKit::HeightFieldDesc&) override { return false; }
+    bool ReplaceHeightFieldSamples(void*, const PhysicsKit::HeightFieldRegion&) override { return false; }
     void SkinnedClothSkinning(Tamso::Component&, const Vector3f*, const Vector3f*, const Vector4f*, int) override {}
     bool CookMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t, MemoryStream&) override { return false; }
     void* CookAndCreateMesh(const Mesh&, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags) override
