@@ -1,7 +1,8 @@
 # The layers of the engine, bottom to top. Each entry is one library with the directories it is
 # built from; a library may depend only on the entries listed before it. The table drives the
 # order in which the areas are configured, the dependency check of LayerCheck.cmake, and the include scan
-# of the layer tests (the table is written to the build tree as LayerTable.txt).
+# of the layer tests (the table is written to the build tree as LayerTable.txt), with the private
+# headers at its end.
 
 include(${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cmake)
 
@@ -70,3 +71,22 @@ tamso_layer(11 TamsoApp Classes)
 tamso_layer(11 TamsoNavMeshTiles Tools/NavMeshTiles)
 tamso_layer(11 TamsoDataBuilder Tools/DataBuilder)
 
+# The scripting runtime's own headers and the marshalling helpers: only the scripting host, the
+# bindings, the application layer and the data builder (which fills script fields by reflection)
+# include them. Every other area reaches scripts through the host's interfaces: messages,
+# invocation, script components, wrappers and the record conversion the bindings install.
+tamso_private_headers(
+  USERS Runtime/Mono Bindings Classes Tools/DataBuilder
+  HEADERS <mono/*>
+          Runtime/Mono/MonoIncludes.h
+          Runtime/Mono/MonoHandles.h
+          Runtime/Mono/MonoHeapLiveness.h
+          Runtime/Mono/MonoRuntimeAdditions.h
+          Runtime/Mono/ManagedStaticAreas.h
+          Runtime/Mono/ScriptingBindings.h
+          Runtime/Mono/ScriptingArrays.h
+          Runtime/Mono/ScriptingArrayLength.h
+          Runtime/Mono/ScriptingStrings.h
+          Runtime/Mono/ScriptingExceptions.h
+          Runtime/Mono/ScriptingExceptionLog.h
+          Runtime/Mono/ScriptingObjects.h)

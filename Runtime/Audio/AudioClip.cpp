@@ -1,6 +1,5 @@
 #include "Runtime/Audio/AudioClip.h"
 
-#include <mono/metadata/appdomain.h>
 #include <type_traits>
 
 #include "Platform/AudioKit/Sound.h"
@@ -10,6 +9,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/WWW.h"
 #include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -515,7 +515,7 @@ void AudioClip::SetSound(AudioKit::Sound* sound)
 
 void AudioClip::CacheScriptCallbacks()
 {
-    m_Domain = mono_domain_get();
+    m_Domain = GetCurrentScriptingDomain();
     if (m_Domain == nullptr || GetManagerPtrFromContext(kMonoManagerSlot) == nullptr)
         return;
     GetOrCreateScriptingWrapper(this);

@@ -1,15 +1,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <mono/metadata/appdomain.h>
 
 #include "Platform/AudioKit/Sound.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/ScriptBufferManager.h"
 #include "Runtime/Mono/AttachedScriptingThreads.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -187,30 +184,27 @@ AudioKit::Result AudioClip::ScriptPCMReadCallback(AudioKit::Sound* sound, void* 
     if (clip == nullptr || manager == nullptr || clip->m_ReaderMethod == nullptr)
         return AudioKit::kResultOK;
     const ScriptingThreadScope attach(clip->m_Domain);
-    ScriptBufferManager& buffers = manager->GetScriptBuffers();
+    ScriptFloatBuffer& reader = manager->GetScriptBuffers().GetReader();
     ScriptingObjectPtr instance = clip->GetCachedScriptingObject();
     // The reader array is lent in parts no larger than it is.
     float* out = static_cast<float*>(data);
     int left = static_cast<int>(byteCount / sizeof(float));
     while (left > 0 && instance != nullptr)
     {
-        const int part = left < buffers.GetReaderCapacity() ? left : buffers.GetReaderCapacity();
-        ScriptingArrayPtr array = buffers.GetPCMReadArray(part);
-        if (array == nullptr || GetScriptingArraySize(array) != part)
+        const int part = left < reader.GetCapacity() ? left : reader.GetCapacity();
+        ScriptingArrayPtr array = reader.Lend(part);
+        if (array == nullptr || reader.GetLength() != part)
             break;
-        float* samples = GetScriptingArrayElements<float>(array);
+        float* samples = reader.GetSamples();
         std::memset(samples, 0, static_cast<size_t>(part) * sizeof(float));
         ScriptingInvocation invocation(clip->m_ReaderMethod);
         invocation.object = instance;
-        invocation.logException = false;
+        invocation.logContext = clip->GetInstanceID();
         invocation.arguments.AddArray(array);
         ScriptingObjectPtr exception = nullptr;
         invocation.Invoke(&exception);
         if (exception != nullptr)
-        {
-            LogScriptingException(exception, clip->GetInstanceID(), "");
             break;
-        }
         std::memcpy(out, samples, static_cast<size_t>(part) * sizeof(float));
         out += part;
         left -= part;
@@ -232,11 +226,9 @@ AudioKit::Result AudioClip::ScriptPCMSetPositionCallback(AudioKit::Sound* sound,
         return AudioKit::kResultOK;
     ScriptingInvocation invocation(clip->m_SetPositionMethod);
     invocation.object = instance;
-    invocation.logException = false;
+    invocation.logContext = clip->GetInstanceID();
     invocation.arguments.AddInt(static_cast<int>(position));
     ScriptingObjectPtr exception = nullptr;
     invocation.Invoke(&exception);
-    if (exception != nullptr)
-        LogScriptingException(exception, clip->GetInstanceID(), "");
     return AudioKit::kResultOK;
 }

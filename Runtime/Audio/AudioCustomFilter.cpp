@@ -1,7 +1,6 @@
 #include "Runtime/Audio/AudioCustomFilter.h"
 
 #include <cstring>
-#include <mono/metadata/appdomain.h>
 
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/System.h"
@@ -11,8 +10,6 @@
 #include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -52,7 +49,7 @@ void AudioCustomFilter::Init()
         else
             m_DSP->SetBypass(true);
     }
-    m_Domain = mono_domain_get();
+    m_Domain = GetCurrentScriptingDomain();
 }
 
 AudioKit::DSP* AudioCustomFilter::GetOrCreateDSP()
@@ -94,28 +91,26 @@ AudioKit::Result AudioCustomFilter::ReadCallback(AudioKit::DSPState* state, floa
     {
         const ScriptingThreadScope attach(filter.m_Domain);
         AudioManager* manager = GetAudioManagerPtr();
-        ScriptingArrayPtr array = manager != nullptr ? manager->GetScriptBuffers().GetDSPFilterArray(static_cast<int>(count)) : nullptr;
+        ScriptFloatBuffer* buffer = manager != nullptr ? &manager->GetScriptBuffers().GetFilter() : nullptr;
+        ScriptingArrayPtr array = buffer != nullptr ? buffer->Lend(static_cast<int>(count)) : nullptr;
         ScriptingObjectPtr instance = behaviour.GetInstance();
         ScriptingMethod* method = behaviour.GetMethod(kAudioFilterReadSlot);
         // A block the array cannot hold whole, and a script that is not there, pass through.
-        if (array == nullptr || GetScriptingArraySize(array) != static_cast<int>(count) || instance == nullptr || method == nullptr)
+        if (array == nullptr || buffer->GetLength() != static_cast<int>(count) || instance == nullptr || method == nullptr)
             PassThrough(input, output, count);
         else
         {
-            float* samples = GetScriptingArrayElements<float>(array);
+            float* samples = buffer->GetSamples();
             std::memcpy(samples, input, count * sizeof(float));
             ScriptingInvocation invocation(method);
             invocation.object = instance;
-            invocation.logException = false;
+            invocation.logContext = behaviour.GetInstanceID();
             invocation.arguments.AddArray(array);
             invocation.arguments.AddInt(inChannels);
             ScriptingObjectPtr exception = nullptr;
             invocation.Invoke(&exception);
             if (exception != nullptr)
-            {
-                LogScriptingException(exception, behaviour.GetInstanceID(), "");
                 PassThrough(input, output, count);
-            }
             else
                 std::memcpy(output, samples, count * sizeof(float));
         }

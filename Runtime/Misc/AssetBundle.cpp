@@ -5,7 +5,6 @@
 #include "Runtime/Misc/LoadSceneOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/ComponentsByScriptingType.h"
-#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scene/Component.h"
@@ -30,12 +29,6 @@ EngineString FoldedName(std::string_view name)
             c = static_cast<char>(c - 'A' + 'a');
     }
     return folded;
-}
-
-bool ClassMatches(Object& object, ScriptingClassPtr klass)
-{
-    const ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(&object);
-    return wrapper != nullptr && ScriptingClassIsSubclassOf(GetScriptingObjectClass(wrapper), klass);
 }
 
 // The member names of the bundle's first source that lists them; false when none does.
@@ -152,7 +145,7 @@ void AssetBundle::CollectObjectsOfType(Range range, ScriptingClassPtr klass, dyn
         Object* const object = entry->second.asset;
         if (object == nullptr)
             continue;
-        if (ClassMatches(*object, klass))
+        if (IsScriptingWrapperOfClass(*object, klass))
         {
             PreloadRange(entry->second);
             found.push_back(object);

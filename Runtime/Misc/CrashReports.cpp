@@ -59,15 +59,3 @@ std::optional<CrashReportData> DecodeCrashReport(std::span<const char> bytes)
     data.text = RenderCrashReportText(*report, kCrashReportTextPlain).c_str();
     return data;
 }
-
-void GetScriptCrashReportData(const ScriptingStringArg& name, double& timestamp, const ScriptingStringOutArg& text)
-{
-    const std::optional<CrashReportData> report = ReadCrashReport(name.view());
-    if (!report)
-    {
-        PrintConsole("%s", kCrashReportInitFailure);
-        return;
-    }
-    timestamp = report->timestamp;
-    text.Set(ScriptingStringResult(report->text));
-}

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Utilities/EngineString.h"
 
 // The crash reports kept for scripts: files in the "CrashReports" folder of the caches folder,
@@ -39,7 +38,3 @@ bool RemoveCrashReport(std::string_view name);
 // The crash-report facility's reading of a report file: its plain-text rendering and its time in
 // whole seconds; none for bytes that are no report.
 std::optional<CrashReportData> DecodeCrashReport(std::span<const char> bytes);
-
-// The script call: a report that cannot be read prints kCrashReportInitFailure and leaves both
-// outputs as they were.
-void GetScriptCrashReportData(const ScriptingStringArg& name, double& timestamp, const ScriptingStringOutArg& text);

@@ -5,7 +5,6 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Mono/AttachedScriptingThreads.h"
-#include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Threads/Mutex.h"
@@ -90,7 +89,7 @@ void CallGameCenterCallbackNow(const char* method, ScriptingObjectPtr argument)
 void RememberGameCenterDomain()
 {
     ScriptingDomainPtr expected = nullptr;
-    s_Domain.compare_exchange_strong(expected, mono_domain_get());
+    s_Domain.compare_exchange_strong(expected, GetCurrentScriptingDomain());
 }
 
 ScriptingDomainPtr GetGameCenterDomain()

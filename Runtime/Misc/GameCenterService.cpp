@@ -4,7 +4,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/GameCenterCallbacks.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
@@ -22,7 +22,7 @@ ScriptingObjectPtr EmptyRecordArray(ScriptingClassPtr CommonScriptingClasses::*r
 {
     MonoManager* const manager = GetMonoManagerPtr();
     const ScriptingClassPtr klass = manager != nullptr ? manager->GetCommonClasses().*record : nullptr;
-    return klass != nullptr ? reinterpret_cast<ScriptingObjectPtr>(CreateScriptingArray(klass, 0)) : nullptr;
+    return reinterpret_cast<ScriptingObjectPtr>(CreateEmptyScriptingArray(klass));
 }
 }
 

@@ -6,9 +6,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoHeapLiveness.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/ScriptingHeapWalk.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
@@ -65,7 +63,7 @@ struct Candidate
 // The marking state of one collection: candidates, the instance-ID index of those not yet live
 // after the root pass, and the work stack. As the ID functor of the reference walk it marks every
 // reference it is offered.
-class GenericSlowGarbageCollector : public GenerateIDFunctor
+class GenericSlowGarbageCollector : public GenerateIDFunctor, public IScriptingHeapWalkListener
 {
 public:
     GenericSlowGarbageCollector() : m_Transfer(kCollectorTransferOptions, false) { m_Transfer.SetGenerateIDFunctor(this); }
@@ -75,6 +73,7 @@ public:
         MarkInstanceID(instanceID);
         return instanceID;
     }
+    void OnEngineObjectReached(int instanceID) override { MarkInstanceID(instanceID); }
 
     void FindLiveObjects();
     void CreateObjectMapping();
@@ -93,14 +92,13 @@ private:
             MarkInstanceID(object->GetInstanceID());
     }
     void TraverseObject(size_t index);
-    static void MarkManagedObjects(MonoObject** objects, int count, void* collector);
 
     dynamic_array<Candidate> m_Candidates{kMemTempAlloc};
     dynamic_array<int> m_DirectIndex{kMemTempAlloc};
     std::unordered_map<int, int, std::hash<int>, std::equal_to<int>, stl_allocator<std::pair<const int, int>, kMemTempAlloc>>
         m_HashIndex;
     dynamic_array<int> m_WorkStack{kMemTempAlloc};
-    TamsoLivenessState* m_ManagedWalk = nullptr;
+    ScriptingHeapWalk* m_ManagedWalk = nullptr;
     RemapPPtrTransfer m_Transfer;
 };
 
@@ -188,13 +186,6 @@ void GenericSlowGarbageCollector::MarkInstanceID(int instanceID)
     MarkRoot(static_cast<size_t>(index));
 }
 
-void GenericSlowGarbageCollector::MarkManagedObjects(MonoObject** objects, int count, void* collector)
-{
-    GenericSlowGarbageCollector& self = *static_cast<GenericSlowGarbageCollector*>(collector);
-    for (int i = 0; i < count; ++i)
-        self.MarkInstanceID(GetInstanceIDFromScriptingWrapper(AsScripting(objects[i])));
-}
-
 void GenericSlowGarbageCollector::TraverseObject(size_t index)
 {
     Object& object = *m_Candidates[index].object;
@@ -209,12 +200,10 @@ void GenericSlowGarbageCollector::TraverseObject(size_t index)
     MarkInstanceID(behaviour.GetScript().GetInstanceID());
     if (m_ManagedWalk == nullptr)
         return;
-    if (ScriptingObjectPtr instance = behaviour.GetInstance())
-        mono_tamso_liveness_from_root(AsMono(instance), m_ManagedWalk);
+    m_ManagedWalk->WalkFromRoot(behaviour.GetInstance());
     const MonoBehaviour::CoroutineList& coroutines = behaviour.GetCoroutines();
     for (const ListNode<Coroutine>* node = coroutines.Begin(); node != coroutines.End(); node = node->GetNext())
-        if (node->GetOwner()->enumerator != nullptr)
-            mono_tamso_liveness_from_root(AsMono(node->GetOwner()->enumerator), m_ManagedWalk);
+        m_ManagedWalk->WalkFromRoot(node->GetOwner()->enumerator);
 }
 
 void GenericSlowGarbageCollector::MarkObjects()
@@ -222,13 +211,11 @@ void GenericSlowGarbageCollector::MarkObjects()
     for (int slot = 0; slot < kManagerContextSlotCount; ++slot)
         MarkObject(GetManagerPtrFromContext(slot));
 
-    MonoClass* const engineObjectClass =
-        GetMonoManagerPtr() != nullptr ? AsMono(GetScriptingManager().GetScriptingClassForClassID(ClassID(Object))) : nullptr;
-    if (engineObjectClass != nullptr)
+    ScriptingHeapWalk managedWalk(*this, static_cast<int>(m_Candidates.size()));
+    if (managedWalk.IsActive())
     {
-        m_ManagedWalk = mono_tamso_liveness_begin(engineObjectClass, static_cast<int>(m_Candidates.size()),
-                                                  &MarkManagedObjects, this);
-        mono_tamso_liveness_from_statics(m_ManagedWalk);
+        m_ManagedWalk = &managedWalk;
+        managedWalk.WalkFromStatics();
     }
     while (!m_WorkStack.empty())
     {
@@ -236,11 +223,7 @@ void GenericSlowGarbageCollector::MarkObjects()
         m_WorkStack.pop_back();
         TraverseObject(static_cast<size_t>(index));
     }
-    if (m_ManagedWalk != nullptr)
-    {
-        mono_tamso_liveness_end(m_ManagedWalk);
-        m_ManagedWalk = nullptr;
-    }
+    m_ManagedWalk = nullptr;
 }
 
 void GenericSlowGarbageCollector::CollectUnmarked(dynamic_array<int>& instanceIDs) const

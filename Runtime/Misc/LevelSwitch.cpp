@@ -17,7 +17,7 @@
 #include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoRuntime.h"
-#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingGC.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"

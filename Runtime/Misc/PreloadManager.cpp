@@ -5,7 +5,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Misc/AsyncOperation.h"
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/SubstanceSystem.h"
@@ -187,7 +187,7 @@ float PreloadManager::GetIntegrationBudget(int priority)
 
 void PreloadManager::StartThread()
 {
-    m_Domain = IsMonoRuntimeRunning() ? mono_domain_get() : nullptr;
+    m_Domain = IsMonoRuntimeRunning() ? GetCurrentScriptingDomain() : nullptr;
     m_Thread.Run(&PreloadManager::LoadingThreadMain, this, kStackSize, kProcessor);
     // A thread that is not running keeps no priority, so the start always lowers it here.
     m_Thread.SetPriority(kBelowNormalPriority);
@@ -234,9 +234,7 @@ void PreloadManager::RunLoadingThread()
 {
     pthread_setname_np(pthread_self(), m_Thread.GetName());
     // The loading thread attaches once for its whole life, outside the attached-thread table.
-    const bool attached = m_Domain != nullptr;
-    if (attached)
-        mono_thread_attach(m_Domain);
+    const ScriptingThreadAttachment attachment(m_Domain);
     m_Domain = nullptr;
 
     while (!m_Thread.IsQuitSignaled())
@@ -264,9 +262,6 @@ void PreloadManager::RunLoadingThread()
         }
         m_IntegrationMutex.Unlock();
     }
-
-    if (attached)
-        mono_thread_detach(mono_thread_current());
 }
 
 PreloadManager& GetPreloadManager()

@@ -72,3 +72,20 @@ bool IsCurrentThreadAttachedToScripting()
     // it knows has a current domain.
     return mono_domain_get() != nullptr;
 }
+
+ScriptingThreadAttachment::ScriptingThreadAttachment(ScriptingDomainPtr domain) : m_Attached(domain != nullptr)
+{
+    if (m_Attached)
+        mono_thread_attach(domain);
+}
+
+ScriptingThreadAttachment::~ScriptingThreadAttachment()
+{
+    if (m_Attached)
+        mono_thread_detach(mono_thread_current());
+}
+
+ScriptingDomainPtr GetCurrentScriptingDomain()
+{
+    return mono_domain_get();
+}

@@ -16,6 +16,10 @@ bool DetachCurrentThreadFromScripting();
 // True when the calling thread may call managed code (the main thread always may).
 bool IsCurrentThreadAttachedToScripting();
 
+// The domain the calling thread runs managed code in, which other threads attach to for their
+// callbacks; null while the runtime does not run or the thread is not attached.
+ScriptingDomainPtr GetCurrentScriptingDomain();
+
 // Attaches a thread other than the main thread to the runtime for its lifetime; the main thread
 // never needs it, and a null domain attaches nothing.
 class ScriptingThreadScope
@@ -32,6 +36,20 @@ public:
     }
     ScriptingThreadScope(const ScriptingThreadScope&) = delete;
     ScriptingThreadScope& operator=(const ScriptingThreadScope&) = delete;
+
+private:
+    bool m_Attached;
+};
+
+// Attaches a thread that runs managed code for its whole life (the loading thread) while the object
+// lives, outside the table of attached threads; a null domain attaches nothing.
+class ScriptingThreadAttachment
+{
+public:
+    explicit ScriptingThreadAttachment(ScriptingDomainPtr domain);
+    ~ScriptingThreadAttachment();
+    ScriptingThreadAttachment(const ScriptingThreadAttachment&) = delete;
+    ScriptingThreadAttachment& operator=(const ScriptingThreadAttachment&) = delete;
 
 private:
     bool m_Attached;

@@ -24,3 +24,5 @@ extern "C" {
 void mono_set_defaults(int verboseLevel, uint32_t optimizations);
 uint32_t mono_parse_default_optimizations(const char* options);
 }
+
+#include "Runtime/Mono/MonoHandles.h"

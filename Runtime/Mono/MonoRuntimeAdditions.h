@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/Mono/MonoHandles.h"
 
 // The engine's additions to the CLI runtime: core-library internal calls, two process-wide
 // settings and two class queries of script serialization.

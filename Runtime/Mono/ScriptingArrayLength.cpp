@@ -1,3 +1,4 @@
+#include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/ScriptingArrayLength.h"
 
 #include <cstdint>

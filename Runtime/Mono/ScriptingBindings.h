@@ -14,6 +14,7 @@
 #include "Runtime/Mono/FinalizerCallGate.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingHandles.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -55,6 +56,16 @@ struct ScriptingBindingGroup
 
 // Adds every call of the group to the runtime's internal-call table, in order.
 void RegisterScriptingBindingGroup(const ScriptingBindingGroup& group);
+
+// The native object behind a wrapper (ScriptingObjectToNative); raises the empty null-reference exception when there is none.
+template<class T>
+T* ScriptingObjectToNativeOrThrow(ScriptingObjectPtr wrapper)
+{
+    T* object = ScriptingObjectToNative<T>(wrapper);
+    if (object == nullptr)
+        RaiseNullExceptionEmpty();
+    return object;
+}
 
 // `this` of an instance call; raises the empty null-reference exception when the object is gone.
 template<class T>

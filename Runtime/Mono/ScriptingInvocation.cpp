@@ -3,6 +3,7 @@
 #include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingMethods.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -112,8 +113,14 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(void** argumen
         return result;
     exception = *raised;
     if (logException)
-        LogScriptingException(exception, logContext, "");
+        LogException();
     return nullptr;
+}
+
+void ScriptingInvocationNoArgs::LogException() const
+{
+    if (exception != nullptr)
+        LogScriptingException(exception, logContext, "");
 }
 
 ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke(ScriptingObjectPtr* raised)
@@ -244,6 +251,17 @@ ScriptingObjectPtr CallStaticMethodByClassName(const char* className, const char
         return nullptr;
     }
     return CallStaticScriptingMethod(method, arguments);
+}
+
+ScriptingArrayPtr CreateEmptyScriptingArray(ScriptingClassPtr elementClass)
+{
+    return elementClass != nullptr ? CreateScriptingArray(elementClass, 0) : nullptr;
+}
+
+bool CallStaticBoolMethodByClassName(const char* className, const char* methodName, ScriptingObjectPtr argument)
+{
+    void* arguments[] = {AsMono(argument)};
+    return IsScriptingBoxedTrue(CallStaticMethodByClassName(className, methodName, arguments));
 }
 
 ScriptingObjectPtr CallStaticScriptingMethod(ScriptingMethodPtr method, void** arguments)

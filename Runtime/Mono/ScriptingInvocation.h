@@ -70,6 +70,8 @@ public:
     ScriptingObjectPtr InvokeDefault();
     ScriptingObjectPtr InvokeChecked();
     bool InvokeReturningBool(ScriptingObjectPtr* exception);
+    // Logs the exception of the last call, naming logContext, as Invoke does unless asked not to.
+    void LogException() const;
 
     ScriptingMethod* method = nullptr;
     ScriptingObjectPtr object = nullptr;
@@ -96,11 +98,18 @@ public:
     ScriptingArguments arguments;
 };
 
+// An empty managed array of the class, as the argument of a call that answers with no records;
+// null for a null class.
+ScriptingArrayPtr CreateEmptyScriptingArray(ScriptingClassPtr elementClass);
+
 // Static calls by name. Each refuses with an error when the method is missing or the calling
 // thread is not attached to the runtime; a raised exception is logged and gives null.
 ScriptingObjectPtr CallStaticMethod(ScriptingClassPtr klass, const char* methodName, void** arguments);
 ScriptingObjectPtr CallStaticMethodByClassName(const char* className, const char* methodName, void** arguments);
 ScriptingObjectPtr CallStaticScriptingMethod(ScriptingMethodPtr method, void** arguments);
+// A static method by class name that takes one object and returns bool; false when it raised or
+// could not be called.
+bool CallStaticBoolMethodByClassName(const char* className, const char* methodName, ScriptingObjectPtr argument);
 // The class of that name in TamsoEngine, TamsoEditor or TamsoEditorInternal, in that order.
 ScriptingClassPtr FindScriptingClassInEngineNamespaces(const char* className);
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "Runtime/Mono/ScriptingGC.h"
 #include "Runtime/Mono/ScriptingHandles.h"
 
-// Garbage-collector handles: always strong and pinned.
-ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object);
-void ScriptingGCHandleFree(ScriptingGCHandle handle);
-ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
+// Managed objects, classes and fields as the marshalling sees them.
 
 // Objects and classes.
 ScriptingObjectPtr ScriptingObjectNull();
@@ -66,7 +64,3 @@ ScriptingFieldPtr GetListStorageField(int typeCode, ScriptingTypePtr type);
 // The native class ID of a managed class: the first class up its bases in namespace TamsoEngine
 // whose name is a registered class ("ScriptableObject" counts as "MonoBehaviour"); -1 for none.
 int GetClassIDFromScriptingClass(ScriptingClassPtr klass);
-
-// A full collection of the managed heap. Debian's Boehm runtime aborts when its collection entry
-// is called from native code, so the collection runs as the core library's System.GC.Collect.
-void CollectScriptingGarbage();

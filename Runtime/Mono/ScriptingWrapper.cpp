@@ -98,6 +98,12 @@ bool CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b)
     return GetInstanceIDFromScriptingWrapper(a) == GetInstanceIDFromScriptingWrapper(b);
 }
 
+bool IsScriptingWrapperOfClass(Object& object, ScriptingClassPtr klass)
+{
+    const ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(&object);
+    return wrapper != nullptr && ScriptingClassIsSubclassOf(GetScriptingObjectClass(wrapper), klass);
+}
+
 ScriptingObjectPtr ScriptingObjectFromInstanceID(int instanceID)
 {
     return instanceID != 0 ? GetOrCreateScriptingWrapper(InstanceIDToObjectThreadSafe(instanceID)) : nullptr;

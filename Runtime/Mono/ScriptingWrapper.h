@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingHandles.h"
 
 // Managed wrappers of engine objects. A wrapper's first two instance fields, after the runtime's
@@ -30,6 +29,10 @@ bool IsScriptingWrapperAlive(ScriptingObjectPtr wrapper);
 // The engine objects' equality: a null or dead side counts as null.
 bool CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b);
 
+// Whether the object's wrapper (made when it has none) is of the class or derives from it; false
+// when it has no wrapper.
+bool IsScriptingWrapperOfClass(Object& object, ScriptingClassPtr klass);
+
 ScriptingObjectPtr ScriptingObjectFromInstanceID(int instanceID);
 ScriptingObjectPtr ScriptingWrapperForComponent(Object* component);
 
@@ -49,14 +52,4 @@ template<class T>
 T* ScriptingObjectToNative(ScriptingObjectPtr wrapper)
 {
     return static_cast<T*>(ScriptingWrapperToObject(wrapper, T::kClassID));
-}
-
-// As ScriptingObjectToNative; raises the empty null-reference exception when there is none.
-template<class T>
-T* ScriptingObjectToNativeOrThrow(ScriptingObjectPtr wrapper)
-{
-    T* object = ScriptingObjectToNative<T>(wrapper);
-    if (object == nullptr)
-        RaiseNullExceptionEmpty();
-    return object;
 }

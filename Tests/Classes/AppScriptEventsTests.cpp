@@ -2,6 +2,7 @@
 
 #include "AppScriptingEnvironment.h"
 #include "Classes/AppEngineInterface.h"
+#include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 

@@ -7,6 +7,7 @@
 #include "AppScriptingEnvironment.h"
 #include "Classes/SendMessageQueue.h"
 #include "LogCapture.h"
+#include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectScripting.h"

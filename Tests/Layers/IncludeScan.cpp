@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -65,6 +66,124 @@ std::string ResolveInclude(const fs::path& root, const fs::path& includer, const
         return beside.generic_string();
     return std::string();
 }
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// One include of a file: as resolved for the layer rules (empty for a system or generated header)
+// and as the private headers' rules see it ("<path>" for a system header).
+struct Include
+{
+    std::string resolved;
+    std::string name;
+};
+
+struct ScannedFile
+{
+    std::string path;
+    const LayerArea* area = nullptr;
+    std::vector<Include> includes;
+};
+
+std::vector<ScannedFile> ScanFiles(const fs::path& root, const std::vector<LayerArea>& table)
+{
+    static const std::regex includeLine(R"re(^\s*#\s*include\s*(["<])([^">]+)[">])re");
+    std::vector<ScannedFile> files;
+    for (const LayerArea& area : table)
+    {
+        for (const std::string& directory : area.directories)
+        {
+            if (!fs::is_directory(root / directory))
+                continue;
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / directory))
+            {
+                if (!entry.is_regular_file() || !IsSourceFile(entry.path()))
+                    continue;
+                const fs::path file = fs::relative(entry.path(), root);
+                // A nested directory of another area belongs to that area.
+                if (FindArea(file.generic_string(), table) != &area)
+                    continue;
+                ScannedFile scanned{file.generic_string(), &area, {}};
+                std::ifstream text(entry.path());
+                std::smatch match;
+                for (std::string line; std::getline(text, line);)
+                {
+                    if (!std::regex_search(line, match, includeLine))
+                        continue;
+                    Include include;
+                    if (match[1].str() == "<")
+                        include.name = "<" + match[2].str() + ">";
+                    else
+                    {
+                        include.resolved = ResolveInclude(root, file, match[2].str());
+                        include.name = include.resolved.empty() ? match[2].str() : include.resolved;
+                    }
+                    scanned.includes.push_back(include);
+                }
+                files.push_back(scanned);
+            }
+        }
+    }
+    return files;
+}
+
+// For each private header, the files that reach it and the private header each reaches first.
+typedef std::map<std::string, std::string> Reached;
+
+std::vector<Reached> FindReachingFiles(const std::vector<ScannedFile>& files, const std::vector<PrivateHeader>& rules)
+{
+    std::vector<Reached> reached(rules.size());
+    for (size_t rule = 0; rule < rules.size(); ++rule)
+    {
+        for (const ScannedFile& file : files)
+        {
+            for (const Include& include : file.includes)
+            {
+                if (rules[rule].Matches(include.name))
+                {
+                    reached[rule].emplace(file.path, include.name);
+                    break;
+                }
+            }
+        }
+        for (bool changed = true; changed;)
+        {
+            changed = false;
+            for (const ScannedFile& file : files)
+            {
+                if (reached[rule].count(file.path) != 0)
+                    continue;
+                for (const Include& include : file.includes)
+                {
+                    const auto found = reached[rule].find(include.name);
+                    if (found != reached[rule].end())
+                    {
+                        reached[rule].emplace(file.path, found->second);
+                        changed = true;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return reached;
+}
+}
+
+bool PrivateHeader::Matches(const std::string& included) const
+{
+    const std::string suffix = "/*>";
+    if (header.size() > suffix.size() + 1 && header.front() == '<' &&
+        header.compare(header.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return StartsWith(included, header.substr(0, header.size() - 2));
+    return included == header;
+}
+
+bool PrivateHeader::IsUser(const std::string& file) const
+{
+    return std::any_of(users.begin(), users.end(), [&file](const std::string& user) { return StartsWith(file, user + "/"); });
 }
 
 bool LayerTable::AreSiblings(int from, int to) const
@@ -83,6 +202,17 @@ bool LayerTable::AreSiblings(int from, int to) const
 std::string ForbiddenInclude::Describe() const
 {
     std::ostringstream text;
+    if (kind == Kind::Private)
+    {
+        text << file << " includes " << included;
+        if (!reached.empty())
+            text << ", which reaches " << reached;
+        text << ": only";
+        for (const std::string& user : privateHeader->users)
+            text << " " << user;
+        text << " include it";
+        return text.str();
+    }
     text << file << " includes " << included << ": " << from->target << " (layer " << from->layer << ")";
     if (kind == Kind::Restricted)
     {
@@ -112,6 +242,15 @@ LayerTable ReadLayerTable(std::istream& text)
             for (int layer; fields >> layer;)
                 group.push_back(layer);
             table.siblingLayers.push_back(group);
+            continue;
+        }
+        if (first == "private")
+        {
+            PrivateHeader rule;
+            fields >> rule.header;
+            for (std::string directory; fields >> directory;)
+                rule.users.push_back(directory);
+            table.privateHeaders.push_back(rule);
             continue;
         }
         if (first == "includes")
@@ -148,46 +287,59 @@ LayerTable ReadLayerTable(std::istream& text)
 std::vector<ForbiddenInclude> FindForbiddenIncludes(const fs::path& root, const LayerTable& layers)
 {
     const std::vector<LayerArea>& table = layers.areas;
-    static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    const std::vector<ScannedFile> files = ScanFiles(root, table);
     std::vector<ForbiddenInclude> found;
-    for (size_t position = 0; position < table.size(); ++position)
+    for (const ScannedFile& file : files)
     {
-        const LayerArea& area = table[position];
-        for (const std::string& directory : area.directories)
+        const LayerArea& area = *file.area;
+        for (const Include& include : file.includes)
         {
-            if (!fs::is_directory(root / directory))
+            if (include.resolved.empty())
                 continue;
-            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / directory))
+            const LayerArea* const target = FindArea(include.resolved, table);
+            if (target == &area)
+                continue;
+            ForbiddenInclude edge;
+            edge.file = file.path;
+            edge.included = include.resolved;
+            edge.from = &area;
+            edge.to = target;
+            if (target != nullptr && layers.AreSiblings(area.layer, target->layer))
+                edge.kind = ForbiddenInclude::Kind::Sideways;
+            else if (target != nullptr && target > &area)
+                edge.kind = ForbiddenInclude::Kind::Upward;
+            else if (area.restrictsIncludes && !IsAllowedInclude(area, include.resolved, table))
+                edge.kind = ForbiddenInclude::Kind::Restricted;
+            else
+                continue;
+            found.push_back(edge);
+        }
+    }
+    const std::vector<Reached> reached = FindReachingFiles(files, layers.privateHeaders);
+    for (size_t rule = 0; rule < layers.privateHeaders.size(); ++rule)
+    {
+        const PrivateHeader& header = layers.privateHeaders[rule];
+        for (const ScannedFile& file : files)
+        {
+            if (header.IsUser(file.path) || reached[rule].count(file.path) == 0)
+                continue;
+            for (const Include& include : file.includes)
             {
-                if (!entry.is_regular_file() || !IsSourceFile(entry.path()))
-                    continue;
-                const fs::path file = fs::relative(entry.path(), root);
-                // A nested directory of another area belongs to that area.
-                if (FindArea(file.generic_string(), table) != &area)
-                    continue;
-                std::ifstream text(entry.path());
-                std::smatch match;
-                for (std::string line; std::getline(text, line);)
+                ForbiddenInclude edge;
+                edge.file = file.path;
+                edge.included = include.name;
+                edge.from = file.area;
+                edge.to = FindArea(include.name, table);
+                edge.kind = ForbiddenInclude::Kind::Private;
+                edge.privateHeader = &header;
+                const auto through = reached[rule].find(include.name);
+                if (!header.Matches(include.name))
                 {
-                    if (!std::regex_search(line, match, includeLine))
+                    if (!header.IsUser(include.name) || through == reached[rule].end())
                         continue;
-                    const std::string included = ResolveInclude(root, file, match[1].str());
-                    if (included.empty())
-                        continue;
-                    const LayerArea* const target = FindArea(included, table);
-                    if (target == &area)
-                        continue;
-                    ForbiddenInclude edge{file.generic_string(), included, &area, target};
-                    if (target != nullptr && layers.AreSiblings(area.layer, target->layer))
-                        edge.kind = ForbiddenInclude::Kind::Sideways;
-                    else if (target != nullptr && target > &area)
-                        edge.kind = ForbiddenInclude::Kind::Upward;
-                    else if (area.restrictsIncludes && !IsAllowedInclude(area, included, table))
-                        edge.kind = ForbiddenInclude::Kind::Restricted;
-                    else
-                        continue;
-                    found.push_back(edge);
+                    edge.reached = through->second;
                 }
+                found.push_back(edge);
             }
         }
     }

@@ -30,7 +30,8 @@ TEST(LayerIncludeTests, NoAreaIncludesAHeaderOfAnAreaAboveIt)
 
 // A small tree: Low (layer 1, two directories), Mid (layer 2, nested inside one of Low's),
 // High (layer 3) and Side (layer 4, beside layer 3); Apart (layer 3) may include only Low's
-// first directory.
+// first directory. Only Low's files (Mid's among them) may reach the runtime's system headers
+// and Low/Marshal.h.
 class IncludeScanFixture : public testing::Test
 {
 protected:
@@ -40,8 +41,8 @@ protected:
         m_Root = fs::path(testing::TempDir()) / ("IncludeScanFixture-" + std::to_string(getpid()) + "-" +
                                                  testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_Root);
-        std::istringstream text("siblings 3 4\nincludes Apart Low\n1 Low Low Shared\n2 Mid Low/Nested\n3 High High\n"
-                                "3 Apart Apart\n4 Side Side\n");
+        std::istringstream text("siblings 3 4\nincludes Apart Low\nprivate <runtime/*> Low\nprivate Low/Marshal.h Low\n"
+                                "1 Low Low Shared\n2 Mid Low/Nested\n3 High High\n3 Apart Apart\n4 Side Side\n");
         m_Table = ReadLayerTable(text);
         Write("Low/Base.h", "#pragma once\n");
         Write("Shared/Util.h", "#include \"Low/Base.h\"\n");
@@ -122,6 +123,33 @@ TEST_F(IncludeScanFixture, ARestrictedAreaIncludesOnlyItsAllowedDirectories)
     EXPECT_EQ((std::vector<std::string>{"Apart/Reach.h includes Low/Nested/Middle.h: Apart (layer 3) includes only Low",
                                         "Apart/Reach.h includes Shared/Util.h: Apart (layer 3) includes only Low",
                                         "Apart/Reach.h includes Tests/Helper.h: Apart (layer 3) includes only Low"}),
+              Edges());
+}
+
+TEST_F(IncludeScanFixture, APrivateHeaderIsReachedOnlyByItsUsersDirectlyOrThroughTheirHeaders)
+{
+    ASSERT_EQ(2u, m_Table.privateHeaders.size());
+    EXPECT_EQ("<runtime/*>", m_Table.privateHeaders[0].header);
+    EXPECT_EQ((std::vector<std::string>{"Low"}), m_Table.privateHeaders[1].users);
+    // The runtime and its marshalling, and an interface of Low that keeps them out of its header.
+    Write("Low/Marshal.h", "#include <runtime/api.h>\n");
+    Write("Low/Interface.h", "#pragma once\n");
+    Write("Low/Interface.cpp", "#include \"Low/Interface.h\"\n#include \"Low/Marshal.h\"\n");
+    Write("Low/Leaky.h", "#include \"Marshal.h\"\n");
+    Write("Low/Nested/Uses.h", "#include <runtime/jit.h>\n#include \"Low/Leaky.h\"\n");
+    Write("High/Clean.cpp", "#include \"Low/Interface.h\"\n#include <vector>\n#include <runtimes.h>\n");
+    EXPECT_TRUE(Edges().empty());
+
+    Write("High/Direct.cpp", "#include \"Low/Marshal.h\"\n#include <runtime/jit.h>\n");
+    Write("High/Deep.h", "#include \"Low/Leaky.h\"\n");
+    // Only the include that crosses into the users' files is named, not every file above it.
+    Write("High/Deeper.cpp", "#include \"High/Deep.h\"\n");
+    EXPECT_EQ((std::vector<std::string>{
+                  "High/Deep.h includes Low/Leaky.h, which reaches <runtime/api.h>: only Low include it",
+                  "High/Deep.h includes Low/Leaky.h, which reaches Low/Marshal.h: only Low include it",
+                  "High/Direct.cpp includes <runtime/jit.h>: only Low include it",
+                  "High/Direct.cpp includes Low/Marshal.h, which reaches <runtime/api.h>: only Low include it",
+                  "High/Direct.cpp includes Low/Marshal.h: only Low include it"}),
               Edges());
 }
 }

@@ -4,10 +4,8 @@
 
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingExceptionLog.h"
-#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/Mono/ScriptingGC.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -54,11 +52,8 @@ void CallManagedWindowDelegate(GUIState&, GUIWindow& window)
     call.logException = false;
     ScriptingObjectPtr exception = nullptr;
     call.Invoke(&exception);
-    if (exception == nullptr)
-        return;
-    void* arguments[] = {AsMono(exception)};
-    if (!IsScriptingBoxedTrue(CallStaticMethodByClassName("GUIUtility", "EndGUIFromException", arguments)))
-        LogScriptingException(exception, 0, "");
+    if (exception != nullptr && !CallStaticBoolMethodByClassName("GUIUtility", "EndGUIFromException", exception))
+        call.LogException();
 }
 
 // The window's function: native, or the managed delegate through "CallWindowDelegate" of "GUI".

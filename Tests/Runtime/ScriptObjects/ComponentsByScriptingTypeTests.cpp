@@ -2,6 +2,7 @@
 
 #include "ObjectTestFixture.h"
 #include "Runtime/Mono/ComponentsByScriptingType.h"
+#include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/Transform.h"

@@ -5,6 +5,7 @@
 #include "ObjectTestFixture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/Transform.h"

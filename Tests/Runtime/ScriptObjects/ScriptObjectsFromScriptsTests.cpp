@@ -4,6 +4,7 @@
 
 #include "LogCapture.h"
 #include "ObjectTestFixture.h"
+#include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/ScriptObjectOperations.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Mono/ScriptingArrays.h"

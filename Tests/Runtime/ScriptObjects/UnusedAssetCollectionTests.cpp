@@ -10,6 +10,7 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptSetSearch.h"
 #include "Runtime/Mono/ScriptingObjects.h"

@@ -185,11 +185,13 @@ TEST(ScriptArrayLength, TheProbeFindsTheLengthWordTheRuntimeReads)
 TEST_F(ScriptFilterTest, TheScriptBuffersLendTheirArraysAtTheLengthAskedForUpToTheirCapacity)
 {
     ScriptBufferManager& buffers = m_Audio.Manager().GetScriptBuffers();
-    EXPECT_EQ(buffers.GetReaderCapacity(), 4096);
-    EXPECT_GE(buffers.GetFilterCapacity(), 2048);
-    EXPECT_EQ(GetScriptingArraySize(buffers.GetPCMReadArray(100)), 100);
-    EXPECT_EQ(GetScriptingArraySize(buffers.GetPCMReadArray(5000)), 4096);
-    EXPECT_EQ(GetScriptingArraySize(buffers.GetDSPFilterArray(2048)), 2048);
+    EXPECT_EQ(buffers.GetReader().GetCapacity(), 4096);
+    EXPECT_GE(buffers.GetFilter().GetCapacity(), 2048);
+    EXPECT_EQ(GetScriptingArraySize(buffers.GetReader().Lend(100)), 100);
+    EXPECT_EQ(GetScriptingArraySize(buffers.GetReader().Lend(5000)), 4096);
+    EXPECT_EQ(buffers.GetReader().GetLength(), 4096);
+    EXPECT_EQ(GetScriptingArraySize(buffers.GetFilter().Lend(2048)), 2048);
+    EXPECT_EQ(buffers.GetFilter().GetSamples(), GetScriptingArrayElements<float>(buffers.GetFilter().Lend(16)));
 }
 
 TEST_F(ScriptFilterTest, AStereoBlockOf1024ReachesTheScriptAs2048InterleavedSamplesAndItsOutputIsMixed)

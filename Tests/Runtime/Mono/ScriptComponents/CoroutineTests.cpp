@@ -4,6 +4,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Scene/ObjectDestruction.h"

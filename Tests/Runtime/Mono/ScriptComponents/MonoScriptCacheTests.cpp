@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingMethods.h"
 #include "Runtime/Mono/ScriptingObjects.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/ScriptingHandles.h"
 #include "ScriptComponentFixture.h"
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "LogCapture.h"
+#include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Mono/ScriptingObjects.h"

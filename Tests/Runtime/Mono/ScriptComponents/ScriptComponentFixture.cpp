@@ -1,5 +1,6 @@
 #include "ScriptComponentFixture.h"
 
+#include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/ScriptSetSearch.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Scene/BehaviourManager.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingObjects.h"

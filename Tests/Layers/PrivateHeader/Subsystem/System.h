@@ -1,0 +1,4 @@
+#pragma once
+
+#include <runtime/api.h>
+#include <vector>
