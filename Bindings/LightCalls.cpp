@@ -1,7 +1,7 @@
 #include "Bindings/LightCalls.h"
 
-#include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/LightManager.h"
 #include "Runtime/Settings/QualitySettings.h"
 
 namespace

@@ -5,9 +5,9 @@
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/CameraProjection.h"
-#include "Runtime/Camera/ImageFilters.h"
-#include "Runtime/Camera/RenderLoop.h"
-#include "Runtime/Camera/SceneLighting.h"
+#include "Runtime/Camera/Effects/ImageFilters.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/Lighting/SceneLighting.h"
 #include "Runtime/Camera/RenderManagerInterface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

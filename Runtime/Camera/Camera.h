@@ -4,7 +4,7 @@
 
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/CameraTypes.h"
-#include "Runtime/Camera/IntermediateRenderers.h"
+#include "Runtime/Camera/Renderers/IntermediateRenderers.h"
 #include "Runtime/Math/BitField.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"

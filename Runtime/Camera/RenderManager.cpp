@@ -2,8 +2,8 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CullingTypes.h"
-#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/Culling/CullingTypes.h"
+#include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Serialize/PPtr.h"

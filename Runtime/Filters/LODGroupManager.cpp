@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Filters/LODGroup.h"
 
 namespace

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Camera/PassHelpers.h"
-#include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Filters/Mesh/MeshDrawing.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/BatchingCaps.h"

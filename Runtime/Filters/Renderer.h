@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/IntrusiveList.h"
 #include "Runtime/Serialize/PPtr.h"

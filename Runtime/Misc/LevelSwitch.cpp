@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Misc/ApplicationLayerServices.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"

@@ -7,7 +7,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CullingTypes.h"
-#include "Runtime/Camera/IntermediateRenderers.h"
+#include "Runtime/Camera/Culling/CullingTypes.h"
+#include "Runtime/Camera/Renderers/IntermediateRenderers.h"
 #include "Runtime/Camera/RenderManagerInterface.h"
-#include "Runtime/Camera/RendererSceneInterface.h"
+#include "Runtime/Camera/Renderers/RendererSceneInterface.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/ProjectionPlanes.h"
 #include "Runtime/Scene/GameObject.h"

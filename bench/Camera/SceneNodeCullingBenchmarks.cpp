@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "Runtime/Camera/CullingTypes.h"
-#include "Runtime/Camera/SceneNodeCulling.h"
+#include "Runtime/Camera/Culling/CullingTypes.h"
+#include "Runtime/Camera/Culling/SceneNodeCulling.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/ProjectionPlanes.h"
 

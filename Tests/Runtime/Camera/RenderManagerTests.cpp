@@ -5,7 +5,7 @@
 
 #include "CameraFixture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"

@@ -4,8 +4,8 @@
 
 #include "CameraFixture.h"
 #include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/OcclusionArea.h"
-#include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/Culling/OcclusionArea.h"
+#include "Runtime/Camera/Culling/OcclusionPortal.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Renderers/BaseRenderer.h"
 
 // A drawable of the given kind with fixed bounds that counts its transform updates.
 class TestRenderer : public BaseRenderer

@@ -3,7 +3,7 @@
 #include "GUITestFixture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Camera/CameraGUIHook.h"
-#include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"

@@ -2,7 +2,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/Lighting/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/PlayerSettings.h"

@@ -5,9 +5,9 @@
 
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/GfxDevice/ProgramTestSupport.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Scene/GameObject.h"

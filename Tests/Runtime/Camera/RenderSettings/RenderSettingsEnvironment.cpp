@@ -2,7 +2,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Mono/TextAsset.h"

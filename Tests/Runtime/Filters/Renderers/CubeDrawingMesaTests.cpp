@@ -2,9 +2,9 @@
 
 #include "MeshDrawingFixture.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CullingTypes.h"
-#include "Runtime/Camera/LightManager.h"
-#include "Runtime/Camera/PassHelpers.h"
+#include "Runtime/Camera/Culling/CullingTypes.h"
+#include "Runtime/Camera/Lighting/LightManager.h"
+#include "Runtime/Camera/RenderLoops/PassHelpers.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Scene/Transform.h"

@@ -2,8 +2,8 @@
 
 #include "MeshDrawingFixture.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/IntermediateRenderer.h"
-#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/Renderers/IntermediateRenderer.h"
+#include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Scene/TransformTypes.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "Runtime/Camera/CullingTypes.h"
+#include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Filters/LODGroup.h"
 #include "Runtime/Filters/LODGroupManager.h"
 #include "Runtime/Filters/Renderer.h"

@@ -3,7 +3,7 @@
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Camera/Culling/SceneSettings.h"
 #include "Runtime/Filters/LODGroup.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/MessageIdentifier.h"
 #include "Runtime/Serialize/ObjectSerialize.h"

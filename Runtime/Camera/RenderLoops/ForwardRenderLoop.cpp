@@ -1,0 +1,648 @@
+#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Camera/Renderers/BaseRenderer.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/CullingTypes.h"
+#include "Runtime/Camera/Shadows/ForwardShadows.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/LightRenderSettings.h"
+#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Shadows/ShadowCulling.h"
+#include "Runtime/Camera/Shadows/Shadows.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Textures/LightmapSettings.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/TempBufferManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+
+namespace
+{
+constexpr float kStateEpsilon = 0.000001f;
+constexpr float kLODFadeTolerance = 0.0625f;
+
+// Per object of the list: what its draws copy from the node and where its lights are.
+struct ForwardObjectData
+{
+    float invScale;
+    float lodFade;
+    int lightsOffset;
+    int subShaderIndex;
+};
+
+const ForwardLightsBlock& BlockAt(const dynamic_array<uint8_t>& buffer, int offset)
+{
+    return *reinterpret_cast<const ForwardLightsBlock*>(buffer.data() + offset);
+}
+
+float GammaToLinearChannel(float value)
+{
+    if (value <= 0.04045f)
+        return value / 12.92f;
+    if (value >= 1.0f)
+        return std::pow(value, 2.4f);
+    return std::pow((value + 0.055f) / 1.055f, 2.4f);
+}
+
+int InstanceIDOf(const Object* object)
+{
+    return object != nullptr ? object->GetInstanceID() : 0;
+}
+
+int PassIndexOf(uint32_t word)
+{
+    return static_cast<int>(word & kPassWordPassIndexMask);
+}
+
+int LightModeOf(uint32_t word)
+{
+    return static_cast<int>((word & kPassWordLightModeMask) >> kPassWordLightModeShift);
+}
+
+bool IsFirstPass(uint32_t word)
+{
+    return (word & kPassWordFirstPass) != 0;
+}
+
+// Rows of both orders once the queue, the pass and the sort distance are placed: lightmap,
+// static batch, slot, shader, material and pass.
+int CompareBatchKeys(const RenderObjectData& a, const RenderObjectData& b, uint32_t wordA, uint32_t wordB)
+{
+    if (a.lightmapIndex != b.lightmapIndex)
+        return a.lightmapIndex < b.lightmapIndex ? -1 : 1;
+    if (a.staticBatchIndex != b.staticBatchIndex)
+        return a.staticBatchIndex > b.staticBatchIndex ? -1 : 1;
+    if (a.staticBatchIndex == 0 && a.materialIndex != b.materialIndex)
+        return a.materialIndex < b.materialIndex ? -1 : 1;
+    const int shaderA = InstanceIDOf(a.shader);
+    const int shaderB = InstanceIDOf(b.shader);
+    if (shaderA != shaderB)
+        return shaderA < shaderB ? -1 : 1;
+    const int materialA = InstanceIDOf(a.material);
+    const int materialB = InstanceIDOf(b.material);
+    if (materialA != materialB)
+        return materialA < materialB ? -1 : 1;
+    const int passA = PassIndexOf(wordA);
+    const int passB = PassIndexOf(wordB);
+    if (passA != passB)
+        return passA < passB ? -1 : 1;
+    return 0;
+}
+
+int CompareLayerOrderQueue(const RenderObjectData& a, const RenderObjectData& b)
+{
+    if (a.sortingLayer != b.sortingLayer)
+        return a.sortingLayer < b.sortingLayer ? -1 : 1;
+    if (a.sortingOrder != b.sortingOrder)
+        return a.sortingOrder < b.sortingOrder ? -1 : 1;
+    if (a.queue != b.queue)
+        return a.queue < b.queue ? -1 : 1;
+    return 0;
+}
+
+int CompareFirstPass(uint32_t wordA, uint32_t wordB)
+{
+    if (IsFirstPass(wordA) != IsFirstPass(wordB))
+        return IsFirstPass(wordA) ? -1 : 1;
+    return 0;
+}
+
+void ResetShadowKeywords()
+{
+    SetNoShadowsKeywords();
+}
+
+bool SameLights(const ForwardLightsBlock& a, const ForwardLightsBlock& b)
+{
+    if (a.mainLight != b.mainLight || a.addLightCount != b.addLightCount || a.vertexLightCount != b.vertexLightCount)
+        return false;
+    const int count = a.addLightCount + a.vertexLightCount;
+    if (std::memcmp(a.GetLights(), b.GetLights(), sizeof(int32_t) * count) != 0)
+        return false;
+    if (std::memcmp(a.sh, b.sh, sizeof(a.sh)) != 0)
+        return false;
+    return std::fabs(a.lastAddLightBlend - b.lastAddLightBlend) < kStateEpsilon &&
+           std::fabs(a.lastVertexLightBlend - b.lastVertexLightBlend) < kStateEpsilon;
+}
+
+ColorRGBAf AmbientInActiveColorSpace(bool linear)
+{
+    const ColorRGBAf ambient = GetLightAmbientColor();
+    if (!linear)
+        return ambient;
+    return ColorRGBAf(GammaToLinearChannel(ambient.r), GammaToLinearChannel(ambient.g), GammaToLinearChannel(ambient.b),
+                      ambient.a);
+}
+
+// The renderables from the cursor on whose queue key passes the test, in key order.
+template<class Test>
+void InvokeRenderables(RenderManager::Renderables::const_iterator& cursor,
+                       const RenderManager::Renderables::const_iterator end, const CullResults& results, Test passes)
+{
+    for (; cursor != end && passes(cursor->first); ++cursor)
+        cursor->second->RenderRenderable(results);
+}
+
+class ForwardShaderRenderLoop
+{
+public:
+    ForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, const ForwardLoopCall& call)
+        : m_Context(context), m_Objects(objects), m_Call(call)
+    {
+    }
+
+    ~ForwardShaderRenderLoop();
+    ForwardShaderRenderLoop(const ForwardShaderRenderLoop&) = delete;
+    ForwardShaderRenderLoop& operator=(const ForwardShaderRenderLoop&) = delete;
+
+    void Prepare();
+    void Sort();
+    void PerformRendering();
+
+private:
+    void DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const VertexChannelBindings*& channels);
+    void RenderShadowMaps();
+    void RenderLightShadowMaps(LightShadowEntry& entry, bool softShadows, bool dualLightmaps);
+    const LightShadowEntry* FindShadowEntry(const ActiveLight& light) const;
+
+    RenderLoopContext& m_Context;
+    RenderObjectDataContainer& m_Objects;
+    const ForwardLoopCall m_Call;
+    dynamic_array<ForwardObjectData> m_ObjectData{kMemTempAlloc};
+    dynamic_array<uint8_t> m_Lights{kMemTempAlloc};
+    dynamic_array<RenderPassItem> m_Passes{kMemTempAlloc};
+    BatchRenderer m_Batcher{GetRenderLoopBatchRoutines()};
+
+    bool m_ShadowsEnabled = false;
+    bool m_ShadowMapsRendered = false;
+    bool m_OwnsMainShadowMap = false;
+    ForwardShadowGathering m_Shadows;
+    ShadowCullData m_ShadowCullCopy;
+    Matrix4x4f m_CascadeMatrices[kMaxShadowCascades];
+};
+
+ForwardShaderRenderLoop::~ForwardShaderRenderLoop()
+{
+    TempBufferManager* const pool = GetTempBufferManagerPtr();
+    if (pool == nullptr)
+        return;
+    if (m_OwnsMainShadowMap && m_Shadows.mainShadow.shadowMap != nullptr)
+        pool->ReleaseTempBuffer(m_Shadows.mainShadow.shadowMap);
+    for (const LightShadowEntry& entry : m_Shadows.entries)
+        if (entry.shadowMap != nullptr)
+            pool->ReleaseTempBuffer(entry.shadowMap);
+}
+
+void ForwardShaderRenderLoop::RenderLightShadowMaps(LightShadowEntry& entry, bool softShadows, bool dualLightmaps)
+{
+    const Light& light = *entry.light->light;
+    GfxDevice& device = GetGfxDevice();
+    SetShadowsKeywords(light.GetType(), light.GetShadowType(), false, softShadows);
+    device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
+    entry.shadowMap = ::RenderShadowMaps(m_ShadowCullCopy, *entry.light, entry.receiverBounds, m_CascadeMatrices);
+    entry.shadowMatrix = m_CascadeMatrices[0];
+    if (GetGraphicsCaps().needsShadowCollector && entry.shadowMap != nullptr && light.GetType() == kLightDirectional)
+    {
+        SetShadowsKeywords(kLightDirectional, light.GetShadowType(), false, softShadows);
+        ShadowCollectionInput input;
+        input.shadowMap = entry.shadowMap;
+        input.light = &light;
+        input.shadowMatrix = entry.shadowMatrix;
+        input.cullData = &m_ShadowCullCopy;
+        input.cascadeMatrices = m_CascadeMatrices;
+        input.softShadows = softShadows;
+        input.dualLightmaps = dualLightmaps;
+        input.clearAfterShadows = m_Call.clearAfterShadows;
+        entry.shadowMap = CollectShadows(m_Context, m_Objects, m_Shadows.receivers, input);
+    }
+    else
+        ResetShadowKeywords();
+}
+
+void ForwardShaderRenderLoop::RenderShadowMaps()
+{
+    m_ShadowCullCopy = m_Context.cullResults->shadowCullData;
+    const bool soft = AreSoftShadowsEnabled();
+    if (m_Shadows.mainShadow.light != nullptr && m_Call.mainShadowMap == nullptr)
+    {
+        ExpandReceiverBounds(m_Shadows.mainShadow.receiverBounds);
+        const LightmapSettings* const lightmaps = GetLightmapSettings();
+        const bool dual = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
+        RenderLightShadowMaps(m_Shadows.mainShadow, soft, dual);
+        if (m_Shadows.mainShadow.shadowMap == nullptr)
+            m_Shadows.mainShadow.light = nullptr;
+        else
+            m_OwnsMainShadowMap = true;
+    }
+    else if (m_Shadows.mainShadow.light != nullptr)
+        m_Shadows.mainShadow.shadowMap = m_Call.mainShadowMap;
+    for (LightShadowEntry& entry : m_Shadows.entries)
+    {
+        ExpandReceiverBounds(entry.receiverBounds);
+        RenderLightShadowMaps(entry, soft, false);
+    }
+    m_ShadowMapsRendered = m_Shadows.mainShadow.light != nullptr || !m_Shadows.entries.empty();
+    if (m_ShadowMapsRendered)
+    {
+        m_Context.camera.SetupRender(kRenderFlagSetTargetAndViewport);
+        ResetShadowKeywords();
+    }
+}
+
+const LightShadowEntry* ForwardShaderRenderLoop::FindShadowEntry(const ActiveLight& light) const
+{
+    for (const LightShadowEntry& entry : m_Shadows.entries)
+        if (entry.light == &light)
+            return &entry;
+    return nullptr;
+}
+
+void ForwardShaderRenderLoop::Prepare()
+{
+    const QualitySettings* const settings = GetQualitySettingsPtr();
+    const QualitySetting* const quality = settings != nullptr ? settings->GetCurrent() : nullptr;
+    const int softVegetationMask = quality != nullptr && quality->softVegetation ? 1 : 0;
+    const int pixelLightCount = quality != nullptr ? quality->pixelLightCount : 0;
+    // The device reports no RGBM lightmap support.
+    const bool rgbmLightmaps = false;
+    const ColorRGBAf ambient = AmbientInActiveColorSpace(m_Call.linearColorSpace);
+    const CullResults& results = *m_Context.cullResults;
+    m_ShadowsEnabled = m_Call.opaque && AreForwardShadowsEnabled();
+    const bool perNodeLights = results.lightIndexOffsets.size() == results.nodes.size() + 1;
+
+    m_ObjectData.reserve(m_Objects.size());
+    m_Lights.reserve(m_Objects.size() * (sizeof(ForwardLightsBlock) + kMaxForwardVertexLights * sizeof(int32_t)));
+    for (size_t i = 0; i < m_Objects.size(); ++i)
+    {
+        const RenderObjectData& object = m_Objects[i];
+        const VisibleNode& node = *object.visibleNode;
+        m_ObjectData.push_back({node.invScale, node.lodFade, 0, -1});
+        const bool lightmapped = object.lightmapIndex < BaseRenderer::kFirstNonLightmappedIndex;
+        const ShaderScript::RuntimeShader* const runtime =
+            object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
+        if (runtime == nullptr)
+            continue;
+        int subShader = object.subShaderIndex;
+        bool vertexLit = false;
+        if (subShader == -1)
+        {
+            subShader = runtime->GetPathSubShaderIndex(ShaderScript::kPathForward);
+            if (subShader == -1)
+            {
+                subShader = runtime->GetPathSubShaderIndex(lightmapped ? ShaderScript::kPathVertexLitLightmaps
+                                                                       : ShaderScript::kPathVertexLit);
+                vertexLit = true;
+            }
+            if (subShader == -1)
+                continue;
+        }
+        const ShaderScript::SubShader& sub = runtime->GetSubShader(subShader);
+        ForwardObjectData& data = m_ObjectData.back();
+        data.subShaderIndex = subShader;
+        data.lightsOffset = static_cast<int>(m_Lights.size());
+        const int* lightIndices = nullptr;
+        int lightCount = 0;
+        if (perNodeLights)
+        {
+            const size_t nodeIndex = static_cast<size_t>(object.visibleNode - results.nodes.data());
+            lightIndices = results.lightIndices.data() + results.lightIndexOffsets[nodeIndex];
+            lightCount = results.lightIndexOffsets[nodeIndex + 1] - results.lightIndexOffsets[nodeIndex];
+        }
+        ForwardLightsInput input;
+        input.lightmapped = lightmapped;
+        input.vertexLit = vertexLit;
+        input.maxPixelLights = pixelLightCount;
+        input.noAdditivePass = !vertexLit && !sub.HasForwardAddPass();
+        input.ambient = ambient;
+        SelectForwardLights(m_Lights, lightIndices, lightCount, results.activeLights, node, input);
+        const bool hasAdditionalLights = BlockAt(m_Lights, data.lightsOffset).addLightCount > 0;
+        if (m_ShadowsEnabled)
+            GatherForwardShadows(m_Shadows,
+                                 ForwardShadowObject{.objectIndex = static_cast<int>(i),
+                                                     .subShaderIndex = subShader,
+                                                     .node = &node,
+                                                     .lights = &BlockAt(m_Lights, data.lightsOffset),
+                                                     .additivePassesUseShadows = sub.ForwardAddUsesShadowKeywords()},
+                                 results.activeLights, results.shadowCullData, m_Context.worldToCamera);
+
+        const int passCount = sub.GetValidPassCount();
+        int kept = 0;
+        for (int j = 0; j < passCount && kept < 2; ++j)
+        {
+            const ShaderScript::Pass& pass = *sub.GetPass(j);
+            kept += ShouldRenderForwardPass(softVegetationMask, pass.GetRequiredOptions(), pass.GetLightMode(),
+                                            lightmapped, rgbmLightmaps, vertexLit, hasAdditionalLights);
+        }
+        bool first = true;
+        for (int j = 0; j < passCount; ++j)
+        {
+            const ShaderScript::Pass& pass = *sub.GetPass(j);
+            if (!ShouldRenderForwardPass(softVegetationMask, pass.GetRequiredOptions(), pass.GetLightMode(), lightmapped,
+                                         rgbmLightmaps, vertexLit, hasAdditionalLights))
+                continue;
+            uint32_t word = static_cast<uint32_t>(j) | (static_cast<uint32_t>(pass.GetLightMode()) << kPassWordLightModeShift);
+            if (first)
+                word |= kPassWordFirstPass;
+            if (kept >= 2)
+                word |= kPassWordMultiPass;
+            first = false;
+            m_Passes.push_back({static_cast<int>(i), word});
+        }
+    }
+}
+
+void ForwardShaderRenderLoop::Sort()
+{
+    const RenderObjectDataContainer& objects = m_Objects;
+    if (m_Call.opaque)
+        std::sort(m_Passes.begin(), m_Passes.end(), [&objects](const RenderPassItem& a, const RenderPassItem& b) {
+            return ForwardOpaquePassBefore(objects, a, b);
+        });
+    else
+        std::sort(m_Passes.begin(), m_Passes.end(), [&objects](const RenderPassItem& a, const RenderPassItem& b) {
+            return ForwardTransparentPassBefore(objects, a, b);
+        });
+}
+
+void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previous,
+                                       const VertexChannelBindings*& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    const RenderObjectData& object = m_Objects[item.objectIndex];
+    const ForwardObjectData& data = m_ObjectData[item.objectIndex];
+    const VisibleNode& node = *object.visibleNode;
+    BaseRenderer& renderer = *node.renderer;
+    const int lightMode = LightModeOf(item.passWord);
+    const int passIndex = PassIndexOf(item.passWord);
+    const ForwardLightsBlock& lights = BlockAt(m_Lights, data.lightsOffset);
+    const bool staticBatched = object.staticBatchIndex != 0;
+
+    ForwardDrawState current;
+    current.rendererType = renderer.GetRendererType();
+    current.transformType = node.transformType;
+    current.invScale = data.invScale;
+    current.lodFade = data.lodFade;
+    current.material = object.material;
+    current.shader = object.shader;
+    current.subShaderIndex = data.subShaderIndex;
+    current.lightMode = lightMode;
+    current.passIndex = passIndex;
+    current.lights = &lights;
+    current.lightmapIndex = object.lightmapIndex;
+    const Vector4f st = staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapST();
+    current.lightmapST[0] = st.x;
+    current.lightmapST[1] = st.y;
+    current.lightmapST[2] = st.z;
+    current.lightmapST[3] = st.w;
+    current.propertyBlockHash = renderer.GetPropertyBlockHash();
+    current.receiveShadows =
+        m_ShadowMapsRendered && renderer.GetReceiveShadows() &&
+        IsObjectWithinShadowRange(m_Context.cullResults->shadowCullData, node.worldAABB);
+
+    const bool castBreak = !staticBatched && m_Shadows.mainShadow.shadowMap != nullptr && renderer.GetCastShadows();
+    const bool noBatch =
+        !staticBatched && ((item.passWord & kPassWordMultiPass) != 0 || m_Call.forceNoBatching);
+    const bool setUp = lightMode == ShaderScript::kLightModeForwardAdd || !ForwardDrawStatesEqual(current, previous);
+    if (!setUp)
+    {
+        if (noBatch || castBreak)
+            m_Batcher.Flush();
+    }
+    else
+    {
+        m_Batcher.Flush();
+        previous = current;
+    }
+
+    if (const RenderSettings* const settings = GetRenderSettingsPtr())
+        settings->SetupAmbient();
+    SetupObjectScaleAndLODFade(device, data.lodFade, data.invScale);
+    renderer.ApplyCustomProperties(device);
+
+    if (lightMode == ShaderScript::kLightModeForwardAdd)
+    {
+        const ActiveLights& active = m_Context.cullResults->activeLights;
+        const bool scissorWasEnabled = device.IsScissorEnabled();
+        int scissor[4];
+        device.GetScissorRect(scissor);
+        for (int k = 0; k < lights.addLightCount; ++k)
+        {
+            const ActiveLight& light = active.lights[lights.GetLights()[k]];
+            const float fade = k == lights.addLightCount - 1 ? lights.lastAddLightBlend : 1.0f;
+            SetupForwardAddLight(device, *light.light, fade);
+            const bool directional = light.lightType == kLightDirectional;
+            if (!directional)
+                SetLightScissorRect(device, light.screenRect, m_Context.viewport, false);
+            const bool shadowed = current.receiveShadows && light.light->GetShadowType() != kShadowNone;
+            if (shadowed)
+            {
+                const LightShadowEntry* const entry = FindShadowEntry(light);
+                if (entry != nullptr && entry->shadowMap != nullptr)
+                {
+                    SetLightShadowParameters(m_Context.camera, *light.light, entry->shadowMap, entry->shadowMatrix,
+                                             false);
+                    SetShadowsKeywords(light.lightType, light.light->GetShadowType(), directional,
+                                       AreSoftShadowsEnabled());
+                }
+            }
+            if (const VertexChannelBindings* const added =
+                    object.material->SetPassWithShader(passIndex, object.shader, data.subShaderIndex))
+            {
+                SetupObjectMatrix(node.worldMatrix, node.transformType);
+                renderer.Render(object.subsetIndex, *added);
+            }
+            if (shadowed)
+                ResetShadowKeywords();
+            if (!directional)
+                RestoreScissor(device, scissorWasEnabled, scissor);
+        }
+        return;
+    }
+    if (setUp)
+    {
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        const ActiveLights& active = m_Context.cullResults->activeLights;
+        const LightmapSettings* const lightmaps = GetLightmapSettings();
+        if (lightMode == ShaderScript::kLightModeForwardBase)
+        {
+            device.SetWorldMatrix(identity.GetPtr());
+            SetupForwardBaseLights(device, lights, active);
+            SetupLightmaps(lightmaps, object.lightmapIndex, st, false);
+            if (current.receiveShadows && m_Shadows.mainShadow.light != nullptr && lights.mainLight >= 0 &&
+                &active.lights[lights.mainLight] == m_Shadows.mainShadow.light)
+            {
+                const Light& light = *m_Shadows.mainShadow.light->light;
+                SetLightShadowParameters(m_Context.camera, light, m_Shadows.mainShadow.shadowMap, m_Shadows.mainShadow.shadowMatrix,
+                                         false);
+                SetShadowsKeywords(light.GetType(), light.GetShadowType(), true, AreSoftShadowsEnabled());
+            }
+        }
+        else if (lightMode == ShaderScript::kLightModeAlways)
+        {
+            device.DisableLights(0);
+            const float noLight[kSHFloatCount] = {};
+            SetSHConstants(device, noLight);
+            SetupLightmaps(lightmaps, object.lightmapIndex, st, false);
+        }
+        else
+        {
+            device.SetWorldMatrix(identity.GetPtr());
+            SetupLightmaps(lightmaps, object.lightmapIndex, st, true);
+            SetupVertexLightsFromActive(device, lights.vertexLightCount, lights.GetLights() + lights.addLightCount, active);
+        }
+        channels = object.material->SetPassWithShader(passIndex, object.shader, data.subShaderIndex);
+    }
+    if (channels != nullptr)
+        m_Batcher.Add(renderer, object.subsetIndex, *channels, node.worldMatrix, node.transformType);
+    if (lightMode == ShaderScript::kLightModeForwardBase)
+        ResetShadowKeywords();
+}
+
+void ForwardShaderRenderLoop::PerformRendering()
+{
+    GfxDevice& device = GetGfxDevice();
+    const bool scissorWasEnabled = device.IsScissorEnabled();
+    int scissor[4];
+    device.GetScissorRect(scissor);
+    ResetShadowKeywords();
+    if (m_ShadowsEnabled)
+        RenderShadowMaps();
+
+    device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
+    const RenderTexture* const target = m_Context.camera.GetCurrentTargetTexture();
+    device.SetSRGBWrite(m_Call.linearColorSpace && (target == nullptr || target->GetSRGB()));
+    if (m_Call.clearAfterShadows)
+        m_Context.camera.ClearNoSkybox(false);
+
+    const RenderManager* const manager = GetRenderManagerPtr();
+    RenderManager::Renderables::const_iterator cursor;
+    RenderManager::Renderables::const_iterator end;
+    const bool customRenderables = manager != nullptr && !m_Context.skipCustomRenderables && m_Context.cullResults != nullptr;
+    if (customRenderables)
+    {
+        cursor = manager->GetRenderables().lower_bound(m_Context.queueStart);
+        end = manager->GetRenderables().end();
+    }
+    int lastQueue = m_Context.queueStart;
+    ForwardDrawState previous;
+    const VertexChannelBindings* channels = nullptr;
+    for (const RenderPassItem& item : m_Passes)
+    {
+        const int queue = m_Objects[item.objectIndex].queue;
+        if (queue > lastQueue)
+        {
+            m_Batcher.Flush();
+            if (customRenderables)
+                InvokeRenderables(cursor, end, *m_Context.cullResults, [queue](int key) { return key <= queue; });
+            lastQueue = queue;
+        }
+        DrawItem(item, previous, channels);
+    }
+    m_Batcher.Flush();
+
+    ResetShadowKeywords();
+    if (scissorWasEnabled)
+        device.SetScissorRect(scissor[0], scissor[1], scissor[2], scissor[3]);
+    else
+        device.DisableScissor();
+    if (customRenderables)
+    {
+        const int rangeEnd = m_Context.queueEnd;
+        InvokeRenderables(cursor, end, *m_Context.cullResults, [rangeEnd](int key) { return key < rangeEnd; });
+    }
+    device.SetSRGBWrite(false);
+    device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
+}
+}
+
+bool ShouldRenderForwardPass(int softVegetationMask, int requiredOptions, int lightMode, bool lightmapped,
+                             bool rgbmLightmaps, bool vertexLit, bool hasAdditionalLights)
+{
+    if ((requiredOptions & ~softVegetationMask) != 0)
+        return false;
+    switch (lightMode)
+    {
+    case ShaderScript::kLightModeAlways:
+        return true;
+    case ShaderScript::kLightModeVertex:
+        return vertexLit && !lightmapped;
+    case ShaderScript::kLightModeVertexLM:
+        return vertexLit && lightmapped && !rgbmLightmaps;
+    case ShaderScript::kLightModeVertexLMRGBM:
+        return vertexLit && lightmapped && rgbmLightmaps;
+    case ShaderScript::kLightModeForwardBase:
+        return !vertexLit;
+    case ShaderScript::kLightModeForwardAdd:
+        return !vertexLit && hasAdditionalLights;
+    default:
+        return false;
+    }
+}
+
+bool ForwardOpaquePassBefore(const RenderObjectDataContainer& objects, const RenderPassItem& a, const RenderPassItem& b)
+{
+    const RenderObjectData& da = objects[a.objectIndex];
+    const RenderObjectData& db = objects[b.objectIndex];
+    if (const int order = CompareLayerOrderQueue(da, db))
+        return order < 0;
+    if (const int order = CompareFirstPass(a.passWord, b.passWord))
+        return order < 0;
+    if (const int order = CompareBatchKeys(da, db, a.passWord, b.passWord))
+        return order < 0;
+    if (da.distance != db.distance)
+        return da.distance > db.distance;
+    return a.objectIndex < b.objectIndex;
+}
+
+bool ForwardTransparentPassBefore(const RenderObjectDataContainer& objects, const RenderPassItem& a,
+                                  const RenderPassItem& b)
+{
+    const RenderObjectData& da = objects[a.objectIndex];
+    const RenderObjectData& db = objects[b.objectIndex];
+    if (const int order = CompareLayerOrderQueue(da, db))
+        return order < 0;
+    if (da.distance != db.distance)
+        return da.distance < db.distance;
+    if (const int order = CompareFirstPass(a.passWord, b.passWord))
+        return order < 0;
+    if (const int order = CompareBatchKeys(da, db, a.passWord, b.passWord))
+        return order < 0;
+    return a.objectIndex < b.objectIndex;
+}
+
+bool ForwardDrawStatesEqual(const ForwardDrawState& a, const ForwardDrawState& b)
+{
+    if (&a == &b)
+        return true;
+    if (a.rendererType != b.rendererType || a.transformType != b.transformType || a.material != b.material ||
+        a.shader != b.shader)
+        return false;
+    if (a.lights == nullptr || b.lights == nullptr || !SameLights(*a.lights, *b.lights))
+        return false;
+    if (a.subShaderIndex != b.subShaderIndex || a.lightMode != b.lightMode || a.passIndex != b.passIndex)
+        return false;
+    if (std::fabs(a.invScale - b.invScale) >= kStateEpsilon || std::fabs(a.lodFade - b.lodFade) >= kLODFadeTolerance)
+        return false;
+    return a.receiveShadows == b.receiveShadows && a.lightmapIndex == b.lightmapIndex &&
+           std::memcmp(a.lightmapST, b.lightmapST, sizeof(a.lightmapST)) == 0 &&
+           a.propertyBlockHash == b.propertyBlockHash;
+}
+
+void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, const ForwardLoopCall& call)
+{
+    ForwardShaderRenderLoop loop(context, objects, call);
+    loop.Prepare();
+    loop.Sort();
+    loop.PerformRendering();
+}

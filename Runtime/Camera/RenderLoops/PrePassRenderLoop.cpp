@@ -1,0 +1,560 @@
+#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Camera/Lighting/ActiveLights.h"
+#include "Runtime/Camera/Renderers/BaseRenderer.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraProjection.h"
+#include "Runtime/Camera/Culling/CullingTypes.h"
+#include "Runtime/Camera/Lighting/ForwardLights.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/LightManager.h"
+#include "Runtime/Camera/Lighting/LightProbes.h"
+#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/Lighting/PrePassLighting.h"
+#include "Runtime/Camera/RenderLoops/PrePassShared.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Shadows/ShadowCulling.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/LightmapSettings.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/TempBufferManager.h"
+
+namespace
+{
+constexpr float kStateEpsilon = 0.000001f;
+constexpr float kBaseLODFadeTolerance = 0.0625f;
+// 2 x the square root of pi: the ambient term of the first spherical-harmonics coefficient.
+constexpr float kAmbientSHScale = 3.5449078f;
+// Hints of SetActiveBuffers: the colour, the depth contents need not be kept.
+constexpr uint32_t kActivateNoRestoreColor = 4;
+constexpr uint32_t kActivateNoRestoreDepth = 8;
+constexpr int kDepthTextureModeDepth = 1;
+constexpr int kDepthTextureModeDepthNormals = 2;
+
+int InstanceIDOf(const Object* object)
+{
+    return object != nullptr ? object->GetInstanceID() : 0;
+}
+
+// NOT of the AND of every registered light's culling mask; lights with an empty mask are left out.
+uint32_t LayersSomeLightExcludes()
+{
+    const LightManager* const manager = GetLightManagerPtr();
+    if (manager == nullptr)
+        return 0;
+    uint32_t all = 0xFFFFFFFFu;
+    const List<Light>& lights = manager->GetAllLights();
+    for (const List<Light>::Node* node = lights.Begin(); node != lights.End(); node = node->GetNext())
+    {
+        const uint32_t mask = node->GetOwner()->GetCullingMask();
+        if (mask != 0)
+            all &= mask;
+    }
+    return ~all;
+}
+
+bool LightProbesExist()
+{
+    const LightProbes* const probes = GetLightProbes();
+    return probes != nullptr && probes->GetProbeCount() > 0;
+}
+
+bool UsesLightProbes(const BaseRenderer& renderer, bool probesOn)
+{
+    return probesOn && renderer.GetRendererType() != kRendererIntermediate && renderer.GetUseLightProbes();
+}
+
+void SetBuiltinVector(const char* name, const Vector4f& value)
+{
+    int index = -1;
+    if (FindBuiltinVectorParam(name, index))
+        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, value);
+}
+
+RenderSurfaceHandle DepthSurfaceOf(const RenderTexture* target)
+{
+    return target != nullptr ? target->GetDepthSurface() : GetGfxDevice().GetBackBufferDepthSurface();
+}
+
+RenderTexture* GetTempTexture(int depthFormat, int colorFormat)
+{
+    TempBufferManager* const pool = GetTempBufferManagerPtr();
+    return pool != nullptr ? pool->GetTempBuffer(-1, -1, depthFormat, colorFormat, 0, kRTReadWriteLinear, 1) : nullptr;
+}
+
+// The state a statically batched run of the base or final pass shares.
+struct PassBatchState
+{
+    int transformType = -1;
+    const void* material = nullptr;
+    const void* shader = nullptr;
+    int subShaderIndex = -1;
+    float invScale = 0.0f;
+    float lodFade = 0.0f;
+    int lightmapIndex = -1;
+    float lightmapST[4] = {};
+    uint32_t propertyBlockHash = 0;
+};
+
+class PrePassRenderLoop
+{
+public:
+    PrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, PrePassOutputs& outputs,
+                      const ActiveLights& lights, bool linear)
+        : m_Context(context), m_Objects(objects), m_Outputs(outputs), m_Lights(lights), m_Linear(linear)
+    {
+    }
+
+    void Run();
+
+private:
+    int PrePassSubShader(const RenderObjectData& object) const;
+    RenderTexture* RenderBasePass(RenderTexture* cameraTarget, const LayerStencilTable& table);
+    void RenderLeftoverDepth(RenderTexture* cameraTarget);
+    void RenderFinalPass(RenderTexture* cameraTarget, RenderTexture* lightBuffer, bool hdr);
+    void RenderDepthNormals(RenderTexture* cameraTarget);
+
+    RenderLoopContext& m_Context;
+    RenderObjectDataContainer& m_Objects;
+    PrePassOutputs& m_Outputs;
+    const ActiveLights& m_Lights;
+    const bool m_Linear;
+    // Empty at the start.
+    MinMaxAABB m_ReceiverBounds;
+    BatchRenderer m_Batcher{GetRenderLoopBatchRoutines()};
+
+    void GrowReceiverBounds(const AABB& box)
+    {
+        m_ReceiverBounds.Encapsulate(box.GetMin());
+        m_ReceiverBounds.Encapsulate(box.GetMax());
+    }
+};
+
+int PrePassRenderLoop::PrePassSubShader(const RenderObjectData& object) const
+{
+    if (object.subShaderIndex != -1)
+        return object.subShaderIndex;
+    const ShaderScript::RuntimeShader* const runtime = object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
+    return runtime != nullptr ? runtime->GetPathSubShaderIndex(ShaderScript::kPathPrePass) : -1;
+}
+
+RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* cameraTarget, const LayerStencilTable& table)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetNormalizationBackface(0, false);
+    GfxStencilState stencil{};
+    stencil.stencilEnable = 1;
+    stencil.readMask = 0xFF;
+    stencil.writeMask = kPrePassBaseWriteMask;
+    stencil.stencilFuncFront = stencil.stencilFuncBack = kFuncAlways;
+    stencil.stencilPassOpFront = stencil.stencilPassOpBack = kStencilOpReplace;
+    stencil.stencilFailOpFront = stencil.stencilFailOpBack = kStencilOpKeep;
+    stencil.stencilZFailOpFront = stencil.stencilZFailOpBack = kStencilOpKeep;
+    const DeviceStencilState* const stencilState = device.CreateStencilState(stencil);
+
+    RenderTexture* const normals = GetTempTexture(0, 0);
+    if (normals == nullptr)
+        return nullptr;
+    normals->SetFilterMode(kTexFilterNearest);
+    if (!normals->IsCreated())
+        normals->Create();
+    const bool keepDepth = m_Context.camera.GetClearFlags() == kClearNothing;
+    const RenderSurfaceHandle color = normals->GetColorSurface();
+    RenderTexture::SetActiveBuffers(1, &color, DepthSurfaceOf(cameraTarget), normals, 0, -1,
+                                    keepDepth ? kActivateNoRestoreColor
+                                              : kActivateNoRestoreColor | kActivateNoRestoreDepth);
+    m_Context.RegisterTempTexture(normals);
+    const float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    device.Clear(keepDepth ? kGfxClearColor : kGfxClearAll, clearColor, 1.0f, 0);
+    device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
+
+    const LightmapSettings* const lightmaps = GetLightmapSettings();
+    const bool probesOn = LightProbesExist() && (lightmaps == nullptr || lightmaps->GetLightmapsMode() != 1);
+    const float shadowDistance = m_Context.cullResults != nullptr ? m_Context.cullResults->shadowCullData.shadowDistance : 0.0f;
+    m_Outputs.leftovers.reserve(m_Objects.size() / 16);
+
+    PassBatchState previous;
+    int runCount = 0;
+    int previousPass = -1;
+    uint32_t previousStencil = 0xFFFFFFFFu;
+    const VertexChannelBindings* channels = nullptr;
+    const Matrix4x4f& view = m_Context.worldToCamera;
+    for (const RenderObjectData& object : m_Objects)
+    {
+        const VisibleNode& node = *object.visibleNode;
+        BaseRenderer& renderer = *node.renderer;
+        bool withinShadows = object.distanceAlongView <= shadowDistance;
+        if (!withinShadows)
+        {
+            const Vector3f& extent = node.worldAABB.GetExtent();
+            const float reach = std::fabs(view.Get(2, 0)) * extent.x + std::fabs(view.Get(2, 1)) * extent.y +
+                                std::fabs(view.Get(2, 2)) * extent.z;
+            withinShadows = object.distanceAlongView - reach <= shadowDistance;
+        }
+        const int subShader = PrePassSubShader(object);
+        if (subShader == -1)
+        {
+            if (withinShadows && renderer.GetReceiveShadows())
+                GrowReceiverBounds(node.worldAABB);
+            m_Outputs.leftovers.push_back(object);
+            continue;
+        }
+
+        const bool staticBatched = object.staticBatchIndex != 0;
+        const bool continues = staticBatched && node.transformType == previous.transformType &&
+                               object.material == previous.material && object.shader == previous.shader &&
+                               subShader == previous.subShaderIndex &&
+                               renderer.GetPropertyBlockHash() == previous.propertyBlockHash &&
+                               std::fabs(node.invScale - previous.invScale) < kStateEpsilon &&
+                               std::fabs(node.lodFade - previous.lodFade) < kBaseLODFadeTolerance;
+        if (continues)
+            ++runCount;
+        else
+        {
+            m_Batcher.Flush();
+            previous.transformType = node.transformType;
+            previous.material = object.material;
+            previous.shader = object.shader;
+            previous.subShaderIndex = subShader;
+            previous.propertyBlockHash = renderer.GetPropertyBlockHash();
+            previous.invScale = node.invScale;
+            previous.lodFade = node.lodFade;
+            runCount = 0;
+        }
+        SetupObjectScaleAndLODFade(device, node.lodFade, node.invScale);
+        renderer.ApplyCustomProperties(device);
+
+        const bool lightmapped = object.lightmapIndex < BaseRenderer::kFirstNonLightmappedIndex;
+        const int layer = renderer.GetLayer();
+        const int layerBit = layer >= 0 && layer < 32 ? table.bitIndex[layer] : -1;
+        const uint32_t value =
+            PrePassBaseStencilValue(lightmapped || UsesLightProbes(renderer, probesOn), withinShadows, layerBit);
+
+        const ShaderScript::SubShader& sub = object.shader->GetRuntimeShader()->GetSubShader(subShader);
+        const int passCount = sub.GetValidPassCount();
+        for (int i = 0; i < passCount; ++i)
+        {
+            if (sub.GetPass(i)->GetLightMode() != ShaderScript::kLightModePrePassBase)
+                continue;
+            bool setUp = true;
+            if (i != previousPass || value != previousStencil)
+            {
+                m_Batcher.Flush();
+                runCount = 0;
+            }
+            else if (runCount > 1)
+                setUp = false;
+            if (setUp)
+            {
+                device.SetStencilState(stencilState, static_cast<int>(value));
+                channels = object.material->SetPassWithShader(i, object.shader, subShader);
+                previousPass = i;
+                previousStencil = value;
+            }
+            GrowReceiverBounds(node.worldAABB);
+            if (channels != nullptr)
+                m_Batcher.Add(renderer, object.subsetIndex, *channels, node.worldMatrix, node.transformType);
+        }
+    }
+    m_Batcher.Flush();
+    return normals;
+}
+
+void PrePassRenderLoop::RenderLeftoverDepth(RenderTexture* cameraTarget)
+{
+    if (!GetGraphicsCaps().hasNativeDepthTexture || m_Outputs.leftovers.empty())
+        return;
+    const bool depthBit = (m_Context.camera.GetDepthTextureMode() & kDepthTextureModeDepth) != 0;
+    const ActiveLight* const main = m_Lights.GetMainLight();
+    const bool shadowedMain = main != nullptr && main->lightType == kLightDirectional && PrePassLightCastsShadows(*main);
+    if (!depthBit && !shadowedMain)
+        return;
+    Shader* const depthShader = GetCameraDepthTextureShader();
+    if (depthShader == nullptr)
+        return;
+    RenderObjectDataContainer selection(kMemTempAlloc);
+    const RenderObjectDataContainer* drawn = &m_Outputs.leftovers;
+    if (!depthBit)
+    {
+        for (const RenderObjectData& object : m_Outputs.leftovers)
+        {
+            const ShaderScript::RuntimeShader* const runtime =
+                object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
+            if (object.visibleNode->renderer->GetReceiveShadows() && runtime != nullptr &&
+                runtime->GetPathSubShaderIndex(ShaderScript::kPathForward) != -1)
+                selection.push_back(object);
+        }
+        if (selection.empty())
+            return;
+        drawn = &selection;
+    }
+    const RenderSurfaceHandle color = m_Outputs.normals->GetColorSurface();
+    RenderTexture::SetActiveBuffers(1, &color, DepthSurfaceOf(cameraTarget), cameraTarget, 0, -1, 0);
+    RenderObjectsShaderReplacement(*drawn, *depthShader, EngineString("RenderType"));
+}
+
+void PrePassRenderLoop::RenderFinalPass(RenderTexture* cameraTarget, RenderTexture* lightBuffer, bool hdr)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetNormalizationBackface(0, false);
+    RenderTexture::SetActive(cameraTarget, 0, -1, 0);
+    device.SetSRGBWrite(!hdr && m_Linear && (cameraTarget == nullptr || cameraTarget->GetSRGB()));
+    m_Context.camera.ClearNoSkybox(true);
+
+    if (lightBuffer != nullptr)
+        lightBuffer->SetGlobalShaderProperty("_LightBuffer");
+    else if (ShaderScript::PropertySheet* const globals = ShaderScript::GetGlobalProperties())
+    {
+        FastPropertyName name;
+        name.Init("_LightBuffer");
+        globals->SetTextureWithPlacement(name.index, hdr ? GetBuiltinBlackTexture() : GetBuiltinWhiteTexture(), 1.0f,
+                                         1.0f, 0.0f, 0.0f);
+    }
+    const int hdrKeyword = GetOrCreateShaderKeyword("HDR_LIGHT_PREPASS_ON");
+    if (hdr)
+        GetActiveShaderKeywords().Enable(hdrKeyword);
+    else
+        GetActiveShaderKeywords().Disable(hdrKeyword);
+
+    const bool probesOn = LightProbesExist();
+    const LightProbes* const probes = GetLightProbes();
+    const ColorRGBAf ambient = PrePassAmbient(m_Linear);
+    const LightmapSettings* const lightmaps = GetLightmapSettings();
+
+    PassBatchState previous;
+    int runCount = 0;
+    int previousPass = -1;
+    const VertexChannelBindings* channels = nullptr;
+    for (const RenderObjectData& object : m_Objects)
+    {
+        const int subShader = PrePassSubShader(object);
+        if (subShader == -1)
+            continue;
+        const VisibleNode& node = *object.visibleNode;
+        BaseRenderer& renderer = *node.renderer;
+        const bool staticBatched = object.staticBatchIndex != 0;
+        const Vector4f st = staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapST();
+        const float stWords[4] = {st.x, st.y, st.z, st.w};
+        const bool continues = staticBatched && node.transformType == previous.transformType &&
+                               object.material == previous.material && object.shader == previous.shader &&
+                               subShader == previous.subShaderIndex && object.lightmapIndex == previous.lightmapIndex &&
+                               std::memcmp(stWords, previous.lightmapST, sizeof(stWords)) == 0 &&
+                               renderer.GetPropertyBlockHash() == previous.propertyBlockHash &&
+                               std::fabs(node.invScale - previous.invScale) < kStateEpsilon &&
+                               std::fabs(node.lodFade - previous.lodFade) < kStateEpsilon;
+        if (continues)
+            ++runCount;
+        else
+        {
+            m_Batcher.Flush();
+            previous.transformType = node.transformType;
+            previous.material = object.material;
+            previous.shader = object.shader;
+            previous.subShaderIndex = subShader;
+            previous.lightmapIndex = object.lightmapIndex;
+            std::memcpy(previous.lightmapST, stWords, sizeof(stWords));
+            previous.propertyBlockHash = renderer.GetPropertyBlockHash();
+            previous.invScale = node.invScale;
+            previous.lodFade = node.lodFade;
+            runCount = 0;
+        }
+        SetupObjectScaleAndLODFade(device, node.lodFade, node.invScale);
+        renderer.ApplyCustomProperties(device);
+
+        const ShaderScript::SubShader& sub = object.shader->GetRuntimeShader()->GetSubShader(subShader);
+        const int passCount = sub.GetValidPassCount();
+        for (int i = 0; i < passCount; ++i)
+        {
+            if (sub.GetPass(i)->GetLightMode() != ShaderScript::kLightModePrePassFinal)
+                continue;
+            bool setUp = true;
+            if (i != previousPass)
+            {
+                m_Batcher.Flush();
+                runCount = 0;
+            }
+            else
+                setUp = runCount < 2;
+            if (setUp)
+            {
+                SetupLightmaps(lightmaps, object.lightmapIndex, st, false);
+                float sh[kSHFloatCount] = {};
+                if (probes != nullptr && UsesLightProbes(renderer, probesOn))
+                {
+                    const Vector3f position = renderer.GetLightProbePosition(node.worldAABB.GetCenter());
+                    int cell = renderer.GetLastLightProbeCell();
+                    float weights[4];
+                    float t = 0.0f;
+                    probes->GetInterpolatedLightProbe(position, &renderer, sh, cell, weights, t);
+                    renderer.SetLastLightProbeCell(cell);
+                }
+                sh[0] += ambient.r * kAmbientSHScale;
+                sh[1] += ambient.g * kAmbientSHScale;
+                sh[2] += ambient.b * kAmbientSHScale;
+                SetSHConstants(device, sh);
+                channels = object.material->SetPassWithShader(i, object.shader, subShader);
+                previousPass = i;
+            }
+            if (channels != nullptr)
+                m_Batcher.Add(renderer, object.subsetIndex, *channels, node.worldMatrix, node.transformType);
+        }
+    }
+    m_Batcher.Flush();
+    device.SetSRGBWrite(false);
+}
+
+void PrePassRenderLoop::RenderDepthNormals(RenderTexture* cameraTarget)
+{
+    // Kept for the process by instance ID: made again when it went with the loaded objects.
+    static PPtr<Tamso::Material> s_CombineMaterial;
+    Tamso::Material* combine = s_CombineMaterial;
+    if (combine == nullptr)
+    {
+        combine = CreateHiddenMaterial("Hidden/Internal-CombineDepthNormals");
+        s_CombineMaterial = PPtr<Tamso::Material>(combine);
+    }
+    if (combine == nullptr)
+        return;
+    RenderTexture* const target = GetTempTexture(0, 0);
+    if (target == nullptr)
+        return;
+    RenderTexture::SetActive(target, 0, -1, 0);
+    const float clearColor[4] = {0.5f, 0.5f, 1.0f, 1.0f};
+    GetGfxDevice().Clear(kGfxClearColor, clearColor, 1.0f, 0);
+    DrawFullScreenWithMaterial(*combine, 0);
+    m_Context.RegisterTempTexture(target);
+    target->SetGlobalShaderProperty("_CameraDepthNormalsTexture");
+    m_Outputs.depthNormals = target;
+    RenderTexture::SetActive(cameraTarget, 0, -1, 0);
+}
+
+void PrePassRenderLoop::Run()
+{
+    GfxDevice& device = GetGfxDevice();
+    m_Outputs.normals = nullptr;
+    m_Outputs.depthNormals = nullptr;
+    m_Outputs.mainShadowMap = nullptr;
+    m_Outputs.leftovers.resize_uninitialized(0);
+    std::stable_sort(m_Objects.begin(), m_Objects.end(), &PrePassObjectBefore);
+
+    Vector4f fade;
+    Vector4f fadeCenter;
+    CalculateShadowFadeParams(m_Context.camera, 1.0f, fade, fadeCenter);
+    SetBuiltinVector("tamso_LightmapFade", fade);
+    SetBuiltinVector("tamso_ShadowFadeCenterAndType", fadeCenter);
+    const ColorRGBAf ambient = PrePassAmbient(m_Linear);
+    SetBuiltinVector("tamso_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
+
+    RenderTexture* const cameraTarget = m_Context.camera.GetCurrentTargetTexture();
+    if (cameraTarget != nullptr && !cameraTarget->IsCreated())
+        cameraTarget->Create();
+    const LayerStencilTable table = BuildLayerStencilTable(LayersSomeLightExcludes());
+
+    ShaderScript::SetStencilStateEnabled(false);
+    m_Outputs.normals = RenderBasePass(cameraTarget, table);
+    if (m_Outputs.normals == nullptr)
+    {
+        ShaderScript::SetStencilStateEnabled(true);
+        return;
+    }
+    RenderLeftoverDepth(cameraTarget);
+
+    PrePassLightingCall lighting;
+    lighting.visibleLights = &m_Lights;
+    lighting.cameraTarget = cameraTarget;
+    lighting.normals = m_Outputs.normals;
+    lighting.fade = fade;
+    lighting.layerTable = &table;
+    lighting.receiverBounds = m_ReceiverBounds;
+    RenderTexture* const lightBuffer = RenderPrePassLighting(m_Context, lighting, m_Outputs.mainShadowMap);
+    ShaderScript::SetStencilStateEnabled(true);
+
+    if (m_Context.camera.GetClearStencilAfterLightingPass())
+    {
+        const float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        device.Clear(kGfxClearStencil, clearColor, 1.0f, 0);
+    }
+    const bool hdr = m_Context.camera.GetUsesHDR();
+    RenderFinalPass(cameraTarget, lightBuffer, hdr);
+    if (lightBuffer != nullptr)
+    {
+        device.SetSurfaceFlags(lightBuffer->GetColorSurface(), 0, -4);
+        device.SetSurfaceFlags(lightBuffer->GetDepthSurface(), 0, -4);
+        m_Context.RegisterTempTexture(lightBuffer);
+    }
+    if ((m_Context.camera.GetDepthTextureMode() & kDepthTextureModeDepthNormals) != 0)
+        RenderDepthNormals(cameraTarget);
+    device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
+    device.SetNormalizationBackface(0, false);
+}
+}
+
+LayerStencilTable BuildLayerStencilTable(uint32_t layerMask)
+{
+    LayerStencilTable table;
+    table.layerMask = layerMask;
+    std::memset(table.bitIndex, -1, sizeof(table.bitIndex));
+    int assigned = 0;
+    for (int layer = 0; layer < 32; ++layer)
+    {
+        if ((layerMask & (1u << layer)) == 0)
+            continue;
+        if (assigned < 4)
+            table.bitIndex[layer] = static_cast<int8_t>(3 - assigned++);
+        ++table.layerCount;
+    }
+    return table;
+}
+
+uint32_t PrePassBaseStencilValue(bool lightmappedOrProbeLit, bool withinShadows, int layerBitIndex)
+{
+    uint32_t value = kPrePassStencilObject;
+    if (!lightmappedOrProbeLit)
+        value |= kPrePassStencilDynamic;
+    if (!withinShadows)
+        value |= kPrePassStencilBeyondShadows;
+    if (layerBitIndex >= 0)
+        value |= 1u << layerBitIndex;
+    return value;
+}
+
+bool PrePassObjectBefore(const RenderObjectData& a, const RenderObjectData& b)
+{
+    if (a.sortingLayer != b.sortingLayer)
+        return a.sortingLayer < b.sortingLayer;
+    if (a.sortingOrder != b.sortingOrder)
+        return a.sortingOrder < b.sortingOrder;
+    if (a.queue != b.queue)
+        return a.queue < b.queue;
+    if (a.lightmapIndex != b.lightmapIndex)
+        return a.lightmapIndex < b.lightmapIndex;
+    if (a.staticBatchIndex != b.staticBatchIndex)
+        return a.staticBatchIndex > b.staticBatchIndex;
+    const int materialA = InstanceIDOf(a.material);
+    const int materialB = InstanceIDOf(b.material);
+    if (materialA != materialB)
+        return materialA < materialB;
+    return a.distance > b.distance;
+}
+
+void DoPrePassRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, PrePassOutputs& outputs,
+                         const ActiveLights& visibleLights, bool linearColorSpace)
+{
+    PrePassRenderLoop loop(context, objects, outputs, visibleLights, linearColorSpace);
+    loop.Run();
+}

@@ -1,0 +1,382 @@
+#include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Camera/Renderers/BaseRenderer.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/CullingTypes.h"
+#include "Runtime/Camera/Lighting/ForwardLights.h"
+#include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/LightmapSettings.h"
+#include "Runtime/Textures/RenderTexture.h"
+
+namespace
+{
+constexpr float kStateEpsilon = 0.000001f;
+constexpr float kLODFadeTolerance = 0.0625f;
+
+// Per object of the list: what its draws copy from the node and where its lights are.
+struct VertexLitObjectData
+{
+    float invScale;
+    float lodFade;
+    int lightsOffset;
+    int subShaderIndex;
+};
+
+int InstanceIDOf(const Object* object)
+{
+    return object != nullptr ? object->GetInstanceID() : 0;
+}
+
+int PassIndexOf(uint32_t word)
+{
+    return static_cast<int>(word & kVertexLitPassIndexMask);
+}
+
+int CompareFirstPass(uint32_t wordA, uint32_t wordB)
+{
+    const bool firstA = (wordA & kVertexLitFirstPass) != 0;
+    const bool firstB = (wordB & kVertexLitFirstPass) != 0;
+    if (firstA != firstB)
+        return firstA ? -1 : 1;
+    return 0;
+}
+
+int CompareLayerOrderQueue(const RenderObjectData& a, const RenderObjectData& b)
+{
+    if (a.sortingLayer != b.sortingLayer)
+        return a.sortingLayer < b.sortingLayer ? -1 : 1;
+    if (a.sortingOrder != b.sortingOrder)
+        return a.sortingOrder < b.sortingOrder ? -1 : 1;
+    if (a.queue != b.queue)
+        return a.queue < b.queue ? -1 : 1;
+    return 0;
+}
+
+// Lightmap, static batch (ascending), slot, material and pass.
+int CompareBatchKeys(const RenderObjectData& a, const RenderObjectData& b, uint32_t wordA, uint32_t wordB)
+{
+    if (a.lightmapIndex != b.lightmapIndex)
+        return a.lightmapIndex < b.lightmapIndex ? -1 : 1;
+    if (a.staticBatchIndex != b.staticBatchIndex)
+        return a.staticBatchIndex < b.staticBatchIndex ? -1 : 1;
+    if (a.staticBatchIndex == 0 && a.materialIndex != b.materialIndex)
+        return a.materialIndex < b.materialIndex ? -1 : 1;
+    const int materialA = InstanceIDOf(a.material);
+    const int materialB = InstanceIDOf(b.material);
+    if (materialA != materialB)
+        return materialA < materialB ? -1 : 1;
+    const int passA = PassIndexOf(wordA);
+    const int passB = PassIndexOf(wordB);
+    if (passA != passB)
+        return passA < passB ? -1 : 1;
+    return 0;
+}
+
+// Stricter than the forward loop: the index must name an entry whose lightmap exists.
+bool HasLightmap(const LightmapSettings* settings, int lightmapIndex)
+{
+    if (settings == nullptr || lightmapIndex < 0 || lightmapIndex >= settings->GetLightmapTextureIDCount())
+        return false;
+    return settings->GetLightmapTextureIDs()[lightmapIndex * 3] != 0;
+}
+
+const VertexLitLightsBlock& BlockAt(const dynamic_array<uint8_t>& buffer, int offset)
+{
+    return *reinterpret_cast<const VertexLitLightsBlock*>(buffer.data() + offset);
+}
+
+template<class Test>
+void InvokeRenderables(RenderManager::Renderables::const_iterator& cursor,
+                       const RenderManager::Renderables::const_iterator end, const CullResults& results, Test passes)
+{
+    for (; cursor != end && passes(cursor->first); ++cursor)
+        cursor->second->RenderRenderable(results);
+}
+
+class VertexLitRenderLoop
+{
+public:
+    VertexLitRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, const VertexLitLoopCall& call)
+        : m_Context(context), m_Objects(objects), m_Call(call)
+    {
+    }
+
+    void Prepare();
+    void Sort();
+    void PerformRendering(bool sRGBWrite, bool clearFirst);
+
+private:
+    void DrawItem(const RenderPassItem& item, VertexLitDrawState& previous, const VertexChannelBindings*& channels);
+
+    RenderLoopContext& m_Context;
+    RenderObjectDataContainer& m_Objects;
+    const VertexLitLoopCall m_Call;
+    dynamic_array<VertexLitObjectData> m_ObjectData{kMemTempAlloc};
+    dynamic_array<uint8_t> m_Lights{kMemTempAlloc};
+    dynamic_array<RenderPassItem> m_Passes{kMemTempAlloc};
+    BatchRenderer m_Batcher{GetRenderLoopBatchRoutines()};
+};
+
+void VertexLitRenderLoop::Prepare()
+{
+    const int softVegetationMask = GetSoftVegetationEnabled() ? 1 : 0;
+    // The device reports no RGBM lightmap support.
+    const bool rgbmLightmaps = false;
+    const LightmapSettings* const lightmaps = GetLightmapSettings();
+    const CullResults& results = *m_Context.cullResults;
+    const bool perNodeLights = results.lightIndexOffsets.size() == results.nodes.size() + 1;
+
+    m_ObjectData.reserve(m_Objects.size());
+    m_Lights.reserve(m_Objects.size() * sizeof(int32_t) * 2);
+    for (size_t i = 0; i < m_Objects.size(); ++i)
+    {
+        const RenderObjectData& object = m_Objects[i];
+        const VisibleNode& node = *object.visibleNode;
+        m_ObjectData.push_back({node.invScale, node.lodFade, 0, -1});
+        const ShaderScript::RuntimeShader* const runtime =
+            object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
+        if (runtime == nullptr)
+            continue;
+        const bool lightmapped = HasLightmap(lightmaps, object.lightmapIndex);
+        int subShader = object.subShaderIndex;
+        if (subShader == -1)
+            subShader = runtime->GetPathSubShaderIndex(lightmapped ? ShaderScript::kPathVertexLitLightmaps
+                                                                   : ShaderScript::kPathVertexLit);
+        if (subShader == -1)
+            continue;
+        VertexLitObjectData& data = m_ObjectData.back();
+        data.subShaderIndex = subShader;
+        data.lightsOffset = static_cast<int>(m_Lights.size());
+        const int* lightIndices = nullptr;
+        int lightCount = 0;
+        if (perNodeLights)
+        {
+            const size_t nodeIndex = static_cast<size_t>(object.visibleNode - results.nodes.data());
+            lightIndices = results.lightIndices.data() + results.lightIndexOffsets[nodeIndex];
+            lightCount = results.lightIndexOffsets[nodeIndex + 1] - results.lightIndexOffsets[nodeIndex];
+        }
+        SelectVertexLitLights(m_Lights, lightIndices, lightCount, results.activeLights, node);
+
+        const ShaderScript::SubShader& sub = runtime->GetSubShader(subShader);
+        const int passCount = sub.GetValidPassCount();
+        const auto kept = [&](int j) {
+            const ShaderScript::Pass& pass = *sub.GetPass(j);
+            return ShouldRenderVertexLitPass(softVegetationMask, pass.GetRequiredOptions(), pass.GetLightMode(),
+                                             lightmapped, rgbmLightmaps);
+        };
+        int keptCount = 0;
+        for (int j = 0; j < passCount && keptCount < 2; ++j)
+            keptCount += kept(j) ? 1 : 0;
+        bool first = true;
+        for (int j = 0; j < passCount; ++j)
+        {
+            if (!kept(j))
+                continue;
+            uint32_t word = static_cast<uint32_t>(j);
+            if (first)
+                word |= kVertexLitFirstPass;
+            if (keptCount >= 2)
+                word |= kVertexLitMultiPass;
+            first = false;
+            m_Passes.push_back({static_cast<int>(i), word});
+        }
+    }
+}
+
+void VertexLitRenderLoop::Sort()
+{
+    const RenderObjectDataContainer& objects = m_Objects;
+    if (m_Call.opaque)
+        std::sort(m_Passes.begin(), m_Passes.end(), [&objects](const RenderPassItem& a, const RenderPassItem& b) {
+            return VertexLitOpaquePassBefore(objects, a, b);
+        });
+    else
+        std::sort(m_Passes.begin(), m_Passes.end(), [&objects](const RenderPassItem& a, const RenderPassItem& b) {
+            return VertexLitTransparentPassBefore(objects, a, b);
+        });
+}
+
+void VertexLitRenderLoop::DrawItem(const RenderPassItem& item, VertexLitDrawState& previous,
+                                   const VertexChannelBindings*& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    const RenderObjectData& object = m_Objects[item.objectIndex];
+    const VertexLitObjectData& data = m_ObjectData[item.objectIndex];
+    const VisibleNode& node = *object.visibleNode;
+    BaseRenderer& renderer = *node.renderer;
+    const bool staticBatched = object.staticBatchIndex != 0;
+    const VertexLitLightsBlock& lights = BlockAt(m_Lights, data.lightsOffset);
+
+    VertexLitDrawState current;
+    current.rendererType = renderer.GetRendererType();
+    current.transformType = node.transformType;
+    current.invScale = data.invScale;
+    current.lodFade = data.lodFade;
+    current.material = object.material;
+    current.shader = object.shader;
+    current.subShaderIndex = data.subShaderIndex;
+    current.passIndex = PassIndexOf(item.passWord);
+    current.lights = &lights;
+    current.lightmapIndex = object.lightmapIndex;
+    const Vector4f st = staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapST();
+    current.lightmapST[0] = st.x;
+    current.lightmapST[1] = st.y;
+    current.lightmapST[2] = st.z;
+    current.lightmapST[3] = st.w;
+    current.propertyBlockHash = renderer.GetPropertyBlockHash();
+
+    const bool setUp = (!staticBatched && (item.passWord & kVertexLitMultiPass) != 0) ||
+                       !VertexLitDrawState::Equals(current, previous);
+    if (setUp)
+    {
+        m_Batcher.Flush();
+        previous = current;
+    }
+
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetWorldMatrix(identity.GetPtr());
+    if (const RenderSettings* const settings = GetRenderSettingsPtr())
+        settings->SetupAmbient();
+    SetupObjectScaleAndLODFade(device, data.lodFade, data.invScale);
+    renderer.ApplyCustomProperties(device);
+    if (setUp)
+    {
+        SetupLightmaps(GetLightmapSettings(), object.lightmapIndex, st, true);
+        SetupVertexLightsFromActive(device, lights.count, lights.GetLights(), m_Context.cullResults->activeLights);
+        channels = object.material->SetPassWithShader(current.passIndex, object.shader, data.subShaderIndex);
+    }
+    if (channels != nullptr)
+        m_Batcher.Add(renderer, object.subsetIndex, *channels, node.worldMatrix, node.transformType);
+}
+
+void VertexLitRenderLoop::PerformRendering(bool sRGBWrite, bool clearFirst)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
+    device.SetSRGBWrite(sRGBWrite);
+    if (clearFirst)
+        m_Context.camera.ClearNoSkybox(false);
+
+    const RenderManager* const manager = GetRenderManagerPtr();
+    RenderManager::Renderables::const_iterator cursor;
+    RenderManager::Renderables::const_iterator end;
+    const bool customRenderables = manager != nullptr && !m_Context.skipCustomRenderables && m_Context.cullResults != nullptr;
+    if (customRenderables)
+    {
+        cursor = manager->GetRenderables().lower_bound(m_Context.queueStart);
+        end = manager->GetRenderables().end();
+    }
+    int lastQueue = m_Context.queueStart;
+    VertexLitDrawState previous;
+    const VertexChannelBindings* channels = nullptr;
+    for (const RenderPassItem& item : m_Passes)
+    {
+        const int queue = m_Objects[item.objectIndex].queue;
+        if (queue > lastQueue)
+        {
+            m_Batcher.Flush();
+            if (customRenderables)
+                InvokeRenderables(cursor, end, *m_Context.cullResults, [queue](int key) { return key <= queue; });
+            lastQueue = queue;
+        }
+        DrawItem(item, previous, channels);
+    }
+    m_Batcher.Flush();
+    device.SetSRGBWrite(false);
+    device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
+    if (customRenderables)
+    {
+        const int rangeEnd = m_Context.queueEnd;
+        InvokeRenderables(cursor, end, *m_Context.cullResults, [rangeEnd](int key) { return key < rangeEnd; });
+    }
+}
+}
+
+bool ShouldRenderVertexLitPass(int softVegetationMask, int requiredOptions, int lightMode, bool lightmapped,
+                               bool rgbmLightmaps)
+{
+    if ((requiredOptions & ~softVegetationMask) != 0)
+        return false;
+    switch (lightMode)
+    {
+    case ShaderScript::kLightModeAlways:
+        return true;
+    case ShaderScript::kLightModeVertex:
+        return !lightmapped;
+    case ShaderScript::kLightModeVertexLM:
+        return lightmapped && !rgbmLightmaps;
+    case ShaderScript::kLightModeVertexLMRGBM:
+        return lightmapped && rgbmLightmaps;
+    default:
+        return false;
+    }
+}
+
+bool VertexLitOpaquePassBefore(const RenderObjectDataContainer& objects, const RenderPassItem& a, const RenderPassItem& b)
+{
+    const RenderObjectData& da = objects[a.objectIndex];
+    const RenderObjectData& db = objects[b.objectIndex];
+    if (const int order = CompareLayerOrderQueue(da, db))
+        return order < 0;
+    if (const int order = CompareFirstPass(a.passWord, b.passWord))
+        return order < 0;
+    if (const int order = CompareBatchKeys(da, db, a.passWord, b.passWord))
+        return order < 0;
+    if (da.distance != db.distance)
+        return da.distance > db.distance;
+    return a.objectIndex < b.objectIndex;
+}
+
+bool VertexLitTransparentPassBefore(const RenderObjectDataContainer& objects, const RenderPassItem& a,
+                                    const RenderPassItem& b)
+{
+    const RenderObjectData& da = objects[a.objectIndex];
+    const RenderObjectData& db = objects[b.objectIndex];
+    if (const int order = CompareLayerOrderQueue(da, db))
+        return order < 0;
+    if (da.distance != db.distance)
+        return da.distance < db.distance;
+    if (const int order = CompareFirstPass(a.passWord, b.passWord))
+        return order < 0;
+    if (const int order = CompareBatchKeys(da, db, a.passWord, b.passWord))
+        return order < 0;
+    return a.objectIndex < b.objectIndex;
+}
+
+bool VertexLitDrawState::Equals(const VertexLitDrawState& a, const VertexLitDrawState& b)
+{
+    if (&a == &b)
+        return true;
+    if (a.rendererType != b.rendererType || a.transformType != b.transformType || a.material != b.material ||
+        a.shader != b.shader)
+        return false;
+    if (a.lights == nullptr || b.lights == nullptr || a.lights->count != b.lights->count ||
+        std::memcmp(a.lights->GetLights(), b.lights->GetLights(), sizeof(int32_t) * a.lights->count) != 0)
+        return false;
+    if (a.subShaderIndex != b.subShaderIndex || a.passIndex != b.passIndex)
+        return false;
+    if (std::fabs(a.invScale - b.invScale) >= kStateEpsilon || std::fabs(a.lodFade - b.lodFade) >= kLODFadeTolerance)
+        return false;
+    return a.lightmapIndex == b.lightmapIndex && std::memcmp(a.lightmapST, b.lightmapST, sizeof(a.lightmapST)) == 0 &&
+           a.propertyBlockHash == b.propertyBlockHash;
+}
+
+void DoVertexLitRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, const VertexLitLoopCall& call)
+{
+    VertexLitRenderLoop loop(context, objects, call);
+    loop.Prepare();
+    loop.Sort();
+    const RenderTexture* const target = context.camera.GetCurrentTargetTexture();
+    loop.PerformRendering(call.linearColorSpace && (target == nullptr || target->GetSRGB()), call.clearFirst);
+}

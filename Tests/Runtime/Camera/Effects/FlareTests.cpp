@@ -1,0 +1,263 @@
+#include <vector>
+
+#include "Runtime/Camera/Lighting/LightFixture.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Camera/Effects/FlareManager.h"
+#include "Runtime/Camera/Effects/LensFlare.h"
+#include "Runtime/Math/Ray.h"
+
+namespace
+{
+// Reports a hit for every ray while blocked, and remembers the last ray.
+class StandInRaycast : public IRaycast
+{
+public:
+    int Raycast(const RaycastSegment*, int, Hit*, uint32_t, bool) override { return 0; }
+    bool RaycastClosest(const Ray& ray, float maxDistance, uint32_t layerMask, Hit&) override
+    {
+        lastRay = ray;
+        lastDistance = maxDistance;
+        lastMask = layerMask;
+        return blocked;
+    }
+
+    bool blocked = false;
+    Ray lastRay;
+    float lastDistance = 0.0f;
+    uint32_t lastMask = 0;
+};
+
+class LensFlares : public LightFixture
+{
+protected:
+    void SetUp() override
+    {
+        LightFixture::SetUp();
+        camera = &MakeCamera();
+        AddComponentOfClass(*camera->GetGameObject(), ClassID(FlareLayer));
+    }
+    void TearDown() override
+    {
+        SetIRaycast(nullptr);
+        LightFixture::TearDown();
+    }
+    LensFlare& MakeSource(const Vector3f& position, float fadeSpeed = 3.0f)
+    {
+        Tamso::GameObject& gameObject = MakeGameObject("Source", position);
+        LensFlare& flare = static_cast<LensFlare&>(AddComponentOfClass(gameObject, ClassID(LensFlare)));
+        flare.SetFadeSpeed(fadeSpeed);
+        return flare;
+    }
+    float Brightness(const LensFlare& flare, const Camera* which = nullptr) const
+    {
+        return FlareManager::Get().GetCameraBrightness(which != nullptr ? *which : *camera, flare.GetHandle());
+    }
+    void Frames(int count, const Camera* which = nullptr) const
+    {
+        for (int i = 0; i < count; ++i)
+            FlareManager::Get().Update(which != nullptr ? *which : *camera, 1.0f / 60.0f);
+    }
+
+    Camera* camera = nullptr;
+};
+
+TEST_F(LensFlares, AFlareFadesInOverTwentyFramesAndOutOverForty)
+{
+    StandInRaycast raycast;
+    SetIRaycast(&raycast);
+    const LensFlare& flare = MakeSource(Vector3f(0.0f, 0.0f, 10.0f));
+    ASSERT_EQ(Brightness(flare), 0.0f);
+    Frames(19);
+    EXPECT_NEAR(Brightness(flare), 0.95f, 1e-5f);
+    Frames(1);
+    EXPECT_EQ(Brightness(flare), 1.0f);
+    EXPECT_NEAR(raycast.lastDistance, 10.0f, 1e-4f);
+    EXPECT_NEAR(raycast.lastRay.direction.z, 1.0f, 1e-6f);
+    EXPECT_EQ(raycast.lastMask, ~6u);
+
+    raycast.blocked = true;
+    Frames(39);
+    EXPECT_NEAR(Brightness(flare), 0.025f, 1e-4f);
+    Frames(1);
+    EXPECT_NEAR(Brightness(flare), 0.0f, 1e-5f);
+}
+
+TEST_F(LensFlares, WithoutARaycastModuleAVisibleSourceStaysLit)
+{
+    const LensFlare& flare = MakeSource(Vector3f(0.0f, 0.0f, 10.0f));
+    Frames(30);
+    EXPECT_EQ(Brightness(flare), 1.0f);
+}
+
+TEST_F(LensFlares, SourcesOffTheViewportOrBehindTheCameraAreHidden)
+{
+    const Vector3f inside = camera->ViewportToWorldPoint(Vector3f(0.999f, 0.5f, 10.0f));
+    const Vector3f outside = camera->ViewportToWorldPoint(Vector3f(1.001f, 0.5f, 10.0f));
+    const LensFlare& visible = MakeSource(inside);
+    const LensFlare& offScreen = MakeSource(outside);
+    const LensFlare& behind = MakeSource(Vector3f(0.0f, 0.0f, -10.0f));
+    const LensFlare& beyondFar = MakeSource(Vector3f(0.0f, 0.0f, 1001.0f));
+    Frames(5);
+    EXPECT_GT(Brightness(visible), 0.0f);
+    EXPECT_EQ(Brightness(offScreen), 0.0f);
+    EXPECT_EQ(Brightness(behind), 0.0f);
+    EXPECT_EQ(Brightness(beyondFar), 0.0f);
+}
+
+TEST_F(LensFlares, ADirectionalSourceHasNoDepthLimitAndALongRay)
+{
+    StandInRaycast raycast;
+    SetIRaycast(&raycast);
+    // Its forward axis points at the camera, so the source lies ahead along +z.
+    LensFlare& flare = MakeSource(Vector3f(0.0f, 0.0f, 5000.0f));
+    flare.GetGameObject()->GetTransform()->SetRotation(LookRotation(Vector3f(0.0f, 0.0f, -1.0f)));
+    flare.SetDirectional(true);
+    Frames(1);
+    EXPECT_GT(Brightness(flare), 0.0f);
+    EXPECT_EQ(raycast.lastDistance, 10000.0f);
+    EXPECT_NEAR(raycast.lastRay.direction.z, 1.0f, 1e-5f);
+}
+
+TEST_F(LensFlares, EachFlareCameraKeepsItsOwnBrightness)
+{
+    Camera& away = MakeCamera();
+    away.GetGameObject()->GetTransform()->SetRotation(LookRotation(Vector3f(0.0f, 0.0f, -1.0f)));
+    AddComponentOfClass(*away.GetGameObject(), ClassID(FlareLayer));
+    const LensFlare& flare = MakeSource(Vector3f(0.0f, 0.0f, 10.0f));
+    Frames(5);
+    Frames(5, &away);
+    EXPECT_NEAR(Brightness(flare), 0.25f, 1e-5f);
+    EXPECT_EQ(Brightness(flare, &away), 0.0f);
+    away.GetGameObject()->Deactivate();
+    EXPECT_EQ(Brightness(flare, &away), -1.0f) << "a camera that loses its flare layer loses its brightness";
+}
+
+TEST_F(LensFlares, ASourceOnAnIgnoredLayerKeepsItsBrightness)
+{
+    LensFlare& flare = MakeSource(Vector3f(0.0f, 0.0f, 10.0f));
+    flare.GetGameObject()->SetLayer(1);
+    flare.UpdateFlare();
+    Frames(5);
+    EXPECT_EQ(Brightness(flare), 0.0f);
+}
+
+TEST_F(LensFlares, AReusedEntryFadesInAgain)
+{
+    LensFlare& flare = MakeSource(Vector3f(0.0f, 0.0f, 10.0f));
+    Frames(10);
+    const int handle = flare.GetHandle();
+    flare.SetEnabled(false);
+    EXPECT_FALSE(FlareManager::Get().GetFlares()[handle].used);
+    const int reused = FlareManager::Get().AddFlare();
+    EXPECT_EQ(reused, handle);
+    EXPECT_EQ(FlareManager::Get().GetCameraBrightness(*camera, reused), 0.0f);
+    FlareManager::Get().DeleteFlare(reused);
+}
+
+TEST_F(LensFlares, ALightWithAFlareRegistersAsASource)
+{
+    Flare& asset = static_cast<Flare&>(Track(*Object::Produce(ClassID(Flare), 0, kMemBaseObject, kCreateObjectDefault)));
+    asset.Reset();
+    Light& light = MakeLight(kLightDirectional, Vector3f(0.0f, 0.0f, 0.0f), LookRotation(Vector3f(0.0f, -1.0f, 0.0f)));
+    light.SetIntensity(2.0f);
+    light.SetFlare(&asset);
+    ASSERT_NE(light.GetFlareHandle(), -1);
+    const FlareEntry& entry = FlareManager::Get().GetFlares()[light.GetFlareHandle()];
+    EXPECT_TRUE(entry.directional);
+    EXPECT_NEAR(entry.position.y, -1.0f, 1e-6f);
+    EXPECT_EQ(entry.flareID, asset.GetInstanceID());
+    EXPECT_EQ(entry.ignoreLayers, 6u);
+    EXPECT_EQ(entry.brightness, 1.0f);
+    EXPECT_EQ(entry.fadeSpeed, 3.0f);
+    EXPECT_EQ(entry.color, ColorRGBAf(2.0f, 2.0f, 2.0f, 2.0f));
+    const int handle = light.GetFlareHandle();
+    light.SetEnabled(false);
+    EXPECT_EQ(light.GetFlareHandle(), -1);
+    EXPECT_FALSE(FlareManager::Get().GetFlares()[handle].used);
+}
+
+class FlareElements : public LightFixture
+{
+protected:
+    void SetUp() override
+    {
+        LightFixture::SetUp();
+        flare = static_cast<Flare*>(&Track(*Object::Produce(ClassID(Flare), 0, kMemBaseObject, kCreateObjectDefault)));
+        flare->Reset();
+        flare->SetUseFog(false);
+    }
+    std::vector<FlareVertex> Build(const FlareElement& element, const Vector3f& view, float brightness = 1.0f)
+    {
+        flare->SetElements(&element, 1);
+        std::vector<FlareVertex> quad(4);
+        EXPECT_EQ(BuildFlareVertices(*flare, view, brightness, ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f), quad.data()), 1);
+        return quad;
+    }
+    static Vector3f Centre(const std::vector<FlareVertex>& quad)
+    {
+        return (quad[0].position + quad[2].position) * 0.5f;
+    }
+
+    Flare* flare = nullptr;
+};
+
+TEST_F(FlareElements, PositionOneIsTheScreenCentreAndTwoTheMirror)
+{
+    FlareElement element;
+    element.m_Zoom = false;
+    const Vector3f view(2.0f, 1.0f, -10.0f);
+    const struct
+    {
+        float position;
+        Vector3f centre;
+    } cases[] = {{0.0f, Vector3f(2, 1, -10)}, {1.0f, Vector3f(0, 0, -10)}, {2.0f, Vector3f(-2, -1, -10)}};
+    for (const auto& c : cases)
+    {
+        element.m_Position = c.position;
+        const Vector3f centre = Centre(Build(element, view));
+        EXPECT_NEAR(centre.x, c.centre.x, 1e-5f) << c.position;
+        EXPECT_NEAR(centre.y, c.centre.y, 1e-5f) << c.position;
+        EXPECT_EQ(centre.z, -10.0f);
+    }
+}
+
+TEST_F(FlareElements, SizeFollowsDepthAndZoomAndColourFollowsTheSource)
+{
+    FlareElement element;
+    element.m_Size = 50.0f;
+    element.m_Color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    const std::vector<FlareVertex> quad = Build(element, Vector3f(0.0f, 0.0f, -4.0f), 0.5f);
+    // s = 50 x -4 x 0.5 x 0.01 = -1: the first corner lies at the upper right.
+    EXPECT_NEAR(quad[0].position.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(quad[0].position.y, 1.0f, 1e-5f);
+    EXPECT_EQ(quad[0].color, ColorRGBA32(128, 64, 32, 128));
+    EXPECT_EQ(quad[0].uv, Vector2f(1.0f, 1.0f));
+
+    element.m_UseLightColor = false;
+    element.m_Zoom = false;
+    const std::vector<FlareVertex> plain = Build(element, Vector3f(0.0f, 0.0f, -4.0f), 0.5f);
+    EXPECT_NEAR(plain[0].position.x, 2.0f, 1e-5f);
+    EXPECT_EQ(plain[0].color, ColorRGBA32(128, 128, 128, 128));
+}
+
+TEST_F(FlareElements, ImageCellsFollowTheLayout)
+{
+    const struct
+    {
+        int layout;
+        uint32_t image;
+        FlareImageRect rect;
+    } cases[] = {
+        {0, 0, {1.0f, 0.0f, 0.0f, 0.5f}},   {0, 3, {0.5f, 0.0f, 0.75f, 1.0f}}, {1, 1, {0.5f, 0.0f, 0.5f, 0.75f}},
+        {1, 10, {1.0f, 0.75f, 0.875f, 1.0f}}, {2, 0, {1.0f, 0.0f, 0.0f, 1.0f}}, {3, 3, {1.0f, 0.5f, 0.5f, 1.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        const FlareImageRect rect = Flare::GetImageRect(c.layout, c.image, 0.0f, 0.0f);
+        EXPECT_EQ(rect.u0, c.rect.u0) << c.layout << " " << c.image;
+        EXPECT_EQ(rect.u1, c.rect.u1) << c.layout << " " << c.image;
+        EXPECT_EQ(rect.va, c.rect.va) << c.layout << " " << c.image;
+        EXPECT_EQ(rect.vb, c.rect.vb) << c.layout << " " << c.image;
+    }
+}
+}

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Render/CameraRenderFixture.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Shadows/ShadowCulling.h"
+#include "Runtime/Camera/Shadows/Shadows.h"
+#include "Platform/GLContext/GLES2Api.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Settings/QualitySettings.h"
+
+namespace
+{
+// A renderer of world-space triangles, drawn through the world matrix the loops set.
+class TriangleRenderer : public BaseRenderer
+{
+public:
+    explicit TriangleRenderer(std::vector<float> vertices) : BaseRenderer(kRendererMesh), m_Vertices(std::move(vertices))
+    {
+        MinMaxAABB box;
+        for (size_t i = 0; i + 2 < m_Vertices.size(); i += 3)
+            box.Encapsulate(Vector3f(m_Vertices[i], m_Vertices[i + 1], m_Vertices[i + 2]));
+        bounds = AABB(box);
+    }
+
+    void Render(int, const VertexChannelBindings&) override
+    {
+        GetGfxDevice().BeforeDrawCall(false);
+        const GLES2Api& gl = GetGLES2Api();
+        gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, m_Vertices.data());
+        gl.EnableVertexAttribArray(0);
+        gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_Vertices.size() / 3));
+        gl.DisableVertexAttribArray(0);
+    }
+    void UpdateTransformInfo() override
+    {
+        m_TransformInfo.worldMatrix.SetIdentity();
+        m_TransformInfo.worldAABB = bounds;
+        m_TransformInfo.localAABB = bounds;
+    }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    PPtr<Tamso::Material> GetMaterial(int) const override { return PPtr<Tamso::Material>(material); }
+
+    AABB bounds;
+    int material = 0;
+
+private:
+    std::vector<float> m_Vertices;
+};
+
+// A horizontal square at the height, two triangles.
+std::vector<float> Square(float minX, float maxX, float minZ, float maxZ, float y)
+{
+    return {minX, y, minZ, maxX, y, minZ, maxX, y, maxZ, minX, y, minZ, maxX, y, maxZ, minX, y, maxZ};
+}
+
+// White lit by the main light, darkened where its shadow map says the light is hidden; the
+// caster pass writes depth only.
+std::string ReceiverShader()
+{
+    const std::string vertex = "attribute vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+                               "uniform highp mat4 _Object2World;\n";
+    const auto variant = [&](const char* keywords, const char* lookup) {
+        return std::string("SubProgram \"gles \" { Keywords { ") + keywords + " } \"!!GLES\n#ifdef VERTEX\n" + vertex +
+               "uniform highp mat4 _World2Shadow;\nvarying highp vec4 xlv_SHADOW;\n"
+               "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_SHADOW = _World2Shadow * (_Object2World * "
+               "_glesVertex); }\n#endif\n#ifdef FRAGMENT\n" +
+               lookup + "\n#endif\n\" } ";
+    };
+    const char* off = "void main() { gl_FragColor = vec4(1.0); }";
+    const char* depth =
+        "uniform highp sampler2D _ShadowMapTexture;\nvarying highp vec4 xlv_SHADOW;\n"
+        "void main() { highp float d = texture2D(_ShadowMapTexture, xlv_SHADOW.xy).r;\n"
+        "gl_FragColor = vec4(vec3(d < xlv_SHADOW.z ? 0.25 : 1.0), 1.0); }";
+    const char* native =
+        "#extension GL_EXT_shadow_samplers : require\nuniform lowp sampler2DShadow _ShadowMapTexture;\nvarying highp vec4 xlv_SHADOW;\n"
+        "void main() { lowp float lit = shadow2DEXT(_ShadowMapTexture, xlv_SHADOW.xyz);\n"
+        "gl_FragColor = vec4(vec3(mix(0.25, 1.0, lit)), 1.0); }";
+    std::string text = "Shader \"Test/Receiver\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } ";
+    text += "Pass { Tags { \"LightMode\"=\"ForwardBase\" } Cull Off Program \"vp\" { " +
+            variant("\"SHADOWS_OFF\"", off) + variant("\"SHADOWS_SCREEN\"", depth) +
+            variant("\"SHADOWS_SCREEN\" \"SHADOWS_NATIVE\"", native) + "} } ";
+    text += "Pass { Tags { \"LightMode\"=\"ShadowCaster\" } Cull Off Offset 1, 1 Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n"
+            "#ifdef VERTEX\n" +
+            vertex +
+            "uniform highp vec4 tamso_LightShadowBias;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
+            "gl_Position.z += tamso_LightShadowBias.x * gl_Position.w; }\n#endif\n#ifdef FRAGMENT\n"
+            "void main() { gl_FragColor = vec4(0.0); }\n#endif\n\" } } } ";
+    return text + "} }";
+}
+
+class ShadowMesaTest : public CameraRenderFixture
+{
+protected:
+    void SetUp() override
+    {
+        CameraRenderFixture::SetUp();
+        m_Quality = static_cast<QualitySettings*>(Object::Produce(ClassID(QualitySettings), 0, kMemManager, kCreateObjectDefault));
+        m_Quality->Reset();
+        // A 16-pixel view gets a small map: keep the shadowed range near the plane.
+        m_Quality->m_QualitySettings[static_cast<size_t>(m_Quality->m_CurrentQuality)].shadowDistance = 12.0f;
+        SetManagerPtrInContext(kQualitySettingsSlot, m_Quality);
+    }
+    void TearDown() override
+    {
+        SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
+        DeleteObject(m_Quality);
+        for (TriangleRenderer* renderer : m_Renderers)
+            delete renderer;
+        CameraRenderFixture::TearDown();
+    }
+
+    TriangleRenderer& Add(std::vector<float> vertices, Tamso::Material& material)
+    {
+        TriangleRenderer* const renderer = new TriangleRenderer(std::move(vertices));
+        renderer->material = material.GetInstanceID();
+        m_Renderers.push_back(renderer);
+        return *renderer;
+    }
+
+    QualitySettings* m_Quality = nullptr;
+    std::vector<TriangleRenderer*> m_Renderers;
+};
+
+TEST_F(ShadowMesaTest, ABoxOverAPlaneShadowsThePlaneUnderAShadowedDirectionalLight)
+{
+    if (!CheckPlatformSupportsShadows())
+        GTEST_SKIP() << "the driver lacks depth textures or cube targets";
+    // Looking straight down on the plane from 10 above; screen up is +z.
+    Camera& camera = MakeCamera(Vector3f(0.0f, 10.0f, 0.0f));
+    camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f));
+    camera.SetFov(60.0f);
+    camera.SetRenderingPath(kRenderPathForward);
+    camera.SetClearFlags(kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+
+    // The light travels down and towards -x at 45 degrees: the box's shadow lies 2 to its -x side.
+    Light& light = static_cast<Light&>(AddComponentOfClass(MakeGameObject("Sun"), ClassID(Light)));
+    light.SetType(kLightDirectional);
+    ShadowSettings settings;
+    settings.m_Type = kShadowHard;
+    settings.m_Resolution = 3;
+    light.SetShadowSettings(settings);
+    light.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.2705981f, -0.6532815f, 0.2705981f, 0.6532815f));
+    light.UpdateTransformCache();
+    ASSERT_NEAR(light.GetForwardDirection().x, -0.7071f, 1e-3f);
+    ASSERT_NEAR(light.GetForwardDirection().y, -0.7071f, 1e-3f);
+
+    Tamso::Material& material = MakeMaterial(MakeShader(ReceiverShader()), 1, 1, 1);
+    CullResults results;
+    TriangleRenderer& plane = Add(Square(-8.0f, 8.0f, -8.0f, 8.0f, 0.0f), material);
+    TriangleRenderer& box = Add(Square(0.5f, 2.5f, -1.0f, 1.0f, 2.0f), material);
+    SceneNode nodes[2];
+    AABB bounds[2] = {plane.bounds, box.bounds};
+    TriangleRenderer* renderers[2] = {&plane, &box};
+    for (int i = 0; i < 2; ++i)
+    {
+        nodes[i].renderer = renderers[i];
+        VisibleNode visible;
+        visible.worldMatrix.SetIdentity();
+        visible.worldAABB = bounds[i];
+        visible.localAABB = bounds[i];
+        visible.renderer = renderers[i];
+        results.nodes.push_back(visible);
+    }
+    results.sceneCullParameters.renderers[kDynamicRenderers] = {bounds, nodes, 2};
+    results.sceneCullParameters.cullingMask = ~0u;
+    ActiveLight& active = results.activeLights.lights.push_back(ActiveLight());
+    active.light = &light;
+    active.lightType = kLightDirectional;
+    active.renderMode = kLightRenderModeImportant;
+    active.cullingMask = light.GetCullingMask();
+    active.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+    results.activeLights.hasMainLight = true;
+    results.activeLights.numDirLights = 1;
+    results.lightIndexOffsets.push_back(0);
+    for (int i = 0; i < 2; ++i)
+    {
+        results.lightIndices.push_back(0);
+        results.lightIndexOffsets.push_back(i + 1);
+    }
+    CalculateShadowCullData(camera, nullptr, 0, false, &results.sceneCullParameters, results.shadowCullData);
+
+    camera.Render(results, kRenderFlagSetTargetAndViewport);
+
+    // The plane is seen 10 below across 2 x 10 tan 30 = 11.5 units of the 16 pixels.
+    const auto pixelOf = [this](float x, float z) {
+        const float half = 10.0f * std::tan(30.0f * 3.14159265f / 180.0f);
+        return std::pair<int, int>(static_cast<int>((x / half * 0.5f + 0.5f) * Size()),
+                                   static_cast<int>((z / half * 0.5f + 0.5f) * Size()));
+    };
+    const auto [shadowX, shadowY] = pixelOf(-0.6f, 0.0f);
+    const auto [litX, litY] = pixelOf(-4.0f, 0.0f);
+    const auto shadowed = Read(shadowX, shadowY);
+    const auto lit = Read(litX, litY);
+    EXPECT_TRUE(Near(lit, 255, 255, 255, 8)) << testing::PrintToString(lit);
+    EXPECT_LT(shadowed.r + 100, lit.r) << testing::PrintToString(shadowed) << " vs " << testing::PrintToString(lit);
+}
+}
