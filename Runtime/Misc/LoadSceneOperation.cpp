@@ -7,7 +7,7 @@
 #include "Runtime/Serialize/LoadProgress.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/Shaders/SubstanceSystem.h"
+#include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Misc/LevelState.h"

@@ -15,7 +15,7 @@
 #include "Runtime/Misc/PlayerDevice.h"
 #include "Runtime/Misc/PlayerSubsystems.h"
 #include "Runtime/Misc/PreloadManager.h"
-#include "Runtime/Shaders/SubstanceSystem.h"
+#include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Scene/BehaviourManager.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Shaders/SubstanceSystem.h"
+#include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 

@@ -3,11 +3,11 @@
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ProceduralMaterial.h"
-#include "Runtime/Shaders/ProceduralTexture.h"
+#include "Runtime/Shaders/Procedural/ProceduralMaterial.h"
+#include "Runtime/Shaders/Procedural/ProceduralTexture.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/SubstanceArchive.h"
+#include "Runtime/Shaders/Procedural/SubstanceArchive.h"
 
 void RegisterShaderClasses()
 {

@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/GrabPass.h"
-#include "Runtime/Shaders/ParserShaderState.h"
+#include "Runtime/Shaders/Parser/ParserShaderState.h"
 #include "Runtime/Shaders/PropertyResolution.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Textures/RenderTexture.h"

@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ShaderStateValues.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
-#include "Runtime/Shaders/ParserTypes.h"
+#include "Runtime/Shaders/Parser/ParserTypes.h"
 #include "Runtime/Shaders/PassState.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Utilities/EngineString.h"

@@ -9,7 +9,7 @@
 #include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Runtime/Shaders/ShaderParseContext.h"
+#include "Runtime/Shaders/Parser/ShaderParseContext.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/RenderTextureServices.h"

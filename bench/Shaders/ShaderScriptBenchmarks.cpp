@@ -10,11 +10,11 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/StackAllocator.h"
-#include "Runtime/Shaders/ParseShaderText.h"
-#include "Runtime/Shaders/ShaderGrammar.h"
-#include "Runtime/Shaders/ShaderErrors.h"
-#include "Runtime/Shaders/ShaderParseContext.h"
-#include "Runtime/Shaders/ShaderScanner.h"
+#include "Runtime/Shaders/Parser/ParseShaderText.h"
+#include "Runtime/Shaders/Parser/ShaderGrammar.h"
+#include "Runtime/Shaders/Parser/ShaderErrors.h"
+#include "Runtime/Shaders/Parser/ShaderParseContext.h"
+#include "Runtime/Shaders/Parser/ShaderScanner.h"
 #include "Runtime/Threads/Thread.h"
 #include "bench/Support/EngineMemory.h"
 

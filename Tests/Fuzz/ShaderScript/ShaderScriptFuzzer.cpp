@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Shaders/ParseShaderText.h"
-#include "Runtime/Shaders/ShaderErrors.h"
-#include "Runtime/Shaders/ShaderParseContext.h"
+#include "Runtime/Shaders/Parser/ParseShaderText.h"
+#include "Runtime/Shaders/Parser/ShaderErrors.h"
+#include "Runtime/Shaders/Parser/ShaderParseContext.h"
 
 namespace
 {

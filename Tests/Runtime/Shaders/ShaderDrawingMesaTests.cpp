@@ -4,9 +4,9 @@
 
 #include "Runtime/GfxDevice/ProgramTestSupport.h"
 #include "Runtime/Shaders/ErrorShaderText.h"
-#include "Runtime/Shaders/ParseShader.h"
+#include "Runtime/Shaders/Parser/ParseShader.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Shaders/Parser/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 
 namespace

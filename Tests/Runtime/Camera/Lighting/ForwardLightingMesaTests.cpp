@@ -6,9 +6,9 @@
 #include "Runtime/Camera/Lighting/ForwardLights.h"
 #include "Runtime/Camera/Lighting/LightCulling.h"
 #include "Runtime/GfxDevice/VBO.h"
-#include "Runtime/Shaders/ParseShader.h"
+#include "Runtime/Shaders/Parser/ParseShader.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Shaders/Parser/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Support/MesaDeviceFixture.h"
 

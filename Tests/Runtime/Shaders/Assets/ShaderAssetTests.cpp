@@ -7,9 +7,9 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/ErrorShaderText.h"
-#include "Runtime/Shaders/ParseShader.h"
+#include "Runtime/Shaders/Parser/ParseShader.h"
 #include "Runtime/Shaders/RuntimeShader.h"
-#include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Shaders/Parser/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Shaders/ShaderTags.h"
 

@@ -6,7 +6,7 @@
 
 #include "ProceduralFixture.h"
 #include "Support/CacheLibraryFolder.h"
-#include "Runtime/Shaders/ProceduralCache.h"
+#include "Runtime/Shaders/Procedural/ProceduralCache.h"
 #include "Runtime/Streaming/BundleCache.h"
 #include "Runtime/Streaming/BundleFolderInfo.h"
 

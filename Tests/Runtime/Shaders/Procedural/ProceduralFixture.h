@@ -6,10 +6,10 @@
 #include "../../../Platform/ProceduralKit/KitTestPackage.h"
 #include "../../Textures/TextureCallsDevice.h"
 #include "Platform/ProceduralKit/KitFaults.h"
-#include "Runtime/Shaders/ProceduralMaterial.h"
-#include "Runtime/Shaders/ProceduralTexture.h"
-#include "Runtime/Shaders/SubstanceArchive.h"
-#include "Runtime/Shaders/SubstanceSystem.h"
+#include "Runtime/Shaders/Procedural/ProceduralMaterial.h"
+#include "Runtime/Shaders/Procedural/ProceduralTexture.h"
+#include "Runtime/Shaders/Procedural/SubstanceArchive.h"
+#include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 
 // Procedural materials of the kit's test package ("wood": "$outputsize", "$randomseed", a colour
 // "tint" tinting the red output 10, and a gradient output 11) on the recording device.

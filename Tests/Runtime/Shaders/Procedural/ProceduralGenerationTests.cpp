@@ -5,7 +5,7 @@
 #include "LogCapture.h"
 #include "ProceduralFixture.h"
 #include "Runtime/Graphics/Texture/PVRTCDecoder.h"
-#include "Runtime/Shaders/SubstanceLinking.h"
+#include "Runtime/Shaders/Procedural/SubstanceLinking.h"
 #include "Runtime/Textures/Texture2D.h"
 
 namespace

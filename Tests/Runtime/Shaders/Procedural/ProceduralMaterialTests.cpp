@@ -2,7 +2,7 @@
 
 #include "LogCapture.h"
 #include "ProceduralFixture.h"
-#include "Runtime/Shaders/ProceduralPreset.h"
+#include "Runtime/Shaders/Procedural/ProceduralPreset.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace
