@@ -9,7 +9,7 @@
 #include "Classes/SendMessageQueue.h"
 #include "Classes/TouchTable.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Misc/ApplicationLayerServices.h"
+#include "Runtime/Misc/Services/ApplicationLayerServices.h"
 
 namespace
 {

@@ -27,7 +27,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/Player/Player.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Settings/PlayerSettings.h"

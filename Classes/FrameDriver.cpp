@@ -10,8 +10,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/Player/Player.h"
+#include "Runtime/Misc/Player/PlayerLoop.h"
 #include "Runtime/Settings/PlayerPrefs.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "Classes/GameCenterRecords.h"
 #include "Classes/GameCenterScreens.h"
 #include "Classes/TamsoAppController.h"
-#include "Runtime/Misc/GameCenterCallbacks.h"
+#include "Runtime/Misc/Services/GameCenterCallbacks.h"
 #include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"

@@ -1,6 +1,6 @@
 #include "Classes/GameCenterRecords.h"
 
-#include "Runtime/Misc/GameCenterCallbacks.h"
+#include "Runtime/Misc/Services/GameCenterCallbacks.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"

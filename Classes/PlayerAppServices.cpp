@@ -8,8 +8,8 @@
 #include "Classes/iPhoneInput.h"
 #include "Platform/Application/NotificationCenter.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Misc/ScreenshotCapture.h"
-#include "Runtime/Misc/ScreenshotRequest.h"
+#include "Runtime/Misc/Player/ScreenshotCapture.h"
+#include "Runtime/Misc/Services/ScreenshotRequest.h"
 
 bool PlayerAppServices::Use32BitDisplayBuffer()
 {

@@ -59,12 +59,15 @@ tamso_layer(8 TamsoIMGUI Runtime/IMGUI)
 tamso_layer(8 TamsoAnimationEval Runtime/Animation/Eval)
 tamso_layer_includes(TamsoAnimationEval Runtime/Allocator Runtime/Utilities Runtime/Math Runtime/Serialize)
 tamso_layer(8 TamsoAnimation Runtime/Animation)
+# Game-data loading and the services of the player that scripts reach, over the subsystems the
+# loaded objects belong to.
+tamso_layer(8 TamsoLoading Runtime/Misc/Loading Runtime/Misc/Services)
 tamso_layer(8 TamsoNetworking Runtime/Network)
 # 9. The native halves of the internal calls, above the subsystems they expose.
 tamso_layer(9 TamsoBindings Bindings)
-# 10. The player: start-up, the player loop, the level switch and game-data loading; then the
-# binding groups that reach the player's loading code.
-tamso_layer(10 TamsoMisc Runtime/Misc)
+# 10. The player: start-up, the player loop, engine initialisation and clean-up; then the binding
+# groups that reach the player's loading code.
+tamso_layer(10 TamsoPlayer Runtime/Misc/Player)
 tamso_layer(10 TamsoPlayerBindings Bindings/Player)
 # 11. The application layer and the build-time programs.
 tamso_layer(11 TamsoApp Classes)

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Bindings/Player/AsyncOperationConversion.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"

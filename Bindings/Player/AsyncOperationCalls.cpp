@@ -1,6 +1,6 @@
 #include "Bindings/Player/AsyncOperationCalls.h"
 
-#include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Misc/Loading/AsyncOperation.h"
 #include "Runtime/Utilities/Log.h"
 
 void SetAsyncOperationPriority(AsyncOperation& operation, int priority)

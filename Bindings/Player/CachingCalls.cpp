@@ -1,6 +1,6 @@
 #include "Bindings/Player/CachingCalls.h"
 
-#include "Runtime/Misc/CachingAccess.h"
+#include "Runtime/Misc/Loading/CachingAccess.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingObjects.h"

@@ -1,7 +1,7 @@
 #include "Bindings/Player/GameCenterPlatformCalls.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Misc/GameCenterCallbacks.h"
+#include "Runtime/Misc/Services/GameCenterCallbacks.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Textures/Texture2D.h"

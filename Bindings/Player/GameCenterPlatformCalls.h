@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
-#include "Runtime/Misc/GameCenterService.h"
+#include "Runtime/Misc/Services/GameCenterService.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
 class Texture2D;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/BuiltinResourceManager.h"
-#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/Loading/BuiltinResourceManager.h"
+#include "Runtime/Misc/Loading/ResourceManager.h"
 #include "Runtime/Mono/ComponentsByScriptingType.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"

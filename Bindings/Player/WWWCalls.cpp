@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Misc/AssetBundle.h"
-#include "Runtime/Misc/WWWCached.h"
+#include "Runtime/Misc/Loading/AssetBundle.h"
+#include "Runtime/Misc/Loading/WWWCached.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"

@@ -17,7 +17,7 @@
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/Player/Player.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
 

@@ -4,7 +4,7 @@
 
 #include "Bindings/AllInternalCalls.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/Player/Player.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"

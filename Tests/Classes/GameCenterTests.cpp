@@ -9,7 +9,7 @@
 #include "Classes/GameCenter.h"
 #include "Classes/GameCenterRecords.h"
 #include "LogCapture.h"
-#include "Runtime/Misc/GameCenterCallbacks.h"
+#include "Runtime/Misc/Services/GameCenterCallbacks.h"
 #include "Bindings/Player/GameCenterPlatformCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Textures/Texture2D.h"

@@ -5,8 +5,8 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Misc/AssetBundle.h"
-#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/Loading/AssetBundle.h"
+#include "Runtime/Misc/Loading/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptSetSearch.h"

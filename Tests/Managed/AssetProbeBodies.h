@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
-#include "Runtime/Misc/ApplicationLayerServices.h"
-#include "Runtime/Misc/AssetBundleAccess.h"
-#include "Runtime/Misc/CachingAccess.h"
-#include "Runtime/Misc/GameCenterCallbacks.h"
-#include "Runtime/Misc/GameCenterService.h"
+#include "Runtime/Misc/Services/ApplicationLayerServices.h"
+#include "Runtime/Misc/Loading/AssetBundleAccess.h"
+#include "Runtime/Misc/Loading/CachingAccess.h"
+#include "Runtime/Misc/Services/GameCenterCallbacks.h"
+#include "Runtime/Misc/Services/GameCenterService.h"
 
 class Object;
 

@@ -10,7 +10,7 @@
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
-#include "Runtime/Misc/UserAuthorization.h"
+#include "Runtime/Misc/Services/UserAuthorization.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Input/InputManager.h"

@@ -1,6 +1,6 @@
 #include "Support/PlayerTestStartup.h"
 
-#include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/Misc/Player/PlayerStartup.h"
 #include "Support/ScriptingStartup.h"
 
 namespace TestSupport

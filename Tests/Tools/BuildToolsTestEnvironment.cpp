@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Audio/AudioModule.h"
-#include "Runtime/Misc/EngineInitialization.h"
+#include "Runtime/Misc/Player/EngineInitialization.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/Loading/BuiltinResourceManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"

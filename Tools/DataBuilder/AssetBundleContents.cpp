@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"

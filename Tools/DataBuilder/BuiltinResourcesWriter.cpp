@@ -10,7 +10,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/Loading/BuiltinResourceManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"

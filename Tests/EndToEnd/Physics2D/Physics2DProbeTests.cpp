@@ -7,7 +7,7 @@
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/Misc/Player/PlayerStartup.h"
 #include "Bindings/GameObjectCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"

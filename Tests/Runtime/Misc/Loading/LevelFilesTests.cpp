@@ -6,11 +6,11 @@
 
 #include "LevelFixture.h"
 #include "LogCapture.h"
-#include "Runtime/Misc/LevelLoading.h"
-#include "Runtime/Misc/LevelState.h"
-#include "Runtime/Misc/LoadSceneOperation.h"
-#include "Runtime/Misc/PreloadData.h"
-#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/Loading/LevelLoading.h"
+#include "Runtime/Misc/Loading/LevelState.h"
+#include "Runtime/Misc/Loading/LoadSceneOperation.h"
+#include "Runtime/Misc/Loading/PreloadData.h"
+#include "Runtime/Misc/Loading/PreloadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 namespace

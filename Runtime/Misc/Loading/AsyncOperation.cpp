@@ -1,0 +1,82 @@
+#include "Runtime/Misc/Loading/AsyncOperation.h"
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Serialize/PPtr.h"
+
+AsyncOperation::~AsyncOperation() = default;
+
+void AsyncOperation::Retain()
+{
+    m_ReferenceCount.fetch_add(1, std::memory_order_seq_cst);
+}
+
+void AsyncOperation::Release()
+{
+    if (m_ReferenceCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
+        TAMSO_DELETE(this, kMemAsyncOperation);
+}
+
+void AsyncOperation::SetCoroutineCallback(DelayedFunction* callback, Object* behaviour, void* userData,
+                                          CleanupUserData* cleanup)
+{
+    m_CoroutineCallback = callback;
+    m_CoroutineBehaviour = behaviour != nullptr ? behaviour->GetInstanceID() : 0;
+    m_CoroutineUserData = userData;
+    m_CoroutineCleanup = cleanup;
+}
+
+void AsyncOperation::InvokeCoroutine()
+{
+    DelayedFunction* const callback = m_CoroutineCallback;
+    if (callback == nullptr)
+        return;
+    CleanupUserData* const cleanup = m_CoroutineCleanup;
+    void* const userData = m_CoroutineUserData;
+    Object* const behaviour = PPtrToObject(m_CoroutineBehaviour);
+    SetCoroutineCallback(nullptr, nullptr, nullptr, nullptr);
+    if (behaviour != nullptr)
+        callback(behaviour, userData);
+    if (cleanup != nullptr)
+        cleanup(userData);
+}
+
+void AsyncOperation::CleanupCoroutine()
+{
+    if (m_CoroutineCallback == nullptr)
+        return;
+    CleanupUserData* const cleanup = m_CoroutineCleanup;
+    void* const userData = m_CoroutineUserData;
+    SetCoroutineCallback(nullptr, nullptr, nullptr, nullptr);
+    if (cleanup != nullptr)
+        cleanup(userData);
+}
+
+void PreloadManagerOperation::Complete(float progress)
+{
+    m_Progress.store(progress, std::memory_order_seq_cst);
+    m_Done.store(true, std::memory_order_seq_cst);
+}
+
+namespace
+{
+// What a coroutine that yields an operation waits on.
+AsyncOperation* Operation(void* operation)
+{
+    return static_cast<AsyncOperation*>(operation);
+}
+}
+
+void InstallCoroutineOperationWaits()
+{
+    CoroutineWaitServices services = GetCoroutineWaitServices();
+    services.isOperationDone = [](void* operation) { return Operation(operation)->IsDone(); };
+    services.hasCoroutineCallback = [](void* operation) { return Operation(operation)->HasCoroutineCallback(); };
+    services.setCoroutineCallback = [](void* operation, DelayedFunction* callback, Object* behaviour, void* userData,
+                                       CleanupUserData* cleanup) {
+        Operation(operation)->SetCoroutineCallback(callback, behaviour, userData, cleanup);
+    };
+    services.retainOperation = [](void* operation) { Operation(operation)->Retain(); };
+    services.releaseOperation = [](void* operation) { Operation(operation)->Release(); };
+    SetCoroutineWaitServices(services);
+}

@@ -1,0 +1,64 @@
+#include "Runtime/Misc/Loading/WWWCoroutineWait.h"
+
+#include "Runtime/BaseClasses/WWW.h"
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Serialize/PPtr.h"
+
+namespace
+{
+constexpr int kDownloadCheckMode = kDelayedCallAfterUpdate | kDelayedCallNextFrame;
+
+struct DownloadWait
+{
+    WWW* download;
+    DelayedFunction* continuation;
+    Object* behaviour;
+    void* coroutine;
+    CleanupUserData* cleanup;
+};
+
+bool IsThisWait(void* callUserData, void* userData)
+{
+    return callUserData == userData;
+}
+
+void CheckDownload(Object* behaviour, void* userData)
+{
+    DownloadWait* const wait = static_cast<DownloadWait*>(userData);
+    if (wait->download != nullptr && !wait->download->IsDone())
+        return;
+    wait->continuation(behaviour, wait->coroutine);
+    GetDelayedCallManager().CancelDelayedCalls(PPtr<Object>(behaviour), &CheckDownload, &IsThisWait, wait);
+}
+
+void ReleaseDownloadWait(void* userData)
+{
+    DownloadWait* const wait = static_cast<DownloadWait*>(userData);
+    if (wait->download != nullptr)
+        wait->download->Release();
+    wait->cleanup(wait->coroutine);
+    TAMSO_DELETE(wait, kMemTempAlloc);
+}
+}
+
+void ScheduleDownloadCoroutineResume(WWW& download, DelayedFunction* continuation, Object* behaviour, void* coroutine,
+                                     CleanupUserData* cleanup)
+{
+    download.Retain();
+    DownloadWait* const wait = TAMSO_NEW(DownloadWait, kMemTempAlloc)(DownloadWait{&download, continuation, behaviour, coroutine, cleanup});
+    ScheduleDelayedCall(&CheckDownload, PPtr<Object>(behaviour), 0.0F, wait, -1.0F, &ReleaseDownloadWait, kDownloadCheckMode);
+}
+
+void InstallCoroutineDownloadWaits()
+{
+    CoroutineWaitServices services = GetCoroutineWaitServices();
+    services.scheduleCoroutineResume = [](void* download, DelayedFunction* continuation, Object* behaviour, void* coroutine,
+                                          CleanupUserData* cleanup) {
+        ScheduleDownloadCoroutineResume(*static_cast<WWW*>(download), continuation, behaviour, coroutine, cleanup);
+    };
+    services.downloadCheck = &CheckDownload;
+    services.coroutineOfDownloadCheck = [](void* checkUserData) { return static_cast<DownloadWait*>(checkUserData)->coroutine; };
+    SetCoroutineWaitServices(services);
+}

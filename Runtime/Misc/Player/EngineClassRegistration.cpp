@@ -1,0 +1,119 @@
+#include "Runtime/Misc/Player/EngineClassRegistration.h"
+
+#include "Runtime/Animation/LegacyAnimationModule.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Effects/Flare.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Effects/Halo.h"
+#include "Runtime/Camera/Effects/LensFlare.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/LightProbes.h"
+#include "Runtime/Camera/Culling/OcclusionArea.h"
+#include "Runtime/Camera/Culling/OcclusionPortal.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Effects/Projector.h"
+#include "Runtime/Camera/Effects/Skybox.h"
+#include "Runtime/Camera/Culling/SceneSettings.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Filters/MeshFilter.h"
+#include "Runtime/Filters/MeshRenderer.h"
+#include "Runtime/Filters/LODGroup.h"
+#include "Runtime/Filters/Pipeline.h"
+#include "Runtime/Filters/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/SpriteRenderer.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Filters/WindZone.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/IMGUI/GUIElement.h"
+#include "Runtime/IMGUI/GUILayer.h"
+#include "Runtime/IMGUI/GUIText.h"
+#include "Runtime/IMGUI/GUITexture.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/Loading/AssetBundle.h"
+#include "Runtime/Misc/Loading/PreloadData.h"
+#include "Runtime/Misc/Loading/ResourceManager.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/NavMesh/NavigationModule.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/TagManager.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMesh.h"
+#include "Runtime/Shaders/ShaderClassRegistration.h"
+
+namespace
+{
+// A global manager of a subsystem that is not built yet: its class, no stored fields.
+template<int ID>
+class PendingGlobalManager : public GlobalGameManager
+{
+public:
+    static constexpr int kClassID = ID;
+    PendingGlobalManager(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    int GetClassIDVirtual() const override { return ID; }
+};
+
+template<int... IDs>
+void SupplyPendingGlobalManagers()
+{
+    (RegisterClassImplementation<PendingGlobalManager<IDs>>(), ...);
+}
+}
+
+void SupplyEngineClassImplementations()
+{
+    SupplyPendingGlobalManagers<ClassID(NetworkManager), ClassID(MasterServerInterface)>();
+    RegisterSceneClasses();
+    RegisterTimeManagerClass();
+    RegisterInputManagerClass();
+    RegisterTagManagerClass();
+    RegisterBuildSettingsClass();
+    RegisterQualitySettingsClass();
+    RegisterPlayerSettingsClass();
+    RegisterPreloadDataClass();
+    RegisterAssetBundleClass();
+    RegisterMonoManagerClass();
+    RegisterResourceManagerClass();
+    RegisterMeshClass();
+    RegisterCameraClass();
+    RegisterLightClass();
+    RegisterFlareClass();
+    RegisterLightProbesClass();
+    RegisterHaloClasses();
+    RegisterLensFlareClasses();
+    RegisterFontClass();
+    RegisterTextMeshClass();
+    RegisterGUIElementClass();
+    RegisterGUILayerClass();
+    RegisterGUITextClass();
+    RegisterGUITextureClass();
+    RegisterSceneSettingsClass();
+    RegisterGraphicsSettingsClass();
+    RegisterOcclusionAreaClass();
+    RegisterOcclusionPortalClass();
+    RegisterRenderSettingsClass();
+    RegisterSkyboxClass();
+    RegisterProjectorClass();
+    RegisterRendererClass();
+    RegisterMeshRendererClass();
+    RegisterSkinnedMeshRendererClass();
+    RegisterSpriteRendererClass();
+    RegisterLODGroupClass();
+    RegisterMeshFilterClass();
+    RegisterPipelineClass();
+    RegisterWindZoneClass();
+    RegisterShaderClasses();
+    SupplyPhysicsClassImplementations();
+    InstallPhysicsModule();
+    SupplyPhysics2DClassImplementations();
+    InstallPhysics2DModule();
+    SupplyNavigationClassImplementations();
+    InstallNavigationModule();
+    InstallLegacyAnimationModule();
+}

@@ -1,0 +1,76 @@
+#include "Runtime/Misc/Player/PlayerSubsystems.h"
+
+#include "Runtime/Filters/MeshRenderer.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Bindings/GUICalls.h"
+#include "Runtime/Misc/Loading/BuiltinResourceManager.h"
+#include "Runtime/Misc/Services/UserAuthorization.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Text/TextMeshGenerator.h"
+#include "Runtime/Text/TextServices.h"
+
+namespace PlayerSubsystems
+{
+void InitializeShaders()
+{
+    InitializeDefaultShader();
+}
+
+void CleanupShaders()
+{
+    ::CleanupShaders();
+}
+
+void InstallTextServices()
+{
+    TextServices& services = GetTextServices();
+    services.getBuiltinResource = &FindBuiltinResource;
+    services.setRendererMesh = [](Tamso::Component& meshRenderer, Mesh* mesh) {
+        static_cast<MeshRenderer&>(meshRenderer).SetSharedMesh(PPtr<Mesh>(mesh));
+    };
+}
+
+void InitializeGUI()
+{
+    InitGUIManager();
+    GetGUIManager().SetAuthorizationDialogSource([] { return GetUserAuthorizationManager().GetAuthorizationDialog(); });
+}
+
+void CleanupGUI()
+{
+    CleanupGUIManager();
+}
+
+void ProcessGUIInputEvents()
+{
+    if (GUIManager* const manager = GetGUIManagerPtr())
+        manager->ProcessInputEvents();
+}
+
+void RepaintGUI()
+{
+    if (GUIManager* const manager = GetGUIManagerPtr())
+        manager->Repaint();
+}
+
+bool GetGUIMouseUsed()
+{
+    const GUIManager* const manager = GetGUIManagerPtr();
+    return manager != nullptr && manager->GetMouseUsed();
+}
+
+void CheckGUIScriptingRecords()
+{
+    CheckDrawTextureArgumentsLayout();
+}
+
+void ExpireUnusedGUILayouts()
+{
+    TextMeshGenerator::ExpireUnused();
+}
+
+void FlushGUILayouts()
+{
+    TextMeshGenerator::Flush();
+}
+}

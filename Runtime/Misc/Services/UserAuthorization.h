@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Runtime/Misc/Loading/AsyncOperation.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class MonoBehaviour;
+namespace Tamso
+{
+class GameObject;
+}
+
+enum UserAuthorizationMode
+{
+    kAuthorizeWebCam = 1,
+    kAuthorizeMicrophone = 2
+};
+
+// What scripts may use (web cam, microphone), the one pending request and the hidden game
+// object whose dialog script answers it. Both kinds start granted. Main thread only.
+class UserAuthorizationManager
+{
+public:
+    // Done when the request has been answered.
+    class UserAuthorizationManagerOperation : public AsyncOperation
+    {
+    public:
+        bool IsDone() override;
+        float GetProgress() override { return 0.0f; }
+    };
+
+    // Done from the start: a request that needs no answer or could not be made.
+    class UserAuthorizationManagerErrorOperation : public AsyncOperation
+    {
+    public:
+        bool IsDone() override { return true; }
+        float GetProgress() override { return 0.0f; }
+    };
+
+    UserAuthorizationManager() = default;
+    UserAuthorizationManager(const UserAuthorizationManager&) = delete;
+    UserAuthorizationManager& operator=(const UserAuthorizationManager&) = delete;
+
+    // The caller owns the returned reference. A second request while one is pending logs an
+    // error; a request for what is granted already needs no answer.
+    AsyncOperation* RequestUserAuthorization(int mode);
+    bool HasUserAuthorization(int mode) const { return (m_Authorized & mode) == mode; }
+    // The pending request's coroutine continues; the answer is not remembered beyond the
+    // process.
+    void ReplyToUserAuthorizationRequest(bool reply, bool remember);
+    int GetRequestedMode() const { return m_Requested; }
+    // The dialog's script component while a request is pending (the dialog is created on the
+    // first call); afterwards the dialog is destroyed and null returned. Called on every GUI
+    // event pass.
+    MonoBehaviour* GetAuthorizationDialog();
+
+private:
+    int m_Authorized = kAuthorizeWebCam | kAuthorizeMicrophone;
+    int m_Requested = 0;
+    UserAuthorizationManagerOperation* m_PendingOperation = nullptr;
+    PPtr<Tamso::GameObject> m_Dialog;
+};
+
+UserAuthorizationManager& GetUserAuthorizationManager();
+
+// Whether scripts may record from the microphones.
+inline bool HasMicrophoneAuthorization()
+{
+    return GetUserAuthorizationManager().HasUserAuthorization(kAuthorizeMicrophone);
+}
