@@ -2,7 +2,6 @@
 
 #include "Bindings/AppLayerBindings.h"
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -10,7 +9,7 @@ std::span<const ScriptingBindingGroup* const> GetEngineAssemblyBindingGroups()
 {
     static const dynamic_array<const ScriptingBindingGroup*> s_Groups = [] {
         dynamic_array<const ScriptingBindingGroup*> groups(kMemMono);
-        for (const auto sets = {GetEngineBindingGroups(), GetPlayerBindingGroups(), GetAppLayerBindingGroups()};
+        for (const auto sets = {GetEngineBindingGroups(), GetAppLayerBindingGroups()};
              std::span<const ScriptingBindingGroup* const> set : sets)
         {
             for (const ScriptingBindingGroup* group : set)

@@ -65,10 +65,8 @@ tamso_layer(8 TamsoLoading Runtime/Misc/Loading Runtime/Misc/Services)
 tamso_layer(8 TamsoNetworking Runtime/Network)
 # 9. The native halves of the internal calls, above the subsystems they expose.
 tamso_layer(9 TamsoBindings Bindings)
-# 10. The player: start-up, the player loop, engine initialisation and clean-up; then the binding
-# groups that reach the player's loading code.
+# 10. The player: start-up, the player loop, engine initialisation and clean-up.
 tamso_layer(10 TamsoPlayer Runtime/Misc/Player)
-tamso_layer(10 TamsoPlayerBindings Bindings/Player)
 # 11. The application layer and the build-time programs.
 tamso_layer(11 TamsoApp Classes)
 tamso_layer(11 TamsoNavMeshTiles Tools/NavMeshTiles)

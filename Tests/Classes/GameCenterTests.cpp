@@ -10,7 +10,7 @@
 #include "Classes/GameCenterRecords.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/Services/GameCenterCallbacks.h"
-#include "Bindings/Player/GameCenterPlatformCalls.h"
+#include "Bindings/GameCenterPlatformCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Support/ScriptCalls.h"

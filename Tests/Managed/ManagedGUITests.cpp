@@ -2,7 +2,6 @@
 
 #include "Bindings/AppLayerBindings.h"
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Bindings/GUIProbeBindings.h"
 #include "GUIProbeBodies.h"
 #include "LogCapture.h"
@@ -28,7 +27,6 @@ constexpr float kScreenHeight = 768.0F;
 void RegisterGUICalls()
 {
     RegisterEngineBindings();
-    RegisterPlayerBindings();
     RegisterAppLayerBindings();
     RegisterGUIProbeBindings();
 }

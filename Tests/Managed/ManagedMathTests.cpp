@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Bindings/MathProbeBindings.h"
 #include "LogCapture.h"
 #include "MathProbeBodies.h"
@@ -31,7 +30,6 @@ namespace
 void RegisterMathCalls()
 {
     RegisterEngineBindings();
-    RegisterPlayerBindings();
     RegisterMathProbeBindings();
 }
 

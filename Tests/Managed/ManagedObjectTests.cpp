@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Bindings/ObjectProbeBindings.h"
 #include "LogCapture.h"
 #include "ObjectProbeBodies.h"
@@ -61,7 +60,6 @@ void RegisterStandIns()
 void RegisterObjectCalls()
 {
     RegisterEngineBindings();
-    RegisterPlayerBindings();
     RegisterObjectProbeBindings();
 }
 

@@ -10,7 +10,6 @@
 #include <box2d/b2_world.h>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Bindings/Physics2DProbeBindings.h"
 #include "LogCapture.h"
 #include "Physics2DProbeBodies.h"
@@ -31,7 +30,6 @@ namespace
 void RegisterPhysics2DCalls()
 {
     RegisterEngineBindings();
-    RegisterPlayerBindings();
     RegisterPhysics2DProbeBindings();
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Bindings/PhysicsProbeBindings.h"
 #include "LogCapture.h"
 #include "PhysicsProbeBodies.h"
@@ -34,7 +33,6 @@ namespace
 void RegisterPhysicsCalls()
 {
     RegisterEngineBindings();
-    RegisterPlayerBindings();
     RegisterPhysicsProbeBindings();
 }
 

@@ -5,7 +5,6 @@
 
 #include "Bindings/BindingBenchBindings.h"
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -21,7 +20,6 @@ namespace
 void RegisterBenchCalls()
 {
     RegisterEngineBindings();
-    RegisterPlayerBindings();
     RegisterBindingBenchBindings();
 }
 

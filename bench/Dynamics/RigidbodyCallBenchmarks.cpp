@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -78,7 +77,6 @@ const BenchWorld& StartWorld()
         if (!InitializeMonoRuntime({TAMSO_BENCH_CLASS_LIBRARY_DIR, TAMSO_BENCH_MANAGED_DIR}, TAMSO_BENCH_CLASS_LIBRARY_DIR))
             return started;
         RegisterEngineBindings();
-        RegisterPlayerBindings();
         MonoAssembly* engine = mono_domain_assembly_open(mono_domain_get(), TAMSO_BENCH_CLASS_LIBRARY_DIR "/TamsoEngine.dll");
         MonoAssembly* loops = mono_domain_assembly_open(mono_domain_get(), TAMSO_BENCH_MANAGED_DIR "/RigidbodyBench.dll");
         if (engine == nullptr || loops == nullptr)

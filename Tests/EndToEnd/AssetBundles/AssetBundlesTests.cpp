@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Support/CacheLibraryFolder.h"
@@ -13,7 +12,7 @@
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Misc/Loading/CachingManager.h"
 #include "Runtime/Misc/Loading/LevelLoading.h"
-#include "Bindings/Player/AsyncOperationCalls.h"
+#include "Bindings/AsyncOperationCalls.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
 #include "Runtime/Misc/Loading/WWWCoroutineWait.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -37,7 +36,6 @@ const double kFramePause = 0.002;
 void RegisterCalls()
 {
     RegisterEngineBindings();
-    RegisterPlayerBindings();
 }
 
 // The Library folder of the run, holding a cached copy of version 3 of the uncompressed bundle

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Platform/AudioKit/Sound.h"
@@ -23,7 +22,6 @@ namespace
 void RegisterCalls()
 {
     RegisterEngineBindings();
-    RegisterPlayerBindings();
 }
 
 TEST(AudioEndToEnd, AClipFromTheBundleReadsItsFormatBackFromItsSound)

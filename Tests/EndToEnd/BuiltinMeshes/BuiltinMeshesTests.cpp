@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -19,13 +18,6 @@
 
 namespace
 {
-// The managed API's engine and player groups.
-void RegisterEngineAndPlayerBindings()
-{
-    RegisterEngineBindings();
-    RegisterPlayerBindings();
-}
-
 MonoClassField* FinderField(const char* name, MonoVTable*& vtable)
 {
     MonoClass* finder = mono_class_from_name(GetMonoManager().GetScriptImage(MonoManager::kFirstScriptAssembly), "",
@@ -56,7 +48,7 @@ TEST(BuiltinMeshes, ALevelScriptFindsTheBuiltinCubeAndThePlayerLoadsEveryBuiltin
     RegisterScriptClasses();
 
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_BUILTIN_MESHES_APP, &RegisterEngineAndPlayerBindings)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_BUILTIN_MESHES_APP, &RegisterEngineBindings)) << capture.Text();
     ASSERT_TRUE(PlayerStepFrame());
 
     const int cubeID = FinderValue<int>("cubeInstanceID");

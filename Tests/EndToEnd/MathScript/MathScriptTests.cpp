@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Math/PerlinNoise.h"
@@ -9,7 +8,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Misc/Loading/LevelLoading.h"
 #include "Runtime/Misc/Loading/LoadSceneOperation.h"
-#include "Bindings/Player/AsyncOperationCalls.h"
+#include "Bindings/AsyncOperationCalls.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -23,7 +22,6 @@ namespace
 void RegisterCalls()
 {
     RegisterEngineBindings();
-    RegisterPlayerBindings();
 }
 
 template<class T>

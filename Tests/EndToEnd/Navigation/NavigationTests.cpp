@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/Loading/LevelLoading.h"
@@ -26,13 +25,6 @@
 
 namespace
 {
-// The managed API's engine and player groups.
-void RegisterEngineAndPlayerBindings()
-{
-    RegisterEngineBindings();
-    RegisterPlayerBindings();
-}
-
 template<class T>
 T ScriptValue(const char* script, const char* field)
 {
@@ -74,7 +66,7 @@ TEST(Navigation, AgentsOfALoadedLevelWalkItsMeshAndALevelWithoutOneHasNoCrowd)
     RegisterScriptClasses();
 
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_NAVIGATION_APP, &RegisterEngineAndPlayerBindings)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_NAVIGATION_APP, &RegisterEngineBindings)) << capture.Text();
     GetTimeManager().SetCaptureFramerate(60);
     ASSERT_NE(GetNavMeshManager(), nullptr);
     EXPECT_EQ(GetNavMeshManager()->GetCrowd(), nullptr) << "the first level names no mesh";

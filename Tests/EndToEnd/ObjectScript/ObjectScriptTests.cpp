@@ -3,12 +3,11 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Misc/Loading/LevelLoading.h"
 #include "Runtime/Misc/Loading/LoadSceneOperation.h"
-#include "Bindings/Player/AsyncOperationCalls.h"
+#include "Bindings/AsyncOperationCalls.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -19,7 +18,6 @@ namespace
 void RegisterCalls()
 {
     RegisterEngineBindings();
-    RegisterPlayerBindings();
 }
 
 TEST(ObjectScript, AScriptCreatesClonesDestroysAndFindsObjectsInThePlayer)

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -21,13 +20,6 @@
 
 namespace
 {
-// The managed API's engine and player groups.
-void RegisterEngineAndPlayerBindings()
-{
-    RegisterEngineBindings();
-    RegisterPlayerBindings();
-}
-
 template<class T>
 T StaticValue(const char* className, const char* field)
 {
@@ -49,7 +41,7 @@ TEST(PhysicsProbe, TheScriptPushedBallRollsIntoTheGoalTriggerWhichItsHandlerSwit
     RegisterScriptClasses();
 
     LogCapture capture;
-    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_PHYSICS_PROBE_APP, &RegisterEngineAndPlayerBindings)) << capture.Text();
+    ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_PHYSICS_PROBE_APP, &RegisterEngineBindings)) << capture.Text();
     GetTimeManager().SetCaptureFramerate(50);
     capture.Clear();
     Tamso::GameObject* ball = FindActiveGameObject("Ball");

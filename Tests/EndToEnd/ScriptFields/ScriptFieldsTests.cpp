@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Support/PlayerTestStartup.h"
 #include "LogCapture.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/Loading/LevelLoading.h"
 #include "Runtime/Misc/Loading/LoadSceneOperation.h"
-#include "Bindings/Player/AsyncOperationCalls.h"
+#include "Bindings/AsyncOperationCalls.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"

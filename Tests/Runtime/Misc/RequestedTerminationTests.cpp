@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "LogCapture.h"
-#include "Bindings/Player/ApplicationCalls.h"
+#include "Bindings/ApplicationCalls.h"
 
 namespace
 {

@@ -6,7 +6,6 @@
 
 #include "../AudioTestSupport.h"
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "LogCapture.h"
 #include "Platform/AudioKit/System.h"
 #include "Platform/AudioKit/DSP.h"
@@ -37,13 +36,6 @@ using namespace AudioTest;
 
 namespace
 {
-// The managed API's engine and player groups.
-void RegisterEngineAndPlayerBindings()
-{
-    RegisterEngineBindings();
-    RegisterPlayerBindings();
-}
-
 void SupplyAudioAndSettings()
 {
     SupplyAudioClassImplementations();
@@ -56,7 +48,7 @@ class AudioScriptingEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        TestSupport::StartScripting({&RegisterEngineAndPlayerBindings, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_DATA_DIR "/Managed",
+        TestSupport::StartScripting({&RegisterEngineBindings, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_DATA_DIR "/Managed",
                                      TAMSO_TEST_DATA_DIR, "AudioScriptTests.dll", &SupplyAudioAndSettings});
         RegisterAudioModule(m_Registry);
     }

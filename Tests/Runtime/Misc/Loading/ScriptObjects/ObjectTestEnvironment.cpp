@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Misc/Loading/AsyncOperation.h"
 #include "Runtime/Misc/Loading/LevelLoading.h"
-#include "Bindings/Player/AsyncOperationCalls.h"
+#include "Bindings/AsyncOperationCalls.h"
 #include "Runtime/Misc/Loading/PreloadData.h"
 #include "Runtime/Misc/Loading/ResourceManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"

@@ -1,4 +1,4 @@
-#include "Bindings/Player/CrashReportCalls.h"
+#include "Bindings/CrashReportCalls.h"
 
 #include <optional>
 

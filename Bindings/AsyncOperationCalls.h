@@ -3,7 +3,7 @@
 class AsyncOperation;
 
 // Hand-written bodies of the internal calls of Bindings/AsyncOperation.bindings; the handles
-// themselves are in Bindings/Player/AsyncOperationConversion.h.
+// themselves are in Bindings/AsyncOperationConversion.h.
 
 // A negative priority is logged and stored as 0.
 void SetAsyncOperationPriority(AsyncOperation& operation, int priority);

@@ -1,10 +1,10 @@
-#include "Bindings/Player/AssetBundleCalls.h"
+#include "Bindings/AssetBundleCalls.h"
 
 #include <cstring>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/Loading/AssetBundle.h"
-#include "Bindings/Player/AsyncOperationConversion.h"
+#include "Bindings/AsyncOperationConversion.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingManager.h"

@@ -1,4 +1,4 @@
-#include "Bindings/Player/CachingCalls.h"
+#include "Bindings/CachingCalls.h"
 
 #include "Runtime/Misc/Loading/CachingAccess.h"
 #include "Runtime/Mono/ScriptingArrays.h"

@@ -1,4 +1,4 @@
-#include "Bindings/Player/AsyncOperationCalls.h"
+#include "Bindings/AsyncOperationCalls.h"
 
 #include "Runtime/Misc/Loading/AsyncOperation.h"
 #include "Runtime/Utilities/Log.h"

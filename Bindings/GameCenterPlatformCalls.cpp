@@ -1,4 +1,4 @@
-#include "Bindings/Player/GameCenterPlatformCalls.h"
+#include "Bindings/GameCenterPlatformCalls.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Misc/Services/GameCenterCallbacks.h"

@@ -1,4 +1,4 @@
-#include "Bindings/Player/WWWCalls.h"
+#include "Bindings/WWWCalls.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Bindings/Player/ResourcesCalls.h"
+#include "Bindings/ResourcesCalls.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Bindings/Player/ApplicationCalls.h"
+#include "Bindings/ApplicationCalls.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include "Runtime/Mono/ScriptingBindings.h"
 
-// Hand-written bodies of the internal calls of Bindings/Player/Resources.bindings. Main thread.
+// Hand-written bodies of the internal calls of Bindings/Resources.bindings. Main thread.
 
 // Resources.Load: the first object of the type stored under the path, its dependencies preloaded;
 // null when there is none. A null type raises the null-reference exception.

@@ -1,4 +1,4 @@
-#include "Bindings/Player/AsyncOperationConversion.h"
+#include "Bindings/AsyncOperationConversion.h"
 
 #include "Runtime/Misc/Loading/AsyncOperation.h"
 #include "Runtime/Mono/MonoManager.h"

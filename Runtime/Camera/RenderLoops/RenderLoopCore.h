@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/BatchRenderer.h"
+
+class Object;
+
+// What the forward, vertex-lit and pre-pass loops share: the tolerances of their batch tests,
+// the first rows of their draw orders, the state on which a draw continues the previous batch,
+// and the walk over the pass items in queue order with the render manager's custom renderables
+// drawn between the queues.
+
+// Two draws whose inverse scales differ by less than this continue one batch.
+inline constexpr float kBatchScaleEpsilon = 0.000001f;
+// The forward and vertex-lit loops also batch draws whose LOD fades differ by less than this.
+inline constexpr float kBatchLODFadeTolerance = 0.0625f;
+
+// One pass of one object in a loop's draw order; the pass word's bits are the loop's own.
+struct RenderPassItem
+{
+    int objectIndex;
+    uint32_t passWord;
+};
+
+// The object's instance ID; 0 for none.
+int InstanceIDOf(const Object* object);
+// -1, 0 or 1 by sorting layer, then sorting order, then queue.
+int CompareLayerOrderQueue(const RenderObjectData& a, const RenderObjectData& b);
+// Items whose pass word carries the first-pass bit come first.
+int CompareFirstPass(uint32_t wordA, uint32_t wordB, uint32_t firstPassBit);
+
+// What a draw shares with the previous one when it continues its batch, beside what each loop
+// adds of its own (lights, light mode, shadows).
+struct RenderBatchState
+{
+    int rendererType = -1;
+    int transformType = 0;
+    float invScale = 0.0f;
+    float lodFade = 0.0f;
+    const void* material = nullptr;
+    const void* shader = nullptr;
+    int subShaderIndex = -1;
+    int passIndex = -1;
+    int lightmapIndex = -1;
+    float lightmapST[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t propertyBlockHash = 0;
+};
+
+// The state of one pass of an object, with the lightmap scale and offset the draw uses: the
+// identity for a statically batched object, whose vertices carry their own.
+void FillRenderBatchState(RenderBatchState& state, const RenderObjectData& object, float invScale, float lodFade,
+                          int subShaderIndex, int passIndex);
+// Every field equal, the inverse scales within kBatchScaleEpsilon and the LOD fades within
+// kBatchLODFadeTolerance.
+bool SameRenderBatchState(const RenderBatchState& a, const RenderBatchState& b);
+
+// The render manager's custom renderables from the start of the context's queue range, drawn as
+// the loop reaches their queues; none when the context skips them or has no cull results.
+class CustomRenderableWalk
+{
+public:
+    explicit CustomRenderableWalk(const RenderLoopContext& context);
+
+    // Draws the renderables not drawn yet whose queue is at most the given one.
+    void DrawThrough(int queue);
+    // Draws the rest of those below the end of the context's queue range.
+    void DrawRest();
+
+private:
+    template<class Test>
+    void DrawWhile(Test passes);
+
+    const CullResults* m_Results = nullptr;
+    RenderManager::Renderables::const_iterator m_Cursor;
+    RenderManager::Renderables::const_iterator m_End;
+    int m_QueueEnd = 0;
+};
+
+// Draws the sorted pass items with the loop's own item drawing: each rise of the queue flushes
+// the batch and draws the custom renderables up to the new queue first; the last batch is
+// flushed at the end. The renderables after the last item are the caller's (DrawRest).
+template<class DrawItem>
+void DrawPassItemsByQueue(const RenderLoopContext& context, const RenderObjectDataContainer& objects,
+                          const dynamic_array<RenderPassItem>& passes, BatchRenderer& batcher,
+                          CustomRenderableWalk& renderables, DrawItem&& drawItem)
+{
+    int lastQueue = context.queueStart;
+    for (const RenderPassItem& item : passes)
+    {
+        const int queue = objects[item.objectIndex].queue;
+        if (queue > lastQueue)
+        {
+            batcher.Flush();
+            renderables.DrawThrough(queue);
+            lastQueue = queue;
+        }
+        drawItem(item);
+    }
+    batcher.Flush();
+}
