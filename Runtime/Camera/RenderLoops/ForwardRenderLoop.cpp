@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightRenderSettings.h"
 #include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopCore.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Shadows/ShadowCulling.h"
@@ -28,9 +29,6 @@
 
 namespace
 {
-constexpr float kStateEpsilon = 0.000001f;
-constexpr float kLODFadeTolerance = 0.0625f;
-
 // Per object of the list: what its draws copy from the node and where its lights are.
 struct ForwardObjectData
 {
@@ -54,11 +52,6 @@ float GammaToLinearChannel(float value)
     return std::pow((value + 0.055f) / 1.055f, 2.4f);
 }
 
-int InstanceIDOf(const Object* object)
-{
-    return object != nullptr ? object->GetInstanceID() : 0;
-}
-
 int PassIndexOf(uint32_t word)
 {
     return static_cast<int>(word & kPassWordPassIndexMask);
@@ -67,11 +60,6 @@ int PassIndexOf(uint32_t word)
 int LightModeOf(uint32_t word)
 {
     return static_cast<int>((word & kPassWordLightModeMask) >> kPassWordLightModeShift);
-}
-
-bool IsFirstPass(uint32_t word)
-{
-    return (word & kPassWordFirstPass) != 0;
 }
 
 // Rows of both orders once the queue, the pass and the sort distance are placed: lightmap,
@@ -99,24 +87,6 @@ int CompareBatchKeys(const RenderObjectData& a, const RenderObjectData& b, uint3
     return 0;
 }
 
-int CompareLayerOrderQueue(const RenderObjectData& a, const RenderObjectData& b)
-{
-    if (a.sortingLayer != b.sortingLayer)
-        return a.sortingLayer < b.sortingLayer ? -1 : 1;
-    if (a.sortingOrder != b.sortingOrder)
-        return a.sortingOrder < b.sortingOrder ? -1 : 1;
-    if (a.queue != b.queue)
-        return a.queue < b.queue ? -1 : 1;
-    return 0;
-}
-
-int CompareFirstPass(uint32_t wordA, uint32_t wordB)
-{
-    if (IsFirstPass(wordA) != IsFirstPass(wordB))
-        return IsFirstPass(wordA) ? -1 : 1;
-    return 0;
-}
-
 void ResetShadowKeywords()
 {
     SetNoShadowsKeywords();
@@ -131,8 +101,8 @@ bool SameLights(const ForwardLightsBlock& a, const ForwardLightsBlock& b)
         return false;
     if (std::memcmp(a.sh, b.sh, sizeof(a.sh)) != 0)
         return false;
-    return std::fabs(a.lastAddLightBlend - b.lastAddLightBlend) < kStateEpsilon &&
-           std::fabs(a.lastVertexLightBlend - b.lastVertexLightBlend) < kStateEpsilon;
+    return std::fabs(a.lastAddLightBlend - b.lastAddLightBlend) < kBatchScaleEpsilon &&
+           std::fabs(a.lastVertexLightBlend - b.lastVertexLightBlend) < kBatchScaleEpsilon;
 }
 
 ColorRGBAf AmbientInActiveColorSpace(bool linear)
@@ -142,15 +112,6 @@ ColorRGBAf AmbientInActiveColorSpace(bool linear)
         return ambient;
     return ColorRGBAf(GammaToLinearChannel(ambient.r), GammaToLinearChannel(ambient.g), GammaToLinearChannel(ambient.b),
                       ambient.a);
-}
-
-// The renderables from the cursor on whose queue key passes the test, in key order.
-template<class Test>
-void InvokeRenderables(RenderManager::Renderables::const_iterator& cursor,
-                       const RenderManager::Renderables::const_iterator end, const CullResults& results, Test passes)
-{
-    for (; cursor != end && passes(cursor->first); ++cursor)
-        cursor->second->RenderRenderable(results);
 }
 
 class ForwardShaderRenderLoop
@@ -388,23 +349,10 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
     const bool staticBatched = object.staticBatchIndex != 0;
 
     ForwardDrawState current;
-    current.rendererType = renderer.GetRendererType();
-    current.transformType = node.transformType;
-    current.invScale = data.invScale;
-    current.lodFade = data.lodFade;
-    current.material = object.material;
-    current.shader = object.shader;
-    current.subShaderIndex = data.subShaderIndex;
+    FillRenderBatchState(current, object, data.invScale, data.lodFade, data.subShaderIndex, passIndex);
     current.lightMode = lightMode;
-    current.passIndex = passIndex;
     current.lights = &lights;
-    current.lightmapIndex = object.lightmapIndex;
-    const Vector4f st = staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapST();
-    current.lightmapST[0] = st.x;
-    current.lightmapST[1] = st.y;
-    current.lightmapST[2] = st.z;
-    current.lightmapST[3] = st.w;
-    current.propertyBlockHash = renderer.GetPropertyBlockHash();
+    const Vector4f st(current.lightmapST[0], current.lightmapST[1], current.lightmapST[2], current.lightmapST[3]);
     current.receiveShadows =
         m_ShadowMapsRendered && renderer.GetReceiveShadows() &&
         IsObjectWithinShadowRange(m_Context.cullResults->shadowCullData, node.worldAABB);
@@ -525,42 +473,18 @@ void ForwardShaderRenderLoop::PerformRendering()
     if (m_Call.clearAfterShadows)
         m_Context.camera.ClearNoSkybox(false);
 
-    const RenderManager* const manager = GetRenderManagerPtr();
-    RenderManager::Renderables::const_iterator cursor;
-    RenderManager::Renderables::const_iterator end;
-    const bool customRenderables = manager != nullptr && !m_Context.skipCustomRenderables && m_Context.cullResults != nullptr;
-    if (customRenderables)
-    {
-        cursor = manager->GetRenderables().lower_bound(m_Context.queueStart);
-        end = manager->GetRenderables().end();
-    }
-    int lastQueue = m_Context.queueStart;
+    CustomRenderableWalk renderables(m_Context);
     ForwardDrawState previous;
     const VertexChannelBindings* channels = nullptr;
-    for (const RenderPassItem& item : m_Passes)
-    {
-        const int queue = m_Objects[item.objectIndex].queue;
-        if (queue > lastQueue)
-        {
-            m_Batcher.Flush();
-            if (customRenderables)
-                InvokeRenderables(cursor, end, *m_Context.cullResults, [queue](int key) { return key <= queue; });
-            lastQueue = queue;
-        }
-        DrawItem(item, previous, channels);
-    }
-    m_Batcher.Flush();
+    DrawPassItemsByQueue(m_Context, m_Objects, m_Passes, m_Batcher, renderables,
+                         [&](const RenderPassItem& item) { DrawItem(item, previous, channels); });
 
     ResetShadowKeywords();
     if (scissorWasEnabled)
         device.SetScissorRect(scissor[0], scissor[1], scissor[2], scissor[3]);
     else
         device.DisableScissor();
-    if (customRenderables)
-    {
-        const int rangeEnd = m_Context.queueEnd;
-        InvokeRenderables(cursor, end, *m_Context.cullResults, [rangeEnd](int key) { return key < rangeEnd; });
-    }
+    renderables.DrawRest();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
 }
@@ -596,7 +520,7 @@ bool ForwardOpaquePassBefore(const RenderObjectDataContainer& objects, const Ren
     const RenderObjectData& db = objects[b.objectIndex];
     if (const int order = CompareLayerOrderQueue(da, db))
         return order < 0;
-    if (const int order = CompareFirstPass(a.passWord, b.passWord))
+    if (const int order = CompareFirstPass(a.passWord, b.passWord, kPassWordFirstPass))
         return order < 0;
     if (const int order = CompareBatchKeys(da, db, a.passWord, b.passWord))
         return order < 0;
@@ -614,7 +538,7 @@ bool ForwardTransparentPassBefore(const RenderObjectDataContainer& objects, cons
         return order < 0;
     if (da.distance != db.distance)
         return da.distance < db.distance;
-    if (const int order = CompareFirstPass(a.passWord, b.passWord))
+    if (const int order = CompareFirstPass(a.passWord, b.passWord, kPassWordFirstPass))
         return order < 0;
     if (const int order = CompareBatchKeys(da, db, a.passWord, b.passWord))
         return order < 0;
@@ -625,18 +549,9 @@ bool ForwardDrawStatesEqual(const ForwardDrawState& a, const ForwardDrawState& b
 {
     if (&a == &b)
         return true;
-    if (a.rendererType != b.rendererType || a.transformType != b.transformType || a.material != b.material ||
-        a.shader != b.shader)
-        return false;
     if (a.lights == nullptr || b.lights == nullptr || !SameLights(*a.lights, *b.lights))
         return false;
-    if (a.subShaderIndex != b.subShaderIndex || a.lightMode != b.lightMode || a.passIndex != b.passIndex)
-        return false;
-    if (std::fabs(a.invScale - b.invScale) >= kStateEpsilon || std::fabs(a.lodFade - b.lodFade) >= kLODFadeTolerance)
-        return false;
-    return a.receiveShadows == b.receiveShadows && a.lightmapIndex == b.lightmapIndex &&
-           std::memcmp(a.lightmapST, b.lightmapST, sizeof(a.lightmapST)) == 0 &&
-           a.propertyBlockHash == b.propertyBlockHash;
+    return a.lightMode == b.lightMode && a.receiveShadows == b.receiveShadows && SameRenderBatchState(a, b);
 }
 
 void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, const ForwardLoopCall& call)

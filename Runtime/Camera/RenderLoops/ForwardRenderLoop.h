@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/Lighting/ForwardLights.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopCore.h"
 
 class RenderTexture;
 
@@ -28,13 +29,6 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
 bool ShouldRenderForwardPass(int softVegetationMask, int requiredOptions, int lightMode, bool lightmapped,
                              bool rgbmLightmaps, bool vertexLit, bool hasAdditionalLights);
 
-// One pass of one object in the forward loop's draw order.
-struct RenderPassItem
-{
-    int objectIndex;
-    uint32_t passWord;
-};
-
 enum RenderPassWordBits : uint32_t
 {
     kPassWordPassIndexMask = 0xFFu,
@@ -49,22 +43,12 @@ bool ForwardOpaquePassBefore(const RenderObjectDataContainer& objects, const Ren
 bool ForwardTransparentPassBefore(const RenderObjectDataContainer& objects, const RenderPassItem& a,
                                   const RenderPassItem& b);
 
-// What decides whether a draw continues the previous batch.
-struct ForwardDrawState
+// What decides whether a draw continues the previous batch: the shared state, the lights, the
+// light mode and whether the object receives shadows.
+struct ForwardDrawState : RenderBatchState
 {
-    int rendererType = -1;
-    int transformType = 0;
-    float invScale = 0.0f;
-    float lodFade = 0.0f;
-    const void* material = nullptr;
-    const void* shader = nullptr;
-    int subShaderIndex = -1;
     int lightMode = -1;
-    int passIndex = -1;
     const ForwardLightsBlock* lights = nullptr;
     bool receiveShadows = false;
-    int lightmapIndex = -1;
-    float lightmapST[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    uint32_t propertyBlockHash = 0;
 };
 bool ForwardDrawStatesEqual(const ForwardDrawState& a, const ForwardDrawState& b);

@@ -14,6 +14,7 @@
 #include "Runtime/Camera/Lighting/LightManager.h"
 #include "Runtime/Camera/Lighting/LightProbes.h"
 #include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopCore.h"
 #include "Runtime/Camera/Lighting/PrePassLighting.h"
 #include "Runtime/Camera/RenderLoops/PrePassShared.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -36,8 +37,6 @@
 
 namespace
 {
-constexpr float kStateEpsilon = 0.000001f;
-constexpr float kBaseLODFadeTolerance = 0.0625f;
 // 2 x the square root of pi: the ambient term of the first spherical-harmonics coefficient.
 constexpr float kAmbientSHScale = 3.5449078f;
 // Hints of SetActiveBuffers: the colour, the depth contents need not be kept.
@@ -45,11 +44,6 @@ constexpr uint32_t kActivateNoRestoreColor = 4;
 constexpr uint32_t kActivateNoRestoreDepth = 8;
 constexpr int kDepthTextureModeDepth = 1;
 constexpr int kDepthTextureModeDepthNormals = 2;
-
-int InstanceIDOf(const Object* object)
-{
-    return object != nullptr ? object->GetInstanceID() : 0;
-}
 
 // NOT of the AND of every registered light's culling mask; lights with an empty mask are left out.
 uint32_t LayersSomeLightExcludes()
@@ -96,20 +90,6 @@ RenderTexture* GetTempTexture(int depthFormat, int colorFormat)
     TempBufferManager* const pool = GetTempBufferManagerPtr();
     return pool != nullptr ? pool->GetTempBuffer(-1, -1, depthFormat, colorFormat, 0, kRTReadWriteLinear, 1) : nullptr;
 }
-
-// The state a statically batched run of the base or final pass shares.
-struct PassBatchState
-{
-    int transformType = -1;
-    const void* material = nullptr;
-    const void* shader = nullptr;
-    int subShaderIndex = -1;
-    float invScale = 0.0f;
-    float lodFade = 0.0f;
-    int lightmapIndex = -1;
-    float lightmapST[4] = {};
-    uint32_t propertyBlockHash = 0;
-};
 
 class PrePassRenderLoop
 {
@@ -188,7 +168,9 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* cameraTarget, co
     const float shadowDistance = m_Context.cullResults != nullptr ? m_Context.cullResults->shadowCullData.shadowDistance : 0.0f;
     m_Outputs.leftovers.reserve(m_Objects.size() / 16);
 
-    PassBatchState previous;
+    // The state a statically batched run of the pass shares; no draw continues the first.
+    RenderBatchState previous;
+    previous.transformType = -1;
     int runCount = 0;
     int previousPass = -1;
     uint32_t previousStencil = 0xFFFFFFFFu;
@@ -220,8 +202,8 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* cameraTarget, co
                                object.material == previous.material && object.shader == previous.shader &&
                                subShader == previous.subShaderIndex &&
                                renderer.GetPropertyBlockHash() == previous.propertyBlockHash &&
-                               std::fabs(node.invScale - previous.invScale) < kStateEpsilon &&
-                               std::fabs(node.lodFade - previous.lodFade) < kBaseLODFadeTolerance;
+                               std::fabs(node.invScale - previous.invScale) < kBatchScaleEpsilon &&
+                               std::fabs(node.lodFade - previous.lodFade) < kBatchLODFadeTolerance;
         if (continues)
             ++runCount;
         else
@@ -336,7 +318,9 @@ void PrePassRenderLoop::RenderFinalPass(RenderTexture* cameraTarget, RenderTextu
     const ColorRGBAf ambient = PrePassAmbient(m_Linear);
     const LightmapSettings* const lightmaps = GetLightmapSettings();
 
-    PassBatchState previous;
+    // The state a statically batched run of the pass shares; no draw continues the first.
+    RenderBatchState previous;
+    previous.transformType = -1;
     int runCount = 0;
     int previousPass = -1;
     const VertexChannelBindings* channels = nullptr;
@@ -355,8 +339,8 @@ void PrePassRenderLoop::RenderFinalPass(RenderTexture* cameraTarget, RenderTextu
                                subShader == previous.subShaderIndex && object.lightmapIndex == previous.lightmapIndex &&
                                std::memcmp(stWords, previous.lightmapST, sizeof(stWords)) == 0 &&
                                renderer.GetPropertyBlockHash() == previous.propertyBlockHash &&
-                               std::fabs(node.invScale - previous.invScale) < kStateEpsilon &&
-                               std::fabs(node.lodFade - previous.lodFade) < kStateEpsilon;
+                               std::fabs(node.invScale - previous.invScale) < kBatchScaleEpsilon &&
+                               std::fabs(node.lodFade - previous.lodFade) < kBatchScaleEpsilon;
         if (continues)
             ++runCount;
         else

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Lighting/ForwardLights.h"
 #include "Runtime/Camera/RenderLoops/PassHelpers.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopCore.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -20,9 +21,6 @@
 
 namespace
 {
-constexpr float kStateEpsilon = 0.000001f;
-constexpr float kLODFadeTolerance = 0.0625f;
-
 // Per object of the list: what its draws copy from the node and where its lights are.
 struct VertexLitObjectData
 {
@@ -32,34 +30,9 @@ struct VertexLitObjectData
     int subShaderIndex;
 };
 
-int InstanceIDOf(const Object* object)
-{
-    return object != nullptr ? object->GetInstanceID() : 0;
-}
-
 int PassIndexOf(uint32_t word)
 {
     return static_cast<int>(word & kVertexLitPassIndexMask);
-}
-
-int CompareFirstPass(uint32_t wordA, uint32_t wordB)
-{
-    const bool firstA = (wordA & kVertexLitFirstPass) != 0;
-    const bool firstB = (wordB & kVertexLitFirstPass) != 0;
-    if (firstA != firstB)
-        return firstA ? -1 : 1;
-    return 0;
-}
-
-int CompareLayerOrderQueue(const RenderObjectData& a, const RenderObjectData& b)
-{
-    if (a.sortingLayer != b.sortingLayer)
-        return a.sortingLayer < b.sortingLayer ? -1 : 1;
-    if (a.sortingOrder != b.sortingOrder)
-        return a.sortingOrder < b.sortingOrder ? -1 : 1;
-    if (a.queue != b.queue)
-        return a.queue < b.queue ? -1 : 1;
-    return 0;
 }
 
 // Lightmap, static batch (ascending), slot, material and pass.
@@ -93,14 +66,6 @@ bool HasLightmap(const LightmapSettings* settings, int lightmapIndex)
 const VertexLitLightsBlock& BlockAt(const dynamic_array<uint8_t>& buffer, int offset)
 {
     return *reinterpret_cast<const VertexLitLightsBlock*>(buffer.data() + offset);
-}
-
-template<class Test>
-void InvokeRenderables(RenderManager::Renderables::const_iterator& cursor,
-                       const RenderManager::Renderables::const_iterator end, const CullResults& results, Test passes)
-{
-    for (; cursor != end && passes(cursor->first); ++cursor)
-        cursor->second->RenderRenderable(results);
 }
 
 class VertexLitRenderLoop
@@ -218,22 +183,9 @@ void VertexLitRenderLoop::DrawItem(const RenderPassItem& item, VertexLitDrawStat
     const VertexLitLightsBlock& lights = BlockAt(m_Lights, data.lightsOffset);
 
     VertexLitDrawState current;
-    current.rendererType = renderer.GetRendererType();
-    current.transformType = node.transformType;
-    current.invScale = data.invScale;
-    current.lodFade = data.lodFade;
-    current.material = object.material;
-    current.shader = object.shader;
-    current.subShaderIndex = data.subShaderIndex;
-    current.passIndex = PassIndexOf(item.passWord);
+    FillRenderBatchState(current, object, data.invScale, data.lodFade, data.subShaderIndex, PassIndexOf(item.passWord));
     current.lights = &lights;
-    current.lightmapIndex = object.lightmapIndex;
-    const Vector4f st = staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapST();
-    current.lightmapST[0] = st.x;
-    current.lightmapST[1] = st.y;
-    current.lightmapST[2] = st.z;
-    current.lightmapST[3] = st.w;
-    current.propertyBlockHash = renderer.GetPropertyBlockHash();
+    const Vector4f st(current.lightmapST[0], current.lightmapST[1], current.lightmapST[2], current.lightmapST[3]);
 
     const bool setUp = (!staticBatched && (item.passWord & kVertexLitMultiPass) != 0) ||
                        !VertexLitDrawState::Equals(current, previous);
@@ -268,38 +220,14 @@ void VertexLitRenderLoop::PerformRendering(bool sRGBWrite, bool clearFirst)
     if (clearFirst)
         m_Context.camera.ClearNoSkybox(false);
 
-    const RenderManager* const manager = GetRenderManagerPtr();
-    RenderManager::Renderables::const_iterator cursor;
-    RenderManager::Renderables::const_iterator end;
-    const bool customRenderables = manager != nullptr && !m_Context.skipCustomRenderables && m_Context.cullResults != nullptr;
-    if (customRenderables)
-    {
-        cursor = manager->GetRenderables().lower_bound(m_Context.queueStart);
-        end = manager->GetRenderables().end();
-    }
-    int lastQueue = m_Context.queueStart;
+    CustomRenderableWalk renderables(m_Context);
     VertexLitDrawState previous;
     const VertexChannelBindings* channels = nullptr;
-    for (const RenderPassItem& item : m_Passes)
-    {
-        const int queue = m_Objects[item.objectIndex].queue;
-        if (queue > lastQueue)
-        {
-            m_Batcher.Flush();
-            if (customRenderables)
-                InvokeRenderables(cursor, end, *m_Context.cullResults, [queue](int key) { return key <= queue; });
-            lastQueue = queue;
-        }
-        DrawItem(item, previous, channels);
-    }
-    m_Batcher.Flush();
+    DrawPassItemsByQueue(m_Context, m_Objects, m_Passes, m_Batcher, renderables,
+                         [&](const RenderPassItem& item) { DrawItem(item, previous, channels); });
     device.SetSRGBWrite(false);
     device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
-    if (customRenderables)
-    {
-        const int rangeEnd = m_Context.queueEnd;
-        InvokeRenderables(cursor, end, *m_Context.cullResults, [rangeEnd](int key) { return key < rangeEnd; });
-    }
+    renderables.DrawRest();
 }
 }
 
@@ -329,7 +257,7 @@ bool VertexLitOpaquePassBefore(const RenderObjectDataContainer& objects, const R
     const RenderObjectData& db = objects[b.objectIndex];
     if (const int order = CompareLayerOrderQueue(da, db))
         return order < 0;
-    if (const int order = CompareFirstPass(a.passWord, b.passWord))
+    if (const int order = CompareFirstPass(a.passWord, b.passWord, kVertexLitFirstPass))
         return order < 0;
     if (const int order = CompareBatchKeys(da, db, a.passWord, b.passWord))
         return order < 0;
@@ -347,7 +275,7 @@ bool VertexLitTransparentPassBefore(const RenderObjectDataContainer& objects, co
         return order < 0;
     if (da.distance != db.distance)
         return da.distance < db.distance;
-    if (const int order = CompareFirstPass(a.passWord, b.passWord))
+    if (const int order = CompareFirstPass(a.passWord, b.passWord, kVertexLitFirstPass))
         return order < 0;
     if (const int order = CompareBatchKeys(da, db, a.passWord, b.passWord))
         return order < 0;
@@ -358,18 +286,10 @@ bool VertexLitDrawState::Equals(const VertexLitDrawState& a, const VertexLitDraw
 {
     if (&a == &b)
         return true;
-    if (a.rendererType != b.rendererType || a.transformType != b.transformType || a.material != b.material ||
-        a.shader != b.shader)
-        return false;
     if (a.lights == nullptr || b.lights == nullptr || a.lights->count != b.lights->count ||
         std::memcmp(a.lights->GetLights(), b.lights->GetLights(), sizeof(int32_t) * a.lights->count) != 0)
         return false;
-    if (a.subShaderIndex != b.subShaderIndex || a.passIndex != b.passIndex)
-        return false;
-    if (std::fabs(a.invScale - b.invScale) >= kStateEpsilon || std::fabs(a.lodFade - b.lodFade) >= kLODFadeTolerance)
-        return false;
-    return a.lightmapIndex == b.lightmapIndex && std::memcmp(a.lightmapST, b.lightmapST, sizeof(a.lightmapST)) == 0 &&
-           a.propertyBlockHash == b.propertyBlockHash;
+    return SameRenderBatchState(a, b);
 }
 
 void DoVertexLitRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, const VertexLitLoopCall& call)

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopCore.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 
 // How one call of the vertex-lit loop draws its list.
@@ -48,21 +48,10 @@ struct VertexLitLightsBlock
     const int32_t* GetLights() const { return reinterpret_cast<const int32_t*>(this + 1); }
 };
 
-// What decides whether a draw continues the previous batch.
-struct VertexLitDrawState
+// What decides whether a draw continues the previous batch: the shared state and the lights.
+struct VertexLitDrawState : RenderBatchState
 {
-    int rendererType = -1;
-    int transformType = 0;
-    float invScale = 0.0f;
-    float lodFade = 0.0f;
-    const void* material = nullptr;
-    const void* shader = nullptr;
-    int subShaderIndex = -1;
-    int passIndex = -1;
     const VertexLitLightsBlock* lights = nullptr;
-    int lightmapIndex = -1;
-    float lightmapST[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    uint32_t propertyBlockHash = 0;
 
     static bool Equals(const VertexLitDrawState& a, const VertexLitDrawState& b);
 };
