@@ -486,7 +486,7 @@ Result Channel::GetSpectrum(float* spectrum, int numValues, int channelOffset, S
     if (spectrum == nullptr)
         return kResultInvalidParam;
     return WithVoice([=](Voice& voice, System& system) {
-        if (voice.history == nullptr && (voice.history = KitNew<SignalHistory>(system.OutputChannels())) == nullptr)
+        if (voice.history == nullptr && (voice.history = MakeKitPtr<SignalHistory>(system.OutputChannels())) == nullptr)
             return kResultMemory;
         return voice.history->GetSpectrum(spectrum, numValues, channelOffset, window) ? kResultOK : kResultInvalidParam;
     });
@@ -497,7 +497,7 @@ Result Channel::GetWaveData(float* waveData, int numValues, int channelOffset) c
     if (waveData == nullptr)
         return kResultInvalidParam;
     return WithVoice([=](Voice& voice, System& system) {
-        if (voice.history == nullptr && (voice.history = KitNew<SignalHistory>(system.OutputChannels())) == nullptr)
+        if (voice.history == nullptr && (voice.history = MakeKitPtr<SignalHistory>(system.OutputChannels())) == nullptr)
             return kResultMemory;
         return voice.history->GetWaveData(waveData, numValues, channelOffset) ? kResultOK : kResultInvalidParam;
     });

@@ -28,7 +28,6 @@ ChannelGroup::~ChannelGroup()
         m_Head->~DSP();
         KitFree(m_Head);
     }
-    KitDelete(m_History);
 }
 
 bool ChannelGroup::IsAncestorOf(const ChannelGroup* group) const
@@ -148,7 +147,7 @@ Result ChannelGroup::GetSpectrum(float* spectrum, int numValues, int channelOffs
         return kResultInvalidParam;
     const KitLockGuard guard(m_System->m_Lock);
     ChannelGroup& self = const_cast<ChannelGroup&>(*this);
-    if (self.m_History == nullptr && (self.m_History = KitNew<SignalHistory>(m_System->OutputChannels())) == nullptr)
+    if (self.m_History == nullptr && (self.m_History = MakeKitPtr<SignalHistory>(m_System->OutputChannels())) == nullptr)
         return kResultMemory;
     return m_History->GetSpectrum(spectrum, numValues, channelOffset, window) ? kResultOK : kResultInvalidParam;
 }
@@ -159,7 +158,7 @@ Result ChannelGroup::GetWaveData(float* waveData, int numValues, int channelOffs
         return kResultInvalidParam;
     const KitLockGuard guard(m_System->m_Lock);
     ChannelGroup& self = const_cast<ChannelGroup&>(*this);
-    if (self.m_History == nullptr && (self.m_History = KitNew<SignalHistory>(m_System->OutputChannels())) == nullptr)
+    if (self.m_History == nullptr && (self.m_History = MakeKitPtr<SignalHistory>(m_System->OutputChannels())) == nullptr)
         return kResultMemory;
     return m_History->GetWaveData(waveData, numValues, channelOffset) ? kResultOK : kResultInvalidParam;
 }

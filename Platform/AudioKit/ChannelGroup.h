@@ -58,6 +58,6 @@ private:
     DSP* m_Head = nullptr;
     // The block being mixed, and the group's recent output kept for wave data and spectra.
     KitVector<float> m_Buffer;
-    SignalHistory* m_History = nullptr;
+    KitPtr<SignalHistory> m_History;
 };
 }

@@ -16,15 +16,13 @@ DSP::DSP(System* system, const DSPDescription& description) : m_System(system), 
     m_UserData = description.userData;
 }
 
-DSP::DSP(System* system, DSPType type, Effect* effect) : m_System(system), m_Type(type), m_Effect(effect)
+DSP::DSP(System* system, DSPType type, KitPtr<Effect> effect)
+    : m_System(system), m_Type(type), m_Effect(std::move(effect))
 {
     m_State.instance = this;
 }
 
-DSP::~DSP()
-{
-    KitDelete(m_Effect);
-}
+DSP::~DSP() = default;
 
 void DSP::DetachFromChain()
 {

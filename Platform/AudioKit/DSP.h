@@ -36,7 +36,7 @@ private:
     friend class ChannelGroup;
 
     DSP(System* system, const DSPDescription& description);
-    DSP(System* system, DSPType type, Effect* effect);
+    DSP(System* system, DSPType type, KitPtr<Effect> effect);
     ~DSP();
     DSP(const DSP&) = delete;
     DSP& operator=(const DSP&) = delete;
@@ -49,7 +49,7 @@ private:
     DSPType m_Type = kDSPTypeUnknown;
     DSPDescription m_Description;
     DSPState m_State;
-    Effect* m_Effect = nullptr;
+    KitPtr<Effect> m_Effect;
     void* m_UserData = nullptr;
     bool m_Bypass = false;
     // The group whose chain holds the unit, or whose head it is.

@@ -50,7 +50,7 @@ private:
 };
 
 // The built-in effect of a type; null for a type the kit does not have.
-Effect* CreateEffect(DSPType type);
+KitPtr<Effect> CreateEffect(DSPType type);
 
 // Gain of a level in millibels.
 float MillibelsToGain(float millibels);

@@ -260,16 +260,16 @@ public:
 };
 }
 
-Effect* CreateEffect(DSPType type)
+KitPtr<Effect> CreateEffect(DSPType type)
 {
     switch (type)
     {
-    case kDSPTypeLowPass: return KitNew<LowPass>();
-    case kDSPTypeHighPass: return KitNew<HighPass>();
-    case kDSPTypeEcho: return KitNew<Echo>();
-    case kDSPTypeDistortion: return KitNew<Distortion>();
-    case kDSPTypeChorus: return KitNew<Chorus>();
-    case kDSPTypeSFXReverb: return KitNew<ReverbEffect>();
+    case kDSPTypeLowPass: return KitPtr<Effect>(KitNew<LowPass>());
+    case kDSPTypeHighPass: return KitPtr<Effect>(KitNew<HighPass>());
+    case kDSPTypeEcho: return KitPtr<Effect>(KitNew<Echo>());
+    case kDSPTypeDistortion: return KitPtr<Effect>(KitNew<Distortion>());
+    case kDSPTypeChorus: return KitPtr<Effect>(KitNew<Chorus>());
+    case kDSPTypeSFXReverb: return KitPtr<Effect>(KitNew<ReverbEffect>());
     default: return nullptr;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -36,6 +37,23 @@ void KitDelete(T* object)
         return;
     object->~T();
     KitFree(object);
+}
+
+// The owner of one object made by KitNew.
+struct KitDeleter
+{
+    template<class T>
+    void operator()(T* object) const { KitDelete(object); }
+};
+
+template<class T>
+using KitPtr = std::unique_ptr<T, KitDeleter>;
+
+// Null when the kit's heap is out of memory.
+template<class T, class... Args>
+KitPtr<T> MakeKitPtr(Args&&... args)
+{
+    return KitPtr<T>(KitNew<T>(std::forward<Args>(args)...));
 }
 
 // Containers of the kit allocate from the kit's heap.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Platform/AudioKit/KitMemory.h"
 
 namespace AudioKit
 {
@@ -48,7 +49,7 @@ public:
 };
 
 // The output of a type; the automatic type resolves to the platform's device.
-Output* CreateOutput(OutputType type);
+KitPtr<Output> CreateOutput(OutputType type);
 // The type the automatic output stands for on this platform.
 OutputType ResolveAutomaticOutput();
 }

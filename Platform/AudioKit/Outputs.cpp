@@ -204,16 +204,16 @@ OutputType ResolveAutomaticOutput()
     }
 }
 
-Output* CreateOutput(OutputType type)
+KitPtr<Output> CreateOutput(OutputType type)
 {
     if (type == kOutputAutoDetect)
         type = ResolveAutomaticOutput();
     switch (type)
     {
-    case kOutputNoSound: return KitNew<NoSoundOutput>();
-    case kOutputWavWriter: return KitNew<WavWriterOutput>();
+    case kOutputNoSound: return KitPtr<Output>(KitNew<NoSoundOutput>());
+    case kOutputWavWriter: return KitPtr<Output>(KitNew<WavWriterOutput>());
     case kOutputSDL: return CreateSDLOutput();
-    case kOutputAutoDetect: return KitNew<NoDeviceOutput>();
+    case kOutputAutoDetect: return KitPtr<Output>(KitNew<NoDeviceOutput>());
     default: return nullptr;
     }
 }

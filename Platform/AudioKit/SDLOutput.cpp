@@ -125,8 +125,8 @@ private:
 };
 }
 
-Output* CreateSDLOutput()
+KitPtr<Output> CreateSDLOutput()
 {
-    return KitNew<SDLOutput>();
+    return KitPtr<Output>(KitNew<SDLOutput>());
 }
 }

@@ -5,10 +5,11 @@
 
 namespace AudioKit
 {
-Sound::~Sound()
+Sound::Sound(System* system) : m_System(system)
 {
-    KitDelete(m_Decoder);
 }
+
+Sound::~Sound() = default;
 
 Result Sound::Release()
 {

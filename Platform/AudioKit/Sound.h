@@ -69,7 +69,7 @@ private:
         uint32_t Free() const { return capacity - Available(); }
     };
 
-    explicit Sound(System* system) : m_System(system) {}
+    explicit Sound(System* system);
     ~Sound();
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
@@ -94,7 +94,7 @@ private:
     bool m_Locked = false;
 
     // Streams: the decoder, the ring and the channel slot that plays it (-1: none).
-    Decoder* m_Decoder = nullptr;
+    KitPtr<Decoder> m_Decoder;
     StreamRing m_Ring;
     int m_StreamVoice = -1;
 };

@@ -125,7 +125,7 @@ Result System::LoadSound(const char* nameOrData, Mode mode, const CreateSoundInf
                                        : static_cast<unsigned int>(kDefaultDecodeSeconds * format.frequency);
         sound.m_Ring.capacity = std::max(2 * chunk, kMinimumRingFrames);
         sound.m_Ring.frames.assign(static_cast<size_t>(sound.m_Ring.capacity) * static_cast<size_t>(format.channels), 0.0F);
-        sound.m_Decoder = decoder;
+        sound.m_Decoder.reset(decoder);
         return kResultOK;
     }
 

@@ -76,13 +76,11 @@ System::System()
     m_Master = Construct<ChannelGroup>(this, "FMOD master group");
     if (m_Master != nullptr)
         m_Groups.push_back(m_Master);
-    m_Recorder = Construct<Recorder>(m_Lock);
+    m_Recorder.reset(Construct<Recorder>(m_Lock));
 }
 
 System::~System()
 {
-    for (Voice& voice : m_Voices)
-        KitDelete(voice.history);
     for (Sound* sound : m_Sounds)
     {
         sound->~Sound();
@@ -103,8 +101,9 @@ System::~System()
         reverb->~Reverb();
         KitFree(reverb);
     }
-    KitDelete(m_Recorder);
-    KitDelete(m_Output);
+    m_Voices.clear();
+    m_Recorder.reset();
+    m_Output.reset();
     ReleaseKitHeap();
 }
 
@@ -155,8 +154,7 @@ Result System::SetOutput(OutputType type)
         return kResultInitialized;
     if (type != kOutputAutoDetect && type != kOutputNoSound && type != kOutputWavWriter && type != kOutputSDL)
         return kResultInvalidParam;
-    KitDelete(m_Output);
-    m_Output = nullptr;
+    m_Output.reset();
     m_OutputType = type;
     m_Driver = 0;
     return EnsureOutput();
@@ -310,9 +308,8 @@ Result System::Init(int maxChannels, uint32_t flags, const DriverData* driverDat
         return result;
     if (m_Output->GetDriverCount() == 0 || m_Driver >= m_Output->GetDriverCount())
         return kResultOutputInit;
-    for (Voice& voice : m_Voices)
-        KitDelete(voice.history);
-    m_Voices.assign(static_cast<size_t>(maxChannels), Voice());
+    m_Voices.clear();
+    m_Voices.resize(static_cast<size_t>(maxChannels));
     m_MaxChannels = maxChannels;
     m_InitFlags = flags;
     m_DriverData = driverData != nullptr ? *driverData : DriverData();
@@ -322,14 +319,12 @@ Result System::Init(int maxChannels, uint32_t flags, const DriverData* driverDat
     format.channels = OutputChannels();
     format.blockLength = m_BlockLength;
     format.blockCount = m_BlockCount;
-    m_Mixer = Construct<Mixer>(*this, format);
-    m_Feeder = Construct<StreamFeeder>(*this);
+    m_Mixer.reset(Construct<Mixer>(*this, format));
+    m_Feeder.reset(Construct<StreamFeeder>(*this));
     if (m_Mixer == nullptr || m_Feeder == nullptr)
     {
-        KitDelete(m_Mixer);
-        KitDelete(m_Feeder);
-        m_Mixer = nullptr;
-        m_Feeder = nullptr;
+        m_Mixer.reset();
+        m_Feeder.reset();
         return kResultMemory;
     }
     m_DSPClock = 0;
@@ -343,10 +338,8 @@ Result System::Init(int maxChannels, uint32_t flags, const DriverData* driverDat
     if (result != kResultOK)
     {
         m_Initialized = false;
-        KitDelete(m_Mixer);
-        KitDelete(m_Feeder);
-        m_Mixer = nullptr;
-        m_Feeder = nullptr;
+        m_Mixer.reset();
+        m_Feeder.reset();
         Report("init", result);
         return result;
     }
@@ -389,8 +382,8 @@ Result System::Close()
         for (int driver = 0; driver < m_Recorder->GetDriverCount(); ++driver)
             m_Recorder->Stop(driver);
         m_Initialized = false;
-        output = m_Output;
-        feeder = m_Feeder;
+        output = m_Output.get();
+        feeder = m_Feeder.get();
     }
     {
         const KitLockRelease release(m_Lock);
@@ -398,10 +391,8 @@ Result System::Close()
         output->Stop();
     }
     const KitLockGuard guard(m_Lock);
-    KitDelete(m_Feeder);
-    KitDelete(m_Mixer);
-    m_Feeder = nullptr;
-    m_Mixer = nullptr;
+    m_Feeder.reset();
+    m_Mixer.reset();
     return kResultOK;
 }
 
@@ -603,15 +594,12 @@ Result System::CreateDSPByType(DSPType type, DSP** dsp)
     if (dsp == nullptr)
         return kResultInvalidParam;
     *dsp = nullptr;
-    Effect* effect = CreateEffect(type);
+    KitPtr<Effect> effect = CreateEffect(type);
     if (effect == nullptr)
         return kResultUnsupported;
-    DSP* created = Construct<DSP>(this, type, effect);
+    DSP* created = Construct<DSP>(this, type, std::move(effect));
     if (created == nullptr)
-    {
-        KitDelete(effect);
         return kResultMemory;
-    }
     const KitLockGuard guard(m_Lock);
     m_DSPs.push_back(created);
     *dsp = created;
@@ -773,8 +761,7 @@ void System::EndVoice(int index, bool waitForDecode)
     Sound* sound = voice.sound;
     voice.active = false;
     ++voice.generation;
-    KitDelete(voice.history);
-    voice.history = nullptr;
+    voice.history.reset();
     if (voice.generator != nullptr)
         voice.generator->m_PlayingVoice = -1;
     if (sound != nullptr && sound->IsStream() && sound->m_StreamVoice == index)

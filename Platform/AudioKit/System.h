@@ -150,7 +150,7 @@ private:
 
     bool m_Initialized = false;
     OutputType m_OutputType = kOutputAutoDetect;
-    mutable Output* m_Output = nullptr;
+    mutable KitPtr<Output> m_Output;
     int m_Driver = 0;
     SpeakerMode m_SpeakerMode = kSpeakerModeStereo;
     unsigned int m_BlockLength = 1024;
@@ -182,8 +182,8 @@ private:
     uint64_t m_DSPClock = 0;
     double m_ClockOrigin = 0.0;
     int m_LastDriverCount = -1;
-    Mixer* m_Mixer = nullptr;
-    Recorder* m_Recorder = nullptr;
-    StreamFeeder* m_Feeder = nullptr;
+    KitPtr<Mixer> m_Mixer;
+    KitPtr<Recorder> m_Recorder;
+    KitPtr<StreamFeeder> m_Feeder;
 };
 }

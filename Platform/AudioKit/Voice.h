@@ -55,7 +55,7 @@ struct Voice
     // Gains the mixer reached at the end of the last block, ramped from at the next.
     float lastLeft = -1.0F;
     float lastRight = -1.0F;
-    SignalHistory* history = nullptr;
+    KitPtr<SignalHistory> history;
 
     bool Is3D() const { return (mode & kMode3D) != 0; }
 };
