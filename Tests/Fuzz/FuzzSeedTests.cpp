@@ -21,6 +21,7 @@
 #include "NavMeshTileSet/NavMeshTileSetExercise.h"
 #include "NetKitPacket/NetKitPacketExercise.h"
 #include "Platform/UserDefaults/UserDefaultsFormat.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
@@ -291,6 +292,29 @@ TEST(FuzzSeeds, TheMeshSeedsReadWholeWithoutAnError)
         compressions.insert(mesh.GetMeshCompression());
     }
     EXPECT_EQ(compressions, (std::set<int>{0, 2}));
+}
+
+// The clip seeds read whole without an error: plain and compressed rotations, and one with a
+// muscle clip the clip keeps.
+TEST(FuzzSeeds, TheAnimationClipSeedsReadWholeWithoutAnError)
+{
+    std::set<bool> compressed;
+    int muscleClips = 0;
+    for (const std::filesystem::path& seed : Seeds("AnimationClip"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        const std::vector<uint8_t> stored(bytes.begin(), bytes.end());
+        AnimationClip clip(kMemBaseObject, kCreateObjectDefault);
+        LogCapture capture;
+        EXPECT_EQ(ReadObject(clip, stored), stored.size()) << seed;
+        EXPECT_EQ(capture.Text(), "") << seed;
+        EXPECT_FALSE(clip.GetRotationCurves().empty()) << seed;
+        EXPECT_TRUE(clip.HasEvents()) << seed;
+        compressed.insert(clip.GetCompressed());
+        muscleClips += clip.GetMuscleClip() != nullptr;
+    }
+    EXPECT_EQ(compressed, (std::set<bool>{false, true}));
+    EXPECT_EQ(muscleClips, 1);
 }
 
 // The texture seeds read whole after their control byte, keeping their pixels.

@@ -1,6 +1,7 @@
 #include "Tools/DataBuilder/BundleDescription.h"
 
 #include <charconv>
+#include <cstdint>
 #include <tuple>
 #include <utility>
 
@@ -329,6 +330,176 @@ bool ParsePhysicMaterialLine(std::string_view keyword, std::string_view argument
     return true;
 }
 
+// One number, all of the text.
+bool ParseFloat(std::string_view text, float& value)
+{
+    return ParseFloats(text, &value, 1);
+}
+
+// The values a key of the curve kind holds.
+int KeyValueCount(BundleCurveKind kind)
+{
+    switch (kind)
+    {
+    case BundleCurveKind::kRotation:
+        return 4;
+    case BundleCurveKind::kPosition:
+    case BundleCurveKind::kScale:
+        return 3;
+    case BundleCurveKind::kFloat:
+        return 1;
+    }
+    return 1;
+}
+
+bool IsCurveKeyword(std::string_view keyword)
+{
+    return keyword == "rotationcurve" || keyword == "positioncurve" || keyword == "scalecurve" || keyword == "floatcurve";
+}
+
+// "rotationcurve PATH", "positioncurve PATH", "scalecurve PATH", "floatcurve PATH CLASS ATTRIBUTE".
+bool ParseCurveLine(std::string_view keyword, std::string_view argument, BundleAnimationClip& clip, EngineString& fault)
+{
+    BundleAnimationCurve curve;
+    auto [path, rest] = SplitWord(argument);
+    if (keyword == "floatcurve")
+    {
+        curve.kind = BundleCurveKind::kFloat;
+        const auto [className, attribute] = SplitWord(rest);
+        if (attribute.empty() || attribute.find_first_of(" \t") != std::string_view::npos)
+        {
+            fault = "'floatcurve' needs a path, a class and a property";
+            return false;
+        }
+        curve.className = ToEngineString(className);
+        curve.attribute = ToEngineString(attribute);
+    }
+    else
+    {
+        curve.kind = keyword == "rotationcurve" ? BundleCurveKind::kRotation
+                     : keyword == "positioncurve" ? BundleCurveKind::kPosition
+                                                  : BundleCurveKind::kScale;
+        if (!rest.empty())
+        {
+            fault = FormatString("'%s' needs one path", ToEngineString(keyword).c_str());
+            return false;
+        }
+    }
+    curve.path = path == "." ? EngineString() : ToEngineString(path);
+    clip.curves.push_back(curve);
+    return true;
+}
+
+// "event TIME FUNCTION [float N | int N | string TEXT]".
+bool ParseEventLine(std::string_view argument, BundleAnimationClip& clip, EngineString& fault)
+{
+    const auto [time, rest] = SplitWord(argument);
+    const auto [function, parameter] = SplitWord(rest);
+    const auto [kind, value] = SplitWord(parameter);
+    BundleAnimationEvent event;
+    bool valid = ParseFloat(time, event.time) && !function.empty();
+    event.function = ToEngineString(function);
+    if (valid && kind == "float")
+    {
+        event.argument = BundleEventArgument::kFloat;
+        valid = ParseFloat(value, event.floatValue);
+    }
+    else if (valid && kind == "int")
+    {
+        event.argument = BundleEventArgument::kInt;
+        valid = ParseIntInRange(value, INT32_MIN, INT32_MAX, event.intValue);
+    }
+    else if (valid && kind == "string")
+    {
+        event.argument = BundleEventArgument::kString;
+        event.text = ToEngineString(value);
+    }
+    else
+    {
+        valid = valid && kind.empty();
+    }
+    if (!valid)
+    {
+        fault = "'event' needs a time, a function and at most one argument: float, int or string and its value";
+        return false;
+    }
+    clip.events.push_back(event);
+    return true;
+}
+
+// The lines that describe an animation clip, its curves and their keys, and its events.
+bool ParseAnimationClipLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file, EngineString& fault)
+{
+    if (keyword == "animationclip")
+    {
+        file.animationClips.emplace_back().name = ToEngineString(argument);
+        return true;
+    }
+    if (file.animationClips.empty())
+    {
+        fault = FormatString("a '%s' line must follow an 'animationclip' line", ToEngineString(keyword).c_str());
+        return false;
+    }
+    BundleAnimationClip& clip = file.animationClips.back();
+    if (keyword == "animationtype")
+    {
+        if (ParseIntInRange(argument, 1, 3, clip.animationType))
+            return true;
+        fault = "'animationtype' needs 1 (legacy), 2 (generic) or 3 (humanoid)";
+        return false;
+    }
+    if (keyword == "wrapmode")
+    {
+        if (ParseIntInRange(argument, 0, 8, clip.wrapMode))
+            return true;
+        fault = "'wrapmode' needs a number from 0 to 8";
+        return false;
+    }
+    if (keyword == "samplerate")
+    {
+        if (ParseFloat(argument, clip.sampleRate) && clip.sampleRate > 0.0f)
+            return true;
+        fault = "'samplerate' needs a number of frames per second above 0";
+        return false;
+    }
+    if (keyword == "compressed")
+    {
+        int compressed = 0;
+        if (!ParseIntInRange(argument, 0, 1, compressed))
+        {
+            fault = "'compressed' needs 0 or 1";
+            return false;
+        }
+        clip.compressed = compressed == 1;
+        return true;
+    }
+    if (IsCurveKeyword(keyword))
+        return ParseCurveLine(keyword, argument, clip, fault);
+    if (keyword == "event")
+        return ParseEventLine(argument, clip, fault);
+    if (clip.curves.empty())
+    {
+        fault = "a 'key' line must follow a curve line";
+        return false;
+    }
+    BundleAnimationCurve& curve = clip.curves.back();
+    const auto [time, values] = SplitWord(argument);
+    BundleCurveKey key;
+    const int count = KeyValueCount(curve.kind);
+    if (!ParseFloat(time, key.time) || !ParseFloats(values, key.value, count))
+    {
+        fault = FormatString("'key' needs a time and %d number%s", count, count == 1 ? "" : "s");
+        return false;
+    }
+    if (!curve.keys.empty() && !(key.time > curve.keys.back().time))
+    {
+        fault = "the keys of a curve need rising times";
+        return false;
+    }
+    curve.keys.push_back(key);
+    return true;
+}
+
 // The lines that add to the last game object and its last script or component.
 bool ParseGameObjectLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file, EngineString& fault)
 {
@@ -496,6 +667,9 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         keyword == "mesh" || keyword == "materials" || keyword == "position" || keyword == "rotation" || keyword == "scale" || keyword == "layer" || keyword == "parent" ||
         keyword == "tag")
         return ParseGameObjectLine(keyword, argument, description.files.back(), fault);
+    if (keyword == "animationclip" || keyword == "animationtype" || keyword == "wrapmode" || keyword == "samplerate" ||
+        keyword == "compressed" || IsCurveKeyword(keyword) || keyword == "key" || keyword == "event")
+        return ParseAnimationClipLine(keyword, argument, description.files.back(), fault);
     if (keyword == "texture2d")
         return ParseTextureLine(argument, description.files.back(), fault);
     if (keyword == "physicmaterial" || keyword == "friction" || keyword == "bounciness" || keyword == "combine")

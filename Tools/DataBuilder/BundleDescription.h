@@ -81,6 +81,24 @@
 //                                    friction and bounciness combine with another material's
 //                                    (Average, Multiply, Minimum or Maximum); what no line sets
 //                                    keeps the material's default
+//       animationclip Walk           an animation clip asset of that name; the lines below describe
+//       animationtype 1              the last clip: its animation type (1 legacy, 2 generic, 3
+//       wrapmode 2                   humanoid; 1), wrap mode (0), frames per second (60) and
+//       samplerate 30                whether its rotation curves are stored compressed (0 or 1; 0),
+//       compressed 1                 then its curves and events
+//       rotationcurve Hips/Arm       a curve of the transform at that path ("." for the animated
+//       positioncurve .              object itself): its local rotation, position or scale
+//       scalecurve Hips
+//       floatcurve Lamp Light m_Intensity
+//                                    a curve of a float property: the path, the component's class
+//                                    (a name or a class ID) and the property
+//       key 0.5 0 1 0                a key of the last curve: the time (seconds), then the value
+//                                    (x y z w for a rotation, x y z for a position or scale, one
+//                                    number for a float property); each key's slopes come from
+//                                    its neighbours
+//       event 0.5 Step float 1.5     an event: the time, the function, and at most one argument,
+//                                    a kind (float, int or string) with its value (a string takes
+//                                    the rest of the line)
 //     file sharedassets0.assets      a file may hold nothing
 //     bundle Raw/Maze.bundle raw Maze
 //                                    an asset bundle written to that path of the data folder,
@@ -94,7 +112,7 @@
 // Keywords and their argument are separated by blanks; the argument is the rest of the line.
 //
 // A reference names a game object or an asset (text asset, audio clip, texture, material,
-// physic material, shader, navigation mesh) by its name: "Wall" in the same file, "sharedassets0.assets/Wall" in another file of
+// physic material, shader, navigation mesh, animation clip) by its name: "Wall" in the same file, "sharedassets0.assets/Wall" in another file of
 // the description, wherever it stands in the description. A name no file holds may name an
 // object of the built-in resource file of the field's class ("Arial.ttf": the font, or its
 // material for a renderer). A game object reference names the first game object of that name.
@@ -211,6 +229,60 @@ struct BundlePhysicMaterial
     std::optional<BundleCombineMode> bounceCombine;
 };
 
+// What a clip's curve animates; the number of values a key holds follows from it.
+enum class BundleCurveKind
+{
+    kRotation,
+    kPosition,
+    kScale,
+    kFloat
+};
+
+struct BundleCurveKey
+{
+    float time = 0.0f;
+    float value[4] = {};
+};
+
+struct BundleAnimationCurve
+{
+    BundleCurveKind kind = BundleCurveKind::kRotation;
+    EngineString path;       // "" for the animated object itself
+    EngineString className;  // float curves: the component's class, by name or ID
+    EngineString attribute;  // float curves: the property
+    std::vector<BundleCurveKey, stl_allocator<BundleCurveKey, kMemString>> keys;
+};
+
+// The argument an event passes, if any.
+enum class BundleEventArgument
+{
+    kNone,
+    kFloat,
+    kInt,
+    kString
+};
+
+struct BundleAnimationEvent
+{
+    float time = 0.0f;
+    EngineString function;
+    BundleEventArgument argument = BundleEventArgument::kNone;
+    float floatValue = 0.0f;
+    int intValue = 0;
+    EngineString text;
+};
+
+struct BundleAnimationClip
+{
+    EngineString name;
+    int animationType = 1;
+    int wrapMode = 0;
+    float sampleRate = 60.0f;
+    bool compressed = false;
+    std::vector<BundleAnimationCurve, stl_allocator<BundleAnimationCurve, kMemString>> curves;
+    std::vector<BundleAnimationEvent, stl_allocator<BundleAnimationEvent, kMemString>> events;
+};
+
 struct BundleFileDescription
 {
     EngineString name;
@@ -225,6 +297,7 @@ struct BundleFileDescription
     BundleNames shaders;
     std::vector<BundleMaterial, stl_allocator<BundleMaterial, kMemString>> materials;
     std::vector<BundlePhysicMaterial, stl_allocator<BundlePhysicMaterial, kMemString>> physicMaterials;
+    std::vector<BundleAnimationClip, stl_allocator<BundleAnimationClip, kMemString>> animationClips;
     std::vector<BundleGameObject, stl_allocator<BundleGameObject, kMemString>> gameObjects;
 };
 

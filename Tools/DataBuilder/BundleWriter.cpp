@@ -1,11 +1,14 @@
 #include "Tools/DataBuilder/BundleWriter.h"
 
+#include <charconv>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "Runtime/Allocator/OwnedPtr.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/CurveKeyUtilities.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
@@ -141,6 +144,11 @@ public:
             AddMaterial(material);
         for (const BundlePhysicMaterial& material : m_File.physicMaterials)
             AddPhysicMaterial(material);
+        for (const BundleAnimationClip& clip : m_File.animationClips)
+        {
+            if (!AddAnimationClip(clip))
+                return false;
+        }
         for (const BundleGameObject& gameObject : m_File.gameObjects)
         {
             if (!AddGameObject(gameObject))
@@ -512,6 +520,106 @@ private:
         ShaderScript::ShaderTextParse parse(text.data(), text.size(), kGfxRendererOpenGLES20, errors);
         parse.Run();
         return EngineString(name.c_str());
+    }
+
+    // The clip as described, its keys' slopes from their neighbours, stored by its own transfer.
+    bool AddAnimationClip(const BundleAnimationClip& description)
+    {
+        AnimationClip& clip = Produce<AnimationClip>();
+        clip.SetName(description.name.c_str());
+        clip.SetAnimationType(description.animationType);
+        clip.SetWrapMode(description.wrapMode);
+        clip.SetSampleRate(description.sampleRate);
+        clip.SetCompressed(description.compressed);
+        for (const BundleAnimationCurve& curve : description.curves)
+        {
+            if (!AddClipCurve(clip, curve))
+                return false;
+        }
+        for (const BundleAnimationEvent& event : description.events)
+            clip.AddEvent(ClipEvent(event));
+        clip.ClipWasModified();
+        AddAsset(clip, clip.GetName());
+        return true;
+    }
+
+    bool AddClipCurve(AnimationClip& clip, const BundleAnimationCurve& description)
+    {
+        switch (description.kind)
+        {
+        case BundleCurveKind::kRotation:
+        {
+            QuaternionCurve& curve = clip.GetRotationCurves().emplace_back();
+            curve.path = description.path;
+            FillCurve(curve.curve, description, [](const float* v) { return Quaternionf(v[0], v[1], v[2], v[3]); });
+            return true;
+        }
+        case BundleCurveKind::kPosition:
+        case BundleCurveKind::kScale:
+        {
+            Vector3Curves& curves = description.kind == BundleCurveKind::kPosition ? clip.GetPositionCurves() : clip.GetScaleCurves();
+            Vector3Curve& curve = curves.emplace_back();
+            curve.path = description.path;
+            FillCurve(curve.curve, description, [](const float* v) { return Vector3f(v[0], v[1], v[2]); });
+            return true;
+        }
+        case BundleCurveKind::kFloat:
+        {
+            int classID = 0;
+            if (!ParseClassName(description.className, classID))
+                return Fail(m_File, FormatString("the animation clip '%s' animates the unknown class '%s'", clip.GetName(),
+                                                 description.className.c_str()));
+            FloatCurve& curve = clip.GetFloatCurves().emplace_back();
+            curve.path = description.path;
+            curve.attribute = description.attribute;
+            curve.classID = classID;
+            FillCurve(curve.curve, description, [](const float* v) { return v[0]; });
+            return true;
+        }
+        }
+        return true;
+    }
+
+    // A class by its name or its ID.
+    static bool ParseClassName(const EngineString& name, int& classID)
+    {
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), classID);
+        if (error == std::errc() && end == name.data() + name.size())
+            return Object::FindClassRecord(classID) != nullptr;
+        classID = Object::StringToClassID(name);
+        return classID != -1;
+    }
+
+    template<class T, class Value>
+    static void FillCurve(AnimationCurveTpl<T>& curve, const BundleAnimationCurve& description, Value&& value)
+    {
+        for (const BundleCurveKey& key : description.keys)
+            curve.AddKey(KeyframeTpl<T>(key.time, value(key.value)));
+        for (int i = 0; i < curve.GetKeyCount(); ++i)
+            RecalculateSplineSlope(curve, i, 0.0f);
+        curve.InvalidateCache();
+    }
+
+    static AnimationEvent ClipEvent(const BundleAnimationEvent& description)
+    {
+        AnimationEvent event;
+        event.time = description.time;
+        event.functionName = description.function;
+        switch (description.argument)
+        {
+        case BundleEventArgument::kFloat:
+            event.floatParameter = description.floatValue;
+            break;
+        case BundleEventArgument::kInt:
+            event.intParameter = description.intValue;
+            break;
+        case BundleEventArgument::kString:
+            event.data = description.text;
+            break;
+        case BundleEventArgument::kNone:
+            break;
+        }
+        return event;
     }
 
     // The values that need no reference; the shader and textures come with the references.

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Files/CurrentDirectory.h"
+#include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Misc/Loading/AssetBundle.h"
+#include "Runtime/Misc/Loading/AssetBundleLoading.h"
+#include "Runtime/Misc/Loading/PreloadManager.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Tools/DataBuilder/BundleWriter.h"
+
+namespace
+{
+BundleDescription Parse(const std::string& text)
+{
+    BundleDescription description;
+    EngineString error;
+    EXPECT_TRUE(ParseBundleDescription(text, description, error)) << error;
+    return description;
+}
+
+// The curves and events of a walk: a turning root, a rising spine, a pulsing light.
+std::string WalkLines(const char* name, bool compressed)
+{
+    return std::string("  animationclip ") + name +
+           "\n"
+           "  animationtype 2\n"
+           "  wrapmode 2\n"
+           "  samplerate 30\n"
+           "  compressed " + (compressed ? "1" : "0") +
+           "\n"
+           "  rotationcurve .\n"
+           "  key 0 0 0 0 1\n"
+           "  key 0.5 0 0.38268343 0 0.9238795\n"
+           "  key 1 0 0.70710677 0 0.70710677\n"
+           "  positioncurve Hips/Spine\n"
+           "  key 0 0 1 0\n"
+           "  key 1 0 1.5 0\n"
+           "  scalecurve Hips\n"
+           "  key 0.25 1 1 1\n"
+           "  floatcurve Lamp Light m_Intensity\n"
+           "  key 0 1\n"
+           "  key 0.75 2\n"
+           "  key 1.25 1\n"
+           "  floatcurve Body 21 _Color.g\n"
+           "  key 0 1\n"
+           "  key 1 0\n"
+           "  event 0.5 Step float 1.5\n"
+           "  event 0.25 Breathe\n"
+           "  event 1 Land string heavy boots\n"
+           "  event 0.5 Count int -3\n";
+}
+
+TEST(BundleAnimationClipDescription, ClipLinesGiveTheClipItsCurvesKeysAndEvents)
+{
+    const BundleDescription description = Parse("file sharedassets0.assets\n" + WalkLines("Walk", true));
+    ASSERT_EQ(description.files[0].animationClips.size(), 1u);
+    const BundleAnimationClip& clip = description.files[0].animationClips[0];
+    EXPECT_EQ(clip.name, "Walk");
+    EXPECT_EQ(clip.animationType, 2);
+    EXPECT_EQ(clip.wrapMode, 2);
+    EXPECT_EQ(clip.sampleRate, 30.0f);
+    EXPECT_TRUE(clip.compressed);
+    ASSERT_EQ(clip.curves.size(), 5u);
+    EXPECT_EQ(clip.curves[0].kind, BundleCurveKind::kRotation);
+    EXPECT_EQ(clip.curves[0].path, "");
+    ASSERT_EQ(clip.curves[0].keys.size(), 3u);
+    EXPECT_EQ(clip.curves[0].keys[2].value[3], 0.70710677f);
+    EXPECT_EQ(clip.curves[1].kind, BundleCurveKind::kPosition);
+    EXPECT_EQ(clip.curves[1].path, "Hips/Spine");
+    EXPECT_EQ(clip.curves[2].kind, BundleCurveKind::kScale);
+    EXPECT_EQ(clip.curves[3].kind, BundleCurveKind::kFloat);
+    EXPECT_EQ(clip.curves[3].path, "Lamp");
+    EXPECT_EQ(clip.curves[3].className, "Light");
+    EXPECT_EQ(clip.curves[3].attribute, "m_Intensity");
+    EXPECT_EQ(clip.curves[4].className, "21");
+    ASSERT_EQ(clip.events.size(), 4u);
+    EXPECT_EQ(clip.events[0].argument, BundleEventArgument::kFloat);
+    EXPECT_EQ(clip.events[0].floatValue, 1.5f);
+    EXPECT_EQ(clip.events[1].argument, BundleEventArgument::kNone);
+    EXPECT_EQ(clip.events[2].argument, BundleEventArgument::kString);
+    EXPECT_EQ(clip.events[2].text, "heavy boots");
+    EXPECT_EQ(clip.events[3].intValue, -3);
+
+    const BundleAnimationClip defaults = Parse("file a\n  animationclip Idle\n").files[0].animationClips[0];
+    EXPECT_EQ(defaults.animationType, 1);
+    EXPECT_EQ(defaults.wrapMode, 0);
+    EXPECT_EQ(defaults.sampleRate, 60.0f);
+    EXPECT_FALSE(defaults.compressed);
+}
+
+TEST(BundleAnimationClipDescription, MalformedClipLinesAreRefusedWithTheirLine)
+{
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"file a\n  key 0 1\n", "line 2: a 'key' line must follow an 'animationclip' line"},
+        {"file a\n  animationclip Walk\n  key 0 1\n", "line 3: a 'key' line must follow a curve line"},
+        {"file a\n  animationclip Walk\n  animationtype 4\n", "line 3: 'animationtype' needs 1 (legacy), 2 (generic) or 3 (humanoid)"},
+        {"file a\n  animationclip Walk\n  wrapmode 9\n", "line 3: 'wrapmode' needs a number from 0 to 8"},
+        {"file a\n  animationclip Walk\n  samplerate 0\n", "line 3: 'samplerate' needs a number of frames per second above 0"},
+        {"file a\n  animationclip Walk\n  compressed yes\n", "line 3: 'compressed' needs 0 or 1"},
+        {"file a\n  animationclip Walk\n  rotationcurve Hips Arm\n", "line 3: 'rotationcurve' needs one path"},
+        {"file a\n  animationclip Walk\n  floatcurve Lamp Light\n", "line 3: 'floatcurve' needs a path, a class and a property"},
+        {"file a\n  animationclip Walk\n  rotationcurve .\n  key 0 0 0 1\n", "line 4: 'key' needs a time and 4 numbers"},
+        {"file a\n  animationclip Walk\n  positioncurve .\n  key 0 0 0 1 1\n", "line 4: 'key' needs a time and 3 numbers"},
+        {"file a\n  animationclip Walk\n  floatcurve . Light m_Range\n  key x 1\n", "line 4: 'key' needs a time and 1 number"},
+        {"file a\n  animationclip Walk\n  floatcurve . Light m_Range\n  key 1 1\n  key 1 2\n",
+         "line 5: the keys of a curve need rising times"},
+        {"file a\n  animationclip Walk\n  event 0.5\n",
+         "line 3: 'event' needs a time, a function and at most one argument: float, int or string and its value"},
+        {"file a\n  animationclip Walk\n  event 0.5 Step float\n",
+         "line 3: 'event' needs a time, a function and at most one argument: float, int or string and its value"},
+        {"file a\n  animationclip Walk\n  event 0.5 Step object Ball\n",
+         "line 3: 'event' needs a time, a function and at most one argument: float, int or string and its value"},
+        {"file a\n  animationclip Walk\n  event 0.5 Step int 1.5\n",
+         "line 3: 'event' needs a time, a function and at most one argument: float, int or string and its value"},
+    };
+    for (const auto& c : cases)
+    {
+        BundleDescription description;
+        EngineString error;
+        EXPECT_FALSE(ParseBundleDescription(c.text, description, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+// Bundles with clips, written into a folder of their own and read back through the persistent
+// manager. Each test uses file names no other test writes: the manager keeps the files it has
+// read.
+class BundleAnimationClipTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        GetPreloadManager().CompleteAllOperations();
+        for (auto object = m_Read.rbegin(); object != m_Read.rend(); ++object)
+            DestroyAndDeleteObject(*object);
+        SetCurrentDirectory("");
+    }
+
+    bool Write(const std::string& text)
+    {
+        BundleDescription description = Parse(text);
+        description.sourceFolder = m_Folder.Path().c_str();
+        const bool written = WriteBundle(description, m_Folder.Path());
+        SetCurrentDirectory(m_Folder.Path());
+        return written;
+    }
+
+    // The clips of the file, in path-ID order.
+    std::vector<AnimationClip*> ReadClips(const char* file)
+    {
+        std::vector<AnimationClip*> clips;
+        PersistentManager& manager = *GetPersistentManager();
+        dynamic_array<int> pathIDs(kMemTempAlloc);
+        manager.Lock();
+        if (SerializedFile* serialized = manager.GetSerializedFile(file))
+            serialized->GetAllFileIDs(pathIDs);
+        manager.Unlock();
+        for (const int pathID : pathIDs)
+        {
+            if (AnimationClip* clip = dynamic_cast<AnimationClip*>(PPtrToObject(manager.GetInstanceIDFromPathAndFileID(file, pathID))))
+            {
+                clips.push_back(clip);
+                m_Read.push_back(clip);
+            }
+        }
+        return clips;
+    }
+
+    TemporaryFolder m_Folder;
+    std::vector<Object*> m_Read;
+};
+
+TEST_F(BundleAnimationClipTest, ACompressedAndAPlainClipOfEqualKeysReadBackAlike)
+{
+    ASSERT_TRUE(Write("file sharedassets40.assets\n" + WalkLines("Packed", true) + WalkLines("Plain", false)));
+    const std::vector<AnimationClip*> clips = ReadClips("sharedassets40.assets");
+    ASSERT_EQ(clips.size(), 2u);
+    AnimationClip& packed = *clips[0];
+    AnimationClip& plain = *clips[1];
+    EXPECT_STREQ(packed.GetName(), "Packed");
+    EXPECT_TRUE(packed.GetCompressed());
+    EXPECT_FALSE(plain.GetCompressed());
+    for (AnimationClip* clip : clips)
+    {
+        EXPECT_EQ(clip->GetAnimationType(), 2);
+        EXPECT_EQ(clip->GetWrapMode(), 2);
+        EXPECT_EQ(clip->GetSampleRate(), 30.0f);
+        EXPECT_EQ(clip->GetMuscleClip(), nullptr);
+        EXPECT_EQ(clip->GetRange(), std::make_pair(0.0f, 1.25f));
+    }
+
+    // The plain clip keeps its keys exactly, with the slopes from their neighbours.
+    ASSERT_EQ(plain.GetRotationCurves().size(), 1u);
+    const AnimationCurveQuat& plainRotation = plain.GetRotationCurves()[0].curve;
+    ASSERT_EQ(plainRotation.GetKeyCount(), 3);
+    EXPECT_EQ(plainRotation.GetKey(1).value, Quaternionf(0, 0.38268343f, 0, 0.9238795f));
+    EXPECT_FLOAT_EQ(plainRotation.GetKey(1).inSlope.y, 0.70710677f);
+    EXPECT_FLOAT_EQ(plainRotation.GetKey(0).outSlope.y, 2 * 0.38268343f);
+    EXPECT_EQ(plain.GetRotationCurves()[0].path, "");
+
+    // The compressed clip's rotations come back quantised, at the same times.
+    ASSERT_EQ(packed.GetRotationCurves().size(), 1u);
+    const AnimationCurveQuat& packedRotation = packed.GetRotationCurves()[0].curve;
+    ASSERT_EQ(packedRotation.GetKeyCount(), 3);
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(packedRotation.GetKey(k).time, plainRotation.GetKey(k).time) << k;
+        for (int c = 0; c < 4; ++c)
+        {
+            EXPECT_NEAR(packedRotation.GetKey(k).value[c], plainRotation.GetKey(k).value[c], 3e-3f) << k << " " << c;
+            EXPECT_NEAR(packedRotation.GetKey(k).inSlope[c], plainRotation.GetKey(k).inSlope[c], 0.03f) << k << " " << c;
+        }
+    }
+
+    // The other curves and the events are stored alike.
+    for (AnimationClip* clip : clips)
+    {
+        ASSERT_EQ(clip->GetPositionCurves().size(), 1u);
+        EXPECT_EQ(clip->GetPositionCurves()[0].path, "Hips/Spine");
+        EXPECT_EQ(clip->GetPositionCurves()[0].curve.GetKey(1).value, Vector3f(0, 1.5f, 0));
+        EXPECT_EQ(clip->GetPositionCurves()[0].curve.GetKey(0).outSlope, Vector3f(0, 0.5f, 0));
+        ASSERT_EQ(clip->GetScaleCurves().size(), 1u);
+        ASSERT_EQ(clip->GetFloatCurves().size(), 2u);
+        EXPECT_EQ(clip->GetFloatCurves()[0].classID, ClassID(Light));
+        EXPECT_EQ(clip->GetFloatCurves()[0].attribute, "m_Intensity");
+        EXPECT_FLOAT_EQ(clip->GetFloatCurves()[0].curve.GetKey(1).inSlope, (1.0f / 0.75f - 2.0f) / 2);
+        EXPECT_EQ(clip->GetFloatCurves()[1].classID, ClassID(Material));
+        EXPECT_EQ(clip->GetFloatCurves()[1].attribute, "_Color.g");
+        ASSERT_EQ(clip->GetEvents().size(), 4u);
+        EXPECT_EQ(clip->GetEvents()[0].functionName, "Breathe");
+        EXPECT_EQ(clip->GetEvents()[1].functionName, "Count");
+        EXPECT_EQ(clip->GetEvents()[1].intParameter, -3);
+        EXPECT_EQ(clip->GetEvents()[2].functionName, "Step");
+        EXPECT_EQ(clip->GetEvents()[2].floatParameter, 1.5f);
+        EXPECT_EQ(clip->GetEvents()[3].data, "heavy boots");
+    }
+}
+
+TEST_F(BundleAnimationClipTest, AFloatCurveOfAnUnknownClassIsRefused)
+{
+    LogCapture log;
+    EXPECT_FALSE(Write("file sharedassets41.assets\n"
+                       "  animationclip Glow\n"
+                       "  floatcurve Lamp Lantern m_Intensity\n"
+                       "  key 0 1\n"));
+    EXPECT_TRUE(log.Contains("the animation clip 'Glow' animates the unknown class 'Lantern'")) << log.Text();
+}
+
+// The clips of a bundle are read on the loading thread and awoken on the main thread; the main
+// asset names a clip.
+TEST_F(BundleAnimationClipTest, FiftyClipsOfABundleLoadOnTheLoadingThread)
+{
+    std::string text = "bundle Clips.bundle raw Clip0\nfile CAB-clips42\n";
+    for (int i = 0; i < 50; ++i)
+        text += WalkLines(("Clip" + std::to_string(i)).c_str(), i % 2 == 0);
+    ASSERT_TRUE(Write(text));
+
+    AssetBundleLoader loader;
+    AssetBundle* const bundle = loader.CreateFromFile(AppendPathName(m_Folder.Path().c_str(), "Clips.bundle").c_str());
+    ASSERT_NE(bundle, nullptr);
+    std::vector<AsyncOperation*> operations;
+    for (int i = 0; i < 50; ++i)
+        operations.push_back(bundle->LoadAsync("clip" + std::to_string(i)));
+    GetPreloadManager().CompleteAllOperations();
+
+    dynamic_array<Object*> clips(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(ClassID(AnimationClip), &clips, 0);
+    int loaded = 0;
+    for (Object* object : clips)
+    {
+        // The builder's own clips stay in memory beside those read from the bundle.
+        AnimationClip& clip = *static_cast<AnimationClip*>(object);
+        if (!clip.IsPersistent() || std::string(clip.GetName()).rfind("Clip", 0) != 0)
+            continue;
+        ++loaded;
+        EXPECT_EQ(clip.GetRotationCurves().size(), 1u) << clip.GetName();
+        EXPECT_EQ(clip.GetEvents().size(), 4u) << clip.GetName();
+        EXPECT_EQ(clip.GetRange(), std::make_pair(0.0f, 1.25f)) << clip.GetName();
+    }
+    EXPECT_EQ(loaded, 50);
+    Object* const main = bundle->GetMainAsset();
+    ASSERT_NE(main, nullptr);
+    EXPECT_STREQ(main->GetName(), "Clip0");
+    EXPECT_EQ(main->GetClassID(), ClassID(AnimationClip));
+    for (AsyncOperation* operation : operations)
+        operation->Release();
+    UnloadAssetBundle(*bundle, true);
+}
+}
