@@ -88,6 +88,13 @@ void AnimationClip::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Events, "m_Events", kListFlags);
     if constexpr (TransferFunction::IsReading())
     {
+        // The lists grow with what the bytes hold; afterwards they keep no spare room.
+        m_RotationCurves.shrink_to_fit();
+        m_PositionCurves.shrink_to_fit();
+        m_ScaleCurves.shrink_to_fit();
+        m_FloatCurves.shrink_to_fit();
+        m_PPtrCurves.shrink_to_fit();
+        m_Events.shrink_to_fit();
         if (transfer.IsOutOfBounds())
             DropMuscleClip();
         CheckReadMuscleClip();

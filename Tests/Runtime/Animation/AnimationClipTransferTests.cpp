@@ -241,6 +241,9 @@ TEST_F(AnimationClipTransferTest, TheStoredClipReadsIntoEveryPartAndWritesBackBy
     EXPECT_EQ(bindings.pptrCurveMapping[0].GetInstanceID(), 6000);
 
     EXPECT_EQ(WriteClip(clip), bytes);
+    // The lists keep exactly what was read.
+    EXPECT_EQ(clip.GetRotationCurves().capacity(), 1u);
+    EXPECT_EQ(clip.GetEvents().capacity(), 2u);
 }
 
 TEST_F(AnimationClipTransferTest, AGenericBindingTakesTwentyBytes)
