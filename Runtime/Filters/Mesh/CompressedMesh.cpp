@@ -62,7 +62,8 @@ void CompressBoneWeights(const dynamic_array<BoneInfluence>& skin, CompressedMes
         uint32_t sum = 0;
         for (int j = 0; j < 3 && j <= last; ++j)
         {
-            const float weight = std::clamp(influence.weight[j], 0.0f, 1.0f);
+            // A weight that is not a number counts as 0.
+            const float weight = influence.weight[j] > 0.0f ? std::min(influence.weight[j], 1.0f) : 0.0f;
             const uint32_t quantized = static_cast<uint32_t>(std::trunc(weight * static_cast<float>(kWeightSteps)));
             weights.push_back(quantized);
             bones.push_back(static_cast<uint32_t>(influence.boneIndex[j]));

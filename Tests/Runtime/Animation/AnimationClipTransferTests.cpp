@@ -8,6 +8,7 @@
 #include "LogCapture.h"
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
+#include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "Support/SerializeRoundTrip.h"
@@ -244,6 +245,29 @@ TEST_F(AnimationClipTransferTest, TheStoredClipReadsIntoEveryPartAndWritesBackBy
     // The lists keep exactly what was read.
     EXPECT_EQ(clip.GetRotationCurves().capacity(), 1u);
     EXPECT_EQ(clip.GetEvents().capacity(), 2u);
+}
+
+TEST_F(AnimationClipTransferTest, TheReferenceWalkVisitsEveryReferenceInStoredOrder)
+{
+    struct Recorder : GenerateIDFunctor
+    {
+        int32_t GenerateInstanceID(int32_t instanceID, TransferMetaFlags) override
+        {
+            found.push_back(instanceID);
+            return instanceID + 1;
+        }
+        std::vector<int32_t> found;
+    } recorder;
+    AnimationClip& clip = Load(StoredClip());
+    RemapPPtrTransfer transfer(kNoTransferOptions, true);
+    transfer.SetGenerateIDFunctor(&recorder);
+    clip.TransferRemapPPtr(transfer);
+    // The float curve's script, the object keys and the object curve's script, the bindings'
+    // scripts, the object table, the events' objects.
+    EXPECT_EQ(recorder.found, (std::vector<int32_t>{0, 4000, 4002, 0, 0, 0, 6000, 0, 0}));
+    EXPECT_EQ(clip.GetPPtrCurves()[0].curve[1].value.GetInstanceID(), 4003);
+    EXPECT_EQ(clip.GetBindingConstant().pptrCurveMapping[0].GetInstanceID(), 6001);
+    EXPECT_EQ(clip.GetEvents()[1].objectReferenceParameter.GetInstanceID(), 1);
 }
 
 TEST_F(AnimationClipTransferTest, AGenericBindingTakesTwentyBytes)

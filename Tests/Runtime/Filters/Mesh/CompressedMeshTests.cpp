@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -80,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                     WeightCase{"FourQuarters", {{0.25f, 0.25f, 0.25f, 0.25f}, {1, 2, 3, 4}}, {7, 7, 7}, {1, 2, 3, 4},
                                {{7 / 31.0f, 7 / 31.0f, 7 / 31.0f, 10 / 31.0f}, {1, 2, 3, 4}}},
                     WeightCase{"AllZero", {{0, 0, 0, 0}, {6, 7, 8, 9}}, {31}, {6}, {{1, 0, 0, 0}, {6, 0, 0, 0}}},
-                    WeightCase{"OneFullBone", {{1, 0, 0, 0}, {2, 0, 0, 0}}, {31}, {2}, {{1, 0, 0, 0}, {2, 0, 0, 0}}}),
+                    WeightCase{"OneFullBone", {{1, 0, 0, 0}, {2, 0, 0, 0}}, {31}, {2}, {{1, 0, 0, 0}, {2, 0, 0, 0}}},
+                    WeightCase{"NotANumberCountsAsZero", {{std::numeric_limits<float>::quiet_NaN(), 1, 0, 0}, {5, 6, 0, 0}},
+                               {0, 31}, {5, 6}, {{0, 1, 0, 0}, {5, 6, 0, 0}}}),
     [](const testing::TestParamInfo<WeightCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CompressedMeshTest, UvBitsFollowTheLevelAndTheRange)
