@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Filters/BlendshapePropertyBinding.h"
@@ -39,24 +40,19 @@ public:
     explicit BoneMatrices(int count)
     {
         if (count > kStackBones)
-            m_Matrices = m_Heap = static_cast<Matrix4x4f*>(
-                TAMSO_MALLOC_ALIGNED(kMemTempAlloc, size_t(count) * sizeof(Matrix4x4f), 16));
+        {
+            m_Heap = TAMSO_MALLOC_OWNED(Matrix4x4f, kMemTempAlloc, size_t(count), 16);
+            m_Matrices = m_Heap.get();
+        }
         else
             m_Matrices = m_Stack;
     }
-    ~BoneMatrices()
-    {
-        if (m_Heap != nullptr)
-            TAMSO_FREE(kMemTempAlloc, m_Heap);
-    }
-    BoneMatrices(const BoneMatrices&) = delete;
-    BoneMatrices& operator=(const BoneMatrices&) = delete;
     Matrix4x4f* Get() { return m_Matrices; }
 
 private:
     alignas(16) Matrix4x4f m_Stack[kStackBones];
     Matrix4x4f* m_Matrices = nullptr;
-    Matrix4x4f* m_Heap = nullptr;
+    OwnedBlock<Matrix4x4f> m_Heap;
 };
 
 bool IsGameObjectActive(const SkinnedMeshRenderer& renderer)

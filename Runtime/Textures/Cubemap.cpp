@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/Image/MipmapGeneration.h"
@@ -27,21 +28,18 @@ class FaceBuffers
 public:
     explicit FaceBuffers(int size)
     {
-        const size_t bytes = static_cast<size_t>(size) * size * 4 * sizeof(float);
-        for (float*& buffer : m_Buffers)
-            buffer = static_cast<float*>(TAMSO_MALLOC_ALIGNED(kMemDefault, bytes, 16));
+        const size_t floats = static_cast<size_t>(size) * size * 4;
+        for (int face = 0; face < kFaceCount; ++face)
+        {
+            m_Blocks[face] = TAMSO_MALLOC_OWNED(float, kMemDefault, floats, 16);
+            m_Buffers[face] = m_Blocks[face].get();
+        }
     }
-    ~FaceBuffers()
-    {
-        for (float* buffer : m_Buffers)
-            TAMSO_FREE(kMemDefault, buffer);
-    }
-    FaceBuffers(const FaceBuffers&) = delete;
-    FaceBuffers& operator=(const FaceBuffers&) = delete;
 
     float* const* Get() const { return m_Buffers; }
 
 private:
+    OwnedBlock<float> m_Blocks[kFaceCount];
     float* m_Buffers[kFaceCount];
 };
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/Graphics/Image/Blitter.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/Image/ImageSizes.h"
@@ -39,11 +40,11 @@ void GenerateMipmaps(uint8_t* data, int width, int height, int depth, int format
 {
     const int levels = CalculateMipCount(width, height, depth);
     const int bytes = TextureFormatBytesPerPixel(format);
-    uint8_t* scratch = nullptr;
+    OwnedBlock<uint8_t> scratch;
     if (depth >= 2)
     {
         const size_t scratchBytes = (static_cast<size_t>(std::max(1, width / 2)) * std::max(1, height / 2) + 1) * bytes;
-        scratch = static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemTempAlloc, scratchBytes, 16));
+        scratch = TAMSO_MALLOC_OWNED(uint8_t, kMemTempAlloc, scratchBytes, 16);
     }
     uint8_t* level = data;
     for (int i = 1; i < levels; ++i)
@@ -53,11 +54,10 @@ void GenerateMipmaps(uint8_t* data, int width, int height, int depth, int format
             BlitImage(Slice(next, std::max(1, width / 2), std::max(1, height / 2), format), Slice(level, width, height, format),
                       kBlitBilinearFiltering);
         else
-            BuildVolumeLevel(level, next, width, height, depth, format, scratch);
+            BuildVolumeLevel(level, next, width, height, depth, format, scratch.get());
         level = next;
         width = std::max(1, width / 2);
         height = std::max(1, height / 2);
         depth = std::max(1, depth / 2);
     }
-    TAMSO_FREE(kMemTempAlloc, scratch);
 }

@@ -6,6 +6,7 @@
 
 #include "Platform/OcclusionKit/OcclusionQuery.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedBlock.h"
 
 namespace
 {
@@ -13,16 +14,16 @@ namespace
 class QueryBlock
 {
 public:
-    explicit QueryBlock(size_t size = OcclusionQuery::kBlockSize) : m_Size(size), m_Bytes(TAMSO_MALLOC(kMemPVS, size)) {}
-    ~QueryBlock() { TAMSO_FREE(kMemPVS, m_Bytes); }
-    QueryBlock(const QueryBlock&) = delete;
-    QueryBlock& operator=(const QueryBlock&) = delete;
-    void* Get() const { return m_Bytes; }
+    explicit QueryBlock(size_t size = OcclusionQuery::kBlockSize)
+        : m_Size(size), m_Bytes(TAMSO_MALLOC_OWNED(uint8_t, kMemPVS, size, 16))
+    {
+    }
+    void* Get() const { return m_Bytes.get(); }
     size_t Size() const { return m_Size; }
 
 private:
     size_t m_Size;
-    void* m_Bytes;
+    OwnedBlock<uint8_t> m_Bytes;
 };
 
 // Unit boxes along +z at the given depths, and two portals.

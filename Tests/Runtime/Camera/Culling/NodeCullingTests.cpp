@@ -5,6 +5,7 @@
 
 #include "Platform/OcclusionKit/OcclusionData.h"
 #include "Platform/OcclusionKit/OcclusionQuery.h"
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Culling/SceneNodeCulling.h"
 #include "Runtime/Math/ProjectionPlanes.h"
@@ -100,8 +101,8 @@ TEST_F(NodeCullingTest, WhenTheKitRefusesThePlanesCullAndOcclusionIsSwitchedOff)
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     OcclusionData::Write(desc, bytes);
     OcclusionData* const data = OcclusionData::Load(bytes.data(), bytes.size());
-    void* const block = TAMSO_MALLOC(kMemPVS, OcclusionQuery::kBlockSize);
-    OcclusionQuery* const query = OcclusionQuery::Create(block, OcclusionQuery::kBlockSize, *data);
+    const OwnedBlock<uint8_t> block = TAMSO_MALLOC_OWNED(uint8_t, kMemPVS, OcclusionQuery::kBlockSize, 16);
+    OcclusionQuery* const query = OcclusionQuery::Create(block.get(), OcclusionQuery::kBlockSize, *data);
     ASSERT_NE(query, nullptr);
 
     SceneNode staticNode;
@@ -134,7 +135,6 @@ TEST_F(NodeCullingTest, WhenTheKitRefusesThePlanesCullAndOcclusionIsSwitchedOff)
     EXPECT_EQ(refused.visibleIndices[kDynamicRenderers][0], 0);
 
     OcclusionQuery::Destroy(query);
-    TAMSO_FREE(kMemPVS, block);
     OcclusionData::Release(data);
 }
 
@@ -144,8 +144,8 @@ TEST_F(NodeCullingTest, ShadowCastersGoBackToTheirOwnQueues)
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     OcclusionData::Write(desc, bytes);
     OcclusionData* const data = OcclusionData::Load(bytes.data(), bytes.size());
-    void* const block = TAMSO_MALLOC(kMemPVS, OcclusionQuery::kBlockSize);
-    OcclusionQuery* const query = OcclusionQuery::Create(block, OcclusionQuery::kBlockSize, *data);
+    const OwnedBlock<uint8_t> block = TAMSO_MALLOC_OWNED(uint8_t, kMemPVS, OcclusionQuery::kBlockSize, 16);
+    OcclusionQuery* const query = OcclusionQuery::Create(block.get(), OcclusionQuery::kBlockSize, *data);
     Add(BoxAt(0, 0, 10));
     Add(BoxAt(0, 0, 20));
     std::vector<SceneNode> terrain(1, nodes[0]);
@@ -162,7 +162,6 @@ TEST_F(NodeCullingTest, ShadowCastersGoBackToTheirOwnQueues)
     ASSERT_EQ(results.visibleIndices[kTerrainRenderers].size(), 1u);
     EXPECT_EQ(results.visibleIndices[kTerrainRenderers][0], 0);
     OcclusionQuery::Destroy(query);
-    TAMSO_FREE(kMemPVS, block);
     OcclusionData::Release(data);
 }
 }
