@@ -5,8 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Runtime/Filters/GameObjectBounds.h"
-#include "Runtime/Math/AABB.h"
+#include "Runtime/NavMesh/NavMeshCylinder.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/Scene/EngineMessages.h"
@@ -116,20 +115,10 @@ void NavMeshAgent::Reset()
 
 void NavMeshAgent::ResetFromContext()
 {
-    AABB bounds;
-    Tamso::GameObject* gameObject = GetGameObject();
-    if (gameObject != nullptr && CalculateLocalAABB(*gameObject, bounds))
-    {
-        const Vector3f& c = bounds.GetCenter();
-        const Vector3f& e = bounds.GetExtent();
-        SetRadius(std::max(c.x + e.x, c.z + e.z));
-        SetHeight(2.0f * (c.y + e.y));
-        SetBaseOffset(c.y + e.y);
-        return;
-    }
-    SetRadius(0.5f);
-    SetHeight(2.0f);
-    SetBaseOffset(0.0f);
+    const NavMeshCylinder cylinder = CylinderAroundBounds(GetGameObject());
+    SetRadius(cylinder.radius);
+    SetHeight(cylinder.height);
+    SetBaseOffset(cylinder.baseOffset);
 }
 
 void NavMeshAgent::CheckConsistency()

@@ -9,6 +9,7 @@
 #include "Runtime/Math/AABB.h"
 #include "Runtime/NavMesh/Core/Crowd.h"
 #include "Runtime/NavMesh/NavMeshCarving.h"
+#include "Runtime/NavMesh/NavMeshCylinder.h"
 #include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
@@ -91,18 +92,9 @@ void NavMeshObstacle::Reset()
 
 void NavMeshObstacle::ResetFromContext()
 {
-    AABB bounds;
-    Tamso::GameObject* gameObject = GetGameObject();
-    if (gameObject != nullptr && CalculateLocalAABB(*gameObject, bounds))
-    {
-        const Vector3f& c = bounds.GetCenter();
-        const Vector3f& e = bounds.GetExtent();
-        SetRadius(std::max(c.x + e.x, c.z + e.z));
-        SetHeight(2.0f * (c.y + e.y));
-        return;
-    }
-    SetRadius(0.5f);
-    SetHeight(2.0f);
+    const NavMeshCylinder cylinder = CylinderAroundBounds(GetGameObject());
+    SetRadius(cylinder.radius);
+    SetHeight(cylinder.height);
 }
 
 void NavMeshObstacle::CheckConsistency()

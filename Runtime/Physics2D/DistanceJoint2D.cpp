@@ -84,16 +84,12 @@ void DistanceJoint2D::SetDistance(float distance)
 
 void DistanceJoint2D::SetAnchor(const Vector2f& anchor)
 {
-    m_Anchor = anchor;
-    if (GetJoint() != nullptr)
-        Recreate();
+    SetDefinitionValue(m_Anchor, anchor);
 }
 
 void DistanceJoint2D::SetConnectedAnchor(const Vector2f& anchor)
 {
-    m_ConnectedAnchor = anchor;
-    if (GetJoint() != nullptr)
-        Recreate();
+    SetDefinitionValue(m_ConnectedAnchor, anchor);
 }
 
 SpringJoint2D::SpringJoint2D(MemLabelId label, ObjectCreationMode mode) : Joint2D(label, mode)
@@ -191,14 +187,10 @@ void SpringJoint2D::SetFrequency(float frequency)
 
 void SpringJoint2D::SetAnchor(const Vector2f& anchor)
 {
-    m_Anchor = anchor;
-    if (GetJoint() != nullptr)
-        Recreate();
+    SetDefinitionValue(m_Anchor, anchor);
 }
 
 void SpringJoint2D::SetConnectedAnchor(const Vector2f& anchor)
 {
-    m_ConnectedAnchor = anchor;
-    if (GetJoint() != nullptr)
-        Recreate();
+    SetDefinitionValue(m_ConnectedAnchor, anchor);
 }

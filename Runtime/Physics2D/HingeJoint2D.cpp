@@ -126,16 +126,12 @@ void HingeJoint2D::Recreate()
 
 void HingeJoint2D::SetAnchor(const Vector2f& anchor)
 {
-    m_Anchor = anchor;
-    if (GetJoint() != nullptr)
-        Recreate();
+    SetDefinitionValue(m_Anchor, anchor);
 }
 
 void HingeJoint2D::SetConnectedAnchor(const Vector2f& anchor)
 {
-    m_ConnectedAnchor = anchor;
-    if (GetJoint() != nullptr)
-        Recreate();
+    SetDefinitionValue(m_ConnectedAnchor, anchor);
 }
 
 void HingeJoint2D::SetUseMotor(bool use)
@@ -253,23 +249,17 @@ void SliderJoint2D::Recreate()
 
 void SliderJoint2D::SetAnchor(const Vector2f& anchor)
 {
-    m_Anchor = anchor;
-    if (GetJoint() != nullptr)
-        Recreate();
+    SetDefinitionValue(m_Anchor, anchor);
 }
 
 void SliderJoint2D::SetConnectedAnchor(const Vector2f& anchor)
 {
-    m_ConnectedAnchor = anchor;
-    if (GetJoint() != nullptr)
-        Recreate();
+    SetDefinitionValue(m_ConnectedAnchor, anchor);
 }
 
 void SliderJoint2D::SetAngle(float angle)
 {
-    m_Angle = std::clamp(angle, 0.0f, kLargestAngle);
-    if (GetJoint() != nullptr)
-        Recreate();
+    SetDefinitionValue(m_Angle, std::clamp(angle, 0.0f, kLargestAngle));
 }
 
 void SliderJoint2D::SetUseMotor(bool use)

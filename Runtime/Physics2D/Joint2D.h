@@ -41,6 +41,15 @@ public:
     b2Joint* GetJoint() const { return m_Joint; }
 
 protected:
+    // Stores a value the joint's definition fixes (an anchor, an axis) and rebuilds the joint
+    // when one exists.
+    template<class T>
+    void SetDefinitionValue(T& field, const T& value)
+    {
+        field = value;
+        if (GetJoint() != nullptr)
+            Recreate();
+    }
     // The game object's rigid body's body, made when missing; null without a rigid body.
     b2Body* GetOwnBody() const;
     // The connected rigid body's body, or the ground body.
