@@ -1,5 +1,6 @@
 #include "Runtime/Dynamics/ConstantForce.h"
 
+#include "Platform/PhysicsKit/PhysicsTypes.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/GameObject.h"
@@ -60,8 +61,8 @@ void ConstantForce::FixedUpdate()
         ErrorStringObject("ConstantForce requires a Rigidbody component, but non is present.", this);
         return;
     }
-    body->AddForce(m_Force, 0);
-    body->AddRelativeForce(m_RelativeForce, 0);
-    body->AddTorque(m_Torque, 0);
-    body->AddRelativeTorque(m_RelativeTorque, 0);
+    body->AddForce(m_Force, PhysicsKit::kForceModeForce);
+    body->AddRelativeForce(m_RelativeForce, PhysicsKit::kForceModeForce);
+    body->AddTorque(m_Torque, PhysicsKit::kForceModeForce);
+    body->AddRelativeTorque(m_RelativeTorque, PhysicsKit::kForceModeForce);
 }

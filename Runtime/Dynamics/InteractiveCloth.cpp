@@ -285,12 +285,12 @@ bool InteractiveCloth::DetachFromCollider(Collider* collider)
     return true;
 }
 
-void InteractiveCloth::AddForceAtPosition(const Vector3f& force, const Vector3f& position, float radius, int mode)
+void InteractiveCloth::AddForceAtPosition(const Vector3f& force, const Vector3f& position, float radius, PhysicsKit::ForceMode mode)
 {
     if (m_PhysicsCloth == nullptr)
         return;
     if (!IsPausedBySystem())
         m_PhysicsCloth->WakeUp(kClothWakeUpCounter);
-    m_PhysicsCloth->AddDirectedForceAtPos(position, force, radius, static_cast<PhysicsKit::ForceMode>(mode));
+    m_PhysicsCloth->AddDirectedForceAtPos(position, force, radius, mode);
 }
 }

@@ -4,6 +4,12 @@
 
 #include "Runtime/Dynamics/Cloth.h"
 
+namespace PhysicsKit
+{
+// How a force reaches a body (Platform/PhysicsKit/PhysicsTypes.h).
+enum ForceMode : int;
+}
+
 class Collider;
 
 namespace Tamso
@@ -72,7 +78,7 @@ public:
     bool AttachToCollider(Collider* collider, bool tearable, bool twoWay);
     bool DetachFromCollider(Collider* collider);
     // Wakes the cloth unless it is paused, then pushes the vertices within the radius.
-    void AddForceAtPosition(const Vector3f& force, const Vector3f& position, float radius, int mode);
+    void AddForceAtPosition(const Vector3f& force, const Vector3f& position, float radius, PhysicsKit::ForceMode mode);
     // A cloth whose simulation has more vertices than were processed has torn: its pressure
     // goes off for good.
     void CheckTearing();

@@ -716,37 +716,37 @@ void Rigidbody::SetRotation(const Quaternionf& rotation)
     m_Actor->SetGlobalOrientation(rotation);
 }
 
-void Rigidbody::AddForce(const Vector3f& force, int mode)
+void Rigidbody::AddForce(const Vector3f& force, ForceMode mode)
 {
     if (!ActorIsKinematic())
-        m_Actor->AddForce(force, static_cast<ForceMode>(mode));
+        m_Actor->AddForce(force, mode);
 }
 
-void Rigidbody::AddRelativeForce(const Vector3f& force, int mode)
+void Rigidbody::AddRelativeForce(const Vector3f& force, ForceMode mode)
 {
     if (!ActorIsKinematic())
-        m_Actor->AddLocalForce(force, static_cast<ForceMode>(mode));
+        m_Actor->AddLocalForce(force, mode);
 }
 
-void Rigidbody::AddTorque(const Vector3f& torque, int mode)
+void Rigidbody::AddTorque(const Vector3f& torque, ForceMode mode)
 {
     if (!ActorIsKinematic())
-        m_Actor->AddTorque(torque, static_cast<ForceMode>(mode));
+        m_Actor->AddTorque(torque, mode);
 }
 
-void Rigidbody::AddRelativeTorque(const Vector3f& torque, int mode)
+void Rigidbody::AddRelativeTorque(const Vector3f& torque, ForceMode mode)
 {
     if (!ActorIsKinematic())
-        m_Actor->AddLocalTorque(torque, static_cast<ForceMode>(mode));
+        m_Actor->AddLocalTorque(torque, mode);
 }
 
-void Rigidbody::AddForceAtPosition(const Vector3f& force, const Vector3f& position, int mode)
+void Rigidbody::AddForceAtPosition(const Vector3f& force, const Vector3f& position, ForceMode mode)
 {
     if (!ActorIsKinematic())
-        m_Actor->AddForceAtPos(force, position, static_cast<ForceMode>(mode));
+        m_Actor->AddForceAtPos(force, position, mode);
 }
 
-void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int mode)
+void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, ForceMode mode)
 {
     const Vector3f shifted = position - Vector3f(0.0f, upwardsModifier, 0.0f);
     Vector3f closest;
@@ -859,7 +859,7 @@ void Rigidbody::ApplyAnimatorMove(AnimatorMoveData& data)
         const float w = data.gravityWeight;
         const Vector3f local(a.x, w * b.y + (1.0f - w) * a.y, a.z);
         if (!m_Actor->ReadBodyFlag(PhysicsKit::kBodyFlagDisableGravity))
-            AddForce(-(1.0f - w) * GetPhysicsManager().GetGravity(), 0);
+            AddForce(-(1.0f - w) * GetPhysicsManager().GetGravity(), PhysicsKit::kForceModeForce);
         m_Actor->SetLinearVelocity(RotateVectorByQuat(rotation, local));
         MoveRotation(data.rotation);
     }

@@ -13,6 +13,8 @@
 namespace PhysicsKit
 {
 class Actor;
+// How a force reaches a body (Platform/PhysicsKit/PhysicsTypes.h).
+enum ForceMode : int;
 }
 
 struct RigidbodyInterpolation;
@@ -142,12 +144,12 @@ public:
 
     // Forces and torques in world or local space, with the kit's force modes; kinematic bodies
     // ignore them.
-    void AddForce(const Vector3f& force, int mode);
-    void AddRelativeForce(const Vector3f& force, int mode);
-    void AddTorque(const Vector3f& torque, int mode);
-    void AddRelativeTorque(const Vector3f& torque, int mode);
-    void AddForceAtPosition(const Vector3f& force, const Vector3f& position, int mode);
-    void AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int mode);
+    void AddForce(const Vector3f& force, PhysicsKit::ForceMode mode);
+    void AddRelativeForce(const Vector3f& force, PhysicsKit::ForceMode mode);
+    void AddTorque(const Vector3f& torque, PhysicsKit::ForceMode mode);
+    void AddRelativeTorque(const Vector3f& torque, PhysicsKit::ForceMode mode);
+    void AddForceAtPosition(const Vector3f& force, const Vector3f& position, PhysicsKit::ForceMode mode);
+    void AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, PhysicsKit::ForceMode mode);
     void ClosestPointOnBounds(const Vector3f& point, Vector3f& closest, float& squaredDistance) const;
     // Every solid shape of the body moved along the unit direction, static and dynamic colliders
     // in the way; false, or nothing, without an actor. The list stays valid until the next call.

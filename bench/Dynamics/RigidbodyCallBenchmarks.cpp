@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Bindings/EngineBindings.h"
+#include "Platform/PhysicsKit/PhysicsTypes.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -113,7 +114,7 @@ double RunNativeAddForceFrame(Rigidbody& body)
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kCallsPerFrame; ++i)
     {
-        body.AddForce(push, 0);
+        body.AddForce(push, PhysicsKit::kForceModeForce);
         benchmark::ClobberMemory();
     }
     return Seconds(start);

@@ -268,10 +268,10 @@ TEST_F(ClothTest, AForceWakesASleepingClothUnlessItIsPaused)
     InteractiveCloth& cloth = MakeInteractiveCloth(SheetMesh(3, 0.5f));
     PhysicsKit::Cloth& kit = *cloth.GetPhysicsCloth();
     kit.PutToSleep();
-    cloth.AddForceAtPosition(Vector3f(0, 100, 0), cloth.GetSimPositions()[4], 1.0f, 0);
+    cloth.AddForceAtPosition(Vector3f(0, 100, 0), cloth.GetSimPositions()[4], 1.0f, PhysicsKit::kForceModeForce);
     EXPECT_FALSE(kit.IsSleeping());
     cloth.SetEnabled(false);
-    cloth.AddForceAtPosition(Vector3f(0, 100, 0), cloth.GetSimPositions()[4], 1.0f, 0);
+    cloth.AddForceAtPosition(Vector3f(0, 100, 0), cloth.GetSimPositions()[4], 1.0f, PhysicsKit::kForceModeForce);
     EXPECT_TRUE(kit.IsSleeping());
 }
 
@@ -345,7 +345,7 @@ TEST_F(ClothTest, ATornClothDrawsWithItsRenderVertexCountGrownAndItsParentsChann
     ASSERT_EQ(cloth.GetPhysicsCloth()->GetAttachedVertexCount(), 4u);
     for (int step = 0; step < 30 && !cloth.GetIsTeared(); ++step)
     {
-        cloth.AddForceAtPosition(Vector3f(0.0f, 0.0f, 50.0f), Vector3f(0.0f, 1.0f, 0.3f), 0.25f, 0);
+        cloth.AddForceAtPosition(Vector3f(0.0f, 0.0f, 50.0f), Vector3f(0.0f, 1.0f, 0.3f), 0.25f, PhysicsKit::kForceModeForce);
         FixedSteps(1);
     }
     ASSERT_TRUE(cloth.GetIsTeared());

@@ -407,7 +407,7 @@ TEST_F(PhysicsStepTest, ARollingBallGetsOneEnterAStayEveryStepAndOneExitOfEachPa
     for (int i = 0; i < 1200; ++i)
     {
         s_Received.clear();
-        ball.AddForce(Vector3f(0.5f, 0.0f, 0.0f), 0);
+        ball.AddForce(Vector3f(0.5f, 0.0f, 0.0f), PhysicsKit::kForceModeForce);
         FixedSteps(1);
         steps.push_back(Messages());
     }

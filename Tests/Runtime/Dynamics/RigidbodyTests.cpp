@@ -24,14 +24,16 @@ protected:
 
 struct ForceModeCase
 {
-    int mode;
+    PhysicsKit::ForceMode mode;
     float atOnce;
     float afterStep;
 };
 
 // Mass 2 without gravity, vector (2, 0, 0), step 0.02 s.
 const ForceModeCase kForceModes[] = {
-    {0, 0.0f, 0.02f}, {1, 1.0f, 1.0f}, {2, 2.0f, 2.0f}, {3, 0.0f, 1.0f}, {4, 0.0f, 2.0f}, {5, 0.0f, 0.04f},
+    {PhysicsKit::kForceModeForce, 0.0f, 0.02f},          {PhysicsKit::kForceModeImpulse, 1.0f, 1.0f},
+    {PhysicsKit::kForceModeVelocityChange, 2.0f, 2.0f}, {PhysicsKit::kForceModeSmoothImpulse, 0.0f, 1.0f},
+    {PhysicsKit::kForceModeSmoothVelocityChange, 0.0f, 2.0f}, {PhysicsKit::kForceModeAcceleration, 0.0f, 0.04f},
 };
 }
 
@@ -132,7 +134,7 @@ TEST_F(RigidbodyTest, AnExplosionCentredInsideTheBodyPushesStraightUpAtFullForce
     Rigidbody& body = AddComponent<Rigidbody>(crate);
     body.SetUseGravity(false);
     AddComponent<BoxCollider>(crate);
-    body.AddExplosionForce(10.0f, Vector3f(0.0f, 5.0f, 0.0f), 3.0f, 0.0f, 2);
+    body.AddExplosionForce(10.0f, Vector3f(0.0f, 5.0f, 0.0f), 3.0f, 0.0f, PhysicsKit::kForceModeVelocityChange);
     EXPECT_TRUE(CompareApproximately(body.GetVelocity(), Vector3f(0.0f, 10.0f, 0.0f), 1e-8f));
 }
 
