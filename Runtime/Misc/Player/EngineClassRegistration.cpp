@@ -43,6 +43,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TagManager.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Shaders/ShaderClassRegistration.h"
@@ -116,4 +117,5 @@ void SupplyEngineClassImplementations()
     SupplyNavigationClassImplementations();
     InstallNavigationModule();
     InstallLegacyAnimationModule();
+    InstallTerrainModule();
 }
