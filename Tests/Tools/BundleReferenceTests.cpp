@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -36,6 +37,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Support/MesaDeviceFixture.h"
 #include "Tools/DataBuilder/BundleWriter.h"
@@ -415,5 +417,97 @@ TEST_F(BundleReferenceTest, PhysicMaterialsQuotedFieldsAndTheKitsSettingsAreWrit
     EXPECT_TRUE(holds(&iterations, sizeof(iterations)));
     const float timestep = 0.0125f;
     EXPECT_TRUE(holds(&timestep, sizeof(timestep)));
+}
+}
+
+namespace
+{
+TEST_F(BundleReferenceTest, ATerrainAssetTakesItsHeightsFromAPictureAndItsTreesFromPrefabsOfAnotherFile)
+{
+    // A ramp along x: column x is grey 8 x.
+    ImageBuffer ramp(33, 33, kTexFormatRGBA32);
+    for (int y = 0; y < 33; ++y)
+        for (int x = 0; x < 33; ++x)
+        {
+            uint8_t* const pixel = ramp.GetRowPtr(y) + 4 * x;
+            pixel[0] = pixel[1] = pixel[2] = uint8_t(std::min(255, 8 * x));
+            pixel[3] = 255;
+        }
+    ASSERT_TRUE(EncodeImageToPNGFile(ramp, AppendPathName(m_Sources.Path().c_str(), "Ramp.png").c_str()));
+    ASSERT_TRUE(Write("file sharedassets41.assets\n"
+                      "  terraindata Hills\n"
+                      "  size 64 20 32\n"
+                      "  heights Ramp.png\n"
+                      "  treeprototype prefabs41.assets/Pine 0.5\n"
+                      "  treeprototype prefabs41.assets/Pine\n"
+                      "  tree 0.5 0.25 1 1.5 0\n"
+                      "  tree 1 0 2 2 1\n"
+                      "file prefabs41.assets\n"
+                      "  gameobject Pine\n"));
+    EXPECT_EQ(ExternalFiles("sharedassets41.assets"), std::vector<std::string>{"prefabs41.assets"});
+    TerrainData* const terrainData = ReadFirst<TerrainData>("sharedassets41.assets");
+    ASSERT_NE(terrainData, nullptr);
+    EXPECT_STREQ(terrainData->GetName(), "Hills");
+    const Heightmap& heightmap = terrainData->GetHeightmap();
+    EXPECT_EQ(heightmap.GetWidth(), 33);
+    EXPECT_EQ(heightmap.GetSize(), Vector3f(64, 20, 32));
+    EXPECT_EQ(heightmap.GetRawHeight(0, 7), 0);
+    EXPECT_EQ(heightmap.GetRawHeight(16, 7), int(std::floor(128.0f / 255.0f * 32766.0f + 0.5f)));
+    EXPECT_EQ(heightmap.GetRawHeight(32, 0), 32766);
+
+    const TreeDatabase& trees = terrainData->GetTreeDatabase();
+    ASSERT_EQ(trees.GetTreePrototypes().size(), 2u);
+    const Tamso::GameObject* const pine = trees.GetTreePrototypes()[0].prefab;
+    ASSERT_NE(pine, nullptr);
+    EXPECT_STREQ(pine->GetName(), "Pine");
+    EXPECT_EQ(trees.GetTreePrototypes()[1].prefab.GetInstanceID(), pine->GetInstanceID());
+    EXPECT_EQ(trees.GetTreePrototypes()[0].bendFactor, 0.5f);
+    EXPECT_EQ(trees.GetTreePrototypes()[1].bendFactor, 1.0f);
+    ASSERT_EQ(trees.GetInstances().size(), 2u);
+    const TreeInstance& middle = trees.GetInstances()[0];
+    // On the ramp's middle, at half its height.
+    EXPECT_NEAR(middle.position.y, 128.0f / 255.0f, 1e-4f);
+    EXPECT_EQ(middle.position.z, 0.25f);
+    EXPECT_EQ(middle.heightScale, 1.5f);
+    EXPECT_EQ(middle.color, ColorRGBA32(255, 255, 255, 255));
+    EXPECT_NEAR(trees.GetInstances()[1].position.y, 1.0f, 1e-6f);
+    EXPECT_EQ(trees.GetInstances()[1].index, 1);
+}
+
+TEST_F(BundleReferenceTest, ATerrainAssetsFaultsAreRefusedWithTheirLine)
+{
+    ImageBuffer small(4, 4, kTexFormatRGBA32);
+    std::memset(small.GetImageData(), 0, size_t(small.GetRowBytes()) * 4);
+    ASSERT_TRUE(EncodeImageToPNGFile(small, AppendPathName(m_Sources.Path().c_str(), "Small.png").c_str()));
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"file sharedassets42.assets\n  resolution 33\n", "a 'resolution' line must follow a 'terraindata' line"},
+        {"file sharedassets43.assets\n  terraindata T\n  resolution 8000\n", "'resolution' needs a whole number from 33 to 4097"},
+        {"file sharedassets44.assets\n  terraindata T\n  size 1 0 1\n", "'size' needs three numbers above 0"},
+        {"file sharedassets45.assets\n  terraindata T\n  tree 0.5 0.5 1 1 0\n", "'tree' needs x and z from 0 to 1"},
+        {"file sharedassets46.assets\n  terraindata T\n  treeprototype Nothing\n",
+         "the terrain asset 'T' names no game object of this file ('Nothing')"},
+        {"file sharedassets47.assets\n  terraindata T\n  heights Small.png\n",
+         "the heights of the terrain asset 'T' are 4 x 4 pixels, not 33 x 33"},
+        {"file sharedassets48.assets\n  terraindata T\n  heights Missing.png\n", "cannot be read"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        BundleDescription description;
+        EngineString error;
+        if (!ParseBundleDescription(c.text, description, error))
+        {
+            EXPECT_NE(std::string(error.c_str()).find(c.error), std::string::npos) << error.c_str();
+            continue;
+        }
+        description.sourceFolder = m_Sources.Path().c_str();
+        LogCapture capture;
+        EXPECT_FALSE(WriteBundle(description, m_Folder.Path()));
+        EXPECT_TRUE(capture.Contains(c.error)) << capture.Text();
+    }
 }
 }

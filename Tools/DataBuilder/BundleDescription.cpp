@@ -500,6 +500,80 @@ bool ParseAnimationClipLine(std::string_view keyword, std::string_view argument,
     return true;
 }
 
+// The lines that describe a terrain asset.
+bool ParseTerrainDataLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file,
+                          EngineString& fault)
+{
+    if (keyword == "terraindata")
+    {
+        file.terrainDatas.emplace_back().name = ToEngineString(argument);
+        return true;
+    }
+    if (file.terrainDatas.empty())
+    {
+        fault = FormatString("a '%s' line must follow a 'terraindata' line", ToEngineString(keyword).c_str());
+        return false;
+    }
+    BundleTerrainData& terrain = file.terrainDatas.back();
+    if (keyword == "resolution")
+    {
+        if (!ParseIntInRange(argument, 33, 4097, terrain.resolution))
+        {
+            fault = "'resolution' needs a whole number from 33 to 4097";
+            return false;
+        }
+        return true;
+    }
+    if (keyword == "size")
+    {
+        float values[3];
+        if (!ParseFloats(argument, values, 3) || !(values[0] > 0.0f) || !(values[1] > 0.0f) || !(values[2] > 0.0f))
+        {
+            fault = "'size' needs three numbers above 0 (x height z)";
+            return false;
+        }
+        terrain.size = Vector3f(values[0], values[1], values[2]);
+        return true;
+    }
+    if (keyword == "heights")
+    {
+        terrain.heights = ToEngineString(argument);
+        return true;
+    }
+    if (keyword == "treeprototype")
+    {
+        const auto [prefab, bend] = SplitWord(argument);
+        BundleTreePrototype prototype;
+        prototype.prefab = ToEngineString(prefab);
+        if (!bend.empty() && !ParseFloats(bend, &prototype.bendFactor, 1))
+        {
+            fault = "'treeprototype' needs a prefab and, optionally, its bend factor";
+            return false;
+        }
+        terrain.treePrototypes.push_back(prototype);
+        return true;
+    }
+    // Four numbers, then the prototype's index.
+    std::string_view rest = argument;
+    for (int i = 0; i < 4; ++i)
+        rest = SplitWord(rest).second;
+    const std::string_view numbers = Trim(argument.substr(0, argument.size() - rest.size()));
+    float values[4];
+    BundleTree tree;
+    if (!ParseFloats(numbers, values, 4) || !ParseIntInRange(rest, 0, int(terrain.treePrototypes.size()) - 1, tree.prototype) ||
+        values[0] < 0.0f || values[0] > 1.0f || values[1] < 0.0f || values[1] > 1.0f)
+    {
+        fault = "'tree' needs x and z from 0 to 1, the width and height scale and the index of a tree prototype of the asset";
+        return false;
+    }
+    tree.x = values[0];
+    tree.z = values[1];
+    tree.widthScale = values[2];
+    tree.heightScale = values[3];
+    terrain.trees.push_back(tree);
+    return true;
+}
+
 // The lines that add to the last game object and its last script or component.
 bool ParseGameObjectLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file, EngineString& fault)
 {
@@ -674,6 +748,9 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         return ParseTextureLine(argument, description.files.back(), fault);
     if (keyword == "physicmaterial" || keyword == "friction" || keyword == "bounciness" || keyword == "combine")
         return ParsePhysicMaterialLine(keyword, argument, description.files.back(), fault);
+    if (keyword == "terraindata" || keyword == "resolution" || keyword == "size" || keyword == "heights" ||
+        keyword == "treeprototype" || keyword == "tree")
+        return ParseTerrainDataLine(keyword, argument, description.files.back(), fault);
     if (keyword == "material" || keyword == "shadername" || keyword == "color" || keyword == "float" ||
         keyword == "texture" || keyword == "keyword" || keyword == "queue")
         return ParseMaterialLine(keyword, argument, description.files.back(), fault);

@@ -99,6 +99,16 @@
 //       event 0.5 Step float 1.5     an event: the time, the function, and at most one argument,
 //                                    a kind (float, int or string) with its value (a string takes
 //                                    the rest of the line)
+//       terraindata Hills            a terrain asset of that name; the lines below set the last
+//       resolution 65                asset's heightmap resolution (as the asset adjusts it, 33 by
+//       size 200 30 200              default), its world size (x, height, z; without a line one
+//       heights Images/Hills.png     unit a sample and 1 high), its heights from the red channel
+//       treeprototype Pine 1         of a grey PNG file read as texture2d reads it, as many
+//       tree 0.5 0.25 1 1.5 0        pixels as samples a side (column x, row y; all 0 without a
+//                                    line), a tree prototype (a reference to its prefab game
+//                                    object, its bend factor) and a tree (normalized x and z,
+//                                    width and height scale, prototype index), white, standing
+//                                    on the ground
 //     file sharedassets0.assets      a file may hold nothing
 //     bundle Raw/Maze.bundle raw Maze
 //                                    an asset bundle written to that path of the data folder,
@@ -112,12 +122,12 @@
 // Keywords and their argument are separated by blanks; the argument is the rest of the line.
 //
 // A reference names a game object or an asset (text asset, audio clip, texture, material,
-// physic material, shader, navigation mesh, animation clip) by its name: "Wall" in the same file, "sharedassets0.assets/Wall" in another file of
+// physic material, shader, navigation mesh, animation clip, terrain asset) by its name: "Wall" in the same file, "sharedassets0.assets/Wall" in another file of
 // the description, wherever it stands in the description. A name no file holds may name an
 // object of the built-in resource file of the field's class ("Arial.ttf": the font, or its
 // material for a renderer). A game object reference names the first game object of that name.
 //
-// The files that audioclip, textasset, texture2d and shader lines name lie relative to the
+// The files that audioclip, textasset, texture2d, heights and shader lines name lie relative to the
 // description's folder; a path that starts with "Generated/" lies relative to the folder of
 // generated files instead, when the builder is given one.
 
@@ -283,6 +293,31 @@ struct BundleAnimationClip
     std::vector<BundleAnimationEvent, stl_allocator<BundleAnimationEvent, kMemString>> events;
 };
 
+struct BundleTreePrototype
+{
+    EngineString prefab;
+    float bendFactor = 1.0f;
+};
+
+struct BundleTree
+{
+    float x = 0.0f;
+    float z = 0.0f;
+    float widthScale = 1.0f;
+    float heightScale = 1.0f;
+    int prototype = 0;
+};
+
+struct BundleTerrainData
+{
+    EngineString name;
+    int resolution = 33;
+    std::optional<Vector3f> size;
+    EngineString heights;  // a PNG file; empty: every height 0
+    std::vector<BundleTreePrototype, stl_allocator<BundleTreePrototype, kMemString>> treePrototypes;
+    std::vector<BundleTree, stl_allocator<BundleTree, kMemString>> trees;
+};
+
 struct BundleFileDescription
 {
     EngineString name;
@@ -298,6 +333,7 @@ struct BundleFileDescription
     std::vector<BundleMaterial, stl_allocator<BundleMaterial, kMemString>> materials;
     std::vector<BundlePhysicMaterial, stl_allocator<BundlePhysicMaterial, kMemString>> physicMaterials;
     std::vector<BundleAnimationClip, stl_allocator<BundleAnimationClip, kMemString>> animationClips;
+    std::vector<BundleTerrainData, stl_allocator<BundleTerrainData, kMemString>> terrainDatas;
     std::vector<BundleGameObject, stl_allocator<BundleGameObject, kMemString>> gameObjects;
 };
 

@@ -43,6 +43,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Parser/ShaderErrors.h"
 #include "Runtime/Shaders/Parser/ShaderParseContext.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
@@ -149,6 +150,11 @@ public:
             if (!AddAnimationClip(clip))
                 return false;
         }
+        for (const BundleTerrainData& terrain : m_File.terrainDatas)
+        {
+            if (!AddTerrainData(terrain))
+                return false;
+        }
         for (const BundleGameObject& gameObject : m_File.gameObjects)
         {
             if (!AddGameObject(gameObject))
@@ -174,6 +180,11 @@ public:
         for (const DeferredMaterials& deferred : m_RendererMaterials)
         {
             if (!SetMaterials(*deferred.renderer, *deferred.names))
+                return false;
+        }
+        for (size_t i = 0; i < m_File.terrainDatas.size(); ++i)
+        {
+            if (!ResolveTrees(*m_TerrainDatas[i], m_File.terrainDatas[i]))
                 return false;
         }
         return ApplyFieldValues();
@@ -657,6 +668,78 @@ private:
         AddAsset(material, material.GetName());
     }
 
+    // The heightmap at its resolution, heights and size; the trees come with the references.
+    bool AddTerrainData(const BundleTerrainData& description)
+    {
+        TerrainData& terrainData = Produce<TerrainData>();
+        terrainData.SetName(description.name.c_str());
+        Heightmap& heightmap = terrainData.GetHeightmap();
+        heightmap.SetResolution(description.resolution);
+        if (!description.heights.empty() && !ReadTerrainHeights(heightmap, description))
+            return false;
+        if (description.size)
+            heightmap.SetSize(*description.size);
+        AddAsset(terrainData, terrainData.GetName());
+        m_TerrainDatas.push_back(&terrainData);
+        return true;
+    }
+
+    // One sample a pixel from the red channel of the grey picture: column x, row y.
+    bool ReadTerrainHeights(Heightmap& heightmap, const BundleTerrainData& description)
+    {
+        const EngineString source = SourcePath(description.heights);
+        EngineString bytes;
+        if (!ReadStringFromFile(&bytes, source))
+            return Fail(m_File, FormatString("the image file '%s' cannot be read", source.c_str()));
+        ImageBuffer picture;
+        ImageBufferDecodeTarget target(picture);
+        if (!DecodePNGIntoImage(target, bytes.data(), bytes.size()))
+            return Fail(m_File, FormatString("the image file '%s' is not a PNG file", description.heights.c_str()));
+        const int width = heightmap.GetWidth();
+        const int length = heightmap.GetLength();
+        if (picture.GetWidth() != width || picture.GetHeight() != length)
+            return Fail(m_File, FormatString("the heights of the terrain asset '%s' are %d x %d pixels, not %d x %d",
+                                             description.name.c_str(), picture.GetWidth(), picture.GetHeight(), width, length));
+        picture.ReformatIfNeeded(width, length, kTexFormatRGBA32, 0);
+        dynamic_array<float> heights(size_t(width) * size_t(length), kMemTempAlloc);
+        for (int y = 0; y < length; ++y)
+        {
+            const uint8_t* const row = picture.GetRowPtr(y);
+            for (int x = 0; x < width; ++x)
+                heights[size_t(x) + size_t(y) * size_t(width)] = float(row[4 * x]) / 255.0f;
+        }
+        heightmap.SetHeights(0, 0, width, length, heights.data(), false);
+        return true;
+    }
+
+    // The prototypes by their prefabs, then the trees on the ground of the finished heightmap.
+    bool ResolveTrees(TerrainData& terrainData, const BundleTerrainData& description)
+    {
+        TreeDatabase& trees = terrainData.GetTreeDatabase();
+        for (const BundleTreePrototype& prototype : description.treePrototypes)
+        {
+            Object* const prefab = ObjectNamed(prototype.prefab, ClassID(GameObject));
+            if (prefab == nullptr)
+                return Fail(m_File, FormatString("the terrain asset '%s' names no game object of %s ('%s')",
+                                                 description.name.c_str(), Whose(prototype.prefab), prototype.prefab.c_str()));
+            trees.GetTreePrototypes().push_back(
+                TreePrototype{PPtr<Tamso::GameObject>(static_cast<Tamso::GameObject*>(prefab)), prototype.bendFactor});
+        }
+        for (const BundleTree& tree : description.trees)
+        {
+            TreeInstance instance;
+            instance.position = Vector3f(tree.x, 0.0f, tree.z);
+            instance.widthScale = tree.widthScale;
+            instance.heightScale = tree.heightScale;
+            instance.color = ColorRGBA32(255, 255, 255, 255);
+            instance.lightmapColor = ColorRGBA32(255, 255, 255, 255);
+            instance.index = tree.prototype;
+            trees.GetInstances().push_back(instance);
+        }
+        trees.RecalculateTreePositions();
+        return true;
+    }
+
     bool ResolveMaterial(Tamso::Material& material, const BundleMaterial& description)
     {
         Object* shader = ObjectNamed(description.shaderName, ClassID(Shader));
@@ -931,8 +1014,9 @@ private:
     MonoManager* m_MonoManager = nullptr;
     ScriptMapper* m_ScriptMapper = nullptr;
     dynamic_array<Tamso::Material*> m_Materials{kMemTempAlloc};  // in description order
+    dynamic_array<TerrainData*> m_TerrainDatas{kMemTempAlloc};  // in description order
     dynamic_array<Tamso::GameObject*> m_GameObjects{kMemTempAlloc};
-    std::vector<NamedAsset> m_Assets;  // text assets, clips, textures, shaders, materials
+    std::vector<NamedAsset> m_Assets;  // text assets, clips, textures, shaders, materials, terrain assets
     dynamic_array<DeferredValue> m_ReferenceValues{kMemTempAlloc};
     dynamic_array<DeferredMaterials> m_RendererMaterials{kMemTempAlloc};
     dynamic_array<ScriptFields> m_Scripts{kMemTempAlloc};
