@@ -185,6 +185,12 @@ class ManagedDeclarations(unittest.TestCase):
         text = self.managed("class A\nctor protected (int seed) => Construct  [rawself]\n")
         self.assertIn("        [MethodImpl(MethodImplOptions.InternalCall)]\n        protected extern A(int seed);\n", text)
 
+    def test_a_rectangular_array_of_numbers_crosses_as_it_is_written(self):
+        text = self.managed("class Transform\nmethod public float[,] Grid(int[,,] cells) => Grid\n")
+        self.assertIn("public extern float[,] Grid(int[,,] cells);", text)
+        with self.assertRaisesRegex(TableError, "rectangular arrays of Transform cannot cross"):
+            plan("class Transform\nmethod public static void F(Transform[,] t) => f(t)\n")
+
     def test_comments_above_an_entry_go_with_its_declaration(self):
         text = self.managed("class Transform\n# Counts.\nmethod public static int Count() => CountAll\n")
         self.assertIn("        // Counts.\n        [MethodImpl(MethodImplOptions.InternalCall)]\n", text)
@@ -201,6 +207,11 @@ class NativeFunctions(unittest.TestCase):
         self.assertIn("void Vector3_INTERNAL_CALL_Twice(const Vector3f* v_, Vector3f* result)\n{\n"
                       "    const Vector3f& v = *v_;\n"
                       "    *result = v * 2.0F;\n}", text)
+
+    def test_a_rectangular_array_reaches_the_native_side_as_the_runtimes_array(self):
+        text = self.native("class Transform\nmethod public float[,] Grid(int[,] cells) => Grid\n")
+        self.assertIn("MonoArray* cells", text)
+        self.assertIn("ScriptingArrayPtr", text)
 
     def test_a_raw_object_the_native_side_does_not_read_is_left_unnamed(self):
         text = self.native("class A\nget public int p => 0  [rawself]\nset public int p => Keep(self, value)  [rawself]\n")

@@ -17,9 +17,10 @@ class TableError(Exception):
 class TypeName:
     name: str
     array: bool = False
+    rank: int = 1  # of an array: 2 for T[,], 3 for T[,,]
 
     def __str__(self):
-        return self.name + ("[]" if self.array else "")
+        return self.name + ("[" + "," * (self.rank - 1) + "]" if self.array else "")
 
 
 @dataclass
@@ -80,7 +81,7 @@ ENTRY_KINDS = ("method", "get", "set", "ctor")
 FLAGS = ("fast", "rawself", "structcall", "plainname", "finalizer")
 MODIFIERS = ("public", "private", "internal", "protected", "static", "new", "override")
 IDENTIFIER = r"[A-Za-z_][A-Za-z0-9_]*"
-TYPE = rf"{IDENTIFIER}(?:\.{IDENTIFIER})*(?:\[\])?"
+TYPE = rf"{IDENTIFIER}(?:\.{IDENTIFIER})*(?:\[,*\])?"
 
 _flags_pattern = re.compile(r"\s+\[\s*(" + "|".join(FLAGS) + r")(\s*,\s*(?:" + "|".join(FLAGS) + r"))*\s*\]\s*$")
 _method_pattern = re.compile(rf"^(?P<type>{TYPE})\s+(?P<name>{IDENTIFIER})\s*\((?P<parameters>.*)\)$")
@@ -90,8 +91,9 @@ _parameter_pattern = re.compile(rf"^(?:(?P<passing>ref|out)\s+)?(?P<type>{TYPE})
 
 
 def parse_type_name(text):
-    if text.endswith("[]"):
-        return TypeName(text[:-2], True)
+    if text.endswith("]"):
+        open_bracket = text.index("[")
+        return TypeName(text[:open_bracket], True, len(text) - open_bracket - 1)
     return TypeName(text)
 
 
@@ -155,7 +157,8 @@ def _parse_parameters(text, location):
     if not text:
         return []
     parameters = []
-    for piece in text.split(","):
+    # Commas inside the brackets of a rectangular array separate no parameters.
+    for piece in re.split(r",(?![^\[]*\])", text):
         match = _parameter_pattern.match(piece.strip())
         if not match:
             raise TableError(location, f"cannot read the parameter '{piece.strip()}'")

@@ -81,6 +81,10 @@ class TypeMap:
         if not array:
             return element
         csharp = str(type_name)
+        if type_name.rank > 1:
+            if element.category != "primitive":
+                raise TableError(location, f"rectangular arrays of {name} cannot cross an internal call")
+            return Marshal("managedarray", csharp, "MonoArray*", "ScriptingArrayPtr")
         if element.category in ("primitive", "enum", "struct", "bool"):
             if element.category in ("enum", "struct"):
                 element_class = self._qualified(element.declaration, namespace)
