@@ -23,6 +23,35 @@ int GetScriptingArrayElementSize(ScriptingArrayPtr array)
     return mono_array_element_size(mono_object_get_class(reinterpret_cast<MonoObject*>(AsMono(array))));
 }
 
+int GetScriptingArrayRank(ScriptingArrayPtr array)
+{
+    return array != nullptr ? static_cast<int>(mono_class_get_rank(mono_object_get_class(reinterpret_cast<MonoObject*>(AsMono(array)))))
+                            : 0;
+}
+
+int GetScriptingArrayDimensionLength(ScriptingArrayPtr array, int dimension)
+{
+    if (dimension < 0 || dimension >= GetScriptingArrayRank(array))
+        return -1;
+    // The runtime keeps the bounds of a rectangular array to itself; System.Array reads them.
+    static MonoMethod* const s_GetLength = mono_class_get_method_from_name(mono_get_array_class(), "GetLength", 1);
+    void* arguments[] = {&dimension};
+    MonoObject* raised = nullptr;
+    MonoObject* const length = mono_runtime_invoke(s_GetLength, reinterpret_cast<MonoObject*>(AsMono(array)), arguments, &raised);
+    return raised == nullptr && length != nullptr ? *static_cast<int32_t*>(mono_object_unbox(length)) : -1;
+}
+
+bool IsScriptingFloatArray(ScriptingArrayPtr array)
+{
+    return array != nullptr &&
+           mono_class_get_element_class(mono_object_get_class(reinterpret_cast<MonoObject*>(AsMono(array)))) == mono_get_single_class();
+}
+
+ScriptingClassPtr GetScriptingFloatClass()
+{
+    return AsScripting(mono_get_single_class());
+}
+
 ScriptingObjectPtr* GetScriptingArrayObjectElementPtr(ScriptingArrayPtr array, int index)
 {
     return static_cast<ScriptingObjectPtr*>(GetScriptingArrayElementAddress(array, index, sizeof(MonoObject*)));

@@ -12,6 +12,14 @@ int GetScriptingArrayLengthUnchecked(ScriptingArrayPtr array);
 void* GetScriptingArrayElementAddress(ScriptingArrayPtr array, int index, int elementSize);
 // The bytes one element takes in the array's storage.
 int GetScriptingArrayElementSize(ScriptingArrayPtr array);
+// Rectangular arrays: the number of dimensions (1 for a vector; 0 for null) and the length of
+// one of them (-1 outside 0 .. rank - 1).
+int GetScriptingArrayRank(ScriptingArrayPtr array);
+int GetScriptingArrayDimensionLength(ScriptingArrayPtr array, int dimension);
+// Whether the elements are System.Single (float).
+bool IsScriptingFloatArray(ScriptingArrayPtr array);
+// The class of System.Single, for new float arrays.
+ScriptingClassPtr GetScriptingFloatClass();
 
 template<class T>
 T* GetScriptingArrayElements(ScriptingArrayPtr array)

@@ -1,7 +1,38 @@
 namespace TamsoEngine
 {
-    // A terrain asset: its heights and size. Scripts hand it to terrain colliders.
-    public partial class TerrainData : Object
+    // A terrain asset: its heights and size, the game objects that use it and its trees. Scripts
+    // hand it to terrains and terrain colliders.
+    public sealed partial class TerrainData : Object
     {
+        // An asset of 33 x 33 samples, every height 0, 32 x 1 x 32 world units.
+        public TerrainData()
+        {
+            Internal_Create(this);
+        }
+
+        // Writes the normalized heights ([y, x]) with their corner at (xBase, yBase).
+        public void SetHeights(int xBase, int yBase, float[,] heights)
+        {
+            CheckHeightsRegion(xBase, yBase, heights);
+            Internal_SetHeights(xBase, yBase, heights.GetLength(1), heights.GetLength(0), heights);
+        }
+
+        // The same, with the level-of-detail errors left for the terrain to compute later.
+        public void SetHeightsDelayLOD(int xBase, int yBase, float[,] heights)
+        {
+            CheckHeightsRegion(xBase, yBase, heights);
+            Internal_SetHeightsDelayLOD(xBase, yBase, heights.GetLength(1), heights.GetLength(0), heights);
+        }
+
+        private void CheckHeightsRegion(int xBase, int yBase, float[,] heights)
+        {
+            if (heights == null)
+                throw new System.NullReferenceException();
+            int width = heights.GetLength(1);
+            int height = heights.GetLength(0);
+            if (xBase + width > heightmapWidth || xBase < 0 || yBase < 0 || yBase + height > heightmapHeight)
+                throw new System.Exception(string.Format("X or Y base out of bounds. Setting up to {0}x{1} while map size is {2}x{3}",
+                                                         xBase + width, yBase + height, heightmapWidth, heightmapHeight));
+        }
     }
 }
