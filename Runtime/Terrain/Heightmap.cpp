@@ -106,14 +106,21 @@ float Heightmap::GetHeight(int x, int y) const
     return float(GetRawHeight(x, y)) * m_Scale.y / float(kMaxHeight);
 }
 
-float Heightmap::GetInterpolatedHeight(float u, float v) const
+Heightmap::Cell Heightmap::CellAt(float u, float v) const
 {
     const float fx = ClampCoordinate(u * float(m_Width - 1), m_Width);
     const float fy = ClampCoordinate(v * float(m_Height - 1), m_Height);
-    const int ix = int(fx);
-    const int iy = int(fy);
-    const float tx = fx - float(ix);
-    const float ty = fy - float(iy);
+    Cell cell;
+    cell.x = int(fx);
+    cell.y = int(fy);
+    cell.tx = fx - float(cell.x);
+    cell.ty = fy - float(cell.y);
+    return cell;
+}
+
+float Heightmap::GetInterpolatedHeight(float u, float v) const
+{
+    const auto [ix, iy, tx, ty] = CellAt(u, v);
     const float h00 = GetHeight(ix, iy);
     const float h11 = GetHeight(ix + 1, iy + 1);
     if (tx > ty)
@@ -137,12 +144,7 @@ Vector3f Heightmap::GetNormal(int x, int y) const
 
 Vector3f Heightmap::GetInterpolatedNormal(float u, float v) const
 {
-    const float fx = ClampCoordinate(u * float(m_Width - 1), m_Width);
-    const float fy = ClampCoordinate(v * float(m_Height - 1), m_Height);
-    const int ix = int(fx);
-    const int iy = int(fy);
-    const float tx = fx - float(ix);
-    const float ty = fy - float(iy);
+    const auto [ix, iy, tx, ty] = CellAt(u, v);
     const Vector3f n00 = GetNormal(ix, iy);
     const Vector3f n10 = GetNormal(ix + 1, iy);
     const Vector3f n01 = GetNormal(ix, iy + 1);

@@ -148,6 +148,15 @@ public:
     void NotifyColliders();
 
 private:
+    // The grid cell under normalized coordinates and the position within it.
+    struct Cell
+    {
+        int x;
+        int y;
+        float tx;
+        float ty;
+    };
+    Cell CellAt(float u, float v) const;
     void Resize(int levels);
     void CreateHeightfield();
     void UpdateHeightfield();
