@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "Bindings/EngineBindings.h"
+#include "Bindings/PlayerBindings.h"
+#include "LogCapture.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Filters/WindZone.h"
+#include "Runtime/Terrain/TerrainModule.h"
+#include "Support/CaseTables.h"
+#include "Support/SceneObjectsScope.h"
+#include "Support/ScriptingStartup.h"
+
+namespace
+{
+void RegisterTerrainCalls()
+{
+    RegisterEngineBindings();
+    RegisterPlayerBindings();
+}
+
+void SupplyTerrainClasses()
+{
+    SupplyPhysicsClassImplementations();
+    RegisterWindZoneClass();
+    SupplyTerrainClassImplementations();
+}
+
+// The engine's calls over the terrain classes, the engine assembly and the cases.
+class ManagedTerrainEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        TestSupport::StartScripting({&RegisterTerrainCalls, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_MANAGED_DIR,
+                                     TAMSO_TEST_DATA_DIR, "ManagedTerrainTests.dll", &SupplyTerrainClasses});
+    }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ManagedTerrainEnvironment);
+
+using Table = TestSupport::CaseTableName;
+
+// Each table runs over an empty scene; whatever it made goes with it.
+class ManagedTerrainTable : public testing::TestWithParam<Table>
+{
+protected:
+    void SetUp() override { m_Scene.emplace(DelayedCallClock{[] { return 0.0; }, [] { return 0; }}); }
+    void TearDown() override { m_Scene.reset(); }
+
+private:
+    LogCapture m_Log;
+    std::optional<TestSupport::SceneObjectsScope> m_Scene;
+};
+
+TEST_P(ManagedTerrainTable, EveryCaseHoldsInTheEmbeddedRuntime)
+{
+    TestSupport::ExpectEveryCaseHolds(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terrain, ManagedTerrainTable,
+    testing::Values(Table{"TerrainDataCases", "Creation"}, Table{"TerrainDataCases", "Resolution"},
+                    Table{"TerrainDataCases", "Users"}, Table{"TerrainDataCases", "Heights"},
+                    Table{"TerrainDataCases", "RegionsOutside"}, Table{"TerrainDataCases", "TreeData"}),
+    TestSupport::CaseTableTestName);
+}
