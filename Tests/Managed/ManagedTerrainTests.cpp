@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "Bindings/EngineBindings.h"
-#include "Bindings/PlayerBindings.h"
 #include "LogCapture.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/WindZone.h"
@@ -17,7 +16,6 @@ namespace
 void RegisterTerrainCalls()
 {
     RegisterEngineBindings();
-    RegisterPlayerBindings();
 }
 
 void SupplyTerrainClasses()
