@@ -45,7 +45,7 @@ namespace TamsoTests
             t.True("listed", data.HasUser(user));
             data.RemoveUser(user);
             t.True("removed once", !data.HasUser(user));
-            Object.DestroyImmediate(user);
+            TamsoEngine.Object.DestroyImmediate(user);
         }
 
         // Heights are [y, x], normalized, rounded to the stored steps and clamped.
@@ -70,7 +70,8 @@ namespace TamsoTests
             data.SetHeightsDelayLOD(0, 0, new float[,] { { 0.75f } });
             t.Exact("delayed", data.GetHeights(0, 0, 1, 1)[0, 0], 24575f / 32766f);
             t.True("steepness is an angle", data.GetSteepness(0.15f, 0.2f) > 0f);
-            t.True("the normal is a unit vector", Mathf.Abs(data.GetInterpolatedNormal(0.15f, 0.2f).magnitude - 1f) < 1e-5f);
+            Vector3 normal = data.GetInterpolatedNormal(0.15f, 0.2f);
+            t.True("the normal is a unit vector", Mathf.Abs(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z - 1f) < 1e-5f);
         }
 
         public static void RegionsOutside(CaseTable t)
@@ -92,7 +93,7 @@ namespace TamsoTests
             t.True("no data", tree.data == null);
             tree.data = null;
             t.True("still none after an assignment", tree.data == null);
-            Object.DestroyImmediate(gameObject);
+            TamsoEngine.Object.DestroyImmediate(gameObject);
             t.Raises<NullReferenceException>("a destroyed tree", () => { object unused = tree.data; });
         }
     }
