@@ -5,6 +5,7 @@
 #include "Runtime/Animation/Eval/Human/Human.h"
 #include "Runtime/Animation/Eval/Human/Skeleton.h"
 #include "Runtime/Animation/Eval/Math/Xform.h"
+#include "Runtime/Animation/Eval/Memory/Allocator.h"
 #include "Runtime/Serialize/OffsetPtr.h"
 
 namespace velmoro
@@ -35,4 +36,8 @@ struct AvatarConstant
     bool IsHuman() const { return !m_Human.IsNull() && !m_Human->m_Skeleton.IsNull() && m_Human->m_Skeleton->m_Count > 0; }
     bool HasRootMotion() const { return m_RootMotionBoneIndex != -1; }
 };
+
+// Releases the default avatar constant an animator builds for a character without avatar: its
+// three node index arrays (human, reverse human and root-motion) and the record.
+void DestroyAvatarConstant(AvatarConstant* avatar, memory::Allocator& allocator);
 }

@@ -53,6 +53,17 @@ void DestroyHuman(Human* human, memory::Allocator& allocator)
     allocator.Deallocate(human);
 }
 
+HumanPose* CreateHumanPose(memory::Allocator& allocator)
+{
+    return memory::NewRecord<HumanPose>(allocator, 16);
+}
+
+void DestroyHumanPose(HumanPose* pose, memory::Allocator& allocator)
+{
+    if (pose != nullptr)
+        allocator.Deallocate(pose);
+}
+
 Hand* CreateHand(memory::Allocator& allocator)
 {
     return memory::NewRecord<Hand>(allocator);

@@ -112,6 +112,10 @@ Human* CreateHuman(Skeleton* skeleton, SkeletonPose* skeletonPose, uint32_t hand
 // to the human are their creators' to destroy.
 void DestroyHuman(Human* human, memory::Allocator& allocator);
 
+// A new pose, at a multiple of 16.
+HumanPose* CreateHumanPose(memory::Allocator& allocator);
+void DestroyHumanPose(HumanPose* pose, memory::Allocator& allocator);
+
 // All 15 hand bones unmapped.
 Hand* CreateHand(memory::Allocator& allocator);
 void DestroyHand(Hand* hand, memory::Allocator& allocator);

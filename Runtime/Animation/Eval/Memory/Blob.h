@@ -49,12 +49,74 @@ T* NewArray(Allocator& allocator, uint32_t count, size_t alignment = alignof(T))
     return elements;
 }
 
+// A record at its defaults holding one array of `count` default elements: the record's
+// `countMember` is the count and `arrayMember` refers to the elements. Null, with nothing
+// kept, when the allocator has no memory.
+template<class T, class E>
+T* NewRecordWithArray(Allocator& allocator, uint32_t T::*countMember, OffsetPtr<E> T::*arrayMember, uint32_t count,
+                      size_t alignment = alignof(T))
+{
+    T* const record = NewRecord<T>(allocator, alignment);
+    if (record == nullptr)
+        return nullptr;
+    E* const elements = NewArray<E>(allocator, count);
+    if (elements == nullptr && count != 0)
+    {
+        allocator.Deallocate(record);
+        return nullptr;
+    }
+    record->*countMember = count;
+    (record->*arrayMember).Set(elements);
+    return record;
+}
+
+// The same for an array of references, element i set to targets[i] (all null when `targets`
+// is null).
+template<class T, class E>
+T* NewRecordWithReferences(Allocator& allocator, uint32_t T::*countMember, OffsetPtr<OffsetPtr<E>> T::*arrayMember,
+                           E* const* targets, uint32_t count)
+{
+    T* const record = NewRecordWithArray(allocator, countMember, arrayMember, count);
+    if (record != nullptr && targets != nullptr)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            (record->*arrayMember)[i].Set(targets[i]);
+    }
+    return record;
+}
+
 // Gives an array back; a null (empty) array is not handed to the allocator.
 template<class T>
 void DeleteArray(Allocator& allocator, const OffsetPtr<T>& array)
 {
     if (!array.IsNull())
         allocator.Deallocate(array.Get());
+}
+
+// An array of `count` references, element i set to targets[i] (every element null when
+// `targets` is null); null for a count of 0 and when the allocator has no memory.
+template<class T>
+OffsetPtr<T>* NewReferenceArray(Allocator& allocator, T* const* targets, uint32_t count)
+{
+    OffsetPtr<T>* const references = NewArray<OffsetPtr<T>>(allocator, count);
+    if (references != nullptr && targets != nullptr)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            references[i].Set(targets[i]);
+    }
+    return references;
+}
+
+// Destroys the target of every reference of an array with `destroy` (target, allocator), then
+// gives the array back.
+template<class T, class Destroy>
+void DeleteReferenceArray(Allocator& allocator, const OffsetPtr<OffsetPtr<T>>& array, uint32_t count, Destroy destroy)
+{
+    if (array.IsNull())
+        return;
+    for (uint32_t i = 0; i < count; ++i)
+        destroy(array[i].Get(), allocator);
+    allocator.Deallocate(array.Get());
 }
 
 // Whether an array of `count` elements was had: the reference is set, or nothing was asked for.

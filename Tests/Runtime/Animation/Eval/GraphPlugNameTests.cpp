@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <thread>
 #include <vector>
-#include <zlib.h>
 
 #include "Runtime/Animation/Eval/Controller/GraphPlugNames.h"
+#include "ZlibCRC.h"
 
 namespace
 {
 using namespace velmoro;
-
-uint32_t ZlibCRC(const char* text)
-{
-    return static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(text), static_cast<uInt>(std::strlen(text))));
-}
+using test::ZlibCRC;
 
 // First here: ctest runs each test in its own process, so the threads race to build the table.
 TEST(GraphPlugNames, ThreadsCallingFirstAtOnceGetOneTable)

@@ -3,18 +3,14 @@
 #include <cstring>
 #include <set>
 #include <string>
-#include <zlib.h>
 
 #include "Runtime/Animation/Eval/Human/MuscleClipCurveNames.h"
+#include "ZlibCRC.h"
 
 namespace
 {
 using namespace velmoro;
-
-uint32_t ZlibCRC(const char* text)
-{
-    return static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(text), static_cast<uInt>(std::strlen(text))));
-}
+using test::ZlibCRC;
 
 class MuscleClipCurveNames : public testing::Test
 {

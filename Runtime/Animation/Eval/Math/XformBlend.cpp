@@ -1,0 +1,58 @@
+#include "Runtime/Animation/Eval/Math/XformBlend.h"
+
+#include <cmath>
+
+namespace velmoro::math
+{
+namespace
+{
+// +1 when the sign bit is clear (+0 included), -1 when it is set (-0 included).
+float SignOf(float value)
+{
+    return std::signbit(value) ? -1.0f : 1.0f;
+}
+
+// The weighted scale lane of the additive operator: sign(s)·|s|^w.
+float AddScaleLane(float s, float w)
+{
+    return SignOf(s) * std::pow(std::fabs(s), w);
+}
+
+// The scale lane of the override operator: |d|^(1−w)·|s|^w, with s's sign above w = 0.5.
+float OverrideScaleLane(float d, float s, float w)
+{
+    const float magnitude = std::pow(std::fabs(d), 1.0f - w) * std::pow(std::fabs(s), w);
+    return (w > 0.5f ? SignOf(s) : SignOf(d)) * magnitude;
+}
+
+float4 Cross(const float4& a, const float4& b)
+{
+    return float4(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f);
+}
+}
+
+float4 quatRotateExpanded(const float4& q, const float4& v)
+{
+    const float4 u(q.x, q.y, q.z, 0.0f);
+    return 2.0f * ((q.w * q.w - 0.5f) * v + dot(u, v) * u + q.w * Cross(u, v));
+}
+
+void xformLayerAdd(xform& d, const xform& s, float w)
+{
+    const float4 t = w * s.t;
+    const float4 q = normalize(float4(w * s.q.x, w * s.q.y, w * s.q.z, s.q.w));
+    const float4 scale(AddScaleLane(s.s.x, w), AddScaleLane(s.s.y, w), AddScaleLane(s.s.z, w), AddScaleLane(s.s.w, w));
+    d.t = d.t + quatRotateExpanded(d.q, d.s * t);
+    d.q = normalize(quatMul(d.q, q));
+    d.s = d.s * scale;
+}
+
+void xformLayerOverride(xform& d, const xform& s, float w)
+{
+    d.t = d.t + w * (s.t - d.t);
+    const float4 source = std::signbit(dot(d.q, s.q)) ? -s.q : s.q;
+    d.q = normalize(d.q + w * (source - d.q));
+    d.s = float4(OverrideScaleLane(d.s.x, s.s.x, w), OverrideScaleLane(d.s.y, s.s.y, w), OverrideScaleLane(d.s.z, s.s.z, w),
+                 OverrideScaleLane(d.s.w, s.s.w, w));
+}
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Runtime/Animation/Eval/Math/Xform.h"
+
+// The two ways a layer's transform combines with the transform of the layers below it. Both
+// change the destination in place; w is the layer's weight.
+namespace velmoro::math
+{
+// The vector v rotated by q in the expanded form 2·((q.w² − ½)·v + (u·v)·u + q.w·(u × v)), u
+// the vector part of q. For a unit quaternion it is q ⊗ v ⊗ conj(q); it is used as it stands
+// for a quaternion that is not of unit length. All four lanes of v enter (w scales with
+// 2·q.w² − 1).
+float4 quatRotateExpanded(const float4& q, const float4& v);
+
+// Additive: d becomes d · (w·s.t, normalize(w·s.q.xyz, s.q.w), sign(s.s)·|s.s|^w). Only the
+// vector part of the rotation is weighted and the source is never turned to d's hemisphere;
+// weights above 1 extrapolate.
+void xformLayerAdd(xform& d, const xform& s, float w);
+
+// Override: d moves toward s by w: translations linearly, rotations by normalised linear
+// interpolation with s turned to d's hemisphere (by the sign bit of their dot product),
+// scale magnitudes geometrically (|d|^(1−w)·|s|^w) with s's sign above w = 0.5 and d's up to
+// it. The formula is applied at any w; callers that copy at w ≥ 1 do so themselves.
+void xformLayerOverride(xform& d, const xform& s, float w);
+}
