@@ -5,6 +5,7 @@
 #include FT_BITMAP_H
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -175,9 +176,13 @@ SystemFontTable& BuildSystemFontTable()
     return *state.systemFonts;
 }
 
-bool HasGlyph(FT_Face face, uint32_t code)
+// The face's glyph of the code, given in glyph when asked for.
+bool HasGlyph(FT_Face face, uint32_t code, uint32_t* glyph)
 {
-    return face != nullptr && FT_Get_Char_Index(face, code) != 0;
+    const FT_UInt index = face != nullptr ? FT_Get_Char_Index(face, code) : 0;
+    if (glyph != nullptr)
+        *glyph = index;
+    return index != 0;
 }
 
 // Removes the suffix from the name when it holds it, adding the bit.
@@ -292,6 +297,19 @@ void CloseFontFace(FT_FaceRec_* face)
         FT_Done_Face(face);
 }
 
+bool SetFaceCharSize(FT_FaceRec_* face, int points)
+{
+    // The face's client field holds the size last set; a face is opened with none.
+    const intptr_t size = static_cast<intptr_t>(points);
+    if (reinterpret_cast<intptr_t>(face->generic.data) == size && size != 0)
+        return true;
+    face->generic.data = nullptr;
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(points) * 64, 72, 72) != 0)
+        return false;
+    face->generic.data = reinterpret_cast<void*>(size);
+    return true;
+}
+
 int GetFaceStyleBits(const FT_FaceRec_* face)
 {
     return face != nullptr ? StyleBitsFromFlags(face->style_flags) : 0;
@@ -317,23 +335,23 @@ FT_FaceRec_* FindFontFace(FontFaceMap& faceMap, const FontFaceKey& key, const Fo
 }
 
 FT_FaceRec_* FindFontFaceWithCharacter(FontFaceMap& faceMap, const FontFaceKey& key, const FontFaceMapList& fallbacks,
-                                       uint32_t code)
+                                       uint32_t code, uint32_t* glyph)
 {
     FT_Face face = FindFontFace(faceMap, key, fallbacks);
-    if (HasGlyph(face, code))
+    if (HasGlyph(face, code, glyph))
         return face;
     if (key.style == 0)
         return nullptr;
     face = FindFontFace(faceMap, FontFaceKey{key.family, 0}, fallbacks);
-    return HasGlyph(face, code) ? face : nullptr;
+    return HasGlyph(face, code, glyph) ? face : nullptr;
 }
 
 FT_FaceRec_* GetFaceForCharacter(FontFaceMap& faceMap, const FontNameList& names, const FontFaceMapList& fallbacks,
-                                 int style, uint32_t code)
+                                 int style, uint32_t code, uint32_t* glyph)
 {
     for (const FontString& name : names)
     {
-        if (FT_Face face = FindFontFaceWithCharacter(faceMap, FontFaceKey{name, style}, fallbacks, code))
+        if (FT_Face face = FindFontFaceWithCharacter(faceMap, FontFaceKey{name, style}, fallbacks, code, glyph))
             return face;
         FontString bare = name;
         int bareStyle = style;
@@ -341,13 +359,13 @@ FT_FaceRec_* GetFaceForCharacter(FontFaceMap& faceMap, const FontNameList& names
         StripStyleSuffix(bare, " Italic", kFontStyleItalic, bareStyle);
         if (bare != name)
         {
-            if (FT_Face face = FindFontFaceWithCharacter(faceMap, FontFaceKey{bare, bareStyle}, fallbacks, code))
+            if (FT_Face face = FindFontFaceWithCharacter(faceMap, FontFaceKey{bare, bareStyle}, fallbacks, code, glyph))
                 return face;
         }
     }
     for (const FontString& name : GetDefaultFallbackFontNames())
     {
-        if (FT_Face face = FindFontFaceWithCharacter(faceMap, FontFaceKey{name, style}, fallbacks, code))
+        if (FT_Face face = FindFontFaceWithCharacter(faceMap, FontFaceKey{name, style}, fallbacks, code, glyph))
             return face;
     }
     return nullptr;

@@ -93,16 +93,21 @@ FT_FaceRec_* OpenFontFace(const char* path, int faceIndex);
 void CloseFontFace(FT_FaceRec_* face);
 // Style bits (1 bold, 2 italic) from a face's FreeType style flags.
 int GetFaceStyleBits(const FT_FaceRec_* face);
+// Sets the face's nominal size, in points at 72 dots an inch, unless it was the last one set
+// through here; false when FreeType refuses it.
+bool SetFaceCharSize(FT_FaceRec_* face, int points);
 
 // The face of the key: the font's own, a fallback font's, or one opened from the system font
 // table into faceMap (a failed open is remembered there).
 FT_FaceRec_* FindFontFace(FontFaceMap& faceMap, const FontFaceKey& key, const FontFaceMapList& fallbacks);
-// A found face that has a glyph for the code; a styled key also tries the regular style.
+// A found face that has a glyph for the code; a styled key also tries the regular style. When
+// given, glyph gets the face's index of that glyph.
 FT_FaceRec_* FindFontFaceWithCharacter(FontFaceMap& faceMap, const FontFaceKey& key, const FontFaceMapList& fallbacks,
-                                       uint32_t code);
-// The first of the names, then of the default fallback names, with a face for the code.
+                                       uint32_t code, uint32_t* glyph = nullptr);
+// The first of the names, then of the default fallback names, with a face for the code; glyph
+// as above.
 FT_FaceRec_* GetFaceForCharacter(FontFaceMap& faceMap, const FontNameList& names, const FontFaceMapList& fallbacks,
-                                 int style, uint32_t code);
+                                 int style, uint32_t code, uint32_t* glyph = nullptr);
 
 // A glyph bitmap of another pixel mode as 8-bit coverage 0..255, rows aligned to 4 bytes, in the
 // process-wide conversion bitmap (valid until the next conversion); null on failure.

@@ -55,7 +55,8 @@ const uint8_t* Font::RenderGlyph(int code, int size, int style, int& width, int&
     const uint32_t character = static_cast<uint32_t>(code);
     FontFaceMapList fallbacks;
     GatherFallbackFaces(m_FallbackFonts, fallbacks);
-    FT_Face face = GetFaceForCharacter(m_FaceMap, m_FontNames, fallbacks, style, character);
+    uint32_t glyph = 0;
+    FT_Face face = GetFaceForCharacter(m_FaceMap, m_FontNames, fallbacks, style, character, &glyph);
     if (face == nullptr)
     {
         Font* const builtin = GetBuiltinFont();
@@ -63,10 +64,11 @@ const uint8_t* Font::RenderGlyph(int code, int size, int style, int& width, int&
         {
             FontFaceMapList builtinFallbacks;
             GatherFallbackFaces(builtin->m_FallbackFonts, builtinFallbacks);
-            face = GetFaceForCharacter(builtin->m_FaceMap, m_FontNames, builtinFallbacks, style, character);
+            face = GetFaceForCharacter(builtin->m_FaceMap, m_FontNames, builtinFallbacks, style, character, &glyph);
             // The built-in font's own family need not be among this font's names.
             if (face == nullptr)
-                face = GetFaceForCharacter(builtin->m_FaceMap, builtin->m_FontNames, builtinFallbacks, style, character);
+                face = GetFaceForCharacter(builtin->m_FaceMap, builtin->m_FontNames, builtinFallbacks, style, character,
+                                           &glyph);
         }
     }
     if (face == nullptr)
@@ -79,12 +81,9 @@ const uint8_t* Font::RenderGlyph(int code, int size, int style, int& width, int&
     transform.yx = 0;
     transform.yy = kFixedOne;
     FT_Set_Transform(face, &transform, nullptr);
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size) * 64, 72, 72) != 0)
+    if (!SetFaceCharSize(face, size))
         return nullptr;
 
-    const FT_UInt glyph = FT_Get_Char_Index(face, character);
-    if (glyph == 0)
-        return nullptr;
     const int32_t flags = GetFreeTypeLoadFlags(m_FontRenderingMode);
     if (FT_Load_Glyph(face, glyph, flags) != 0)
         return nullptr;

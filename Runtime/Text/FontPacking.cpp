@@ -1,13 +1,27 @@
 #include "Runtime/Text/FontPacking.h"
 
 #include <algorithm>
+#include <bit>
+
+namespace
+{
+constexpr int kBandRows = 64;
+
+// The bits of rows y0 .. y1 - 1 that lie in the band, in a column's word of it; some must.
+uint64_t BandMask(int band, int y0, int y1)
+{
+    const int from = std::max(y0 - band * kBandRows, 0);
+    const int to = std::min(y1 - band * kBandRows, kBandRows);
+    return (~uint64_t(0) >> (kBandRows - (to - from))) << from;
+}
+}
 
 void FontGlyphPacker::Reset()
 {
     m_Used.clear();
     m_Candidates.clear();
-    m_Candidates.insert(Point{0, 0});
-    m_Search = m_Candidates.begin();
+    m_Candidates.push_back(Point{0, 0});
+    m_Search = 0;
     ClearOccupied();
 }
 
@@ -22,8 +36,9 @@ void FontGlyphPacker::SetCellSize(int size)
 void FontGlyphPacker::ClearOccupied()
 {
     const int side = std::max(m_CellSize, 0);
-    m_OccupiedRowWords = (side + 63) / 64;
-    m_Occupied.assign(static_cast<size_t>(m_OccupiedRowWords) * static_cast<size_t>(side), 0);
+    const int bands = (side + kBandRows - 1) / kBandRows;
+    m_Occupied.resize(static_cast<size_t>(bands) * static_cast<size_t>(side));
+    std::fill(m_Occupied.begin(), m_Occupied.end(), 0);
     m_EmptyUsed.clear();
 }
 
@@ -36,41 +51,17 @@ void FontGlyphPacker::MarkOccupied(const Rect& rect)
     }
     const int x0 = std::max(rect.x, 0);
     const int x1 = std::min(rect.x + rect.width, m_CellSize);
+    const int y0 = std::max(rect.y, 0);
     const int y1 = std::min(rect.y + rect.height, m_CellSize);
-    if (x1 <= x0)
+    if (x1 <= x0 || y1 <= y0)
         return;
-    const int firstWord = x0 >> 6;
-    const int lastWord = (x1 - 1) >> 6;
-    for (int row = std::max(rect.y, 0); row < y1; ++row)
+    for (int band = y0 / kBandRows; band <= (y1 - 1) / kBandRows; ++band)
     {
-        uint64_t* const words = m_Occupied.data() + static_cast<size_t>(row) * static_cast<size_t>(m_OccupiedRowWords);
-        for (int word = firstWord; word <= lastWord; ++word)
-        {
-            const int from = std::max(x0 - word * 64, 0);
-            const int to = std::min(x1 - word * 64, 64);
-            words[word] |= (~uint64_t(0) >> (64 - (to - from))) << from;
-        }
+        const uint64_t mask = BandMask(band, y0, y1);
+        uint64_t* const columns = BandColumns(band);
+        for (int x = x0; x < x1; ++x)
+            columns[x] |= mask;
     }
-}
-
-bool FontGlyphPacker::IsRowSpanOccupied(int row, int x, int width) const
-{
-    const uint64_t* const words = m_Occupied.data() + static_cast<size_t>(row) * static_cast<size_t>(m_OccupiedRowWords);
-    const int last = x + width - 1;
-    const int firstWord = x >> 6;
-    const int lastWord = last >> 6;
-    const uint64_t firstMask = ~uint64_t(0) << (x & 63);
-    const uint64_t lastMask = ~uint64_t(0) >> (63 - (last & 63));
-    if (firstWord == lastWord)
-        return (words[firstWord] & firstMask & lastMask) != 0;
-    if ((words[firstWord] & firstMask) != 0 || (words[lastWord] & lastMask) != 0)
-        return true;
-    for (int word = firstWord + 1; word < lastWord; ++word)
-    {
-        if (words[word] != 0)
-            return true;
-    }
-    return false;
 }
 
 bool FontGlyphPacker::IsRectFree(const Rect& rect) const
@@ -85,33 +76,146 @@ bool FontGlyphPacker::IsRectFree(const Rect& rect) const
         return std::none_of(m_Used.begin(), m_Used.end(), overlaps);
     // Two rectangles that cover texels overlap exactly where they share a texel; an empty used
     // rectangle covers none and is tested as a rectangle.
-    for (int row = rect.y; row < rect.y + rect.height; ++row)
+    const int y1 = rect.y + rect.height;
+    for (int band = rect.y / kBandRows; band <= (y1 - 1) / kBandRows; ++band)
     {
-        if (IsRowSpanOccupied(row, rect.x, rect.width))
-            return false;
+        const uint64_t mask = BandMask(band, rect.y, y1);
+        const uint64_t* const columns = BandColumns(band);
+        for (int x = rect.x; x < rect.x + rect.width; ++x)
+        {
+            if ((columns[x] & mask) != 0)
+                return false;
+        }
     }
     return std::none_of(m_EmptyUsed.begin(), m_EmptyUsed.end(), overlaps);
 }
 
+bool FontGlyphPacker::IsFreeOnBitmap(Rect& rect) const
+{
+    const int y0 = rect.y;
+    const int y1 = rect.y + rect.height;
+    if ((rect.x < 0) | (y0 < 0) | (rect.x + rect.width > m_CellSize) | (y1 > m_CellSize))
+        return false;
+    const int firstBand = y0 / kBandRows;
+    const int lastBand = (y1 - 1) / kBandRows;
+    const uint64_t* const top = BandColumns(firstBand);
+    // A candidate whose corner a glyph placed since covers fails at once.
+    if (((top[rect.x] >> (y0 % kBandRows)) & 1) != 0)
+        return false;
+    // A glyph spans one band or two; taller blocks are tested step by step.
+    if (lastBand > firstBand + 1)
+        return IsFreePushedStepwise(rect);
+    // Within one band the second test repeats the first.
+    const uint64_t* const bottom = BandColumns(lastBand);
+    const uint64_t topMask = BandMask(firstBand, y0, y1);
+    const uint64_t bottomMask = BandMask(lastBand, y0, y1);
+    const auto covered = [=](int column) { return ((top[column] & topMask) | (bottom[column] & bottomMask)) != 0; };
+    // The covered texels of the rectangle's columns in its top band, for the push up below.
+    uint64_t topBand = 0;
+    for (int column = rect.x; column < rect.x + rect.width; ++column)
+    {
+        if (covered(column))
+            return false;
+        topBand |= top[column];
+    }
+    // One texel further left a free rectangle stays free as long as the column it gains is free.
+    int x = rect.x;
+    while (x > 1 && !covered(x - 1))
+        --x;
+    if (x != rect.x)
+    {
+        topBand = 0;
+        for (int column = x; column < x + rect.width; ++column)
+            topBand |= top[column];
+        rect.x = x;
+    }
+    // Then up to the row below the nearest covered texel above it in its columns.
+    if (y0 > 1)
+    {
+        const int rowsAbove = y0 % kBandRows;
+        const uint64_t above = rowsAbove != 0 ? topBand & (~uint64_t(0) >> (kBandRows - rowsAbove)) : 0;
+        int y = firstBand * kBandRows + kBandRows - std::countl_zero(above);
+        if (above == 0)
+        {
+            y = firstBand * kBandRows;
+            for (int band = firstBand - 1; band >= 0; --band)
+            {
+                const uint64_t* const columns = BandColumns(band);
+                uint64_t bits = 0;
+                for (int column = x; column < x + rect.width; ++column)
+                    bits |= columns[column];
+                if (bits != 0)
+                {
+                    y = band * kBandRows + kBandRows - std::countl_zero(bits);
+                    break;
+                }
+                y = band * kBandRows;
+            }
+        }
+        rect.y = std::max(y, 1);
+    }
+    return true;
+}
+
+bool FontGlyphPacker::IsFreePushedStepwise(Rect& rect) const
+{
+    if (!IsRectFree(rect))
+        return false;
+    while (rect.x - 1 >= 1 && IsRectFree(Rect{rect.x - 1, rect.y, rect.width, rect.height}))
+        --rect.x;
+    while (rect.y - 1 >= 1 && IsRectFree(Rect{rect.x, rect.y - 1, rect.width, rect.height}))
+        --rect.y;
+    return true;
+}
+
+size_t FontGlyphPacker::FindCandidateSlot(const Point& point) const
+{
+    if (m_Candidates.empty())
+        return 0;
+    // Halving without a branch on the order of the points, which follows no pattern: each step
+    // compares one number that orders as PointOrder does.
+    const auto key = [](const Point& p) {
+        return static_cast<int64_t>(p.x + p.y) * (int64_t(1) << 32) + (static_cast<int64_t>(p.x) + (int64_t(1) << 31));
+    };
+    const int64_t wanted = key(point);
+    const Point* base = m_Candidates.data();
+    for (size_t length = m_Candidates.size(); length > 1;)
+    {
+        const size_t half = length / 2;
+        base = key(base[half - 1]) < wanted ? base + half : base;
+        length -= half;
+    }
+    return static_cast<size_t>(base - m_Candidates.data()) + (key(*base) < wanted ? 1 : 0);
+}
+
+void FontGlyphPacker::InsertCandidate(const Point& point)
+{
+    const size_t index = FindCandidateSlot(point);
+    if (index < m_Candidates.size() && m_Candidates[index] == point)
+        return;
+    m_Candidates.insert(m_Candidates.begin() + static_cast<std::ptrdiff_t>(index), point);
+    if (index <= m_Search)
+        ++m_Search;
+}
+
 bool FontGlyphPacker::PlaceOnPage(int width, int height, Rect& placed)
 {
-    const bool fromStart = m_Search == m_Candidates.begin();
+    // While the bitmap shows every used rectangle, candidates are tested and pushed on it alone.
+    const bool onBitmap = width > 0 && height > 0 && m_EmptyUsed.empty();
+    const bool fromStart = m_Search == 0;
     for (int pass = 0; pass < (fromStart ? 1 : 2); ++pass)
     {
-        for (Candidates::iterator it = pass == 0 ? m_Search : m_Candidates.begin(); it != m_Candidates.end(); ++it)
+        for (size_t at = pass == 0 ? m_Search : 0; at < m_Candidates.size(); ++at)
         {
-            Rect rect{it->x, it->y, width, height};
-            if (!IsRectFree(rect))
+            Rect rect{m_Candidates[at].x, m_Candidates[at].y, width, height};
+            if (!(onBitmap ? IsFreeOnBitmap(rect) : IsFreePushedStepwise(rect)))
                 continue;
-            while (rect.x - 1 >= 1 && IsRectFree(Rect{rect.x - 1, rect.y, width, height}))
-                --rect.x;
-            while (rect.y - 1 >= 1 && IsRectFree(Rect{rect.x, rect.y - 1, width, height}))
-                --rect.y;
             m_Used.push_back(rect);
             MarkOccupied(rect);
-            m_Search = m_Candidates.erase(it);
-            m_Candidates.insert(Point{rect.x + rect.width, rect.y});
-            m_Candidates.insert(Point{rect.x, rect.y + rect.height});
+            m_Candidates.erase(m_Candidates.begin() + static_cast<std::ptrdiff_t>(at));
+            m_Search = at;
+            InsertCandidate(Point{rect.x + rect.width, rect.y});
+            InsertCandidate(Point{rect.x, rect.y + rect.height});
             placed = rect;
             return true;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
@@ -20,16 +20,20 @@ public:
     struct Point
     {
         int x, y;
+        bool operator==(const Point& other) const = default;
     };
     // By x + y, ties by x.
     struct PointOrder
     {
         bool operator()(const Point& a, const Point& b) const
         {
-            return a.x + a.y != b.x + b.y ? a.x + a.y < b.x + b.y : a.x < b.x;
+            const int sumA = a.x + a.y;
+            const int sumB = b.x + b.y;
+            return (sumA < sumB) | ((sumA == sumB) & (a.x < b.x));
         }
     };
-    typedef std::set<Point, PointOrder, stl_allocator<Point, kMemFont>> Candidates;
+    // In PointOrder, each point once.
+    typedef std::vector<Point, stl_allocator<Point, kMemFont>> Candidates;
 
     FontGlyphPacker() { Reset(); }
 
@@ -52,19 +56,31 @@ public:
 private:
     // The first free candidate from the remembered position (then once from the start), placed.
     bool PlaceOnPage(int width, int height, Rect& placed);
-    // The covered texels of the cell, so that a test reads the rows a rectangle spans instead of
-    // every used rectangle.
+    // Whether the rectangle is free and, when it is, moves it left, then up, while it stays free
+    // and its corner is not left of column 1 or above row 1. The first tests on the bitmap alone,
+    // for a rectangle of texels while every used one covers texels; the second tests each step.
+    bool IsFreeOnBitmap(Rect& rect) const;
+    bool IsFreePushedStepwise(Rect& rect) const;
+    // The index of the first candidate not before the point in PointOrder.
+    size_t FindCandidateSlot(const Point& point) const;
+    // Adds a point where PointOrder puts it, unless it is there; the remembered position keeps
+    // its point.
+    void InsertCandidate(const Point& point);
+    // The covered texels of the cell, so that a test reads the columns a rectangle spans instead
+    // of every used rectangle.
     void ClearOccupied();
     void MarkOccupied(const Rect& rect);
-    bool IsRowSpanOccupied(int row, int x, int width) const;
+    // The words of one band of 64 rows, one a column; bit r of a word is row 64 * band + r.
+    const uint64_t* BandColumns(int band) const { return m_Occupied.data() + static_cast<size_t>(band) * m_CellSize; }
+    uint64_t* BandColumns(int band) { return m_Occupied.data() + static_cast<size_t>(band) * m_CellSize; }
 
     std::vector<Rect, stl_allocator<Rect, kMemFont>> m_Used;
-    // One bit a texel of the cell, m_OccupiedRowWords 64-bit words a row.
+    // One bit a texel of the cell, by bands of 64 rows and in a band by columns: glyphs are packed
+    // taller than wide, so a glyph's texels lie in few words.
     std::vector<uint64_t, stl_allocator<uint64_t, kMemFont>> m_Occupied;
-    int m_OccupiedRowWords = 0;
     std::vector<Rect, stl_allocator<Rect, kMemFont>> m_EmptyUsed;  // used rectangles without texels
     Candidates m_Candidates;
-    Candidates::iterator m_Search;
+    size_t m_Search = 0;  // index into m_Candidates; its size stands for the end
     int m_CellSize = 1;
     int m_Page = 0;
 };

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -29,6 +31,56 @@ struct TexelBuffer
 {
     explicit TexelBuffer(size_t size) : bytes(size, kMemTempAlloc) {}
     dynamic_array<uint8_t> bytes;
+};
+
+// A glyph turned by 90 degrees: texel (x, y) of the width x height source goes to row
+// width - 1 - x, column height - 1 - y of the result, height texels wide.
+void TurnGlyph(const uint8_t* source, int width, int height, int pitch, uint8_t* turned)
+{
+    const size_t rowBytes = static_cast<size_t>(pitch);
+    const size_t turnedRowBytes = static_cast<size_t>(height);
+    int y = 0;
+    // Eight source rows at a time give eight neighbouring bytes of each turned row.
+    for (; y + 8 <= height; y += 8)
+    {
+        const uint8_t* const rows = source + static_cast<size_t>(y) * rowBytes;
+        uint8_t* const columns = turned + (height - 8 - y);
+        for (int x = 0; x < width; ++x)
+        {
+            uint64_t bytes = 0;
+            for (int k = 0; k < 8; ++k)
+            {
+                const int shift = std::endian::native == std::endian::little ? 8 * k : 8 * (7 - k);
+                bytes |= static_cast<uint64_t>(rows[static_cast<size_t>(7 - k) * rowBytes + x]) << shift;
+            }
+            std::memcpy(columns + static_cast<size_t>(width - 1 - x) * turnedRowBytes, &bytes, sizeof(bytes));
+        }
+    }
+    for (; y < height; ++y)
+    {
+        const uint8_t* const row = source + static_cast<size_t>(y) * rowBytes;
+        uint8_t* const column = turned + (height - 1 - y);
+        for (int x = 0; x < width; ++x)
+            column[static_cast<size_t>(width - 1 - x) * turnedRowBytes] = row[x];
+    }
+}
+
+// Room for one glyph's texels: on the stack for the sizes text mostly uses, else a temporary
+// block.
+class GlyphTexels
+{
+public:
+    uint8_t* Reserve(size_t size)
+    {
+        if (size <= sizeof(m_Local))
+            return m_Local;
+        m_Block.resize_uninitialized(size);
+        return m_Block.data();
+    }
+
+private:
+    uint8_t m_Local[64 * 64];
+    dynamic_array<uint8_t> m_Block{kMemTempAlloc};
 };
 
 Texture2D* AsTexture2D(Texture* texture)
@@ -78,7 +130,10 @@ bool Font::ResetCachedTexture()
     if (texture == nullptr)
         return false;
     texture->SetIsReadable(false);
-    if (texture->GetPixelWidth() != m_TexWidth || texture->GetPixelHeight() != m_TexHeight || !texture->IsUploaded())
+    // Glyphs go to the device only: without one, the zeroed image made before is still clear.
+    if (texture->GetPixelWidth() != m_TexWidth || texture->GetPixelHeight() != m_TexHeight ||
+        texture->GetTextureFormat() != kTexFormatAlpha8 || texture->UsesMipMaps() ||
+        (IsGfxDeviceAvailable() && !texture->IsUploaded()))
     {
         if (!texture->AllocateImage(m_TexWidth, m_TexHeight, kTexFormatAlpha8, 0, 1))
             return false;
@@ -139,30 +194,25 @@ bool Font::AddCharacterToTexture(int code, int size, int style)
     }
 
     bool flipped = false;
-    TexelBuffer oriented(0);
+    GlyphTexels oriented;
     if (bitmap != nullptr && height < width)
     {
         // Stored turned by 90 degrees so that the packed block is taller than wide.
-        oriented.bytes.resize_uninitialized(static_cast<size_t>(width) * height);
-        for (int r = 0; r < width; ++r)
-        {
-            for (int c = 0; c < height; ++c)
-                oriented.bytes[static_cast<size_t>(r) * height + c] =
-                    bitmap[static_cast<size_t>(height - 1 - c) * pitch + (width - 1 - r)];
-        }
+        uint8_t* const turned = oriented.Reserve(static_cast<size_t>(width) * height);
+        TurnGlyph(bitmap, width, height, pitch, turned);
         std::swap(width, height);
         pitch = width;
         flipped = true;
-        bitmap = oriented.bytes.data();
+        bitmap = turned;
     }
     else if (bitmap != nullptr && width < pitch)
     {
-        oriented.bytes.resize_uninitialized(static_cast<size_t>(width) * height);
+        uint8_t* const packed = oriented.Reserve(static_cast<size_t>(width) * height);
         for (int r = 0; r < height; ++r)
-            std::memcpy(oriented.bytes.data() + static_cast<size_t>(r) * width, bitmap + static_cast<size_t>(r) * pitch,
+            std::memcpy(packed + static_cast<size_t>(r) * width, bitmap + static_cast<size_t>(r) * pitch,
                         static_cast<size_t>(width));
         pitch = width;
-        bitmap = oriented.bytes.data();
+        bitmap = packed;
     }
 
     const int padding = m_CharacterPadding;
@@ -175,7 +225,7 @@ bool Font::AddCharacterToTexture(int code, int size, int style)
                         texelY))
         return false;
 
-    if (bitmap != nullptr)
+    if (bitmap != nullptr && IsGfxDeviceAvailable())
     {
         if (Texture2D* const texture = AsTexture2D(GetTexture()))
             UploadTexels(*texture, bitmap, texelX + padding, texelY + padding, pitch, height);

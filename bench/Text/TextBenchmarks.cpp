@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,8 +23,8 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 // Caching 500 distinct glyphs at size 32 in a dynamic font (render with FreeType, place in the
-// packer) beside rendering the same glyphs with FreeType alone; and one frame of lookups of 100
-// cached text layouts.
+// packer) beside rendering the same glyphs with FreeType alone, in turn in one run and alone; and
+// one frame of lookups of 100 cached text layouts.
 namespace
 {
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -100,46 +101,88 @@ std::vector<uint32_t> GlyphCodes(FT_Face face)
     return codes;
 }
 
+// The calling thread's processor time: on a shared machine the two sides are timed without the
+// time other processes take the core away.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The same glyphs rendered by FreeType alone, from a face of its own.
+class RawFreeType
+{
+public:
+    RawFreeType() : m_Bytes(ReadFile(kFontPath))
+    {
+        FT_Init_FreeType(&m_Library);
+        FT_New_Memory_Face(m_Library, m_Bytes.data(), static_cast<FT_Long>(m_Bytes.size()), 0, &m_Face);
+        m_Codes = GlyphCodes(m_Face);
+        FT_Set_Char_Size(m_Face, 0, kGlyphSize * 64, 72, 72);
+    }
+    ~RawFreeType()
+    {
+        FT_Done_Face(m_Face);
+        FT_Done_FreeType(m_Library);
+    }
+    RawFreeType(const RawFreeType&) = delete;
+    RawFreeType& operator=(const RawFreeType&) = delete;
+
+    const std::vector<uint32_t>& GetCodes() const { return m_Codes; }
+    void RenderAll()
+    {
+        for (const uint32_t code : m_Codes)
+        {
+            FT_Load_Glyph(m_Face, FT_Get_Char_Index(m_Face, code), FT_LOAD_NO_HINTING);
+            FT_Render_Glyph(m_Face->glyph, FT_RENDER_MODE_NORMAL);
+            benchmark::DoNotOptimize(m_Face->glyph->bitmap.buffer);
+        }
+    }
+
+private:
+    std::vector<uint8_t> m_Bytes;
+    FT_Library m_Library = nullptr;
+    FT_Face m_Face = nullptr;
+    std::vector<uint32_t> m_Codes;
+};
+
+// The benchmark's time is the font's; the raw renderer's passes, one after each of the font's on
+// the same glyphs, give the ratio counter.
 void BM_CacheGlyphsInFontTexture(benchmark::State& state)
 {
     BenchFont bench;
-    FT_FaceRec_* face = nullptr;
-    bench.font->GetFaceMap().Find(FontFaceKey{"DejaVu Sans", 0}, face);
-    const std::vector<uint32_t> codes = GlyphCodes(face);
+    RawFreeType raw;
+    const std::vector<uint32_t>& codes = raw.GetCodes();
+    double cached = 0.0;
+    double rendered = 0.0;
     for (auto _ : state)
     {
+        double start = ThreadSeconds();
         bench.font->ResetCachedTexture();
         for (const uint32_t code : codes)
         {
             if (!bench.font->AddCharacterToTexture(static_cast<int>(code), kGlyphSize, 0))
                 state.SkipWithError("the glyphs did not fit");
         }
+        const double seconds = ThreadSeconds() - start;
+        state.SetIterationTime(seconds);
+        cached += seconds;
+        start = ThreadSeconds();
+        raw.RenderAll();
+        rendered += ThreadSeconds() - start;
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(codes.size()));
+    state.counters["over_raw_freetype"] = rendered > 0.0 ? cached / rendered : 0.0;
 }
-BENCHMARK(BM_CacheGlyphsInFontTexture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CacheGlyphsInFontTexture)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_RawFreeTypeRendering(benchmark::State& state)
 {
-    FT_Library library = nullptr;
-    FT_Init_FreeType(&library);
-    const std::vector<uint8_t> bytes = ReadFile(kFontPath);
-    FT_Face face = nullptr;
-    FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face);
-    const std::vector<uint32_t> codes = GlyphCodes(face);
-    FT_Set_Char_Size(face, 0, kGlyphSize * 64, 72, 72);
+    RawFreeType raw;
     for (auto _ : state)
-    {
-        for (const uint32_t code : codes)
-        {
-            FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_HINTING);
-            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
-            benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(codes.size()));
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
+        raw.RenderAll();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(raw.GetCodes().size()));
 }
 BENCHMARK(BM_RawFreeTypeRendering)->Unit(benchmark::kMillisecond);
 

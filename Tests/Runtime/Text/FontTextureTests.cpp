@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -61,8 +62,8 @@ TEST_F(FontTextureTest, TheFirstGlyphSitsAtTheOriginAndOpensTwoCandidates)
     EXPECT_EQ(used.y, 0);
     const FontGlyphPacker::Candidates& candidates = font.GetPacker().GetCandidates();
     ASSERT_EQ(candidates.size(), 2u);
-    EXPECT_EQ(candidates.count({w + 1, 0}), 1u);
-    EXPECT_EQ(candidates.count({0, h + 1}), 1u);
+    EXPECT_EQ(std::count(candidates.begin(), candidates.end(), FontGlyphPacker::Point{w + 1, 0}), 1);
+    EXPECT_EQ(std::count(candidates.begin(), candidates.end(), FontGlyphPacker::Point{0, h + 1}), 1);
     EXPECT_EQ(info.size, 0);
     EXPECT_TRUE(font.HasCharacterInTexture('l', 16, 0));
 }
