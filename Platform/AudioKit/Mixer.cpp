@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
@@ -58,10 +61,47 @@ struct PanGains
     float right;
 };
 
+#if defined(__SSE2__)
+// The formats whose frames the two-frame path reads.
+template<SoundFormat F>
+constexpr bool kPairedFormat = F == kSoundFormatPCM16 || F == kSoundFormatFloat;
+
+// Frame a and the one after it as {a left, a right, b left, b right}, a mono frame twice: the
+// values Load gives.
+template<SoundFormat F, int Channels>
+inline __m128 LoadFramePair(const uint8_t* a)
+{
+    if constexpr (F == kSoundFormatPCM16)
+    {
+        __m128i samples;
+        if constexpr (Channels == 1)
+        {
+            int32_t both;
+            std::memcpy(&both, a, sizeof(both));
+            samples = _mm_cvtsi32_si128(both);
+            samples = _mm_unpacklo_epi16(samples, samples);
+        }
+        else
+            samples = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+        // Each sample doubled into a 32-bit lane, then shifted down with its sign.
+        const __m128i wide = _mm_srai_epi32(_mm_unpacklo_epi16(samples, samples), 16);
+        return _mm_mul_ps(_mm_cvtepi32_ps(wide), _mm_set1_ps(1.0F / 32768.0F));
+    }
+    else if constexpr (Channels == 1)
+    {
+        const __m128 both = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(a)));
+        return _mm_shuffle_ps(both, both, _MM_SHUFFLE(1, 1, 0, 0));
+    }
+    else
+        return _mm_loadu_ps(reinterpret_cast<const float*>(a));
+}
+#endif
+
 // The frames of a mono or stereo source into a stereo target while both frames read lie inside
 // the source and the position only grows: the whole of a playback but for its ends and loop
 // turns. The same arithmetic as Resample's, less its per-frame checks: a position of 0 or more
-// truncates to its floor. Returns the next frame to render.
+// truncates to its floor. Two frames at a time go through the vector unit where it has one, each
+// of its lanes doing what the loop below does to one sample. Returns the next frame to render.
 template<SoundFormat F, int Channels>
 unsigned int ResampleInside(const uint8_t* data, double& position, double step, float* target, unsigned int i,
                             unsigned int count, double limit, float inverseCount, PanGains start, PanGains end)
@@ -69,6 +109,40 @@ unsigned int ResampleInside(const uint8_t* data, double& position, double step, 
     constexpr int kBytes = F == kSoundFormatPCM8 ? 1 : F == kSoundFormatPCM16 ? 2 : F == kSoundFormatPCM24 ? 3 : 4;
     constexpr size_t kFrameBytes = static_cast<size_t>(Channels) * kBytes;
     double at = position;
+#if defined(__SSE2__)
+    if constexpr (kPairedFormat<F>)
+    {
+        const __m128 startGains = _mm_setr_ps(start.left, start.right, start.left, start.right);
+        const __m128 gainChange =
+            _mm_setr_ps(end.left - start.left, end.right - start.right, end.left - start.left, end.right - start.right);
+        const __m128 inverse = _mm_set1_ps(inverseCount);
+        // The frame numbers of the two frames, each twice, counted on exactly.
+        __m128 frames = _mm_setr_ps(static_cast<float>(i), static_cast<float>(i), static_cast<float>(i + 1),
+                                    static_cast<float>(i + 1));
+        const __m128 two = _mm_set1_ps(2.0F);
+        for (; i + 1 < count && at < limit; i += 2)
+        {
+            const double next = at + step;
+            if (!(next < limit))
+                break;
+            const int64_t first = static_cast<int64_t>(at);
+            const int64_t second = static_cast<int64_t>(next);
+            const float fraction = static_cast<float>(at - static_cast<double>(first));
+            const float nextFraction = static_cast<float>(next - static_cast<double>(second));
+            const __m128 pairA = LoadFramePair<F, Channels>(data + static_cast<size_t>(first) * kFrameBytes);
+            const __m128 pairB = LoadFramePair<F, Channels>(data + static_cast<size_t>(second) * kFrameBytes);
+            const __m128 from = _mm_shuffle_ps(pairA, pairB, _MM_SHUFFLE(1, 0, 1, 0));
+            const __m128 to = _mm_shuffle_ps(pairA, pairB, _MM_SHUFFLE(3, 2, 3, 2));
+            const __m128 fractions = _mm_setr_ps(fraction, fraction, nextFraction, nextFraction);
+            const __m128 samples = _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(to, from), fractions));
+            const __m128 gains = _mm_add_ps(startGains, _mm_mul_ps(gainChange, _mm_mul_ps(frames, inverse)));
+            float* out = target + static_cast<size_t>(i) * 2;
+            _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_mul_ps(samples, gains)));
+            frames = _mm_add_ps(frames, two);
+            at = next + step;
+        }
+    }
+#endif
     // The frame number as a float, counted on exactly (blocks are far shorter than 2^24 frames).
     float frame = static_cast<float>(i);
     for (; i < count && at < limit; ++i, frame += 1.0F)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <vector>
 #include <vorbis/vorbisfile.h>
 
@@ -10,7 +11,7 @@
 #include "Platform/AudioKit/AudioKit.h"
 
 // Each iteration mixes one tenth of a second at 44.1 kHz; the "realtime" counter is seconds of
-// sound per second of wall time.
+// sound per second of time (the kit's thread time, in turn with a plain summing loop).
 namespace
 {
 constexpr int kRate = 44100;
@@ -102,6 +103,45 @@ void ReportRealtime(benchmark::State& state)
     state.counters["realtime"] = benchmark::Counter(kSecondsPerStep * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The voices summed as a plain loop: a gain per voice and no pan, pitch or blocks.
+class PlainSum
+{
+public:
+    explicit PlainSum(int voices) : m_Voices(voices), m_Tone(StereoTone(kRate)), m_Mix(static_cast<size_t>(kFramesPerStep) * 2) {}
+
+    // One step's frames.
+    void Step()
+    {
+        std::fill(m_Mix.begin(), m_Mix.end(), 0.0F);
+        for (int voice = 0; voice < m_Voices; ++voice)
+        {
+            const float gain = (0.5F + 0.5F * static_cast<float>(voice % 5) / 5.0F) / 32768.0F;
+            for (size_t i = 0; i < m_Mix.size(); ++i)
+                m_Mix[i] += gain * static_cast<float>(m_Tone[(m_Start + i) % m_Tone.size()]);
+        }
+        m_Start = (m_Start + m_Mix.size()) % m_Tone.size();
+        benchmark::DoNotOptimize(m_Mix.data());
+        benchmark::ClobberMemory();
+    }
+
+private:
+    int m_Voices;
+    std::vector<int16_t> m_Tone;
+    std::vector<float> m_Mix;
+    size_t m_Start = 0;
+};
+
+// The calling thread's processor time: on a shared machine both sides are timed without the
+// time other processes take the core away.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The benchmark's time is the kit's; a step of the plain loop after each of the kit's gives the
+// share of its speed the kit reaches.
 void BM_KitMixPCMVoices(benchmark::State& state)
 {
     const int voices = static_cast<int>(state.range(0));
@@ -121,33 +161,31 @@ void BM_KitMixPCMVoices(benchmark::State& state)
         channel.SetFrequency(static_cast<float>(kRate) * (0.75F + 0.5F * static_cast<float>(i % 7) / 7.0F));
         channel.SetPaused(false);
     }
-    for (auto _ : state)
-        system.Step();
-    ReportRealtime(state);
-    sound->Release();
-}
-BENCHMARK(BM_KitMixPCMVoices)->Arg(16)->Arg(64)->Arg(100)->Unit(benchmark::kMicrosecond);
-
-// The same voices summed as a plain loop: a gain per voice and no pan, pitch or blocks.
-void BM_PlainSumOfPCMVoices(benchmark::State& state)
-{
-    const int voices = static_cast<int>(state.range(0));
-    const std::vector<int16_t> tone = StereoTone(kRate);
-    std::vector<float> mix(static_cast<size_t>(kFramesPerStep) * 2);
-    size_t start = 0;
+    PlainSum plain(voices);
+    double kit = 0.0;
+    double summed = 0.0;
     for (auto _ : state)
     {
-        std::fill(mix.begin(), mix.end(), 0.0F);
-        for (int voice = 0; voice < voices; ++voice)
-        {
-            const float gain = (0.5F + 0.5F * static_cast<float>(voice % 5) / 5.0F) / 32768.0F;
-            for (size_t i = 0; i < mix.size(); ++i)
-                mix[i] += gain * static_cast<float>(tone[(start + i) % tone.size()]);
-        }
-        start = (start + mix.size()) % tone.size();
-        benchmark::DoNotOptimize(mix.data());
-        benchmark::ClobberMemory();
+        double start = ThreadSeconds();
+        system.Step();
+        const double seconds = ThreadSeconds() - start;
+        state.SetIterationTime(seconds);
+        kit += seconds;
+        start = ThreadSeconds();
+        plain.Step();
+        summed += ThreadSeconds() - start;
     }
+    ReportRealtime(state);
+    state.counters["share_of_plain_loop"] = kit > 0.0 ? summed / kit : 0.0;
+    sound->Release();
+}
+BENCHMARK(BM_KitMixPCMVoices)->Arg(16)->Arg(64)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PlainSumOfPCMVoices(benchmark::State& state)
+{
+    PlainSum plain(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        plain.Step();
     ReportRealtime(state);
 }
 BENCHMARK(BM_PlainSumOfPCMVoices)->Arg(16)->Arg(64)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "AudioKitTestSupport.h"
 
@@ -274,3 +277,94 @@ TEST_F(Mixing, ChannelsKeepTheirUserData)
     ASSERT_EQ(channel.GetUserData(&back), kResultOK);
     EXPECT_EQ(back, &owner);
 }
+
+namespace
+{
+// What reaches the master group, as the mixer made it.
+Result KeepMix(DSPState* state, float* input, float* output, unsigned int length, int inChannels, int)
+{
+    void* userData = nullptr;
+    state->instance->GetUserData(&userData);
+    std::vector<float>& kept = *static_cast<std::vector<float>*>(userData);
+    const size_t count = static_cast<size_t>(length) * static_cast<size_t>(inChannels);
+    kept.insert(kept.end(), input, input + count);
+    std::copy(input, input + count, output);
+    return kResultOK;
+}
+
+struct PitchCase
+{
+    const char* name;
+    SoundFormat format;
+    int channels;
+    float pitch;
+};
+
+class PitchedMixing : public testing::TestWithParam<PitchCase>
+{
+};
+}
+
+// The voice's frames by linear interpolation at its pitch, on the left a rising ramp and on the
+// right (for a stereo sample) a falling one: each output frame against the two sample frames
+// around its position, so that a frame taken from the wrong place or side shows.
+TEST_P(PitchedMixing, AVoiceReadsItsSampleByLinearInterpolationAtItsPitch)
+{
+    const PitchCase& pitched = GetParam();
+    constexpr int kFrames = 20000;
+    std::vector<float> ramp(static_cast<size_t>(kFrames) * static_cast<size_t>(pitched.channels));
+    for (int i = 0; i < kFrames; ++i)
+    {
+        const float rising = -0.9F + 1.8F * static_cast<float>(i) / kFrames;
+        ramp[static_cast<size_t>(i * pitched.channels)] = rising;
+        if (pitched.channels == 2)
+            ramp[static_cast<size_t>(i * 2 + 1)] = 0.3F - 0.6F * rising;
+    }
+    MixFixture mix(kOutputNoSound, kRate, kBlock);
+    std::vector<float> kept;
+    DSPDescription description;
+    description.read = &KeepMix;
+    description.userData = &kept;
+    DSP* dsp = nullptr;
+    ASSERT_EQ(mix.System().CreateDSP(&description, &dsp), kResultOK);
+    ChannelGroup* master = nullptr;
+    mix.System().GetMasterChannelGroup(&master);
+    master->AddDSP(dsp);
+    Sound* sound = mix.SampleFrom(MakeWav(ramp, pitched.channels, kRate, pitched.format));
+    Channel channel;
+    ASSERT_EQ(mix.System().PlaySound(kChannelFree, sound, true, &channel), kResultOK);
+    channel.SetFrequency(kRate * pitched.pitch);
+    channel.SetPaused(false);
+    mix.Mix(0.1);
+    // The sample as the mixer reads it back (to within its storage's step), then the positions
+    // it steps through.
+    const float unit = pitched.format == kSoundFormatPCM16 ? 1.0F / 32768.0F : 0.0F;
+    const float tolerance = pitched.format == kSoundFormatPCM8 ? 0.02F : 2e-4F;
+    const auto stored = [&](int frame, int side) {
+        const float value = ramp[static_cast<size_t>(frame * pitched.channels + side)];
+        return unit > 0.0F ? std::round(std::clamp(value, -1.0F, 1.0F) * 32767.0F) * unit : value;
+    };
+    const double step = static_cast<double>(kRate * pitched.pitch) / kRate;
+    const size_t frames = std::min(kept.size() / 2, static_cast<size_t>((kFrames - 2) / step));
+    ASSERT_GT(frames, 2000U);
+    double position = 0.0;
+    for (size_t frame = 0; frame < frames; ++frame, position += step)
+    {
+        const int first = static_cast<int>(position);
+        const float fraction = static_cast<float>(position - first);
+        for (int side = 0; side < 2; ++side)
+        {
+            const int read = pitched.channels == 2 ? side : 0;
+            const float expected = stored(first, read) + (stored(first + 1, read) - stored(first, read)) * fraction;
+            ASSERT_NEAR(kept[frame * 2 + static_cast<size_t>(side)], expected, tolerance) << "frame " << frame << " side " << side;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PitchedMixing,
+                         testing::Values(PitchCase{"MonoPCM16Raised", kSoundFormatPCM16, 1, 1.37F},
+                                         PitchCase{"StereoPCM16Lowered", kSoundFormatPCM16, 2, 0.73F},
+                                         PitchCase{"MonoFloatLowered", kSoundFormatFloat, 1, 0.61F},
+                                         PitchCase{"StereoFloatRaised", kSoundFormatFloat, 2, 1.9F},
+                                         PitchCase{"StereoPCM8Raised", kSoundFormatPCM8, 2, 1.25F}),
+                         [](const testing::TestParamInfo<PitchCase>& info) { return std::string(info.param.name); });
