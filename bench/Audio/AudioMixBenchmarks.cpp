@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <vector>
 #include <vorbis/vorbisfile.h>
 
 #include "EncodedSounds.h"
 #include "Platform/AudioKit/AudioKit.h"
+#include "bench/Support/ThreadTime.h"
 
 // Each iteration mixes one tenth of a second at 44.1 kHz; the "realtime" counter is seconds of
 // sound per second of time (the kit's thread time, in turn with a plain summing loop).
@@ -130,15 +130,6 @@ private:
     std::vector<float> m_Mix;
     size_t m_Start = 0;
 };
-
-// The calling thread's processor time: on a shared machine both sides are timed without the
-// time other processes take the core away.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // The benchmark's time is the kit's; a step of the plain loop after each of the kit's gives the
 // share of its speed the kit reaches.

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <vector>
 
 #include <box2d/b2_body.h>
@@ -25,6 +24,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "bench/Support/ThreadTime.h"
 
 // 1,000 circles falling onto a floor for 300 fixed steps, through the 2D physics manager (world
 // step, pose write-back to the transforms, collision messages) and through a raw Box2D world of
@@ -107,15 +107,6 @@ std::vector<Object*> BuildScene()
 double Seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The calling thread's processor time: on a shared machine the steps are timed without the
-// time other processes take the core away.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The same bodies in a world of their own: the floor static, each circle of mass 1 with the

@@ -3,7 +3,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,6 +20,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "bench/Support/ThreadTime.h"
 
 // Caching 500 distinct glyphs at size 32 in a dynamic font (render with FreeType, place in the
 // packer) beside rendering the same glyphs with FreeType alone, in turn in one run and alone; and
@@ -99,15 +99,6 @@ std::vector<uint32_t> GlyphCodes(FT_Face face)
             codes.push_back(code);
     }
     return codes;
-}
-
-// The calling thread's processor time: on a shared machine the two sides are timed without the
-// time other processes take the core away.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The same glyphs rendered by FreeType alone, from a face of its own.

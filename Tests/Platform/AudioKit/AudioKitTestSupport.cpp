@@ -123,6 +123,20 @@ MixFixture::MixFixture(AudioKit::OutputType output, int rate, unsigned int block
     EXPECT_EQ(m_System->Init(100, 0, nullptr), AudioKit::kResultOK);
 }
 
+AudioKit::DSP* MixFixture::AddToMaster(AudioKit::DSPReadCallback read, void* userData)
+{
+    AudioKit::DSPDescription description;
+    description.read = read;
+    description.userData = userData;
+    AudioKit::DSP* dsp = nullptr;
+    if (m_System->CreateDSP(&description, &dsp) != AudioKit::kResultOK)
+        return nullptr;
+    AudioKit::ChannelGroup* master = nullptr;
+    m_System->GetMasterChannelGroup(&master);
+    master->AddDSP(dsp);
+    return dsp;
+}
+
 MixFixture::~MixFixture()
 {
     m_System->Release();

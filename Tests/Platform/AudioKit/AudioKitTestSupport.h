@@ -47,6 +47,8 @@ public:
     // Closes the system and reads what it wrote.
     WavContents Finish();
     AudioKit::Sound* SampleFrom(const std::vector<uint8_t>& wav, AudioKit::Mode mode = AudioKit::kModeLoopOff);
+    // A unit of the read callback at the end of the master group's chain; null when refused.
+    AudioKit::DSP* AddToMaster(AudioKit::DSPReadCallback read, void* userData);
     const std::string& OutputPath() const { return m_Path; }
 
 private:

@@ -188,14 +188,8 @@ TEST(Effects, ReadCallbackUnitsGetTheirUserDataAndBypassPassesThrough)
 {
     MixFixture mix(kOutputWavWriter, kRate, kBlock);
     FilterLog log;
-    DSPDescription description;
-    description.read = &HalveBlock;
-    description.userData = &log;
-    DSP* dsp = nullptr;
-    ASSERT_EQ(mix.System().CreateDSP(&description, &dsp), kResultOK);
-    ChannelGroup* master = nullptr;
-    mix.System().GetMasterChannelGroup(&master);
-    master->AddDSP(dsp);
+    DSP* const dsp = mix.AddToMaster(&HalveBlock, &log);
+    ASSERT_NE(dsp, nullptr);
     Sound* sound = mix.SampleFrom(MakeWav(Constant(0.5F, kRate), 1, kRate, kSoundFormatPCM16), kModeLoopNormal);
     Channel channel;
     mix.System().PlaySound(kChannelFree, sound, false, &channel);

@@ -322,14 +322,7 @@ TEST_P(PitchedMixing, AVoiceReadsItsSampleByLinearInterpolationAtItsPitch)
     }
     MixFixture mix(kOutputNoSound, kRate, kBlock);
     std::vector<float> kept;
-    DSPDescription description;
-    description.read = &KeepMix;
-    description.userData = &kept;
-    DSP* dsp = nullptr;
-    ASSERT_EQ(mix.System().CreateDSP(&description, &dsp), kResultOK);
-    ChannelGroup* master = nullptr;
-    mix.System().GetMasterChannelGroup(&master);
-    master->AddDSP(dsp);
+    ASSERT_NE(mix.AddToMaster(&KeepMix, &kept), nullptr);
     Sound* sound = mix.SampleFrom(MakeWav(ramp, pitched.channels, kRate, pitched.format));
     Channel channel;
     ASSERT_EQ(mix.System().PlaySound(kChannelFree, sound, true, &channel), kResultOK);
