@@ -71,6 +71,7 @@ tamso_layer(10 TamsoPlayer Runtime/Misc/Player)
 # 11. The application layer and the build-time programs.
 tamso_layer(11 TamsoApp Classes)
 tamso_layer(11 TamsoNavMeshTiles Tools/NavMeshTiles)
+tamso_layer(11 TamsoNetServices Tools/NetServices)
 tamso_layer(11 TamsoDataBuilder Tools/DataBuilder)
 
 # The scripting runtime's own headers and the marshalling helpers: only the scripting host, the

@@ -58,6 +58,22 @@ enum MessageID : uint8_t
     kMessageModifiedPacket = 26, // a sealed packet failed authentication or was replayed
     kMessageTimestamp = 27,      // followed by a 64-bit send time, then the real ID
     kMessagePong = 28,           // answer to an unconnected ping, followed by the ping's 64-bit time
+    // NAT punch-through (NatPunchthroughClient.h); each GUID is 64 bits.
+    kMessageNatPunchthroughRequest = 68,  // to the facilitator: the target's GUID
+    kMessageNatTargetNotConnected = 69,   // the target's GUID: it holds no link to the facilitator
+    kMessageNatConnectTo = 70,            // from the facilitator: the other side's GUID and address
+    kMessageNatTargetConnectionLost = 71, // the target's GUID: the facilitator link ended first
+    kMessageNatPunchthroughFailed = 73,   // one bit: we initiated; the packet's GUID names the other side
+    kMessageNatPunchthroughSucceeded = 74, // byte 1 non-zero when we initiated; sent by the other side
     kFirstUserMessage = 127
 };
+
+// IDs that only the receiving peer itself reports (link events, pongs, punch-through results):
+// a remote's message with one of them, bare or behind a timestamp, is dropped on arrival.
+constexpr bool IsLocalReportID(uint8_t id)
+{
+    return (id >= kMessageConnectionAccepted && id <= kMessageInvalidPassword) || id == kMessageModifiedPacket ||
+           id == kMessagePong || id == kMessageNatTargetConnectionLost || id == kMessageNatPunchthroughFailed ||
+           id == kMessageNatPunchthroughSucceeded;
+}
 }

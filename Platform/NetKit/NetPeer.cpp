@@ -282,16 +282,7 @@ bool NetPeer::Send(const uint8_t* data, size_t length, PacketPriority, PacketRel
 
 void NetPeer::RegisterRPC(const char* name, RPCHandler handler, void* userData)
 {
-    if (name == nullptr || name[0] == '\0' || handler == nullptr)
-        return;
-    for (RPCEntry& entry : m_RPCs)
-        if (entry.name == name)
-        {
-            entry.handler = handler;
-            entry.userData = userData;
-            return;
-        }
-    m_RPCs.push_back(RPCEntry{NetString(name), handler, userData});
+    m_RPCs.Register(name, handler, userData);
 }
 
 bool NetPeer::RPC(const char* name, const uint8_t* arguments, uint32_t bitCount, PacketPriority priority,
@@ -306,36 +297,7 @@ bool NetPeer::RPC(const char* name, const uint8_t* arguments, uint32_t bitCount,
 
 bool NetPeer::HandleRPCPacket(const uint8_t* data, size_t length, const PeerAddress& sender, NetString& error)
 {
-    BitStream in(data, length);
-    RPCHeader header;
-    if (!ReadRPCHeader(in, header))
-    {
-        error = "Damaged RPC message from ";
-        error += sender.ToString();
-        return false;
-    }
-    const auto entry = std::find_if(m_RPCs.begin(), m_RPCs.end(),
-                                    [&header](const RPCEntry& registered) { return registered.name == header.name; });
-    if (entry == m_RPCs.end())
-    {
-        error = "Unknown RPC function '";
-        error += header.name;
-        error += "' called by ";
-        error += sender.ToString();
-        return false;
-    }
-    NetBytes arguments((header.bitCount + 7) / 8);
-    in.ReadBits(arguments.data(), header.bitCount, false);
-    RPCCall call;
-    call.name = header.name.c_str();
-    call.data = arguments.data();
-    call.bitCount = header.bitCount;
-    call.sender = sender;
-    call.senderGuid = GetGuidFromAddress(sender);
-    call.time = header.time;
-    call.peer = this;
-    entry->handler(call, entry->userData);
-    return true;
+    return m_RPCs.Handle(*this, data, length, sender, error);
 }
 
 OwnedPtr<NetPacket, kMemNetwork> NetPeer::Receive(ReceiveMode mode)

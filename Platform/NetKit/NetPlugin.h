@@ -2,7 +2,7 @@
 
 namespace NetKit
 {
-class NetPeer;
+class NetPeerInterface;
 class NetPacket;
 
 enum PluginResult
@@ -12,17 +12,17 @@ enum PluginResult
 };
 
 // A part that works beside a peer's caller: it sees every packet first and is updated whenever
-// the caller takes packets. Everything runs on the thread that calls NetPeer::Receive. The peer
+// the caller takes packets. Everything runs on the thread that calls Receive. The peer
 // does not own its plug-ins; a plug-in is detached before it is destroyed.
 class NetPlugin
 {
 public:
     virtual ~NetPlugin() = default;
 
-    virtual void OnAttach(NetPeer&) {}
-    virtual void OnDetach(NetPeer&) {}
+    virtual void OnAttach(NetPeerInterface&) {}
+    virtual void OnDetach(NetPeerInterface&) {}
     // Once per Receive call, before packets are handed out.
-    virtual void Update(NetPeer&) {}
-    virtual PluginResult OnReceive(NetPeer&, const NetPacket&) { return kPluginPassOn; }
+    virtual void Update(NetPeerInterface&) {}
+    virtual PluginResult OnReceive(NetPeerInterface&, const NetPacket&) { return kPluginPassOn; }
 };
 }

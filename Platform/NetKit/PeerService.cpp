@@ -535,6 +535,13 @@ void PeerService::Deliver(PeerLink& link, const uint8_t* data, size_t length)
         Report(link, kMessageModifiedPacket);
         return;
     }
+    const uint8_t id = bytes[0] == kMessageTimestamp && plainLength > 9 ? bytes[9] : bytes[0];
+    if (IsLocalReportID(id))
+    {
+        m_Outbox.DropLast();
+        AddError("A message claiming a link event was dropped from %s", sender);
+        return;
+    }
     if (bytes[0] == kMessageTimestamp && plainLength >= 9)
     {
         NetTime time = 0;

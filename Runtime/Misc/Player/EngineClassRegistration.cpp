@@ -36,6 +36,7 @@
 #include "Runtime/Misc/Loading/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/NavMesh/NavigationModule.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -60,16 +61,12 @@ public:
     int GetClassIDVirtual() const override { return ID; }
 };
 
-template<int... IDs>
-void SupplyPendingGlobalManagers()
-{
-    (RegisterClassImplementation<PendingGlobalManager<IDs>>(), ...);
-}
 }
 
 void SupplyEngineClassImplementations()
 {
-    SupplyPendingGlobalManagers<ClassID(NetworkManager), ClassID(MasterServerInterface)>();
+    RegisterClassImplementation<PendingGlobalManager<ClassID(MasterServerInterface)>>();
+    RegisterNetworkManagerClass();
     RegisterSceneClasses();
     RegisterTimeManagerClass();
     RegisterInputManagerClass();

@@ -268,10 +268,10 @@ namespace
 class TakingPlugin : public NetPlugin
 {
 public:
-    void OnAttach(NetPeer&) override { ++attached; }
-    void OnDetach(NetPeer&) override { ++detached; }
-    void Update(NetPeer&) override { ++updates; }
-    PluginResult OnReceive(NetPeer& peer, const NetPacket& packet) override
+    void OnAttach(NetPeerInterface&) override { ++attached; }
+    void OnDetach(NetPeerInterface&) override { ++detached; }
+    void Update(NetPeerInterface&) override { ++updates; }
+    PluginResult OnReceive(NetPeerInterface& peer, const NetPacket& packet) override
     {
         ++seen;
         if (packet.GetFirstByte() != kFirstUserMessage || taken > 0)
@@ -311,4 +311,24 @@ TEST_F(NetPeerMessages, PluginsSeePacketsFirst)
     server.DetachPlugin(plugin);
     server.DetachPlugin(plugin);
     EXPECT_EQ(plugin.detached, 1);
+}
+
+TEST_F(NetPeerMessages, ARemoteCannotPassItsMessagesOffAsLinkEvents)
+{
+    LogCapture log;
+    for (const uint8_t id : {kMessageDisconnectionNotification, kMessageConnectionAccepted, kMessagePong,
+                             kMessageNatPunchthroughSucceeded})
+    {
+        const uint8_t bare[] = {id, 1};
+        const uint8_t behindTime[] = {kMessageTimestamp, 0, 0, 0, 0, 0, 0, 0, 1, id};
+        EXPECT_TRUE(client.Send(bare, sizeof(bare), kPriorityHigh, kReliableOrdered, 0, AddressOf(server)));
+        EXPECT_TRUE(client.Send(behindTime, sizeof(behindTime), kPriorityHigh, kReliableOrdered, 0, AddressOf(server)));
+    }
+    ASSERT_TRUE(SendText("after"));
+    std::vector<uint8_t> before;
+    OwnedPtr<NetPacket, kMemNetwork> after = WaitFor(server, kFirstUserMessage, &before);
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(before.empty());
+    EXPECT_EQ(log.Count("A message claiming a link event was dropped from 127.0.0.1:"), 8);
+    EXPECT_TRUE(server.IsConnected(AddressOf(client)));
 }
