@@ -435,8 +435,17 @@ TEST_F(ControllerRecordTest, AnAnimatorOfTheBlockSizeBindsEverythingInOneChain)
     ASSERT_TRUE(binding.BindAvatar(*avatar.avatar, block));
     ASSERT_TRUE(binding.BindController(*controller, *avatar.avatar, {}, block));
     EXPECT_EQ(block.GetHead(), block.GetCurrent()) << "the records of a small controller fit one block";
+    // What the binding cache fills, filled by hand: maps in the same chain, masks, the stride.
+    LayerClipSet& set = *binding.clips;
+    int16_t* const positions = memory::NewArray<int16_t>(block, 1);
+    positions[0] = 3;
+    set.clipEntries[1][2].positionMap.Set(positions);
+    set.layerValueMasks[0].Set(CreateValueMask(*set.values, block));
+    set.gravityWeightIndex = 0;
+    set.objectMappingStride = 4;
     EvaluateStateMachines(controller, *binding.input, *binding.instance, *binding.scratch);
     EXPECT_TRUE(binding.scratch->needsFootIK);
+    EXPECT_EQ(3, GetLayerClipEntry(set, 1, 2)->positionMap[0]);
     binding.Unbind(block);
     block.Reset();
     DestroyControllerConstant(controller, m_Allocator);
