@@ -69,6 +69,15 @@ void SetTerrainHeightsDelayLOD(TerrainData& self, int xBase, int yBase, int widt
     SetHeights(self, xBase, yBase, width, height, heights, true);
 }
 
+void SetTerrainTreeInstances(TerrainData& self, const ScriptingArrayArg<TreeInstance>& instances)
+{
+    if (instances.IsNull())
+        RaiseNullException("(null)");
+    TreeDatabase& trees = self.GetTreeDatabase();
+    trees.GetInstances().assign(instances.begin(), instances.end());
+    trees.UpdateTreeInstances();
+}
+
 MonoBehaviour* GetTreeData(Tree&)
 {
     return nullptr;

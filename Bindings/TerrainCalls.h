@@ -5,6 +5,7 @@
 class MonoBehaviour;
 class TerrainData;
 class Tree;
+struct TreeInstance;
 
 // Hand-written bodies of the internal calls of Bindings/Terrain.bindings.
 
@@ -20,6 +21,9 @@ ScriptingArrayPtr GetTerrainHeights(TerrainData& self, int xBase, int yBase, int
 // exception); nothing is written otherwise. The immediate form then puts the trees on the ground.
 void SetTerrainHeights(TerrainData& self, int xBase, int yBase, int width, int height, ScriptingArrayPtr heights);
 void SetTerrainHeightsDelayLOD(TerrainData& self, int xBase, int yBase, int width, int height, ScriptingArrayPtr heights);
+
+// A null array raises the null-reference exception and changes nothing.
+void SetTerrainTreeInstances(TerrainData& self, const ScriptingArrayArg<TreeInstance>& instances);
 
 MonoBehaviour* GetTreeData(Tree& self);
 void SetTreeData(Tree& self, const ScriptingObjectArg<MonoBehaviour>& data);

@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     Terrain, ManagedTerrainTable,
     testing::Values(Table{"TerrainDataCases", "Creation"}, Table{"TerrainDataCases", "Resolution"},
                     Table{"TerrainDataCases", "Users"}, Table{"TerrainDataCases", "Heights"},
-                    Table{"TerrainDataCases", "RegionsOutside"}, Table{"TerrainDataCases", "TreeData"}),
+                    Table{"TerrainDataCases", "RegionsOutside"}, Table{"TerrainDataCases", "TreeInstances"},
+                    Table{"TerrainDataCases", "TreeData"}),
     TestSupport::CaseTableTestName);
 }

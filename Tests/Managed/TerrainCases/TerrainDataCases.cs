@@ -86,6 +86,30 @@ namespace TamsoTests
             t.Exact("nothing was written", data.GetHeight(31, 0), 0f);
         }
 
+        // Trees cross whole and are clamped into place when set, not placed on the ground.
+        public static void TreeInstances(CaseTable t)
+        {
+            TerrainData data = new TerrainData();
+            t.Equal("none at first", data.treeInstances.Length, 0);
+            TreeInstance tree = new TreeInstance();
+            tree.position = new Vector3(1.5f, -2f, 0.5f);
+            tree.widthScale = 2f;
+            tree.color = new Color(2f, 0.5f, -1f, 1f);
+            tree.index = 3;
+            tree.cameraDistance = 7f;
+            data.treeInstances = new TreeInstance[] { tree, new TreeInstance() };
+            TreeInstance[] read = data.treeInstances;
+            t.Equal("two trees", read.Length, 2);
+            t.Exact("clamped position", read[0].position, new Vector3(1f, 0f, 0.5f));
+            t.Exact("widthScale", read[0].widthScale, 2f);
+            t.Exact("colour in bytes", read[0].color, new Color(1f, 127f / 255f, 0f, 1f));
+            t.Equal("no prototypes: index -1", read[0].index, -1);
+            t.Exact("the camera distance crosses too", read[0].cameraDistance, 7f);
+            t.True("trees", data.HasTreeInstances());
+            t.Raises<NullReferenceException>("a null array", "(null)", () => data.treeInstances = null);
+            t.Equal("still two", data.treeInstances.Length, 2);
+        }
+
         public static void TreeData(CaseTable t)
         {
             GameObject gameObject = new GameObject("Tree", typeof(Tree));
