@@ -181,8 +181,7 @@ Vector3f Heightmap::GetSize() const
 
 int Heightmap::GetAdjustedSize(int resolution)
 {
-    const int levels = LevelsForResolution(resolution);
-    return levels <= kMaxLevels ? int(WidthForLevels(levels)) : int(std::min<int64_t>(WidthForLevels(levels), INT32_MAX));
+    return int(std::min<int64_t>(WidthForLevels(LevelsForResolution(resolution)), INT32_MAX));
 }
 
 int Heightmap::GetPatchCount() const

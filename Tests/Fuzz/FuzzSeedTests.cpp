@@ -30,6 +30,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Shaders/Parser/ParseShaderText.h"
 #include "Runtime/Shaders/Parser/ShaderErrors.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Streaming/BundleFolderInfo.h"
 #include "Runtime/Streaming/WebStream.h"
 #include "Runtime/Shaders/ComputeShader.h"
@@ -315,6 +316,23 @@ TEST(FuzzSeeds, TheAnimationClipSeedsReadWholeWithoutAnError)
     }
     EXPECT_EQ(compressed, (std::set<bool>{false, true}));
     EXPECT_EQ(muscleClips, 1);
+}
+
+TEST(FuzzSeeds, TheTerrainSeedReadsWholeWithItsHeightmapAndTreesAndWritesBackItsOwnBytes)
+{
+    for (const std::filesystem::path& seed : Seeds("TerrainData"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        const std::vector<uint8_t> stored(bytes.begin(), bytes.end());
+        TerrainData terrainData(kMemBaseObject, kCreateObjectDefault);
+        LogCapture capture;
+        EXPECT_EQ(ReadObject(terrainData, stored), stored.size()) << seed;
+        EXPECT_EQ(capture.Text(), "") << seed;
+        EXPECT_EQ(terrainData.GetHeightmap().GetWidth(), 33) << seed;
+        EXPECT_EQ(terrainData.GetTreeDatabase().GetInstances().size(), 2u) << seed;
+        EXPECT_EQ(terrainData.GetDetailDatabase().GetPatches().size(), 1u) << seed;
+        EXPECT_EQ(WriteObject(terrainData), stored) << seed;
+    }
 }
 
 // The texture seeds read whole after their control byte, keeping their pixels.
