@@ -65,8 +65,6 @@ Heightmap::~Heightmap()
 
 bool Heightmap::HasConsistentData() const
 {
-    if (m_Width == 0 && m_Height == 0 && m_Levels == 0)
-        return m_Heights.empty() && m_PrecomputedError.empty() && m_MinMaxPatchHeights.empty();
     if (m_Levels < 1 || m_Levels > kMaxLevels || m_Width != WidthForLevels(m_Levels) || m_Height != m_Width)
         return false;
     const size_t patches = size_t(PatchCountOfLevels(m_Levels));

@@ -81,7 +81,8 @@ public:
 
     // Whether the stored arrays hold what the stored size and levels need: both sides
     // 16 * 2^L + 1 with L in 1..kMaxLevels, W * H heights, P errors and 2 P heights for the
-    // patch ranges. A heightmap never sized (no samples, no levels) counts as consistent.
+    // patch ranges. A heightmap never sized (no samples, no levels) is not: the patch walks
+    // would index tables it lacks.
     bool HasConsistentData() const;
     // Replaces whatever is stored by the smallest flat heightmap (33 x 33 zeros); the scale stays.
     void MakeFlat();

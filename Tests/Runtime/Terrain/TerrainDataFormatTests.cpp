@@ -272,7 +272,7 @@ TEST_F(TerrainDataFormatTest, AHeightmapWhoseArraysDoNotMatchItsSizeIsReplacedBy
     } cases[] = {{"short heights", 1088, 5, 10, 33, 1}, {"short errors", 1089, 4, 10, 33, 1},
                  {"short ranges", 1089, 5, 9, 33, 1},   {"levels beyond the width", 1089, 5, 10, 33, 2},
                  {"no levels", 1089, 5, 10, 33, 0},     {"a width of no level", 1089, 5, 10, 34, 1},
-                 {"too many levels", 1089, 5, 10, 33, 12}};
+                 {"too many levels", 1089, 5, 10, 33, 12},  {"never sized", 0, 0, 0, 0, 0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.fault);
