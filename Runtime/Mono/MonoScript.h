@@ -4,7 +4,7 @@
 
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingHandles.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 
 // The script asset: names one script class (class name, namespace, assembly) and owns one
 // reference to the class's method cache, which every script component of the class shares.

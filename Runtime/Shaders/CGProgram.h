@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 
 // A text asset holding program source that shader texts include; it has no behaviour of its own.
 class CGProgram : public TextAsset

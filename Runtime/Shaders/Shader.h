@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Shaders/ShaderLookup.h"
 
 namespace ShaderScript

@@ -8,6 +8,7 @@ constexpr uint32_t kReplacement = 0xFFFD;
 constexpr uint32_t kSurrogateHighStart = 0xD800;
 constexpr uint32_t kSurrogateLowStart = 0xDC00;
 constexpr uint32_t kSurrogateEnd = 0xDFFF;
+constexpr uint32_t kMaximumCodePoint = 0x10FFFF;
 
 // Trailing bytes announced by a lead byte: 0 for 0x00-0xBF, 1 for 0xC0-0xDF, 2 for 0xE0-0xEF,
 // 3 for 0xF0-0xF7, 4 for 0xF8-0xFB, 5 for 0xFC-0xFF.
@@ -96,7 +97,7 @@ ConversionResult Convert(const uint8_t** sourceStart, const uint8_t* sourceEnd, 
             }
             *target++ = static_cast<Unit>(code);
         }
-        else if (code < 0x10000 || code > 0x10FFFF)
+        else if (code < 0x10000 || code > kMaximumCodePoint)
         {
             if (flags == kStrictConversion)
             {
@@ -176,4 +177,31 @@ void ConvertUTF8StringToUTF16(const char* utf8, dynamic_array<uint16_t>& units)
     size_t count = 0;
     ConvertUTF8toUTF16(utf8, length, units.data() + start, count);
     units.resize_uninitialized(start + count);
+}
+
+bool IsScriptReadableUTF8(const char* bytes, size_t byteLength)
+{
+    const uint8_t* const text = reinterpret_cast<const uint8_t*>(bytes);
+    for (size_t i = 0; i < byteLength;)
+    {
+        const uint32_t lead = text[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if (lead < 0xC2 || lead >= 0xFE)
+            return false;
+        // The lead byte's own bits, and the bytes of its sequence.
+        const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
+        uint32_t value = lead & (0x7Fu >> length);
+        if (length > byteLength - i)
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            value = (value << 6) | (text[i + k] ^ 0x80u);
+        if ((value >= kSurrogateHighStart && value <= kSurrogateEnd) || value > kMaximumCodePoint)
+            return false;
+        i += length;
+    }
+    return true;
 }

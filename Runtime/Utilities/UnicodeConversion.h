@@ -30,6 +30,13 @@ ConversionResult ConvertUTF8toUTF16Core(const uint8_t** source, const uint8_t* s
 ConversionResult ConvertUTF8toUTF16Core(const uint8_t** source, const uint8_t* sourceEnd, char16_t** target,
                                         char16_t* targetEnd, ConversionFlags flags);
 
+// Whether the scripting runtime reads the bytes as UTF-8, by its own rule, which is laxer than the
+// one above: a lead byte 0xC2..0xFD takes the bytes it announces whatever they hold, and only the
+// value they make is checked (no surrogate, nothing above U+10FFFF); a lead byte 0x80..0xC1, 0xFE
+// or 0xFF and a sequence cut off at the end are refused. So overlong three- and four-byte forms
+// pass, and so do sequences whose following bytes are no continuation bytes.
+bool IsScriptReadableUTF8(const char* bytes, size_t byteLength);
+
 // Converts byteLength bytes leniently into target, which has room for byteLength units (UTF-16
 // never needs more units than UTF-8 has bytes). False with count 0 for an illegal sequence;
 // otherwise true with the units written (a sequence cut off at the end is dropped).

@@ -12,7 +12,7 @@
 #include "Runtime/Mono/ScriptingHandles.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Utilities/Log.h"

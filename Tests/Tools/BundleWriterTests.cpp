@@ -11,7 +11,7 @@
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Misc/Loading/AssetBundleLoading.h"
 #include "Runtime/Misc/Loading/GlobalManagersLoading.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Settings/BuildSettings.h"

@@ -28,7 +28,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"

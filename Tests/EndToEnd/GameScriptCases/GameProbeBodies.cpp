@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 
 namespace
 {

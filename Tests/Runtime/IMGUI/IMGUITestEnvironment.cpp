@@ -9,7 +9,7 @@
 #include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/GUIText.h"
 #include "Runtime/IMGUI/GUITexture.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/PlayerSettings.h"

@@ -98,3 +98,39 @@ TEST(UnicodeConversion, StringFormsSizeAndAppend)
     EXPECT_EQ(appended[0], '>');
     EXPECT_EQ(appended[1], 0x20AC);
 }
+
+// The scripting runtime's reading: the announced length counts, the following bytes do not.
+TEST(UnicodeConversion, ScriptReadableUTF8FollowsTheLeadBytesAndTheValue)
+{
+    const struct
+    {
+        std::string bytes;
+        bool readable;
+    } cases[] = {
+        {"", true},
+        {std::string("a\0b", 3), true},
+        {"caf\xC3\xA9", true},
+        {"\xC2\x80", true},
+        {"\xDF\xBF", true},
+        {"\xED\x9F\xBF", true},                   // below the surrogates
+        {"\xF4\x8F\xBF\xBF", true},               // U+10FFFF
+        {"\xE0\x80\xAF", true},                   // overlong three-byte form
+        {"\xF0\x8F\xBF\xBF", true},               // overlong four-byte form
+        {"\xC3\x28", true},                       // no continuation byte
+        {"\xE2\x28\xA1", true},
+        {"\x80", false},                          // a continuation byte first
+        {"\xC0\xAF", false},                      // overlong two-byte forms
+        {"\xC1\xBF", false},
+        {"\xED\xA0\x80", false},                  // surrogates
+        {"\xED\xBF\xBF", false},
+        {"\xF4\x90\x80\x80", false},              // above U+10FFFF
+        {"\xF8\x88\x80\x80\x80", false},          // five and six bytes make more
+        {"\xFC\x84\x80\x80\x80\x80", false},
+        {"\xFE", false},
+        {"\xFF", false},
+        {"ab\xE2\x82", false},                    // cut off at the end
+        {"\xC3\xA9\xFF", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsScriptReadableUTF8(c.bytes.data(), c.bytes.size()), c.readable) << testing::PrintToString(c.bytes);
+}

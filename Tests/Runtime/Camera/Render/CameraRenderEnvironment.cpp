@@ -9,7 +9,7 @@
 #include "Runtime/Camera/Effects/Skybox.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/PlayerSettings.h"

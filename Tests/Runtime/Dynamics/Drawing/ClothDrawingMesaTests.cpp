@@ -7,7 +7,7 @@
 #include "Runtime/Dynamics/ClothRenderer.h"
 #include "Runtime/Dynamics/InteractiveCloth.h"
 #include "Runtime/Filters/Renderers/MeshDrawingFixture.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 
 namespace
 {

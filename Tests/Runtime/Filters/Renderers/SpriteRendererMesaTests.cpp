@@ -11,7 +11,7 @@
 #include "Runtime/Camera/RenderLoops/PassHelpers.h"
 #include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Scene/PrimitiveObjects.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"

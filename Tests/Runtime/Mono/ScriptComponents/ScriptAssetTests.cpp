@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptSetSearch.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Utilities/UnicodeConversion.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "ScriptComponentFixture.h"
 #include "Support/SerializeRoundTrip.h"
@@ -63,6 +67,34 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"KeptAsIs", "a\xE9" "b", true, "a\xE9" "b"},
                     TextCase{"Empty", "", false, ""}),
     [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+// The text asset decides without the runtime whether scripts can read its text: the two must agree
+// on every text, the one- and two-byte ones all, and longer ones drawn at random from the bytes
+// that decide (lead, continuation and plain ones).
+TEST_F(ScriptAssets, TheTextAssetsUTF8CheckAgreesWithTheRuntime)
+{
+    const auto agree = [](const std::string& bytes) {
+        EXPECT_EQ(IsScriptReadableUTF8(bytes.data(), bytes.size()), IsConvertibleToScriptingString(bytes.data(), bytes.size()))
+            << testing::PrintToString(bytes);
+    };
+    for (int first = 0; first < 256; ++first)
+    {
+        agree(std::string(1, static_cast<char>(first)));
+        for (int second = 0; second < 256; ++second)
+            agree(std::string{static_cast<char>(first), static_cast<char>(second)});
+    }
+    std::mt19937 random(108);
+    for (int i = 0; i < 100000; ++i)
+    {
+        std::string bytes(3 + random() % 5, '\0');
+        for (char& byte : bytes)
+        {
+            const uint32_t kind = random() % 4;
+            byte = static_cast<char>(kind == 0 ? random() % 256 : kind == 1 ? 0x80 + random() % 64 : kind == 2 ? 0xC0 + random() % 64 : random() % 128);
+        }
+        agree(bytes);
+    }
+}
 
 TEST_F(ScriptAssets, ATextAssetStoresItsTextThenItsPathEachPaddedTo4)
 {

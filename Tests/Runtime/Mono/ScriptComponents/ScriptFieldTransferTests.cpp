@@ -9,7 +9,7 @@
 #include "Runtime/Mono/ScriptInstanceTransfer.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "ScriptComponentFixture.h"

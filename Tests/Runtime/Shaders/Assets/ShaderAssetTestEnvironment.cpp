@@ -3,7 +3,7 @@
 #include "LogCapture.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/ShaderClassRegistration.h"

@@ -18,7 +18,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"

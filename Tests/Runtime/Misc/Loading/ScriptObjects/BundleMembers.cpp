@@ -4,7 +4,7 @@
 
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Misc/Loading/PreloadData.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 
 TextAsset& NewBundleText(const char* name)

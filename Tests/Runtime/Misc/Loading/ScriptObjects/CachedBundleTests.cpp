@@ -22,7 +22,7 @@
 #include "Runtime/Misc/Loading/PreloadManager.h"
 #include "Runtime/Misc/Loading/WWWCached.h"
 #include "Runtime/Misc/Loading/WWWCoroutineWait.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Streaming/BundleCachePaths.h"

@@ -1,7 +1,7 @@
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Scene/TextAsset.h"
 
-#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/UnicodeConversion.h"
 
 namespace
 {
@@ -44,7 +44,7 @@ void TextAsset::AwakeAfterLoad(int awakeMode)
 bool TextAsset::SetScript(const ScriptString& text, bool keepAsIs)
 {
     m_Script = text;
-    if (keepAsIs || IsConvertibleToScriptingString(text.data(), text.size()))
+    if (keepAsIs || IsScriptReadableUTF8(text.data(), text.size()))
         return true;
     m_Script = KeepBytesUpTo126(text);
     return true;

@@ -19,8 +19,8 @@ public:
     // Nothing; the derived assets call it as their first step.
     void AwakeAfterLoad(int awakeMode) override;
 
-    // Stores the text. Unless kept as is, a text the runtime cannot read as UTF-8 keeps only its
-    // bytes up to 126. Always true.
+    // Stores the text. Unless kept as is, a text scripts cannot read as UTF-8
+    // (IsScriptReadableUTF8) keeps only its bytes up to 126. Always true.
     virtual bool SetScript(const ScriptString& text, bool keepAsIs);
     virtual bool SetScriptDefault(const ScriptString& text);
     // Empty for a plain text asset.
