@@ -13,7 +13,6 @@
 #include "Runtime/BaseClasses/WWW.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
-#include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Textures/WebCamTexture.h"
 
 namespace
@@ -28,31 +27,6 @@ AudioClip* NewClip()
     return clip;
 }
 
-void* CreateFilterHook(MonoBehaviour& behaviour)
-{
-    return s_Module.CreateAudioCustomFilter(behaviour);
-}
-
-void DestroyFilterHook(void* filter)
-{
-    AudioCustomFilter* owned = static_cast<AudioCustomFilter*>(filter);
-    TAMSO_DELETE(owned, kMemAudio);
-}
-
-void* FilterDSPHook(void* filter)
-{
-    return s_Module.GetDSPFromAudioCustomFilter(static_cast<AudioCustomFilter*>(filter));
-}
-
-void* FilterDSPCreatingHook(void* filter)
-{
-    return s_Module.GetOrCreateDSPFromCustomFilter(static_cast<AudioCustomFilter*>(filter));
-}
-
-void BypassHook(void* dsp, bool bypass)
-{
-    s_Module.SetBypassOnDSP(static_cast<AudioKit::DSP*>(dsp), bypass);
-}
 }
 
 void AudioModule::SetPause(bool paused)
@@ -142,6 +116,11 @@ void AudioModule::SetBypassOnDSP(AudioKit::DSP* dsp, bool bypass)
         dsp->SetBypass(bypass);
 }
 
+void AudioModule::DestroyAudioCustomFilter(AudioCustomFilter* filter)
+{
+    TAMSO_DELETE(filter, kMemAudio);
+}
+
 void AudioModule::AwakeFromLoadAudioManager(int mode)
 {
     if (AudioManager* manager = GetAudioManagerPtr())
@@ -170,13 +149,6 @@ void RegisterAudioModule(ModuleRegistry& registry)
 {
     registry.RegisterModule({&RegisterAudioClasses, [] {}});
     SetIAudio(&s_Module);
-    ScriptComponentHooks hooks = GetScriptComponentHooks();
-    hooks.createAudioFilter = &CreateFilterHook;
-    hooks.destroyAudioFilter = &DestroyFilterHook;
-    hooks.getAudioFilterDSP = &FilterDSPHook;
-    hooks.getOrCreateAudioFilterDSP = &FilterDSPCreatingHook;
-    hooks.setDSPBypass = &BypassHook;
-    SetScriptComponentHooks(hooks);
 }
 
 void InstallAudioModule()

@@ -23,6 +23,7 @@ public:
     AudioKit::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) override;
     void SetBypassOnDSP(AudioKit::DSP* dsp, bool bypass) override;
     void AwakeFromLoadAudioManager(int mode) override;
+    void DestroyAudioCustomFilter(AudioCustomFilter* filter) override;
 };
 
 // Gives the engine class list the implementations of the audio classes built so far.

@@ -36,11 +36,13 @@ public:
     virtual AudioClip* CreateAudioClipOGGFromWWW(WWW& download) = 0;
     virtual bool IsFormatSupportedByPlatform(const char* extension) = 0;
     virtual AudioKit::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter) = 0;
-    // The caller owns the filter.
+    // The caller owns the filter, and gives it back with DestroyAudioCustomFilter: the core does
+    // not see the filter's class.
     virtual AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour& behaviour) = 0;
     virtual AudioKit::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) = 0;
     virtual void SetBypassOnDSP(AudioKit::DSP* dsp, bool bypass) = 0;
     virtual void AwakeFromLoadAudioManager(int mode) = 0;
+    virtual void DestroyAudioCustomFilter(AudioCustomFilter* filter) = 0;
 
 protected:
     ~IAudio() = default;

@@ -85,16 +85,22 @@ bool RenderManagerWindowRect(Rectf& rect)
     return true;
 }
 
-void AddImageFilterToCamera(Tamso::Component& camera, Object& component, ScriptComponentHooks::ImageFilter filter,
-                            bool transformsToLDR, bool opaque)
+// The script components' image filters on their cameras.
+class ScriptImageFilters final : public IScriptImageFilters
 {
-    static_cast<Camera&>(camera).AddImageFilter({&component, filter, transformsToLDR, opaque});
-}
+public:
+    void AddImageFilter(Tamso::Component& camera, Object& component, ImageFilter filter, bool transformsToLDR,
+                        bool opaque) override
+    {
+        static_cast<Camera&>(camera).AddImageFilter({&component, filter, transformsToLDR, opaque});
+    }
+    void RemoveImageFilter(Tamso::Component& camera, Object& component, ImageFilter filter) override
+    {
+        static_cast<Camera&>(camera).RemoveImageFilter({&component, filter, false, false});
+    }
+};
 
-void RemoveImageFilterFromCamera(Tamso::Component& camera, Object& component, ScriptComponentHooks::ImageFilter filter)
-{
-    static_cast<Camera&>(camera).RemoveImageFilter({&component, filter, false, false});
-}
+ScriptImageFilters s_ScriptImageFilters;
 
 bool CurrentCameraPixelSize(int& width, int& height)
 {
@@ -133,10 +139,7 @@ void Camera::InitializeClass()
     RenderTextureServices& services = GetRenderTextureServices();
     services.getWindowRect = &RenderManagerWindowRect;
     services.getCurrentCameraPixelSize = &CurrentCameraPixelSize;
-    ScriptComponentHooks hooks = GetScriptComponentHooks();
-    hooks.addImageFilter = &AddImageFilterToCamera;
-    hooks.removeImageFilter = &RemoveImageFilterFromCamera;
-    SetScriptComponentHooks(hooks);
+    SetIScriptImageFilters(&s_ScriptImageFilters);
     InstallSceneLighting();
 }
 

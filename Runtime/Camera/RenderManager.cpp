@@ -26,18 +26,18 @@ void RemoveID(RenderManager::CameraList& list, int instanceID)
     list.remove(instanceID);
 }
 
-void AddToRenderObjectList(ListNode<MonoBehaviour>& node)
+// The script components' OnRenderObject list.
+class ScriptRenderObjectList final : public IScriptRenderObjectList
 {
-    if (s_RenderManager != nullptr)
-        s_RenderManager->AddOnRenderObject(node);
-}
+public:
+    void AddToRenderObjectList(ListNode<MonoBehaviour>& node) override
+    {
+        if (s_RenderManager != nullptr)
+            s_RenderManager->AddOnRenderObject(node);
+    }
+};
 
-void InstallRenderObjectHook(bool install)
-{
-    ScriptComponentHooks hooks = GetScriptComponentHooks();
-    hooks.addToRenderObjectList = install ? &AddToRenderObjectList : nullptr;
-    SetScriptComponentHooks(hooks);
-}
+ScriptRenderObjectList s_ScriptRenderObjectList;
 }
 
 RenderManager::RenderManager() = default;
@@ -221,12 +221,12 @@ void InitializeRenderManager()
 {
     s_RenderManager = TAMSO_NEW(RenderManager, kMemNewDelete)();
     SetIRenderManager(s_RenderManager);
-    InstallRenderObjectHook(true);
+    SetIScriptRenderObjectList(&s_ScriptRenderObjectList);
 }
 
 int CleanupRenderManager()
 {
-    InstallRenderObjectHook(false);
+    SetIScriptRenderObjectList(nullptr);
     if (GetIRenderManager() == s_RenderManager)
         SetIRenderManager(nullptr);
     TAMSO_DELETE(s_RenderManager, kMemNewDelete);

@@ -22,7 +22,7 @@ OwnedPtr<GUIState, kMemManager> s_State;
 
 ObjectGUIState& ObjectStateOf(MonoBehaviour& script)
 {
-    return *static_cast<ObjectGUIState*>(script.GetGUIState());
+    return *script.GetGUIState();
 }
 
 // Runs a script's pass; true when it used the event.
@@ -31,67 +31,49 @@ bool RunPass(MonoBehaviour& script, int layoutMode)
     return script.DoGUI(layoutMode, kDefaultSkin);
 }
 
-// The script components' GUI hooks: each component's control-ID state, and the pass around its
-// OnGUI. A pass saves the object state of an enclosing pass and gives it back at its end.
-void* CreateObjectState()
+// The script components' GUI: each component's control-ID state, and the pass around its OnGUI.
+// A pass saves the object state of an enclosing pass and gives it back at its end.
+class ScriptGUI final : public IScriptGUI
 {
-    return TAMSO_NEW(ObjectGUIState, kMemManager)();
-}
+public:
+    void AddToGUIList(ListNode<MonoBehaviour>& node) override { GetGUIManager().AddGUIScript(node); }
+    ObjectGUIState* CreateGUIState() override { return TAMSO_NEW(ObjectGUIState, kMemManager)(); }
+    void DestroyGUIState(ObjectGUIState* state) override { TAMSO_DELETE(state, kMemManager); }
 
-void DestroyObjectState(void* state)
-{
-    TAMSO_DELETE(static_cast<ObjectGUIState*>(state), kMemManager);
-}
+    ObjectGUIState* BeginGUIPass(ObjectGUIState* componentState) override
+    {
+        GUIState& state = GetGUIState();
+        ObjectGUIState* const saved = state.GetCurrentObjectState();
+        state.GetClipState().BeginOnGUI(state.GetEvent());
+        if (componentState != nullptr)
+            state.BeginOnGUI(*componentState);
+        return saved;
+    }
 
-void* BeginScriptPass(void* componentState)
-{
-    GUIState& state = GetGUIState();
-    ObjectGUIState* const saved = state.GetCurrentObjectState();
-    state.GetClipState().BeginOnGUI(state.GetEvent());
-    if (componentState != nullptr)
-        state.BeginOnGUI(*static_cast<ObjectGUIState*>(componentState));
-    return saved;
-}
+    void EndGUIPass(ObjectGUIState* savedState) override
+    {
+        GUIState& state = GetGUIState();
+        state.EndOnGUI();
+        state.GetClipState().EndOnGUI(state.GetEvent());
+        state.SetCurrentObjectState(savedState);
+    }
 
-void EndScriptPass(void* savedState)
-{
-    GUIState& state = GetGUIState();
-    state.EndOnGUI();
-    state.GetClipState().EndOnGUI(state.GetEvent());
-    state.SetCurrentObjectState(static_cast<ObjectGUIState*>(savedState));
-}
+    void EndGUIPassThroughException(ObjectGUIState* savedState) override
+    {
+        GUIState& state = GetGUIState();
+        state.GetClipState().EndThroughException();
+        state.EndOnGUI();
+        state.SetCurrentObjectState(savedState);
+    }
 
-void EndScriptPassThroughException(void* savedState)
-{
-    GUIState& state = GetGUIState();
-    state.GetClipState().EndThroughException();
-    state.EndOnGUI();
-    state.SetCurrentObjectState(static_cast<ObjectGUIState*>(savedState));
-}
+    int GetCurrentEventType() const override
+    {
+        const GUIState* const state = GetGUIStatePtr();
+        return state != nullptr ? state->GetEvent().type : kGUIIgnore;
+    }
+};
 
-int CurrentEventType()
-{
-    const GUIState* const state = GetGUIStatePtr();
-    return state != nullptr ? state->GetEvent().type : kGUIIgnore;
-}
-
-void AddScript(ListNode<MonoBehaviour>& node)
-{
-    GetGUIManager().AddGUIScript(node);
-}
-
-void InstallScriptHooks(bool install)
-{
-    ScriptComponentHooks hooks = GetScriptComponentHooks();
-    hooks.addToGUIList = install ? &AddScript : nullptr;
-    hooks.createGUIState = install ? &CreateObjectState : nullptr;
-    hooks.destroyGUIState = install ? &DestroyObjectState : nullptr;
-    hooks.beginGUIState = install ? &BeginScriptPass : nullptr;
-    hooks.endGUIState = install ? &EndScriptPass : nullptr;
-    hooks.endGUIStateThroughException = install ? &EndScriptPassThroughException : nullptr;
-    hooks.currentEventType = install ? &CurrentEventType : nullptr;
-    SetScriptComponentHooks(hooks);
-}
+ScriptGUI s_ScriptGUI;
 
 // A modal window shown: in the state during an event, kept by the manager between events.
 bool HasModalWindow()
@@ -309,7 +291,7 @@ void InitGUIManager()
     s_Manager = TAMSO_NEW_OWNED(GUIManager, kMemManager)();
     s_State = TAMSO_NEW_OWNED(GUIState, kMemManager)();
     GUIState::GetSharedIDs() = GUISharedIDs();
-    InstallScriptHooks(true);
+    SetIScriptGUI(&s_ScriptGUI);
     SetGUIModalWindowHook(&HasModalWindow);
 }
 
@@ -317,7 +299,7 @@ void CleanupGUIManager()
 {
     if (s_Manager == nullptr)
         return;
-    InstallScriptHooks(false);
+    SetIScriptGUI(nullptr);
     SetGUIModalWindowHook(nullptr);
     s_State.reset();
     s_Manager.reset();

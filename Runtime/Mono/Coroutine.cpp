@@ -19,7 +19,8 @@ const int kNextFrameMode = kDelayedCallAfterUpdate | kDelayedCallNextFrame;
 const int kFixedStepMode = kDelayedCallFixedStep;
 const int kEndOfFrameMode = kDelayedCallEndOfFrame;
 
-CoroutineWaitServices s_WaitServices = {};
+ICoroutineOperationWaits* s_OperationWaits = nullptr;
+ICoroutineDownloadWaits* s_DownloadWaits = nullptr;
 
 // The managed Coroutine object is finalized on the runtime's finalizer thread: the hand-over of
 // a finished record between it and the main thread happens under this lock.
@@ -66,13 +67,6 @@ T FirstField(ScriptingObjectPtr object)
     return value;
 }
 
-bool HasOperationServices()
-{
-    const CoroutineWaitServices& s = s_WaitServices;
-    return s.isOperationDone != nullptr && s.hasCoroutineCallback != nullptr && s.setCoroutineCallback != nullptr &&
-           s.retainOperation != nullptr && s.releaseOperation != nullptr;
-}
-
 void WaitForCoroutine(Coroutine& coroutine, Coroutine* other)
 {
     if (other == nullptr)
@@ -94,15 +88,15 @@ void WaitForCoroutine(Coroutine& coroutine, Coroutine* other)
     coroutine.waitingOn = other;
 }
 
-void WaitForOperation(Coroutine& coroutine, void* operation)
+void WaitForOperation(Coroutine& coroutine, AsyncOperation& operation)
 {
     ++coroutine.refCount;
-    if (s_WaitServices.isOperationDone(operation))
+    if (s_OperationWaits->IsOperationDone(operation))
     {
         ScheduleContinuation(coroutine, 0.0f, kNextFrameMode);
         return;
     }
-    if (s_WaitServices.hasCoroutineCallback(operation))
+    if (s_OperationWaits->HasWaitingCoroutine(operation))
     {
         ErrorStringWithID("This asynchronous operation is already being yielded from another coroutine. An asynchronous "
                           "operation can only be yielded once.",
@@ -110,9 +104,9 @@ void WaitForOperation(Coroutine& coroutine, void* operation)
         ScheduleContinuation(coroutine, 0.0f, kNextFrameMode);
         return;
     }
-    s_WaitServices.setCoroutineCallback(operation, &ContinueCoroutine, coroutine.behaviour, &coroutine, &ReleaseCoroutine);
-    coroutine.asyncOperation = operation;
-    s_WaitServices.retainOperation(operation);
+    s_OperationWaits->ResumeWhenDone(operation, coroutine);
+    coroutine.asyncOperation = &operation;
+    s_OperationWaits->RetainOperation(operation);
 }
 
 void HandleCoroutineYield(Coroutine& coroutine, ScriptingObjectPtr yielded)
@@ -141,18 +135,18 @@ void HandleCoroutineYield(Coroutine& coroutine, ScriptingObjectPtr yielded)
     }
     if (IsInstanceOf(klass, common.www))
     {
-        void* download = FirstField<void*>(yielded);
-        if (download == nullptr || s_WaitServices.scheduleCoroutineResume == nullptr)
+        WWW* const download = FirstField<WWW*>(yielded);
+        if (download == nullptr || s_DownloadWaits == nullptr)
             return;
         ++coroutine.refCount;
-        s_WaitServices.scheduleCoroutineResume(download, &ContinueCoroutine, coroutine.behaviour, &coroutine, &ReleaseCoroutine);
+        s_DownloadWaits->ResumeWhenDownloaded(*download, coroutine);
         return;
     }
-    if (IsInstanceOf(klass, common.asyncOperation) && HasOperationServices())
+    if (IsInstanceOf(klass, common.asyncOperation) && s_OperationWaits != nullptr)
     {
-        if (void* operation = FirstField<void*>(yielded))
+        if (AsyncOperation* const operation = FirstField<AsyncOperation*>(yielded))
         {
-            WaitForOperation(coroutine, operation);
+            WaitForOperation(coroutine, *operation);
             return;
         }
     }
@@ -204,14 +198,24 @@ void RunCoroutineStep(Coroutine& coroutine)
 }
 }
 
-void SetCoroutineWaitServices(const CoroutineWaitServices& services)
+ICoroutineOperationWaits* GetICoroutineOperationWaits()
 {
-    s_WaitServices = services;
+    return s_OperationWaits;
 }
 
-const CoroutineWaitServices& GetCoroutineWaitServices()
+void SetICoroutineOperationWaits(ICoroutineOperationWaits* waits)
 {
-    return s_WaitServices;
+    s_OperationWaits = waits;
+}
+
+ICoroutineDownloadWaits* GetICoroutineDownloadWaits()
+{
+    return s_DownloadWaits;
+}
+
+void SetICoroutineDownloadWaits(ICoroutineDownloadWaits* waits)
+{
+    s_DownloadWaits = waits;
 }
 
 Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator, ScriptingMethod* method)
@@ -306,10 +310,10 @@ void ReleaseCoroutine(void* userData)
         coroutine->waitingOn = nullptr;
     }
     coroutine->listNode.RemoveFromList();
-    if (void* operation = coroutine->asyncOperation)
+    if (AsyncOperation* const operation = coroutine->asyncOperation; operation != nullptr && s_OperationWaits != nullptr)
     {
-        s_WaitServices.setCoroutineCallback(operation, nullptr, nullptr, nullptr, nullptr);
-        s_WaitServices.releaseOperation(operation);
+        s_OperationWaits->ForgetWaitingCoroutine(*operation);
+        s_OperationWaits->ReleaseOperation(*operation);
         coroutine->asyncOperation = nullptr;
     }
     ScriptingGCHandleFree(coroutine->handle);

@@ -6,8 +6,10 @@
 #include "Runtime/Mono/ScriptingHandles.h"
 #include "Runtime/Scene/IntrusiveList.h"
 
+class AsyncOperation;
 class MonoBehaviour;
 class Object;
+class WWW;
 struct ScriptingMethod;
 
 // One coroutine of a script component: a managed enumerator stepped with MoveNext, whose Current
@@ -32,7 +34,7 @@ struct Coroutine
     // The coroutine waiting for this one to finish, and the one this one waits for.
     Coroutine* waiter = nullptr;
     Coroutine* waitingOn = nullptr;
-    void* asyncOperation = nullptr;
+    AsyncOperation* asyncOperation = nullptr;
 
     bool IsInList() const { return listNode.IsInList(); }
 };
@@ -56,24 +58,45 @@ void StopCoroutineRecord(Coroutine* coroutine);
 // Whether the record was made by a method of that name (a C string).
 bool CoroutineHasMethodName(void* coroutine, void* name);
 
-// What coroutines wait on in the loading and download code, installed by that code; while a
-// service is missing a yield of its kind waits one frame.
-struct CoroutineWaitServices
+// What a coroutine that yields one of the player's asynchronous operations (the native object of a
+// managed AsyncOperation) waits on; the loading code registers it at start-up. While none is
+// registered such a yield waits one frame.
+class ICoroutineOperationWaits
 {
-    // Asynchronous operations: the native pointer of a managed AsyncOperation.
-    bool (*isOperationDone)(void* operation);
-    bool (*hasCoroutineCallback)(void* operation);
-    void (*setCoroutineCallback)(void* operation, DelayedFunction* callback, Object* behaviour, void* userData,
-                                 CleanupUserData* cleanup);
-    void (*retainOperation)(void* operation);
-    void (*releaseOperation)(void* operation);
+public:
+    virtual bool IsOperationDone(AsyncOperation& operation) = 0;
+    // Whether another coroutine already waits for the operation.
+    virtual bool HasWaitingCoroutine(AsyncOperation& operation) = 0;
+    // When the operation completes it continues the coroutine (ContinueCoroutine) while the
+    // coroutine's behaviour exists, then gives the continuation's reference back (ReleaseCoroutine).
+    virtual void ResumeWhenDone(AsyncOperation& operation, Coroutine& coroutine) = 0;
+    // Empties the operation's slot without continuing anything.
+    virtual void ForgetWaitingCoroutine(AsyncOperation& operation) = 0;
+    virtual void RetainOperation(AsyncOperation& operation) = 0;
+    virtual void ReleaseOperation(AsyncOperation& operation) = 0;
 
-    // Downloads: the native pointer of a managed WWW. The poll is a per-frame delayed call of the
-    // behaviour with the check below; its user data names the waiting coroutine.
-    void (*scheduleCoroutineResume)(void* download, DelayedFunction* continuation, Object* behaviour, void* coroutine,
-                                    CleanupUserData* cleanup);
-    DelayedFunction* downloadCheck;
-    void* (*coroutineOfDownloadCheck)(void* checkUserData);
+protected:
+    ~ICoroutineOperationWaits() = default;
 };
-void SetCoroutineWaitServices(const CoroutineWaitServices& services);
-const CoroutineWaitServices& GetCoroutineWaitServices();
+
+// What a coroutine that yields a download (the native object of a managed WWW) waits on; the
+// download code registers it at start-up. While none is registered such a yield ends the step
+// without a continuation.
+class ICoroutineDownloadWaits
+{
+public:
+    // A per-frame poll of the coroutine's behaviour continues it once the download is done; the
+    // poll holds the continuation's reference and a reference to the download.
+    virtual void ResumeWhenDownloaded(WWW& download, Coroutine& coroutine) = 0;
+    // Ends the polls of the behaviour's coroutines made by a method of that name; every poll of
+    // the behaviour without a name.
+    virtual void CancelDownloadPolls(int behaviourInstanceID, const char* methodName) = 0;
+
+protected:
+    ~ICoroutineDownloadWaits() = default;
+};
+
+ICoroutineOperationWaits* GetICoroutineOperationWaits();
+void SetICoroutineOperationWaits(ICoroutineOperationWaits* waits);
+ICoroutineDownloadWaits* GetICoroutineDownloadWaits();
+void SetICoroutineDownloadWaits(ICoroutineDownloadWaits* waits);

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -54,11 +55,10 @@ MonoBehaviour::~MonoBehaviour()
         ReleaseScriptInstance();
         StopAllCoroutines();
     }
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-    if (m_GUIState != nullptr && hooks.destroyGUIState != nullptr)
-        hooks.destroyGUIState(m_GUIState);
-    if (m_AudioFilter != nullptr && hooks.destroyAudioFilter != nullptr)
-        hooks.destroyAudioFilter(m_AudioFilter);
+    if (IScriptGUI* gui = GetIScriptGUI(); m_GUIState != nullptr && gui != nullptr)
+        gui->DestroyGUIState(m_GUIState);
+    if (IAudio* audio = GetIAudio(); m_AudioFilter != nullptr && audio != nullptr)
+        audio->DestroyAudioCustomFilter(m_AudioFilter);
 }
 
 // The engine data (the script reference and the name), then the serialized fields of the managed
@@ -331,11 +331,10 @@ void MonoBehaviour::AddToBehaviourManagers()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, executionOrder);
     if (GetMethod(kLateUpdateSlot) != nullptr)
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, executionOrder);
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-    if (GetMethod(kRenderObjectSlot) != nullptr && hooks.addToRenderObjectList != nullptr)
-        hooks.addToRenderObjectList(m_RenderNode);
-    if (GetMethod(kGUISlot) != nullptr && hooks.addToGUIList != nullptr)
-        hooks.addToGUIList(m_GUINode);
+    if (IScriptRenderObjectList* list = GetIScriptRenderObjectList(); GetMethod(kRenderObjectSlot) != nullptr && list != nullptr)
+        list->AddToRenderObjectList(m_RenderNode);
+    if (IScriptGUI* gui = GetIScriptGUI(); GetMethod(kGUISlot) != nullptr && gui != nullptr)
+        gui->AddToGUIList(m_GUINode);
 }
 
 Tamso::Component* MonoBehaviour::GetCamera() const
@@ -348,22 +347,21 @@ void MonoBehaviour::AddImageFilterToCamera()
 {
     ScriptingMethod* renderImage = GetMethod(kRenderImageFilterSlot);
     Tamso::Component* camera = renderImage != nullptr ? GetCamera() : nullptr;
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-    if (camera == nullptr || hooks.addImageFilter == nullptr)
+    IScriptImageFilters* const filters = GetIScriptImageFilters();
+    if (camera == nullptr || filters == nullptr)
         return;
     const CommonScriptingClasses& common = GetMonoManager().GetCommonClasses();
     const bool transformsToLDR = common.imageEffectTransformsToLDR != nullptr &&
                                  ScriptingMethodHasAttribute(renderImage, common.imageEffectTransformsToLDR);
     const bool opaque = common.imageEffectOpaque != nullptr && ScriptingMethodHasAttribute(renderImage, common.imageEffectOpaque);
-    hooks.addImageFilter(*camera, *this, &MonoBehaviour::RenderImageFilter, transformsToLDR, opaque);
+    filters->AddImageFilter(*camera, *this, &MonoBehaviour::RenderImageFilter, transformsToLDR, opaque);
 }
 
 void MonoBehaviour::RemoveImageFilterFromCamera()
 {
     Tamso::Component* camera = GetMethod(kRenderImageFilterSlot) != nullptr ? GetCamera() : nullptr;
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-    if (camera != nullptr && hooks.removeImageFilter != nullptr)
-        hooks.removeImageFilter(*camera, *this, &MonoBehaviour::RenderImageFilter);
+    if (IScriptImageFilters* filters = GetIScriptImageFilters(); camera != nullptr && filters != nullptr)
+        filters->RemoveImageFilter(*camera, *this, &MonoBehaviour::RenderImageFilter);
 }
 
 void MonoBehaviour::RemoveFromManager()
@@ -446,38 +444,36 @@ void MonoBehaviour::CallOnRenderObject()
     CallUpdateMethod(kRenderObjectSlot);
 }
 
-void* MonoBehaviour::GetGUIState()
+ObjectGUIState* MonoBehaviour::GetGUIState()
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-    if (m_GUIState == nullptr && hooks.createGUIState != nullptr)
-        m_GUIState = hooks.createGUIState();
+    if (IScriptGUI* gui = GetIScriptGUI(); m_GUIState == nullptr && gui != nullptr)
+        m_GUIState = gui->CreateGUIState();
     return m_GUIState;
 }
 
-void* MonoBehaviour::GetOrCreateFilterDSP()
+AudioKit::DSP* MonoBehaviour::GetOrCreateFilterDSP()
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-    if (hooks.createAudioFilter == nullptr)
+    IAudio* const audio = GetIAudio();
+    if (audio == nullptr)
         return nullptr;
     if (m_AudioFilter == nullptr && GetMethod(kAudioFilterReadSlot) != nullptr && IsGameObjectActive())
-        m_AudioFilter = hooks.createAudioFilter(*this);
-    if (m_AudioFilter != nullptr && hooks.getOrCreateAudioFilterDSP != nullptr)
-        return hooks.getOrCreateAudioFilterDSP(m_AudioFilter);
+        m_AudioFilter = audio->CreateAudioCustomFilter(*this);
+    if (m_AudioFilter != nullptr)
+        return audio->GetOrCreateDSPFromCustomFilter(m_AudioFilter);
     return GetFilterDSP();
 }
 
-void* MonoBehaviour::GetFilterDSP() const
+AudioKit::DSP* MonoBehaviour::GetFilterDSP() const
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-    return m_AudioFilter != nullptr && hooks.getAudioFilterDSP != nullptr ? hooks.getAudioFilterDSP(m_AudioFilter) : nullptr;
+    IAudio* const audio = GetIAudio();
+    return m_AudioFilter != nullptr && audio != nullptr ? audio->GetDSPFromAudioCustomFilter(m_AudioFilter) : nullptr;
 }
 
 void MonoBehaviour::SetFilterBypass(bool bypass)
 {
-    void* dsp = GetOrCreateFilterDSP();
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-    if (dsp != nullptr && hooks.setDSPBypass != nullptr)
-        hooks.setDSPBypass(dsp, bypass);
+    AudioKit::DSP* const dsp = GetOrCreateFilterDSP();
+    if (IAudio* audio = GetIAudio(); dsp != nullptr && audio != nullptr)
+        audio->SetBypassOnDSP(dsp, bypass);
 }
 
 ScriptingArrayPtr MonoBehaviour::GetRequiredComponents() const

@@ -8,9 +8,15 @@
 #include "Runtime/Scene/IntrusiveList.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class AudioCustomFilter;
 class MonoScript;
 struct Coroutine;
 struct MessageData;
+struct ObjectGUIState;
+namespace AudioKit
+{
+class DSP;
+}
 
 // The component that carries a script (class 114): it ties one native component to one managed
 // instance of a script class (the component's managed wrapper), keeps the slots of the script's
@@ -97,7 +103,7 @@ public:
     bool GetUseGUILayout() const { return m_UseGUILayout; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
     // Created on first use; null without the GUI subsystem.
-    void* GetGUIState();
+    ObjectGUIState* GetGUIState();
 
     // The engine-message handler of class 114: the method in the message's slot.
     static void HandleNotifyMessage(Object* component, int messageIndex, MessageData& data);
@@ -116,8 +122,8 @@ public:
     CoroutineList& GetCoroutines() { return m_ActiveCoroutines; }
 
     // The script audio filter of OnAudioFilterRead.
-    void* GetOrCreateFilterDSP();
-    void* GetFilterDSP() const;
+    AudioKit::DSP* GetOrCreateFilterDSP();
+    AudioKit::DSP* GetFilterDSP() const;
     void SetFilterBypass(bool bypass);
 
     // The managed System.Type array of the components the script class requires, or null.
@@ -154,12 +160,12 @@ private:
     BehaviourListNode m_LateUpdateNode{this};
     ScriptNode m_GUINode{this};
     ScriptNode m_RenderNode{this};
-    void* m_GUIState = nullptr;
+    ObjectGUIState* m_GUIState = nullptr;
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_UseGUILayout = true;
     bool m_IsDestroying = false;
-    void* m_AudioFilter = nullptr;
+    AudioCustomFilter* m_AudioFilter = nullptr;
 };
 
 // The required-component types a script class declares, from the managed attribute helper.

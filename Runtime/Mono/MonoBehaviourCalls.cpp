@@ -315,10 +315,10 @@ bool MonoBehaviour::DoGUI(int layoutMode, int skinMode)
     if (GetInstance() == nullptr)
         return false;
 
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-    void* const componentState = GetGUIState();
-    void* const savedState = hooks.beginGUIState != nullptr ? hooks.beginGUIState(componentState) : nullptr;
-    const auto eventUsed = [&hooks] { return hooks.currentEventType != nullptr && hooks.currentEventType() == kUsedEventType; };
+    IScriptGUI* const guiPass = GetIScriptGUI();
+    ObjectGUIState* const componentState = GetGUIState();
+    ObjectGUIState* const savedState = guiPass != nullptr ? guiPass->BeginGUIPass(componentState) : nullptr;
+    const auto eventUsed = [guiPass] { return guiPass != nullptr && guiPass->GetCurrentEventType() == kUsedEventType; };
     const CommonScriptingClasses& common = GetMonoManager().GetCommonClasses();
 
     ScriptingInvocation begin(common.beginGUI);
@@ -339,8 +339,8 @@ bool MonoBehaviour::DoGUI(int layoutMode, int skinMode)
     {
         void* arguments[] = {AsMono(exception)};
         ScriptingObjectPtr exitSignal = CallStaticMethodByClassName("GUIUtility", "EndGUIFromException", arguments);
-        if (hooks.endGUIStateThroughException != nullptr)
-            hooks.endGUIStateThroughException(savedState);
+        if (guiPass != nullptr)
+            guiPass->EndGUIPassThroughException(savedState);
         if (IsScriptingBoxedTrue(exitSignal))
             return eventUsed();
         LogScriptingException(exception, GetInstanceID(), "");
@@ -352,7 +352,7 @@ bool MonoBehaviour::DoGUI(int layoutMode, int skinMode)
     end.arguments.AddInt(layoutMode);
     if (end.method != nullptr)
         end.InvokeDefault();
-    if (hooks.endGUIState != nullptr)
-        hooks.endGUIState(savedState);
+    if (guiPass != nullptr)
+        guiPass->EndGUIPass(savedState);
     return eventUsed();
 }

@@ -14,14 +14,6 @@ bool IsActiveGameObject(const Tamso::GameObject* gameObject)
 {
     return gameObject != nullptr && gameObject->IsActive();
 }
-
-// A download poll's waiting coroutine was made by a method of that name.
-bool DownloadPollHasMethodName(void* checkUserData, void* name)
-{
-    const CoroutineWaitServices& services = GetCoroutineWaitServices();
-    return services.coroutineOfDownloadCheck != nullptr &&
-           CoroutineHasMethodName(services.coroutineOfDownloadCheck(checkUserData), name);
-}
 }
 
 Coroutine* MonoBehaviour::StartCoroutineFromReturnValue(ScriptingMethod* method, ScriptingObjectPtr returned)
@@ -70,8 +62,8 @@ void MonoBehaviour::StopCoroutineByName(const char* name)
 {
     void* const userData = const_cast<char*>(name);
     CancelScriptDelayedCalls(GetInstanceID(), &ContinueCoroutine, &CoroutineHasMethodName, userData);
-    if (DelayedFunction* downloadCheck = GetCoroutineWaitServices().downloadCheck)
-        CancelScriptDelayedCalls(GetInstanceID(), downloadCheck, &DownloadPollHasMethodName, userData);
+    if (ICoroutineDownloadWaits* downloads = GetICoroutineDownloadWaits())
+        downloads->CancelDownloadPolls(GetInstanceID(), name);
 
     for (ListNode<Coroutine>* node = m_ActiveCoroutines.End()->GetPrev(); node != m_ActiveCoroutines.End();
          node = node->GetPrev())
@@ -89,8 +81,8 @@ void MonoBehaviour::StopAllCoroutines()
     if (m_ActiveCoroutines.Empty())
         return;
     CancelScriptDelayedCalls(GetInstanceID(), &ContinueCoroutine, nullptr, nullptr);
-    if (DelayedFunction* downloadCheck = GetCoroutineWaitServices().downloadCheck)
-        CancelScriptDelayedCalls(GetInstanceID(), downloadCheck, nullptr, nullptr);
+    if (ICoroutineDownloadWaits* downloads = GetICoroutineDownloadWaits())
+        downloads->CancelDownloadPolls(GetInstanceID(), nullptr);
     while (!m_ActiveCoroutines.Empty())
         StopCoroutineRecord(m_ActiveCoroutines.Front()->GetOwner());
 }

@@ -2,15 +2,14 @@
 
 namespace
 {
-ScriptComponentHooks s_Hooks = {};
+IScriptRenderObjectList* s_RenderObjectList = nullptr;
+IScriptImageFilters* s_ImageFilters = nullptr;
+IScriptGUI* s_GUI = nullptr;
 }
 
-void SetScriptComponentHooks(const ScriptComponentHooks& hooks)
-{
-    s_Hooks = hooks;
-}
-
-const ScriptComponentHooks& GetScriptComponentHooks()
-{
-    return s_Hooks;
-}
+IScriptRenderObjectList* GetIScriptRenderObjectList() { return s_RenderObjectList; }
+void SetIScriptRenderObjectList(IScriptRenderObjectList* list) { s_RenderObjectList = list; }
+IScriptImageFilters* GetIScriptImageFilters() { return s_ImageFilters; }
+void SetIScriptImageFilters(IScriptImageFilters* filters) { s_ImageFilters = filters; }
+IScriptGUI* GetIScriptGUI() { return s_GUI; }
+void SetIScriptGUI(IScriptGUI* gui) { s_GUI = gui; }

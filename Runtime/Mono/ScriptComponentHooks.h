@@ -1,50 +1,69 @@
 #pragma once
 
-#include "Runtime/Mono/ScriptingHandles.h"
 #include "Runtime/Scene/IntrusiveList.h"
 
 class MonoBehaviour;
 class Object;
+struct ObjectGUIState;
 namespace Tamso
 {
 class Component;
 }
 
-// What script components use of the subsystems built above the scripting host: the render and
-// GUI managers' lists, camera image filters, the audio module, the immediate-mode GUI state and
-// the physics modules' collision records. Each subsystem installs its hooks; a hook left null
-// means the subsystem is absent and the script component skips that step.
-struct ScriptComponentHooks
+// What script components use of the subsystems built above the scripting host: each subsystem
+// registers its interface when it starts (as a physics world takes its contact listener), and
+// removes it with null when it stops. An interface not registered means the subsystem is absent,
+// and the component skips that step. The audio module's part, the script filters of
+// OnAudioFilterRead, is its module interface IAudio (Runtime/BaseClasses/ModuleInterfaces.h).
+
+// The render manager's OnRenderObject list; the component unlinks its node itself.
+class IScriptRenderObjectList
 {
-    // The render manager's OnRenderObject list and the GUI manager's OnGUI list; the component
-    // unlinks its node itself.
-    void (*addToRenderObjectList)(ListNode<MonoBehaviour>& node);
-    void (*addToGUIList)(ListNode<MonoBehaviour>& node);
+public:
+    virtual void AddToRenderObjectList(ListNode<MonoBehaviour>& node) = 0;
 
-    // A camera's image filters: the filter is called with (component, source, destination).
-    typedef void (*ImageFilter)(Object* component, Object* source, Object* destination);
-    void (*addImageFilter)(Tamso::Component& camera, Object& component, ImageFilter filter, bool transformsToLDR, bool opaque);
-    void (*removeImageFilter)(Tamso::Component& camera, Object& component, ImageFilter filter);
-
-    // The audio module's script filter for OnAudioFilterRead, and its DSP: the one it has, or
-    // one made when it has none (after an audio restart released it).
-    void* (*createAudioFilter)(MonoBehaviour& behaviour);
-    void (*destroyAudioFilter)(void* filter);
-    void* (*getAudioFilterDSP)(void* filter);
-    void* (*getOrCreateAudioFilterDSP)(void* filter);
-    void (*setDSPBypass)(void* dsp, bool bypass);
-
-    // The immediate-mode GUI state: a component's own control-ID state, and the GUI pass around
-    // its OnGUI. The begin hook opens the clip stack and makes the component's state current,
-    // returning the state it replaced; the end hooks close the pass (the clip stack checked for
-    // balance, or emptied after an exception) and give the replaced state back.
-    void* (*createGUIState)();
-    void (*destroyGUIState)(void* state);
-    void* (*beginGUIState)(void* componentState);
-    void (*endGUIState)(void* savedState);
-    void (*endGUIStateThroughException)(void* savedState);
-    int (*currentEventType)();
+protected:
+    ~IScriptRenderObjectList() = default;
 };
 
-void SetScriptComponentHooks(const ScriptComponentHooks& hooks);
-const ScriptComponentHooks& GetScriptComponentHooks();
+// A camera's image filters: the filter is called with (component, source, destination).
+class IScriptImageFilters
+{
+public:
+    typedef void (*ImageFilter)(Object* component, Object* source, Object* destination);
+
+    virtual void AddImageFilter(Tamso::Component& camera, Object& component, ImageFilter filter, bool transformsToLDR,
+                                bool opaque) = 0;
+    virtual void RemoveImageFilter(Tamso::Component& camera, Object& component, ImageFilter filter) = 0;
+
+protected:
+    ~IScriptImageFilters() = default;
+};
+
+// The immediate-mode GUI: the GUI manager's OnGUI list (the component unlinks its node itself), a
+// component's own control-ID state, which the component owns, and the GUI pass around its OnGUI.
+// BeginGUIPass opens the clip stack and makes the component's state current, returning the state
+// it replaced; the end calls close the pass (the clip stack checked for balance, or emptied after
+// an exception) and give the replaced state back.
+class IScriptGUI
+{
+public:
+    virtual void AddToGUIList(ListNode<MonoBehaviour>& node) = 0;
+    virtual ObjectGUIState* CreateGUIState() = 0;
+    virtual void DestroyGUIState(ObjectGUIState* state) = 0;
+    virtual ObjectGUIState* BeginGUIPass(ObjectGUIState* componentState) = 0;
+    virtual void EndGUIPass(ObjectGUIState* savedState) = 0;
+    virtual void EndGUIPassThroughException(ObjectGUIState* savedState) = 0;
+    // The type of the event the pass is handling.
+    virtual int GetCurrentEventType() const = 0;
+
+protected:
+    ~IScriptGUI() = default;
+};
+
+IScriptRenderObjectList* GetIScriptRenderObjectList();
+void SetIScriptRenderObjectList(IScriptRenderObjectList* list);
+IScriptImageFilters* GetIScriptImageFilters();
+void SetIScriptImageFilters(IScriptImageFilters* filters);
+IScriptGUI* GetIScriptGUI();
+void SetIScriptGUI(IScriptGUI* gui);

@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/PPtr.h"
 
 AsyncOperation::~AsyncOperation() = default;
@@ -61,22 +62,27 @@ void PreloadManagerOperation::Complete(float progress)
 namespace
 {
 // What a coroutine that yields an operation waits on.
-AsyncOperation* Operation(void* operation)
+class CoroutineOperationWaits final : public ICoroutineOperationWaits
 {
-    return static_cast<AsyncOperation*>(operation);
-}
+public:
+    bool IsOperationDone(AsyncOperation& operation) override { return operation.IsDone(); }
+    bool HasWaitingCoroutine(AsyncOperation& operation) override { return operation.HasCoroutineCallback(); }
+    void ResumeWhenDone(AsyncOperation& operation, Coroutine& coroutine) override
+    {
+        operation.SetCoroutineCallback(&ContinueCoroutine, coroutine.behaviour, &coroutine, &ReleaseCoroutine);
+    }
+    void ForgetWaitingCoroutine(AsyncOperation& operation) override
+    {
+        operation.SetCoroutineCallback(nullptr, nullptr, nullptr, nullptr);
+    }
+    void RetainOperation(AsyncOperation& operation) override { operation.Retain(); }
+    void ReleaseOperation(AsyncOperation& operation) override { operation.Release(); }
+};
+
+CoroutineOperationWaits s_CoroutineOperationWaits;
 }
 
 void InstallCoroutineOperationWaits()
 {
-    CoroutineWaitServices services = GetCoroutineWaitServices();
-    services.isOperationDone = [](void* operation) { return Operation(operation)->IsDone(); };
-    services.hasCoroutineCallback = [](void* operation) { return Operation(operation)->HasCoroutineCallback(); };
-    services.setCoroutineCallback = [](void* operation, DelayedFunction* callback, Object* behaviour, void* userData,
-                                       CleanupUserData* cleanup) {
-        Operation(operation)->SetCoroutineCallback(callback, behaviour, userData, cleanup);
-    };
-    services.retainOperation = [](void* operation) { Operation(operation)->Retain(); };
-    services.releaseOperation = [](void* operation) { Operation(operation)->Release(); };
-    SetCoroutineWaitServices(services);
+    SetICoroutineOperationWaits(&s_CoroutineOperationWaits);
 }

@@ -4,6 +4,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/PPtr.h"
 
 namespace
@@ -51,14 +52,33 @@ void ScheduleDownloadCoroutineResume(WWW& download, DelayedFunction* continuatio
     ScheduleDelayedCall(&CheckDownload, PPtr<Object>(behaviour), 0.0F, wait, -1.0F, &ReleaseDownloadWait, kDownloadCheckMode);
 }
 
+namespace
+{
+// A download poll's waiting coroutine was made by a method of that name.
+bool PollHasMethodName(void* pollUserData, void* methodName)
+{
+    return CoroutineHasMethodName(static_cast<DownloadWait*>(pollUserData)->coroutine, methodName);
+}
+
+// What a coroutine that yields a download waits on.
+class CoroutineDownloadWaits final : public ICoroutineDownloadWaits
+{
+public:
+    void ResumeWhenDownloaded(WWW& download, Coroutine& coroutine) override
+    {
+        ScheduleDownloadCoroutineResume(download, &ContinueCoroutine, coroutine.behaviour, &coroutine, &ReleaseCoroutine);
+    }
+    void CancelDownloadPolls(int behaviourInstanceID, const char* methodName) override
+    {
+        CancelScriptDelayedCalls(behaviourInstanceID, &CheckDownload, methodName != nullptr ? &PollHasMethodName : nullptr,
+                                 const_cast<char*>(methodName));
+    }
+};
+
+CoroutineDownloadWaits s_CoroutineDownloadWaits;
+}
+
 void InstallCoroutineDownloadWaits()
 {
-    CoroutineWaitServices services = GetCoroutineWaitServices();
-    services.scheduleCoroutineResume = [](void* download, DelayedFunction* continuation, Object* behaviour, void* coroutine,
-                                          CleanupUserData* cleanup) {
-        ScheduleDownloadCoroutineResume(*static_cast<WWW*>(download), continuation, behaviour, coroutine, cleanup);
-    };
-    services.downloadCheck = &CheckDownload;
-    services.coroutineOfDownloadCheck = [](void* checkUserData) { return static_cast<DownloadWait*>(checkUserData)->coroutine; };
-    SetCoroutineWaitServices(services);
+    SetICoroutineDownloadWaits(&s_CoroutineDownloadWaits);
 }

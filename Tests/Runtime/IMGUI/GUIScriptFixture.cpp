@@ -13,15 +13,15 @@ NativeGUIScript::NativeGUIScript(std::string scriptName)
 
 bool NativeGUIScript::DoGUI(int, int)
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-    void* const saved = hooks.beginGUIState(GetGUIState());
+    IScriptGUI& gui = *GetIScriptGUI();
+    ObjectGUIState* const saved = gui.BeginGUIPass(GetGUIState());
     GUIState& state = ::GetGUIState();
     seen.push_back(state.GetEvent().type);
     GUIManagerFixture::s_Trace.push_back(name + ":" + std::to_string(state.GetEvent().type));
     if (onGUI)
         onGUI(state, *this);
-    hooks.endGUIState(saved);
-    return hooks.currentEventType() == kGUIUsed;
+    gui.EndGUIPass(saved);
+    return gui.GetCurrentEventType() == kGUIUsed;
 }
 
 GUILogEntries* GUILogEntries::s_Active = nullptr;

@@ -86,6 +86,7 @@ public:
     AudioKit::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter*) override { return nullptr; }
     void SetBypassOnDSP(AudioKit::DSP*, bool) override {}
     void AwakeFromLoadAudioManager(int) override {}
+    void DestroyAudioCustomFilter(AudioCustomFilter*) override {}
 };
 
 TEST(ModuleInterfaces, NullUntilTheSubsystemSetsItsInterface)

@@ -145,12 +145,12 @@ TEST_F(CameraFrame, ScriptHooksReachTheCamerasImageFilters)
 {
     Camera& camera = MakeCamera();
     Tamso::Component& component = AddComponentOfClass(MakeGameObject("Effect"), ClassID(Transform));
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-    ASSERT_NE(hooks.addImageFilter, nullptr);
-    hooks.addImageFilter(camera, component, &RecordFilter, false, true);
+    IScriptImageFilters* const filters = GetIScriptImageFilters();
+    ASSERT_NE(filters, nullptr);
+    filters->AddImageFilter(camera, component, &RecordFilter, false, true);
     ASSERT_EQ(camera.GetRenderLoop().imageFilters.GetOpaqueFilters().size(), 1u);
     EXPECT_EQ(camera.GetRenderLoop().imageFilters.GetOpaqueFilters()[0].component, &component);
-    hooks.removeImageFilter(camera, component, &RecordFilter);
+    filters->RemoveImageFilter(camera, component, &RecordFilter);
     EXPECT_FALSE(camera.GetRenderLoop().imageFilters.HasFilters());
 }
 

@@ -52,6 +52,7 @@ public:
     AudioKit::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter*) override { return nullptr; }
     void SetBypassOnDSP(AudioKit::DSP*, bool) override {}
     void AwakeFromLoadAudioManager(int) override {}
+    void DestroyAudioCustomFilter(AudioCustomFilter*) override {}
 };
 
 // Stands in a manager-context slot of the networking managers.

@@ -242,9 +242,10 @@ struct FakeOperation
     }
 };
 
-FakeOperation& AsOperation(void* operation)
+// The managed objects hold the fakes where the real classes' objects would be.
+FakeOperation& AsFake(AsyncOperation& operation)
 {
-    return *static_cast<FakeOperation*>(operation);
+    return reinterpret_cast<FakeOperation&>(operation);
 }
 
 // A download of the download code and its per-frame poll.
@@ -284,27 +285,51 @@ void ReleasePoll(void* userData)
     delete poll;
 }
 
-const CoroutineWaitServices kFakeServices = {
-    [](void* operation) { return AsOperation(operation).done; },
-    [](void* operation) { return AsOperation(operation).callback != nullptr; },
-    [](void* operation, DelayedFunction* callback, Object* behaviour, void* userData, CleanupUserData* cleanup) {
-        FakeOperation& fake = AsOperation(operation);
-        fake.callback = callback;
-        fake.behaviour = behaviour != nullptr ? behaviour->GetInstanceID() : 0;
-        fake.userData = userData;
-        fake.cleanup = cleanup;
-    },
-    [](void* operation) { ++AsOperation(operation).references; },
-    [](void* operation) { --AsOperation(operation).references; },
-    [](void* download, DelayedFunction* continuation, Object* behaviour, void* coroutine, CleanupUserData* cleanup) {
-        FakeDownload* fake = static_cast<FakeDownload*>(download);
+bool PollHasMethodName(void* poll, void* name)
+{
+    return CoroutineHasMethodName(static_cast<DownloadPoll*>(poll)->coroutine, name);
+}
+
+class FakeWaits final : public ICoroutineOperationWaits, public ICoroutineDownloadWaits
+{
+public:
+    bool IsOperationDone(AsyncOperation& operation) override { return AsFake(operation).done; }
+    bool HasWaitingCoroutine(AsyncOperation& operation) override { return AsFake(operation).callback != nullptr; }
+    void ResumeWhenDone(AsyncOperation& operation, Coroutine& coroutine) override
+    {
+        FakeOperation& fake = AsFake(operation);
+        fake.callback = &ContinueCoroutine;
+        fake.behaviour = coroutine.behaviour != nullptr ? coroutine.behaviour->GetInstanceID() : 0;
+        fake.userData = &coroutine;
+        fake.cleanup = &ReleaseCoroutine;
+    }
+    void ForgetWaitingCoroutine(AsyncOperation& operation) override
+    {
+        FakeOperation& fake = AsFake(operation);
+        fake.callback = nullptr;
+        fake.behaviour = 0;
+        fake.userData = nullptr;
+        fake.cleanup = nullptr;
+    }
+    void RetainOperation(AsyncOperation& operation) override { ++AsFake(operation).references; }
+    void ReleaseOperation(AsyncOperation& operation) override { --AsFake(operation).references; }
+
+    void ResumeWhenDownloaded(WWW& download, Coroutine& coroutine) override
+    {
+        FakeDownload* fake = reinterpret_cast<FakeDownload*>(&download);
         ++fake->references;
-        ScheduleDelayedCall(&CheckDownload, PPtr<Object>(behaviour), 0.0f,
-                            new DownloadPoll{fake, continuation, coroutine, cleanup}, -1.0f, &ReleasePoll,
+        ScheduleDelayedCall(&CheckDownload, PPtr<Object>(coroutine.behaviour), 0.0f,
+                            new DownloadPoll{fake, &ContinueCoroutine, &coroutine, &ReleaseCoroutine}, -1.0f, &ReleasePoll,
                             kDelayedCallAfterUpdate | kDelayedCallNextFrame);
-    },
-    &CheckDownload,
-    [](void* poll) { return static_cast<DownloadPoll*>(poll)->coroutine; }};
+    }
+    void CancelDownloadPolls(int behaviourInstanceID, const char* methodName) override
+    {
+        CancelScriptDelayedCalls(behaviourInstanceID, &CheckDownload, methodName != nullptr ? &PollHasMethodName : nullptr,
+                                 const_cast<char*>(methodName));
+    }
+};
+
+FakeWaits s_FakeWaits;
 
 class CoroutineWaits : public Coroutines
 {
@@ -312,7 +337,8 @@ protected:
     void SetUp() override
     {
         Coroutines::SetUp();
-        SetCoroutineWaitServices(kFakeServices);
+        SetICoroutineOperationWaits(&s_FakeWaits);
+        SetICoroutineDownloadWaits(&s_FakeWaits);
         CommonScriptingClasses& common = GetMonoManager().GetCommonClasses();
         m_DownloadClass = common.www;
         common.www = AsScripting(ScriptTest::ScriptClass("FakeDownload"));
@@ -321,7 +347,8 @@ protected:
     {
         Coroutines::TearDown();
         GetMonoManager().GetCommonClasses().www = m_DownloadClass;
-        SetCoroutineWaitServices({});
+        SetICoroutineOperationWaits(nullptr);
+        SetICoroutineDownloadWaits(nullptr);
     }
 
     void Yield(MonoObject* value) { SetStaticField("Routines", "yielded", value); }

@@ -172,7 +172,29 @@ TEST_F(ScriptCalls, AManagedMessageArgumentMustFitTheHandler)
 // The GUI subsystem's state steps, recorded.
 std::vector<std::string> s_GUISteps;
 int s_EventType = 0;
-int s_State = 0;
+ObjectGUIState* const s_State = reinterpret_cast<ObjectGUIState*>(&s_EventType);
+ObjectGUIState* const s_Saved = reinterpret_cast<ObjectGUIState*>(&s_GUISteps);
+
+class RecordingGUI final : public IScriptGUI
+{
+public:
+    void AddToGUIList(ListNode<MonoBehaviour>&) override {}
+    ObjectGUIState* CreateGUIState() override { return s_State; }
+    void DestroyGUIState(ObjectGUIState*) override {}
+    ObjectGUIState* BeginGUIPass(ObjectGUIState* state) override
+    {
+        s_GUISteps.push_back(state == s_State ? "begin" : "begin without state");
+        return s_Saved;
+    }
+    void EndGUIPass(ObjectGUIState* saved) override { s_GUISteps.push_back(saved == s_Saved ? "end" : "end other"); }
+    void EndGUIPassThroughException(ObjectGUIState* saved) override
+    {
+        s_GUISteps.push_back(saved == s_Saved ? "end through exception" : "end other");
+    }
+    int GetCurrentEventType() const override { return s_EventType; }
+};
+
+RecordingGUI s_RecordingGUI;
 
 class ScriptGUI : public ScriptComponentTest
 {
@@ -182,19 +204,7 @@ protected:
         ScriptComponentTest::SetUp();
         s_GUISteps.clear();
         s_EventType = 0;
-        ScriptComponentHooks hooks = {};
-        hooks.createGUIState = [] { return static_cast<void*>(&s_State); };
-        hooks.destroyGUIState = [](void*) {};
-        hooks.beginGUIState = [](void* state) {
-            s_GUISteps.push_back(state == &s_State ? "begin" : "begin without state");
-            return static_cast<void*>(&s_GUISteps);
-        };
-        hooks.endGUIState = [](void* saved) { s_GUISteps.push_back(saved == &s_GUISteps ? "end" : "end other"); };
-        hooks.endGUIStateThroughException = [](void* saved) {
-            s_GUISteps.push_back(saved == &s_GUISteps ? "end through exception" : "end other");
-        };
-        hooks.currentEventType = [] { return s_EventType; };
-        SetScriptComponentHooks(hooks);
+        SetIScriptGUI(&s_RecordingGUI);
         m_Script = AddScript(MakeGameObject("Menu"), "GUIScript");
         ASSERT_NE(m_Script, nullptr);
     }
@@ -202,7 +212,7 @@ protected:
     {
         SetBehaviour(0);
         ScriptComponentTest::TearDown();
-        SetScriptComponentHooks({});
+        SetIScriptGUI(nullptr);
     }
 
     static void SetBehaviour(int behaviour) { SetStaticField("GUIScript", "behaviourOfNextCall", &behaviour); }

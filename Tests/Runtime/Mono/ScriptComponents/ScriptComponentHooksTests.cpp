@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Mono/MonoHandles.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -11,12 +12,63 @@
 
 namespace
 {
-// The lists and the audio module of the subsystems above the scripting host, recorded.
+// The lists and the audio module of the subsystems above the scripting host, recorded. The filter
+// and its DSP are tokens: their classes are the audio module's own.
 List<MonoBehaviour> s_RenderList;
 List<MonoBehaviour> s_GUIList;
 std::vector<std::string> s_AudioSteps;
-int s_Filter = 0;
-int s_DSP = 0;
+int s_FilterToken = 0;
+int s_DSPToken = 0;
+AudioCustomFilter* const s_Filter = reinterpret_cast<AudioCustomFilter*>(&s_FilterToken);
+AudioKit::DSP* const s_DSP = reinterpret_cast<AudioKit::DSP*>(&s_DSPToken);
+
+class RecordingLists final : public IScriptRenderObjectList, public IScriptGUI
+{
+public:
+    void AddToRenderObjectList(ListNode<MonoBehaviour>& node) override { s_RenderList.PushBack(node); }
+    void AddToGUIList(ListNode<MonoBehaviour>& node) override { s_GUIList.PushBack(node); }
+    ObjectGUIState* CreateGUIState() override { return nullptr; }
+    void DestroyGUIState(ObjectGUIState*) override {}
+    ObjectGUIState* BeginGUIPass(ObjectGUIState*) override { return nullptr; }
+    void EndGUIPass(ObjectGUIState*) override {}
+    void EndGUIPassThroughException(ObjectGUIState*) override {}
+    int GetCurrentEventType() const override { return 0; }
+};
+
+class RecordingAudio final : public IAudio
+{
+public:
+    void SetPause(bool) override {}
+    void FixedUpdate() override {}
+    void Update() override {}
+    void StopVideoTextures() override {}
+    void UpdateVideoTextures() override {}
+    void OnLevelLoad() override {}
+    AudioClip* CreateAudioClipFromWWW(WWW&, bool, bool, int) override { return nullptr; }
+    AudioClip* CreateAudioClipOGGFromWWW(WWW&) override { return nullptr; }
+    bool IsFormatSupportedByPlatform(const char*) override { return false; }
+    AudioKit::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter) override { return filter == s_Filter ? s_DSP : nullptr; }
+    AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour&) override
+    {
+        s_AudioSteps.push_back("create");
+        return s_Filter;
+    }
+    AudioKit::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) override { return filter == s_Filter ? s_DSP : nullptr; }
+    void SetBypassOnDSP(AudioKit::DSP* dsp, bool bypass) override
+    {
+        if (dsp == s_DSP)
+            s_AudioSteps.push_back(bypass ? "bypass" : "play");
+    }
+    void AwakeFromLoadAudioManager(int) override {}
+    void DestroyAudioCustomFilter(AudioCustomFilter* filter) override
+    {
+        if (filter == s_Filter)
+            s_AudioSteps.push_back("destroy");
+    }
+};
+
+RecordingLists s_Lists;
+RecordingAudio s_Audio;
 
 class ScriptComponentHooksTest : public ScriptComponentTest
 {
@@ -25,22 +77,16 @@ protected:
     {
         ScriptComponentTest::SetUp();
         s_AudioSteps.clear();
-        ScriptComponentHooks hooks = {};
-        hooks.addToRenderObjectList = [](ListNode<MonoBehaviour>& node) { s_RenderList.PushBack(node); };
-        hooks.addToGUIList = [](ListNode<MonoBehaviour>& node) { s_GUIList.PushBack(node); };
-        hooks.createAudioFilter = [](MonoBehaviour&) {
-            s_AudioSteps.push_back("create");
-            return static_cast<void*>(&s_Filter);
-        };
-        hooks.destroyAudioFilter = [](void*) { s_AudioSteps.push_back("destroy"); };
-        hooks.getAudioFilterDSP = [](void*) { return static_cast<void*>(&s_DSP); };
-        hooks.setDSPBypass = [](void*, bool bypass) { s_AudioSteps.push_back(bypass ? "bypass" : "play"); };
-        SetScriptComponentHooks(hooks);
+        SetIScriptRenderObjectList(&s_Lists);
+        SetIScriptGUI(&s_Lists);
+        SetIAudio(&s_Audio);
     }
     void TearDown() override
     {
         ScriptComponentTest::TearDown();
-        SetScriptComponentHooks({});
+        SetIScriptRenderObjectList(nullptr);
+        SetIScriptGUI(nullptr);
+        SetIAudio(nullptr);
     }
 };
 
@@ -62,7 +108,7 @@ TEST_F(ScriptComponentHooksTest, TheAudioFilterPlaysInTheManagersAndIsBypassedOu
 {
     MonoBehaviour* component = AddScript(MakeGameObject("Hooked"), "Hooked");
     ASSERT_NE(component, nullptr);
-    EXPECT_EQ(component->GetFilterDSP(), &s_DSP);
+    EXPECT_EQ(component->GetFilterDSP(), s_DSP);
     component->SetEnabled(false);
     DeleteObject(component);
     EXPECT_EQ(s_AudioSteps, (std::vector<std::string>{"create", "play", "bypass", "destroy"}));
