@@ -22,8 +22,10 @@
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/RenderTextureServices.h"
+#include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -102,6 +104,57 @@ public:
 
 ScriptImageFilters s_ScriptImageFilters;
 
+// What grab passes need of the current camera and the temporary render-texture pool: the frame
+// buffer's pixels under the camera's rectangle, copied into a pooled texture.
+class CameraGrabPassServices final : public ShaderScript::GrabPassServices
+{
+public:
+    bool GetCurrentCamera(ShaderScript::GrabCamera& grab) const override
+    {
+        const IRenderManager* const manager = GetIRenderManager();
+        const Camera* const camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+        if (camera == nullptr)
+            return false;
+        const Rectf rect = camera->GetPixelRect(false);
+        grab.pixelX = rect.x;
+        grab.pixelY = rect.y;
+        grab.pixelWidth = rect.width;
+        grab.pixelHeight = rect.height;
+        grab.hdr = camera->GetUsesHDR();
+        grab.projection = camera->GetProjectionMatrix();
+        return true;
+    }
+    bool GetActiveRenderTextureSize(int& width, int& height) const override
+    {
+        const RenderTexture* const active = RenderTexture::GetActive();
+        if (active == nullptr)
+            return false;
+        width = active->GetWidth();
+        height = active->GetHeight();
+        return true;
+    }
+    Texture* GetTemporaryTexture(int width, int height, int format) override
+    {
+        TempBufferManager* const pool = GetTempBufferManagerPtr();
+        return pool != nullptr ? pool->GetTempBuffer(width, height, kGrabDepthFormat, format, 0, kRTReadWriteDefault, 1) : nullptr;
+    }
+    void ReleaseTemporaryTexture(Texture* texture) override
+    {
+        if (TempBufferManager* const pool = GetTempBufferManagerPtr())
+            pool->ReleaseTempBuffer(static_cast<RenderTexture*>(texture));
+    }
+    void GrabPixels(Texture* texture, int x, int y, int width, int height) override
+    {
+        static_cast<RenderTexture*>(texture)->GrabPixels(x, y, width, height);
+    }
+
+private:
+    // A 24-bit depth surface.
+    static constexpr int kGrabDepthFormat = 2;
+};
+
+CameraGrabPassServices s_GrabPassServices;
+
 bool CurrentCameraPixelSize(int& width, int& height)
 {
     const IRenderManager* const manager = GetIRenderManager();
@@ -140,6 +193,7 @@ void Camera::InitializeClass()
     services.getWindowRect = &RenderManagerWindowRect;
     services.getCurrentCameraPixelSize = &CurrentCameraPixelSize;
     SetIScriptImageFilters(&s_ScriptImageFilters);
+    ShaderScript::SetGrabPassServices(&s_GrabPassServices);
     InstallSceneLighting();
 }
 

@@ -434,4 +434,28 @@ TEST_F(ForwardLoop, BasePassesSetTheLightmapKeywordsUp)
     EXPECT_TRUE(GetActiveShaderKeywords().IsEnabled(off));
     EXPECT_FALSE(GetActiveShaderKeywords().IsEnabled(on));
 }
+
+// A grab pass copies what the camera drew before it into "_GrabTexture": the quad after it reads
+// the picture behind itself at each pixel and paints it with red and green swapped.
+TEST_F(ForwardLoop, AGrabPassShowsTheLaterPassesThePixelsBehindThem)
+{
+    Shader& grab = MakeShader(
+        "Shader \"Grab\" { SubShader { Tags { \"Queue\" = \"Transparent\" } GrabPass { } "
+        "Pass { Cull Off ZTest Always ZWrite Off BindChannels { Bind \"vertex\", vertex } Program \"vp\" { SubProgram \"gles \" { "
+        "\"!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nuniform sampler2D _GrabTexture;\nuniform highp vec4 _ScreenParams;\nvoid main() {\n"
+        " lowp vec4 behind = texture2D(_GrabTexture, gl_FragCoord.xy / _ScreenParams.xy);\n"
+        " gl_FragColor = vec4(behind.g, behind.r, behind.b, 1.0); }\n#endif\n\" } } } } }");
+    Shader& opaque = MakeShader(ColorShader("Opaque"));
+    CullResults results;
+    QuadRenderer& red = AddQuad(results, "red", {&MakeMaterial(opaque, 1, 0, 0)});
+    red.right = 0.0f;
+    AddQuad(results, "grabbing", {&MakeMaterial(grab, 1, 1, 1)});
+    camera->SetClearFlags(kClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    Render(results);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"red", "grabbing"}));
+    EXPECT_TRUE(Near(Read(4, 8), 0, 255, 0)) << testing::PrintToString(Read(4, 8));
+    EXPECT_TRUE(Near(Read(12, 8), 0, 0, 255)) << testing::PrintToString(Read(12, 8));
+}
 }
