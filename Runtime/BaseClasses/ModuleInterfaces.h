@@ -195,10 +195,29 @@ public:
                               float& height) const = 0;
 };
 
+// One state of a legacy animation component as networking synchronises it: 12 bytes.
+struct NetworkAnimationState
+{
+    uint8_t enabled;  // 0 or 1
+    uint8_t unused[3];
+    float weight;
+    float time;  // the state's time, narrowed
+};
+static_assert(sizeof(NetworkAnimationState) == 12, "the network record of an animation state");
+
+// The legacy animation module's states for the networking layer, registered with the animation
+// manager. Filled by the animation module; the networking layer reads it.
 class IAnimationStateNetworkProvider
 {
 public:
     virtual ~IAnimationStateNetworkProvider() = default;
+    // Builds the component's states when needed; their number.
+    virtual int GetNetworkAnimationStateCount(Tamso::Component& animation) = 0;
+    // count records, one per state in list order; count is at most the state count.
+    virtual void GetNetworkAnimationStates(Tamso::Component& animation, NetworkAnimationState* states, int count) = 0;
+    // The first count states in list order take the records' enabled flags, weights (without a
+    // fade) and times.
+    virtual void SetNetworkAnimationStates(Tamso::Component& animation, const NetworkAnimationState* states, int count) = 0;
 };
 
 IAudio* GetIAudio();

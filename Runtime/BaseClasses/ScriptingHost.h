@@ -61,6 +61,9 @@ public:
     // "referenced script is missing" warning when the reference is unchanged and null.
     virtual bool SetScript(Object& component, int scriptInstanceID, ScriptingObjectPtr instance) = 0;
     virtual bool IsScriptComponentBeingDestroyed(Object& component) = 0;
+    // Gives a fresh script component made to receive a copy of the source its script first, so
+    // that the script instance exists before the copied fields arrive.
+    virtual void PrepareScriptShell(Object& shell, Object& source) = 0;
     // Managed arrays of the require-component types, in declaration order, or null.
     virtual ScriptingArrayPtr GetRequiredComponentTypesOfClass(ScriptingClassPtr klass) = 0;
     virtual ScriptingArrayPtr GetRequiredComponentTypesOfScriptComponent(Object& component) = 0;

@@ -13,8 +13,8 @@ namespace
 constexpr int kRenderFlagSetupTargetAndViewport = 2;
 
 constinit RenderManager* s_RenderManager = nullptr;
-constinit RendererUpdateHook s_ParticleSyncHook = nullptr;
-constinit RendererUpdateHook s_FlushTransformChangesHook = nullptr;
+constinit IParticleSync* s_ParticleSync = nullptr;
+constinit IRendererTransformChanges* s_TransformChanges = nullptr;
 
 Camera* ResolveCamera(int instanceID)
 {
@@ -234,20 +234,30 @@ int CleanupRenderManager()
     return 0;
 }
 
-void SetParticleSyncHook(RendererUpdateHook hook)
+IParticleSync* GetIParticleSync()
 {
-    s_ParticleSyncHook = hook;
+    return s_ParticleSync;
 }
 
-void SetFlushTransformChangesHook(RendererUpdateHook hook)
+void SetIParticleSync(IParticleSync* particles)
 {
-    s_FlushTransformChangesHook = hook;
+    s_ParticleSync = particles;
+}
+
+IRendererTransformChanges* GetIRendererTransformChanges()
+{
+    return s_TransformChanges;
+}
+
+void SetIRendererTransformChanges(IRendererTransformChanges* changes)
+{
+    s_TransformChanges = changes;
 }
 
 void UpdateAllRenderers()
 {
-    if (s_ParticleSyncHook != nullptr)
-        s_ParticleSyncHook();
-    if (s_FlushTransformChangesHook != nullptr)
-        s_FlushTransformChangesHook();
+    if (s_ParticleSync != nullptr)
+        s_ParticleSync->SyncJobs();
+    if (s_TransformChanges != nullptr)
+        s_TransformChanges->FlushTransformChanges();
 }

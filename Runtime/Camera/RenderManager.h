@@ -92,9 +92,32 @@ RenderManager& GetRenderManager();
 void InitializeRenderManager();
 int CleanupRenderManager();
 
+// The renderer data other subsystems bring up to date before culling, each registered by its
+// subsystem's class initialization: the particle systems wait for their update jobs (the particle
+// module), the renderers apply their pending transform changes (the renderer classes).
+class IParticleSync
+{
+public:
+    virtual void SyncJobs() = 0;
+
+protected:
+    ~IParticleSync() = default;
+};
+
+class IRendererTransformChanges
+{
+public:
+    virtual void FlushTransformChanges() = 0;
+
+protected:
+    ~IRendererTransformChanges() = default;
+};
+
+IParticleSync* GetIParticleSync();
+void SetIParticleSync(IParticleSync* particles);
+IRendererTransformChanges* GetIRendererTransformChanges();
+void SetIRendererTransformChanges(IRendererTransformChanges* changes);
+
 // Makes renderer data current before culling: the particle sync, then the renderers' pending
-// transform changes, each through the hook its subsystem installs.
-typedef void (*RendererUpdateHook)();
-void SetParticleSyncHook(RendererUpdateHook hook);
-void SetFlushTransformChangesHook(RendererUpdateHook hook);
+// transform changes; a part not registered is skipped.
 void UpdateAllRenderers();

@@ -70,11 +70,22 @@ void Renderer::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(Renderer)
 
+namespace
+{
+class RendererTransformChanges final : public IRendererTransformChanges
+{
+public:
+    void FlushTransformChanges() override { Renderer::FlushTransformChanges(); }
+};
+
+RendererTransformChanges s_RendererTransformChanges;
+}
+
 void Renderer::InitializeClass()
 {
     RegisterMessageCallback(ClassID(Renderer), kOnTransformChanged, &Renderer::OnTransformChanged);
     RegisterMessageCallback(ClassID(Renderer), kOnLayersChanged, &Renderer::OnLayersChanged);
-    SetFlushTransformChangesHook(&Renderer::FlushTransformChanges);
+    SetIRendererTransformChanges(&s_RendererTransformChanges);
     CreateRendererAnimationBindings();
 }
 
@@ -110,7 +121,7 @@ void DestroyFallbackRenderingTransform()
 void Renderer::CleanupClass()
 {
     DestroyRendererAnimationBindings();
-    SetFlushTransformChangesHook(nullptr);
+    SetIRendererTransformChanges(nullptr);
     DestroyFallbackRenderingTransform();
     s_TransformChanges.Clear();
 }

@@ -28,12 +28,17 @@ namespace
 // The source file name the manager's entries carry.
 const char* const kManagerFile = "Runtime/Mono/MonoManager";
 
-AssemblyReloadHooks s_ReloadHooks = {};
+IAssemblyReloadSteps* s_ReloadSteps = nullptr;
 }
 
-void SetAssemblyReloadHooks(const AssemblyReloadHooks& hooks)
+IAssemblyReloadSteps* GetIAssemblyReloadSteps()
 {
-    s_ReloadHooks = hooks;
+    return s_ReloadSteps;
+}
+
+void SetIAssemblyReloadSteps(IAssemblyReloadSteps* steps)
+{
+    s_ReloadSteps = steps;
 }
 
 MonoManager::MonoManager(MemLabelId label, ObjectCreationMode mode)
@@ -125,8 +130,8 @@ MonoManager::AssemblyMask MonoManager::GetAvailableAssemblies() const
 bool MonoManager::BeginReloadAssembly()
 {
     PrintConsole("Begin MonoManager ReloadAssembly\n");
-    if (s_ReloadHooks.finishBackgroundLoading != nullptr)
-        s_ReloadHooks.finishBackgroundLoading();
+    if (s_ReloadSteps != nullptr)
+        s_ReloadSteps->FinishBackgroundLoading();
     m_ReloadStartTime = GetTimeSinceStartup();
     if (std::any_of(m_ScriptImages.begin(), m_ScriptImages.end(), [](ScriptingImagePtr image) { return image != nullptr; }))
         ErrorString("Reload Assembly may not be called multiple times in the player");

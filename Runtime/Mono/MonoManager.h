@@ -68,13 +68,19 @@ MonoManager* GetMonoManagerPtr();
 // Supplies the MonoManager class to the engine's class list.
 void RegisterMonoManagerClass();
 
-// Steps of an assembly reload owned by other subsystems; each does nothing until it is installed.
-struct AssemblyReloadHooks
+// The steps of an assembly reload that other subsystems own, registered by the loading code at
+// the player's scripting start-up; while none is registered a reload skips them.
+class IAssemblyReloadSteps
 {
+public:
     // The preload manager finishes every queued operation and stops its loading thread.
-    void (*finishBackgroundLoading)();
+    virtual void FinishBackgroundLoading() = 0;
+
+protected:
+    ~IAssemblyReloadSteps() = default;
 };
-void SetAssemblyReloadHooks(const AssemblyReloadHooks& hooks);
+IAssemblyReloadSteps* GetIAssemblyReloadSteps();
+void SetIAssemblyReloadSteps(IAssemblyReloadSteps* steps);
 
 // The class of namespace TamsoEngine in the engine assembly; an error unless optional when missing.
 ScriptingClassPtr FindEngineScriptingClass(const char* name, bool optional);

@@ -24,7 +24,7 @@ namespace
 const int kScriptCheckMode = 0x804;
 const char* const kCacheFile = "Runtime/Mono/MonoScriptCache";
 
-RPCMethodCallback s_RPCMethodCallback = nullptr;
+IScriptRPCMethods* s_RPCMethods = nullptr;
 
 // Runtime type codes of the message parameters that are plain values.
 const int kBooleanTypeCode = MONO_TYPE_BOOLEAN;
@@ -188,12 +188,12 @@ ScriptingMethod* CheckedMessageMethod(const MessageIdentifier& message, Scriptin
 
 void ReportRPCMethods(const MonoScriptCache& cache, const CommonScriptingClasses& common)
 {
-    if (s_RPCMethodCallback == nullptr || common.rpc == nullptr)
+    if (s_RPCMethods == nullptr || common.rpc == nullptr)
         return;
     for (const auto& [name, method] : cache.methodCache)
     {
         if (ScriptingMethodHasAttribute(method, common.rpc))
-            s_RPCMethodCallback(name);
+            s_RPCMethods->AddRPCMethod(name);
     }
 }
 }
@@ -339,7 +339,12 @@ bool CheckScriptMethodSignature(const ScriptingMethod* method, ScriptingClassPtr
     return true;
 }
 
-void SetRPCMethodCallback(RPCMethodCallback callback)
+IScriptRPCMethods* GetIScriptRPCMethods()
 {
-    s_RPCMethodCallback = callback;
+    return s_RPCMethods;
+}
+
+void SetIScriptRPCMethods(IScriptRPCMethods* methods)
+{
+    s_RPCMethods = methods;
 }

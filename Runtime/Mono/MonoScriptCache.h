@@ -97,6 +97,15 @@ void ReleaseScriptCache(MonoScriptCache* cache);
 bool CheckScriptMethodSignature(const ScriptingMethod* method, ScriptingClassPtr klass, const ScriptingClassPtr* expected,
                                 int count, const Object* script, const Object* scriptManager);
 
-// Told the name of every method of a newly built cache that carries the RPC attribute.
-typedef void (*RPCMethodCallback)(const char* methodName);
-void SetRPCMethodCallback(RPCMethodCallback callback);
+// Told the name of every method of a newly built cache that carries the RPC attribute. The
+// networking module registers it; until then no method is reported.
+class IScriptRPCMethods
+{
+public:
+    virtual void AddRPCMethod(const char* methodName) = 0;
+
+protected:
+    ~IScriptRPCMethods() = default;
+};
+IScriptRPCMethods* GetIScriptRPCMethods();
+void SetIScriptRPCMethods(IScriptRPCMethods* methods);

@@ -80,6 +80,10 @@ public:
         return AsScriptComponent(component).SetScript(PPtr<MonoScript>(scriptInstanceID), instance);
     }
     bool IsScriptComponentBeingDestroyed(Object& component) override { return AsScriptComponent(component).IsDestroying(); }
+    void PrepareScriptShell(Object& shell, Object& source) override
+    {
+        AsScriptComponent(shell).SetScript(AsScriptComponent(source).GetScript(), nullptr);
+    }
     ScriptingArrayPtr GetRequiredComponentTypesOfClass(ScriptingClassPtr klass) override
     {
         return GetRequiredComponentsOfScriptClass(klass);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/BaseClasses/ScriptingHost.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -22,8 +23,6 @@ namespace
 {
 constexpr size_t kReservedPairs = 64;
 constexpr size_t kReservedBlocks = 256;
-
-PrepareScriptShellFunction* s_PrepareScriptShell = nullptr;
 
 bool SourceLess(const TempRemapTable::Pair& pair, int32_t source)
 {
@@ -124,16 +123,12 @@ int32_t RemapFunctorTempRemapTable::GenerateInstanceID(int32_t instanceID, Trans
     return copy != 0 ? copy : instanceID;
 }
 
-void SetPrepareScriptShellFunction(PrepareScriptShellFunction* function)
-{
-    s_PrepareScriptShell = function;
-}
-
 Object* CloneObjectShell(Object& source)
 {
     Object* const shell = Object::Produce(source.GetClassID(), 0, kMemBaseObject, kCreateObjectDefault);
-    if (shell != nullptr && DynamicCastToMonoBehaviour(shell) != nullptr && s_PrepareScriptShell != nullptr)
-        s_PrepareScriptShell(*shell, source);
+    IScriptingHost* const host = GetScriptingHost();
+    if (shell != nullptr && DynamicCastToMonoBehaviour(shell) != nullptr && host != nullptr)
+        host->PrepareScriptShell(*shell, source);
     return shell;
 }
 

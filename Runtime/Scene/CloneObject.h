@@ -80,10 +80,6 @@ Object* CloneObjectShell(Object& source);
 // Hide flags 0, then every copy awoken with mode 4 in the awake queue's class order.
 void AwakeClonedObjects(const TempRemapTable& table);
 
-// Given by the script components: gives a script component's shell the source's script.
-typedef void PrepareScriptShellFunction(Object& shell, Object& source);
-void SetPrepareScriptShellFunction(PrepareScriptShellFunction* function);
-
 // Null for null or an object of another class family.
 Tamso::GameObject* DynamicCastToGameObject(Object* object);
 Tamso::Component* DynamicCastToComponent(Object* object);

@@ -224,6 +224,11 @@ void SetStringToTagFunction(StringToTagFunction* function)
     s_StringToTag = function;
 }
 
+StringToTagFunction* GetStringToTagFunction()
+{
+    return s_StringToTag;
+}
+
 int StringToTagOrRaise(ScriptingStringPtr name)
 {
     IScriptingHost* const host = GetScriptingHost();

@@ -63,6 +63,7 @@ EngineString ObjectToDebugString(Object* object);
 // name is undefined.
 typedef int StringToTagFunction(const char* name);
 void SetStringToTagFunction(StringToTagFunction* function);
+StringToTagFunction* GetStringToTagFunction();
 int StringToTagOrRaise(ScriptingStringPtr name);
 
 // Logs that opening the console file is not supported here.

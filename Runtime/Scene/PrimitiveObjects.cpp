@@ -1,5 +1,6 @@
 #include "Runtime/Scene/PrimitiveObjects.h"
 
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 
@@ -40,8 +41,8 @@ void FitCollider(GameObject& gameObject, ColliderFit fit)
     if (fit == kCapsuleHeightTwo)
     {
         Component* const capsule = gameObject.QueryComponentDerivedFrom(ClassID(CapsuleCollider));
-        if (capsule != nullptr && s_Services.setCapsuleHeight != nullptr)
-            s_Services.setCapsuleHeight(*capsule, kCapsuleHeight);
+        if (IPhysics* physics = GetIPhysics(); capsule != nullptr && physics != nullptr)
+            physics->SetCapsuleColliderHeight(*capsule, kCapsuleHeight);
     }
     else if (fit == kRefitCollider)
     {

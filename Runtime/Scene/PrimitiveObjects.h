@@ -19,9 +19,9 @@ enum PrimitiveType
     kPrimitiveQuad = 5
 };
 
-// What primitive creation needs of the built-in resources, meshes, renderers, materials and
-// physics. Their subsystems install it; a missing operation skips its step (a missing lookup
-// leaves the mesh or material reference empty).
+// What primitive creation needs of the built-in resources, meshes, renderers and materials. Their
+// subsystems install it; a missing operation skips its step (a missing lookup leaves the mesh or
+// material reference empty). The capsule's height goes through the physics module's interface.
 struct PrimitiveObjectServices
 {
     // The built-in resource of that class and name, or null (the lookup reports the failure).
@@ -32,8 +32,6 @@ struct PrimitiveObjectServices
     Object* (*getDefaultMaterial)();
     // Stores the material at an index the renderer already has.
     void (*setMaterial)(Tamso::Component& renderer, Object* material, int index);
-    // Sets a capsule collider's height and updates its shape.
-    void (*setCapsuleHeight)(Tamso::Component& capsuleCollider, float height);
 };
 void SetPrimitiveObjectServices(const PrimitiveObjectServices& services);
 // The installed operations, for a subsystem that supplies only its own.

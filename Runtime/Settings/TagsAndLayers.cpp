@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Settings/TagManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
@@ -26,10 +27,12 @@ const EngineString s_EmptyName;
 void CreateTagTables()
 {
     s_Tables = TAMSO_NEW(TagTables, kMemPermanent)();
+    SetStringToTagFunction(&StringToTag);
 }
 
 void DestroyTagTables()
 {
+    SetStringToTagFunction(nullptr);
     TAMSO_DELETE(s_Tables, kMemPermanent);
     s_Tables = nullptr;
 }

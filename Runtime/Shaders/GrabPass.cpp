@@ -77,6 +77,11 @@ void SetGrabPassServices(GrabPassServices* services)
     s_Services = services;
 }
 
+GrabPassServices* GetGrabPassServices()
+{
+    return s_Services;
+}
+
 void ApplyGrabPass(int grabTextureName)
 {
     GrabCamera camera;

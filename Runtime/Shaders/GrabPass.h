@@ -45,6 +45,7 @@ public:
 
 // Installs the services (not taken); null removes them.
 void SetGrabPassServices(GrabPassServices* services);
+GrabPassServices* GetGrabPassServices();
 
 // Copies the current camera's picture into the grab texture and publishes it as the global
 // texture of the name (-1: "_GrabTexture") sampled in screen space. The unnamed texture is grabbed

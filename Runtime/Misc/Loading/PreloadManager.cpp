@@ -6,6 +6,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Misc/Loading/AsyncOperation.h"
 #include "Runtime/Mono/AttachedScriptingThreads.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
@@ -283,4 +284,27 @@ void DestroyPreloadManager()
     // Continuations run while it stops may still reach the manager.
     s_PreloadManager->Stop();
     TAMSO_DELETE(std::exchange(s_PreloadManager, nullptr), kMemManager);
+}
+
+namespace
+{
+class PreloadAssemblyReloadStep final : public IAssemblyReloadSteps
+{
+public:
+    void FinishBackgroundLoading() override
+    {
+        PreloadManager* const manager = GetPreloadManagerPtr();
+        if (manager == nullptr)
+            return;
+        manager->CompleteAllOperations();
+        manager->Stop();
+    }
+};
+
+PreloadAssemblyReloadStep s_AssemblyReloadStep;
+}
+
+void InstallPreloadAssemblyReloadStep()
+{
+    SetIAssemblyReloadSteps(&s_AssemblyReloadStep);
 }

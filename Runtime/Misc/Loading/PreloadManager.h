@@ -89,3 +89,7 @@ PreloadManager& GetPreloadManager();
 PreloadManager* GetPreloadManagerPtr();
 // Stops the thread, then deletes the manager.
 void DestroyPreloadManager();
+// Registers the preload manager's step of every assembly reload: it finishes every queued
+// operation, then stops its loading thread (nothing while there is no manager). A step of the
+// player's scripting start-up.
+void InstallPreloadAssemblyReloadStep();

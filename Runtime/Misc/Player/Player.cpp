@@ -99,6 +99,7 @@ void PlayerInitScripting()
 {
     InstallCoroutineOperationWaits();
     InstallCoroutineDownloadWaits();
+    InstallPreloadAssemblyReloadStep();
     InstallScriptRecordConversion();
 }
 

@@ -79,6 +79,7 @@ public:
     EngineString GetScriptComponentTypeName(Object&) override { return EngineString(); }
     bool SetScript(Object&, int, ScriptingObjectPtr) override { return false; }
     bool IsScriptComponentBeingDestroyed(Object&) override { return false; }
+    void PrepareScriptShell(Object&, Object&) override {}
     ScriptingArrayPtr GetRequiredComponentTypesOfClass(ScriptingClassPtr) override { return nullptr; }
     ScriptingArrayPtr GetRequiredComponentTypesOfScriptComponent(Object&) override { return nullptr; }
 

@@ -3,6 +3,7 @@
 
 #include "Runtime/Scene/PrimitiveObjects.h"
 #include "SceneOpsFixture.h"
+#include "Support/NullPhysics.h"
 #include "SceneTestClasses.h"
 
 using Tamso::Component;
@@ -35,8 +36,15 @@ const PrimitiveObjectServices kRecordingServices = {
     [](Component&, Object* material, int index) {
         s_Log.materialGiven = material;
         s_Log.materialIndex = index;
-    },
-    [](Component&, float height) { s_Log.capsuleHeight = height; }};
+    }};
+
+// The physics module's share: the capsule's height.
+class CapsulePhysics final : public NullPhysics
+{
+public:
+    void SetCapsuleColliderHeight(Component&, float height) override { s_Log.capsuleHeight = height; }
+};
+CapsulePhysics s_Physics;
 
 class PrimitiveTest : public SceneOpsFixture
 {
@@ -48,9 +56,11 @@ protected:
         s_Mesh = &MakeAsset<TestMesh>("mesh");
         s_Material = &MakeAsset<TestMaterial>("Default-Diffuse");
         SetPrimitiveObjectServices(kRecordingServices);
+        SetIPhysics(&s_Physics);
     }
     void TearDown() override
     {
+        SetIPhysics(nullptr);
         SetPrimitiveObjectServices({});
         SceneOpsFixture::TearDown();
     }

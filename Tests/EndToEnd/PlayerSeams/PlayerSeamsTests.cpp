@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Classes/AppStartup.h"
+#include "Classes/PlayerRun.h"
+#include "Runtime/BaseClasses/GlobalCallbacks.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderManagerInterface.h"
+#include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptComponentHooks.h"
+#include "Runtime/Mono/ScriptRecordConversion.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/PrimitiveObjects.h"
+#include "Runtime/Shaders/GrabPass.h"
+#include "Runtime/Text/TextServices.h"
+#include "Runtime/Textures/RenderTextureServices.h"
+
+namespace
+{
+// Each seam's name and whether it had its interface (or every operation) at the end of the
+// start-up's graphics stage, the last of PlayerInitApplication that installs anything.
+struct SeamState
+{
+    std::string name;
+    bool installed;
+};
+std::vector<SeamState> s_Installed;
+std::vector<SeamState> s_Later;
+
+void RecordSeams()
+{
+    if (!s_Installed.empty())
+        return;
+    const RenderTextureServices& renderTextures = GetRenderTextureServices();
+    const TextServices& text = GetTextServices();
+    const PrimitiveObjectServices& primitives = GetPrimitiveObjectServices();
+    s_Installed = {
+        {"IScriptingHost", GetScriptingHost() != nullptr},
+        {"IScriptRenderObjectList", GetIScriptRenderObjectList() != nullptr},
+        {"IScriptImageFilters", GetIScriptImageFilters() != nullptr},
+        {"IScriptGUI", GetIScriptGUI() != nullptr},
+        {"IAudio", GetIAudio() != nullptr},
+        {"IPhysics", GetIPhysics() != nullptr},
+        {"IRaycast", GetIRaycast() != nullptr},
+        {"ICoroutineOperationWaits", GetICoroutineOperationWaits() != nullptr},
+        {"ICoroutineDownloadWaits", GetICoroutineDownloadWaits() != nullptr},
+        {"IAssemblyReloadSteps", GetIAssemblyReloadSteps() != nullptr},
+        {"IScriptRecordConversion", GetIScriptRecordConversion() != nullptr},
+        {"IRenderManager", GetIRenderManager() != nullptr},
+        {"IRendererTransformChanges", GetIRendererTransformChanges() != nullptr},
+        {"GrabPassServices", ShaderScript::GetGrabPassServices() != nullptr},
+        {"StringToTagFunction", GetStringToTagFunction() != nullptr},
+        {"RenderTextureServices", renderTextures.getWindowRect != nullptr && renderTextures.getCurrentCameraPixelSize != nullptr &&
+                                      renderTextures.setGlobalTexture != nullptr},
+        {"TextServices", text.getBuiltinResource != nullptr && text.setRendererMesh != nullptr},
+        {"PrimitiveObjectServices", primitives.getBuiltinResource != nullptr && primitives.setSharedMesh != nullptr &&
+                                        primitives.getDefaultMaterial != nullptr && primitives.setMaterial != nullptr},
+    };
+    // Typed now; the networking, particle and animation-network subsystems of this tranche
+    // register them. When one does, its entry moves to the list above.
+    s_Later = {
+        {"IScriptRPCMethods", GetIScriptRPCMethods() != nullptr},
+        {"IParticleSync", GetIParticleSync() != nullptr},
+        {"IAnimationStateNetworkProvider", GetIAnimationStateNetworkProvider() != nullptr},
+    };
+}
+
+TEST(PlayerSeams, EverySeamThePlayerNeedsIsInstalledByTheEndOfStartUp)
+{
+    const TemporaryFolder home;
+    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    GetGlobalCallbacks().didInitializeEngineGraphics.Register(&RecordSeams);
+    AppLayerInit();
+    char program[] = "tamso-player";
+    char* arguments[] = {program, nullptr};
+    InitRuntimeAndCommandLine(1, arguments);
+    RegisterMonoModules();
+    PlayerRunOptions options;
+    options.bundleFolder = TAMSO_BUNDLE_FOLDER;
+    options.frames = 2;
+    ASSERT_EQ(RunPlayerApplication(options), 0);
+
+    ASSERT_FALSE(s_Installed.empty()) << "the start-up never reached its graphics stage";
+    for (const SeamState& seam : s_Installed)
+        EXPECT_TRUE(seam.installed) << seam.name << " is empty after start-up";
+    for (const SeamState& seam : s_Later)
+        EXPECT_FALSE(seam.installed) << seam.name << " is installed now: check it with the others";
+}
+}
