@@ -78,15 +78,6 @@ bool SupportsDefaultHDRFormat()
     return format >= 0 && format < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format];
 }
 
-bool RenderManagerWindowRect(Rectf& rect)
-{
-    const IRenderManager* const manager = GetIRenderManager();
-    if (manager == nullptr)
-        return false;
-    rect = manager->GetWindowRect();
-    return true;
-}
-
 // The script components' image filters on their cameras.
 class ScriptImageFilters final : public IScriptImageFilters
 {
@@ -155,17 +146,32 @@ private:
 
 CameraGrabPassServices s_GrabPassServices;
 
-bool CurrentCameraPixelSize(int& width, int& height)
+// What render textures and their pool read of the render manager and its current camera.
+class RenderTextureCameras final : public IRenderTextureCameras
 {
-    const IRenderManager* const manager = GetIRenderManager();
-    const Camera* const camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
-    if (camera == nullptr)
-        return false;
-    const RectInt rect = RectfToRectInt(camera->GetPixelRect());
-    width = rect.width;
-    height = rect.height;
-    return true;
-}
+public:
+    bool GetWindowRect(Rectf& rect) override
+    {
+        const IRenderManager* const manager = GetIRenderManager();
+        if (manager == nullptr)
+            return false;
+        rect = manager->GetWindowRect();
+        return true;
+    }
+    bool GetCurrentCameraPixelSize(int& width, int& height) override
+    {
+        const IRenderManager* const manager = GetIRenderManager();
+        const Camera* const camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+        if (camera == nullptr)
+            return false;
+        const RectInt rect = RectfToRectInt(camera->GetPixelRect());
+        width = rect.width;
+        height = rect.height;
+        return true;
+    }
+};
+
+RenderTextureCameras s_RenderTextureCameras;
 }
 
 RenderTexture* Camera::GetTargetTexture() const
@@ -189,9 +195,7 @@ void Camera::InitializeClass()
 {
     RegisterFieldRenaming("Camera", "is ortho graphic", "orthographic");
     RegisterMessageCallback(kClassID, kOnTransformChanged, &Camera::OnTransformChanged, kMessageParamInt);
-    RenderTextureServices& services = GetRenderTextureServices();
-    services.getWindowRect = &RenderManagerWindowRect;
-    services.getCurrentCameraPixelSize = &CurrentCameraPixelSize;
+    SetIRenderTextureCameras(&s_RenderTextureCameras);
     SetIScriptImageFilters(&s_ScriptImageFilters);
     ShaderScript::SetGrabPassServices(&s_GrabPassServices);
     InstallSceneLighting();

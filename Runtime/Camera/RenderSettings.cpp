@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Lighting/Light.h"
@@ -28,8 +29,6 @@ constexpr float kNoFogEnd = 20000.0f;
 constexpr int kLinearColorSpace = 1;
 constexpr int kAwakeSkipsLightRefresh = 1;
 constexpr const char* kBuiltinSpotCookieName = "Soft.psd";
-
-BuiltinResourceLookup s_ResourceLookup = nullptr;
 
 struct FogBuiltins
 {
@@ -222,8 +221,7 @@ Texture2D* RenderSettings::GetSpotCookie()
         return cookie;
     if (Texture2D* const builtin = m_BuiltinSpotCookie)
         return builtin;
-    Object* const found =
-        s_ResourceLookup != nullptr ? s_ResourceLookup(ClassID(Texture2D), kBuiltinSpotCookieName) : nullptr;
+    Object* const found = FindRegisteredBuiltinResource(ClassID(Texture2D), kBuiltinSpotCookieName);
     Texture2D* const texture = dynamic_cast<Texture2D*>(found);
     m_BuiltinSpotCookie = PPtr<Texture2D>(texture);
     return texture;
@@ -305,16 +303,6 @@ RenderSettings* GetRenderSettingsPtr()
 RenderSettings& GetRenderSettings()
 {
     return *GetRenderSettingsPtr();
-}
-
-void SetRenderSettingsResourceLookup(BuiltinResourceLookup lookup)
-{
-    s_ResourceLookup = lookup;
-}
-
-Object* FindRenderingBuiltinResource(int classID, const char* name)
-{
-    return s_ResourceLookup != nullptr && name != nullptr ? s_ResourceLookup(classID, name) : nullptr;
 }
 
 void RegisterRenderSettingsClass()

@@ -108,12 +108,6 @@ private:
 RenderSettings& GetRenderSettings();
 RenderSettings* GetRenderSettingsPtr();
 
-// The built-in resources the render settings fall back on (the player's resource table).
-typedef Object* (*BuiltinResourceLookup)(int classID, const char* name);
-void SetRenderSettingsResourceLookup(BuiltinResourceLookup lookup);
-// A built-in resource through that lookup, for the render loops' own meshes; null without one.
-Object* FindRenderingBuiltinResource(int classID, const char* name);
-
 // An sRGB colour in linear space (alpha kept).
 ColorRGBAf GammaToLinearSpace(const ColorRGBAf& color);
 // The colour in the active colour space: converted to linear in linear space, else as it is.

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Filters/LODGroup.h"
+#include "Runtime/Filters/RendererComponentAccess.h"
 #include "Runtime/Filters/RendererAnimationBinding.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Scene/EngineMessages.h"
@@ -86,6 +87,7 @@ void Renderer::InitializeClass()
     RegisterMessageCallback(ClassID(Renderer), kOnTransformChanged, &Renderer::OnTransformChanged);
     RegisterMessageCallback(ClassID(Renderer), kOnLayersChanged, &Renderer::OnLayersChanged);
     SetIRendererTransformChanges(&s_RendererTransformChanges);
+    RegisterRendererComponents();
     CreateRendererAnimationBindings();
 }
 
@@ -122,6 +124,7 @@ void Renderer::CleanupClass()
 {
     DestroyRendererAnimationBindings();
     SetIRendererTransformChanges(nullptr);
+    UnregisterRendererComponents();
     DestroyFallbackRenderingTransform();
     s_TransformChanges.Clear();
 }

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
-#include "Runtime/Scene/PrimitiveObjects.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -137,10 +137,7 @@ void SpriteRenderer::CleanupClass()
 
 void SpriteRenderer::LoadDefaultSpriteMaterial()
 {
-    const PrimitiveObjectServices& services = GetPrimitiveObjectServices();
-    Object* const material = services.getBuiltinResource != nullptr
-                                 ? services.getBuiltinResource(ClassID(Material), kDefaultSpriteMaterialName)
-                                 : nullptr;
+    Object* const material = FindRegisteredBuiltinResource(ClassID(Material), kDefaultSpriteMaterialName);
     s_DefaultSpriteMaterial = PPtr<Tamso::Material>(material != nullptr ? material->GetInstanceID() : 0);
 }
 

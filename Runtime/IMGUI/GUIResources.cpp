@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
@@ -20,7 +21,6 @@
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMeshGenerator.h"
-#include "Runtime/Text/TextServices.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -74,8 +74,7 @@ int PropertyID(const char* name)
 
 Object* FindBuiltin(int classID, const char* name)
 {
-    const TextServices& services = GetTextServices();
-    return services.getBuiltinResource != nullptr ? services.getBuiltinResource(classID, name) : nullptr;
+    return FindRegisteredBuiltinResource(classID, name);
 }
 
 Tamso::Material* MakeMaterial(PPtr<Tamso::Material>& slot, const char* shaderName)

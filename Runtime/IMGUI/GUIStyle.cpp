@@ -9,7 +9,6 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMeshGenerator.h"
-#include "Runtime/Text/TextServices.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"

@@ -13,7 +13,6 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMeshGenerator.h"
-#include "Runtime/Text/TextServices.h"
 #include "Runtime/Text/UTF16String.h"
 #include "Runtime/Utilities/Log.h"
 

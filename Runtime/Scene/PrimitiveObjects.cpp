@@ -1,8 +1,10 @@
 #include "Runtime/Scene/PrimitiveObjects.h"
 
+#include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/RendererComponents.h"
 
 using Tamso::Component;
 using Tamso::GameObject;
@@ -34,8 +36,6 @@ constexpr PrimitiveRecipe kPrimitives[] = {
 
 constexpr float kCapsuleHeight = 2.0F;
 
-PrimitiveObjectServices s_Services = {};
-
 void FitCollider(GameObject& gameObject, ColliderFit fit)
 {
     if (fit == kCapsuleHeightTwo)
@@ -52,16 +52,6 @@ void FitCollider(GameObject& gameObject, ColliderFit fit)
 }
 }
 
-void SetPrimitiveObjectServices(const PrimitiveObjectServices& services)
-{
-    s_Services = services;
-}
-
-PrimitiveObjectServices& GetPrimitiveObjectServices()
-{
-    return s_Services;
-}
-
 GameObject* CreatePrimitive(int type)
 {
     if (type < kPrimitiveSphere || type > kPrimitiveQuad)
@@ -69,19 +59,11 @@ GameObject* CreatePrimitive(int type)
     const PrimitiveRecipe& recipe = kPrimitives[type];
     GameObject& gameObject = CreateGameObject(recipe.name, "MeshFilter", recipe.collider, "MeshRenderer", nullptr);
 
-    if (Component* const filter = gameObject.QueryComponentDerivedFrom(ClassID(MeshFilter)))
-    {
-        Object* const mesh =
-            s_Services.getBuiltinResource != nullptr ? s_Services.getBuiltinResource(ClassID(Mesh), recipe.mesh) : nullptr;
-        if (s_Services.setSharedMesh != nullptr)
-            s_Services.setSharedMesh(*filter, mesh);
-    }
+    IRendererComponents* const components = GetIRendererComponents();
+    if (Component* const filter = gameObject.QueryComponentDerivedFrom(ClassID(MeshFilter)); filter != nullptr && components != nullptr)
+        components->SetMeshFilterMesh(*filter, FindRegisteredBuiltinResource(ClassID(Mesh), recipe.mesh));
     FitCollider(gameObject, recipe.fit);
-    if (Component* const renderer = gameObject.QueryComponentDerivedFrom(ClassID(Renderer)))
-    {
-        Object* const material = s_Services.getDefaultMaterial != nullptr ? s_Services.getDefaultMaterial() : nullptr;
-        if (s_Services.setMaterial != nullptr)
-            s_Services.setMaterial(*renderer, material, 0);
-    }
+    if (Component* const renderer = gameObject.QueryComponentDerivedFrom(ClassID(Renderer)); renderer != nullptr && components != nullptr)
+        components->SetRendererMaterial(*renderer, components->GetDefaultMaterial(), 0);
     return &gameObject;
 }

@@ -45,19 +45,25 @@ int PropertyIndexOfName(const char* name)
 }
 
 // A render texture published as a global texture samples with a plain environment.
-void SetGlobalRenderTexture(const char* name, RenderTexture& texture)
+class GlobalTextureProperties final : public IGlobalTextureProperties
 {
-    if (s_GlobalProperties == nullptr)
-        return;
-    const int property = PropertyIndexOfName(name);
-    s_GlobalProperties->SetTexture(property, &texture);
-    if (TexEnv* const texEnv = s_GlobalProperties->GetTexEnv(property))
+public:
+    void SetGlobalTexture(const char* name, RenderTexture& texture) override
     {
-        texEnv->SetIdentityMatrix();
-        texEnv->SetScale(1.0f, 1.0f);
-        texEnv->SetOffset(0.0f, 0.0f);
+        if (s_GlobalProperties == nullptr)
+            return;
+        const int property = PropertyIndexOfName(name);
+        s_GlobalProperties->SetTexture(property, &texture);
+        if (TexEnv* const texEnv = s_GlobalProperties->GetTexEnv(property))
+        {
+            texEnv->SetIdentityMatrix();
+            texEnv->SetScale(1.0f, 1.0f);
+            texEnv->SetOffset(0.0f, 0.0f);
+        }
     }
-}
+};
+
+GlobalTextureProperties s_GlobalTextureProperties;
 
 const RegisterInitCleanupCallbacks s_NameTablesCleanup(nullptr, &ClearShaderScriptNameTables, 0);
 }
@@ -72,7 +78,7 @@ void InitShaderScript()
     ResetDefaultTexEnvs();
     // The device's programs name their parameters through the shader property registry.
     SetShaderPropertyIndexFunction(&PropertyIndexOfName);
-    GetRenderTextureServices().setGlobalTexture = &SetGlobalRenderTexture;
+    SetIGlobalTextureProperties(&s_GlobalTextureProperties);
     SetGlslFogPatchFunction(&PatchShaderForFog);
 }
 
@@ -88,7 +94,7 @@ void CleanupShaderScript()
     context.shaderName.shrink_to_fit();
     ParserStateStack().swap(context.states);
     SetShaderPropertyIndexFunction(nullptr);
-    GetRenderTextureServices().setGlobalTexture = nullptr;
+    SetIGlobalTextureProperties(nullptr);
     SetGlslFogPatchFunction(nullptr);
 }
 

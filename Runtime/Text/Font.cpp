@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -15,7 +16,6 @@
 #include "Runtime/Text/RichText.h"
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshGenerator.h"
-#include "Runtime/Text/TextServices.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -65,18 +65,9 @@ void CharacterInfo::Transfer(TransferFunction& transfer)
     transfer.Align();
 }
 
-TextServices& GetTextServices()
-{
-    static TextServices services;
-    return services;
-}
-
 Font* GetBuiltinFont()
 {
-    const TextServices& services = GetTextServices();
-    if (services.getBuiltinResource == nullptr)
-        return nullptr;
-    return static_cast<Font*>(services.getBuiltinResource(ClassID(Font), "Arial.ttf"));
+    return static_cast<Font*>(FindRegisteredBuiltinResource(ClassID(Font), "Arial.ttf"));
 }
 
 Font::Font(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode)

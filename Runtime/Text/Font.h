@@ -199,3 +199,6 @@ private:
 
 // Supplies the font class with its class callbacks.
 void RegisterFontClass();
+
+// The built-in "Arial.ttf" font among the built-in resources, or null.
+Font* GetBuiltinFont();

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Runtime/Text/Font.h"
-#include "Runtime/Text/TextServices.h"
 #include "Runtime/Utilities/Log.h"
 
 // The dynamic font's faces and the rendering of one glyph into 8-bit coverage.

@@ -9,10 +9,10 @@
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/RendererComponents.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMeshGenerator.h"
-#include "Runtime/Text/TextServices.h"
 #include "Runtime/Text/UTF16String.h"
 
 namespace
@@ -124,9 +124,9 @@ void TextMesh::SetupMeshRenderer()
     if (gameObject == nullptr || !gameObject->IsActive())
         return;
     Tamso::Component* const renderer = gameObject->QueryComponentExactType(ClassID(MeshRenderer));
-    const TextServices& services = GetTextServices();
-    if (renderer != nullptr && services.setRendererMesh != nullptr)
-        services.setRendererMesh(*renderer, GetMesh());
+    IRendererComponents* const components = GetIRendererComponents();
+    if (renderer != nullptr && components != nullptr)
+        components->SetMeshRendererMesh(*renderer, *GetMesh());
 }
 
 void TextMesh::ApplyToMesh()

@@ -12,7 +12,6 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Text/Font.h"
-#include "Runtime/Text/TextServices.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace

@@ -15,6 +15,9 @@
 
 namespace
 {
+constinit IRenderTextureCameras* s_Cameras = nullptr;
+constinit IGlobalTextureProperties* s_GlobalProperties = nullptr;
+
 constexpr int kLinearColorSpace = 1;
 constexpr int kWrapClamp = 1;
 constexpr int kFilterPoint = 0;
@@ -77,7 +80,7 @@ int DepthBytesPerPixel(int depthFormat)
 Rectf BackBufferRect()
 {
     Rectf rect(0.0f, 0.0f, 0.0f, 0.0f);
-    if (GetRenderTextureServices().getWindowRect != nullptr && GetRenderTextureServices().getWindowRect(rect))
+    if (IRenderTextureCameras* const cameras = GetIRenderTextureCameras(); cameras != nullptr && cameras->GetWindowRect(rect))
         return rect;
     const ScreenManager* const screen = GetScreenManagerPtr();
     if (screen != nullptr)
@@ -86,10 +89,24 @@ Rectf BackBufferRect()
 }
 }
 
-RenderTextureServices& GetRenderTextureServices()
+IRenderTextureCameras* GetIRenderTextureCameras()
 {
-    static RenderTextureServices services;
-    return services;
+    return s_Cameras;
+}
+
+void SetIRenderTextureCameras(IRenderTextureCameras* cameras)
+{
+    s_Cameras = cameras;
+}
+
+IGlobalTextureProperties* GetIGlobalTextureProperties()
+{
+    return s_GlobalProperties;
+}
+
+void SetIGlobalTextureProperties(IGlobalTextureProperties* properties)
+{
+    s_GlobalProperties = properties;
 }
 
 RenderTexture::RenderTexture(MemLabelId label, ObjectCreationMode mode)
@@ -613,8 +630,8 @@ void RenderTexture::CorrectVerticalTexelSize(bool shouldBePositive)
 
 void RenderTexture::SetGlobalShaderProperty(const char* name)
 {
-    if (GetRenderTextureServices().setGlobalTexture != nullptr)
-        GetRenderTextureServices().setGlobalTexture(name, *this);
+    if (s_GlobalProperties != nullptr)
+        s_GlobalProperties->SetGlobalTexture(name, *this);
 }
 
 void RenderTexture::SetEnabled(bool enabled)

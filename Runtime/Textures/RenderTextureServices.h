@@ -4,20 +4,36 @@
 
 class RenderTexture;
 
-// What render textures and their pool need from the systems above them: the render manager's
-// window rectangle and its current camera, and the global shader properties. The camera and
-// shader layers install their parts at start-up; a missing part answers as if there were no
-// render manager, no current camera or no global properties.
-struct RenderTextureServices
+// What render textures and their pool need of the cameras above them: the render manager's
+// window rectangle and its current camera. The camera class registers it at its class
+// initialization; while none is registered they answer as if there were no render manager and no
+// current camera.
+class IRenderTextureCameras
 {
+public:
     // The window rectangle in pixels; false without a render manager.
-    bool (*getWindowRect)(Rectf& rect) = nullptr;
+    virtual bool GetWindowRect(Rectf& rect) = 0;
     // The current camera's pixel rectangle rounded to whole pixels; false without a current camera.
-    bool (*getCurrentCameraPixelSize)(int& width, int& height) = nullptr;
-    // Binds the texture to the global property of the name with an identity texture matrix,
-    // scale (1, 1) and offset (0, 0).
-    void (*setGlobalTexture)(const char* name, RenderTexture& texture) = nullptr;
+    virtual bool GetCurrentCameraPixelSize(int& width, int& height) = 0;
+
+protected:
+    ~IRenderTextureCameras() = default;
 };
 
-// Each installer sets only its own entries; a null entry removes that part.
-RenderTextureServices& GetRenderTextureServices();
+// What a render texture published as a global shader property needs of the shader layer; the
+// shader globals register it at their start-up. While none is registered publishing does nothing.
+class IGlobalTextureProperties
+{
+public:
+    // Binds the texture to the global property of the name with an identity texture matrix,
+    // scale (1, 1) and offset (0, 0).
+    virtual void SetGlobalTexture(const char* name, RenderTexture& texture) = 0;
+
+protected:
+    ~IGlobalTextureProperties() = default;
+};
+
+IRenderTextureCameras* GetIRenderTextureCameras();
+void SetIRenderTextureCameras(IRenderTextureCameras* cameras);
+IGlobalTextureProperties* GetIGlobalTextureProperties();
+void SetIGlobalTextureProperties(IGlobalTextureProperties* properties);

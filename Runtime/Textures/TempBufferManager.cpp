@@ -77,9 +77,8 @@ RenderTexture* TempBufferManager::GetTempBuffer(const TempBufferRequest& origina
 
     if (request.width < 1 || request.height <= 0)
     {
-        const RenderTextureServices& services = GetRenderTextureServices();
-        if (cube || services.getCurrentCameraPixelSize == nullptr ||
-            !services.getCurrentCameraPixelSize(request.width, request.height))
+        IRenderTextureCameras* const cameras = GetIRenderTextureCameras();
+        if (cube || cameras == nullptr || !cameras->GetCurrentCameraPixelSize(request.width, request.height))
             return nullptr;
     }
     if (cube && (!IsPowerOfTwo(request.width) || request.width != request.height))

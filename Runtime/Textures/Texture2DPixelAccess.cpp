@@ -218,8 +218,8 @@ void Texture2D::ReadPixels(int image, int x, int y, int width, int height, int d
     }
     // The back buffer is read in window coordinates.
     Rectf window;
-    const RenderTextureServices& services = GetRenderTextureServices();
-    if (device.GetActiveRenderTexture() == nullptr && services.getWindowRect != nullptr && services.getWindowRect(window))
+    IRenderTextureCameras* const cameras = GetIRenderTextureCameras();
+    if (device.GetActiveRenderTexture() == nullptr && cameras != nullptr && cameras->GetWindowRect(window))
     {
         x += static_cast<int>(window.x);
         y += static_cast<int>(window.y);

@@ -14,8 +14,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Text/Font.h"
-#include "Runtime/Text/TextServices.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
+#include "Support/BuiltinResourceFunction.h"
 #include "Support/CaseTables.h"
 #include "Support/ScriptingStartup.h"
 
@@ -23,6 +23,7 @@ namespace
 {
 constexpr float kScreenWidth = 1024.0F;
 constexpr float kScreenHeight = 768.0F;
+BuiltinResourceFunction s_GUIProbeBuiltins(&GetGUIProbeBuiltinResource);
 
 void RegisterGUICalls()
 {
@@ -56,7 +57,7 @@ public:
         MakeGUIProbeServices();
         SetScreenManager(TAMSO_NEW(ScreenManager, kMemManager)());
         GetScreenManager().SetScreenSize(kScreenWidth, kScreenHeight);
-        GetTextServices().getBuiltinResource = &GetGUIProbeBuiltinResource;
+        SetIBuiltinResources(&s_GUIProbeBuiltins);
         InitGUIManager();
         // Skins are scriptable objects: their script is the engine's GUISkin class.
         MonoScript::CreateForClass(FindScriptingBindingClass("TamsoEngine", "GUISkin"));

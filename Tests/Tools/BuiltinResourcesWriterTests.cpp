@@ -21,6 +21,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Support/BuiltinResourceFunction.h"
 #include "Support/MesaDeviceFixture.h"
 #include "Tools/DataBuilder/BuiltinResourcesWriter.h"
 
@@ -32,6 +33,7 @@ Object* FindInTable(int classID, const char* name)
 {
     return s_Table->GetResource(classID, name);
 }
+BuiltinResourceFunction s_TableLookup(&FindInTable);
 
 // Local ID to class ID of the objects of the file.
 std::map<int, int> ObjectTable(const char* name)
@@ -172,12 +174,12 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     EXPECT_EQ(alpha[side / 2], 0);
     EXPECT_GT(alpha[(side / 2) * side + side / 4], alpha[(side / 2) * side + side / 8]);
     s_Table = &table;
-    SetRenderSettingsResourceLookup(&FindInTable);
+    SetIBuiltinResources(&s_TableLookup);
     RenderSettings* const renderSettings =
         static_cast<RenderSettings*>(Object::Produce(ClassID(RenderSettings), 0, kMemManager, kCreateObjectDefault));
     EXPECT_EQ(renderSettings->GetSpotCookie(), cookie);
     EXPECT_EQ(renderSettings->GetSpotCookie(), cookie);
-    SetRenderSettingsResourceLookup(nullptr);
+    SetIBuiltinResources(nullptr);
     DestroyAndDeleteObject(renderSettings);
 }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/Camera/Lighting/ActiveLights.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraProjection.h"
@@ -104,7 +105,7 @@ Mesh* CachedMesh(LightVolumeShape shape)
     PPtr<Mesh>& slot = GetLightingCache().meshes[shape];
     if (Mesh* const mesh = slot)
         return mesh;
-    Mesh* const mesh = dynamic_cast<Mesh*>(FindRenderingBuiltinResource(ClassID(Mesh), GetLightVolumeMeshName(shape)));
+    Mesh* const mesh = dynamic_cast<Mesh*>(FindRegisteredBuiltinResource(ClassID(Mesh), GetLightVolumeMeshName(shape)));
     slot = PPtr<Mesh>(mesh);
     return mesh;
 }

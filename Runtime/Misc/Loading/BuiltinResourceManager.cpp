@@ -5,6 +5,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -147,10 +148,23 @@ void RegisterBuiltinResources(BuiltinResourceManager& manager)
     manager.SortResources();
 }
 
+namespace
+{
+class BuiltinResourceLookup final : public IBuiltinResources
+{
+public:
+    Object* GetBuiltinResource(int classID, const char* name) override { return FindBuiltinResource(classID, name); }
+};
+
+BuiltinResourceLookup s_BuiltinResourceLookup;
+}
+
 void InitializeBuiltinResources()
 {
-    if (s_BuiltinResourceManager != nullptr)
-        RegisterBuiltinResources(*s_BuiltinResourceManager);
+    if (s_BuiltinResourceManager == nullptr)
+        return;
+    RegisterBuiltinResources(*s_BuiltinResourceManager);
+    SetIBuiltinResources(&s_BuiltinResourceLookup);
 }
 
 Object* FindBuiltinResource(int classID, const char* name)
@@ -165,6 +179,8 @@ void CreateBuiltinResourceManager()
 
 void DestroyBuiltinResourceManager()
 {
+    if (GetIBuiltinResources() == &s_BuiltinResourceLookup)
+        SetIBuiltinResources(nullptr);
     TAMSO_DELETE(s_BuiltinResourceManager, kMemResource);
     s_BuiltinResourceManager = nullptr;
 }

@@ -43,9 +43,10 @@ private:
 BuiltinResourceManager& GetBuiltinResourceManager();
 // Registers every built-in asset and sorts the table.
 void RegisterBuiltinResources(BuiltinResourceManager& manager);
-// Once at engine graphics start-up, on the global table (nothing while it does not exist).
+// Once at engine graphics start-up, on the global table (nothing while it does not exist); then
+// registers the table as the built-in resources of the subsystems below the loading code.
 void InitializeBuiltinResources();
-// The global table's GetResource, for the service seams; null while the table does not exist.
+// The global table's GetResource; null while the table does not exist.
 Object* FindBuiltinResource(int classID, const char* name);
 // The initialize and cleanup pair of the start-up registry (order 0).
 void CreateBuiltinResourceManager();

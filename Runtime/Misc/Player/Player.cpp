@@ -19,7 +19,6 @@
 #include "Runtime/Misc/Loading/WWWCoroutineWait.h"
 #include "Runtime/Misc/Loading/CachingManager.h"
 #include "Runtime/Camera/RenderSettings.h"
-#include "Runtime/Filters/PrimitiveRendering.h"
 #include "Runtime/Misc/Loading/BuiltinResourceManager.h"
 #include "Runtime/Misc/Player/EngineInitialization.h"
 #include "Runtime/Misc/Loading/GlobalManagersLoading.h"
@@ -31,7 +30,6 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/MessageIdentifier.h"
-#include "Runtime/Scene/PrimitiveObjects.h"
 #include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -144,12 +142,6 @@ bool InitializeEngineGraphics()
     Object::CallPostInitializeClassCallbacks();
     FinishMessageRegistration();
     InitializeBuiltinResources();
-    // Primitive creation finds its meshes among the built-in resources.
-    GetPrimitiveObjectServices().getBuiltinResource = &FindBuiltinResource;
-    InstallPrimitiveRenderingServices();
-    PlayerSubsystems::InstallTextServices();
-    // The render settings' default spot cookie is a built-in texture.
-    SetRenderSettingsResourceLookup(&FindBuiltinResource);
     PlayerSubsystems::InitializeShaders();
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().didInitializeEngineGraphics.Invoke();

@@ -1,13 +1,10 @@
 #include "Runtime/Misc/Player/PlayerSubsystems.h"
 
-#include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Bindings/GUICalls.h"
-#include "Runtime/Misc/Loading/BuiltinResourceManager.h"
 #include "Runtime/Misc/Services/UserAuthorization.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/TextMeshGenerator.h"
-#include "Runtime/Text/TextServices.h"
 
 namespace PlayerSubsystems
 {
@@ -19,15 +16,6 @@ void InitializeShaders()
 void CleanupShaders()
 {
     ::CleanupShaders();
-}
-
-void InstallTextServices()
-{
-    TextServices& services = GetTextServices();
-    services.getBuiltinResource = &FindBuiltinResource;
-    services.setRendererMesh = [](Tamso::Component& meshRenderer, Mesh* mesh) {
-        static_cast<MeshRenderer&>(meshRenderer).SetSharedMesh(PPtr<Mesh>(mesh));
-    };
 }
 
 void InitializeGUI()

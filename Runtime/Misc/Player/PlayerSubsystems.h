@@ -10,11 +10,6 @@ void InitializeShaders();
 // The error shader and the shader layer's globals go.
 void CleanupShaders();
 
-// Text: text without a font of its own draws with the built-in font, and a text mesh hands its
-// mesh to the mesh renderer of its game object. At graphics start-up, after the built-in
-// resources.
-void InstallTextServices();
-
 // The immediate-mode GUI: its manager and state from engine initialisation to clean-up (the
 // clean-up after every object is unloaded, as script components give their GUI states back);
 // the queued input events once per frame, before the managed mouse events, which are told

@@ -6,6 +6,7 @@
 
 #include "Classes/AppStartup.h"
 #include "Classes/PlayerRun.h"
+#include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
@@ -18,9 +19,8 @@
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Mono/ScriptRecordConversion.h"
 #include "Runtime/Scene/GameObjectUtility.h"
-#include "Runtime/Scene/PrimitiveObjects.h"
+#include "Runtime/Scene/RendererComponents.h"
 #include "Runtime/Shaders/GrabPass.h"
-#include "Runtime/Text/TextServices.h"
 #include "Runtime/Textures/RenderTextureServices.h"
 
 namespace
@@ -39,9 +39,6 @@ void RecordSeams()
 {
     if (!s_Installed.empty())
         return;
-    const RenderTextureServices& renderTextures = GetRenderTextureServices();
-    const TextServices& text = GetTextServices();
-    const PrimitiveObjectServices& primitives = GetPrimitiveObjectServices();
     s_Installed = {
         {"IScriptingHost", GetScriptingHost() != nullptr},
         {"IScriptRenderObjectList", GetIScriptRenderObjectList() != nullptr},
@@ -58,11 +55,10 @@ void RecordSeams()
         {"IRendererTransformChanges", GetIRendererTransformChanges() != nullptr},
         {"GrabPassServices", ShaderScript::GetGrabPassServices() != nullptr},
         {"StringToTagFunction", GetStringToTagFunction() != nullptr},
-        {"RenderTextureServices", renderTextures.getWindowRect != nullptr && renderTextures.getCurrentCameraPixelSize != nullptr &&
-                                      renderTextures.setGlobalTexture != nullptr},
-        {"TextServices", text.getBuiltinResource != nullptr && text.setRendererMesh != nullptr},
-        {"PrimitiveObjectServices", primitives.getBuiltinResource != nullptr && primitives.setSharedMesh != nullptr &&
-                                        primitives.getDefaultMaterial != nullptr && primitives.setMaterial != nullptr},
+        {"IBuiltinResources", GetIBuiltinResources() != nullptr},
+        {"IRendererComponents", GetIRendererComponents() != nullptr},
+        {"IRenderTextureCameras", GetIRenderTextureCameras() != nullptr},
+        {"IGlobalTextureProperties", GetIGlobalTextureProperties() != nullptr},
     };
     // Typed now; the networking, particle and animation-network subsystems of this tranche
     // register them. When one does, its entry moves to the list above.

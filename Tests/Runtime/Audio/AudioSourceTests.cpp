@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Support/NullPhysics.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 
@@ -556,28 +557,9 @@ TEST_F(AudioSourceTest, PanLevelAndSpreadFollowTheirCurvesOverDistance)
 namespace
 {
 // The physics module as far as the audio components use it: every rigid body moves at one speed.
-class FixedSpeedPhysics final : public IPhysics
+class FixedSpeedPhysics final : public NullPhysics
 {
 public:
-    void SetRigidbodyState(Tamso::Component&, const RigidbodyState&) override {}
-    void GetRigidbodyState(const Tamso::Component&, RigidbodyState&) override {}
-    Vector3f GetGravity() override { return Vector3f::zero; }
-    void* CreateCookedMesh(bool, MemoryStream&) override { return nullptr; }
-    void ReleaseTriangleMesh(void*) override {}
-    void ReleaseConvexMesh(void*) override {}
-    void SetCapsuleColliderHeight(Tamso::Component&, float) override {}
-    ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord&) override { return nullptr; }
-    int GetColliderMaterial(const Tamso::Component&) override { return 0; }
-    int GetMeshColliderMesh(const Tamso::Component&) override { return 0; }
-    void ReleaseHeightField(void*) override {}
-    void* CreateHeightField(const PhysicsKit::HeightFieldDesc&) override { return nullptr; }
-    bool ReloadHeightField(void*, const PhysicsKit::HeightFieldDesc&) override { return false; }
-    bool ReplaceHeightFieldSamples(void*, const PhysicsKit::HeightFieldRegion&) override { return false; }
-    void SkinnedClothSkinning(Tamso::Component&, const Vector3f*, const Vector3f*, const Vector4f*, int) override {}
-    bool CookMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t, MemoryStream&) override { return false; }
-    void* CookAndCreateMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t) override { return nullptr; }
-    MemoryStream* CookToNewStream(const Mesh&, bool) override { return nullptr; }
-    void DeleteStream(MemoryStream*) override {}
     Vector3f GetRigidbodyVelocity(const Tamso::Component& rigidbody) override
     {
         asked = &rigidbody;

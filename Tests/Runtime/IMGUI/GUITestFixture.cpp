@@ -16,8 +16,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Text/TextMeshGenerator.h"
-#include "Runtime/Text/TextServices.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Support/BuiltinResourceFunction.h"
 
 namespace
 {
@@ -36,6 +36,7 @@ Object* FindBuiltin(int classID, const char* name)
     const auto found = s_Builtins.find({classID, name});
     return found != s_Builtins.end() ? found->second : nullptr;
 }
+BuiltinResourceFunction s_BuiltinLookup(&FindBuiltin);
 
 std::string ReadText(const std::string& path)
 {
@@ -101,7 +102,7 @@ void GUITestFixture::SetUp()
     m_Font->SetMaterial(m_FontMaterial);
     s_Builtins[{ClassID(Font), "Arial.ttf"}] = m_Font;
     s_BuiltinsAvailable = true;
-    GetTextServices().getBuiltinResource = &FindBuiltin;
+    SetIBuiltinResources(&s_BuiltinLookup);
 
     Tamso::GameObject& cameraObject = MakeGameObject();
     camera = &Add<Camera>(cameraObject);
@@ -116,7 +117,7 @@ void GUITestFixture::TearDown()
         DeleteObject(*object);
     m_Objects.clear();
     s_Builtins.clear();
-    GetTextServices().getBuiltinResource = nullptr;
+    SetIBuiltinResources(nullptr);
     SetScreenManager(nullptr);
     SetIRenderManager(nullptr);
     MesaDeviceFixture::TearDown();

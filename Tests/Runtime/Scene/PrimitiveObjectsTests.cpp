@@ -2,9 +2,11 @@
 #include <vector>
 
 #include "Runtime/Scene/PrimitiveObjects.h"
+#include "Runtime/Scene/RendererComponents.h"
 #include "SceneOpsFixture.h"
-#include "Support/NullPhysics.h"
 #include "SceneTestClasses.h"
+#include "Support/BuiltinResourceFunction.h"
+#include "Support/NullPhysics.h"
 
 using Tamso::Component;
 using Tamso::GameObject;
@@ -26,17 +28,26 @@ ServiceLog s_Log;
 Object* s_Mesh = nullptr;
 Object* s_Material = nullptr;
 
-const PrimitiveObjectServices kRecordingServices = {
-    [](int classID, const char* name) -> Object* {
-        s_Log.meshNames.push_back(name);
-        return classID == ClassID(Mesh) && !(s_Log.missingQuad && std::string(name) == "Quad.fbx") ? s_Mesh : nullptr;
-    },
-    [](Component&, Object* mesh) { s_Log.meshGiven = mesh; },
-    [] { return s_Material; },
-    [](Component&, Object* material, int index) {
+Object* FindRecordedMesh(int classID, const char* name)
+{
+    s_Log.meshNames.push_back(name);
+    return classID == ClassID(Mesh) && !(s_Log.missingQuad && std::string(name) == "Quad.fbx") ? s_Mesh : nullptr;
+}
+BuiltinResourceFunction s_Builtins(&FindRecordedMesh);
+
+class RecordingRendererComponents final : public IRendererComponents
+{
+public:
+    void SetMeshFilterMesh(Component&, Object* mesh) override { s_Log.meshGiven = mesh; }
+    void SetMeshRendererMesh(Component&, Mesh&) override {}
+    Object* GetDefaultMaterial() override { return s_Material; }
+    void SetRendererMaterial(Component&, Object* material, int index) override
+    {
         s_Log.materialGiven = material;
         s_Log.materialIndex = index;
-    }};
+    }
+};
+RecordingRendererComponents s_RendererComponents;
 
 // The physics module's share: the capsule's height.
 class CapsulePhysics final : public NullPhysics
@@ -55,13 +66,15 @@ protected:
         s_Log = ServiceLog();
         s_Mesh = &MakeAsset<TestMesh>("mesh");
         s_Material = &MakeAsset<TestMaterial>("Default-Diffuse");
-        SetPrimitiveObjectServices(kRecordingServices);
+        SetIBuiltinResources(&s_Builtins);
+        SetIRendererComponents(&s_RendererComponents);
         SetIPhysics(&s_Physics);
     }
     void TearDown() override
     {
         SetIPhysics(nullptr);
-        SetPrimitiveObjectServices({});
+        SetIRendererComponents(nullptr);
+        SetIBuiltinResources(nullptr);
         SceneOpsFixture::TearDown();
     }
 };

@@ -7,7 +7,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Text/FontFaces.h"
-#include "Runtime/Text/TextServices.h"
+#include "Support/BuiltinResourceFunction.h"
 #include "TextTestSupport.h"
 
 namespace
@@ -38,6 +38,7 @@ Object* BuiltinLookup(int, const char*)
 {
     return s_Builtin;
 }
+BuiltinResourceFunction s_BuiltinLookup(&BuiltinLookup);
 
 // The system fonts are the given folders (none by default) for the test's length, and the
 // built-in font is whatever the test installs.
@@ -48,7 +49,7 @@ protected:
     ~FontFacesTest() override
     {
         SetSystemFontFolders(m_Folders);
-        GetTextServices().getBuiltinResource = nullptr;
+        SetIBuiltinResources(nullptr);
         s_Builtin = nullptr;
     }
 
@@ -171,7 +172,7 @@ TEST_F(FontFacesTest, AMissingCharacterComesFromTheBuiltinFontElseNowhere)
     EXPECT_EQ(Render(font, 'A', 0, 0).advance, 0.0F);
 
     s_Builtin = &objects.NewDynamicFont(TextTest::kSansPath, 16);
-    GetTextServices().getBuiltinResource = &BuiltinLookup;
+    SetIBuiltinResources(&s_BuiltinLookup);
     const Glyph glyph = Render(font, 'A', 0, 0);
     EXPECT_TRUE(glyph.rendered);
     EXPECT_GT(glyph.advance, 0.0F);

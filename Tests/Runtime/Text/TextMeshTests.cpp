@@ -7,12 +7,13 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/RendererComponents.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/BuildTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshGenerator.h"
-#include "Runtime/Text/TextServices.h"
+#include "Support/BuiltinResourceFunction.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 #include "TextTestSupport.h"
@@ -31,12 +32,21 @@ public:
     int assignments = 0;
 };
 
-void AssignMesh(Tamso::Component& renderer, Mesh* mesh)
+// The renderer classes' side as the text mesh uses it: the stand-in takes the mesh.
+class StandInRendererComponents final : public IRendererComponents
 {
-    StandInMeshRenderer& standIn = static_cast<StandInMeshRenderer&>(renderer);
-    standIn.mesh = mesh;
-    ++standIn.assignments;
-}
+public:
+    void SetMeshFilterMesh(Tamso::Component&, Object*) override {}
+    void SetMeshRendererMesh(Tamso::Component& renderer, Mesh& mesh) override
+    {
+        StandInMeshRenderer& standIn = static_cast<StandInMeshRenderer&>(renderer);
+        standIn.mesh = &mesh;
+        ++standIn.assignments;
+    }
+    Object* GetDefaultMaterial() override { return nullptr; }
+    void SetRendererMaterial(Tamso::Component&, Object*, int) override {}
+};
+StandInRendererComponents s_RendererComponents;
 
 Font* s_BuiltinFont = nullptr;
 
@@ -44,6 +54,7 @@ Object* FindBuiltin(int classID, const char* name)
 {
     return classID == ClassID(Font) && std::string(name) == "Arial.ttf" ? s_BuiltinFont : nullptr;
 }
+BuiltinResourceFunction s_BuiltinLookup(&FindBuiltin);
 
 struct Extent
 {
@@ -77,14 +88,14 @@ protected:
     void SetUp() override
     {
         font = &objects.NewBitmapFont(kAdvance, kLineHeight);
-        GetTextServices().setRendererMesh = &AssignMesh;
+        SetIRendererComponents(&s_RendererComponents);
     }
     void TearDown() override
     {
         for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
             DeleteObject(*object);
-        GetTextServices().setRendererMesh = nullptr;
-        GetTextServices().getBuiltinResource = nullptr;
+        SetIRendererComponents(nullptr);
+        SetIBuiltinResources(nullptr);
         s_BuiltinFont = nullptr;
         TextMeshGenerator::Flush();
     }
@@ -223,7 +234,7 @@ TEST_F(TextMeshTest, AFontRefreshRebuildsEveryTextMeshWithTheFontsNewGlyphs)
 TEST_F(TextMeshTest, WithoutAFontTheBuiltinFontIsUsed)
 {
     s_BuiltinFont = font;
-    GetTextServices().getBuiltinResource = &FindBuiltin;
+    SetIBuiltinResources(&s_BuiltinLookup);
     Tamso::GameObject& gameObject = MakeGameObject();
     TextMesh& textMesh = static_cast<TextMesh&>(Add(gameObject, ClassID(TextMesh)));
     EXPECT_EQ(textMesh.GetFont(), font);

@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Textures/RenderTexture.h"
-#include "Runtime/Textures/RenderTextureServices.h"
+#include "StubRenderTextureCameras.h"
 #include "Support/SerializeRoundTrip.h"
 #include "TextureTestFixture.h"
 
@@ -18,7 +18,7 @@ namespace
 class RenderTextureTest : public TextureObjectTest
 {
 protected:
-    RenderTextureTest() : m_SavedServices(GetRenderTextureServices())
+    RenderTextureTest()
     {
         caps().hasRenderToTexture = true;
         caps().hasRenderToCubemap = true;
@@ -28,9 +28,7 @@ protected:
         caps().npotRTSupport = 2;
         caps().hasMultiSample = false;
         caps().hasStencilInDepthTexture = false;
-        GetRenderTextureServices() = RenderTextureServices();
     }
-    ~RenderTextureTest() override { GetRenderTextureServices() = m_SavedServices; }
 
     RenderTexture* MakeTexture(int width, int height)
     {
@@ -42,10 +40,7 @@ protected:
 
     void InstallWindowRect()
     {
-        GetRenderTextureServices().getWindowRect = [](Rectf& rect) {
-            rect = Rectf(10.0f, 20.0f, 300.0f, 400.0f);
-            return true;
-        };
+        seams.cameras.windowRect = Rectf(10.0f, 20.0f, 300.0f, 400.0f);
     }
 
     std::array<int, 4> Viewport() const
@@ -56,7 +51,7 @@ protected:
     }
 
 private:
-    RenderTextureServices m_SavedServices;
+    ScopedRenderTextureSeams seams;
 };
 
 struct SizeCase
@@ -293,16 +288,23 @@ TEST_F(RenderTextureTest, AGrabCreatesTheTextureAndCountsOnce)
 
 TEST_F(RenderTextureTest, TheGlobalPropertyGoesThroughTheInstalledService)
 {
-    static RenderTexture* s_Published = nullptr;
-    static std::string s_Name;
-    GetRenderTextureServices().setGlobalTexture = [](const char* name, RenderTexture& texture) {
-        s_Name = name;
-        s_Published = &texture;
-    };
+    class RecordingProperties final : public IGlobalTextureProperties
+    {
+    public:
+        void SetGlobalTexture(const char* name, RenderTexture& texture) override
+        {
+            this->name = name;
+            published = &texture;
+        }
+        std::string name;
+        RenderTexture* published = nullptr;
+    } properties;
+    SetIGlobalTextureProperties(&properties);
     RenderTexture* const texture = MakeTexture(16, 16);
     texture->SetGlobalShaderProperty("_Target");
-    EXPECT_EQ(texture, s_Published);
-    EXPECT_EQ("_Target", s_Name);
+    SetIGlobalTextureProperties(nullptr);
+    EXPECT_EQ(texture, properties.published);
+    EXPECT_EQ("_Target", properties.name);
 }
 
 TEST_F(RenderTextureTest, TheStoredFormMatchesTheHandMadeBytes)

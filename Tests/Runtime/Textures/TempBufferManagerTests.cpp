@@ -5,8 +5,8 @@
 #include "LogCapture.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Textures/RenderTexture.h"
-#include "Runtime/Textures/RenderTextureServices.h"
 #include "Runtime/Textures/TempBufferManager.h"
+#include "StubRenderTextureCameras.h"
 #include "TextureTestFixture.h"
 
 namespace
@@ -15,19 +15,14 @@ namespace
 class TempBufferManagerTest : public RecordedDeviceTest
 {
 protected:
-    TempBufferManagerTest() : m_SavedServices(GetRenderTextureServices())
+    TempBufferManagerTest()
     {
         caps().hasRenderToTexture = true;
         caps().supportsRenderTextureFormat[0] = true;
         caps().maxRenderTextureSize = 1024;
         caps().npotRTSupport = 2;
-        GetRenderTextureServices() = RenderTextureServices();
     }
-    ~TempBufferManagerTest() override
-    {
-        pool.ReleaseAll();
-        GetRenderTextureServices() = m_SavedServices;
-    }
+    ~TempBufferManagerTest() override { pool.ReleaseAll(); }
 
     RenderTexture* Get(int width, int height, int samples = 1, uint32_t flags = 0)
     {
@@ -35,10 +30,8 @@ protected:
     }
     static bool Alive(int instanceID) { return Object::IDToPointer(instanceID) != nullptr; }
 
+    ScopedRenderTextureSeams seams;
     TempBufferManager pool;
-
-private:
-    RenderTextureServices m_SavedServices;
 };
 
 TEST_F(TempBufferManagerTest, BuffersAreNamedInOrderAndTheOldestReleasedIsReusedFirst)
@@ -128,11 +121,7 @@ TEST_F(TempBufferManagerTest, ReleasingTwiceOrAForeignTextureIsAnError)
 TEST_F(TempBufferManagerTest, ASizeOfZeroTakesTheCurrentCamerasPixelSize)
 {
     EXPECT_EQ(nullptr, Get(0, 0));
-    GetRenderTextureServices().getCurrentCameraPixelSize = [](int& width, int& height) {
-        width = 320;
-        height = 480;
-        return true;
-    };
+    seams.cameras.cameraPixelSize = {320, 480};
     RenderTexture* const texture = Get(0, 0);
     ASSERT_NE(nullptr, texture);
     EXPECT_EQ(320, texture->GetWidth());

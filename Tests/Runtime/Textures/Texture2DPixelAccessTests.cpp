@@ -8,9 +8,9 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image/ImageRef.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Textures/RenderTextureServices.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureImageLoading.h"
+#include "StubRenderTextureCameras.h"
 #include "Support/MesaDeviceFixture.h"
 #include "TextureCallsDevice.h"
 
@@ -135,16 +135,13 @@ TEST_F(PixelAccessTest, ADecodedCompressedLevelIsCutFromItsSmallestDecodableSize
 
 TEST_F(PixelAccessTest, ReadPixelsFromTheBackBufferStartsAtTheWindowOrigin)
 {
-    RenderTextureServices& services = GetRenderTextureServices();
-    const auto installed = services.getWindowRect;
-    services.getWindowRect = [](Rectf& rect) {
-        rect = Rectf(6, 3, 100, 50);
-        return true;
-    };
     Texture2D* texture = MakeTexture(16, 4, kTexFormatARGB32);
-    GetGfxDevice().SetInsideFrame(true);
-    texture->ReadPixels(0, -2, 1, 8, 2, 0, 0, false, false);
-    services.getWindowRect = installed;
+    {
+        ScopedRenderTextureSeams seams;
+        seams.cameras.windowRect = Rectf(6, 3, 100, 50);
+        GetGfxDevice().SetInsideFrame(true);
+        texture->ReadPixels(0, -2, 1, 8, 2, 0, 0, false, false);
+    }
     ASSERT_EQ(1u, recorder->readbacks.size());
     EXPECT_EQ(4, recorder->readbacks[0].x);
     EXPECT_EQ(4, recorder->readbacks[0].y);

@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Support/BuiltinResourceFunction.h"
 
 namespace
 {
@@ -57,6 +58,7 @@ Object* FindLightVolume(int classID, const char*)
 {
     return classID == ClassID(Mesh) ? s_LightVolume : nullptr;
 }
+BuiltinResourceFunction s_LightVolumeLookup(&FindLightVolume);
 
 class PrePassLoop : public CameraRenderFixture
 {
@@ -84,13 +86,13 @@ protected:
         }
         s_LightVolume = &MakeObject<Mesh>();
         MakeBox(*s_LightVolume);
-        SetRenderSettingsResourceLookup(&FindLightVolume);
+        SetIBuiltinResources(&s_LightVolumeLookup);
     }
     void TearDown() override
     {
         RenderTexture::SetActive(nullptr);
         GetGraphicsCaps().hasPrePassRenderLoop = m_HadPrePass;
-        SetRenderSettingsResourceLookup(nullptr);
+        SetIBuiltinResources(nullptr);
         s_LightVolume = nullptr;
         CameraRenderFixture::TearDown();
     }

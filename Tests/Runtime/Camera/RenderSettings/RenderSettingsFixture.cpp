@@ -1,6 +1,7 @@
 #include "RenderSettingsFixture.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -27,7 +28,7 @@ void RenderSettingsTest::TearDown()
             DestroyAndDeleteObject(object);
     }
     ReleaseErrorShader();
-    SetRenderSettingsResourceLookup(nullptr);
+    SetIBuiltinResources(nullptr);
     GetActiveShaderKeywords() = ShaderKeywordSet();
     MesaDeviceFixture::TearDown();
 }

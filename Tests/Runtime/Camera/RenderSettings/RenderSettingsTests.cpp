@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Support/BuiltinResourceFunction.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
 
@@ -147,13 +148,14 @@ Object* LookUpCookie(int classID, const char* name)
     ++s_Lookups;
     return classID == ClassID(Texture2D) && std::string(name) == "Soft.psd" ? s_Cookie : nullptr;
 }
+BuiltinResourceFunction s_CookieLookup(&LookUpCookie);
 
 TEST_F(RenderSettingsTest, WithoutCookieTheBuiltInSoftTextureIsLookedUpOnce)
 {
     RenderSettings& settings = Make<RenderSettings>();
     s_Cookie = &Make<Texture2D>();
     s_Lookups = 0;
-    SetRenderSettingsResourceLookup(&LookUpCookie);
+    SetIBuiltinResources(&s_CookieLookup);
     EXPECT_EQ(settings.GetSpotCookie(), s_Cookie);
     EXPECT_EQ(settings.GetSpotCookie(), s_Cookie);
     EXPECT_EQ(s_Lookups, 1);

@@ -7,6 +7,7 @@
 #include "MeshTestSupport.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Math/Vector3.h"
+#include "Support/NullPhysics.h"
 
 // The physics module's cooked data, opaque to the mesh.
 class MemoryStream
@@ -19,13 +20,9 @@ public:
 namespace
 {
 // A physics module that hands out numbered collision meshes and records every call.
-class FakePhysics : public IPhysics
+class FakePhysics : public NullPhysics
 {
 public:
-    void SetRigidbodyState(Tamso::Component&, const RigidbodyState&) override {}
-    void GetRigidbodyState(const Tamso::Component&, RigidbodyState&) override {}
-    Vector3f GetRigidbodyVelocity(const Tamso::Component&) override { return Vector3f::zero; }
-    Vector3f GetGravity() override { return Vector3f::zero; }
     void* CreateCookedMesh(bool convex, MemoryStream& cooked) override
     {
         calls.push_back("from cooked " + std::to_string(convex ? 1 : 0) + " of " + std::to_string(cooked.kind));
@@ -33,16 +30,6 @@ public:
     }
     void ReleaseTriangleMesh(void* mesh) override { calls.push_back("release triangles " + Name(mesh)); }
     void ReleaseConvexMesh(void* mesh) override { calls.push_back("release convex " + Name(mesh)); }
-    void SetCapsuleColliderHeight(Tamso::Component&, float) override {}
-    ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord&) override { return nullptr; }
-    int GetColliderMaterial(const Tamso::Component&) override { return 0; }
-    int GetMeshColliderMesh(const Tamso::Component&) override { return 0; }
-    void ReleaseHeightField(void*) override {}
-    void* CreateHeightField(const PhysicsKit::HeightFieldDesc&) override { return nullptr; }
-    bool ReloadHeightField(void*, const PhysicsKit::HeightFieldDesc&) override { return false; }
-    bool ReplaceHeightFieldSamples(void*, const PhysicsKit::HeightFieldRegion&) override { return false; }
-    void SkinnedClothSkinning(Tamso::Component&, const Vector3f*, const Vector3f*, const Vector4f*, int) override {}
-    bool CookMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t, MemoryStream&) override { return false; }
     void* CookAndCreateMesh(const Mesh&, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags) override
     {
         calls.push_back("create " + std::to_string(convex ? 1 : 0) + (matrix.IsIdentity() && transformFlags == 0 ? " plain" : " moved"));

@@ -8,6 +8,7 @@
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include "Support/NullPhysics.h"
 
 namespace
 {
@@ -94,28 +95,9 @@ TEST_F(SkinnedDrawingTest, ThePerFramePassSkinsTheRenderersOfTheSkinningList)
 }
 
 // A physics module that keeps the positions handed to its skinned cloth.
-class ClothPhysics : public IPhysics
+class ClothPhysics : public NullPhysics
 {
 public:
-    void SetRigidbodyState(Tamso::Component&, const RigidbodyState&) override {}
-    void GetRigidbodyState(const Tamso::Component&, RigidbodyState&) override {}
-    Vector3f GetRigidbodyVelocity(const Tamso::Component&) override { return Vector3f::zero; }
-    Vector3f GetGravity() override { return Vector3f::zero; }
-    void* CreateCookedMesh(bool, MemoryStream&) override { return nullptr; }
-    void ReleaseTriangleMesh(void*) override {}
-    void ReleaseConvexMesh(void*) override {}
-    void SetCapsuleColliderHeight(Tamso::Component&, float) override {}
-    ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord&) override { return nullptr; }
-    int GetColliderMaterial(const Tamso::Component&) override { return 0; }
-    int GetMeshColliderMesh(const Tamso::Component&) override { return 0; }
-    void ReleaseHeightField(void*) override {}
-    void* CreateHeightField(const PhysicsKit::HeightFieldDesc&) override { return nullptr; }
-    bool ReloadHeightField(void*, const PhysicsKit::HeightFieldDesc&) override { return false; }
-    bool ReplaceHeightFieldSamples(void*, const PhysicsKit::HeightFieldRegion&) override { return false; }
-    bool CookMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t, MemoryStream&) override { return false; }
-    void* CookAndCreateMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t) override { return nullptr; }
-    MemoryStream* CookToNewStream(const Mesh&, bool) override { return nullptr; }
-    void DeleteStream(MemoryStream*) override {}
     void SkinnedClothSkinning(Tamso::Component& target, const Vector3f* positions, const Vector3f* normals,
                               const Vector4f*, int byteStride) override
     {

@@ -12,10 +12,10 @@
 #include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Scene/TextAsset.h"
-#include "Runtime/Scene/PrimitiveObjects.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Support/BuiltinResourceFunction.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace
@@ -64,6 +64,7 @@ Object* FindTestMaterial(int, const char* name)
 {
     return std::strcmp(name, "Sprites-Default.mat") == 0 ? s_BuiltinMaterial : nullptr;
 }
+BuiltinResourceFunction s_MaterialLookup(&FindTestMaterial);
 
 // A camera three units in front of the origin looking at it, with a 60 degree field of view.
 class SpriteRendererTest : public MeshDrawingTest
@@ -303,14 +304,13 @@ TEST_F(SpriteRendererTest, ANewRendererGetsTheDefaultSpriteMaterialOnceGraphicsI
 
     Tamso::Material& builtin = SpriteMaterial();
     s_BuiltinMaterial = &builtin;
-    PrimitiveObjectServices& services = GetPrimitiveObjectServices();
-    const PrimitiveObjectServices saved = services;
-    services.getBuiltinResource = &FindTestMaterial;
+    IBuiltinResources* const saved = GetIBuiltinResources();
+    SetIBuiltinResources(&s_MaterialLookup);
     SpriteRenderer::LoadDefaultSpriteMaterial();
     SpriteRenderer& renderer = NewSpriteRenderer(nullptr);
     EXPECT_EQ(renderer.GetMaterialCount(), 1);
     EXPECT_EQ(renderer.GetMaterial(0), PPtr<Tamso::Material>(&builtin));
-    services = saved;
+    SetIBuiltinResources(saved);
     SpriteRenderer::LoadDefaultSpriteMaterial();
     EXPECT_EQ(NewSpriteRenderer(nullptr).GetMaterial(0), PPtr<Tamso::Material>());
     s_BuiltinMaterial = nullptr;
