@@ -1,5 +1,7 @@
 #include "Bindings/GameObjectCalls.h"
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/ClipSampling.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectScripting.h"
@@ -28,7 +30,13 @@ dynamic_array<GameObject*> FindGameObjectsOfTag(uint16_t tag)
     return found;
 }
 
-void LogPlayAnimationUnsupported(GameObject& gameObject, ScriptingObjectPtr)
+void SampleClipOnGameObject(GameObject& gameObject, AnimationClip* clip, float time)
+{
+    if (clip != nullptr)
+        SampleAnimation(gameObject, *clip, time, clip->GetWrapMode());
+}
+
+void LogPlayAnimationUnsupported(GameObject& gameObject, AnimationClip*)
 {
     ErrorStringWithID("gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();", gameObject.GetInstanceID());
 }

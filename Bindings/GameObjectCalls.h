@@ -6,6 +6,7 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+class AnimationClip;
 namespace Tamso
 {
 class GameObject;
@@ -19,6 +20,8 @@ void CreateGameObjectForWrapper(ScriptingObjectPtr wrapper, const ScriptingStrin
 Tamso::GameObject* FindActiveGameObject(const char* path);
 // Every active game object with the tag, in the order of the active list.
 dynamic_array<Tamso::GameObject*> FindGameObjectsOfTag(uint16_t tag);
+// The legacy clip sampled onto the game object with the clip's wrap mode; nothing for null.
+void SampleClipOnGameObject(Tamso::GameObject& gameObject, AnimationClip* clip, float time);
 // The old animation calls of game objects only log that they are gone.
-void LogPlayAnimationUnsupported(Tamso::GameObject& gameObject, ScriptingObjectPtr clip);
+void LogPlayAnimationUnsupported(Tamso::GameObject& gameObject, AnimationClip* clip);
 void LogStopAnimationUnsupported(Tamso::GameObject& gameObject);

@@ -63,8 +63,8 @@ private:
 
 // The base of every engine object that can be created by class ID, loaded, referenced by a
 // persistent pointer or destroyed through the object model. It carries the instance ID and a header
-// word: memory label (bits 0-12), tracked-block flag (13), hide flags (15-18), persistent (19) and
-// the cached class ID (20-31).
+// word: memory label (bits 0-12), tracked-block flag (13), animated marker (14), hide flags (15-18),
+// persistent (19) and the cached class ID (20-31).
 class Object
 {
 public:
@@ -106,6 +106,13 @@ public:
     int GetHideFlags() const { return static_cast<int>((m_Header >> kHideFlagsShift) & 0xF); }
     bool IsPersistent() const { return (m_Header & kPersistentBit) != 0; }
     void SetIsPersistent(bool persistent);
+    // A transient mark, never stored: the legacy animation sets it on the transforms its curves
+    // bind to while it collects the topmost ones.
+    bool HasAnimatedMarker() const { return (m_Header & kAnimatedMarkerBit) != 0; }
+    void SetAnimatedMarker(bool marked)
+    {
+        m_Header = marked ? (m_Header | kAnimatedMarkerBit) : (m_Header & ~kAnimatedMarkerBit);
+    }
     const EngineString& GetClassName() const;
 
     // The object-model fields of the managed wrapper.
@@ -179,6 +186,7 @@ private:
     {
         kLabelMask = 0x1FFF,
         kTrackedBlockBit = 1u << 13,
+        kAnimatedMarkerBit = 1u << 14,
         kHideFlagsShift = 15,
         kHideFlagsMask = 0xFu << kHideFlagsShift,
         kPersistentBit = 1u << 19,

@@ -30,6 +30,7 @@ public:
     virtual ScriptingClassPtr GetScriptingObjectClass(ScriptingObjectPtr object) = 0;
     // True when the class derives from (or implements) the base; equality is tested separately.
     virtual bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base) = 0;
+    virtual bool ScriptingClassIsEnum(ScriptingClassPtr klass) = 0;
     virtual const char* GetScriptingClassName(ScriptingClassPtr klass) = 0;
     virtual const char* GetScriptingClassNamespace(ScriptingClassPtr klass) = 0;
     // The managed MonoBehaviour class of the scripting manager's common class table.

@@ -192,6 +192,19 @@ ScriptingClassPtr MonoBehaviour::GetClass() const
     return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr;
 }
 
+int MonoBehaviour::GetInstanceFieldOffset(const void* address, size_t size) const
+{
+    const ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr || address == nullptr)
+        return -1;
+    const char* const start = reinterpret_cast<const char*>(instance);
+    const char* const field = static_cast<const char*>(address);
+    const size_t instanceSize = GetScriptingObjectSize(instance);
+    if (field < start || static_cast<size_t>(field - start) >= instanceSize || size > instanceSize - static_cast<size_t>(field - start))
+        return -1;
+    return static_cast<int>(field - start);
+}
+
 int MonoBehaviour::GetScriptType() const
 {
     return m_ScriptCache != nullptr ? m_ScriptCache->scriptType : kScriptTypeNotInitialized;

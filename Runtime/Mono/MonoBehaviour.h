@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -73,6 +74,9 @@ public:
     void ResetAndAwake();
     ScriptingObjectPtr GetInstance() const { return GetCachedScriptingObject(); }
     ScriptingClassPtr GetClass() const;
+    // Where size bytes at address lie in the managed instance: their offset from the instance's
+    // start, -1 when they lie outside it or there is no instance.
+    int GetInstanceFieldOffset(const void* address, size_t size) const;
     int GetScriptType() const;
     EngineString GetScriptClassName() const;
     EngineString GetScriptFullClassName() const;

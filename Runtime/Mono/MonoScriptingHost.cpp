@@ -42,6 +42,7 @@ public:
     {
         return ::ScriptingClassIsSubclassOf(klass, base);
     }
+    bool ScriptingClassIsEnum(ScriptingClassPtr klass) override { return ::ScriptingClassIsEnum(klass); }
     const char* GetScriptingClassName(ScriptingClassPtr klass) override { return ::GetScriptingClassName(klass); }
     const char* GetScriptingClassNamespace(ScriptingClassPtr klass) override { return ::GetScriptingClassNamespace(klass); }
     ScriptingClassPtr GetMonoBehaviourClass() override

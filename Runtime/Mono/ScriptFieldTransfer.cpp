@@ -54,11 +54,17 @@ MonoObject* GetFieldObject(ScriptingObjectPtr instance, ScriptingFieldPtr field)
     return value;
 }
 
-// A value copied as stored in managed memory; the remap walk has nothing to do with it.
+// A value copied as stored in managed memory; the remap walk has nothing to do with it. A type
+// tree records the field where it lies in the instance, for the curve binding that animates it.
 template<class Value, class TransferFunction>
 void TransferFieldValue(TransferFunction& transfer, char* address, const char* name, TransferMetaFlags metaFlags)
 {
-    if constexpr (!kIsRemap<TransferFunction>)
+    if constexpr (kIsTypeTree<TransferFunction>)
+    {
+        Value standIn{};
+        transfer.Transfer(address != nullptr ? *reinterpret_cast<Value*>(address) : standIn, name, metaFlags);
+    }
+    else if constexpr (!kIsRemap<TransferFunction>)
     {
         Value value{};
         if (address != nullptr)

@@ -37,6 +37,11 @@ ScriptingClassPtr GetScriptingObjectClass(ScriptingObjectPtr object)
     return AsScripting(mono_object_get_class(AsMono(object)));
 }
 
+size_t GetScriptingObjectSize(ScriptingObjectPtr object)
+{
+    return mono_object_get_size(AsMono(object));
+}
+
 bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base)
 {
     return mono_class_is_subclass_of(AsMono(klass), AsMono(base), true) != 0;
@@ -60,6 +65,11 @@ const char* GetScriptingClassNamespace(ScriptingClassPtr klass)
 bool ScriptingClassIsValueType(ScriptingClassPtr klass)
 {
     return mono_class_is_valuetype(AsMono(klass)) != 0;
+}
+
+bool ScriptingClassIsEnum(ScriptingClassPtr klass)
+{
+    return mono_class_is_enum(AsMono(klass)) != 0;
 }
 
 int GetScriptingClassFirstFieldOffset(ScriptingClassPtr klass)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Runtime/Mono/ScriptingGC.h"
 #include "Runtime/Mono/ScriptingHandles.h"
 
@@ -14,12 +16,15 @@ void StoreScriptingReference(ScriptingObjectPtr& field, ScriptingObjectPtr value
 // A new object of the class in the current domain; no constructor runs.
 ScriptingObjectPtr ScriptingObjectNew(ScriptingClassPtr klass);
 ScriptingClassPtr GetScriptingObjectClass(ScriptingObjectPtr object);
+// The bytes the object takes, its header included.
+size_t GetScriptingObjectSize(ScriptingObjectPtr object);
 // Equal to or derived from the base; interfaces count.
 bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base);
 ScriptingClassPtr GetScriptingClassParent(ScriptingClassPtr klass);
 const char* GetScriptingClassName(ScriptingClassPtr klass);
 const char* GetScriptingClassNamespace(ScriptingClassPtr klass);
 bool ScriptingClassIsValueType(ScriptingClassPtr klass);
+bool ScriptingClassIsEnum(ScriptingClassPtr klass);
 // The byte offset of the first instance field in an object of the class (its own or a base's),
 // -1 when it has none; and that field's address in an object, null when it has none.
 int GetScriptingClassFirstFieldOffset(ScriptingClassPtr klass);

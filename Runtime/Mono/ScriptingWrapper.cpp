@@ -134,6 +134,20 @@ ScriptingObjectPtr GetOrCreateTrackedScriptingWrapper(TrackedScriptingHolder* ho
     return wrapper;
 }
 
+void ReleaseTrackedScriptingWrapper(TrackedScriptingHolder& holder)
+{
+    if (holder.handle == 0)
+        return;
+    if (ScriptingObjectPtr wrapper = ScriptingGCHandleGetTarget(holder.handle))
+    {
+        const int offset = GetScriptingClassFirstFieldOffset(GetScriptingObjectClass(wrapper));
+        if (offset >= 0)
+            ScriptingFieldAt<TrackedScriptingHolder*>(wrapper, offset) = nullptr;
+    }
+    ScriptingGCHandleFree(holder.handle);
+    holder.handle = 0;
+}
+
 Object* ScriptingWrapperToObject(ScriptingObjectPtr wrapper, int classID)
 {
     if (wrapper == nullptr)

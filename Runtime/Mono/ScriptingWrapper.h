@@ -43,6 +43,8 @@ struct TrackedScriptingHolder
     ScriptingGCHandle handle;
 };
 ScriptingObjectPtr GetOrCreateTrackedScriptingWrapper(TrackedScriptingHolder* holder, ScriptingClassPtr klass);
+// The record is going: its wrapper, when it has one, no longer reaches it, and the handle is freed.
+void ReleaseTrackedScriptingWrapper(TrackedScriptingHolder& holder);
 
 // The native object behind a wrapper: the cached pointer, else the instance ID looked up (loading
 // it when needed) when the object is a T; null when there is none.

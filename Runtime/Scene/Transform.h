@@ -48,6 +48,14 @@ public:
     Vector3f GetLocalEulerAngles() const;
     void SetLocalScale(const Vector3f& scale);
     void SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale);
+    // The stored local values, for writers that store many channels at once and announce them
+    // afterwards with SendTransformChanged (the legacy animation's blend); a rotation is stored
+    // as given, and a scale store is followed by RecalculateTransformType.
+    Vector3f& GetLocalPositionStorage() { return m_LocalPosition; }
+    Quaternionf& GetLocalRotationStorage() { return m_LocalRotation; }
+    Vector3f& GetLocalScaleStorage() { return m_LocalScale; }
+    // Classifies the local scale again after it was stored directly.
+    void RecalculateTransformType();
 
     // World values.
     Vector3f GetPosition() const;
@@ -137,7 +145,6 @@ public:
 private:
     static constexpr uint32_t kSupportsTransformChanged = 8;
 
-    void RecalculateTransformType();
     int CalculateWorldMatrixDeep(Matrix4x4f& out) const;
     void StoreLocalRotationFromWorld(const Quaternionf& worldRotation, bool normalize);
     void RemoveInvalidChildren();

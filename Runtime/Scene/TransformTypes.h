@@ -16,6 +16,7 @@ enum TransformChangeFlags
     TransformChangePosition = 1,
     TransformChangeRotation = 2,
     TransformChangeScale = 8,
+    TransformChangeAnimatePhysics = 16,  // written by an animation that moves physics bodies
     TransformChangeParent = 0x20,
     TransformChangeAll = 0x2b
 };

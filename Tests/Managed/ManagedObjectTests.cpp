@@ -226,7 +226,7 @@ TEST(ObjectBindings, EachGroupRegistersEveryCallOfItsClassOnce)
     // Object.DontDestroyOnLoad marks the player's level state: it is a call of the player's Application group.
     const Group groups[] = {{&kObjectBindings, "TamsoEngine.Object::", 15},
                             {&kComponentBindings, "TamsoEngine.Component::", 30},
-                            {&kGameObjectBindings, "TamsoEngine.GameObject::", 47},
+                            {&kGameObjectBindings, "TamsoEngine.GameObject::", 48},
                             {&kTransformBindings, "TamsoEngine.Transform::", 34}};
     for (const Group& group : groups)
     {

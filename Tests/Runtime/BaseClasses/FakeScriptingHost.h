@@ -58,6 +58,7 @@ public:
     ScriptingClassPtr GetClassFromSystemType(ScriptingObjectPtr) override { return nullptr; }
     ScriptingClassPtr GetScriptingObjectClass(ScriptingObjectPtr) override { return nullptr; }
     bool ScriptingClassIsSubclassOf(ScriptingClassPtr, ScriptingClassPtr) override { return false; }
+    bool ScriptingClassIsEnum(ScriptingClassPtr) override { return false; }
     const char* GetScriptingClassName(ScriptingClassPtr) override { return ""; }
     const char* GetScriptingClassNamespace(ScriptingClassPtr) override { return ""; }
     ScriptingClassPtr GetMonoBehaviourClass() override { return nullptr; }
