@@ -1,11 +1,13 @@
 #include "NetworkManagerFixture.h"
 
+#include <set>
 #include <thread>
 
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/RPCMessage.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Scene/Component.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
 #include "Support/MemoryTransport.h"
 
@@ -15,6 +17,7 @@ void NetworkManagerTest::SetUp()
 {
     HeardMessages().clear();
     s_FakeTime = 1000.0;
+    m_GameObjectsBefore = GameObjectIDs();
     // The scene's one listener.
     AddComponent<NetworkTestScript>(MakeGameObject("Listener"));
 }
@@ -27,11 +30,30 @@ void NetworkManagerTest::TearDown()
     for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
         DeleteObject(*object);
     m_Objects.clear();
+    // What the managers cloned during the test.
+    const std::set<int> before = std::move(m_GameObjectsBefore);
+    for (const int id : GameObjectIDs())
+    {
+        Tamso::GameObject* const clone = static_cast<Tamso::GameObject*>(Object::IDToPointer(id));
+        if (before.count(id) != 0 || clone == nullptr)
+            continue;
+        const Transform* const transform =
+            static_cast<const Transform*>(clone->QueryComponentExactType(ClassID(Transform)));
+        if (transform == nullptr || transform->GetParent() == nullptr)
+            DestroyGameObjectHierarchy(*clone);
+    }
     for (NetworkManager* manager : m_Managers)
         DeleteObject(manager);
     m_Managers.clear();
     SetManagerPtrInContext(kNetworkManagerSlot, nullptr);
     TestNetworkView::manager = nullptr;
+}
+
+std::set<int> NetworkManagerTest::GameObjectIDs()
+{
+    dynamic_array<int> objects(kMemTempAlloc);
+    Object::FindAllDerivedObjects(ClassID(GameObject), &objects, 0);
+    return std::set<int>(objects.begin(), objects.end());
 }
 
 NetworkManager& NetworkManagerTest::MakeManager()
@@ -163,7 +185,7 @@ size_t NetworkManagerTest::CountReceived(NetKit::NetPeer& peer, uint8_t id)
     return count;
 }
 
-std::vector<NetworkManagerTest::ReceivedCall> NetworkManagerTest::CallsReceived(NetKit::NetPeer& peer, const char* name)
+std::vector<ReceivedCall> NetworkManagerTest::CallsReceived(NetKit::NetPeer& peer, const char* name)
 {
     std::vector<ReceivedCall> calls;
     for (const NetKit::PacketPtr& packet : Received(peer))

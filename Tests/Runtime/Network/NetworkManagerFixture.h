@@ -6,12 +6,21 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "NetworkTestClasses.h"
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Scene/GameObject.h"
+
+// One call a raw peer received: its argument bytes and time.
+struct ReceivedCall
+{
+    std::vector<uint8_t> arguments;
+    uint32_t bitCount = 0;
+    std::optional<NetKit::NetTime> time;
+};
 
 // Managers of the test process, with a scene whose script hears their messages, raw kit peers on
 // 127.0.0.1 that play the other side, and bounded waits.
@@ -48,13 +57,7 @@ protected:
     // The first kept packet of the peer with the ID (behind a timestamp too), or null.
     const NetKit::NetPacket* FindReceived(NetKit::NetPeer& peer, uint8_t id);
     size_t CountReceived(NetKit::NetPeer& peer, uint8_t id);
-    // The calls of that name a peer received: their argument bytes and times.
-    struct ReceivedCall
-    {
-        std::vector<uint8_t> arguments;
-        uint32_t bitCount;
-        std::optional<NetKit::NetTime> time;
-    };
+    // The calls of that name a peer received.
     std::vector<ReceivedCall> CallsReceived(NetKit::NetPeer& peer, const char* name);
 
     // A server manager on a port the system picks, with that port.
@@ -77,10 +80,12 @@ private:
         std::vector<NetKit::PacketPtr> received;
     };
     void DrainPeers();
+    static std::set<int> GameObjectIDs();
 
     std::vector<NetworkManager*> m_Managers;
     std::vector<PeerRecord> m_Peers;
     std::vector<Object*> m_Objects;
+    std::set<int> m_GameObjectsBefore;
 };
 
 // The argument bits of a welcome: ID 129 then int32 1, server ID, own ID, batch size, count and
