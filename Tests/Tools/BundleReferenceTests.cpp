@@ -27,6 +27,7 @@
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -493,6 +494,77 @@ TEST_F(BundleReferenceTest, ATerrainAssetsFaultsAreRefusedWithTheirLine)
         {"file sharedassets47.assets\n  terraindata T\n  heights Small.png\n",
          "the heights of the terrain asset 'T' are 4 x 4 pixels, not 33 x 33"},
         {"file sharedassets48.assets\n  terraindata T\n  heights Missing.png\n", "cannot be read"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        BundleDescription description;
+        EngineString error;
+        if (!ParseBundleDescription(c.text, description, error))
+        {
+            EXPECT_NE(std::string(error.c_str()).find(c.error), std::string::npos) << error.c_str();
+            continue;
+        }
+        description.sourceFolder = m_Sources.Path().c_str();
+        LogCapture capture;
+        EXPECT_FALSE(WriteBundle(description, m_Folder.Path()));
+        EXPECT_TRUE(capture.Contains(c.error)) << capture.Text();
+    }
+}
+}
+
+namespace
+{
+TEST_F(BundleReferenceTest, TheNetworkManagerListsItsPrefabsUnderTheDigestsOfTheirNames)
+{
+    ASSERT_TRUE(Write("file globals51\n"
+                      "  manager NetworkManager\n"
+                      "  networkprefab prefabs51.assets/Ball\n"
+                      "  networkprefab prefabs51.assets/Crate\n"
+                      "file prefabs51.assets\n"
+                      "  gameobject Ball\n"
+                      "  gameobject Crate\n"));
+    EXPECT_EQ(ExternalFiles("globals51"), std::vector<std::string>{"prefabs51.assets"});
+    NetworkManager* const manager = ReadFirst<NetworkManager>("globals51");
+    ASSERT_NE(manager, nullptr);
+    const NetworkManager::PrefabMap& prefabs = manager->GetPrefabMap();
+    ASSERT_EQ(prefabs.size(), 2u);
+    // MD5 of "Ball": 353df421 c4fc976e 2637061d 7a83f601.
+    GUID ball;
+    ball.data[0] = 0x21f43d35u;
+    ball.data[1] = 0x6e97fcc4u;
+    ball.data[2] = 0x1d063726u;
+    ball.data[3] = 0x01f6837au;
+    ASSERT_EQ(prefabs.count(ball), 1u);
+    const Tamso::GameObject* const prefab = prefabs.at(ball);
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_STREQ(prefab->GetName(), "Ball");
+    const GUID* const found = manager->FindPrefabGUID(prefab->GetInstanceID());
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(*found == ball);
+}
+
+TEST_F(BundleReferenceTest, ANetworkPrefabMustBeARootGameObjectOfAnAssetsFile)
+{
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"file globals52\n  networkprefab prefabs52.assets/Ball\n",
+         "a 'networkprefab' line must follow a 'manager NetworkManager' line"},
+        {"file globals53\n  manager NetworkManager\n  manager TimeManager\n  networkprefab prefabs53.assets/Ball\n",
+         "a 'networkprefab' line must follow a 'manager NetworkManager' line"},
+        {"file globals54\n  manager NetworkManager\n  networkprefab prefabs54.assets/Nothing\nfile prefabs54.assets\n",
+         "the network prefab 'prefabs54.assets/Nothing' is no root game object of an assets file"},
+        {"file globals55\n  manager NetworkManager\n  networkprefab Ball\n  gameobject Ball\n",
+         "the network prefab 'Ball' is no root game object of an assets file"},
+        {"file globals56\n  manager NetworkManager\n  networkprefab prefabs56.assets/Wheel\n"
+         "file prefabs56.assets\n  gameobject Ball\n  gameobject Wheel\n  parent Ball\n",
+         "the network prefab 'prefabs56.assets/Wheel' is no root game object of an assets file"},
+        {"file globals57\n  manager NetworkManager\n  networkprefab prefabs57.assets/Ball\n"
+         "  networkprefab prefabs57.assets/Ball\nfile prefabs57.assets\n  gameobject Ball\n",
+         "the network prefab 'prefabs57.assets/Ball' is listed twice"},
     };
     for (const auto& c : cases)
     {

@@ -718,6 +718,20 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         fault = "a 'file' line must come first";
         return false;
     }
+    if (keyword == "networkprefab")
+    {
+        BundleFileDescription& file = description.files.back();
+        if (file.managers.empty() || file.managers.back() != "NetworkManager")
+            fault = "a 'networkprefab' line must follow a 'manager NetworkManager' line";
+        else if (argument.empty())
+            fault = "'networkprefab' needs a reference to a prefab";
+        else
+        {
+            file.networkPrefabs.push_back(ToEngineString(argument));
+            return true;
+        }
+        return false;
+    }
     if (keyword == "setting")
     {
         BundleFileDescription& file = description.files.back();

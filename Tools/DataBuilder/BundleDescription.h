@@ -18,6 +18,10 @@
 //       setting m_Fog 1              a serialized field of the last manager, as 'value' below
 //       setting "Fixed Timestep" 0.02
 //                                    a key whose serialized name holds blanks is quoted
+//       networkprefab sharedassets0.assets/Ball
+//                                    a prefab the NetworkManager of the line above can instantiate
+//                                    over the network: a reference to a root game object of an
+//                                    assets file, listed under a GUID made from its name
 //       level Assets/Scenes/Start    a level of the build settings (needs a BuildSettings here)
 //       assembly TamsoEngine.dll     a managed assembly of the script manager (needs a MonoManager)
 //       audioclip Sounds/Tone.wav    an audio clip of the stored bytes of that WAV file, named
@@ -323,6 +327,7 @@ struct BundleFileDescription
     EngineString name;
     BundleNames managers;
     std::vector<BundleManagerSetting, stl_allocator<BundleManagerSetting, kMemString>> managerSettings;
+    BundleNames networkPrefabs;
     BundleNames levels;
     BundleNames assemblies;
     BundleNames audioClips;

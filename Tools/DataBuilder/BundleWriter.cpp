@@ -1,6 +1,7 @@
 #include "Tools/DataBuilder/BundleWriter.h"
 
 #include <charconv>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -30,6 +31,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Scene/TextAsset.h"
 #include "Runtime/NavMesh/NavMesh.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
@@ -45,6 +47,7 @@
 #include "Runtime/Shaders/Parser/ShaderParseContext.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/Digest.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -56,6 +59,18 @@
 
 namespace
 {
+// A network prefab's GUID: the MD5 digest of its name, in four little-endian words.
+GUID NetworkPrefabGUID(const char* name)
+{
+    uint8_t digest[kMaxDigestSize];
+    ComputeDigest(kDigestMD5, name, std::strlen(name), digest);
+    GUID guid;
+    for (int word = 0; word < 4; ++word)
+        guid.data[word] = uint32_t(digest[4 * word]) | uint32_t(digest[4 * word + 1]) << 8 |
+                          uint32_t(digest[4 * word + 2]) << 16 | uint32_t(digest[4 * word + 3]) << 24;
+    return guid;
+}
+
 constexpr MemLabelId kBundleObjectLabel = kMemBaseObject;
 constexpr std::string_view kGeneratedPrefix = "Generated/";
 
@@ -187,6 +202,8 @@ public:
             if (!ResolveTrees(*m_TerrainDatas[i], m_File.terrainDatas[i]))
                 return false;
         }
+        if (!ResolveNetworkPrefabs())
+            return false;
         return ApplyFieldValues();
     }
 
@@ -421,6 +438,8 @@ private:
             m_MonoManager = static_cast<MonoManager*>(manager);
         else if (classID == ClassID(ScriptMapper))
             m_ScriptMapper = static_cast<ScriptMapper*>(manager);
+        else if (classID == ClassID(NetworkManager))
+            m_NetworkManager = static_cast<NetworkManager*>(manager);
         Add(*manager);
         return true;
     }
@@ -709,6 +728,31 @@ private:
                 heights[size_t(x) + size_t(y) * size_t(width)] = float(row[4 * x]) / 255.0f;
         }
         heightmap.SetHeights(0, 0, width, length, heights.data(), false);
+        return true;
+    }
+
+    // The network manager's prefabs: root game objects of assets files, each under the GUID of
+    // its name, so that every bundle naming the prefab lists it alike.
+    bool ResolveNetworkPrefabs()
+    {
+        if (m_File.networkPrefabs.empty())
+            return true;
+        NetworkManager::PrefabMap prefabs;
+        for (const EngineString& reference : m_File.networkPrefabs)
+        {
+            const auto [file, name] = Target(reference.c_str());
+            Tamso::GameObject* const prefab = file->GameObjectNamed(name);
+            const Transform* const transform = prefab != nullptr ? prefab->GetTransform() : nullptr;
+            if (prefab == nullptr || !std::string_view(file->Name().c_str()).ends_with(".assets") ||
+                (transform != nullptr && transform->GetParent() != nullptr))
+                return Fail(m_File, FormatString("the network prefab '%s' is no root game object of an assets file",
+                                                 reference.c_str()));
+            const GUID guid = NetworkPrefabGUID(prefab->GetName());
+            if (prefabs.count(guid) != 0)
+                return Fail(m_File, FormatString("the network prefab '%s' is listed twice", reference.c_str()));
+            prefabs[guid] = PPtr<Tamso::GameObject>(prefab);
+        }
+        m_NetworkManager->SetPrefabMap(prefabs);
         return true;
     }
 
@@ -1013,6 +1057,7 @@ private:
     AssetBundle* m_AssetBundle = nullptr;
     MonoManager* m_MonoManager = nullptr;
     ScriptMapper* m_ScriptMapper = nullptr;
+    NetworkManager* m_NetworkManager = nullptr;
     dynamic_array<Tamso::Material*> m_Materials{kMemTempAlloc};  // in description order
     dynamic_array<TerrainData*> m_TerrainDatas{kMemTempAlloc};  // in description order
     dynamic_array<Tamso::GameObject*> m_GameObjects{kMemTempAlloc};

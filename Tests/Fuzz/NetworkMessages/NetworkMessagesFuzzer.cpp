@@ -1,0 +1,49 @@
+// The network manager's handling of what peers send, on arbitrary packets: as a server from its
+// client or its relay proxy, as a joining client from its server or its NAT facilitator.
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+#include "NetworkMessagesExercise.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+int Silent(int, const char*, va_list)
+{
+    return 0;
+}
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Thread::RecordCurrentThreadAsMain();
+    InitializeMemory();
+    SetLogConsoleHook(&Silent);
+    RunInitializeCallbacks();
+    RegisterSceneClasses();
+    RegisterNetworkManagerClass();
+    RegisterInputManagerClass();
+    RegisterAllClasses();
+    Object::InitializeClassRegistry();
+    CreateMessageHandler();
+    Object::CallInitializeClassCallbacks();
+    Object::CallPostInitializeClassCallbacks();
+    FinishMessageRegistration();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    NetworkMessagesFuzzing::Exercise(data, size);
+    return 0;
+}
