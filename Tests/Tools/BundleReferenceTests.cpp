@@ -141,6 +141,23 @@ protected:
         return object;
     }
 
+    // A description that parsing or writing refuses with the error.
+    void ExpectRefused(const char* text, const char* error)
+    {
+        SCOPED_TRACE(text);
+        BundleDescription description;
+        EngineString fault;
+        if (!ParseBundleDescription(text, description, fault))
+        {
+            EXPECT_NE(std::string(fault.c_str()).find(error), std::string::npos) << fault.c_str();
+            return;
+        }
+        description.sourceFolder = m_Sources.Path().c_str();
+        LogCapture capture;
+        EXPECT_FALSE(WriteBundle(description, m_Folder.Path()));
+        EXPECT_TRUE(capture.Contains(error)) << capture.Text();
+    }
+
     // Keeps an asset that a read object loaded, to be destroyed with the others.
     void Keep(Object* object) { m_Read.insert(m_Read.begin(), object); }
 
@@ -496,20 +513,7 @@ TEST_F(BundleReferenceTest, ATerrainAssetsFaultsAreRefusedWithTheirLine)
         {"file sharedassets48.assets\n  terraindata T\n  heights Missing.png\n", "cannot be read"},
     };
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.text);
-        BundleDescription description;
-        EngineString error;
-        if (!ParseBundleDescription(c.text, description, error))
-        {
-            EXPECT_NE(std::string(error.c_str()).find(c.error), std::string::npos) << error.c_str();
-            continue;
-        }
-        description.sourceFolder = m_Sources.Path().c_str();
-        LogCapture capture;
-        EXPECT_FALSE(WriteBundle(description, m_Folder.Path()));
-        EXPECT_TRUE(capture.Contains(c.error)) << capture.Text();
-    }
+        ExpectRefused(c.text, c.error);
 }
 }
 
@@ -567,19 +571,6 @@ TEST_F(BundleReferenceTest, ANetworkPrefabMustBeARootGameObjectOfAnAssetsFile)
          "the network prefab 'prefabs57.assets/Ball' is listed twice"},
     };
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.text);
-        BundleDescription description;
-        EngineString error;
-        if (!ParseBundleDescription(c.text, description, error))
-        {
-            EXPECT_NE(std::string(error.c_str()).find(c.error), std::string::npos) << error.c_str();
-            continue;
-        }
-        description.sourceFolder = m_Sources.Path().c_str();
-        LogCapture capture;
-        EXPECT_FALSE(WriteBundle(description, m_Folder.Path()));
-        EXPECT_TRUE(capture.Contains(c.error)) << capture.Text();
-    }
+        ExpectRefused(c.text, c.error);
 }
 }

@@ -140,6 +140,7 @@ void StartClient(Sides& sides, InputSide side)
     transport.Arrive(&accepted, 1, link);
     client.NetworkUpdate();
 }
+}
 
 std::set<int> GameObjectIDs()
 {
@@ -148,7 +149,7 @@ std::set<int> GameObjectIDs()
     return std::set<int>(objects.begin(), objects.end());
 }
 
-void DestroyClonesSince(const std::set<int>& before)
+void DestroyGameObjectsSince(const std::set<int>& before)
 {
     for (const int id : GameObjectIDs())
     {
@@ -160,7 +161,6 @@ void DestroyClonesSince(const std::set<int>& before)
         if (transform == nullptr || transform->GetParent() == nullptr)
             DestroyGameObjectHierarchy(*clone);
     }
-}
 }
 
 void Exercise(const uint8_t* data, size_t size)
@@ -206,7 +206,7 @@ void Exercise(const uint8_t* data, size_t size)
     }
     manager.Disconnect(0);
     transport.sent.clear();
-    DestroyClonesSince(before);
+    DestroyGameObjectsSince(before);
 }
 
 void Release()

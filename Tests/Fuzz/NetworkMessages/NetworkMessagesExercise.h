@@ -10,6 +10,7 @@
 // read outside the packet.
 #include <cstddef>
 #include <cstdint>
+#include <set>
 
 namespace NetworkMessagesFuzzing
 {
@@ -34,6 +35,11 @@ constexpr uint16_t kServerPort = 25000;
 constexpr const char* kServiceHost = "127.0.0.2";
 constexpr uint16_t kProxyPort = 10746;
 constexpr uint16_t kFacilitatorPort = 50005;
+
+// The instance IDs of the live game objects.
+std::set<int> GameObjectIDs();
+// Destroys the root game objects made since the snapshot, with their children.
+void DestroyGameObjectsSince(const std::set<int>& before);
 
 // Needs the object model with the scene classes and the network manager; makes the managers and
 // the prefab on first use.

@@ -7,9 +7,9 @@
 #include "Platform/NetKit/RPCMessage.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Scene/Component.h"
-#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
 #include "Support/MemoryTransport.h"
+#include "Tests/Fuzz/NetworkMessages/NetworkMessagesExercise.h"
 
 double NetworkManagerTest::s_FakeTime = 1000.0;
 
@@ -17,7 +17,7 @@ void NetworkManagerTest::SetUp()
 {
     HeardMessages().clear();
     s_FakeTime = 1000.0;
-    m_GameObjectsBefore = GameObjectIDs();
+    m_GameObjectsBefore = NetworkMessagesFuzzing::GameObjectIDs();
     // The scene's one listener.
     AddComponent<NetworkTestScript>(MakeGameObject("Listener"));
 }
@@ -31,29 +31,12 @@ void NetworkManagerTest::TearDown()
         DeleteObject(*object);
     m_Objects.clear();
     // What the managers cloned during the test.
-    const std::set<int> before = std::move(m_GameObjectsBefore);
-    for (const int id : GameObjectIDs())
-    {
-        Tamso::GameObject* const clone = static_cast<Tamso::GameObject*>(Object::IDToPointer(id));
-        if (before.count(id) != 0 || clone == nullptr)
-            continue;
-        const Transform* const transform =
-            static_cast<const Transform*>(clone->QueryComponentExactType(ClassID(Transform)));
-        if (transform == nullptr || transform->GetParent() == nullptr)
-            DestroyGameObjectHierarchy(*clone);
-    }
+    NetworkMessagesFuzzing::DestroyGameObjectsSince(m_GameObjectsBefore);
     for (NetworkManager* manager : m_Managers)
         DeleteObject(manager);
     m_Managers.clear();
     SetManagerPtrInContext(kNetworkManagerSlot, nullptr);
     TestNetworkView::manager = nullptr;
-}
-
-std::set<int> NetworkManagerTest::GameObjectIDs()
-{
-    dynamic_array<int> objects(kMemTempAlloc);
-    Object::FindAllDerivedObjects(ClassID(GameObject), &objects, 0);
-    return std::set<int>(objects.begin(), objects.end());
 }
 
 NetworkManager& NetworkManagerTest::MakeManager()

@@ -80,7 +80,6 @@ private:
         std::vector<NetKit::PacketPtr> received;
     };
     void DrainPeers();
-    static std::set<int> GameObjectIDs();
 
     std::vector<NetworkManager*> m_Managers;
     std::vector<PeerRecord> m_Peers;
