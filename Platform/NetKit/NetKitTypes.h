@@ -65,6 +65,16 @@ enum MessageID : uint8_t
     kMessageNatTargetConnectionLost = 71, // the target's GUID: the facilitator link ended first
     kMessageNatPunchthroughFailed = 73,   // one bit: we initiated; the packet's GUID names the other side
     kMessageNatPunchthroughSucceeded = 74, // byte 1 non-zero when we initiated; sent by the other side
+    // The table client (TableClient.h) and its server.
+    kMessageTableQuery = 75,       // to the server: a table's rows
+    kMessageTableUpdateRow = 76,   // to the server: a row's cells
+    kMessageTableRemoveRow = 77,   // to the server: a row by its ID
+    kMessageTableQueryResult = 78, // from the server: the table
+    kMessageTableNotFound = 79,    // from the server: no table of that name
+    kMessageTableWrongPassword = 80,
+    // NAT-type detection (NatTypeDetectionClient.h).
+    kMessageNatTypeRequest = 107, // to the detection server
+    kMessageNatTypeResult = 108,  // from it: byte 1 the NAT type
     kFirstUserMessage = 127
 };
 

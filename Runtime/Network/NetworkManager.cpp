@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/NetworkAddresses.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -70,13 +71,14 @@ bool SetServiceAddress(NetKit::PeerAddress& address, const char* text)
     return true;
 }
 
-NetKit::PeerAddress UnsetServiceAddress(uint16_t port)
+}
+
+NetKit::PeerAddress NetworkManager::UnsetServiceAddress(uint16_t port)
 {
     NetKit::PeerAddress address;
     address.binaryAddress = 0;
     address.port = port;
     return address;
-}
 }
 
 void NetLog(const Object* context, const char* format, ...)
@@ -137,7 +139,9 @@ NetworkManager::NetworkManager(MemLabelId label, ObjectCreationMode mode)
       m_Peer(TAMSO_NEW_OWNED(NetKit::NetPeer, kMemNetwork)()),
       m_FacilitatorAddress(UnsetServiceAddress(kDefaultFacilitatorPort)),
       m_ProxyAddress(UnsetServiceAddress(kDefaultProxyPort)),
-      m_Clock(&GetTimeSinceStartup)
+      m_TesterAddress(UnsetServiceAddress(kDefaultTesterPort)),
+      m_Clock(&GetTimeSinceStartup),
+      m_PublicAddressQuery([] { return ::HavePublicAddress(); })
 {
     m_Allocator.Reset(ViewIDBatchAllocator::kDefaultBatchSize, m_MinimumViewIDs, kServerPlayer, kNoPlayer);
     RegisterReservedRPCs();
@@ -145,6 +149,7 @@ NetworkManager::NetworkManager(MemLabelId label, ObjectCreationMode mode)
 
 NetworkManager::~NetworkManager()
 {
+    ShutdownTesterAndPings();
     m_Peer->Shutdown(0);
     if (m_NatClient != nullptr && m_UseNat)
         m_Peer->DetachPlugin(*m_NatClient);
@@ -473,6 +478,8 @@ void NetworkManager::NetworkShutdown()
     m_ProxyAddress = UnsetServiceAddress(kDefaultProxyPort);
     m_UseProxy = false;
     m_ProxyPassword.clear();
+    m_TesterAddress = UnsetServiceAddress(kDefaultTesterPort);
+    ShutdownTesterAndPings();
 }
 
 void NetworkManager::CloseConnection(NetworkPlayer player, bool sendNotification)

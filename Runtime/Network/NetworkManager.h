@@ -14,10 +14,12 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkMessageInfo.h"
 #include "Runtime/Network/NetworkPlayer.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewInterface.h"
+#include "Runtime/Network/PingTime.h"
 #include "Runtime/Network/ViewIDBatchAllocator.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -95,6 +97,9 @@ struct NetworkManagerSettings
     // Looked up while the service's address is unset.
     EngineString facilitatorHost = "localhost";
     EngineString proxyHost = "localhost";
+    EngineString testerHost = "localhost";
+    // A public address the local address is found against (nothing is sent to it).
+    EngineString localAddressProbe = "192.0.2.1";
     // What one client may hold on a server; a request beyond is refused with an error line.
     int32_t maxViewIDBatchesPerPlayer = 64;
     int32_t maxBufferedRPCsPerPlayer = 4096;
@@ -104,14 +109,17 @@ struct NetworkManagerSettings
 
 // Seconds of a monotonic clock: the manager's send interval and connect time-out read it.
 typedef double (*NetworkClockFunction)();
+// Whether this machine has a public address.
+typedef bool (*PublicAddressQuery)();
 
 // The master-server interface's share of the manager's transport. The manager in its slot that
-// implements it is handed the packets from the master server's address and is told before the
-// manager disconnects.
+// implements it is handed the packets from its master server's address (or the one the manager
+// was told) and is told before the manager disconnects.
 class MasterServerLink
 {
 public:
     virtual void HandleMasterServerPacket(const NetKit::NetPacket& packet) = 0;
+    virtual NetKit::PeerAddress GetMasterServerAddress() const = 0;
     // Unregisters this host and closes the link to the master server.
     virtual void OnNetworkDisconnect() = 0;
 
@@ -146,6 +154,7 @@ public:
 
     static constexpr uint16_t kDefaultFacilitatorPort = 50005;
     static constexpr uint16_t kDefaultProxyPort = 10746;
+    static constexpr uint16_t kDefaultTesterPort = 10737;
     static constexpr int32_t kProtocolVersion = 1;
     // The longest an address-list connect waits for a pong, in whole seconds.
     static constexpr int kDirectConnectTimeout = 5;
@@ -297,6 +306,22 @@ public:
     // The GUID of a prefab in the map, or null.
     const GUID* FindPrefabGUID(int prefabInstanceID) const;
 
+    // The connection tester (NetworkManagerTester.cpp). A ConnectionTesterStatus: the last one
+    // unless it is -1 or force is set, else what a new test answers.
+    int TestConnection(bool natTest, bool force);
+    // A new tester address: the test status goes back to -1.
+    void SetConnectionTesterAddress(const NetKit::PeerAddress& address);
+    NetKit::PeerAddress GetConnectionTesterAddress() const { return m_TesterAddress; }
+    int GetLastConnectionTestStatus() const { return m_LastTestStatus; }
+    bool HavePublicAddress() const { return m_PublicAddressQuery(); }
+    void SetPublicAddressQuery(PublicAddressQuery query);
+    // This machine's address towards the probe address of the settings.
+    EngineString GetLocalIP() const;
+    // Runs the ping on the worker now, or when the pings queued before it are done; the queue
+    // holds a reference until then.
+    void QueuePing(PingTime& ping);
+    bool IsPingRunning() const { return m_PingWorker.IsRunning(); }
+
     // For the master-server interface.
     NetKit::NetPeerInterface& GetTransportPeer() { return *m_Peer; }
     void SetMasterServerAddress(const NetKit::PeerAddress& address) { m_MasterServerAddress = address; }
@@ -349,6 +374,12 @@ private:
     int32_t AllocateInitIndex();
     void SendStatePass();
     void FailDirectConnectOnTimeOut();
+    void UpdateConnectionTester();
+    void StartQueuedPing();
+    ConnectionTester& GetConnectionTester();
+    ConnectionTesterContext TesterContext() const;
+    void ShutdownTesterAndPings();
+    static NetKit::PeerAddress UnsetServiceAddress(uint16_t port);
 
     // Connections (NetworkManager.cpp).
     int ConnectToHost(const char* host, uint16_t port, const char* password);
@@ -420,8 +451,14 @@ private:
     uint16_t m_RelayPort = 0;
     PrefabMap m_AssetToPrefab;
     std::map<int, GUID, std::less<int>, stl_allocator<std::pair<const int, GUID>, kMemNetwork>> m_PrefabToAsset;
+    OwnedPtr<ConnectionTester, kMemNetwork> m_ConnectionTester;
+    int m_LastTestStatus = kTesterUndetermined;
+    NetKit::PeerAddress m_TesterAddress;
+    PingWorker m_PingWorker;
+    std::vector<PingTime*, stl_allocator<PingTime*, kMemNetwork>> m_PingQueue;
     NetworkManagerSettings m_Settings;
     NetworkClockFunction m_Clock;
+    PublicAddressQuery m_PublicAddressQuery;
 };
 
 NetworkManager& GetNetworkManager();

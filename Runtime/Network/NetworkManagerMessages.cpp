@@ -32,13 +32,14 @@ void NetworkManager::NetworkUpdate()
     if (m_MessageQueueRunning)
         packet = m_Peer->Receive(NetKit::kReceiveLeavingRPC);
     FailDirectConnectOnTimeOut();
+    UpdateConnectionTester();
+    StartQueuedPing();
     while (packet != nullptr)
     {
         MasterServerLink* const masterServer =
-            !m_MasterServerAddress.IsUnassigned() && packet->sender == m_MasterServerAddress
-                ? dynamic_cast<MasterServerLink*>(GetManagerPtrFromContext(kMasterServerInterfaceSlot))
-                : nullptr;
-        if (masterServer != nullptr)
+            dynamic_cast<MasterServerLink*>(GetManagerPtrFromContext(kMasterServerInterfaceSlot));
+        if (masterServer != nullptr && !packet->sender.IsUnassigned() &&
+            (packet->sender == m_MasterServerAddress || packet->sender == masterServer->GetMasterServerAddress()))
             masterServer->HandleMasterServerPacket(*packet);
         else
             DispatchPacket(*packet);
@@ -117,7 +118,13 @@ void NetworkManager::DispatchPacket(const NetKit::NetPacket& packet)
         SendNetworkMessage(kOnFailedToConnect, id);
         break;
     case NetKit::kMessageNewIncomingConnection:
-        if (IsServer())
+        if (m_ConnectionTester != nullptr && sender == m_ConnectionTester->GetAddress())
+        {
+            // The tester reached this server from outside.
+            m_ConnectionTester->ReportConnectedBack();
+            m_LastTestStatus = kPublicIPIsConnectable;
+        }
+        else if (IsServer())
             LogInfo("New connection established (%s)", senderText.c_str());
         else
         {
@@ -259,6 +266,8 @@ void NetworkManager::OnLinkEnded(const NetKit::NetPacket& packet, uint8_t id)
     const NetKit::PeerAddress& sender = packet.sender;
     const NetKit::NetString senderText = sender.ToString();
     if (IsServer() && (sender == m_MasterServerAddress || sender == m_PreviousFacilitatorAddress))
+        return;
+    if (m_ConnectionTester != nullptr && sender == m_ConnectionTester->GetAddress())
         return;
     if (sender == m_FacilitatorAddress && IsServer())
     {

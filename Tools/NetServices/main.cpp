@@ -1,14 +1,19 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Tools/NetServices/ConnectionTesterService.h"
+#include "Tools/NetServices/MasterServerService.h"
 #include "Tools/NetServices/NatFacilitator.h"
 #include "Tools/NetServices/RelayProxy.h"
 
@@ -16,8 +21,8 @@ namespace
 {
 void PrintUsage()
 {
-    std::fprintf(stderr, "usage: tamso-netservices facilitator|proxy [--time-limit SECONDS] [--password TEXT] "
-                         "[--relay-ports COUNT]\n");
+    std::fprintf(stderr, "usage: tamso-netservices facilitator|proxy|tester|master [--time-limit SECONDS] "
+                         "[--password TEXT] [--relay-ports COUNT] [--nat-type N] [--port-blocked 0|1]\n");
 }
 
 // True once standard input has ended.
@@ -33,18 +38,23 @@ bool InputClosed()
 }
 }
 
-// tamso-netservices facilitator|proxy [--time-limit SECONDS] [--password TEXT] [--relay-ports COUNT]
+// tamso-netservices facilitator|proxy|tester|master [--time-limit SECONDS] [--password TEXT]
+//     [--relay-ports COUNT] [--nat-type N] [--port-blocked 0|1]
 // Runs one service on 127.0.0.1, on a port the system picks, which it prints as "port N". It ends
-// when the time limit (60 s unless given) passes or its standard input closes.
+// when the time limit (60 s unless given) passes or its standard input closes. The relay ports
+// are the proxy's; the NAT type and the blocked port the tester's.
 int main(int argc, char** argv)
 {
-    if (argc < 2 || (std::strcmp(argv[1], "facilitator") != 0 && std::strcmp(argv[1], "proxy") != 0))
+    const char* const kinds[] = {"facilitator", "proxy", "tester", "master"};
+    if (argc < 2 || std::none_of(std::begin(kinds), std::end(kinds),
+                                 [&](const char* kind) { return std::strcmp(argv[1], kind) == 0; }))
     {
         PrintUsage();
         return 2;
     }
     double timeLimit = 60.0;
     NetServices::RelayProxyDesc desc;
+    NetServices::ConnectionTesterDesc testerDesc;
     for (int i = 2; i < argc; i += 2)
     {
         if (i + 1 >= argc)
@@ -58,6 +68,10 @@ int main(int argc, char** argv)
             desc.service.password = argv[i + 1];
         else if (std::strcmp(argv[i], "--relay-ports") == 0)
             desc.relayPortCount = static_cast<uint16_t>(std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--nat-type") == 0)
+            testerDesc.natType = static_cast<uint8_t>(std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--port-blocked") == 0)
+            testerDesc.portBlocked = std::atoi(argv[i + 1]) != 0;
         else
         {
             PrintUsage();
@@ -72,9 +86,17 @@ int main(int argc, char** argv)
     {
         NetServices::NatFacilitator facilitator;
         NetServices::RelayProxy proxy;
-        const bool isProxy = std::strcmp(argv[1], "proxy") == 0;
-        NetServices::NetService& service = isProxy ? static_cast<NetServices::NetService&>(proxy) : facilitator;
-        const bool started = isProxy ? proxy.Start(desc) : facilitator.Start(desc.service);
+        NetServices::ConnectionTesterService tester;
+        NetServices::MasterServerService master;
+        const std::string_view kind = argv[1];
+        testerDesc.service = desc.service;
+        NetServices::NetService& service = kind == "proxy"    ? static_cast<NetServices::NetService&>(proxy)
+                                           : kind == "tester" ? static_cast<NetServices::NetService&>(tester)
+                                           : kind == "master" ? static_cast<NetServices::NetService&>(master)
+                                                              : facilitator;
+        const bool started = kind == "proxy"    ? proxy.Start(desc)
+                             : kind == "tester" ? tester.Start(testerDesc)
+                                                : service.Start(desc.service);
         if (!started)
         {
             std::fprintf(stderr, "tamso-netservices: cannot start the %s\n", argv[1]);

@@ -36,6 +36,7 @@
 #include "Runtime/Misc/Loading/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/NavMesh/NavigationModule.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Scene/SceneClasses.h"
@@ -49,23 +50,9 @@
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Shaders/ShaderClassRegistration.h"
 
-namespace
-{
-// A global manager of a subsystem that is not built yet: its class, no stored fields.
-template<int ID>
-class PendingGlobalManager : public GlobalGameManager
-{
-public:
-    static constexpr int kClassID = ID;
-    PendingGlobalManager(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    int GetClassIDVirtual() const override { return ID; }
-};
-
-}
-
 void SupplyEngineClassImplementations()
 {
-    RegisterClassImplementation<PendingGlobalManager<ClassID(MasterServerInterface)>>();
+    RegisterMasterServerInterfaceClass();
     RegisterNetworkManagerClass();
     RegisterSceneClasses();
     RegisterTimeManagerClass();

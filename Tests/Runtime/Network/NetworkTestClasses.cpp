@@ -25,7 +25,8 @@ namespace
 bool IsNetworkMessage(const std::string& name)
 {
     for (const char* network : {"OnServerInitialized", "OnPlayerConnected", "OnConnectedToServer", "OnPlayerDisconnected",
-                                "OnDisconnectedFromServer", "OnFailedToConnect"})
+                                "OnDisconnectedFromServer", "OnFailedToConnect", "OnFailedToConnectToMasterServer",
+                                "OnDisconnectedFromMasterServer", "OnMasterServerEvent"})
     {
         if (name == network)
             return true;

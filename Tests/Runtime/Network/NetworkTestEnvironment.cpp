@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "NetworkTestClasses.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
@@ -11,7 +12,7 @@
 namespace
 {
 // The object model as the player starts it, with the scene classes, the network manager, the
-// input manager (its quit flag) and the test script and view.
+// master-server interface, the input manager (its quit flag) and the test script and view.
 class NetworkTestEnvironment : public testing::Environment
 {
 public:
@@ -19,7 +20,8 @@ public:
     {
         LogCapture quiet;
         TestSupport::StartObjectModel(
-            {&RegisterNetworkTestClasses, &RegisterSceneClasses, &RegisterNetworkManagerClass, &RegisterInputManagerClass},
+            {&RegisterNetworkTestClasses, &RegisterSceneClasses, &RegisterNetworkManagerClass,
+             &RegisterMasterServerInterfaceClass, &RegisterInputManagerClass},
             {&CreateMessageHandler, &FinishMessageRegistration});
     }
     void TearDown() override { TestSupport::StopObjectModel(); }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/EngineString.h"
+
+// One asynchronous ICMP echo to a dotted IPv4 address. The script object holds one reference,
+// the queue or the worker another; the last release frees the record. Every field is read and
+// written under the record's mutex.
+class PingTime
+{
+public:
+    // A record with one reference (the creator's), time -1, not done. Label kMemNetwork.
+    static PingTime* Create(const char* ip);
+
+    void Retain();
+    // Drops one reference; the last one frees the record.
+    void Release();
+
+    bool IsDone() const;
+    // Milliseconds from the request to the reply; -1 until a reply arrived or when none did.
+    int32_t GetTime() const;
+    EngineString GetIP() const;
+
+    // The worker's side: time -1, not done, and the address to ping.
+    EngineString Begin();
+    void Finish(int32_t milliseconds);
+
+private:
+    explicit PingTime(const char* ip) : m_IP(ip != nullptr ? ip : "") {}
+    ~PingTime() = default;
+    friend void DeleteWithLabel<PingTime>(PingTime* ptr, MemLabelId label);
+
+    mutable Mutex m_Mutex;
+    int32_t m_Time = -1;
+    bool m_Done = false;
+    EngineString m_IP;
+    int32_t m_References = 1;
+};
+
+// Pings the record's address and blocks until the reply, a 1 s time-out or a failure; every
+// way ends the record done, with time -1 unless a reply came. The socket is a datagram ICMP
+// socket, else a raw one where the process may open it; failures go to the system error stream.
+void RunPing(PingTime& ping);
+
+// The thread that runs one ping at a time, holding the record's worker reference.
+class PingWorker
+{
+public:
+    ~PingWorker() { Join(); }
+
+    // Starts on the record, which it retains; false while a ping is still running.
+    bool Start(PingTime& ping);
+    bool IsRunning() const { return m_Thread.IsRunning(); }
+    // Waits for the running ping, if any.
+    void Join();
+
+private:
+    static void* Run(void* ping);
+
+    Thread m_Thread;
+};
