@@ -60,6 +60,7 @@ tamso_layer(8 TamsoAnimationEval Runtime/Animation/Eval)
 tamso_layer_includes(TamsoAnimationEval Runtime/Allocator Runtime/Utilities Runtime/Math Runtime/Serialize)
 tamso_layer(8 TamsoAnimation Runtime/Animation)
 tamso_layer(8 TamsoTerrain Runtime/Terrain)
+tamso_layer(8 TamsoParticles Runtime/Particles)
 # Game-data loading and the services of the player that scripts reach, over the subsystems the
 # loaded objects belong to.
 tamso_layer(8 TamsoLoading Runtime/Misc/Loading Runtime/Misc/Services)

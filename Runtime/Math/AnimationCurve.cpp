@@ -328,6 +328,15 @@ void AnimationCurveTpl<T>::CalculateCacheData(Cache& cache, int lhs, int rhs, fl
 }
 
 template<class T>
+void AnimationCurveTpl<T>::GetSegmentCoefficients(int lhs, T coeff[4]) const
+{
+    Cache segment;
+    CalculateCacheData(segment, lhs, lhs + 1, 0.0f);
+    for (int i = 0; i < 4; ++i)
+        coeff[i] = segment.coeff[i];
+}
+
+template<class T>
 float AnimationCurveTpl<T>::WrapTime(float t) const
 {
     const float first = m_Curve.front().time;

@@ -120,6 +120,10 @@ public:
     int GetPreInfinity() const;
     int GetPostInfinity() const;
 
+    // The cubic of the segment from key lhs to key lhs + 1 as evaluation computes it, in
+    // u = t - (key lhs's time): coeff = {a, b, c, d} of ((a u + b) u + c) u + d. Needs both keys.
+    void GetSegmentCoefficients(int lhs, T coeff[4]) const;
+
     // Stretches time by k: key times times k, slopes divided by k.
     void ScaleTime(float k);
 

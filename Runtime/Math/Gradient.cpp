@@ -13,11 +13,6 @@ float Clamp01(float value)
     return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
 }
 
-uint16_t TimeToFraction(float time)
-{
-    return static_cast<uint16_t>(static_cast<unsigned>(Clamp01(time) * 65535.0f + 0.5f));
-}
-
 uint8_t ChannelToByte(float channel)
 {
     return static_cast<uint8_t>(static_cast<unsigned>(Clamp01(channel) * 255.0f + 0.5f));
@@ -66,6 +61,11 @@ void FindSegment(const uint16_t* times, int n, unsigned t16, int& left, int& fra
 }
 }
 
+uint16_t GradientTimeToFraction(float time)
+{
+    return static_cast<uint16_t>(static_cast<unsigned>(Clamp01(time) * 65535.0f + 0.5f));
+}
+
 Gradient::Gradient()
 {
     for (int i = 0; i < kMaxKeys; ++i)
@@ -87,7 +87,7 @@ void Gradient::SetColorKeys(const ColorKey* keys, int count)
         m_Keys[i].r = ChannelToByte(keys[i].color.r);
         m_Keys[i].g = ChannelToByte(keys[i].color.g);
         m_Keys[i].b = ChannelToByte(keys[i].color.b);
-        m_ColorTimes[i] = TimeToFraction(keys[i].time);
+        m_ColorTimes[i] = GradientTimeToFraction(keys[i].time);
     }
     m_NumColorKeys = static_cast<uint8_t>(n);
     if (n >= 2)
@@ -108,7 +108,7 @@ void Gradient::SetAlphaKeys(const AlphaKey* keys, int count)
     for (int i = 0; i < n; ++i)
     {
         m_Keys[i].a = ChannelToByte(keys[i].alpha);
-        m_AlphaTimes[i] = TimeToFraction(keys[i].time);
+        m_AlphaTimes[i] = GradientTimeToFraction(keys[i].time);
     }
     m_NumAlphaKeys = static_cast<uint8_t>(n);
     if (n >= 2)
@@ -127,7 +127,7 @@ void Gradient::SetKeys(const ColorKey* colorKeys, int colorCount, const AlphaKey
 
 ColorRGBA32 Gradient::Evaluate(float t) const
 {
-    const unsigned t16 = TimeToFraction(t);
+    const unsigned t16 = GradientTimeToFraction(t);
     int left;
     int f;
 

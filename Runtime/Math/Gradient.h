@@ -14,6 +14,10 @@ struct OptimizedGradient
     int count;
 };
 
+// A time as a gradient stores it: 0..1 to 0..65535, rounded; below 0 and NaN give 0, above 1
+// gives 65535.
+uint16_t GradientTimeToFraction(float time);
+
 // Maps a time in 0..1 to a colour: up to 8 colour keys and 8 alpha keys of 8-bit channels at
 // 16-bit fractional times (0..65535), evaluated in integer fixed point. The colour keys use the
 // r, g, b bytes of the key words, the alpha keys the a bytes; each set has its own times and

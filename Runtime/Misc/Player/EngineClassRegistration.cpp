@@ -38,6 +38,7 @@
 #include "Runtime/NavMesh/NavigationModule.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -93,6 +94,7 @@ void SupplyEngineClassImplementations()
     RegisterMeshFilterClass();
     RegisterPipelineClass();
     RegisterWindZoneClass();
+    RegisterParticleSystemClass();
     RegisterShaderClasses();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();

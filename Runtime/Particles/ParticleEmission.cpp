@@ -1,0 +1,70 @@
+#include "Runtime/Particles/ParticleEmission.h"
+
+#include <algorithm>
+
+#include "Runtime/Particles/ParticleConsistency.h"
+#include "Runtime/Particles/ParticleRandom.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemUpdate.h"
+
+int SystemEmitCount(const ParticleSystem& system, EmissionState& state, int& rateCount, const Vector3f& emitterVelocity, float t0,
+                    float t1, float dt)
+{
+    rateCount = 0;
+    const EmissionModule& emission = system.GetEmissionModule();
+    if (!emission.GetEnabled())
+        return 0;
+    return EmitCount(state, rateCount, emission, emitterVelocity, t0, t1, dt, system.GetSettings().lengthInSec);
+}
+
+void SpawnParticles(ParticleSystem& system, float t, float dt, int rateCount, int amount, int remainingSteps)
+{
+    if (amount <= 0)
+        return;
+    ParticleArrays& particles = system.GetParticles();
+    const ParticleSystemSettings& settings = system.GetSettings();
+    const ParticleSystemRuntime& runtime = system.GetRuntime();
+    InitialModule& initial = system.GetInitialModule();
+
+    const size_t limit = static_cast<size_t>(std::max(initial.maxNumParticles, 0));
+    size_t from = particles.count();
+    const size_t to = std::min(from + static_cast<size_t>(amount), limit);
+    particles.resize(to);
+    from = std::min(from, to);
+
+    Matrix4x4f emitMatrix;
+    if (settings.moveWithTransform)
+        emitMatrix.SetIdentity();
+    else
+        emitMatrix = runtime.localToWorld;
+    initial.InitializeParticles(settings, particles, emitMatrix, from, t);
+
+    const float normalizedTime = t / settings.lengthInSec;
+    for (size_t i = from; i < to; ++i)
+    {
+        const float speed = initial.startSpeed.Evaluate(normalizedTime, ParticleRandomValue(particles.seed[i], kStartSpeedStream));
+        particles.velocity[i] = particles.velocity[i] * speed + runtime.emitterVelocity * initial.inheritVelocity;
+    }
+
+    const EmissionState& state = runtime.emissionState;
+    size_t k = 0;
+    for (size_t i = from; i < particles.count(); ++k)
+    {
+        const float fraction =
+            k < static_cast<size_t>(std::max(rateCount, 0)) ? ClampSetting((static_cast<float>(k) + state.accumulator) * state.interval, 0.0f, 1.0f) : 0.0f;
+        const float age = fraction * dt;
+        ModulePass(system, i, i + 1, age);
+        particles.position[i] = particles.position[i] - runtime.emitterVelocity * ((fraction + static_cast<float>(remainingSteps)) * dt);
+        particles.lifetime[i] -= age;
+        if (particles.lifetime[i] < 0.0f)
+        {
+            RemoveParticle(system, i);
+            continue;
+        }
+        particles.position[i] = particles.position[i] + (particles.velocity[i] + particles.moduleVelocity[i]) * age;
+        if (particles.usesAngularVelocity())
+            particles.rotation[i] += particles.angularVelocity[i] * age;
+        ++i;
+    }
+    particles.resize(particles.count());
+}

@@ -1,0 +1,386 @@
+#include "Runtime/Particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Particles/CollisionModule.h"
+#include "Runtime/Particles/LifetimeModules.h"
+#include "Runtime/Particles/ParticleEmission.h"
+#include "Runtime/Particles/ParticleSystemUpdate.h"
+#include "Runtime/Particles/SubModule.h"
+#include "Runtime/Particles/UVModule.h"
+#include "Runtime/Particles/VelocityModules.h"
+#include "Runtime/Scene/ComponentAddRemove.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Utilities/Log.h"
+
+namespace
+{
+// Every system that needs updates; a system's update-list index is its slot.
+dynamic_array<ParticleSystem*> s_ParticleUpdateList(kMemDynamicArray);
+
+constexpr size_t kReservedUpdateListSize = 32;
+
+uint8_t ColorChannelToByte(float value)
+{
+    if (!(value >= 0.0f))
+        return 0;
+    if (value > 1.0f)
+        return 255;
+    return static_cast<uint8_t>(value * 255.0f + 0.5f);
+}
+
+// The consistency steps that follow a module's transfer.
+template<class TransferFunction, class Module>
+void TransferModule(TransferFunction& transfer, Module& module, const char* name)
+{
+    transfer.Transfer(module, name);
+    if constexpr (requires { module.CheckConsistency(); })
+        module.CheckConsistency();
+    if constexpr (!std::is_same_v<TransferFunction, RemapPPtrTransfer> && requires { module.FixRange(); })
+        module.FixRange();
+}
+}
+
+ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
+    : Super(label, mode),
+      m_SizeModule(TAMSO_NEW_OWNED(SizeModule, kMemParticles)()),
+      m_RotationModule(TAMSO_NEW_OWNED(RotationModule, kMemParticles)()),
+      m_ColorModule(TAMSO_NEW_OWNED(ColorModule, kMemParticles)()),
+      m_UVModule(TAMSO_NEW_OWNED(UVModule, kMemParticles)()),
+      m_VelocityModule(TAMSO_NEW_OWNED(VelocityModule, kMemParticles)()),
+      m_ForceModule(TAMSO_NEW_OWNED(ForceModule, kMemParticles)()),
+      m_ExternalForcesModule(TAMSO_NEW_OWNED(ExternalForcesModule, kMemParticles)()),
+      m_ClampVelocityModule(TAMSO_NEW_OWNED(ClampVelocityModule, kMemParticles)()),
+      m_SizeBySpeedModule(TAMSO_NEW_OWNED(SizeBySpeedModule, kMemParticles)()),
+      m_RotationBySpeedModule(TAMSO_NEW_OWNED(RotationBySpeedModule, kMemParticles)()),
+      m_ColorBySpeedModule(TAMSO_NEW_OWNED(ColorBySpeedModule, kMemParticles)()),
+      m_CollisionModule(TAMSO_NEW_OWNED(CollisionModule, kMemParticles)()),
+      m_SubModule(TAMSO_NEW_OWNED(SubModule, kMemParticles)())
+{
+}
+
+ParticleSystem::~ParticleSystem()
+{
+    RemoveFromUpdateList();
+}
+
+template<class TransferFunction>
+void ParticleSystem::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    m_Settings.Transfer(transfer);
+    m_Settings.CheckConsistency();
+    TransferModule(transfer, m_InitialModule, "InitialModule");
+    TransferModule(transfer, m_ShapeModule, "ShapeModule");
+    TransferModule(transfer, m_EmissionModule, "EmissionModule");
+    TransferModule(transfer, *m_SizeModule, "SizeModule");
+    TransferModule(transfer, *m_RotationModule, "RotationModule");
+    TransferModule(transfer, *m_ColorModule, "ColorModule");
+    TransferModule(transfer, *m_UVModule, "UVModule");
+    TransferModule(transfer, *m_VelocityModule, "VelocityModule");
+    TransferModule(transfer, *m_ForceModule, "ForceModule");
+    TransferModule(transfer, *m_ExternalForcesModule, "ExternalForcesModule");
+    TransferModule(transfer, *m_ClampVelocityModule, "ClampVelocityModule");
+    TransferModule(transfer, *m_SizeBySpeedModule, "SizeBySpeedModule");
+    TransferModule(transfer, *m_RotationBySpeedModule, "RotationBySpeedModule");
+    TransferModule(transfer, *m_ColorBySpeedModule, "ColorBySpeedModule");
+    TransferModule(transfer, *m_CollisionModule, "CollisionModule");
+    TransferModule(transfer, *m_SubModule, "SubModule");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(ParticleSystem)
+
+bool ParticleSystem::HasActiveGameObject() const
+{
+    const Tamso::GameObject* const gameObject = GetGameObject();
+    return gameObject != nullptr && gameObject->IsActive();
+}
+
+void ParticleSystem::ReadEmitterTransform()
+{
+    const Transform* const transform = GetGameObject()->GetTransform();
+    if (transform == nullptr)
+        return;
+    transform->GetLocalToWorldMatrixNoScale(m_Runtime.localToWorld);
+    Matrix4x4f::InvertAffine(m_Runtime.localToWorld, m_Runtime.worldToLocal);
+    m_Runtime.emitterScale = transform->GetWorldScaleLossy();
+}
+
+void ParticleSystem::AwakeAfterLoad(int awakeMode)
+{
+    Super::AwakeAfterLoad(awakeMode);
+    m_InitialModule.Reseed(m_Settings);
+    m_ShapeModule.random.SetSeed(m_Settings.randomSeed != 0 ? m_Settings.randomSeed : NextParticleSystemSeed());
+    if (awakeMode == kDefaultAwakeFromLoad || !HasActiveGameObject())
+        return;
+    ReadEmitterTransform();
+    m_Runtime.maxScriptSize = 0.0f;
+    m_Runtime.proceduralInvalidated = false;
+    if (IsGameWorldPlaying() && m_Settings.playOnAwake)
+        Play(true);
+    if (m_Particles.count() != 0 || m_Runtime.playing)
+        AddToUpdateList();
+}
+
+void ParticleSystem::ResetFromContext()
+{
+    Tamso::GameObject* const gameObject = GetGameObject();
+    if (gameObject == nullptr || gameObject->QueryComponentDerivedFrom(ClassID(ParticleSystemRenderer)) != nullptr)
+        return;
+    EngineString error;
+    Tamso::Component* const renderer = AddComponent(*gameObject, ClassID(ParticleSystemRenderer), nullptr, &error);
+    if (!error.empty())
+    {
+        LogString(error.c_str());
+        return;
+    }
+    if (renderer != nullptr)
+        static_cast<Renderer*>(renderer)->SetMaterial(PPtr<Tamso::Material>(), 0);
+}
+
+void ParticleSystem::Deactivate(int operation)
+{
+    Super::Deactivate(operation);
+    RemoveFromUpdateList();
+}
+
+// ---- playback ----
+
+void ParticleSystem::Play(bool /*autoPrewarm*/)
+{
+    if (!HasActiveGameObject() || m_Runtime.isSubEmitter)
+        return;
+    m_Runtime.stopEmitting = false;
+    m_Runtime.playing = true;
+    if (m_Runtime.stopped)
+    {
+        if (!m_Settings.prewarm)
+            m_Runtime.delayRemaining = m_Settings.startDelay;
+        m_Runtime.time = 0.0f;
+        m_Runtime.loopCount = 0;
+        m_Runtime.proceduralInvalidated = false;
+        m_Runtime.accumulatedTime = 0.0f;
+        m_Runtime.emissionState = EmissionState();
+    }
+    AddToUpdateList();
+}
+
+void ParticleSystem::Stop()
+{
+    m_Runtime.stopped = true;
+    m_Runtime.stopEmitting = true;
+}
+
+void ParticleSystem::Pause()
+{
+    m_Runtime.playing = false;
+    m_Runtime.stopped = false;
+    RemoveFromUpdateList();
+}
+
+void ParticleSystem::Clear(bool updateBounds)
+{
+    m_Particles.resize(0);
+    m_StagedParticles.resize(0);
+    if (m_Runtime.stopEmitting)
+    {
+        m_Runtime.playing = false;
+        RemoveFromUpdateList();
+    }
+    if (updateBounds)
+        ComputeBounds(*this);
+}
+
+bool ParticleSystem::IsAlive() const
+{
+    return m_Runtime.playing || !m_Runtime.stopped || m_Particles.count() != 0;
+}
+
+// ---- script emission and particle access ----
+
+bool ParticleSystem::StartForScriptEmit()
+{
+    if (!HasActiveGameObject())
+        return false;
+    m_Runtime.playing = true;
+    m_Runtime.stopEmitting = true;
+    AddToUpdateList();
+    return true;
+}
+
+void ParticleSystem::Emit(int count)
+{
+    if (count <= 0 || !StartForScriptEmit())
+        return;
+    const Matrix4x4f localToWorld = m_Runtime.localToWorld;
+    const Matrix4x4f worldToLocal = m_Runtime.worldToLocal;
+    const Vector3f emitterScale = m_Runtime.emitterScale;
+    ReadEmitterTransform();
+    SpawnParticles(*this, m_Runtime.time, 0.0f, 0, count, 0);
+    m_Runtime.localToWorld = localToWorld;
+    m_Runtime.worldToLocal = worldToLocal;
+    m_Runtime.emitterScale = emitterScale;
+}
+
+void ParticleSystem::EmitParticle(const ScriptParticle& record)
+{
+    m_Runtime.proceduralInvalidated = true;
+    ScriptParticle particle = record;
+    particle.lifetime = std::fmin(particle.lifetime, particle.startLifetime);
+    m_Runtime.maxScriptSize = std::fmax(m_Runtime.maxScriptSize, particle.size);
+    if (!(particle.lifetime > 0.0f))
+        return;
+    StartForScriptEmit();
+    m_Particles.appendParticle(particle);
+    if (!m_Runtime.playing)
+        ComputeBounds(*this);
+}
+
+void ParticleSystem::EnableScriptRecordArrays()
+{
+    for (ParticleArrays* particles : {&m_Particles, &m_StagedParticles})
+    {
+        if (!particles->usesRotationAxis())
+            particles->setUsesRotationAxis();
+        particles->setBirthAccumulatorCount(ParticleArrays::kMaxBirthAccumulators);
+    }
+}
+
+size_t ParticleSystem::GetParticles(ScriptParticle* records, size_t capacity)
+{
+    EnableScriptRecordArrays();
+    const size_t count = std::min(capacity, m_Particles.count());
+    m_Particles.copyToRecords(records, count);
+    return count;
+}
+
+void ParticleSystem::SetParticles(const ScriptParticle* records, size_t count)
+{
+    m_Runtime.proceduralInvalidated = true;
+    EnableScriptRecordArrays();
+    m_Particles.resize(count);
+    m_Particles.copyFromRecords(records, count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        m_Particles.lifetime[i] = std::fmin(m_Particles.lifetime[i], m_Particles.startLifetime[i]);
+        m_Runtime.maxScriptSize = std::fmax(m_Runtime.maxScriptSize, m_Particles.size[i]);
+    }
+    for (size_t i = 0; i < m_Particles.count();)
+    {
+        if (m_Particles.lifetime[i] < 0.0f)
+            RemoveParticle(*this, i);
+        else
+            ++i;
+    }
+    if (!m_Runtime.playing)
+        ComputeBounds(*this);
+}
+
+// ---- script properties ----
+
+void ParticleSystem::SetEmissionEnabled(bool enabled)
+{
+    m_EmissionModule.SetEnabled(enabled);
+    m_Runtime.proceduralInvalidated = true;
+}
+
+void ParticleSystem::SetEmissionRate(float rate)
+{
+    m_Runtime.proceduralInvalidated = true;
+    m_EmissionModule.rate.SetScalar(rate);
+}
+
+void ParticleSystem::SetStartSpeed(float speed)
+{
+    m_Runtime.proceduralInvalidated = true;
+    m_InitialModule.startSpeed.SetScalar(speed);
+}
+
+void ParticleSystem::SetStartSize(float size)
+{
+    m_InitialModule.startSize.SetScalar(size);
+}
+
+void ParticleSystem::SetStartRotation(float radians)
+{
+    m_InitialModule.startRotation.SetScalar(radians);
+}
+
+void ParticleSystem::SetStartLifetime(float seconds)
+{
+    m_Runtime.proceduralInvalidated = true;
+    m_InitialModule.startLifetime.SetScalar(seconds);
+}
+
+void ParticleSystem::SetGravityModifier(float modifier)
+{
+    m_Runtime.proceduralInvalidated = true;
+    m_InitialModule.gravityModifier = modifier;
+}
+
+void ParticleSystem::SetStartColor(const ColorRGBAf& color)
+{
+    m_InitialModule.startColor.maxColor =
+        ColorRGBA32(ColorChannelToByte(color.r), ColorChannelToByte(color.g), ColorChannelToByte(color.b), ColorChannelToByte(color.a));
+}
+
+ColorRGBAf ParticleSystem::GetStartColor() const
+{
+    const ColorRGBA32 color = m_InitialModule.startColor.maxColor;
+    return ColorRGBAf(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+}
+
+// ---- the update list ----
+
+void ParticleSystem::AddToUpdateList()
+{
+    if (m_UpdateListIndex >= 0)
+        return;
+    m_UpdateListIndex = static_cast<int>(s_ParticleUpdateList.size());
+    s_ParticleUpdateList.push_back(this);
+}
+
+void ParticleSystem::RemoveFromUpdateList()
+{
+    if (m_UpdateListIndex < 0)
+        return;
+    ParticleSystem* const last = s_ParticleUpdateList.back();
+    s_ParticleUpdateList[static_cast<size_t>(m_UpdateListIndex)] = last;
+    last->m_UpdateListIndex = m_UpdateListIndex;
+    s_ParticleUpdateList.pop_back();
+    m_UpdateListIndex = -1;
+}
+
+size_t ParticleSystem::GetUpdateListSize()
+{
+    return s_ParticleUpdateList.size();
+}
+
+ParticleSystem* ParticleSystem::GetUpdateListEntry(size_t index)
+{
+    return s_ParticleUpdateList[index];
+}
+
+void ParticleSystem::InitializeClass()
+{
+    s_ParticleUpdateList.reserve(kReservedUpdateListSize);
+}
+
+void ParticleSystem::CleanupClass()
+{
+    s_ParticleUpdateList.clear_dealloc();
+}
+
+void RegisterParticleSystemClass()
+{
+    RegisterClassImplementation<ParticleSystem>(&ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass);
+}

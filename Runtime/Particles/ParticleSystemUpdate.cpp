@@ -1,0 +1,189 @@
+#include "Runtime/Particles/ParticleSystemUpdate.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Particles/LifetimeModules.h"
+#include "Runtime/Particles/ParticleEmission.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/VelocityModules.h"
+#include "Runtime/Settings/TimeManager.h"
+
+namespace
+{
+// The longest step a frame is cut into, in seconds.
+constexpr float kMaxStepSize = 0.03f;
+// Shorter steps are not simulated.
+constexpr float kMinStepSize = 0.00001f;
+// The share of a particle's size its bounds margin takes.
+constexpr float kSizeMarginScale = 0.71f;
+
+void EmitInStep(ParticleSystem& system, float t0, float t1, float dt, int remainingSteps)
+{
+    ParticleSystemRuntime& runtime = system.GetRuntime();
+    int rateCount = 0;
+    const int count = SystemEmitCount(system, runtime.emissionState, rateCount, runtime.emitterVelocity, t0, t1, dt);
+    SpawnParticles(system, t1, dt, rateCount, count, remainingSteps);
+}
+}
+
+float GetStepSize(bool fixedStep, float dt)
+{
+    if (fixedStep)
+        return GetTimeManager().GetFixedDeltaTime();
+    if (dt > kMaxStepSize)
+        return dt / std::ceil(dt / kMaxStepSize);
+    return dt;
+}
+
+void UpdateSystem(ParticleSystem& system, float dt, bool fixedStep, int raycastBudget)
+{
+    ParticleSystemRuntime& runtime = system.GetRuntime();
+    const ParticleSystemSettings& settings = system.GetSettings();
+    runtime.raycastBudgetInJob = raycastBudget;
+    const float scaled = std::fmax(settings.speed, 0.0f) * dt;
+    const float step = GetStepSize(fixedStep, scaled);
+    if (!(step >= kMinStepSize))
+        return;
+    if (runtime.playing)
+    {
+        runtime.accumulatedTime += scaled;
+        if (system.GetEmissionModule().m_Type == EmissionModule::kDistance && !runtime.stopEmitting)
+        {
+            float t1 = runtime.time + runtime.accumulatedTime;
+            t1 = settings.looping ? std::fmod(t1, settings.lengthInSec) : std::fmin(t1, settings.lengthInSec);
+            EmitInStep(system, runtime.time, t1, scaled, 0);
+        }
+        UpdateStepped(system, step);
+    }
+    ComputeBounds(system);
+}
+
+void UpdateStepped(ParticleSystem& system, float step)
+{
+    ParticleSystemRuntime& runtime = system.GetRuntime();
+    const ParticleSystemSettings& settings = system.GetSettings();
+    if (runtime.delayRemaining > 0.0f)
+    {
+        const float accumulated = runtime.accumulatedTime;
+        const float delay = runtime.delayRemaining;
+        runtime.accumulatedTime = std::fmax(accumulated - delay, 0.0f);
+        runtime.delayRemaining = std::fmax(delay - accumulated, 0.0f);
+    }
+    if (runtime.accumulatedTime < step)
+        return;
+    const int remaining = static_cast<int>(std::fmin(runtime.accumulatedTime / step, 1.0e9f)) - 1;
+    for (int k = 0; runtime.accumulatedTime >= step; ++k)
+    {
+        const float t0 = runtime.time;
+        AdvanceTime(runtime, settings, step);
+        const float t1 = runtime.time;
+        if (!settings.looping && t1 >= settings.lengthInSec)
+        {
+            runtime.stopped = true;
+            runtime.stopEmitting = true;
+        }
+        SimulateRange(system, 0, step);
+        if (system.GetEmissionModule().m_Type != EmissionModule::kDistance && !runtime.stopEmitting)
+            EmitInStep(system, t0, t1, step, remaining - k);
+        runtime.accumulatedTime -= step;
+        AppendStagedParticles(system);
+        if (runtime.accumulatedTime >= step && system.GetExternalForcesModule().GetEnabled())
+            ComputeBounds(system);
+    }
+}
+
+void AdvanceTime(ParticleSystemRuntime& runtime, const ParticleSystemSettings& settings, float step)
+{
+    runtime.time += step;
+    if (settings.looping)
+    {
+        if (runtime.time > settings.lengthInSec)
+        {
+            runtime.time -= settings.lengthInSec;
+            runtime.loopCount += 1;
+        }
+    }
+    else
+    {
+        runtime.time = std::fmin(runtime.time, settings.lengthInSec);
+    }
+}
+
+void ModulePass(ParticleSystem& system, size_t from, size_t to, float dt)
+{
+    system.GetInitialModule().Update(system.GetSettings(), system.GetRuntime(), system.GetParticles(), from, to, dt);
+}
+
+void IntegrateAndKill(ParticleSystem& system, size_t from, float dt)
+{
+    ParticleArrays& particles = system.GetParticles();
+    for (size_t i = from; i < particles.count();)
+    {
+        particles.lifetime[i] -= dt;
+        if (particles.lifetime[i] < 0.0f)
+            RemoveParticle(system, i);
+        else
+            ++i;
+    }
+    particles.resize(particles.count());
+    const size_t count = particles.count();
+    for (size_t i = from; i < count; ++i)
+        particles.position[i] = particles.position[i] + (particles.velocity[i] + particles.moduleVelocity[i]) * dt;
+    if (particles.usesAngularVelocity())
+    {
+        for (size_t i = from; i < count; ++i)
+            particles.rotation[i] += particles.angularVelocity[i] * dt;
+    }
+}
+
+void SimulateRange(ParticleSystem& system, size_t from, float dt)
+{
+    ModulePass(system, from, system.GetParticles().count(), dt);
+    IntegrateAndKill(system, from, dt);
+}
+
+void RemoveParticle(ParticleSystem& system, size_t index)
+{
+    system.GetParticles().removeParticle(index);
+}
+
+void AppendStagedParticles(ParticleSystem& system)
+{
+    ParticleArrays& staged = system.GetStagedParticles();
+    if (staged.count() == 0)
+        return;
+    ParticleArrays& particles = system.GetParticles();
+    const size_t start = particles.count();
+    particles.resize(start + staged.count());
+    particles.appendFrom(staged, start, particles.usesRotationAxis(), particles.birthAccumulatorCount() > 0);
+    staged.resize(0);
+}
+
+void ComputeBounds(ParticleSystem& system)
+{
+    ParticleSystemRuntime& runtime = system.GetRuntime();
+    const ParticleArrays& particles = system.GetParticles();
+    if (particles.count() == 0)
+    {
+        runtime.boundsMin = runtime.boundsMax = Vector3f::zero;
+        return;
+    }
+    const float infinity = std::numeric_limits<float>::infinity();
+    Vector3f minimum(infinity, infinity, infinity);
+    Vector3f maximum(-infinity, -infinity, -infinity);
+    for (size_t i = 0; i < particles.count(); ++i)
+    {
+        minimum = Min(minimum, particles.position[i]);
+        maximum = Max(maximum, particles.position[i]);
+    }
+    float margin = kSizeMarginScale * system.GetInitialModule().startSize.GetRange().maximum;
+    if (system.GetSizeModule().GetEnabled())
+        margin *= system.GetSizeModule().curve.GetRange().maximum;
+    if (system.GetSizeBySpeedModule().GetEnabled())
+        margin *= system.GetSizeBySpeedModule().curve.GetRange().maximum;
+    margin = std::fmax(margin, runtime.maxScriptSize);
+    const Vector3f grow(margin, margin, margin);
+    runtime.boundsMin = minimum - grow;
+    runtime.boundsMax = maximum + grow;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+
+class ParticleSystem;
+struct ParticleSystemRuntime;
+struct ParticleSystemSettings;
+
+// One system's update: a frame's time is cut into equal steps of at most 0.03 s, each advancing
+// the playback time, simulating the particles through the modules and emitting. The modules
+// are called directly, in a fixed order, while enabled (the initial module always).
+
+// The step for a frame of dt seconds: the time manager's fixed step when fixedStep is set,
+// else dt cut into equal steps of at most 0.03 s.
+float GetStepSize(bool fixedStep, float dt);
+
+// The frame's update of dt seconds (times the playback speed), then the bounds. A step below
+// 0.00001 s does nothing and leaves the bounds.
+void UpdateSystem(ParticleSystem& system, float dt, bool fixedStep, int raycastBudget);
+// The accumulated time, first paying the start delay, in steps of step seconds.
+void UpdateStepped(ParticleSystem& system, float step);
+// Advances the playback time; a looping system wraps once per step, another stops at its end.
+void AdvanceTime(ParticleSystemRuntime& runtime, const ParticleSystemSettings& settings, float step);
+
+// The per-particle module pass over [from, to) for dt seconds.
+void ModulePass(ParticleSystem& system, size_t from, size_t to, float dt);
+// Ages the particles from from on, removes the dead, then moves and turns the survivors.
+void IntegrateAndKill(ParticleSystem& system, size_t from, float dt);
+// The module pass from from to the end, then aging and moving.
+void SimulateRange(ParticleSystem& system, size_t from, float dt);
+// The last particle takes the slot of particle index.
+void RemoveParticle(ParticleSystem& system, size_t index);
+// The staged particles join the live ones; the staging set is emptied.
+void AppendStagedParticles(ParticleSystem& system);
+
+// The box of the particles grown by the size margin; the zero box without particles.
+void ComputeBounds(ParticleSystem& system);

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ParticleTestSupport.h"
+#include "Runtime/Particles/ParticleArrays.h"
+#include "Runtime/Scene/GameObject.h"
+
+namespace
+{
+// n particles whose seeds and sizes tell them apart.
+void Fill(ParticleArrays& particles, size_t n)
+{
+    particles.resize(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        particles.position[i] = Vector3f(static_cast<float>(i), 0, 0);
+        particles.velocity[i] = particles.moduleVelocity[i] = Vector3f::zero;
+        particles.rotation[i] = 0;
+        particles.size[i] = static_cast<float>(i) + 0.5f;
+        particles.color[i] = ColorRGBA32(1, 2, 3, 4);
+        particles.seed[i] = static_cast<uint32_t>(100 + i);
+        particles.lifetime[i] = particles.startLifetime[i] = 1;
+    }
+}
+
+TEST(ParticleArrays, RemovingAParticleMovesTheLastOneIntoItsSlot)
+{
+    const struct
+    {
+        size_t count;
+        size_t removed;
+        std::vector<uint32_t> seeds;
+    } cases[] = {{5, 1, {100, 104, 102, 103}}, {5, 4, {100, 101, 102, 103}}, {1, 0, {}}};
+    for (const auto& c : cases)
+    {
+        ParticleArrays particles;
+        Fill(particles, c.count);
+        particles.removeParticle(c.removed);
+        ASSERT_EQ(c.seeds.size(), particles.count());
+        for (size_t i = 0; i < particles.count(); ++i)
+        {
+            EXPECT_EQ(c.seeds[i], particles.seed[i]) << c.count << " remove " << c.removed << " slot " << i;
+            EXPECT_EQ(static_cast<float>(c.seeds[i] - 100) + 0.5f, particles.size[i]);
+        }
+    }
+}
+
+TEST(ParticleArrays, EnablingTheRotationAxisGivesEveryParticleTheUpAxis)
+{
+    ParticleArrays particles;
+    Fill(particles, 3);
+    particles.setUsesRotationAxis();
+    particles.resize(4);
+    particles.rotationAxis[3] = Vector3f(1, 0, 0);
+    particles.setUsesRotationAxis();
+    ASSERT_EQ(4u, particles.rotationAxis.size());
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(Vector3f(0, 1, 0), particles.rotationAxis[i]) << i;
+}
+
+TEST(ParticleArrays, BirthAccumulatorsStartAtZeroWhenEnabledAgain)
+{
+    ParticleArrays particles;
+    Fill(particles, 3);
+    particles.setBirthAccumulatorCount(2);
+    for (int k = 0; k < 2; ++k)
+    {
+        ASSERT_EQ(3u, particles.birthAccumulator[k].size());
+        for (size_t i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(0.0f, particles.birthAccumulator[k][i]);
+            particles.birthAccumulator[k][i] = 7.0f;
+        }
+    }
+    particles.setBirthAccumulatorCount(0);
+    particles.setBirthAccumulatorCount(2);
+    for (int k = 0; k < 2; ++k)
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(0.0f, particles.birthAccumulator[k][i]);
+}
+
+TEST(ParticleArrays, OptionalArraysFollowTheCountOnlyWhileEnabled)
+{
+    ParticleArrays particles;
+    Fill(particles, 2);
+    particles.setUsesAngularVelocity();
+    particles.setBirthAccumulatorCount(1);
+    particles.resize(6);
+    EXPECT_EQ(6u, particles.angularVelocity.size());
+    EXPECT_EQ(6u, particles.birthAccumulator[0].size());
+    EXPECT_EQ(0u, particles.birthAccumulator[1].size());
+    EXPECT_EQ(0u, particles.rotationAxis.size());
+}
+
+TEST(ParticleArrays, ScriptRecordsCarryEveryAttributeButAppendingDropsTheModuleVelocity)
+{
+    ScriptParticle record = {};
+    record.position = Vector3f(1, 2, 3);
+    record.velocity = Vector3f(4, 5, 6);
+    record.moduleVelocity = Vector3f(7, 8, 9);
+    record.rotationAxis = Vector3f(1, 0, 0);
+    record.rotation = 0.5f;
+    record.angularVelocity = 2.0f;
+    record.size = 3.0f;
+    record.color = ColorRGBA32(9, 8, 7, 6);
+    record.seed = 0xDEADBEEF;
+    record.lifetime = 1.5f;
+    record.startLifetime = 2.5f;
+    record.birthAccumulator[0] = 0.25f;
+    record.birthAccumulator[1] = 0.75f;
+
+    ParticleArrays copied;
+    copied.setUsesRotationAxis();
+    copied.setUsesAngularVelocity();
+    copied.setBirthAccumulatorCount(2);
+    copied.resize(1);
+    copied.copyFromRecords(&record, 1);
+    ScriptParticle back = {};
+    copied.copyToRecords(&back, 1);
+    EXPECT_EQ(0, std::memcmp(&record, &back, sizeof(record)));
+
+    ParticleArrays appended;
+    appended.setBirthAccumulatorCount(2);
+    appended.appendParticle(record);
+    ASSERT_EQ(1u, appended.count());
+    EXPECT_EQ(Vector3f::zero, appended.moduleVelocity[0]);
+    EXPECT_EQ(0.0f, appended.birthAccumulator[0][0]);
+    EXPECT_EQ(0xDEADBEEFu, appended.seed[0]);
+    EXPECT_EQ(1.5f, appended.lifetime[0]);
+}
+
+TEST(ParticleArrays, AnExternalBlockHoldsTheRunsInOrder)
+{
+    ParticleArrays particles;
+    particles.setUsesAngularVelocity();
+    particles.setBirthAccumulatorCount(1);
+    alignas(16) uint8_t block[84 * 2] = {};
+    particles.bindExternal(block, 2);
+    const uint8_t* const base = block;
+    EXPECT_EQ(base, reinterpret_cast<const uint8_t*>(particles.position.data()));
+    EXPECT_EQ(base + 24, reinterpret_cast<const uint8_t*>(particles.velocity.data()));
+    EXPECT_EQ(base + 48, reinterpret_cast<const uint8_t*>(particles.moduleVelocity.data()));
+    EXPECT_EQ(base + 72, reinterpret_cast<const uint8_t*>(particles.rotation.data()));
+    EXPECT_EQ(base + 80, reinterpret_cast<const uint8_t*>(particles.angularVelocity.data()));
+    EXPECT_EQ(base + 88, reinterpret_cast<const uint8_t*>(particles.size.data()));
+    EXPECT_EQ(base + 120, reinterpret_cast<const uint8_t*>(particles.startLifetime.data()));
+    EXPECT_EQ(base + 128, reinterpret_cast<const uint8_t*>(particles.birthAccumulator[0].data()));
+    EXPECT_EQ(2u, particles.count());
+}
+
+class ParticleCollisionEventTest : public ParticleTests::ParticleSystemTest
+{
+protected:
+    static ParticleCollisionEvent Event(int collider, int receiver)
+    {
+        return {Vector3f(1, 2, 3), Vector3f(0, 1, 0), Vector3f(0, -1, 0), collider, receiver};
+    }
+};
+
+TEST_F(ParticleCollisionEventTest, EventsAreReadableOnlyAfterTheSwapAndForOneFrame)
+{
+    ParticleArrays particles;
+    particles.setRecordsCollisionEvents(true);
+    particles.addCollisionEvent(Event(1, 2));
+    particles.addCollisionEvent(Event(3, 4));
+    EXPECT_EQ(0u, particles.readableEventCount());
+    particles.swapCollisionBuffers();
+    EXPECT_EQ(2u, particles.readableEventCount());
+    particles.swapCollisionBuffers();
+    EXPECT_EQ(0u, particles.readableEventCount());
+}
+
+TEST_F(ParticleCollisionEventTest, EventsForAGameObjectAreItsRunOfReceiversAndNeverMoreThanAsked)
+{
+    ParticleSystem& a = NewSystem("A");
+    ParticleSystem& b = NewSystem("B");
+    ParticleArrays particles;
+    particles.setRecordsCollisionEvents(true);
+    particles.addCollisionEvent(Event(10, b.GetInstanceID()));
+    particles.addCollisionEvent(Event(11, a.GetInstanceID()));
+    particles.addCollisionEvent(Event(12, a.GetInstanceID()));
+    particles.addCollisionEvent(Event(13, a.GetInstanceID()));
+    particles.sortCurrentEvents();
+    particles.swapCollisionBuffers();
+
+    ScriptCollisionEvent out[4] = {};
+    const int aObject = a.GetGameObjectInstanceID();
+    EXPECT_EQ(2u, particles.getEventsFor(aObject, out, 2));
+    EXPECT_EQ(3u, particles.getEventsFor(aObject, out, 4));
+    EXPECT_EQ(Vector3f(1, 2, 3), out[0].intersection);
+    EXPECT_EQ(1u, particles.getEventsFor(b.GetGameObjectInstanceID(), out, 4));
+    EXPECT_EQ(10, out[0].colliderInstanceID);
+    EXPECT_EQ(0u, particles.getEventsFor(a.GetInstanceID(), out, 4)) << "a component is no game object";
+    EXPECT_EQ(0u, particles.getEventsFor(0, out, 4));
+}
+
+TEST(ParticleArrays, ClearingEventRecordingFreesBothBuffers)
+{
+    ParticleArrays particles;
+    particles.setRecordsCollisionEvents(true);
+    particles.addCollisionEvent({});
+    particles.swapCollisionBuffers();
+    particles.addCollisionEvent({});
+    particles.setRecordsCollisionEvents(false);
+    EXPECT_EQ(0u, particles.readableEventCount());
+    particles.swapCollisionBuffers();
+    EXPECT_EQ(0u, particles.readableEventCount());
+}
+
+TEST(ParticleArrays, TheNormalizedAgeOfAParticleWithoutLifetimeIsOne)
+{
+    ParticleArrays particles;
+    Fill(particles, 3);
+    particles.startLifetime[0] = 4.0f;
+    particles.lifetime[0] = 1.0f;
+    particles.startLifetime[1] = 0.0f;
+    particles.lifetime[1] = 0.0f;
+    particles.startLifetime[2] = -1.0f;
+    EXPECT_EQ(0.75f, NormalizedAge(particles, 0));
+    EXPECT_EQ(1.0f, NormalizedAge(particles, 1));
+    EXPECT_EQ(1.0f, NormalizedAge(particles, 2));
+}
+}

@@ -1,0 +1,96 @@
+#include "ParticleTestSupport.h"
+
+#include "LogCapture.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Particles/ParticleSystemUpdate.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Support/ObjectModelStartup.h"
+
+namespace ParticleTests
+{
+namespace
+{
+bool s_RendererRefused = false;
+
+// The particle renderer's class, drawing nothing.
+class StandInParticleRenderer : public Renderer
+{
+public:
+    static constexpr int kClassID = ClassID(ParticleSystemRenderer);
+    StandInParticleRenderer(MemLabelId label, ObjectCreationMode mode) : Renderer(kRendererParticleSystem, label, mode) {}
+    int GetClassIDVirtual() const override { return kClassID; }
+    void Render(int, const VertexChannelBindings&) override {}
+    void UpdateLocalAABB() override {}
+};
+
+Object* ProduceRendererUnlessRefused(MemLabelId label, ObjectCreationMode mode)
+{
+    return s_RendererRefused ? nullptr : ProduceObjectOfClass<StandInParticleRenderer>(label, mode);
+}
+
+void SupplyClasses()
+{
+    RegisterRendererClass();
+    RegisterShaderClass();
+    Tamso::RegisterMaterialClass();
+    RegisterMeshClass();
+    SetClassImplementation(ClassID(ParticleSystemRenderer),
+                           {&ProduceRendererUnlessRefused, static_cast<int>(sizeof(StandInParticleRenderer)), nullptr, nullptr, nullptr});
+    RegisterParticleSystemClass();
+}
+
+class ParticleEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        LogCapture capture;
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &SupplyClasses}, {&CreateMessageHandler, &FinishMessageRegistration});
+        EXPECT_EQ(capture.Text(), "");
+    }
+    void TearDown() override { TestSupport::StopObjectModel(); }
+};
+
+const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ParticleEnvironment);
+}
+
+void SetRendererRefused(bool refused)
+{
+    s_RendererRefused = refused;
+}
+
+ParticleSystemTest::~ParticleSystemTest()
+{
+    for (Tamso::GameObject* gameObject : m_GameObjects)
+        DestroyObjectWithChecks(gameObject);
+}
+
+ParticleSystem& ParticleSystemTest::NewSystem(const char* name)
+{
+    Tamso::GameObject& gameObject = CreateGameObject(name, "Transform", "ParticleSystem", nullptr);
+    m_GameObjects.push_back(&gameObject);
+    return *static_cast<ParticleSystem*>(gameObject.QueryComponentExactType(ClassID(ParticleSystem)));
+}
+
+void ParticleSystemTest::Frame(ParticleSystem& system, float dt)
+{
+    UpdateSystem(system, dt, false, 0);
+}
+
+ScriptParticle MakeRecord(float lifetime, float startLifetime, float size)
+{
+    ScriptParticle record = {};
+    record.lifetime = lifetime;
+    record.startLifetime = startLifetime;
+    record.size = size;
+    return record;
+}
+}
