@@ -15,6 +15,10 @@ namespace
 constexpr float kMaxStepSize = 0.03f;
 // Shorter steps are not simulated.
 constexpr float kMinStepSize = 0.00001f;
+// The most steps one update runs: 300 s of simulation at the longest step. More only comes
+// from playback speeds no frame needs, and once the time exceeds 2^24 steps subtracting a step
+// no longer changes it.
+constexpr int kMaxStepsPerUpdate = 10000;
 // The share of a particle's size its bounds margin takes.
 constexpr float kSizeMarginScale = 0.71f;
 
@@ -72,8 +76,11 @@ void UpdateStepped(ParticleSystem& system, float step)
     }
     if (runtime.accumulatedTime < step)
         return;
-    const int remaining = static_cast<int>(std::fmin(runtime.accumulatedTime / step, 1.0e9f)) - 1;
-    for (int k = 0; runtime.accumulatedTime >= step; ++k)
+    const float wholeSteps = std::floor(runtime.accumulatedTime / step);
+    const int steps = wholeSteps < static_cast<float>(kMaxStepsPerUpdate) ? static_cast<int>(wholeSteps) : kMaxStepsPerUpdate;
+    const int remaining = steps - 1;
+    int k = 0;
+    for (; k < steps && runtime.accumulatedTime >= step; ++k)
     {
         const float t0 = runtime.time;
         AdvanceTime(runtime, settings, step);
@@ -91,6 +98,9 @@ void UpdateStepped(ParticleSystem& system, float step)
         if (runtime.accumulatedTime >= step && system.GetExternalForcesModule().GetEnabled())
             ComputeBounds(system);
     }
+    // A playback speed beyond any frame's use: the rest of the frame's time is dropped.
+    if (k == kMaxStepsPerUpdate)
+        runtime.accumulatedTime = 0.0f;
 }
 
 void AdvanceTime(ParticleSystemRuntime& runtime, const ParticleSystemSettings& settings, float step)

@@ -27,6 +27,8 @@
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Shaders/Parser/ParseShaderText.h"
 #include "Runtime/Shaders/Parser/ShaderErrors.h"
@@ -333,6 +335,48 @@ TEST(FuzzSeeds, TheTerrainSeedReadsWholeWithItsHeightmapAndTreesAndWritesBackIts
         EXPECT_EQ(terrainData.GetDetailDatabase().GetPatches().size(), 1u) << seed;
         EXPECT_EQ(WriteObject(terrainData), stored) << seed;
     }
+}
+
+// The particle system seeds read whole after their control byte, the first key array of one
+// from the fuzzer's resource image (64 bytes of i * 13).
+TEST(FuzzSeeds, TheParticleSystemSeedsReadWholeWithoutAnError)
+{
+    const std::string imagePath = testing::TempDir() + "particle_seed_image.resS";
+    {
+        std::ofstream file(imagePath, std::ios::binary);
+        for (int i = 0; i < 64; ++i)
+            file.put(static_cast<char>(i * 13));
+    }
+    ResourceImage image(imagePath.c_str(), false);
+    std::set<bool> fromImage;
+    for (const std::filesystem::path& seed : Seeds("ParticleSystem"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        ASSERT_FALSE(bytes.empty()) << seed;
+        const bool keysInImage = (bytes[0] & 1) != 0;
+        const std::vector<uint8_t> stored(bytes.begin() + 1, bytes.end());
+        ParticleSystem system(kMemBaseObject, kCreateObjectDefault);
+        LogCapture capture;
+        EXPECT_EQ(ReadBytesWith(stored,
+                                [&](StreamedBinaryRead& transfer) {
+                                    if (keysInImage)
+                                    {
+                                        ResourceImageGroup group;
+                                        group.images[kResourceImageStreamed] = &image;
+                                        transfer.GetCachedReader().SetResourceImageGroup(group);
+                                        transfer.GetCachedReader().SetActiveResourceImage(kResourceImageStreamed);
+                                    }
+                                    system.TransferRead(transfer);
+                                }),
+                  stored.size())
+            << seed;
+        EXPECT_EQ(capture.Text(), "") << seed;
+        if (keysInImage)
+            EXPECT_EQ(system.GetInitialModule().startLifetime.maxCurve.GetKeyCount(), 2) << seed;
+        fromImage.insert(keysInImage);
+    }
+    EXPECT_EQ(fromImage, (std::set<bool>{false, true}));
+    std::remove(imagePath.c_str());
 }
 
 // The texture seeds read whole after their control byte, keeping their pixels.

@@ -63,6 +63,21 @@ TEST_F(ParticleStepTest, SpeedZeroDoesNothingAndKeepsTheBounds)
     EXPECT_EQ(0.02f, system.GetRuntime().time);
 }
 
+TEST_F(ParticleStepTest, AnUpdateRunsAtMostTenThousandSteps)
+{
+    // At this speed a step no longer changes the accumulated time.
+    ParticleSystem& system = QuietSystem();
+    ScriptParticle record = MakeRecord(1.0e30f, 1.0e30f);
+    system.SetParticles(&record, 1);
+    system.GetSettings().speed = 1.0e12f;
+    Frame(system, 0.1f);
+    EXPECT_EQ(0.0f, system.GetRuntime().accumulatedTime);
+    EXPECT_EQ(1u, system.GetParticles().count());
+    system.GetSettings().speed = 1.0f;
+    Frame(system, 0.1f);
+    EXPECT_LT(system.GetRuntime().accumulatedTime, 0.025f) << "back to ordinary steps";
+}
+
 TEST_F(ParticleStepTest, TheStartDelayIsPaidBeforeTheFirstStep)
 {
     ParticleSystem& system = QuietSystem();
