@@ -10,6 +10,7 @@
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageIdentifier.h"
+#include "Runtime/Utilities/Prefetch.h"
 
 namespace
 {
@@ -128,6 +129,33 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 void CollisionListener2D::ProcessContacts()
 {
     m_Dispatching = true;
+    // The colliders, game objects and component lists the messages go through lie spread over
+    // the heap: a pass for each kind asks the memory for them before the dispatch reads them.
+    // Records that end silently are left alone: their colliders may be gone.
+    for (const auto& [key, record] : m_Records)
+    {
+        if (record.state == kCollision2DEnded)
+            continue;
+        PrefetchObject(record.colliderA);
+        PrefetchObject(record.colliderB);
+    }
+    for (const auto& [key, record] : m_Records)
+    {
+        if (record.state == kCollision2DEnded)
+            continue;
+        PrefetchObject(record.colliderA->GetGameObject());
+        PrefetchObject(record.colliderB->GetGameObject());
+    }
+    for (const auto& [key, record] : m_Records)
+    {
+        if (record.state == kCollision2DEnded)
+            continue;
+        for (const Collider2D* collider : {record.colliderA, record.colliderB})
+        {
+            if (const Tamso::GameObject* gameObject = collider->GetGameObject())
+                PrefetchObject(gameObject->GetComponentContainer().data());
+        }
+    }
     for (auto entry = m_Records.begin(); entry != m_Records.end();)
     {
         Collision2DRecord& record = entry->second;

@@ -19,6 +19,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/Prefetch.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace
@@ -77,25 +78,19 @@ Vector3f BodyPosition(const b2Body& body, const Transform& transform)
     return Vector3f(position.x, position.y, transform.GetPosition().z);
 }
 
-void WriteBack(b2Body& body)
+void WriteBack(const b2Body& body, Transform& transform)
 {
-    Rigidbody2D* rigidbody = RigidbodyOfBody(body);
-    if (rigidbody == nullptr || body.GetType() == b2_staticBody || !body.IsAwake())
-        return;
-    Transform* transform = TransformOf(*rigidbody);
-    if (transform == nullptr)
-        return;
     // The transform keeps its turns about x and y; a rotation about z alone, as 2D bodies almost
     // always have, is the body's angle at once.
-    const Quaternionf rotation = transform->GetRotation();
+    const Quaternionf rotation = transform.GetRotation();
     if (rotation.x == 0.0f && rotation.y == 0.0f)
     {
-        transform->SetPositionAndRotation(BodyPosition(body, *transform), RotationAboutZ(body.GetAngle()));
+        transform.SetPositionAndRotation(BodyPosition(body, transform), RotationAboutZ(body.GetAngle()));
         return;
     }
     Vector3f euler = QuaternionToEuler(rotation);
     euler.z = body.GetAngle();
-    transform->SetPositionAndRotation(BodyPosition(body, *transform), EulerToQuaternion(euler));
+    transform.SetPositionAndRotation(BodyPosition(body, transform), EulerToQuaternion(euler));
 }
 }
 
@@ -113,7 +108,7 @@ bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
     return (settings->GetLayerCollisionMask(static_cast<int>(layerA)) & (1u << layerB)) != 0;
 }
 
-Physics2DManager::Physics2DManager() : m_ColliderClassIDs(kMemPhysics)
+Physics2DManager::Physics2DManager() : m_ColliderClassIDs(kMemPhysics), m_Poses(kMemPhysics)
 {
     Object::FindAllDerivedClasses(ClassID(Collider2D), m_ColliderClassIDs, 1);
 }
@@ -121,6 +116,7 @@ Physics2DManager::Physics2DManager() : m_ColliderClassIDs(kMemPhysics)
 void Physics2DManager::SetTransformMessageEnabled(bool enabled)
 {
     MessageHandler& handler = GetMessageHandler();
+    handler.SetMessageEnabled(ClassID(Rigidbody2D), kOnTransformChanged.messageID, enabled);
     for (const int classID : m_ColliderClassIDs)
         handler.SetMessageEnabled(classID, kOnTransformChanged.messageID, enabled);
     m_TransformMessagesEnabled = enabled;
@@ -158,8 +154,7 @@ void Physics2DManager::FixedUpdate()
     s_State.world->Step(GetTimeManager().GetFixedDeltaTime(), velocityIterations, positionIterations);
 
     SetTransformMessageEnabled(false);
-    for (b2Body* body = s_State.world->GetBodyList(); body != nullptr; body = body->GetNext())
-        WriteBack(*body);
+    WriteBackPoses();
     SetTransformMessageEnabled(true);
 
     const bool wasBlocked = IsImmediateDestroyBlocked();
@@ -168,11 +163,58 @@ void Physics2DManager::FixedUpdate()
     SetImmediateDestroyBlocked(wasBlocked);
 }
 
+void Physics2DManager::AddPose(Rigidbody2D& rigidbody)
+{
+    if (rigidbody.m_PoseIndex >= 0 || rigidbody.GetBody() == nullptr)
+        return;
+    Rigidbody2DPose& pose = m_Poses.push_back(Rigidbody2DPose());
+    pose.body = rigidbody.GetBody();
+    pose.gameObject = rigidbody.GetGameObject();
+    pose.transform = pose.gameObject != nullptr ? pose.gameObject->GetTransform() : nullptr;
+    pose.owner = &rigidbody;
+    rigidbody.m_PoseIndex = static_cast<int>(m_Poses.size()) - 1;
+}
+
+void Physics2DManager::RemovePose(Rigidbody2D& rigidbody)
+{
+    const int index = rigidbody.m_PoseIndex;
+    if (index < 0)
+        return;
+    rigidbody.m_PoseIndex = -1;
+    if (static_cast<size_t>(index) + 1 != m_Poses.size())
+    {
+        m_Poses[index] = m_Poses.back();
+        m_Poses[index].owner->m_PoseIndex = index;
+    }
+    m_Poses.pop_back();
+}
+
+void Physics2DManager::WriteBackPoses()
+{
+    // The transforms and game objects lie spread over the heap: one pass asks the memory for all
+    // of them, and for the component lists the change notice reads, before the first is written.
+    for (const Rigidbody2DPose& pose : m_Poses)
+    {
+        if (!pose.body->IsAwake() || pose.transform == nullptr)
+            continue;
+        PrefetchObject(pose.transform);
+        PrefetchObject(pose.gameObject);
+    }
+    for (const Rigidbody2DPose& pose : m_Poses)
+    {
+        if (pose.body->IsAwake() && pose.gameObject != nullptr)
+            PrefetchObject(pose.gameObject->GetComponentContainer().data());
+    }
+    for (const Rigidbody2DPose& pose : m_Poses)
+    {
+        if (pose.body->IsAwake() && pose.transform != nullptr)
+            WriteBack(*pose.body, *pose.transform);
+    }
+}
+
 void Physics2DManager::DynamicUpdate()
 {
     SetTransformMessageEnabled(false);
-    MessageHandler& handler = GetMessageHandler();
-    handler.SetMessageEnabled(ClassID(Rigidbody2D), kOnTransformChanged.messageID, false);
 
     const TimeManager& time = GetTimeManager();
     const float elapsed = static_cast<float>(time.GetCurTime()) - static_cast<float>(time.GetFixedTime());
@@ -209,7 +251,6 @@ void Physics2DManager::DynamicUpdate()
         }
     }
 
-    handler.SetMessageEnabled(ClassID(Rigidbody2D), kOnTransformChanged.messageID, true);
     SetTransformMessageEnabled(true);
 }
 

@@ -17,6 +17,11 @@ class b2World;
 class Collider2D;
 class CollisionListener2D;
 class Rigidbody2D;
+class Transform;
+namespace Tamso
+{
+class GameObject;
+}
 
 // The pose record of a rigid body that interpolates or extrapolates between fixed steps. The
 // rigid body creates, owns and destroys it; while it exists it sits in the manager's list.
@@ -31,6 +36,17 @@ struct Rigidbody2DInterpolation
     // Set when the transform was moved from outside the simulation: not interpolated until the
     // next fixed step clears it.
     int32_t poseSetExternally = 1;
+};
+
+// A rigid body's body and where its pose goes after each fixed step. The manager keeps these side
+// by side, one for each rigid body with a body, so that the write-back walks one array instead of
+// the rigid bodies behind the bodies.
+struct Rigidbody2DPose
+{
+    b2Body* body = nullptr;
+    Transform* transform = nullptr;
+    Tamso::GameObject* gameObject = nullptr;
+    Rigidbody2D* owner = nullptr;
 };
 
 // Refuses the pairs of disabled colliders and of layers the 2D layer collision matrix keeps apart.
@@ -52,12 +68,16 @@ public:
     void DynamicUpdate() override;
     void ResetInterpolations() override;
 
-    // Whether the collider classes take "OnTransformChanged"; off while the manager itself moves
-    // transforms.
+    // Whether the rigid body and collider classes take "OnTransformChanged"; off while the manager
+    // itself moves transforms.
     void SetTransformMessageEnabled(bool enabled);
     bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
 
     List<Rigidbody2DInterpolation>& GetInterpolationList() { return m_InterpolationList; }
+    // The rigid body's body joins the poses written back after each step (once), or leaves them.
+    // The rigid body keeps its place in the list.
+    void AddPose(Rigidbody2D& rigidbody);
+    void RemovePose(Rigidbody2D& rigidbody);
     const dynamic_array<int>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
 
     // The 2D queries. The "All" forms append every result to the list and return its count; the
@@ -92,7 +112,11 @@ public:
     void DestroyCollisionsForCollider(Collider2D& collider);
 
 private:
+    // The awake bodies' poses to their transforms.
+    void WriteBackPoses();
+
     dynamic_array<int> m_ColliderClassIDs;
+    dynamic_array<Rigidbody2DPose> m_Poses;
     bool m_TransformMessagesEnabled = true;
     List<Rigidbody2DInterpolation> m_InterpolationList;
 };

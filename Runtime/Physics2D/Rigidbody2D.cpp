@@ -183,6 +183,8 @@ b2Body* Rigidbody2D::Create()
     definition.enabled = true;
     definition.userData.pointer = reinterpret_cast<uintptr_t>(this);
     m_Body = world->CreateBody(&definition);
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->AddPose(*this);
     UpdateMassData();
     UpdateInterpolationRecord();
     return m_Body;
@@ -209,6 +211,9 @@ void Rigidbody2D::Cleanup()
             joint->Cleanup();
         world->DestroyBody(m_Body);
     }
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->RemovePose(*this);
+    m_PoseIndex = -1;
     m_Body = nullptr;
     TAMSO_DELETE(m_Interpolation, kMemPhysics);
     m_Interpolation = nullptr;

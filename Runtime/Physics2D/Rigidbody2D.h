@@ -101,7 +101,11 @@ public:
 private:
     bool IsDynamicBody() const;
 
+    friend class Physics2DManager;
+
     b2Body* m_Body = nullptr;
+    // The body's place in the manager's poses, -1 when it has none.
+    int m_PoseIndex = -1;
     Rigidbody2DInterpolation* m_Interpolation = nullptr;
     float m_Mass = 1.0f;
     float m_LinearDrag = 0.0f;

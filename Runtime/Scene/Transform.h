@@ -149,17 +149,18 @@ private:
     void StoreLocalRotationFromWorld(const Quaternionf& worldRotation, bool normalize);
     void RemoveInvalidChildren();
 
+    // What setting a pose reads and writes comes first, to share as few cache lines as it can.
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
-    Vector3f m_LocalScale;
-    mutable Matrix4x4f m_CachedWorldMatrix;
+    TaggedPPtr<Transform> m_Father;
     mutable uint8_t m_CachedWorldType = 0;
     mutable uint8_t m_HasCachedWorldMatrix = 0;
     uint8_t m_HasChanged = 0;
     uint8_t m_InternalTransformType = 0;
     uint8_t m_SupportsTransformChanged = 0;
+    Vector3f m_LocalScale;
     TransformComList m_Children;
-    TaggedPPtr<Transform> m_Father;
+    mutable Matrix4x4f m_CachedWorldMatrix;
 };
 
 // The transform-type bits of a chain: uniform and non-uniform ORed over the levels, the mirror

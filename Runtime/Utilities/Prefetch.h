@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+
+// Asks the memory for every cache line of an object without waiting for it: a walk over many
+// objects spread over the heap first asks for all of them, then reads them.
+constexpr size_t kCacheLineBytes = 64;
+
+inline void PrefetchLine(const void* address)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    // A volatile instruction: the compiler drops a loop that only prefetches with the builtin.
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
+template<class T>
+inline void PrefetchObject(const T* object)
+{
+    if (object == nullptr)
+        return;
+    const char* const bytes = reinterpret_cast<const char*>(object);
+    for (size_t offset = 0; offset < sizeof(T); offset += kCacheLineBytes)
+        PrefetchLine(bytes + offset);
+}
