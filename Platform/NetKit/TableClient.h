@@ -20,6 +20,10 @@ public:
     bool RemoveRow(const PeerAddress& server, const char* table, uint32_t rowID);
 
     bool IsAttached() const { return m_Peer != nullptr; }
+    // The peer attached to; null while detached.
+    const NetPeerInterface* GetPeer() const { return m_Peer; }
+    // Detached without its peer, for a peer that is gone.
+    void Forget() { m_Peer = nullptr; }
     void OnAttach(NetPeerInterface& peer) override { m_Peer = &peer; }
     void OnDetach(NetPeerInterface&) override { m_Peer = nullptr; }
 

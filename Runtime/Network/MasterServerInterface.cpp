@@ -116,12 +116,28 @@ MasterServerInterface::~MasterServerInterface()
 {
     if (m_QueryClient.IsAttached())
         m_QueryPeer->DetachPlugin(m_QueryClient);
-    if (m_RegistrationClient.IsAttached())
-    {
-        if (NetworkManager* const manager = Manager())
-            manager->GetTransportPeer().DetachPlugin(m_RegistrationClient);
-    }
+    DetachRegistrationClient();
     m_QueryPeer->Shutdown(0);
+}
+
+void MasterServerInterface::AttachRegistrationClient(NetworkManager& manager)
+{
+    NetKit::NetPeerInterface& peer = manager.GetTransportPeer();
+    if (m_RegistrationClient.GetPeer() == &peer)
+        return;
+    DetachRegistrationClient();
+    peer.AttachPlugin(m_RegistrationClient);
+}
+
+void MasterServerInterface::DetachRegistrationClient()
+{
+    if (!m_RegistrationClient.IsAttached())
+        return;
+    NetworkManager* const manager = Manager();
+    if (manager != nullptr && m_RegistrationClient.GetPeer() == &manager->GetTransportPeer())
+        manager->GetTransportPeer().DetachPlugin(m_RegistrationClient);
+    else
+        m_RegistrationClient.Forget();
 }
 
 void MasterServerInterface::SetClock(NetworkClockFunction clock)
@@ -243,8 +259,7 @@ void MasterServerInterface::RegisterHost(const char* gameType, const char* gameN
     m_GameType = gameType;
     m_GameName = gameName;
     m_Comment = comment != nullptr ? comment : "";
-    if (!m_RegistrationClient.IsAttached())
-        manager->GetTransportPeer().AttachPlugin(m_RegistrationClient);
+    AttachRegistrationClient(*manager);
     if (!ConnectGamePeer())
         return;
     SendRegistration();
@@ -322,10 +337,10 @@ void MasterServerInterface::UnregisterHost()
     if (NetworkManager* const manager = Manager())
     {
         NetKit::NetPeerInterface& peer = manager->GetTransportPeer();
-        if (peer.IsConnected(m_Address) && m_RegistrationClient.IsAttached())
+        if (peer.IsConnected(m_Address) && m_RegistrationClient.GetPeer() == &peer)
             m_RegistrationClient.RemoveRow(m_Address, m_GameType.c_str(), static_cast<uint32_t>(m_Identifier));
-        if (manager->IsServer() && m_RegistrationClient.IsAttached())
-            peer.DetachPlugin(m_RegistrationClient);
+        if (manager->IsServer())
+            DetachRegistrationClient();
     }
     m_Identifier = -1;
     m_GameType.clear();
@@ -337,11 +352,7 @@ void MasterServerInterface::UnregisterHost()
 void MasterServerInterface::OnNetworkDisconnect()
 {
     UnregisterHost();
-    if (m_RegistrationClient.IsAttached())
-    {
-        if (NetworkManager* const manager = Manager())
-            manager->GetTransportPeer().DetachPlugin(m_RegistrationClient);
-    }
+    DetachRegistrationClient();
     m_QueryPeer->Shutdown(0);
     if (m_QueryClient.IsAttached())
         m_QueryPeer->DetachPlugin(m_QueryClient);

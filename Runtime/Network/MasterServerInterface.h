@@ -110,6 +110,10 @@ private:
     typedef NetKit::NetVector<NetKit::TableCellUpdate> Cells;
 
     void ConnectQueryPeer();
+    // Attaches the registration client to the game transport, or detaches it; a transport the
+    // manager replaced meanwhile is gone, and the client only forgets it.
+    void AttachRegistrationClient(NetworkManager& manager);
+    void DetachRegistrationClient();
     // True when the game transport is joined to the master server; else starts joining.
     bool ConnectGamePeer();
     void SendQuery();

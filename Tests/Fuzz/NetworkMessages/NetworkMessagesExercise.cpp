@@ -5,6 +5,9 @@
 
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/PeerAddress.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Network/ConnectionTester.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/ObjectDestruction.h"
@@ -26,6 +29,7 @@ struct Sides
     MemoryTransport* serverTransport = nullptr;
     NetworkManager* client = nullptr;
     MemoryTransport* clientTransport = nullptr;
+    MasterServerInterface* master = nullptr;
     Tamso::GameObject* prefab = nullptr;
 };
 
@@ -67,6 +71,10 @@ Sides& GetSides()
         return s_Sides;
     s_Sides.server = &MakeManager(s_Sides.serverTransport);
     s_Sides.client = &MakeManager(s_Sides.clientTransport);
+    s_Sides.master = static_cast<MasterServerInterface*>(
+        Object::Produce(ClassID(MasterServerInterface), 0, kMemBaseObject, kCreateObjectDefault));
+    s_Sides.master->Reset();
+    s_Sides.master->SetClock(&FixedClock);
     s_Sides.prefab = &MakePrefab();
     GUID guid;
     std::copy(std::begin(kPrefabGUID), std::end(kPrefabGUID), guid.data);
@@ -81,6 +89,8 @@ Sides& GetSides()
 // the proxy's client is player 1.
 void StartServer(Sides& sides, bool throughProxy)
 {
+    sides.master->SetAddress(kServiceHost);
+    sides.master->SetPort(kMasterServerPort);
     NetworkManager& server = *sides.server;
     MemoryTransport& transport = *sides.serverTransport;
     server.SetProxyAddress(kServiceHost);
@@ -108,6 +118,9 @@ void StartServer(Sides& sides, bool throughProxy)
         transport.Arrive(hello, sizeof(hello), client, guid);
     }
     server.NetworkUpdate();
+    // Registered with the master server, so that its replies have something to act on.
+    transport.AddLink(Address(kServiceHost, kMasterServerPort), NetKit::PeerGuid());
+    sides.master->RegisterHost("MazeRace", "Hall", "");
 }
 
 // A client whose link to the server, the proxy or the facilitator is up and whose hello or
@@ -140,6 +153,38 @@ void StartClient(Sides& sides, InputSide side)
     transport.Arrive(&accepted, 1, link);
     client.NetworkUpdate();
 }
+
+// Each length byte and the bytes it counts; the last packet takes what is left.
+template<class Handle>
+void ForEachPacket(const uint8_t* data, size_t size, Handle handle)
+{
+    size_t offset = 0;
+    while (offset < size)
+    {
+        const size_t length = std::min<size_t>(data[offset], size - offset - 1);
+        handle(data + offset + 1, length);
+        offset += 1 + length;
+    }
+}
+
+// A connection tester running a NAT test, hearing its tester.
+void ExerciseTester(const uint8_t* data, size_t size)
+{
+    OwnedPtr<NetKit::NetPeerInterface, kMemNetwork> memory = TAMSO_NEW_OWNED(MemoryTransport, kMemNetwork)();
+    MemoryTransport& transport = *static_cast<MemoryTransport*>(memory.get());
+    const NetKit::PeerAddress tester = Address(kServiceHost, kTesterPort);
+    ConnectionTester connectionTester(tester, std::move(memory));
+    ConnectionTesterContext context;
+    context.now = FixedClock();
+    connectionTester.Start(true, context);
+    ForEachPacket(data, size, [&](const uint8_t* packet, size_t length) {
+        if (!transport.IsActive())
+            return;
+        transport.AddLink(tester, NetKit::PeerGuid());
+        transport.Arrive(packet, length, tester);
+        connectionTester.Update(context);
+    });
+}
 }
 
 std::set<int> GameObjectIDs()
@@ -169,7 +214,8 @@ void Exercise(const uint8_t* data, size_t size)
         return;
     Sides& sides = GetSides();
     const InputSide side = static_cast<InputSide>(data[0] % kInputSideCount);
-    const bool toServer = side == kToServerFromClient || side == kToServerFromProxy;
+    const bool toServer =
+        side == kToServerFromClient || side == kToServerFromProxy || side == kToServerFromMasterServer;
     NetworkManager& manager = toServer ? *sides.server : *sides.client;
     MemoryTransport& transport = toServer ? *sides.serverTransport : *sides.clientTransport;
     NetKit::PeerAddress sender;
@@ -185,28 +231,39 @@ void Exercise(const uint8_t* data, size_t size)
     case kToClientFromProxy:
         sender = Address(kServiceHost, kProxyPort);
         break;
+    case kToServerFromMasterServer:
+        sender = Address(kServiceHost, kMasterServerPort);
+        break;
     default:
         sender = Address(kServiceHost, kFacilitatorPort);
         break;
     }
 
+    if (side == kToTesterFromTester)
+    {
+        ExerciseTester(data + 1, size - 1);
+        return;
+    }
+    Object* const previousManager = GetManagerPtrFromContext(kNetworkManagerSlot);
+    Object* const previousMaster = GetManagerPtrFromContext(kMasterServerInterfaceSlot);
+    SetManagerPtrInContext(kNetworkManagerSlot, &manager);
+    SetManagerPtrInContext(kMasterServerInterfaceSlot, sides.master);
     const std::set<int> before = GameObjectIDs();
     if (toServer)
         StartServer(sides, side == kToServerFromProxy);
     else
         StartClient(sides, side);
     transport.sent.clear();
-    size_t offset = 1;
-    while (offset < size)
-    {
-        const size_t length = std::min<size_t>(data[offset], size - offset - 1);
-        transport.Arrive(data + offset + 1, length, sender);
-        offset += 1 + length;
+    ForEachPacket(data + 1, size - 1, [&](const uint8_t* packet, size_t length) {
+        transport.Arrive(packet, length, sender);
         manager.NetworkUpdate();
-    }
+    });
     manager.Disconnect(0);
+    sides.master->NetworkShutdown();
     transport.sent.clear();
     DestroyGameObjectsSince(before);
+    SetManagerPtrInContext(kNetworkManagerSlot, previousManager);
+    SetManagerPtrInContext(kMasterServerInterfaceSlot, previousMaster);
 }
 
 void Release()
@@ -214,6 +271,7 @@ void Release()
     if (s_Sides.server == nullptr)
         return;
     DestroyGameObjectHierarchy(*s_Sides.prefab);
+    DeleteObject(s_Sides.master);
     DeleteObject(s_Sides.server);
     DeleteObject(s_Sides.client);
     s_Sides = Sides();

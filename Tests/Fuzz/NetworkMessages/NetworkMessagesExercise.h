@@ -7,7 +7,9 @@
 // that waits for the welcome, from its server, from the proxy it joins through, or from the NAT
 // facilitator of a connect by GUID. Both run on an in-memory transport, update once per packet
 // and are disconnected afterwards, with what they cloned destroyed. Nothing may crash, hang or
-// read outside the packet.
+// read outside the packet. The server-mode manager also hears its master server, whose packets
+// it hands to the master-server interface of the context; and a connection tester running a NAT
+// test on an in-memory transport hears its tester.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -21,7 +23,9 @@ enum InputSide : uint8_t
     kToServerFromProxy = 2,
     kToClientFromProxy = 3,
     kToClientFromFacilitator = 4,
-    kInputSideCount = 5
+    kToServerFromMasterServer = 5,
+    kToTesterFromTester = 6,
+    kInputSideCount = 7
 };
 
 // The prefab the managers can instantiate, under the GUID 11111111-22222222-33333333-44444444.
@@ -35,14 +39,17 @@ constexpr uint16_t kServerPort = 25000;
 constexpr const char* kServiceHost = "127.0.0.2";
 constexpr uint16_t kProxyPort = 10746;
 constexpr uint16_t kFacilitatorPort = 50005;
+constexpr uint16_t kMasterServerPort = 23466;
+constexpr uint16_t kTesterPort = 10737;
 
 // The instance IDs of the live game objects.
 std::set<int> GameObjectIDs();
 // Destroys the root game objects made since the snapshot, with their children.
 void DestroyGameObjectsSince(const std::set<int>& before);
 
-// Needs the object model with the scene classes and the network manager; makes the managers and
-// the prefab on first use.
+// Needs the object model with the scene classes, the network manager and the master-server
+// interface; makes the managers, the interface and the prefab on first use. The server and the
+// interface stand in the context's slots during each input.
 void Exercise(const uint8_t* data, size_t size);
 // Deletes what the first Exercise made.
 void Release();

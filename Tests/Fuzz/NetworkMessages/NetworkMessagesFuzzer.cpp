@@ -1,5 +1,6 @@
 // The network manager's handling of what peers send, on arbitrary packets: as a server from its
-// client or its relay proxy, as a joining client from its server or its NAT facilitator.
+// client, its relay proxy or its master server, as a joining client from its server, proxy or NAT
+// facilitator; and the connection tester's handling of its tester's replies.
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
@@ -32,6 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RunInitializeCallbacks();
     RegisterSceneClasses();
     RegisterNetworkManagerClass();
+    RegisterMasterServerInterfaceClass();
     RegisterInputManagerClass();
     RegisterAllClasses();
     Object::InitializeClassRegistry();

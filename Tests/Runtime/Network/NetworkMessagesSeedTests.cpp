@@ -23,8 +23,9 @@ void AddMessageIDs(const std::string& input, std::set<int>& ids)
     }
 }
 
-// The network manager's fuzz seeds: each reaches the handlers of its messages, and every message
-// ID the manager reads from a peer is in one.
+// The network manager's fuzz seeds: each reaches the handlers of its messages (a master server's
+// message the manager did not hand to the interface would be unhandled), and every message ID the
+// manager, the master-server interface and the connection tester read from a remote is in one.
 TEST(NetworkMessagesSeeds, EachIsHandledAndEveryMessageIDHasOne)
 {
     std::set<int> ids;
@@ -40,7 +41,7 @@ TEST(NetworkMessagesSeeds, EachIsHandledAndEveryMessageIDHasOne)
         AddMessageIDs(input, ids);
     }
     NetworkMessagesFuzzing::Release();
-    EXPECT_EQ(ids, (std::set<int>{11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 26, 27, 28, 69, 71, 73, 74, 127, 128,
-                                  129, 130, 131, 135, 136}));
+    EXPECT_EQ(ids, (std::set<int>{11,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,  26,  27,  28,  69,  71,
+                                  73,  74,  78,  108, 127, 128, 129, 130, 131, 135, 136, 200, 201, 202, 254}));
 }
 }
