@@ -6,6 +6,7 @@
 #include "Platform/NetKit/TableMessages.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Support/MemoryTransport.h"
+#include "Tools/NetServices/MasterServerService.h"
 
 namespace
 {
@@ -21,13 +22,7 @@ NetworkProbeState& RunningNetworkProbe()
 void ReceiveProbeHosts(const ScriptingStringArrayArg& names, const ScriptingStringArrayArg& addresses)
 {
     NetKit::Table table;
-    const NetKit::TableColumnType types[13] = {NetKit::kColumnNumeric, NetKit::kColumnNumeric, NetKit::kColumnString,
-                                               NetKit::kColumnNumeric, NetKit::kColumnNumeric, NetKit::kColumnString,
-                                               NetKit::kColumnNumeric, NetKit::kColumnNumeric, NetKit::kColumnNumeric,
-                                               NetKit::kColumnBinary,  NetKit::kColumnNumeric, NetKit::kColumnString,
-                                               NetKit::kColumnString};
-    for (const NetKit::TableColumnType type : types)
-        table.columns.push_back({"column", type});
+    table.columns = NetServices::MasterServerService::HostColumns();
     NetKit::NetBytes entries;
     for (const std::string& address : addresses)
     {
@@ -39,7 +34,7 @@ void ReceiveProbeHosts(const ScriptingStringArrayArg& names, const ScriptingStri
     for (const std::string& name : names)
     {
         NetKit::TableRow row;
-        row.cells.resize(13);
+        row.cells.resize(NetServices::MasterServerService::kColumnCount);
         row.cells[4] = NetKit::TableCell::Number(1.0);
         row.cells[5] = NetKit::TableCell::Text(name.c_str());
         row.cells[6] = NetKit::TableCell::Number(3.0);

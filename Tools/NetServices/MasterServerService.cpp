@@ -79,23 +79,27 @@ void MasterServerService::Handle(const NetKit::NetPacket& packet)
     }
 }
 
+NetKit::NetVector<NetKit::TableColumn> MasterServerService::HostColumns()
+{
+    NetKit::NetVector<NetKit::TableColumn> columns = {{"Row ID", NetKit::kColumnNumeric},
+                                                      {"Last update", NetKit::kColumnNumeric},
+                                                      {"System address", NetKit::kColumnString},
+                                                      {"System port", NetKit::kColumnNumeric}};
+    for (const char* name : kHostColumns)
+    {
+        const bool text = std::strcmp(name, "Game name") == 0 || std::strcmp(name, "Comment") == 0;
+        const bool binary = std::strcmp(name, "IP address") == 0;
+        columns.push_back({name, binary ? NetKit::kColumnBinary : text ? NetKit::kColumnString : NetKit::kColumnNumeric});
+    }
+    columns.push_back({"GUID", NetKit::kColumnString});
+    return columns;
+}
+
 NetKit::Table& MasterServerService::TableOf(const NetKit::NetString& gameType)
 {
     NetKit::Table& table = m_Tables[gameType];
     if (table.columns.empty())
-    {
-        table.columns = {{"Row ID", NetKit::kColumnNumeric},
-                         {"Last update", NetKit::kColumnNumeric},
-                         {"System address", NetKit::kColumnString},
-                         {"System port", NetKit::kColumnNumeric}};
-        for (const char* name : kHostColumns)
-        {
-            const bool text = std::strcmp(name, "Game name") == 0 || std::strcmp(name, "Comment") == 0;
-            const bool binary = std::strcmp(name, "IP address") == 0;
-            table.columns.push_back({name, binary ? NetKit::kColumnBinary : text ? NetKit::kColumnString : NetKit::kColumnNumeric});
-        }
-        table.columns.push_back({"GUID", NetKit::kColumnString});
-    }
+        table.columns = HostColumns();
     return table;
 }
 

@@ -25,6 +25,8 @@ class MasterServerService : public NetService
 {
 public:
     static constexpr uint32_t kColumnCount = 13;
+    // The columns of every table, in order.
+    static NetKit::NetVector<NetKit::TableColumn> HostColumns();
 
     size_t GetRowCount(const char* gameType) const;
     // Test commands: a redirect, a table that cannot be read, a text.
