@@ -104,6 +104,13 @@ public:
 
     // Empties every curve list; the events stay.
     void ClearCurves();
+    // Assigns a float curve to one animated property (the curve is copied), or with null removes
+    // the property's curves. Transform properties ("m_LocalRotation.x", "localPosition.y", ...)
+    // go into one component of the path's rotation, position or scale curve, and only a whole
+    // transform curve can be removed; a class ID of -1 (a type that is no component) is refused.
+    // Errors are logged and leave the clip as it was; a removal of a curve that is not there
+    // changes nothing and tells no one.
+    void SetCurve(const char* path, int classID, PPtr<MonoScript> script, const char* attribute, const AnimationCurve* curve);
     // Keeps every rotation curve's keys on the hemisphere of their neighbours, with smooth
     // slopes. Only the clip-modified callback hears of it: the range, the users and the muscle
     // clip stay.
