@@ -121,6 +121,8 @@ public:
     bool HasEvents() const { return !m_Events.empty(); }
     // Sorted by time.
     const Events& GetEvents() const { return m_Events; }
+    // For the firing of events, which marks the firing state in the event; the order stays.
+    Events& GetEvents() { return m_Events; }
     // Calls fire(event) for every event a step of playback from one clip time to another
     // passes, in firing order. Forward (from < to): the events after from up to and including
     // to, with an event at exactly 0 when the step starts at exactly 0. Wrapped (from > to):

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Animation/AnimationEvents.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
@@ -228,16 +229,106 @@ bool AnimationState::UpdateFading(float deltaTime)
     return stopped;
 }
 
-bool AnimationState::UpdateState(double gameTime, Tamso::Component&)
+namespace
+{
+// floor for the half-cycle numbers of ping-pong: truncation, negative quotients taken down first.
+int HalfCycle(double quotient)
+{
+    return static_cast<int>(quotient < 0.0 ? quotient - 0.99999994 : quotient);
+}
+}
+
+void AnimationState::FireEventsOfStep(float provisional, float wrapped, double previousTime, Tamso::Component& receiver)
+{
+    const bool forward = m_EffectiveSpeed >= 0.0f;
+    const double time = m_Time;
+    const float length = m_ClipStop - m_ClipStart;
+    const int lastEvent = static_cast<int>(m_Clip->GetEvents().size()) - 1;
+    switch (m_WrapMode)
+    {
+    case kWrapDefault:
+        FireStateEvents(*this, provisional, forward, receiver, m_ClipStart, m_ClipStart, false);
+        break;
+    case kWrapOnce:
+    case kWrapClampForever:
+        FireStateEvents(*this, static_cast<float>(time), forward, receiver, m_ClipStart, m_ClipStart, false);
+        break;
+    case kWrapLoop:
+        if (provisional >= m_ClipStop)
+        {
+            const double base = time - (wrapped - m_ClipStart) - length;
+            if (FireStateEvents(*this, m_ClipStop, forward, receiver, m_ClipStart, base, false))
+            {
+                m_EventIndex = 0;
+                SetEventState(kEventIndexValid);
+                FireStateEvents(*this, wrapped, forward, receiver, m_ClipStart, base + length, false);
+            }
+        }
+        else if (provisional < m_ClipStart)
+        {
+            const double base = time + (m_ClipStop - wrapped);
+            if (FireStateEvents(*this, m_ClipStart, forward, receiver, m_ClipStart, base, false))
+            {
+                m_EventIndex = lastEvent;
+                SetEventState(kEventIndexValid);
+                FireStateEvents(*this, wrapped, forward, receiver, m_ClipStart, base - length, false);
+            }
+        }
+        else
+        {
+            FireStateEvents(*this, wrapped, forward, receiver, m_ClipStart, time - (wrapped - m_ClipStart), false);
+        }
+        break;
+    case kWrapPingPong:
+    {
+        const int before = HalfCycle((previousTime - m_ClipStart) / length);
+        const int after = HalfCycle((time - m_ClipStart) / length);
+        const bool movingForward = ((after & 1) == 0) == forward;
+        if (before == after)
+        {
+            FireStateEvents(*this, wrapped, movingForward, receiver, m_ClipStart, time - (wrapped - m_ClipStart), false);
+        }
+        else if (movingForward)
+        {
+            // Turned at the start.
+            const double turn = forward ? time - (wrapped - m_ClipStart) : time + (wrapped - m_ClipStart);
+            if (FireStateEvents(*this, m_ClipStart, false, receiver, m_ClipStart, turn, forward))
+            {
+                m_EventIndex = lastEvent >= 0 && m_Clip->GetEvents()[0].time == m_ClipStart ? 1 : 0;
+                SetEventState(kEventIndexValid);
+                FireStateEvents(*this, wrapped, true, receiver, m_ClipStop, turn, !forward);
+            }
+        }
+        else
+        {
+            // Turned at the end.
+            const double turn = forward ? time - (m_ClipStop - wrapped) : time + (m_ClipStop - wrapped);
+            if (FireStateEvents(*this, m_ClipStop, true, receiver, m_ClipStop, turn, !forward))
+            {
+                m_EventIndex = lastEvent >= 0 && m_Clip->GetEvents()[static_cast<size_t>(lastEvent)].time == m_ClipStop ? lastEvent - 1 : lastEvent;
+                SetEventState(kEventIndexValid);
+                FireStateEvents(*this, wrapped, false, receiver, m_ClipStart, turn, forward);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool AnimationState::UpdateState(double gameTime, Tamso::Component& receiver)
 {
     const float deltaTime = static_cast<float>(gameTime - m_LastUpdateTime);
     m_LastUpdateTime = gameTime;
     const float delta = deltaTime * m_EffectiveSpeed;
     if (delta != 0.0f)
     {
+        const double previousTime = m_Time;
         m_Time += delta;
         const float provisional = m_WrappedTime + delta;
         float wrapped = provisional;
+        bool knownWrapMode = true;
         switch (m_WrapMode)
         {
         case kWrapDefault:
@@ -259,9 +350,15 @@ bool AnimationState::UpdateState(double gameTime, Tamso::Component&)
             break;
         default:
             ErrorString("Unknown wrapMode");
+            knownWrapMode = false;
             break;
         }
-        m_WrappedTime = wrapped;
+        const float wrappedBefore = m_WrappedTime;
+        if (knownWrapMode && HasFlag(kClipHasEvents) && m_Clip != nullptr && m_ClipStop > m_ClipStart)
+            FireEventsOfStep(provisional, wrapped, previousTime, receiver);
+        // A callback that set the time keeps the time it set.
+        if (m_WrappedTime == wrappedBefore && GetEventState() != kEventResting)
+            m_WrappedTime = wrapped;
     }
     return UpdateFading(deltaTime);
 }

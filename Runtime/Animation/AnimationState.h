@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -201,6 +202,8 @@ public:
     // The wrapped time at which the state stopped by fading out, and the weight kept aside
     // while the stopped state is sampled once more.
     float GetStoppedWrappedTime() const { return m_StoppedWrappedTime; }
+    // Exchanges the wrapped time with the one the state stopped at, for its final sample.
+    void SwapStoppedWrappedTime() { std::swap(m_WrappedTime, m_StoppedWrappedTime); }
     float GetSavedWeight() const { return m_SavedWeight; }
     void SetSavedWeight(float weight) { m_SavedWeight = weight; }
     // What scripts hold of the state.
@@ -217,6 +220,9 @@ private:
     // The automatic fade-out before the end, then the current fade; true when the state stopped.
     bool UpdateFading(float deltaTime);
     void RecomputeStopTime();
+    // The events the step of this update passed, by the wrap mode; the new wrapped time is
+    // given, and the unwrapped times before and after the step.
+    void FireEventsOfStep(float provisional, float wrapped, double previousTime, Tamso::Component& receiver);
     float Wrap(double time) const { return WrapTime(static_cast<float>(time), m_ClipStart, m_ClipStop, m_WrapMode); }
 
     TrackedScriptingHolder m_ScriptHolder{0};

@@ -1,5 +1,6 @@
 #include "Runtime/Animation/LegacyAnimationModule.h"
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
@@ -7,6 +8,7 @@
 
 void SupplyLegacyAnimationClassImplementations()
 {
+    RegisterClassImplementation<Animation>(&Animation::InitializeClass, nullptr, &Animation::CleanupClass);
     RegisterClassImplementation<Motion>();
     RegisterClassImplementation<AnimationClip>(&AnimationClip::InitializeClass);
 }

@@ -148,6 +148,22 @@ void ReleaseTrackedScriptingWrapper(TrackedScriptingHolder& holder)
     holder.handle = 0;
 }
 
+ScriptingObjectPtr CreateBorrowingScriptingShell(ScriptingClassPtr klass, void* record)
+{
+    if (klass == nullptr)
+        return nullptr;
+    const ScriptingObjectPtr shell = ScriptingObjectNew(klass);
+    SetBorrowedScriptingRecord(shell, record);
+    return shell;
+}
+
+void SetBorrowedScriptingRecord(ScriptingObjectPtr shell, void* record)
+{
+    const int offset = GetScriptingClassFirstFieldOffset(GetScriptingObjectClass(shell));
+    if (offset >= 0)
+        ScriptingFieldAt<void*>(shell, offset) = record;
+}
+
 Object* ScriptingWrapperToObject(ScriptingObjectPtr wrapper, int classID)
 {
     if (wrapper == nullptr)

@@ -46,6 +46,12 @@ ScriptingObjectPtr GetOrCreateTrackedScriptingWrapper(TrackedScriptingHolder* ho
 // The record is going: its wrapper, when it has one, no longer reaches it, and the handle is freed.
 void ReleaseTrackedScriptingWrapper(TrackedScriptingHolder& holder);
 
+// A shell of a native record that the engine lends to a script for one call: a new object of the
+// class, no constructor run, whose first instance field holds the record's address; null
+// without a class. Lending ends by setting the address to null.
+ScriptingObjectPtr CreateBorrowingScriptingShell(ScriptingClassPtr klass, void* record);
+void SetBorrowedScriptingRecord(ScriptingObjectPtr shell, void* record);
+
 // The native object behind a wrapper: the cached pointer, else the instance ID looked up (loading
 // it when needed) when the object is a T; null when there is none.
 Object* ScriptingWrapperToObject(ScriptingObjectPtr wrapper, int classID);

@@ -58,6 +58,7 @@ protected:
     // The game time of the time manager the test owns, moved forward by one frame of the rate.
     void AdvanceGameTime(int framesPerSecond);
     double GameTime() const;
+    TimeManager& Time() { return *m_Time; }
 
     // A game object with a transform, active.
     Tamso::GameObject& MakeGameObject(const char* name);
