@@ -105,6 +105,15 @@ bool FireEvent(AnimationEvent& event, AnimationState* state, Tamso::Component& r
 bool FireStateEvents(AnimationState& state, float to, bool forward, Tamso::Component& receiver, float segmentStart,
                      double timeBase, bool reversed)
 {
+    const AnimationEventCall call = [](AnimationEvent& event, AnimationState& firing, void* context) {
+        FireEvent(event, &firing, *static_cast<Tamso::Component*>(context));
+    };
+    return FireStateEvents(state, to, forward, segmentStart, timeBase, reversed, call, &receiver);
+}
+
+bool FireStateEvents(AnimationState& state, float to, bool forward, float segmentStart, double timeBase, bool reversed,
+                     AnimationEventCall call, void* context)
+{
     AnimationClip* const clip = state.GetClip();
     if (clip == nullptr)
         return true;
@@ -145,7 +154,7 @@ bool FireStateEvents(AnimationState& state, float to, bool forward, Tamso::Compo
         const float time = event.time;
         if (forward ? time > to : time < to)
             break;
-        FireEvent(event, &state, receiver);
+        call(event, state, context);
         if (state.GetClip() != clip)
             return false;
         if (state.GetEventState() == AnimationState::kEventRelocate)

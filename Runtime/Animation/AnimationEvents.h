@@ -15,10 +15,16 @@ class Component;
 // active in the hierarchy (nothing is called).
 bool FireEvent(AnimationEvent& event, AnimationState* state, Tamso::Component& receiver);
 
+// Calls one event for a state; FireEvent on the receiver's scripts in the player.
+typedef void (*AnimationEventCall)(AnimationEvent& event, AnimationState& state, void* context);
+
 // One stretch of a state's playback for its events: from the state's wrapped time up to `to`
 // in the playing direction, an event at exactly `to` included. segmentStart and timeBase (and
 // reversed) give the unwrapped time of a wrapped time on the stretch, for a callback that stops
 // or turns the playback. True when every event of the stretch fired; false when a callback
 // moved the state's time or changed its direction (the rest waits for the next update).
+bool FireStateEvents(AnimationState& state, float to, bool forward, float segmentStart, double timeBase, bool reversed,
+                     AnimationEventCall call, void* context);
+// The same with FireEvent on the receiver.
 bool FireStateEvents(AnimationState& state, float to, bool forward, Tamso::Component& receiver, float segmentStart,
                      double timeBase, bool reversed);
