@@ -179,6 +179,76 @@ bool SetTransferredNumbers(Object& object, const TypeTree& tree, const std::vect
     return true;
 }
 
+// The element of an array field of object references ("vector" of "Array" of "PPtr<...>"), else null.
+const TypeTree* ReferenceArrayElement(const TypeTree& node, const TypeTree& root)
+{
+    if (node.m_Children.size() != 1 || node.m_Children.front().m_IsArray == 0 || node.m_Children.front().m_Children.size() != 2)
+        return nullptr;
+    const TypeTree& element = node.m_Children.front().m_Children.back();
+    return ReferencedClassName(element, root).empty() ? nullptr : &element;
+}
+
+// An array of references, one object per reference: the object is written, its array's bytes
+// are replaced by the new count and the objects' instance IDs, and the object is read back.
+bool SetReferenceArray(Object& object, const TypeTree& tree, const TypeTree& node, const std::vector<std::string_view>& references,
+                       const ObjectReferenceLookup& lookup, EngineString& fault, const char* key, const char* className)
+{
+    const TypeTree& array = node.m_Children.front();
+    const std::string_view referenced = ReferencedClassName(array.m_Children.back(), tree);
+    const int classID = Object::StringToClassID(EngineString(referenced.data(), referenced.size()));
+    std::vector<int32_t> instanceIDs;
+    for (const std::string_view reference : references)
+    {
+        const EngineString name(reference.data(), reference.size());
+        Object* const target = lookup && classID != -1 ? lookup(name.c_str(), classID) : nullptr;
+        if (target == nullptr)
+        {
+            fault = FormatString("'%s' names no %s for the field '%s' of %s", name.c_str(),
+                                 EngineString(referenced.data(), referenced.size()).c_str(), key, className);
+            return false;
+        }
+        instanceIDs.push_back(target->GetInstanceID());
+    }
+    dynamic_array<uint8_t> bytes = WriteObjectBytes(object);
+    std::vector<std::pair<const TypeTree*, size_t>> offsets;
+    size_t at = 0;
+    bool walked = true;
+    for (const TypeTree& child : tree.m_Children)
+        walked = walked && FindStreamOffsets(child, bytes, at, offsets);
+    const auto found = std::find_if(offsets.begin(), offsets.end(), [&array](const auto& offset) { return offset.first == &array; });
+    int32_t count = 0;
+    if (!walked || at != bytes.size() || found == offsets.end())
+    {
+        fault = FormatString("the field '%s' of %s cannot be given a value", key, className);
+        return false;
+    }
+    std::memcpy(&count, bytes.data() + found->second, sizeof(count));
+    // A reference is its instance ID and a zero word outside a file.
+    const size_t start = found->second;
+    const size_t end = start + sizeof(int32_t) + static_cast<size_t>(count) * 2 * sizeof(int32_t);
+    dynamic_array<uint8_t> replaced(kMemTempAlloc);
+    replaced.append(bytes.data(), start);
+    const auto append = [&replaced](int32_t word) { replaced.append(reinterpret_cast<const uint8_t*>(&word), sizeof(word)); };
+    append(static_cast<int32_t>(instanceIDs.size()));
+    for (const int32_t instanceID : instanceIDs)
+    {
+        append(instanceID);
+        append(0);
+    }
+    if (end > bytes.size())
+    {
+        fault = FormatString("the field '%s' of %s cannot be given a value", key, className);
+        return false;
+    }
+    replaced.append(bytes.data() + end, bytes.size() - end);
+    if (!ReadObjectBytes(object, replaced))
+    {
+        fault = FormatString("the field '%s' of %s cannot be given a value", key, className);
+        return false;
+    }
+    return true;
+}
+
 // The serialized names of the object's own fields, for a fault that names a missing one.
 EngineString FieldList(const TypeTree& tree)
 {
@@ -214,7 +284,8 @@ bool IsComponentReferenceField(Object& component, const EngineString& key)
     TypeTree tree;
     BuildObjectTypeTree(component, tree);
     const TypeTree* node = TypeTree::FindByPath(tree, key.c_str());
-    return node != nullptr && node != &tree && node->m_ByteOffset >= 0 && !ReferencedClassName(*node, tree).empty();
+    return node != nullptr && node != &tree && node->m_ByteOffset >= 0 &&
+           (!ReferencedClassName(*node, tree).empty() || ReferenceArrayElement(*node, tree) != nullptr);
 }
 
 bool SetComponentValue(Object& component, const BundleComponentValue& value, const ObjectReferenceLookup& lookup,
@@ -244,6 +315,9 @@ bool SetComponentValue(Object& component, const BundleComponentValue& value, con
         reinterpret_cast<PPtr<Object>*>(address)->SetInstanceID(target->GetInstanceID());
         return true;
     }
+    if (ReferenceArrayElement(*node, tree) != nullptr && node->m_ByteOffset >= 0)
+        return SetReferenceArray(component, tree, *node, Words(std::string_view(value.value.c_str(), value.value.size())), lookup,
+                                 fault, value.key.c_str(), className);
     if (node->m_Type == "string" && node->m_ByteOffset >= 0)
     {
         *reinterpret_cast<EngineString*>(address) = value.value;

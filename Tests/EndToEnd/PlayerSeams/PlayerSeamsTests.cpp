@@ -59,13 +59,13 @@ void RecordSeams()
         {"IRendererComponents", GetIRendererComponents() != nullptr},
         {"IRenderTextureCameras", GetIRenderTextureCameras() != nullptr},
         {"IGlobalTextureProperties", GetIGlobalTextureProperties() != nullptr},
+        {"IAnimationStateNetworkProvider", GetIAnimationStateNetworkProvider() != nullptr},
     };
-    // Typed now; the networking, particle and animation-network subsystems of this tranche
-    // register them. When one does, its entry moves to the list above.
+    // Typed now; the networking and particle subsystems of this tranche register them. When one
+    // does, its entry moves to the list above.
     s_Later = {
         {"IScriptRPCMethods", GetIScriptRPCMethods() != nullptr},
         {"IParticleSync", GetIParticleSync() != nullptr},
-        {"IAnimationStateNetworkProvider", GetIAnimationStateNetworkProvider() != nullptr},
     };
 }
 

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EndToEnd/PlayerScreenshot.h"
+#include "Runtime/Files/TemporaryFolder.h"
+
+namespace
+{
+using PlayerScreenshot::RGB;
+
+constexpr int kFrames = 90;
+
+// One headless run of the player on the bundle, shared by the tests: its output and the final
+// screenshot (640 x 960).
+class LegacyAnimationEndToEnd : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Home = new TemporaryFolder();
+        const std::string output = s_Home->Path() + std::string("/out");
+        s_Output = PlayerScreenshot::RunPlayer(TAMSO_PLAYER, TAMSO_LEGACY_ANIMATION_APP, s_Home->Path(), output, kFrames);
+        s_Decoded = PlayerScreenshot::DecodePNGFile(output + "/final.png", s_Frame);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Home;
+        s_Home = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_Decoded) << s_Output;
+        ASSERT_EQ(s_Frame.GetWidth(), 640);
+        ASSERT_EQ(s_Frame.GetHeight(), 960);
+    }
+
+    // Every line of the output that begins with the text.
+    static std::vector<std::string> Lines(const std::string& start)
+    {
+        std::vector<std::string> lines;
+        std::istringstream stream(s_Output);
+        for (std::string line; std::getline(stream, line);)
+        {
+            if (line.rfind(start, 0) == 0)
+                lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // The x the last "<name> at x" line logged.
+    static float LastX(const std::string& name)
+    {
+        const std::vector<std::string> lines = Lines(name + " at ");
+        return lines.empty() ? 1e9f : std::strtof(lines.back().c_str() + name.size() + 4, nullptr);
+    }
+
+    static TemporaryFolder* s_Home;
+    static std::string s_Output;
+    static bool s_Decoded;
+    static ImageBuffer s_Frame;
+};
+
+TemporaryFolder* LegacyAnimationEndToEnd::s_Home = nullptr;
+std::string LegacyAnimationEndToEnd::s_Output;
+bool LegacyAnimationEndToEnd::s_Decoded = false;
+ImageBuffer LegacyAnimationEndToEnd::s_Frame;
+
+const RGB kBackground = {51, 102, 153};
+const RGB kWhite = {255, 255, 255};
+
+TEST_F(LegacyAnimationEndToEnd, TheClipsEventReachesTheProbeOncePerCycle)
+{
+    const std::vector<std::string> steps = Lines("Cube step ");
+    ASSERT_FALSE(steps.empty()) << s_Output;
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ("Cube step " + std::to_string(i + 1) + ": half way", steps[i]);
+    // The cube passes x = 0 (0.5 s into the clip) once in each cycle.
+    int crossings = 0;
+    float previous = -3.0f;
+    for (const std::string& line : Lines("Cube at "))
+    {
+        const float x = std::strtof(line.c_str() + 8, nullptr);
+        crossings += previous < 0.0f && x >= 0.0f ? 1 : 0;
+        previous = x;
+    }
+    EXPECT_EQ(crossings, static_cast<int>(steps.size())) << s_Output;
+}
+
+TEST_F(LegacyAnimationEndToEnd, TheScreenshotShowsTheCubeWhereTheClipPutIt)
+{
+    const float x = LastX("Cube");
+    ASSERT_GE(x, -2.0f) << s_Output;
+    ASSERT_LE(x, 2.0f) << s_Output;
+    // 96 pixels a unit around the centre (320, 480); the cube is one unit wide.
+    const int centre = 320 + static_cast<int>(x * 96.0f);
+    EXPECT_TRUE(PlayerScreenshot::Near(PlayerScreenshot::GUIPixelAt(s_Frame, centre, 480), kWhite, 3));
+    EXPECT_TRUE(PlayerScreenshot::Near(PlayerScreenshot::GUIPixelAt(s_Frame, centre, 400), kBackground, 3));
+}
+
+TEST_F(LegacyAnimationEndToEnd, ACubeCulledOutsideTheViewDoesNotMove)
+{
+    EXPECT_EQ(20.0f, LastX("Culled Cube")) << s_Output;
+    EXPECT_TRUE(Lines("Culled Cube step ").empty()) << s_Output;
+}
+}
