@@ -99,28 +99,40 @@ void SetSlopes(KeyframeTpl<T>& key, const KeyframeTpl<T>& previous, const Keyfra
     key.outSlope = slope;
 }
 
+// A rotation's loop frame joins the hemisphere of the key before it; other curves keep theirs.
 template<class T>
-AnimationCurveTpl<T> ClampedCurve()
+void AlignLoopFrame(AnimationCurveTpl<T>&)
 {
-    AnimationCurveTpl<T> curve;
-    curve.SetPreInfinity(kClampWrapMode);
-    curve.SetPostInfinity(kClampWrapMode);
-    return curve;
 }
 
-template<class Curves>
-void CopyTransformCurves(const Curves& source, Curves& destination, float start, float end, bool addLoopFrame, float loopTime)
+void AlignLoopFrame(AnimationCurveQuat& curve)
 {
-    for (const auto& curve : source)
+    const int last = curve.GetKeyCount() - 1;
+    Quaternionf& value = curve.GetKey(last).value;
+    if (Dot(value, curve.GetKey(last - 1).value) >= 0.0f)
+        return;
+    value = -value;
+    RecalculateSplineSlopeLooped(curve, last, 0.0f);
+    curve.InvalidateCache();
+}
+
+// Every curve of the list cut to the range, with its binding and cached hash; those whose cut
+// fails are left out.
+template<class Records>
+void CopyRecordsInRange(const Records& source, Records& destination, float start, float end, bool addLoopFrame, float loopTime)
+{
+    for (const auto& record : source)
     {
-        typename Curves::value_type cut;
-        cut.curve = ClampedCurve<Vector3f>();
-        if (!CutCurveRange(curve.curve, cut.curve, start, end))
+        typename Records::value_type cut = record;
+        cut.curve.SetPreInfinity(kClampWrapMode);
+        cut.curve.SetPostInfinity(kClampWrapMode);
+        if (!CutCurveRange(record.curve, cut.curve, start, end))
             continue;
-        cut.path = curve.path;
-        cut.hash = curve.hash;
         if (addLoopFrame)
+        {
             AddLoopFrame(cut.curve, loopTime);
+            AlignLoopFrame(cut.curve);
+        }
         destination.push_back(std::move(cut));
     }
 }
@@ -363,45 +375,10 @@ void CopyCurvesInRange(const AnimationClip& source, AnimationClip& destination, 
     const float start = std::min(firstTime, lastTime);
     const float end = std::max(firstTime, lastTime);
     const float loopTime = (end - start) + 1.0f / source.GetSampleRate();
-    for (const QuaternionCurve& curve : source.GetRotationCurves())
-    {
-        QuaternionCurve cut;
-        cut.curve = ClampedCurve<Quaternionf>();
-        if (!CutCurveRange(curve.curve, cut.curve, start, end))
-            continue;
-        cut.path = curve.path;
-        cut.hash = curve.hash;
-        if (addLoopFrame)
-        {
-            AddLoopFrame(cut.curve, loopTime);
-            const int last = cut.curve.GetKeyCount() - 1;
-            Quaternionf& value = cut.curve.GetKey(last).value;
-            if (Dot(value, cut.curve.GetKey(last - 1).value) < 0.0f)
-            {
-                value = -value;
-                RecalculateSplineSlopeLooped(cut.curve, last, 0.0f);
-                cut.curve.InvalidateCache();
-            }
-        }
-        destination.GetRotationCurves().push_back(std::move(cut));
-    }
-    CopyTransformCurves(source.GetPositionCurves(), destination.GetPositionCurves(), start, end, addLoopFrame, loopTime);
-    CopyTransformCurves(source.GetScaleCurves(), destination.GetScaleCurves(), start, end, addLoopFrame, loopTime);
-    for (const FloatCurve& curve : source.GetFloatCurves())
-    {
-        FloatCurve cut;
-        cut.curve = ClampedCurve<float>();
-        if (!CutCurveRange(curve.curve, cut.curve, start, end))
-            continue;
-        cut.path = curve.path;
-        cut.attribute = curve.attribute;
-        cut.classID = curve.classID;
-        cut.script = curve.script;
-        cut.hash = curve.hash;
-        if (addLoopFrame)
-            AddLoopFrame(cut.curve, loopTime);
-        destination.GetFloatCurves().push_back(std::move(cut));
-    }
+    CopyRecordsInRange(source.GetRotationCurves(), destination.GetRotationCurves(), start, end, addLoopFrame, loopTime);
+    CopyRecordsInRange(source.GetPositionCurves(), destination.GetPositionCurves(), start, end, addLoopFrame, loopTime);
+    CopyRecordsInRange(source.GetScaleCurves(), destination.GetScaleCurves(), start, end, addLoopFrame, loopTime);
+    CopyRecordsInRange(source.GetFloatCurves(), destination.GetFloatCurves(), start, end, addLoopFrame, loopTime);
 }
 
 void EnsureQuaternionContinuity(AnimationCurveQuat& curve)

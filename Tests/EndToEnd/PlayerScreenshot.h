@@ -9,6 +9,7 @@
 #include <string>
 
 #include "EndToEnd/PlayerProcess.h"
+#include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
@@ -77,4 +78,31 @@ inline RGB Over(const RGB& top, int alpha, const RGB& bottom)
         blended[channel] = (top[channel] * alpha + bottom[channel] * (255 - alpha)) / 255;
     return blended;
 }
+
+// Whether the pixel at a point of GUI space shows the colour, within the tolerance; the failure
+// names the colour shown.
+inline testing::AssertionResult ShowsAt(const ImageBuffer& image, int x, int y, const RGB& expected, int tolerance = 3)
+{
+    const RGB shown = GUIPixelAt(image, x, y);
+    if (Near(shown, expected, tolerance))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "(" << x << ", " << y << ") is (" << shown[0] << ", " << shown[1] << ", " << shown[2] << ")";
+}
+
+// One run of the player over the bundle for a suite to share: what it printed and its final
+// screenshot, in a home folder of its own.
+struct RecordedRun
+{
+    RecordedRun(const std::string& player, const std::string& app, int frames = 3)
+    {
+        const std::string outputFolder = home.Path() + std::string("/out");
+        output = RunPlayer(player, app, home.Path(), outputFolder, frames);
+        decoded = DecodePNGFile(outputFolder + "/final.png", frame);
+    }
+
+    TemporaryFolder home;
+    std::string output;
+    ImageBuffer frame;
+    bool decoded = false;
+};
 }

@@ -3,57 +3,35 @@
 #include <string>
 
 #include "EndToEnd/PlayerScreenshot.h"
-#include "Runtime/Files/TemporaryFolder.h"
 
 namespace
 {
 using PlayerScreenshot::RGB;
 
-// One headless run of the player on the bundle, shared by the tests: its output and the final
-// screenshot (640 x 960).
+// One headless run of the player on the bundle, shared by the tests.
 class ClipSamplingEndToEnd : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Home = new TemporaryFolder();
-        const std::string output = s_Home->Path() + std::string("/out");
-        s_Output = PlayerScreenshot::RunPlayer(TAMSO_PLAYER, TAMSO_CLIP_SAMPLING_APP, s_Home->Path(), output);
-        s_Decoded = PlayerScreenshot::DecodePNGFile(output + "/final.png", s_Frame);
-    }
+    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_CLIP_SAMPLING_APP); }
     static void TearDownTestSuite()
     {
-        delete s_Home;
-        s_Home = nullptr;
+        delete s_Run;
+        s_Run = nullptr;
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_Decoded) << s_Output;
-        ASSERT_EQ(s_Frame.GetWidth(), 640);
-        ASSERT_EQ(s_Frame.GetHeight(), 960);
+        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
+        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
+        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
     }
 
-    // The colour at (x, y), y counted from the top, within 3 of the expected one.
-    static testing::AssertionResult Shows(int x, int y, const RGB& expected)
-    {
-        const RGB shown = PlayerScreenshot::GUIPixelAt(s_Frame, x, y);
-        if (PlayerScreenshot::Near(shown, expected, 3))
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "(" << x << ", " << y << ") is (" << shown[0] << ", " << shown[1] << ", " << shown[2]
-                                           << ")";
-    }
+    static testing::AssertionResult Shows(int x, int y, const RGB& expected) { return PlayerScreenshot::ShowsAt(s_Run->frame, x, y, expected); }
 
-    static TemporaryFolder* s_Home;
-    static std::string s_Output;
-    static bool s_Decoded;
-    static ImageBuffer s_Frame;
+    static PlayerScreenshot::RecordedRun* s_Run;
 };
 
-TemporaryFolder* ClipSamplingEndToEnd::s_Home = nullptr;
-std::string ClipSamplingEndToEnd::s_Output;
-bool ClipSamplingEndToEnd::s_Decoded = false;
-ImageBuffer ClipSamplingEndToEnd::s_Frame;
+PlayerScreenshot::RecordedRun* ClipSamplingEndToEnd::s_Run = nullptr;
 
 // 96 pixels a unit: the view is 10 units high over 960 pixels, centred on (320, 480).
 const RGB kBackground = {51, 102, 153};
@@ -61,7 +39,7 @@ const RGB kMagenta = {255, 0, 255};
 
 TEST_F(ClipSamplingEndToEnd, TheProbeLogsWhereTheClipPutTheCube)
 {
-    EXPECT_NE(s_Output.find("ClipProbe x = 1, scale y = 1"), std::string::npos) << s_Output;
+    EXPECT_NE(s_Run->output.find("ClipProbe x = 1, scale y = 1"), std::string::npos) << s_Run->output;
 }
 
 TEST_F(ClipSamplingEndToEnd, TheCubeShowsAtXOneInTheColourWhoseGreenTheClipTookAway)

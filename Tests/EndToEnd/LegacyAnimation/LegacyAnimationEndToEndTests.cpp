@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "EndToEnd/PlayerScreenshot.h"
-#include "Runtime/Files/TemporaryFolder.h"
 
 namespace
 {
@@ -14,36 +13,29 @@ using PlayerScreenshot::RGB;
 
 constexpr int kFrames = 90;
 
-// One headless run of the player on the bundle, shared by the tests: its output and the final
-// screenshot (640 x 960).
+// One headless run of the player on the bundle, shared by the tests.
 class LegacyAnimationEndToEnd : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Home = new TemporaryFolder();
-        const std::string output = s_Home->Path() + std::string("/out");
-        s_Output = PlayerScreenshot::RunPlayer(TAMSO_PLAYER, TAMSO_LEGACY_ANIMATION_APP, s_Home->Path(), output, kFrames);
-        s_Decoded = PlayerScreenshot::DecodePNGFile(output + "/final.png", s_Frame);
-    }
+    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_LEGACY_ANIMATION_APP, kFrames); }
     static void TearDownTestSuite()
     {
-        delete s_Home;
-        s_Home = nullptr;
+        delete s_Run;
+        s_Run = nullptr;
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_Decoded) << s_Output;
-        ASSERT_EQ(s_Frame.GetWidth(), 640);
-        ASSERT_EQ(s_Frame.GetHeight(), 960);
+        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
+        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
+        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
     }
 
     // Every line of the output that begins with the text.
     static std::vector<std::string> Lines(const std::string& start)
     {
         std::vector<std::string> lines;
-        std::istringstream stream(s_Output);
+        std::istringstream stream(s_Run->output);
         for (std::string line; std::getline(stream, line);)
         {
             if (line.rfind(start, 0) == 0)
@@ -59,16 +51,10 @@ protected:
         return lines.empty() ? 1e9f : std::strtof(lines.back().c_str() + name.size() + 4, nullptr);
     }
 
-    static TemporaryFolder* s_Home;
-    static std::string s_Output;
-    static bool s_Decoded;
-    static ImageBuffer s_Frame;
+    static PlayerScreenshot::RecordedRun* s_Run;
 };
 
-TemporaryFolder* LegacyAnimationEndToEnd::s_Home = nullptr;
-std::string LegacyAnimationEndToEnd::s_Output;
-bool LegacyAnimationEndToEnd::s_Decoded = false;
-ImageBuffer LegacyAnimationEndToEnd::s_Frame;
+PlayerScreenshot::RecordedRun* LegacyAnimationEndToEnd::s_Run = nullptr;
 
 const RGB kBackground = {51, 102, 153};
 const RGB kWhite = {255, 255, 255};
@@ -76,7 +62,7 @@ const RGB kWhite = {255, 255, 255};
 TEST_F(LegacyAnimationEndToEnd, TheClipsEventReachesTheProbeOncePerCycle)
 {
     const std::vector<std::string> steps = Lines("Cube step ");
-    ASSERT_FALSE(steps.empty()) << s_Output;
+    ASSERT_FALSE(steps.empty()) << s_Run->output;
     for (size_t i = 0; i < steps.size(); ++i)
         EXPECT_EQ("Cube step " + std::to_string(i + 1) + ": half way", steps[i]);
     // The cube passes x = 0 (0.5 s into the clip) once in each cycle.
@@ -88,23 +74,23 @@ TEST_F(LegacyAnimationEndToEnd, TheClipsEventReachesTheProbeOncePerCycle)
         crossings += previous < 0.0f && x >= 0.0f ? 1 : 0;
         previous = x;
     }
-    EXPECT_EQ(crossings, static_cast<int>(steps.size())) << s_Output;
+    EXPECT_EQ(crossings, static_cast<int>(steps.size())) << s_Run->output;
 }
 
 TEST_F(LegacyAnimationEndToEnd, TheScreenshotShowsTheCubeWhereTheClipPutIt)
 {
     const float x = LastX("Cube");
-    ASSERT_GE(x, -2.0f) << s_Output;
-    ASSERT_LE(x, 2.0f) << s_Output;
+    ASSERT_GE(x, -2.0f) << s_Run->output;
+    ASSERT_LE(x, 2.0f) << s_Run->output;
     // 96 pixels a unit around the centre (320, 480); the cube is one unit wide.
     const int centre = 320 + static_cast<int>(x * 96.0f);
-    EXPECT_TRUE(PlayerScreenshot::Near(PlayerScreenshot::GUIPixelAt(s_Frame, centre, 480), kWhite, 3));
-    EXPECT_TRUE(PlayerScreenshot::Near(PlayerScreenshot::GUIPixelAt(s_Frame, centre, 400), kBackground, 3));
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(s_Run->frame, centre, 480, kWhite));
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(s_Run->frame, centre, 400, kBackground));
 }
 
 TEST_F(LegacyAnimationEndToEnd, ACubeCulledOutsideTheViewDoesNotMove)
 {
-    EXPECT_EQ(20.0f, LastX("Culled Cube")) << s_Output;
-    EXPECT_TRUE(Lines("Culled Cube step ").empty()) << s_Output;
+    EXPECT_EQ(20.0f, LastX("Culled Cube")) << s_Run->output;
+    EXPECT_TRUE(Lines("Culled Cube step ").empty()) << s_Run->output;
 }
 }
