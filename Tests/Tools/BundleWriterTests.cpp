@@ -224,7 +224,7 @@ TEST(BundleWriter, WhatCannotBeBuiltIsRefused)
         {"file level0\n gameobject Ball\n component SphereCollider\n value m_Radius big\n",
          "'big' does not fit the field 'm_Radius' of SphereCollider"},
         {"file level0\n gameobject Ball\n component MeshRenderer\n value m_Materials 1\n",
-         "the field 'm_Materials' of MeshRenderer takes no numbers"},
+         "'1' names no Material for the field 'm_Materials' of MeshRenderer"},
         {"file level0\n gameobject Ball\n component SphereCollider\n value m_Material 1\n",
          "'1' names no PhysicMaterial for the field 'm_Material' of SphereCollider"},
         {"file level0\n gameobject Ball\n component Rigidbody\n value m_UseGravity 2\n",

@@ -306,7 +306,6 @@ TEST_F(AnimationStateTest, AnUnknownWrapModeLogsInEveryUpdateAndTimeStillAdvance
 
 TEST_F(AnimationStateTest, TheClipModifiedCallbackRereadsTheClipAndADestroyedClipIsDropped)
 {
-    AnimationClip::SetClipModifiedCallback(&AnimationState::OnClipModified);
     AnimationClip& clip = ClipOver(0.0f, 1.0f);
     AnimationState first;
     AnimationState second;
@@ -332,6 +331,5 @@ TEST_F(AnimationStateTest, TheClipModifiedCallbackRereadsTheClipAndADestroyedCli
     EXPECT_EQ(nullptr, second.GetClip());
     EXPECT_FALSE(second.HasFlag(AnimationState::kClipHasEvents));
     EXPECT_EQ(1u, second.TakeDirtyMask());
-    AnimationClip::SetClipModifiedCallback(nullptr);
 }
 }
