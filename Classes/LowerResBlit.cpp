@@ -69,7 +69,7 @@ const CopyProgram& GetCopyProgram()
 }
 }
 
-LowerResBlitTexture* CreateLowerResBlitTexture(int awakeMode, MemLabelId label)
+LowerResBlitTexture* CreateLowerResBlitTexture(AwakeFromLoadMode awakeMode, MemLabelId label)
 {
     LowerResBlitTexture* const texture = TAMSO_NEW(LowerResBlitTexture, label)();
     texture->textureID = IsGfxDeviceAvailable() ? GetGfxDevice().AllocateTextureID() : TextureID();
@@ -101,7 +101,7 @@ void BlitLowerResTarget(GLuint glTexture, unsigned targetW, unsigned targetH, un
     static LowerResBlitTexture* s_BlitTexture = nullptr;
     if (s_BlitTexture == nullptr)
     {
-        s_BlitTexture = CreateLowerResBlitTexture(4, kBaseObjectLabel);
+        s_BlitTexture = CreateLowerResBlitTexture(kInstantiateOrCreateFromCodeAwakeFromLoad, kBaseObjectLabel);
         s_BlitTexture->hideFlags = 13;
     }
     BindExternalTexture(*s_BlitTexture, glTexture, static_cast<int>(targetW), static_cast<int>(targetH));

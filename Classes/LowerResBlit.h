@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/BaseClasses/AwakeFromLoadMode.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 // A texture object that owns no GL texture: it stands for the GL name registered for its
@@ -15,7 +16,7 @@ struct LowerResBlitTexture
     float texelWidth = 0.0f;   // 1 / width
     float texelHeight = 0.0f;  // 1 / height
     int hideFlags = 0;
-    int awakeMode = 0;
+    AwakeFromLoadMode awakeMode = kDefaultAwakeFromLoad;
 
     int GetDimension() const { return 2; }
     int CountMipmaps() const { return 1; }
@@ -25,7 +26,7 @@ struct LowerResBlitTexture
 };
 
 // Allocated with the memory label; the texture ID comes from the device.
-LowerResBlitTexture* CreateLowerResBlitTexture(int awakeMode, MemLabelId label);
+LowerResBlitTexture* CreateLowerResBlitTexture(AwakeFromLoadMode awakeMode, MemLabelId label);
 // Maps the texture's ID to the GL name and takes its size.
 void BindExternalTexture(LowerResBlitTexture& texture, GLuint glName, int width, int height);
 // Stretches the target texture over the bound system framebuffer, depth testing off; the render

@@ -98,7 +98,7 @@ void Animation::CleanupClass()
 
 // ---- wake-up and the manager ----
 
-void Animation::AwakeAfterLoad(int awakeMode)
+void Animation::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     ReleaseCullingRenderers();

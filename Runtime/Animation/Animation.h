@@ -63,7 +63,7 @@ public:
     // The culling renderers again; plays the default clip (play mode 4) when asked to play
     // automatically on a wake-up of awake mode 1, 4 or 8 of an active game object in a playing
     // game world.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Any operation but 1 stops everything and lets the bound curves go.
     void Deactivate(int operation) override;
     void AddToManager() override;

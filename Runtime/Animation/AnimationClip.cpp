@@ -193,7 +193,7 @@ void AnimationClip::DropMuscleClip()
     m_ClipBindingConstant.Clear();
 }
 
-void AnimationClip::AwakeAfterLoad(int awakeMode)
+void AnimationClip::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     ClipWasModified(false);

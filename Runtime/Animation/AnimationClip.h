@@ -57,7 +57,7 @@ public:
     static void SetClipModifiedCallback(ClipModifiedCallback callback);
 
     // Tells the users and the states that the clip (re)appeared; the mode is not used.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // An animation type outside 1 to 3 becomes legacy, without muscle clip.
     void CheckConsistency() override;
 

@@ -105,7 +105,7 @@ void AudioClip::AwakeAfterLoadThreaded()
     LoadSound();
 }
 
-void AudioClip::AwakeAfterLoad(int awakeMode)
+void AudioClip::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if ((awakeMode & kDidLoadThreaded) == 0)

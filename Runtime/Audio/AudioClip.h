@@ -56,7 +56,7 @@ public:
     AudioClip(MemLabelId label, ObjectCreationMode mode);
     ~AudioClip() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void AwakeAfterLoadThreaded() override;
     int GetRuntimeMemorySize() const override;
 

@@ -55,7 +55,7 @@ void AudioFilter::ReleaseDSP()
     m_DSP = nullptr;
 }
 
-void AudioFilter::AwakeAfterLoad(int awakeMode)
+void AudioFilter::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     Update();

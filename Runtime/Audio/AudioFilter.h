@@ -28,7 +28,7 @@ public:
     void CreateDSP();
     void ReleaseDSP();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void AddToManager() override;
     void RemoveFromManager() override;
     // Pushes every field into the unit, in increasing parameter order; nothing without a unit.

@@ -77,7 +77,7 @@ void AudioManager::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioManager)
 
-void AudioManager::AwakeAfterLoad(int awakeMode)
+void AudioManager::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (m_System == nullptr)

@@ -46,7 +46,7 @@ public:
 
     // Starts the kit when there is none (then clears the pause), restarts it for a changed
     // speaker mode, applies the volume and the 3D settings.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     void SetSpeakerMode(int mode);
     int GetSpeakerMode() const { return m_SpeakerMode; }

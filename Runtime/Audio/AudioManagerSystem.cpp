@@ -160,7 +160,7 @@ void AudioManager::ReloadAudioSystem()
         if (AudioKit::DSP* dsp = static_cast<AudioKit::DSP*>(behaviour.GetOrCreateFilterDSP()))
             dsp->SetBypass(!behaviour.GetEnabled());
     });
-    ForEachLoaded<ListedAudioSource>(ClassID_AudioSource, [](ListedAudioSource& source) { source.AwakeAfterLoad(0); });
+    ForEachLoaded<ListedAudioSource>(ClassID_AudioSource, [](ListedAudioSource& source) { source.AwakeAfterLoad(kDefaultAwakeFromLoad); });
     ForEachListed(m_Listeners, [](ListedAudioListener& listener) { listener.ApplyFilters(); });
     ForEachListed(m_ReverbZones, [](ListedAudioReverbZone& zone) { zone.CreateReverb(); });
 }

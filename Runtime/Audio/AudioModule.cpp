@@ -121,7 +121,7 @@ void AudioModule::DestroyAudioCustomFilter(AudioCustomFilter* filter)
     TAMSO_DELETE(filter, kMemAudio);
 }
 
-void AudioModule::AwakeFromLoadAudioManager(int mode)
+void AudioModule::AwakeFromLoadAudioManager(AwakeFromLoadMode mode)
 {
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->AwakeAfterLoad(mode);

@@ -22,7 +22,7 @@ public:
     AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour& behaviour) override;
     AudioKit::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) override;
     void SetBypassOnDSP(AudioKit::DSP* dsp, bool bypass) override;
-    void AwakeFromLoadAudioManager(int mode) override;
+    void AwakeFromLoadAudioManager(AwakeFromLoadMode mode) override;
     void DestroyAudioCustomFilter(AudioCustomFilter* filter) override;
 };
 

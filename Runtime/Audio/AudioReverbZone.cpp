@@ -59,7 +59,7 @@ void AudioReverbZone::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioReverbZone)
 
-void AudioReverbZone::AwakeAfterLoad(int awakeMode)
+void AudioReverbZone::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     ApplyPresetToProperties();

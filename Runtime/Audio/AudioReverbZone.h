@@ -24,7 +24,7 @@ public:
     AudioReverbZone(MemLabelId label, ObjectCreationMode mode);
     ~AudioReverbZone() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;
     // Moves the reverb to the transform's position with the two distances.

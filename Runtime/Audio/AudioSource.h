@@ -40,7 +40,7 @@ public:
     static void InitializeClass();
     static void CleanupClass() {}
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;
     void Deactivate(int operation) override;

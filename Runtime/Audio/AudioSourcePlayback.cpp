@@ -22,7 +22,7 @@
 // and the life cycle that starts and stops them.
 namespace
 {
-constexpr int kAwakeModesThatPlace = kDidLoadFromDisk | kInstantiateOrCreateFromCodeAwakeFromLoad | kActivateAwakeFromLoad;
+constexpr AwakeFromLoadMode kAwakeModesThatPlace = kDidLoadFromDisk | kInstantiateOrCreateFromCodeAwakeFromLoad | kActivateAwakeFromLoad;
 
 // A channel that has already ended is stopped as far as the caller is concerned.
 void StopChannel(AudioManager* manager, AudioKit::Channel channel)
@@ -46,7 +46,7 @@ float EvaluateCurveAt(const AnimationCurve& curve, float t)
 }
 }
 
-void AudioSource::AwakeAfterLoad(int awakeMode)
+void AudioSource::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     const Tamso::GameObject* gameObject = GetGameObject();
     const bool active = gameObject != nullptr && gameObject->IsActive();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Platform/AudioKit/Channel.h"
+#include "Runtime/BaseClasses/AwakeFromLoadMode.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/IntrusiveList.h"
 
@@ -46,7 +47,7 @@ public:
     // The per-frame and fixed-step updates and the awake of the source's Behaviour part.
     virtual void Update() = 0;
     virtual void FixedUpdate() = 0;
-    virtual void AwakeAfterLoad(int mode) = 0;
+    virtual void AwakeAfterLoad(AwakeFromLoadMode mode) = 0;
 
 protected:
     ~ListedAudioSource() = default;

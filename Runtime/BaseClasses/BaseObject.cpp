@@ -44,7 +44,7 @@ bool Object::CleanupOnMainThread()
     return false;
 }
 
-void Object::AwakeAfterLoad(int)
+void Object::AwakeAfterLoad(AwakeFromLoadMode)
 {
 }
 

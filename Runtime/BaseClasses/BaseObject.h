@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/BaseClasses/AwakeFromLoadMode.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/DynamicBitset.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
@@ -24,16 +25,6 @@ enum ObjectCreationMode
     kCreateObjectDefault = 0,              // main thread: registered under the object-lifetime mutex
     kCreateObjectFromNonMainThread = 1,    // loading thread: registered later on the main thread
     kCreateObjectDefaultNoLock = 2         // registered without taking the mutex (the caller holds it)
-};
-
-// Bits of the argument of Object::AwakeAfterLoad.
-enum AwakeFromLoadMode
-{
-    kDefaultAwakeFromLoad = 0,                      // a component added to an inactive game object
-    kDidLoadFromDisk = 1,                           // loaded from a serialized file
-    kDidLoadThreaded = 2,                           // read on the loading thread, integrated on the main thread
-    kInstantiateOrCreateFromCodeAwakeFromLoad = 4,  // created from code or cloned
-    kActivateAwakeFromLoad = 8                      // its game object became active
 };
 
 // Event types raised through Object::InvokeEvent; the object model raises only kObjectEventDestroyed.
@@ -77,7 +68,7 @@ public:
 
     // Virtual operations, in slot order after the destructors.
     virtual bool CleanupOnMainThread();
-    virtual void AwakeAfterLoad(int awakeMode);
+    virtual void AwakeAfterLoad(AwakeFromLoadMode awakeMode);
     virtual void AwakeAfterLoadThreaded();
     virtual void CheckConsistency();
     virtual void Reset();

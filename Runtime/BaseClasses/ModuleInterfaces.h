@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/BaseClasses/AwakeFromLoadMode.h"
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -41,7 +42,7 @@ public:
     virtual AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour& behaviour) = 0;
     virtual AudioKit::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) = 0;
     virtual void SetBypassOnDSP(AudioKit::DSP* dsp, bool bypass) = 0;
-    virtual void AwakeFromLoadAudioManager(int mode) = 0;
+    virtual void AwakeFromLoadAudioManager(AwakeFromLoadMode mode) = 0;
     virtual void DestroyAudioCustomFilter(AudioCustomFilter* filter) = 0;
 
 protected:

@@ -232,10 +232,10 @@ void Camera::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(Camera)
 
-void Camera::AwakeAfterLoad(int awakeMode)
+void Camera::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
-    if ((awakeMode & 1) == 0 && IsAddedToManager())
+    if ((awakeMode & kDidLoadFromDisk) == 0 && IsAddedToManager())
     {
         if (IRenderManager* const manager = GetIRenderManager())
         {

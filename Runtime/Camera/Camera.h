@@ -47,7 +47,7 @@ public:
     // Class callbacks: the former name of "orthographic" and "OnTransformChanged".
     static void InitializeClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;
     void AddToManager() override;

@@ -27,7 +27,7 @@ namespace
 constexpr float kNoFogStart = 10000.0f;
 constexpr float kNoFogEnd = 20000.0f;
 constexpr int kLinearColorSpace = 1;
-constexpr int kAwakeSkipsLightRefresh = 1;
+constexpr AwakeFromLoadMode kAwakeSkipsLightRefresh = kDidLoadFromDisk;
 constexpr const char* kBuiltinSpotCookieName = "Soft.psd";
 
 struct FogBuiltins
@@ -148,7 +148,7 @@ void RenderSettings::CheckConsistency()
     m_HaloStrength = std::clamp(m_HaloStrength, 0.0f, 1.0f);
 }
 
-void RenderSettings::AwakeAfterLoad(int awakeMode)
+void RenderSettings::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     SetGlobalTexture("_LightTextureB0", GetBuiltinAttenuationTexture());

@@ -38,7 +38,7 @@ public:
 
     // The light attenuation and halo falloff textures, the fog, the fixed-function lights off,
     // then (unless bit 0 of the mode is set) every light's halo and flare.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Fog density and halo strength into [0, 1].
     void CheckConsistency() override;
     // The non-pointer fields to their defaults; the three references stay.

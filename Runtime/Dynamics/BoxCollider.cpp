@@ -34,7 +34,7 @@ void BoxCollider::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(BoxCollider)
 
-void BoxCollider::AwakeAfterLoad(int awakeMode)
+void BoxCollider::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     if (GetShape() != nullptr)
     {

@@ -12,7 +12,7 @@ class BoxCollider : public Collider
 public:
     BoxCollider(MemLabelId label, ObjectCreationMode mode);
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
     void ResetFromContext() override;
 

@@ -54,7 +54,7 @@ void CapsuleCollider::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(CapsuleCollider)
 
-void CapsuleCollider::AwakeAfterLoad(int awakeMode)
+void CapsuleCollider::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     if (GetShape() != nullptr)
     {

@@ -13,7 +13,7 @@ class CapsuleCollider : public Collider
 public:
     CapsuleCollider(MemLabelId label, ObjectCreationMode mode);
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
     void ResetFromContext() override;
 

@@ -126,7 +126,7 @@ void CharacterController::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(CharacterController)
 
-void CharacterController::AwakeAfterLoad(int awakeMode)
+void CharacterController::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     const Tamso::GameObject* gameObject = GetGameObject();
     if (gameObject != nullptr && gameObject->IsActive())

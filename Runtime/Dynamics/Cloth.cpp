@@ -344,7 +344,7 @@ void Cloth::SetEnabled(bool enabled)
     ChangePauseCount(!enabled);
 }
 
-void Cloth::AwakeAfterLoad(int awakeMode)
+void Cloth::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     if (m_PhysicsCloth != nullptr)
     {

@@ -51,7 +51,7 @@ void ClothRenderer::Reset()
     m_PauseWhenNotVisible = true;
 }
 
-void ClothRenderer::AwakeAfterLoad(int awakeMode)
+void ClothRenderer::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     GfxDevice* device = GetUncheckedGfxDevice();

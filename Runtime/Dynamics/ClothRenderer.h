@@ -26,7 +26,7 @@ public:
     ClothRenderer(MemLabelId label, ObjectCreationMode mode);
     ~ClothRenderer() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
     void RendererBecameVisible() override;
     void RendererBecameInvisible() override;

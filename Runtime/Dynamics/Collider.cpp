@@ -114,7 +114,7 @@ bool Collider::ShouldHaveShape() const
     return gameObject != nullptr && gameObject->IsActive() && m_Enabled;
 }
 
-void Collider::AwakeAfterLoad(int awakeMode)
+void Collider::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (!ShouldHaveShape())

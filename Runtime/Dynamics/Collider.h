@@ -40,7 +40,7 @@ public:
     // Message handlers: "OnLayersChanged", "ForceRecreateCollider", "OnTransformChanged".
     static void InitializeClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void MessageMaskChanged(uint32_t mask) override;
     void Deactivate(int operation) override;
 

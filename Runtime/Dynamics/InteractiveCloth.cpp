@@ -98,7 +98,7 @@ void InteractiveCloth::Create()
         AttachToCollider(attachment.m_Collider, attachment.m_Tearable, attachment.m_TwoWayInteraction);
 }
 
-void InteractiveCloth::AwakeAfterLoad(int awakeMode)
+void InteractiveCloth::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     if (m_PhysicsCloth != nullptr)
     {

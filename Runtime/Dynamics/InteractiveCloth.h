@@ -45,7 +45,7 @@ public:
     InteractiveCloth(MemLabelId label, ObjectCreationMode mode);
     ~InteractiveCloth() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
     void FixedUpdate() override;
     void AddToManager() override;

@@ -79,7 +79,7 @@ const Transform& Joint::OwnTransform() const
     return *GetGameObject()->GetTransform();
 }
 
-void Joint::AwakeAfterLoad(int awakeMode)
+void Joint::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (IsGameObjectActive())

@@ -37,7 +37,7 @@ public:
     Joint(MemLabelId label, ObjectCreationMode mode);
     ~Joint() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // A connected body that is the own game object's Rigidbody is cleared.
     void CheckConsistency() override;
     void Reset() override;

@@ -58,7 +58,7 @@ void MeshCollider::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(MeshCollider)
 
-void MeshCollider::AwakeAfterLoad(int awakeMode)
+void MeshCollider::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     if (const PhysicsKit::Shape* shape = GetShape())
     {

@@ -18,7 +18,7 @@ public:
     // Message handler: "OnDidModifyMeshDelete" releases the shape.
     static void InitializeClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Clears convex and smooth sphere collisions; the mesh stays.
     void Reset() override;
 

@@ -135,7 +135,7 @@ PhysicsKit::MaterialDesc PhysicMaterial::MakeSceneDesc() const
 
 // A material the kit refuses (values from damaged data) has no scene material: it behaves like
 // the default material and its setters only store.
-void PhysicMaterial::AwakeAfterLoad(int awakeMode)
+void PhysicMaterial::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     const PhysicsKit::MaterialDesc desc = MakeSceneDesc();

@@ -45,7 +45,7 @@ public:
     static void InitializeClass();
 
     bool CleanupOnMainThread() override;
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
 
     // Out-of-range values are logged and corrected; each setter updates the scene material

@@ -139,7 +139,7 @@ void PhysicsManager::ResizeLayerMatrix()
         m_LayerCollisionMatrix[i] = kAllLayers;
 }
 
-void PhysicsManager::AwakeAfterLoad(int awakeMode)
+void PhysicsManager::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (GetPhysicsSDK() == nullptr)

@@ -67,7 +67,7 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
 
     const Vector3f& GetGravity() const { return m_Gravity; }

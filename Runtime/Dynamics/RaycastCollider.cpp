@@ -53,7 +53,7 @@ void RaycastCollider::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(RaycastCollider)
 
-void RaycastCollider::AwakeAfterLoad(int awakeMode)
+void RaycastCollider::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     if (GetShape() != nullptr)
     {

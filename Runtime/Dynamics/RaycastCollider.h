@@ -15,7 +15,7 @@ public:
     // Message handler: "OnTransformChanged".
     static void InitializeClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
     void ResetFromContext() override;
 

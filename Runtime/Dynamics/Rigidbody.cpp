@@ -207,7 +207,7 @@ void Rigidbody::ReleaseActor(bool restoreColliders)
     m_DepthNode.RemoveFromList();
 }
 
-void Rigidbody::AwakeAfterLoad(int awakeMode)
+void Rigidbody::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     Create(GameObjectIsActive(*this));

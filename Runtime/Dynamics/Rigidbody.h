@@ -70,7 +70,7 @@ public:
     // Message handlers: "OnTransformChanged" and "OnAnimatorMoveBuiltin".
     static void InitializeClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // A mass at or below 1e-7 becomes 1e-7.
     void CheckConsistency() override;
     void Reset() override;

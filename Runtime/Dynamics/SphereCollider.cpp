@@ -36,7 +36,7 @@ void SphereCollider::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(SphereCollider)
 
-void SphereCollider::AwakeAfterLoad(int awakeMode)
+void SphereCollider::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     if (GetShape() != nullptr)
     {

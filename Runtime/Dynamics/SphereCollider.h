@@ -12,7 +12,7 @@ class SphereCollider : public Collider
 public:
     SphereCollider(MemLabelId label, ObjectCreationMode mode);
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
     void ResetFromContext() override;
 

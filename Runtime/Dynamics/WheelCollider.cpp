@@ -75,7 +75,7 @@ void WheelCollider::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(WheelCollider)
 
-void WheelCollider::AwakeAfterLoad(int awakeMode)
+void WheelCollider::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     if (GetShape() != nullptr)
     {

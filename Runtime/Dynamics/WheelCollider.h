@@ -62,7 +62,7 @@ public:
     static void InitializeClass();
     static void CleanupClass() {}
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
     void ResetFromContext() override;
 

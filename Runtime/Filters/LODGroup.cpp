@@ -59,7 +59,7 @@ void LODGroup::OnTransformChangedMessage(Object* receiver, int, MessageData& dat
     static_cast<LODGroup*>(receiver)->OnTransformChanged(int(data.data));
 }
 
-void LODGroup::AwakeAfterLoad(int awakeMode)
+void LODGroup::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     Unregister();

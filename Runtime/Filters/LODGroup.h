@@ -60,7 +60,7 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Cuts the levels to 8.
     void CheckConsistency() override;
     void Reset() override;

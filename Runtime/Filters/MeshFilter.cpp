@@ -42,7 +42,7 @@ void MeshFilter::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(MeshFilter)
 
-void MeshFilter::AwakeAfterLoad(int awakeMode)
+void MeshFilter::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     AssignMeshToRenderer();

@@ -20,7 +20,7 @@ public:
     // handler.
     static void InitializeClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
     // Stores the mesh and hands it to the renderer.

@@ -260,7 +260,7 @@ void MeshRenderer::MeshChanged()
     BoundsChanged();
 }
 
-void MeshRenderer::AwakeAfterLoad(int awakeMode)
+void MeshRenderer::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     UpdateCachedMesh();

@@ -26,7 +26,7 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Deactivate(int operation) override;
     void UpdateLocalAABB() override;
     void SetSubsetIndex(int index, int subset) override;

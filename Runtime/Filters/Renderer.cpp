@@ -139,10 +139,10 @@ void Renderer::OnLayersChanged(Object* receiver, int, MessageData&)
     static_cast<Renderer*>(receiver)->UpdateSceneLayer();
 }
 
-void Renderer::AwakeAfterLoad(int awakeMode)
+void Renderer::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
-    if ((awakeMode & 1) == 0)
+    if ((awakeMode & kDidLoadFromDisk) == 0)
         SetVisible(m_HasContent);
     const Tamso::GameObject* const gameObject = GetGameObject();
     SetTransformChangePending(gameObject != nullptr && gameObject->IsActive());

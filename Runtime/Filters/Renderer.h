@@ -36,7 +36,7 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void CheckConsistency() override;
     // One material slot.
     void ResetFromContext() override;

@@ -161,7 +161,7 @@ void SkinnedMeshRenderer::Reset()
     m_AABB = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
 }
 
-void SkinnedMeshRenderer::AwakeAfterLoad(int awakeMode)
+void SkinnedMeshRenderer::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     if (m_GpuSkinning == nullptr)
     {

@@ -46,7 +46,7 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
     void Deactivate(int operation) override;
     void UpdateTransformInfo() override;

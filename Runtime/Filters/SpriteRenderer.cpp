@@ -146,7 +146,7 @@ PPtr<Tamso::Material> SpriteRenderer::GetDefaultSpriteMaterial()
     return s_DefaultSpriteMaterial;
 }
 
-void SpriteRenderer::AwakeAfterLoad(int awakeMode)
+void SpriteRenderer::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     BoundsChanged();

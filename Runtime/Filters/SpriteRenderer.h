@@ -29,7 +29,7 @@ public:
     static void LoadDefaultSpriteMaterial();
     static PPtr<Tamso::Material> GetDefaultSpriteMaterial();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // One material slot holding the default sprite material.
     void ResetFromContext() override;
     void UpdateTransformInfo() override;

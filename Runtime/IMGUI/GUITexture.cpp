@@ -87,7 +87,7 @@ void GUITexture::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(GUITexture)
 
-void GUITexture::AwakeAfterLoad(int awakeMode)
+void GUITexture::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     BuildSheet();

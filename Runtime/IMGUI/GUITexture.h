@@ -23,7 +23,7 @@ public:
     ~GUITexture() override;
 
     void Reset() override;
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     void RenderGUIElement(const Rectf& cameraRect) override;
     Rectf GetScreenRect(const Rectf& cameraRect) override;

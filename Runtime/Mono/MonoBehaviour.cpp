@@ -239,7 +239,7 @@ bool MonoBehaviour::IsScriptableObjectType() const
     return scriptType == kScriptTypeScriptableObjectDerived || scriptType == kScriptTypeEditorScriptableObjectDerived;
 }
 
-void MonoBehaviour::AwakeAfterLoad(int awakeMode)
+void MonoBehaviour::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     if (Tamso::GameObject* gameObject = GetGameObject())
         gameObject->UpdateMessageMask();

@@ -45,7 +45,7 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void ResetFromContext() override;
     const char* GetName() const override;
     void SetName(const char* name) override;

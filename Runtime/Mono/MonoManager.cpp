@@ -105,7 +105,7 @@ void MonoManager::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoManager)
 
-void MonoManager::AwakeAfterLoad(int awakeMode)
+void MonoManager::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     const AssemblyMask available = GetAvailableAssemblies();

@@ -29,7 +29,7 @@ public:
     ~MonoManager() override;
 
     // After the manager was read: loads the engine assembly, then every script assembly present.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void RebuildClassIDToScriptingClass() override;
 
     // The core library first, then each loaded assembly in index order.

@@ -53,7 +53,7 @@ void MonoScript::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoScript)
 
-void MonoScript::AwakeAfterLoad(int awakeMode)
+void MonoScript::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if ((awakeMode & kDidLoadThreaded) == 0)

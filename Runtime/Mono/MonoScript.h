@@ -18,7 +18,7 @@ public:
     ~MonoScript() override;
 
     // Builds the cache unless the mode has kDidLoadThreaded (the loading thread built it).
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void AwakeAfterLoadThreaded() override;
     bool ExcludeFromReferenceScan() const override { return true; }
     const EngineString& GetScriptClassName() const override { return m_ClassName; }

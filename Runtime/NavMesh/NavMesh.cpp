@@ -36,7 +36,7 @@ void NavMesh::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(NavMesh)
 
-void NavMesh::AwakeAfterLoad(int awakeMode)
+void NavMesh::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     Create();

@@ -28,7 +28,7 @@ public:
     NavMesh(MemLabelId label, ObjectCreationMode mode);
     ~NavMesh() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     // Rebuilds the runtime objects from the bytes; damaged bytes log "Creating NavMesh failed".
     void Create();

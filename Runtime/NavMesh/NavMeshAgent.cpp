@@ -136,7 +136,7 @@ void NavMeshAgent::CheckConsistency()
     m_Radius = AtLeastMinimumSize(m_Radius);
 }
 
-void NavMeshAgent::AwakeAfterLoad(int awakeMode)
+void NavMeshAgent::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     UpdateActiveAgentParameters();

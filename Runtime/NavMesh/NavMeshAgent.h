@@ -44,7 +44,7 @@ public:
     void ResetFromContext() override;
     // The component check, then the settings' clamps.
     void CheckConsistency() override;
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void AddToManager() override;
     void RemoveFromManager() override;
 

@@ -33,7 +33,7 @@ public:
     NavMeshLayers(MemLabelId label, ObjectCreationMode mode);
 
     void Reset() override;
-    void AwakeAfterLoad(int) override {}
+    void AwakeAfterLoad(AwakeFromLoadMode) override {}
     void CheckConsistency() override {}
 
     // Layers 0 to 31; any other logs "Index out of bounds" and changes nothing. A new cost also

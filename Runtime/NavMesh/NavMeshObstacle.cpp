@@ -105,7 +105,7 @@ void NavMeshObstacle::CheckConsistency()
     m_MoveThreshold = m_MoveThreshold > 0.0f ? m_MoveThreshold : 0.0f;
 }
 
-void NavMeshObstacle::AwakeAfterLoad(int awakeMode)
+void NavMeshObstacle::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (m_ManagerSlot != -1)

@@ -38,7 +38,7 @@ public:
     // Fits radius and height to the game object's local bounds.
     void ResetFromContext() override;
     void CheckConsistency() override;
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void AddToManager() override;
     void RemoveFromManager() override;
     uint32_t GetMessageMask() override { return kVelocityChangeMessageMask; }

@@ -48,7 +48,7 @@ void NavMeshSettings::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(NavMeshSettings)
 
-void NavMeshSettings::AwakeAfterLoad(int)
+void NavMeshSettings::AwakeAfterLoad(AwakeFromLoadMode)
 {
     NavMeshManager* const manager = GetNavMeshManager();
     NavMesh* const navMesh = m_NavMesh;

@@ -27,7 +27,7 @@ public:
 
     void Reset() override {}
     // Rebuilds the named asset and loads its mesh into the manager; without one, no crowd.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     PPtr<NavMesh> GetNavMesh() const { return m_NavMesh; }
     void SetNavMesh(PPtr<NavMesh> navMesh) { m_NavMesh = navMesh; }

@@ -67,7 +67,7 @@ void OffMeshLink::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(OffMeshLink)
 
-void OffMeshLink::AwakeAfterLoad(int awakeMode)
+void OffMeshLink::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (m_NavPolyRef == 0 || m_AutoUpdatePositions)

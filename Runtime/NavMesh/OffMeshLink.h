@@ -28,7 +28,7 @@ public:
     void ResetFromContext() override {}
     // A baked link that does not follow its ends binds to its baked connection; any other link
     // registers with the manager and is placed in the next update.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void AddToManager() override;
     void RemoveFromManager() override;
 

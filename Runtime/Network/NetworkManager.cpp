@@ -166,7 +166,7 @@ void NetworkManager::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(NetworkManager)
 
-void NetworkManager::AwakeAfterLoad(int awakeMode)
+void NetworkManager::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     RebuildPrefabReverseMap();

@@ -162,7 +162,7 @@ public:
     NetworkManager(MemLabelId label, ObjectCreationMode mode);
     ~NetworkManager() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     bool ExcludeFromReferenceScan() const override { return true; }
     void NetworkUpdate() override;
     // At application quit: disconnects and puts the service settings back to their defaults.

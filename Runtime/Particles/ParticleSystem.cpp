@@ -115,7 +115,7 @@ void ParticleSystem::ReadEmitterTransform()
     m_Runtime.emitterScale = transform->GetWorldScaleLossy();
 }
 
-void ParticleSystem::AwakeAfterLoad(int awakeMode)
+void ParticleSystem::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     m_InitialModule.Reseed(m_Settings);

@@ -39,7 +39,7 @@ public:
     ParticleSystem(MemLabelId label, ObjectCreationMode mode);
     ~ParticleSystem() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Adds the renderer the system draws through when the game object has none.
     void ResetFromContext() override;
     void Deactivate(int operation) override;

@@ -104,7 +104,7 @@ bool Collider2D::IsGameObjectActiveForShapes() const
     return gameObject != nullptr && gameObject->IsActive();
 }
 
-void Collider2D::AwakeAfterLoad(int awakeMode)
+void Collider2D::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (IsGameObjectActiveForShapes())

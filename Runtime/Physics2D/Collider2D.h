@@ -43,7 +43,7 @@ public:
     // Message handler: "OnTransformChanged".
     static void InitializeClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
     void Deactivate(int operation) override;
     void AddToManager() override;

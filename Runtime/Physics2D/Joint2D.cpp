@@ -36,7 +36,7 @@ bool Joint2D::IsGameObjectActiveForJoint() const
     return gameObject != nullptr && gameObject->IsActive();
 }
 
-void Joint2D::AwakeAfterLoad(int awakeMode)
+void Joint2D::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (awakeMode == kDefaultAwakeFromLoad)

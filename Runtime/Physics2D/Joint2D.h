@@ -22,7 +22,7 @@ public:
     Joint2D(MemLabelId label, ObjectCreationMode mode);
     ~Joint2D() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
     void Deactivate(int operation) override;
     void AddToManager() override;

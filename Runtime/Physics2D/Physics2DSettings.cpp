@@ -67,7 +67,7 @@ void Physics2DSettings::ResizeLayerMatrix()
         m_LayerCollisionMatrix[i] = kAllLayers;
 }
 
-void Physics2DSettings::AwakeAfterLoad(int awakeMode)
+void Physics2DSettings::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     ResizeLayerMatrix();

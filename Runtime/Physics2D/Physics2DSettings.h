@@ -24,7 +24,7 @@ public:
     Physics2DSettings(MemLabelId label, ObjectCreationMode mode);
 
     // Applies the stored gravity to the world.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;
 

@@ -88,7 +88,7 @@ void Rigidbody2D::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(Rigidbody2D)
 
-void Rigidbody2D::AwakeAfterLoad(int awakeMode)
+void Rigidbody2D::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     const Tamso::GameObject* gameObject = GetGameObject();

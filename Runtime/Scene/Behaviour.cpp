@@ -73,7 +73,7 @@ void Behaviour::UpdateEnabledState(bool active)
     RemoveFromManager();
 }
 
-void Behaviour::AwakeAfterLoad(int awakeMode)
+void Behaviour::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     UpdateEnabledState(IsGameObjectActive());

@@ -32,7 +32,7 @@ public:
     virtual void AddToManager() = 0;
     virtual void RemoveFromManager() = 0;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Deactivate(int operation) override;
 
     bool GetEnabled() const { return m_Enabled != 0; }

@@ -37,7 +37,7 @@ void Component::SetGameObjectInternal(GameObject* gameObject)
     m_GameObject = TaggedPPtr<GameObject>(gameObject);
 }
 
-void Component::AwakeAfterLoad(int awakeMode)
+void Component::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if ((awakeMode & kDidLoadFromDisk) != 0)

@@ -23,7 +23,7 @@ public:
 
     // Resolves the game-object reference; overrides start by calling it. Loaded from disk, a
     // component its game object does not list is detached first (DetachWhenUnlisted).
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Re-enters the component in its game object's list when the game object does not list it.
     void CheckConsistency() override;
     // The game object's name, or the class name while detached.

@@ -35,7 +35,7 @@ void GameObject::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(GameObject)
 
-void GameObject::AwakeAfterLoad(int awakeMode)
+void GameObject::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     // Queries trust the stored class IDs: damaged ones are mended before anything asks.
@@ -294,7 +294,7 @@ void GameObject::SetTag(uint16_t tag)
     SendMessageToComponents(kOnLayersChanged, none);
 }
 
-GameObject* NewGameObject(int awakeMode, MemLabelId label)
+GameObject* NewGameObject(AwakeFromLoadMode awakeMode, MemLabelId label)
 {
     GameObject* const gameObject = TAMSO_NEW_ALIGNED(GameObject, label, 16)(label, kCreateObjectDefault);
     gameObject->AssignNewInstanceID();

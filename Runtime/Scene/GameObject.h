@@ -51,7 +51,7 @@ public:
     static void CleanupClass();
 
     // Loaded from disk, the component list is checked first (CheckLoadedComponents).
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;
     const char* GetName() const override { return m_Name.c_str(); }
@@ -153,5 +153,5 @@ private:
 };
 
 // A registered game object, reset and awoken with the given mode.
-GameObject* NewGameObject(int awakeMode, MemLabelId label);
+GameObject* NewGameObject(AwakeFromLoadMode awakeMode, MemLabelId label);
 }

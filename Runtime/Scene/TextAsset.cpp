@@ -36,7 +36,7 @@ void TextAsset::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(TextAsset)
 
-void TextAsset::AwakeAfterLoad(int awakeMode)
+void TextAsset::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
 }

@@ -17,7 +17,7 @@ public:
     TextAsset(MemLabelId label, ObjectCreationMode mode);
 
     // Nothing; the derived assets call it as their first step.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     // Stores the text. Unless kept as is, a text scripts cannot read as UTF-8
     // (IsScriptReadableUTF8) keeps only its bytes up to 126. Always true.

@@ -56,7 +56,7 @@ void Transform::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(Transform)
 
-void Transform::AwakeAfterLoad(int awakeMode)
+void Transform::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     InvalidateWorldCacheRecursive();

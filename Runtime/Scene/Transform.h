@@ -28,7 +28,7 @@ public:
     Transform(MemLabelId label, ObjectCreationMode mode);
     ~Transform() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Repairs loaded data: non-finite values, an unnormalized rotation, the parent's and the
     // own child list.
     void CheckConsistency() override;

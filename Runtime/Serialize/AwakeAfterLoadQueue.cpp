@@ -60,7 +60,7 @@ void AwakeAfterLoadQueue::RegisterObjectInstanceIDs()
             Object::RegisterInstanceIDNoLock(item.object);
 }
 
-void AwakeAfterLoadQueue::AwakeItems(int bucket, int awakeMode)
+void AwakeAfterLoadQueue::AwakeItems(int bucket, AwakeFromLoadMode awakeMode)
 {
     for (const Item& item : m_Buckets[bucket])
     {
@@ -70,20 +70,20 @@ void AwakeAfterLoadQueue::AwakeItems(int bucket, int awakeMode)
     }
 }
 
-void AwakeAfterLoadQueue::AwakeBucket(int bucket, int awakeMode)
+void AwakeAfterLoadQueue::AwakeBucket(int bucket, AwakeFromLoadMode awakeMode)
 {
     dynamic_array<Item>& items = m_Buckets[bucket];
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
     AwakeItems(bucket, awakeMode);
 }
 
-void AwakeAfterLoadQueue::PersistentManagerAwakeFromLoad(int awakeMode)
+void AwakeAfterLoadQueue::PersistentManagerAwakeFromLoad(AwakeFromLoadMode awakeMode)
 {
     for (int bucket = 0; bucket < kBucketCount; ++bucket)
         AwakeBucket(bucket, awakeMode);
 }
 
-void AwakeAfterLoadQueue::AwakeFromLoad(int awakeMode)
+void AwakeAfterLoadQueue::AwakeFromLoad(AwakeFromLoadMode awakeMode)
 {
     struct OrderedItem
     {
@@ -130,7 +130,7 @@ void AwakeAfterLoadQueue::SetScriptExecutionOrderFunction(ScriptExecutionOrderFu
     s_ScriptExecutionOrder = function;
 }
 
-void AwakeAfterLoadQueue::InvokeAwake(Object& object, int awakeMode)
+void AwakeAfterLoadQueue::InvokeAwake(Object& object, AwakeFromLoadMode awakeMode)
 {
     object.AwakeAfterLoad(awakeMode);
 }

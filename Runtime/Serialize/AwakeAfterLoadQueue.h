@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/BaseClasses/AwakeFromLoadMode.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Object;
@@ -51,11 +52,11 @@ public:
     // instance-ID map (objects read on the loading thread).
     void RegisterObjectInstanceIDs();
     // Each bucket sorted by ascending instance ID, then awoken.
-    void PersistentManagerAwakeFromLoad(int awakeMode);
-    void AwakeBucket(int bucket, int awakeMode);
+    void PersistentManagerAwakeFromLoad(AwakeFromLoadMode awakeMode);
+    void AwakeBucket(int bucket, AwakeFromLoadMode awakeMode);
     // Buckets in the order the objects were added, except that scripts go by ascending execution
     // order and, for equal orders, by descending instance ID.
-    void AwakeFromLoad(int awakeMode);
+    void AwakeFromLoad(AwakeFromLoadMode awakeMode);
 
     void ClearQueue(int bucket);
     void Clear();
@@ -63,11 +64,11 @@ public:
     // 0 when the ID does not resolve, names no script behaviour, or no function is installed.
     static int GetScriptExecutionOrder(int instanceID);
     static void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function);
-    static void InvokeAwake(Object& object, int awakeMode);
+    static void InvokeAwake(Object& object, AwakeFromLoadMode awakeMode);
 
 private:
     // Awakes every item whose instance ID still resolves, in the bucket's order.
-    void AwakeItems(int bucket, int awakeMode);
+    void AwakeItems(int bucket, AwakeFromLoadMode awakeMode);
 
     dynamic_array<Item> m_Buckets[kBucketCount];
 };

@@ -14,7 +14,7 @@
 namespace
 {
 constexpr double kIntegrationWaitSeconds = 0.1;
-constexpr int kThreadedAwakeMode = kDidLoadFromDisk | kDidLoadThreaded;
+constexpr AwakeFromLoadMode kThreadedAwakeMode = kDidLoadFromDisk | kDidLoadThreaded;
 
 void CountProcessed(LoadProgress* progress)
 {

@@ -50,7 +50,7 @@ void BuildSettings::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(BuildSettings)
 
-void BuildSettings::AwakeAfterLoad(int awakeMode)
+void BuildSettings::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     m_LevelFileNames.clear();

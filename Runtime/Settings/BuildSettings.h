@@ -49,7 +49,7 @@ public:
 
     // Names the level files: level 0 lives in "mainData", level i in "level<i-1>"; a build
     // without levels has one unnamed level in "mainData".
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     int GetLevelCount() const { return static_cast<int>(levels.size()); }
     // Empty outside the file names (none before the first AwakeAfterLoad).

@@ -129,7 +129,7 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(PlayerSettings)
 
-void PlayerSettings::AwakeAfterLoad(int awakeMode)
+void PlayerSettings::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if ((awakeMode & (kDidLoadFromDisk | kDidLoadThreaded)) != 0 && IsGfxDeviceAvailable())

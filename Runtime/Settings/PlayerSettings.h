@@ -50,7 +50,7 @@ public:
     PlayerSettings(MemLabelId label, ObjectCreationMode mode);
 
     // Loaded from disk (awake-mode bits 1 or 2) with a graphics device: sets the default cursor.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Clamps the rendering path to 0..2 and the colour space to 0..1.
     void CheckConsistency() override;
 

@@ -137,7 +137,7 @@ void QualitySettings::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(QualitySettings)
 
-void QualitySettings::AwakeAfterLoad(int awakeMode)
+void QualitySettings::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     const int remembered = PlayerPrefs::GetInt(kQualityPreferenceKey, m_CurrentQuality);

@@ -77,7 +77,7 @@ public:
     QualitySettings(MemLabelId label, ObjectCreationMode mode);
 
     // Applies the level remembered in the preferences, without touching the screen surface.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Clamps every level's fields and the current index; an empty list gets the level "Good".
     void CheckConsistency() override;
     // The six default levels, "Good" current.

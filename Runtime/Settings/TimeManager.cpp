@@ -83,7 +83,7 @@ void TimeManager::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(TimeManager)
 
-void TimeManager::AwakeAfterLoad(int awakeMode)
+void TimeManager::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     m_FixedTime.m_InvDeltaTime = 1.0F / m_FixedTime.m_DeltaTime;

@@ -30,7 +30,7 @@ public:
 
     TimeManager(MemLabelId label, ObjectCreationMode mode);
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Brings stored settings into range: the fixed timestep to 0.0001 .. 10, the maximum
     // timestep to at least the fixed one, a time scale outside 0 .. 100 (NaN too) to 1, logged.
     void CheckConsistency() override;

@@ -75,7 +75,7 @@ void ComputeShader::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(ComputeShader)
 
-void ComputeShader::AwakeAfterLoad(int awakeMode)
+void ComputeShader::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     CreateRuntimeData();

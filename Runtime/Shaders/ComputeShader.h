@@ -96,7 +96,7 @@ public:
     ComputeShader(MemLabelId label, ObjectCreationMode mode);
     ~ComputeShader() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     // Replaces the layout, as loading does, and makes the runtime data again.
     void SetLayout(ComputeShaderVector<ComputeShaderKernel> kernels, ComputeShaderVector<ComputeShaderCB> constantBuffers);

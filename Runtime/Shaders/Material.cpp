@@ -111,7 +111,7 @@ void Material::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(Material)
 
-void Material::AwakeAfterLoad(int awakeMode)
+void Material::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     UpdateKeywordSet();
@@ -136,7 +136,7 @@ int Material::GetRuntimeMemorySize() const
     return Super::GetRuntimeMemorySize() + (m_Properties != nullptr ? m_Properties->GetMemoryUsage() : 0);
 }
 
-Material* Material::CreateMaterialObject(int awakeMode, MemLabelId label)
+Material* Material::CreateMaterialObject(AwakeFromLoadMode awakeMode, MemLabelId label)
 {
     Material* const material = TAMSO_NEW_ALIGNED(Material, label, 16)(label, kCreateObjectDefault);
     material->AssignNewInstanceID();

@@ -62,13 +62,13 @@ public:
     Material(MemLabelId label, ObjectCreationMode mode);
     ~Material() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
     int GetRuntimeMemorySize() const override;
     void SetPropertiesChanged() override { m_PropertiesChanged = true; }
 
     // Created from code (awake mode 4), label BaseObject.
-    static Material* CreateMaterialObject(int awakeMode, MemLabelId label);
+    static Material* CreateMaterialObject(AwakeFromLoadMode awakeMode, MemLabelId label);
     static Material* CreateMaterial(Shader& shader, int hideFlags);
     static Material* CreateMaterialFromShaderText(const char* text, int hideFlags);
     // The source's shader and saved values; not its keywords nor its queue.

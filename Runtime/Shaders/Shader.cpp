@@ -116,7 +116,7 @@ void Shader::AwakeAfterLoadThreaded()
     m_NeedsParse = true;
 }
 
-void Shader::AwakeAfterLoad(int awakeMode)
+void Shader::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     ParseScript(m_Script.data(), m_Script.size());

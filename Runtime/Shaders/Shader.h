@@ -23,7 +23,7 @@ public:
     ~Shader() override;
 
     bool CleanupOnMainThread() override;
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // On the loading thread: drops the error shader, so that the main thread parses.
     void AwakeAfterLoadThreaded() override;
     // The name the text gives in its Shader statement.

@@ -45,7 +45,7 @@ void TerrainData::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(TerrainData)
 
-void TerrainData::AwakeAfterLoad(int awakeMode)
+void TerrainData::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     m_TreeDatabase.RefreshPrototypes();

@@ -42,7 +42,7 @@ public:
 
     // Refreshes the tree records, tells the users everything changed, then makes the physics
     // heightfield and has the colliders build their shapes.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     SplatDatabase& GetSplatDatabase() { return m_SplatDatabase; }
     TreeDatabase& GetTreeDatabase() { return m_TreeDatabase; }

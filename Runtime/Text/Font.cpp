@@ -166,7 +166,7 @@ void Font::ConvertOldPixelScale()
     m_PixelScale = scale;
 }
 
-void Font::AwakeAfterLoad(int awakeMode)
+void Font::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (m_PixelScale < 0.0F)
@@ -182,7 +182,7 @@ void Font::AwakeAfterLoad(int awakeMode)
         LoadFaceFromMemory();
         ResetCachedTexture();
     }
-    if ((awakeMode & 1) == 0)
+    if ((awakeMode & kDidLoadFromDisk) == 0)
         RefreshAllTextMeshes();
 }
 

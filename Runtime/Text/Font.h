@@ -71,7 +71,7 @@ public:
     static void CleanupClass();
 
     void Reset() override;
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     // ---- Character queries ----
     int ConvertToCharacterIndex(int code) const;

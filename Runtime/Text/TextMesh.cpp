@@ -84,7 +84,7 @@ void TextMesh::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(TextMesh)
 
-void TextMesh::AwakeAfterLoad(int awakeMode)
+void TextMesh::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     const Tamso::GameObject* const gameObject = GetGameObject();

@@ -27,7 +27,7 @@ public:
     static void InitializeClass();
 
     void Reset() override;
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     // The font, else the built-in "Arial.ttf" font (null when that cannot be loaded).
     Font* GetFont() const;

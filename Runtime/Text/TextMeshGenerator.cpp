@@ -54,7 +54,7 @@ TextMeshGenerator::TextMeshGenerator(const UTF16String& text, const TextLayoutSe
     Object* const mesh = Object::Produce(ClassID(Mesh), 0, kMemFont, kCreateObjectDefault);
     m_Mesh = static_cast<Mesh*>(mesh);
     m_Mesh->Reset();
-    m_Mesh->AwakeAfterLoad(0);
+    m_Mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
     m_Mesh->SetHideFlags(kHideAndDontSave);
 }
 

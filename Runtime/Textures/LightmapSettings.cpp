@@ -32,7 +32,7 @@ void LightmapSettings::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(LightmapSettings)
 
-void LightmapSettings::AwakeAfterLoad(int awakeMode)
+void LightmapSettings::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     RebuildTextureIDCache();

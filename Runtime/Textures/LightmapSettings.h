@@ -39,7 +39,7 @@ public:
 
     LightmapSettings(MemLabelId label, ObjectCreationMode mode);
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     void SetLightmaps(const LightmapData* lightmaps, int count);
     // Appends at most up to the limit; a cut append is logged with the counts.

@@ -152,7 +152,7 @@ void RenderTexture::Reset()
     m_TextureSettings.m_WrapMode = kWrapClamp;
 }
 
-void RenderTexture::AwakeAfterLoad(int awakeMode)
+void RenderTexture::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     m_Width = std::max(m_Width, 1);

@@ -37,7 +37,7 @@ public:
     // Sizes and samples into range, cube height, clamp for sizes that are not powers of two and
     // depth formats, point filtering where the device cannot filter the format; joins the front
     // of the list.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // The memory estimate times the samples.
     int GetRuntimeMemorySize() const override;
 

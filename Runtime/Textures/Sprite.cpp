@@ -64,7 +64,7 @@ void Sprite::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(Sprite)
 
-void Sprite::AwakeAfterLoad(int awakeMode)
+void Sprite::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     const size_t vertexCount = m_RD.vertices.size();

@@ -81,7 +81,7 @@ public:
                     uint32_t extrude, SpriteMeshType meshType);
 
     // Refuses render data whose indices name vertices it does not have.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     const SpriteRenderDataStore& GetRenderData() const { return m_RD; }
     // The geometry as the device's batching takes it.

@@ -124,7 +124,7 @@ void Texture2D::Reset()
     m_TextureSettings.Reset();
 }
 
-void Texture2D::AwakeAfterLoad(int awakeMode)
+void Texture2D::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if ((awakeMode == kDefaultAwakeFromLoad || awakeMode == kInstantiateOrCreateFromCodeAwakeFromLoad) &&
@@ -334,7 +334,7 @@ void Texture2D::FreeImageData()
     m_ImageDataSize = 0;
 }
 
-Texture2D* CreateTexture2DObject(int awakeMode, MemLabelId label)
+Texture2D* CreateTexture2DObject(AwakeFromLoadMode awakeMode, MemLabelId label)
 {
     Texture2D* const texture = TAMSO_NEW_ALIGNED(Texture2D, label, 16)(label, kCreateObjectDefault);
     texture->AssignNewInstanceID();

@@ -31,7 +31,7 @@ public:
     ~Texture2D() override;
 
     // Uploads, unless the mode is 0 or 4 without data or has bit 1 and the texture is on the device.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Also resets the sampler settings.
     void Reset() override;
 
@@ -158,6 +158,6 @@ private:
 };
 
 // A texture made from code: constructed, given an instance ID, reset and awoken in the mode.
-Texture2D* CreateTexture2DObject(int awakeMode, MemLabelId label);
+Texture2D* CreateTexture2DObject(AwakeFromLoadMode awakeMode, MemLabelId label);
 // The object when its class derives from Texture2D (class 28), else null.
 Texture2D* CastToTexture2D(Object* object);

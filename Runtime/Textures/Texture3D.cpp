@@ -117,7 +117,7 @@ void Texture3D::Reset()
     m_TextureSettings.Reset();
 }
 
-void Texture3D::AwakeAfterLoad(int awakeMode)
+void Texture3D::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     const bool createdWithoutData =

@@ -18,7 +18,7 @@ public:
     ~Texture3D() override;
 
     void Reset() override;
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     int GetRuntimeMemorySize() const override { return static_cast<int>(m_DataSize); }
 
     int GetDimension() const override { return kTexDim3D; }

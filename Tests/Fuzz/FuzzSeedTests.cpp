@@ -422,7 +422,7 @@ TEST(FuzzSeeds, TheResourceSeedsReadWholeAndKeepTheirData)
             {
                 Sprite sprite(kMemBaseObject, kCreateObjectDefault);
                 EXPECT_EQ(ReadObject(sprite, stored), stored.size()) << seed;
-                sprite.AwakeAfterLoad(0);
+                sprite.AwakeAfterLoad(kDefaultAwakeFromLoad);
                 EXPECT_FALSE(sprite.GetRenderData().indices.empty()) << seed;
                 EXPECT_EQ(WriteObject(sprite), stored) << seed;
                 break;
@@ -431,7 +431,7 @@ TEST(FuzzSeeds, TheResourceSeedsReadWholeAndKeepTheirData)
             {
                 ComputeShader shader(kMemBaseObject, kCreateObjectDefault);
                 EXPECT_EQ(ReadObject(shader, stored), stored.size()) << seed;
-                shader.AwakeAfterLoad(0);
+                shader.AwakeAfterLoad(kDefaultAwakeFromLoad);
                 EXPECT_EQ(shader.GetKernelCount(), 1) << seed;
                 EXPECT_EQ(WriteObject(shader), stored) << seed;
                 break;

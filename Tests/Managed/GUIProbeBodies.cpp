@@ -195,6 +195,6 @@ void MakeGUIProbeServices()
     Tamso::Material* const material =
         static_cast<Tamso::Material*>(Object::Produce(ClassID(Material), 0, kMemBaseObject, kCreateObjectDefault));
     font->SetMaterial(material);
-    font->AwakeAfterLoad(0);
+    font->AwakeAfterLoad(kDefaultAwakeFromLoad);
     s_Font = PPtr<Font>(font);
 }

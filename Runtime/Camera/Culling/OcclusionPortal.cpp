@@ -22,7 +22,7 @@ void OcclusionPortal::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(OcclusionPortal)
 
-void OcclusionPortal::AwakeAfterLoad(int awakeMode)
+void OcclusionPortal::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (m_PortalIndex != -1)

@@ -14,7 +14,7 @@ class OcclusionPortal : public Tamso::Component
 public:
     OcclusionPortal(MemLabelId label, ObjectCreationMode mode);
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // The gate of a deactivated portal stays open.
     void Deactivate(int operation) override;
 

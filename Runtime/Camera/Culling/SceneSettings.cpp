@@ -72,7 +72,7 @@ void SceneSettings::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(SceneSettings)
 
-void SceneSettings::AwakeAfterLoad(int awakeMode)
+void SceneSettings::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (RendererScene* const scene = GetRendererScenePtr())

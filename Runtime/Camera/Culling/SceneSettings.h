@@ -32,7 +32,7 @@ public:
     static void CleanupClass();
 
     // Schedules the renderer scene's rebuild of its occlusion binding.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     // Null when the level has none.
     const OcclusionData* GetOcclusionData() const { return m_OcclusionData; }

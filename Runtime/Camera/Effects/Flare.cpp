@@ -37,7 +37,7 @@ void Flare::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(Flare)
 
-void Flare::AwakeAfterLoad(int awakeMode)
+void Flare::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     m_HalfTexelU = -1.0f;

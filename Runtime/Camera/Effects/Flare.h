@@ -53,7 +53,7 @@ class Flare : public NamedObject
 public:
     Flare(MemLabelId label, ObjectCreationMode mode);
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
 
     Texture* GetTexture() const;

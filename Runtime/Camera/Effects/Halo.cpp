@@ -42,10 +42,10 @@ void Halo::Reset()
     m_Size = 5.0f;
 }
 
-void Halo::AwakeAfterLoad(int awakeMode)
+void Halo::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
-    if ((awakeMode & 1) == 0 && m_Handle != 0)
+    if ((awakeMode & kDidLoadFromDisk) == 0 && m_Handle != 0)
         UpdateHalo();
     HaloManager::GetMaterial();
 }

@@ -39,7 +39,7 @@ HaloManager::~HaloManager()
             manager->RemoveCameraRenderable(this);
 }
 
-void HaloManager::AwakeAfterLoad(int awakeMode)
+void HaloManager::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     RenderManager* const manager = GetRenderManagerPtr();

@@ -53,7 +53,7 @@ public:
     ~HaloManager() override;
 
     // Joins the render manager's camera renderables at queue 3000.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     // 1 for the first halo, else one more than the last; the entry starts opaque black, size 1.
     int AddHalo();

@@ -49,10 +49,10 @@ void LensFlare::Reset()
     m_Directional = false;
 }
 
-void LensFlare::AwakeAfterLoad(int awakeMode)
+void LensFlare::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
-    if ((awakeMode & 1) == 0)
+    if ((awakeMode & kDidLoadFromDisk) == 0)
         UpdateFlare();
 }
 

@@ -21,7 +21,7 @@ public:
     // Class callback: "OnTransformChanged".
     static void InitializeClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
     void AddToManager() override;
     void RemoveFromManager() override;

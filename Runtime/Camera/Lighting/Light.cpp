@@ -157,10 +157,10 @@ void Light::Reset()
     m_Lightmapping = 1;
 }
 
-void Light::AwakeAfterLoad(int awakeMode)
+void Light::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
-    if ((awakeMode & 1) == 0 && IsEnabledAndActive())
+    if ((awakeMode & kDidLoadFromDisk) == 0 && IsEnabledAndActive())
     {
         UpdateTransformCache();
         UpdateHalo();

@@ -80,7 +80,7 @@ public:
     // Class callback: "OnTransformChanged".
     static void InitializeClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;
     void AddToManager() override;

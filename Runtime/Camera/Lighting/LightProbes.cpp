@@ -155,7 +155,7 @@ bool LightProbes::IsTessellationSound() const
     return true;
 }
 
-void LightProbes::AwakeAfterLoad(int awakeMode)
+void LightProbes::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (IsTessellationSound())
@@ -174,7 +174,7 @@ void LightProbes::SetBakedData(const dynamic_array<LightProbeVector>& positions,
     m_Coefficients.assign(coefficients.begin(), coefficients.end());
     m_Tetrahedra.assign(tetrahedra.begin(), tetrahedra.end());
     m_HullRays.assign(hullRays.begin(), hullRays.end());
-    AwakeAfterLoad(0);
+    AwakeAfterLoad(kDefaultAwakeFromLoad);
 }
 
 void LightProbes::SetCoefficients(const float* data, int count)

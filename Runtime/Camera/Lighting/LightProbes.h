@@ -85,7 +85,7 @@ public:
 
     // Refuses a tessellation that names probes or cells it does not have, or whose coefficient or
     // hull-ray arrays do not match the probes: the asset then has no cells, with an error.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     int GetProbeCount() const { return static_cast<int>(m_Positions.size()); }
     int GetCellCount() const { return static_cast<int>(m_Tetrahedra.size()); }

@@ -209,7 +209,7 @@ void Mesh::AwakeAfterLoadThreaded()
     PrepareCollisionData();
 }
 
-void Mesh::AwakeAfterLoad(int awakeMode)
+void Mesh::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     FinishCollisionData(awakeMode);

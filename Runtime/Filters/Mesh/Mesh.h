@@ -67,7 +67,7 @@ public:
     bool CleanupOnMainThread() override;
     // Finishes the collision data, re-lays-out the vertices for the device, uploads the device
     // buffer of an unskinned mesh and takes a mesh ID.
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     // Cooks the collision data m_MeshUsageFlags asks for (loading thread).
     void AwakeAfterLoadThreaded() override;
     bool ExcludeFromReferenceScan() const override { return true; }
@@ -266,7 +266,7 @@ private:
     void* GetCollisionMesh(int kind);
     void MarkCollisionStale();
     void PrepareCollisionData();
-    void FinishCollisionData(int awakeMode);
+    void FinishCollisionData(AwakeFromLoadMode awakeMode);
     void ReleaseCollisionData();
 
     void DeleteVBO();

@@ -17,7 +17,7 @@ void Mesh::PrepareCollisionData()
         cook(kConvexCollisionMesh);
 }
 
-void Mesh::FinishCollisionData(int awakeMode)
+void Mesh::FinishCollisionData(AwakeFromLoadMode awakeMode)
 {
     const auto filled = [](const CollisionSlot& slot) { return slot.cooked != nullptr || slot.mesh != nullptr; };
     if ((filled(m_Collision[0]) || filled(m_Collision[1])) && (awakeMode & kDidLoadFromDisk) == 0)

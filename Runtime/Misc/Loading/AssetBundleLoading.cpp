@@ -19,7 +19,7 @@ namespace
 constexpr size_t kRawHeaderPrefix = 43;
 // Member files of an uncompressed bundle are read as external streams with these options.
 constexpr TransferOptions kRawMemberOptions = static_cast<TransferOptions>(256);
-constexpr int kAwakeFromLoadOfNewBundle = 4;
+constexpr AwakeFromLoadMode kAwakeFromLoadOfNewBundle = kInstantiateOrCreateFromCodeAwakeFromLoad;
 
 typedef std::vector<EngineString, stl_allocator<EngineString, kMemTempAlloc>> MemberNames;
 

@@ -16,7 +16,7 @@ namespace
 constexpr int kPreloadedSlots[] = {kPlayerSettingsSlot, kInputManagerSlot, kBuildSettingsSlot, kGraphicsSettingsSlot,
                                    kQualitySettingsSlot};
 constexpr int kFirstLevelSlot = kFirstLevelManagerSlot;
-constexpr int kLevelAwakeMode = kDidLoadFromDisk | kDidLoadThreaded;
+constexpr AwakeFromLoadMode kLevelAwakeMode = kDidLoadFromDisk | kDidLoadThreaded;
 
 ManagerContextResetCallback s_ResetCallback = nullptr;
 

@@ -180,7 +180,7 @@ void ProceduralMaterial::AwakeAfterLoadThreaded()
         GetSubstanceSystem().QueueLinking(this);
 }
 
-void ProceduralMaterial::AwakeAfterLoad(int awakeMode)
+void ProceduralMaterial::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     SubstanceSystem* const system = GetSubstanceSystemPtr();

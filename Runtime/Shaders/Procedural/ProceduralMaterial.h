@@ -59,7 +59,7 @@ public:
     ProceduralMaterial(MemLabelId label, ObjectCreationMode mode);
     ~ProceduralMaterial() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void AwakeAfterLoadThreaded() override;
 
     // Scripting operations.

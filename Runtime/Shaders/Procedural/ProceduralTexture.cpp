@@ -225,7 +225,7 @@ ProceduralTexture* ProceduralTexture::CloneForMaterial(const ProceduralTexture& 
     return clone;
 }
 
-void ProceduralTexture::AwakeAfterLoad(int awakeMode)
+void ProceduralTexture::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (!(awakeMode & kDidLoadThreaded) && m_Material == nullptr)

@@ -60,7 +60,7 @@ public:
     ProceduralTexture(MemLabelId label, ObjectCreationMode mode);
     ~ProceduralTexture() override;
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void AwakeAfterLoadThreaded() override;
     bool ExcludeFromReferenceScan() const override { return false; }
 

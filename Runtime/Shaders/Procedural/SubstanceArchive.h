@@ -20,7 +20,7 @@ public:
     // Waits for the computations of the archive's materials, then frees the kept blobs.
     ~SubstanceArchive() override;
 
-    void AwakeAfterLoad(int) override {}
+    void AwakeAfterLoad(AwakeFromLoadMode) override {}
 
     const uint8_t* GetPackageData() const { return m_PackageData.data(); }
     size_t GetPackageSize() const { return m_PackageData.size(); }

@@ -74,7 +74,7 @@ void Exercise(Texture3D& texture)
 
 void Exercise(Sprite& sprite)
 {
-    sprite.AwakeAfterLoad(0);
+    sprite.AwakeAfterLoad(kDefaultAwakeFromLoad);
     sprite.GetBounds();
     const SpriteRenderData data = sprite.GetDeviceRenderData();
     (void)data;
@@ -82,7 +82,7 @@ void Exercise(Sprite& sprite)
 
 void Exercise(ComputeShader& shader)
 {
-    shader.AwakeAfterLoad(0);
+    shader.AwakeAfterLoad(kDefaultAwakeFromLoad);
     FastPropertyName name;
     name.Init("speed");
     const float value[4] = {1.0f, 2.0f, 3.0f, 4.0f};

@@ -55,7 +55,7 @@ public:
     void Cleanup() override {}
     void Update() override {}
     void FixedUpdate() override {}
-    void AwakeAfterLoad(int) override {}
+    void AwakeAfterLoad(AwakeFromLoadMode) override {}
 };
 
 AudioKit::Sound* ToneSound(AudioManager& manager, int frames = 44100)

@@ -173,7 +173,7 @@ TEST_F(AudioReverbZoneTest, LoadingAppliesThePresetSoTheRolloffFactorIsCleared)
     AudioReverbZone& copy = MakeZone();
     ReadObject(copy, bytes);
     EXPECT_EQ(copy.GetRoomRolloffFactor(), 5.0F);
-    copy.AwakeAfterLoad(0);
+    copy.AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(copy.GetRoomRolloffFactor(), 0.0F);
     EXPECT_EQ(copy.GetRoom(), -700);
     EXPECT_EQ(Sent(copy).room, -700);

@@ -91,7 +91,7 @@ void GUITestFixture::SetUp()
     m_Font->SetTexture(&glyphs);
     {
         const LogCapture quiet;
-        m_Font->AwakeAfterLoad(0);
+        m_Font->AwakeAfterLoad(kDefaultAwakeFromLoad);
     }
     m_FontMaterial = Tamso::Material::CreateMaterial(
         *static_cast<Shader*>(s_Builtins[{ClassID(Shader), "Font.shader"}]), 0);

@@ -16,7 +16,7 @@ public:
     int GetClassIDVirtual() const override { return ID; }
 
     void Reset() override { ++m_ResetCount; }
-    void AwakeAfterLoad(int awakeMode) override { m_AwakeModes.push_back(awakeMode); }
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override { m_AwakeModes.push_back(awakeMode); }
     void CheckConsistency() override { ++m_ConsistencyCheckCount; }
     void TransferWrite(StreamedBinaryWrite& transfer) override { transfer.Transfer(m_Value, "m_Value"); }
     void TransferRead(StreamedBinaryRead& transfer) override { transfer.Transfer(m_Value, "m_Value"); }

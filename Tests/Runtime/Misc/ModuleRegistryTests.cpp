@@ -85,7 +85,7 @@ public:
     AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour&) override { return nullptr; }
     AudioKit::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter*) override { return nullptr; }
     void SetBypassOnDSP(AudioKit::DSP*, bool) override {}
-    void AwakeFromLoadAudioManager(int) override {}
+    void AwakeFromLoadAudioManager(AwakeFromLoadMode) override {}
     void DestroyAudioCustomFilter(AudioCustomFilter*) override {}
 };
 

@@ -59,7 +59,7 @@ TestNetworkView::TestNetworkView(MemLabelId label, ObjectCreationMode mode)
 {
 }
 
-void TestNetworkView::AwakeAfterLoad(int awakeMode)
+void TestNetworkView::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     if (manager != nullptr)

@@ -43,7 +43,7 @@ public:
     TestNetworkView(MemLabelId label, ObjectCreationMode mode);
     int GetClassIDVirtual() const override { return kClassID; }
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void AddToManager() override;
     void RemoveFromManager() override;
 

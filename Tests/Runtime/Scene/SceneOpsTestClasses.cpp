@@ -29,7 +29,7 @@ void TestMaterial::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(TestMaterial)
 
-void TestMaterial::AwakeAfterLoad(int awakeMode)
+void TestMaterial::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     lastAwakeMode = awakeMode;
@@ -44,7 +44,7 @@ void TestMesh::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(TestMesh)
 
-void TestMesh::AwakeAfterLoad(int awakeMode)
+void TestMesh::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     lastAwakeMode = awakeMode;

@@ -84,7 +84,7 @@ class TestMaterial : public NamedObject
 
 public:
     using NamedObject::NamedObject;
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     int m_Shader = 0;
     float m_Value = 0.0F;
@@ -99,7 +99,7 @@ class TestMesh : public NamedObject
 
 public:
     using NamedObject::NamedObject;
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     dynamic_array<float> m_Vertices{kMemTempAlloc};
     int lastAwakeMode = -1;

@@ -100,7 +100,7 @@ void TestMeshFilter::InitializeClass()
                             kMessageParamInt);
 }
 
-void TestMeshFilter::AwakeAfterLoad(int awakeMode)
+void TestMeshFilter::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     Record(*this, "Awake", awakeMode);

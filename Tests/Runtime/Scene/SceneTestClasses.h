@@ -65,7 +65,7 @@ public:
     int GetClassIDVirtual() const override { return kClassID; }
     static void InitializeClass();
 
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Deactivate(int operation) override;
     void OnLayersChanged(MessageData& data);
 

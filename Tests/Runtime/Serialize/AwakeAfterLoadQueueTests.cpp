@@ -115,7 +115,7 @@ TEST_F(AwakeAfterLoadQueueTest, ThreadLoadedObjectsAreRegisteredBeforeAwaking)
     queue.RegisterObjectInstanceIDs();
     EXPECT_EQ(Object::IDToPointer(60), object);
     EXPECT_EQ(object->GetClassID(), ClassID(Transform));
-    queue.PersistentManagerAwakeFromLoad(3);
+    queue.PersistentManagerAwakeFromLoad(kDidLoadFromDisk | kDidLoadThreaded);
     EXPECT_EQ(AwokenIDs(), (std::vector<int>{60}));
 
     queue.Clear();

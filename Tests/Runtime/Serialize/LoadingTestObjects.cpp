@@ -25,7 +25,7 @@ LoadTestObject::~LoadTestObject()
     s_Live.erase(this);
 }
 
-void LoadTestObject::AwakeAfterLoad(int awakeMode)
+void LoadTestObject::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     m_AwakeModes.push_back(awakeMode);
     ++s_AwakeCalls;

@@ -22,7 +22,7 @@ public:
     LoadTestObject(MemLabelId label, ObjectCreationMode mode);
     ~LoadTestObject() override;
     int GetClassIDVirtual() const override { return kClassID; }
-    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void AwakeAfterLoadThreaded() override;
     DECLARE_OBJECT_SERIALIZE()
 

@@ -60,7 +60,7 @@ public:
     AwakeRecorder(int classID, std::vector<std::pair<int, int>>& log)
         : EditorExtension(kMemBaseObject, kCreateObjectDefault), m_ClassID(classID), m_Log(log) {}
     int GetClassIDVirtual() const override { return m_ClassID; }
-    void AwakeAfterLoad(int awakeMode) override { m_Log.push_back({GetInstanceID(), awakeMode}); }
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override { m_Log.push_back({GetInstanceID(), awakeMode}); }
 
 private:
     int m_ClassID;

@@ -134,11 +134,11 @@ TEST_F(FontTest, ADynamicFontWithoutNamesUsesArialAndSaysSoOncePerLoad)
     font.SetConvertCase(Font::kDynamicFont);
     font.SetTexture(&objects.NewTexture());
     LogCapture log;
-    font.AwakeAfterLoad(0);
+    font.AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(log.Count("Font does not contain font names!"), 1);
     ASSERT_EQ(font.GetFontNames().size(), 1u);
     EXPECT_EQ(font.GetFontNames()[0], "Arial");
-    font.AwakeAfterLoad(0);
+    font.AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(log.Count("Font does not contain font names!"), 1);
     EXPECT_TRUE(font.HasCharacter(' '));
     EXPECT_FALSE(font.HasCharacter('\n'));
@@ -153,7 +153,7 @@ TEST_F(FontTest, OldAssetsWithANegativePixelScaleAreConverted)
     font.SetPixelScale(-25.6F);
     font.SetLineSpacingValue(2.0F);
     font.SetCharacterRects({Record('a', 1.0F)});
-    font.AwakeAfterLoad(1);
+    font.AwakeAfterLoad(kDidLoadFromDisk);
     EXPECT_FLOAT_EQ(font.GetPixelScale(), 0.1F);
     EXPECT_FLOAT_EQ(font.GetLineSpacingValue(), 20.0F);
     ASSERT_EQ(font.GetCharacterRects().size(), 1u);
@@ -165,7 +165,7 @@ TEST_F(FontTest, OldAssetsWithANegativePixelScaleAreConverted)
 
     Font& bare = objects.NewFont();
     bare.SetPixelScale(-3.0F);
-    bare.AwakeAfterLoad(1);
+    bare.AwakeAfterLoad(kDidLoadFromDisk);
     EXPECT_EQ(bare.GetPixelScale(), 1.0F);
 
     // Without a texture of its own the font measures the main texture of its material.
@@ -178,7 +178,7 @@ TEST_F(FontTest, OldAssetsWithANegativePixelScaleAreConverted)
     material.GetSavedProperties().m_TexEnvs[mainTex].m_Texture = PPtr<Texture>(&mainTexture);
     byMaterial.SetMaterial(&material);
     byMaterial.SetPixelScale(-25.6F);
-    byMaterial.AwakeAfterLoad(1);
+    byMaterial.AwakeAfterLoad(kDidLoadFromDisk);
     EXPECT_FLOAT_EQ(byMaterial.GetPixelScale(), 0.2F);
 }
 

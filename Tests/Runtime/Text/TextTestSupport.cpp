@@ -62,7 +62,7 @@ Font& Objects::NewDynamicFont(const char* path, int fontSize, float ascent)
     font.SetAscent(ascent);
     font.SetTexture(&NewTexture());
     const LogCapture quiet;  // the font has no names of its own until its face is opened
-    font.AwakeAfterLoad(0);
+    font.AwakeAfterLoad(kDefaultAwakeFromLoad);
     return font;
 }
 

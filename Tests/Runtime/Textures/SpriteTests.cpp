@@ -285,7 +285,7 @@ TEST_F(SpriteTest, TheStoredFormRoundTrips)
 
     Sprite* const copy = Make<Sprite>();
     EXPECT_EQ(ReadObject(*copy, bytes), bytes.size());
-    copy->AwakeAfterLoad(0);
+    copy->AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(copy->GetRect(), sprite->GetRect());
     EXPECT_EQ(copy->GetOffset().y, 16.0f);
     EXPECT_EQ(copy->GetExtrude(), 3u);
@@ -343,7 +343,7 @@ TEST_F(SpriteTest, ArraysInTheResourceImageAreTakenFromIt)
                                 sprite->TransferRead(transfer);
                             }),
               bytes.size());
-    sprite->AwakeAfterLoad(0);
+    sprite->AwakeAfterLoad(kDefaultAwakeFromLoad);
     const SpriteRenderDataStore& rd = sprite->GetRenderData();
     ASSERT_EQ(rd.vertices.size(), 3u);
     EXPECT_EQ(rd.vertices[2].uv[1], 1.0f);
@@ -364,7 +364,7 @@ TEST_F(SpriteTest, IndicesNamingMissingVerticesAreRefusedAtLoad)
     ASSERT_EQ(ReadObject(*sprite, bytes), bytes.size());
     sprite->SetName("Broken");
     const LogCapture log;
-    sprite->AwakeAfterLoad(0);
+    sprite->AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_TRUE(log.Contains("Sprite 'Broken' has indices that name vertices it does not have")) << log.Text();
     EXPECT_TRUE(sprite->GetRenderData().indices.empty());
     EXPECT_TRUE(sprite->GetRenderData().vertices.empty());

@@ -350,7 +350,11 @@ TEST_F(AnimationComponentTest, PlayAutomaticallyPlaysTheDefaultClipOnWakeUpsOfLo
 {
     AnimationClip& walk = Slide("Walk", 0, 1);
     animation->SetClip(&walk);
-    for (const auto& [mode, plays] : std::vector<std::pair<int, bool>>{{0, false}, {2, false}, {1, true}, {4, true}, {8, true}})
+    for (const auto& [mode, plays] : std::vector<std::pair<AwakeFromLoadMode, bool>>{{kDefaultAwakeFromLoad, false},
+                                                                        {kDidLoadThreaded, false},
+                                                                        {kDidLoadFromDisk, true},
+                                                                        {kInstantiateOrCreateFromCodeAwakeFromLoad, true},
+                                                                        {kActivateAwakeFromLoad, true}})
     {
         SCOPED_TRACE(mode);
         animation->Stop();
@@ -359,7 +363,7 @@ TEST_F(AnimationComponentTest, PlayAutomaticallyPlaysTheDefaultClipOnWakeUpsOfLo
     }
     animation->Stop();
     animation->SetPlayAutomatically(false);
-    animation->AwakeAfterLoad(4);
+    animation->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     EXPECT_FALSE(animation->IsPlaying());
 }
 

@@ -32,7 +32,7 @@ public:
     static constexpr int kClassID = ClassID(Light);
     AnimatedFields(MemLabelId label, ObjectCreationMode mode) : Tamso::Component(label, mode) {}
     int GetClassIDVirtual() const override { return kClassID; }
-    void AwakeAfterLoad(int awakeMode) override { awakeModes.push_back(awakeMode); }
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override { awakeModes.push_back(awakeMode); }
     // Records the transform-changed messages of its game object.
     static void InitializeClass();
 

@@ -91,7 +91,7 @@ protected:
         for (Object* portal : portals)
             portalRefs.push_back(PPtr<OcclusionPortal>(portal->GetInstanceID()));
         settings->SetPVSPortals(portalRefs);
-        settings->AwakeAfterLoad(0);
+        settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
         scene().BeginCameraRender();
     }
 

@@ -15,7 +15,7 @@ protected:
     {
         LightFixture::SetUp();
         manager = static_cast<HaloManager*>(&Track(*Object::Produce(ClassID(HaloManager), 0, kMemBaseObject, kCreateObjectDefault)));
-        manager->AwakeAfterLoad(0);
+        manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
         SetManagerPtrInContext(kHaloManagerSlot, manager);
         worldToCamera.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
     }

@@ -297,7 +297,7 @@ TEST_F(LightProbesTest, StoredArraysAreCountThenElements)
 
     LightProbes* const copy = static_cast<LightProbes*>(Object::Produce(ClassID(LightProbes), 0, kMemBaseObject, kCreateObjectDefault));
     EXPECT_EQ(ReadObject(*copy, bytes), bytes.size());
-    copy->AwakeAfterLoad(0);
+    copy->AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(copy->GetCellCount(), 2);
     EXPECT_EQ(copy->GetCoefficients()[3].sh[26], 326.0f);
     DestroyAndDeleteObject(copy);

@@ -138,7 +138,7 @@ protected:
         sprite->Reset();
         m_Objects.push_back(sprite);
         ReadBytesWith(bytes, [sprite](StreamedBinaryRead& transfer) { sprite->TransferRead(transfer); });
-        sprite->AwakeAfterLoad(0);
+        sprite->AwakeAfterLoad(kDefaultAwakeFromLoad);
         EXPECT_EQ(sprite->GetRenderData().indices.size(), size_t(indexCount));
         return *sprite;
     }

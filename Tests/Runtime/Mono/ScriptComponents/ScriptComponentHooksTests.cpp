@@ -59,7 +59,7 @@ public:
         if (dsp == s_DSP)
             s_AudioSteps.push_back(bypass ? "bypass" : "play");
     }
-    void AwakeFromLoadAudioManager(int) override {}
+    void AwakeFromLoadAudioManager(AwakeFromLoadMode) override {}
     void DestroyAudioCustomFilter(AudioCustomFilter* filter) override
     {
         if (filter == s_Filter)

@@ -54,7 +54,7 @@ protected:
         NavMeshSettings* const settings = Make<NavMeshSettings>();
         settings->SetNavMesh(mesh);
         SetManagerPtrInContext(kNavMeshSettingsSlot, settings);
-        settings->AwakeAfterLoad(0);
+        settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
         return *mesh;
     }
 

@@ -226,7 +226,7 @@ TEST_F(NavMeshAgentTest, MeshChangesKeepTheAgentsRegisteredAndPlaceThemAgain)
 
     // A level without a mesh: no crowd, both stay registered.
     NavMeshSettings* const empty = Make<NavMeshSettings>();
-    empty->AwakeAfterLoad(0);
+    empty->AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(GetNavMeshManager()->GetCrowd(), nullptr);
     EXPECT_FALSE(near.IsPlaced());
     EXPECT_FALSE(east.IsPlaced());

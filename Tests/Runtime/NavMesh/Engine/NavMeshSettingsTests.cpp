@@ -42,7 +42,7 @@ TEST_F(NavMeshSettingsTest, LoadingBuildsTheAssetAndSetsTheCrowdUp)
     NavMesh* const mesh = BakedMesh();
     NavMeshSettings* const settings = Make<NavMeshSettings>();
     settings->SetNavMesh(mesh);
-    settings->AwakeAfterLoad(0);
+    settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
     ASSERT_NE(mesh->GetTiledNavMesh(), nullptr);
     EXPECT_EQ(settings->GetTiledNavMesh(), mesh->GetTiledNavMesh());
     Crowd* const crowd = GetNavMeshManager()->GetCrowd();
@@ -64,7 +64,7 @@ TEST_F(NavMeshSettingsTest, LoadingBuildsTheAssetAndSetsTheCrowdUp)
 
     // Loading again rebuilds the asset; the crowd follows the new build.
     const TiledNavMesh* first = mesh->GetTiledNavMesh();
-    settings->AwakeAfterLoad(0);
+    settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
     ASSERT_NE(GetNavMeshManager()->GetCrowd(), nullptr);
     EXPECT_EQ(GetNavMeshManager()->GetTiledNavMesh(), mesh->GetTiledNavMesh());
     (void)first;
@@ -74,10 +74,10 @@ TEST_F(NavMeshSettingsTest, SettingsWithoutAMeshLeaveNoCrowd)
 {
     NavMeshSettings* const loaded = Make<NavMeshSettings>();
     loaded->SetNavMesh(BakedMesh());
-    loaded->AwakeAfterLoad(0);
+    loaded->AwakeAfterLoad(kDefaultAwakeFromLoad);
     ASSERT_NE(GetNavMeshManager()->GetCrowd(), nullptr);
     NavMeshSettings* const empty = Make<NavMeshSettings>();
-    empty->AwakeAfterLoad(0);
+    empty->AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(GetNavMeshManager()->GetCrowd(), nullptr);
     EXPECT_EQ(empty->GetTiledNavMesh(), nullptr);
     EXPECT_FALSE(empty->BindOffMeshLink(1, 5));
@@ -91,7 +91,7 @@ TEST_F(NavMeshSettingsTest, DestroyingTheSettingsOrTheMeshRemovesTheCrowd)
         Object::Produce(NavMeshSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     NavMesh* const mesh = BakedMesh();
     settings->SetNavMesh(mesh);
-    settings->AwakeAfterLoad(0);
+    settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
     ASSERT_NE(GetNavMeshManager()->GetCrowd(), nullptr);
     DestroyAndDeleteObject(settings);
     EXPECT_EQ(GetNavMeshManager()->GetCrowd(), nullptr);
@@ -108,7 +108,7 @@ TEST_F(NavMeshSettingsTest, BindingANameThatIsNoConnectionFails)
     NavMeshSettings* const settings = Make<NavMeshSettings>();
     NavMesh* const mesh = BakedMesh();
     settings->SetNavMesh(mesh);
-    settings->AwakeAfterLoad(0);
+    settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
     const TiledNavMesh* tiled = mesh->GetTiledNavMesh();
     const PolyRef ground = tiled->GetPolyRefBase(tiled->GetTile(0));
     EXPECT_FALSE(settings->BindOffMeshLink(ground, 5));
@@ -127,7 +127,7 @@ TEST_F(NavMeshSettingsTest, AFrameWithoutTimeMovesNoAgent)
 {
     NavMeshSettings* const settings = Make<NavMeshSettings>();
     settings->SetNavMesh(BakedMesh(2));
-    settings->AwakeAfterLoad(0);
+    settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
     Crowd* const crowd = GetNavMeshManager()->GetCrowd();
     ASSERT_NE(crowd, nullptr);
     int handle = -1;
@@ -145,7 +145,7 @@ TEST_F(NavMeshSettingsTest, ALayerCostReachesEveryCrowdAgent)
 {
     NavMeshSettings* const settings = Make<NavMeshSettings>();
     settings->SetNavMesh(BakedMesh());
-    settings->AwakeAfterLoad(0);
+    settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
     Crowd* const crowd = GetNavMeshManager()->GetCrowd();
     ASSERT_NE(crowd, nullptr);
     int handle = -1;

@@ -210,7 +210,7 @@ TEST_F(OffMeshLinkTest, ABakedFixedLinkBindsAtLoadAndStaysOutOfTheManagersList)
     NavMeshSettings* const settings = Make<NavMeshSettings>();
     settings->SetNavMesh(mesh);
     SetManagerPtrInContext(kNavMeshSettingsSlot, settings);
-    settings->AwakeAfterLoad(0);
+    settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
     TiledNavMesh& tiled = LevelMesh();
     const NavMeshTile& baked = *tiled.GetTile(0);
     const PolyRef connection = tiled.GetPolyRefBase(&baked) | static_cast<PolyRef>(baked.header->offMeshBase);
@@ -221,7 +221,7 @@ TEST_F(OffMeshLinkTest, ABakedFixedLinkBindsAtLoadAndStaysOutOfTheManagersList)
     link.SetCostOverride(4.0f);
     link.SetActivated(false);
     owner.AddComponentInternal(&link);
-    link.AwakeAfterLoad(0);
+    link.AwakeAfterLoad(kDefaultAwakeFromLoad);
     uint32_t userId = 0;
     ASSERT_EQ(tiled.GetOffMeshLinkUserId(connection, userId), kNavSuccess);
     EXPECT_EQ(userId, static_cast<uint32_t>(link.GetInstanceID()));
@@ -274,7 +274,7 @@ TEST_F(OffMeshLinkTest, AnAgentCrossingALinkReportsItAndSwitchesItsComponent)
     NavMeshSettings* const settings = Make<NavMeshSettings>();
     settings->SetNavMesh(mesh);
     SetManagerPtrInContext(kNavMeshSettingsSlot, settings);
-    settings->AwakeAfterLoad(0);
+    settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
 
     OffMeshLink& link = MakeLink(Vector3f(2.5f, 0, 2), Vector3f(5.5f, 0, 2));
     link.UpdatePositions();

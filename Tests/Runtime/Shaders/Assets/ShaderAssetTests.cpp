@@ -89,7 +89,7 @@ TEST_F(ShaderAssetTest, TheLoadingThreadLeavesTheParseToTheMainThread)
     EXPECT_EQ(shader->GetRuntimeShader(), nullptr);
     EXPECT_TRUE(shader->GetNeedsParse());
 
-    shader->AwakeAfterLoad(0);
+    shader->AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_FALSE(shader->GetNeedsParse());
     EXPECT_TRUE(shader->IsSupported());
     EXPECT_EQ(shader->GetDefinedName(), "Loaded");
