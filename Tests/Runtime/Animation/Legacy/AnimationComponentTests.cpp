@@ -176,6 +176,44 @@ TEST_F(AnimationComponentTest, PlayModeZeroStopsTheLayerOnlyAndFourStopsEveryOth
     EXPECT_TRUE(State("Walk").IsEnabled());
 }
 
+TEST_F(AnimationComponentTest, BlendFadesOneStateAndNamedStopsRewindsAndRemovalsTouchOnlyThatName)
+{
+    AnimationClip& walk = Slide("Walk", 0, 1, 10.0f);
+    Slide("Run", 0, 1, 10.0f);
+    animation->Play("Run", kStopSameLayer);
+    animation->Blend("Walk", 0.5f, 0.2f);
+    EXPECT_TRUE(State("Walk").IsEnabled());
+    EXPECT_TRUE(State("Walk").IsFading());
+    EXPECT_EQ(0.2f, State("Walk").GetFadeOutLength());
+    EXPECT_EQ(1.0f, State("Run").GetWeight()) << "no other state changes";
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(0.5f, State("Walk").GetWeight());
+    EXPECT_TRUE(State("Walk").IsEnabled());
+
+    animation->PlayQueued("Run", kCompleteOthers, kStopSameLayer);
+    animation->Rewind("Walk");
+    EXPECT_EQ(0.0, State("Walk").GetTime());
+    EXPECT_NE(0.0, State("Run").GetTime());
+    animation->Stop("Run");
+    EXPECT_FALSE(State("Run").IsEnabled());
+    EXPECT_TRUE(State("Walk").IsEnabled());
+    EXPECT_TRUE(animation->GetQueue().empty()) << "the clone's entry goes with its parent's name";
+    animation->Rewind();
+    EXPECT_EQ(0.0, State("Run").GetTime());
+
+    animation->RemoveClip(walk);
+    EXPECT_EQ(1, animation->GetClipCount());
+    EXPECT_EQ(nullptr, animation->GetState("Walk"));
+    animation->RemoveClip("Run");
+    EXPECT_EQ(0, animation->GetClipCount());
+    EXPECT_EQ(nullptr, animation->GetState("Run"));
+    LogCapture log;
+    animation->Blend("Walk", 1.0f, 0.0f);
+    EXPECT_TRUE(log.Contains("The animation state Walk could not be played because it couldn't be found!")) << log.Text();
+}
+
 TEST_F(AnimationComponentTest, AQueuedPlayStartsWhenItsLayerHasFinishedAndNeverBehindALoop)
 {
     Slide("Walk", 0, 1, 0.5f);
@@ -409,6 +447,38 @@ TEST_F(AnimationComponentTest, AComponentThatAnimatesPhysicsMovesOnlyInFixedStep
     EXPECT_NEAR(0.1, State("Walk").GetTime(), 1e-6) << "the fixed steps caught up with the frame";
     animation->SetAnimatePhysics(false);
     EXPECT_TRUE(GetAnimationManager().IsListed(*animation, false));
+}
+
+TEST_F(AnimationComponentTest, AComponentSwitchedOffDuringAPassIsSkippedAndOneSwitchedOnWaitsForTheNextPass)
+{
+    // The root's clip switches the component of B off and the one of C on as it is sampled.
+    Animation& b = AddComponent<Animation>(*MakeChild(*root->GetTransform(), "B").GetGameObject());
+    Animation& c = AddComponent<Animation>(*MakeChild(*root->GetTransform(), "C").GetGameObject());
+    AnimationClip& move = MakeClip("Move");
+    AddPositionCurve(move, "", VectorKeys({{0.0f, Vector3f(0, 0, 0)}, {10.0f, Vector3f(10, 0, 0)}}));
+    AnimationClip& switches = MakeClip("Switch");
+    AddFloatCurve(switches, "B", ClassID(Animation), "m_Enabled", FloatKeys({{0.0f, 0.0f}, {10.0f, 0.0f}}));
+    AddFloatCurve(switches, "C", ClassID(Animation), "m_Enabled", FloatKeys({{0.0f, 1.0f}, {10.0f, 1.0f}}));
+    animation->AddClip(switches, "Switch");
+    b.AddClip(move, "Move");
+    c.AddClip(move, "Move");
+    animation->Play("Switch", kStopAll);
+    b.Play("Move", kStopAll);
+    c.Play("Move", kStopAll);
+    c.SetEnabled(false);
+    ASSERT_FALSE(c.GetManagerNode().IsInList());
+
+    AdvanceGameTime(10);
+    UpdateLegacyAnimations();
+    EXPECT_FALSE(b.GetEnabled());
+    EXPECT_FALSE(b.GetManagerNode().IsInList());
+    EXPECT_EQ(0.0, b.GetState("Move")->GetTime()) << "taken out before its turn";
+    EXPECT_TRUE(c.GetManagerNode().IsInList());
+    EXPECT_EQ(0.0, c.GetState("Move")->GetTime()) << "added during the pass";
+    AdvanceGameTime(10);
+    UpdateLegacyAnimations();
+    EXPECT_NEAR(0.2, c.GetState("Move")->GetTime(), 1e-6);
+    EXPECT_EQ(0.0, b.GetState("Move")->GetTime());
 }
 
 TEST_F(AnimationComponentTest, NetworkRecordsHoldEachStatesFlagWeightAndTimeAndRestoreWithoutFading)
