@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/PathNameUtility.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Tools/DataBuilder/BundleWriter.h"
+#include "Tools/DataBuilder/ComponentValues.h"
 
 namespace
 {
@@ -246,6 +248,45 @@ TEST_F(BundleAnimationClipTest, ACompressedAndAPlainClipOfEqualKeysReadBackAlike
         EXPECT_EQ(clip->GetEvents()[2].floatParameter, 1.5f);
         EXPECT_EQ(clip->GetEvents()[3].data, "heavy boots");
     }
+}
+
+TEST(BundleComponentValues, AnArrayOfReferencesTakesOneObjectPerReferenceOfTheLine)
+{
+    std::vector<Object*> objects;
+    const auto make = [&objects](int classID) {
+        objects.push_back(Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault));
+        return objects.back();
+    };
+    Animation& animation = *static_cast<Animation*>(make(ClassID(Animation)));
+    AnimationClip& walk = *static_cast<AnimationClip*>(make(ClassID(AnimationClip)));
+    AnimationClip& run = *static_cast<AnimationClip*>(make(ClassID(AnimationClip)));
+    walk.SetName("Walk");
+    run.SetName("Run");
+    const ObjectReferenceLookup lookup = [&](std::string_view name, int classID) -> Object* {
+        for (AnimationClip* clip : {&walk, &run})
+        {
+            if (classID == ClassID(AnimationClip) && name == clip->GetName())
+                return clip;
+        }
+        return nullptr;
+    };
+    EXPECT_TRUE(IsComponentReferenceField(animation, "m_Animations"));
+    EngineString fault;
+    ASSERT_TRUE(SetComponentValue(animation, BundleComponentValue{"m_Animations", "Run Walk  Run"}, lookup, fault)) << fault.c_str();
+    ASSERT_TRUE(SetComponentValue(animation, BundleComponentValue{"m_Animation", "Walk"}, lookup, fault)) << fault.c_str();
+    EXPECT_EQ(animation.GetClipCount(), 3);
+    EXPECT_EQ(animation.GetClip(), &walk);
+    ASSERT_EQ(animation.GetStateCount(), 3);
+    EXPECT_EQ(animation.GetStateAtIndex(0)->GetClip(), &run);
+    EXPECT_EQ(animation.GetStateAtIndex(1)->GetClip(), &walk);
+    ASSERT_TRUE(SetComponentValue(animation, BundleComponentValue{"m_Animations", "Walk"}, lookup, fault)) << fault.c_str();
+    EXPECT_EQ(animation.GetClipCount(), 1) << "the line replaces the array";
+
+    EXPECT_FALSE(SetComponentValue(animation, BundleComponentValue{"m_Animations", "Walk Jump"}, lookup, fault));
+    EXPECT_EQ(fault, "'Jump' names no AnimationClip for the field 'm_Animations' of Animation");
+    EXPECT_EQ(animation.GetClipCount(), 1);
+    for (auto object = objects.rbegin(); object != objects.rend(); ++object)
+        DestroyAndDeleteObject(*object);
 }
 
 TEST_F(BundleAnimationClipTest, AFloatCurveOfAnUnknownClassIsRefused)
