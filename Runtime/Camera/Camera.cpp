@@ -670,7 +670,7 @@ bool Camera::IsValidToRender() const
     return m_NearClip > 0.0f && std::fabs(m_FieldOfView) >= 0.000001f;
 }
 
-int Camera::GetRenderingPath() const
+RenderingPath Camera::GetRenderingPath() const
 {
     int path = m_RenderingPath;
     if (path == kRenderPathUsePlayerSettings)
@@ -683,7 +683,7 @@ int Camera::GetRenderingPath() const
         path = kRenderPathForward;
     if (path == kRenderPathForward && caps.shaderCaps < 20)
         path = kRenderPathVertex;
-    return path;
+    return static_cast<RenderingPath>(path);
 }
 
 bool Camera::GetUsesHDR() const

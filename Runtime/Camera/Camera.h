@@ -94,8 +94,8 @@ public:
     void SetOrthographicSize(float size);
     bool GetOrthographic() const { return m_Orthographic; }
     void SetOrthographic(bool orthographic);
-    uint32_t GetClearFlags() const { return m_ClearFlags; }
-    void SetClearFlags(uint32_t flags) { m_ClearFlags = flags; }
+    CameraClearFlags GetClearFlags() const { return static_cast<CameraClearFlags>(m_ClearFlags); }
+    void SetClearFlags(CameraClearFlags flags) { m_ClearFlags = static_cast<uint32_t>(flags); }
     const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
     void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
     uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
@@ -109,10 +109,10 @@ public:
     void SetHDR(bool hdr) { m_HDR = hdr; }
     bool GetUsingHDR() const { return m_UsingHDR; }
     void SetUsingHDR(bool inUse) { m_UsingHDR = inUse; }
-    int GetStoredRenderingPath() const { return m_RenderingPath; }
-    void SetRenderingPath(int path) { m_RenderingPath = path; }
-    int GetTransparencySortMode() const { return m_TransparencySortMode; }
-    void SetTransparencySortMode(int mode) { m_TransparencySortMode = mode; }
+    RenderingPath GetStoredRenderingPath() const { return static_cast<RenderingPath>(m_RenderingPath); }
+    void SetRenderingPath(RenderingPath path) { m_RenderingPath = path; }
+    TransparencySortMode GetTransparencySortMode() const { return static_cast<TransparencySortMode>(m_TransparencySortMode); }
+    void SetTransparencySortMode(TransparencySortMode mode) { m_TransparencySortMode = mode; }
     int GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
@@ -151,7 +151,7 @@ public:
     // ---- rendering decisions ----
     bool IsValidToRender() const;
     // 0 vertex lit, 1 forward, 2 pre-pass, as this device and camera allow.
-    int GetRenderingPath() const;
+    RenderingPath GetRenderingPath() const;
     bool GetUsesHDR() const;
     Vector3f GetPosition() const;
 

@@ -3,7 +3,7 @@
 #include "Runtime/GfxDevice/RenderSurface.h"
 
 // What a camera clears before drawing.
-enum CameraClearFlags
+enum CameraClearFlags : int
 {
     kClearSkybox = 1,   // or the colour without a skybox material
     kClearSolidColor = 2,
@@ -11,7 +11,7 @@ enum CameraClearFlags
     kClearNothing = 4
 };
 
-enum RenderingPath
+enum RenderingPath : int
 {
     kRenderPathUsePlayerSettings = -1,
     kRenderPathVertex = 0,
@@ -19,7 +19,7 @@ enum RenderingPath
     kRenderPathPrePass = 2
 };
 
-enum TransparencySortMode
+enum TransparencySortMode : int
 {
     kSortByProjection = 0,
     kSortPerspective = 1,

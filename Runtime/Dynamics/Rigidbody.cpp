@@ -220,7 +220,7 @@ void Rigidbody::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
         SetDrag(m_Drag);
         SetAngularDrag(m_AngularDrag);
         SetUseGravity(m_UseGravity);
-        SetCollisionDetectionMode(m_CollisionDetection);
+        SetCollisionDetectionMode(GetCollisionDetectionMode());
         SetConstraints(m_Constraints);
     }
     UpdateInterpolationNode();
@@ -250,7 +250,7 @@ void Rigidbody::Reset()
         SetConstraints(0);
         SetIsKinematic(false);
         SetUseGravity(true);
-        SetCollisionDetectionMode(0);
+        SetCollisionDetectionMode(kCollisionDetectionDiscrete);
     }
     else
     {
@@ -528,7 +528,7 @@ void Rigidbody::SetFreezeRotation(bool freeze)
 }
 
 // Every shape of the body is made again with the new skeletons and flags.
-void Rigidbody::SetCollisionDetectionMode(int mode)
+void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode)
 {
     if (mode == m_AppliedCollisionDetection)
         return;
@@ -541,7 +541,7 @@ void Rigidbody::SetCollisionDetectionMode(int mode)
         collider->RecreateShape();
 }
 
-void Rigidbody::SetInterpolation(int interpolation)
+void Rigidbody::SetInterpolation(RigidbodyInterpolationMode interpolation)
 {
     m_Interpolate = static_cast<uint8_t>(interpolation);
     UpdateInterpolationNode();

@@ -40,14 +40,14 @@ enum RigidbodyConstraints
     kFreezeAll = 0x7E
 };
 
-enum RigidbodyInterpolationMode
+enum RigidbodyInterpolationMode : int
 {
     kInterpolateNone = 0,
     kInterpolate = 1,   // between the pose before the last fixed step and the current one
     kExtrapolate = 2    // from the current pose along the current velocities
 };
 
-enum CollisionDetectionMode
+enum CollisionDetectionMode : int
 {
     kCollisionDetectionDiscrete = 0,
     kCollisionDetectionContinuous = 1,         // sweeps against static colliders
@@ -106,10 +106,10 @@ public:
     void SetConstraints(int constraints);
     bool GetFreezeRotation() const;
     void SetFreezeRotation(bool freeze);
-    int GetCollisionDetectionMode() const { return m_CollisionDetection; }
-    void SetCollisionDetectionMode(int mode);
-    int GetInterpolation() const { return m_Interpolate; }
-    void SetInterpolation(int interpolation);
+    CollisionDetectionMode GetCollisionDetectionMode() const { return static_cast<CollisionDetectionMode>(m_CollisionDetection); }
+    void SetCollisionDetectionMode(CollisionDetectionMode mode);
+    RigidbodyInterpolationMode GetInterpolation() const { return static_cast<RigidbodyInterpolationMode>(m_Interpolate); }
+    void SetInterpolation(RigidbodyInterpolationMode interpolation);
     Vector3f GetVelocity() const;
     void SetVelocity(const Vector3f& velocity);
     Vector3f GetAngularVelocity() const;

@@ -106,7 +106,7 @@ void Rigidbody2D::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
         SetIsKinematic(m_IsKinematic);
         SetFixedAngle(m_FixedAngle);
         m_Body->SetBullet(m_CollisionDetection == kCollisionDetection2DContinuous);
-        SetSleepMode(m_SleepingMode);
+        SetSleepMode(GetSleepMode());
     }
     if ((awakeMode & kInstantiateOrCreateFromCodeAwakeFromLoad) != 0)
         RecreateAttachedColliders();
@@ -392,14 +392,14 @@ void Rigidbody2D::WakeUp()
         m_Body->SetAwake(true);
 }
 
-void Rigidbody2D::SetInterpolation(int mode)
+void Rigidbody2D::SetInterpolation(RigidbodyInterpolation2D mode)
 {
     m_Interpolate = static_cast<uint8_t>(mode);
     if (m_Body != nullptr)
         UpdateInterpolationRecord();
 }
 
-void Rigidbody2D::SetSleepMode(int mode)
+void Rigidbody2D::SetSleepMode(RigidbodySleepMode2D mode)
 {
     m_SleepingMode = static_cast<uint8_t>(mode);
     if (m_Body == nullptr)
@@ -409,7 +409,7 @@ void Rigidbody2D::SetSleepMode(int mode)
         m_Body->SetAwake(true);
 }
 
-void Rigidbody2D::SetCollisionDetectionMode(int mode)
+void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D mode)
 {
     m_CollisionDetection = static_cast<uint8_t>(mode);
     if (m_Body != nullptr)

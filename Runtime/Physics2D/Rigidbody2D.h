@@ -9,21 +9,21 @@
 class b2Body;
 struct Rigidbody2DInterpolation;
 
-enum RigidbodyInterpolation2D
+enum RigidbodyInterpolation2D : int
 {
     kRigidbody2DInterpolateNone = 0,
     kRigidbody2DInterpolate = 1,
     kRigidbody2DExtrapolate = 2
 };
 
-enum RigidbodySleepMode2D
+enum RigidbodySleepMode2D : int
 {
     kRigidbody2DNeverSleep = 0,
     kRigidbody2DStartAwake = 1,
     kRigidbody2DStartAsleep = 2
 };
 
-enum CollisionDetectionMode2D
+enum CollisionDetectionMode2D : int
 {
     kCollisionDetection2DDiscrete = 0,
     kCollisionDetection2DContinuous = 1
@@ -86,12 +86,15 @@ public:
     bool IsAwake() const { return !IsSleeping(); }
     void Sleep();
     void WakeUp();
-    int GetInterpolation() const { return m_Interpolate; }
-    void SetInterpolation(int mode);
-    int GetSleepMode() const { return m_SleepingMode; }
-    void SetSleepMode(int mode);
-    int GetCollisionDetectionMode() const { return m_CollisionDetection; }
-    void SetCollisionDetectionMode(int mode);
+    RigidbodyInterpolation2D GetInterpolation() const { return static_cast<RigidbodyInterpolation2D>(m_Interpolate); }
+    void SetInterpolation(RigidbodyInterpolation2D mode);
+    RigidbodySleepMode2D GetSleepMode() const { return static_cast<RigidbodySleepMode2D>(m_SleepingMode); }
+    void SetSleepMode(RigidbodySleepMode2D mode);
+    CollisionDetectionMode2D GetCollisionDetectionMode() const
+    {
+        return static_cast<CollisionDetectionMode2D>(m_CollisionDetection);
+    }
+    void SetCollisionDetectionMode(CollisionDetectionMode2D mode);
     void AddForce(const Vector2f& force);
     void AddTorque(float torque);
     void AddForceAtPosition(const Vector2f& force, const Vector2f& position);

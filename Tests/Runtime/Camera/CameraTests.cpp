@@ -114,7 +114,7 @@ TEST_F(CameraTest, ResetRestoresTheSettingsButKeepsMaskAndOcclusion)
     camera.SetUseOcclusionCulling(false);
     camera.SetFov(90.0f);
     camera.SetOrthographic(true);
-    camera.SetRenderingPath(2);
+    camera.SetRenderingPath(kRenderPathPrePass);
     camera.SetAspect(3.0f);
     camera.Reset();
     EXPECT_EQ(camera.GetFov(), 60.0f);
@@ -191,7 +191,7 @@ TEST_F(CameraTest, ConsistencyRaisesAPerspectiveNearAndTheFar)
     Camera& camera = MakeUnattachedCamera();
     camera.SetNear(0.0f);
     camera.SetFar(0.0f);
-    camera.SetRenderingPath(7);
+    camera.SetRenderingPath(static_cast<RenderingPath>(7));
     camera.CheckConsistency();
     EXPECT_FLOAT_EQ(camera.GetNear(), 0.01f);
     EXPECT_FLOAT_EQ(camera.GetFar(), 0.02f);
@@ -280,7 +280,7 @@ TEST_F(CameraTest, RenderingPathsResolveByDeviceAndProjection)
     caps.shaderCaps = 30;
 
     Camera& camera = MakeUnattachedCamera();
-    camera.SetRenderingPath(2);
+    camera.SetRenderingPath(kRenderPathPrePass);
     EXPECT_EQ(camera.GetRenderingPath(), 2);
     camera.SetOrthographic(true);
     EXPECT_EQ(camera.GetRenderingPath(), 1);
@@ -291,7 +291,7 @@ TEST_F(CameraTest, RenderingPathsResolveByDeviceAndProjection)
     EXPECT_EQ(camera.GetRenderingPath(), 0);
     caps.shaderCaps = 30;
     caps.hasRenderToTexture = true;
-    camera.SetRenderingPath(-1);
+    camera.SetRenderingPath(kRenderPathUsePlayerSettings);
     for (const int mobile : {0, 1, 2})
     {
         settings.m_MobileRenderingPath = mobile;

@@ -160,7 +160,7 @@ TEST_F(ColliderTest, ANonFinitePoseOrSizeIsReportedAndLeavesNoShape)
     Tamso::GameObject& child = MakeChild(root, "Child", Vector3f(0.0f, 0.0f, 0.0f));
     BoxCollider& box = AddComponent<BoxCollider>(child);
     const uint32_t skeletons = GetPhysicsSDK()->GetCCDSkeletonCount();
-    body.SetCollisionDetectionMode(1);
+    body.SetCollisionDetectionMode(kCollisionDetectionContinuous);
     EXPECT_EQ(GetPhysicsSDK()->GetCCDSkeletonCount(), skeletons + 1);
     LogCapture capture;
     TransformOf(child).SetLocalPosition(Vector3f(NAN, 0.0f, 0.0f));

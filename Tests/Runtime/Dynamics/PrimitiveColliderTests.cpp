@@ -153,7 +153,7 @@ TEST_F(DynamicsFixture, WithoutRendererBoundsFittingGivesTheUnitShapes)
 TEST_F(DynamicsFixture, ContinuousCollisionSkeletonsCarryTheirMeshes)
 {
     Tamso::GameObject& gameObject = MakeGameObject("Body");
-    AddComponent<Rigidbody>(gameObject).SetCollisionDetectionMode(1);
+    AddComponent<Rigidbody>(gameObject).SetCollisionDetectionMode(kCollisionDetectionContinuous);
     Tamso::GameObject& boxObject = MakeChild(gameObject, "Box", Vector3f(0.0f, 0.0f, 0.0f));
     TransformOf(boxObject).SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
     BoxCollider& box = AddComponent<BoxCollider>(boxObject);

@@ -187,7 +187,7 @@ TEST_F(RigidbodyTest, AMovedTransformTeleportsTheBodyAndSkipsItsInterpolation)
     EXPECT_EQ(body.GetPosition(), Vector3f(3.0f, 4.0f, 5.0f));
     EXPECT_EQ(body.GetInterpolationNode(), nullptr);
 
-    body.SetInterpolation(1);
+    body.SetInterpolation(kInterpolate);
     ASSERT_NE(body.GetInterpolationNode(), nullptr);
     body.GetInterpolationNode()->skipThisStep = 0;
     TransformOf(ball).SetPosition(Vector3f(1.0f, 1.0f, 1.0f));
@@ -217,13 +217,13 @@ TEST_F(RigidbodyTest, ChangingTheCollisionDetectionModeRebuildsTheShapesWithSkel
     SphereCollider& sphere = AddComponent<SphereCollider>(ball);
     const PhysicsKit::Shape* before = sphere.GetShape();
     EXPECT_EQ(before->GetCCDSkeleton(), nullptr);
-    body.SetCollisionDetectionMode(0);
+    body.SetCollisionDetectionMode(kCollisionDetectionDiscrete);
     EXPECT_EQ(sphere.GetShape(), before);
-    body.SetCollisionDetectionMode(2);
+    body.SetCollisionDetectionMode(kCollisionDetectionContinuousDynamic);
     ASSERT_NE(sphere.GetShape()->GetCCDSkeleton(), nullptr);
     EXPECT_TRUE(sphere.GetShape()->GetFlag(PhysicsKit::kShapeFlagDynamicContinuous));
     const uint32_t skeletons = GetPhysicsSDK()->GetCCDSkeletonCount();
-    body.SetCollisionDetectionMode(0);
+    body.SetCollisionDetectionMode(kCollisionDetectionDiscrete);
     EXPECT_EQ(sphere.GetShape()->GetCCDSkeleton(), nullptr);
     EXPECT_EQ(GetPhysicsSDK()->GetCCDSkeletonCount(), skeletons - 1);
 }

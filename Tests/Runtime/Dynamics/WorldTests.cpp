@@ -67,7 +67,7 @@ TEST_F(WorldTest, ContinuousDetectionKeepsAFastBallFromPassingAThinWall)
     Tamso::GameObject& wall = MakeGameObject("Wall", Vector3f(2.0f, 0.0f, 0.0f));
     AddComponent<BoxCollider>(wall).SetSize(Vector3f(0.1f, 10.0f, 10.0f));
     Rigidbody& swept = MakeBall(Vector3f(0.0f, 0.0f, 0.0f));
-    swept.SetCollisionDetectionMode(1);
+    swept.SetCollisionDetectionMode(kCollisionDetectionContinuous);
     Rigidbody& plain = MakeBall(Vector3f(0.0f, 0.0f, 3.0f));
     swept.SetVelocity(Vector3f(200.0f, 0.0f, 0.0f));
     plain.SetVelocity(Vector3f(200.0f, 0.0f, 0.0f));

@@ -325,7 +325,7 @@ TEST_F(CameraFrame, BuiltInValuesDescribeTheCamera)
 
 struct ClearCase
 {
-    uint32_t flags;
+    CameraClearFlags flags;
     bool colorCleared;
 };
 
