@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <chrono>
 #include <vector>
@@ -130,34 +131,47 @@ void BM_CrowdUpdate(benchmark::State& state)
     DestroyJobScheduler();
 }
 
-// The speed-up needs the 0-worker time: the runs of one agent count are timed here in turn.
+// The speed-up needs the 0-worker time: the runs of one agent count are timed here in turn, in
+// rounds of both worker counts over the same scene, and the medians of the rounds compared, so
+// that a burst of load on a shared machine falls on a round rather than on one side.
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_CrowdSpeedUp(benchmark::State& state)
 {
     StartEngineMemory();
     const int agents = static_cast<int>(state.range(0));
     constexpr int kUpdates = 60;
-    double serial = 0.0;
-    double threaded = 0.0;
+    constexpr int kRounds = 5;
+    std::vector<double> serial;
+    std::vector<double> threaded;
     for (auto _ : state)
     {
-        for (int pass = 0; pass < 2; ++pass)
+        for (int round = 0; round < kRounds; ++round)
         {
-            CreateJobScheduler(pass == 0 ? 1 : 4);
+            for (int pass = 0; pass < 2; ++pass)
             {
-                CrowdScene scene(agents);
-                const auto start = std::chrono::steady_clock::now();
-                for (int i = 0; i < kUpdates; ++i)
-                    scene.Step();
-                const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                (pass == 0 ? serial : threaded) += elapsed;
+                CreateJobScheduler(pass == 0 ? 1 : 4);
+                {
+                    CrowdScene scene(agents);
+                    const auto start = std::chrono::steady_clock::now();
+                    for (int i = 0; i < kUpdates; ++i)
+                        scene.Step();
+                    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    (pass == 0 ? serial : threaded).push_back(elapsed / kUpdates);
+                }
+                DestroyJobScheduler();
             }
-            DestroyJobScheduler();
         }
     }
-    const double n = static_cast<double>(state.iterations()) * kUpdates;
-    state.counters["ms_0_workers"] = serial / n * 1000.0;
-    state.counters["ms_3_workers"] = threaded / n * 1000.0;
-    state.counters["speed_up"] = threaded > 0.0 ? serial / threaded : 0.0;
+    const double serialMedian = Median(serial);
+    const double threadedMedian = Median(threaded);
+    state.counters["ms_0_workers"] = serialMedian * 1000.0;
+    state.counters["ms_3_workers"] = threadedMedian * 1000.0;
+    state.counters["speed_up"] = threadedMedian > 0.0 ? serialMedian / threadedMedian : 0.0;
     state.counters["cores"] = GetProcessorCount();
 }
 

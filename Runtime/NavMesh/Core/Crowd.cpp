@@ -89,13 +89,14 @@ void Crowd::Purge()
     DestroyArray(m_MoveRequests, m_AgentCapacity);
     TAMSO_FREE(kMemNavigation, m_ActiveAgents);
     TAMSO_FREE(kMemNavigation, m_SteeringPositions);
+    TAMSO_FREE(kMemNavigation, m_CollisionPositions);
     TAMSO_FREE(kMemNavigation, m_ActiveObstacles);
     TAMSO_FREE(kMemNavigation, m_ObstacleInUse);
     DestroyArray(m_Obstacles, m_ObstacleCapacity);
     TAMSO_FREE(kMemNavigation, m_PathBuffer);
     TAMSO_FREE(kMemNavigation, m_Occupancy.links);
     m_ActiveAgents = m_ActiveObstacles = nullptr;
-    m_SteeringPositions = nullptr;
+    m_SteeringPositions = m_CollisionPositions = nullptr;
     m_ObstacleInUse = nullptr;
     m_PathBuffer = nullptr;
     m_Occupancy = OffMeshLinkOccupancy();
@@ -147,22 +148,26 @@ bool Crowd::GrowAgents(int capacity)
     QueryFilter* filters = animations != nullptr ? RegrowArray(m_Filters, old, capacity) : nullptr;
     int32_t* active = filters != nullptr ? AllocNavArray<int32_t>(capacity) : nullptr;
     float* positions = active != nullptr ? AllocNavArray<float>(capacity * 3) : nullptr;
+    float* collisionPositions = positions != nullptr ? AllocNavArray<float>(capacity * 4) : nullptr;
     if (requests != nullptr)
         m_MoveRequests = requests;
     if (animations != nullptr)
         m_Animations = animations;
     if (filters != nullptr)
         m_Filters = filters;
-    if (positions == nullptr)
+    if (collisionPositions == nullptr)
     {
         // The arrays regrown so far keep their new size; the capacity stays the one all share.
+        TAMSO_FREE(kMemNavigation, positions);
         TAMSO_FREE(kMemNavigation, active);
         return false;
     }
     TAMSO_FREE(kMemNavigation, m_ActiveAgents);
     TAMSO_FREE(kMemNavigation, m_SteeringPositions);
+    TAMSO_FREE(kMemNavigation, m_CollisionPositions);
     m_ActiveAgents = active;
     m_SteeringPositions = positions;
+    m_CollisionPositions = collisionPositions;
     for (int i = old; i < capacity; ++i)
     {
         m_Agents[i].neighbourCount = i + 1;

@@ -147,6 +147,7 @@ struct CrowdJobData
     int32_t activeAgentCount;
     int32_t activeObstacleCount;
     float* steeringPositions; // three floats per active agent, taken before steering
+    float* collisionPositions; // x and z per active agent, twice: the collision passes' buffers
 };
 
 // Moves navigation agents over one tiled mesh: agent and obstacle pools that grow by doubling,
@@ -244,7 +245,6 @@ private:
 
     // Steps of the update that run on the updating thread.
     void TriggerOffMeshLinks();
-    void ResolveCollisions();
     void TraverseOffMeshLinks(float dt);
 
     int32_t m_AgentCapacity = 0;
@@ -272,4 +272,5 @@ private:
     NavMeshQuery* m_Query = nullptr;
     NavMeshQuery* m_JobQueries[kMaxJobs] = {};
     float* m_SteeringPositions = nullptr;
+    float* m_CollisionPositions = nullptr;
 };

@@ -15,7 +15,6 @@ namespace
 constexpr int kMaxNeighbourIds = 64;
 constexpr float kNeighbourHorizon = 2.0f;
 constexpr int kSteeringCorners = 3;
-constexpr int kCollisionPasses = 4;
 constexpr int kObstaclePriority = 255;
 
 float Distance2D(const float* a, const float* b) { return std::sqrt(NavDistanceSqr2D(a, b)); }
@@ -399,6 +398,12 @@ void CrowdIntegrate(const CrowdJobData& data, const CrowdJobSlice& slice, float 
         else
             NavCopy3(agent.velocity, agent.newVelocity);
     }
+    for (int ai = slice.start; ai < slice.start + slice.count; ++ai)
+    {
+        const CrowdAgent& agent = data.agents[data.activeAgents[ai]];
+        data.collisionPositions[ai * 2] = agent.position[0];
+        data.collisionPositions[ai * 2 + 1] = agent.position[2];
+    }
 }
 
 void CrowdFollowUpCorridors(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query, float dt)
@@ -465,74 +470,82 @@ void Crowd::TriggerOffMeshLinks()
     }
 }
 
-void Crowd::ResolveCollisions()
+void CrowdResolveCollisionPass(const CrowdJobData& data, const CrowdJobSlice& slice, int pass)
 {
-    for (int pass = 0; pass < kCollisionPasses; ++pass)
+    const int count = data.activeAgentCount;
+    const float* const from = &data.collisionPositions[(pass & 1) * 2 * count];
+    float* const to = &data.collisionPositions[((pass + 1) & 1) * 2 * count];
+    const bool last = pass == kCrowdCollisionPasses - 1;
+    for (int ai = slice.start; ai < slice.start + slice.count; ++ai)
     {
-        for (int ai = 0; ai < m_ActiveAgentCount; ++ai)
+        CrowdAgent& agent = data.agents[data.activeAgents[ai]];
+        const float x = from[ai * 2];
+        const float z = from[ai * 2 + 1];
+        if (IsOnLink(agent))
         {
-            CrowdAgent& agent = m_Agents[m_ActiveAgents[ai]];
-            if (IsOnLink(agent))
-                continue;
-            agent.displacement[0] = agent.displacement[1] = agent.displacement[2] = 0.0f;
-            float count = 0.0f;
-            for (int n = 0; n < agent.neighbourCount; ++n)
-            {
-                const int index = agent.neighbours[n].index;
-                const float* otherPos = nullptr;
-                float otherRadius = 0.0f;
-                int otherPriority = kObstaclePriority;
-                int otherIndex = index;
-                if (index < m_ActiveAgentCount)
-                {
-                    const CrowdAgent& other = m_Agents[m_ActiveAgents[index]];
-                    otherPos = other.position;
-                    otherRadius = other.params.radius;
-                    otherPriority = other.params.priority;
-                }
-                else
-                {
-                    const CrowdObstacle& obstacle = m_Obstacles[m_ActiveObstacles[index - m_ActiveAgentCount]];
-                    otherPos = obstacle.position;
-                    otherRadius = obstacle.radius;
-                    otherIndex = m_ActiveAgentCount;
-                }
-                float diff[2] = {agent.position[0] - otherPos[0], agent.position[2] - otherPos[2]};
-                const float r = agent.params.radius + otherRadius;
-                const float distSqr = diff[0] * diff[0] + diff[1] * diff[1];
-                if (distSqr > r * r)
-                    continue;
-                const float dist = std::sqrt(distSqr);
-                float factor = 0.0f;
-                if (dist < 0.0001f)
-                {
-                    const float* dvel = agent.desiredVelocity;
-                    if (ai > otherIndex)
-                        diff[0] = -dvel[2], diff[1] = dvel[0];
-                    else
-                        diff[0] = dvel[2], diff[1] = -dvel[0];
-                    factor = 0.01f;
-                }
-                else
-                    factor = PriorityWeight(agent.params.priority, otherPriority, 0.5f, 1.0f) * (r - dist) * 0.7f / dist;
-                agent.displacement[0] += diff[0] * factor;
-                agent.displacement[2] += diff[1] * factor;
-                count += 1.0f;
-            }
-            if (count > 0.0001f)
-            {
-                agent.displacement[0] /= count;
-                agent.displacement[2] /= count;
-            }
+            to[ai * 2] = x;
+            to[ai * 2 + 1] = z;
+            continue;
         }
-        for (int ai = 0; ai < m_ActiveAgentCount; ++ai)
+        agent.displacement[0] = agent.displacement[1] = agent.displacement[2] = 0.0f;
+        float pushes = 0.0f;
+        for (int n = 0; n < agent.neighbourCount; ++n)
         {
-            CrowdAgent& agent = m_Agents[m_ActiveAgents[ai]];
-            if (!IsOnLink(agent))
+            const int index = agent.neighbours[n].index;
+            float otherX = 0.0f;
+            float otherZ = 0.0f;
+            float otherRadius = 0.0f;
+            int otherPriority = kObstaclePriority;
+            int otherIndex = index;
+            if (index < count)
             {
-                agent.position[0] += agent.displacement[0];
-                agent.position[2] += agent.displacement[2];
+                const CrowdAgent& other = data.agents[data.activeAgents[index]];
+                otherX = from[index * 2];
+                otherZ = from[index * 2 + 1];
+                otherRadius = other.params.radius;
+                otherPriority = other.params.priority;
             }
+            else
+            {
+                const CrowdObstacle& obstacle = data.obstacles[data.activeObstacles[index - count]];
+                otherX = obstacle.position[0];
+                otherZ = obstacle.position[2];
+                otherRadius = obstacle.radius;
+                otherIndex = count;
+            }
+            float diff[2] = {x - otherX, z - otherZ};
+            const float r = agent.params.radius + otherRadius;
+            const float distSqr = diff[0] * diff[0] + diff[1] * diff[1];
+            if (distSqr > r * r)
+                continue;
+            const float dist = std::sqrt(distSqr);
+            float factor = 0.0f;
+            if (dist < 0.0001f)
+            {
+                const float* dvel = agent.desiredVelocity;
+                if (ai > otherIndex)
+                    diff[0] = -dvel[2], diff[1] = dvel[0];
+                else
+                    diff[0] = dvel[2], diff[1] = -dvel[0];
+                factor = 0.01f;
+            }
+            else
+                factor = PriorityWeight(agent.params.priority, otherPriority, 0.5f, 1.0f) * (r - dist) * 0.7f / dist;
+            agent.displacement[0] += diff[0] * factor;
+            agent.displacement[2] += diff[1] * factor;
+            pushes += 1.0f;
+        }
+        if (pushes > 0.0001f)
+        {
+            agent.displacement[0] /= pushes;
+            agent.displacement[2] /= pushes;
+        }
+        to[ai * 2] = x + agent.displacement[0];
+        to[ai * 2 + 1] = z + agent.displacement[2];
+        if (last)
+        {
+            agent.position[0] = to[ai * 2];
+            agent.position[2] = to[ai * 2 + 1];
         }
     }
 }

@@ -20,7 +20,13 @@ void CrowdFindNeighboursAndWalls(const CrowdJobData& data, const CrowdJobSlice& 
 void CrowdUpdateCornersAndCheckPaths(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query);
 void CrowdSteer(const CrowdJobData& data, const CrowdJobSlice& slice, float dt);
 void CrowdAvoidObstacles(const CrowdJobData& data, const CrowdJobSlice& slice, ObstacleAvoidanceQuery& avoidance);
+// Also takes each agent's x and z into the first collision buffer.
 void CrowdIntegrate(const CrowdJobData& data, const CrowdJobSlice& slice, float dt);
+// One of the passes that push overlapping agents apart, each after the one before has finished:
+// a pass reads the positions from one collision buffer and writes the pushed ones to the other;
+// the last also moves the agents.
+constexpr int kCrowdCollisionPasses = 4;
+void CrowdResolveCollisionPass(const CrowdJobData& data, const CrowdJobSlice& slice, int pass);
 void CrowdFollowUpCorridors(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query, float dt);
 
 // The distance left along the corners (+infinity unless they reach the path's end), or to the

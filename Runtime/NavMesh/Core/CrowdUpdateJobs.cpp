@@ -19,6 +19,7 @@ struct CrowdJobContext
 {
     const CrowdJobData* data = nullptr;
     float dt = 0.0f;
+    int collisionPass = 0;
     NavMeshQuery* queries[Crowd::kMaxJobs] = {};
     CrowdJobSlice slices[Crowd::kMaxJobs];
 };
@@ -54,6 +55,12 @@ int AvoidanceJob(void* userData)
 int IntegrationJob(void* userData)
 {
     CrowdIntegrate(*s_JobContext.data, s_JobContext.slices[JobIndex(userData)], s_JobContext.dt);
+    return 0;
+}
+
+int CollisionPassJob(void* userData)
+{
+    CrowdResolveCollisionPass(*s_JobContext.data, s_JobContext.slices[JobIndex(userData)], s_JobContext.collisionPass);
     return 0;
 }
 
@@ -105,6 +112,7 @@ void Crowd::RunAgentSteps(float dt)
     data.activeAgentCount = m_ActiveAgentCount;
     data.activeObstacleCount = m_ActiveObstacleCount;
     data.steeringPositions = m_SteeringPositions;
+    data.collisionPositions = m_CollisionPositions;
 
     JobScheduler* const scheduler = GetJobScheduler();
     const int workers = scheduler != nullptr ? scheduler->GetWorkerCount() : 0;
@@ -138,7 +146,8 @@ void Crowd::RunAgentSteps(float dt)
         ObstacleAvoidanceQuery avoidance;
         CrowdAvoidObstacles(data, slice, avoidance);
         CrowdIntegrate(data, slice, dt);
-        ResolveCollisions();
+        for (int pass = 0; pass < kCrowdCollisionPasses; ++pass)
+            CrowdResolveCollisionPass(data, slice, pass);
         TraverseOffMeshLinks(dt);
         CrowdFollowUpCorridors(data, slice, *m_JobQueries[0], dt);
     }
@@ -150,7 +159,11 @@ void Crowd::RunAgentSteps(float dt)
         RunGroup(scheduler, jobCount, SteeringJob);
         RunGroup(scheduler, jobCount, AvoidanceJob);
         RunGroup(scheduler, jobCount, IntegrationJob);
-        ResolveCollisions();
+        for (int pass = 0; pass < kCrowdCollisionPasses; ++pass)
+        {
+            s_JobContext.collisionPass = pass;
+            RunGroup(scheduler, jobCount, CollisionPassJob);
+        }
         TraverseOffMeshLinks(dt);
         RunGroup(scheduler, jobCount, CorridorJob);
     }
