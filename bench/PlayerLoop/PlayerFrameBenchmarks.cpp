@@ -11,6 +11,7 @@
 #include "Platform/DeviceInput/DeviceInput.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "bench/Support/ThreadTime.h"
 
 // The whole player frame, headless, on the scene of Bundle.txt (a ball steered round a circle
 // past trigger zones and box walls, one fixed step a frame, the camera off), against the script
@@ -32,11 +33,15 @@ struct FrameRecord
     PlayerLoopHook fixedUpdate = nullptr;
     PlayerLoopHook interpolate = nullptr;
     Clock::time_point lastFrame;
+    double lastFrameThreadSeconds = 0.0;
     Clock::time_point workStart;
     Clock::time_point workEnd;
     int stepsThisFrame = 0;
     int frames = 0;
     std::vector<double> frameSeconds;
+    // The main thread's processor time in each frame: what the frame itself spent, without the
+    // time other processes held the core.
+    std::vector<double> frameThreadSeconds;
     std::vector<double> workSeconds;
     uint64_t firstStep = 0;
     uint64_t firstMessage = 0;
@@ -67,6 +72,7 @@ void TimedFixedUpdate()
 void TimedInterpolate()
 {
     const Clock::time_point now = Clock::now();
+    const double threadNow = ThreadSeconds();
     FrameRecord& record = s_Record;
     const PhysicsManager* const physics = GetPhysicsManagerPtr();
     if (record.frames == kWarmUpFrames && physics != nullptr)
@@ -77,6 +83,7 @@ void TimedInterpolate()
     if (record.frames > kWarmUpFrames)
     {
         record.frameSeconds.push_back(Seconds(now - record.lastFrame));
+        record.frameThreadSeconds.push_back(threadNow - record.lastFrameThreadSeconds);
         record.workSeconds.push_back(record.stepsThisFrame > 0 ? Seconds(record.workEnd - record.workStart) : 0.0);
         if (physics != nullptr)
         {
@@ -88,6 +95,7 @@ void TimedInterpolate()
     record.stepsThisFrame = 0;
     record.interpolate();
     record.lastFrame = now;
+    record.lastFrameThreadSeconds = threadNow;
 }
 
 // Wraps the physics hooks once start-up has filled them; until then it asks again next turn.
@@ -148,6 +156,14 @@ void BM_PlayerFrameAgainstScriptAndPhysicsWork(benchmark::State& state)
     // percentile shows the frames' own spread beside the slowest frame.
     state.counters["frame_p99_per_median"] = frame > 0.0 ? slow / frame : 0.0;
     state.counters["frame_max_per_median"] = frame > 0.0 ? slowest / frame : 0.0;
+    // The same on the main thread's processor time: the spread of the frames' own work, apart from
+    // the waits for the core.
+    const double threadFrame = Quantile(s_Record.frameThreadSeconds, 0.5);
+    const double threadSlow = Quantile(s_Record.frameThreadSeconds, 0.99);
+    const double threadSlowest = Quantile(s_Record.frameThreadSeconds, 1.0);
+    state.counters["frame_cpu_us"] = threadFrame * 1e6;
+    state.counters["frame_cpu_p99_per_median"] = threadFrame > 0.0 ? threadSlow / threadFrame : 0.0;
+    state.counters["frame_cpu_max_per_median"] = threadFrame > 0.0 ? threadSlowest / threadFrame : 0.0;
     state.counters["steps_per_frame"] =
         s_Record.frameSeconds.empty() ? 0.0 : static_cast<double>(s_Record.steps) / s_Record.frameSeconds.size();
     state.counters["messages_per_step"] = s_Record.steps > 0 ? static_cast<double>(s_Record.messages) / s_Record.steps : 0.0;
