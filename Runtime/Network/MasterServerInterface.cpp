@@ -1,6 +1,9 @@
 #include "Runtime/Network/MasterServerInterface.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Platform/NetKit/NetPeer.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
@@ -59,6 +62,17 @@ double NumberOf(const NetKit::Table& table, const NetKit::TableRow& row, size_t 
 {
     return table.columns[column].type == NetKit::kColumnNumeric && !row.cells[column].empty ? row.cells[column].number
                                                                                               : 0.0;
+}
+
+// A numeric cell as a whole number: a peer's value outside the int range (or not a number at all)
+// reads as the nearest bound (or 0), never as an undefined conversion.
+int32_t IntegerOf(const NetKit::Table& table, const NetKit::TableRow& row, size_t column)
+{
+    const double number = NumberOf(table, row, column);
+    if (!std::isfinite(number))
+        return 0;
+    return static_cast<int32_t>(std::clamp(number, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                                           static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
 // The addresses of a host row: 16-byte entries of NUL-padded dotted text, up to the first empty one.
@@ -477,13 +491,13 @@ void MasterServerInterface::ReadHostList(const NetKit::NetPacket& packet)
             continue;
         }
         HostRecord record;
-        record.useNat = static_cast<int32_t>(NumberOf(table, row, kColumnNat));
+        record.useNat = IntegerOf(table, row, kColumnNat);
         record.gameType = m_GameType;
         record.gameName = row.cells[kColumnGameName].text.c_str();
-        record.connectedPlayers = static_cast<int32_t>(NumberOf(table, row, kColumnConnectedPlayers));
-        record.playerLimit = static_cast<int32_t>(NumberOf(table, row, kColumnPlayerLimit));
+        record.connectedPlayers = IntegerOf(table, row, kColumnConnectedPlayers);
+        record.playerLimit = IntegerOf(table, row, kColumnPlayerLimit);
         record.passwordProtected = NumberOf(table, row, kColumnPasswordProtected) != 0.0;
-        record.port = static_cast<int32_t>(NumberOf(table, row, kColumnPort));
+        record.port = IntegerOf(table, row, kColumnPort);
         record.comment = HoldsText(table, row, kColumnComment) ? row.cells[kColumnComment].text.c_str() : "";
         record.guid = row.cells[kColumnGUID].text.c_str();
         record.ip = ReadAddresses(row.cells[kColumnAddresses].binary);

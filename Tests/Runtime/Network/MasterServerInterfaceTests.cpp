@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -238,7 +239,8 @@ TEST_F(MasterServerTest, ALostMasterServerIsRegisteredWithAgainByAServerOnly)
 }
 
 // A table of host rows in the master server's columns.
-NetKit::BitStream HostListMessage(const std::vector<NetKit::NetBytes>& addressCells, bool usable = true)
+NetKit::BitStream HostListMessage(const std::vector<NetKit::NetBytes>& addressCells, double port = 25000.0,
+                                  double connectedPlayers = 2.0)
 {
     NetKit::Table table;
     table.columns = NetServices::MasterServerService::HostColumns();
@@ -248,11 +250,11 @@ NetKit::BitStream HostListMessage(const std::vector<NetKit::NetBytes>& addressCe
         row.cells.resize(NetServices::MasterServerService::kColumnCount);
         row.cells[4] = NetKit::TableCell::Number(1.0);
         row.cells[5] = NetKit::TableCell::Text("Hall");
-        row.cells[6] = NetKit::TableCell::Number(2.0);
+        row.cells[6] = NetKit::TableCell::Number(connectedPlayers);
         row.cells[7] = NetKit::TableCell::Number(8.0);
         row.cells[8] = NetKit::TableCell::Number(1.0);
         row.cells[9] = NetKit::TableCell::Binary(addresses.data(), addresses.size());
-        row.cells[10] = NetKit::TableCell::Number(usable ? 25000.0 : 0.0);
+        row.cells[10] = NetKit::TableCell::Number(port);
         row.cells[12] = NetKit::TableCell::Text("4242");
         table.rows.push_back(row);
     }
@@ -295,6 +297,26 @@ TEST_F(MasterServerTest, AHostListGivesEachUsableRowItsRecord)
     EXPECT_EQ(hosts[0].guid, "4242");
 }
 
+TEST_F(MasterServerTest, HostNumbersOutsideTheIntRangeReadAsTheNearestBound)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        double port, players;
+        int32_t expectedPort, expectedPlayers;
+    };
+    for (const Case& c : {Case{1e12, nan, std::numeric_limits<int32_t>::max(), 0},
+                          Case{-1e300, -3e9, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()},
+                          Case{25000.75, 7.5, 25000, 7}})
+    {
+        Process(*master, HostListMessage({AddressEntries({"10.0.0.2"})}, c.port, c.players));
+        const HostList hosts = master->GetHostList();
+        ASSERT_EQ(hosts.size(), 1u);
+        EXPECT_EQ(hosts[0].port, c.expectedPort);
+        EXPECT_EQ(hosts[0].connectedPlayers, c.expectedPlayers);
+    }
+}
+
 TEST_F(MasterServerTest, DamagedHostDataIsReported)
 {
     LogCapture log;
@@ -305,7 +327,7 @@ TEST_F(MasterServerTest, DamagedHostDataIsReported)
     EXPECT_TRUE(master->GetHostList()[0].ip.empty());
     EXPECT_TRUE(log.Contains("Malformed data inside IP information packet. Size was 20"));
 
-    Process(*master, HostListMessage({AddressEntries({"10.0.0.2"})}, false));
+    Process(*master, HostListMessage({AddressEntries({"10.0.0.2"})}, 0.0));
     EXPECT_TRUE(master->GetHostList().empty());
     EXPECT_TRUE(log.Contains("Received malformed data in the host list from the master server\n"));
 
