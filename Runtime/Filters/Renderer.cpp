@@ -452,6 +452,11 @@ void Renderer::SetSubsetIndex(int index, int subset)
         ErrorStringObject("Subset index is out of range of the renderer's materials", this);
         return;
     }
+    if (subset < 0)
+    {
+        ErrorStringObject("A subset index can't be negative", this);
+        return;
+    }
     if (m_SubsetIndices.empty())
     {
         m_SubsetIndices.resize_uninitialized(m_Materials.size());

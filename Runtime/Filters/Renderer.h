@@ -93,10 +93,12 @@ public:
     // one past the list, which grows to hold it), made once per slot; null when there is nothing to
     // copy.
     Tamso::Material* GetInstantiatedMaterial(int index);
+    // An index outside the slots or a negative subset is refused with an error.
     virtual void SetSubsetIndex(int index, int subset);
     void ClearSubsetIndices();
     void UpdateSubsetIndices();
     const dynamic_array<uint32_t>& GetSubsetIndices() const { return m_SubsetIndices; }
+    PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
     void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }
 
     // ---- lightmap, shadows, probes, sorting ----
@@ -105,6 +107,7 @@ public:
     void SetLightmapTilingOffset(const Vector4f& tilingOffset);
     bool GetUseLightProbes() const override { return m_UseLightProbes; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
+    PPtr<Transform> GetLightProbeAnchor() const { return m_LightProbeAnchor; }
     void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
     int GetLastLightProbeCell() const override { return m_LastLightProbeTetIndex; }
     void SetLastLightProbeCell(int cell) override { m_LastLightProbeTetIndex = cell; }

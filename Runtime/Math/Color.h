@@ -77,3 +77,27 @@ struct ColorRGBA32
 private:
     static constexpr uint32_t kChildMetaFlags = 0x1;
 };
+
+// One channel as a byte: 0 for 0, negative values and NaN, 255 above 1, else value × 255 + 0.5
+// truncated.
+inline uint8_t ColorChannelToByte(float value)
+{
+    if (!(value > 0.0f))
+        return 0;
+    if (value > 1.0f)
+        return 255;
+    return static_cast<uint8_t>(value * 255.0f + 0.5f);
+}
+
+// Each channel converted by ColorChannelToByte.
+inline ColorRGBA32 ColorToBytes(const ColorRGBAf& color)
+{
+    return ColorRGBA32(ColorChannelToByte(color.r), ColorChannelToByte(color.g), ColorChannelToByte(color.b),
+                       ColorChannelToByte(color.a));
+}
+
+// Each byte divided by 255.
+inline ColorRGBAf ColorFromBytes(const ColorRGBA32& color)
+{
+    return ColorRGBAf(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+}

@@ -31,6 +31,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Support/CaseTables.h"
+#include "Support/FrameCaseTables.h"
 #include "Support/MesaDeviceFixture.h"
 #include "Support/ScriptCalls.h"
 #include "Support/SerializeRoundTrip.h"
@@ -92,31 +93,11 @@ class CameraScriptTable : public testing::TestWithParam<TestSupport::CaseTableNa
 {
 };
 
-// Runs one table of cases as a coroutine over frames of the player, from the empty level Boot.
+// Runs one table of cases as a coroutine over frames of the player, from the empty level Boot;
+// the pointer the table set is handed to the input manager before each frame.
 void RunCaseTable(const TestSupport::CaseTableName& table)
 {
-    PreloadLevelOperation* boot = LoadLevelAsync("Boot", -1, false, true);
-    ASSERT_NE(boot, nullptr);
-    ASSERT_TRUE(PlayerStepFrame());
-    boot->Release();
-
-    MonoClass* const runner = RunnerClass();
-    ASSERT_NE(runner, nullptr);
-    MonoDomain* const domain = mono_domain_get();
-    TestSupport::CallStatic(runner, "Begin",
-                            {mono_string_new(domain, table.className), mono_string_new(domain, table.tableName)});
-    int frame = 0;
-    for (; frame < kMostFrames; ++frame)
-    {
-        MonoObject* const finished = TestSupport::CallStatic(runner, "Finished");
-        ASSERT_NE(finished, nullptr);
-        if (*static_cast<MonoBoolean*>(mono_object_unbox(finished)))
-            break;
-        ApplyNextPointer();
-        ASSERT_TRUE(PlayerStepFrame());
-    }
-    EXPECT_LT(frame, kMostFrames) << "the table did not finish";
-    EXPECT_EQ(TestSupport::CallStaticText(runner, "FailureText"), "");
+    TestSupport::RunFrameCaseTable(RunnerClass(), table, &ApplyNextPointer, kMostFrames);
 }
 
 TEST_P(CameraScriptTable, EveryCaseHoldsOverPlayerFrames)
@@ -147,18 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"WindZoneCases", "Settings"}),
     TestSupport::CaseTableTestName);
 
-// The names of a group's calls in registration order, without the class prefix.
-std::vector<std::string> CallNames(const ScriptingBindingGroup& group, const std::string& className)
-{
-    std::vector<std::string> names;
-    for (const ScriptingInternalCall& call : group.calls)
-    {
-        const std::string name(call.name);
-        if (name.rfind(className + "::", 0) == 0)
-            names.push_back(name.substr(className.size() + 2));
-    }
-    return names;
-}
+using TestSupport::BindingCallNames;
 
 // Scripts declare these calls by name, in the order of the classes' members.
 TEST(CameraBindings, TheCameraClassRegistersItsCallsInOrder)
@@ -184,7 +154,7 @@ TEST(CameraBindings, TheCameraClassRegistersItsCallsInOrder)
         "SetTargetBuffersMRTImpl", "CopyFrom", "IsFiltered", "get_main", "get_current", "get_allCameras", "GetScreenWidth",
         "GetScreenHeight"};
     EXPECT_EQ(expected.size(), 82U);
-    EXPECT_EQ(CallNames(kCameraBindings, "TamsoEngine.Camera"), expected);
+    EXPECT_EQ(BindingCallNames(kCameraBindings, "TamsoEngine.Camera"), expected);
 }
 
 TEST(CameraBindings, TheLightClassRegistersItsCallsInOrder)
@@ -197,7 +167,7 @@ TEST(CameraBindings, TheLightClassRegistersItsCallsInOrder)
         "get_renderMode", "set_renderMode", "get_alreadyLightmapped", "set_alreadyLightmapped", "get_cullingMask",
         "set_cullingMask", "get_pixelLightCount", "set_pixelLightCount", "GetLights"};
     EXPECT_EQ(expected.size(), 35U);
-    EXPECT_EQ(CallNames(kLightBindings, "TamsoEngine.Light"), expected);
+    EXPECT_EQ(BindingCallNames(kLightBindings, "TamsoEngine.Light"), expected);
 }
 
 TEST(CameraBindings, TheWindZoneAndComputeShaderClassesRegisterTheirCalls)
@@ -205,10 +175,10 @@ TEST(CameraBindings, TheWindZoneAndComputeShaderClassesRegisterTheirCalls)
     const std::vector<std::string> wind = {"get_mode", "set_mode", "get_radius", "set_radius", "get_windMain", "set_windMain",
                                            "get_windTurbulence", "set_windTurbulence", "get_windPulseMagnitude",
                                            "set_windPulseMagnitude", "get_windPulseFrequency", "set_windPulseFrequency"};
-    EXPECT_EQ(CallNames(kWindZoneBindings, "TamsoEngine.WindZone"), wind);
+    EXPECT_EQ(BindingCallNames(kWindZoneBindings, "TamsoEngine.WindZone"), wind);
     const std::vector<std::string> compute = {"FindKernel", "SetFloat", "SetInt", "INTERNAL_CALL_SetVector", "Internal_SetFloats",
                                               "Internal_SetInts", "SetTexture", "SetBuffer", "Dispatch"};
-    EXPECT_EQ(CallNames(kComputeShaderBindings, "TamsoEngine.ComputeShader"), compute);
+    EXPECT_EQ(BindingCallNames(kComputeShaderBindings, "TamsoEngine.ComputeShader"), compute);
 }
 
 // Two constant buffers share one zeroed block, back to back.

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+// The bodies of the screen internal calls that are more than a forward.
+
+dynamic_array<Resolution> ScreenResolutions();
+// Records a full-screen request only for a value other than the current flag.
+void SetScreenFullScreen(bool fullScreen);
+bool ScreenAutorotation(AutorotationBit bit);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Runtime/Mono/ScriptingBindings.h"
+
+class Mesh;
+class Renderer;
+class Texture;
+namespace Tamso
+{
+class Material;
+}
+
+// The native halves of RenderingProbe.bindings.
+std::string RenderingCasesLogText();
+void ClearRenderingCasesLog();
+int RenderingCasesLogCount(std::string_view text);
+Tamso::Material* NewRenderingCaseMaterial(std::string_view name);
+Texture* NewRenderingCaseTexture(int width, int height);
+int RenderingCaseRendererMeshID(Renderer* renderer);
+void SetRenderingCaseBlendShapes(Mesh* mesh, const ScriptingStringArrayArg& names);
+int SetRenderingCaseColorSpace(int space);
+void SetRenderingCaseNPOTRenderTextures(bool supported);
+void SetRenderingCaseOrientation(int orientation);

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Bindings/AllInternalCalls.h"
+#include "Bindings/EngineBindings.h"
+#include "Bindings/RenderingProbeBindings.h"
+#include "Classes/DeviceInfo.h"
+#include "Classes/ScreenManagerIPhone.h"
+#include "RenderingProbeBodies.h"
+#include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Misc/Player/PlayerStartup.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Support/CaseTables.h"
+#include "Support/FrameCaseTables.h"
+#include "Support/MesaDeviceFixture.h"
+#include "Support/PlayerTestStartup.h"
+
+namespace
+{
+const int kCasesAssembly = MonoManager::kFirstScriptAssembly;
+
+void RegisterCalls()
+{
+    RegisterAllInternalCalls();
+    RegisterRenderingProbeBindings();
+}
+
+// The player in this process on the bundle of empty levels, with the device's screen manager
+// over a portrait surface of 640 x 960 pixels, and the preferences in a folder of the test's own.
+class RenderingScriptEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_Home.emplace();
+        setenv("XDG_DATA_HOME", m_Home->Path().c_str(), 1);
+        RunInitializeCallbacks();
+        RegisterScriptClasses();
+        ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_RENDERING_SCRIPT_APP, &RegisterCalls));
+        ScreenManagerIPhone* const screen = new ScreenManagerIPhone;
+        screen->SetNativeResolution(640, 960);
+        screen->SetCurrentOrientation(kScreenPortrait);
+        screen->SetDPI(GetDeviceDPI());
+        SetScreenManagerIPhone(screen);
+    }
+
+private:
+    std::optional<TemporaryFolder> m_Home;
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new RenderingScriptEnvironment);
+
+MonoClass* RunnerClass()
+{
+    return mono_class_from_name(GetMonoManager().GetScriptImage(kCasesAssembly), "TamsoTests", "RenderingCaseRunner");
+}
+
+// Each table starts in the empty level Boot and runs as a coroutine over frames of the player.
+void RunCaseTable(const TestSupport::CaseTableName& table)
+{
+    TestSupport::RunFrameCaseTable(RunnerClass(), table);
+}
+
+class RenderingScriptTable : public testing::TestWithParam<TestSupport::CaseTableName>
+{
+};
+
+TEST_P(RenderingScriptTable, EveryCaseHoldsOverPlayerFrames)
+{
+    RunCaseTable(GetParam());
+}
+
+// The cases that need textures of a device, on a real one made current for them.
+class RenderingScriptDevice : public MesaDeviceFixture
+{
+};
+
+TEST_F(RenderingScriptDevice, APropertyBlockFindsTheTextureOfItsTextureID)
+{
+    RunCaseTable(TestSupport::CaseTableName{"PropertyBlockCases", "Textures"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderingScript, RenderingScriptTable,
+    testing::Values(TestSupport::CaseTableName{"MeshCases", "NewMesh"}, TestSupport::CaseTableName{"MeshCases", "Channels"},
+                    TestSupport::CaseTableName{"MeshCases", "SubMeshes"}, TestSupport::CaseTableName{"MeshCases", "Refusals"},
+                    TestSupport::CaseTableName{"MeshCases", "Strips"}, TestSupport::CaseTableName{"MeshCases", "Unreadable"},
+                    TestSupport::CaseTableName{"MeshCases", "Skin"}, TestSupport::CaseTableName{"MeshCases", "BlendShapes"},
+                    TestSupport::CaseTableName{"CombineCases", "Forms"}, TestSupport::CaseTableName{"CombineCases", "Instances"},
+                    TestSupport::CaseTableName{"CombineCases", "Refusals"},
+                    TestSupport::CaseTableName{"BoneWeightCases", "Equality"},
+                    TestSupport::CaseTableName{"BoneWeightCases", "Hash"},
+                    TestSupport::CaseTableName{"MeshFilterCases", "Instances"},
+                    TestSupport::CaseTableName{"MeshFilterCases", "Shared"},
+                    TestSupport::CaseTableName{"RendererCases", "Materials"},
+                    TestSupport::CaseTableName{"RendererCases", "MaterialLists"},
+                    TestSupport::CaseTableName{"RendererCases", "Settings"},
+                    TestSupport::CaseTableName{"RendererCases", "PropertyBlocks"},
+                    TestSupport::CaseTableName{"RendererCases", "Batching"},
+                    TestSupport::CaseTableName{"PropertyBlockCases", "Lookups"},
+                    TestSupport::CaseTableName{"PropertyBlockCases", "ColorSpaces"},
+                    TestSupport::CaseTableName{"ScreenCases", "Modes"}, TestSupport::CaseTableName{"ScreenCases", "Resolutions"},
+                    TestSupport::CaseTableName{"ScreenCases", "Refusals"},
+                    TestSupport::CaseTableName{"ScreenCases", "Orientation"},
+                    TestSupport::CaseTableName{"ScreenCases", "Settings"}),
+    TestSupport::CaseTableTestName);
+
+using TestSupport::BindingCallNames;
+
+// Scripts declare these calls by name.
+TEST(RenderingBindings, TheMeshAndCombineInstanceRegisterTheirCalls)
+{
+    const std::vector<std::string> mesh = {
+        "Internal_Create", "Clear", "get_isReadable", "get_canAccess", "get_vertices", "set_vertices", "get_normals",
+        "set_normals", "get_tangents", "set_tangents", "get_uv", "set_uv", "get_uv2", "set_uv2", "INTERNAL_get_bounds",
+        "INTERNAL_set_bounds", "get_colors", "set_colors", "get_colors32", "set_colors32", "RecalculateBounds",
+        "RecalculateNormals", "Optimize", "get_triangles", "set_triangles", "GetTriangles", "SetTriangles", "GetIndices",
+        "SetIndices", "GetTopology", "get_vertexCount", "get_subMeshCount", "set_subMeshCount", "SetTriangleStrip",
+        "GetTriangleStrip", "CombineMeshes", "get_boneWeights", "set_boneWeights", "get_bindposes", "set_bindposes",
+        "MarkDynamic", "UploadMeshData", "get_blendShapeCount", "GetBlendShapeName", "GetBlendShapeIndex"};
+    EXPECT_EQ(BindingCallNames(kMeshBindings, "TamsoEngine.Mesh"), mesh);
+    EXPECT_EQ(BindingCallNames(kMeshBindings, "TamsoEngine.CombineInstance"), std::vector<std::string>{"InternalGetMesh"});
+    EXPECT_EQ(BindingCallNames(kMeshFilterBindings, "TamsoEngine.MeshFilter"),
+              (std::vector<std::string>{"get_mesh", "set_mesh", "get_sharedMesh", "set_sharedMesh"}));
+}
+
+TEST(RenderingBindings, TheScreenRegistersItsCalls)
+{
+    const std::vector<std::string> screen = {
+        "get_resolutions", "get_currentResolution", "SetResolution", "get_showCursor", "set_showCursor", "get_lockCursor",
+        "set_lockCursor", "get_width", "get_height", "get_dpi", "get_fullScreen", "set_fullScreen",
+        "get_autorotateToPortrait", "set_autorotateToPortrait", "get_autorotateToPortraitUpsideDown",
+        "set_autorotateToPortraitUpsideDown", "get_autorotateToLandscapeLeft", "set_autorotateToLandscapeLeft",
+        "get_autorotateToLandscapeRight", "set_autorotateToLandscapeRight", "get_orientation", "set_orientation",
+        "get_sleepTimeout", "set_sleepTimeout"};
+    EXPECT_EQ(BindingCallNames(kScreenBindings, "TamsoEngine.Screen"), screen);
+}
+
+TEST(RenderingBindings, TheRendererAndThePropertyBlockRegisterTheirCalls)
+{
+    const std::vector<std::string> renderer = {
+        "get_staticBatchRootTransform", "set_staticBatchRootTransform", "get_staticBatchIndex", "SetSubsetIndex",
+        "get_isPartOfStaticBatch", "INTERNAL_get_worldToLocalMatrix", "INTERNAL_get_localToWorldMatrix", "get_enabled",
+        "set_enabled", "get_castShadows", "set_castShadows", "get_receiveShadows", "set_receiveShadows", "get_material",
+        "set_material", "get_sharedMaterial", "set_sharedMaterial", "get_sharedMaterials", "set_sharedMaterials",
+        "get_materials", "set_materials", "get_bounds", "get_lightmapIndex", "set_lightmapIndex",
+        "INTERNAL_get_lightmapTilingOffset", "INTERNAL_set_lightmapTilingOffset", "get_isVisible", "get_useLightProbes",
+        "set_useLightProbes", "get_lightProbeAnchor", "set_lightProbeAnchor", "SetPropertyBlock", "GetPropertyBlock",
+        "get_sortingLayerName", "set_sortingLayerName", "get_sortingLayerID", "set_sortingLayerID", "get_sortingOrder",
+        "set_sortingOrder", "Render"};
+    EXPECT_EQ(BindingCallNames(kRendererBindings, "TamsoEngine.Renderer"), renderer);
+    const std::vector<std::string> block = {
+        "InitBlock", "DestroyBlock", "AddFloat", "INTERNAL_CALL_AddVector", "INTERNAL_CALL_AddColor", "INTERNAL_CALL_AddMatrix",
+        "AddTexture", "GetFloat", "INTERNAL_CALL_GetVector", "INTERNAL_CALL_GetMatrix", "GetTexture", "Clear"};
+    EXPECT_EQ(BindingCallNames(kMaterialPropertyBlockBindings, "TamsoEngine.MaterialPropertyBlock"), block);
+}
+}
