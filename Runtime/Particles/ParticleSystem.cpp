@@ -29,15 +29,6 @@ dynamic_array<ParticleSystem*> s_ParticleUpdateList(kMemDynamicArray);
 
 constexpr size_t kReservedUpdateListSize = 32;
 
-uint8_t ColorChannelToByte(float value)
-{
-    if (!(value >= 0.0f))
-        return 0;
-    if (value > 1.0f)
-        return 255;
-    return static_cast<uint8_t>(value * 255.0f + 0.5f);
-}
-
 // The consistency steps that follow a module's transfer.
 template<class TransferFunction, class Module>
 void TransferModule(TransferFunction& transfer, Module& module, const char* name)
@@ -329,14 +320,12 @@ void ParticleSystem::SetGravityModifier(float modifier)
 
 void ParticleSystem::SetStartColor(const ColorRGBAf& color)
 {
-    m_InitialModule.startColor.maxColor =
-        ColorRGBA32(ColorChannelToByte(color.r), ColorChannelToByte(color.g), ColorChannelToByte(color.b), ColorChannelToByte(color.a));
+    m_InitialModule.startColor.maxColor = ColorToBytes(color);
 }
 
 ColorRGBAf ParticleSystem::GetStartColor() const
 {
-    const ColorRGBA32 color = m_InitialModule.startColor.maxColor;
-    return ColorRGBAf(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+    return ColorFromBytes(m_InitialModule.startColor.maxColor);
 }
 
 // ---- the update list ----
