@@ -38,6 +38,8 @@ void SpawnParticles(ParticleSystem& system, float t, float dt, int rateCount, in
     else
         emitMatrix = runtime.localToWorld;
     initial.InitializeParticles(settings, particles, emitMatrix, from, t);
+    if (system.GetShapeModule().GetEnabled())
+        system.GetShapeModule().Emit(runtime, particles, emitMatrix, from);
 
     const float normalizedTime = t / settings.lengthInSec;
     for (size_t i = from; i < to; ++i)

@@ -16,6 +16,8 @@
 #include "Runtime/Particles/UVModule.h"
 #include "Runtime/Particles/VelocityModules.h"
 #include "Runtime/Scene/ComponentAddRemove.h"
+#include "Runtime/Scene/EngineMessages.h"
+#include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -43,6 +45,7 @@ void TransferModule(TransferFunction& transfer, Module& module, const char* name
 
 ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
     : Super(label, mode),
+      m_ShapeModule(this),
       m_SizeModule(TAMSO_NEW_OWNED(SizeModule, kMemParticles)()),
       m_RotationModule(TAMSO_NEW_OWNED(RotationModule, kMemParticles)()),
       m_ColorModule(TAMSO_NEW_OWNED(ColorModule, kMemParticles)()),
@@ -110,7 +113,7 @@ void ParticleSystem::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     m_InitialModule.Reseed(m_Settings);
-    m_ShapeModule.random.SetSeed(m_Settings.randomSeed != 0 ? m_Settings.randomSeed : NextParticleSystemSeed());
+    m_ShapeModule.Awake(m_Settings);
     if (awakeMode == kDefaultAwakeFromLoad || !HasActiveGameObject())
         return;
     ReadEmitterTransform();
@@ -359,9 +362,21 @@ ParticleSystem* ParticleSystem::GetUpdateListEntry(size_t index)
     return s_ParticleUpdateList[index];
 }
 
+void ParticleSystem::OnDidModifyMeshDelete(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->m_ShapeModule.ForgetMesh();
+}
+
+void ParticleSystem::OnDidModifyMesh(Object* receiver, int, MessageData&)
+{
+    static_cast<ParticleSystem*>(receiver)->m_ShapeModule.RebuildMeshCaches();
+}
+
 void ParticleSystem::InitializeClass()
 {
     s_ParticleUpdateList.reserve(kReservedUpdateListSize);
+    RegisterMessageCallback(kClassID, kOnDidModifyMeshDelete, &ParticleSystem::OnDidModifyMeshDelete);
+    RegisterMessageCallback(kClassID, kOnDidModifyMesh, &ParticleSystem::OnDidModifyMesh);
 }
 
 void ParticleSystem::CleanupClass()

@@ -24,6 +24,7 @@ class SizeModule;
 class SubModule;
 class UVModule;
 class VelocityModule;
+struct MessageData;
 
 // One particle simulation: its settings, sixteen modules, its playback state and its live
 // particles (and a staging set that takes particles emitted into it from outside its update).
@@ -131,6 +132,9 @@ public:
     static void CleanupClass();
 
 private:
+    // The shape module's mesh changed or went away.
+    static void OnDidModifyMeshDelete(Object* receiver, int messageID, MessageData& data);
+    static void OnDidModifyMesh(Object* receiver, int messageID, MessageData& data);
     // Both particle sets get the rotation axis and two accumulators, as script records carry.
     void EnableScriptRecordArrays();
     // Plays for script emission: playing without emitting by itself, on the update list.

@@ -1,10 +1,21 @@
 #pragma once
 
-#include "Runtime/Math/Random.h"
-#include "Runtime/Particles/ParticleSystemModule.h"
-#include "Runtime/Serialize/PPtr.h"
+#include <cstddef>
+#include <cstdint>
 
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Random.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Particles/ParticleSystemModule.h"
+#include "Runtime/Scene/IntrusiveList.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class Matrix4x4f;
 class Mesh;
+class ParticleArrays;
+struct ParticleSystemRuntime;
+struct ParticleSystemSettings;
 
 // Where new particles start and which way they go: a sphere, hemisphere, cone, box or mesh
 // around the emitter.
@@ -31,8 +42,25 @@ public:
         kTriangle = 2
     };
 
-    ShapeModule() : ParticleSystemModule(true) {}
+    // The owner is the object the mesh tells of its changes: the particle system.
+    explicit ShapeModule(Object* owner) : ParticleSystemModule(true), m_MeshNode(owner) {}
     static const char* GetTypeString() { return "ShapeModule"; }
+
+    // Links to the mesh (unlinking any earlier one), rebuilds the caches and reseeds.
+    void Awake(const ParticleSystemSettings& settings);
+    // The settings' seed, or the next value of the systems' seed counter when it is 0.
+    void Reseed(const ParticleSystemSettings& settings);
+    // The vertex and triangle caches of the mesh's first sub-mesh; a sub-mesh of neither
+    // triangles nor a strip drops the mesh.
+    void RebuildMeshCaches();
+    // The mesh went away: it is no longer used (the caches stay).
+    void ForgetMesh() { m_ResolvedMesh = nullptr; }
+    // Places the particles from first to the end of the arrays on the shape and turns their
+    // velocities (keeping their speeds) by the emit matrix.
+    void Emit(const ParticleSystemRuntime& runtime, ParticleArrays& particles, const Matrix4x4f& emitMatrix, size_t first);
+    // The box the shape's particles reach within the two distances, for an emitter of the
+    // given scale.
+    void GetBounds(Vector3f& minimum, Vector3f& maximum, const Vector3f& scale, float distance0, float distance1) const;
 
     // type to 0..9, placement to 0..2, angle to [0, 90] degrees; a radius not above 0.01 becomes
     // 0.01; negative lengths and box edges become 0.
@@ -66,6 +94,26 @@ public:
     int placementMode = kVertex;
     PPtr<Mesh> m_Mesh;
     bool randomDirection = false;
-    // Reseeded with the initial module's generator.
-    Rand random;
+private:
+    struct CachedVertex
+    {
+        Vector3f position;
+        Vector3f normal;     // zero without normals
+        ColorRGBA32 color;   // white without colours
+    };
+    struct CachedTriangle
+    {
+        float area;
+        uint16_t indices[3];
+    };
+
+    // A point of the mesh by the placement mode: its position and normal, and its colour.
+    bool SampleMesh(Vector3f& position, Vector3f& normal, ColorRGBA32& color);
+
+    Rand m_Random;
+    Mesh* m_ResolvedMesh = nullptr;
+    ListNode<Object> m_MeshNode;
+    dynamic_array<CachedVertex> m_Vertices;
+    dynamic_array<CachedTriangle> m_Triangles;  // largest first
+    float m_TotalArea = 0.0f;
 };

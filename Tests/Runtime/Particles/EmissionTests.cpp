@@ -12,6 +12,15 @@ using ParticleTests::MakeRecord;
 
 class EmissionTest : public ParticleTests::ParticleSystemTest
 {
+protected:
+    // A paused system that emits from its origin along +z.
+    ParticleSystem& PausedPointSystem()
+    {
+        ParticleSystem& system = NewSystem();
+        system.Pause();
+        system.GetShapeModule().SetEnabled(false);
+        return system;
+    }
 };
 
 TEST_F(EmissionTest, ARateBelowOneParticleAStepEmitsOnAverage)
@@ -118,8 +127,7 @@ TEST_F(EmissionTest, ADistanceSystemThatDoesNotMoveEmitsNothing)
 
 TEST_F(EmissionTest, RateParticlesAreSpreadOverTheStepAndBurstParticlesStartAtItsEnd)
 {
-    ParticleSystem& system = NewSystem();
-    system.Pause();
+    ParticleSystem& system = PausedPointSystem();
     system.GetRuntime().emissionState.interval = 0.25f;
     system.GetRuntime().emissionState.accumulator = 0.5f;
     SpawnParticles(system, 0.0f, 0.1f, 2, 3, 0);
@@ -149,8 +157,7 @@ TEST_F(EmissionTest, AParticleOlderThanItsLifetimeAtBirthIsDroppedAtOnce)
 
 TEST_F(EmissionTest, TheEmitterMovesOnFromTheParticlesItLeavesBehind)
 {
-    ParticleSystem& system = NewSystem();
-    system.Pause();
+    ParticleSystem& system = PausedPointSystem();
     system.GetRuntime().emitterVelocity = Vector3f(2, 0, 0);
     system.GetInitialModule().inheritVelocity = 0.5f;
     SpawnParticles(system, 0.0f, 0.25f, 0, 1, 2);

@@ -196,6 +196,7 @@ TEST_F(InitialModuleSystemTest, EqualNonZeroSeedsGiveEqualSystems)
         system = &NewSystem();
         system->GetSettings().randomSeed = 1234;
         system->GetInitialModule().Reseed(system->GetSettings());
+        system->GetShapeModule().Reseed(system->GetSettings());
         Randomize(system->GetInitialModule().startSpeed, 5.0f);
         Randomize(system->GetInitialModule().startSize, 2.0f);
         system->Emit(20);
@@ -213,6 +214,7 @@ TEST_F(InitialModuleSystemTest, EqualNonZeroSeedsGiveEqualSystems)
 TEST_F(InitialModuleSystemTest, TheStartSpeedComesFromTheParticlesOwnStream)
 {
     ParticleSystem& system = NewSystem();
+    system.GetShapeModule().SetEnabled(false);
     Randomize(system.GetInitialModule().startSpeed, 5.0f);
     system.Emit(3);
     const ParticleArrays& particles = system.GetParticles();
