@@ -191,7 +191,10 @@ void ParticleSystem::Clear(bool updateBounds)
         RemoveFromUpdateList();
     }
     if (updateBounds)
+    {
         ComputeBounds(*this);
+        FinishUpdate();
+    }
 }
 
 bool ParticleSystem::IsAlive() const
@@ -377,10 +380,12 @@ void ParticleSystem::InitializeClass()
     s_ParticleUpdateList.reserve(kReservedUpdateListSize);
     RegisterMessageCallback(kClassID, kOnDidModifyMeshDelete, &ParticleSystem::OnDidModifyMeshDelete);
     RegisterMessageCallback(kClassID, kOnDidModifyMesh, &ParticleSystem::OnDidModifyMesh);
+    InstallParticleJobSync(true);
 }
 
 void ParticleSystem::CleanupClass()
 {
+    InstallParticleJobSync(false);
     s_ParticleUpdateList.clear_dealloc();
 }
 

@@ -91,6 +91,19 @@ public:
     int GetSimulationSpace() const { return m_Settings.moveWithTransform ? 0 : 1; }
     void SetSimulationSpace(int space) { m_Settings.moveWithTransform = space == 0; }
 
+    // The frame driver. Begin prepares every listed system and starts one job each; the jobs of
+    // systems that cast rays are waited for at once, the others run on until the first SyncJobs,
+    // which finishes every system. End syncs, sends the collision messages and drops the systems
+    // that stopped emitting and have no particles left. A frame shorter than 0.0001 s does
+    // nothing.
+    static void BeginUpdateAll();
+    static void EndUpdateAll();
+    static void SyncJobs();
+    // The main-thread steps around a system's job.
+    void PrepareForUpdate(float dt);
+    void FinishUpdate();
+    ParticleJobState& GetJobState() { return m_JobState; }
+
     // The update list.
     bool IsInUpdateList() const { return m_UpdateListIndex >= 0; }
     void AddToUpdateList();
@@ -165,7 +178,10 @@ private:
     OwnedPtr<CollisionModule, kMemParticles> m_CollisionModule;
     OwnedPtr<SubModule, kMemParticles> m_SubModule;
 
+    ParticleJobState m_JobState;
     int m_UpdateListIndex = -1;
 };
 
 void RegisterParticleSystemClass();
+// The render manager waits for the particle jobs through this while installed.
+void InstallParticleJobSync(bool installed);

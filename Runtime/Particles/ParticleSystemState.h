@@ -90,3 +90,14 @@ struct ParticleSystemRuntime
 
     EmissionState emissionState;
 };
+
+// What the frame driver keeps of a system between frames: the delta time handed to its job and
+// its share of the frame's raycasts.
+struct ParticleJobState
+{
+    float jobDeltaTime = 1.0f;     // seconds
+    int lastCollisionQuality = 0;
+    int raycastCountdownReload = 0;
+    int raycastCountdown = 0;
+    int raycastBudget = 0;
+};

@@ -32,6 +32,7 @@
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Textures/TempBufferManager.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Utilities/Log.h"
@@ -266,6 +267,8 @@ void LoadFirstLevelObjects(AwakeAfterLoadQueue& queue)
     AwakePhysicsManager();
     UpdateAfterLevelLoadDelayedCalls();
     ApplyQualityLevel();
+    ParticleSystem::BeginUpdateAll();
+    ParticleSystem::EndUpdateAll();
 }
 
 void LoadLevelAdditive(const char* levelPath, AwakeAfterLoadQueue& queue, const dynamic_array<int>& levelObjects)
@@ -289,6 +292,8 @@ void AfterLevelLoadCleanup()
     AwakePhysicsManager();
     UpdateAfterLevelLoadDelayedCalls();
     ApplyQualityLevel();
+    ParticleSystem::BeginUpdateAll();
+    ParticleSystem::EndUpdateAll();
 }
 
 void MergeAdditiveLightmaps(const dynamic_array<int>& levelObjects)

@@ -18,6 +18,7 @@
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -167,6 +168,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
     CallHook(hooks.legacyAnimationUpdate);
     CallHook(hooks.animatorUpdatePass2);
     NetworkUpdate();
+    ParticleSystem::BeginUpdateAll();
     GetLateBehaviourManager().Update();
     UpdateDelayedCalls(kDelayedCallAfterUpdate);
     if (IAudio* audio = GetIAudio())
@@ -176,6 +178,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
         CallHook(hooks.clothUpdate);
         SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
     }
+    ParticleSystem::EndUpdateAll();
     if (hookEvent != nullptr)
         hookEvent->Execute();
     application.DrainSendMessageQueue();

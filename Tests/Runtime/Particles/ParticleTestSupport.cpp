@@ -11,7 +11,10 @@
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Support/ObjectModelStartup.h"
 
 namespace ParticleTests
@@ -45,6 +48,8 @@ void SupplyClasses()
     SetClassImplementation(ClassID(ParticleSystemRenderer),
                            {&ProduceRendererUnlessRefused, static_cast<int>(sizeof(StandInParticleRenderer)), nullptr, nullptr, nullptr});
     RegisterParticleSystemClass();
+    RegisterTimeManagerClass();
+    RegisterQualitySettingsClass();
 }
 
 class ParticleEnvironment : public testing::Environment
@@ -54,6 +59,15 @@ public:
     {
         LogCapture capture;
         TestSupport::StartObjectModel({&RegisterSceneClasses, &SupplyClasses}, {&CreateMessageHandler, &FinishMessageRegistration});
+        // Frames of 0.025 s for the frame driver.
+        TimeManager* const time =
+            static_cast<TimeManager*>(Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerPtrInContext(kTimeManagerSlot, time);
+        time->SetCaptureFramerate(40);
+        QualitySettings* const quality =
+            static_cast<QualitySettings*>(Object::Produce(ClassID(QualitySettings), 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerPtrInContext(kQualitySettingsSlot, quality);
+        quality->Reset();
         EXPECT_EQ(capture.Text(), "");
     }
     void TearDown() override { TestSupport::StopObjectModel(); }
