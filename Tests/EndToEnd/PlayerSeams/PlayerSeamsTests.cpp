@@ -60,12 +60,12 @@ void RecordSeams()
         {"IRenderTextureCameras", GetIRenderTextureCameras() != nullptr},
         {"IGlobalTextureProperties", GetIGlobalTextureProperties() != nullptr},
         {"IAnimationStateNetworkProvider", GetIAnimationStateNetworkProvider() != nullptr},
+        {"IParticleSync", GetIParticleSync() != nullptr},
     };
-    // Typed now; the networking and particle subsystems of this tranche register them. When one
-    // does, its entry moves to the list above.
+    // Typed now; the networking subsystem of this tranche registers it. When it does, its entry
+    // moves to the list above.
     s_Later = {
         {"IScriptRPCMethods", GetIScriptRPCMethods() != nullptr},
-        {"IParticleSync", GetIParticleSync() != nullptr},
     };
 }
 
