@@ -63,7 +63,17 @@ bool MasterServerService::SendText(const NetKit::PeerAddress& to, const char* te
 
 void MasterServerService::Handle(const NetKit::NetPacket& packet)
 {
-    switch (packet.GetFirstByte())
+    const uint8_t id = packet.GetFirstByte();
+    const auto client = std::find(m_Clients.begin(), m_Clients.end(), packet.sender);
+    if (id == NetKit::kMessageDisconnectionNotification || id == NetKit::kMessageConnectionLost)
+    {
+        if (client != m_Clients.end())
+            m_Clients.erase(client);
+        return;
+    }
+    if (client == m_Clients.end() && id >= NetKit::kMessageTableQuery && id <= NetKit::kMessageTableRemoveRow)
+        m_Clients.push_back(packet.sender);
+    switch (id)
     {
     case NetKit::kMessageTableUpdateRow:
         UpdateRow(packet);

@@ -29,6 +29,8 @@ public:
     static NetKit::NetVector<NetKit::TableColumn> HostColumns();
 
     size_t GetRowCount(const char* gameType) const;
+    // The peers that queried, registered or removed a row, while their links last.
+    const NetKit::NetVector<NetKit::PeerAddress>& GetClients() const { return m_Clients; }
     // Test commands: a redirect, a table that cannot be read, a text.
     bool SendRedirect(const NetKit::PeerAddress& to, const NetKit::PeerAddress& master,
                       const NetKit::PeerAddress& facilitator);
@@ -47,6 +49,7 @@ private:
     std::map<NetKit::NetString, NetKit::Table, std::less<NetKit::NetString>,
              stl_allocator<std::pair<const NetKit::NetString, NetKit::Table>, kMemNetwork>>
         m_Tables;
+    NetKit::NetVector<NetKit::PeerAddress> m_Clients;
     uint32_t m_LastRowID = 0;
 };
 }

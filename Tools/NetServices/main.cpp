@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Threads/Thread.h"
@@ -25,8 +27,8 @@ void PrintUsage()
                          "[--password TEXT] [--relay-ports COUNT] [--nat-type N] [--port-blocked 0|1]\n");
 }
 
-// True once standard input has ended.
-bool InputClosed()
+// Takes what standard input holds into the lines read; true once it has ended.
+bool ReadInput(std::string& partial, std::vector<std::string>& lines)
 {
     pollfd input = {STDIN_FILENO, POLLIN, 0};
     if (poll(&input, 1, 0) <= 0)
@@ -34,7 +36,40 @@ bool InputClosed()
     if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (input.revents & POLLIN) == 0)
         return true;
     char buffer[256];
-    return read(STDIN_FILENO, buffer, sizeof(buffer)) <= 0;
+    const ssize_t count = read(STDIN_FILENO, buffer, sizeof(buffer));
+    if (count <= 0)
+        return true;
+    partial.append(buffer, static_cast<size_t>(count));
+    for (size_t end = partial.find('\n'); end != std::string::npos; end = partial.find('\n'))
+    {
+        lines.push_back(partial.substr(0, end));
+        partial.erase(0, end + 1);
+    }
+    return false;
+}
+
+// The master server's test commands, sent to every peer it serves: "redirect MASTER FACILITATOR"
+// (each host:port) and "malformed" (a table that cannot be read).
+void RunMasterCommand(NetServices::MasterServerService& master, const std::string& line)
+{
+    char masterText[128] = {};
+    char facilitatorText[128] = {};
+    NetKit::PeerAddress masterAddress;
+    NetKit::PeerAddress facilitatorAddress;
+    const bool redirect = std::sscanf(line.c_str(), "redirect %127s %127s", masterText, facilitatorText) == 2 &&
+                          masterAddress.SetFromText(masterText) && facilitatorAddress.SetFromText(facilitatorText);
+    if (!redirect && line != "malformed")
+    {
+        std::fprintf(stderr, "tamso-netservices: unknown command '%s'\n", line.c_str());
+        return;
+    }
+    for (const NetKit::PeerAddress& client : master.GetClients())
+    {
+        if (redirect)
+            master.SendRedirect(client, masterAddress, facilitatorAddress);
+        else
+            master.SendMalformedTable(client);
+    }
 }
 }
 
@@ -42,7 +77,8 @@ bool InputClosed()
 //     [--relay-ports COUNT] [--nat-type N] [--port-blocked 0|1]
 // Runs one service on 127.0.0.1, on a port the system picks, which it prints as "port N". It ends
 // when the time limit (60 s unless given) passes or its standard input closes. The relay ports
-// are the proxy's; the NAT type and the blocked port the tester's.
+// are the proxy's; the NAT type and the blocked port the tester's. The master server takes test
+// commands line by line on standard input (RunMasterCommand).
 int main(int argc, char** argv)
 {
     const char* const kinds[] = {"facilitator", "proxy", "tester", "master"};
@@ -107,9 +143,17 @@ int main(int argc, char** argv)
             std::printf("port %u\n", service.GetPort());
             std::fflush(stdout);
             const double end = GetTimeSinceStartup() + timeLimit;
-            while (GetTimeSinceStartup() < end && !InputClosed())
+            std::string partial;
+            std::vector<std::string> lines;
+            while (GetTimeSinceStartup() < end && !ReadInput(partial, lines))
             {
                 service.Update();
+                for (const std::string& line : lines)
+                {
+                    if (kind == "master")
+                        RunMasterCommand(master, line);
+                }
+                lines.clear();
                 Thread::Sleep(0.001);
             }
             service.Stop();

@@ -149,6 +149,8 @@ TEST_F(MasterServerTest, ARegisteredServerIsListedByAQuery)
     EXPECT_EQ(std::vector<EngineString>(hosts[0].ip.begin(), hosts[0].ip.end()),
               std::vector<EngineString>(addresses.begin(), addresses.end()));
     running.reset();
+    // The game transport registered, the query transport asked: the test commands reach both.
+    EXPECT_EQ(service.GetClients().size(), 2u);
     service.Stop();
 }
 
