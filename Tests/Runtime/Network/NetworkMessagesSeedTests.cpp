@@ -40,6 +40,15 @@ TEST(NetworkMessagesSeeds, EachIsHandledAndEveryMessageIDHasOne)
         EXPECT_FALSE(log.Contains("Damaged")) << entry.path() << "\n" << log.Text();
         AddMessageIDs(input, ids);
     }
+    // Inputs a run once found at fault are taken like any other.
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TAMSO_NETWORK_SEEDS).parent_path() / "Found"))
+    {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        LogCapture log;
+        NetworkMessagesFuzzing::Exercise(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    }
     NetworkMessagesFuzzing::Release();
     EXPECT_EQ(ids, (std::set<int>{11,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,  26,  27,  28,  69,  71,
                                   73,  74,  78,  108, 127, 128, 129, 130, 131, 135, 136, 200, 201, 202, 254}));
