@@ -70,7 +70,7 @@ void NavMesh::Create()
         Cleanup();
         return;
     }
-    m_Query = NavMeshQuery::Create(m_TiledMesh, kQueryNodes);
+    m_Query = NavMeshQuery::Create(m_TiledMesh.get(), kQueryNodes);
     if (m_Query == nullptr)
     {
         ErrorString("Creating NavMesh failed");
@@ -87,9 +87,9 @@ void NavMesh::Create()
     m_QueryExtents = Vector3f(header->walkableRadius, header->walkableHeight, header->walkableRadius);
     if ((header->flags & kNavTileHeightMesh) != 0 || !m_Heightmaps.empty())
     {
-        m_HeightQuery = TAMSO_NEW(HeightMeshQuery, kMemNavigation)();
+        m_HeightQuery = TAMSO_NEW_OWNED(HeightMeshQuery, kMemNavigation)();
         m_HeightQuery->Init(&m_Heightmaps, header->walkableClimb * kHeightOffsetOfClimb);
-        m_Query->SetHeightQuery(m_HeightQuery);
+        m_Query->SetHeightQuery(m_HeightQuery.get());
     }
 }
 
@@ -97,11 +97,8 @@ void NavMesh::Cleanup()
 {
     if (m_TiledMesh != nullptr)
         if (NavMeshManager* manager = GetNavMeshManager())
-            manager->OnTiledNavMeshDestroyed(m_TiledMesh);
-    TiledNavMesh::Destroy(m_TiledMesh);
-    m_TiledMesh = nullptr;
-    NavMeshQuery::Destroy(m_Query);
-    m_Query = nullptr;
-    TAMSO_DELETE(m_HeightQuery, kMemNavigation);
-    m_HeightQuery = nullptr;
+            manager->OnTiledNavMeshDestroyed(m_TiledMesh.get());
+    m_TiledMesh.reset();
+    m_Query.reset();
+    m_HeightQuery.reset();
 }

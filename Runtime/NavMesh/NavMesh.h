@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/NavMesh/Core/NavMeshTypes.h"
@@ -35,9 +36,9 @@ public:
     // Tells the navigation manager, then frees the runtime objects.
     void Cleanup();
 
-    TiledNavMesh* GetTiledNavMesh() const { return m_TiledMesh; }
-    NavMeshQuery* GetQuery() const { return m_Query; }
-    const HeightMeshQuery* GetHeightQuery() const { return m_HeightQuery; }
+    TiledNavMesh* GetTiledNavMesh() const { return m_TiledMesh.get(); }
+    NavMeshQuery* GetQuery() const { return m_Query.get(); }
+    const HeightMeshQuery* GetHeightQuery() const { return m_HeightQuery.get(); }
     const Vector3f& GetQueryExtents() const { return m_QueryExtents; }
     const dynamic_array<uint8_t>& GetMeshData() const { return m_MeshData; }
     const dynamic_array<HeightmapData>& GetHeightmaps() const { return m_Heightmaps; }
@@ -71,7 +72,7 @@ private:
     Vector3f m_QueryExtents;
     dynamic_array<uint8_t> m_MeshData;
     dynamic_array<HeightmapData> m_Heightmaps;
-    TiledNavMesh* m_TiledMesh = nullptr;
-    NavMeshQuery* m_Query = nullptr;
-    HeightMeshQuery* m_HeightQuery = nullptr;
+    OwnedPtr<TiledNavMesh, kMemNavigation> m_TiledMesh;
+    OwnedPtr<NavMeshQuery, kMemNavigation> m_Query;
+    OwnedPtr<HeightMeshQuery, kMemNavigation> m_HeightQuery;
 };

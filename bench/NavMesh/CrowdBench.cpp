@@ -73,7 +73,6 @@ struct CrowdScene
         for (int i = 0; i < 60; ++i)
             Step();
     }
-    ~CrowdScene() { NavMeshQuery::Destroy(query); }
 
     uint32_t Next()
     {
@@ -107,7 +106,7 @@ struct CrowdScene
     }
 
     TiledNavMesh mesh;
-    NavMeshQuery* query = nullptr;
+    NavMeshQueryPtr query;
     Crowd crowd;
     std::vector<int> handles;
     uint32_t random = 20261216u;

@@ -62,7 +62,6 @@ struct WalledMesh
                 points.push_back({static_cast<float>(x) + 0.5f, 0.2f, static_cast<float>(z) + 0.5f});
         }
     }
-    ~WalledMesh() { NavMeshQuery::Destroy(query); }
 
     struct Point
     {
@@ -70,7 +69,7 @@ struct WalledMesh
     };
 
     TiledNavMesh mesh;
-    NavMeshQuery* query = nullptr;
+    NavMeshQueryPtr query;
     std::vector<Point> points;
 };
 

@@ -102,13 +102,9 @@ void Crowd::Purge()
     m_Occupancy = OffMeshLinkOccupancy();
     ProximityGrid empty;
     m_Grid.Swap(empty);
-    NavMeshQuery::Destroy(m_Query);
-    m_Query = nullptr;
-    for (NavMeshQuery*& query : m_JobQueries)
-    {
-        NavMeshQuery::Destroy(query);
-        query = nullptr;
-    }
+    m_Query.reset();
+    for (NavMeshQueryPtr& query : m_JobQueries)
+        query.reset();
     m_AgentCapacity = m_FreeSlotHead = 0;
     m_ActiveAgentCount = m_ActiveObstacleCount = 0;
     m_ObstacleCapacity = m_ObstaclesInUse = 0;
@@ -210,13 +206,11 @@ bool Crowd::AttachNavMesh(const TiledNavMesh* mesh, float maxAgentRadius)
 {
     if (!m_PathQueue.Init(kMaxPathSize, kPathQueueNodes, mesh))
         return false;
-    NavMeshQuery::Destroy(m_Query);
     m_Query = NavMeshQuery::Create(mesh, kCrowdQueryNodes);
     if (m_Query == nullptr)
         return false;
-    for (NavMeshQuery*& query : m_JobQueries)
+    for (NavMeshQueryPtr& query : m_JobQueries)
     {
-        NavMeshQuery::Destroy(query);
         query = NavMeshQuery::Create(mesh, 0);
         if (query == nullptr)
             return false;
@@ -231,7 +225,7 @@ void Crowd::SetHeightQuery(const NavHeightQuery* heightQuery)
 {
     if (m_Query != nullptr)
         m_Query->SetHeightQuery(heightQuery);
-    for (NavMeshQuery* query : m_JobQueries)
+    for (const NavMeshQueryPtr& query : m_JobQueries)
         if (query != nullptr)
             query->SetHeightQuery(heightQuery);
     if (m_PathQueue.GetQuery() != nullptr)

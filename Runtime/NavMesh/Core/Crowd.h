@@ -217,8 +217,8 @@ public:
     const float* GetQueryExtents() const { return m_QueryExtents; }
     const ProximityGrid& GetProximityGrid() const { return m_Grid; }
     PathQueue& GetPathQueue() { return m_PathQueue; }
-    NavMeshQuery* GetQuery() { return m_Query; }
-    NavMeshQuery* GetJobQuery(int job) { return m_JobQueries[job]; }
+    NavMeshQuery* GetQuery() { return m_Query.get(); }
+    NavMeshQuery* GetJobQuery(int job) { return m_JobQueries[job].get(); }
     const OffMeshLinkOccupancy& GetOffMeshLinkOccupancy() const { return m_Occupancy; }
 
     // Jobs for n active agents with w workers: 1, or min(n / 50, 4w + 4, 16).
@@ -269,8 +269,8 @@ private:
     float m_QueryExtents[3] = {0.0f, 0.0f, 0.0f};
     CrowdMoveRequest* m_MoveRequests = nullptr;
     int32_t m_MoveRequestCount = 0;
-    NavMeshQuery* m_Query = nullptr;
-    NavMeshQuery* m_JobQueries[kMaxJobs] = {};
+    NavMeshQueryPtr m_Query;
+    NavMeshQueryPtr m_JobQueries[kMaxJobs];
     float* m_SteeringPositions = nullptr;
     float* m_CollisionPositions = nullptr;
 };

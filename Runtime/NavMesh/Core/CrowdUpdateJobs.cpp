@@ -125,7 +125,7 @@ void Crowd::RunAgentSteps(float dt)
         const int count = (m_ActiveAgentCount - start) / (jobCount - job);
         s_JobContext.slices[job].start = start;
         s_JobContext.slices[job].count = count;
-        s_JobContext.queries[job] = m_JobQueries[job];
+        s_JobContext.queries[job] = m_JobQueries[job].get();
         start += count;
     }
 

@@ -35,11 +35,11 @@ float AreaCostOf(const QueryFilter* filter, uint32_t area)
 }
 }
 
-NavMeshQuery* NavMeshQuery::Create(const TiledNavMesh* mesh, int maxNodes)
+NavMeshQueryPtr NavMeshQuery::Create(const TiledNavMesh* mesh, int maxNodes)
 {
     if (maxNodes < 0 || maxNodes > NodePool::kMaxNodes)
         return nullptr;
-    NavMeshQuery* const query = TAMSO_NEW_ALIGNED(NavMeshQuery, kMemNavigation, 16)(mesh);
+    NavMeshQueryPtr query(TAMSO_NEW_ALIGNED(NavMeshQuery, kMemNavigation, 16)(mesh));
     if (query == nullptr)
         return nullptr;
     bool ready = query->m_TinyNodePool.Init(kTinyPoolNodes, kTinyPoolBuckets);
@@ -52,16 +52,8 @@ NavMeshQuery* NavMeshQuery::Create(const TiledNavMesh* mesh, int maxNodes)
         ready = query->m_NodePool.Init(maxNodes, static_cast<int>(buckets)) && query->m_OpenList.Init(maxNodes);
     }
     if (!ready)
-    {
-        Destroy(query);
         return nullptr;
-    }
     return query;
-}
-
-void NavMeshQuery::Destroy(NavMeshQuery* query)
-{
-    TAMSO_DELETE(query, kMemNavigation);
 }
 
 bool NavMeshQuery::PassFilter(PolyRef ref, const QueryFilter* filter) const

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedPtr.h"
+
 #include "Runtime/NavMesh/Core/NavMeshNodePool.h"
 #include "Runtime/NavMesh/Core/NavMeshTypes.h"
 
@@ -38,6 +40,9 @@ enum NavStraightPathFlags : uint8_t
 // Searches over one tiled mesh: path search (sliced), point queries, straight paths, moves
 // along the surface, local neighbourhoods, raycasts and the distance to walls. Every buffer is
 // made at creation; no query allocates. One sliced search at a time per query object.
+class NavMeshQuery;
+using NavMeshQueryPtr = OwnedPtr<NavMeshQuery, kMemNavigation>;
+
 class NavMeshQuery
 {
 public:
@@ -46,8 +51,7 @@ public:
     static constexpr int kLocalQueueSize = 48;
 
     // Null when memory is exhausted or maxNodes lies outside 0..65535.
-    static NavMeshQuery* Create(const TiledNavMesh* mesh, int maxNodes);
-    static void Destroy(NavMeshQuery* query);
+    static NavMeshQueryPtr Create(const TiledNavMesh* mesh, int maxNodes);
 
     ~NavMeshQuery() = default;
     NavMeshQuery(const NavMeshQuery&) = delete;

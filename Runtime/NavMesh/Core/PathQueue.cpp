@@ -21,8 +21,7 @@ void PathQueue::Release()
         slot.handle = 0;
         slot.status = 0;
     }
-    NavMeshQuery::Destroy(m_Query);
-    m_Query = nullptr;
+    m_Query.reset();
     m_MaxPathSize = 0;
 }
 

@@ -28,7 +28,7 @@ public:
     NavStatus GetPathResult(uint32_t handle, PolyRef* path, int* pathCount, uint32_t* versionStamp, int maxPath);
     void MarkStale(uint32_t handle);
 
-    NavMeshQuery* GetQuery() { return m_Query; }
+    NavMeshQuery* GetQuery() { return m_Query.get(); }
     uint32_t GetNextHandle() const { return m_NextHandle; }
     void SetNextHandle(uint32_t handle) { m_NextHandle = handle == 0 ? 1 : handle; }
 
@@ -55,5 +55,5 @@ private:
     uint32_t m_NextHandle = 1;
     int32_t m_MaxPathSize = 0;
     int32_t m_QueueHead = 0;
-    NavMeshQuery* m_Query = nullptr;
+    NavMeshQueryPtr m_Query;
 };

@@ -114,14 +114,9 @@ TiledNavMesh::~TiledNavMesh()
     ReleaseTables();
 }
 
-TiledNavMesh* TiledNavMesh::Create()
+OwnedPtr<TiledNavMesh, kMemNavigation> TiledNavMesh::Create()
 {
-    return TAMSO_NEW_ALIGNED(TiledNavMesh, kMemNavigation, kNavAlignment)();
-}
-
-void TiledNavMesh::Destroy(TiledNavMesh* mesh)
-{
-    TAMSO_DELETE(mesh, kMemNavigation);
+    return OwnedPtr<TiledNavMesh, kMemNavigation>(TAMSO_NEW_ALIGNED(TiledNavMesh, kMemNavigation, kNavAlignment)());
 }
 
 void TiledNavMesh::ReleaseTables()

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/NavMesh/Core/NavMeshTypes.h"
 #include "Runtime/NavMesh/Core/RuntimeLinks.h"
 
@@ -40,8 +41,7 @@ public:
     TiledNavMesh(const TiledNavMesh&) = delete;
     TiledNavMesh& operator=(const TiledNavMesh&) = delete;
 
-    static TiledNavMesh* Create();
-    static void Destroy(TiledNavMesh* mesh);
+    static OwnedPtr<TiledNavMesh, kMemNavigation> Create();
 
     NavStatus Init(const NavMeshParams& params, int maxTiles);
     NavStatus LoadTileSet(const uint8_t* data, size_t size);

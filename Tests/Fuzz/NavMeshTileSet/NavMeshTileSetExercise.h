@@ -31,7 +31,7 @@ inline void SearchEveryTile(const TiledNavMesh& mesh)
 // From the polygon nearest each tile's low corner towards the one nearest its high corner.
 inline void QueryEveryTile(const TiledNavMesh& mesh)
 {
-    NavMeshQuery* query = NavMeshQuery::Create(&mesh, 64);
+    const NavMeshQueryPtr query = NavMeshQuery::Create(&mesh, 64);
     if (query == nullptr)
         return;
     const QueryFilter filter;
@@ -75,7 +75,6 @@ inline void QueryEveryTile(const TiledNavMesh& mesh)
         query->GetPolyHeight(b, pa, &h2);
         query->ClosestPointOnPolyBoundary(b, pa, hit);
     }
-    NavMeshQuery::Destroy(query);
 }
 
 inline void ExerciseTileSet(const uint8_t* bytes, size_t size)

@@ -204,10 +204,9 @@ protected:
         ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(HalfCellGrid(), HalfCoveredBorderTile()), 0, &fineBase), kNavSuccess);
         query = NavMeshQuery::Create(&mesh, 0);
     }
-    void TearDown() override { NavMeshQuery::Destroy(query); }
 
     TiledNavMesh mesh;
-    NavMeshQuery* query = nullptr;
+    NavMeshQueryPtr query;
     PolyRef coarse = 0;
     PolyRef fineBase = 0;
 };

@@ -160,14 +160,13 @@ TEST(NavMeshQueryCreate, PoolSizesFollowTheNodeCount)
     const PoolSizeCase cases[] = {{0, 0}, {1, 1}, {3, 1}, {4, 1}, {7, 1}, {8, 2}, {100, 32}, {512, 128}, {2048, 512}, {65535, 16384}};
     for (const PoolSizeCase& test : cases)
     {
-        NavMeshQuery* query = NavMeshQuery::Create(&mesh, test.maxNodes);
+        const NavMeshQueryPtr query = NavMeshQuery::Create(&mesh, test.maxNodes);
         ASSERT_NE(query, nullptr) << test.maxNodes;
         EXPECT_EQ(query->GetTinyNodePool().GetMaxNodes(), 64);
         EXPECT_EQ(query->GetTinyNodePool().GetHashSize(), 32);
         EXPECT_EQ(query->HasMainPool(), test.buckets > 0);
         EXPECT_EQ(query->GetNodePool().GetMaxNodes(), test.maxNodes);
         EXPECT_EQ(query->GetNodePool().GetHashSize(), test.buckets) << test.maxNodes;
-        NavMeshQuery::Destroy(query);
     }
 }
 
@@ -177,8 +176,7 @@ TEST(NavMeshQueryCreate, CountsPastTheIndexWidthAreRefusedAndNothingIsKept)
     const size_t before = GetMemoryManager().GetTotalAllocatedMemory();
     EXPECT_EQ(NavMeshQuery::Create(&mesh, 65536), nullptr);
     EXPECT_EQ(NavMeshQuery::Create(&mesh, -1), nullptr);
-    NavMeshQuery::Destroy(NavMeshQuery::Create(&mesh, 2048));
-    NavMeshQuery::Destroy(nullptr);
+    NavMeshQuery::Create(&mesh, 2048).reset();
     EXPECT_EQ(GetMemoryManager().GetTotalAllocatedMemory(), before);
 }
 }

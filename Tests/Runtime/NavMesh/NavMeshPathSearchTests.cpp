@@ -281,7 +281,8 @@ TEST_F(NavPortals, GroundEdgesAreNarrowedToTheCoveredPartAcrossABorder)
     PolyRef leftRef = 0, rightRef = 0;
     ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(NavTileGridDef(), OpenTile(0, 0)), 0, &leftRef), kNavSuccess);
     ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(HalfCellGrid(), HalfCoveredBorderTile()), 0, &rightRef), kNavSuccess);
-    query = NavMeshQuery::Create(&mesh, 16);
+    const NavMeshQueryPtr owned = NavMeshQuery::Create(&mesh, 16);
+    query = owned.get();
 
     const float narrowLeft[3] = {4.0f, 0.0f, 1.0f - 127.0f / 255.0f}, narrowRight[3] = {4.0f, 0.0f, 0.0f};
     Expect(leftRef | 3u, rightRef | 0u, kNavSuccess, narrowLeft, narrowRight);
@@ -292,7 +293,6 @@ TEST_F(NavPortals, GroundEdgesAreNarrowedToTheCoveredPartAcrossABorder)
     Expect(leftRef | 4u, leftRef | 0u, kNavSuccess, innerLeft, innerRight);
     Expect(leftRef | 0u, leftRef | 5u, kNavFailure | kNavInvalidParam);
     Expect(leftRef | 0u, mesh.EncodePolyId(1, 3, 0), kNavFailure | kNavInvalidParam);
-    NavMeshQuery::Destroy(query);
 }
 
 TEST_F(NavPortals, ConnectionsMeetTheGroundAtAPoint)
@@ -300,7 +300,7 @@ TEST_F(NavPortals, ConnectionsMeetTheGroundAtAPoint)
     NavTileDef tile = DrawnTile(0, 0, kTwoRooms);
     tile.offMeshLinks.push_back(OffMeshLink(1.5f, 1.5f, 3.5f, 1.5f, 0));
     QueryMesh m(NavTileGridDef(), {tile});
-    query = m.query;
+    query = m.query.get();
     const float entry[3] = {1.5f, 0.0f, 1.5f}, exit[3] = {3.5f, 0.0f, 1.5f};
     Expect(m.Cell(0, 1, 1), m.Connection(0, 0), kNavSuccess, entry, entry, 0, 1);
     Expect(m.Connection(0, 0), m.Cell(0, 3, 1), kNavSuccess, exit, exit, 1, 0);

@@ -21,7 +21,6 @@ public:
         query = NavMeshQuery::Create(&mesh, maxNodes);
         EXPECT_NE(query, nullptr);
     }
-    ~QueryMesh() { NavMeshQuery::Destroy(query); }
     QueryMesh(const QueryMesh&) = delete;
     QueryMesh& operator=(const QueryMesh&) = delete;
 
@@ -46,7 +45,7 @@ public:
     }
 
     TiledNavMesh mesh;
-    NavMeshQuery* query = nullptr;
+    NavMeshQueryPtr query;
 
 private:
     static int CellsAcross(const NavTileDef& tile)

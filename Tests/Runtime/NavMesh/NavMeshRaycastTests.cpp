@@ -140,7 +140,7 @@ TEST(NavRaycast, TheCorridorFormCrossesABorderOnlyWhereTheLinkCovers)
     PolyRef coarse = 0, fineBase = 0;
     ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(NavTileGridDef(), OpenTile(0, 0)), 0, &coarse), kNavSuccess);
     ASSERT_EQ(AddOwnedTile(mesh, WriteNavMeshTile(HalfCellGrid(), HalfCoveredBorderTile()), 0, &fineBase), kNavSuccess);
-    NavMeshQuery* query = NavMeshQuery::Create(&mesh, 0);
+    const NavMeshQueryPtr query = NavMeshQuery::Create(&mesh, 0);
     const QueryFilter filter;
 
     float t = -1.0f, hit[3], normal[3];
@@ -158,7 +158,6 @@ TEST(NavRaycast, TheCorridorFormCrossesABorderOnlyWhereTheLinkCovers)
     ASSERT_EQ(count, 3);
     EXPECT_EQ(path[1], fineBase | 0u);
     EXPECT_EQ(path[2], fineBase | 1u);
-    NavMeshQuery::Destroy(query);
 }
 
 TEST(NavRaycast, ALinkBackToItselfCannotTurnARayInCircles)

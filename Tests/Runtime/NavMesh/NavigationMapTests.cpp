@@ -108,7 +108,7 @@ TEST(NavigationMap, TheTileSetHoldsAPolygonPerWalkableCellAndTheConnection)
     EXPECT_FLOAT_EQ(west->header->walkableRadius, 0.2f);
 
     // The Jump cell (row 0, x 3) carries area 2.
-    NavMeshQuery* const query = NavMeshQuery::Create(&mesh, 64);
+    const NavMeshQueryPtr query = NavMeshQuery::Create(&mesh, 64);
     ASSERT_NE(query, nullptr);
     const float centre[3] = {11.75f, 1.25f, -1.75f};
     const float extents[3] = {0.1f, 0.5f, 0.1f};
@@ -130,6 +130,5 @@ TEST(NavigationMap, TheTileSetHoldsAPolygonPerWalkableCellAndTheConnection)
     {
         EXPECT_GE(std::hypot(nearest[0] - blocked[0], nearest[2] - blocked[2]), 0.25f - 1e-5f);
     }
-    NavMeshQuery::Destroy(query);
 }
 }
