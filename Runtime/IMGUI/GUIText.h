@@ -37,6 +37,8 @@ public:
     // material; both null (with a message) when those cannot be loaded.
     void GetFontAndMaterial(Font*& font, Tamso::Material*& material) const;
     Tamso::Material* GetMaterial() const;
+    // The material as set, without the font's.
+    PPtr<Tamso::Material> GetMaterialReference() const { return m_Material; }
     void SetMaterial(Tamso::Material* material);
     void SetFont(Font* font);
 

@@ -88,6 +88,11 @@ TEST_F(RenderingScriptDevice, APropertyBlockFindsTheTextureOfItsTextureID)
     RunCaseTable(TestSupport::CaseTableName{"PropertyBlockCases", "Textures"});
 }
 
+TEST_F(RenderingScriptDevice, AScreenPictureKeepsItsColourTextureAndACopyOfItsBorder)
+{
+    RunCaseTable(TestSupport::CaseTableName{"GUIElementCases", "Pictures"});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RenderingScript, RenderingScriptTable,
     testing::Values(TestSupport::CaseTableName{"MeshCases", "NewMesh"}, TestSupport::CaseTableName{"MeshCases", "Channels"},
@@ -110,7 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"ScreenCases", "Modes"}, TestSupport::CaseTableName{"ScreenCases", "Resolutions"},
                     TestSupport::CaseTableName{"ScreenCases", "Refusals"},
                     TestSupport::CaseTableName{"ScreenCases", "Orientation"},
-                    TestSupport::CaseTableName{"ScreenCases", "Settings"}),
+                    TestSupport::CaseTableName{"ScreenCases", "Settings"},
+                    TestSupport::CaseTableName{"TextCases", "TextMeshes"}, TestSupport::CaseTableName{"TextCases", "Fonts"},
+                    TestSupport::CaseTableName{"GUIElementCases", "HitTests"},
+                    TestSupport::CaseTableName{"GUIElementCases", "Texts"},
+                    TestSupport::CaseTableName{"SkinnedMeshCases", "Renderers"}),
     TestSupport::CaseTableTestName);
 
 using TestSupport::BindingCallNames;
@@ -161,5 +170,32 @@ TEST(RenderingBindings, TheRendererAndThePropertyBlockRegisterTheirCalls)
         "InitBlock", "DestroyBlock", "AddFloat", "INTERNAL_CALL_AddVector", "INTERNAL_CALL_AddColor", "INTERNAL_CALL_AddMatrix",
         "AddTexture", "GetFloat", "INTERNAL_CALL_GetVector", "INTERNAL_CALL_GetMatrix", "GetTexture", "Clear"};
     EXPECT_EQ(BindingCallNames(kMaterialPropertyBlockBindings, "TamsoEngine.MaterialPropertyBlock"), block);
+}
+TEST(RenderingBindings, TheTextMeshFontAndScreenGUIClassesRegisterTheirCalls)
+{
+    std::vector<std::string> textMesh;
+    for (const char* name : {"text", "font", "fontSize", "fontStyle", "offsetZ", "alignment", "anchor", "characterSize",
+                             "lineSpacing", "tabSize", "richText"})
+    {
+        textMesh.push_back(std::string("get_") + name);
+        textMesh.push_back(std::string("set_") + name);
+    }
+    textMesh.insert(textMesh.end(), {"INTERNAL_get_color", "INTERNAL_set_color"});
+    EXPECT_EQ(BindingCallNames(kTextMeshBindings, "TamsoEngine.TextMesh"), textMesh);
+    EXPECT_EQ(BindingCallNames(kFontBindings, "TamsoEngine.Font"),
+              (std::vector<std::string>{"Internal_CreateFont", "get_material", "set_material", "HasCharacter", "get_fontNames",
+                                        "set_fontNames", "get_characterInfo", "set_characterInfo",
+                                        "RequestCharactersInTexture", "GetCharacterInfo"}));
+    EXPECT_EQ(BindingCallNames(kGUITextureBindings, "TamsoEngine.GUIElement"),
+              (std::vector<std::string>{"INTERNAL_CALL_HitTest", "INTERNAL_CALL_GetScreenRect"}));
+    EXPECT_EQ(BindingCallNames(kGUITextureBindings, "TamsoEngine.GUITexture"),
+              (std::vector<std::string>{"INTERNAL_get_color", "INTERNAL_set_color", "get_texture", "set_texture",
+                                        "INTERNAL_get_pixelInset", "INTERNAL_set_pixelInset", "get_border", "set_border"}));
+    EXPECT_EQ(BindingCallNames(kGUITextureBindings, "TamsoEngine.GUIText").size(), 24U);
+    EXPECT_EQ(BindingCallNames(kMeshFilterBindings, "TamsoEngine.SkinnedMeshRenderer"),
+              (std::vector<std::string>{"get_bones", "set_bones", "get_rootBone", "set_rootBone", "get_quality", "set_quality",
+                                        "get_sharedMesh", "set_sharedMesh", "get_updateWhenOffscreen",
+                                        "set_updateWhenOffscreen", "INTERNAL_get_localBounds", "INTERNAL_set_localBounds",
+                                        "BakeMesh", "GetBlendShapeWeight", "SetBlendShapeWeight"}));
 }
 }

@@ -1,0 +1,158 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "Bindings/EngineBindings.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/dynamic_array.h"
+#include "bench/Support/ThreadTime.h"
+
+// Writing the vertices, uv and triangles of a 10,000-vertex grid mesh and reading them back,
+// through the managed mesh calls of the embedded runtime against the native mesh calls on the
+// same values, timed in turn in each iteration on the thread's processor time.
+namespace
+{
+constexpr int kColumns = 100;
+constexpr int kRows = 100;
+// Round trips per managed loop, so that the call into the runtime weighs nothing.
+constexpr int kRoundTripsPerLoop = 20;
+
+struct MeshBenchRuntime
+{
+    MonoMethod* roundTrips = nullptr;
+    MonoObject* mesh = nullptr;
+    MonoArray* vertices = nullptr;
+    MonoArray* uv = nullptr;
+    MonoArray* triangles = nullptr;
+};
+
+MonoObject* CallBench(MonoClass* bench, const char* name, std::vector<void*> arguments)
+{
+    MonoMethod* const method = mono_class_get_method_from_name(bench, name, static_cast<int>(arguments.size()));
+    return method != nullptr ? mono_runtime_invoke(method, nullptr, arguments.data(), nullptr) : nullptr;
+}
+
+// The object model with the script manager's classes and the mesh, the runtime with the engine's
+// calls, and a script manager that loaded the engine assembly and the bench's; once per process.
+const MeshBenchRuntime& StartRuntime()
+{
+    static const MeshBenchRuntime runtime = [] {
+        MeshBenchRuntime started;
+        if (!InitializeMonoRuntime({TAMSO_BENCH_CLASS_LIBRARY_DIR, TAMSO_BENCH_MANAGED_DIR}, TAMSO_BENCH_CLASS_LIBRARY_DIR))
+            return started;
+        RegisterEngineBindings();
+        RunInitializeCallbacks();
+        RegisterMonoManagerClass();
+        RegisterSceneClasses();
+        RegisterScriptClasses();
+        RegisterMeshClass();
+        RegisterAllClasses();
+        Object::InitializeClassRegistry();
+        CreateMessageHandler();
+        Object::CallInitializeClassCallbacks();
+        Object::CallPostInitializeClassCallbacks();
+        FinishMessageRegistration();
+
+        MonoManager* const manager =
+            static_cast<MonoManager*>(Object::Produce(ClassID(MonoManager), 0, kMemManager, kCreateObjectDefault));
+        for (const char* name : {"TamsoEngine.dll", "Reserved.dll", "MeshBench.dll"})
+            manager->GetAssemblyNames().emplace_back(name);
+        manager->AwakeAfterLoad(kDidLoadFromDisk);
+        MonoImage* const image = manager->GetScriptImage(MonoManager::kFirstScriptAssembly);
+        MonoClass* const bench = image != nullptr ? mono_class_from_name(image, "TamsoBench", "MeshBench") : nullptr;
+        if (bench == nullptr)
+            return started;
+        int columns = kColumns;
+        int rows = kRows;
+        started.roundTrips = mono_class_get_method_from_name(bench, "RoundTrips", 5);
+        started.mesh = CallBench(bench, "NewMesh", {});
+        started.vertices = reinterpret_cast<MonoArray*>(CallBench(bench, "Vertices", {&columns, &rows}));
+        started.uv = reinterpret_cast<MonoArray*>(CallBench(bench, "Uv", {&columns, &rows}));
+        started.triangles = reinterpret_cast<MonoArray*>(CallBench(bench, "Triangles", {&columns, &rows}));
+        return started;
+    }();
+    return runtime;
+}
+
+double TimeManagedRoundTrips(const MeshBenchRuntime& runtime)
+{
+    int count = kRoundTripsPerLoop;
+    void* arguments[] = {runtime.mesh, runtime.vertices, runtime.uv, runtime.triangles, &count};
+    const double start = ThreadSeconds();
+    MonoObject* const read = mono_runtime_invoke(runtime.roundTrips, nullptr, arguments, nullptr);
+    const double end = ThreadSeconds();
+    benchmark::DoNotOptimize(read);
+    return end - start;
+}
+
+// The same writes and reads on the engine mesh: the arrays' elements in place, and new arrays of
+// the values read, as the managed calls make.
+double TimeNativeRoundTrips(Mesh& mesh, const MeshBenchRuntime& runtime)
+{
+    const Vector3f* const vertices = reinterpret_cast<Vector3f*>(mono_array_addr_with_size(runtime.vertices, sizeof(Vector3f), 0));
+    const Vector2f* const uv = reinterpret_cast<Vector2f*>(mono_array_addr_with_size(runtime.uv, sizeof(Vector2f), 0));
+    const int* const triangles = reinterpret_cast<int*>(mono_array_addr_with_size(runtime.triangles, sizeof(int), 0));
+    const size_t vertexCount = mono_array_length(runtime.vertices);
+    const size_t indexCount = mono_array_length(runtime.triangles);
+    size_t read = 0;
+    const double start = ThreadSeconds();
+    for (int i = 0; i < kRoundTripsPerLoop; ++i)
+    {
+        mesh.SetVertices(vertices, vertexCount);
+        mesh.SetUv(0, uv, vertexCount);
+        mesh.SetSubMeshCount(1);
+        mesh.SetIndices(triangles, static_cast<uint32_t>(indexCount), 0, kPrimitiveTriangles);
+        dynamic_array<Vector3f> positions(kMemTempAlloc);
+        positions.resize_uninitialized(mesh.GetVertexCount());
+        mesh.CopyPositions(positions.data());
+        dynamic_array<Vector2f> coordinates(kMemTempAlloc);
+        coordinates.resize_uninitialized(mesh.GetVertexCount());
+        mesh.CopyUv(0, coordinates.data());
+        dynamic_array<uint32_t> indices(kMemTempAlloc);
+        mesh.GetTriangles(indices);
+        read += positions.size() + coordinates.size() + indices.size();
+    }
+    const double end = ThreadSeconds();
+    benchmark::DoNotOptimize(read);
+    return end - start;
+}
+
+void BM_MeshChannelsThroughScriptsAgainstNative(benchmark::State& state)
+{
+    const MeshBenchRuntime& runtime = StartRuntime();
+    if (runtime.roundTrips == nullptr || runtime.mesh == nullptr)
+    {
+        state.SkipWithError("the scripting runtime did not start");
+        return;
+    }
+    Mesh* const mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->Reset();
+    TimeManagedRoundTrips(runtime);
+    TimeNativeRoundTrips(*mesh, runtime);
+    double managed = 0.0;
+    double native = 0.0;
+    for (auto _ : state)
+    {
+        const double seconds = TimeManagedRoundTrips(runtime);
+        state.SetIterationTime(seconds);
+        managed += seconds;
+        native += TimeNativeRoundTrips(*mesh, runtime);
+    }
+    const double trips = static_cast<double>(state.iterations()) * kRoundTripsPerLoop;
+    state.counters["managed_us_per_trip"] = managed / trips * 1e6;
+    state.counters["native_us_per_trip"] = native / trips * 1e6;
+    state.counters["managed_over_native"] = native > 0.0 ? managed / native : 0.0;
+    DestroyAndDeleteObject(mesh);
+}
+BENCHMARK(BM_MeshChannelsThroughScriptsAgainstNative)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
