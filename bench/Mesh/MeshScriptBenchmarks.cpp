@@ -5,6 +5,7 @@
 #include "Bindings/EngineBindings.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -62,6 +63,8 @@ const MeshBenchRuntime& StartRuntime()
         Object::CallInitializeClassCallbacks();
         Object::CallPostInitializeClassCallbacks();
         FinishMessageRegistration();
+        // The script manager loads the assemblies from Managed/ of the current directory.
+        SetCurrentDirectory(TAMSO_BENCH_DATA_DIR);
 
         MonoManager* const manager =
             static_cast<MonoManager*>(Object::Produce(ClassID(MonoManager), 0, kMemManager, kCreateObjectDefault));
