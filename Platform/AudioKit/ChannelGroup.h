@@ -58,6 +58,8 @@ private:
     DSP* m_Head = nullptr;
     // The block being mixed, and the group's recent output kept for wave data and spectra.
     KitVector<float> m_Buffer;
+    // Set while the block holds only +0: no voice, effect or child has added to it.
+    bool m_BufferSilent = true;
     KitPtr<SignalHistory> m_History;
 };
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -341,8 +342,13 @@ const float* Mixer::MixBlock()
 {
     TopUpStreams();
     const uint64_t clock = m_System.m_DSPClock;
+    // A block left silent is still all +0.
     for (ChannelGroup* group : m_System.m_Groups)
-        group->m_Buffer.assign(m_Block.size(), 0.0F);
+    {
+        if (!group->m_BufferSilent || group->m_Buffer.size() != m_Block.size())
+            group->m_Buffer.assign(m_Block.size(), 0.0F);
+        group->m_BufferSilent = true;
+    }
     std::fill(m_ReverbSend.begin(), m_ReverbSend.end(), 0.0F);
     for (size_t i = 0; i < m_System.m_Voices.size(); ++i)
     {
@@ -379,6 +385,7 @@ void Mixer::RenderVoice(int index, Voice& voice, uint64_t clock)
 
     ChannelGroup* group = voice.group != nullptr ? voice.group : m_System.m_Master;
     float* target = group->m_Buffer.data();
+    group->m_BufferSilent = false;
     const bool sendsReverb = voice.Is3D() && voice.reverb.room > -10000;
     // A voice whose block nothing else reads adds straight into its group: the same sums as
     // through the scratch block, which starts at zero.
@@ -487,13 +494,16 @@ void Mixer::ProcessGroup(ChannelGroup& group, int depth)
         return;
     float* buffer = group.m_Buffer.data();
     const size_t size = group.m_Buffer.size();
+    // A silent child added to a silent group leaves it as it is (into a group holding a -0 it
+    // would make it +0, so it is added there).
     for (ChannelGroup* child : group.m_Children)
     {
         ProcessGroup(*child, depth + 1);
-        if (child->m_Head->m_OutputsConnected)
+        if (child->m_Head->m_OutputsConnected && !(child->m_BufferSilent && group.m_BufferSilent))
         {
             for (size_t i = 0; i < size; ++i)
                 buffer[i] += child->m_Buffer[i];
+            group.m_BufferSilent = false;
         }
     }
     for (DSP* dsp : group.m_Chain)
@@ -503,12 +513,16 @@ void Mixer::ProcessGroup(ChannelGroup& group, int depth)
         m_Scratch.assign(size, 0.0F);
         dsp->Process(buffer, m_Scratch.data(), m_Format.blockLength, m_Format.channels, m_Format.rate);
         std::copy(m_Scratch.begin(), m_Scratch.end(), group.m_Buffer.begin());
+        group.m_BufferSilent = false;
     }
+    // +0 times a finite volume of at least 0 stays +0.
     const float volume = group.m_Mute || !group.m_Head->m_InputsConnected ? 0.0F : group.m_Volume;
-    if (volume != 1.0F)
+    const bool staysSilent = group.m_BufferSilent && volume >= 0.0F && volume <= std::numeric_limits<float>::max();
+    if (volume != 1.0F && !staysSilent)
     {
         for (size_t i = 0; i < size; ++i)
             buffer[i] *= volume;
+        group.m_BufferSilent = false;
     }
     if (group.m_History != nullptr)
         group.m_History->Append(buffer, m_Format.blockLength, m_Format.channels);
