@@ -37,14 +37,21 @@ float4 quatRotateExpanded(const float4& q, const float4& v)
     return 2.0f * ((q.w * q.w - 0.5f) * v + dot(u, v) * u + q.w * Cross(u, v));
 }
 
+xform TransformWeight(const xform& x, float w)
+{
+    xform r;
+    r.t = w * x.t;
+    r.q = normalize(float4(w * x.q.x, w * x.q.y, w * x.q.z, x.q.w));
+    r.s = float4(AddScaleLane(x.s.x, w), AddScaleLane(x.s.y, w), AddScaleLane(x.s.z, w), AddScaleLane(x.s.w, w));
+    return r;
+}
+
 void xformLayerAdd(xform& d, const xform& s, float w)
 {
-    const float4 t = w * s.t;
-    const float4 q = normalize(float4(w * s.q.x, w * s.q.y, w * s.q.z, s.q.w));
-    const float4 scale(AddScaleLane(s.s.x, w), AddScaleLane(s.s.y, w), AddScaleLane(s.s.z, w), AddScaleLane(s.s.w, w));
-    d.t = d.t + quatRotateExpanded(d.q, d.s * t);
-    d.q = normalize(quatMul(d.q, q));
-    d.s = d.s * scale;
+    const xform weighted = TransformWeight(s, w);
+    d.t = d.t + quatRotateExpanded(d.q, d.s * weighted.t);
+    d.q = normalize(quatMul(d.q, weighted.q));
+    d.s = d.s * weighted.s;
 }
 
 void xformLayerOverride(xform& d, const xform& s, float w)

@@ -12,6 +12,10 @@ namespace velmoro::math
 // 2·q.w² − 1).
 float4 quatRotateExpanded(const float4& q, const float4& v);
 
+// x weighted toward the identity: w·x.t, normalize(w·x.q.xyz, x.q.w) (the vector part scaled,
+// no hemisphere test) and sign(x.s)·|x.s|^w per lane (the sign bit kept, so -0 stays -0).
+xform TransformWeight(const xform& x, float w);
+
 // Additive: d becomes d · (w·s.t, normalize(w·s.q.xyz, s.q.w), sign(s.s)·|s.s|^w). Only the
 // vector part of the rotation is weighted and the source is never turned to d's hemisphere;
 // weights above 1 extrapolate.
