@@ -72,6 +72,72 @@ uint8_t CornerFlags(PolyRef ref, uint8_t type)
         return kStraightPathEnd;
     return type == kPolyTypeOffMeshConnection ? kStraightPathOffMeshConnection : 0;
 }
+
+// One side of the funnel: its corner, the path index and polygon it came from.
+struct FunnelSide
+{
+    float point[3];
+    int index = 0;
+    PolyRef ref = 0;
+    uint8_t type = kPolyTypeGround;
+    // A side still at the apex cannot become the next apex: moving there would restart the
+    // walk where it stands. Only portals whose corners are not numbers leave a side there.
+    bool atApex = true;
+};
+
+enum FunnelStep
+{
+    kFunnelKept,     // the side narrowed or stayed
+    kFunnelNewApex,  // the other side's corner became the apex; the walk goes on from its index
+    kFunnelFull      // the new apex ended the output
+};
+
+struct Funnel
+{
+    float apex[3];
+    int apexIndex = 0;
+    FunnelSide left, right;
+
+    Funnel(const float* start, PolyRef startRef)
+    {
+        NavCopy3(apex, start);
+        for (FunnelSide* side : {&left, &right})
+        {
+            NavCopy3(side->point, start);
+            side->ref = startRef;
+        }
+    }
+
+    // Moves `side` to the portal's corner on its side when that narrows the funnel; when the corner
+    // crosses `other`, other's corner becomes the apex, is written, and both sides restart there.
+    // sign is 1 for the right side, -1 for the left one.
+    FunnelStep Narrow(FunnelSide& side, const FunnelSide& other, float sign, const float* corner, PolyRef nextRef,
+                      uint8_t toType, int index, CornerWriter& out)
+    {
+        if (sign * TriArea2D(apex, side.point, corner) > 0.0f)
+            return kFunnelKept;
+        if (SamePoint(apex, side.point) || other.atApex || sign * TriArea2D(apex, other.point, corner) > 0.0f)
+        {
+            NavCopy3(side.point, corner);
+            side.atApex = false;
+            side.ref = nextRef;
+            side.type = toType;
+            side.index = index;
+            return kFunnelKept;
+        }
+        NavCopy3(apex, other.point);
+        apexIndex = other.index;
+        if (!out.Append(apex, CornerFlags(other.ref, other.type), other.ref))
+            return kFunnelFull;
+        for (FunnelSide* restarted : {&left, &right})
+        {
+            NavCopy3(restarted->point, apex);
+            restarted->index = apexIndex;
+            restarted->atApex = true;
+        }
+        return kFunnelNewApex;
+    }
+};
 }
 
 NavStatus NavMeshQuery::FindStraightPath(const float* startPos, const float* endPos, const PolyRef* path, int pathSize,
@@ -92,17 +158,7 @@ NavStatus NavMeshQuery::FindStraightPath(const float* startPos, const float* end
 
     if (pathSize >= 2)
     {
-        float apex[3], left[3], right[3];
-        NavCopy3(apex, startPos);
-        NavCopy3(left, startPos);
-        NavCopy3(right, startPos);
-        int apexIndex = 0, leftIndex = 0, rightIndex = 0;
-        uint8_t leftType = kPolyTypeGround, rightType = kPolyTypeGround;
-        PolyRef leftRef = path[0], rightRef = path[0];
-        // A side still at the apex cannot become the next apex: moving there would restart the
-        // walk where it stands. Only portals whose corners are not numbers leave a side there.
-        bool leftAtApex = true, rightAtApex = true;
-
+        Funnel funnel(startPos, path[0]);
         for (int i = 0; i < pathSize; ++i)
         {
             float portalLeft[3], portalRight[3];
@@ -122,7 +178,7 @@ NavStatus NavMeshQuery::FindStraightPath(const float* startPos, const float* end
                 if (i == 0)
                 {
                     float t = 0.0f;
-                    if (DistancePtSegSqr2D(apex, portalLeft, portalRight, t) < 0.001f * 0.001f)
+                    if (DistancePtSegSqr2D(funnel.apex, portalLeft, portalRight, t) < 0.001f * 0.001f)
                         continue;
                 }
             }
@@ -133,59 +189,21 @@ NavStatus NavMeshQuery::FindStraightPath(const float* startPos, const float* end
             }
             const PolyRef nextRef = i + 1 < pathSize ? path[i + 1] : 0;
 
-            if (TriArea2D(apex, right, portalRight) <= 0.0f)
+            for (const bool rightSide : {true, false})
             {
-                if (SamePoint(apex, right) || leftAtApex || TriArea2D(apex, left, portalRight) > 0.0f)
+                FunnelSide& side = rightSide ? funnel.right : funnel.left;
+                const FunnelSide& other = rightSide ? funnel.left : funnel.right;
+                const FunnelStep step = funnel.Narrow(side, other, rightSide ? 1.0f : -1.0f,
+                                                      rightSide ? portalRight : portalLeft, nextRef, toType, i, out);
+                if (step == kFunnelFull)
                 {
-                    NavCopy3(right, portalRight);
-                    rightAtApex = false;
-                    rightRef = nextRef;
-                    rightType = toType;
-                    rightIndex = i;
+                    *straightPathCount = out.Count();
+                    return out.Status();
                 }
-                else
+                if (step == kFunnelNewApex)
                 {
-                    NavCopy3(apex, left);
-                    apexIndex = leftIndex;
-                    if (!out.Append(apex, CornerFlags(leftRef, leftType), leftRef))
-                    {
-                        *straightPathCount = out.Count();
-                        return out.Status();
-                    }
-                    NavCopy3(left, apex);
-                    NavCopy3(right, apex);
-                    leftIndex = rightIndex = apexIndex;
-                    leftAtApex = rightAtApex = true;
-                    i = apexIndex;
-                    continue;
-                }
-            }
-
-            if (TriArea2D(apex, left, portalLeft) >= 0.0f)
-            {
-                if (SamePoint(apex, left) || rightAtApex || TriArea2D(apex, right, portalLeft) < 0.0f)
-                {
-                    NavCopy3(left, portalLeft);
-                    leftAtApex = false;
-                    leftRef = nextRef;
-                    leftType = toType;
-                    leftIndex = i;
-                }
-                else
-                {
-                    NavCopy3(apex, right);
-                    apexIndex = rightIndex;
-                    if (!out.Append(apex, CornerFlags(rightRef, rightType), rightRef))
-                    {
-                        *straightPathCount = out.Count();
-                        return out.Status();
-                    }
-                    NavCopy3(left, apex);
-                    NavCopy3(right, apex);
-                    leftIndex = rightIndex = apexIndex;
-                    leftAtApex = rightAtApex = true;
-                    i = apexIndex;
-                    continue;
+                    i = funnel.apexIndex;
+                    break;
                 }
             }
         }
