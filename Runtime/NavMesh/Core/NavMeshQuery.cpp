@@ -374,6 +374,13 @@ NavStatus NavMeshQuery::FinalizeSlicedFindPath(PolyRef* path, int* pathCount, in
     }
 
     NavStatus details = m_Query.status & kNavStatusDetailMask;
+    if (m_Query.startRef != m_Query.endRef && m_Query.lastBestNode->id != m_Query.endRef)
+        details |= kNavPartialResult;
+    return WriteSlicedPath(m_Query.lastBestNode, details, path, pathCount, capacity);
+}
+
+NavStatus NavMeshQuery::WriteSlicedPath(NavNode* last, NavStatus details, PolyRef* path, int* pathCount, int capacity)
+{
     int count = 0;
     if (m_Query.startRef == m_Query.endRef)
     {
@@ -383,11 +390,7 @@ NavStatus NavMeshQuery::FinalizeSlicedFindPath(PolyRef* path, int* pathCount, in
             details |= kNavBufferTooSmall;
     }
     else
-    {
-        if (m_Query.lastBestNode->id != m_Query.endRef)
-            details |= kNavPartialResult;
-        count = CopyPathFrom(m_Query.lastBestNode, path, capacity, details);
-    }
+        count = CopyPathFrom(last, path, capacity, details);
     m_Query = SlicedState();
     *pathCount = count;
     return kNavSuccess | details;
@@ -405,25 +408,13 @@ NavStatus NavMeshQuery::FinalizeSlicedFindPathPartial(const PolyRef* existing, i
         return kNavFailure;
     }
 
-    NavStatus details = m_Query.status & kNavStatusDetailMask;
-    int count = 0;
-    if (m_Query.startRef == m_Query.endRef)
+    NavNode* node = nullptr;
+    if (m_Query.startRef != m_Query.endRef)
     {
-        if (capacity > 0)
-            path[count++] = m_Query.startRef;
-        else
-            details |= kNavBufferTooSmall;
-    }
-    else
-    {
-        NavNode* node = nullptr;
         for (int i = existingSize - 1; i >= 0 && node == nullptr; --i)
             node = m_NodePool.FindNode(existing[i]);
         if (node == nullptr)
             return kNavFailure;
-        count = CopyPathFrom(node, path, capacity, details);
     }
-    m_Query = SlicedState();
-    *pathCount = count;
-    return kNavSuccess | details;
+    return WriteSlicedPath(node, m_Query.status & kNavStatusDetailMask, path, pathCount, capacity);
 }

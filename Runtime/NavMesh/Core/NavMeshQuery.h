@@ -125,6 +125,9 @@ private:
 
     void ExpandLink(NavNode* best, PolyRef parentRef, PolyRef neighbour);
     int CopyPathFrom(NavNode* last, PolyRef* path, int capacity, NavStatus& details) const;
+    // Writes the finished search's path ending at last (unused when the search started at its end)
+    // and clears the search.
+    NavStatus WriteSlicedPath(NavNode* last, NavStatus details, PolyRef* path, int* pathCount, int capacity);
     NavStatus PolyHeight(const NavMeshTile* tile, const NavMeshPoly* poly, const float* pos, float* height) const;
     void ClosestPointOnGroundPoly(const NavMeshTile* tile, const NavMeshPoly* poly, PolyRef ref, const float* pos,
                                   float* closest) const;
