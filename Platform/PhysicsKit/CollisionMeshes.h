@@ -53,9 +53,19 @@ struct ConvexMeshDesc
 bool CookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream);
 bool CookConvexMesh(const ConvexMeshDesc& desc, Stream& stream);
 
+// What triangle meshes and convex hulls share as the engine holds them: a mesh's collision
+// meshes and a mesh collider's shape data are one or the other, by the kind their holder asked
+// for, and are released as that kind.
+class CollisionMesh
+{
+protected:
+    CollisionMesh() = default;
+    ~CollisionMesh() = default;
+};
+
 // A triangle mesh made from cooked data: its own copy of the points and triangles under a
 // bounding-volume tree. Shapes share it without owning it.
-class TriangleMesh
+class TriangleMesh final : public CollisionMesh
 {
 public:
     TriangleMesh(KitVector<Vector3f> points, KitVector<int32_t> triangles);
@@ -91,7 +101,7 @@ struct ConvexMassProperties
 };
 
 // A convex hull made from cooked data.
-class ConvexMesh
+class ConvexMesh final : public CollisionMesh
 {
 public:
     explicit ConvexMesh(KitVector<Vector3f> points);

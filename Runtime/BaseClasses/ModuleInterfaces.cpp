@@ -15,6 +15,7 @@ IAudio* GetIAudio() { return s_Audio; }
 void SetIAudio(IAudio* audio) { s_Audio = audio; }
 IPhysics* GetIPhysics() { return s_Physics; }
 void SetIPhysics(IPhysics* physics) { s_Physics = physics; }
+IPhysics2D* GetIPhysics2D() { return s_Physics2D; }
 void SetIPhysics2D(IPhysics2D* physics) { s_Physics2D = physics; }
 IRaycast* GetIRaycast() { return s_Raycast; }
 void SetIRaycast(IRaycast* raycast) { s_Raycast = raycast; }

@@ -60,6 +60,8 @@ class Component;
 }
 namespace PhysicsKit
 {
+class CollisionMesh;
+class HeightField;
 struct HeightFieldDesc;
 struct HeightFieldRegion;
 }
@@ -88,9 +90,9 @@ public:
     virtual Vector3f GetGravity() = 0;
     // A convex or a triangle mesh made from the cooked data at the stream's start; null when the
     // data is damaged.
-    virtual void* CreateCookedMesh(bool convex, MemoryStream& cooked) = 0;
-    virtual void ReleaseTriangleMesh(void* mesh) = 0;
-    virtual void ReleaseConvexMesh(void* mesh) = 0;
+    virtual PhysicsKit::CollisionMesh* CreateCookedMesh(bool convex, MemoryStream& cooked) = 0;
+    virtual void ReleaseTriangleMesh(PhysicsKit::CollisionMesh* mesh) = 0;
+    virtual void ReleaseConvexMesh(PhysicsKit::CollisionMesh* mesh) = 0;
     virtual void SetCapsuleColliderHeight(Tamso::Component& capsule, float height) = 0;
     // The managed Collision of a recorded contact as the receiving side sees it.
     virtual ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord& contact) = 0;
@@ -104,21 +106,21 @@ public:
                           MemoryStream& stream) = 0;
     // Cooks the mesh and makes a collision mesh of it; null when the mesh has no vertices, its
     // data is not readable or cooking fails.
-    virtual void* CookAndCreateMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags) = 0;
+    virtual PhysicsKit::CollisionMesh* CookAndCreateMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix,
+                                                         uint32_t transformFlags) = 0;
     // A new stream holding the mesh's untransformed geometry cooked, whether cooking succeeded or not.
     virtual MemoryStream* CookToNewStream(const Mesh& mesh, bool convex) = 0;
     // Null is ignored.
     virtual void DeleteStream(MemoryStream* stream) = 0;
-    // Height fields are opaque too: kit height fields.
-    virtual void ReleaseHeightField(void* heightField) = 0;
+    virtual void ReleaseHeightField(PhysicsKit::HeightField* heightField) = 0;
     // Null when the description is refused.
-    virtual void* CreateHeightField(const PhysicsKit::HeightFieldDesc& desc) = 0;
+    virtual PhysicsKit::HeightField* CreateHeightField(const PhysicsKit::HeightFieldDesc& desc) = 0;
     // The height field takes the description's size and samples; shapes made over it must be
     // made again. False, the field unchanged, when the description is refused.
-    virtual bool ReloadHeightField(void* heightField, const PhysicsKit::HeightFieldDesc& desc) = 0;
+    virtual bool ReloadHeightField(PhysicsKit::HeightField* heightField, const PhysicsKit::HeightFieldDesc& desc) = 0;
     // Replaces the samples of a rectangle of the height field in place. False, nothing replaced,
     // when the region leaves the field.
-    virtual bool ReplaceHeightFieldSamples(void* heightField, const PhysicsKit::HeightFieldRegion& region) = 0;
+    virtual bool ReplaceHeightFieldSamples(PhysicsKit::HeightField* heightField, const PhysicsKit::HeightFieldRegion& region) = 0;
     // Skinned vertices for a skinned cloth: byteStride apart; normals and tangents may be null.
     virtual void SkinnedClothSkinning(Tamso::Component& cloth, const Vector3f* positions, const Vector3f* normals,
                                       const Vector4f* tangents, int byteStride) = 0;
@@ -226,6 +228,7 @@ void SetIAudio(IAudio* audio);
 IPhysics* GetIPhysics();
 void SetIPhysics(IPhysics* physics);
 // Stored only: no core code reads it.
+IPhysics2D* GetIPhysics2D();
 void SetIPhysics2D(IPhysics2D* physics);
 IRaycast* GetIRaycast();
 void SetIRaycast(IRaycast* raycast);

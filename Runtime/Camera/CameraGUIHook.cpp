@@ -2,21 +2,21 @@
 
 namespace
 {
-CameraGUILayerRenderer s_GUILayerRenderer = nullptr;
+constinit ICameraGUILayer* s_GUILayer = nullptr;
 }
 
-void SetCameraGUILayerRenderer(CameraGUILayerRenderer renderer)
+ICameraGUILayer* GetICameraGUILayer()
 {
-    s_GUILayerRenderer = renderer;
+    return s_GUILayer;
 }
 
-CameraGUILayerRenderer GetCameraGUILayerRenderer()
+void SetICameraGUILayer(ICameraGUILayer* layer)
 {
-    return s_GUILayerRenderer;
+    s_GUILayer = layer;
 }
 
 void RenderCameraGUILayer(Camera& camera)
 {
-    if (s_GUILayerRenderer != nullptr)
-        s_GUILayerRenderer(camera);
+    if (s_GUILayer != nullptr)
+        s_GUILayer->RenderGUILayer(camera);
 }

@@ -3,10 +3,18 @@
 class Camera;
 
 // The screen GUI a camera draws over its image belongs to an area above the cameras, which
-// installs its drawing here when its classes start (null: none).
-using CameraGUILayerRenderer = void (*)(Camera& camera);
-void SetCameraGUILayerRenderer(CameraGUILayerRenderer renderer);
-CameraGUILayerRenderer GetCameraGUILayerRenderer();
+// registers its drawing when its classes start; while none is registered cameras draw no GUI.
+class ICameraGUILayer
+{
+public:
+    // Draws the GUI layer of the camera's game object when it has an enabled one.
+    virtual void RenderGUILayer(Camera& camera) = 0;
 
-// Draws the GUI layer of the camera's game object when it has an enabled one.
+protected:
+    ~ICameraGUILayer() = default;
+};
+ICameraGUILayer* GetICameraGUILayer();
+void SetICameraGUILayer(ICameraGUILayer* layer);
+
+// The registered drawing; nothing while none is registered.
 void RenderCameraGUILayer(Camera& camera);

@@ -18,7 +18,7 @@ void ReleaseOnMeshDelete(Object* receiver, int, MessageData&)
     static_cast<MeshCollider*>(receiver)->ReleaseShape();
 }
 
-void ReleaseKitMesh(void* kitMesh, bool convex)
+void ReleaseKitMesh(PhysicsKit::CollisionMesh* kitMesh, bool convex)
 {
     PhysicsKit::SDK* const sdk = PhysicsKit::GetPhysicsSDK();
     if (sdk == nullptr || kitMesh == nullptr)
@@ -130,13 +130,13 @@ void MeshCollider::Create(const Rigidbody* ignore)
 
     Matrix4x4f scaleMatrix;
     const int transformType = GetGameObject()->GetTransform()->GetWorldScaleMatrix(scaleMatrix);
-    void* kitMesh = nullptr;
+    PhysicsKit::CollisionMesh* kitMesh = nullptr;
     if (transformType != kNoScaleTransform || mesh->IsCollisionDataStale())
     {
         m_UsesSharedKitMesh = false;
         const uint32_t flags = static_cast<uint32_t>(transformType);
-        kitMesh = m_Convex ? static_cast<void*>(CookAndCreateConvexMesh(*mesh, scaleMatrix, flags))
-                           : static_cast<void*>(CookAndCreateTriangleMesh(*mesh, scaleMatrix, flags));
+        kitMesh = m_Convex ? static_cast<PhysicsKit::CollisionMesh*>(CookAndCreateConvexMesh(*mesh, scaleMatrix, flags))
+                           : static_cast<PhysicsKit::CollisionMesh*>(CookAndCreateTriangleMesh(*mesh, scaleMatrix, flags));
     }
     else
     {
@@ -149,7 +149,7 @@ void MeshCollider::Create(const Rigidbody* ignore)
     CreateShapeWithMesh(kitMesh, m_Convex, ignore);
 }
 
-void MeshCollider::CreateShapeWithMesh(void* kitMesh, bool convex, const Rigidbody* ignore)
+void MeshCollider::CreateShapeWithMesh(PhysicsKit::CollisionMesh* kitMesh, bool convex, const Rigidbody* ignore)
 {
     const uint32_t meshFlags = m_SmoothSphereCollisions ? PhysicsKit::kMeshShapeSmoothSphereCollisions : 0u;
     if (convex)
@@ -171,7 +171,7 @@ void MeshCollider::CreateShapeWithMesh(void* kitMesh, bool convex, const Rigidbo
         ReleaseKitMesh(kitMesh, convex);
 }
 
-void* MeshCollider::GetShapeKitMesh() const
+PhysicsKit::CollisionMesh* MeshCollider::GetShapeKitMesh() const
 {
     const PhysicsKit::Shape* const shape = GetShape();
     if (shape == nullptr)
@@ -187,7 +187,7 @@ void MeshCollider::ReleaseShape()
     if (GetShape() == nullptr)
         return;
     const bool convex = GetShape()->GetType() == PhysicsKit::ShapeType::kConvex;
-    void* const kitMesh = GetShapeKitMesh();
+    PhysicsKit::CollisionMesh* const kitMesh = GetShapeKitMesh();
     Collider::ReleaseShape();
     if (!m_UsesSharedKitMesh)
         ReleaseKitMesh(kitMesh, convex);
@@ -198,7 +198,7 @@ void MeshCollider::RecreateShape()
 {
     if (GetShape() == nullptr)
         return;
-    void* const kitMesh = GetShapeKitMesh();
+    PhysicsKit::CollisionMesh* const kitMesh = GetShapeKitMesh();
     const bool convex = GetShape()->GetType() == PhysicsKit::ShapeType::kConvex;
     Collider::ReleaseShape();
     CreateShapeWithMesh(kitMesh, convex, nullptr);

@@ -44,8 +44,8 @@ public:
 
 private:
     // A shape around the kit mesh, a convex or a triangle mesh.
-    void CreateShapeWithMesh(void* kitMesh, bool convex, const Rigidbody* ignore);
-    void* GetShapeKitMesh() const;
+    void CreateShapeWithMesh(PhysicsKit::CollisionMesh* kitMesh, bool convex, const Rigidbody* ignore);
+    PhysicsKit::CollisionMesh* GetShapeKitMesh() const;
 
     bool m_SmoothSphereCollisions = false;
     bool m_Convex = false;

@@ -60,7 +60,7 @@ Vector3f PhysicsModule::GetGravity()
     return manager != nullptr ? manager->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-void* PhysicsModule::CreateCookedMesh(bool convex, MemoryStream& cooked)
+PhysicsKit::CollisionMesh* PhysicsModule::CreateCookedMesh(bool convex, MemoryStream& cooked)
 {
     PhysicsKit::SDK* const sdk = PhysicsKit::GetPhysicsSDK();
     if (sdk == nullptr)
@@ -71,13 +71,13 @@ void* PhysicsModule::CreateCookedMesh(bool convex, MemoryStream& cooked)
     return sdk->CreateTriangleMesh(cooked);
 }
 
-void PhysicsModule::ReleaseTriangleMesh(void* mesh)
+void PhysicsModule::ReleaseTriangleMesh(PhysicsKit::CollisionMesh* mesh)
 {
     if (PhysicsKit::SDK* const sdk = PhysicsKit::GetPhysicsSDK(); sdk != nullptr && mesh != nullptr)
         sdk->ReleaseTriangleMesh(*static_cast<PhysicsKit::TriangleMesh*>(mesh));
 }
 
-void PhysicsModule::ReleaseConvexMesh(void* mesh)
+void PhysicsModule::ReleaseConvexMesh(PhysicsKit::CollisionMesh* mesh)
 {
     if (PhysicsKit::SDK* const sdk = PhysicsKit::GetPhysicsSDK(); sdk != nullptr && mesh != nullptr)
         sdk->ReleaseConvexMesh(*static_cast<PhysicsKit::ConvexMesh*>(mesh));
@@ -110,7 +110,8 @@ bool PhysicsModule::CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& ma
     return ::CookMesh(mesh, convex, matrix, transformFlags, stream);
 }
 
-void* PhysicsModule::CookAndCreateMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags)
+PhysicsKit::CollisionMesh* PhysicsModule::CookAndCreateMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix,
+                                                            uint32_t transformFlags)
 {
     if (convex)
         return CookAndCreateConvexMesh(mesh, matrix, transformFlags);
@@ -127,26 +128,26 @@ void PhysicsModule::DeleteStream(MemoryStream* stream)
     TAMSO_DELETE(stream, kMemFile);
 }
 
-void PhysicsModule::ReleaseHeightField(void* heightField)
+void PhysicsModule::ReleaseHeightField(PhysicsKit::HeightField* heightField)
 {
     if (PhysicsKit::SDK* const sdk = PhysicsKit::GetPhysicsSDK(); sdk != nullptr && heightField != nullptr)
-        sdk->ReleaseHeightField(*static_cast<PhysicsKit::HeightField*>(heightField));
+        sdk->ReleaseHeightField(*heightField);
 }
 
-void* PhysicsModule::CreateHeightField(const PhysicsKit::HeightFieldDesc& desc)
+PhysicsKit::HeightField* PhysicsModule::CreateHeightField(const PhysicsKit::HeightFieldDesc& desc)
 {
     PhysicsKit::SDK* const sdk = PhysicsKit::GetPhysicsSDK();
     return sdk != nullptr ? sdk->CreateHeightField(desc) : nullptr;
 }
 
-bool PhysicsModule::ReloadHeightField(void* heightField, const PhysicsKit::HeightFieldDesc& desc)
+bool PhysicsModule::ReloadHeightField(PhysicsKit::HeightField* heightField, const PhysicsKit::HeightFieldDesc& desc)
 {
-    return heightField != nullptr && static_cast<PhysicsKit::HeightField*>(heightField)->LoadFromDesc(desc);
+    return heightField != nullptr && heightField->LoadFromDesc(desc);
 }
 
-bool PhysicsModule::ReplaceHeightFieldSamples(void* heightField, const PhysicsKit::HeightFieldRegion& region)
+bool PhysicsModule::ReplaceHeightFieldSamples(PhysicsKit::HeightField* heightField, const PhysicsKit::HeightFieldRegion& region)
 {
-    return heightField != nullptr && static_cast<PhysicsKit::HeightField*>(heightField)->ReplaceSamples(region);
+    return heightField != nullptr && heightField->ReplaceSamples(region);
 }
 
 void PhysicsModule::SkinnedClothSkinning(Tamso::Component& cloth, const Vector3f* positions, const Vector3f* normals,

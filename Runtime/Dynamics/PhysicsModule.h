@@ -16,22 +16,23 @@ public:
     void GetRigidbodyState(const Tamso::Component& rigidbody, RigidbodyState& state) override;
     Vector3f GetRigidbodyVelocity(const Tamso::Component& rigidbody) override;
     Vector3f GetGravity() override;
-    void* CreateCookedMesh(bool convex, MemoryStream& cooked) override;
-    void ReleaseTriangleMesh(void* mesh) override;
-    void ReleaseConvexMesh(void* mesh) override;
+    PhysicsKit::CollisionMesh* CreateCookedMesh(bool convex, MemoryStream& cooked) override;
+    void ReleaseTriangleMesh(PhysicsKit::CollisionMesh* mesh) override;
+    void ReleaseConvexMesh(PhysicsKit::CollisionMesh* mesh) override;
     void SetCapsuleColliderHeight(Tamso::Component& capsule, float height) override;
     ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord& contact) override;
     int GetColliderMaterial(const Tamso::Component& collider) override;
     int GetMeshColliderMesh(const Tamso::Component& meshCollider) override;
     bool CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags,
                   MemoryStream& stream) override;
-    void* CookAndCreateMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags) override;
+    PhysicsKit::CollisionMesh* CookAndCreateMesh(const Mesh& mesh, bool convex, const Matrix4x4f& matrix,
+                                                 uint32_t transformFlags) override;
     MemoryStream* CookToNewStream(const Mesh& mesh, bool convex) override;
     void DeleteStream(MemoryStream* stream) override;
-    void ReleaseHeightField(void* heightField) override;
-    void* CreateHeightField(const PhysicsKit::HeightFieldDesc& desc) override;
-    bool ReloadHeightField(void* heightField, const PhysicsKit::HeightFieldDesc& desc) override;
-    bool ReplaceHeightFieldSamples(void* heightField, const PhysicsKit::HeightFieldRegion& region) override;
+    void ReleaseHeightField(PhysicsKit::HeightField* heightField) override;
+    PhysicsKit::HeightField* CreateHeightField(const PhysicsKit::HeightFieldDesc& desc) override;
+    bool ReloadHeightField(PhysicsKit::HeightField* heightField, const PhysicsKit::HeightFieldDesc& desc) override;
+    bool ReplaceHeightFieldSamples(PhysicsKit::HeightField* heightField, const PhysicsKit::HeightFieldRegion& region) override;
     // Hands the skinned vertices to SkinnedCloth::SetSkinnedVertices.
     void SkinnedClothSkinning(Tamso::Component& cloth, const Vector3f* positions, const Vector3f* normals,
                               const Vector4f* tangents, int byteStride) override;

@@ -6,22 +6,8 @@
 
 namespace
 {
-int TaggedBuiltinPropertyIndex(const char* name)
-{
-    const int index = FindBuiltinShaderPropertyIndex(name);
-    if (index != -1)
-        return index;
-    ErrorString(FormatString("Shader property '%s' has no index: no shader property registry is installed", name).c_str());
-    return -1;
-}
-
-bool PatchNothing(EngineString&, EngineString&, int, bool)
-{
-    return false;
-}
-
-ShaderPropertyIndexFunction s_PropertyIndex = &TaggedBuiltinPropertyIndex;
-GlslFogPatchFunction s_FogPatch = &PatchNothing;
+constinit IShaderPropertyNames* s_PropertyNames = nullptr;
+constinit IGlslFogPatch* s_FogPatch = nullptr;
 }
 
 int FindBuiltinShaderPropertyIndex(const char* name)
@@ -37,22 +23,38 @@ int FindBuiltinShaderPropertyIndex(const char* name)
     return -1;
 }
 
-void SetShaderPropertyIndexFunction(ShaderPropertyIndexFunction function)
+IShaderPropertyNames* GetIShaderPropertyNames()
 {
-    s_PropertyIndex = function != nullptr ? function : &TaggedBuiltinPropertyIndex;
+    return s_PropertyNames;
+}
+
+void SetIShaderPropertyNames(IShaderPropertyNames* names)
+{
+    s_PropertyNames = names;
 }
 
 int GetShaderPropertyIndex(const char* name)
 {
-    return s_PropertyIndex(name);
+    if (s_PropertyNames != nullptr)
+        return s_PropertyNames->GetPropertyIndex(name);
+    const int index = FindBuiltinShaderPropertyIndex(name);
+    if (index != -1)
+        return index;
+    ErrorString(FormatString("Shader property '%s' has no index: no shader property registry is installed", name).c_str());
+    return -1;
 }
 
-void SetGlslFogPatchFunction(GlslFogPatchFunction function)
+IGlslFogPatch* GetIGlslFogPatch()
 {
-    s_FogPatch = function != nullptr ? function : &PatchNothing;
+    return s_FogPatch;
+}
+
+void SetIGlslFogPatch(IGlslFogPatch* patch)
+{
+    s_FogPatch = patch;
 }
 
 bool PatchGlslFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings)
 {
-    return s_FogPatch(vertex, fragment, fogMode, roomForVaryings);
+    return s_FogPatch != nullptr && s_FogPatch->PatchFog(vertex, fragment, fogMode, roomForVaryings);
 }

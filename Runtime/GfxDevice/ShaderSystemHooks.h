@@ -28,18 +28,32 @@ inline int BuiltinShaderPropertyTableIndex(int index)
 // The tagged index of a name in the device's built-in vector, matrix or texture tables, or -1.
 int FindBuiltinShaderPropertyIndex(const char* name);
 
-// The shader property registry: name -> property index.
-typedef int (*ShaderPropertyIndexFunction)(const char* name);
-// Inserts the fog uniforms and computation for fog mode 1..3 into both texts; false when
-// either text has nothing to patch.
-typedef bool (*GlslFogPatchFunction)(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings);
+// The shader property registry: name -> property index. While none is registered built-in names
+// get their tagged table index and any other name is logged and gets -1.
+class IShaderPropertyNames
+{
+public:
+    virtual int GetPropertyIndex(const char* name) = 0;
 
-// Null restores the default: built-in names get their tagged table index, any other name is
-// logged and gets -1.
-void SetShaderPropertyIndexFunction(ShaderPropertyIndexFunction function);
+protected:
+    ~IShaderPropertyNames() = default;
+};
+IShaderPropertyNames* GetIShaderPropertyNames();
+void SetIShaderPropertyNames(IShaderPropertyNames* names);
 int GetShaderPropertyIndex(const char* name);
 
-// Null restores the default, which patches nothing (every fog variant falls back to the plain
-// program).
-void SetGlslFogPatchFunction(GlslFogPatchFunction function);
+// The fog variants of GLSL programs. While none is registered nothing is patched (every fog
+// variant falls back to the plain program).
+class IGlslFogPatch
+{
+public:
+    // Inserts the fog uniforms and computation for fog mode 1..3 into both texts; false when
+    // either text has nothing to patch.
+    virtual bool PatchFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings) = 0;
+
+protected:
+    ~IGlslFogPatch() = default;
+};
+IGlslFogPatch* GetIGlslFogPatch();
+void SetIGlslFogPatch(IGlslFogPatch* patch);
 bool PatchGlslFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings);

@@ -45,6 +45,15 @@ bool IsOnLayerOf(const GUIElement& element, uint32_t mask)
     const Tamso::GameObject* const gameObject = element.GetGameObject();
     return gameObject != nullptr && (mask & (1u << gameObject->GetLayer())) != 0;
 }
+
+// The cameras' GUI pass: the GUI layer of the camera's game object.
+class CameraGUILayer final : public ICameraGUILayer
+{
+public:
+    void RenderGUILayer(Camera& camera) override { GUILayer::RenderForCamera(camera); }
+};
+
+CameraGUILayer s_CameraGUILayer;
 }
 
 GUILayer::GUILayer(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode)
@@ -54,12 +63,12 @@ GUILayer::GUILayer(MemLabelId label, ObjectCreationMode mode) : Behaviour(label,
 void GUILayer::InitializeClass()
 {
     s_Registry = TAMSO_NEW(GUIElementRegistry, kMemRenderer);
-    SetCameraGUILayerRenderer(&GUILayer::RenderForCamera);
+    SetICameraGUILayer(&s_CameraGUILayer);
 }
 
 void GUILayer::CleanupClass()
 {
-    SetCameraGUILayerRenderer(nullptr);
+    SetICameraGUILayer(nullptr);
     ReleaseGUIResources();
     TAMSO_DELETE(s_Registry, kMemRenderer);
     s_Registry = nullptr;

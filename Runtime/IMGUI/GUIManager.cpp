@@ -76,7 +76,13 @@ public:
 ScriptGUI s_ScriptGUI;
 
 // A modal window shown: in the state during an event, kept by the manager between events.
-bool HasModalWindow()
+class GUIModalWindow final : public IGUIModalWindow
+{
+public:
+    bool HasModalWindow() override;
+};
+
+bool GUIModalWindow::HasModalWindow()
 {
     if (const GUIState* const state = GetGUIStatePtr(); state != nullptr && state->HasModalWindow())
         return true;
@@ -86,6 +92,8 @@ bool HasModalWindow()
     const GUIWindowState* const windows = manager->GetKeyboardState().windows.get();
     return windows != nullptr && windows->GetModalWindow() != nullptr;
 }
+
+GUIModalWindow s_GUIModalWindow;
 
 // The scripts registered now, by instance ID: a pass may remove or destroy scripts.
 void SnapshotScripts(const List<MonoBehaviour>& scripts, dynamic_array<int>& ids)
@@ -292,7 +300,7 @@ void InitGUIManager()
     s_State = TAMSO_NEW_OWNED(GUIState, kMemManager)();
     GUIState::GetSharedIDs() = GUISharedIDs();
     SetIScriptGUI(&s_ScriptGUI);
-    SetGUIModalWindowHook(&HasModalWindow);
+    SetIGUIModalWindow(&s_GUIModalWindow);
 }
 
 void CleanupGUIManager()
@@ -300,7 +308,7 @@ void CleanupGUIManager()
     if (s_Manager == nullptr)
         return;
     SetIScriptGUI(nullptr);
-    SetGUIModalWindowHook(nullptr);
+    SetIGUIModalWindow(nullptr);
     s_State.reset();
     s_Manager.reset();
 }

@@ -10,12 +10,12 @@
 
 namespace
 {
-InputDeltaTimeHook s_DeltaTimeHook = nullptr;
-GUIModalWindowHook s_ModalWindowHook = nullptr;
+constinit IInputFrameTime* s_FrameTime = nullptr;
+constinit IGUIModalWindow* s_ModalWindow = nullptr;
 
 float GetInputDeltaTime()
 {
-    return s_DeltaTimeHook != nullptr ? s_DeltaTimeHook() : 0.0f;
+    return s_FrameTime != nullptr ? s_FrameTime->GetInputDeltaTime() : 0.0f;
 }
 
 // A key field is stored as its name: unknown codes are written as "", unknown names read as 0.
@@ -349,7 +349,7 @@ void InputManager::ResetInput()
 
 bool InputManager::GetEatKeyPressOnTextFieldFocus() const
 {
-    return m_EatKeyPressOnTextFieldFocus || (s_ModalWindowHook != nullptr && s_ModalWindowHook());
+    return m_EatKeyPressOnTextFieldFocus || (s_ModalWindow != nullptr && s_ModalWindow->HasModalWindow());
 }
 
 void InputManager::MakeDefault()
@@ -383,14 +383,24 @@ InputManager* GetInputManagerPtr()
     return static_cast<InputManager*>(GetManagerPtrFromContext(kInputManagerSlot));
 }
 
-void SetInputDeltaTimeHook(InputDeltaTimeHook hook)
+IInputFrameTime* GetIInputFrameTime()
 {
-    s_DeltaTimeHook = hook;
+    return s_FrameTime;
 }
 
-void SetGUIModalWindowHook(GUIModalWindowHook hook)
+void SetIInputFrameTime(IInputFrameTime* time)
 {
-    s_ModalWindowHook = hook;
+    s_FrameTime = time;
+}
+
+IGUIModalWindow* GetIGUIModalWindow()
+{
+    return s_ModalWindow;
+}
+
+void SetIGUIModalWindow(IGUIModalWindow* window)
+{
+    s_ModalWindow = window;
 }
 
 void RegisterInputManagerClass()

@@ -149,12 +149,32 @@ InputManager& GetInputManager();
 // Null while no input manager is loaded.
 InputManager* GetInputManagerPtr();
 
-// Seams for what other subsystems own. The delta time of the time manager's active clock (0
-// while none is installed) and whether the GUI shows a modal window (false while none is).
-typedef float (*InputDeltaTimeHook)();
-typedef bool (*GUIModalWindowHook)();
-void SetInputDeltaTimeHook(InputDeltaTimeHook hook);
-void SetGUIModalWindowHook(GUIModalWindowHook hook);
+// What the input manager reads of the subsystems beside and above it. The time manager's class
+// registers the delta time of its active clock (while none is registered it is 0); the GUI
+// manager registers whether the GUI shows a modal window (while none is registered, none is).
+class IInputFrameTime
+{
+public:
+    // Seconds.
+    virtual float GetInputDeltaTime() = 0;
+
+protected:
+    ~IInputFrameTime() = default;
+};
+
+class IGUIModalWindow
+{
+public:
+    virtual bool HasModalWindow() = 0;
+
+protected:
+    ~IGUIModalWindow() = default;
+};
+
+IInputFrameTime* GetIInputFrameTime();
+void SetIInputFrameTime(IInputFrameTime* time);
+IGUIModalWindow* GetIGUIModalWindow();
+void SetIGUIModalWindow(IGUIModalWindow* window);
 
 // Supplies the class to the engine's class list, with the key-name tables as its class data.
 void RegisterInputManagerClass();

@@ -127,10 +127,19 @@ protected:
     ~MasterServerLink() = default;
 };
 
-// Tells one script component of a network-instantiated clone that it was instantiated; the
-// info carries the send time, the sender and the unassigned view ID.
-typedef void (*NetworkInstantiateHook)(Tamso::Component& script, const NetworkMessageInfo& info);
-void SetNetworkInstantiateHook(NetworkInstantiateHook hook);
+// Tells the script components of a network-instantiated clone that they were instantiated,
+// registered by the networking's scripting side; while none is registered nothing is told.
+class INetworkInstantiateMessages
+{
+public:
+    // One script component; the info carries the send time, the sender and the unassigned view ID.
+    virtual void OnNetworkInstantiate(Tamso::Component& script, const NetworkMessageInfo& info) = 0;
+
+protected:
+    ~INetworkInstantiateMessages() = default;
+};
+INetworkInstantiateMessages* GetINetworkInstantiateMessages();
+void SetINetworkInstantiateMessages(INetworkInstantiateMessages* messages);
 
 // The high-level networking's global manager (class 149, manager-context slot 13): it owns the
 // engine's transport peer and all connection state: whether this peer serves or is a client,

@@ -23,7 +23,7 @@ constexpr uint8_t kWholeGameObject = 255;
 // The fewest bits one view ID takes in its compact form.
 constexpr size_t kMinViewIDBits = 16;
 
-NetworkInstantiateHook s_InstantiateHook = nullptr;
+constinit INetworkInstantiateMessages* s_InstantiateMessages = nullptr;
 
 // What one instantiation carries.
 struct InstantiateData
@@ -118,9 +118,14 @@ Tamso::GameObject* GameObjectOf(Object* object)
 }
 }
 
-void SetNetworkInstantiateHook(NetworkInstantiateHook hook)
+INetworkInstantiateMessages* GetINetworkInstantiateMessages()
 {
-    s_InstantiateHook = hook;
+    return s_InstantiateMessages;
+}
+
+void SetINetworkInstantiateMessages(INetworkInstantiateMessages* messages)
+{
+    s_InstantiateMessages = messages;
 }
 
 void NetworkManager::SetMinimumAllocatableViewIDs(int minimum)
@@ -335,7 +340,7 @@ Object* NetworkManager::InstantiateFromData(const uint8_t* bytes, uint32_t bitCo
     NetworkMessageInfo info;
     info.timeStamp = static_cast<double>(time) / 1000.0;
     info.sender = GetPlayerIDFromAddress(sender);
-    if (s_InstantiateHook != nullptr)
+    if (s_InstantiateMessages != nullptr)
     {
         NetKit::NetVector<int> scripts;
         VisitHierarchyComponents(*awake->GetTransform(), ClassID(MonoBehaviour),
@@ -343,7 +348,7 @@ Object* NetworkManager::InstantiateFromData(const uint8_t* bytes, uint32_t bitCo
         for (const int script : scripts)
         {
             if (Tamso::Component* const component = DynamicCastToComponent(Object::IDToPointer(script)))
-                s_InstantiateHook(*component, info);
+                s_InstantiateMessages->OnNetworkInstantiate(*component, info);
         }
     }
     return clone;

@@ -18,7 +18,7 @@ namespace
 {
 constexpr uint16_t kMainCameraTag = 5;
 
-StringToTagFunction* s_StringToTag = nullptr;
+constinit ITagNames* s_TagNames = nullptr;
 
 GameObject& NewNamedGameObject(const char* name, int hideFlags)
 {
@@ -219,21 +219,21 @@ EngineString ObjectToDebugString(Object* object)
     return FormatString("%s (%s)", object->GetName(), typeName.c_str());
 }
 
-void SetStringToTagFunction(StringToTagFunction* function)
+void SetITagNames(ITagNames* names)
 {
-    s_StringToTag = function;
+    s_TagNames = names;
 }
 
-StringToTagFunction* GetStringToTagFunction()
+ITagNames* GetITagNames()
 {
-    return s_StringToTag;
+    return s_TagNames;
 }
 
 int StringToTagOrRaise(ScriptingStringPtr name)
 {
     IScriptingHost* const host = GetScriptingHost();
     const EngineString text = host != nullptr ? host->ScriptingStringArgToStdString(name) : EngineString();
-    const int tag = s_StringToTag != nullptr ? s_StringToTag(text.c_str()) : -1;
+    const int tag = s_TagNames != nullptr ? s_TagNames->StringToTag(text.c_str()) : -1;
     if (tag == -1)
         RaiseTamsoException("Tag: %s is not defined!", text.c_str());
     return tag;

@@ -58,12 +58,21 @@ Tamso::Component* FindComponentInParentsExactType(Tamso::GameObject& gameObject,
 // "name (TamsoEngine.Class)", a script component's script class for 114, or "null".
 EngineString ObjectToDebugString(Object* object);
 
+// The tag names of the tag manager, which registers them with its tables; while none is
+// registered every name is undefined.
+class ITagNames
+{
+public:
+    // The tag index of the name, or -1 for an unknown name.
+    virtual int StringToTag(const char* name) = 0;
+
+protected:
+    ~ITagNames() = default;
+};
+ITagNames* GetITagNames();
+void SetITagNames(ITagNames* names);
 // The tag index of a managed string; an undefined tag raises "Tag: %s is not defined!" in the
-// calling script. The tag manager installs the lookup (-1 for an unknown name); without it every
-// name is undefined.
-typedef int StringToTagFunction(const char* name);
-void SetStringToTagFunction(StringToTagFunction* function);
-StringToTagFunction* GetStringToTagFunction();
+// calling script.
 int StringToTagOrRaise(ScriptingStringPtr name);
 
 // Logs that opening the console file is not supported here.

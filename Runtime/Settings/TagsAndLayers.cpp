@@ -24,15 +24,23 @@ struct TagTables
 TagTables* s_Tables = nullptr;
 const EngineString s_EmptyName;
 
+class TagNames final : public ITagNames
+{
+public:
+    int StringToTag(const char* name) override { return ::StringToTag(name); }
+};
+
+TagNames s_TagNames;
+
 void CreateTagTables()
 {
     s_Tables = TAMSO_NEW(TagTables, kMemPermanent)();
-    SetStringToTagFunction(&StringToTag);
+    SetITagNames(&s_TagNames);
 }
 
 void DestroyTagTables()
 {
-    SetStringToTagFunction(nullptr);
+    SetITagNames(nullptr);
     TAMSO_DELETE(s_Tables, kMemPermanent);
     s_Tables = nullptr;
 }

@@ -42,11 +42,17 @@ float ClampFixedDelta(float delta)
     return delta > kMaximumFixedDelta ? kMaximumFixedDelta : delta;
 }
 
-float InputDeltaTime()
+class InputFrameTime final : public IInputFrameTime
 {
-    const TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetDeltaTime() : 0.0F;
-}
+public:
+    float GetInputDeltaTime() override
+    {
+        const TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetDeltaTime() : 0.0F;
+    }
+};
+
+InputFrameTime s_InputFrameTime;
 
 double DelayedCallTime()
 {
@@ -280,6 +286,6 @@ void SetRealtimeSource(RealtimeSource source)
 void RegisterTimeManagerClass()
 {
     RegisterClassImplementation<TimeManager>();
-    SetInputDeltaTimeHook(&InputDeltaTime);
+    SetIInputFrameTime(&s_InputFrameTime);
     SetDelayedCallClock({&DelayedCallTime, &DelayedCallFrameCount});
 }

@@ -65,6 +65,26 @@ public:
 
 GlobalTextureProperties s_GlobalTextureProperties;
 
+// The device's programs name their parameters through the shader property registry, and take
+// the fog variants of their GLSL texts from the shader layer.
+class ShaderPropertyNames final : public IShaderPropertyNames
+{
+public:
+    int GetPropertyIndex(const char* name) override { return PropertyIndexOfName(name); }
+};
+
+class GlslFogPatch final : public IGlslFogPatch
+{
+public:
+    bool PatchFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings) override
+    {
+        return PatchShaderForFog(vertex, fragment, fogMode, roomForVaryings);
+    }
+};
+
+ShaderPropertyNames s_ShaderPropertyNames;
+GlslFogPatch s_GlslFogPatch;
+
 const RegisterInitCleanupCallbacks s_NameTablesCleanup(nullptr, &ClearShaderScriptNameTables, 0);
 }
 
@@ -76,10 +96,9 @@ void InitShaderScript()
     s_GlobalMaximumLOD = INT_MAX;
     s_GlobalProperties = TAMSO_NEW(PropertySheet, kMemShader)(kMemShader);
     ResetDefaultTexEnvs();
-    // The device's programs name their parameters through the shader property registry.
-    SetShaderPropertyIndexFunction(&PropertyIndexOfName);
+    SetIShaderPropertyNames(&s_ShaderPropertyNames);
     SetIGlobalTextureProperties(&s_GlobalTextureProperties);
-    SetGlslFogPatchFunction(&PatchShaderForFog);
+    SetIGlslFogPatch(&s_GlslFogPatch);
 }
 
 void CleanupShaderScript()
@@ -93,9 +112,9 @@ void CleanupShaderScript()
     context.shaderName.clear();
     context.shaderName.shrink_to_fit();
     ParserStateStack().swap(context.states);
-    SetShaderPropertyIndexFunction(nullptr);
+    SetIShaderPropertyNames(nullptr);
     SetIGlobalTextureProperties(nullptr);
-    SetGlslFogPatchFunction(nullptr);
+    SetIGlslFogPatch(nullptr);
 }
 
 void InitializeShaderScriptGlobals()

@@ -434,7 +434,7 @@ void Heightmap::UpdateHeightfield()
     physics->ReloadHeightField(m_Heightfield, BuildHeightfieldDesc(samples));
 }
 
-void* Heightmap::GetHeightfield()
+PhysicsKit::HeightField* Heightmap::GetHeightfield()
 {
     if (m_Heightfield == nullptr)
         CreateHeightfield();

@@ -15,6 +15,7 @@ class PhysicMaterial;
 class TerrainData;
 namespace PhysicsKit
 {
+class HeightField;
 struct HeightFieldDesc;
 }
 
@@ -141,7 +142,7 @@ public:
     // The default material's physics material index, 0 without one.
     int GetDefaultPhysicMaterialIndex() const;
     // The physics heightfield, made on first use; null without physics.
-    void* GetHeightfield();
+    PhysicsKit::HeightField* GetHeightfield();
     // Makes the heightfield and has the colliders build their shapes.
     void AwakeAfterLoad();
     void AddCollider(HeightmapCollider& collider);
@@ -179,6 +180,6 @@ private:
     int m_Height = 0;
     int m_Levels = 0;
     Vector3f m_Scale = Vector3f(1.0f, 1.0f, 1.0f);
-    void* m_Heightfield = nullptr;
+    PhysicsKit::HeightField* m_Heightfield = nullptr;
     List<HeightmapCollider> m_Colliders;
 };

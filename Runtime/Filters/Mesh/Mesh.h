@@ -16,6 +16,10 @@
 #include "Runtime/Utilities/dynamic_array.h"
 
 class MemoryStream;
+namespace PhysicsKit
+{
+class CollisionMesh;
+}
 struct CompressedMesh;
 struct MessageIdentifier;
 class VBO;
@@ -232,8 +236,8 @@ public:
 
     // ---- Collision data ----
     // The collision mesh of that kind, made on first request; null when it cannot be made.
-    void* GetTriangleCollisionMesh() { return GetCollisionMesh(kTriangleCollisionMesh); }
-    void* GetConvexCollisionMesh() { return GetCollisionMesh(kConvexCollisionMesh); }
+    PhysicsKit::CollisionMesh* GetTriangleCollisionMesh() { return GetCollisionMesh(kTriangleCollisionMesh); }
+    PhysicsKit::CollisionMesh* GetConvexCollisionMesh() { return GetCollisionMesh(kConvexCollisionMesh); }
     // Set when positions or indices changed after the collision data was made; read by colliders.
     bool IsCollisionDataStale() const { return m_CollisionStale; }
     bool HasCookedCollisionData(int kind) const { return m_Collision[kind].cooked != nullptr; }
@@ -245,7 +249,7 @@ private:
     struct CollisionSlot
     {
         MemoryStream* cooked = nullptr;
-        void* mesh = nullptr;
+        PhysicsKit::CollisionMesh* mesh = nullptr;
     };
 
     // Every transfer but the mesh's own checks: what is read is checked, and inconsistent
@@ -263,7 +267,7 @@ private:
     void DropSkinningCaches();
     void DropBonesBoundsCache() { m_CachedBonesBounds.clear(); }
 
-    void* GetCollisionMesh(int kind);
+    PhysicsKit::CollisionMesh* GetCollisionMesh(int kind);
     void MarkCollisionStale();
     void PrepareCollisionData();
     void FinishCollisionData(AwakeFromLoadMode awakeMode);

@@ -38,7 +38,7 @@ void Mesh::FinishCollisionData(AwakeFromLoadMode awakeMode)
     }
 }
 
-void* Mesh::GetCollisionMesh(int kind)
+PhysicsKit::CollisionMesh* Mesh::GetCollisionMesh(int kind)
 {
     CollisionSlot& slot = m_Collision[kind];
     if (slot.mesh != nullptr)

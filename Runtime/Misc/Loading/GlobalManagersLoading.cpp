@@ -18,7 +18,7 @@ constexpr int kPreloadedSlots[] = {kPlayerSettingsSlot, kInputManagerSlot, kBuil
 constexpr int kFirstLevelSlot = kFirstLevelManagerSlot;
 constexpr AwakeFromLoadMode kLevelAwakeMode = kDidLoadFromDisk | kDidLoadThreaded;
 
-ManagerContextResetCallback s_ResetCallback = nullptr;
+constinit IGlobalManagersRebind* s_Rebind = nullptr;
 
 int SlotClassID(int slot)
 {
@@ -40,8 +40,8 @@ Object* CreateManagerFromCode(int classID)
 // managers that have none or several.
 EngineString ResetManagerContextFromLoadedObjects()
 {
-    if (s_ResetCallback != nullptr)
-        s_ResetCallback();
+    if (s_Rebind != nullptr)
+        s_Rebind->WillRebindGlobalManagers();
     dynamic_array<Object*> loaded(kMemTempAlloc);
     Object::FindAllDerivedObjectPointers(ClassID(GameManager), &loaded, 0);
 
@@ -71,9 +71,14 @@ EngineString ResetManagerContextFromLoadedObjects()
 }
 }
 
-void SetManagerContextResetCallback(ManagerContextResetCallback callback)
+IGlobalManagersRebind* GetIGlobalManagersRebind()
 {
-    s_ResetCallback = callback;
+    return s_Rebind;
+}
+
+void SetIGlobalManagersRebind(IGlobalManagersRebind* rebind)
+{
+    s_Rebind = rebind;
 }
 
 void CollectGlobalManagersInFile(const char* path, dynamic_array<ManagerInFile>& managers)

@@ -37,6 +37,15 @@ void DestroyLevelManagers();
 // The object of the instance ID, read from its file when it is not loaded.
 Object* InstanceIDToObjectLoading(int instanceID);
 
-// Runs before the slots are rebound to the loaded managers; the player's global callbacks.
-typedef void (*ManagerContextResetCallback)();
-void SetManagerContextResetCallback(ManagerContextResetCallback callback);
+// Told before the manager slots are rebound to the loaded managers: the player registers its
+// global callbacks at engine initialisation; while none is registered nothing is told.
+class IGlobalManagersRebind
+{
+public:
+    virtual void WillRebindGlobalManagers() = 0;
+
+protected:
+    ~IGlobalManagersRebind() = default;
+};
+IGlobalManagersRebind* GetIGlobalManagersRebind();
+void SetIGlobalManagersRebind(IGlobalManagersRebind* rebind);

@@ -27,10 +27,13 @@ namespace
 {
 constexpr int kDontSaveHideFlag = 4;
 
-void InvokeWillRebindGlobalManagers()
+class GlobalManagersRebind final : public IGlobalManagersRebind
 {
-    GetGlobalCallbacks().willRebindGlobalManagers.Invoke();
-}
+public:
+    void WillRebindGlobalManagers() override { GetGlobalCallbacks().willRebindGlobalManagers.Invoke(); }
+};
+
+GlobalManagersRebind s_GlobalManagersRebind;
 
 // Holds a persistent manager's lock for its scope; nothing without a manager.
 class PersistentManagerLock
@@ -94,7 +97,7 @@ bool InitializeEngine()
 
     CreateMessageHandler();
     InitializeManagerContext();
-    SetManagerContextResetCallback(&InvokeWillRebindGlobalManagers);
+    SetIGlobalManagersRebind(&s_GlobalManagersRebind);
     CreateTempBufferManager();
     Object::CallInitializeClassCallbacks();
     PlayerQualityTargets::Install();

@@ -6,27 +6,36 @@
 
 #include "Classes/AppStartup.h"
 #include "Classes/PlayerRun.h"
+#include "Runtime/BaseClasses/AnimationBinding.h"
 #include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/BaseClasses/PersistentObjectStore.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/Camera/CameraGUIHook.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderManagerInterface.h"
+#include "Runtime/Camera/Renderers/RendererSceneInterface.h"
 #include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/GfxDevice/ShaderSystemHooks.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/Loading/GlobalManagersLoading.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Mono/ScriptRecordConversion.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/RendererComponents.h"
+#include "Runtime/Serialize/PersistentIdentifier.h"
 #include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Textures/RenderTextureServices.h"
 
 namespace
 {
-// Each seam's name and whether it had its interface (or every operation) at the end of the
-// start-up's graphics stage, the last of PlayerInitApplication that installs anything.
+// Each seam's name and whether it had its interface at the end of the start-up's graphics stage,
+// the last of PlayerInitApplication that installs anything.
 struct SeamState
 {
     std::string name;
@@ -54,7 +63,19 @@ void RecordSeams()
         {"IRenderManager", GetIRenderManager() != nullptr},
         {"IRendererTransformChanges", GetIRendererTransformChanges() != nullptr},
         {"GrabPassServices", ShaderScript::GetGrabPassServices() != nullptr},
-        {"StringToTagFunction", GetStringToTagFunction() != nullptr},
+        {"ITagNames", GetITagNames() != nullptr},
+        {"IShaderPropertyNames", GetIShaderPropertyNames() != nullptr},
+        {"IGlslFogPatch", GetIGlslFogPatch() != nullptr},
+        {"IInputFrameTime", GetIInputFrameTime() != nullptr},
+        {"IGUIModalWindow", GetIGUIModalWindow() != nullptr},
+        {"IGlobalManagersRebind", GetIGlobalManagersRebind() != nullptr},
+        {"ICameraGUILayer", GetICameraGUILayer() != nullptr},
+        {"IPhysics2D", GetIPhysics2D() != nullptr},
+        {"IRendererScene", GetIRendererScene() != nullptr},
+        {"ISceneLighting", GetISceneLighting() != nullptr},
+        {"ILODGroupManager", GetILODGroupManager() != nullptr},
+        {"IPersistentObjectStore", GetPersistentObjectStore() != nullptr},
+        {"PersistentIdentifierMapper", GetPersistentIdentifierMapper() != nullptr},
         {"IBuiltinResources", GetIBuiltinResources() != nullptr},
         {"IRendererComponents", GetIRendererComponents() != nullptr},
         {"IRenderTextureCameras", GetIRenderTextureCameras() != nullptr},
@@ -62,10 +83,15 @@ void RecordSeams()
         {"IAnimationStateNetworkProvider", GetIAnimationStateNetworkProvider() != nullptr},
         {"IParticleSync", GetIParticleSync() != nullptr},
     };
-    // Typed now; the networking subsystem of this tranche registers it. When it does, its entry
-    // moves to the list above.
+    // Typed now; the subsystems of this tranche that fill them register them: the networking's
+    // scripting side (RPC methods, instantiation messages), the animator (skeletons and
+    // bindings) and terrain rendering. When one does, its entry moves to the list above.
     s_Later = {
         {"IScriptRPCMethods", GetIScriptRPCMethods() != nullptr},
+        {"INetworkInstantiateMessages", GetINetworkInstantiateMessages() != nullptr},
+        {"IAnimation", GetIAnimation() != nullptr},
+        {"IAnimationBindingRegistry", GetAnimationBindingRegistry() != nullptr},
+        {"ITerrainManager", GetITerrainManager() != nullptr},
     };
 }
 

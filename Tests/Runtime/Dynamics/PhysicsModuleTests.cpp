@@ -42,7 +42,7 @@ TEST_F(PhysicsModuleTest, CookedStreamsBecomeKitMeshesOfEitherKind)
         MemoryStream* stream = Physics().CookToNewStream(mesh, convex);
         ASSERT_NE(stream, nullptr);
         stream->SetReadPosition(stream->GetSize());
-        void* cooked = Physics().CreateCookedMesh(convex, *stream);
+        PhysicsKit::CollisionMesh* cooked = Physics().CreateCookedMesh(convex, *stream);
         ASSERT_NE(cooked, nullptr) << convex;
         if (convex)
         {
@@ -73,7 +73,7 @@ TEST_F(PhysicsModuleTest, AMeshAsksThePhysicsModuleForItsCollisionMeshes)
 
     Matrix4x4f moved;
     moved.SetScale(Vector3f(2, 2, 2));
-    void* scaled = Physics().CookAndCreateMesh(mesh, false, moved, 1);
+    PhysicsKit::CollisionMesh* scaled = Physics().CookAndCreateMesh(mesh, false, moved, 1);
     ASSERT_NE(scaled, nullptr);
     EXPECT_EQ(static_cast<PhysicsKit::TriangleMesh*>(scaled)->GetPoints()[1].x, 2.0f);
     Physics().ReleaseTriangleMesh(scaled);
@@ -116,9 +116,9 @@ TEST_F(PhysicsModuleTest, HeightFieldsAreMadeAndReleasedThroughTheSDK)
     desc.columnCount = 2;
     desc.sampleStrideBytes = sizeof(PhysicsKit::HeightFieldSample);
     desc.samples = samples;
-    void* const field = Physics().CreateHeightField(desc);
+    PhysicsKit::HeightField* const field = Physics().CreateHeightField(desc);
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(static_cast<PhysicsKit::HeightField*>(field)->GetSample(1, 1).height, 4);
+    EXPECT_EQ(field->GetSample(1, 1).height, 4);
     EXPECT_EQ(PhysicsKit::GetPhysicsSDK()->GetHeightFieldCount(), 1u);
     Physics().ReleaseHeightField(field);
     Physics().ReleaseHeightField(nullptr);

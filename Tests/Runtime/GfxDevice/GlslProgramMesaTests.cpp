@@ -40,6 +40,16 @@ bool PatchToFogColor(EngineString& vertex, EngineString& fragment, int, bool)
     return true;
 }
 
+class FogColorPatch final : public IGlslFogPatch
+{
+public:
+    bool PatchFog(EngineString& vertex, EngineString& fragment, int fogMode, bool roomForVaryings) override
+    {
+        return PatchToFogColor(vertex, fragment, fogMode, roomForVaryings);
+    }
+};
+FogColorPatch s_FogColorPatch;
+
 class GlslProgramTest : public MesaProgramTest
 {
 protected:
@@ -48,11 +58,11 @@ protected:
         MesaProgramTest::SetUp();
         s_PatchCalls = 0;
         s_PatchSucceeds = true;
-        SetGlslFogPatchFunction(&PatchToFogColor);
+        SetIGlslFogPatch(&s_FogColorPatch);
     }
     void TearDown() override
     {
-        SetGlslFogPatchFunction(nullptr);
+        SetIGlslFogPatch(nullptr);
         sub.reset();
         MesaProgramTest::TearDown();
     }

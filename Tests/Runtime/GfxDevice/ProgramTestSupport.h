@@ -21,17 +21,19 @@
 
 // A shader property registry for tests while it lives: built-in names keep their tagged
 // indices, any other name gets the next index from 1 on, registered once.
-class ScopedPropertyNames
+class ScopedPropertyNames final : public IShaderPropertyNames
 {
 public:
     ScopedPropertyNames()
     {
         Names().clear();
-        SetShaderPropertyIndexFunction(&Index);
+        SetIShaderPropertyNames(this);
     }
-    ~ScopedPropertyNames() { SetShaderPropertyIndexFunction(nullptr); }
+    ~ScopedPropertyNames() { SetIShaderPropertyNames(nullptr); }
     ScopedPropertyNames(const ScopedPropertyNames&) = delete;
     ScopedPropertyNames& operator=(const ScopedPropertyNames&) = delete;
+
+    int GetPropertyIndex(const char* name) override { return Index(name); }
 
     static int Index(const char* name)
     {

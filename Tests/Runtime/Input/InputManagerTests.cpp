@@ -9,6 +9,20 @@ namespace
 float s_DeltaTime = 1.0f / 60.0f;
 bool s_ModalWindow = false;
 
+class TestFrameTime final : public IInputFrameTime
+{
+public:
+    float GetInputDeltaTime() override { return s_DeltaTime; }
+};
+TestFrameTime s_FrameTime;
+
+class TestModalWindow final : public IGUIModalWindow
+{
+public:
+    bool HasModalWindow() override { return s_ModalWindow; }
+};
+TestModalWindow s_TestModalWindow;
+
 // A fresh input manager in its slot, stepped at a steady 60 frames per second.
 class InputManagerTest : public testing::Test
 {
@@ -16,12 +30,12 @@ protected:
     InputManagerTest() : m_Input(kInputManagerSlot)
     {
         s_DeltaTime = 1.0f / 60.0f;
-        SetInputDeltaTimeHook([] { return s_DeltaTime; });
+        SetIInputFrameTime(&s_FrameTime);
     }
     ~InputManagerTest() override
     {
-        SetInputDeltaTimeHook(nullptr);
-        SetGUIModalWindowHook(nullptr);
+        SetIInputFrameTime(nullptr);
+        SetIGUIModalWindow(nullptr);
     }
 
     void Frames(int count)
@@ -302,7 +316,7 @@ TEST_F(InputManagerTest, EatKeyPressIsForcedWhileTheGUIShowsAModalWindow)
     m_Input->m_EatKeyPressOnTextFieldFocus = false;
     EXPECT_FALSE(m_Input->GetEatKeyPressOnTextFieldFocus());
     s_ModalWindow = true;
-    SetGUIModalWindowHook([] { return s_ModalWindow; });
+    SetIGUIModalWindow(&s_TestModalWindow);
     EXPECT_TRUE(m_Input->GetEatKeyPressOnTextFieldFocus());
 }
 

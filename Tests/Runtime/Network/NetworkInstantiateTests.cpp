@@ -415,13 +415,18 @@ TEST_F(NetworkManagerTest, AnInstantiatedPrefabIsClonedOnEveryPeer)
 TEST_F(MemoryServerWithClient, ScriptsOfTheCloneHearTheyWereInstantiated)
 {
     AddComponent<NetworkTestScript>(*prefab);
-    static std::vector<NetworkMessageInfo> heard;
-    heard.clear();
-    SetNetworkInstantiateHook([](Tamso::Component&, const NetworkMessageInfo& info) { heard.push_back(info); });
+    class Listener final : public INetworkInstantiateMessages
+    {
+    public:
+        void OnNetworkInstantiate(Tamso::Component&, const NetworkMessageInfo& info) override { heard.push_back(info); }
+        std::vector<NetworkMessageInfo> heard;
+    } listener;
+    std::vector<NetworkMessageInfo>& heard = listener.heard;
+    SetINetworkInstantiateMessages(&listener);
     ArriveCall(*transport, kInstantiate, InstantiateData(0, {}), kClient);
     manager->NetworkUpdate();
     manager->Instantiate(*prefab, Vector3f(0.0F, 0.0F, 0.0F), Quaternionf::identity(), 0);
-    SetNetworkInstantiateHook(nullptr);
+    SetINetworkInstantiateMessages(nullptr);
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].sender, 1);
     EXPECT_GT(heard[0].timeStamp, 0.0);

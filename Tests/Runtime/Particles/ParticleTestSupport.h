@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Support/NullPhysics.h"
 
 namespace Tamso
 {
@@ -33,30 +34,11 @@ private:
 };
 
 // The physics module as far as particles use it: one gravity.
-class FixedGravityPhysics final : public IPhysics
+class FixedGravityPhysics final : public NullPhysics
 {
 public:
     explicit FixedGravityPhysics(const Vector3f& g) : gravity(g) {}
-    void SetRigidbodyState(Tamso::Component&, const RigidbodyState&) override {}
-    void GetRigidbodyState(const Tamso::Component&, RigidbodyState&) override {}
-    Vector3f GetRigidbodyVelocity(const Tamso::Component&) override { return Vector3f::zero; }
     Vector3f GetGravity() override { return gravity; }
-    void* CreateCookedMesh(bool, MemoryStream&) override { return nullptr; }
-    void ReleaseTriangleMesh(void*) override {}
-    void ReleaseConvexMesh(void*) override {}
-    void SetCapsuleColliderHeight(Tamso::Component&, float) override {}
-    ScriptingObjectPtr ConvertCollisionToScripting(const ContactRecord&) override { return nullptr; }
-    int GetColliderMaterial(const Tamso::Component&) override { return 0; }
-    int GetMeshColliderMesh(const Tamso::Component&) override { return 0; }
-    bool CookMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t, MemoryStream&) override { return false; }
-    void* CookAndCreateMesh(const Mesh&, bool, const Matrix4x4f&, uint32_t) override { return nullptr; }
-    MemoryStream* CookToNewStream(const Mesh&, bool) override { return nullptr; }
-    void DeleteStream(MemoryStream*) override {}
-    void ReleaseHeightField(void*) override {}
-    void* CreateHeightField(const PhysicsKit::HeightFieldDesc&) override { return nullptr; }
-    bool ReloadHeightField(void*, const PhysicsKit::HeightFieldDesc&) override { return false; }
-    bool ReplaceHeightFieldSamples(void*, const PhysicsKit::HeightFieldRegion&) override { return false; }
-    void SkinnedClothSkinning(Tamso::Component&, const Vector3f*, const Vector3f*, const Vector4f*, int) override {}
 
     Vector3f gravity;
 };

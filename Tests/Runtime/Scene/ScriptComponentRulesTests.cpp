@@ -234,7 +234,12 @@ TEST_F(ScriptRulesTest, AddingByManagedTypeTakesScriptClassesAndEngineClasses)
 
 TEST_F(ScriptRulesTest, UndefinedTagRaisesInTheScript)
 {
-    SetStringToTagFunction([](const char* name) { return std::string(name) == "Player" ? 6 : -1; });
+    class PlayerTagOnly final : public ITagNames
+    {
+    public:
+        int StringToTag(const char* name) override { return std::string(name) == "Player" ? 6 : -1; }
+    } tags;
+    SetITagNames(&tags);
     EXPECT_EQ(StringToTagOrRaise(reinterpret_cast<ScriptingStringPtr>(const_cast<char*>("Player"))), 6);
     try
     {
@@ -245,6 +250,6 @@ TEST_F(ScriptRulesTest, UndefinedTagRaisesInTheScript)
     {
         EXPECT_STREQ(raised.what(), "Tag: Ghost is not defined!");
     }
-    SetStringToTagFunction(nullptr);
+    SetITagNames(nullptr);
 }
 }

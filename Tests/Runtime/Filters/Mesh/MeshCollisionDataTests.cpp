@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MeshTestSupport.h"
+#include "Platform/PhysicsKit/CollisionMeshes.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Math/Vector3.h"
 #include "Support/NullPhysics.h"
@@ -23,14 +24,14 @@ namespace
 class FakePhysics : public NullPhysics
 {
 public:
-    void* CreateCookedMesh(bool convex, MemoryStream& cooked) override
+    PhysicsKit::CollisionMesh* CreateCookedMesh(bool convex, MemoryStream& cooked) override
     {
         calls.push_back("from cooked " + std::to_string(convex ? 1 : 0) + " of " + std::to_string(cooked.kind));
         return NextMesh();
     }
-    void ReleaseTriangleMesh(void* mesh) override { calls.push_back("release triangles " + Name(mesh)); }
-    void ReleaseConvexMesh(void* mesh) override { calls.push_back("release convex " + Name(mesh)); }
-    void* CookAndCreateMesh(const Mesh&, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags) override
+    void ReleaseTriangleMesh(PhysicsKit::CollisionMesh* mesh) override { calls.push_back("release triangles " + Name(mesh)); }
+    void ReleaseConvexMesh(PhysicsKit::CollisionMesh* mesh) override { calls.push_back("release convex " + Name(mesh)); }
+    PhysicsKit::CollisionMesh* CookAndCreateMesh(const Mesh&, bool convex, const Matrix4x4f& matrix, uint32_t transformFlags) override
     {
         calls.push_back("create " + std::to_string(convex ? 1 : 0) + (matrix.IsIdentity() && transformFlags == 0 ? " plain" : " moved"));
         return NextMesh();
@@ -52,10 +53,17 @@ public:
     std::vector<std::string> calls;
 
 private:
-    void* NextMesh() { return &m_Meshes[m_Next++]; }
-    std::string Name(void* mesh) const { return std::to_string(static_cast<char*>(mesh) - m_Meshes); }
+    // Numbered stand-ins for the kit's meshes.
+    struct NumberedMesh : PhysicsKit::CollisionMesh
+    {
+    };
+    PhysicsKit::CollisionMesh* NextMesh() { return &m_Meshes[m_Next++]; }
+    std::string Name(PhysicsKit::CollisionMesh* mesh) const
+    {
+        return std::to_string(static_cast<NumberedMesh*>(mesh) - m_Meshes);
+    }
 
-    char m_Meshes[16] = {};
+    NumberedMesh m_Meshes[16];
     int m_Next = 0;
 };
 
