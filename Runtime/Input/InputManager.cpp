@@ -4,18 +4,19 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/GameClock.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 namespace
 {
-constinit IInputFrameTime* s_FrameTime = nullptr;
 constinit IGUIModalWindow* s_ModalWindow = nullptr;
 
 float GetInputDeltaTime()
 {
-    return s_FrameTime != nullptr ? s_FrameTime->GetInputDeltaTime() : 0.0f;
+    IGameClock* const clock = GetIGameClock();
+    return clock != nullptr ? clock->GetDeltaTime() : 0.0f;
 }
 
 // A key field is stored as its name: unknown codes are written as "", unknown names read as 0.
@@ -381,16 +382,6 @@ InputManager& GetInputManager()
 InputManager* GetInputManagerPtr()
 {
     return static_cast<InputManager*>(GetManagerPtrFromContext(kInputManagerSlot));
-}
-
-IInputFrameTime* GetIInputFrameTime()
-{
-    return s_FrameTime;
-}
-
-void SetIInputFrameTime(IInputFrameTime* time)
-{
-    s_FrameTime = time;
 }
 
 IGUIModalWindow* GetIGUIModalWindow()

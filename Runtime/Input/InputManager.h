@@ -149,19 +149,8 @@ InputManager& GetInputManager();
 // Null while no input manager is loaded.
 InputManager* GetInputManagerPtr();
 
-// What the input manager reads of the subsystems beside and above it. The time manager's class
-// registers the delta time of its active clock (while none is registered it is 0); the GUI
-// manager registers whether the GUI shows a modal window (while none is registered, none is).
-class IInputFrameTime
-{
-public:
-    // Seconds.
-    virtual float GetInputDeltaTime() = 0;
-
-protected:
-    ~IInputFrameTime() = default;
-};
-
+// Whether the GUI shows a modal window, registered by the GUI manager; while none is registered,
+// none is. Key repeat and axis smoothing step by the game clock's delta time.
 class IGUIModalWindow
 {
 public:
@@ -171,8 +160,6 @@ protected:
     ~IGUIModalWindow() = default;
 };
 
-IInputFrameTime* GetIInputFrameTime();
-void SetIInputFrameTime(IInputFrameTime* time);
 IGUIModalWindow* GetIGUIModalWindow();
 void SetIGUIModalWindow(IGUIModalWindow* window);
 

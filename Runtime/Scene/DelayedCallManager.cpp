@@ -5,6 +5,7 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryPool.h"
+#include "Runtime/BaseClasses/GameClock.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -13,17 +14,18 @@ namespace
 {
 constexpr int kNodeBubbleSize = 0x8000;
 
-double NoCurTime()
+double CurTime()
 {
-    return 0.0;
+    IGameClock* const clock = GetIGameClock();
+    return clock != nullptr ? clock->GetCurTime() : 0.0;
 }
 
-int NoFrameCount()
+int FrameCount()
 {
-    return 0;
+    IGameClock* const clock = GetIGameClock();
+    return clock != nullptr ? clock->GetFrameCount() : 0;
 }
 
-DelayedCallClock s_Clock = {&NoCurTime, &NoFrameCount};
 MemoryPool* s_NodePool = nullptr;
 
 // The registered pools are destroyed after this runs (order 0 unwinds last).
@@ -50,12 +52,6 @@ void RunCleanups(const dynamic_array<PendingCleanup>& cleanups)
     for (const PendingCleanup& pending : cleanups)
         pending.cleanup(pending.userData);
 }
-}
-
-void SetDelayedCallClock(const DelayedCallClock& clock)
-{
-    s_Clock.getCurTime = clock.getCurTime != nullptr ? clock.getCurTime : &NoCurTime;
-    s_Clock.getFrameCount = clock.getFrameCount != nullptr ? clock.getFrameCount : &NoFrameCount;
 }
 
 void* AllocateDelayedCallNode(size_t size)
@@ -108,8 +104,8 @@ void DelayedCallManager::Remove(Container::iterator call, bool runCleanup)
 
 void DelayedCallManager::Update(int mask)
 {
-    const float now = static_cast<float>(s_Clock.getCurTime());
-    const int frameCount = s_Clock.getFrameCount();
+    const float now = static_cast<float>(CurTime());
+    const int frameCount = FrameCount();
     ++m_UpdateCount;
 
     Container::iterator current = m_CallObjects.begin();
@@ -246,8 +242,8 @@ void ScheduleDelayedCall(DelayedFunction* callback, PPtr<Object> object, float d
     }
     DelayedCall call;
     const double effectiveDelay = delay == 0.0F ? -1.0 : static_cast<double>(delay);
-    call.time = static_cast<float>(s_Clock.getCurTime() + effectiveDelay);
-    call.frame = (mode & kDelayedCallNextFrame) != 0 ? s_Clock.getFrameCount() + 1 : -1;
+    call.time = static_cast<float>(CurTime() + effectiveDelay);
+    call.frame = (mode & kDelayedCallNextFrame) != 0 ? FrameCount() + 1 : -1;
     call.repeatRate = repeatRate;
     call.repeat = repeatRate != 0.0F;
     call.userData = userData;

@@ -9,7 +9,8 @@
 // Runs a callback for an object at a later game time, once or repeatedly, in chosen phases of
 // the player loop (script Invoke, the first Start, coroutine resumption, delayed destruction,
 // download polling). A call is bound to its object by instance ID: when the object is gone at
-// the call's first due pass, only the call's cleanup runs.
+// the call's first due pass, only the call's cleanup runs. Game time and frame count are the
+// game clock's (Runtime/BaseClasses/GameClock.h).
 //
 // Usage:
 //     ScheduleDelayedCall(&Resume, PPtr<Object>(behaviour), 0.0F, state, 0.0F, &FreeState,
@@ -36,16 +37,6 @@ enum DelayedCallMode
     kDelayedCallAfterLevelLoad = 16,  // after a level has been loaded
     kDelayedCallEndOfFrame = 32       // after rendering, before the frame ends
 };
-
-// What the delayed calls read of the time manager: its current game time (the time of the fixed
-// step being run while the fixed-step loop runs) and its frame count. The time manager installs
-// it; until then the time is 0 and the frame count 0.
-struct DelayedCallClock
-{
-    double (*getCurTime)();
-    int (*getFrameCount)();
-};
-void SetDelayedCallClock(const DelayedCallClock& clock);
 
 // One scheduled call.
 struct DelayedCall

@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/GameClock.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
@@ -42,29 +41,28 @@ float ClampFixedDelta(float delta)
     return delta > kMaximumFixedDelta ? kMaximumFixedDelta : delta;
 }
 
-class InputFrameTime final : public IInputFrameTime
+// The loaded time manager's clock; zeros while none is loaded.
+class TimeManagerClock final : public IGameClock
 {
 public:
-    float GetInputDeltaTime() override
+    double GetCurTime() override
+    {
+        const TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetCurTime() : 0.0;
+    }
+    int GetFrameCount() override
+    {
+        const TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetFrameCount() : 0;
+    }
+    float GetDeltaTime() override
     {
         const TimeManager* time = GetTimeManagerPtr();
         return time != nullptr ? time->GetDeltaTime() : 0.0F;
     }
 };
 
-InputFrameTime s_InputFrameTime;
-
-double DelayedCallTime()
-{
-    const TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetCurTime() : 0.0;
-}
-
-int DelayedCallFrameCount()
-{
-    const TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetFrameCount() : 0;
-}
+TimeManagerClock s_Clock;
 }
 
 float CalcInvDeltaTime(float delta)
@@ -286,6 +284,5 @@ void SetRealtimeSource(RealtimeSource source)
 void RegisterTimeManagerClass()
 {
     RegisterClassImplementation<TimeManager>();
-    SetIInputFrameTime(&s_InputFrameTime);
-    SetDelayedCallClock({&DelayedCallTime, &DelayedCallFrameCount});
+    SetIGameClock(&s_Clock);
 }

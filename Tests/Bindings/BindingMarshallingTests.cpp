@@ -69,7 +69,7 @@ class BindingMarshallingTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_Scene.emplace(DelayedCallClock{[] { return 0.0; }, [] { return 0; }});
+        m_Scene.emplace(TestSupport::FunctionGameClock{[] { return 0.0; }, [] { return 0; }});
     }
     void TearDown() override { m_Scene.reset(); }
 

@@ -62,7 +62,7 @@ class ManagedNetworkTable : public testing::TestWithParam<Table>
 protected:
     void SetUp() override
     {
-        m_Scene.emplace(DelayedCallClock{[] { return 0.0; }, [] { return 0; }});
+        m_Scene.emplace(TestSupport::FunctionGameClock{[] { return 0.0; }, [] { return 0; }});
         GetNetworkManagerPtr()->Disconnect(0);
         GetMasterServerInterfacePtr()->NetworkShutdown();
         RunningNetworkProbe() = NetworkProbeState();

@@ -86,7 +86,7 @@ protected:
     void SetUp() override
     {
         DelayedCallTime() = 0.0;
-        m_Scene.emplace(DelayedCallClock{[] { return DelayedCallTime(); }, [] { return static_cast<int>(DelayedCallTime()); }});
+        m_Scene.emplace(TestSupport::FunctionGameClock{[] { return DelayedCallTime(); }, [] { return static_cast<int>(DelayedCallTime()); }});
         RunningTableLog() = &m_Log;
         SetLogPreprocessHook(&RecordLogEntry);
         // The player draws no debug lines; the hook shows what a script's call hands over.

@@ -78,7 +78,7 @@ class ManagedPhysics2DTable : public testing::TestWithParam<Table>
 protected:
     void SetUp() override
     {
-        m_Scene.emplace(DelayedCallClock{[] { return 0.0; }, [] { return 0; }});
+        m_Scene.emplace(TestSupport::FunctionGameClock{[] { return 0.0; }, [] { return 0; }});
         GetPhysics2DSettings().Reset();
         GetPhysics2DSettings().SetRaycastsHitTriggers(true);
         RunningPhysics2DTableLog() = &m_Log;

@@ -88,7 +88,7 @@ class ManagedPhysicsTable : public testing::TestWithParam<Table>
 protected:
     void SetUp() override
     {
-        m_Scene.emplace(DelayedCallClock{[] { return 0.0; }, [] { return 0; }});
+        m_Scene.emplace(TestSupport::FunctionGameClock{[] { return 0.0; }, [] { return 0; }});
         RunningPhysicsTableLog() = &m_Log;
     }
 

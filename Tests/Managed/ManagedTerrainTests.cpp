@@ -44,7 +44,7 @@ using Table = TestSupport::CaseTableName;
 class ManagedTerrainTable : public testing::TestWithParam<Table>
 {
 protected:
-    void SetUp() override { m_Scene.emplace(DelayedCallClock{[] { return 0.0; }, [] { return 0; }}); }
+    void SetUp() override { m_Scene.emplace(TestSupport::FunctionGameClock{[] { return 0.0; }, [] { return 0; }}); }
     void TearDown() override { m_Scene.reset(); }
 
 private:

@@ -5,9 +5,9 @@
 
 namespace TestSupport
 {
-SceneObjectsScope::SceneObjectsScope(const DelayedCallClock& clock)
+SceneObjectsScope::SceneObjectsScope(const FunctionGameClock& clock) : m_Clock(clock)
 {
-    SetDelayedCallClock(clock);
+    SetIGameClock(&m_Clock);
     m_DelayedCalls =
         static_cast<DelayedCallManager*>(Object::Produce(ClassID(DelayedCallManager), 0, kMemManager, kCreateObjectDefault));
     SetManagerPtrInContext(kDelayedCallManagerSlot, m_DelayedCalls);
@@ -24,6 +24,6 @@ SceneObjectsScope::~SceneObjectsScope()
     }
     SetManagerPtrInContext(kDelayedCallManagerSlot, nullptr);
     DeleteObject(m_DelayedCalls);
-    SetDelayedCallClock({nullptr, nullptr});
+    SetIGameClock(nullptr);
 }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Scene/DelayedCallManager.h"
+#include "Support/FunctionGameClock.h"
 
 namespace TestSupport
 {
@@ -9,7 +10,7 @@ namespace TestSupport
 class SceneObjectsScope
 {
 public:
-    explicit SceneObjectsScope(const DelayedCallClock& clock);
+    explicit SceneObjectsScope(const FunctionGameClock& clock);
     ~SceneObjectsScope();
     SceneObjectsScope(const SceneObjectsScope&) = delete;
     SceneObjectsScope& operator=(const SceneObjectsScope&) = delete;
@@ -17,6 +18,7 @@ public:
     DelayedCallManager& DelayedCalls() const { return *m_DelayedCalls; }
 
 private:
+    FunctionGameClock m_Clock;
     DelayedCallManager* m_DelayedCalls;
 };
 }

@@ -8,6 +8,7 @@
 #include "Classes/PlayerRun.h"
 #include "Runtime/BaseClasses/AnimationBinding.h"
 #include "Runtime/BaseClasses/BuiltinResources.h"
+#include "Runtime/BaseClasses/GameClock.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/BaseClasses/PersistentObjectStore.h"
@@ -66,7 +67,7 @@ void RecordSeams()
         {"ITagNames", GetITagNames() != nullptr},
         {"IShaderPropertyNames", GetIShaderPropertyNames() != nullptr},
         {"IGlslFogPatch", GetIGlslFogPatch() != nullptr},
-        {"IInputFrameTime", GetIInputFrameTime() != nullptr},
+        {"IGameClock", GetIGameClock() != nullptr},
         {"IGUIModalWindow", GetIGUIModalWindow() != nullptr},
         {"IGlobalManagersRebind", GetIGlobalManagersRebind() != nullptr},
         {"ICameraGUILayer", GetICameraGUILayer() != nullptr},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/BaseClasses/GameClock.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "SettingsTestHelpers.h"
 
@@ -9,10 +10,12 @@ namespace
 float s_DeltaTime = 1.0f / 60.0f;
 bool s_ModalWindow = false;
 
-class TestFrameTime final : public IInputFrameTime
+class TestFrameTime final : public IGameClock
 {
 public:
-    float GetInputDeltaTime() override { return s_DeltaTime; }
+    double GetCurTime() override { return 0.0; }
+    int GetFrameCount() override { return 0; }
+    float GetDeltaTime() override { return s_DeltaTime; }
 };
 TestFrameTime s_FrameTime;
 
@@ -30,11 +33,11 @@ protected:
     InputManagerTest() : m_Input(kInputManagerSlot)
     {
         s_DeltaTime = 1.0f / 60.0f;
-        SetIInputFrameTime(&s_FrameTime);
+        SetIGameClock(&s_FrameTime);
     }
     ~InputManagerTest() override
     {
-        SetIInputFrameTime(nullptr);
+        SetIGameClock(nullptr);
         SetIGUIModalWindow(nullptr);
     }
 

@@ -9,11 +9,13 @@
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "ScriptingTestEnvironment.h"
 #include "ScriptingTestObjects.h"
+#include "Support/FunctionGameClock.h"
 
 namespace
 {
 double s_Time = 0.0;
 int s_Frame = 0;
+TestSupport::FunctionGameClock s_Clock([] { return s_Time; }, [] { return s_Frame; });
 std::vector<std::string> s_CalledMethods;
 
 ScriptingTestScriptComponent* s_Component = nullptr;
@@ -31,7 +33,7 @@ protected:
         s_Time = 0.0;
         s_Frame = 0;
         s_CalledMethods.clear();
-        SetDelayedCallClock({[] { return s_Time; }, [] { return s_Frame; }});
+        SetIGameClock(&s_Clock);
         SetManagerPtrInContext(kDelayedCallManagerSlot, m_Manager);
         SetScriptMethodByNameCall([](Object*, const char* name) { s_CalledMethods.push_back(name); });
         s_Component = m_Component;
@@ -41,7 +43,7 @@ protected:
         SetScriptMethodByNameCall(nullptr);
         SetManagerPtrInContext(kDelayedCallManagerSlot, nullptr);
         DeleteObject(m_Manager);
-        SetDelayedCallClock({nullptr, nullptr});
+        SetIGameClock(nullptr);
         DestroyAndDeleteObject(m_Component);
     }
 

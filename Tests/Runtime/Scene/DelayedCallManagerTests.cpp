@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Support/FunctionGameClock.h"
 
 namespace
 {
@@ -22,6 +23,7 @@ int TestFrame()
 {
     return s_Frame;
 }
+TestSupport::FunctionGameClock s_Clock(&TestTime, &TestFrame);
 
 // Every callback run and every cleanup, in order.
 std::vector<std::string> s_Runs;
@@ -58,7 +60,7 @@ protected:
         s_Frame = 0;
         s_Runs.clear();
         s_OnRun = nullptr;
-        SetDelayedCallClock({&TestTime, &TestFrame});
+        SetIGameClock(&s_Clock);
         m_Manager = static_cast<DelayedCallManager*>(
             Object::Produce(ClassID(DelayedCallManager), 0, kMemManager, kCreateObjectDefault));
         SetManagerPtrInContext(kDelayedCallManagerSlot, m_Manager);
@@ -71,7 +73,7 @@ protected:
         s_OnRun = nullptr;
         DeleteObject(Object::IDToPointer(m_TargetInstanceID));
         DeleteObject(m_Manager);
-        SetDelayedCallClock({nullptr, nullptr});
+        SetIGameClock(nullptr);
     }
 
     void Schedule(const char* name, float delay, int mode, float repeatRate = 0.0F,

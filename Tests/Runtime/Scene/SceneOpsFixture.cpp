@@ -10,7 +10,7 @@ void SceneOpsFixture::SetUp()
 {
     s_Time = 0.0;
     s_Frame = 0;
-    SetDelayedCallClock({[] { return s_Time; }, [] { return s_Frame; }});
+    SetIGameClock(&m_Clock);
     m_Manager = static_cast<DelayedCallManager*>(
         Object::Produce(ClassID(DelayedCallManager), 0, kMemManager, kCreateObjectDefault));
     SetManagerPtrInContext(kDelayedCallManagerSlot, m_Manager);
@@ -19,7 +19,7 @@ void SceneOpsFixture::SetUp()
 void SceneOpsFixture::TearDown()
 {
     DeleteObject(m_Manager);
-    SetDelayedCallClock({nullptr, nullptr});
+    SetIGameClock(nullptr);
     for (const int classID : {ClassID(Component), ClassID(EditorExtension)})
     {
         dynamic_array<Object*> objects(kMemTempAlloc);

@@ -7,6 +7,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "SceneOpsTestClasses.h"
+#include "Support/FunctionGameClock.h"
 
 // A delayed-call manager on a clock the test sets, and scenes built through the guarded
 // operations. Whatever scene objects and assets are left at the end are deleted.
@@ -44,5 +45,6 @@ protected:
 
     static double s_Time;
     static int s_Frame;
+    TestSupport::FunctionGameClock m_Clock{[] { return s_Time; }, [] { return s_Frame; }};
     DelayedCallManager* m_Manager = nullptr;
 };

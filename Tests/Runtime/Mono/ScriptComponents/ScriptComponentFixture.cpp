@@ -57,7 +57,7 @@ void ScriptComponentTest::SetUp()
 {
     s_Time = 0.0;
     s_Frame = 0;
-    m_Manager = &m_Scene.emplace(DelayedCallClock{[] { return s_Time; }, [] { return s_Frame; }}).DelayedCalls();
+    m_Manager = &m_Scene.emplace(TestSupport::FunctionGameClock{[] { return s_Time; }, [] { return s_Frame; }}).DelayedCalls();
     InvokeTrace("Clear", nullptr);
 }
 

@@ -14,7 +14,7 @@ double ObjectTestFixture::s_Time = 0.0;
 void ObjectTestFixture::SetUp()
 {
     s_Time = 0.0;
-    m_Manager = &m_Scene.emplace(DelayedCallClock{[] { return s_Time; }, [] { return static_cast<int>(s_Time); }}).DelayedCalls();
+    m_Manager = &m_Scene.emplace(TestSupport::FunctionGameClock{[] { return s_Time; }, [] { return static_cast<int>(s_Time); }}).DelayedCalls();
 }
 
 void ObjectTestFixture::TearDown()
