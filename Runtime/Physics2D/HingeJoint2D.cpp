@@ -32,6 +32,45 @@ JointMotor2D ClampMotor(const JointMotor2D& motor)
     return clamped;
 }
 
+// The motor and limit calls of a revolute or prismatic Box2D joint, which name them alike; each
+// does nothing before the joint exists.
+template<class B2Joint>
+void EnableMotorOf(b2Joint* joint, bool use)
+{
+    if (joint != nullptr)
+        static_cast<B2Joint*>(joint)->EnableMotor(use);
+}
+
+template<class B2Joint>
+void EnableLimitOf(b2Joint* joint, bool use)
+{
+    if (joint != nullptr)
+        static_cast<B2Joint*>(joint)->EnableLimit(use);
+}
+
+// Turns the motor on at speed (as stored, times kDegreesToRadians) with the largest force or torque.
+template<class B2Joint>
+void DriveMotorOf(b2Joint* joint, const JointMotor2D& motor, void (B2Joint::*setLargest)(float))
+{
+    if (joint == nullptr)
+        return;
+    B2Joint* const typed = static_cast<B2Joint*>(joint);
+    typed->EnableMotor(true);
+    typed->SetMotorSpeed(motor.motorSpeed * kDegreesToRadians);
+    (typed->*setLargest)(motor.maximumMotorForce);
+}
+
+// Box2D takes the limits in order; the stored ones keep the script's.
+template<class B2Joint>
+void LimitOf(b2Joint* joint, float first, float second)
+{
+    if (joint == nullptr)
+        return;
+    B2Joint* const typed = static_cast<B2Joint*>(joint);
+    typed->EnableLimit(true);
+    typed->SetLimits(std::min(first, second), std::max(first, second));
+}
+
 JointAngleLimits2D ClampAngles(const JointAngleLimits2D& limits)
 {
     JointAngleLimits2D clamped;
@@ -137,40 +176,28 @@ void HingeJoint2D::SetConnectedAnchor(const Vector2f& anchor)
 void HingeJoint2D::SetUseMotor(bool use)
 {
     m_UseMotor = use;
-    if (b2RevoluteJoint* joint = static_cast<b2RevoluteJoint*>(GetJoint()))
-        joint->EnableMotor(use);
+    EnableMotorOf<b2RevoluteJoint>(GetJoint(), use);
 }
 
 void HingeJoint2D::SetUseLimits(bool use)
 {
     m_UseLimits = use;
-    if (b2RevoluteJoint* joint = static_cast<b2RevoluteJoint*>(GetJoint()))
-        joint->EnableLimit(use);
+    EnableLimitOf<b2RevoluteJoint>(GetJoint(), use);
 }
 
 void HingeJoint2D::SetMotor(const JointMotor2D& motor)
 {
     m_Motor = ClampMotor(motor);
     m_UseMotor = true;
-    if (b2RevoluteJoint* joint = static_cast<b2RevoluteJoint*>(GetJoint()))
-    {
-        joint->EnableMotor(true);
-        joint->SetMotorSpeed(m_Motor.motorSpeed * kDegreesToRadians);
-        joint->SetMaxMotorTorque(m_Motor.maximumMotorForce);
-    }
+    DriveMotorOf<b2RevoluteJoint>(GetJoint(), m_Motor, &b2RevoluteJoint::SetMaxMotorTorque);
 }
 
-// Box2D takes the limits in order; the stored ones keep the script's.
 void HingeJoint2D::SetLimits(const JointAngleLimits2D& limits)
 {
     m_AngleLimits = ClampAngles(limits);
     m_UseLimits = true;
-    if (b2RevoluteJoint* joint = static_cast<b2RevoluteJoint*>(GetJoint()))
-    {
-        joint->EnableLimit(true);
-        joint->SetLimits(std::min(m_AngleLimits.lowerAngle, m_AngleLimits.upperAngle) * kDegreesToRadians,
-                         std::max(m_AngleLimits.lowerAngle, m_AngleLimits.upperAngle) * kDegreesToRadians);
-    }
+    LimitOf<b2RevoluteJoint>(GetJoint(), m_AngleLimits.lowerAngle * kDegreesToRadians,
+                             m_AngleLimits.upperAngle * kDegreesToRadians);
 }
 
 SliderJoint2D::SliderJoint2D(MemLabelId label, ObjectCreationMode mode) : Joint2D(label, mode), m_ReferenceAngle(kNoReferenceAngle)
@@ -265,37 +292,25 @@ void SliderJoint2D::SetAngle(float angle)
 void SliderJoint2D::SetUseMotor(bool use)
 {
     m_UseMotor = use;
-    if (b2PrismaticJoint* joint = static_cast<b2PrismaticJoint*>(GetJoint()))
-        joint->EnableMotor(use);
+    EnableMotorOf<b2PrismaticJoint>(GetJoint(), use);
 }
 
 void SliderJoint2D::SetUseLimits(bool use)
 {
     m_UseLimits = use;
-    if (b2PrismaticJoint* joint = static_cast<b2PrismaticJoint*>(GetJoint()))
-        joint->EnableLimit(use);
+    EnableLimitOf<b2PrismaticJoint>(GetJoint(), use);
 }
 
 void SliderJoint2D::SetMotor(const JointMotor2D& motor)
 {
     m_Motor = ClampMotor(motor);
     m_UseMotor = true;
-    if (b2PrismaticJoint* joint = static_cast<b2PrismaticJoint*>(GetJoint()))
-    {
-        joint->EnableMotor(true);
-        joint->SetMotorSpeed(m_Motor.motorSpeed * kDegreesToRadians);
-        joint->SetMaxMotorForce(m_Motor.maximumMotorForce);
-    }
+    DriveMotorOf<b2PrismaticJoint>(GetJoint(), m_Motor, &b2PrismaticJoint::SetMaxMotorForce);
 }
 
 void SliderJoint2D::SetLimits(const JointTranslationLimits2D& limits)
 {
     m_TranslationLimits = ClampTranslations(limits);
     m_UseLimits = true;
-    if (b2PrismaticJoint* joint = static_cast<b2PrismaticJoint*>(GetJoint()))
-    {
-        joint->EnableLimit(true);
-        joint->SetLimits(std::min(m_TranslationLimits.lowerTranslation, m_TranslationLimits.upperTranslation),
-                         std::max(m_TranslationLimits.lowerTranslation, m_TranslationLimits.upperTranslation));
-    }
+    LimitOf<b2PrismaticJoint>(GetJoint(), m_TranslationLimits.lowerTranslation, m_TranslationLimits.upperTranslation);
 }
