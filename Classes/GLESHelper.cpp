@@ -463,6 +463,18 @@ bool IsGLES2Api(int api)
     return api == 2;
 }
 
+namespace
+{
+class MainDisplaySurface final : public IMainDisplaySurface
+{
+public:
+    bool UsesMSAA() override { return MainDisplayUsesMSAA(); }
+    RenderSurfaceHandle GetColorBuffer() override { return MainDisplayColorBuffer(); }
+};
+
+MainDisplaySurface s_MainDisplaySurface;
+}
+
 GfxDevice* CreatePlatformGfxDevice()
 {
     int width = 0, height = 0, api = 0;
@@ -474,10 +486,7 @@ GfxDevice* CreatePlatformGfxDevice()
     GetAppEngineServices().SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
     if (!IsGLES2Api(api) || main->GetSurface().context == nullptr)
         return nullptr;
-    MainDisplaySurfaceQueries queries;
-    queries.usesMSAA = &MainDisplayUsesMSAA;
-    queries.colorBuffer = &MainDisplayColorBuffer;
-    SetMainDisplaySurfaceQueries(queries);
+    SetIMainDisplaySurface(&s_MainDisplaySurface);
     // The device stays the engine's current device for the rest of the process.
     return CreateGLES20GfxDevice(GLES2HostInfo()).release();
 }

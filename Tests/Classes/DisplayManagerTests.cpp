@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         DisplayManager::Release();
-        SetMainDisplaySurfaceQueries(MainDisplaySurfaceQueries());
+        SetIMainDisplaySurface(nullptr);
         SetGfxDevice(nullptr);
         device.reset();
         SetScreenManagerIPhone(nullptr);

@@ -36,7 +36,7 @@ protected:
         SetMainPresentSuppressed(false);
         SetAppResigned(false);
         DisplayManager::Release();
-        SetMainDisplaySurfaceQueries(MainDisplaySurfaceQueries());
+        SetIMainDisplaySurface(nullptr);
         SetGfxDevice(nullptr);
         m_Device.reset();
         SetScreenManagerIPhone(nullptr);

@@ -24,7 +24,7 @@ RenderSurfaceGLES20 s_BackBufferDepth;
 ActiveRenderTargets s_Active;
 GLuint s_DefaultFramebuffer = 0;
 bool s_DefaultFramebufferKnown = false;
-MainDisplaySurfaceQueries s_MainDisplay;
+constinit IMainDisplaySurface* s_MainDisplay = nullptr;
 
 struct ColorStorage
 {
@@ -518,7 +518,7 @@ void GrabIntoRenderTextureGLES(RenderSurfaceHandle destination, int x, int y, in
     RenderSurfaceHandle temporary;
     GLint bound = -1;
     const RenderSurfaceGLES20* const display =
-        s_MainDisplay.colorBuffer != nullptr ? ToSurfaceGLES(s_MainDisplay.colorBuffer()) : nullptr;
+        s_MainDisplay != nullptr ? ToSurfaceGLES(s_MainDisplay->GetColorBuffer()) : nullptr;
     if (IsActiveTargetMultisampled() && HasAppleMSAA() && display != nullptr)
     {
         if (x == 0 && y == 0 && width == display->width && height == display->height)
@@ -573,7 +573,7 @@ bool ActiveTargetHasColor()
 bool IsActiveTargetMultisampled()
 {
     if (IsBackBufferActive())
-        return s_MainDisplay.usesMSAA != nullptr && s_MainDisplay.usesMSAA();
+        return s_MainDisplay != nullptr && s_MainDisplay->UsesMSAA();
     return s_Active.colors[0]->samples > 1;
 }
 
@@ -676,7 +676,12 @@ void SetDefaultFramebufferGLES(GLuint framebuffer)
     s_DefaultFramebuffer = framebuffer;
 }
 
-void SetMainDisplaySurfaceQueries(const MainDisplaySurfaceQueries& queries)
+IMainDisplaySurface* GetIMainDisplaySurface()
 {
-    s_MainDisplay = queries;
+    return s_MainDisplay;
+}
+
+void SetIMainDisplaySurface(IMainDisplaySurface* display)
+{
+    s_MainDisplay = display;
 }

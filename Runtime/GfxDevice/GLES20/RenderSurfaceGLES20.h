@@ -62,11 +62,16 @@ void DestroyDisplayDepthSurface(RenderSurfaceHandle& surface);
 GLuint GetDefaultFramebufferGLES();
 void SetDefaultFramebufferGLES(GLuint framebuffer);
 
-// What the application layer answers about the main display: whether it is multisampled and
-// its colour surface. Unset answers are false and null.
-struct MainDisplaySurfaceQueries
+// What the application layer answers about the main display, registered when it makes the
+// device; while none is registered the display is not multisampled and has no colour surface.
+class IMainDisplaySurface
 {
-    bool (*usesMSAA)() = nullptr;
-    RenderSurfaceHandle (*colorBuffer)() = nullptr;
+public:
+    virtual bool UsesMSAA() = 0;
+    virtual RenderSurfaceHandle GetColorBuffer() = 0;
+
+protected:
+    ~IMainDisplaySurface() = default;
 };
-void SetMainDisplaySurfaceQueries(const MainDisplaySurfaceQueries& queries);
+IMainDisplaySurface* GetIMainDisplaySurface();
+void SetIMainDisplaySurface(IMainDisplaySurface* display);

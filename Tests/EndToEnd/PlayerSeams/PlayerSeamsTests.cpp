@@ -18,6 +18,7 @@
 #include "Runtime/Camera/RenderManagerInterface.h"
 #include "Runtime/Camera/Renderers/RendererSceneInterface.h"
 #include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/ShaderSystemHooks.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Loading/GlobalManagersLoading.h"
@@ -67,6 +68,7 @@ void RecordSeams()
         {"ITagNames", GetITagNames() != nullptr},
         {"IShaderPropertyNames", GetIShaderPropertyNames() != nullptr},
         {"IGlslFogPatch", GetIGlslFogPatch() != nullptr},
+        {"IMainDisplaySurface", GetIMainDisplaySurface() != nullptr},
         {"IGameClock", GetIGameClock() != nullptr},
         {"IGUIModalWindow", GetIGUIModalWindow() != nullptr},
         {"IGlobalManagersRebind", GetIGlobalManagersRebind() != nullptr},

@@ -11,10 +11,13 @@
 
 namespace
 {
-bool MainDisplayIsMultisampled()
+class MultisampledDisplay final : public IMainDisplaySurface
 {
-    return true;
-}
+public:
+    bool UsesMSAA() override { return true; }
+    RenderSurfaceHandle GetColorBuffer() override { return RenderSurfaceHandle(); }
+};
+MultisampledDisplay s_Display;
 
 // A device whose main display is multisampled, with the APPLE resolve extension present.
 class MultisampledReadbackTests : public RecordedDeviceTest
@@ -27,9 +30,7 @@ protected:
         caps().hasAppleMSAA = true;
         gl.resolvableProcs = {"glRenderbufferStorageMultisampleAPPLE", "glResolveMultisampleFramebufferAPPLE"};
         LoadGLExtensionEntryPoints();
-        MainDisplaySurfaceQueries queries;
-        queries.usesMSAA = &MainDisplayIsMultisampled;
-        SetMainDisplaySurfaceQueries(queries);
+        SetIMainDisplaySurface(&s_Display);
         gl.integers[GL_FRAMEBUFFER_BINDING] = 7;
         gl.integers[GL_IMPLEMENTATION_COLOR_READ_FORMAT] = GL_RGBA;
         gl.integers[GL_IMPLEMENTATION_COLOR_READ_TYPE] = GL_UNSIGNED_BYTE;
@@ -37,7 +38,7 @@ protected:
     }
     ~MultisampledReadbackTests() override
     {
-        SetMainDisplaySurfaceQueries(MainDisplaySurfaceQueries());
+        SetIMainDisplaySurface(nullptr);
         gl.resolvableProcs.clear();
         LoadGLExtensionEntryPoints();
     }
