@@ -15,7 +15,7 @@
 
 namespace
 {
-ScriptingClassPtr ClassOfType(ScriptingObjectPtr systemType)
+ScriptingClassPtr ClassOfRequiredType(ScriptingObjectPtr systemType)
 {
     return GetClassFromSystemType(GetScriptingManager().GetScriptingTypeRegistry(), CheckArgumentNotNull(systemType));
 }
@@ -40,13 +40,13 @@ AssetBundleCreateRequest& AssetBundleCreateRequestOfManaged(ScriptingObjectPtr m
 
 Object* LoadAssetBundleAsset(AssetBundle& bundle, std::string_view name, ScriptingObjectPtr systemType)
 {
-    const ScriptingClassPtr klass = ClassOfType(systemType);
+    const ScriptingClassPtr klass = ClassOfRequiredType(systemType);
     return GetAssetBundleAccess().Load(bundle, name, klass);
 }
 
 dynamic_array<Object*> LoadAllAssetBundleAssets(AssetBundle& bundle, ScriptingObjectPtr systemType)
 {
-    const ScriptingClassPtr klass = ClassOfType(systemType);
+    const ScriptingClassPtr klass = ClassOfRequiredType(systemType);
     dynamic_array<Object*> found(kMemTempAlloc);
     GetAssetBundleAccess().LoadAll(bundle, klass, found);
     return found;

@@ -33,14 +33,14 @@ struct Collision2DClasses
     int relativeVelocity = -1;
 };
 
-Collision2DClasses s_Classes;
+Collision2DClasses s_Classes2D;
 
-bool LookUpClasses()
+bool LookUpClasses2D()
 {
     const ScriptingClassPtr collision = FindScriptingBindingClass("TamsoEngine", "Collision2D");
     if (collision == nullptr)
         return false;
-    if (collision == s_Classes.collision)
+    if (collision == s_Classes2D.collision)
         return true;
     Collision2DClasses classes;
     classes.collision = collision;
@@ -52,15 +52,14 @@ bool LookUpClasses()
     if (classes.contactPoint == nullptr || classes.rigidbody < 0 || classes.collider < 0 || classes.contacts < 0 ||
         classes.relativeVelocity < 0)
         return false;
-    s_Classes = classes;
+    s_Classes2D = classes;
     return true;
 }
-
 }
 
 ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2DRecord& record)
 {
-    if (!LookUpClasses())
+    if (!LookUpClasses2D())
         return nullptr;
     // Swapped: the message goes to collider A's game object, whose partner is B.
     const bool receiverIsA = record.swapped != 0;
@@ -72,7 +71,7 @@ ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2DRecord& record
 
     const ScriptingObjectPtr partnerWrapper = GetOrCreateScriptingWrapper(partner);
     const ScriptingObjectPtr receiverWrapper = GetOrCreateScriptingWrapper(receiver);
-    const ScriptingArrayPtr contacts = CreateScriptingArray(s_Classes.contactPoint, record.pointCount);
+    const ScriptingArrayPtr contacts = CreateScriptingArray(s_Classes2D.contactPoint, record.pointCount);
     for (int i = 0; i < record.pointCount; ++i)
     {
         ScriptingContactPoint2D& point = GetScriptingArrayElements<ScriptingContactPoint2D>(contacts)[i];
@@ -82,13 +81,13 @@ ScriptingObjectPtr ConvertCollision2DToScripting(const Collision2DRecord& record
         StoreScriptingReference(point.otherCollider, receiverWrapper);
     }
 
-    const ScriptingObjectPtr collision = ScriptingObjectNew(s_Classes.collision);
-    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(collision, s_Classes.rigidbody),
+    const ScriptingObjectPtr collision = ScriptingObjectNew(s_Classes2D.collision);
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(collision, s_Classes2D.rigidbody),
                             GetOrCreateScriptingWrapper(partnerBody));
-    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(collision, s_Classes.collider),
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(collision, s_Classes2D.collider),
                             partnerWrapper);
-    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(collision, s_Classes.contacts),
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(collision, s_Classes2D.contacts),
                             reinterpret_cast<ScriptingObjectPtr>(contacts));
-    ScriptingFieldAt<Vector2f>(collision, s_Classes.relativeVelocity) = record.relativeVelocity * sign;
+    ScriptingFieldAt<Vector2f>(collision, s_Classes2D.relativeVelocity) = record.relativeVelocity * sign;
     return collision;
 }

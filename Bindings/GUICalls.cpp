@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "Bindings/GUIStyleConversion.h"
 #include "Platform/DeviceInput/Clipboard.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIResources.h"
@@ -22,22 +23,12 @@
 
 namespace
 {
-const GUIStyle& StyleAt(void* style)
-{
-    return *static_cast<const GUIStyle*>(style);
-}
-
 ScriptingStringPtr TooltipString(const UTF16String* tooltip)
 {
     if (tooltip == nullptr || tooltip->GetLength() == 0)
         return nullptr;
     return AsScripting(mono_string_new_utf16(mono_domain_get(), reinterpret_cast<const mono_unichar2*>(tooltip->GetText()),
                                              tooltip->GetLength()));
-}
-
-ScriptingObjectPtr WrapperOf(Object* object)
-{
-    return object != nullptr ? GetOrCreateScriptingWrapper(object) : nullptr;
 }
 }
 
@@ -66,17 +57,17 @@ void SetGUITooltipFromScripts(const char* tooltip)
 
 void DoGUILabelForScripts(const Rectf& rect, ScriptingObjectPtr content, void* style)
 {
-    DoLabel(GetGUIState(), rect, GetTempGUIContentFromScripting(content), StyleAt(style));
+    DoLabel(GetGUIState(), rect, GetTempGUIContentFromScripting(content), GUIStyleAt(style));
 }
 
 bool DoGUIButtonForScripts(const Rectf& rect, ScriptingObjectPtr content, void* style)
 {
-    return DoButton(GetGUIState(), rect, GetTempGUIContentFromScripting(content), StyleAt(style));
+    return DoButton(GetGUIState(), rect, GetTempGUIContentFromScripting(content), GUIStyleAt(style));
 }
 
 bool DoGUIToggleForScripts(const Rectf& rect, int controlID, bool value, ScriptingObjectPtr content, void* style)
 {
-    return DoToggle(GetGUIState(), rect, controlID, value, GetTempGUIContentFromScripting(content), StyleAt(style));
+    return DoToggle(GetGUIState(), rect, controlID, value, GetTempGUIContentFromScripting(content), GUIStyleAt(style));
 }
 
 std::string GetGUINameOfFocusedControl()
@@ -197,12 +188,12 @@ ScriptingObjectPtr GetDefaultGUISkinForScripts(int)
 
 ScriptingObjectPtr GetGUIBlendMaterialForScripts()
 {
-    return WrapperOf(GetGUIClipMaterial());
+    return GetOrCreateScriptingWrapper(GetGUIClipMaterial());
 }
 
 ScriptingObjectPtr GetGUIBlitMaterialForScripts()
 {
-    return WrapperOf(GetGUIBlitMaterial());
+    return GetOrCreateScriptingWrapper(GetGUIBlitMaterial());
 }
 
 namespace

@@ -36,16 +36,6 @@ void Cleanup(ScriptingObjectPtr managed)
 {
     TAMSO_DELETE(TakeScriptingObjectRecord<Record>(managed), kMemNewDelete);
 }
-
-GUIStyle& StyleAt(void* style)
-{
-    return *static_cast<GUIStyle*>(style);
-}
-
-ScriptingObjectPtr WrapperOf(Object* object)
-{
-    return object != nullptr ? GetOrCreateScriptingWrapper(object) : nullptr;
-}
 }
 
 GUIStyle& GUIStyleOfManaged(ScriptingObjectPtr managed)
@@ -122,7 +112,7 @@ void AssignGUIStyleRectOffset(GUIStyle& style, int index, void* source)
 
 ScriptingObjectPtr GetGUIStyleStateBackground(const GUIStyleState& state)
 {
-    return WrapperOf(static_cast<Texture2D*>(PPtr<Texture2D>(state.background)));
+    return GetOrCreateScriptingWrapper(static_cast<Texture2D*>(PPtr<Texture2D>(state.background)));
 }
 
 void SetGUIStyleStateBackground(GUIStyleState& state, Texture2D* texture)
@@ -132,7 +122,7 @@ void SetGUIStyleStateBackground(GUIStyleState& state, Texture2D* texture)
 
 ScriptingObjectPtr GetGUIStyleFont(const GUIStyle& style)
 {
-    return WrapperOf(static_cast<Font*>(PPtr<Font>(style.font)));
+    return GetOrCreateScriptingWrapper(static_cast<Font*>(PPtr<Font>(style.font)));
 }
 
 void SetGUIStyleFont(GUIStyle& style, Font* font)
@@ -168,7 +158,7 @@ void DrawGUIStyle(ScriptingObjectPtr content, const GUIDrawArguments& arguments)
 
 void DrawGUIStyleForControl(void* style, const Rectf& position, ScriptingObjectPtr content, int controlID, bool on)
 {
-    StyleAt(style).DrawForControl(GetGUIState(), position, GetTempGUIContentFromScripting(content), controlID, on);
+    GUIStyleAt(style).DrawForControl(GetGUIState(), position, GetTempGUIContentFromScripting(content), controlID, on);
 }
 
 void DrawGUIStyleWithTextSelection(ScriptingObjectPtr content, const GUIDrawWithTextSelectionArguments& arguments)
@@ -182,42 +172,42 @@ void DrawGUIStyleWithTextSelection(ScriptingObjectPtr content, const GUIDrawWith
 
 void DrawGUIStyleCursor(void* style, const Rectf& position, ScriptingObjectPtr content, int index, const ColorRGBAf& color)
 {
-    StyleAt(style).DrawCursor(GetGUIState(), position, GetTempGUIContentFromScripting(content), index, color);
+    GUIStyleAt(style).DrawCursor(GetGUIState(), position, GetTempGUIContentFromScripting(content), index, color);
 }
 
 Vector2f CalcGUIStyleSize(void* style, ScriptingObjectPtr content)
 {
-    return StyleAt(style).CalcSize(GetTempGUIContentFromScripting(content));
+    return GUIStyleAt(style).CalcSize(GetTempGUIContentFromScripting(content));
 }
 
 float CalcGUIStyleHeight(void* style, ScriptingObjectPtr content, float width)
 {
-    return StyleAt(style).CalcHeight(GetTempGUIContentFromScripting(content), width);
+    return GUIStyleAt(style).CalcHeight(GetTempGUIContentFromScripting(content), width);
 }
 
 void CalcGUIStyleMinMaxWidth(void* style, ScriptingObjectPtr content, float& minWidth, float& maxWidth)
 {
-    StyleAt(style).CalcMinMaxWidth(GetTempGUIContentFromScripting(content), minWidth, maxWidth);
+    GUIStyleAt(style).CalcMinMaxWidth(GetTempGUIContentFromScripting(content), minWidth, maxWidth);
 }
 
 Vector2f GetGUIStyleCursorPixelPosition(void* style, const Rectf& position, ScriptingObjectPtr content, int index)
 {
-    return StyleAt(style).GetCursorPixelPosition(position, GetTempGUIContentFromScripting(content), index);
+    return GUIStyleAt(style).GetCursorPixelPosition(position, GetTempGUIContentFromScripting(content), index);
 }
 
 int GetGUIStyleCursorStringIndex(void* style, const Rectf& position, ScriptingObjectPtr content, const Vector2f& point)
 {
-    return StyleAt(style).GetCursorStringIndex(position, GetTempGUIContentFromScripting(content), point);
+    return GUIStyleAt(style).GetCursorStringIndex(position, GetTempGUIContentFromScripting(content), point);
 }
 
 int GetGUIStyleCharactersThatFit(void* style, const char* text, float width)
 {
-    return StyleAt(style).GetNumCharactersThatFitWithinWidth(UTF16String(text), width);
+    return GUIStyleAt(style).GetNumCharactersThatFitWithinWidth(UTF16String(text), width);
 }
 
 float GetGUIStyleLineHeight(void* style)
 {
-    return StyleAt(style).GetLineHeight();
+    return GUIStyleAt(style).GetLineHeight();
 }
 
 void SetGUIStyleDefaultFont(Font* font)

@@ -16,6 +16,12 @@ class Texture2D;
 // owns its record when it made it, and borrows one inside a style otherwise (the managed side
 // then holds the style and never frees).
 
+// The style record a native call receives by address.
+inline GUIStyle& GUIStyleAt(void* style)
+{
+    return *static_cast<GUIStyle*>(style);
+}
+
 // The record of `this`; a missing one raises the empty null-reference exception.
 GUIStyle& GUIStyleOfManaged(ScriptingObjectPtr managed);
 GUIStyleState& GUIStyleStateOfManaged(ScriptingObjectPtr managed);

@@ -63,8 +63,7 @@ void SetLightShadowSoftnessFade(Light& light, float fade)
 
 int CurrentPixelLightCount()
 {
-    const QualitySettings* const settings = GetQualitySettingsPtr();
-    const QualitySetting* const current = settings != nullptr ? settings->GetCurrent() : nullptr;
+    const QualitySetting* const current = GetCurrentQualitySetting();
     return current != nullptr ? current->pixelLightCount : 0;
 }
 

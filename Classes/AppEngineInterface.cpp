@@ -79,8 +79,7 @@ int GetAccelerometerFrequencySetting()
 
 int GetQualityAntiAliasingSetting(int defaultLevel)
 {
-    const QualitySettings* const quality = GetQualitySettingsPtr();
-    const QualitySetting* const current = quality != nullptr ? quality->GetCurrent() : nullptr;
+    const QualitySetting* const current = GetCurrentQualitySetting();
     return current != nullptr ? current->antiAliasing : defaultLevel;
 }
 

@@ -10,7 +10,7 @@
 namespace
 {
 AppEngineServices s_DefaultServices;
-AppEngineServices* s_Services = &s_DefaultServices;
+AppEngineServices* s_EngineServices = &s_DefaultServices;
 }
 
 void AppEngineServices::SetCurrentViewport(const int viewport[4])
@@ -54,12 +54,12 @@ int GetAntiAliasingLevel(int defaultLevel)
 
 AppEngineServices& GetAppEngineServices()
 {
-    return *s_Services;
+    return *s_EngineServices;
 }
 
 AppEngineServices* SetAppEngineServices(AppEngineServices* services)
 {
-    AppEngineServices* const previous = s_Services;
-    s_Services = services != nullptr ? services : &s_DefaultServices;
+    AppEngineServices* const previous = s_EngineServices;
+    s_EngineServices = services != nullptr ? services : &s_DefaultServices;
     return previous;
 }

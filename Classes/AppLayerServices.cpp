@@ -27,12 +27,12 @@ public:
     int GetInternetReachability() override { return ::GetInternetReachability(); }
 };
 
-AppLayerServices s_Services;
+AppLayerServices s_LayerServices;
 }
 
 void InstallApplicationLayerServices()
 {
-    SetApplicationLayerServices(&s_Services);
+    SetApplicationLayerServices(&s_LayerServices);
 }
 
 void CreateScreenManagerIPhone()

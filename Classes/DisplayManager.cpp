@@ -15,7 +15,7 @@
 
 namespace
 {
-DisplayManager* s_Instance = nullptr;
+DisplayManager* s_DisplayManager = nullptr;
 bool s_PresentSuppressed = false;
 
 RenderingSurfaceParams SettingsParams(int samples, int width, int height)
@@ -33,7 +33,7 @@ RenderingSurfaceParams SettingsParams(int samples, int width, int height)
 
 DisplayConnection* ConnectionOf(const Screen* screen)
 {
-    return s_Instance != nullptr ? s_Instance->GetDisplay(screen) : nullptr;
+    return s_DisplayManager != nullptr ? s_DisplayManager->GetDisplay(screen) : nullptr;
 }
 }
 
@@ -273,30 +273,30 @@ DisplayManager::~DisplayManager()
 
 void DisplayManager::Initialize()
 {
-    if (s_Instance != nullptr)
+    if (s_DisplayManager != nullptr)
     {
         ErrorString("[DisplayManager Initialize] called after creating handler");
         return;
     }
-    s_Instance = TAMSO_NEW(DisplayManager, kMemDefault)();
+    s_DisplayManager = TAMSO_NEW(DisplayManager, kMemDefault)();
 }
 
 DisplayManager& DisplayManager::Instance()
 {
-    if (s_Instance == nullptr)
-        s_Instance = TAMSO_NEW(DisplayManager, kMemDefault)();
-    return *s_Instance;
+    if (s_DisplayManager == nullptr)
+        s_DisplayManager = TAMSO_NEW(DisplayManager, kMemDefault)();
+    return *s_DisplayManager;
 }
 
 DisplayManager* DisplayManager::GetInstanceIfCreated()
 {
-    return s_Instance;
+    return s_DisplayManager;
 }
 
 void DisplayManager::Release()
 {
-    TAMSO_DELETE(s_Instance, kMemDefault);
-    s_Instance = nullptr;
+    TAMSO_DELETE(s_DisplayManager, kMemDefault);
+    s_DisplayManager = nullptr;
 }
 
 void DisplayManager::RegisterScreen(Screen* screen)

@@ -16,7 +16,7 @@ const float kToolbarHeight = 48.0f;
 const float kStatusBarHeight = 0.0f;
 enum { kReturnKeyDefault = 0, kReturnKeyDone = 9 };
 
-KeyboardDelegate* s_Instance = nullptr;
+KeyboardDelegate* s_KeyboardDelegate = nullptr;
 bool s_HideInputRequest = false;
 Rectf s_KeyboardArea(0.0f, 0.0f, 0.0f, 0.0f);
 
@@ -45,8 +45,8 @@ void ShowPending(void* context)
 
 void ShowUIOnMainThread(void* delegate)
 {
-    if (s_Instance == delegate)
-        s_Instance->ShowUI();
+    if (s_KeyboardDelegate == delegate)
+        s_KeyboardDelegate->ShowUI();
 }
 
 void DoneAction(void* delegate)
@@ -67,53 +67,53 @@ bool HidesInputFor(int keyboardType)
 
 void KeyboardDelegate::Initialize()
 {
-    if (s_Instance != nullptr)
+    if (s_KeyboardDelegate != nullptr)
     {
         ReportAssertion("[KeyboardDelegate Initialize] called after creating keyboard", 106);
         return;
     }
-    s_Instance = TAMSO_NEW(KeyboardDelegate, kMemDefault)();
+    s_KeyboardDelegate = TAMSO_NEW(KeyboardDelegate, kMemDefault)();
 }
 
 KeyboardDelegate& KeyboardDelegate::Instance()
 {
-    if (s_Instance == nullptr)
-        s_Instance = TAMSO_NEW(KeyboardDelegate, kMemDefault)();
-    return *s_Instance;
+    if (s_KeyboardDelegate == nullptr)
+        s_KeyboardDelegate = TAMSO_NEW(KeyboardDelegate, kMemDefault)();
+    return *s_KeyboardDelegate;
 }
 
 KeyboardDelegate* KeyboardDelegate::GetInstanceIfCreated()
 {
-    return s_Instance;
+    return s_KeyboardDelegate;
 }
 
 void KeyboardDelegate::Release()
 {
-    if (s_Instance == nullptr)
+    if (s_KeyboardDelegate == nullptr)
         return;
-    KeyboardDelegate* const instance = s_Instance;
-    s_Instance = nullptr;
+    KeyboardDelegate* const instance = s_KeyboardDelegate;
+    s_KeyboardDelegate = nullptr;
     TAMSO_DELETE(instance, kMemDefault);
 }
 
 void KeyboardDelegate::StartReorientation()
 {
-    if (s_Instance == nullptr || !s_Instance->m_Active)
+    if (s_KeyboardDelegate == nullptr || !s_KeyboardDelegate->m_Active)
         return;
-    TextInputView* const input = s_Instance->m_InputView;
-    if (s_Instance->m_Multiline && input != nullptr)
+    TextInputView* const input = s_KeyboardDelegate->m_InputView;
+    if (s_KeyboardDelegate->m_Multiline && input != nullptr)
         input->SetHidden(true);
-    s_Instance->m_Toolbar->SetHidden(true);
+    s_KeyboardDelegate->m_Toolbar->SetHidden(true);
 }
 
 void KeyboardDelegate::FinishReorientation()
 {
-    if (s_Instance == nullptr || !s_Instance->m_Active)
+    if (s_KeyboardDelegate == nullptr || !s_KeyboardDelegate->m_Active)
         return;
-    TextInputView* const input = s_Instance->m_InputView;
-    if (s_Instance->m_Multiline && input != nullptr)
+    TextInputView* const input = s_KeyboardDelegate->m_InputView;
+    if (s_KeyboardDelegate->m_Multiline && input != nullptr)
         input->SetHidden(false);
-    s_Instance->m_Toolbar->SetHidden(false);
+    s_KeyboardDelegate->m_Toolbar->SetHidden(false);
     if (input != nullptr)
     {
         input->ResignFirstResponder();
@@ -123,7 +123,7 @@ void KeyboardDelegate::FinishReorientation()
 
 KeyboardDelegate::KeyboardDelegate()
 {
-    if (s_Instance != nullptr)
+    if (s_KeyboardDelegate != nullptr)
         ReportAssertion("You can have only one instance of KeyboardDelegate", 121);
 
     m_TextView = TAMSO_NEW_OWNED(TextInputView, kMemDefault)(Rectf(0.0f, 480.0f, 480.0f, 30.0f), true);

@@ -14,6 +14,21 @@ if(TAMSO_SANITIZER_ENVIRONMENT)
   set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_COMMAND} -E env ${TAMSO_SANITIZER_ENVIRONMENT}")
 endif()
 
+# Batched translation units: the sources of every library, test program, benchmark and fuzzer are
+# compiled a few at a time, each batch as one translation unit, so that the headers they share are
+# parsed once a batch. Batches are small, so that a change to one source rebuilds a few others
+# with it. A source that cannot share a unit (one whose system headers define names that clash
+# with the engine's) sets SKIP_UNITY_BUILD_INCLUSION on itself. TAMSO_UNITY_BATCH 1 compiles
+# every source alone, which shows a source that relies on what an earlier one in its batch
+# included; 0 compiles each target as one unit, which shows every clash of file-local names a
+# later batching could meet.
+set(TAMSO_UNITY_BATCH 8 CACHE STRING "Sources compiled together as one translation unit (1: each alone, 0: a target at once)")
+function(tamso_batch_sources target)
+  if(NOT TAMSO_UNITY_BATCH EQUAL 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAMSO_UNITY_BATCH})
+  endif()
+endfunction()
+
 # tamso_library(<target> SOURCES <files...> [DEPENDS ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A static library whose headers are included as "Runtime/<Area>/<File>.h". Every directory
 # lists its own source files by name. A library built from several directories (the foundation
@@ -24,6 +39,7 @@ function(tamso_library target)
     add_library(${target} STATIC)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${target} PUBLIC Threads::Threads)
+    tamso_batch_sources(${target})
   endif()
   target_sources(${target} PRIVATE ${ARG_SOURCES})
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
@@ -67,6 +83,7 @@ function(tamso_test_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Tests)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} GTest::gtest GTest::gmock)
   tamso_test_settings(${target})
+  tamso_batch_sources(${target})
 endfunction()
 
 # tamso_test(<target> SOURCES ... [DEPENDS ...])
@@ -76,6 +93,7 @@ function(tamso_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} tamso_test_main)
   tamso_test_settings(${target})
+  tamso_batch_sources(${target})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -114,6 +132,7 @@ function(tamso_fuzzer target)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
+  tamso_batch_sources(${target})
   add_dependencies(tamso_fuzzers ${target})
   add_test(NAME ${target} COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${target}> -DRUNS=${ARG_RUNS}
            -DMAX_LEN=${ARG_MAX_LEN} -DMALLOC_LIMIT_MB=${ARG_MALLOC_LIMIT_MB}
@@ -127,6 +146,7 @@ function(tamso_benchmark target)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+  tamso_batch_sources(${target})
 endfunction()
 
 include(GoogleTest)

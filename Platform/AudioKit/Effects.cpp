@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "Platform/AudioKit/Effect.h"
 #include "Platform/AudioKit/ReverbEffect.h"
@@ -8,7 +9,6 @@ namespace AudioKit
 {
 namespace
 {
-constexpr float kPi = 3.14159265358979F;
 
 // A delay line per channel, as long as the longest delay an effect asks for.
 class DelayLines
@@ -85,7 +85,7 @@ protected:
         if (cutoff > nyquist)
             cutoff = nyquist;
         const float q = m_Values[1] * 0.70710678F;
-        const float w = 2.0F * kPi * cutoff / static_cast<float>(rate);
+        const float w = 2.0F * std::numbers::pi_v<float> * cutoff / static_cast<float>(rate);
         const float alpha = std::sin(w) / (2.0F * q);
         const float cosine = std::cos(w);
         const float a0 = 1.0F + alpha;
@@ -208,7 +208,7 @@ public:
         {
             float taps[3];
             for (int t = 0; t < 3; ++t)
-                taps[t] = base * (1.0F + m_Values[kDepth] * std::sin(2.0F * kPi * (m_Phase + 0.25F * static_cast<float>(t))));
+                taps[t] = base * (1.0F + m_Values[kDepth] * std::sin(2.0F * std::numbers::pi_v<float> * (m_Phase + 0.25F * static_cast<float>(t))));
             for (int c = 0; c < channels; ++c)
             {
                 const float x = input[i * channels + c];

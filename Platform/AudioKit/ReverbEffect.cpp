@@ -1,12 +1,12 @@
 #include "Platform/AudioKit/ReverbEffect.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace AudioKit
 {
 namespace
 {
-constexpr float kPi = 3.14159265358979F;
 // Comb and allpass lengths at 44.1 kHz; each further channel adds a small spread.
 constexpr int kCombLengths[] = {1116, 1188, 1277, 1356};
 constexpr int kAllpassLengths[] = {556, 441};
@@ -24,7 +24,7 @@ const EffectParameter kParameters[] = {
 
 float OnePoleCoefficient(float frequency, int rate)
 {
-    return 1.0F - std::exp(-2.0F * kPi * frequency / static_cast<float>(rate));
+    return 1.0F - std::exp(-2.0F * std::numbers::pi_v<float> * frequency / static_cast<float>(rate));
 }
 }
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 
 namespace AudioKit
 {
 namespace
 {
 constexpr size_t kFrames = kWaveDataMaxValues;
-constexpr double kPi = 3.14159265358979323846;
 
 double WindowWeight(SpectrumWindow window, size_t i, size_t n)
 {
@@ -16,11 +16,11 @@ double WindowWeight(SpectrumWindow window, size_t i, size_t n)
     switch (window)
     {
     case kWindowTriangle: return 1.0 - std::fabs(2.0 * x - 1.0);
-    case kWindowHamming: return 0.54 - 0.46 * std::cos(2.0 * kPi * x);
-    case kWindowHanning: return 0.5 - 0.5 * std::cos(2.0 * kPi * x);
-    case kWindowBlackman: return 0.42 - 0.5 * std::cos(2.0 * kPi * x) + 0.08 * std::cos(4.0 * kPi * x);
+    case kWindowHamming: return 0.54 - 0.46 * std::cos(2.0 * std::numbers::pi * x);
+    case kWindowHanning: return 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * x);
+    case kWindowBlackman: return 0.42 - 0.5 * std::cos(2.0 * std::numbers::pi * x) + 0.08 * std::cos(4.0 * std::numbers::pi * x);
     case kWindowBlackmanHarris:
-        return 0.35875 - 0.48829 * std::cos(2.0 * kPi * x) + 0.14128 * std::cos(4.0 * kPi * x) - 0.01168 * std::cos(6.0 * kPi * x);
+        return 0.35875 - 0.48829 * std::cos(2.0 * std::numbers::pi * x) + 0.14128 * std::cos(4.0 * std::numbers::pi * x) - 0.01168 * std::cos(6.0 * std::numbers::pi * x);
     default: return 1.0;
     }
 }
@@ -40,7 +40,7 @@ void Transform(KitVector<std::complex<double>>& data)
     }
     for (size_t length = 2; length <= n; length <<= 1)
     {
-        const std::complex<double> step = std::polar(1.0, -2.0 * kPi / static_cast<double>(length));
+        const std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi / static_cast<double>(length));
         for (size_t start = 0; start < n; start += length)
         {
             std::complex<double> w = 1.0;

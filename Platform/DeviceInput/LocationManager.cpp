@@ -8,17 +8,17 @@
 
 namespace
 {
-std::vector<LocationManager*, stl_allocator<LocationManager*, kMemDefault>> s_Managers;
+std::vector<LocationManager*, stl_allocator<LocationManager*, kMemDefault>> s_LocationManagers;
 }
 
 LocationManager::LocationManager()
 {
-    s_Managers.push_back(this);
+    s_LocationManagers.push_back(this);
 }
 
 LocationManager::~LocationManager()
 {
-    s_Managers.erase(std::find(s_Managers.begin(), s_Managers.end(), this));
+    s_LocationManagers.erase(std::find(s_LocationManagers.begin(), s_LocationManagers.end(), this));
 }
 
 void LocationManager::ReceiveLocation(const Location& location)
@@ -46,19 +46,19 @@ namespace LocationHardware
 {
 void ReportLocation(const Location& location)
 {
-    for (LocationManager* manager : s_Managers)
+    for (LocationManager* manager : s_LocationManagers)
         manager->ReceiveLocation(location);
 }
 
 void ReportHeading(const Heading& heading)
 {
-    for (LocationManager* manager : s_Managers)
+    for (LocationManager* manager : s_LocationManagers)
         manager->ReceiveHeading(heading);
 }
 
 void ReportFailure(int code)
 {
-    for (LocationManager* manager : s_Managers)
+    for (LocationManager* manager : s_LocationManagers)
         manager->ReceiveFailure(code);
 }
 

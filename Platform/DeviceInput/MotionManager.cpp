@@ -9,18 +9,18 @@ namespace
 {
 Vector3f s_Acceleration(0.0f, 0.0f, -1.0f);
 double s_Time = 0.0;
-std::vector<MotionManager*, stl_allocator<MotionManager*, kMemDefault>> s_Managers;
+std::vector<MotionManager*, stl_allocator<MotionManager*, kMemDefault>> s_MotionManagers;
 }
 
 MotionManager::MotionManager()
 {
-    s_Managers.push_back(this);
+    s_MotionManagers.push_back(this);
 }
 
 MotionManager::~MotionManager()
 {
     StopAccelerometerUpdates();
-    s_Managers.erase(std::find(s_Managers.begin(), s_Managers.end(), this));
+    s_MotionManagers.erase(std::find(s_MotionManagers.begin(), s_MotionManagers.end(), this));
 }
 
 void MotionManager::StartAccelerometerUpdates(MotionUpdateQueue& queue, AccelerometerHandler handler, void* userData)
@@ -81,7 +81,7 @@ void AdvanceTo(double time)
 {
     if (time < s_Time)
         return;
-    for (MotionManager* manager : s_Managers)
+    for (MotionManager* manager : s_MotionManagers)
         manager->DeliverUpdatesUntil(time);
     s_Time = time;
 }

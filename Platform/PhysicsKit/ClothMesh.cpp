@@ -14,7 +14,7 @@ namespace
 // Cooked data: tag, version, flags, the counts, the points and the triangles (three 32-bit
 // indices each).
 constexpr uint32_t kClothMeshTag = 0x48544C43;  // "CLTH"
-constexpr uint32_t kCookedVersion = 1;
+constexpr uint32_t kCookedClothVersion = 1;
 // Vertices, torn ones included, are reported with 16-bit indices.
 constexpr uint32_t kMaxClothVertices = 65535;
 // Far more triangles than a surface over that many points has: a damaged count is refused before
@@ -31,7 +31,7 @@ uint32_t IndexAt(const ClothMeshDesc& desc, uint32_t triangle, uint32_t corner)
     return TriangleCorner(desc.triangles, desc.triangleStrideBytes, (desc.flags & kClothMesh16BitIndices) != 0, triangle, corner);
 }
 
-void ReportDamaged()
+void ReportDamagedCloth()
 {
     KIT_ERROR(kErrorInvalidParameter, "the cooked cloth mesh data is damaged");
 }
@@ -73,7 +73,7 @@ bool CookClothMesh(const ClothMeshDesc& desc, Stream& stream)
             }
         }
     }
-    stream.StoreDword(kClothMeshTag).StoreDword(kCookedVersion);
+    stream.StoreDword(kClothMeshTag).StoreDword(kCookedClothVersion);
     stream.StoreDword(desc.flags & kClothMeshTearable).StoreDword(desc.vertexCount).StoreDword(desc.triangleCount);
     stream.StoreBuffer(points.data(), desc.vertexCount * static_cast<uint32_t>(sizeof(Vector3f)));
     stream.StoreBuffer(indices.data(), static_cast<uint32_t>(indices.size() * sizeof(uint32_t)));
@@ -87,7 +87,7 @@ ClothMesh::ClothMesh(KitVector<Vector3f> points, KitVector<uint32_t> triangles, 
 
 ClothMesh* ReadClothMesh(const Stream& stream)
 {
-    if (stream.ReadDword() != kClothMeshTag || stream.ReadDword() != kCookedVersion)
+    if (stream.ReadDword() != kClothMeshTag || stream.ReadDword() != kCookedClothVersion)
     {
         KIT_ERROR(kErrorInvalidParameter, "the cooked cloth mesh data is of another kind or version");
         return nullptr;
@@ -98,7 +98,7 @@ ClothMesh* ReadClothMesh(const Stream& stream)
     if ((flags & ~uint32_t(kClothMeshTearable)) != 0 || vertexCount == 0 || vertexCount > kMaxClothVertices ||
         triangleCount == 0 || triangleCount > kMaxClothTriangles)
     {
-        ReportDamaged();
+        ReportDamagedCloth();
         return nullptr;
     }
     KitVector<Vector3f> points(vertexCount);
@@ -106,14 +106,14 @@ ClothMesh* ReadClothMesh(const Stream& stream)
     if (!stream.ReadBuffer(points.data(), vertexCount * static_cast<uint32_t>(sizeof(Vector3f))) ||
         !stream.ReadBuffer(triangles.data(), triangleCount * 12))
     {
-        ReportDamaged();
+        ReportDamagedCloth();
         return nullptr;
     }
     for (const Vector3f& point : points)
     {
         if (!IsFinitePoint(point))
         {
-            ReportDamaged();
+            ReportDamagedCloth();
             return nullptr;
         }
     }
@@ -121,7 +121,7 @@ ClothMesh* ReadClothMesh(const Stream& stream)
     {
         if (index >= vertexCount)
         {
-            ReportDamaged();
+            ReportDamagedCloth();
             return nullptr;
         }
     }

@@ -23,11 +23,6 @@ constexpr uint32_t kHitCapacity = 32;
 // Normals with less rise than this are walls, whatever the slope limit.
 constexpr float kWallRise = 1e-3f;
 
-bool IsFinite(float value)
-{
-    return std::isfinite(value);
-}
-
 ExtendedVec3 Offset(const ExtendedVec3& position, const Vector3f& motion)
 {
     return {position.x + motion.x, position.y + motion.y, position.z + motion.z};
@@ -41,9 +36,9 @@ Vector3f ToFloat(const ExtendedVec3& position)
 
 bool CapsuleControllerDesc::IsValid() const
 {
-    return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) && IsFinite(radius) &&
-           radius > 0.0f && IsFinite(height) && height > 0.0f && IsFinite(slopeLimit) && slopeLimit >= 0.0f &&
-           IsFinite(skinWidth) && skinWidth >= 0.0f && IsFinite(stepOffset) && stepOffset >= 0.0f;
+    return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) && std::isfinite(radius) &&
+           radius > 0.0f && std::isfinite(height) && height > 0.0f && std::isfinite(slopeLimit) && slopeLimit >= 0.0f &&
+           std::isfinite(skinWidth) && skinWidth >= 0.0f && std::isfinite(stepOffset) && stepOffset >= 0.0f;
 }
 
 // A shape touched during a move, kept once.
@@ -119,7 +114,7 @@ void Controller::SetCollision(bool enabled)
 
 bool Controller::SetRadius(float radius)
 {
-    if (!IsFinite(radius) || !(radius > 0.0f))
+    if (!std::isfinite(radius) || !(radius > 0.0f))
         return false;
     m_Radius = radius;
     m_Actor->GetShapes()[0]->SetRadius(radius);
@@ -128,7 +123,7 @@ bool Controller::SetRadius(float radius)
 
 bool Controller::SetHeight(float height)
 {
-    if (!IsFinite(height) || !(height > 0.0f))
+    if (!std::isfinite(height) || !(height > 0.0f))
         return false;
     m_Height = height;
     m_Actor->GetShapes()[0]->SetHeight(height);

@@ -24,18 +24,6 @@ btDefaultCollisionConstructionInfo ConstructionInfo(const SDKDesc& desc)
     return info;
 }
 
-uint32_t SolidGroupMask(const Actor& actor)
-{
-    uint32_t mask = 0;
-    for (uint32_t i = 0; i < actor.GetShapeCount(); ++i)
-    {
-        const Shape& shape = *actor.GetShapes()[i];
-        if (shape.IsSolid())
-            mask |= 1u << shape.GetGroup();
-    }
-    return mask;
-}
-
 // The kit shape a contact point names on one side of a manifold: the object's own geometry, or
 // a child of its compound.
 Shape* ShapeAt(const btCollisionObject& object, int childIndex)

@@ -12,8 +12,6 @@
 
 namespace PhysicsKit
 {
-namespace
-{
 uint32_t SolidGroupMask(const Actor& actor)
 {
     uint32_t mask = 0;
@@ -26,6 +24,8 @@ uint32_t SolidGroupMask(const Actor& actor)
     return mask;
 }
 
+namespace
+{
 // The first solid shape a moving body's swept sphere meets: static shapes, and dynamic ones
 // too when the body asks for it.
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback

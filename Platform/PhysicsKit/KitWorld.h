@@ -6,6 +6,9 @@
 
 namespace PhysicsKit
 {
+// The groups of the actor's solid shapes, one bit a group.
+uint32_t SolidGroupMask(const Actor& actor);
+
 // Bullet's discrete world, stepped by the scene one step at a time, with the kit's swept
 // collision of fast bodies in place of Bullet's.
 class KitWorld : public btDiscreteDynamicsWorld

@@ -52,6 +52,11 @@ public:                                                                 \
                                                                         \
 private:
 
+// Hide flags the engine sets and tests: an object that is never saved and outlives level switches,
+// and the flags of the engine's hidden built-in objects.
+constexpr int kHideFlagDontSave = 4;
+constexpr int kHideFlagsHiddenBuiltin = 13;
+
 // The base of every engine object that can be created by class ID, loaded, referenced by a
 // persistent pointer or destroyed through the object model. It carries the instance ID and a header
 // word: memory label (bits 0-12), tracked-block flag (13), animated marker (14), hide flags (15-18),
@@ -203,6 +208,11 @@ void UnloadObject(int instanceID);
 Object* InstanceIDToObjectThreadSafe(int instanceID);
 Object* ReadObjectByInstanceID(int instanceID);
 bool IsObjectAvailable(int instanceID);
+// The object's instance ID; 0 for none.
+inline int InstanceIDOf(const Object* object)
+{
+    return object != nullptr ? object->GetInstanceID() : 0;
+}
 
 // The object-lifetime mutex: guards every change of the instance-ID map, lookups from threads other
 // than the main thread and the binding of managed wrappers.

@@ -64,12 +64,6 @@ void GetSurfaceSize(RenderSurfaceHandle surface, int& width, int& height)
     height = screen != nullptr ? screen->GetHeight() : 0;
 }
 
-const QualitySetting* CurrentQuality()
-{
-    const QualitySettings* const settings = GetQualitySettingsPtr();
-    return settings != nullptr ? settings->GetCurrent() : nullptr;
-}
-
 bool SupportsDefaultHDRFormat()
 {
     if (!IsGfxDeviceAvailable())
@@ -252,7 +246,7 @@ void Camera::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 
 void Camera::CheckHDRSupport() const
 {
-    const QualitySetting* const quality = CurrentQuality();
+    const QualitySetting* const quality = GetCurrentQualitySetting();
     if (quality != nullptr && quality->antiAliasing > 0 && GetRenderingPath() == kRenderPathForward)
         TAMSO_LOG_ENTRY("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera "
                             "will render without HDR buffers. Disable Antialiasing in the Quality settings if you want "
@@ -690,7 +684,7 @@ bool Camera::GetUsesHDR() const
 {
     if (!m_HDR || !SupportsDefaultHDRFormat())
         return false;
-    const QualitySetting* const quality = CurrentQuality();
+    const QualitySetting* const quality = GetCurrentQualitySetting();
     return quality == nullptr || quality->antiAliasing == 0 || GetRenderingPath() == kRenderPathPrePass;
 }
 

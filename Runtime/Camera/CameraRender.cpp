@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/HostTicks.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageIdentifier.h"
@@ -40,7 +41,6 @@
 
 namespace
 {
-constexpr int kLinearColorSpaceValue = 1;
 constexpr int kTempDepth16 = 1;
 constexpr int kCubeDimension = 4;
 constexpr int kCubeFaceCount = 6;
@@ -79,15 +79,9 @@ enum CameraMatrixParam
     kMatCameraToWorld = 4
 };
 
-const QualitySetting* CurrentQuality()
-{
-    const QualitySettings* const settings = GetQualitySettingsPtr();
-    return settings != nullptr ? settings->GetCurrent() : nullptr;
-}
-
 int QualityAntiAliasing()
 {
-    const QualitySetting* const quality = CurrentQuality();
+    const QualitySetting* const quality = GetCurrentQualitySetting();
     return quality != nullptr ? quality->antiAliasing : 0;
 }
 
@@ -101,15 +95,6 @@ float ClampShaderDeltaTime(float value)
     return value < kMinShaderDeltaTime ? kMinShaderDeltaTime : std::min(value, kMaxShaderDeltaTime);
 }
 
-float GammaToLinear(float value)
-{
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value >= 1.0f)
-        return std::pow(value, 2.4f);
-    return std::pow((value + 0.055f) / 1.055f, 2.4f);
-}
-
 // Null without render-texture support or target; otherwise the texture, created when needed,
 // when it then has a surface.
 RenderTexture* EnsureCreated(RenderTexture* texture)
@@ -119,11 +104,6 @@ RenderTexture* EnsureCreated(RenderTexture* texture)
     if (!texture->IsCreated())
         texture->Create();
     return texture->IsCreated() ? texture : nullptr;
-}
-
-Camera* ResolveCamera(int instanceID)
-{
-    return PPtr<Camera>(instanceID);
 }
 
 RenderTexture* ResolveRenderTexture(int instanceID)
@@ -337,7 +317,7 @@ void Camera::SetCameraShaderProps()
                                                      1.0f + 1.0f / screen.height));
     const float ratio = farPlane / nearPlane;
     params.SetVectorParam(kVecZBufferParams, Vector4f(1.0f - ratio, ratio, (1.0f - ratio) / farPlane, ratio / farPlane));
-    const float grey = GetActiveColorSpace() == kLinearColorSpaceValue ? kLinearGrey : 0.5f;
+    const float grey = GetActiveColorSpace() == kLinearColorSpace ? kLinearGrey : 0.5f;
     params.SetVectorParam(kVecColorSpaceGrey, Vector4f(grey, grey, grey, 0.5f));
     UpdateCameraWorldClipPlanes(device);
 }
@@ -373,7 +353,7 @@ void Camera::UpdateDepthTextures(CullResults& results)
 {
     const int softParticles = SoftParticlesKeyword();
     SetGlobalKeyword(softParticles, false);
-    const QualitySetting* const quality = CurrentQuality();
+    const QualitySetting* const quality = GetCurrentQualitySetting();
     const bool soft = quality != nullptr && quality->softParticles;
     const int path = GetRenderingPath();
     if (soft && path == kRenderPathPrePass)
@@ -509,8 +489,8 @@ void Camera::ClearNoSkybox(bool colorOnly)
     if (bits == 0)
         return;
     ColorRGBAf color = m_BackGroundColor;
-    if (GetActiveColorSpace() == kLinearColorSpaceValue)
-        color = ColorRGBAf(GammaToLinear(color.r), GammaToLinear(color.g), GammaToLinear(color.b), color.a);
+    if (GetActiveColorSpace() == kLinearColorSpace)
+        color = ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
     ClearRect(bits, GetRenderRectangle(), color);
 }
 
@@ -585,7 +565,7 @@ void SaveRenderState(SavedRenderState& state)
 
 void RestoreRenderState(const SavedRenderState& state)
 {
-    Camera* const camera = ResolveCamera(state.cameraID);
+    Camera* const camera = PPtr<Camera>(state.cameraID);
     SetCurrentCamera(camera);
     if (camera != nullptr)
         camera->SetupRender(0);

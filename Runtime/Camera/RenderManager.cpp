@@ -16,11 +16,6 @@ constinit RenderManager* s_RenderManager = nullptr;
 constinit IParticleSync* s_ParticleSync = nullptr;
 constinit IRendererTransformChanges* s_TransformChanges = nullptr;
 
-Camera* ResolveCamera(int instanceID)
-{
-    return PPtr<Camera>(instanceID);
-}
-
 void RemoveID(RenderManager::CameraList& list, int instanceID)
 {
     list.remove(instanceID);
@@ -50,7 +45,7 @@ RenderManager::~RenderManager()
 
 Camera* RenderManager::GetCurrentCamera() const
 {
-    return ResolveCamera(m_CurrentCamera);
+    return PPtr<Camera>(m_CurrentCamera);
 }
 
 void RenderManager::SetCurrentCamera(Camera* camera)
@@ -63,7 +58,7 @@ void RenderManager::InsertByDepth(CameraList& list, Camera& camera)
     const float depth = camera.GetDepth();
     for (auto it = list.begin(); it != list.end(); ++it)
     {
-        const Camera* const other = ResolveCamera(*it);
+        const Camera* const other = PPtr<Camera>(*it);
         if (other != nullptr && other->GetDepth() > depth)
         {
             list.insert(it, camera.GetInstanceID());
@@ -124,7 +119,7 @@ void RenderManager::ApplyDeferredCameraChanges()
     additions.swap(m_CamerasToAdd);
     for (const int id : additions)
     {
-        if (Camera* const camera = ResolveCamera(id))
+        if (Camera* const camera = PPtr<Camera>(id))
             AddCamera(*camera);
     }
 }
@@ -136,7 +131,7 @@ void RenderManager::RenderCameraList(const CameraList& cameras, bool onscreen)
     {
         if (onscreen && scene != nullptr)
             scene->BeginCameraRender();
-        Camera* const camera = ResolveCamera(id);
+        Camera* const camera = PPtr<Camera>(id);
         m_CurrentCamera = camera != nullptr ? id : 0;
         CullResults results;
         if (camera != nullptr && camera->GetEnabled())
@@ -173,7 +168,7 @@ void RenderManager::SetWindowRect(const Rectf& rect)
     m_WindowRect = rect;
     for (const int id : m_Cameras)
     {
-        if (Camera* const camera = ResolveCamera(id))
+        if (Camera* const camera = PPtr<Camera>(id))
             camera->WindowSizeHasChanged();
     }
 }

@@ -2,15 +2,15 @@
 
 namespace
 {
-constinit IRenderManager* s_RenderManager = nullptr;
+constinit IRenderManager* s_IRenderManager = nullptr;
 }
 
 IRenderManager* GetIRenderManager()
 {
-    return s_RenderManager;
+    return s_IRenderManager;
 }
 
 void SetIRenderManager(IRenderManager* manager)
 {
-    s_RenderManager = manager;
+    s_IRenderManager = manager;
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Lighting/LightManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
@@ -26,7 +27,6 @@ namespace
 {
 constexpr float kNoFogStart = 10000.0f;
 constexpr float kNoFogEnd = 20000.0f;
-constexpr int kLinearColorSpace = 1;
 constexpr AwakeFromLoadMode kAwakeSkipsLightRefresh = kDidLoadFromDisk;
 constexpr const char* kBuiltinSpotCookieName = "Soft.psd";
 
@@ -60,20 +60,11 @@ void SetGlobalTexture(const char* name, const Texture* texture)
     property.Init(name);
     globals->SetTexture(property.index, texture);
 }
-
-float GammaToLinear(float value)
-{
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value < 1.0f)
-        return std::pow((value + 0.055f) / 1.055f, 2.4f);
-    return std::pow(value, 2.4f);
-}
 }
 
 ColorRGBAf GammaToLinearSpace(const ColorRGBAf& color)
 {
-    return ColorRGBAf(GammaToLinear(color.r), GammaToLinear(color.g), GammaToLinear(color.b), color.a);
+    return ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
 }
 
 ColorRGBAf ColorInActiveColorSpace(const ColorRGBAf& color)

@@ -10,14 +10,6 @@
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
-namespace
-{
-const Transform& TransformOf(const Collider& collider)
-{
-    return *collider.GetGameObject()->GetTransform();
-}
-}
-
 BoxCollider::BoxCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode)
 {
 }
@@ -60,7 +52,7 @@ void BoxCollider::ResetFromContext()
 
 Vector3f BoxCollider::GetGlobalExtents() const
 {
-    return Abs(Scale(TransformOf(*this).GetWorldScaleLossy(), m_Size)) * 0.5f;
+    return Abs(Scale(TransformOf(*this)->GetWorldScaleLossy(), m_Size)) * 0.5f;
 }
 
 void BoxCollider::SetSize(const Vector3f& size)

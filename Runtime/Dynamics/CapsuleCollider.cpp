@@ -5,6 +5,7 @@
 
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
+#include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -14,13 +15,6 @@
 
 namespace
 {
-constexpr float kSmallest = 1e-5f;
-
-const Transform& TransformOf(const Collider& collider)
-{
-    return *collider.GetGameObject()->GetTransform();
-}
-
 // Turns the kit capsule's Y axis onto the local axis of the direction.
 Quaternionf AxisRotation(int direction)
 {
@@ -86,10 +80,10 @@ void CapsuleCollider::ResetFromContext()
 
 void CapsuleCollider::GetGlobalRadiusAndHeight(float& radius, float& height) const
 {
-    const Vector3f scale = Abs(TransformOf(*this).GetWorldScaleLossy());
+    const Vector3f scale = Abs(TransformOf(*this)->GetWorldScaleLossy());
     const float s = std::max(scale.x, scale.z);
-    radius = std::max(kSmallest, s * m_Radius);
-    height = std::max(kSmallest, std::max(kSmallest, std::fabs(scale.y * m_Height)) - 2.0f * s * m_Radius);
+    radius = std::max(kSmallestColliderSize, s * m_Radius);
+    height = std::max(kSmallestColliderSize, std::max(kSmallestColliderSize, std::fabs(scale.y * m_Height)) - 2.0f * s * m_Radius);
 }
 
 void CapsuleCollider::SetRadius(float radius)
@@ -136,7 +130,7 @@ void CapsuleCollider::SetCenter(const Vector3f& center)
 
 PhysicsKit::Pose CapsuleCollider::GetWorldPose() const
 {
-    const Transform& transform = TransformOf(*this);
+    const Transform& transform = *TransformOf(*this);
     PhysicsKit::Pose pose;
     pose.position = transform.TransformPoint(m_Center);
     pose.rotation = transform.GetRotation() * AxisRotation(m_Direction);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "Platform/PhysicsKit/ControllerManager.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
+#include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/PhysicsKitServices.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -23,15 +25,6 @@
 
 namespace
 {
-constexpr float kSmallest = 1e-5f;
-constexpr float kPi = 3.14159265358979f;
-const char kIllegalParameters[] = "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.";
-
-const Transform& TransformOf(const Collider& collider)
-{
-    return *collider.GetGameObject()->GetTransform();
-}
-
 Vector3f ToFloat(const PhysicsKit::ExtendedVec3& position)
 {
     return Vector3f(static_cast<float>(position.x), static_cast<float>(position.y), static_cast<float>(position.z));
@@ -78,7 +71,7 @@ private:
 
 ControllerHitReport s_HitReport;
 
-void ForwardAnimatorMove(Object* receiver, int, MessageData& data)
+void ForwardControllerAnimatorMove(Object* receiver, int, MessageData& data)
 {
     static_cast<CharacterController*>(receiver)->ApplyAnimatorRootMotion(*reinterpret_cast<AnimatorMoveData*>(data.data));
 }
@@ -101,7 +94,7 @@ CharacterController::~CharacterController()
 
 void CharacterController::InitializeClass()
 {
-    RegisterMessageCallback(kClassID, kOnAnimatorMoveBuiltin, &ForwardAnimatorMove, kMessageParamAnimatorMove);
+    RegisterMessageCallback(kClassID, kOnAnimatorMoveBuiltin, &ForwardControllerAnimatorMove, kMessageParamAnimatorMove);
 }
 
 void CharacterController::CleanupClass()
@@ -163,15 +156,15 @@ void CharacterController::ResetFromContext()
 
 void CharacterController::GetGlobalRadiusAndHeight(float& radius, float& height) const
 {
-    const Vector3f scale = Abs(TransformOf(*this).GetWorldScaleLossy());
+    const Vector3f scale = Abs(TransformOf(*this)->GetWorldScaleLossy());
     const float s = std::max(scale.x, scale.z);
-    radius = std::max(kSmallest, s * m_Radius);
-    height = std::max(kSmallest, std::max(kSmallest, std::fabs(scale.y * m_Height)) - 2.0f * s * m_Radius);
+    radius = std::max(kSmallestColliderSize, s * m_Radius);
+    height = std::max(kSmallestColliderSize, std::max(kSmallestColliderSize, std::fabs(scale.y * m_Height)) - 2.0f * s * m_Radius);
 }
 
 Vector3f CharacterController::GetWorldCenter() const
 {
-    return TransformOf(*this).TransformPoint(m_Center);
+    return TransformOf(*this)->TransformPoint(m_Center);
 }
 
 void CharacterController::ApplyGlobalSize()
@@ -191,7 +184,7 @@ void CharacterController::Create(const Rigidbody*)
     const Vector3f centre = GetWorldCenter();
     PhysicsKit::CapsuleControllerDesc desc;
     desc.position = {centre.x, centre.y, centre.z};
-    desc.slopeLimit = std::max(0.0f, std::cos(m_SlopeLimit / 360.0f * 2.0f * kPi));
+    desc.slopeLimit = std::max(0.0f, std::cos(m_SlopeLimit / 360.0f * 2.0f * std::numbers::pi_v<float>));
     desc.skinWidth = m_SkinWidth;
     desc.stepOffset = m_StepOffset;
     desc.callback = &s_HitReport;
@@ -203,7 +196,7 @@ void CharacterController::Create(const Rigidbody*)
         ReleaseShape();
     if (!desc.IsValid())
     {
-        ErrorStringWithID(kIllegalParameters, GetInstanceID());
+        ErrorStringWithID(kIllegalColliderParameters, GetInstanceID());
         return;
     }
     m_Controller = manager->CreateController(GetPhysicsScene(), desc);

@@ -9,6 +9,7 @@
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/PhysicsScene.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
+#include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -31,10 +32,8 @@ using PhysicsKit::SimpleTriangleMesh;
 
 namespace
 {
-
 constexpr TransferMetaFlags kEnabledMetaFlags = 0x101;
 
-const char kIllegalParameters[] = "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.";
 const char kCouldNotCreateActor[] = "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?";
 
 bool RaycastsHitTriggers()
@@ -52,12 +51,6 @@ Rigidbody* UsableBody(const Tamso::GameObject& gameObject, const Rigidbody* igno
     return body;
 }
 
-Transform* TransformOf(const Tamso::Component& component)
-{
-    const Tamso::GameObject* gameObject = component.GetGameObject();
-    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-}
-
 void ForwardLayersChanged(Object* receiver, int, MessageData&)
 {
     Collider& collider = *static_cast<Collider*>(receiver);
@@ -73,7 +66,7 @@ void ForwardRecreate(Object* receiver, int, MessageData&)
         collider.Create(nullptr);
 }
 
-void ForwardTransformChanged(Object* receiver, int, MessageData& data)
+void ForwardColliderTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Collider*>(receiver)->TransformChanged(static_cast<uint32_t>(data.data));
 }
@@ -92,7 +85,7 @@ void Collider::InitializeClass()
 {
     RegisterMessageCallback(kClassID, kOnLayersChanged, &ForwardLayersChanged);
     RegisterMessageCallback(kClassID, kForceRecreateCollider, &ForwardRecreate);
-    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardTransformChanged, kMessageParamInt);
+    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardColliderTransformChanged, kMessageParamInt);
 }
 
 template<class TransferFunction>
@@ -148,7 +141,7 @@ void Collider::FinalizeCreate(ShapeDesc& desc, bool applyMaterial, const Rigidbo
     desc.group = static_cast<uint16_t>(GetGameObject()->GetLayer());
     if (!desc.IsValid())
     {
-        ErrorStringWithID(kIllegalParameters, GetInstanceID());
+        ErrorStringWithID(kIllegalColliderParameters, GetInstanceID());
         return;
     }
 
@@ -465,4 +458,9 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit)
         return false;
     hit = ConvertRayHit(kitHit, this);
     return true;
+}
+
+Collider* ColliderOfShape(const PhysicsKit::Shape* shape)
+{
+    return shape != nullptr ? static_cast<Collider*>(shape->userData) : nullptr;
 }

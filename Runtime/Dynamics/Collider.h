@@ -108,3 +108,6 @@ private:
     bool m_IsTrigger = false;
     bool m_Enabled = true;
 };
+
+// The collider a kit shape was made for (the shape's user data); null for none.
+Collider* ColliderOfShape(const PhysicsKit::Shape* shape);

@@ -1,18 +1,13 @@
 #include "Runtime/Dynamics/ConstantForce.h"
 
 #include "Platform/PhysicsKit/PhysicsTypes.h"
+#include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
-
-namespace
-{
-// Before the scripts' default order of 0.
-constexpr int kExecutionOrder = -1;
-}
 
 ConstantForce::ConstantForce(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode)
 {
@@ -43,7 +38,7 @@ void ConstantForce::Reset()
 
 void ConstantForce::AddToManager()
 {
-    GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, kExecutionOrder);
+    GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, kPhysicsComponentExecutionOrder);
 }
 
 void ConstantForce::RemoveFromManager()

@@ -2,6 +2,7 @@
 
 #include "Platform/PhysicsKit/Cloth.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Scene/BehaviourManager.h"
@@ -10,12 +11,6 @@
 
 namespace Tamso
 {
-namespace
-{
-// Before the scripts' default order of 0.
-constexpr int kExecutionOrder = -1;
-}
-
 InteractiveCloth::InteractiveCloth(MemLabelId label, ObjectCreationMode mode) : Cloth(label, mode)
 {
 }
@@ -56,7 +51,7 @@ void InteractiveCloth::Reset()
 
 void InteractiveCloth::AddToManager()
 {
-    GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, kExecutionOrder);
+    GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, kPhysicsComponentExecutionOrder);
 }
 
 void InteractiveCloth::RemoveFromManager()

@@ -23,10 +23,10 @@ Rigidbody* OwnRigidbody(const Component& component)
     return gameObject != nullptr ? static_cast<Rigidbody*>(gameObject->QueryComponentDerivedFrom(ClassID(Rigidbody))) : nullptr;
 }
 
-const Transform* TransformOf(const Component* component)
+// The connected body's transform; null without a body (the joint is connected to the world).
+const Transform* ConnectedTransformOf(const Rigidbody* body)
 {
-    const GameObject* gameObject = component != nullptr ? component->GetGameObject() : nullptr;
-    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    return body != nullptr ? TransformOf(*body) : nullptr;
 }
 
 // The body's actor in the main scene, its pose taken from the Transform.
@@ -187,7 +187,7 @@ void Joint::CalculateGlobalFrame(Vector3f& anchor, Vector3f& axis, Vector3f& nor
 
 Vector3f Joint::GetWorldConnectedAnchor()
 {
-    const Transform* connected = TransformOf(GetConnectedBody());
+    const Transform* connected = ConnectedTransformOf(GetConnectedBody());
     if (m_AutoConfigureConnectedAnchor)
     {
         const Vector3f point = OwnTransform().TransformPoint(m_Anchor);
@@ -210,7 +210,7 @@ void Joint::SetupAxes(PhysicsKit::JointDesc& desc, uint32_t flags)
     CalculateGlobalFrame(anchor, axis, normal);
     const Vector3f connectedAnchor = GetWorldConnectedAnchor();
     const Transform& own = OwnTransform();
-    const Transform* connected = TransformOf(GetConnectedBody());
+    const Transform* connected = ConnectedTransformOf(GetConnectedBody());
     if ((flags & kFrameAnchors) != 0)
     {
         desc.localAnchor[0] = own.InverseTransformDirection(anchor - own.GetPosition());

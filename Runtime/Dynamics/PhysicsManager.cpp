@@ -1,7 +1,6 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "Platform/PhysicsKit/PhysicsActor.h"
@@ -10,6 +9,7 @@
 #include "Platform/PhysicsKit/PhysicsScene.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -20,8 +20,6 @@ namespace
 {
 constexpr Vector3f kDefaultGravity(0.0f, -9.81f, 0.0f);
 constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
-// The wake-up counter, 0.4 s as the float of bits 0x3ECCCCCC.
-constexpr float kWakeCounter = std::bit_cast<float>(0x3ECCCCCCu);
 constexpr int kMinimumSolverIterations = 1;
 constexpr int kMaximumSolverIterations = 100;
 

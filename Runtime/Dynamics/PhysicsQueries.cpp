@@ -11,11 +11,6 @@ namespace
 {
 constexpr float kInfiniteSweepLength = 1000000.0f;
 
-Collider* ColliderOf(const PhysicsKit::Shape* shape)
-{
-    return shape != nullptr ? static_cast<Collider*>(shape->userData) : nullptr;
-}
-
 PhysicsKit::Capsule MakeCapsule(const Vector3f& point1, const Vector3f& point2, float radius)
 {
     return {point1, point2, radius};
@@ -59,7 +54,7 @@ RaycastHit ConvertSweepHit(const PhysicsKit::SweepHit& hit, float length)
     result.faceIndex = hit.faceIndex;
     result.distance = length * hit.fraction;
     result.uv = Vector2f(0.0f, 0.0f);
-    result.collider = ColliderOf(hit.shape);
+    result.collider = ColliderOfShape(hit.shape);
     return result;
 }
 
@@ -69,7 +64,7 @@ bool PhysicsManager::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit,
     if (!GetPhysicsScene().RaycastClosestShape(ray.origin, ray.direction, RayQueryDistance(maxDistance),
                                                PhysicsKit::ShapesType::kAll, layerMask, kitHit))
         return false;
-    hit = ConvertRayHit(kitHit, ColliderOf(kitHit.shape));
+    hit = ConvertRayHit(kitHit, ColliderOfShape(kitHit.shape));
     return true;
 }
 
@@ -86,7 +81,7 @@ const dynamic_array<RaycastHit>& PhysicsManager::RaycastAll(const Ray& ray, floa
                                        PhysicsKit::ShapesType::kAll, layerMask, hits);
     m_RaycastAllResults.clear();
     for (const PhysicsKit::SceneRaycastHit& hit : hits)
-        m_RaycastAllResults.push_back(ConvertRayHit(hit, ColliderOf(hit.shape)));
+        m_RaycastAllResults.push_back(ConvertRayHit(hit, ColliderOfShape(hit.shape)));
     return m_RaycastAllResults;
 }
 
@@ -132,7 +127,7 @@ const dynamic_array<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& ce
     GetPhysicsScene().OverlapSphereShapes(centre, radius, PhysicsKit::ShapesType::kAll, layerMask, shapes);
     m_OverlapResults.clear();
     for (PhysicsKit::Shape* shape : shapes)
-        if (Collider* collider = ColliderOf(shape))
+        if (Collider* collider = ColliderOfShape(shape))
             m_OverlapResults.push_back(collider);
     return m_OverlapResults;
 }

@@ -14,14 +14,9 @@
 
 namespace
 {
-Collider* ColliderOf(const PhysicsKit::Shape* shape)
-{
-    return shape != nullptr ? static_cast<Collider*>(shape->userData) : nullptr;
-}
-
 Collider* FirstColliderOf(const PhysicsKit::Actor& actor)
 {
-    return actor.GetShapeCount() != 0 ? ColliderOf(actor.GetShapes()[0]) : nullptr;
+    return actor.GetShapeCount() != 0 ? ColliderOfShape(actor.GetShapes()[0]) : nullptr;
 }
 
 Vector3f DynamicVelocity(const PhysicsKit::Actor& actor, const Vector3f& velocity)
@@ -61,7 +56,7 @@ public:
 
 void TriggerMessage::OnTrigger(PhysicsKit::Shape& triggerShape, PhysicsKit::Shape& otherShape, PhysicsKit::TriggerStatus status)
 {
-    m_Records.push_back({status, ColliderOf(&triggerShape), ColliderOf(&otherShape), BodyOf(triggerShape), BodyOf(otherShape)});
+    m_Records.push_back({status, ColliderOfShape(&triggerShape), ColliderOfShape(&otherShape), BodyOf(triggerShape), BodyOf(otherShape)});
 }
 
 void ContactMessage::OnContactNotify(const PhysicsKit::ContactPair& pair, uint32_t events)
@@ -80,8 +75,8 @@ void ContactMessage::OnContactNotify(const PhysicsKit::ContactPair& pair, uint32
     for (uint32_t s = 0; s < pair.shapePairCount; ++s)
     {
         const PhysicsKit::ContactShapePair& shapes = pair.shapePairs[s];
-        Collider* colliderA = shapes.shapeDeleted[0] ? nullptr : ColliderOf(shapes.shapes[0]);
-        Collider* colliderB = shapes.shapeDeleted[1] ? nullptr : ColliderOf(shapes.shapes[1]);
+        Collider* colliderA = shapes.shapeDeleted[0] ? nullptr : ColliderOfShape(shapes.shapes[0]);
+        Collider* colliderB = shapes.shapeDeleted[1] ? nullptr : ColliderOfShape(shapes.shapes[1]);
         for (uint32_t p = 0; p < shapes.pointCount; ++p)
             record.contacts.push_back({colliderA, colliderB, shapes.points[p].position, shapes.points[p].normal});
     }

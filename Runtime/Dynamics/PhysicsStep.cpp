@@ -20,12 +20,6 @@ namespace
 constexpr uint32_t kVelocityChangeMessageBit = 0x20;
 constexpr float kSmallestRotationSpeed = 1e-5f;
 
-Transform* TransformOf(const Rigidbody& body)
-{
-    Tamso::GameObject* gameObject = body.GetGameObject();
-    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-}
-
 void StepMainScene(float seconds)
 {
     PhysicsKit::Scene& scene = GetPhysicsScene();

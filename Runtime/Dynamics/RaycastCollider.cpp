@@ -5,6 +5,7 @@
 
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
+#include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
@@ -16,18 +17,12 @@
 
 namespace
 {
-constexpr float kShortestLength = 1e-5f;
 constexpr float kTriggerRadius = 0.05f;
 constexpr float kSolidRadius = 1e-5f;
 // Half a turn about X, as the single-precision sine and cosine of 90 degrees give it.
 const Quaternionf kDownward(1.0f, 0.0f, 0.0f, -4.371139e-8f);
 
-const Transform& TransformOf(const Tamso::Component& component)
-{
-    return *component.GetGameObject()->GetTransform();
-}
-
-void ForwardTransformChanged(Object* receiver, int, MessageData& data)
+void ForwardRaycastTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Collider*>(receiver)->TransformChanged(static_cast<uint32_t>(data.data));
 }
@@ -39,7 +34,7 @@ RaycastCollider::RaycastCollider(MemLabelId label, ObjectCreationMode mode) : Co
 
 void RaycastCollider::InitializeClass()
 {
-    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardTransformChanged, kMessageParamInt);
+    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardRaycastTransformChanged, kMessageParamInt);
 }
 
 template<class TransferFunction>
@@ -99,12 +94,12 @@ void RaycastCollider::SetCenter(const Vector3f& center)
 
 float RaycastCollider::GetScaledLength() const
 {
-    return std::max(kShortestLength, std::fabs(TransformOf(*this).GetWorldScaleLossy().y * m_Length));
+    return std::max(kSmallestColliderSize, std::fabs(TransformOf(*this)->GetWorldScaleLossy().y * m_Length));
 }
 
 PhysicsKit::Pose RaycastCollider::GetWorldPose() const
 {
-    const Transform& transform = TransformOf(*this);
+    const Transform& transform = *TransformOf(*this);
     PhysicsKit::Pose pose;
     pose.position = transform.TransformPoint(m_Center - Vector3f(0.0f, m_Length * 0.5f, 0.0f));
     pose.rotation = transform.GetRotation() * kDownward;
@@ -146,7 +141,7 @@ void RaycastCollider::TransformChanged(uint32_t flags)
     if (Rigidbody* const body = GetAttachedRigidbody())
     {
         PhysicsKit::Pose pose;
-        if (GetShapeLocalPose(TransformOf(*this), TransformOf(*body), pose))
+        if (GetShapeLocalPose(*TransformOf(*this), *TransformOf(*body), pose))
             GetShape()->SetLocalPose(pose);
     }
     else

@@ -1,7 +1,6 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -10,6 +9,7 @@
 #include "Platform/PhysicsKit/PhysicsScene.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Scene/EngineMessages.h"
@@ -32,20 +32,11 @@ using PhysicsKit::Shape;
 
 namespace
 {
-
-// The wake-up counter, 0.4 s as the float of bits 0x3ECCCCCC.
-constexpr float kWakeCounter = std::bit_cast<float>(0x3ECCCCCCu);
 constexpr float kSmallestMass = 1e-7f;
 constexpr uint32_t kBodyFlagsOfNewActors = PhysicsKit::kBodyFlagEnergySleepTest | PhysicsKit::kBodyFlagFilterSleepVelocity;
 constexpr TransferMetaFlags kConstraintsMetaFlags = 0x400001;
 // Colliders collected from an actor's shapes stay on the stack up to this many bytes.
 constexpr size_t kStackColliderBytes = 2000;
-
-const Transform* TransformOf(const Rigidbody& body)
-{
-    const Tamso::GameObject* gameObject = body.GetGameObject();
-    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-}
 
 bool GameObjectIsActive(const Rigidbody& body)
 {
@@ -86,12 +77,12 @@ private:
     Collider** m_Colliders = nullptr;
 };
 
-void ForwardTransformChanged(Object* receiver, int, MessageData& data)
+void ForwardBodyTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->TransformChanged(static_cast<uint32_t>(data.data));
 }
 
-void ForwardAnimatorMove(Object* receiver, int, MessageData& data)
+void ForwardBodyAnimatorMove(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->ApplyAnimatorMove(*reinterpret_cast<AnimatorMoveData*>(data.data));
 }
@@ -109,8 +100,8 @@ Rigidbody::~Rigidbody()
 
 void Rigidbody::InitializeClass()
 {
-    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardTransformChanged, kMessageParamInt);
-    RegisterMessageCallback(kClassID, kOnAnimatorMoveBuiltin, &ForwardAnimatorMove, kMessageParamAnimatorMove);
+    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardBodyTransformChanged, kMessageParamInt);
+    RegisterMessageCallback(kClassID, kOnAnimatorMoveBuiltin, &ForwardBodyAnimatorMove, kMessageParamAnimatorMove);
 }
 
 template<class TransferFunction>

@@ -6,6 +6,7 @@
 
 #include "Platform/PhysicsKit/Cloth.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
+#include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
@@ -21,9 +22,6 @@ namespace Tamso
 {
 namespace
 {
-// Before the scripts' default order of 0.
-constexpr int kExecutionOrder = -1;
-
 template<class T>
 T ReadAt(const uint8_t* base, int stride, uint32_t index)
 {
@@ -77,7 +75,7 @@ void SkinnedCloth::Reset()
 
 void SkinnedCloth::AddToManager()
 {
-    GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, kExecutionOrder);
+    GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, kPhysicsComponentExecutionOrder);
 }
 
 void SkinnedCloth::RemoveFromManager()

@@ -4,21 +4,12 @@
 #include <cmath>
 
 #include "Platform/PhysicsKit/PhysicsShape.h"
+#include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-
-namespace
-{
-constexpr float kSmallestRadius = 1e-5f;
-
-const Transform& TransformOf(const Collider& collider)
-{
-    return *collider.GetGameObject()->GetTransform();
-}
-}
 
 SphereCollider::SphereCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode)
 {
@@ -62,8 +53,8 @@ void SphereCollider::ResetFromContext()
 
 float SphereCollider::GetGlobalRadius() const
 {
-    const Vector3f scale = Abs(TransformOf(*this).GetWorldScaleLossy());
-    return std::max(std::fabs(m_Radius * std::max(scale.x, std::max(scale.y, scale.z))), kSmallestRadius);
+    const Vector3f scale = Abs(TransformOf(*this)->GetWorldScaleLossy());
+    return std::max(std::fabs(m_Radius * std::max(scale.x, std::max(scale.y, scale.z))), kSmallestColliderSize);
 }
 
 void SphereCollider::SetRadius(float radius)
@@ -89,7 +80,7 @@ AABB SphereCollider::GetBounds()
     if (GetShape() == nullptr)
         return Collider::GetBounds();
     const float radius = GetGlobalRadius();
-    return AABB(TransformOf(*this).TransformPoint(m_Center), Vector3f(radius, radius, radius));
+    return AABB(TransformOf(*this)->TransformPoint(m_Center), Vector3f(radius, radius, radius));
 }
 
 void SphereCollider::Create(const Rigidbody* ignore)

@@ -1,12 +1,13 @@
 #include "Runtime/Dynamics/WheelCollider.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <numbers>
 
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Platform/PhysicsKit/PhysicsShape.h"
 #include "Platform/PhysicsKit/WheelShape.h"
+#include "Runtime/Dynamics/DynamicsConstants.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Filters/GameObjectBounds.h"
 #include "Runtime/Scene/EngineMessages.h"
@@ -18,10 +19,6 @@
 
 namespace
 {
-constexpr float kSmallest = 1e-5f;
-constexpr float kPi = 3.14159265358979f;
-// The wake counter of a wheel's changes: the float of bits 0x3ECCCCCC.
-constexpr float kWakeCounter = std::bit_cast<float>(0x3ECCCCCCu);
 // The scene material without friction: a wheel's grip is its tyre curves'.
 constexpr uint16_t kFrictionlessMaterial = 2;
 // The curves take slip velocities, longitudinal and lateral.
@@ -38,7 +35,7 @@ PhysicsKit::SpringDesc ToKit(const JointSpring& spring)
     return {spring.spring, spring.damper, spring.targetPosition};
 }
 
-void ForwardTransformChanged(Object* receiver, int, MessageData& data)
+void ForwardWheelTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<WheelCollider*>(receiver)->TransformChanged(static_cast<uint32_t>(data.data));
 }
@@ -54,7 +51,7 @@ WheelCollider::WheelCollider(MemLabelId label, ObjectCreationMode mode) : Collid
 
 void WheelCollider::InitializeClass()
 {
-    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardTransformChanged, kMessageParamInt);
+    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardWheelTransformChanged, kMessageParamInt);
 }
 
 template<class TransferFunction>
@@ -123,12 +120,12 @@ void WheelCollider::ResetFromContext()
 
 float WheelCollider::GetGlobalRadius() const
 {
-    return std::max(std::fabs(GetGameObject()->GetTransform()->GetWorldScaleLossy().y * m_Radius), kSmallest);
+    return std::max(std::fabs(GetGameObject()->GetTransform()->GetWorldScaleLossy().y * m_Radius), kSmallestColliderSize);
 }
 
 float WheelCollider::GetGlobalSuspensionDistance() const
 {
-    return std::max(std::fabs(GetGameObject()->GetTransform()->GetWorldScaleLossy().y * m_SuspensionDistance), kSmallest);
+    return std::max(std::fabs(GetGameObject()->GetTransform()->GetWorldScaleLossy().y * m_SuspensionDistance), kSmallestColliderSize);
 }
 
 PhysicsKit::Wheel* WheelCollider::GetKitWheel() const
@@ -152,7 +149,7 @@ void WheelCollider::Create(const Rigidbody* ignore)
     desc.suspension = ToKit(m_SuspensionSpring);
     desc.longitudalTireForceFunction = ToKit(m_ForwardFriction);
     desc.lateralTireForceFunction = ToKit(m_SidewaysFriction);
-    desc.inverseWheelMass = 1.0f / std::max(m_Mass, kSmallest);
+    desc.inverseWheelMass = 1.0f / std::max(m_Mass, kSmallestColliderSize);
     desc.wheelFlags = kWheelFlags;
     desc.materialIndex = kFrictionlessMaterial;
     Super::SetIsTrigger(false);
@@ -273,7 +270,7 @@ void WheelCollider::SetSidewaysFriction(const WheelFrictionCurve& curve)
 void WheelCollider::SetMass(float mass)
 {
     if (mass != m_Mass)
-        m_Mass = std::max(mass, kSmallest);
+        m_Mass = std::max(mass, kSmallestColliderSize);
     if (PhysicsKit::Wheel* wheel = GetKitWheel())
     {
         wheel->SetInverseWheelMass(1.0f / m_Mass);
@@ -315,7 +312,7 @@ void WheelCollider::SetSteerAngle(float degrees)
 {
     if (PhysicsKit::Wheel* wheel = GetKitWheel())
     {
-        wheel->SetSteerAngle(degrees / 360.0f * 2.0f * kPi);
+        wheel->SetSteerAngle(degrees / 360.0f * 2.0f * std::numbers::pi_v<float>);
         WakeBody();
     }
 }
@@ -323,7 +320,7 @@ void WheelCollider::SetSteerAngle(float degrees)
 float WheelCollider::GetSteerAngle() const
 {
     const PhysicsKit::Wheel* wheel = GetKitWheel();
-    return wheel != nullptr ? wheel->GetSteerAngle() * 0.5f / kPi * 360.0f : 0.0f;
+    return wheel != nullptr ? wheel->GetSteerAngle() * 0.5f / std::numbers::pi_v<float> * 360.0f : 0.0f;
 }
 
 bool WheelCollider::IsGrounded() const
@@ -352,5 +349,5 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const
 float WheelCollider::GetRpm() const
 {
     const PhysicsKit::Wheel* wheel = GetKitWheel();
-    return wheel != nullptr ? wheel->GetAxleSpeed() / (2.0f * kPi) * 60.0f : 0.0f;
+    return wheel != nullptr ? wheel->GetAxleSpeed() / (2.0f * std::numbers::pi_v<float>) * 60.0f : 0.0f;
 }

@@ -17,7 +17,6 @@
 
 namespace
 {
-constexpr int kScaledMeshHideFlags = 13;
 constexpr float kScaleTolerance = 1e-5f;
 constexpr uint32_t kMaxDynamicBatchVertices = 0xFFFF;
 constexpr uint32_t kMaxDynamicBatchIndices = 32000;
@@ -340,7 +339,7 @@ Mesh* MeshRenderer::GetMeshForRendering()
         copy->AssignNewInstanceID();
         copy->Reset();
         copy->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        copy->SetHideFlags(kScaledMeshHideFlags);
+        copy->SetHideFlags(kHideFlagsHiddenBuiltin);
         m_ScaledMesh->mesh = copy;
     }
     m_MeshWasModified = false;

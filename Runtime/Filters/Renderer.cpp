@@ -23,7 +23,6 @@
 namespace
 {
 constexpr uint32_t kWillRenderObjectMask = 0x10;
-constexpr int kFallbackTransformHideFlags = 13;
 constexpr TransferMetaFlags kHiddenInInspector = 1;
 constexpr TransferMetaFlags kLightmapFieldFlags = 0x800001;
 
@@ -104,7 +103,7 @@ Transform& GetFallbackRenderingTransform()
     transform->Reset();
     transform->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     gameObject->AddComponentInternal(transform);
-    gameObject->SetHideFlags(kFallbackTransformHideFlags);
+    gameObject->SetHideFlags(kHideFlagsHiddenBuiltin);
     s_FallbackTransformID = transform->GetInstanceID();
     return *transform;
 }

@@ -319,8 +319,7 @@ int SkinnedMeshRenderer::GetBonesPerVertex() const
 {
     if (m_Quality != 0)
         return m_Quality;
-    const QualitySettings* const settings = GetQualitySettingsPtr();
-    const QualitySetting* const level = settings != nullptr ? settings->GetCurrent() : nullptr;
+    const QualitySetting* const level = GetCurrentQualitySetting();
     return level != nullptr ? level->blendWeights : 4;
 }
 

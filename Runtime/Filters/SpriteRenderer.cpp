@@ -33,12 +33,6 @@ PPtr<Tamso::Material> s_DefaultSpriteMaterial;
 FastPropertyName s_MainTex;
 FastPropertyName s_MainTexTexelSize;
 
-uint8_t SpriteColorByte(float value)
-{
-    const float clamped = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;  // NaN gives 0
-    return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
-}
-
 Sprite* SpriteOf(const BatchInstance& instance)
 {
     return static_cast<SpriteRenderer*>(instance.renderer)->GetSprite();
@@ -91,7 +85,7 @@ ColorRGBA32 ConvertSpriteColor(const ColorRGBAf& color, bool linearColorSpace)
         g = GammaToLinearSpace(g);
         b = GammaToLinearSpace(b);
     }
-    return ColorRGBA32(SpriteColorByte(r), SpriteColorByte(g), SpriteColorByte(b), SpriteColorByte(color.a));
+    return ColorRGBA32(ColorChannelToByte(r), ColorChannelToByte(g), ColorChannelToByte(b), ColorChannelToByte(color.a));
 }
 
 SpriteRenderer::SpriteRenderer(MemLabelId label, ObjectCreationMode mode) : Renderer(kRendererSprite, label, mode)

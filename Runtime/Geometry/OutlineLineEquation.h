@@ -1,5 +1,8 @@
 #pragma once
 
+// Lengths and determinants this small count as zero in the outline geometry.
+inline constexpr float kOutlineMinimumLength = 1e-5f;
+
 // The line through (x1, y1) and (x2, y2) as a x + b y + c = 0. negA and negB settle the side of a
 // point exactly on the line: negA when a is negative or, a being 0, b is; negB when b is negative
 // or, b being 0, a is.

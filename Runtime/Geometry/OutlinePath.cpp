@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr float kMinimumLength = 1e-5f;
-
 float Length(float x, float y)
 {
     return std::sqrt(x * x + y * y);
@@ -185,20 +183,20 @@ bool OutlinePath::CalculateVertexNormal(int index)
     // Edge normals perp(P - C) and perp(C - N), perp(x, y) = (-y, x).
     float sumX = 0.0f, sumY = 0.0f;
     const float lengthPC = Length(p.x - c.x, p.y - c.y);
-    if (lengthPC > kMinimumLength)
+    if (lengthPC > kOutlineMinimumLength)
     {
         sumX += -(p.y - c.y) / lengthPC;
         sumY += (p.x - c.x) / lengthPC;
     }
     const float lengthCN = Length(c.x - n.x, c.y - n.y);
-    if (lengthCN > kMinimumLength)
+    if (lengthCN > kOutlineMinimumLength)
     {
         sumX += -(c.y - n.y) / lengthCN;
         sumY += (c.x - n.x) / lengthCN;
     }
     const float length = Length(sumX, sumY);
-    c.normalX = length > kMinimumLength ? sumX / length : 0.0f;
-    c.normalY = length > kMinimumLength ? sumY / length : 0.0f;
+    c.normalX = length > kOutlineMinimumLength ? sumX / length : 0.0f;
+    c.normalY = length > kOutlineMinimumLength ? sumY / length : 0.0f;
     return true;
 }
 

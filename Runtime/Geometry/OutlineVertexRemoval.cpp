@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr float kMinimumLength = 1e-5f;
 constexpr int kUlpTolerance = 10;
 
 // The float's bits as an integer that orders like the float, both zeros alike.
@@ -78,9 +77,9 @@ void OutlinePath::CalculateConcaveCost(int index)
     const float A = ((bx - ax) * (c.y - p.y) - (by - ay) * (c.x - p.x)) + ((p.x - n.x) * ay - (p.y - n.y) * ax);
     const float K = (c.y - p.y) * (p.x - n.x) - (p.y - n.y) * (c.x - p.x);
     float t;
-    if (std::fabs(w) < kMinimumLength)
+    if (std::fabs(w) < kOutlineMinimumLength)
     {
-        if (std::fabs(A) <= kMinimumLength)
+        if (std::fabs(A) <= kOutlineMinimumLength)
         {
             MarkNotRemovable(c);
             return;

@@ -27,11 +27,6 @@ ColorRGBA32 TableColor(const ColorRGBA32* table, float t)
                        BlendChannel(a.a, b.a, fraction));
 }
 
-uint8_t PackChannel(float value)
-{
-    return static_cast<uint8_t>(std::clamp(value, 0.0F, 1.0F) * 255.0F + 0.5F);
-}
-
 float Unpack(uint8_t value)
 {
     return static_cast<float>(value) / 255.0F;
@@ -39,7 +34,7 @@ float Unpack(uint8_t value)
 
 ColorRGBA32 GradientColor(const ColorRGBA32& start, const ColorRGBA32& end, float t)
 {
-    const auto blend = [t](uint8_t a, uint8_t b) { return PackChannel(Unpack(a) * (1.0F - t) + Unpack(b) * t); };
+    const auto blend = [t](uint8_t a, uint8_t b) { return ColorChannelToByte(Unpack(a) * (1.0F - t) + Unpack(b) * t); };
     return ColorRGBA32(blend(start.r, end.r), blend(start.g, end.g), blend(start.b, end.b), blend(start.a, end.a));
 }
 

@@ -32,6 +32,17 @@ enum BuiltinVectorParam
     kShaderVecFFFogParams = 117
 };
 
+// Indices of the per-draw built-in matrices the GLSL built-in names map to.
+enum BuiltinPerDrawMatrix
+{
+    kPerDrawMVP = 0,
+    kPerDrawModelView = 1,
+    kPerDrawTransposeModelView = 4,
+    kPerDrawInvTransModelView = 5,
+    kPerDrawTexture0 = 6,
+    kPerDrawNormalMatrix = 14
+};
+
 enum BuiltinMatrixParam
 {
     kShaderMatView = 0,

@@ -3,12 +3,6 @@
 
 namespace
 {
-enum
-{
-    kImmediateTriangles = 0,
-    kImmediateQuads = 2
-};
-
 // Sign triples of the cube's 24 corners, four per face.
 const signed char kCubeCorners[24][3] = {
     {+1, -1, -1}, {-1, -1, -1}, {-1, +1, -1}, {+1, +1, -1},  //

@@ -130,6 +130,15 @@ enum LightType
     kLightPoint = 2
 };
 
+// The primitives between ImmediateBegin and ImmediateEnd.
+enum ImmediateMode
+{
+    kImmediateTriangles = 0,
+    kImmediateStrip = 1,
+    kImmediateQuads = 2,
+    kImmediateLines = 3
+};
+
 enum ColorMaterialMode
 {
     kColorMatUnknown = -1,

@@ -24,20 +24,15 @@ void LogClipError(const char* message)
     LogStringToConsole(message, 0, "", 0, kError);
 }
 
-float RoundPosition(float value)
-{
-    return std::floor(value + 0.5F);
-}
-
 float RoundSize(float value)
 {
     return static_cast<float>(static_cast<int>(value + 0.5F));
 }
+}
 
-bool Contains(const Rectf& rect, const Vector2f& point)
+bool GUIRectContains(const Rectf& rect, const Vector2f& point)
 {
     return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y && point.y < rect.y + rect.height;
-}
 }
 
 Vector2f GUIMultiplyPoint(const Matrix4x4f& matrix, const Vector2f& point)
@@ -210,7 +205,7 @@ Rectf GUIClipState::GetTopmostRect() const
 void GUIClipState::Apply(InputEvent& event, const GUIClipEntry& entry)
 {
     event.mousePosition = Clip(m_AbsoluteMousePosition);
-    m_Enabled = Contains(entry.physicalRect, GUIMultiplyPoint(m_InverseMatrix, m_AbsoluteMousePosition));
+    m_Enabled = GUIRectContains(entry.physicalRect, GUIMultiplyPoint(m_InverseMatrix, m_AbsoluteMousePosition));
     if (event.type != kScrollWheelEvent)
     {
         const Vector2f last = Clip(m_LastAbsoluteMousePosition);
@@ -226,8 +221,8 @@ void GUIClipState::LoadDeviceState(const GUIClipEntry& entry) const
     if (!IsGfxDeviceAvailable())
         return;
     GfxDevice& device = GetGfxDevice();
-    const Vector2f o(RoundPosition(entry.physicalRect.x - entry.renderOffset.x),
-                     RoundPosition(entry.physicalRect.y - entry.renderOffset.y));
+    const Vector2f o(GUISnapToPixel(entry.physicalRect.x - entry.renderOffset.x),
+                     GUISnapToPixel(entry.physicalRect.y - entry.renderOffset.y));
     const float width = RoundSize(entry.physicalRect.width);
     const float height = RoundSize(entry.physicalRect.height);
     float targetWidth = 0.0F;

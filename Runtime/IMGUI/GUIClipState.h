@@ -66,3 +66,5 @@ private:
 
 // The GUI matrix applied to a point with perspective division; (0, 0) when the divisor is ~0.
 Vector2f GUIMultiplyPoint(const Matrix4x4f& matrix, const Vector2f& point);
+// Whether the point lies in the rectangle, its left and top edges in, its right and bottom out.
+bool GUIRectContains(const Rectf& rect, const Vector2f& point);

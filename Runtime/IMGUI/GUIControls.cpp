@@ -7,11 +7,6 @@ namespace
 {
 constexpr uint16_t kSpaceCharacter = 32;
 
-bool Contains(const Rectf& rect, const Vector2f& point)
-{
-    return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y && point.y < rect.y + rect.height;
-}
-
 // The press-and-release state machine of buttons and toggles: true on a completed click or a
 // space key-down while focused.
 bool DoClickable(GUIState& state, const Rectf& rect, int id, bool on, const GUIContent& content, const GUIStyle& style)
@@ -20,7 +15,7 @@ bool DoClickable(GUIState& state, const Rectf& rect, int id, bool on, const GUIC
     switch (state.GetTypeForControl(id))
     {
     case kGUIMouseDown:
-        if (Contains(rect, event.mousePosition))
+        if (GUIRectContains(rect, event.mousePosition))
         {
             state.SetHotControl(id);
             event.type = kGUIUsed;
@@ -31,7 +26,7 @@ bool DoClickable(GUIState& state, const Rectf& rect, int id, bool on, const GUIC
             return false;
         state.SetHotControl(0);
         event.type = kGUIUsed;
-        if (!Contains(rect, event.mousePosition))
+        if (!GUIRectContains(rect, event.mousePosition))
             return false;
         state.changed = 1;
         return true;
@@ -62,7 +57,7 @@ void DoLabel(GUIState& state, const Rectf& rect, const GUIContent& content, cons
     if (content.tooltip.GetLength() == 0)
         return;
     const Vector2f& mouse = state.GetEvent().mousePosition;
-    if (Contains(rect, mouse) && Contains(state.GetClipState().GetVisibleRect(), mouse))
+    if (GUIRectContains(rect, mouse) && GUIRectContains(state.GetClipState().GetVisibleRect(), mouse))
         state.SetMouseTooltip(&content.tooltip);
 }
 

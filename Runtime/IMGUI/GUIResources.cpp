@@ -26,7 +26,6 @@
 
 namespace
 {
-constexpr int kHiddenObjectFlags = 13;
 constexpr int kClipTextureSize = 16;
 constexpr int kFilterPoint = 0;
 constexpr int kWrapClamp = 1;
@@ -82,14 +81,9 @@ Tamso::Material* MakeMaterial(PPtr<Tamso::Material>& slot, const char* shaderNam
     if (Tamso::Material* const existing = slot)
         return existing;
     Shader* const shader = static_cast<Shader*>(FindBuiltin(ClassID(Shader), shaderName));
-    Tamso::Material* const material = shader != nullptr ? Tamso::Material::CreateMaterial(*shader, kHiddenObjectFlags) : nullptr;
+    Tamso::Material* const material = shader != nullptr ? Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin) : nullptr;
     slot = material;
     return material;
-}
-
-float Snap(float value)
-{
-    return std::floor(value + 0.5F);
 }
 
 // Every pass of the material draws the open chunk.
@@ -141,7 +135,7 @@ void InitializeGUIClipTexture()
     Texture2D* const texture =
         static_cast<Texture2D*>(Object::Produce(ClassID(Texture2D), 0, kMemBaseObject, kCreateObjectDefault));
     texture->Reset();
-    texture->SetHideFlags(kHiddenObjectFlags);
+    texture->SetHideFlags(kHideFlagsHiddenBuiltin);
     if (!texture->AllocateImage(kClipTextureSize, kClipTextureSize, kTexFormatAlpha8, 0, 1))
     {
         DestroyAndDeleteObject(texture);
@@ -200,10 +194,10 @@ void DrawGUITexture(const GUITextureDrawDef& def)
     if (material == nullptr || !IsGfxDeviceAvailable())
         return;
 
-    const float left = Snap(def.screenRect.x);
-    const float right = Snap(def.screenRect.x + def.screenRect.width);
-    const float top = Snap(def.screenRect.y);
-    const float bottom = Snap(def.screenRect.y + def.screenRect.height);
+    const float left = GUISnapToPixel(def.screenRect.x);
+    const float right = GUISnapToPixel(def.screenRect.x + def.screenRect.width);
+    const float top = GUISnapToPixel(def.screenRect.y);
+    const float bottom = GUISnapToPixel(def.screenRect.y + def.screenRect.height);
     const float uA = def.sourceRect.x;
     const float vA = def.sourceRect.y;
     const float uB = def.sourceRect.x + def.sourceRect.width;
@@ -310,6 +304,11 @@ void DrawGUIText(const Rectf& textRect, TextMeshGenerator& generator)
         if (const VertexChannelBindings* const channels = material->SetPass(pass))
             generator.Render(*channels);
     }
+}
+
+float GUISnapToPixel(float value)
+{
+    return std::floor(value + 0.5F);
 }
 
 void ReleaseGUIResources()

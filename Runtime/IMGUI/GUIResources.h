@@ -51,6 +51,9 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, int leftBorder, i
 // from the layout's vertex colours.
 void DrawGUIText(const Rectf& textRect, TextMeshGenerator& generator);
 
+// A GUI coordinate at the nearest whole pixel, halves rounded up.
+float GUISnapToPixel(float value);
+
 // Destroys the materials and the clip texture and forgets the skin (engine clean-up).
 void ReleaseGUIResources();
 

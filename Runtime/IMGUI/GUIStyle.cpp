@@ -22,11 +22,6 @@ constexpr float kMinWrappedWidth = 32.0F;
 PPtr<Font> s_DefaultFont;
 PPtr<Font> s_BuiltinFont;
 
-float Snap(float value)
-{
-    return std::floor(value + 0.5F);
-}
-
 Texture* ResolveTexture(int instanceID)
 {
     return instanceID != 0 ? dynamic_cast<Texture*>(Object::IDToPointer(instanceID)) : nullptr;
@@ -37,14 +32,9 @@ bool Counts(const GUIStyleState& state)
     return ResolveTexture(state.background) != nullptr;
 }
 
-uint8_t ToByte(float value)
-{
-    return static_cast<uint8_t>(std::clamp(value, 0.0F, 1.0F) * 255.0F + 0.5F);
-}
-
 ColorRGBA32 ToColor32(const ColorRGBAf& color)
 {
-    return ColorRGBA32(ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    return ColorRGBA32(ColorChannelToByte(color.r), ColorChannelToByte(color.g), ColorChannelToByte(color.b), ColorChannelToByte(color.a));
 }
 
 Vector2f ImageSize(const Texture* image)
@@ -113,7 +103,7 @@ float WrapWidth(const GUIStyle& style, const Rectf& contentRect, const Vector2f&
     {
         const float scale = std::clamp(std::min(ImageScale(contentRect.height, imageSize.y), ImageScale(contentRect.width, imageSize.x)),
                                        0.0F, 1.0F);
-        width -= Snap(imageSize.x * scale);
+        width -= GUISnapToPixel(imageSize.x * scale);
     }
     return width;
 }
@@ -209,7 +199,7 @@ GUIContentRects CalcGUIContentRects(const Rectf& c, const Vector2f& imageSize, c
         if (iw > 0.0F)
         {
             const float scale = std::clamp(std::min(ImageScale(c.height, ih), ImageScale(c.width - tw, iw)), 0.0F, 1.0F);
-            image = Vector2f(Snap(iw * scale), Snap(ih * scale));
+            image = Vector2f(GUISnapToPixel(iw * scale), GUISnapToPixel(ih * scale));
         }
         rects.total = Vector2f(image.x + tw, std::max(image.y, th));
         break;
@@ -217,7 +207,7 @@ GUIContentRects CalcGUIContentRects(const Rectf& c, const Vector2f& imageSize, c
         if (iw > 0.0F)
         {
             const float scale = std::clamp(std::min(ImageScale(c.width, iw), ImageScale(c.height - th, ih)), 0.0F, 1.0F);
-            image = Vector2f(Snap(iw * scale), Snap(ih * scale));
+            image = Vector2f(GUISnapToPixel(iw * scale), GUISnapToPixel(ih * scale));
         }
         rects.total = Vector2f(std::max(image.x, tw), image.y + th);
         break;
@@ -225,7 +215,7 @@ GUIContentRects CalcGUIContentRects(const Rectf& c, const Vector2f& imageSize, c
         if (iw > 0.0F)
         {
             const float scale = std::min({ImageScale(c.height, ih), ImageScale(c.width, iw), 1.0F});
-            image = Vector2f(Snap(iw * scale), Snap(ih * scale));
+            image = Vector2f(GUISnapToPixel(iw * scale), GUISnapToPixel(ih * scale));
         }
         rects.total = image;
         break;
@@ -237,8 +227,8 @@ GUIContentRects CalcGUIContentRects(const Rectf& c, const Vector2f& imageSize, c
     static const float kAnchorX[9] = {0.0F, 0.5F, 1.0F, 0.0F, 0.5F, 1.0F, 0.0F, 0.5F, 1.0F};
     static const float kAnchorY[9] = {0.0F, 0.0F, 0.0F, 0.5F, 0.5F, 0.5F, 1.0F, 1.0F, 1.0F};
     const int a = anchor >= 0 && anchor < 9 ? anchor : 0;
-    const Vector2f origin(Snap(c.x + (c.width - rects.total.x) * kAnchorX[a] + offset.x),
-                          Snap(c.y + (c.height - rects.total.y) * kAnchorY[a] + offset.y));
+    const Vector2f origin(GUISnapToPixel(c.x + (c.width - rects.total.x) * kAnchorX[a] + offset.x),
+                          GUISnapToPixel(c.y + (c.height - rects.total.y) * kAnchorY[a] + offset.y));
     switch (imagePosition)
     {
     case kImageLeft:
@@ -249,13 +239,13 @@ GUIContentRects CalcGUIContentRects(const Rectf& c, const Vector2f& imageSize, c
         break;
     case kImageAbove:
         if (image.x > 0.0F)
-            rects.image = Rectf(Snap(origin.x + (rects.total.x - image.x) * 0.5F), origin.y, image.x, image.y);
+            rects.image = Rectf(GUISnapToPixel(origin.x + (rects.total.x - image.x) * 0.5F), origin.y, image.x, image.y);
         if (tw > 0.0F)
-            rects.text = Rectf(Snap(origin.x + (rects.total.x - tw) * 0.5F), origin.y + image.y, tw, th);
+            rects.text = Rectf(GUISnapToPixel(origin.x + (rects.total.x - tw) * 0.5F), origin.y + image.y, tw, th);
         break;
     case kImageOnly:
         if (image.x > 0.0F)
-            rects.image = Rectf(Snap(origin.x + (rects.total.x - image.x) * 0.5F), origin.y, image.x, image.y);
+            rects.image = Rectf(GUISnapToPixel(origin.x + (rects.total.x - image.x) * 0.5F), origin.y, image.x, image.y);
         break;
     default:
         if (tw > 0.0F)
@@ -327,10 +317,10 @@ void GUIStyle::Draw(GUIState& state, const Rectf& rect, const GUIContent& conten
 {
     const float width = fixedWidth != 0.0F ? fixedWidth : rect.width;
     const float height = fixedHeight != 0.0F ? fixedHeight : rect.height;
-    const float left = Snap(rect.x);
-    const float top = Snap(rect.y);
-    const float right = Snap(rect.x + width);
-    const float bottom = Snap(rect.y + height);
+    const float left = GUISnapToPixel(rect.x);
+    const float top = GUISnapToPixel(rect.y);
+    const float right = GUISnapToPixel(rect.x + width);
+    const float bottom = GUISnapToPixel(rect.y + height);
     const Rectf drawn(left, top, right - left, bottom - top);
     const Rectf& visible = state.GetClipState().GetVisibleRect();
     if (bottom < visible.y || top > visible.GetYMax())
@@ -373,7 +363,7 @@ void GUIStyle::DrawWithTextSelection(GUIState& state, const Rectf& rect, const G
 {
     const float width = fixedWidth != 0.0F ? fixedWidth : rect.width;
     const float height = fixedHeight != 0.0F ? fixedHeight : rect.height;
-    const Rectf drawn(Snap(rect.x), Snap(rect.y), Snap(width), Snap(height));
+    const Rectf drawn(GUISnapToPixel(rect.x), GUISnapToPixel(rect.y), GUISnapToPixel(width), GUISnapToPixel(height));
     const GUIStyleState& styleState = GetStyleState(state, isHover, isActive, on, hasKeyboardFocus);
     DrawStyleBackground(*this, state, drawn, styleState);
     if (hasKeyboardFocus && state.enabled != 0)

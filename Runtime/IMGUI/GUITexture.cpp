@@ -36,17 +36,6 @@ struct GUIVertex
 constexpr uint32_t kGUIVertexChannels =
     (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
 
-uint8_t ToByte(float value)
-{
-    const float clamped = value < 0.0F ? 0.0F : (value > 1.0F ? 1.0F : value);
-    return static_cast<uint8_t>(clamped * 255.0F + 0.5F);
-}
-
-float Snap(float value)
-{
-    return std::floor(value + 0.5F);
-}
-
 Shader* GetGUITextureShader()
 {
     Tamso::Material* const material = GetGUITextureMaterial();
@@ -216,10 +205,10 @@ void GUITexture::RenderGUIElement(const Rectf& cameraRect)
     device.SetWorldMatrix(world.GetPtr());
 
     const Rectf rect = GetScreenRect(cameraRect);
-    const float left = Snap(rect.x);
-    const float right = Snap(rect.x + rect.width);
-    const float bottom = Snap(rect.y);
-    const float top = Snap(rect.y + rect.height);
+    const float left = GUISnapToPixel(rect.x);
+    const float right = GUISnapToPixel(rect.x + rect.width);
+    const float bottom = GUISnapToPixel(rect.y);
+    const float top = GUISnapToPixel(rect.y + rect.height);
     const float width = static_cast<float>(m_TextureWidth);
     const float height = static_cast<float>(m_TextureHeight);
     const float xs[4] = {left, left + static_cast<float>(m_LeftBorder), right - static_cast<float>(m_RightBorder), right};
@@ -228,7 +217,7 @@ void GUITexture::RenderGUIElement(const Rectf& cameraRect)
     const float ys[4] = {bottom, bottom + static_cast<float>(m_BottomBorder), top - static_cast<float>(m_TopBorder), top};
     const float vs[4] = {0.0F, static_cast<float>(m_BottomBorder) / height,
                          1.0F - static_cast<float>(m_TopBorder) / height, 1.0F};
-    const ColorRGBA32 color(ToByte(m_Color.r), ToByte(m_Color.g), ToByte(m_Color.b), ToByte(m_Color.a));
+    const ColorRGBA32 color(ColorChannelToByte(m_Color.r), ColorChannelToByte(m_Color.g), ColorChannelToByte(m_Color.b), ColorChannelToByte(m_Color.a));
 
     DynamicVBO& vbo = device.GetDynamicVBO();
     void* vertexMemory = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <utility>
 
 #include "Runtime/Math/Matrix3x3.h"
@@ -11,7 +12,6 @@
 namespace
 {
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-const float kPI = 3.1415927f;
 }
 
 Matrix4x4f::Matrix4x4f(const float data[16])
@@ -151,7 +151,7 @@ Matrix4x4f& Matrix4x4f::SetInverseTranslationRotation(const Vector3f& position, 
 
 Matrix4x4f& Matrix4x4f::SetPerspective(float fovY, float aspect, float zNear, float zFar)
 {
-    const float halfAngle = fovY * 0.5f / 360.0f * 2.0f * kPI;
+    const float halfAngle = fovY * 0.5f / 360.0f * 2.0f * std::numbers::pi_v<float>;
     const float cotangent = std::cos(halfAngle) / std::sin(halfAngle);
     SetPerspectiveCotan(cotangent, zNear, zFar);
     m_Data[0] = cotangent / aspect;

@@ -13,6 +13,13 @@ void CopyMatrix(const float* source, float* destination);
 void TransposeMatrix4x4(const float* source, float* destination);
 // out = lhs * rhs; out may be lhs or rhs.
 void MultiplyMatrices4x4(const Matrix4x4f* lhs, const Matrix4x4f* rhs, Matrix4x4f* out);
+// lhs * rhs.
+inline Matrix4x4f MultiplyMatrices4x4(const Matrix4x4f& lhs, const Matrix4x4f& rhs)
+{
+    Matrix4x4f out;
+    MultiplyMatrices4x4(&lhs, &rhs, &out);
+    return out;
+}
 // out[i] = lhs[i] * rhs[i]; out may be either input array.
 void MultiplyMatrixArray4x4(const Matrix4x4f* lhs, const Matrix4x4f* rhs, Matrix4x4f* out, unsigned count);
 // out[i] = base * (a[i] * b[i]); out may be a or b.

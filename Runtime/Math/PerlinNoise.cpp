@@ -38,7 +38,7 @@ float Lerp(float t, float a, float b)
 }
 
 // The gradient of the hash's low four bits dotted with the offset, z being 0.
-float Gradient(int hash, float x, float y)
+float CornerGradient(int hash, float x, float y)
 {
     const int h = hash & 15;
     const float first = h < 8 ? x : y;
@@ -71,6 +71,6 @@ float PerlinNoise2D(float x, float y)
     const int b = Hash(cellX + 1) + cellY;
     const int aa = Hash(a), ab = Hash(a + 1);
     const int ba = Hash(b), bb = Hash(b + 1);
-    return Lerp(v, Lerp(u, Gradient(Hash(aa), fx, fy), Gradient(Hash(ba), fx - 1.0F, fy)),
-                Lerp(u, Gradient(Hash(ab), fx, fy - 1.0F), Gradient(Hash(bb), fx - 1.0F, fy - 1.0F)));
+    return Lerp(v, Lerp(u, CornerGradient(Hash(aa), fx, fy), CornerGradient(Hash(ba), fx - 1.0F, fy)),
+                Lerp(u, CornerGradient(Hash(ab), fx, fy - 1.0F), CornerGradient(Hash(bb), fx - 1.0F, fy - 1.0F)));
 }

@@ -1,23 +1,22 @@
 #include "Runtime/Math/Quaternion.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
 
 namespace
 {
-const float kPI = 3.1415927f;
-const float kTwoPI = 6.2831855f;
 const int kNextAxis[3] = {1, 2, 0};
 
 // Brings an angle into [-1e-4, 2pi - 1e-4].
 float MakeAnglePositive(float angle)
 {
     if (angle < -1e-4f)
-        return angle + kTwoPI;
+        return angle + (2.0f * std::numbers::pi_v<float>);
     if (angle > 6.2830853f)
-        return angle - kTwoPI;
+        return angle - (2.0f * std::numbers::pi_v<float>);
     return angle;
 }
 }
@@ -113,13 +112,13 @@ bool MatrixToEuler(const Matrix3x3f& m, Vector3f& out)
     }
     else if (a <= -0.999f)
     {
-        out.x = kPI * 0.5f;
+        out.x = std::numbers::pi_v<float> * 0.5f;
         out.y = std::atan2(m.Get(0, 1), m.Get(0, 0));
         out.z = 0.0f;
     }
     else
     {
-        out.x = -kPI * 0.5f;
+        out.x = -std::numbers::pi_v<float> * 0.5f;
         out.y = std::atan2(-m.Get(0, 1), m.Get(0, 0));
         out.z = 0.0f;
     }

@@ -3,18 +3,18 @@
 #include <bit>
 #include <cmath>
 #include <ctime>
+#include <numbers>
 
 namespace
 {
 constexpr uint32_t kSeedMultiplier = 1812433253u;
 // 2 pi as a float.
-constexpr float kTwoPi = 6.2831855F;
 
 Rand s_ScriptingRand(static_cast<uint32_t>(std::time(nullptr)));
 
 float RandomAngle(Rand& rand)
 {
-    return kTwoPi * (1.0F - rand.GetFloat());
+    return (2.0F * std::numbers::pi_v<float>) * (1.0F - rand.GetFloat());
 }
 
 Quaternionf WithNonNegativeW(const Quaternionf& q)

@@ -1,12 +1,12 @@
 #include "Runtime/Math/VectorRotations.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "Runtime/Math/Matrix3x3.h"
 
 namespace
 {
-const float kPI = 3.1415927f;
 
 Vector3f RotateByAxisAngle(const Vector3f& axis, float angle, const Vector3f& v)
 {
@@ -107,7 +107,7 @@ Vector3f VectorSlerp(const Vector3f& a, const Vector3f& b, float t)
     if (c < -0.99999f)
     {
         axis = OrthoNormalVector(aNormal);
-        angle = t * kPI;
+        angle = t * std::numbers::pi_v<float>;
     }
     else
     {

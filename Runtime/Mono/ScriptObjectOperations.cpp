@@ -15,8 +15,6 @@
 
 namespace
 {
-constexpr int kDontSaveHideFlag = 4;
-
 bool IsScriptableObject(const Object& object)
 {
     return object.GetClassID() == ClassID(MonoBehaviour) &&
@@ -110,7 +108,7 @@ ScriptingArrayPtr FindAllObjectsOfType(ScriptingObjectPtr systemType, int mode)
     for (int instanceID : instanceIDs)
     {
         Object& object = *Object::IDToPointer(instanceID);
-        if (mode != kFindAll && (object.GetHideFlags() & kDontSaveHideFlag) != 0)
+        if (mode != kFindAll && (object.GetHideFlags() & kHideFlagDontSave) != 0)
             continue;
         if (mode == kFindSceneObjects && !IsLiveSceneObject(object))
             continue;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "Runtime/NavMesh/NavMeshCylinder.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
@@ -19,13 +20,11 @@
 namespace
 {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kPI = 3.1415927f;
-constexpr PolyRef kNoPolygon = ~PolyRef(0);
 constexpr int kMaxAvoidancePriority = 99;
 // Below this squared planar speed the heading stays.
 constexpr float kTurnSpeedSquared = 0.001f;
 
-void ForwardTransformChanged(Object* receiver, int, MessageData& data)
+void ForwardAgentTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<NavMeshAgent*>(receiver)->OnTransformChanged(data.GetInt());
 }
@@ -39,11 +38,6 @@ float AtLeastMinimumSize(float value)
 float PositiveOrZero(float value)
 {
     return value > 0.0f ? value : 0.0f;
-}
-
-Vector3f ToVector(const float* v)
-{
-    return Vector3f(v[0], v[1], v[2]);
 }
 }
 
@@ -68,7 +62,7 @@ NavMeshAgent::~NavMeshAgent()
 
 void NavMeshAgent::InitializeClass()
 {
-    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardTransformChanged, kMessageParamInt);
+    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardAgentTransformChanged, kMessageParamInt);
 }
 
 template<class TransferFunction>
@@ -214,7 +208,7 @@ void NavMeshAgent::AddToCrowd()
     m_CrowdSlot = slot;
     const PathCorridor& corridor = crowd->GetAgent(slot).corridor;
     m_TargetPolygon = corridor.GetFirstPoly();
-    m_Destination = ToVector(corridor.GetPosition());
+    m_Destination = Vector3f(corridor.GetPosition());
     m_RequestedDestination = m_Destination;
     m_Heading = kInfinity;
 
@@ -279,7 +273,7 @@ void NavMeshAgent::UpdateTransform(float deltaTime)
     int changed = 0;
     if (GetUpdatePosition())
     {
-        const Vector3f position = ToVector(crowd->GetAgent(m_CrowdSlot).position);
+        const Vector3f position = Vector3f(crowd->GetAgent(m_CrowdSlot).position);
         transform->SetPositionWithoutNotification(
             transform->GetPositionDeltaForLocalPoint(Vector3f(0.0f, -m_BaseOffset, 0.0f), position));
         changed |= TransformChangePosition;
@@ -309,11 +303,11 @@ void NavMeshAgent::UpdateHeading(const Transform& transform, float deltaTime)
     if (planarSpeedSquared <= kTurnSpeedSquared)
         return;
     float difference = std::atan2(v[0], v[2]) - m_Heading;
-    difference -= std::floor(difference / (2.0f * kPI)) * 2.0f * kPI;
-    if (difference > kPI)
-        difference -= 2.0f * kPI;
+    difference -= std::floor(difference / (2.0f * std::numbers::pi_v<float>)) * 2.0f * std::numbers::pi_v<float>;
+    if (difference > std::numbers::pi_v<float>)
+        difference -= 2.0f * std::numbers::pi_v<float>;
     const float magnitude = std::fabs(difference);
-    const float rate = std::min(m_AngularSpeed * 2.0f * kPI / 360.0f, magnitude * (std::sqrt(planarSpeedSquared) + 1.0f));
+    const float rate = std::min(m_AngularSpeed * 2.0f * std::numbers::pi_v<float> / 360.0f, magnitude * (std::sqrt(planarSpeedSquared) + 1.0f));
     const float step = std::min(rate * deltaTime, magnitude);
     m_Heading += difference >= 0.0f ? step : -step;
 }
@@ -350,7 +344,7 @@ void NavMeshAgent::SetBaseOffset(float offset)
     Crowd* crowd = GetCrowd();
     Transform* transform = GetOwnTransform();
     if (IsPlaced() && GetUpdatePosition() && crowd != nullptr && transform != nullptr)
-        transform->MoveLocalPointToWorld(Vector3f(0.0f, -m_BaseOffset, 0.0f), ToVector(crowd->GetAgent(m_CrowdSlot).position));
+        transform->MoveLocalPointToWorld(Vector3f(0.0f, -m_BaseOffset, 0.0f), Vector3f(crowd->GetAgent(m_CrowdSlot).position));
 }
 
 void NavMeshAgent::SetSpeed(float speed)
@@ -440,7 +434,7 @@ Vector3f NavMeshAgent::GetNextPosition() const
     if (!IsPlaced() || crowd == nullptr)
         return transform->GetPosition();
     return transform->GetPositionDeltaForLocalPoint(Vector3f(0.0f, -m_BaseOffset, 0.0f),
-                                                     ToVector(crowd->GetAgent(m_CrowdSlot).position));
+                                                     Vector3f(crowd->GetAgent(m_CrowdSlot).position));
 }
 
 void NavMeshAgent::SetNextPosition(const Vector3f& position)
@@ -460,7 +454,7 @@ Vector3f NavMeshAgent::GetVelocity() const
     if (!IsPlaced() || crowd == nullptr)
         return Vector3f(0.0f, 0.0f, 0.0f);
     // After the crowd's corridor pass this field holds the measured velocity.
-    return ToVector(crowd->GetAgent(m_CrowdSlot).previousPosition);
+    return Vector3f(crowd->GetAgent(m_CrowdSlot).previousPosition);
 }
 
 void NavMeshAgent::SetVelocity(const Vector3f& velocity)
@@ -475,7 +469,7 @@ Vector3f NavMeshAgent::GetDesiredVelocity() const
     Crowd* crowd = GetCrowd();
     if (!IsPlaced() || crowd == nullptr)
         return Vector3f(0.0f, 0.0f, 0.0f);
-    return ToVector(crowd->GetAgent(m_CrowdSlot).newVelocity);
+    return Vector3f(crowd->GetAgent(m_CrowdSlot).newVelocity);
 }
 
 Vector3f NavMeshAgent::GetSteeringTarget() const
@@ -488,5 +482,5 @@ Vector3f NavMeshAgent::GetSteeringTarget() const
     }
     float point[3];
     crowd->GetSteerTarget(point, crowd->GetAgent(m_CrowdSlot));
-    return ToVector(point);
+    return Vector3f(point);
 }

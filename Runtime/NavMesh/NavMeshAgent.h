@@ -159,6 +159,9 @@ public:
     float GetLayerCost(int layer) const;
 
 private:
+    // The target polygon while there is none.
+    static constexpr PolyRef kNoPolygon = ~PolyRef(0);
+
     bool RequirePlaced(const char* operation) const;
     CrowdAgent& GetCrowdAgent() const;
     // Of the connection being traversed, else of the corridor's first polygon; 0xFFFF when invalid.

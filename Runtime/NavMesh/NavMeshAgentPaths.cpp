@@ -7,6 +7,7 @@
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshAgent.h"
+#include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/NavMesh/OffMeshLink.h"
@@ -17,22 +18,12 @@
 
 namespace
 {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr PolyRef kNoPolygon = ~PolyRef(0);
 constexpr uint32_t kInvalidPolygonFlags = 0xffff;
 
 NavMesh* SceneNavMesh()
 {
     const NavMeshSettings* settings = GetNavMeshSettingsPtr();
     return settings != nullptr ? static_cast<NavMesh*>(settings->GetNavMesh()) : nullptr;
-}
-
-bool LayerInRange(int layer)
-{
-    if (static_cast<unsigned>(layer) < static_cast<unsigned>(QueryFilter::kAreaCount))
-        return true;
-    ErrorString("Index out of bounds");
-    return false;
 }
 }
 
@@ -91,7 +82,7 @@ Vector3f NavMeshAgent::GetDestination() const
 float NavMeshAgent::GetRemainingDistance()
 {
     if (!RequirePlaced("GetRemainingDistance"))
-        return kInfinity;
+        return std::numeric_limits<float>::infinity();
     return GetCrowd()->GetRemainingDistance(m_CrowdSlot);
 }
 
@@ -440,14 +431,14 @@ void NavMeshAgent::CompleteOffMeshLink()
 
 void NavMeshAgent::SetLayerCost(int layer, float cost)
 {
-    if (!RequirePlaced("SetLayerCost") || !LayerInRange(layer))
+    if (!RequirePlaced("SetLayerCost") || !NavMeshLayers::CheckLayerIndex(layer))
         return;
     GetCrowd()->SetAgentAreaCost(m_CrowdSlot, layer, cost);
 }
 
 float NavMeshAgent::GetLayerCost(int layer) const
 {
-    if (!RequirePlaced("GetLayerCost") || !LayerInRange(layer))
+    if (!RequirePlaced("GetLayerCost") || !NavMeshLayers::CheckLayerIndex(layer))
         return 0.0f;
     return GetCrowd()->GetAgentFilter(m_CrowdSlot).areaCost[layer];
 }

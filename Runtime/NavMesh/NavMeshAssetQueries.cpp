@@ -20,11 +20,6 @@ QueryFilter WithProjectCosts(const QueryFilter& filter)
             result.areaCost[layer] = layers->GetLayer(layer).cost;
     return result;
 }
-
-Vector3f ToVector(const float* v)
-{
-    return Vector3f(v[0], v[1], v[2]);
-}
 }
 
 PolyRef NavMesh::FindNearestPolygon(const Vector3f& point, const Vector3f& extents, const QueryFilter& filter,
@@ -33,7 +28,7 @@ PolyRef NavMesh::FindNearestPolygon(const Vector3f& point, const Vector3f& exten
     PolyRef ref = 0;
     float found[3] = {point.x, point.y, point.z};
     m_Query->FindNearestPoly(point.GetPtr(), extents.GetPtr(), &filter, &ref, found);
-    nearest = ToVector(found);
+    nearest = Vector3f(found);
     return ref;
 }
 
@@ -83,7 +78,7 @@ int NavMesh::CalculatePolygonPath(NavMeshPathData& path, const Vector3f& source,
             return 0;
         }
         path.status = kPathPartial;
-        path.targetPosition = ToVector(closest);
+        path.targetPosition = Vector3f(closest);
         return count;
     }
     path.status = kPathComplete;
@@ -117,7 +112,7 @@ bool NavMesh::Raycast(NavMeshHit& hit, const Vector3f& source, const Vector3f& t
     Vector3f position = stopped ? start + (target - start) * t : target;
     position.y = height;
     hit.position = position;
-    hit.normal = ToVector(normal);
+    hit.normal = Vector3f(normal);
     hit.distance = Magnitude(position - source);
     hit.mask = stopped ? static_cast<int32_t>(mask) : 0;
     hit.hit = stopped ? 1 : 0;
@@ -154,8 +149,8 @@ bool NavMesh::DistanceToEdge(NavMeshHit& hit, const Vector3f& source, const Quer
     float position[3];
     if (NavStatusFailed(m_Query->FindDistanceToWall(startRef, start.GetPtr(), &filter, &mask, normal, position)))
         return false;
-    hit.position = ToVector(position);
-    hit.normal = ToVector(normal);
+    hit.position = Vector3f(position);
+    hit.normal = Vector3f(normal);
     hit.mask = static_cast<int32_t>(mask);
     hit.distance = Magnitude(hit.position - source);
     hit.hit = 1;
@@ -189,7 +184,7 @@ void NavMesh::Triangulate(dynamic_array<int32_t>& layers, dynamic_array<int32_t>
                         added[v] = added[earlier];
                 if (added[v] != -1)
                     continue;
-                Vector3f vertex = ToVector(&tile->verts[poly.verts[v] * 3]);
+                Vector3f vertex = Vector3f(&tile->verts[poly.verts[v] * 3]);
                 float height = vertex.y;
                 if (!NavStatusFailed(m_Query->GetPolyHeight(ref, vertex.GetPtr(), &height)))
                     vertex.y = height;

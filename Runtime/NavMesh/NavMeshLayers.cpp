@@ -35,14 +35,6 @@ const char* LayerFieldName(int layer)
     static const LayerFieldNames s_Names;
     return s_Names.names[layer];
 }
-
-bool LayerInRange(int layer)
-{
-    if (static_cast<unsigned>(layer) < static_cast<unsigned>(NavMeshLayers::kLayerCount))
-        return true;
-    ErrorString("Index out of bounds");
-    return false;
-}
 }
 
 template<class TransferFunction>
@@ -82,9 +74,17 @@ void NavMeshLayers::Reset()
     m_Layers[2].editType = 2;
 }
 
+bool NavMeshLayers::CheckLayerIndex(int layer)
+{
+    if (static_cast<unsigned>(layer) < static_cast<unsigned>(kLayerCount))
+        return true;
+    ErrorString("Index out of bounds");
+    return false;
+}
+
 void NavMeshLayers::SetLayerCost(int layer, float cost)
 {
-    if (!LayerInRange(layer))
+    if (!CheckLayerIndex(layer))
         return;
     m_Layers[layer].cost = cost;
     if (NavMeshManager* manager = GetNavMeshManager())
@@ -93,7 +93,7 @@ void NavMeshLayers::SetLayerCost(int layer, float cost)
 
 float NavMeshLayers::GetLayerCost(int layer) const
 {
-    return LayerInRange(layer) ? m_Layers[layer].cost : 0.0f;
+    return CheckLayerIndex(layer) ? m_Layers[layer].cost : 0.0f;
 }
 
 int NavMeshLayers::GetNavMeshLayerFromName(const char* name) const

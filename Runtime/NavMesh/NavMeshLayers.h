@@ -32,6 +32,9 @@ public:
 
     NavMeshLayers(MemLabelId label, ObjectCreationMode mode);
 
+    // Whether the layer is one of 0 to 31; logs "Index out of bounds" when not.
+    static bool CheckLayerIndex(int layer);
+
     void Reset() override;
     void AwakeAfterLoad(AwakeFromLoadMode) override {}
     void CheckConsistency() override {}

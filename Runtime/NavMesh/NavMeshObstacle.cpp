@@ -20,7 +20,7 @@
 
 namespace
 {
-void ForwardTransformChanged(Object* receiver, int, MessageData& data)
+void ForwardObstacleTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<NavMeshObstacle*>(receiver)->OnTransformChanged(data.GetInt());
 }
@@ -65,7 +65,7 @@ NavMeshObstacle::~NavMeshObstacle()
 
 void NavMeshObstacle::InitializeClass()
 {
-    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardTransformChanged, kMessageParamInt);
+    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardObstacleTransformChanged, kMessageParamInt);
     RegisterMessageCallback(kClassID, kOnDidVelocityChange, &ForwardVelocityChange, kMessageParamVelocityChange);
 }
 

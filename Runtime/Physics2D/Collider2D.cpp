@@ -22,7 +22,7 @@ constexpr uint32_t kRotationChanged = 2;
 constexpr uint32_t kScaleChanged = 8;
 constexpr uint32_t kParentChanged = 0x20;
 
-void ForwardTransformChanged(Object* receiver, int, MessageData& data)
+void ForwardCollider2DTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Collider2D*>(receiver)->TransformChanged(static_cast<uint32_t>(data.GetInt()));
 }
@@ -65,7 +65,7 @@ Collider2D::~Collider2D()
 
 void Collider2D::InitializeClass()
 {
-    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardTransformChanged, kMessageParamInt);
+    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardCollider2DTransformChanged, kMessageParamInt);
 }
 
 template<class TransferFunction>

@@ -17,11 +17,6 @@ float ClampDistance(float distance)
 {
     return std::clamp(distance, DistanceJoint2D::kMinimumDistance, DistanceJoint2D::kMaximumDistance);
 }
-
-Vector2f FiniteOrZero(const Vector2f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) ? v : Vector2f(0.0f, 0.0f);
-}
 }
 
 DistanceJoint2D::DistanceJoint2D(MemLabelId label, ObjectCreationMode mode) : Joint2D(label, mode)

@@ -19,11 +19,6 @@ constexpr float kLargestAngle = 359.9999f;
 constexpr float kLargestValue = 1000000.0f;
 constexpr float kNoReferenceAngle = std::numeric_limits<float>::infinity();
 
-Vector2f FiniteOrZero(const Vector2f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) ? v : Vector2f(0.0f, 0.0f);
-}
-
 JointMotor2D ClampMotor(const JointMotor2D& motor)
 {
     JointMotor2D clamped;

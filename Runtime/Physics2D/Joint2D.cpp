@@ -1,5 +1,7 @@
 #include "Runtime/Physics2D/Joint2D.h"
 
+#include <cmath>
+
 #include <box2d/b2_world.h>
 
 #include "Runtime/Physics2D/Physics2DManager.h"
@@ -147,4 +149,9 @@ void Joint2D::CreateJointFromDefinition(b2JointDef& definition)
 Joint2D* JointOfB2Joint(const b2Joint& joint)
 {
     return reinterpret_cast<Joint2D*>(const_cast<b2Joint&>(joint).GetUserData().pointer);
+}
+
+Vector2f FiniteOrZero(const Vector2f& anchor)
+{
+    return std::isfinite(anchor.x) && std::isfinite(anchor.y) ? anchor : Vector2f(0.0f, 0.0f);
 }

@@ -68,3 +68,5 @@ private:
 
 // The component behind a Box2D joint (its user data).
 Joint2D* JointOfB2Joint(const b2Joint& joint);
+// The anchor, or zero when a component is not finite.
+Vector2f FiniteOrZero(const Vector2f& anchor);

@@ -25,8 +25,6 @@
 namespace
 {
 constexpr float kSmallestAngularSpeed = 1e-5f;
-constexpr int kDefaultVelocityIterations = 8;
-constexpr int kDefaultPositionIterations = 3;
 
 // The process's 2D world and what hangs on it; all null outside InitializePhysics2D and
 // CleanupPhysics2D.
@@ -57,12 +55,6 @@ void Physics2DResetInterpolationsHook()
 {
     if (s_State.manager != nullptr)
         s_State.manager->ResetInterpolations();
-}
-
-Transform* TransformOf(const Rigidbody2D& rigidbody)
-{
-    const Tamso::GameObject* gameObject = rigidbody.GetGameObject();
-    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
 }
 
 // EulerToQuaternion of (0, 0, angle), whose turns about x and y multiply out exactly.
@@ -149,8 +141,8 @@ void Physics2DManager::FixedUpdate()
     }
 
     const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
-    const int velocityIterations = settings != nullptr ? settings->GetVelocityIterations() : kDefaultVelocityIterations;
-    const int positionIterations = settings != nullptr ? settings->GetPositionIterations() : kDefaultPositionIterations;
+    const int velocityIterations = settings != nullptr ? settings->GetVelocityIterations() : Physics2DSettings::kDefaultVelocityIterations;
+    const int positionIterations = settings != nullptr ? settings->GetPositionIterations() : Physics2DSettings::kDefaultPositionIterations;
     s_State.world->Step(GetTimeManager().GetFixedDeltaTime(), velocityIterations, positionIterations);
 
     SetTransformMessageEnabled(false);

@@ -17,8 +17,6 @@ namespace
 {
 constexpr Vector2f kDefaultGravity(0.0f, -9.81f);
 constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
-constexpr int kDefaultVelocityIterations = 8;
-constexpr int kDefaultPositionIterations = 3;
 
 int AtLeastOneIteration(int iterations)
 {

@@ -20,6 +20,8 @@ class Physics2DSettings : public GlobalGameManager
 
 public:
     static constexpr int kLayerCount = 32;
+    static constexpr int kDefaultVelocityIterations = 8;
+    static constexpr int kDefaultPositionIterations = 3;
 
     Physics2DSettings(MemLabelId label, ObjectCreationMode mode);
 
@@ -54,8 +56,8 @@ private:
 
     Vector2f m_Gravity;
     PPtr<PhysicsMaterial2D> m_DefaultMaterial;
-    int32_t m_VelocityIterations = 8;
-    int32_t m_PositionIterations = 3;
+    int32_t m_VelocityIterations = kDefaultVelocityIterations;
+    int32_t m_PositionIterations = kDefaultPositionIterations;
     bool m_RaycastsHitTriggers = true;
     dynamic_array<uint32_t> m_LayerCollisionMatrix;
 };

@@ -28,7 +28,7 @@ constexpr uint32_t kPositionChanged = 1;
 constexpr uint32_t kRotationChanged = 2;
 constexpr uint32_t kScaleChanged = 8;
 
-void ForwardTransformChanged(Object* receiver, int, MessageData& data)
+void ForwardBody2DTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody2D*>(receiver)->TransformChanged(static_cast<uint32_t>(data.GetInt()));
 }
@@ -67,7 +67,7 @@ Rigidbody2D::~Rigidbody2D()
 
 void Rigidbody2D::InitializeClass()
 {
-    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardTransformChanged, kMessageParamInt);
+    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardBody2DTransformChanged, kMessageParamInt);
 }
 
 template<class TransferFunction>

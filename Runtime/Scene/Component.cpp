@@ -105,4 +105,10 @@ void Component::SendMessageToGameObject(const MessageIdentifier& message, Messag
     if (GameObject* const gameObject = GetGameObject())
         gameObject->SendMessageToComponents(message, data);
 }
+
+Transform* TransformOf(const Component& component)
+{
+    const GameObject* const gameObject = component.GetGameObject();
+    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+}
 }

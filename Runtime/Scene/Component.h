@@ -7,6 +7,8 @@
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class Transform;
+
 namespace Tamso
 {
 class GameObject;
@@ -57,4 +59,7 @@ protected:
 private:
     TaggedPPtr<GameObject> m_GameObject;
 };
+
+// The transform of the component's game object; null while the component is detached.
+Transform* TransformOf(const Component& component);
 }

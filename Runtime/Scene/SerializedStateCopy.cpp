@@ -81,7 +81,7 @@ int32_t IDCollectorFunctor::GenerateInstanceID(int32_t instanceID, TransferMetaF
     return instanceID;
 }
 
-void CollectHierarchyObjects(Object& object, InstanceIDSet& ids)
+void CollectHierarchyObjects(Object& object, HierarchyIDSet& ids)
 {
     IDCollectorFunctor collector(ids);
     collector.GenerateInstanceID(object.GetInstanceID(), kMetaFlagHierarchyReference);

@@ -27,19 +27,19 @@ void ReadObjectFromBuffer(Object& object, const dynamic_array<uint8_t>& buffer, 
 // not copied; other references are copied as they are.
 void CopySerializedState(Object& source, Object& destination);
 
-typedef std::set<int32_t, std::less<int32_t>, stl_allocator<int32_t, kMemTempAlloc>> InstanceIDSet;
+typedef std::set<int32_t, std::less<int32_t>, stl_allocator<int32_t, kMemTempAlloc>> HierarchyIDSet;
 
 // Offers every reference flagged as a hierarchy reference (0x40) to the walk, depth first: each
 // object reached, loaded when needed, enters the set once and is walked in turn.
 class IDCollectorFunctor : public GenerateIDFunctor
 {
 public:
-    explicit IDCollectorFunctor(InstanceIDSet& ids) : m_IDs(&ids) {}
+    explicit IDCollectorFunctor(HierarchyIDSet& ids) : m_IDs(&ids) {}
     int32_t GenerateInstanceID(int32_t instanceID, TransferMetaFlags metaFlags) override;
 
 private:
-    InstanceIDSet* m_IDs;
+    HierarchyIDSet* m_IDs;
 };
 
 // The object, its game object, components and child transforms, recursively; not the parents.
-void CollectHierarchyObjects(Object& object, InstanceIDSet& ids);
+void CollectHierarchyObjects(Object& object, HierarchyIDSet& ids);

@@ -131,6 +131,13 @@ private:
     bool m_ReservedFlag = false;       // stored, not used
 };
 
+// The colour spaces a player renders in.
+enum ColorSpace
+{
+    kGammaColorSpace = 0,
+    kLinearColorSpace = 1
+};
+
 PlayerSettings& GetPlayerSettings();
 PlayerSettings* GetPlayerSettingsPtr();
 // -1 before the player settings exist, else their effective colour space (0 gamma, 1 linear).

@@ -308,6 +308,12 @@ QualitySettings* GetQualitySettingsPtr()
     return static_cast<QualitySettings*>(GetManagerPtrFromContext(kQualitySettingsSlot));
 }
 
+const QualitySetting* GetCurrentQualitySetting()
+{
+    const QualitySettings* const settings = GetQualitySettingsPtr();
+    return settings != nullptr ? settings->GetCurrent() : nullptr;
+}
+
 float GetQualityShadowDistance()
 {
     const QualitySetting* level = GetQualitySettings().GetCurrent();

@@ -121,6 +121,8 @@ private:
 
 QualitySettings& GetQualitySettings();
 QualitySettings* GetQualitySettingsPtr();
+// The level in use; null before the settings exist or without levels.
+const QualitySetting* GetCurrentQualitySetting();
 // The shadow distance of the current level; 0 without levels.
 float GetQualityShadowDistance();
 // Requests the resolution the screen already has, so that its surface is made again with the

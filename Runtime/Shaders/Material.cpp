@@ -21,8 +21,6 @@ namespace Tamso
 {
 namespace
 {
-const int kHiddenBuiltinHideFlags = 13;
-const int kLinearColorSpace = 1;
 const TransferMetaFlags kVector2MetaFlags = 0x200000;
 
 ColorRGBAf GammaToLinear(const ColorRGBAf& color)
@@ -184,7 +182,7 @@ Material* Material::GetDefaultMaterial()
     if (Material* const existing = PPtr<Material>(s_DefaultID))
         return existing;
     Material* const material = CreateMaterialObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
-    material->SetHideFlags(kHiddenBuiltinHideFlags);
+    material->SetHideFlags(kHideFlagsHiddenBuiltin);
     s_DefaultID = material->GetInstanceID();
     return material;
 }
@@ -198,7 +196,7 @@ Material* Material::GetDefaultDiffuseMaterial()
     Shader* shader = mapper != nullptr ? mapper->FindShader("Diffuse") : nullptr;
     if (shader == nullptr)
         shader = GetDefaultShader();
-    Material* const material = CreateMaterial(*shader, kHiddenBuiltinHideFlags);
+    Material* const material = CreateMaterial(*shader, kHideFlagsHiddenBuiltin);
     s_DiffuseID = material->GetInstanceID();
     return material;
 }

@@ -9,7 +9,6 @@
 
 namespace
 {
-const int kLinearColorSpace = 1;
 const char kShapeMismatch[] = "The material property is different from already stored property.";
 
 bool IsLinear()

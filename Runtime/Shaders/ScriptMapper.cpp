@@ -10,8 +10,6 @@
 
 namespace
 {
-const int kHiddenBuiltinHideFlags = 13;
-
 struct ShaderRename
 {
     const char* oldName;
@@ -83,7 +81,7 @@ Shader* NameToObjectMap::FindByExactName(const EngineString& name) const
         Shader* const shader = entry->second;
         if (shader == nullptr)
             continue;
-        const bool hidden = (shader->GetHideFlags() & kHiddenBuiltinHideFlags) == kHiddenBuiltinHideFlags;
+        const bool hidden = (shader->GetHideFlags() & kHideFlagsHiddenBuiltin) == kHideFlagsHiddenBuiltin;
         if (chosen == nullptr || !hidden)
             chosen = shader;
     }

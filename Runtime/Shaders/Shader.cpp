@@ -21,8 +21,6 @@ using ShaderScript::SubShader;
 
 namespace
 {
-const int kHiddenBuiltinHideFlags = 13;
-
 RuntimeShader* s_ErrorShader = nullptr;
 Shader* s_DefaultShader = nullptr;
 
@@ -306,7 +304,7 @@ Shader* GetDefaultShader()
     shader->Reset();
     shader->SetRuntimeShader(s_ErrorShader);
     shader->ResolveSubShaders();
-    shader->SetHideFlags(kHiddenBuiltinHideFlags);
+    shader->SetHideFlags(kHideFlagsHiddenBuiltin);
     s_DefaultShader = shader;
     return shader;
 }

@@ -17,8 +17,6 @@
 
 namespace
 {
-constexpr int kHiddenObjectFlags = 13;
-
 // A value is stored and the mesh rebuilt only when it changes.
 template<class T>
 bool Store(T& field, const T& value)
@@ -113,7 +111,7 @@ Mesh* TextMesh::GetMesh()
         m_Mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, GetMemoryLabel(), kCreateObjectDefault));
         m_Mesh->Reset();
         m_Mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        m_Mesh->SetHideFlags(kHiddenObjectFlags);
+        m_Mesh->SetHideFlags(kHideFlagsHiddenBuiltin);
     }
     return m_Mesh;
 }

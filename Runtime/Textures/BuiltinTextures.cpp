@@ -8,8 +8,6 @@
 
 namespace
 {
-const int kBuiltinHideFlags = 13;
-
 enum BuiltinTexture
 {
     kBump,
@@ -60,7 +58,7 @@ Texture2D* CreateClamped(int width, int height, int format, BuiltinPixelFunction
 Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinPixelFunction function, bool mipMaps)
 {
     Texture2D* const texture = CreateTexture2DObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemTexture);
-    texture->SetHideFlags(kBuiltinHideFlags);
+    texture->SetHideFlags(kHideFlagsHiddenBuiltin);
     texture->AllocateImage(width, height, format, mipMaps ? Texture2D::kMipmapMask : 0, 1);
     texture->SetAnisoLevel(0);
     FillTexturePixels(*texture, function);
@@ -77,7 +75,7 @@ Cubemap* CreateBuiltinCubemap(int size, int format, BuiltinPixelFunction functio
     cubemap->AssignNewInstanceID();
     cubemap->Reset();
     cubemap->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    cubemap->SetHideFlags(kBuiltinHideFlags);
+    cubemap->SetHideFlags(kHideFlagsHiddenBuiltin);
     cubemap->InitTexture(size, size, format, false);
     FillTexturePixels(*cubemap, function);
     cubemap->UploadTexture(false);

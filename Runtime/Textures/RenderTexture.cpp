@@ -18,7 +18,6 @@ namespace
 constinit IRenderTextureCameras* s_Cameras = nullptr;
 constinit IGlobalTextureProperties* s_GlobalProperties = nullptr;
 
-constexpr int kLinearColorSpace = 1;
 constexpr int kWrapClamp = 1;
 constexpr int kFilterPoint = 0;
 

@@ -17,6 +17,8 @@ enum RenderTextureActivationFlags
 {
     kRTActivateNoViewport = 1,    // only the surface hint, no viewport
     kRTActivateForceResolve = 2,  // resolve the previous target even when the colour surface stays
+    kRTActivateNoRestoreColor = 4,  // hints: the colour contents need not be kept
+    kRTActivateNoRestoreDepth = 8,  // and the depth contents
 };
 
 // A texture the device renders into: a colour surface (with a resolve surface when it is

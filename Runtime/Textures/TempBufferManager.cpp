@@ -14,9 +14,6 @@
 
 namespace
 {
-constexpr int kLinearColorSpace = 1;
-constexpr int kDontSaveHideFlag = 4;
-
 TempBufferManager* s_Manager = nullptr;
 
 RenderTexture* FindTexture(int instanceID)
@@ -122,7 +119,7 @@ RenderTexture* TempBufferManager::CreateBuffer(const TempBufferRequest& request,
     RenderTexture* const texture = static_cast<RenderTexture*>(
         Object::Produce(ClassID(RenderTexture), 0, kMemTexture, kCreateObjectDefault));
     texture->Reset();
-    texture->SetHideFlags(kDontSaveHideFlag);
+    texture->SetHideFlags(kHideFlagDontSave);
     texture->SetName(FormatString("TempBuffer %d", m_CreatedCount).c_str());
     texture->SetWidth(request.width);
     texture->SetHeight(request.height);

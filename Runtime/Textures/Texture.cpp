@@ -250,7 +250,6 @@ void Texture::SetGlobalAnisotropicFilteringLimits(int forcedMin, int globalMax)
 
 int Texture::GetUploadColorSpace() const
 {
-    const int kLinearColorSpace = 1;
     return GetActiveColorSpace() == kLinearColorSpace ? m_ColorSpace : 0;
 }
 

@@ -37,7 +37,7 @@ std::vector<QueuedMessage>& Delivered()
     return s_Delivered;
 }
 
-void Record(const QueuedMessage& message)
+void RecordDelivery(const QueuedMessage& message)
 {
     Delivered().push_back(message);
 }
@@ -91,7 +91,7 @@ TEST_F(Advertising, AnEventBecomesAPlugInMessageForItsReceiver)
     displayed.receiver = "/Ads/Second Network";
     displayed.message = "AdDisplayed";
     QueueAdEvent(displayed);
-    GetSendMessageQueue().Drain(&Record);
+    GetSendMessageQueue().Drain(&RecordDelivery);
 
     ASSERT_EQ(Delivered().size(), 2U);
     EXPECT_EQ(Delivered()[0].objectName, "First Network");
@@ -109,7 +109,7 @@ TEST_F(Advertising, TheClientsAnswerThroughTheQueueOnTheAdvertisingClock)
     Advance(GetAdService().GetDef().loadSeconds - 0.01);
     EXPECT_EQ(GetSendMessageQueue().GetCount(), 0);
     Advance(0.01);
-    GetSendMessageQueue().Drain(&Record);
+    GetSendMessageQueue().Drain(&RecordDelivery);
     ASSERT_EQ(Delivered().size(), 1U);
     EXPECT_EQ(Delivered()[0].objectName, "First Network");
     EXPECT_EQ(Delivered()[0].argument.stringValue, "Queued");

@@ -13,7 +13,7 @@ MonoClass* Reader()
     return AppScriptingTest::AppClass("PlatformObjects");
 }
 
-std::string Read(const char* method, PlatformObject* object)
+std::string ReadExport(const char* method, PlatformObject* object)
 {
     void* handle = object;
     return TestSupport::CallStaticText(Reader(), method, {&handle});
@@ -34,12 +34,12 @@ TEST(PlatformObjectExports, ManagedCodeReadsErrorsAndNotificationsByName)
     };
     for (const Case& test : cases)
     {
-        EXPECT_EQ(Read("DescribeError", test.error), test.text);
+        EXPECT_EQ(ReadExport("DescribeError", test.error), test.text);
         if (test.error != nullptr)
             test.error->Release();
     }
     PlatformNotification* const notification = new PlatformNotification("kTamsoViewDidRotate");
-    EXPECT_EQ(Read("NotificationName", notification), "kTamsoViewDidRotate");
+    EXPECT_EQ(ReadExport("NotificationName", notification), "kTamsoViewDidRotate");
     notification->Release();
 }
 

@@ -17,19 +17,19 @@
 
 namespace
 {
-std::string Read(const char* member, std::vector<void*> arguments = {})
+std::string ReadService(const char* member, std::vector<void*> arguments = {})
 {
     return TestSupport::CallStaticText(AppScriptingTest::AppClass("ServiceReader"), member, std::move(arguments));
 }
 
 std::string ReadFloat(const char* member, float value)
 {
-    return Read(member, {&value});
+    return ReadService(member, {&value});
 }
 
 std::string ReadInt(const char* member, int value)
 {
-    return Read(member, {&value});
+    return ReadService(member, {&value});
 }
 
 // Scripts setting and reading the clocks of a fresh time manager.
@@ -75,7 +75,7 @@ TEST_F(TimeForScripts, InsideAFixedStepTheFrameClockReadsTheFixedOne)
     m_Time->SetResumed();
     m_Time->Update();
     ASSERT_TRUE(m_Time->StepFixedTime());
-    const std::string clocks = Read("Clocks");
+    const std::string clocks = ReadService("Clocks");
     const size_t third = clocks.find(' ', clocks.find(' ') + 1);
     ASSERT_NE(third, std::string::npos) << clocks;
     EXPECT_EQ(clocks.substr(0, clocks.find(' ')), "0.02") << clocks;
@@ -116,13 +116,13 @@ TEST(RandomForScripts, TheManagedMembersDrawFromTheSharedGenerator)
         EXPECT_EQ(values[i], natives[i]) << members;
     EXPECT_EQ(managedRanged, ranged);
     EXPECT_EQ(managedAlias, ranged);
-    EXPECT_EQ(Read("EqualBoundsNeedNoDraw"), "3 9 5");
+    EXPECT_EQ(ReadService("EqualBoundsNeedNoDraw"), "3 9 5");
 }
 
 TEST(PlayerPrefsForScripts, AnAtSignInAKeyIsAnUnderscoreAndOtherKindsReadTheirDefaults)
 {
     ASSERT_TRUE(PlayerPrefs::SetInt("a@b", 5));
-    EXPECT_EQ(Read("ReadUnderAnUnderscore"), "5 -1 none True");
+    EXPECT_EQ(ReadService("ReadUnderAnUnderscore"), "5 -1 none True");
     PlayerPrefs::DeleteKey("a_b");
 }
 
@@ -148,7 +148,7 @@ TEST(PlayerPrefsForScripts, ARefusedStoreRaisesTheStoreException)
     mono_add_internal_call("TamsoEngine.PlayerPrefs::TrySetInt", reinterpret_cast<const void*>(&RefuseIntStore));
     mono_add_internal_call("TamsoEngine.PlayerPrefs::TrySetFloat", reinterpret_cast<const void*>(&RefuseFloatStore));
     mono_add_internal_call("TamsoEngine.PlayerPrefs::TrySetSetString", reinterpret_cast<const void*>(&RefuseStringStore));
-    EXPECT_EQ(Read("StoreEveryKind"), "int float string");
+    EXPECT_EQ(ReadService("StoreEveryKind"), "int float string");
     for (const char* key : {"int", "float", "string"})
         EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
 }

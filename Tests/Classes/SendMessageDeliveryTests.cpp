@@ -162,7 +162,7 @@ MessageArgument Integer(int value)
     return argument;
 }
 
-MessageArgument Text(const char* text)
+MessageArgument TextArgument(const char* text)
 {
     MessageArgument argument = Argument(MessageArgument::kString);
     argument.stringValue = text;
@@ -187,12 +187,12 @@ TEST(PluginMessageArguments, EachKindBecomesItsManagedValue)
     decimal.floatValue = 2.5f;
     EXPECT_EQ(Converted(Integer(-7)), "int -7");
     EXPECT_EQ(Converted(decimal), "float 2.500000");
-    EXPECT_EQ(Converted(Text("maze")), "string 'maze'");
-    EXPECT_EQ(Converted(Text("")), "string ''");
-    EXPECT_EQ(Converted(Text("\xff\xfe broken")), "string ''");
+    EXPECT_EQ(Converted(TextArgument("maze")), "string 'maze'");
+    EXPECT_EQ(Converted(TextArgument("")), "string ''");
+    EXPECT_EQ(Converted(TextArgument("\xff\xfe broken")), "string ''");
     EXPECT_EQ(Converted(Argument(MessageArgument::kNone)), "null");
     EXPECT_EQ(Converted(Argument(9)), "null");
-    EXPECT_EQ(Converted(Array({Integer(1), Text("x"), Argument(0), Array({})})), "[int 1, string 'x', null, []]");
+    EXPECT_EQ(Converted(Array({Integer(1), TextArgument("x"), Argument(0), Array({})})), "[int 1, string 'x', null, []]");
 }
 
 TEST(PluginMessageArguments, ValuesBelowTheTenthLevelBecomeNull)

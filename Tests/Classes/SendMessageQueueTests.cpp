@@ -12,7 +12,7 @@ namespace
 std::vector<std::string> s_Delivered;
 void (*s_OnDelivery)(const QueuedMessage&) = nullptr;
 
-void Record(const QueuedMessage& message)
+void RecordQueued(const QueuedMessage& message)
 {
     s_Delivered.push_back(std::string(message.objectName.c_str()) + "." + message.methodName.c_str() + "(" +
                           message.argument.stringValue.c_str() + ")");
@@ -33,7 +33,7 @@ protected:
         s_OnDelivery = nullptr;
         Drain();
     }
-    static void Drain() { GetSendMessageQueue().Drain(&Record); }
+    static void Drain() { GetSendMessageQueue().Drain(&RecordQueued); }
 };
 
 TEST_F(PluginMessageQueue, TheEntryQueuesAStringArgumentAndNullTextsAsEmptyTexts)

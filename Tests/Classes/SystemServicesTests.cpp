@@ -11,12 +11,12 @@
 
 namespace
 {
-std::string Read(const char* member)
+std::string ReadSystem(const char* member)
 {
     return TestSupport::CallStaticText(AppScriptingTest::AppClass("SystemReader"), member);
 }
 
-std::string Text(const char* text)
+std::string TextOrEmpty(const char* text)
 {
     return text != nullptr ? text : "";
 }
@@ -34,16 +34,16 @@ private:
 
 TEST_F(SystemInfoForScripts, AHandheldWithProgramsAMotionSensorAndLocationButNoFillRate)
 {
-    EXPECT_EQ(Read("FixedFacts"), "-1|Handheld|True|True|True");
+    EXPECT_EQ(ReadSystem("FixedFacts"), "-1|Handheld|True|True|True");
 }
 
 TEST_F(SystemInfoForScripts, DeviceFactsAreTheMachinesOwn)
 {
-    const std::string expected = std::string(GetOperatingSystem().c_str()) + "|" + Text(GetProcessorType()) + "|" +
+    const std::string expected = std::string(GetOperatingSystem().c_str()) + "|" + TextOrEmpty(GetProcessorType()) + "|" +
                                  std::to_string(GetProcessorCount()) + "|" + std::to_string(GetPhysicalMemoryMB()) + "|" +
-                                 Text(GetDeviceModel()) + "|" + Text(GetDeviceName()) + "|" + Text(GetDeviceUniqueIdentifier());
-    EXPECT_EQ(Read("DeviceFacts"), expected);
-    EXPECT_NE(Text(GetProcessorType()), "");
+                                 TextOrEmpty(GetDeviceModel()) + "|" + TextOrEmpty(GetDeviceName()) + "|" + TextOrEmpty(GetDeviceUniqueIdentifier());
+    EXPECT_EQ(ReadSystem("DeviceFacts"), expected);
+    EXPECT_NE(TextOrEmpty(GetProcessorType()), "");
 }
 
 TEST_F(SystemInfoForScripts, GraphicsFactsAreTheDevicesCapabilities)
@@ -58,7 +58,7 @@ TEST_F(SystemInfoForScripts, GraphicsFactsAreTheDevicesCapabilities)
     caps.shaderCaps = 30;
     caps.maxTextureSize = 4096;
     caps.npotSupport = 1;
-    EXPECT_EQ(Read("GraphicsFacts"), "llvmpipe (LLVM 15.0.6, 256 bits)|Mesa|OpenGL ES 3.2 Mesa 22.3.6|7|9|128|30|4096|Restricted");
+    EXPECT_EQ(ReadSystem("GraphicsFacts"), "llvmpipe (LLVM 15.0.6, 256 bits)|Mesa|OpenGL ES 3.2 Mesa 22.3.6|7|9|128|30|4096|Restricted");
 }
 
 TEST_F(SystemInfoForScripts, WithoutRenderTexturesNoTargetOrFormatIsSupported)
@@ -71,26 +71,26 @@ TEST_F(SystemInfoForScripts, WithoutRenderTexturesNoTargetOrFormatIsSupported)
     caps.supportsRenderTextureFormat[1] = false;
 
     caps.hasRenderToTexture = false;
-    EXPECT_EQ(Read("RenderTargets"), "False|0|False|False|False|False|False");
+    EXPECT_EQ(ReadSystem("RenderTargets"), "False|0|False|False|False|False|False");
     caps.hasRenderToTexture = true;
-    EXPECT_EQ(Read("RenderTargets"), "True|4|True|False|False|False|True") << "outside the table is unsupported";
+    EXPECT_EQ(ReadSystem("RenderTargets"), "True|4|True|False|False|False|True") << "outside the table is unsupported";
 }
 
 // The display list the engine hands to scripts by name, and its update event.
 TEST(DisplaysForScripts, TheEnginesListReachesTheScriptsAndItsUpdateFiresByName)
 {
-    EXPECT_EQ(Read("Displays"), "1|0|0|0|0|0") << "the display made before the engine reports any";
+    EXPECT_EQ(ReadSystem("Displays"), "1|0|0|0|0|0") << "the display made before the engine reports any";
 
     Screen* const screens[] = {reinterpret_cast<Screen*>(0x1000), reinterpret_cast<Screen*>(0x2000)};
     RecreateDisplayListInScripts(screens, 2);
-    EXPECT_EQ(Read("Displays"), "2|4096|0|0|0|0") << "handles naming no display answer zeros";
+    EXPECT_EQ(ReadSystem("Displays"), "2|4096|0|0|0|0") << "handles naming no display answer zeros";
     RecreateDisplayListInScripts(screens, 0);
-    EXPECT_EQ(Read("Displays"), "2|4096|0|0|0|0") << "an empty list keeps the displays";
+    EXPECT_EQ(ReadSystem("Displays"), "2|4096|0|0|0|0") << "an empty list keeps the displays";
 
-    Read("ListenForDisplayUpdates");
+    ReadSystem("ListenForDisplayUpdates");
     RaiseDisplaysUpdatedEvent();
     FirePendingAppEvents();
-    EXPECT_EQ(Read("DisplayUpdates"), "1");
+    EXPECT_EQ(ReadSystem("DisplayUpdates"), "1");
 
     Screen* const none[] = {nullptr};
     RecreateDisplayListInScripts(none, 1);

@@ -110,7 +110,6 @@ Shader* BuildShader(const char* name)
 
 constexpr const char* kSpotCookieName = "Soft.psd";
 constexpr int kSpotCookieSize = 32;
-constexpr int kWrapClamp = 1;
 
 // The spot lights' default cookie: a disc whose alpha falls smoothly from 1 at the centre to 0
 // at its rim, which touches the middle of each edge; the edge pixels are 0, as the cookie is
@@ -126,7 +125,7 @@ Object* BuildSpotCookie()
         DestroyAndDeleteObject(texture);
         return nullptr;
     }
-    texture->SetWrapMode(kWrapClamp);
+    texture->SetWrapMode(kTexWrapClamp);
     uint8_t* const pixels = texture->GetRawImageData();
     const float centre = (kSpotCookieSize - 1) * 0.5f;
     const float radius = centre;
@@ -148,7 +147,7 @@ constexpr const char* kBuiltinFontName = "Arial.ttf";
 constexpr const char* kSpriteMaterialName = "Sprites-Default.mat";
 constexpr const char* kSpriteShaderName = "Sprites-Default.shader";
 constexpr const char* kFontShaderName = "Font.shader";
-constexpr const char* kSkinName = "GameSkin/GameSkin.guiskin";
+constexpr const char* kSkinResourceName = "GameSkin/GameSkin.guiskin";
 constexpr const char* kSkinScriptName = "GUISkin";
 constexpr const char* kSkinFolder = "GameSkin/";
 
@@ -267,7 +266,7 @@ bool WriteBuiltinResources(std::string_view folder)
     const BuiltinResourceManager::Resource* skinEntry = nullptr;
     for (const BuiltinResourceManager::Resource& resource : table.GetResources())
     {
-        if (resource.classID == ClassID(MonoBehaviour) && std::strcmp(resource.name, kSkinName) == 0)
+        if (resource.classID == ClassID(MonoBehaviour) && std::strcmp(resource.name, kSkinResourceName) == 0)
             skinEntry = &resource;
         else if (Object* object = BuildResource(resource, shared))
         {

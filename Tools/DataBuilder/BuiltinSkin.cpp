@@ -18,8 +18,7 @@
 
 namespace
 {
-constexpr const char* kSkinName = "GameSkin";
-constexpr int kWrapClamp = 1;
+constexpr const char* kSkinObjectName = "GameSkin";
 
 struct Rgba
 {
@@ -170,7 +169,7 @@ RectOffset ToRecord(const Offsets& offsets)
     return record;
 }
 
-int TextureID(const std::map<std::string, Texture2D*>& textures, const char* name)
+int TextureIDOf(const std::map<std::string, Texture2D*>& textures, const char* name)
 {
     if (name == nullptr)
         return 0;
@@ -184,7 +183,7 @@ void FillStyle(GUIStyle& style, const StyleRecipe& recipe, const std::map<std::s
                                  recipe.onNormal, recipe.onHover, recipe.onActive, nullptr};
     for (int i = 0; i < GUIStyle::kStateCount; ++i)
     {
-        style.states[i].background = TextureID(textures, looks[i]);
+        style.states[i].background = TextureIDOf(textures, looks[i]);
         style.states[i].textColor = kTextColour;
     }
     style.border = ToRecord(recipe.border);
@@ -227,7 +226,7 @@ Texture2D* BuildSkinTexture(const char* name)
             DestroyAndDeleteObject(texture);
             return nullptr;
         }
-        texture->SetWrapMode(kWrapClamp);
+        texture->SetWrapMode(kTexWrapClamp);
         uint8_t* const pixels = texture->GetRawImageData();
         for (int y = 0; y < recipe.height; ++y)
         {
@@ -252,7 +251,7 @@ Object* BuildBuiltinSkin(MonoScript& script, const std::map<std::string, Texture
     MonoBehaviour* const skin =
         static_cast<MonoBehaviour*>(Object::Produce(ClassID(MonoBehaviour), 0, kMemBaseObject, kCreateObjectDefault));
     skin->Reset();
-    skin->SetName(kSkinName);
+    skin->SetName(kSkinObjectName);
     if (!skin->SetScript(PPtr<MonoScript>(&script)) || skin->GetInstance() == nullptr)
     {
         ErrorString("Data builder: the built-in skin's script GUISkin has no managed class");

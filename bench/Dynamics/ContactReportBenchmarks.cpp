@@ -12,7 +12,7 @@
 namespace
 {
 constexpr int kSteps = 1200;
-constexpr float kTimeStep = 1.0f / 60.0f;
+constexpr float kFrameStep = 1.0f / 60.0f;
 
 class CountingContacts : public PhysicsKit::ContactReport
 {
@@ -65,7 +65,7 @@ void BM_RollingBallContactReports(benchmark::State& state)
         for (int i = 0; i < kSteps; ++i)
         {
             ball.AddForce(Vector3f(0.6f, 0.0f, 0.0f), kForceModeForce);
-            scene->Simulate(kTimeStep);
+            scene->Simulate(kFrameStep);
             scene->FlushStream();
             scene->FetchResults(kRigidBodyFinished, true);
         }

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int kSide = 1024;
+constexpr int kBlitSide = 1024;
 
 void FillPattern(const ImageRef& image)
 {
@@ -21,8 +21,8 @@ void FillPattern(const ImageRef& image)
 
 void BlitBetween(benchmark::State& state, int sourceFormat, int destinationFormat)
 {
-    ImageBuffer source(kSide, kSide, sourceFormat);
-    ImageBuffer destination(kSide, kSide, destinationFormat);
+    ImageBuffer source(kBlitSide, kBlitSide, sourceFormat);
+    ImageBuffer destination(kBlitSide, kBlitSide, destinationFormat);
     FillPattern(source);
     for (auto _ : state)
     {
@@ -30,7 +30,7 @@ void BlitBetween(benchmark::State& state, int sourceFormat, int destinationForma
         benchmark::DoNotOptimize(destination.GetImageData());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.GetRowBytes()) * kSide);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.GetRowBytes()) * kBlitSide);
 }
 
 void BM_BlitRGBA32ToRGB565(benchmark::State& state)
@@ -58,5 +58,5 @@ void BM_Memcpy(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_Memcpy)->Arg(kSide * kSide * 4)->Arg(kSide * kSide * 2);
+BENCHMARK(BM_Memcpy)->Arg(kBlitSide * kBlitSide * 4)->Arg(kBlitSide * kBlitSide * 2);
 } // namespace

@@ -12,18 +12,18 @@
 
 namespace
 {
-constexpr int kSide = 1024;
+constexpr int kDecodeSide = 1024;
 
 // A smooth picture with some noise, encoded once by the engine's encoder.
 const dynamic_array<uint8_t>& TestFile()
 {
     static const dynamic_array<uint8_t> file = [] {
-        ImageBuffer image(kSide, kSide, kTexFormatRGBA32);
+        ImageBuffer image(kDecodeSide, kDecodeSide, kTexFormatRGBA32);
         uint32_t noise = 1;
-        for (int y = 0; y < kSide; ++y)
+        for (int y = 0; y < kDecodeSide; ++y)
         {
             uint8_t* row = image.GetRowPtr(y);
-            for (int x = 0; x < kSide; ++x, row += 4)
+            for (int x = 0; x < kDecodeSide; ++x, row += 4)
             {
                 noise = noise * 1664525u + 1013904223u;
                 row[0] = static_cast<uint8_t>(x / 4);
@@ -46,7 +46,7 @@ void BM_PNGDecodeEngine(benchmark::State& state)
     ImageBufferDecodeTarget target(buffer);
     for (auto _ : state)
         benchmark::DoNotOptimize(DecodePNGIntoImage(target, file.data(), file.size()));
-    state.SetBytesProcessed(state.iterations() * int64_t(kSide) * kSide * 4);
+    state.SetBytesProcessed(state.iterations() * int64_t(kDecodeSide) * kDecodeSide * 4);
 }
 BENCHMARK(BM_PNGDecodeEngine)->Unit(benchmark::kMillisecond);
 
@@ -68,10 +68,10 @@ void ReadBytes(png_structp png, png_bytep data, png_size_t length)
 void BM_PNGDecodeLibpngAlone(benchmark::State& state)
 {
     const dynamic_array<uint8_t>& file = TestFile();
-    std::vector<uint8_t> pixels(size_t(kSide) * kSide * 4);
-    std::vector<png_bytep> rows(kSide);
-    for (int y = 0; y < kSide; ++y)
-        rows[y] = pixels.data() + size_t(y) * kSide * 4;
+    std::vector<uint8_t> pixels(size_t(kDecodeSide) * kDecodeSide * 4);
+    std::vector<png_bytep> rows(kDecodeSide);
+    for (int y = 0; y < kDecodeSide; ++y)
+        rows[y] = pixels.data() + size_t(y) * kDecodeSide * 4;
     for (auto _ : state)
     {
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -84,7 +84,7 @@ void BM_PNGDecodeLibpngAlone(benchmark::State& state)
         png_destroy_read_struct(&png, &info, nullptr);
         benchmark::DoNotOptimize(pixels.data());
     }
-    state.SetBytesProcessed(state.iterations() * int64_t(kSide) * kSide * 4);
+    state.SetBytesProcessed(state.iterations() * int64_t(kDecodeSide) * kDecodeSide * 4);
 }
 BENCHMARK(BM_PNGDecodeLibpngAlone)->Unit(benchmark::kMillisecond);
 } // namespace

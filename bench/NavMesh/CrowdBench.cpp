@@ -12,7 +12,7 @@
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/ProcessorCount.h"
 #include "Runtime/Threads/Thread.h"
-#include "Tools/NavMeshTiles/NavMeshTileWriter.h"
+#include "WalledTileSet.h"
 #include "bench/Support/EngineMemory.h"
 
 // Crowd::Update of walking agents on a 64 × 64-cell mesh of 8 × 8 tiles crossed by walls with
@@ -21,11 +21,7 @@
 // neighbours and four walls with a small and a large pattern.
 namespace
 {
-constexpr int kTilesAcross = 8;
-constexpr int kCellsPerTile = 8;
-constexpr int kCellsAcross = kTilesAcross * kCellsPerTile;
-
-bool Blocked(int x, int z)
+bool CrowdWalls(int x, int z)
 {
     const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
     const bool gap = (h >> 7) % 3 == 0;
@@ -36,21 +32,7 @@ struct CrowdScene
 {
     explicit CrowdScene(int agentCount)
     {
-        NavTileGridDef grid;
-        grid.tileCells = kCellsPerTile;
-        std::vector<NavTileDef> tiles;
-        for (int ty = 0; ty < kTilesAcross; ++ty)
-            for (int tx = 0; tx < kTilesAcross; ++tx)
-            {
-                NavTileDef tile;
-                tile.x = tx;
-                tile.y = ty;
-                for (int cz = 0; cz < kCellsPerTile; ++cz)
-                    for (int cx = 0; cx < kCellsPerTile; ++cx)
-                        tile.cellAreas.push_back(Blocked(tx * kCellsPerTile + cx, ty * kCellsPerTile + cz) ? kNavBlockedCell : 0);
-                tiles.push_back(tile);
-            }
-        const std::vector<uint8_t> set = WriteNavMeshTileSet(grid, tiles);
+        const std::vector<uint8_t> set = WalledTileSet(CrowdWalls, true);
         mesh.LoadTileSet(set.data(), set.size());
         query = NavMeshQuery::Create(&mesh, 2048);
         crowd.Init(4, 100);
@@ -60,7 +42,7 @@ struct CrowdScene
         {
             const int x = static_cast<int>(Next() % kCellsAcross);
             const int z = static_cast<int>(Next() % kCellsAcross);
-            if (Blocked(x, z))
+            if (CrowdWalls(x, z))
                 continue;
             const float p[3] = {static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(z) + 0.5f};
             int handle = -1;

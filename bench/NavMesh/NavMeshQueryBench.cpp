@@ -9,7 +9,7 @@
 #include "Runtime/NavMesh/Core/NavMeshQuery.h"
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
 #include "Runtime/Threads/Thread.h"
-#include "Tools/NavMeshTiles/NavMeshTileWriter.h"
+#include "WalledTileSet.h"
 #include "bench/Support/EngineMemory.h"
 
 // Path queries on a 64 × 64-cell mesh of 8 × 8 tiles crossed by walls with gaps (two nearest
@@ -18,12 +18,9 @@
 // the same tiles with and without their trees. Per query: time, and nodes expanded.
 namespace
 {
-constexpr int kTilesAcross = 8;
-constexpr int kCellsPerTile = 8;
-constexpr int kCellsAcross = kTilesAcross * kCellsPerTile;
 constexpr int kPairs = 64;
 
-bool Blocked(int x, int z)
+bool QueryWalls(int x, int z)
 {
     const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
     const bool gap = (h >> 7) % 6 == 0;
@@ -34,22 +31,7 @@ struct WalledMesh
 {
     explicit WalledMesh(bool trees)
     {
-        NavTileGridDef grid;
-        grid.tileCells = kCellsPerTile;
-        std::vector<NavTileDef> tiles;
-        for (int ty = 0; ty < kTilesAcross; ++ty)
-            for (int tx = 0; tx < kTilesAcross; ++tx)
-            {
-                NavTileDef tile;
-                tile.x = tx;
-                tile.y = ty;
-                tile.buildTree = trees;
-                for (int cz = 0; cz < kCellsPerTile; ++cz)
-                    for (int cx = 0; cx < kCellsPerTile; ++cx)
-                        tile.cellAreas.push_back(Blocked(tx * kCellsPerTile + cx, ty * kCellsPerTile + cz) ? kNavBlockedCell : 0);
-                tiles.push_back(tile);
-            }
-        const std::vector<uint8_t> set = WriteNavMeshTileSet(grid, tiles);
+        const std::vector<uint8_t> set = WalledTileSet(QueryWalls, trees);
         mesh.LoadTileSet(set.data(), set.size());
         query = NavMeshQuery::Create(&mesh, 2048);
 
@@ -58,7 +40,7 @@ struct WalledMesh
         {
             const int x = static_cast<int>(random() % kCellsAcross);
             const int z = static_cast<int>(random() % kCellsAcross);
-            if (!Blocked(x, z))
+            if (!QueryWalls(x, z))
                 points.push_back({static_cast<float>(x) + 0.5f, 0.2f, static_cast<float>(z) + 0.5f});
         }
     }

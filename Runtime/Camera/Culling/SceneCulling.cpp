@@ -10,19 +10,19 @@
 
 namespace
 {
-constinit IRendererScene* s_RendererScene = nullptr;
+constinit IRendererScene* s_IRendererScene = nullptr;
 constinit ILODGroupManager* s_LODGroupManager = nullptr;
-constinit ISceneLighting* s_SceneLighting = nullptr;
+constinit ISceneLighting* s_ISceneLighting = nullptr;
 }
 
 IRendererScene* GetIRendererScene()
 {
-    return s_RendererScene;
+    return s_IRendererScene;
 }
 
 void SetIRendererScene(IRendererScene* scene)
 {
-    s_RendererScene = scene;
+    s_IRendererScene = scene;
 }
 
 ILODGroupManager* GetILODGroupManager()
@@ -37,12 +37,12 @@ void SetILODGroupManager(ILODGroupManager* manager)
 
 ISceneLighting* GetISceneLighting()
 {
-    return s_SceneLighting;
+    return s_ISceneLighting;
 }
 
 void SetISceneLighting(ISceneLighting* lighting)
 {
-    s_SceneLighting = lighting;
+    s_ISceneLighting = lighting;
 }
 
 void VisibleNode::SetTransformInfo(const TransformInfo& info)

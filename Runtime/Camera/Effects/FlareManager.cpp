@@ -22,22 +22,11 @@
 
 namespace
 {
-constexpr int kFlareMaterialHideFlags = 13;
 constexpr float kDirectionalRayLength = 10000.0f;
 constexpr int kFlareVerticesPerElement = 4;
 
 // The flare material by instance ID: made once, kept for the process.
 int s_FlareMaterialID = 0;
-
-uint8_t UnitToByte(float value)
-{
-    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-ColorRGBA32 ToColorRGBA32(const ColorRGBAf& color)
-{
-    return ColorRGBA32(UnitToByte(color.r), UnitToByte(color.g), UnitToByte(color.b), UnitToByte(color.a));
-}
 
 bool InsideViewport(const Vector3f& point)
 {
@@ -178,7 +167,7 @@ Tamso::Material* FlareManager::GetMaterial()
     Shader* const shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-Flare") : nullptr;
     if (shader == nullptr)
         return nullptr;
-    Tamso::Material* const material = Tamso::Material::CreateMaterial(*shader, kFlareMaterialHideFlags);
+    Tamso::Material* const material = Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin);
     s_FlareMaterialID = material != nullptr ? material->GetInstanceID() : 0;
     return material;
 }
@@ -208,7 +197,7 @@ int BuildFlareVertices(Flare& flare, const Vector3f& viewPosition, float brightn
             if (element.m_Fade)
                 color = color * brightness;
         }
-        const ColorRGBA32 bytes = ToColorRGBA32(color);
+        const ColorRGBA32 bytes = ColorToBytes(color);
         FlareVertex* const quad = out + written * kFlareVerticesPerElement;
         quad[0] = FlareVertex{Vector3f(cx - c, cy - a, z), bytes, Vector2f(cell.u0, 1.0f - cell.va)};
         quad[1] = FlareVertex{Vector3f(cx + a, cy - c, z), bytes, Vector2f(cell.u1, 1.0f - cell.va)};

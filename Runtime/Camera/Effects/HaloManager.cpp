@@ -15,7 +15,6 @@
 
 namespace
 {
-constexpr int kHaloMaterialHideFlags = 13;
 constexpr float kCenterRaise = 0.333f;
 
 // The halo material by instance ID: made once, kept for the process.
@@ -86,7 +85,7 @@ Tamso::Material* HaloManager::GetMaterial()
     Shader* const shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-Halo") : nullptr;
     if (shader == nullptr)
         return nullptr;
-    Tamso::Material* const material = Tamso::Material::CreateMaterial(*shader, kHaloMaterialHideFlags);
+    Tamso::Material* const material = Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin);
     s_HaloMaterialID = material != nullptr ? material->GetInstanceID() : 0;
     return material;
 }

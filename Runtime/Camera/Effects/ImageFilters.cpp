@@ -19,9 +19,6 @@ namespace
 {
 constexpr int kTempDepthNone = 0;
 constexpr int kTempDepthWithBuffer = 2;
-constexpr int kLinearColorSpaceValue = 1;
-
-constexpr int kBlitMaterialHideFlags = 13;
 
 // Reported once for the life of the process.
 constinit bool s_ReportedUnsupported = false;
@@ -96,7 +93,7 @@ RenderTexture* ImageFilters::TakeTarget(bool depth, bool hdr, int antiAliasing) 
         return nullptr;
     const GfxDevice& device = GetGfxDevice();
     const int format = hdr ? device.GetDefaultHDRRTFormat() : device.GetDefaultRTFormat();
-    const int readWrite = GetActiveColorSpace() == kLinearColorSpaceValue && !hdr ? kRTReadWriteSRGB : kRTReadWriteLinear;
+    const int readWrite = GetActiveColorSpace() == kLinearColorSpace && !hdr ? kRTReadWriteSRGB : kRTReadWriteLinear;
     RenderTexture* const texture = pool->GetTempBuffer(-1, -1, depth ? kTempDepthWithBuffer : kTempDepthNone, format,
                                                        0, readWrite, antiAliasing);
     if (texture != nullptr)
@@ -328,7 +325,7 @@ Tamso::Material* BlitCopyMaterial()
     {
         const ScriptMapper* const mapper = GetScriptMapperPtr();
         if (Shader* const shader = mapper != nullptr ? mapper->FindShader("Hidden/BlitCopy") : nullptr)
-            s_Material = Tamso::Material::CreateMaterial(*shader, kBlitMaterialHideFlags);
+            s_Material = Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin);
     }
     return s_Material;
 }

@@ -25,15 +25,8 @@ namespace
 {
 constexpr int kOpaqueQueue = 2000;
 constexpr int kAfterOpaqueQueue = 2501;
-constexpr float kMinimumClipRange = 0.01f;
+constexpr float kMinimumProjectorClipRange = 0.01f;
 constexpr float kMinimumMagnitude = 1e-8f;
-
-Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)
-{
-    Matrix4x4f out;
-    MultiplyMatrices4x4(&a, &b, &out);
-    return out;
-}
 
 Matrix4x4f Scale(float x, float y, float z)
 {
@@ -120,15 +113,15 @@ void Projector::CheckConsistency()
     if (m_Orthographic)
     {
         const float range = m_FarClipPlane - m_NearClipPlane;
-        if (std::fabs(range) < kMinimumClipRange)
-            m_FarClipPlane = range < 0.0f ? m_NearClipPlane - kMinimumClipRange : m_NearClipPlane + kMinimumClipRange;
+        if (std::fabs(range) < kMinimumProjectorClipRange)
+            m_FarClipPlane = range < 0.0f ? m_NearClipPlane - kMinimumProjectorClipRange : m_NearClipPlane + kMinimumProjectorClipRange;
     }
     else
     {
-        if (m_NearClipPlane < kMinimumClipRange)
-            m_NearClipPlane = kMinimumClipRange;
-        if (m_FarClipPlane < m_NearClipPlane + kMinimumClipRange)
-            m_FarClipPlane = m_NearClipPlane + kMinimumClipRange;
+        if (m_NearClipPlane < kMinimumProjectorClipRange)
+            m_NearClipPlane = kMinimumProjectorClipRange;
+        if (m_FarClipPlane < m_NearClipPlane + kMinimumProjectorClipRange)
+            m_FarClipPlane = m_NearClipPlane + kMinimumProjectorClipRange;
     }
     m_FieldOfView = KeepAwayFromZero(m_FieldOfView);
     m_AspectRatio = KeepAwayFromZero(m_AspectRatio);
@@ -207,15 +200,15 @@ void Projector::SetupRenderData(Tamso::Material* material, ProjectorRenderData& 
     if (const Tamso::GameObject* const gameObject = GetGameObject())
         gameObject->GetTransform()->GetWorldToLocalMatrixNoScale(worldToLocal);
     const Matrix4x4f flip = Scale(1.0f, 1.0f, -1.0f);
-    const Matrix4x4f frustum = Multiply(projection, Multiply(flip, worldToLocal));
-    out.projectorMatrix = Multiply(Translate(0.5f, 0.5f, 0.0f),
-                                   Multiply(projection, Multiply(flip, Multiply(Scale(0.5f, 0.5f, 1.0f), worldToLocal))));
+    const Matrix4x4f frustum = MultiplyMatrices4x4(projection, MultiplyMatrices4x4(flip, worldToLocal));
+    out.projectorMatrix = MultiplyMatrices4x4(Translate(0.5f, 0.5f, 0.0f),
+                                   MultiplyMatrices4x4(projection, MultiplyMatrices4x4(flip, MultiplyMatrices4x4(Scale(0.5f, 0.5f, 1.0f), worldToLocal))));
     const Matrix4x4f depth = DepthToFirstComponent();
     const float inverseFar = 1.0f / m_FarClipPlane;
-    out.distanceMatrix = Multiply(depth, Multiply(Scale(inverseFar, inverseFar, inverseFar), worldToLocal));
+    out.distanceMatrix = MultiplyMatrices4x4(depth, MultiplyMatrices4x4(Scale(inverseFar, inverseFar, inverseFar), worldToLocal));
     const float inverseRange = 1.0f / (m_FarClipPlane - m_NearClipPlane);
-    out.clipMatrix = Multiply(depth, Multiply(Scale(inverseRange, inverseRange, inverseRange),
-                                              Multiply(Translate(-m_NearClipPlane, -m_NearClipPlane, -m_NearClipPlane),
+    out.clipMatrix = MultiplyMatrices4x4(depth, MultiplyMatrices4x4(Scale(inverseRange, inverseRange, inverseRange),
+                                              MultiplyMatrices4x4(Translate(-m_NearClipPlane, -m_NearClipPlane, -m_NearClipPlane),
                                                        worldToLocal)));
     out.frustumMatrix = frustum;
     out.material = material;
@@ -254,9 +247,9 @@ void Projector::Render(const CullResults& results)
         if (layer >= 0 && layer < 32 && (m_IgnoreLayers.m_Bits & (1u << layer)) != 0)
             continue;
         const TransformInfo& info = renderer->GetTransformInfo();
-        SetBuiltinMatrixByName(device, "_Projector", Multiply(data.projectorMatrix, info.worldMatrix));
-        SetBuiltinMatrixByName(device, "_ProjectorDistance", Multiply(data.distanceMatrix, info.worldMatrix));
-        SetBuiltinMatrixByName(device, "_ProjectorClip", Multiply(data.clipMatrix, info.worldMatrix));
+        SetBuiltinMatrixByName(device, "_Projector", MultiplyMatrices4x4(data.projectorMatrix, info.worldMatrix));
+        SetBuiltinMatrixByName(device, "_ProjectorDistance", MultiplyMatrices4x4(data.distanceMatrix, info.worldMatrix));
+        SetBuiltinMatrixByName(device, "_ProjectorClip", MultiplyMatrices4x4(data.clipMatrix, info.worldMatrix));
         SetupObjectMatrix(info.worldMatrix, info.transformType);
         for (int pass = 0; pass < data.passCount; ++pass)
         {

@@ -36,25 +36,10 @@ constexpr int kLightKindKeywordCount = 5;
 // Light flares are not hidden by colliders of layers 1 and 2.
 constexpr uint32_t kLightFlareIgnoreLayers = 6;
 
-uint8_t UnitToByte(float value)
-{
-    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-ColorRGBA32 ToColorRGBA32(const ColorRGBAf& color)
-{
-    return ColorRGBA32(UnitToByte(color.r), UnitToByte(color.g), UnitToByte(color.b), UnitToByte(color.a));
-}
-
 uint32_t LayerMaskOf(const Tamso::GameObject& gameObject)
 {
     const uint32_t layer = gameObject.GetLayer();
     return layer < 32 ? 1u << layer : 0u;
-}
-
-int InstanceIDOf(const Object* object)
-{
-    return object != nullptr ? object->GetInstanceID() : 0;
 }
 }
 
@@ -276,8 +261,7 @@ int Light::GetShadowResolution() const
 {
     if (m_Shadows.m_Resolution != -1)
         return m_Shadows.m_Resolution;
-    const QualitySettings* const settings = GetQualitySettingsPtr();
-    const QualitySetting* const current = settings != nullptr ? settings->GetCurrent() : nullptr;
+    const QualitySetting* const current = GetCurrentQualitySetting();
     return current != nullptr ? current->shadowResolution : 0;
 }
 
@@ -513,7 +497,7 @@ void Light::UpdateHalo()
     }
     const float strength = GetLightHaloStrength();
     const ColorRGBAf color = m_Color * (strength * m_Intensity * m_Color.a);
-    manager->UpdateHalo(m_HaloHandle, m_WorldPosition, ToColorRGBA32(color), strength * m_Range, LayerMaskOf(*GetGameObject()));
+    manager->UpdateHalo(m_HaloHandle, m_WorldPosition, ColorToBytes(color), strength * m_Range, LayerMaskOf(*GetGameObject()));
 }
 
 void Light::UpdateFlare()

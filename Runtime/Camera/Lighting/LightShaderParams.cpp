@@ -30,7 +30,7 @@ int MatrixIndex()
     return s_Index;
 }
 
-const Vector4f kZeroVector(0.0f, 0.0f, 0.0f, 0.0f);
+const Vector4f kNoLightVector(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void SetLightShaderVector(GfxDevice& device, LightShaderParam param, const Vector4f& value)
@@ -43,7 +43,7 @@ void SetLightShaderVector(GfxDevice& device, LightShaderParam param, const Vecto
 const Vector4f& GetLightShaderVector(const GfxDevice& device, LightShaderParam param)
 {
     const int index = VectorIndex(param);
-    return index >= 0 ? device.GetBuiltinParamValues().GetVectorParam(index) : kZeroVector;
+    return index >= 0 ? device.GetBuiltinParamValues().GetVectorParam(index) : kNoLightVector;
 }
 
 void SetLightShaderMatrix(GfxDevice& device, const Matrix4x4f& value)

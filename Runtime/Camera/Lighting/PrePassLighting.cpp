@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/Camera/Lighting/ActiveLights.h"
+#include "Runtime/Camera/BuiltinParamsByName.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/Lighting/Light.h"
@@ -23,6 +24,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -39,8 +41,6 @@
 
 namespace
 {
-constexpr int kLinearColorSpaceValue = 1;
-constexpr uint32_t kActivateNoRestoreColor = 4;
 constexpr int kDualLightmapsMode = 1;
 constexpr int kLightBufferFallbackSize = 16;
 
@@ -108,27 +108,6 @@ Mesh* CachedMesh(LightVolumeShape shape)
     Mesh* const mesh = dynamic_cast<Mesh*>(FindRegisteredBuiltinResource(ClassID(Mesh), GetLightVolumeMeshName(shape)));
     slot = PPtr<Mesh>(mesh);
     return mesh;
-}
-
-void SetBuiltinVector(const char* name, const Vector4f& value)
-{
-    int index = -1;
-    if (FindBuiltinVectorParam(name, index))
-        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, value);
-}
-
-float GammaToLinearChannel(float value)
-{
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value < 1.0f)
-        return std::pow((value + 0.055f) / 1.055f, 2.4f);
-    return std::pow(value, 2.4f);
-}
-
-RenderSurfaceHandle DepthSurfaceOf(const RenderTexture* target)
-{
-    return target != nullptr ? target->GetDepthSurface() : GetGfxDevice().GetBackBufferDepthSurface();
 }
 
 // The device's world, view and projection matrices, put back on destruction.
@@ -325,7 +304,7 @@ RenderTexture* SetupLightShadows(LightFrame& frame, const ActiveLight& active)
         SetNoShadowsKeywords();
     else
     {
-        SetBuiltinVector("_LightShadowData", Vector4f(1.0f - settings.m_Strength, 0.0f, 0.0f, 0.0f));
+        SetBuiltinVectorByName(GetGfxDevice(), "_LightShadowData", Vector4f(1.0f - settings.m_Strength, 0.0f, 0.0f, 0.0f));
         if (active.lightType == kLightSpot)
             SetBuiltinMatrix("_World2Shadow", matrices[0]);
         else if (active.lightType == kLightDirectional)
@@ -346,17 +325,17 @@ RenderTexture* SetupLightShadows(LightFrame& frame, const ActiveLight& active)
     {
         const float g = 0.5f / static_cast<float>(shadowTexture->GetWidth());
         const float k = 0.5f / static_cast<float>(shadowTexture->GetHeight());
-        SetBuiltinVector("_ShadowOffsets0", Vector4f(-g, -k, 0.0f, 0.0f));
-        SetBuiltinVector("_ShadowOffsets1", Vector4f(g, -k, 0.0f, 0.0f));
-        SetBuiltinVector("_ShadowOffsets2", Vector4f(-g, k, 0.0f, 0.0f));
-        SetBuiltinVector("_ShadowOffsets3", Vector4f(g, k, 0.0f, 0.0f));
+        SetBuiltinVectorByName(GetGfxDevice(), "_ShadowOffsets0", Vector4f(-g, -k, 0.0f, 0.0f));
+        SetBuiltinVectorByName(GetGfxDevice(), "_ShadowOffsets1", Vector4f(g, -k, 0.0f, 0.0f));
+        SetBuiltinVectorByName(GetGfxDevice(), "_ShadowOffsets2", Vector4f(-g, k, 0.0f, 0.0f));
+        SetBuiltinVectorByName(GetGfxDevice(), "_ShadowOffsets3", Vector4f(g, k, 0.0f, 0.0f));
         if (Tamso::Material* const material = GetLightingCache().lightingMaterial)
             material->SetTexture(GetLightingNames().shadowMapTexture.index, shadowTexture);
     }
     if (frame.lightBuffer != nullptr)
     {
         const RenderSurfaceHandle color = frame.lightBuffer->GetColorSurface();
-        RenderTexture::SetActiveBuffers(1, &color, DepthSurfaceOf(frame.call.cameraTarget), frame.lightBuffer, 0, -1, 0);
+        RenderTexture::SetActiveBuffers(1, &color, PrePassDepthSurface(frame.call.cameraTarget), frame.lightBuffer, 0, -1, 0);
     }
     frame.matrices.Restore(false);
     device.SetNormalizationBackface(0, false);
@@ -383,8 +362,8 @@ RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool is
         if (!frame.lightBuffer->IsCreated())
             frame.lightBuffer->Create();
         const RenderSurfaceHandle color = frame.lightBuffer->GetColorSurface();
-        RenderTexture::SetActiveBuffers(1, &color, DepthSurfaceOf(cameraTarget), frame.lightBuffer, 0, -1,
-                                        kActivateNoRestoreColor);
+        RenderTexture::SetActiveBuffers(1, &color, PrePassDepthSurface(cameraTarget), frame.lightBuffer, 0, -1,
+                                        kRTActivateNoRestoreColor);
         const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         device.Clear(kGfxClearColor, frame.hdr ? black : white, 1.0f, 0);
@@ -393,7 +372,7 @@ RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool is
 
     ColorRGBAf color = light.GetColor();
     if (frame.linear)
-        color = ColorRGBAf(GammaToLinearChannel(color.r), GammaToLinearChannel(color.g), GammaToLinearChannel(color.b),
+        color = ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b),
                            color.a);
     const float scale = light.GetIntensity() * 2.0f;
     color = ColorRGBAf(color.r * scale, color.g * scale, color.b * scale, color.a * scale);
@@ -476,9 +455,10 @@ RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool is
     for (int p = 0; p < passes.count; ++p)
     {
         const bool first = p == 0 || lightClass == 0;
-        SetBuiltinVector("tamso_LightmapFade", first ? Vector4f(fade.x, fade.y, 0.0f, 0.0f) : fade);
-        SetBuiltinVector("_LightShadowData", first ? Vector4f(1.0f - shadowStrength, fade.y, fade.z, fade.w)
-                                                   : Vector4f(1.0f - shadowStrength, fade.y, 0.0f, 0.0f));
+        SetBuiltinVectorByName(GetGfxDevice(), "tamso_LightmapFade", first ? Vector4f(fade.x, fade.y, 0.0f, 0.0f) : fade);
+        SetBuiltinVectorByName(GetGfxDevice(), "_LightShadowData",
+                               first ? Vector4f(1.0f - shadowStrength, fade.y, fade.z, fade.w)
+                                     : Vector4f(1.0f - shadowStrength, fade.y, 0.0f, 0.0f));
         if (material == nullptr)
             continue;
         if (const ShaderScript::PropertySheet* const properties = material->GetProperties())
@@ -595,8 +575,7 @@ RenderTexture* RenderPrePassLighting(RenderLoopContext& context, const PrePassLi
 {
     mainShadowMap = nullptr;
     GfxDevice& device = GetGfxDevice();
-    const QualitySettings* const qualitySettings = GetQualitySettingsPtr();
-    const QualitySetting* const quality = qualitySettings != nullptr ? qualitySettings->GetCurrent() : nullptr;
+    const QualitySetting* const quality = GetCurrentQualitySetting();
     const LightmapSettings* const lightmaps = GetLightmapSettings();
     PrePassLightingCall grown = call;
     if (grown.receiverBounds.IsValid())
@@ -641,7 +620,7 @@ RenderTexture* RenderPrePassLighting(RenderLoopContext& context, const PrePassLi
                          quality != nullptr ? quality->shadows : 0,
                          lightmaps != nullptr ? lightmaps->GetLightmapsMode() : 0,
                          context.camera.GetUsesHDR(),
-                         GetActiveColorSpace() == kLinearColorSpaceValue,
+                         GetActiveColorSpace() == kLinearColorSpace,
                          lightBuffer,
                          stencilOff,
                          matrices,
@@ -665,9 +644,8 @@ RenderTexture* RenderPrePassLighting(RenderLoopContext& context, const PrePassLi
 
         SetNoShadowsKeywords();
         const Vector4f& fade = call.fade;
-        SetBuiltinVector("tamso_LightmapFade", frame.lightmapsMode == kDualLightmapsMode
-                                                   ? fade
-                                                   : Vector4f(fade.x, fade.y, 1.0f, 1.0f));
+        SetBuiltinVectorByName(GetGfxDevice(), "tamso_LightmapFade",
+                               frame.lightmapsMode == kDualLightmapsMode ? fade : Vector4f(fade.x, fade.y, 1.0f, 1.0f));
         device.SetStencilState(stencilOff, 0);
 
         if (lightBuffer == nullptr)
@@ -682,7 +660,7 @@ RenderTexture* RenderPrePassLighting(RenderLoopContext& context, const PrePassLi
                 const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
                 const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
                 device.Clear(kGfxClearColor, frame.hdr ? black : white, 1.0f, 0);
-                device.MarkSurfaceForResolve(DepthSurfaceOf(call.cameraTarget));
+                device.MarkSurfaceForResolve(PrePassDepthSurface(call.cameraTarget));
             }
         }
     }

@@ -17,6 +17,7 @@
 #include "Runtime/Camera/Shadows/ShadowCulling.h"
 #include "Runtime/Camera/Shadows/Shadows.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
@@ -41,15 +42,6 @@ struct ForwardObjectData
 const ForwardLightsBlock& BlockAt(const dynamic_array<uint8_t>& buffer, int offset)
 {
     return *reinterpret_cast<const ForwardLightsBlock*>(buffer.data() + offset);
-}
-
-float GammaToLinearChannel(float value)
-{
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value >= 1.0f)
-        return std::pow(value, 2.4f);
-    return std::pow((value + 0.055f) / 1.055f, 2.4f);
 }
 
 int PassIndexOf(uint32_t word)
@@ -110,7 +102,7 @@ ColorRGBAf AmbientInActiveColorSpace(bool linear)
     const ColorRGBAf ambient = GetLightAmbientColor();
     if (!linear)
         return ambient;
-    return ColorRGBAf(GammaToLinearChannel(ambient.r), GammaToLinearChannel(ambient.g), GammaToLinearChannel(ambient.b),
+    return ColorRGBAf(GammaToLinearSpace(ambient.r), GammaToLinearSpace(ambient.g), GammaToLinearSpace(ambient.b),
                       ambient.a);
 }
 

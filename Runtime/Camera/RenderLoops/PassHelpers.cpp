@@ -101,8 +101,7 @@ void SetupObjectMatrix(const Matrix4x4f& matrix, int transformType)
 
 bool GetSoftVegetationEnabled()
 {
-    const QualitySettings* const quality = GetQualitySettingsPtr();
-    const QualitySetting* const current = quality != nullptr ? quality->GetCurrent() : nullptr;
+    const QualitySetting* const current = GetCurrentQualitySetting();
     return current != nullptr && current->softVegetation;
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Lighting/ActiveLights.h"
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/BuiltinParamsByName.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Lighting/ForwardLights.h"
@@ -39,9 +40,6 @@ namespace
 {
 // 2 x the square root of pi: the ambient term of the first spherical-harmonics coefficient.
 constexpr float kAmbientSHScale = 3.5449078f;
-// Hints of SetActiveBuffers: the colour, the depth contents need not be kept.
-constexpr uint32_t kActivateNoRestoreColor = 4;
-constexpr uint32_t kActivateNoRestoreDepth = 8;
 constexpr int kDepthTextureModeDepth = 1;
 constexpr int kDepthTextureModeDepthNormals = 2;
 
@@ -71,18 +69,6 @@ bool LightProbesExist()
 bool UsesLightProbes(const BaseRenderer& renderer, bool probesOn)
 {
     return probesOn && renderer.GetRendererType() != kRendererIntermediate && renderer.GetUseLightProbes();
-}
-
-void SetBuiltinVector(const char* name, const Vector4f& value)
-{
-    int index = -1;
-    if (FindBuiltinVectorParam(name, index))
-        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, value);
-}
-
-RenderSurfaceHandle DepthSurfaceOf(const RenderTexture* target)
-{
-    return target != nullptr ? target->GetDepthSurface() : GetGfxDevice().GetBackBufferDepthSurface();
 }
 
 RenderTexture* GetTempTexture(int depthFormat, int colorFormat)
@@ -155,9 +141,9 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* cameraTarget, co
         normals->Create();
     const bool keepDepth = m_Context.camera.GetClearFlags() == kClearNothing;
     const RenderSurfaceHandle color = normals->GetColorSurface();
-    RenderTexture::SetActiveBuffers(1, &color, DepthSurfaceOf(cameraTarget), normals, 0, -1,
-                                    keepDepth ? kActivateNoRestoreColor
-                                              : kActivateNoRestoreColor | kActivateNoRestoreDepth);
+    RenderTexture::SetActiveBuffers(1, &color, PrePassDepthSurface(cameraTarget), normals, 0, -1,
+                                    keepDepth ? kRTActivateNoRestoreColor
+                                              : kRTActivateNoRestoreColor | kRTActivateNoRestoreDepth);
     m_Context.RegisterTempTexture(normals);
     const float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     device.Clear(keepDepth ? kGfxClearColor : kGfxClearAll, clearColor, 1.0f, 0);
@@ -286,7 +272,7 @@ void PrePassRenderLoop::RenderLeftoverDepth(RenderTexture* cameraTarget)
         drawn = &selection;
     }
     const RenderSurfaceHandle color = m_Outputs.normals->GetColorSurface();
-    RenderTexture::SetActiveBuffers(1, &color, DepthSurfaceOf(cameraTarget), cameraTarget, 0, -1, 0);
+    RenderTexture::SetActiveBuffers(1, &color, PrePassDepthSurface(cameraTarget), cameraTarget, 0, -1, 0);
     RenderObjectsShaderReplacement(*drawn, *depthShader, EngineString("RenderType"));
 }
 
@@ -439,10 +425,10 @@ void PrePassRenderLoop::Run()
     Vector4f fade;
     Vector4f fadeCenter;
     CalculateShadowFadeParams(m_Context.camera, 1.0f, fade, fadeCenter);
-    SetBuiltinVector("tamso_LightmapFade", fade);
-    SetBuiltinVector("tamso_ShadowFadeCenterAndType", fadeCenter);
+    SetBuiltinVectorByName(GetGfxDevice(), "tamso_LightmapFade", fade);
+    SetBuiltinVectorByName(GetGfxDevice(), "tamso_ShadowFadeCenterAndType", fadeCenter);
     const ColorRGBAf ambient = PrePassAmbient(m_Linear);
-    SetBuiltinVector("tamso_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
+    SetBuiltinVectorByName(GetGfxDevice(), "tamso_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
 
     RenderTexture* const cameraTarget = m_Context.camera.GetCurrentTargetTexture();
     if (cameraTarget != nullptr && !cameraTarget->IsCreated())

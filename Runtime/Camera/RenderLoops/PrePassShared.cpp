@@ -11,11 +11,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
-
-namespace
-{
-constexpr int kHiddenMaterialFlags = 13;
-}
+#include "Runtime/Textures/RenderTexture.h"
 
 ColorRGBAf PrePassAmbient(bool linearColorSpace)
 {
@@ -27,6 +23,11 @@ bool PrePassLightCastsShadows(const ActiveLight& light)
 {
     return light.isShadowCandidate && light.light != nullptr && light.light->GetShadowType() != kShadowNone &&
            CheckPlatformSupportsShadows();
+}
+
+RenderSurfaceHandle PrePassDepthSurface(const RenderTexture* target)
+{
+    return target != nullptr ? target->GetDepthSurface() : GetGfxDevice().GetBackBufferDepthSurface();
 }
 
 Shader* GetCameraDepthTextureShader()
@@ -46,7 +47,7 @@ Tamso::Material* CreateHiddenMaterial(const char* shaderName)
 {
     ScriptMapper* const mapper = GetScriptMapperPtr();
     Shader* const shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
-    return shader != nullptr ? Tamso::Material::CreateMaterial(*shader, kHiddenMaterialFlags) : nullptr;
+    return shader != nullptr ? Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin) : nullptr;
 }
 
 void DrawFullScreenWithMaterial(Tamso::Material& material, int pass)

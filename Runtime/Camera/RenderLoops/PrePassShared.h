@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector4.h"
 
+class RenderTexture;
 class Shader;
 struct ActiveLight;
 namespace Tamso
@@ -18,6 +20,9 @@ ColorRGBAf PrePassAmbient(bool linearColorSpace);
 // The light casts shadows in this view: culling left it a shadow candidate, it has a shadow type
 // and the device can draw shadows.
 bool PrePassLightCastsShadows(const ActiveLight& light);
+
+// The depth surface the pre-pass draws into: the target's, or the back buffer's without one.
+RenderSurfaceHandle PrePassDepthSurface(const RenderTexture* target);
 
 // "Hidden/Camera-DepthTexture" through the script mapper, or null.
 Shader* GetCameraDepthTextureShader();

@@ -28,7 +28,6 @@ namespace
 {
 constexpr int kFirstTransparentQueue = kLastOpaqueQueue + 1;
 constexpr int kQueueRangeEnd = 5000;
-constexpr int kLinearColorSpaceValue = 1;
 
 BatchRoutines s_BatchRoutines;
 
@@ -308,7 +307,7 @@ void DoRenderLoop(RenderLoopContext& context, int renderingPath, CullResults& re
     const bool wireframe = device.GetWireframe();
     BuildRenderObjectLists(context, results);
 
-    const bool linear = GetActiveColorSpace() == kLinearColorSpaceValue;
+    const bool linear = GetActiveColorSpace() == kLinearColorSpace;
     context.queueStart = 0;
     context.queueEnd = kFirstTransparentQueue;
     PrePassOutputs prePass;

@@ -7,11 +7,6 @@
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 
-int InstanceIDOf(const Object* object)
-{
-    return object != nullptr ? object->GetInstanceID() : 0;
-}
-
 int CompareLayerOrderQueue(const RenderObjectData& a, const RenderObjectData& b)
 {
     if (a.sortingLayer != b.sortingLayer)

@@ -25,8 +25,6 @@ struct RenderPassItem
     uint32_t passWord;
 };
 
-// The object's instance ID; 0 for none.
-int InstanceIDOf(const Object* object);
 // -1, 0 or 1 by sorting layer, then sorting order, then queue.
 int CompareLayerOrderQueue(const RenderObjectData& a, const RenderObjectData& b);
 // Items whose pass word carries the first-pass bit come first.

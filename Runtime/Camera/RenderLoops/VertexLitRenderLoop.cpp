@@ -30,13 +30,13 @@ struct VertexLitObjectData
     int subShaderIndex;
 };
 
-int PassIndexOf(uint32_t word)
+int VertexLitPassIndexOf(uint32_t word)
 {
     return static_cast<int>(word & kVertexLitPassIndexMask);
 }
 
 // Lightmap, static batch (ascending), slot, material and pass.
-int CompareBatchKeys(const RenderObjectData& a, const RenderObjectData& b, uint32_t wordA, uint32_t wordB)
+int CompareVertexLitBatchKeys(const RenderObjectData& a, const RenderObjectData& b, uint32_t wordA, uint32_t wordB)
 {
     if (a.lightmapIndex != b.lightmapIndex)
         return a.lightmapIndex < b.lightmapIndex ? -1 : 1;
@@ -48,8 +48,8 @@ int CompareBatchKeys(const RenderObjectData& a, const RenderObjectData& b, uint3
     const int materialB = InstanceIDOf(b.material);
     if (materialA != materialB)
         return materialA < materialB ? -1 : 1;
-    const int passA = PassIndexOf(wordA);
-    const int passB = PassIndexOf(wordB);
+    const int passA = VertexLitPassIndexOf(wordA);
+    const int passB = VertexLitPassIndexOf(wordB);
     if (passA != passB)
         return passA < passB ? -1 : 1;
     return 0;
@@ -63,7 +63,7 @@ bool HasLightmap(const LightmapSettings* settings, int lightmapIndex)
     return settings->GetLightmapTextureIDs()[lightmapIndex * 3] != 0;
 }
 
-const VertexLitLightsBlock& BlockAt(const dynamic_array<uint8_t>& buffer, int offset)
+const VertexLitLightsBlock& VertexLitBlockAt(const dynamic_array<uint8_t>& buffer, int offset)
 {
     return *reinterpret_cast<const VertexLitLightsBlock*>(buffer.data() + offset);
 }
@@ -180,10 +180,10 @@ void VertexLitRenderLoop::DrawItem(const RenderPassItem& item, VertexLitDrawStat
     const VisibleNode& node = *object.visibleNode;
     BaseRenderer& renderer = *node.renderer;
     const bool staticBatched = object.staticBatchIndex != 0;
-    const VertexLitLightsBlock& lights = BlockAt(m_Lights, data.lightsOffset);
+    const VertexLitLightsBlock& lights = VertexLitBlockAt(m_Lights, data.lightsOffset);
 
     VertexLitDrawState current;
-    FillRenderBatchState(current, object, data.invScale, data.lodFade, data.subShaderIndex, PassIndexOf(item.passWord));
+    FillRenderBatchState(current, object, data.invScale, data.lodFade, data.subShaderIndex, VertexLitPassIndexOf(item.passWord));
     current.lights = &lights;
     const Vector4f st(current.lightmapST[0], current.lightmapST[1], current.lightmapST[2], current.lightmapST[3]);
 
@@ -259,7 +259,7 @@ bool VertexLitOpaquePassBefore(const RenderObjectDataContainer& objects, const R
         return order < 0;
     if (const int order = CompareFirstPass(a.passWord, b.passWord, kVertexLitFirstPass))
         return order < 0;
-    if (const int order = CompareBatchKeys(da, db, a.passWord, b.passWord))
+    if (const int order = CompareVertexLitBatchKeys(da, db, a.passWord, b.passWord))
         return order < 0;
     if (da.distance != db.distance)
         return da.distance > db.distance;
@@ -277,7 +277,7 @@ bool VertexLitTransparentPassBefore(const RenderObjectDataContainer& objects, co
         return da.distance < db.distance;
     if (const int order = CompareFirstPass(a.passWord, b.passWord, kVertexLitFirstPass))
         return order < 0;
-    if (const int order = CompareBatchKeys(da, db, a.passWord, b.passWord))
+    if (const int order = CompareVertexLitBatchKeys(da, db, a.passWord, b.passWord))
         return order < 0;
     return a.objectIndex < b.objectIndex;
 }

@@ -37,12 +37,6 @@ int ShadowMapTextureName()
     return s_Name.index;
 }
 
-const QualitySetting* CurrentQuality()
-{
-    const QualitySettings* const settings = GetQualitySettingsPtr();
-    return settings != nullptr ? settings->GetCurrent() : nullptr;
-}
-
 float ClipDepth(const Matrix4x4f& worldToClip, const Vector3f& point)
 {
     const float* m = worldToClip.GetPtr();
@@ -298,13 +292,13 @@ RenderTexture* CollectShadows(RenderLoopContext& context, const RenderObjectData
 
 bool AreSoftShadowsEnabled()
 {
-    const QualitySetting* const quality = CurrentQuality();
+    const QualitySetting* const quality = GetCurrentQualitySetting();
     return quality != nullptr && quality->shadows >= 2;
 }
 
 bool AreForwardShadowsEnabled()
 {
-    const QualitySetting* const quality = CurrentQuality();
+    const QualitySetting* const quality = GetCurrentQualitySetting();
     return CheckPlatformSupportsShadows() && quality != nullptr && quality->shadows != 0 &&
            quality->shadowDistance > 0.0f;
 }

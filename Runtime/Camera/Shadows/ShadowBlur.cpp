@@ -22,7 +22,6 @@ constexpr float kPoissonTaps[kBlurTapCount][2] = {{-0.957152f, -0.387798f}, {-0.
                                                   {0.940856f, 0.726248f},   {0.599230f, -0.881100f},
                                                   {-0.288248f, -0.855525f}, {0.038728f, 0.890072f},
                                                   {0.954100f, -0.130284f},  {-0.455428f, 0.317178f}};
-constexpr int kBlurMaterialHideFlags = 13;
 
 // The two blur materials, made once and kept until shut-down.
 struct BlurMaterials
@@ -42,9 +41,9 @@ BlurMaterials& GetBlurMaterials()
         if (mapper != nullptr)
         {
             if (Shader* const shader = mapper->FindShader("Hidden/Shadow-ScreenBlur"))
-                s_Materials.plain = Tamso::Material::CreateMaterial(*shader, kBlurMaterialHideFlags);
+                s_Materials.plain = Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin);
             if (Shader* const shader = mapper->FindShader("Hidden/Shadow-ScreenBlurRotated"))
-                s_Materials.rotated = Tamso::Material::CreateMaterial(*shader, kBlurMaterialHideFlags);
+                s_Materials.rotated = Tamso::Material::CreateMaterial(*shader, kHideFlagsHiddenBuiltin);
         }
     }
     return s_Materials;

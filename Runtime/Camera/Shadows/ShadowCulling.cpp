@@ -25,21 +25,15 @@ const Vector3f kPlaneDirections[kPlaneFrustumNum] = {Vector3f(-1.0f, 0.0f, 0.0f)
                                                      Vector3f(0.0f, -1.0f, 0.0f), Vector3f(0.0f, 1.0f, 0.0f),
                                                      Vector3f(0.0f, 0.0f, -1.0f), Vector3f(0.0f, 0.0f, 1.0f)};
 
-const QualitySetting* CurrentQuality()
-{
-    const QualitySettings* const settings = GetQualitySettingsPtr();
-    return settings != nullptr ? settings->GetCurrent() : nullptr;
-}
-
 float QualityShadowDistance()
 {
-    const QualitySetting* const quality = CurrentQuality();
+    const QualitySetting* const quality = GetCurrentQualitySetting();
     return quality != nullptr ? quality->shadowDistance : 0.0f;
 }
 
 bool IsStableFit()
 {
-    const QualitySetting* const quality = CurrentQuality();
+    const QualitySetting* const quality = GetCurrentQualitySetting();
     return quality != nullptr && quality->shadowProjection != 0;
 }
 

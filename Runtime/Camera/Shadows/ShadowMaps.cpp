@@ -60,12 +60,6 @@ void SetKeyword(ShadowKeyword keyword, bool enabled)
         keywords.Disable(ShadowKeywordIndex(keyword));
 }
 
-const QualitySetting* CurrentQuality()
-{
-    const QualitySettings* const settings = GetQualitySettingsPtr();
-    return settings != nullptr ? settings->GetCurrent() : nullptr;
-}
-
 int NextPowerOfTwo(int value)
 {
     int result = 1;
@@ -110,13 +104,6 @@ Matrix4x4f ClipToTextureMatrix()
     return m;
 }
 
-Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)
-{
-    Matrix4x4f out;
-    MultiplyMatrices4x4(&a, &b, &out);
-    return out;
-}
-
 Matrix4x4f FlipZ()
 {
     Matrix4x4f flip;
@@ -137,7 +124,7 @@ Matrix4x4f LightViewAt(const Matrix4x4f& lightToWorld, const Vector3f& position)
     cameraToWorld.SetPosition(position);
     Matrix4x4f worldToCamera;
     Matrix4x4f::InvertAffine(cameraToWorld, worldToCamera);
-    return Multiply(FlipZ(), worldToCamera);
+    return MultiplyMatrices4x4(FlipZ(), worldToCamera);
 }
 
 struct CascadeGrid
@@ -247,7 +234,7 @@ void RenderDirectionalShadows(ShadowCullData& data, const Light& light, RenderTe
     const int cellHeight = map.GetHeight() / grid.rows;
 
     const Camera& camera = *data.camera;
-    const QualitySetting* const quality = CurrentQuality();
+    const QualitySetting* const quality = GetCurrentQualitySetting();
     const bool stable = quality != nullptr && quality->shadowProjection != 0;
     const float nearPlane = data.projectionNear;
     const float depth = stable ? StableFitDepthFactor(camera) * data.shadowDistance : data.shadowDistance;
@@ -294,7 +281,7 @@ void RenderDirectionalShadows(ShadowCullData& data, const Light& light, RenderTe
         cell.Get(0, 3) = static_cast<float>(column) / static_cast<float>(grid.columns);
         cell.Get(1, 3) = static_cast<float>(row) / static_cast<float>(grid.rows);
         cascade.shadowMatrix =
-            Multiply(cell, Multiply(toTexture, Multiply(cascade.projectionMatrix, cascade.viewMatrix)));
+            MultiplyMatrices4x4(cell, MultiplyMatrices4x4(toTexture, MultiplyMatrices4x4(cascade.projectionMatrix, cascade.viewMatrix)));
         outMatrices[i] = cascade.shadowMatrix;
     }
 
@@ -326,7 +313,7 @@ void RenderSpotShadows(const ShadowCullData& data, const Light& light, RenderTex
     GfxDevice& device = GetGfxDevice();
     RenderTexture::SetActive(&map, 0, -1, 0);
     ClearShadowTarget();
-    const Matrix4x4f view = Multiply(FlipZ(), light.GetWorldToLocalMatrix());
+    const Matrix4x4f view = MultiplyMatrices4x4(FlipZ(), light.GetWorldToLocalMatrix());
     const float nearPlane = 0.04f * light.GetRange();
     Matrix4x4f projection;
     projection.SetPerspective(light.GetSpotAngle(), 1.0f, nearPlane, light.GetRange());
@@ -334,7 +321,7 @@ void RenderSpotShadows(const ShadowCullData& data, const Light& light, RenderTex
     device.SetViewMatrix(view.GetPtr());
     SetBuiltinVectorByName(device, "tamso_LightShadowBias", Vector4f(light.GetShadowSettings().m_Bias, 0.0f, 0.0f, 0.0f));
     SetShadowProjectionParams(nearPlane, light.GetRange());
-    outMatrices[0] = Multiply(ClipToTextureMatrix(), Multiply(projection, view));
+    outMatrices[0] = MultiplyMatrices4x4(ClipToTextureMatrix(), MultiplyMatrices4x4(projection, view));
     RenderShadowCasters(0, casters, parts, data);
 }
 
@@ -369,12 +356,12 @@ void RenderPointShadows(const ShadowCullData& data, const Light& light, RenderTe
         rotation.SetRows(kCubeFaces[face].right, kCubeFaces[face].up, kCubeFaces[face].back);
         Matrix4x4f translation;
         translation.SetTranslate(-position);
-        const Matrix4x4f view = Multiply(rotation, translation);
+        const Matrix4x4f view = MultiplyMatrices4x4(rotation, translation);
         device.SetProjectionMatrix(projection);
         device.SetViewMatrix(view.GetPtr());
         SetShadowProjectionParams(nearPlane, farPlane);
         Plane planes[kPlaneFrustumNum];
-        ExtractProjectionPlanes(Multiply(projection, view), planes);
+        ExtractProjectionPlanes(MultiplyMatrices4x4(projection, view), planes);
         for (ShadowCaster& caster : casters)
             caster.cascadeMask = IntersectAABBPlaneBounds(*caster.worldAABB, planes, 4) ? 1u : 0u;
         RenderShadowCasters(0, casters, parts, data);
@@ -403,7 +390,7 @@ bool CheckPlatformSupportsShadows()
 
 bool ShouldUseScreenSpaceShadows()
 {
-    const QualitySetting* const quality = CurrentQuality();
+    const QualitySetting* const quality = GetCurrentQualitySetting();
     return GetGraphicsCaps().needsShadowCollector && quality != nullptr && quality->shadows >= 2 &&
            quality->shadowDistance > 0.0f;
 }
@@ -417,7 +404,7 @@ void SetNoShadowsKeywords()
 void SetShadowsKeywords(int lightType, int shadowType, bool screenSpace, bool softAllowed)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
-    const QualitySetting* const quality = CurrentQuality();
+    const QualitySetting* const quality = GetCurrentQualitySetting();
     SetKeyword(kShadowsOff, false);
     SetKeyword(kShadowsNative, false);
     SetKeyword(kShadowsSoft, shadowType == kShadowSoft && softAllowed);
@@ -527,7 +514,7 @@ RenderTexture* RenderShadowMaps(ShadowCullData& data, const ActiveLight& activeL
     int cascadeCount = 1;
     if (type == kLightDirectional && !camera.GetOrthographic())
     {
-        const QualitySetting* const quality = CurrentQuality();
+        const QualitySetting* const quality = GetCurrentQualitySetting();
         const int renderer = device.GetRenderer();
         cascadeCount = renderer == 8 || renderer == 11 || quality == nullptr ? 1 : quality->shadowCascades;
         if (cascadeCount != 2 && cascadeCount != 4)

@@ -25,15 +25,6 @@ bool IsLineOrPointTopology(int topology)
     return topology == kPrimitiveLines || topology == kPrimitiveLineStrip || topology == kPrimitivePoints;
 }
 
-ColorRGBA32 ColorFromFloats(const ColorRGBAf& color)
-{
-    const auto channel = [](float value) {
-        const float clamped = value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
-        return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
-    };
-    return ColorRGBA32(channel(color.r), channel(color.g), channel(color.b), channel(color.a));
-}
-
 // Area-weighted vertex normals of the triangles.
 void CalculateNormals(const StridedIterator<Vector3f>& positions, const uint32_t* triangles, uint32_t vertexCount,
                       size_t triangleCount, const StridedIterator<Vector3f>& normals)
@@ -243,7 +234,7 @@ void Mesh::SetColors(const ColorRGBAf* colors, size_t count)
         return;
     const StridedIterator<ColorRGBA32> destination = GetColorBegin();
     for (size_t v = 0; v < count; ++v)
-        destination[v] = ColorFromFloats(colors[v]);
+        destination[v] = ColorToBytes(colors[v]);
     SetChannelsDirty(ChannelBit(kShaderChannelColor), false);
 }
 

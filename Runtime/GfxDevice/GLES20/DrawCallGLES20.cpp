@@ -2,25 +2,17 @@
 
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 
-namespace
-{
-GfxDeviceGLES20& Device()
-{
-    return static_cast<GfxDeviceGLES20&>(GetRealGfxDevice());
-}
-}
-
 void SetDrawTopologyGLES20(int topology)
 {
-    Device().SetDrawTopology(topology);
+    GetRealGLES20Device().SetDrawTopology(topology);
 }
 
 void SetVertexColorsPresentGLES20(bool present)
 {
-    Device().SetVertexColorsPresent(present);
+    GetRealGLES20Device().SetVertexColorsPresent(present);
 }
 
 void CountDrawCallGLES20(int primitives, int vertices, int64_t ticks)
 {
-    Device().GetFrameStats().AddDrawCall(primitives, vertices, ticks);
+    GetRealGLES20Device().GetFrameStats().AddDrawCall(primitives, vertices, ticks);
 }

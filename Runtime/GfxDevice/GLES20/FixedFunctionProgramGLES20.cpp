@@ -22,7 +22,7 @@ bool IsFloatValueType(GLenum type)
 
 void UseProgram(GLuint program)
 {
-    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).UseGLProgramCached(program);
+    GetRealGLES20Device().UseGLProgramCached(program);
 }
 }
 

@@ -289,7 +289,7 @@ void BindAllFixedVertexAttributes(GLuint program)
 void FillGlslUniformParameters(GLuint program, GpuProgramParameters& parameters, PropertyNameSet* usedNames)
 {
     const GLES2Api& gl = GetGLES2Api();
-    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).UseGLProgramCached(program);
+    GetRealGLES20Device().UseGLProgramCached(program);
     const int count = GetGlslActiveUniformCount(program);
     for (int i = 0; i < count; ++i)
     {

@@ -356,5 +356,11 @@ private:
     uint32_t m_EnabledVertexAttributes = 0;
 };
 
+// The real device, which is this one wherever GLES 2.0 code runs.
+inline GfxDeviceGLES20& GetRealGLES20Device()
+{
+    return static_cast<GfxDeviceGLES20&>(GetRealGfxDevice());
+}
+
 // Probes the capability record from the current context, then makes the device. Never null.
 OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> CreateGLES20GfxDevice(const GLES2HostInfo& host);

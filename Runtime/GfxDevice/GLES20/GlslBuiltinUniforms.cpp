@@ -34,17 +34,6 @@ const char* const kTextureMatrixNames[kTextureMatrixCount] = {
     "gl_TextureMatrix0", "gl_TextureMatrix1", "gl_TextureMatrix2", "gl_TextureMatrix3",
     "gl_TextureMatrix4", "gl_TextureMatrix5", "gl_TextureMatrix6", "gl_TextureMatrix7"};
 
-// Per-draw matrix table positions of the mapped matrices.
-enum
-{
-    kPerDrawMVP = 0,
-    kPerDrawModelView = 1,
-    kPerDrawTransposeModelView = 4,
-    kPerDrawInvTransModelView = 5,
-    kPerDrawTexture0 = 6,
-    kPerDrawNormalMatrix = 14
-};
-
 struct GlslNameMap
 {
     GlslNamePair pairs[kGlslBuiltinNameCount];

@@ -19,11 +19,6 @@ namespace
 const float kFogExp2Factor = 1.2011224f;  // single-precision 1 / sqrt(ln 2)
 const float kFogExpFactor = 1.442695f;    // single-precision 1 / ln 2
 
-GfxDeviceGLES20& GetDeviceGLES20()
-{
-    return static_cast<GfxDeviceGLES20&>(GetRealGfxDevice());
-}
-
 int CurrentFogMode()
 {
     const int mode = GetRealGfxDevice().GetFogParams().mode;
@@ -179,7 +174,7 @@ int GlslGpuProgramGLES20::ApplyValues(GpuProgramParameters& parameters, const ui
     int fogMode = CurrentFogMode();
     if (m_GLPrograms[fogMode] == 0)
         fogMode = 0;
-    GfxDeviceGLES20& device = GetDeviceGLES20();
+    GfxDeviceGLES20& device = GetRealGLES20Device();
     device.UseGLProgramCached(m_GLPrograms[fogMode]);
     UniformCacheGLES20& cache = m_UniformCaches[fogMode];
 

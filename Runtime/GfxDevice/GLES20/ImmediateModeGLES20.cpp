@@ -14,14 +14,6 @@
 
 namespace
 {
-enum
-{
-    kImmediateTriangles = 0,
-    kImmediateStrip = 1,
-    kImmediateQuads = 2,
-    kImmediateLines = 3
-};
-
 const GLsizei kVertexStride = sizeof(ImmediateVertexGLES20);
 
 uint8_t PackColorChannel(float value)

@@ -58,14 +58,9 @@ bool IsDepthFormat(int format)
     return format == 1 || format == 3;
 }
 
-GfxDeviceGLES20& Device()
-{
-    return static_cast<GfxDeviceGLES20&>(GetRealGfxDevice());
-}
-
 GLuint GLTextureOf(const RenderSurfaceGLES20& surface)
 {
-    return surface.textureID.m_ID != 0 ? Device().GetNativeTextureID(surface.textureID) : 0;
+    return surface.textureID.m_ID != 0 ? GetRealGLES20Device().GetNativeTextureID(surface.textureID) : 0;
 }
 
 bool HasAppleMSAA()
@@ -110,7 +105,7 @@ void EnsureDefaultFramebuffer()
     s_DefaultFramebuffer = static_cast<GLuint>(bound);
     GLint depthBits = 0;
     gl.GetIntegerv(GL_DEPTH_BITS, &depthBits);
-    Device().SetBackBufferDepthFormat(depthBits == 0 ? kDepthFormatNone : depthBits == 16 ? kDepthFormat16 : kDepthFormat24);
+    GetRealGLES20Device().SetBackBufferDepthFormat(depthBits == 0 ? kDepthFormatNone : depthBits == 16 ? kDepthFormat16 : kDepthFormat24);
 }
 
 bool IsBackBufferActive()
@@ -144,7 +139,7 @@ void ClearAttachments(bool color, bool depth)
         return;
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     const uint32_t flags = (color ? kGfxClearColor : 0) | (depth ? kGfxClearDepth | kGfxClearStencil : 0);
-    Device().Clear(flags, black, 1.0f, 0);
+    GetRealGLES20Device().Clear(flags, black, 1.0f, 0);
 }
 
 // Phase 0 leaves the active targets (discards), phase 1 enters them (clears).
@@ -246,7 +241,7 @@ void RegenerateMipmaps(RenderSurfaceGLES20& surface)
     const int both = kSurfaceCreateMipmap | kSurfaceCreateAutoGenMips;
     if ((surface.flags & both) != both || surface.backBuffer)
         return;
-    Device().SetTexture(2, 0, 0, surface.textureID, surface.dimension, 0.0f);
+    GetRealGLES20Device().SetTexture(2, 0, 0, surface.textureID, surface.dimension, 0.0f);
     GetGLES2Api().GenerateMipmap(surface.dimension == kTexDimCUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
 }
 
@@ -355,7 +350,7 @@ RenderSurfaceHandle CreateRenderColorSurfaceGLES(TextureID texture, GLuint rende
     surface->format = format;
     surface->dimension = dimension;
     if (texture.m_ID != 0 && renderbuffer == 0)
-        Device().EnsureGLTextureName(texture);
+        GetRealGLES20Device().EnsureGLTextureName(texture);
     if (IsDepthFormat(format))
         return surface;
 
@@ -365,7 +360,7 @@ RenderSurfaceHandle CreateRenderColorSurfaceGLES(TextureID texture, GLuint rende
             CreateColorRenderbuffer(*surface);
         return surface;
     }
-    Device().SetTexture(2, 0, 0, texture, dimension, 0.0f);
+    GetRealGLES20Device().SetTexture(2, 0, 0, texture, dimension, 0.0f);
     DefineColorTexture(*surface);
     if ((flags & kSurfaceCreateMipmap) != 0)
         GetGLES2Api().GenerateMipmap(dimension == kTexDimCUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
@@ -382,7 +377,7 @@ RenderSurfaceHandle CreateRenderDepthSurfaceGLES(TextureID texture, GLuint rende
         NewSurface(texture, renderbuffer, width, height, flags, ClampSamples(samples), false);
     surface->format = depthFormat;
     if (texture.m_ID != 0 && renderbuffer == 0)
-        Device().EnsureGLTextureName(texture);
+        GetRealGLES20Device().EnsureGLTextureName(texture);
 
     GLenum renderbufferFormat = caps.hasNVDepthNonlinear ? GL_DEPTH_COMPONENT16_NONLINEAR_NV : GL_DEPTH_COMPONENT16;
     GLenum textureFormat = GL_DEPTH_COMPONENT;
@@ -403,7 +398,7 @@ RenderSurfaceHandle CreateRenderDepthSurfaceGLES(TextureID texture, GLuint rende
     const GLES2Api& gl = GetGLES2Api();
     if (GLTextureOf(*surface) != 0 && renderbuffer == 0)
     {
-        Device().SetTexture(2, 0, 0, texture, kTexDim2D, 0.0f);
+        GetRealGLES20Device().SetTexture(2, 0, 0, texture, kTexDim2D, 0.0f);
         gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(textureFormat), width, height, 0, textureFormat,
                       textureType, nullptr);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -439,7 +434,7 @@ void DestroyRenderSurfaceGLES(RenderSurfaceHandle& handle)
     if (surface == nullptr || surface->backBuffer)
         return;
     if (surface->textureID.m_ID != 0)
-        Device().DeleteTexture(surface->textureID);
+        GetRealGLES20Device().DeleteTexture(surface->textureID);
 
     const bool activeColor = std::find(s_Active.colors, s_Active.colors + s_Active.count, surface) !=
                              s_Active.colors + s_Active.count;
@@ -470,7 +465,7 @@ int SetRenderTargetsGLES(int count, const RenderSurfaceHandle* colors, RenderSur
 
     EnsureDefaultFramebuffer();
     ApplyPendingSurfaceActions(0);
-    ++Device().GetFrameStats().counters.renderTargetChanges;
+    ++GetRealGLES20Device().GetFrameStats().counters.renderTargetChanges;
 
     if (newColors[0]->backBuffer)
         GetGLES2Api().BindFramebuffer(GL_FRAMEBUFFER, s_DefaultFramebuffer);
@@ -527,7 +522,7 @@ void GrabIntoRenderTextureGLES(RenderSurfaceHandle destination, int x, int y, in
             return;
         }
         gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        temporary = CreateRenderColorSurfaceGLES(Device().AllocateTextureID(), 0, display->width, display->height,
+        temporary = CreateRenderColorSurfaceGLES(GetRealGLES20Device().AllocateTextureID(), 0, display->width, display->height,
                                                  kTexDim2D, 0, dst->format, 1);
         if (temporary.IsValid())
         {
@@ -536,7 +531,7 @@ void GrabIntoRenderTextureGLES(RenderSurfaceHandle destination, int x, int y, in
             gl.BindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
         }
     }
-    Device().SetTexture(2, 0, 0, dst->textureID, kTexDim2D, 0.0f);
+    GetRealGLES20Device().SetTexture(2, 0, 0, dst->textureID, kTexDim2D, 0.0f);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
     if (temporary.IsValid())
@@ -624,10 +619,10 @@ RenderSurfaceGLES20* WrapDisplayBuffers(RenderSurfaceHandle handle, GLuint textu
                                         int height)
 {
     RenderSurfaceGLES20* surface = ToSurfaceGLES(handle);
-    const TextureID id = surface != nullptr ? surface->textureID : Device().AllocateTextureID();
+    const TextureID id = surface != nullptr ? surface->textureID : GetRealGLES20Device().AllocateTextureID();
     if (surface == nullptr)
         surface = TAMSO_NEW(RenderSurfaceGLES20, kMemGfxDevice)();
-    Device().RegisterNativeTexture(id, texture);
+    GetRealGLES20Device().RegisterNativeTexture(id, texture);
     *surface = RenderSurfaceGLES20();
     surface->textureID = id;
     surface->renderbuffer = renderbuffer;

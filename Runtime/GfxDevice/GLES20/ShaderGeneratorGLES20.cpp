@@ -11,13 +11,6 @@
 
 namespace
 {
-enum
-{
-    kPerDrawMVP = 0,
-    kPerDrawModelView = 1,
-    kPerDrawTexture0 = 6
-};
-
 // Appends pieces in order.
 void Put(EngineString& text, std::initializer_list<const char*> pieces)
 {

@@ -63,7 +63,7 @@ void SetupVertexAttributes(const ChannelAssigns& channels, const VertexChannelPo
     for (int i = 0; i < kInputTexCoordCount; ++i)
         want(kInputTexCoord0 + i, kGLES2AttribTexCoord0 + i);
 
-    GfxDeviceGLES20& device = static_cast<GfxDeviceGLES20&>(GetRealGfxDevice());
+    GfxDeviceGLES20& device = GetRealGLES20Device();
     const bool positions = (channels.sourceMask & (1u << kShaderChannelVertex)) != 0;
     const bool normals = (channels.sourceMask & (1u << kShaderChannelNormal)) != 0;
     const int units = TextureUnitCount();
@@ -114,5 +114,5 @@ void DisableAllVertexAttributes()
     const int units = TextureUnitCount();
     for (int unit = 0; unit < units && IsUsableLocation(kGLES2AttribTexCoord0 + unit); ++unit)
         gl.DisableVertexAttribArray(kGLES2AttribTexCoord0 + unit);
-    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).SetEnabledVertexAttributes(0);
+    GetRealGLES20Device().SetEnabledVertexAttributes(0);
 }

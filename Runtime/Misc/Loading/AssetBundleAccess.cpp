@@ -7,8 +7,8 @@
 
 namespace
 {
-AssetBundleAccess s_BuiltinAccess;
-AssetBundleAccess* s_Access = nullptr;
+AssetBundleAccess s_BuiltinBundleAccess;
+AssetBundleAccess* s_BundleAccess = nullptr;
 }
 
 Object* AssetBundleCreateRequest::GetAssetBundle() const
@@ -61,12 +61,12 @@ void AssetBundleAccess::Unload(AssetBundle&, bool)
 
 AssetBundleAccess& GetAssetBundleAccess()
 {
-    return s_Access != nullptr ? *s_Access : s_BuiltinAccess;
+    return s_BundleAccess != nullptr ? *s_BundleAccess : s_BuiltinBundleAccess;
 }
 
 void SetAssetBundleAccess(AssetBundleAccess* access)
 {
-    s_Access = access;
+    s_BundleAccess = access;
 }
 
 Object* ResolveAssetBundleReference(int instanceID)

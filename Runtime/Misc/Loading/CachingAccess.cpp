@@ -2,8 +2,8 @@
 
 namespace
 {
-CachingAccess s_BuiltinAccess;
-CachingAccess* s_Access = nullptr;
+CachingAccess s_BuiltinCaching;
+CachingAccess* s_Caching = nullptr;
 }
 
 bool CachingAccess::CleanCache()
@@ -86,10 +86,10 @@ void CachingAccess::ResetNoBackupFlag(std::string_view, int)
 
 CachingAccess& GetCachingAccess()
 {
-    return s_Access != nullptr ? *s_Access : s_BuiltinAccess;
+    return s_Caching != nullptr ? *s_Caching : s_BuiltinCaching;
 }
 
 void SetCachingAccess(CachingAccess* access)
 {
-    s_Access = access;
+    s_Caching = access;
 }

@@ -19,7 +19,6 @@ namespace
 constexpr uint32_t kClassIDMask = 0xFFF;
 constexpr uint32_t kLiveBit = 1u << 29;
 constexpr uint32_t kPersistentBit = 1u << 30;
-constexpr int kDontSaveHideFlag = 4;
 constexpr int kDirectTableLimit = 64000;
 constexpr TransferOptions kCollectorTransferOptions = 0x2002000;
 
@@ -47,7 +46,7 @@ int LoadedObjectCount()
 
 bool HasDontSaveFlag(const Object& object)
 {
-    return (object.GetHideFlags() & kDontSaveHideFlag) != 0;
+    return (object.GetHideFlags() & kHideFlagDontSave) != 0;
 }
 
 // A loaded object and its collection word: class ID, live mark, persistent.

@@ -40,13 +40,11 @@
 
 namespace
 {
-constexpr int kDontSaveHideFlag = 4;
-
 const char* const kLightmapsModeNames[] = {"Single Lightmaps", "Dual Lightmaps", "Directional Lightmaps", "RNM"};
 
 bool IsDontSave(const Object& object)
 {
-    return (object.GetHideFlags() & kDontSaveHideFlag) != 0;
+    return (object.GetHideFlags() & kHideFlagDontSave) != 0;
 }
 
 // Only the object's own flag: a game object would pass it on to its components, each of which
@@ -54,7 +52,7 @@ bool IsDontSave(const Object& object)
 void SetDontSave(Object& object, bool dontSave)
 {
     const int flags = object.GetHideFlags();
-    object.Object::SetHideFlags(dontSave ? flags | kDontSaveHideFlag : flags & ~kDontSaveHideFlag);
+    object.Object::SetHideFlags(dontSave ? flags | kHideFlagDontSave : flags & ~kHideFlagDontSave);
 }
 
 // Every object reachable from a root through persistent pointers; targets not in memory end the

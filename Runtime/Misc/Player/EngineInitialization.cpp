@@ -25,8 +25,6 @@
 
 namespace
 {
-constexpr int kDontSaveHideFlag = 4;
-
 class GlobalManagersRebind final : public IGlobalManagersRebind
 {
 public:
@@ -83,7 +81,7 @@ bool IsGameManager(const Object& object)
 
 bool IsDontSave(const Object& object)
 {
-    return (object.GetHideFlags() & kDontSaveHideFlag) != 0;
+    return (object.GetHideFlags() & kHideFlagDontSave) != 0;
 }
 }
 

@@ -18,19 +18,19 @@ bool ParserChannelBindings::operator==(const ParserChannelBindings& other) const
 namespace
 {
 const ParserFloatValue kZero = ParserFloatValue::Literal(0.0f);
-const ParserVectorValue kZeroVector = ParserVectorValue::Literal(0.0f, 0.0f, 0.0f, 0.0f);
+const ParserVectorValue kZeroParserVector = ParserVectorValue::Literal(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 ParserShaderState::ParserShaderState()
     : zTest(kZero), zWrite(kZero), alphaTestFunc(kZero), alphaTestRef(kZero), shininess(kZero), cull(kZero),
       offsetFactor(kZero), offsetUnits(kZero), lighting(false), alphaToMask(kZero), srcBlend(kZero), dstBlend(kZero),
       srcBlendAlpha(kZero), dstBlendAlpha(kZero), blendOp(kZero), blendOpAlpha(kZero), colorMask(kZero),
-      color(kZeroVector), diffuse(kZeroVector), ambient(kZeroVector), specular(kZeroVector), emission(kZeroVector),
+      color(kZeroParserVector), diffuse(kZeroParserVector), ambient(kZeroParserVector), specular(kZeroParserVector), emission(kZeroParserVector),
       separateSpecular(false), stencilPass(kZero), stencilFail(kZero), stencilZFail(kZero), stencilComp(kZero),
       stencilPassFront(kZero), stencilFailFront(kZero), stencilZFailFront(kZero), stencilCompFront(kZero),
       stencilPassBack(kZero), stencilFailBack(kZero), stencilZFailBack(kZero), stencilCompBack(kZero),
       stencilReadMask(kZero), stencilWriteMask(kZero), stencilRef(kZero), fogStart(kZero), fogEnd(kZero),
-      fogDensity(kZero), fogColor(kZeroVector), fogMode(0), colorMaterial(0), lod(0)
+      fogDensity(kZero), fogColor(kZeroParserVector), fogMode(0), colorMaterial(0), lod(0)
 {
 }
 }

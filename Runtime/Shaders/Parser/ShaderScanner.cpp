@@ -58,17 +58,12 @@ bool Is(char c, CharClass charClass)
     return (kCharClasses.classes[static_cast<unsigned char>(c)] & charClass) != 0;
 }
 
-char Fold(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // True when the text starts with the lower-case word in any letter case.
 bool StartsWithWord(const char* text, const char* word)
 {
     for (; *word != '\0'; ++text, ++word)
     {
-        if (Fold(*text) != *word)
+        if (FoldShaderLetter(*text) != *word)
             return false;
     }
     return true;
@@ -76,7 +71,7 @@ bool StartsWithWord(const char* text, const char* word)
 
 int MaskBits(char c)
 {
-    switch (Fold(c))
+    switch (FoldShaderLetter(c))
     {
         case 'r': return 8;
         case 'g': return 4;
@@ -418,7 +413,7 @@ int NumericToken(const char* at)
         if (maskLength >= numberLength)
             return ColorMaskToken(at, maskLength);
     }
-    if ((*at == '2' || *at == '3') && Fold(at[1]) == 'd')
+    if ((*at == '2' || *at == '3') && FoldShaderLetter(at[1]) == 'd')
     {
         if (const ShaderWord* word = FindShaderWord(at, 2, s_Scanner.state))
             return WordToken(*word, 2);

@@ -260,11 +260,6 @@ constexpr ShaderWord kWords[] = {
 };
 constexpr int kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
-constexpr char Fold(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 constexpr size_t Length(const char* text)
 {
     size_t length = 0;
@@ -277,7 +272,7 @@ constexpr uint32_t Hash(const char* text, size_t length)
 {
     uint32_t hash = 2166136261u;
     for (size_t i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(Fold(text[i]))) * 16777619u;
+        hash = (hash ^ static_cast<unsigned char>(FoldShaderLetter(text[i]))) * 16777619u;
     return hash;
 }
 
@@ -318,7 +313,7 @@ bool SameWord(const char* word, const char* text, size_t length)
 {
     for (size_t i = 0; i < length; ++i)
     {
-        if (Fold(word[i]) != Fold(text[i]))
+        if (FoldShaderLetter(word[i]) != FoldShaderLetter(text[i]))
             return false;
     }
     return true;

@@ -33,3 +33,9 @@ const ShaderWord* FindShaderWord(const char* text, size_t length, ShaderScanStat
 
 // The longest word of the vocabulary: longer runs of word characters are identifiers.
 size_t GetLongestShaderWordLength();
+
+// The letter in lower case; every other character as it is. Words match in any letter case.
+constexpr char FoldShaderLetter(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}

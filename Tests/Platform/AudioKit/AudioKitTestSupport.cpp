@@ -96,6 +96,14 @@ bool ReadWrittenWav(const std::string& path, WavContents& contents)
     return got == samples.size();
 }
 
+float Peak(const WavContents& mix, int channel, size_t from, size_t to)
+{
+    float peak = 0.0F;
+    for (size_t frame = from; frame < mix.Frames() && frame < to; ++frame)
+        peak = std::fmax(peak, std::fabs(mix.samples[frame * static_cast<size_t>(mix.channels) + static_cast<size_t>(channel)]));
+    return peak;
+}
+
 double ManualClock(void* seconds)
 {
     return *static_cast<double*>(seconds);

@@ -10,6 +10,9 @@
 // Sound data made in memory, and a system that mixes on a clock the test moves.
 namespace AudioKitTest
 {
+// The rate the tests mix at, frames a second.
+constexpr int kRate = 44100;
+
 // A RIFF WAVE file of the samples (interleaved, -1 .. 1) in one of the kit's formats.
 std::vector<uint8_t> MakeWav(const std::vector<float>& samples, int channels, int rate, AudioKit::SoundFormat format);
 // A sine of the frequency, amplitude 0.5.
@@ -26,6 +29,8 @@ struct WavContents
     size_t Frames() const { return channels != 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
 };
 bool ReadWrittenWav(const std::string& path, WavContents& contents);
+// The largest magnitude of one channel's samples in the frames [from, to).
+float Peak(const WavContents& mix, int channel, size_t from = 0, size_t to = SIZE_MAX);
 
 // The platform clock the kit mixes to in these tests.
 double ManualClock(void* seconds);

@@ -10,8 +10,7 @@ using namespace AudioKitTest;
 
 namespace
 {
-constexpr int kRate = 44100;
-constexpr unsigned int kBlock = 512;
+constexpr unsigned int kEffectBlock = 512;
 
 struct ParameterCase
 {
@@ -38,7 +37,7 @@ float Rms(const WavContents& mix, size_t from, size_t to)
 
 WavContents PlayThrough(DSPType type, const std::vector<std::pair<int, float>>& parameters, const std::vector<float>& signal, double seconds)
 {
-    MixFixture mix(kOutputWavWriter, kRate, kBlock);
+    MixFixture mix(kOutputWavWriter, kRate, kEffectBlock);
     Sound* sound = mix.SampleFrom(MakeWav(signal, 1, kRate, kSoundFormatFloat));
     ChannelGroup* group = nullptr;
     mix.System().CreateChannelGroup("effect", &group);
@@ -186,7 +185,7 @@ Result HalveBlock(DSPState* state, float* input, float* output, unsigned int len
 
 TEST(Effects, ReadCallbackUnitsGetTheirUserDataAndBypassPassesThrough)
 {
-    MixFixture mix(kOutputWavWriter, kRate, kBlock);
+    MixFixture mix(kOutputWavWriter, kRate, kEffectBlock);
     FilterLog log;
     DSP* const dsp = mix.AddToMaster(&HalveBlock, &log);
     ASSERT_NE(dsp, nullptr);
@@ -200,7 +199,7 @@ TEST(Effects, ReadCallbackUnitsGetTheirUserDataAndBypassPassesThrough)
     const WavContents out = mix.Finish();
     EXPECT_EQ(log.userData, &log);
     EXPECT_EQ(log.channels, 2);
-    EXPECT_EQ(log.length, kBlock);
+    EXPECT_EQ(log.length, kEffectBlock);
     EXPECT_EQ(log.calls, callsBeforeBypass);
     EXPECT_NEAR(out.samples[1000 * 2], 0.25F, 0.002F);
     EXPECT_NEAR(out.samples[(out.Frames() - 10) * 2], 0.5F, 0.002F);

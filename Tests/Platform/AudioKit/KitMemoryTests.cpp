@@ -24,14 +24,14 @@ struct HookLog
     bool misaligned = false;
     std::set<pthread_t> threads;
 };
-HookLog* s_Log = nullptr;
+HookLog* s_HookLog = nullptr;
 
 void Note(void* block)
 {
-    const std::lock_guard<std::mutex> guard(s_Log->mutex);
-    s_Log->threads.insert(pthread_self());
+    const std::lock_guard<std::mutex> guard(s_HookLog->mutex);
+    s_HookLog->threads.insert(pthread_self());
     if (reinterpret_cast<uintptr_t>(block) % 16 != 0)
-        s_Log->misaligned = true;
+        s_HookLog->misaligned = true;
 }
 
 void* CountingAlloc(unsigned int size, uint32_t)
@@ -40,9 +40,9 @@ void* CountingAlloc(unsigned int size, uint32_t)
     if (posix_memalign(&block, 16, size) != 0)
         return nullptr;
     Note(block);
-    const std::lock_guard<std::mutex> guard(s_Log->mutex);
-    ++s_Log->live;
-    ++s_Log->allocations;
+    const std::lock_guard<std::mutex> guard(s_HookLog->mutex);
+    ++s_HookLog->live;
+    ++s_HookLog->allocations;
     return block;
 }
 
@@ -64,8 +64,8 @@ void* CountingRealloc(void* pointer, unsigned int size, uint32_t)
 void CountingFree(void* pointer, uint32_t)
 {
     std::free(pointer);
-    const std::lock_guard<std::mutex> guard(s_Log->mutex);
-    --s_Log->live;
+    const std::lock_guard<std::mutex> guard(s_HookLog->mutex);
+    --s_HookLog->live;
 }
 
 class KitMemory : public testing::Test
@@ -73,14 +73,14 @@ class KitMemory : public testing::Test
 protected:
     void SetUp() override
     {
-        s_Log = &m_Log;
+        s_HookLog = &m_Log;
         ASSERT_EQ(KitMemoryInUse(), 0U);
         ASSERT_EQ(SetMemoryHooks(nullptr, 0, &CountingAlloc, &CountingRealloc, &CountingFree, kMemoryAll), kResultOK);
     }
     void TearDown() override
     {
         EXPECT_EQ(SetMemoryHooks(nullptr, 0, nullptr, nullptr, nullptr, kMemoryAll), kResultOK);
-        s_Log = nullptr;
+        s_HookLog = nullptr;
     }
     HookLog m_Log;
 };

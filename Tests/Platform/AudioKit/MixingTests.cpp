@@ -11,8 +11,7 @@ using namespace AudioKitTest;
 
 namespace
 {
-constexpr int kRate = 44100;
-constexpr unsigned int kBlock = 256;
+constexpr unsigned int kMixBlock = 256;
 
 // The first frame whose left sample is not silent, or -1.
 long FirstSound(const WavContents& mix, float threshold = 0.01F)
@@ -35,18 +34,10 @@ long LastSound(const WavContents& mix, float threshold = 0.01F)
     return -1;
 }
 
-float Peak(const WavContents& mix, int channel, size_t from = 0, size_t to = SIZE_MAX)
-{
-    float peak = 0.0F;
-    for (size_t frame = from; frame < mix.Frames() && frame < to; ++frame)
-        peak = std::fmax(peak, std::fabs(mix.samples[frame * static_cast<size_t>(mix.channels) + static_cast<size_t>(channel)]));
-    return peak;
-}
-
 class Mixing : public testing::Test
 {
 protected:
-    Mixing() : m_Mix(kOutputWavWriter, kRate, kBlock) {}
+    Mixing() : m_Mix(kOutputWavWriter, kRate, kMixBlock) {}
     Sound* Dc(int frames = kRate, Mode mode = kModeLoopOff) { return m_Mix.SampleFrom(MakeWav(Constant(0.5F, frames), 1, kRate, kSoundFormatPCM16), mode); }
     Channel Play(Sound* sound, bool paused = false)
     {
@@ -66,7 +57,7 @@ TEST_F(Mixing, AChannelStartedPausedIsSilentUntilItIsUnpaused)
     m_Mix.Mix(0.1);
     const WavContents mix = m_Mix.Finish();
     uint64_t expectedStart = static_cast<uint64_t>(0.1 * kRate);
-    expectedStart -= expectedStart % kBlock;
+    expectedStart -= expectedStart % kMixBlock;
     EXPECT_EQ(FirstSound(mix), static_cast<long>(expectedStart));
 }
 
@@ -92,10 +83,10 @@ TEST_F(Mixing, TheDSPClockCountsWholeBlocksOfOutputSamplesUpToTheClock)
     m_Mix.Mix(1.0);
     uint64_t clock = 0;
     ASSERT_EQ(m_Mix.System().GetDSPClock(&clock), kResultOK);
-    EXPECT_EQ(clock, static_cast<uint64_t>(kRate) - kRate % kBlock);
+    EXPECT_EQ(clock, static_cast<uint64_t>(kRate) - kRate % kMixBlock);
     m_Mix.Mix(1.0);
     ASSERT_EQ(m_Mix.System().GetDSPClock(&clock), kResultOK);
-    EXPECT_EQ(clock, static_cast<uint64_t>(2 * kRate) - (2 * kRate) % kBlock);
+    EXPECT_EQ(clock, static_cast<uint64_t>(2 * kRate) - (2 * kRate) % kMixBlock);
 }
 
 TEST(MixingRates, TheDSPClockFollowsTheOutputRate)
@@ -128,7 +119,7 @@ TEST_F(Mixing, TwoRunsOfTheSameCallsMixTheSameSamples)
     WavContents runs[2];
     for (WavContents& run : runs)
     {
-        MixFixture mix(kOutputWavWriter, kRate, kBlock);
+        MixFixture mix(kOutputWavWriter, kRate, kMixBlock);
         Sound* sound = mix.SampleFrom(MakeWav(Sine(330.0F, kRate, kRate / 2), 1, kRate, kSoundFormatPCM16));
         Channel channel;
         ASSERT_EQ(mix.System().PlaySound(kChannelFree, sound, false, &channel), kResultOK);
@@ -151,10 +142,10 @@ TEST_F(Mixing, VolumePanAndMuteShapeTheTwoSides)
     channel.SetMute(true);
     m_Mix.Mix(0.1);
     const WavContents mix = m_Mix.Finish();
-    const size_t muted = static_cast<size_t>(0.1 * kRate) - static_cast<size_t>(0.1 * kRate) % kBlock;
-    EXPECT_NEAR(Peak(mix, 1, kBlock, muted), 0.25F, 0.002F);
-    EXPECT_LT(Peak(mix, 0, kBlock, muted), 0.002F);
-    EXPECT_LT(Peak(mix, 1, muted + kBlock), 0.002F);
+    const size_t muted = static_cast<size_t>(0.1 * kRate) - static_cast<size_t>(0.1 * kRate) % kMixBlock;
+    EXPECT_NEAR(Peak(mix, 1, kMixBlock, muted), 0.25F, 0.002F);
+    EXPECT_LT(Peak(mix, 0, kMixBlock, muted), 0.002F);
+    EXPECT_LT(Peak(mix, 1, muted + kMixBlock), 0.002F);
 }
 
 TEST_F(Mixing, ALoopingSampleKeepsPlayingAndAOneShotEnds)
@@ -212,8 +203,8 @@ TEST_F(Mixing, GroupsScaleWhatTheyHoldAndTheirChildren)
     head->DisconnectAll(false, true);
     m_Mix.Mix(0.1);
     const WavContents mix = m_Mix.Finish();
-    const size_t cut = static_cast<size_t>(0.1 * kRate) - static_cast<size_t>(0.1 * kRate) % kBlock;
-    EXPECT_NEAR(Peak(mix, 0, kBlock, cut), 0.125F, 0.002F);
+    const size_t cut = static_cast<size_t>(0.1 * kRate) - static_cast<size_t>(0.1 * kRate) % kMixBlock;
+    EXPECT_NEAR(Peak(mix, 0, kMixBlock, cut), 0.125F, 0.002F);
     EXPECT_LT(Peak(mix, 0, cut), 0.002F);
 }
 

@@ -9,8 +9,7 @@ using namespace AudioKitTest;
 
 namespace
 {
-constexpr int kRate = 44100;
-constexpr unsigned int kBlock = 512;
+constexpr unsigned int kSpatialBlock = 512;
 
 struct RolloffLog
 {
@@ -33,18 +32,10 @@ float LogRolloff(Channel channel, float distance)
     return s_Rolloff->gain;
 }
 
-float Peak(const WavContents& mix, int channel, size_t from, size_t to)
-{
-    float peak = 0.0F;
-    for (size_t frame = from; frame < to && frame < mix.Frames(); ++frame)
-        peak = std::fmax(peak, std::fabs(mix.samples[frame * 2 + static_cast<size_t>(channel)]));
-    return peak;
-}
-
 class Spatial : public testing::Test
 {
 protected:
-    Spatial() : m_Mix(kOutputWavWriter, kRate, kBlock) { s_Rolloff = &m_Log; }
+    Spatial() : m_Mix(kOutputWavWriter, kRate, kSpatialBlock) { s_Rolloff = &m_Log; }
     ~Spatial() override { s_Rolloff = nullptr; }
 
     Channel Play3D(const std::vector<float>& signal, Mode rolloff, const Vector& position)

@@ -13,8 +13,6 @@ using namespace AudioKitTest;
 
 namespace
 {
-constexpr int kRate = 44100;
-
 // What the PCM callbacks saw: how many ran at once, whether one ran after its channel stopped,
 // and the user data of their sounds.
 struct CallbackLog
@@ -27,28 +25,28 @@ struct CallbackLog
     std::atomic<int> wrongUserData{0};
     int sleepMicroseconds = 0;
 };
-CallbackLog* s_Log = nullptr;
+CallbackLog* s_CallbackLog = nullptr;
 
 Result ReadRamp(Sound* sound, void* data, unsigned int bytes)
 {
     void* userData = nullptr;
     sound->GetUserData(&userData);
-    if (userData != s_Log)
-        ++s_Log->wrongUserData;
-    if (s_Log->stopped.load())
-        s_Log->ranAfterStop = true;
-    const int now = ++s_Log->inside;
-    int most = s_Log->mostAtOnce.load();
-    while (now > most && !s_Log->mostAtOnce.compare_exchange_weak(most, now))
+    if (userData != s_CallbackLog)
+        ++s_CallbackLog->wrongUserData;
+    if (s_CallbackLog->stopped.load())
+        s_CallbackLog->ranAfterStop = true;
+    const int now = ++s_CallbackLog->inside;
+    int most = s_CallbackLog->mostAtOnce.load();
+    while (now > most && !s_CallbackLog->mostAtOnce.compare_exchange_weak(most, now))
     {
     }
     float* samples = static_cast<float*>(data);
     for (unsigned int i = 0; i < bytes / sizeof(float); ++i)
         samples[i] = 0.25F;
-    if (s_Log->sleepMicroseconds > 0)
-        std::this_thread::sleep_for(std::chrono::microseconds(s_Log->sleepMicroseconds));
-    ++s_Log->reads;
-    --s_Log->inside;
+    if (s_CallbackLog->sleepMicroseconds > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(s_CallbackLog->sleepMicroseconds));
+    ++s_CallbackLog->reads;
+    --s_CallbackLog->inside;
     return kResultOK;
 }
 
@@ -61,7 +59,7 @@ CreateSoundInfo UserStream(unsigned int frames)
     info.format = kSoundFormatFloat;
     info.decodeBufferSize = 2048;
     info.pcmReadCallback = &ReadRamp;
-    info.userData = s_Log;
+    info.userData = s_CallbackLog;
     return info;
 }
 
@@ -96,8 +94,8 @@ private:
 class Streams : public testing::Test
 {
 protected:
-    void SetUp() override { s_Log = &m_Log; }
-    void TearDown() override { s_Log = nullptr; }
+    void SetUp() override { s_CallbackLog = &m_Log; }
+    void TearDown() override { s_CallbackLog = nullptr; }
     CallbackLog m_Log;
 };
 

@@ -4,16 +4,9 @@
 #include <vector>
 
 #include "Platform/NetKit/BitStream.h"
+#include "StreamBytes.h"
 
 using NetKit::BitStream;
-
-namespace
-{
-std::vector<uint8_t> Bytes(const BitStream& stream)
-{
-    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
-}
-}
 
 TEST(NetKitBitStream, BitsFillEachByteFromTheTop)
 {
@@ -22,7 +15,7 @@ TEST(NetKitBitStream, BitsFillEachByteFromTheTop)
     stream.WriteBit(false);
     stream.WriteBit(true);
     EXPECT_EQ(stream.GetNumberOfBitsUsed(), 3u);
-    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0xA0}));
+    EXPECT_EQ(StreamBytes(stream), (std::vector<uint8_t>{0xA0}));
     bool a = false, b = true, c = false, d = false;
     EXPECT_TRUE(stream.ReadBit(a) && stream.ReadBit(b) && stream.ReadBit(c));
     EXPECT_TRUE(a && !b && c);
@@ -63,7 +56,7 @@ TEST(NetKitBitStream, TypedValuesTravelBigEndianFromAnyBitPosition)
     BitStream aligned;
     aligned.WriteUInt32(0x89ABCDEF);
     aligned.WriteFloat(1.0f);
-    EXPECT_EQ(Bytes(aligned), (std::vector<uint8_t>{0x89, 0xAB, 0xCD, 0xEF, 0x3F, 0x80, 0x00, 0x00}));
+    EXPECT_EQ(StreamBytes(aligned), (std::vector<uint8_t>{0x89, 0xAB, 0xCD, 0xEF, 0x3F, 0x80, 0x00, 0x00}));
 }
 
 TEST(NetKitBitStream, RightAlignedBitsGiveTheLastBytesLowBits)
@@ -71,7 +64,7 @@ TEST(NetKitBitStream, RightAlignedBitsGiveTheLastBytesLowBits)
     BitStream stream;
     const uint8_t value[2] = {0xFF, 0x05}; // 13 bits: 8 of the first byte, the low 5 of the second
     stream.WriteBits(value, 13, true);
-    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0xFF, 0x28}));
+    EXPECT_EQ(StreamBytes(stream), (std::vector<uint8_t>{0xFF, 0x28}));
     uint8_t read[2] = {};
     ASSERT_TRUE(stream.ReadBits(read, 13, true));
     EXPECT_EQ(read[0], 0xFF);
@@ -80,7 +73,7 @@ TEST(NetKitBitStream, RightAlignedBitsGiveTheLastBytesLowBits)
     BitStream left;
     const uint8_t high[1] = {0xA0};
     left.WriteBits(high, 3, false);
-    EXPECT_EQ(Bytes(left), (std::vector<uint8_t>{0xA0}));
+    EXPECT_EQ(StreamBytes(left), (std::vector<uint8_t>{0xA0}));
 }
 
 TEST(NetKitBitStream, ByteRunsAreCopiedUnalignedAndStreamsCopyFromTheirReadPosition)
@@ -98,7 +91,7 @@ TEST(NetKitBitStream, ByteRunsAreCopiedUnalignedAndStreamsCopyFromTheirReadPosit
     copy.WriteBit(false);
     ASSERT_TRUE(copy.WriteFrom(source, source.GetNumberOfUnreadBits()));
     EXPECT_EQ(copy.GetNumberOfBitsUsed(), stream.GetNumberOfBitsUsed());
-    EXPECT_EQ(Bytes(copy), Bytes(stream));
+    EXPECT_EQ(StreamBytes(copy), StreamBytes(stream));
     char read[sizeof(text)] = {};
     bool first = true, second = false;
     ASSERT_TRUE(copy.ReadBit(first) && copy.ReadBit(second) && copy.ReadBytes(read, sizeof(read)));
@@ -135,7 +128,7 @@ TEST(NetKitBitStream, PackedAddressesInvertTheAddressBits)
 {
     BitStream stream;
     stream.WriteAddress(NetKit::PeerAddress::FromDotted("10.0.0.1", 25000));
-    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0xF5, 0xFF, 0xFF, 0xFE, 0x61, 0xA8}));
+    EXPECT_EQ(StreamBytes(stream), (std::vector<uint8_t>{0xF5, 0xFF, 0xFF, 0xFE, 0x61, 0xA8}));
     NetKit::PeerAddress read;
     ASSERT_TRUE(stream.ReadAddress(read));
     EXPECT_EQ(read.ToString(), "10.0.0.1:25000");
@@ -186,7 +179,7 @@ TEST(NetKitBitStream, AlignmentPadsWithZeroBitsAndReadsSkipThem)
     stream.WriteBit(true);
     stream.AlignWriteToByteBoundary();
     stream.WriteUInt8(0x42);
-    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0x80, 0x42}));
+    EXPECT_EQ(StreamBytes(stream), (std::vector<uint8_t>{0x80, 0x42}));
     bool bit = false;
     uint8_t byte = 0;
     ASSERT_TRUE(stream.ReadBit(bit));
@@ -204,7 +197,7 @@ TEST(NetKitBitStream, AssigningBitsClearsTheUnusedLowBits)
     stream.WriteUInt32(1);
     stream.AssignBits(bytes, 12);
     EXPECT_EQ(stream.GetNumberOfBitsUsed(), 12u);
-    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0xFF, 0xF0}));
+    EXPECT_EQ(StreamBytes(stream), (std::vector<uint8_t>{0xFF, 0xF0}));
     stream.WriteBit(true);
-    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0xFF, 0xF8}));
+    EXPECT_EQ(StreamBytes(stream), (std::vector<uint8_t>{0xFF, 0xF8}));
 }

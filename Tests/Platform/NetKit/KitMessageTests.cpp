@@ -7,6 +7,7 @@
 #include "Platform/NetKit/RPCMessage.h"
 #include "Platform/NetKit/StringCompressor.h"
 #include "Platform/NetKit/UnconnectedMessage.h"
+#include "StreamBytes.h"
 
 using namespace NetKit;
 
@@ -25,10 +26,6 @@ JoinChallenge MakeChallenge(bool secure)
     return challenge;
 }
 
-std::vector<uint8_t> Bytes(const BitStream& stream)
-{
-    return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
-}
 }
 
 TEST(NetKitJoinMessages, ChallengesAndHellosRoundTrip)
@@ -68,7 +65,7 @@ TEST(NetKitJoinMessages, ShortLongOrDamagedMessagesAreRefused)
 {
     BitStream whole;
     WriteJoinChallenge(MakeChallenge(true), whole);
-    const std::vector<uint8_t> bytes = Bytes(whole);
+    const std::vector<uint8_t> bytes = StreamBytes(whole);
     for (size_t length = 0; length < bytes.size(); ++length)
     {
         BitStream cut(bytes.data(), length);
@@ -128,7 +125,7 @@ TEST(NetKitRPCMessages, HeadersThatPromiseMoreThanTheyHoldAreRefused)
     const uint8_t arguments[4] = {1, 2, 3, 4};
     BitStream stream;
     ASSERT_TRUE(WriteRPCMessage(stream, "Greet", arguments, 32, std::optional<NetTime>(1)));
-    const std::vector<uint8_t> bytes = Bytes(stream);
+    const std::vector<uint8_t> bytes = StreamBytes(stream);
     for (size_t length = 0; length < bytes.size(); ++length)
     {
         BitStream cut(bytes.data(), length);

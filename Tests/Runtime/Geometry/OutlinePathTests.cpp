@@ -12,9 +12,9 @@
 
 namespace
 {
-typedef std::vector<std::pair<float, float>> Points;
+typedef std::vector<std::pair<float, float>> PathPoints;
 
-OutlineVertices MakeVertices(const Points& points)
+OutlineVertices MakeVertices(const PathPoints& points)
 {
     OutlineVertices vertices(kMemTempAlloc);
     for (const auto& p : points)
@@ -27,16 +27,16 @@ OutlineVertices MakeVertices(const Points& points)
     return vertices;
 }
 
-Points PointsOf(const OutlineVertices& vertices)
+PathPoints PointsOf(const OutlineVertices& vertices)
 {
-    Points points;
+    PathPoints points;
     for (const OutlineVertex& v : vertices)
         points.emplace_back(v.x, v.y);
     return points;
 }
 
 // A path holding exactly these vertices, bounds included.
-OutlinePath Polygon(const Points& points, int width = 20, int height = 20)
+OutlinePath Polygon(const PathPoints& points, int width = 20, int height = 20)
 {
     OutlinePath path(OutlineVertices(kMemTempAlloc), width, height, '+', 0.0f, 0.0f);
     path.GetVertices() = MakeVertices(points);
@@ -83,13 +83,13 @@ const OutlineTestImage kDisc({
 TEST(OutlinePath, KeepsTheCornersOfStraightRuns)
 {
     const OutlinePath block = TracedPath(OutlineTestImage({"####", "####"}), 0.0f);
-    EXPECT_EQ((Points{{4, 0}, {4, 2}, {0, 2}, {0, 0}}), PointsOf(block.GetVertices()));
+    EXPECT_EQ((PathPoints{{4, 0}, {4, 2}, {0, 2}, {0, 0}}), PointsOf(block.GetVertices()));
     EXPECT_EQ('+', block.GetSign());
     EXPECT_EQ(16.0f, block.GetArea());
 
     // The trace cuts the inner corner of the L diagonally.
     const OutlinePath ell = TracedPath(OutlineTestImage({"##..", "##..", "####"}), 0.0f);
-    EXPECT_EQ((Points{{2, 0}, {2, 1}, {4, 2}, {4, 3}, {0, 3}, {0, 0}}), PointsOf(ell.GetVertices()));
+    EXPECT_EQ((PathPoints{{2, 0}, {2, 1}, {4, 2}, {4, 3}, {0, 3}, {0, 0}}), PointsOf(ell.GetVertices()));
 }
 
 TEST(OutlinePath, StaircaseRunsKeepWithinHalfAPixel)
@@ -168,11 +168,11 @@ TEST(OutlinePath, FarthestVertexAndSplitPreferLaterOnTies)
 
     struct Case
     {
-        Points points;
+        PathPoints points;
         int from, to;
         int split, size;
     };
-    const Points pentagon = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {-2, 0}};
+    const PathPoints pentagon = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {-2, 0}};
     const Case cases[] = {
         {pentagon, 1, 3, 2, 2},
         // Round the end of the contour: (-2, 0) is farther from the chord than (0, 0).
@@ -231,7 +231,7 @@ TEST(OutlinePath, ShortPathsAreNotSimplified)
         for (const float detail : {0.0f, 0.5f, 1.0f})
         {
             OutlinePath path = TracedPath(OutlineTestImage({"..", ".#", ".#"}), 0.0f);
-            const Points square = PointsOf(path.GetVertices());
+            const PathPoints square = PointsOf(path.GetVertices());
             ASSERT_EQ(4u, square.size());
             path.Simplify(detail, mode);
             EXPECT_EQ(square, PointsOf(path.GetVertices()));
@@ -321,7 +321,7 @@ TEST(OutlinePath, RefinementSplitsTheLongestRunFirst)
     comb.Simplify(1.0f, 0);
     // The ends are (22, 3) and (0, 0); both splits go to the long bumpy run, and the bottom of the
     // spike, the point farthest from its chord, is not reached.
-    EXPECT_EQ((Points{{20, 1}, {22, 0}, {22, 3}, {0, 0}}), PointsOf(comb.GetVertices()));
+    EXPECT_EQ((PathPoints{{20, 1}, {22, 0}, {22, 3}, {0, 0}}), PointsOf(comb.GetVertices()));
 }
 
 TEST(OutlinePath, RemovalNeverCutsIntoTheContour)
@@ -370,7 +370,7 @@ TEST(OutlinePath, RecessedVertexOnTheLineOfItsNeighboursCostsNothing)
     // It is the first to go.
     path.GetVertices()[0].cost = path.GetVertices()[1].cost = path.GetVertices()[4].cost = 5.0f;
     ASSERT_TRUE(path.RemoveCheapestVertex());
-    EXPECT_EQ((Points{{0, 0}, {4, 0}, {4, 4}, {0, 4}}), PointsOf(path.GetVertices()));
+    EXPECT_EQ((PathPoints{{0, 0}, {4, 0}, {4, 4}, {0, 4}}), PointsOf(path.GetVertices()));
     EXPECT_FALSE(path.RemoveCheapestVertex());
 }
 
@@ -401,7 +401,7 @@ TEST(OutlinePath, RemovalWhoseNewEdgeCrossesTheContourIsRefused)
                 EXPECT_EQ(5.0f, path.GetVertices()[1].x);
                 if (another)
                 {
-                    EXPECT_EQ((Points{{0, 0}, {5, 8}, {10, 0}, {5, 20}, {x, -5}, {0, -5}}), PointsOf(path.GetVertices()));
+                    EXPECT_EQ((PathPoints{{0, 0}, {5, 8}, {10, 0}, {5, 20}, {x, -5}, {0, -5}}), PointsOf(path.GetVertices()));
                 }
             }
         }
@@ -410,7 +410,7 @@ TEST(OutlinePath, RemovalWhoseNewEdgeCrossesTheContourIsRefused)
 TEST(OutlinePath, ConcaveCostMovesTheNeighboursOntoALineThroughTheVertex)
 {
     // An octagon: every vertex sticks out.
-    Points octagon;
+    PathPoints octagon;
     for (int i = 0; i < 8; ++i)
         octagon.emplace_back(10.0f + 5.0f * std::cos(float(i) * 0.785398f), 10.0f + 5.0f * std::sin(float(i) * 0.785398f));
     OutlinePath path = Polygon(octagon);
@@ -440,7 +440,7 @@ TEST(OutlinePath, ConcaveCostMovesTheNeighboursOntoALineThroughTheVertex)
 
 TEST(OutlinePath, FitToBoundsClipsOneSide)
 {
-    const Points inside = {{1, 1}, {3, 1}, {3, 3}, {1, 3}};
+    const PathPoints inside = {{1, 1}, {3, 1}, {3, 3}, {1, 3}};
     OutlinePath square = Polygon(inside, 4, 4);
     for (const int side : {1, 2, 4, 8})
         square.FitToBounds(side);
@@ -450,5 +450,5 @@ TEST(OutlinePath, FitToBoundsClipsOneSide)
     OutlinePath triangle = Polygon({{0, 0}, {6, 3}, {0, 6}}, 4, 8);
     EXPECT_EQ(4.0f, triangle.GetMaxX());
     triangle.FitToBounds(OutlinePath::kBoundsMaxX);
-    EXPECT_EQ((Points{{4, 2}, {4, 4}, {0, 6}, {0, 0}}), PointsOf(triangle.GetVertices()));
+    EXPECT_EQ((PathPoints{{4, 2}, {4, 4}, {0, 6}, {0, 0}}), PointsOf(triangle.GetVertices()));
 }

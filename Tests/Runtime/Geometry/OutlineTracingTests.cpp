@@ -9,11 +9,11 @@
 
 namespace
 {
-typedef std::vector<std::pair<int, int>> Points;
+typedef std::vector<std::pair<int, int>> PixelPoints;
 
 struct TracedContour
 {
-    Points points;
+    PixelPoints points;
     char sign;
     float area;
 };
@@ -37,7 +37,7 @@ std::vector<TracedContour> TraceAll(const OutlineTestImage& image, int extrude =
     return contours;
 }
 
-double ShoelaceSum(const Points& points)
+double ShoelaceSum(const PixelPoints& points)
 {
     double sum = 0.0;
     for (size_t i = 0; i < points.size(); ++i)
@@ -56,7 +56,7 @@ TEST(OutlineTracing, BlockTracesItsCornersClockwiseOnScreen)
     ASSERT_EQ(1u, contours.size());
     EXPECT_EQ('+', contours[0].sign);
     EXPECT_EQ(4.0f, contours[0].area);
-    EXPECT_EQ((Points{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}), contours[0].points);
+    EXPECT_EQ((PixelPoints{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}), contours[0].points);
 }
 
 TEST(OutlineTracing, ContoursOfDoubledAreaBelowFourAreDropped)

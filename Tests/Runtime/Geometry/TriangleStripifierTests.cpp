@@ -26,7 +26,7 @@ std::vector<Indices> CanonicalTriangles(const Indices& list)
 }
 
 // The triangles a strip draws: degenerate ones skipped, every odd one flipped.
-Indices Destripify(const Indices& strip)
+Indices ListOfStrip(const Indices& strip)
 {
     Indices list;
     for (size_t i = 0; i + 2 < strip.size(); ++i)
@@ -104,7 +104,7 @@ TEST(TriangleStripifier, StripDrawsEveryTriangleWithItsWinding)
     {
         Indices strip;
         ASSERT_TRUE(Stripify(list, strip));
-        EXPECT_EQ(CanonicalTriangles(list), CanonicalTriangles(Destripify(strip))) << list.size() / 3 << " faces";
+        EXPECT_EQ(CanonicalTriangles(list), CanonicalTriangles(ListOfStrip(strip))) << list.size() / 3 << " faces";
     }
 }
 

@@ -8,7 +8,7 @@
 
 namespace
 {
-const int kSize = 16;
+const int kDrawSide = 16;
 
 struct ColoredVertex
 {
@@ -21,7 +21,7 @@ struct ColoredVertex
 class MesaDrawTest : public MesaDeviceFixture
 {
 protected:
-    MesaDrawTest() : MesaDeviceFixture(kSize) {}
+    MesaDrawTest() : MesaDeviceFixture(kDrawSide) {}
 
     void SetUp() override
     {

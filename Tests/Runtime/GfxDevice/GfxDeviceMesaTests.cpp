@@ -8,7 +8,7 @@
 
 namespace
 {
-const int kSize = 16;
+const int kDeviceSide = 16;
 
 // A program that fills a full-screen quad with one colour at one depth.
 class SolidQuad
@@ -62,7 +62,7 @@ private:
 class MesaDeviceTest : public MesaDeviceFixture
 {
 protected:
-    MesaDeviceTest() : MesaDeviceFixture(kSize) {}
+    MesaDeviceTest() : MesaDeviceFixture(kDeviceSide) {}
 
     void SetUp() override
     {
@@ -163,7 +163,7 @@ TEST_F(MesaDeviceTest, StateSetAfterInvalidateReachesGLAgain)
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_NEVER);
     device->InvalidateState();
-    device->SetViewport(0, 0, kSize, kSize);
+    device->SetViewport(0, 0, kDeviceSide, kDeviceSide);
 
     device->SetBlendState(additive, 0.0f);
     device->SetDepthState(always);

@@ -5,13 +5,13 @@
 
 namespace
 {
-const int kSize = 8;
+const int kSurfaceSide = 8;
 
 // The device on a real Mesa context whose back buffer is a framebuffer object.
 class MesaRenderSurfaceTest : public MesaDeviceFixture
 {
 protected:
-    MesaRenderSurfaceTest() : MesaDeviceFixture(kSize) {}
+    MesaRenderSurfaceTest() : MesaDeviceFixture(kSurfaceSide) {}
 
     void TearDown() override
     {
@@ -31,8 +31,8 @@ protected:
 
 TEST_F(MesaRenderSurfaceTest, RenderTextureKeepsItsContentsApartFromTheBackBuffer)
 {
-    color = device->CreateRenderColorSurface(device->AllocateTextureID(), kSize, kSize, 1, 0, kTexDim2D, 0, 0);
-    depth = device->CreateRenderDepthSurface(TextureID(), kSize, kSize, 1, kTexDim2D, kDepthFormat24, 0);
+    color = device->CreateRenderColorSurface(device->AllocateTextureID(), kSurfaceSide, kSurfaceSide, 1, 0, kTexDim2D, 0, 0);
+    depth = device->CreateRenderDepthSurface(TextureID(), kSurfaceSide, kSurfaceSide, 1, kTexDim2D, kDepthFormat24, 0);
     ASSERT_TRUE(color.IsValid());
     ASSERT_TRUE(depth.IsValid());
 
@@ -49,11 +49,11 @@ TEST_F(MesaRenderSurfaceTest, RenderTextureKeepsItsContentsApartFromTheBackBuffe
 
 TEST_F(MesaRenderSurfaceTest, GrabCopiesTheBackBufferIntoTheTexture)
 {
-    color = device->CreateRenderColorSurface(device->AllocateTextureID(), kSize, kSize, 1, 0, kTexDim2D, 0, 0);
+    color = device->CreateRenderColorSurface(device->AllocateTextureID(), kSurfaceSide, kSurfaceSide, 1, 0, kTexDim2D, 0, 0);
     ASSERT_TRUE(color.IsValid());
     TargetBackBuffer();
     ClearTo(0.0f, 0.0f, 1.0f);
-    device->GrabIntoRenderTexture(color, RenderSurfaceHandle(), 0, 0, kSize, kSize);
+    device->GrabIntoRenderTexture(color, RenderSurfaceHandle(), 0, 0, kSurfaceSide, kSurfaceSide);
     Target(color, RenderSurfaceHandle());
     EXPECT_EQ((Pixel{0, 0, 255, 255}), ReadBoundPixel(5, 5));
 }

@@ -20,14 +20,14 @@
 
 namespace
 {
-const int kSize = 8;
+const int kUploadSide = 8;
 typedef std::vector<uint8_t> Bytes;
 
 // The device on a real Mesa context with an 8 x 8 target; texture kTexture is deleted afterwards.
 class MesaTextureTest : public MesaDeviceFixture
 {
 protected:
-    MesaTextureTest() : MesaDeviceFixture(kSize) {}
+    MesaTextureTest() : MesaDeviceFixture(kUploadSide) {}
 
     void SetUp() override
     {
@@ -48,9 +48,9 @@ protected:
     {
         device->SetTextureParams(kTexture, kTexDim2D, 0, 1, 1, mipMapped, 0);
         quad->Draw(*device);
-        Bytes pixels(kSize * kSize * 4);
-        EXPECT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kSize, kSize, kSize * 4, pixels.data()), 0, 0,
-                                          kSize, kSize, 0, 0));
+        Bytes pixels(kUploadSide * kUploadSide * 4);
+        EXPECT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kUploadSide, kUploadSide, kUploadSide * 4, pixels.data()), 0, 0,
+                                          kUploadSide, kUploadSide, 0, 0));
         return pixels;
     }
 
@@ -61,12 +61,12 @@ protected:
 // Distinct values in every pixel and channel.
 Bytes PatternRGBA32()
 {
-    Bytes pixels(kSize * kSize * 4);
-    for (int y = 0; y < kSize; ++y)
+    Bytes pixels(kUploadSide * kUploadSide * 4);
+    for (int y = 0; y < kUploadSide; ++y)
     {
-        for (int x = 0; x < kSize; ++x)
+        for (int x = 0; x < kUploadSide; ++x)
         {
-            uint8_t* p = &pixels[(y * kSize + x) * 4];
+            uint8_t* p = &pixels[(y * kUploadSide + x) * 4];
             p[0] = static_cast<uint8_t>(x * 32 + 5);
             p[1] = static_cast<uint8_t>(y * 32 + 9);
             p[2] = static_cast<uint8_t>((x + y) * 15 + 3);
@@ -78,9 +78,9 @@ Bytes PatternRGBA32()
 
 Bytes Convert(const Bytes& source, int fromFormat, int toFormat)
 {
-    Bytes out(static_cast<size_t>(CalculateImageSize(kSize, kSize, toFormat)));
-    BlitImage(ImageRef(toFormat, kSize, kSize, GetRowBytesFromWidthAndFormat(kSize, toFormat), out.data()),
-              ImageRef(fromFormat, kSize, kSize, GetRowBytesFromWidthAndFormat(kSize, fromFormat),
+    Bytes out(static_cast<size_t>(CalculateImageSize(kUploadSide, kUploadSide, toFormat)));
+    BlitImage(ImageRef(toFormat, kUploadSide, kUploadSide, GetRowBytesFromWidthAndFormat(kUploadSide, toFormat), out.data()),
+              ImageRef(fromFormat, kUploadSide, kUploadSide, GetRowBytesFromWidthAndFormat(kUploadSide, fromFormat),
                        const_cast<uint8_t*>(source.data())),
               0);
     return out;
@@ -90,7 +90,7 @@ Bytes Convert(const Bytes& source, int fromFormat, int toFormat)
 // in individual mode.
 Bytes CompressedBlocks(int format)
 {
-    Bytes blocks(static_cast<size_t>(CalculateImageSize(kSize, kSize, format)));
+    Bytes blocks(static_cast<size_t>(CalculateImageSize(kUploadSide, kUploadSide, format)));
     uint32_t state = 12345;
     for (uint8_t& byte : blocks)
     {
@@ -119,11 +119,11 @@ Bytes CompressedBlocks(int format)
 
 Bytes DecodeOnCPU(int format, const Bytes& blocks)
 {
-    Bytes pixels(kSize * kSize * 4);
+    Bytes pixels(kUploadSide * kUploadSide * 4);
     if (format == kTexFormatETC_RGB4)
-        EXPECT_TRUE(DecodeETC2RGB(pixels.data(), blocks.data(), blocks.size(), kSize, kSize));
+        EXPECT_TRUE(DecodeETC2RGB(pixels.data(), blocks.data(), blocks.size(), kUploadSide, kUploadSide));
     else
-        EXPECT_TRUE(DecompressBlocks(format, kSize, kSize, blocks.data(), blocks.size(), kSize, kSize, pixels.data()));
+        EXPECT_TRUE(DecompressBlocks(format, kUploadSide, kUploadSide, blocks.data(), blocks.size(), kUploadSide, kUploadSide, pixels.data()));
     return pixels;
 }
 
@@ -156,7 +156,7 @@ TEST_F(MesaTextureTest, EveryFormatReadsBackAsUploaded)
     for (const Case& c : uncompressed)
     {
         const Bytes data = Convert(pattern, kTexFormatRGBA32, c.format);
-        device->UploadTexture2D(kTexture, kTexDim2D, data.data(), data.size(), kSize, kSize, c.format, 1, 1, 0, 0, 0);
+        device->UploadTexture2D(kTexture, kTexDim2D, data.data(), data.size(), kUploadSide, kUploadSide, c.format, 1, 1, 0, 0, 0);
         Bytes expected = Convert(data, c.format, kTexFormatRGBA32);
         if (c.format == kTexFormatAlpha8)
         {
@@ -174,7 +174,7 @@ TEST_F(MesaTextureTest, CompressedFormatsReadBackAsTheirDecodedBlocks)
     {
         const Bytes blocks = CompressedBlocks(format);
         LogCapture log;
-        device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kSize, kSize, format, 1, 1, 0, 0, 0);
+        device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kUploadSide, kUploadSide, format, 1, 1, 0, 0, 0);
         EXPECT_EQ(GetGraphicsCaps().supportsTextureFormat[format] ? 0 : 1, log.Count("WARNING: ")) << format;
         ExpectPixelsNear(DecodeOnCPU(format, blocks), DrawAndRead(), 2, format);
     }
@@ -183,12 +183,12 @@ TEST_F(MesaTextureTest, CompressedFormatsReadBackAsTheirDecodedBlocks)
 TEST_F(MesaTextureTest, FormatsWithoutADecoderBecomeTransparentBlack)
 {
     ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[kTexFormatATC_RGBA8]);
-    const Bytes blocks(static_cast<size_t>(CalculateImageSize(kSize, kSize, kTexFormatATC_RGBA8)), 0x77);
+    const Bytes blocks(static_cast<size_t>(CalculateImageSize(kUploadSide, kUploadSide, kTexFormatATC_RGBA8)), 0x77);
     LogCapture log;
-    device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kSize, kSize, kTexFormatATC_RGBA8, 1,
+    device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kUploadSide, kUploadSide, kTexFormatATC_RGBA8, 1,
                             1, 0, 0, 0);
     EXPECT_EQ(1, log.Count("WARNING: ATC texture format is not supported, decompressing texture\n"));
-    EXPECT_EQ(Bytes(kSize * kSize * 4, 0), DrawAndRead());
+    EXPECT_EQ(Bytes(kUploadSide * kUploadSide * 4, 0), DrawAndRead());
 }
 
 TEST_F(MesaTextureTest, PVRTCUploadsAsItsDecodedPixels)
@@ -197,10 +197,10 @@ TEST_F(MesaTextureTest, PVRTCUploadsAsItsDecodedPixels)
     for (const int format : {int(kTexFormatPVRTC_RGBA4), int(kTexFormatPVRTC_RGB2)})
     {
         const Bytes blocks = CompressedBlocks(format);
-        Bytes expected(kSize * kSize * 4);
-        ASSERT_TRUE(DecodeCompressedImage(format, kSize, kSize, blocks.data(), kSize, kSize, expected.data()));
+        Bytes expected(kUploadSide * kUploadSide * 4);
+        ASSERT_TRUE(DecodeCompressedImage(format, kUploadSide, kUploadSide, blocks.data(), kUploadSide, kUploadSide, expected.data()));
         LogCapture log;
-        device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kSize, kSize, format, 1, 1, 0, 0, 0);
+        device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kUploadSide, kUploadSide, format, 1, 1, 0, 0, 0);
         EXPECT_EQ(1, log.Count("WARNING: PVRTC texture format is not supported, decompressing texture\n"));
         ExpectPixelsNear(expected, DrawAndRead(), 1, format);
     }
@@ -237,7 +237,7 @@ TEST_F(MesaTextureTest, CubeFacesUploadWithoutErrors)
 TEST_F(MesaTextureTest, ReadBackFillsOtherFormatsAndRectangles)
 {
     const Bytes pattern = PatternRGBA32();
-    device->UploadTexture2D(kTexture, kTexDim2D, pattern.data(), pattern.size(), kSize, kSize, kTexFormatRGBA32, 1, 1,
+    device->UploadTexture2D(kTexture, kTexDim2D, pattern.data(), pattern.size(), kUploadSide, kUploadSide, kTexFormatRGBA32, 1, 1,
                             0, 0, 0);
     const Bytes full = DrawAndRead();
     ASSERT_EQ(pattern, full);
@@ -255,19 +255,19 @@ TEST_F(MesaTextureTest, ReadBackFillsOtherFormatsAndRectangles)
                 EXPECT_EQ((Bytes{0xEE, 0xEE, 0xEE}), Bytes(got, got + 3)) << row << "," << column;
                 continue;
             }
-            const uint8_t* want = &pattern[((row + 1) * kSize + column - 3 + 2) * 4];
+            const uint8_t* want = &pattern[((row + 1) * kUploadSide + column - 3 + 2) * 4];
             EXPECT_EQ(Bytes(want, want + 3), Bytes(got, got + 3)) << row << "," << column;
         }
     }
 
-    Bytes alpha(kSize * kSize);
-    ASSERT_TRUE(device->ReadbackImage(ImageRef(kTexFormatAlpha8, kSize, kSize, kSize, alpha.data()), 0, 0, kSize,
-                                      kSize, 0, 0));
-    for (int i = 0; i < kSize * kSize; ++i)
+    Bytes alpha(kUploadSide * kUploadSide);
+    ASSERT_TRUE(device->ReadbackImage(ImageRef(kTexFormatAlpha8, kUploadSide, kUploadSide, kUploadSide, alpha.data()), 0, 0, kUploadSide,
+                                      kUploadSide, 0, 0));
+    for (int i = 0; i < kUploadSide * kUploadSide; ++i)
         EXPECT_EQ(pattern[i * 4 + 3], alpha[i]) << i;
 
     LogCapture log;
-    EXPECT_FALSE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kSize, kSize, kSize * 4, alpha.data()), 0, 0,
-                                       kSize, 1, 1, 0));
+    EXPECT_FALSE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kUploadSide, kUploadSide, kUploadSide * 4, alpha.data()), 0, 0,
+                                       kUploadSide, 1, 1, 0));
 }
 }

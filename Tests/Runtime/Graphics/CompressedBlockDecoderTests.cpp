@@ -12,7 +12,7 @@
 
 namespace
 {
-typedef std::array<uint8_t, 4> RGBA;
+typedef std::array<uint8_t, 4> RGBA8;
 
 // Builds a 64-bit block word field by field; stored big-endian as the formats read it.
 struct BlockWord
@@ -40,10 +40,10 @@ struct BlockWord
     uint64_t word = 0;
 };
 
-RGBA TilePixel(const ETC2BlockPixels& pixels, int row, int column)
+RGBA8 TilePixel(const ETC2BlockPixels& pixels, int row, int column)
 {
     const int entry = row * 4 + column;
-    return RGBA{pixels.rgb[entry][0], pixels.rgb[entry][1], pixels.rgb[entry][2], pixels.alpha[entry]};
+    return RGBA8{pixels.rgb[entry][0], pixels.rgb[entry][1], pixels.rgb[entry][2], pixels.alpha[entry]};
 }
 
 ETC2BlockPixels Decode(const BlockWord& block, ETC2AlphaMode mode)
@@ -66,7 +66,7 @@ struct TilePixelValue
 {
     int row;
     int column;
-    RGBA rgba;
+    RGBA8 rgba;
 };
 
 // A block in one of the colour modes and the pixels it decodes to.
@@ -119,7 +119,7 @@ std::vector<BlockModeCase> BlockModeCases()
 
     return {
         {"AllZeroBlockIsIndividualModeWithSmallestModifier", BlockWord(), kETC2Opaque,
-         EveryPixel([](int, int) { return RGBA{2, 2, 2, 255}; })},
+         EveryPixel([](int, int) { return RGBA8{2, 2, 2, 255}; })},
         {"DifferentialModeWithFlippedSubBlocks", differential, kETC2Opaque,
          {{0, 0, {124, 207, 83, 255}},   // base 1 + 42
           {1, 3, {95, 178, 54, 255}},    // base 1 + 13
@@ -140,7 +140,7 @@ std::vector<BlockModeCase> BlockModeCases()
           {2, 0, {57, 74, 91, 255}},
           {3, 0, {11, 28, 45, 255}}}},
         {"PlanarModeInterpolatesAcrossTheBlock", planar, kETC2PunchThrough,
-         EveryPixel([](int row, int column) { return RGBA{ramp[column], ramp[row], 113, 255}; })},
+         EveryPixel([](int row, int column) { return RGBA8{ramp[column], ramp[row], 113, 255}; })},
     };
 }
 
@@ -165,18 +165,18 @@ TEST(ETCDecoder, PunchThroughIndexTwoIsTransparentWhenNotOpaque)
     BlockWord block = DifferentialBlock(false);
     block.Index(0, 1).Index(1, 2).Index(4, 3);
     const ETC2BlockPixels pixels = Decode(block, kETC2PunchThrough);
-    EXPECT_EQ((RGBA{124, 207, 83, 255}), TilePixel(pixels, 0, 0));
-    EXPECT_EQ((RGBA{0, 0, 0, 0}), TilePixel(pixels, 1, 0));
-    EXPECT_EQ((RGBA{40, 123, 0, 255}), TilePixel(pixels, 0, 1)); // - 42
-    EXPECT_EQ((RGBA{82, 165, 41, 255}), TilePixel(pixels, 1, 1)); // index 0 has no modifier
+    EXPECT_EQ((RGBA8{124, 207, 83, 255}), TilePixel(pixels, 0, 0));
+    EXPECT_EQ((RGBA8{0, 0, 0, 0}), TilePixel(pixels, 1, 0));
+    EXPECT_EQ((RGBA8{40, 123, 0, 255}), TilePixel(pixels, 0, 1)); // - 42
+    EXPECT_EQ((RGBA8{82, 165, 41, 255}), TilePixel(pixels, 1, 1)); // index 0 has no modifier
 
     BlockWord opaque = DifferentialBlock(true);
     opaque.Index(1, 2);
-    EXPECT_EQ((RGBA{69, 152, 28, 255}), TilePixel(Decode(opaque, kETC2PunchThrough), 1, 0));
+    EXPECT_EQ((RGBA8{69, 152, 28, 255}), TilePixel(Decode(opaque, kETC2PunchThrough), 1, 0));
 
     BlockWord tMode;
     tMode.Set(58, 58, 1).Set(47, 44, 8).Index(5, 2);
-    EXPECT_EQ((RGBA{0, 0, 0, 0}), TilePixel(Decode(tMode, kETC2PunchThrough), 1, 1));
+    EXPECT_EQ((RGBA8{0, 0, 0, 0}), TilePixel(Decode(tMode, kETC2PunchThrough), 1, 1));
 }
 
 std::vector<uint8_t> SolidIndividualBlock(int r, int g, int b)
@@ -251,10 +251,10 @@ std::vector<uint8_t> DXT1Block(uint16_t c0, uint16_t c1, uint32_t indices)
             static_cast<uint8_t>(indices >> 24)};
 }
 
-RGBA PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y)
+RGBA8 PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y)
 {
     const size_t at = (static_cast<size_t>(y) * width + x) * 4;
-    return RGBA{pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+    return RGBA8{pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
 }
 
 TEST(DXTDecoder, DXT1FourAndThreeColourModes)
@@ -264,12 +264,12 @@ TEST(DXTDecoder, DXT1FourAndThreeColourModes)
     blocks.insert(blocks.end(), threeColor.begin(), threeColor.end());
     std::vector<uint8_t> pixels(8 * 4 * 4);
     ASSERT_TRUE(DecompressBlocks(kTexFormatDXT1, 8, 4, blocks.data(), blocks.size(), 8, 4, pixels.data()));
-    EXPECT_EQ((RGBA{255, 0, 0, 255}), PixelAt(pixels, 8, 0, 0));
-    EXPECT_EQ((RGBA{0, 0, 255, 255}), PixelAt(pixels, 8, 1, 0));
-    EXPECT_EQ((RGBA{170, 0, 85, 255}), PixelAt(pixels, 8, 2, 0));
-    EXPECT_EQ((RGBA{85, 0, 170, 255}), PixelAt(pixels, 8, 3, 0));
-    EXPECT_EQ((RGBA{127, 0, 127, 255}), PixelAt(pixels, 8, 6, 0));
-    EXPECT_EQ((RGBA{0, 0, 0, 0}), PixelAt(pixels, 8, 7, 0));
+    EXPECT_EQ((RGBA8{255, 0, 0, 255}), PixelAt(pixels, 8, 0, 0));
+    EXPECT_EQ((RGBA8{0, 0, 255, 255}), PixelAt(pixels, 8, 1, 0));
+    EXPECT_EQ((RGBA8{170, 0, 85, 255}), PixelAt(pixels, 8, 2, 0));
+    EXPECT_EQ((RGBA8{85, 0, 170, 255}), PixelAt(pixels, 8, 3, 0));
+    EXPECT_EQ((RGBA8{127, 0, 127, 255}), PixelAt(pixels, 8, 6, 0));
+    EXPECT_EQ((RGBA8{0, 0, 0, 0}), PixelAt(pixels, 8, 7, 0));
 }
 
 TEST(DXTDecoder, DXT3AndDXT5Alpha)
@@ -279,9 +279,9 @@ TEST(DXTDecoder, DXT3AndDXT5Alpha)
     dxt3.insert(dxt3.end(), white.begin(), white.end());
     std::vector<uint8_t> pixels(4 * 4 * 4);
     ASSERT_TRUE(DecompressBlocks(kTexFormatDXT3, 4, 4, dxt3.data(), dxt3.size(), 4, 4, pixels.data()));
-    EXPECT_EQ((RGBA{255, 255, 255, 255}), PixelAt(pixels, 4, 0, 0));
-    EXPECT_EQ((RGBA{255, 255, 255, 136}), PixelAt(pixels, 4, 1, 0));
-    EXPECT_EQ((RGBA{255, 255, 255, 0}), PixelAt(pixels, 4, 2, 0));
+    EXPECT_EQ((RGBA8{255, 255, 255, 255}), PixelAt(pixels, 4, 0, 0));
+    EXPECT_EQ((RGBA8{255, 255, 255, 136}), PixelAt(pixels, 4, 1, 0));
+    EXPECT_EQ((RGBA8{255, 255, 255, 0}), PixelAt(pixels, 4, 2, 0));
 
     // Alpha indices 0, 1, 2 on the first three pixels: 255, 0 and (6 * 255) / 7.
     std::vector<uint8_t> dxt5 = {255, 0, 0b10001000, 0, 0, 0, 0, 0};
@@ -298,8 +298,8 @@ TEST(DXTDecoder, DestinationClipsTheBlocks)
     const std::vector<uint8_t> block = DXT1Block(0xF800, 0xF800, 0);
     std::vector<uint8_t> pixels(2 * 2 * 4 + 4, 0xEE);
     ASSERT_TRUE(DecompressBlocks(kTexFormatDXT1, 2, 2, block.data(), block.size(), 2, 2, pixels.data()));
-    EXPECT_EQ((RGBA{255, 0, 0, 255}), PixelAt(pixels, 2, 1, 1));
-    EXPECT_EQ((RGBA{0xEE, 0xEE, 0xEE, 0xEE}), PixelAt(pixels, 2, 0, 2));
+    EXPECT_EQ((RGBA8{255, 0, 0, 255}), PixelAt(pixels, 2, 1, 1));
+    EXPECT_EQ((RGBA8{0xEE, 0xEE, 0xEE, 0xEE}), PixelAt(pixels, 2, 0, 2));
 }
 
 TEST(DXTDecoder, RefusesShortSourceAndOtherFormats)

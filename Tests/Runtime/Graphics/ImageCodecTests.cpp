@@ -17,7 +17,7 @@ namespace
 {
 typedef std::vector<uint8_t> Bytes;
 
-Bytes Pixel(const ImageRef& image, int x, int y)
+Bytes PixelBytes(const ImageRef& image, int x, int y)
 {
     const int bytes = TextureFormatBytesPerPixel(image.GetFormat());
     const uint8_t* at = image.GetRowPtr(y) + x * bytes;
@@ -47,12 +47,12 @@ void ExpectPlaceholder(const ImageRef& image)
     ASSERT_EQ(8, image.GetWidth());
     ASSERT_EQ(8, image.GetHeight());
     const Bytes white = {255, 255, 255}, red = {255, 0, 0};
-    EXPECT_EQ(red, Pixel(image, 3, 0));
-    EXPECT_EQ(white, Pixel(image, 0, 0));
-    EXPECT_EQ(white, Pixel(image, 3, 2));
-    EXPECT_EQ(red, Pixel(image, 1, 5));
-    EXPECT_EQ(red, Pixel(image, 5, 7));
-    EXPECT_EQ(white, Pixel(image, 7, 7));
+    EXPECT_EQ(red, PixelBytes(image, 3, 0));
+    EXPECT_EQ(white, PixelBytes(image, 0, 0));
+    EXPECT_EQ(white, PixelBytes(image, 3, 2));
+    EXPECT_EQ(red, PixelBytes(image, 1, 5));
+    EXPECT_EQ(red, PixelBytes(image, 5, 7));
+    EXPECT_EQ(white, PixelBytes(image, 7, 7));
 }
 
 TEST(PNGCodec, RoundTripKeepsPixelsAndRowOrder)
@@ -122,7 +122,7 @@ TEST(PNGCodec, EncodesToFile)
     std::filesystem::remove(path);
     Loaded loaded(file);
     ASSERT_TRUE(loaded.result);
-    EXPECT_EQ((Bytes{255, 10, 11, 12}), Pixel(loaded.buffer, 1, 1));
+    EXPECT_EQ((Bytes{255, 10, 11, 12}), PixelBytes(loaded.buffer, 1, 1));
 }
 
 TEST(PNGCodec, PaletteWithTransparencyGetsAlpha)
@@ -135,8 +135,8 @@ TEST(PNGCodec, PaletteWithTransparencyGetsAlpha)
     Loaded loaded(file);
     ASSERT_TRUE(loaded.result);
     EXPECT_EQ(kTexFormatARGB32, loaded.buffer.GetFormat());
-    EXPECT_EQ((Bytes{0x40, 255, 0, 0}), Pixel(loaded.buffer, 0, 0));
-    EXPECT_EQ((Bytes{255, 0, 0, 255}), Pixel(loaded.buffer, 1, 0));
+    EXPECT_EQ((Bytes{0x40, 255, 0, 0}), PixelBytes(loaded.buffer, 0, 0));
+    EXPECT_EQ((Bytes{255, 0, 0, 255}), PixelBytes(loaded.buffer, 1, 0));
 }
 
 TEST(PNGCodec, GreyLowBitDepthAndSixteenBitSamplesBecomeARGB)
@@ -144,9 +144,9 @@ TEST(PNGCodec, GreyLowBitDepthAndSixteenBitSamplesBecomeARGB)
     const Bytes grey = PNGBuilder(4, 1, 2, 0).Rows({{0b00011011}}).End();
     Loaded greyLoaded(grey);
     ASSERT_TRUE(greyLoaded.result);
-    EXPECT_EQ((Bytes{255, 0, 0, 0}), Pixel(greyLoaded.buffer, 0, 0));
-    EXPECT_EQ((Bytes{255, 0x55, 0x55, 0x55}), Pixel(greyLoaded.buffer, 1, 0));
-    EXPECT_EQ((Bytes{255, 255, 255, 255}), Pixel(greyLoaded.buffer, 3, 0));
+    EXPECT_EQ((Bytes{255, 0, 0, 0}), PixelBytes(greyLoaded.buffer, 0, 0));
+    EXPECT_EQ((Bytes{255, 0x55, 0x55, 0x55}), PixelBytes(greyLoaded.buffer, 1, 0));
+    EXPECT_EQ((Bytes{255, 255, 255, 255}), PixelBytes(greyLoaded.buffer, 3, 0));
 
     const Bytes deep = PNGBuilder(1, 2, 16, 6).Rows({{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}, {0, 0, 0, 0, 0, 0, 0, 0}}).End();
     ImageBuffer buffer(1, 2, kTexFormatARGB32);
@@ -154,15 +154,15 @@ TEST(PNGCodec, GreyLowBitDepthAndSixteenBitSamplesBecomeARGB)
     ImageBufferDecodeTarget target(buffer);
     ASSERT_TRUE(DecodePNGIntoImage(target, deep.data(), deep.size()));
     EXPECT_EQ(block, buffer.GetImageData());
-    EXPECT_EQ((Bytes{0xDE, 0x12, 0x56, 0x9A}), Pixel(buffer, 0, 1)); // the file's first row is the top
+    EXPECT_EQ((Bytes{0xDE, 0x12, 0x56, 0x9A}), PixelBytes(buffer, 0, 1)); // the file's first row is the top
 }
 
 TEST(PNGCodec, GammaChunkCorrectsForScreenGamma)
 {
     const Bytes plain = PNGBuilder(1, 1, 8, 0).Rows({{128}}).End();
     const Bytes withGamma = PNGBuilder(1, 1, 8, 0).Chunk("gAMA", {0, 0, 0xB1, 0x8F}).Rows({{128}}).End();
-    EXPECT_EQ((Bytes{255, 128, 128, 128}), Pixel(Loaded(plain).buffer, 0, 0));
-    const Bytes corrected = Pixel(Loaded(withGamma).buffer, 0, 0);
+    EXPECT_EQ((Bytes{255, 128, 128, 128}), PixelBytes(Loaded(plain).buffer, 0, 0));
+    const Bytes corrected = PixelBytes(Loaded(withGamma).buffer, 0, 0);
     EXPECT_GE(corrected[1], 118);
     EXPECT_LE(corrected[1], 121);
 }
@@ -178,7 +178,7 @@ TEST(PNGCodec, InterlacedFilesDecodeEveryPass)
         for (int x = 0; x < 9; ++x)
         {
             const uint8_t* in = rgba.data() + (y * 9 + x) * 4;
-            EXPECT_EQ((Bytes{in[3], in[0], in[1], in[2]}), Pixel(loaded.buffer, x, 8 - y));
+            EXPECT_EQ((Bytes{in[3], in[0], in[1], in[2]}), PixelBytes(loaded.buffer, x, 8 - y));
         }
 }
 
@@ -209,7 +209,7 @@ TEST(JPEGCodec, GreyBecomesRGB24)
     Loaded loaded(EncodeTestJPEG(1, 1, 1, {77}));
     ASSERT_TRUE(loaded.result);
     EXPECT_EQ(kTexFormatRGB24, loaded.buffer.GetFormat());
-    EXPECT_EQ((Bytes{77, 77, 77}), Pixel(loaded.buffer, 0, 0));
+    EXPECT_EQ((Bytes{77, 77, 77}), PixelBytes(loaded.buffer, 0, 0));
 }
 
 TEST(JPEGCodec, ColoursStayInPlaceWithTopRowLast)
@@ -226,8 +226,8 @@ TEST(JPEGCodec, ColoursStayInPlaceWithTopRowLast)
         }
     Loaded loaded(EncodeTestJPEG(16, 16, 3, rgb));
     ASSERT_TRUE(loaded.result);
-    const Bytes top = Pixel(loaded.buffer, 4, 13);
-    const Bytes bottom = Pixel(loaded.buffer, 4, 2);
+    const Bytes top = PixelBytes(loaded.buffer, 4, 13);
+    const Bytes bottom = PixelBytes(loaded.buffer, 4, 2);
     EXPECT_GT(top[0], 240);
     EXPECT_LT(top[1], 16);
     EXPECT_LT(top[2], 16);

@@ -8,16 +8,11 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/ProjectionPlanes.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Support/VectorAssertions.h"
 
 namespace
 {
 const AABB kUnitBox(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
-
-void ExpectNear(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-5f)
-{
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
-}
 
 // The planes of the box from -1 to 1 facing inward, in frustum order.
 void CubePlanes(Plane planes[6])

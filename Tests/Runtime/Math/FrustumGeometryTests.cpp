@@ -4,17 +4,12 @@
 
 #include "Runtime/Math/FrustumGeometry.h"
 #include "Runtime/Math/Intersection.h"
+#include "Support/VectorAssertions.h"
 
 namespace
 {
 const Vector3f kCube[8] = {Vector3f(-1, -1, -1), Vector3f(1, -1, -1), Vector3f(1, 1, -1), Vector3f(-1, 1, -1),
                            Vector3f(-1, -1, 1),  Vector3f(1, -1, 1),  Vector3f(1, 1, 1),  Vector3f(-1, 1, 1)};
-
-void ExpectNear(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-5f)
-{
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
-}
 }
 
 TEST(FrustumCorners, IdentityGivesTheDeviceCube)

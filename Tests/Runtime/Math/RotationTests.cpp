@@ -6,22 +6,11 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/VectorRotations.h"
+#include "Support/VectorAssertions.h"
 
 namespace
 {
 const float kHalfPI = 1.5707964f;
-
-void ExpectNear(const Quaternionf& actual, const Quaternionf& expected, float tolerance = 1e-6f)
-{
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
-}
-
-void ExpectNear(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-5f)
-{
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
-}
 
 Quaternionf FromEuler(const Vector3f& euler)
 {

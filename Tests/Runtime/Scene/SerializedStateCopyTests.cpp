@@ -80,9 +80,9 @@ TEST_F(SerializedStateCopyTest, HierarchyCollectionFollowsChildrenButNotTheParen
     Tamso::Component& collider = Add<TestBoxCollider>(childObject);
     Transform& grandchild = MakeChild(child, "Grandchild");
 
-    InstanceIDSet ids;
+    HierarchyIDSet ids;
     CollectHierarchyObjects(child, ids);
-    const InstanceIDSet expected = {child.GetInstanceID(), childObject.GetInstanceID(), collider.GetInstanceID(),
+    const HierarchyIDSet expected = {child.GetInstanceID(), childObject.GetInstanceID(), collider.GetInstanceID(),
                                     grandchild.GetInstanceID(), grandchild.GetGameObject()->GetInstanceID()};
     EXPECT_EQ(ids, expected);
 }

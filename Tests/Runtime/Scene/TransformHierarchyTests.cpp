@@ -3,17 +3,11 @@
 #include "LogCapture.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "SceneFixture.h"
+#include "Support/VectorAssertions.h"
 
 namespace
 {
 using Tamso::GameObject;
-
-void ExpectNear(const Vector3f& expected, const Vector3f& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, 1e-5f);
-    EXPECT_NEAR(expected.y, actual.y, 1e-5f);
-    EXPECT_NEAR(expected.z, actual.z, 1e-5f);
-}
 
 class TransformParenting : public SceneFixture
 {

@@ -7,16 +7,10 @@
 #include "SceneFixture.h"
 #include "Support/SerializeRoundTrip.h"
 #include "Support/TypeTreeAssertions.h"
+#include "Support/VectorAssertions.h"
 
 namespace
 {
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
 Quaternionf AxisAngle(const Vector3f& axis, float angle)
 {
     return AxisAngleToQuaternion(Normalize(axis), angle);

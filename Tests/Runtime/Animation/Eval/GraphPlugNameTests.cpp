@@ -3,6 +3,7 @@
 #include <thread>
 #include <vector>
 
+#include "NameCRC.h"
 #include "Runtime/Animation/Eval/Controller/GraphPlugNames.h"
 #include "ZlibCRC.h"
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "NameCRC.h"
 #include "Runtime/Animation/Eval/Human/MuscleClipCurveNames.h"
 #include "ZlibCRC.h"
 
