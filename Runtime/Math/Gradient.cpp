@@ -13,11 +13,6 @@ float Clamp01(float value)
     return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
 }
 
-uint8_t ChannelToByte(float channel)
-{
-    return static_cast<uint8_t>(static_cast<unsigned>(Clamp01(channel) * 255.0f + 0.5f));
-}
-
 // Gnome sort over n entries: stable, and swaps only neighbours, so keys can carry part of a
 // shared word along with their times.
 template<class Time, class Swap>

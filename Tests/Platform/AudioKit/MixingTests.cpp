@@ -311,7 +311,7 @@ TEST_P(PitchedMixing, AVoiceReadsItsSampleByLinearInterpolationAtItsPitch)
         if (pitched.channels == 2)
             ramp[static_cast<size_t>(i * 2 + 1)] = 0.3F - 0.6F * rising;
     }
-    MixFixture mix(kOutputNoSound, kRate, kBlock);
+    MixFixture mix(kOutputNoSound, kRate, kMixBlock);
     std::vector<float> kept;
     ASSERT_NE(mix.AddToMaster(&KeepMix, &kept), nullptr);
     Sound* sound = mix.SampleFrom(MakeWav(ramp, pitched.channels, kRate, pitched.format));

@@ -149,13 +149,13 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode key)
     return event;
 }
 
-std::vector<std::string> s_Keys;
+std::vector<std::string> s_SDLKeys;
 
-bool RecordKey(const char* name, bool down)
+bool RecordSDLKey(const char* name, bool down)
 {
     std::string line(down ? "+" : "-");
     line += name;
-    s_Keys.push_back(line);
+    s_SDLKeys.push_back(line);
     return true;
 }
 
@@ -167,8 +167,8 @@ protected:
     {
         DeviceInput::Reset();
         InterfaceState::Reset();
-        DeviceInput::SetKeyHandler(&RecordKey);
-        s_Keys.clear();
+        DeviceInput::SetKeyHandler(&RecordSDLKey);
+        s_SDLKeys.clear();
     }
     ~SDLInputTest() override
     {
@@ -186,7 +186,7 @@ TEST_F(SDLInputTest, KeysArePassedOnByTheirNamesAndTheArrowsTiltTheDevice)
     EXPECT_TRUE(m_Input.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_RIGHT), 0.0));
     EXPECT_TRUE(m_Input.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_UP), 0.0));
     EXPECT_TRUE(m_Input.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_SPACE), 0.0));
-    EXPECT_EQ((std::vector<std::string>{"+right", "+up", "+space"}), s_Keys);
+    EXPECT_EQ((std::vector<std::string>{"+right", "+up", "+space"}), s_SDLKeys);
     const Vector3f tilt = MotionHardware::GetAcceleration();
     EXPECT_EQ(0.5f, tilt.x);
     EXPECT_EQ(0.5f, tilt.y);

@@ -11,6 +11,18 @@
 // An audio manager in its manager-context slot over a kit that mixes on a clock the test moves.
 namespace AudioTest
 {
+// The clock the scene's delayed calls read, which the tests move on, and a frame count that
+// stays at 0.
+inline double s_Now = 0.0;
+inline double Now()
+{
+    return s_Now;
+}
+inline int NoFrame()
+{
+    return 0;
+}
+
 struct ManagerSettings
 {
     float volume = 1.0F;

@@ -29,7 +29,6 @@ namespace
 {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kPi = 3.1415927f;
-constexpr int kTriangles = 0;
 
 struct BreakReceived
 {
@@ -132,7 +131,7 @@ TEST_F(JointTest, ResetPutsTheAnchorOnTopOfTheLocalBounds)
     const std::vector<uint16_t> triangle = {0, 1, 2};
     Mesh& mesh = MakeObject<Mesh>();
     mesh.SetVertices(corners.data(), corners.size());
-    mesh.SetIndices(triangle.data(), 3, 0, kTriangles, kIndices16Bit);
+    mesh.SetIndices(triangle.data(), 3, 0, kPrimitiveTriangles, kIndices16Bit);
     GameObject& boxed = MakeGameObject("Boxed");
     AddComponent<MeshFilter>(boxed).SetSharedMeshObject(&mesh);
     HingeJoint& onTop = AddComponent<HingeJoint>(boxed);

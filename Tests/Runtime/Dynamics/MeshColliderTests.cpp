@@ -19,8 +19,6 @@
 
 namespace
 {
-constexpr int kTriangles = 0;
-constexpr int kPoints = 5;
 
 // Scenes over a unit floor mesh: the square from (-1, 0, -1) to (1, 0, 1) in two triangles,
 // with texture coordinates of the square's corners in set 0.
@@ -35,7 +33,7 @@ protected:
         Mesh& mesh = MakeObject<Mesh>();
         mesh.SetVertices(positions.data(), positions.size());
         mesh.SetUv(0, uv.data(), uv.size());
-        mesh.SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kTriangles, kIndices16Bit);
+        mesh.SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, kIndices16Bit);
         return mesh;
     }
 
@@ -66,7 +64,7 @@ protected:
                                              2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
         Mesh& box = MakeObject<Mesh>();
         box.SetVertices(corners.data(), corners.size());
-        box.SetIndices(faces.data(), static_cast<uint32_t>(faces.size()), 0, kTriangles, kIndices16Bit);
+        box.SetIndices(faces.data(), static_cast<uint32_t>(faces.size()), 0, kPrimitiveTriangles, kIndices16Bit);
         return box;
     }
 
@@ -212,7 +210,7 @@ TEST_F(MeshColliderTest, AMeshWithoutTrianglesGivesNoShapeUntilATransformChangeF
     EXPECT_EQ(floor.GetShape(), nullptr);
     EXPECT_EQ(floor.GetBuiltMeshID(), mesh.GetInstanceID());
 
-    mesh.SetIndices(triangle.data(), 3, 0, kTriangles, kIndices16Bit);
+    mesh.SetIndices(triangle.data(), 3, 0, kPrimitiveTriangles, kIndices16Bit);
     EXPECT_EQ(floor.GetShape(), nullptr);
     TransformOf(*floor.GetGameObject()).SetPosition(Vector3f(0, 1, 0));
     ASSERT_NE(floor.GetShape(), nullptr);
@@ -225,7 +223,7 @@ TEST_F(MeshColliderTest, ALineMeshCooksNothingAndLeavesNoPrivateMesh)
     const std::vector<uint16_t> points = {0, 1, 2};
     Mesh& mesh = MakeObject<Mesh>();
     mesh.SetVertices(positions.data(), positions.size());
-    mesh.SetIndices(points.data(), 3, 0, kPoints, kIndices16Bit);
+    mesh.SetIndices(points.data(), 3, 0, kPrimitivePoints, kIndices16Bit);
     Tamso::GameObject& holder = MakeGameObject("Scaled");
     TransformOf(holder).SetLocalScale(Vector3f(2, 2, 2));
     MeshCollider& collider = AddComponent<MeshCollider>(holder);
@@ -263,7 +261,7 @@ TEST_F(MeshColliderTest, DeletingTheMeshReleasesTheShape)
     const std::vector<Vector3f> positions = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}};
     const std::vector<uint16_t> triangle = {0, 2, 1};
     mesh.SetVertices(positions.data(), positions.size());
-    mesh.SetIndices(triangle.data(), 3, 0, kTriangles, kIndices16Bit);
+    mesh.SetIndices(triangle.data(), 3, 0, kPrimitiveTriangles, kIndices16Bit);
     MeshCollider& floor = MakeFloor(mesh);
     ASSERT_NE(floor.GetShape(), nullptr);
     DestroyAndDeleteObject(&mesh);
@@ -364,7 +362,7 @@ TEST_F(MeshColliderTest, AConvexHullGivesItsBodyTheMassOfItsSolid)
                                          2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
     Mesh& mesh = MakeObject<Mesh>();
     mesh.SetVertices(corners.data(), corners.size());
-    mesh.SetIndices(faces.data(), static_cast<uint32_t>(faces.size()), 0, kTriangles, kIndices16Bit);
+    mesh.SetIndices(faces.data(), static_cast<uint32_t>(faces.size()), 0, kPrimitiveTriangles, kIndices16Bit);
     Tamso::GameObject& crate = MakeGameObject("Crate");
     Rigidbody& body = AddComponent<Rigidbody>(crate);
     body.SetMass(2.0f);
@@ -404,7 +402,7 @@ TEST_F(MeshColliderTest, SmoothSphereCollisionsKeepABallFromHoppingAtTriangleEdg
     {
         Mesh& mesh = MakeObject<Mesh>();
         mesh.SetVertices(positions.data(), positions.size());
-        mesh.SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kTriangles, kIndices16Bit);
+        mesh.SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, kIndices16Bit);
         MeshCollider& floor = MakeFloor(mesh, Vector3f(0, static_cast<float>(smooth) * 10.0f, 0));
         floor.SetSmoothSphereCollisions(smooth);
         Tamso::GameObject& ball = MakeGameObject("Ball", Vector3f(0, static_cast<float>(smooth) * 10.0f + 0.25f, 0));

@@ -15,10 +15,6 @@
 
 namespace
 {
-constexpr int kTriangles = 0;
-constexpr int kTriangleStrip = 1;
-constexpr int kLines = 3;
-constexpr int kPoints = 5;
 
 Matrix4x4f Identity()
 {
@@ -30,7 +26,7 @@ Matrix4x4f Identity()
 class MeshCookingTest : public DynamicsFixture
 {
 protected:
-    Mesh& NewMesh(const std::vector<Vector3f>& positions, const std::vector<uint16_t>& indices, int topology = kTriangles)
+    Mesh& NewMesh(const std::vector<Vector3f>& positions, const std::vector<uint16_t>& indices, int topology = kPrimitiveTriangles)
     {
         Mesh& mesh = MakeObject<Mesh>();
         mesh.SetVertices(positions.data(), positions.size());
@@ -65,7 +61,7 @@ TEST_F(MeshCookingTest, BitIdenticalCornersAreWeldedBeforeCooking)
 
 TEST_F(MeshCookingTest, StripsBecomeTrianglesWithoutTheirDegenerateWindows)
 {
-    Mesh& strip = NewMesh({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {0, 1, 2, 3, 3, 4}, kTriangleStrip);
+    Mesh& strip = NewMesh({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {0, 1, 2, 3, 3, 4}, kPrimitiveTriangleStrip);
     dynamic_array<Vector3f> vertices(kMemDynamicArray);
     dynamic_array<uint16_t> indices(kMemDynamicArray);
     dynamic_array<uint16_t> remap(kMemDynamicArray);
@@ -116,15 +112,15 @@ TEST_F(MeshCookingTest, MeshesWithoutUsableTrianglesCookNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"lines", kLines, true, "Failed to extract collision data: non-triangle mesh."},
-        {"points", kPoints, true, "Failed to extract collision data: non-triangle mesh."},
-        {"not readable", kTriangles, false, "CollisionMeshData couldn't be created because the mesh has been marked as non-accessible"},
+        {"lines", kPrimitiveLines, true, "Failed to extract collision data: non-triangle mesh."},
+        {"points", kPrimitivePoints, true, "Failed to extract collision data: non-triangle mesh."},
+        {"not readable", kPrimitiveTriangles, false, "CollisionMeshData couldn't be created because the mesh has been marked as non-accessible"},
     };
     for (const Case& c : cases)
     {
         Mesh& mesh = NewMesh({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}, {0, 1, 2, 1, 3, 2}, c.topology);
         mesh.SetSubMeshCount(2);
-        mesh.SetIndices(std::vector<uint16_t>{0, 1, 2}.data(), 3, 1, kTriangles, kIndices16Bit);
+        mesh.SetIndices(std::vector<uint16_t>{0, 1, 2}.data(), 3, 1, kPrimitiveTriangles, kIndices16Bit);
         mesh.SetIsReadable(c.readable);
         LogCapture capture;
         MemoryStream stream(nullptr, 0);

@@ -9,11 +9,6 @@ namespace
 {
 using Trace = std::vector<std::string>;
 
-void TraceWindow(GUIState& state, GUIWindow& window)
-{
-    GUIManagerFixture::s_Trace.push_back("window" + std::to_string(window.id) + ":" + std::to_string(state.GetEvent().type));
-}
-
 // The script declares one window with a tracing function during layout.
 NativeGUIScript::Pass DeclaringWindow(int id, const Rectf& rect)
 {

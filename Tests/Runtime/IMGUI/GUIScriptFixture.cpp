@@ -1,6 +1,7 @@
 #include "GUIScriptFixture.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -112,4 +113,9 @@ std::vector<std::string> GUIManagerFixture::TakeTrace()
     std::vector<std::string> trace;
     trace.swap(s_Trace);
     return trace;
+}
+
+void TraceWindow(GUIState& state, GUIWindow& window)
+{
+    GUIManagerFixture::s_Trace.push_back("window" + std::to_string(window.id) + ":" + std::to_string(state.GetEvent().type));
 }

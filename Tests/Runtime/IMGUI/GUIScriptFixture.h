@@ -10,6 +10,8 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
+struct GUIWindow;
+
 // A script component whose GUI pass runs native code in place of a managed OnGUI, between the
 // GUI hooks every script component's pass uses.
 class NativeGUIScript : public MonoBehaviour
@@ -51,6 +53,9 @@ protected:
 private:
     std::vector<NativeGUIScript*> m_Scripts;
 };
+
+// A window function that records "window<id>:<type>" into the fixture's trace.
+void TraceWindow(GUIState& state, GUIWindow& window);
 
 // Every log entry with its file and mode while it lives.
 struct GUILogEntry

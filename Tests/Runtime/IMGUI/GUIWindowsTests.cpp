@@ -5,11 +5,6 @@
 
 namespace
 {
-void TraceWindow(GUIState& state, GUIWindow& window)
-{
-    GUIManagerFixture::s_Trace.push_back("window" + std::to_string(window.id) + ":" + std::to_string(state.GetEvent().type));
-}
-
 void DraggableWindow(GUIState& state, GUIWindow& window)
 {
     TraceWindow(state, window);

@@ -8,16 +8,11 @@
 #include "LogCapture.h"
 #include "Bindings/MathCalls.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Support/VectorAssertions.h"
 
 namespace
 {
 const float kPI = 3.1415927f;
-
-void ExpectNear(const Quaternionf& actual, const Quaternionf& expected, float tolerance = 1e-6f)
-{
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
-}
 
 TEST(MathInternalCalls, ClampedInterpolationKeepsTInTheUnitInterval)
 {

@@ -10,19 +10,19 @@
 
 namespace
 {
-std::vector<std::string> s_Calls;
+std::vector<std::string> s_ModuleCalls;
 
-void NavigationClasses(void* context) { s_Calls.push_back(context != nullptr ? "navigation classes with context" : "navigation classes"); }
-void AudioClasses(void*) { s_Calls.push_back("audio classes"); }
-void AudioCalls() { s_Calls.push_back("audio calls"); }
+void NavigationClasses(void* context) { s_ModuleCalls.push_back(context != nullptr ? "navigation classes with context" : "navigation classes"); }
+void AudioClasses(void*) { s_ModuleCalls.push_back("audio classes"); }
+void AudioCalls() { s_ModuleCalls.push_back("audio calls"); }
 void RegisterNavigation(ModuleRegistry& registry)
 {
-    s_Calls.push_back("register navigation");
+    s_ModuleCalls.push_back("register navigation");
     registry.RegisterModule({&NavigationClasses, nullptr});
 }
 void RegisterAudio(ModuleRegistry& registry)
 {
-    s_Calls.push_back("register audio");
+    s_ModuleCalls.push_back("register audio");
     registry.RegisterModule({&AudioClasses, &AudioCalls});
 }
 
@@ -32,7 +32,7 @@ class ModuleRegistryTest : public testing::Test
 protected:
     void SetUp() override
     {
-        s_Calls.clear();
+        s_ModuleCalls.clear();
         SetBuiltinModuleRegistration(kAudioModule, &RegisterAudio);
         SetBuiltinModuleRegistration(kNavigationModule, &RegisterNavigation);
     }
@@ -48,12 +48,12 @@ protected:
 TEST_F(ModuleRegistryTest, TheFirstWalkRegistersTheBuiltinModulesOnceInModuleOrder)
 {
     m_Registry.RegisterModuleInternalCalls();
-    EXPECT_EQ(s_Calls, (std::vector<std::string>{"register navigation", "register audio", "audio calls"}));
+    EXPECT_EQ(s_ModuleCalls, (std::vector<std::string>{"register navigation", "register audio", "audio calls"}));
 
-    s_Calls.clear();
+    s_ModuleCalls.clear();
     int context = 0;
     m_Registry.RegisterModuleClasses(&context);
-    EXPECT_EQ(s_Calls, (std::vector<std::string>{"navigation classes with context", "audio classes"}));
+    EXPECT_EQ(s_ModuleCalls, (std::vector<std::string>{"navigation classes with context", "audio classes"}));
     EXPECT_EQ(m_Registry.GetModuleCount(), 2);
 }
 
@@ -66,7 +66,7 @@ TEST_F(ModuleRegistryTest, AnEleventhModuleIsLoggedAndLeftOut)
     EXPECT_TRUE(capture.Contains("The module table is full"));
     EXPECT_EQ(m_Registry.GetModuleCount(), ModuleRegistry::kCapacity);
     m_Registry.RegisterModuleClasses(nullptr);
-    EXPECT_EQ(s_Calls, std::vector<std::string>(ModuleRegistry::kCapacity, "audio classes"));
+    EXPECT_EQ(s_ModuleCalls, std::vector<std::string>(ModuleRegistry::kCapacity, "audio classes"));
 }
 
 class TestAudio : public IAudio

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "AllocatedViewID.h"
 #include "LogCapture.h"
 #include "NetworkManagerFixture.h"
 #include "Support/MemoryTransport.h"
@@ -13,13 +14,6 @@ using NetKit::PeerAddress;
 const PeerAddress kClient = PeerAddress::FromDotted("192.168.1.20", 41000);
 const PeerAddress kServer = PeerAddress::FromDotted("127.0.0.1", 25000);
 const PeerAddress kProxy = PeerAddress::FromDotted("127.0.0.1", 10746);
-
-NetworkViewID Allocated(uint32_t id)
-{
-    NetworkViewID viewID;
-    viewID.SetAllocatedID(id);
-    return viewID;
-}
 
 void Arrive(MemoryTransport& transport, const NetKit::BitStream& message, const PeerAddress& sender)
 {

@@ -1,16 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "AllocatedViewID.h"
 #include "Runtime/Network/ViewIDBatchAllocator.h"
 
 namespace
 {
-NetworkViewID Allocated(uint32_t id)
-{
-    NetworkViewID viewID;
-    viewID.SetAllocatedID(id);
-    return viewID;
-}
-
 NetworkViewID Scene(uint32_t id)
 {
     NetworkViewID viewID;

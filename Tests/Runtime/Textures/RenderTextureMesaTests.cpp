@@ -9,13 +9,13 @@
 
 namespace
 {
-const int kSize = 64;
+const int kBackBufferSize = 64;
 
 // Render textures on a real Mesa context whose back buffer is a 64 x 64 framebuffer object.
 class MesaRenderTextureTest : public MesaDeviceFixture
 {
 protected:
-    MesaRenderTextureTest() : MesaDeviceFixture(kSize) {}
+    MesaRenderTextureTest() : MesaDeviceFixture(kBackBufferSize) {}
 
     void TearDown() override
     {
@@ -41,7 +41,7 @@ protected:
     void DrawToBackBuffer(const RenderTexture& texture)
     {
         RenderTexture::SetActive(nullptr);
-        device->SetViewport(0, 0, kSize, kSize);
+        device->SetViewport(0, 0, kBackBufferSize, kBackBufferSize);
         device->SetTexture(0, 0, 0, texture.GetTextureID(), kTexDim2D, 0.0f);
         const TexturedQuad quad;
         quad.Draw(*device);

@@ -22,7 +22,7 @@
 
 namespace
 {
-const int kSize = 16;
+const int kImageSize = 16;
 typedef std::vector<uint8_t> Bytes;
 
 // Four 8 x 8 quadrants of one colour each, rows top first: top left, top right, bottom left,
@@ -30,11 +30,11 @@ typedef std::vector<uint8_t> Bytes;
 Bytes Quadrants(const Bytes (&colors)[4], int components)
 {
     Bytes pixels;
-    for (int y = 0; y < kSize; ++y)
+    for (int y = 0; y < kImageSize; ++y)
     {
-        for (int x = 0; x < kSize; ++x)
+        for (int x = 0; x < kImageSize; ++x)
         {
-            const Bytes& color = colors[(y < kSize / 2 ? 0 : 2) + (x < kSize / 2 ? 0 : 1)];
+            const Bytes& color = colors[(y < kImageSize / 2 ? 0 : 2) + (x < kImageSize / 2 ? 0 : 1)];
             pixels.insert(pixels.end(), color.begin(), color.begin() + components);
         }
     }
@@ -50,10 +50,10 @@ std::vector<uint8_t> PatternPNG(Bytes& rgba, int bitDepth = 8)
 {
     std::vector<std::vector<uint8_t>> rows;
     rgba.clear();
-    for (int y = 0; y < kSize; ++y)
+    for (int y = 0; y < kImageSize; ++y)
     {
         std::vector<uint8_t> row;
-        for (int x = 0; x < kSize; ++x)
+        for (int x = 0; x < kImageSize; ++x)
         {
             const uint8_t pixel[4] = {static_cast<uint8_t>(x * 16 + 3), static_cast<uint8_t>(y * 16 + 7),
                                       static_cast<uint8_t>((x + y) * 7 + 1), static_cast<uint8_t>(x == y ? 128 : 255)};
@@ -63,14 +63,14 @@ std::vector<uint8_t> PatternPNG(Bytes& rgba, int bitDepth = 8)
         }
         rows.push_back(row);
     }
-    return PNGBuilder(kSize, kSize, bitDepth, 6).Rows(rows).End();
+    return PNGBuilder(kImageSize, kImageSize, bitDepth, 6).Rows(rows).End();
 }
 
 // A Mesa device with one texture object made on it.
 class TextureImageLoadingTest : public MesaDeviceFixture
 {
 protected:
-    TextureImageLoadingTest() : MesaDeviceFixture(kSize) {}
+    TextureImageLoadingTest() : MesaDeviceFixture(kImageSize) {}
 
     void SetUp() override
     {
@@ -100,12 +100,12 @@ protected:
     {
         device->SetTexture(2, 0, 0, texture->GetTextureID(), kTexDim2D, 0.0f);
         quad->Draw(*device);
-        Bytes pixels(kSize * kSize * 4);
-        EXPECT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kSize, kSize, kSize * 4, pixels.data()), 0, 0,
-                                          kSize, kSize, 0, 0));
+        Bytes pixels(kImageSize * kImageSize * 4);
+        EXPECT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kImageSize, kImageSize, kImageSize * 4, pixels.data()), 0, 0,
+                                          kImageSize, kImageSize, 0, 0));
         Bytes topFirst;
-        for (int row = kSize - 1; row >= 0; --row)
-            topFirst.insert(topFirst.end(), pixels.begin() + row * kSize * 4, pixels.begin() + (row + 1) * kSize * 4);
+        for (int row = kImageSize - 1; row >= 0; --row)
+            topFirst.insert(topFirst.end(), pixels.begin() + row * kImageSize * 4, pixels.begin() + (row + 1) * kImageSize * 4);
         return topFirst;
     }
 
@@ -125,7 +125,7 @@ protected:
         EXPECT_EQ(kTexFormatRGBA32, texture->GetTextureFormat());
         ASSERT_NE(texture->GetRawImageData(), nullptr);
         EXPECT_EQ(pixels, Bytes(texture->GetRawImageData(), texture->GetRawImageData() + texture->GetCompleteImageSize()));
-        EXPECT_EQ(Bytes(kSize * kSize * 4, 99), DrawAndRead());
+        EXPECT_EQ(Bytes(kImageSize * kImageSize * 4, 99), DrawAndRead());
     }
 
     std::unique_ptr<TexturedQuad> quad;
@@ -137,14 +137,14 @@ void ExpectPixelsNear(const Bytes& expected, const Bytes& actual, int tolerance,
 {
     ASSERT_EQ(expected.size(), actual.size());
     const auto nearEdge = [margin](int coordinate) {
-        return coordinate >= kSize / 2 - margin && coordinate < kSize / 2 + margin;
+        return coordinate >= kImageSize / 2 - margin && coordinate < kImageSize / 2 + margin;
     };
     int worst = 0;
     size_t worstAt = 0;
     for (size_t i = 0; i < expected.size(); ++i)
     {
         const int pixel = static_cast<int>(i / 4);
-        if (nearEdge(pixel % kSize) || nearEdge(pixel / kSize))
+        if (nearEdge(pixel % kImageSize) || nearEdge(pixel / kImageSize))
             continue;
         const int difference = std::abs(expected[i] - actual[i]);
         if (difference > worst)
@@ -178,8 +178,8 @@ TEST_P(TextureImageFileTest, TheTextureTakesThePicturesSizeAndFormatAndDrawsItUp
     Bytes expected;
     const std::vector<uint8_t> file = GetParam().file(expected);
     ASSERT_TRUE(Load(file));
-    EXPECT_EQ(kSize, texture->GetPixelWidth());
-    EXPECT_EQ(kSize, texture->GetPixelHeight());
+    EXPECT_EQ(kImageSize, texture->GetPixelWidth());
+    EXPECT_EQ(kImageSize, texture->GetPixelHeight());
     EXPECT_EQ(GetParam().format, texture->GetTextureFormat());
     EXPECT_TRUE(texture->IsReadable());
     EXPECT_NE(texture->GetRawImageData(), nullptr);
@@ -193,20 +193,20 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"ColourJPEG",
                              [](Bytes& drawn) {
                                  drawn = Quadrants(kQuadrantColors, 4);
-                                 return EncodeTestJPEG(kSize, kSize, 3, Quadrants(kQuadrantColors, 3), 100);
+                                 return EncodeTestJPEG(kImageSize, kImageSize, 3, Quadrants(kQuadrantColors, 3), 100);
                              },
                              kTexFormatRGB24, 12, 2},
                     FileCase{"GreyJPEG",
                              [](Bytes& drawn) {
                                  drawn = Quadrants(kQuadrantGreys, 4);
-                                 return EncodeTestJPEG(kSize, kSize, 1, Quadrants(kQuadrantGreys, 1), 100);
+                                 return EncodeTestJPEG(kImageSize, kImageSize, 1, Quadrants(kQuadrantGreys, 1), 100);
                              },
                              kTexFormatRGB24, 1, 0}),
     [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
 
 TEST_F(TextureImageLoadingTest, APictureOfTheSameShapeReusesThePixelMemoryAndKeepsTheMipmaps)
 {
-    ASSERT_TRUE(texture->AllocateImage(kSize, kSize, kTexFormatARGB32, Texture2D::kMipmapMask, 1));
+    ASSERT_TRUE(texture->AllocateImage(kImageSize, kImageSize, kTexFormatARGB32, Texture2D::kMipmapMask, 1));
     const uint8_t* const memory = texture->GetRawImageData();
     Bytes rgba;
     ASSERT_TRUE(Load(PatternPNG(rgba, 16)));
@@ -217,7 +217,7 @@ TEST_F(TextureImageLoadingTest, APictureOfTheSameShapeReusesThePixelMemoryAndKee
 
     // A grey JPEG of one value: every rebuilt level holds that value.
     const Bytes greys[4] = {{77, 77, 77, 255}, {77, 77, 77, 255}, {77, 77, 77, 255}, {77, 77, 77, 255}};
-    ASSERT_TRUE(Load(EncodeTestJPEG(kSize, kSize, 1, Quadrants(greys, 1), 100)));
+    ASSERT_TRUE(Load(EncodeTestJPEG(kImageSize, kImageSize, 1, Quadrants(greys, 1), 100)));
     EXPECT_EQ(kTexFormatRGB24, texture->GetTextureFormat());
     EXPECT_TRUE(texture->UsesMipMaps());
     ImageRef smallest;
@@ -238,7 +238,7 @@ TEST_F(TextureImageLoadingTest, MarkingNonReadableDropsThePixelsButTheTextureSti
 
     // Unmarked, the next load keeps the flags it finds: the picture reaches the device and its
     // pixels are dropped again.
-    ASSERT_TRUE(Load(EncodeTestJPEG(kSize, kSize, 1, Quadrants(kQuadrantGreys, 1), 100)));
+    ASSERT_TRUE(Load(EncodeTestJPEG(kImageSize, kImageSize, 1, Quadrants(kQuadrantGreys, 1), 100)));
     EXPECT_FALSE(texture->IsReadable());
     EXPECT_EQ(nullptr, texture->GetRawImageData());
     EXPECT_EQ(kTexFormatRGB24, texture->GetTextureFormat());
@@ -268,7 +268,7 @@ TEST_F(TextureImageLoadingTest, UndecodableDataFailsWithAnErrorAndLeavesTheTextu
 TEST_F(TextureImageLoadingTest, ACompressedLoadIsRefusedOnlyWhereTheDeviceCompressesOnLoad)
 {
     const Bytes before = MakeSmallGreyTexture();
-    const std::vector<uint8_t> file = EncodeTestJPEG(kSize, kSize, 1, Quadrants(kQuadrantGreys, 1), 100);
+    const std::vector<uint8_t> file = EncodeTestJPEG(kImageSize, kImageSize, 1, Quadrants(kQuadrantGreys, 1), 100);
     GetGraphicsCaps().textureLoadOption = true;
     EXPECT_FALSE(Load(file, true));
     ExpectSmallGreyTexture(before);

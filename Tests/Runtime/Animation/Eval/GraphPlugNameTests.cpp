@@ -3,9 +3,8 @@
 #include <thread>
 #include <vector>
 
-#include "NameCRC.h"
-#include "Runtime/Animation/Eval/Controller/GraphPlugNames.h"
 #include "ZlibCRC.h"
+#include "Runtime/Animation/Eval/Controller/GraphPlugNames.h"
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "EvalTestMath.h"
+#include "MotionTestSupport.h"
 #include "Runtime/Animation/Eval/Motion/MotionBlend.h"
 
 namespace
@@ -11,15 +12,10 @@ using namespace velmoro;
 using math::float4;
 using math::xform;
 using test::AxisAngle;
+using test::FullMask;
+using test::Same;
 using test::Near;
 using test::Transform;
-
-HumanPoseMask FullMask()
-{
-    HumanPoseMask mask;
-    SetFullBodyMask(mask);
-    return mask;
-}
 
 MotionRecord Motion(const float4& t, const float4& q, const float4& s, float gravity)
 {
@@ -35,11 +31,6 @@ MotionRecord Motion(const float4& t, const float4& q, const float4& s, float gra
     record.m_TargetX = x;
     record.m_GravityWeight = gravity;
     return record;
-}
-
-bool Same(const xform& a, const xform& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // A generic character: the delta and generic motion groups are selected, the feet and the

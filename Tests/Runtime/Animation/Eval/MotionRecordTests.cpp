@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "EvalTestMath.h"
+#include "MotionTestSupport.h"
 #include "Runtime/Animation/Eval/Math/XformBlend.h"
 #include "Runtime/Animation/Eval/Motion/MotionBlend.h"
 #include "Runtime/Animation/Eval/Motion/MotionRecord.h"
@@ -15,6 +16,8 @@ using namespace velmoro;
 using math::float4;
 using math::xform;
 using test::AxisAngle;
+using test::FullMask;
+using test::Same;
 using test::Near;
 using test::Transform;
 
@@ -23,11 +26,6 @@ constexpr Member kDelta[] = {&MotionRecord::m_DX};
 constexpr Member kGenericMotion[] = {&MotionRecord::m_MotionX, &MotionRecord::m_MotionStartX, &MotionRecord::m_MotionStopX};
 constexpr Member kPreviousFeet[] = {&MotionRecord::m_PrevRootX, &MotionRecord::m_PrevLeftFootX, &MotionRecord::m_PrevRightFootX};
 constexpr Member kTarget[] = {&MotionRecord::m_TargetX};
-
-bool Same(const xform& a, const xform& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // A record whose eight transforms and gravity weight all differ from each other and from
 // those of another seed.
@@ -46,13 +44,6 @@ MotionRecord Distinct(float seed)
     }
     record.m_GravityWeight = 0.01f * seed;
     return record;
-}
-
-HumanPoseMask FullMask()
-{
-    HumanPoseMask mask;
-    SetFullBodyMask(mask);
-    return mask;
 }
 
 HumanPoseMask WithoutBit(HumanPoseMask mask, uint32_t bit)

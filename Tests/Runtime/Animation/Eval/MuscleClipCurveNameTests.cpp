@@ -4,9 +4,8 @@
 #include <set>
 #include <string>
 
-#include "NameCRC.h"
-#include "Runtime/Animation/Eval/Human/MuscleClipCurveNames.h"
 #include "ZlibCRC.h"
+#include "Runtime/Animation/Eval/Human/MuscleClipCurveNames.h"
 
 namespace
 {

@@ -66,11 +66,6 @@ double NoTime()
     return 0.0;
 }
 
-int NoFrame()
-{
-    return 0;
-}
-
 int StaticInt(const char* className, const char* field)
 {
     return TestSupport::GetStaticValue<int>(TestSupport::ScriptAssemblyClass("TamsoTests", className), field);

@@ -59,19 +59,6 @@ private:
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new AudioScriptingEnvironment);
 
-// The delayed calls' clock; tests move it on.
-double s_Now = 0.0;
-
-double Now()
-{
-    return s_Now;
-}
-
-int NoFrame()
-{
-    return 0;
-}
-
 // Levels that 16-bit samples hold exactly.
 constexpr float kLevels[] = {0.0F, 0.25F, 0.5F, -0.25F};
 

@@ -20,18 +20,6 @@ using namespace AudioTest;
 
 namespace
 {
-double s_Now = 0.0;
-
-double Now()
-{
-    return s_Now;
-}
-
-int NoFrame()
-{
-    return 0;
-}
-
 // A WAV file of one constant level, written for the test and removed after it.
 class LevelFile
 {

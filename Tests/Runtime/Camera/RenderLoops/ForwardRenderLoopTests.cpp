@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "LoggingRenderable.h"
 #include "Runtime/Camera/Render/CameraRenderFixture.h"
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/Camera/Lighting/Light.h"
@@ -128,17 +129,6 @@ protected:
         camera->Render(results, kRenderFlagSetTargetAndViewport);
     }
     Camera* camera = nullptr;
-};
-
-class LoggingRenderable : public Renderable
-{
-public:
-    LoggingRenderable(std::vector<std::string>& log, const char* name) : m_Log(log), m_Name(name) {}
-    void RenderRenderable(const CullResults&) override { m_Log.push_back(m_Name); }
-
-private:
-    std::vector<std::string>& m_Log;
-    std::string m_Name;
 };
 
 TEST_F(ForwardLoop, BaseAndAdditivePassesWithoutAdditionalLightsDrawOnce)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "LoggingRenderable.h"
 #include "Runtime/Camera/Render/CameraRenderFixture.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
@@ -229,17 +230,6 @@ TEST_F(VertexLitLoop, TheDeviceIsLeftWithSRGBWritesOffAndTheCameraView)
     EXPECT_FALSE(GetGfxDevice().GetSRGBWrite());
     EXPECT_TRUE(Matrix4x4f::CompareApproximately(GetGfxDevice().GetViewMatrix(), view));
 }
-
-class LoggingRenderable : public Renderable
-{
-public:
-    LoggingRenderable(std::vector<std::string>& log, const char* name) : m_Log(log), m_Name(name) {}
-    void RenderRenderable(const CullResults&) override { m_Log.push_back(m_Name); }
-
-private:
-    std::vector<std::string>& m_Log;
-    std::string m_Name;
-};
 
 TEST_F(VertexLitLoop, ARenderableBelowTheCallsQueueRangeIsNotInvoked)
 {

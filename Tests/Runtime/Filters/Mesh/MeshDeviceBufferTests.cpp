@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ChannelMasks.h"
 #include "LogCapture.h"
 #include "MeshTestSupport.h"
 #include "Platform/GLContext/HeadlessGLContext.h"
@@ -16,12 +17,6 @@
 
 namespace
 {
-constexpr uint32_t kPosition = ChannelBit(kShaderChannelVertex);
-constexpr uint32_t kNormal = ChannelBit(kShaderChannelNormal);
-constexpr uint32_t kColor = ChannelBit(kShaderChannelColor);
-constexpr uint32_t kUv = ChannelBit(kShaderChannelTexCoord0);
-constexpr uint32_t kUv2 = ChannelBit(kShaderChannelTexCoord1);
-
 // A device buffer that keeps what it was handed.
 class RecordingVBO : public VBO
 {

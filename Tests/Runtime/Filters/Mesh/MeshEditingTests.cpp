@@ -6,18 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ChannelMasks.h"
 #include "LogCapture.h"
 #include "MeshTestSupport.h"
 
 namespace
 {
-constexpr uint32_t kPosition = ChannelBit(kShaderChannelVertex);
-constexpr uint32_t kNormal = ChannelBit(kShaderChannelNormal);
-constexpr uint32_t kColor = ChannelBit(kShaderChannelColor);
-constexpr uint32_t kUv = ChannelBit(kShaderChannelTexCoord0);
-constexpr uint32_t kUv2 = ChannelBit(kShaderChannelTexCoord1);
-constexpr uint32_t kTangent = ChannelBit(kShaderChannelTangent);
-
 std::vector<uint32_t> Triangles(const Mesh& mesh)
 {
     dynamic_array<uint32_t> triangles(kMemTempAlloc);

@@ -6,18 +6,13 @@
 #include <ostream>
 #include <vector>
 
+#include "ChannelMasks.h"
 #include "LogCapture.h"
 #include "Runtime/Filters/Mesh/VertexData.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace
 {
-constexpr uint32_t kPosition = ChannelBit(kShaderChannelVertex);
-constexpr uint32_t kNormal = ChannelBit(kShaderChannelNormal);
-constexpr uint32_t kColor = ChannelBit(kShaderChannelColor);
-constexpr uint32_t kUv = ChannelBit(kShaderChannelTexCoord0);
-constexpr uint32_t kTangent = ChannelBit(kShaderChannelTangent);
-
 TEST(VertexDataLayout, SplitStreamsPutColourAndUvInASecondStreamOnA16ByteBoundary)
 {
     VertexData data;

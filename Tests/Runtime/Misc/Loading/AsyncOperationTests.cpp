@@ -30,14 +30,14 @@ struct WaitingCoroutine
     int cleanedUp = 0;
 };
 
-void Continue(Object* behaviour, void* record)
+void ContinueCoroutine(Object* behaviour, void* record)
 {
     WaitingCoroutine& coroutine = *static_cast<WaitingCoroutine*>(record);
     coroutine.continuedOn = behaviour;
     ++coroutine.continued;
 }
 
-void CleanUp(void* record)
+void CleanUpCoroutine(void* record)
 {
     ++static_cast<WaitingCoroutine*>(record)->cleanedUp;
 }
@@ -71,7 +71,7 @@ TEST_F(AsyncOperationTest, TheLastReleaseDeletesTheOperation)
 
 TEST_F(AsyncOperationTest, InvokingContinuesTheCoroutineOnItsBehaviourThenCleansUpAndEmptiesTheSlot)
 {
-    m_Operation->SetCoroutineCallback(&Continue, m_Behaviour, &m_Coroutine, &CleanUp);
+    m_Operation->SetCoroutineCallback(&ContinueCoroutine, m_Behaviour, &m_Coroutine, &CleanUpCoroutine);
     EXPECT_TRUE(m_Operation->HasCoroutineCallback());
     m_Operation->InvokeCoroutine();
     EXPECT_EQ(m_Coroutine.continuedOn, m_Behaviour);
@@ -83,7 +83,7 @@ TEST_F(AsyncOperationTest, InvokingContinuesTheCoroutineOnItsBehaviourThenCleans
 
 TEST_F(AsyncOperationTest, ADestroyedBehaviourIsNotContinuedButItsCoroutineIsStillCleanedUp)
 {
-    m_Operation->SetCoroutineCallback(&Continue, m_Behaviour, &m_Coroutine, &CleanUp);
+    m_Operation->SetCoroutineCallback(&ContinueCoroutine, m_Behaviour, &m_Coroutine, &CleanUpCoroutine);
     DestroyObjectWithChecks(m_Behaviour);
     m_Operation->InvokeCoroutine();
     EXPECT_EQ(m_Coroutine.continued, 0);
@@ -92,7 +92,7 @@ TEST_F(AsyncOperationTest, ADestroyedBehaviourIsNotContinuedButItsCoroutineIsSti
 
 TEST_F(AsyncOperationTest, CleaningUpReleasesTheRecordWithoutContinuing)
 {
-    m_Operation->SetCoroutineCallback(&Continue, m_Behaviour, &m_Coroutine, &CleanUp);
+    m_Operation->SetCoroutineCallback(&ContinueCoroutine, m_Behaviour, &m_Coroutine, &CleanUpCoroutine);
     m_Operation->CleanupCoroutine();
     EXPECT_EQ(m_Coroutine.continued, 0);
     EXPECT_EQ(m_Coroutine.cleanedUp, 1);
@@ -101,7 +101,7 @@ TEST_F(AsyncOperationTest, CleaningUpReleasesTheRecordWithoutContinuing)
 
 TEST_F(AsyncOperationTest, ClearingTheSlotCallsNothing)
 {
-    m_Operation->SetCoroutineCallback(&Continue, m_Behaviour, &m_Coroutine, &CleanUp);
+    m_Operation->SetCoroutineCallback(&ContinueCoroutine, m_Behaviour, &m_Coroutine, &CleanUpCoroutine);
     m_Operation->SetCoroutineCallback(nullptr, nullptr, nullptr, nullptr);
     m_Operation->InvokeCoroutine();
     m_Operation->CleanupCoroutine();

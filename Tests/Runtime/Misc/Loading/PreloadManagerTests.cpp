@@ -109,12 +109,12 @@ struct Waiter
     int cleanedUp = 0;
 };
 
-void Continue(Object*, void* waiter)
+void ContinueWaiter(Object*, void* waiter)
 {
     ++static_cast<Waiter*>(waiter)->continued;
 }
 
-void CleanUp(void* waiter)
+void CleanUpWaiter(void* waiter)
 {
     ++static_cast<Waiter*>(waiter)->cleanedUp;
 }
@@ -150,7 +150,7 @@ protected:
         operation.hasMainThreadPart = true;
         operation.allowActivation = false;
         if (waiter != nullptr)
-            operation.SetCoroutineCallback(&Continue, m_Behaviour, waiter, &CleanUp);
+            operation.SetCoroutineCallback(&ContinueWaiter, m_Behaviour, waiter, &CleanUpWaiter);
         return operation;
     }
 
@@ -258,7 +258,7 @@ TEST_F(PreloadManagerTest, StoppingForcesAWaitingMainThreadPartThroughAndContinu
 TEST_F(PreloadManagerTest, StoppingReleasesQueuedOperationsWithoutContinuingTheirCoroutines)
 {
     Waiter waiter;
-    Queue("queued").SetCoroutineCallback(&Continue, m_Behaviour, &waiter, &CleanUp);
+    Queue("queued").SetCoroutineCallback(&ContinueWaiter, m_Behaviour, &waiter, &CleanUpWaiter);
     ReleaseCreated();
     GetPreloadManager().Stop();
     EXPECT_EQ(waiter.continued, 0);

@@ -87,7 +87,7 @@ struct Recorders
 std::unique_ptr<Recorders> s_Recorders;
 std::vector<std::string> (*s_ScriptEntries)() = nullptr;
 
-std::vector<std::string>& Calls()
+std::vector<std::string>& CallLog()
 {
     static std::vector<std::string> calls;
     return calls;
@@ -98,14 +98,14 @@ void TakeScriptEntries()
     if (s_ScriptEntries == nullptr)
         return;
     for (std::string& entry : s_ScriptEntries())
-        Calls().push_back(std::move(entry));
+        CallLog().push_back(std::move(entry));
 }
 }
 
 std::vector<std::string>& RecordedCalls()
 {
     TakeScriptEntries();
-    return Calls();
+    return CallLog();
 }
 
 void Record(const std::string& call)

@@ -38,7 +38,7 @@ TEST_P(UserAuthorization, WhatIsGrantedFromTheStartNeedsNoAnswerAndNoDialog)
 
 INSTANTIATE_TEST_SUITE_P(Modes, UserAuthorization, testing::Values(kAuthorizeWebCam, kAuthorizeMicrophone, kAuthorizeWebCam | kAuthorizeMicrophone));
 
-void Continue(Object*, void* continued)
+void CountContinuation(Object*, void* continued)
 {
     ++*static_cast<int*>(continued);
 }
@@ -70,7 +70,7 @@ TEST(UserAuthorizationRequest, ARefusingReplyGrantsNothingButStillContinuesTheWa
     AsyncOperation* request = manager.RequestUserAuthorization(16);
     Tamso::GameObject* behaviour = Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
     int continued = 0;
-    request->SetCoroutineCallback(&Continue, behaviour, &continued, nullptr);
+    request->SetCoroutineCallback(&CountContinuation, behaviour, &continued, nullptr);
     manager.ReplyToUserAuthorizationRequest(false, true);
     EXPECT_EQ(continued, 1);
     EXPECT_TRUE(request->IsDone());

@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
 Vector3f ToVector3(const float* v)
 {
     return Vector3f(v[0], v[1], v[2]);

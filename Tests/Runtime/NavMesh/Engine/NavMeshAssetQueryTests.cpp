@@ -14,8 +14,6 @@
 
 namespace
 {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
 void ExpectEmptyHit(const NavMeshHit& hit)
 {
     EXPECT_EQ(hit.position, Vector3f(kInfinity, kInfinity, kInfinity));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -9,6 +10,9 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Tools/NavMeshTiles/NavMeshTileWriter.h"
+
+// The distance the queries report when nothing is hit.
+inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // Objects made by a test, destroyed afterwards, last made first; game objects with components
 // added as code adds them; tile sets of open floor.
