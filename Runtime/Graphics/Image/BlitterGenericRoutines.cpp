@@ -97,16 +97,16 @@ void GenericBilinear(const BlitSetup& setup, const BlitRow& row)
     }
 }
 
-typedef std::array<BlitRoutine, 16> ConversionTable;
+typedef std::array<BlitRoutine, 16> ByteConversionTable;
 
 template<bool IntensityDestination, bool Scaled, int... Index>
-constexpr ConversionTable MakeConversionTable(std::integer_sequence<int, Index...>)
+constexpr ByteConversionTable MakeByteConversionTable(std::integer_sequence<int, Index...>)
 {
-    return ConversionTable{&GenericConvert<Index / 4 + 1, Index % 4 + 1, IntensityDestination, Scaled>...};
+    return ByteConversionTable{&GenericConvert<Index / 4 + 1, Index % 4 + 1, IntensityDestination, Scaled>...};
 }
 
 template<bool IntensityDestination, bool Scaled>
-constexpr ConversionTable kConversions = MakeConversionTable<IntensityDestination, Scaled>(std::make_integer_sequence<int, 16>());
+constexpr ByteConversionTable kByteConversions = MakeByteConversionTable<IntensityDestination, Scaled>(std::make_integer_sequence<int, 16>());
 
 constexpr BlitRoutine kPointCopies[4] = {&PointCopy<1>, &PointCopy<2>, &PointCopy<3>, &PointCopy<4>};
 constexpr BlitRoutine kColorBilinear[4] = {&GenericBilinear<1, false>, &GenericBilinear<2, false>,
@@ -131,8 +131,8 @@ BlitRoutine GetGenericConversionRoutine(int sourceBytes, int destinationBytes, b
         return nullptr;
     const int index = (sourceBytes - 1) * 4 + (destinationBytes - 1);
     if (intensityDestination)
-        return scaled ? kConversions<true, true>[index] : kConversions<true, false>[index];
-    return scaled ? kConversions<false, true>[index] : kConversions<false, false>[index];
+        return scaled ? kByteConversions<true, true>[index] : kByteConversions<true, false>[index];
+    return scaled ? kByteConversions<false, true>[index] : kByteConversions<false, false>[index];
 }
 
 BlitRoutine GetGenericBilinearRoutine(int bytesPerPixel, bool intensityLayout)
