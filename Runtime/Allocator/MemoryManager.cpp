@@ -416,3 +416,5 @@ void CleanupMemory()
 {
     GetMemoryManager().ThreadCleanup();
 }
+
+#undef TAMSO_LEAK_CHECKED

@@ -297,3 +297,5 @@ TEST(InstanceIDMap, ReservingForABatchGrowsAndShrinksLikeInsertingOneByOne)
             ASSERT_EQ(reserved.Find(2 * i + 2), &object) << i;
     }
 }
+
+#undef EXPECT_IN_FRESH_PROCESS

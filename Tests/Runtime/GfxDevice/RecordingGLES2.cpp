@@ -134,3 +134,5 @@ void RecordingGLES2::AppendFloat(std::string& text, double value)
     std::snprintf(buffer, sizeof(buffer), "%g", value);
     text += buffer;
 }
+
+#undef TAMSO_COMMA_ARGUMENTS

@@ -163,3 +163,5 @@ ScopedManagerSlot::~ScopedManagerSlot()
 {
     SetManagerPtrInContext(m_Slot, m_Previous);
 }
+
+#undef RECORD
