@@ -38,11 +38,6 @@ int StoredCullingType(int type)
 {
     return type == 2 || type == 3 ? kBasedOnRenderers : type;
 }
-
-bool StopsAtEnd(int wrapMode)
-{
-    return wrapMode == kWrapDefault || wrapMode == kWrapOnce;
-}
 }
 
 bool Animation::GameObjectIsActive() const
@@ -516,7 +511,7 @@ float Animation::RemainingTime(bool allLayers, int layer) const
     {
         if (!state->IsEnabled() || (!allLayers && state->GetLayer() != layer))
             continue;
-        if (!StopsAtEnd(state->GetWrapMode()))
+        if (!WrapModeStopsAtEnd(state->GetWrapMode()))
             return std::numeric_limits<float>::infinity();
         remaining = std::max(remaining, static_cast<float>(state->GetStopTime() - state->GetTime()));
     }

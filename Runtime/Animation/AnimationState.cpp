@@ -22,11 +22,6 @@ int SignOf(float value)
 {
     return value > 0.0f ? 1 : value < 0.0f ? -1 : 0;
 }
-
-bool StopsAtEnd(int wrapMode)
-{
-    return wrapMode == kWrapDefault || wrapMode == kWrapOnce;
-}
 }
 
 double GetAnimationGameTime()
@@ -105,7 +100,7 @@ void AnimationState::SetTime(double time)
 
 void AnimationState::RecomputeStopTime()
 {
-    if (StopsAtEnd(m_WrapMode))
+    if (WrapModeStopsAtEnd(m_WrapMode))
         m_StopTime = m_Speed >= 0.0f ? m_ClipStop : m_ClipStart;
     else
         m_StopTime = m_Speed >= 0.0f ? kInfiniteTime : -kInfiniteTime;
@@ -213,7 +208,7 @@ bool AnimationState::AdvanceFade(float deltaTime, bool snap)
 bool AnimationState::UpdateFading(float deltaTime)
 {
     bool stopped = false;
-    if (!HasFlag(kAutomaticFadeOut) && StopsAtEnd(m_WrapMode))
+    if (!HasFlag(kAutomaticFadeOut) && WrapModeStopsAtEnd(m_WrapMode))
     {
         const double overshoot = m_Speed >= 0.0f ? m_Time - (static_cast<double>(m_StopTime) - m_FadeOutLength)
                                                  : (static_cast<double>(m_StopTime) + m_FadeOutLength) - m_Time;

@@ -27,6 +27,12 @@ enum AnimationWrapMode : int32_t
     kWrapClampForever = 8   // clamped, and the state plays on
 };
 
+// Whether a state of the wrap mode stops at the clip's end.
+inline bool WrapModeStopsAtEnd(int wrapMode)
+{
+    return wrapMode == kWrapDefault || wrapMode == kWrapOnce;
+}
+
 // How a state's values join the others'.
 enum AnimationBlendMode : int32_t
 {
