@@ -79,9 +79,9 @@ void Gradient::SetColorKeys(const ColorKey* keys, int count)
     const int n = std::clamp(count, 0, static_cast<int>(kMaxKeys));
     for (int i = 0; i < n; ++i)
     {
-        m_Keys[i].r = ChannelToByte(keys[i].color.r);
-        m_Keys[i].g = ChannelToByte(keys[i].color.g);
-        m_Keys[i].b = ChannelToByte(keys[i].color.b);
+        m_Keys[i].r = ColorChannelToByte(keys[i].color.r);
+        m_Keys[i].g = ColorChannelToByte(keys[i].color.g);
+        m_Keys[i].b = ColorChannelToByte(keys[i].color.b);
         m_ColorTimes[i] = GradientTimeToFraction(keys[i].time);
     }
     m_NumColorKeys = static_cast<uint8_t>(n);
@@ -102,7 +102,7 @@ void Gradient::SetAlphaKeys(const AlphaKey* keys, int count)
     const int n = std::clamp(count, 0, static_cast<int>(kMaxKeys));
     for (int i = 0; i < n; ++i)
     {
-        m_Keys[i].a = ChannelToByte(keys[i].alpha);
+        m_Keys[i].a = ColorChannelToByte(keys[i].alpha);
         m_AlphaTimes[i] = GradientTimeToFraction(keys[i].time);
     }
     m_NumAlphaKeys = static_cast<uint8_t>(n);

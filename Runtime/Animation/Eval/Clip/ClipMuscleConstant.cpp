@@ -5,22 +5,12 @@
 #include <cstring>
 
 #include "Runtime/Animation/Eval/Memory/Blob.h"
+#include "Runtime/Animation/Eval/Clip/StreamedClipWords.h"
 
 namespace velmoro
 {
 namespace
 {
-// Words of a frame before its keys, and of one key.
-constexpr uint64_t kFrameHeaderWords = 2;
-constexpr uint64_t kKeyWords = 5;
-
-float WordAsFloat(uint32_t word)
-{
-    float value;
-    std::memcpy(&value, &word, sizeof(value));
-    return value;
-}
-
 ClipMuscleConstantFault CheckStreamedClip(const StreamedClip& streamed)
 {
     const uint32_t* const words = streamed.data.Get();

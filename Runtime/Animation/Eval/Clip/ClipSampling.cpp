@@ -6,21 +6,13 @@
 #include <limits>
 
 #include "Runtime/Math/SimdFloat4.h"
+#include "Runtime/Animation/Eval/Clip/StreamedClipWords.h"
 
 namespace velmoro
 {
 namespace
 {
 constexpr uint32_t kKeyFloats = 5;        // key time, c0, c1, c2, c3
-constexpr uint32_t kFrameHeaderWords = 2; // time, key count
-constexpr uint32_t kKeyWords = 5;         // curve index, c0, c1, c2, c3
-
-float WordAsFloat(uint32_t word)
-{
-    float value;
-    std::memcpy(&value, &word, sizeof(value));
-    return value;
-}
 
 // ((c0·d + c1)·d + c2)·d + c3 of one cache entry.
 float EvaluateKey(const float* key, float time)

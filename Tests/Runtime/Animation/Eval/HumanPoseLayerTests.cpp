@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "HumanPoseFixtures.h"
+#include "MotionTestSupport.h"
 #include "Runtime/Animation/Eval/Human/HumanPoseLayers.h"
 #include "Runtime/Animation/Eval/Math/XformBlend.h"
 
@@ -11,6 +12,7 @@ namespace
 {
 using namespace velmoro;
 using math::xform;
+using test::FullMask;
 
 void SetBit(HumanPoseMask& mask, uint32_t bit)
 {
@@ -20,13 +22,6 @@ void SetBit(HumanPoseMask& mask, uint32_t bit)
 void ClearBit(HumanPoseMask& mask, uint32_t bit)
 {
     (bit < 32 ? mask.word0 : mask.word1) &= ~(1u << (bit % 32));
-}
-
-HumanPoseMask FullMask()
-{
-    HumanPoseMask mask;
-    SetFullBodyMask(mask);
-    return mask;
 }
 
 Human HumanWithHands(bool left, bool right)
