@@ -18,14 +18,14 @@ endif()
 # compiled a few at a time, each batch as one translation unit, so that the headers they share are
 # parsed once a batch. Batches are small, so that a change to one source rebuilds a few others
 # with it. A source that cannot share a unit (one whose system headers define names that clash
-# with the engine's) sets SKIP_UNITY_BUILD_INCLUSION on itself. TAMSO_UNITY_BATCH 1 compiles
+# with the engine's) sets SKIP_UNITY_BUILD_INCLUSION on itself. TAMSO_BATCH_SIZE 1 compiles
 # every source alone, which shows a source that relies on what an earlier one in its batch
 # included; 0 compiles each target as one unit, which shows every clash of file-local names a
 # later batching could meet.
-set(TAMSO_UNITY_BATCH 8 CACHE STRING "Sources compiled together as one translation unit (1: each alone, 0: a target at once)")
+set(TAMSO_BATCH_SIZE 8 CACHE STRING "Sources compiled together as one translation unit (1: each alone, 0: a target at once)")
 function(tamso_batch_sources target)
-  if(NOT TAMSO_UNITY_BATCH EQUAL 1)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAMSO_UNITY_BATCH})
+  if(NOT TAMSO_BATCH_SIZE EQUAL 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAMSO_BATCH_SIZE})
   endif()
 endfunction()
 
