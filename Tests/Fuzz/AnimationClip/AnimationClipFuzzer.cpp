@@ -12,44 +12,12 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
-#include "Runtime/Serialize/StreamedBinaryWrite.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Fuzz/FuzzObjects.h"
 
 namespace
 {
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
-
-AnimationClip* NewClip()
-{
-    return TAMSO_NEW_ALIGNED(AnimationClip, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
-}
-
-void Read(AnimationClip& clip, const dynamic_array<uint8_t>& bytes)
-{
-    MemoryCacheReader cacher(bytes);
-    CachedReader reader;
-    StreamedBinaryRead transfer(reader, kNoTransferOptions);
-    transfer.InitRead(cacher, 0, bytes.size());
-    clip.TransferRead(transfer);
-    transfer.End();
-}
-
-void Write(AnimationClip& clip, dynamic_array<uint8_t>& bytes)
-{
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite transfer(kNoTransferOptions);
-    transfer.GetCachedWriter().InitWrite(cacher);
-    clip.TransferWrite(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
-}
-
 // Every curve's value once, as the sampler fills its buffer of all the clip's curves.
 void WalkMuscleClip(const velmoro::ClipMuscleConstant& constant)
 {
@@ -90,7 +58,7 @@ void WalkMuscleClip(const velmoro::ClipMuscleConstant& constant)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SetLogConsoleHook(&FuzzObjects::Silent);
     RunInitializeCallbacks();
     return 0;
 }
@@ -100,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     bytes.assign(data, data + size);
 
-    AnimationClip* const clip = NewClip();
-    Read(*clip, bytes);
+    AnimationClip* const clip = FuzzObjects::New<AnimationClip>();
+    FuzzObjects::Read(*clip, bytes);
     clip->CheckConsistency();
     clip->AwakeAfterLoad(kDidLoadFromDisk);
     const std::pair<float, float> range = clip->GetRange();
@@ -114,11 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Plain, the stored form reads back to the same bytes.
     clip->SetCompressed(false);
     dynamic_array<uint8_t> written(kMemTempAlloc);
-    Write(*clip, written);
-    AnimationClip* const reread = NewClip();
-    Read(*reread, written);
+    FuzzObjects::Write(*clip, written);
+    AnimationClip* const reread = FuzzObjects::New<AnimationClip>();
+    FuzzObjects::Read(*reread, written);
     dynamic_array<uint8_t> rewritten(kMemTempAlloc);
-    Write(*reread, rewritten);
+    FuzzObjects::Write(*reread, rewritten);
     if (rewritten.size() != written.size() || std::memcmp(rewritten.data(), written.data(), written.size()) != 0)
         __builtin_trap();
 

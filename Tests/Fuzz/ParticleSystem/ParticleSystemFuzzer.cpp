@@ -21,20 +21,11 @@
 #include "Runtime/Serialize/StreamedBinaryWrite.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Fuzz/FuzzObjects.h"
 
 namespace
 {
 ResourceImage* s_KeyImage = nullptr;
-
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
-
-ParticleSystem* NewSystem()
-{
-    return TAMSO_NEW_ALIGNED(ParticleSystem, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
-}
 
 void Read(ParticleSystem& system, const dynamic_array<uint8_t>& bytes, size_t start, bool fromImage)
 {
@@ -90,7 +81,7 @@ uint32_t Exercise(const MinMaxGradient& gradient)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SetLogConsoleHook(&FuzzObjects::Silent);
     RunInitializeCallbacks();
     uint8_t image[64];
     for (size_t i = 0; i < sizeof(image); ++i)
@@ -112,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     bytes.assign(data + 1, data + size);
 
-    ParticleSystem* const system = NewSystem();
+    ParticleSystem* const system = FuzzObjects::New<ParticleSystem>();
     Read(*system, bytes, 0, (data[0] & 1) != 0);
 
     volatile float sink = 0.0f;
@@ -136,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What was kept writes and reads back to the same bytes.
     dynamic_array<uint8_t> written(kMemTempAlloc);
     Write(*system, written);
-    ParticleSystem* const reread = NewSystem();
+    ParticleSystem* const reread = FuzzObjects::New<ParticleSystem>();
     Read(*reread, written, 0, false);
     dynamic_array<uint8_t> rewritten(kMemTempAlloc);
     Write(*reread, rewritten);

@@ -10,50 +10,15 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
-#include "Runtime/Serialize/StreamedBinaryWrite.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture3D.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Fuzz/FuzzObjects.h"
 
 namespace
 {
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
-
-template<class T>
-T* New()
-{
-    return TAMSO_NEW_ALIGNED(T, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
-}
-
-template<class T>
-void Read(T& object, const dynamic_array<uint8_t>& bytes)
-{
-    MemoryCacheReader cacher(bytes);
-    CachedReader reader;
-    StreamedBinaryRead transfer(reader, kNoTransferOptions);
-    transfer.InitRead(cacher, 0, bytes.size());
-    object.TransferRead(transfer);
-    transfer.End();
-}
-
-template<class T>
-void Write(T& object, dynamic_array<uint8_t>& bytes)
-{
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite transfer(kNoTransferOptions);
-    transfer.GetCachedWriter().InitWrite(cacher);
-    object.TransferWrite(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
-}
-
 void Exercise(Texture3D& texture)
 {
     for (int level = 0; level < texture.GetMipCount(); ++level)
@@ -98,15 +63,15 @@ void Exercise(ComputeShader& shader)
 template<class T>
 void RoundTrip(const dynamic_array<uint8_t>& bytes)
 {
-    T* const object = New<T>();
-    Read(*object, bytes);
+    T* const object = FuzzObjects::New<T>();
+    FuzzObjects::Read(*object, bytes);
     Exercise(*object);
     dynamic_array<uint8_t> written(kMemTempAlloc);
-    Write(*object, written);
-    T* const reread = New<T>();
-    Read(*reread, written);
+    FuzzObjects::Write(*object, written);
+    T* const reread = FuzzObjects::New<T>();
+    FuzzObjects::Read(*reread, written);
     dynamic_array<uint8_t> rewritten(kMemTempAlloc);
-    Write(*reread, rewritten);
+    FuzzObjects::Write(*reread, rewritten);
     if (rewritten.size() != written.size() || std::memcmp(rewritten.data(), written.data(), written.size()) != 0)
         __builtin_trap();
     TAMSO_DELETE(reread, kMemBaseObject);
@@ -117,7 +82,7 @@ void RoundTrip(const dynamic_array<uint8_t>& bytes)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SetLogConsoleHook(&FuzzObjects::Silent);
     RunInitializeCallbacks();
     return 0;
 }

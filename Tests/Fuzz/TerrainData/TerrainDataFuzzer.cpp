@@ -7,45 +7,13 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
-#include "Runtime/Serialize/StreamedBinaryWrite.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Fuzz/FuzzObjects.h"
 
 namespace
 {
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
-
-TerrainData* NewTerrainData()
-{
-    return TAMSO_NEW_ALIGNED(TerrainData, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
-}
-
-void Read(TerrainData& terrainData, const dynamic_array<uint8_t>& bytes)
-{
-    MemoryCacheReader cacher(bytes);
-    CachedReader reader;
-    StreamedBinaryRead transfer(reader, kNoTransferOptions);
-    transfer.InitRead(cacher, 0, bytes.size());
-    terrainData.TransferRead(transfer);
-    transfer.End();
-}
-
-void Write(TerrainData& terrainData, dynamic_array<uint8_t>& bytes)
-{
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite transfer(kNoTransferOptions);
-    transfer.GetCachedWriter().InitWrite(cacher);
-    terrainData.TransferWrite(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
-}
-
 void Exercise(TerrainData& terrainData)
 {
     Heightmap& heightmap = terrainData.GetHeightmap();
@@ -83,7 +51,7 @@ void Exercise(TerrainData& terrainData)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SetLogConsoleHook(&FuzzObjects::Silent);
     RunInitializeCallbacks();
     return 0;
 }
@@ -92,17 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     bytes.assign(data, data + size);
-    TerrainData* const terrainData = NewTerrainData();
-    Read(*terrainData, bytes);
+    TerrainData* const terrainData = FuzzObjects::New<TerrainData>();
+    FuzzObjects::Read(*terrainData, bytes);
     dynamic_array<uint8_t> written(kMemTempAlloc);
-    Write(*terrainData, written);
+    FuzzObjects::Write(*terrainData, written);
     Exercise(*terrainData);
 
     // The stored form reads back to the same bytes.
-    TerrainData* const reread = NewTerrainData();
-    Read(*reread, written);
+    TerrainData* const reread = FuzzObjects::New<TerrainData>();
+    FuzzObjects::Read(*reread, written);
     dynamic_array<uint8_t> rewritten(kMemTempAlloc);
-    Write(*reread, rewritten);
+    FuzzObjects::Write(*reread, rewritten);
     if (rewritten.size() != written.size() || std::memcmp(rewritten.data(), written.data(), written.size()) != 0)
         __builtin_trap();
 

@@ -10,45 +10,13 @@
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageSizes.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/StreamedBinaryRead.h"
-#include "Runtime/Serialize/StreamedBinaryWrite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
+#include "Tests/Fuzz/FuzzObjects.h"
 
 namespace
 {
-int Silent(int, const char*, va_list)
-{
-    return 0;
-}
-
-Texture2D* NewTexture()
-{
-    return TAMSO_NEW_ALIGNED(Texture2D, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
-}
-
-void Read(Texture2D& texture, const dynamic_array<uint8_t>& bytes)
-{
-    MemoryCacheReader cacher(bytes);
-    CachedReader reader;
-    StreamedBinaryRead transfer(reader, kNoTransferOptions);
-    transfer.InitRead(cacher, 0, bytes.size());
-    texture.TransferRead(transfer);
-    transfer.End();
-}
-
-void Write(Texture2D& texture, dynamic_array<uint8_t>& bytes)
-{
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite transfer(kNoTransferOptions);
-    transfer.GetCachedWriter().InitWrite(cacher);
-    texture.TransferWrite(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
-}
-
 void Exercise(Texture2D& texture)
 {
     // Without pixels the stored shape may be as large as a side allows; there is nothing to read.
@@ -74,7 +42,7 @@ void Exercise(Texture2D& texture)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeMemory();
-    SetLogConsoleHook(&Silent);
+    SetLogConsoleHook(&FuzzObjects::Silent);
     RunInitializeCallbacks();
     return 0;
 }
@@ -86,16 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     bytes.assign(data + 1, data + size);
 
-    Texture2D* const texture = NewTexture();
-    Read(*texture, bytes);
+    Texture2D* const texture = FuzzObjects::New<Texture2D>();
+    FuzzObjects::Read(*texture, bytes);
     Exercise(*texture);
 
     dynamic_array<uint8_t> written(kMemTempAlloc);
-    Write(*texture, written);
-    Texture2D* const reread = NewTexture();
-    Read(*reread, written);
+    FuzzObjects::Write(*texture, written);
+    Texture2D* const reread = FuzzObjects::New<Texture2D>();
+    FuzzObjects::Read(*reread, written);
     dynamic_array<uint8_t> rewritten(kMemTempAlloc);
-    Write(*reread, rewritten);
+    FuzzObjects::Write(*reread, rewritten);
     if (rewritten.size() != written.size() || std::memcmp(rewritten.data(), written.data(), written.size()) != 0)
         __builtin_trap();
 

@@ -1,0 +1,48 @@
+#pragma once
+
+// What the fuzzers that read one object's stored form share: a new object as the loader makes
+// one, its binary read from and write to bytes in memory, and a log hook that drops the errors
+// damaged bytes are meant to produce.
+#include <cstdarg>
+#include <cstdint>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/StreamedBinaryWrite.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+namespace FuzzObjects
+{
+inline int Silent(int, const char*, va_list)
+{
+    return 0;
+}
+
+template<class T>
+T* New()
+{
+    return TAMSO_NEW_ALIGNED(T, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
+}
+
+inline void Read(Object& object, const dynamic_array<uint8_t>& bytes)
+{
+    MemoryCacheReader cacher(bytes);
+    CachedReader reader;
+    StreamedBinaryRead transfer(reader, kNoTransferOptions);
+    transfer.InitRead(cacher, 0, bytes.size());
+    object.TransferRead(transfer);
+    transfer.End();
+}
+
+inline void Write(Object& object, dynamic_array<uint8_t>& bytes)
+{
+    MemoryCacheWriter cacher(bytes);
+    StreamedBinaryWrite transfer(kNoTransferOptions);
+    transfer.GetCachedWriter().InitWrite(cacher);
+    object.TransferWrite(transfer);
+    transfer.GetCachedWriter().CompleteWriting();
+}
+} // namespace FuzzObjects
