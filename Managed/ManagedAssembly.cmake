@@ -32,3 +32,19 @@ function(tamso_managed_assembly target)
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output})
 endfunction()
+
+# tamso_managed_runtime(<target> DIR <folder> FILES <file>... [DEPENDS <target>...])
+# <target> copies the named files of the build tree's Data/Managed (class libraries, the engine
+# assembly, and what the DEPENDS targets compile there) into <folder>, where a player or a test
+# program loads them.
+function(tamso_managed_runtime target)
+  cmake_parse_arguments(ARG "" "DIR" "FILES;DEPENDS" ${ARGN})
+  set(outputs)
+  foreach(file IN LISTS ARG_FILES)
+    add_custom_command(OUTPUT ${ARG_DIR}/${file}
+      COMMAND ${CMAKE_COMMAND} -E copy ${TAMSO_MANAGED_DIR}/${file} ${ARG_DIR}/${file}
+      DEPENDS ${TAMSO_MANAGED_DIR}/${file} tamso_class_libraries tamso_engine_assembly ${ARG_DEPENDS} VERBATIM)
+    list(APPEND outputs ${ARG_DIR}/${file})
+  endforeach()
+  add_custom_target(${target} DEPENDS ${outputs})
+endfunction()
