@@ -85,7 +85,11 @@ MonoScript* FindScriptableObjectScript(ScriptingClassPtr klass)
         return nullptr;
     }
     const char* const className = GetScriptingClassName(klass);
+    // A class of a loaded assembly that no bundle names gets its script here, as a component
+    // class does when it is first added.
     MonoScript* script = FindScriptForScriptingClass(klass);
+    if (script == nullptr)
+        script = MonoScript::CreateForClass(klass);
     if (script == nullptr)
     {
         LogNoScript(className);

@@ -1,0 +1,161 @@
+using TamsoEngine;
+
+// The everyday sprite: one atlas entry drawn with exactly its stored geometry, scaled per axis.
+// The entry's texture coordinates and triangles are handed to the mesh as they are.
+public class Kit2dBasicSprite : Kit2dSpriteBase
+{
+    Mesh builtMesh;
+    Vector3[] vertexBuffer;
+    Vector3[] normalBuffer;
+    Vector4[] tangentBuffer;
+    Color32[] colorBuffer;
+
+    public Mesh BuiltMesh
+    {
+        get { return builtMesh; }
+    }
+
+    public static Kit2dBasicSprite AttachBasic(GameObject go, Kit2dSpriteAtlas withAtlas, int index)
+    {
+        return AttachTo<Kit2dBasicSprite>(go, withAtlas, index);
+    }
+
+    public static Kit2dBasicSprite AttachBasic(GameObject go, Kit2dSpriteAtlas withAtlas, string spriteName)
+    {
+        return AttachTo<Kit2dBasicSprite>(go, withAtlas, spriteName);
+    }
+
+    protected virtual void Awake()
+    {
+        RefreshActiveAtlas();
+        CreateMesh();
+        if (atlas)
+        {
+            if (spriteIndex < 0 || spriteIndex >= atlas.EntryCount())
+                spriteIndex = 0;
+            BuildMesh();
+        }
+    }
+
+    protected virtual void OnDestroy()
+    {
+        if (builtMesh != null)
+            Destroy(builtMesh);
+        if (colliderMesh != null)
+            Destroy(colliderMesh);
+    }
+
+    void CreateMesh()
+    {
+        builtMesh = new Mesh();
+        builtMesh.hideFlags = HideFlags.DontSave;
+        GiveMeshToFilter();
+    }
+
+    void GiveMeshToFilter()
+    {
+        MeshFilter filter = GetComponent<MeshFilter>();
+        if (filter != null)
+            filter.mesh = builtMesh;
+    }
+
+    static int LengthOf(System.Array array)
+    {
+        return array != null ? array.Length : 0;
+    }
+
+    void AllocateBuffers(Kit2dSpriteEntry entry)
+    {
+        int n = entry.vertexPositions.Length;
+        vertexBuffer = new Vector3[n];
+        colorBuffer = new Color32[n];
+        normalBuffer = new Vector3[LengthOf(entry.vertexNormals)];
+        tangentBuffer = new Vector4[LengthOf(entry.vertexTangents)];
+    }
+
+    public override void BuildMesh()
+    {
+        Kit2dSpriteEntry entry = GetActiveEntry();
+        if (entry == null)
+            return;
+        AllocateBuffers(entry);
+        FillScaledGeometry(vertexBuffer, normalBuffer, tangentBuffer);
+        FillTintColors(colorBuffer);
+        if (builtMesh == null)
+            CreateMesh();
+        builtMesh.Clear();
+        builtMesh.vertices = vertexBuffer;
+        builtMesh.normals = normalBuffer;
+        builtMesh.tangents = tangentBuffer;
+        builtMesh.colors32 = colorBuffer;
+        builtMesh.uv = entry.texCoords;
+        builtMesh.triangles = entry.triangleIndices;
+        RefreshMaterial();
+        SetUpCollider();
+    }
+
+    public override int MeshVertexCount()
+    {
+        return vertexBuffer == null ? 0 : vertexBuffer.Length;
+    }
+
+    public override void RefreshGeometry()
+    {
+        Kit2dSpriteEntry entry = GetActiveEntry();
+        if (builtMesh == null || entry == null)
+            return;
+        if (vertexBuffer == null || vertexBuffer.Length != entry.vertexPositions.Length)
+            AllocateBuffers(entry);
+        FillScaledGeometry(vertexBuffer, normalBuffer, tangentBuffer);
+        FillTintColors(colorBuffer);
+        builtMesh.Clear();
+        builtMesh.vertices = vertexBuffer;
+        builtMesh.normals = normalBuffer;
+        builtMesh.tangents = tangentBuffer;
+        builtMesh.colors32 = colorBuffer;
+        builtMesh.uv = entry.texCoords;
+        builtMesh.bounds = LocalBounds();
+        builtMesh.triangles = entry.triangleIndices;
+    }
+
+    public override void RefreshPositions()
+    {
+        Kit2dSpriteEntry entry = GetActiveEntry();
+        if (builtMesh == null || vertexBuffer == null || vertexBuffer.Length == 0 || entry == null)
+            return;
+        if (LengthOf(entry.vertexNormals) != normalBuffer.Length)
+            normalBuffer = new Vector3[LengthOf(entry.vertexNormals)];
+        if (LengthOf(entry.vertexTangents) != tangentBuffer.Length)
+            tangentBuffer = new Vector4[LengthOf(entry.vertexTangents)];
+        FillScaledGeometry(vertexBuffer, normalBuffer, tangentBuffer);
+        builtMesh.vertices = vertexBuffer;
+        builtMesh.normals = normalBuffer;
+        builtMesh.tangents = tangentBuffer;
+        builtMesh.uv = entry.texCoords;
+        builtMesh.bounds = LocalBounds();
+    }
+
+    public override void RefreshColors()
+    {
+        if (builtMesh == null || colorBuffer == null || colorBuffer.Length == 0)
+            return;
+        FillTintColors(colorBuffer);
+        builtMesh.colors32 = colorBuffer;
+    }
+
+    public override void RefreshMaterial()
+    {
+        Kit2dSpriteEntry entry = GetActiveEntry();
+        Renderer drawing = renderer;
+        if (entry == null || drawing == null)
+            return;
+        if (drawing.sharedMaterial != entry.drawMaterial)
+            drawing.sharedMaterial = entry.drawMaterial;
+    }
+
+    public override void Rebuild()
+    {
+        base.Rebuild();
+        GiveMeshToFilter();
+    }
+}
