@@ -42,6 +42,8 @@ void DestroyLayerBlendScratch(LayerBlendScratch* blend, memory::Allocator& alloc
 {
     if (blend == nullptr)
         return;
+    memory::DeleteArray(allocator, blend->slotMotionSources);
+    memory::DeleteArray(allocator, blend->slotValueSources);
     memory::DeleteArray(allocator, blend->slotWeights);
     memory::DeleteArray(allocator, blend->slotPoses);
     memory::DeleteArray(allocator, blend->slotMotions);
@@ -58,7 +60,11 @@ LayerBlendScratch* CreateLayerBlendScratch(uint32_t capacity, const AvatarConsta
     blend->capacity = capacity;
     blend->slotValues.Set(memory::NewArray<OffsetPtr<ValueArray>>(allocator, capacity));
     blend->slotWeights.Set(memory::NewArray<float>(allocator, capacity));
-    bool complete = memory::HasArray(blend->slotValues, capacity) && memory::HasArray(blend->slotWeights, capacity);
+    blend->slotValueSources.Set(memory::NewArray<const ValueArray*>(allocator, capacity));
+    blend->slotMotionSources.Set(memory::NewArray<const MotionRecord*>(allocator, capacity));
+    bool complete = memory::HasArray(blend->slotValues, capacity) && memory::HasArray(blend->slotWeights, capacity) &&
+                    memory::HasArray(blend->slotValueSources, capacity) &&
+                    memory::HasArray(blend->slotMotionSources, capacity);
     if (complete && AvatarHasMotion(avatar))
     {
         blend->slotMotions.Set(memory::NewArray<MotionRecord>(allocator, capacity, 16));

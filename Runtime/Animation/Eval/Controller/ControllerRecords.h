@@ -47,6 +47,10 @@ struct LayerBlendScratch
     OffsetPtr<MotionRecord> slotMotions; // capacity records, or null
     OffsetPtr<HumanPose> slotPoses;      // capacity poses, or null
     OffsetPtr<float> slotWeights;
+    // Where the blends read each slot's values and motion from, refilled by every layer
+    // evaluation (the first slot of layer 0 sits in the result's values).
+    OffsetPtr<const ValueArray*> slotValueSources;
+    OffsetPtr<const MotionRecord*> slotMotionSources;
 };
 
 // One evaluated clip, for the animator to fire its events.

@@ -46,6 +46,36 @@ xform TransformWeight(const xform& x, float w)
     return r;
 }
 
+xform TransformMulInverse(const xform& b, const xform& a)
+{
+    const float4 inverseRotation = quatConj(a.q);
+    const float4 inverseTranslation = rcp(a.s) * quatMulVec(inverseRotation, -a.t);
+    xform r;
+    r.t = b.t + quatMulVec(b.q, b.s * inverseTranslation);
+    r.q = normalize(quatMul(b.q, inverseRotation));
+    r.s = b.s * rcp(a.s);
+    return r;
+}
+
+xform TransformPower(const xform& x, uint64_t n)
+{
+    xform result;
+    xform square = x;
+    bool first = true;
+    while (n != 0)
+    {
+        if ((n & 1u) != 0)
+        {
+            result = first ? square : xformMul(result, square);
+            first = false;
+        }
+        n >>= 1;
+        if (n != 0)
+            square = xformMul(square, square);
+    }
+    return result;
+}
+
 void xformLayerAdd(xform& d, const xform& s, float w)
 {
     const xform weighted = TransformWeight(s, w);

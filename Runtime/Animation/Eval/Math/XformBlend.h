@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Runtime/Animation/Eval/Math/Xform.h"
 
 // The two ways a layer's transform combines with the transform of the layers below it. Both
@@ -15,6 +17,15 @@ float4 quatRotateExpanded(const float4& q, const float4& v);
 // x weighted toward the identity: w·x.t, normalize(w·x.q.xyz, x.q.w) (the vector part scaled,
 // no hemisphere test) and sign(x.s)·|x.s|^w per lane (the sign bit kept, so -0 stays -0).
 xform TransformWeight(const xform& x, float w);
+
+// b · a⁻¹ in the clip root's form: a's inverse translation rcp(a.s) ∘ (conj(a.q) ⊗ −a.t ⊗ a.q)
+// is placed by b (scaled, rotated, offset), the rotation is normalize(b.q ⊗ conj(a.q)) and the
+// scale b.s ∘ rcp(a.s).
+xform TransformMulInverse(const xform& b, const xform& a);
+
+// x composed with itself n times (x⁰ the identity), by repeated squaring: at most about
+// 2·log2(n) products.
+xform TransformPower(const xform& x, uint64_t n);
 
 // Additive: d becomes d · (w·s.t, normalize(w·s.q.xyz, s.q.w), sign(s.s)·|s.s|^w). Only the
 // vector part of the rotation is weighted and the source is never turned to d's hemisphere;

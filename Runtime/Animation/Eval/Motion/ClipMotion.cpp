@@ -1,8 +1,7 @@
 #include "Runtime/Animation/Eval/Motion/ClipMotion.h"
 
-#include <cmath>
-
 #include "Runtime/Animation/Eval/Clip/ClipSampling.h"
+#include "Runtime/Animation/Eval/Motion/MotionFrame.h"
 
 namespace velmoro
 {
@@ -13,33 +12,12 @@ constexpr uint32_t kRootSlot = 7;       // "RootT.x" … "RootQ.w"
 constexpr uint32_t kLeftFootSlot = 14;  // the left-foot goal, then the right-foot goal
 constexpr uint32_t kRightFootSlot = 21;
 constexpr uint32_t kSlotsPerTransform = 7;
-constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kHalfPiBelow = 1.5707954f; // eight units in the last place below π/2: tan stays finite
 constexpr float kZeroW = 1.0e-6f;
 
 ClipTimeResult ClipTimeOf(const ClipMuscleConstant& clip, const ClipEvalInput& input, float stateTime)
 {
     return ClipTime(stateTime, clip.m_StartTime, clip.m_StopTime, clip.m_CycleOffset + input.cycleOffset, clip.m_LoopTime,
                     input.reverse);
-}
-
-// The rotation's turn about the vertical axis; the identity when it has none.
-math::float4 Yaw(const math::float4& q)
-{
-    if (q.y == 0.0f && q.w == 0.0f)
-        return math::quatIdentity();
-    return math::normalize(math::float4(0.0f, q.y, 0.0f, q.w));
-}
-
-// A turn of offsetDegrees about y.
-math::float4 OrientationOffset(float offsetDegrees)
-{
-    const float theta = offsetDegrees * kDegreesToRadians;
-    const float sign = theta < 0.0f ? -1.0f : 1.0f;
-    float half = sign * ((std::fabs(theta) * 0.5f + kHalfPi) - kHalfPi);
-    half = half < -kHalfPiBelow ? -kHalfPiBelow : (half > kHalfPiBelow ? kHalfPiBelow : half);
-    return math::normalize(math::float4(0.0f, std::tan(half), 0.0f, 1.0f));
 }
 
 // Projects motion transforms on the ground plane as the clip's bake options say.
@@ -60,9 +38,9 @@ struct GroundProjection
             g.t.x = start.t.x;
             g.t.z = start.t.z;
         }
-        math::float4 r = clip.m_LoopBlendOrientation ? Yaw(start.q) : Yaw(x.q);
+        math::float4 r = clip.m_LoopBlendOrientation ? YawRotation(start.q) : YawRotation(x.q);
         if (clip.m_KeepOriginalOrientation)
-            r = math::quatMul(math::quatConj(Yaw(start.q)), r);
+            r = math::quatMul(math::quatConj(YawRotation(start.q)), r);
         g.q = math::quatMul(r, offset);
         return g;
     }
@@ -140,7 +118,7 @@ void EvaluateClipMotion(const ClipMuscleConstant& clip, const ClipEvalInput& inp
     const ClipTimeResult previous = ClipTimeOf(clip, input, input.previousTime);
     const math::xform previousX = SampleMotionX(clip, playback, previous.time);
     const math::xform currentX = SampleMotionX(clip, playback, current.time);
-    const GroundProjection ground{clip, clip.m_MotionStartX, OrientationOffset(clip.m_OrientationOffsetY)};
+    const GroundProjection ground{clip, clip.m_MotionStartX, OrientationOffsetRotation(clip.m_OrientationOffsetY)};
     const math::xform gp = ground(previousX);
     const math::xform gc = ground(currentX);
     const math::xform gs = ground(clip.m_MotionStartX);
