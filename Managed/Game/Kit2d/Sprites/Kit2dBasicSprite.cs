@@ -83,13 +83,7 @@ public class Kit2dBasicSprite : Kit2dSpriteBase
         FillTintColors(colorBuffer);
         if (builtMesh == null)
             CreateMesh();
-        builtMesh.Clear();
-        builtMesh.vertices = vertexBuffer;
-        builtMesh.normals = normalBuffer;
-        builtMesh.tangents = tangentBuffer;
-        builtMesh.colors32 = colorBuffer;
-        builtMesh.uv = entry.texCoords;
-        builtMesh.triangles = entry.triangleIndices;
+        AssignWholeMesh(entry, false);
         RefreshMaterial();
         SetUpCollider();
     }
@@ -108,13 +102,20 @@ public class Kit2dBasicSprite : Kit2dSpriteBase
             AllocateBuffers(entry);
         FillScaledGeometry(vertexBuffer, normalBuffer, tangentBuffer);
         FillTintColors(colorBuffer);
+        AssignWholeMesh(entry, true);
+    }
+
+    // Every channel anew, the triangles last; a geometry refresh sets the bounds before them.
+    void AssignWholeMesh(Kit2dSpriteEntry entry, bool withBounds)
+    {
         builtMesh.Clear();
         builtMesh.vertices = vertexBuffer;
         builtMesh.normals = normalBuffer;
         builtMesh.tangents = tangentBuffer;
         builtMesh.colors32 = colorBuffer;
         builtMesh.uv = entry.texCoords;
-        builtMesh.bounds = LocalBounds();
+        if (withBounds)
+            builtMesh.bounds = LocalBounds();
         builtMesh.triangles = entry.triangleIndices;
     }
 

@@ -38,6 +38,19 @@ public static class Kit2dSpriteGeometry
         return reversed;
     }
 
+    // How far along the width (x) and up the height (y) the pivot lies: 0, 0.5 or 1.
+    static void PivotFractions(Kit2dAnchorPoint pivot, out float x, out float y)
+    {
+        int column = 0, row = 0;
+        if (pivot >= Kit2dAnchorPoint.BottomLeft && pivot <= Kit2dAnchorPoint.TopRight)
+        {
+            column = (int)pivot % 3;
+            row = (int)pivot / 3;
+        }
+        x = column * 0.5f;
+        y = row * 0.5f;
+    }
+
     static float Lerp(float a, float b, float t)
     {
         return a + (b - a) * Mathf.Saturate(t);
@@ -72,33 +85,10 @@ public static class Kit2dSpriteGeometry
     // The y-down pixel offset of the anchor inside a width × height image, in whole pixels.
     public static Vector2 PixelAnchorOffset(Kit2dAnchorPoint anchor, float width, float height)
     {
-        float x = 0.0f, y = 0.0f;
-        switch (anchor)
-        {
-            case Kit2dAnchorPoint.BottomCenter:
-            case Kit2dAnchorPoint.Center:
-            case Kit2dAnchorPoint.TopCenter:
-                x = (int)(width / 2);
-                break;
-            case Kit2dAnchorPoint.BottomRight:
-            case Kit2dAnchorPoint.CenterRight:
-            case Kit2dAnchorPoint.TopRight:
-                x = (int)width;
-                break;
-        }
-        switch (anchor)
-        {
-            case Kit2dAnchorPoint.BottomLeft:
-            case Kit2dAnchorPoint.BottomCenter:
-            case Kit2dAnchorPoint.BottomRight:
-                y = (int)height;
-                break;
-            case Kit2dAnchorPoint.CenterLeft:
-            case Kit2dAnchorPoint.Center:
-            case Kit2dAnchorPoint.CenterRight:
-                y = (int)(height / 2);
-                break;
-        }
+        float across, up;
+        PivotFractions(anchor, out across, out up);
+        float x = (int)(width * across);
+        float y = (int)(height * (1.0f - up));
         return new Vector2(x, y);
     }
 
@@ -248,33 +238,10 @@ public static class Kit2dSpriteGeometry
         float topEdge = edgeUpperRight.y * quadHeight;
         float width = size.x * texel.x;
         float height = size.y * texel.y;
-        int ox = 0, oy = 0;
-        switch (pivot)
-        {
-            case Kit2dAnchorPoint.BottomCenter:
-            case Kit2dAnchorPoint.Center:
-            case Kit2dAnchorPoint.TopCenter:
-                ox = -(int)(size.x / 2);
-                break;
-            case Kit2dAnchorPoint.BottomRight:
-            case Kit2dAnchorPoint.CenterRight:
-            case Kit2dAnchorPoint.TopRight:
-                ox = -(int)size.x;
-                break;
-        }
-        switch (pivot)
-        {
-            case Kit2dAnchorPoint.CenterLeft:
-            case Kit2dAnchorPoint.Center:
-            case Kit2dAnchorPoint.CenterRight:
-                oy = -(int)(size.y / 2);
-                break;
-            case Kit2dAnchorPoint.TopLeft:
-            case Kit2dAnchorPoint.TopCenter:
-            case Kit2dAnchorPoint.TopRight:
-                oy = -(int)size.y;
-                break;
-        }
+        float across, up;
+        PivotFractions(pivot, out across, out up);
+        int ox = -(int)(size.x * across);
+        int oy = -(int)(size.y * up);
         Vector3 origin = new Vector3(ox * texel.x, oy * texel.y, 0.0f);
         boxCentre = new Vector3(scale.x * (width * 0.5f + origin.x), scale.y * (height * 0.5f + origin.y), zCentre);
         boxExtents = new Vector3(scale.x * width * 0.5f, scale.y * height * 0.5f, zHalfDepth);
@@ -357,33 +324,9 @@ public static class Kit2dSpriteGeometry
         RepeatCounts(entry, size, out columns, out rows);
         float width = size.x * entry.texelWorldSize.x * scale.x;
         float height = size.y * entry.texelWorldSize.y * scale.y;
-        Vector3 anchor = Vector3.Zero;
-        switch (pivot)
-        {
-            case Kit2dAnchorPoint.BottomCenter:
-            case Kit2dAnchorPoint.Center:
-            case Kit2dAnchorPoint.TopCenter:
-                anchor.x = -width / 2;
-                break;
-            case Kit2dAnchorPoint.BottomRight:
-            case Kit2dAnchorPoint.CenterRight:
-            case Kit2dAnchorPoint.TopRight:
-                anchor.x = -width;
-                break;
-        }
-        switch (pivot)
-        {
-            case Kit2dAnchorPoint.CenterLeft:
-            case Kit2dAnchorPoint.Center:
-            case Kit2dAnchorPoint.CenterRight:
-                anchor.y = -height / 2;
-                break;
-            case Kit2dAnchorPoint.TopLeft:
-            case Kit2dAnchorPoint.TopCenter:
-            case Kit2dAnchorPoint.TopRight:
-                anchor.y = -height;
-                break;
-        }
+        float across, up;
+        PivotFractions(pivot, out across, out up);
+        Vector3 anchor = new Vector3(-width * across, -height * up, 0.0f);
         Vector3 origin = anchor - Scaled(entry.vertexPositions[0], scale);
         boxCentre = new Vector3(width * 0.5f + anchor.x, height * 0.5f + anchor.y, zCentre);
         boxExtents = new Vector3(width * 0.5f, height * 0.5f, zHalfDepth);
