@@ -166,6 +166,40 @@ TEST(BundleDescription, ABundleTakesTheFilesAfterItsLineAsMembers)
     EXPECT_EQ(AssetBundleOfFile(description, 3), &description.assetBundles[1]);
 }
 
+// An atlas takes its camera and collision lines for the sprites after them; a sprite's world
+// size is optional.
+TEST(BundleDescription, SpriteAtlasLinesDescribeTheirEntries)
+{
+    BundleDescription description;
+    EngineString error;
+    ASSERT_TRUE(ParseBundleDescription("file sharedassets0.assets\n"
+                                       "  spriteatlas Kit KitPage KitMaterial\n"
+                                       "  atlascamera 5 960\n"
+                                       "  atlassprite Arrow 0 0 8 8\n"
+                                       "  atlascollision 1 0\n"
+                                       "  atlassprite Panel 8 0 16 4 2 0.5\n",
+                                       description, error))
+        << error;
+    ASSERT_EQ(description.files[0].spriteAtlases.size(), 1u);
+    const BundleSpriteAtlas& atlas = description.files[0].spriteAtlases[0];
+    EXPECT_EQ(atlas.name, "Kit");
+    EXPECT_EQ(atlas.texture, "KitPage");
+    EXPECT_EQ(atlas.material, "KitMaterial");
+    EXPECT_EQ(atlas.orthographicSize, 5.0f);
+    EXPECT_EQ(atlas.screenHeight, 960.0f);
+    ASSERT_EQ(atlas.sprites.size(), 2u);
+    EXPECT_EQ(atlas.sprites[0].name, "Arrow");
+    EXPECT_EQ(atlas.sprites[0].collisionKind, 2);
+    EXPECT_FALSE(atlas.sprites[0].worldWidth.has_value());
+    EXPECT_EQ(atlas.sprites[1].x, 8);
+    EXPECT_EQ(atlas.sprites[1].width, 16);
+    EXPECT_EQ(atlas.sprites[1].height, 4);
+    EXPECT_EQ(atlas.sprites[1].collisionKind, 1);
+    EXPECT_EQ(atlas.sprites[1].worldWidth.value_or(0.0f), 2.0f);
+    EXPECT_EQ(atlas.sprites[1].worldHeight.value_or(0.0f), 0.5f);
+    EXPECT_TRUE(DescribesScripts(description));
+}
+
 TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
 {
     const struct
@@ -204,6 +238,18 @@ TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
         {"file level0\n  texture2d A.png filter=3\n", "line 2: 'texture2d' does not take the option 'filter=3'"},
         {"file level0\n  texture2d A.png wrap\n", "line 2: 'texture2d' does not take the option 'wrap'"},
         {"file level0\n  texture2d A.png size=4\n", "line 2: 'texture2d' does not take the option 'size=4'"},
+        {"file a\n  atlassprite A 0 0 8 8\n", "line 2: a 'atlassprite' line must follow a 'spriteatlas' line"},
+        {"file a\n  spriteatlas Kit Page\n", "line 2: 'spriteatlas' needs a name, a texture and a material"},
+        {"file a\n  spriteatlas Kit Page M\n  atlascamera 5 0\n",
+         "line 3: 'atlascamera' needs an orthographic size and a screen height above 0"},
+        {"file a\n  spriteatlas Kit Page M\n  atlascollision 3 0\n",
+         "line 3: 'atlascollision' needs a kind from 0 to 2 and a depth of at least 0"},
+        {"file a\n  spriteatlas Kit Page M\n  atlassprite A 0 0 8\n",
+         "line 3: 'atlassprite' needs a name, x, y, width and height in texels, and optionally a world width and height"},
+        {"file a\n  spriteatlas Kit Page M\n  atlassprite A 0 0 8.5 8\n",
+         "line 3: 'atlassprite' needs whole texels, a width and height above 0"},
+        {"file a\n  spriteatlas Kit Page M\n  atlassprite A 0 0 0 8\n",
+         "line 3: 'atlassprite' needs whole texels, a width and height above 0"},
         {"bundle Raw/A.bundle zip\nfile CAB-a\n", "line 1: 'bundle' needs a path and the packing, raw or web"},
         {"bundle Raw/A.bundle raw\nfile a\n", "line 2: the first member of a bundle must be named \"CAB-...\""},
         {"bundle Raw/A.bundle raw\nbundle Raw/B.bundle raw\nfile CAB-b\n", "line 2: a bundle needs at least one member file"},

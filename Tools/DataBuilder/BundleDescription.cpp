@@ -574,6 +574,87 @@ bool ParseTerrainDataLine(std::string_view keyword, std::string_view argument, B
     return true;
 }
 
+// The lines that describe a sprite atlas.
+bool ParseSpriteAtlasLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file,
+                          EngineString& fault)
+{
+    if (keyword == "spriteatlas")
+    {
+        const auto [name, rest] = SplitWord(argument);
+        const auto [texture, material] = SplitWord(rest);
+        if (texture.empty() || material.empty() || material.find(' ') != std::string_view::npos)
+        {
+            fault = "'spriteatlas' needs a name, a texture and a material";
+            return false;
+        }
+        BundleSpriteAtlas& atlas = file.spriteAtlases.emplace_back();
+        atlas.name = ToEngineString(name);
+        atlas.texture = ToEngineString(texture);
+        atlas.material = ToEngineString(material);
+        return true;
+    }
+    if (file.spriteAtlases.empty())
+    {
+        fault = FormatString("a '%s' line must follow a 'spriteatlas' line", ToEngineString(keyword).c_str());
+        return false;
+    }
+    BundleSpriteAtlas& atlas = file.spriteAtlases.back();
+    if (keyword == "atlascamera")
+    {
+        float values[2];
+        if (!ParseFloats(argument, values, 2) || !(values[0] > 0.0f) || !(values[1] > 0.0f))
+        {
+            fault = "'atlascamera' needs an orthographic size and a screen height above 0";
+            return false;
+        }
+        atlas.orthographicSize = values[0];
+        atlas.screenHeight = values[1];
+        return true;
+    }
+    if (keyword == "atlascollision")
+    {
+        const auto [kind, depth] = SplitWord(argument);
+        if (!ParseIntInRange(kind, 0, 2, atlas.collisionKind) || !ParseFloats(depth, &atlas.collisionDepth, 1) ||
+            !(atlas.collisionDepth >= 0.0f))
+        {
+            fault = "'atlascollision' needs a kind from 0 to 2 and a depth of at least 0";
+            return false;
+        }
+        return true;
+    }
+    const auto [name, numbers] = SplitWord(argument);
+    BundleAtlasSprite sprite;
+    sprite.name = ToEngineString(name);
+    sprite.collisionKind = atlas.collisionKind;
+    sprite.collisionDepth = atlas.collisionDepth;
+    float values[6];
+    const bool sized = ParseFloats(numbers, values, 6);
+    if (!sized && !ParseFloats(numbers, values, 4))
+    {
+        fault = "'atlassprite' needs a name, x, y, width and height in texels, and optionally a world width and height";
+        return false;
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        if (values[i] < 0.0f || values[i] != static_cast<float>(static_cast<int>(values[i])) || (i >= 2 && values[i] == 0.0f))
+        {
+            fault = "'atlassprite' needs whole texels, a width and height above 0";
+            return false;
+        }
+    }
+    sprite.x = static_cast<int>(values[0]);
+    sprite.y = static_cast<int>(values[1]);
+    sprite.width = static_cast<int>(values[2]);
+    sprite.height = static_cast<int>(values[3]);
+    if (sized)
+    {
+        sprite.worldWidth = values[4];
+        sprite.worldHeight = values[5];
+    }
+    atlas.sprites.push_back(sprite);
+    return true;
+}
+
 // The lines that add to the last game object and its last script or component.
 bool ParseGameObjectLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file, EngineString& fault)
 {
@@ -760,6 +841,8 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         return ParseAnimationClipLine(keyword, argument, description.files.back(), fault);
     if (keyword == "texture2d")
         return ParseTextureLine(argument, description.files.back(), fault);
+    if (keyword == "spriteatlas" || keyword == "atlascamera" || keyword == "atlascollision" || keyword == "atlassprite")
+        return ParseSpriteAtlasLine(keyword, argument, description.files.back(), fault);
     if (keyword == "physicmaterial" || keyword == "friction" || keyword == "bounciness" || keyword == "combine")
         return ParsePhysicMaterialLine(keyword, argument, description.files.back(), fault);
     if (keyword == "terraindata" || keyword == "resolution" || keyword == "size" || keyword == "heights" ||
@@ -824,6 +907,8 @@ bool DescribesScripts(const BundleDescription& description)
 {
     for (const BundleFileDescription& file : description.files)
     {
+        if (!file.spriteAtlases.empty())
+            return true;
         for (const BundleGameObject& gameObject : file.gameObjects)
         {
             if (!gameObject.scripts.empty())

@@ -113,6 +113,20 @@
 //                                    object, its bend factor) and a tree (normalized x and z,
 //                                    width and height scale, prototype index), white, standing
 //                                    on the ground
+//       spriteatlas Kit Page PageMaterial
+//                                    a sprite atlas of the sprite kit: a root game object of that
+//                                    name (a prefab) with a Kit2dSpriteAtlas script of
+//                                    Assembly-CSharp.dll, one entry per named rectangle of the
+//                                    texture (a texture2d of this file, by name) drawn with the
+//                                    material (a material of this file); the lines below describe it
+//       atlascamera 5 960            the camera it is built for: orthographic size and screen height
+//                                    in pixels, one texel then 2 × size / height units (without the
+//                                    line one texel is one unit)
+//       atlascollision 2 0.1         the collision kind (0 unset, 1 none, 2 box) and box depth of the
+//                                    entries below (2 and 0.1 without a line)
+//       atlassprite Red 0 0 16 16    an entry: its name and its rectangle in texels of the texture,
+//                                    from the lower-left corner; optionally its world width and
+//                                    height after it, in place of the camera's texel size
 //     file sharedassets0.assets      a file may hold nothing
 //     bundle Raw/Maze.bundle raw Maze
 //                                    an asset bundle written to that path of the data folder,
@@ -322,6 +336,32 @@ struct BundleTerrainData
     std::vector<BundleTree, stl_allocator<BundleTree, kMemString>> trees;
 };
 
+// One entry of a sprite atlas: a rectangle of the atlas's texture, in texels from the lower-left.
+struct BundleAtlasSprite
+{
+    EngineString name;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::optional<float> worldWidth;  // absent: width texels of the atlas's texel size
+    std::optional<float> worldHeight;
+    int collisionKind = 2;
+    float collisionDepth = 0.1f;
+};
+
+struct BundleSpriteAtlas
+{
+    EngineString name;
+    EngineString texture;
+    EngineString material;
+    float orthographicSize = 0.0f;  // 0: one texel is one unit
+    float screenHeight = 0.0f;
+    int collisionKind = 2;
+    float collisionDepth = 0.1f;
+    std::vector<BundleAtlasSprite, stl_allocator<BundleAtlasSprite, kMemString>> sprites;
+};
+
 struct BundleFileDescription
 {
     EngineString name;
@@ -339,6 +379,7 @@ struct BundleFileDescription
     std::vector<BundlePhysicMaterial, stl_allocator<BundlePhysicMaterial, kMemString>> physicMaterials;
     std::vector<BundleAnimationClip, stl_allocator<BundleAnimationClip, kMemString>> animationClips;
     std::vector<BundleTerrainData, stl_allocator<BundleTerrainData, kMemString>> terrainDatas;
+    std::vector<BundleSpriteAtlas, stl_allocator<BundleSpriteAtlas, kMemString>> spriteAtlases;
     std::vector<BundleGameObject, stl_allocator<BundleGameObject, kMemString>> gameObjects;
 };
 

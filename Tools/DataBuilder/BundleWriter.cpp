@@ -1,6 +1,8 @@
 #include "Tools/DataBuilder/BundleWriter.h"
 
 #include <charconv>
+#include <deque>
+#include <initializer_list>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -175,7 +177,82 @@ public:
             if (!AddGameObject(gameObject))
                 return false;
         }
+        for (const BundleSpriteAtlas& atlas : m_File.spriteAtlases)
+        {
+            if (!AddSpriteAtlas(atlas))
+                return false;
+        }
         return true;
+    }
+
+    // The atlas prefab as the game object and script field lines it stands for: each entry a
+    // centred quad of the rectangle's world size over the rectangle's texture coordinates, with
+    // a box of its size when it asks for one.
+    bool AddSpriteAtlas(const BundleSpriteAtlas& description)
+    {
+        Texture2D* page = nullptr;
+        for (const NamedAsset& asset : m_Assets)
+        {
+            if (asset.name == description.texture && asset.object->GetClassID() == ClassID(Texture2D))
+                page = static_cast<Texture2D*>(asset.object);
+        }
+        if (page == nullptr)
+            return Fail(m_File, FormatString("the sprite atlas '%s' names no texture2d of this file ('%s')",
+                                             description.name.c_str(), description.texture.c_str()));
+        const float pageWidth = static_cast<float>(page->GetPixelWidth());
+        const float pageHeight = static_cast<float>(page->GetPixelHeight());
+        const float texel = description.orthographicSize > 0.0f ? 2.0f * description.orthographicSize / description.screenHeight : 1.0f;
+        BundleGameObject& gameObject = m_GeneratedObjects.emplace_back();
+        gameObject.name = description.name;
+        BundleScript& script = gameObject.scripts.emplace_back();
+        script.assembly = "Assembly-CSharp.dll";
+        script.className = "Kit2dSpriteAtlas";
+        auto field = [&script](const EngineString& name, const EngineString& value) {
+            script.fields.push_back(BundleScriptField{name, value});
+        };
+        field("primaryMaterial", description.material);
+        field("materialList", description.material);
+        field("texturePages", description.texture);
+        field("formatVersion", "3");
+        if (description.orthographicSize > 0.0f)
+        {
+            field("invBuildOrthoSize", Number(1.0f / description.orthographicSize));
+            field("halfBuildHeight", Number(description.screenHeight * 0.5f));
+        }
+        for (size_t i = 0; i < description.sprites.size(); ++i)
+        {
+            const BundleAtlasSprite& sprite = description.sprites[i];
+            if (sprite.x + sprite.width > pageWidth || sprite.y + sprite.height > pageHeight)
+                return Fail(m_File, FormatString("the sprite '%s' of the atlas '%s' lies outside its texture",
+                                                 sprite.name.c_str(), description.name.c_str()));
+            const float w = sprite.worldWidth.value_or(sprite.width * texel);
+            const float h = sprite.worldHeight.value_or(sprite.height * texel);
+            const float u0 = sprite.x / pageWidth, u1 = (sprite.x + sprite.width) / pageWidth;
+            const float v0 = sprite.y / pageHeight, v1 = (sprite.y + sprite.height) / pageHeight;
+            const EngineString entry = FormatString("entries.%u.", static_cast<unsigned>(i));
+            field(entry + "spriteName", sprite.name);
+            field(entry + "vertexPositions", Numbers({-w / 2, -h / 2, 0, w / 2, -h / 2, 0, -w / 2, h / 2, 0, w / 2, h / 2, 0}));
+            field(entry + "texCoords", Numbers({u0, v0, u1, v0, u0, v1, u1, v1}));
+            field(entry + "triangleIndices", "0 3 1 2 3 0");
+            field(entry + "trimBounds", Numbers({0, 0, 0, w, h, 0}));
+            field(entry + "fullBounds", Numbers({0, 0, 0, w, h, 0}));
+            field(entry + "baseMaterial", description.material);
+            field(entry + "texelWorldSize", Numbers({w / sprite.width, h / sprite.height}));
+            field(entry + "collisionKind", Number(static_cast<float>(sprite.collisionKind)));
+            if (sprite.collisionKind == 2)
+                field(entry + "collisionPoints", Numbers({0, 0, 0, w / 2, h / 2, sprite.collisionDepth / 2}));
+        }
+        return AddGameObject(gameObject);
+    }
+
+    static EngineString Number(float value) { return FormatString("%.9g", value); }
+
+    static EngineString Numbers(std::initializer_list<float> values)
+    {
+        EngineString text;
+        for (const float value : values)
+            text += (text.empty() ? "" : " ") + Number(value);
+        return text;
     }
 
     // After every file is built, so that a reference may name any object of the bundle.
@@ -1061,6 +1138,9 @@ private:
     dynamic_array<Tamso::Material*> m_Materials{kMemTempAlloc};  // in description order
     dynamic_array<TerrainData*> m_TerrainDatas{kMemTempAlloc};  // in description order
     dynamic_array<Tamso::GameObject*> m_GameObjects{kMemTempAlloc};
+    // The game objects that asset lines of the file stand for; their script descriptions are read
+    // again when the fields are applied.
+    std::deque<BundleGameObject> m_GeneratedObjects;
     std::vector<NamedAsset> m_Assets;  // text assets, clips, textures, shaders, materials, terrain assets
     dynamic_array<DeferredValue> m_ReferenceValues{kMemTempAlloc};
     dynamic_array<DeferredMaterials> m_RendererMaterials{kMemTempAlloc};

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -14,6 +15,9 @@
 
 namespace
 {
+// A description names record elements up to this index.
+const uint32_t kMostRecordElements = 65535;
+
 // One int, float, bool or string value as the runtime takes it: numbers by address, strings as
 // the object.
 struct ScriptValue
@@ -75,6 +79,34 @@ std::vector<std::string_view> Words(std::string_view text)
     return words;
 }
 
+// The number of float fields of a value type made only of floats (a vector, a colour, a
+// rectangle, a rotation); 0 for any other value type.
+int FloatFieldCount(MonoClass* valueClass)
+{
+    int count = 0;
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(valueClass, &iterator))
+    {
+        if ((mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) != 0)
+            continue;
+        if (mono_type_get_type(mono_field_get_type(field)) != MONO_TYPE_R4)
+            return 0;
+        ++count;
+    }
+    return count;
+}
+
+bool ParseFloats(const std::vector<std::string_view>& words, std::vector<float>& values)
+{
+    values.resize(words.size());
+    for (size_t i = 0; i < words.size(); ++i)
+    {
+        if (!ParseNumber(words[i], values[i]))
+            return false;
+    }
+    return true;
+}
+
 class FieldSetter
 {
 public:
@@ -92,9 +124,41 @@ public:
         return true;
     }
 
+    // A vector, colour or rectangle: its floats in field order.
+    bool SetFloats(MonoClass* valueClass)
+    {
+        const int count = FloatFieldCount(valueClass);
+        std::vector<float> values;
+        if (count == 0)
+            return Refuse("is of a value type that takes no value here");
+        if (!ParseFloats(Words(m_Description.value), values) || static_cast<int>(values.size()) != count)
+            return Refuse(FormatString("is not %d numbers", count).c_str());
+        mono_field_set_value(m_Instance, m_Field, values.data());
+        return true;
+    }
+
+    // Vectors, colours or rectangles one after the other, their floats separated by blanks.
+    bool SetFloatsArray(MonoClass* elementClass)
+    {
+        const int count = FloatFieldCount(elementClass);
+        std::vector<float> values;
+        if (count == 0)
+            return Refuse("is an array of a value type that takes no value here");
+        if (!ParseFloats(Words(m_Description.value), values) || values.size() % count != 0)
+            return Refuse(FormatString("is not a whole number of elements of %d numbers", count).c_str());
+        const size_t elements = values.size() / count;
+        MonoArray* array = mono_array_new(mono_domain_get(), elementClass, elements);
+        for (size_t i = 0; i < elements; ++i)
+            std::memcpy(mono_array_addr_with_size(array, count * sizeof(float), i), &values[i * count], count * sizeof(float));
+        mono_field_set_value(m_Instance, m_Field, array);
+        return true;
+    }
+
     bool SetArray(MonoClass* elementClass, const FieldReferenceLookup& lookup)
     {
         const int code = mono_type_get_type(mono_class_get_type(elementClass));
+        if (code == MONO_TYPE_VALUETYPE)
+            return SetFloatsArray(elementClass);
         const std::vector<std::string_view> words = Words(m_Description.value);
         MonoArray* array = mono_array_new(mono_domain_get(), elementClass, words.size());
         for (size_t i = 0; i < words.size(); ++i)
@@ -206,6 +270,69 @@ private:
 };
 }
 
+namespace
+{
+// The serializable record the field of the instance holds, made when it is null; null, with the
+// fault, for a field of another type.
+MonoObject* RecordOf(MonoObject* instance, MonoClassField* field, const BundleScriptField& description, EngineString& fault)
+{
+    MonoClass* recordClass = mono_class_from_mono_type(mono_field_get_type(field));
+    if (mono_type_get_type(mono_field_get_type(field)) != MONO_TYPE_CLASS || !IsSerializableScriptClass(AsScripting(recordClass)))
+    {
+        fault = FormatString("the field '%s' has a part that is no serializable record", description.name.c_str());
+        return nullptr;
+    }
+    MonoObject* record = nullptr;
+    mono_field_get_value(instance, field, &record);
+    if (record == nullptr)
+    {
+        record = AsMono(CreateConstructedScriptObject(AsScripting(recordClass)));
+        mono_field_set_value(instance, field, record);
+    }
+    return record;
+}
+
+// Element index of the array of records the field of the instance holds, the array grown to hold
+// it and the element made when it is null; null, with the fault, for anything else.
+MonoObject* RecordElementOf(MonoObject* instance, MonoClassField* field, std::string_view indexText,
+                            const BundleScriptField& description, EngineString& fault)
+{
+    MonoClass* arrayClass = mono_class_from_mono_type(mono_field_get_type(field));
+    MonoClass* elementClass = mono_class_get_element_class(arrayClass);
+    uint32_t index = 0;
+    if (!ParseNumber(indexText, index) || index > kMostRecordElements)
+    {
+        fault = FormatString("the field '%s' has an element index that is no number below %u", description.name.c_str(),
+                             kMostRecordElements + 1);
+        return nullptr;
+    }
+    if (mono_type_get_type(mono_class_get_type(elementClass)) != MONO_TYPE_CLASS ||
+        !IsSerializableScriptClass(AsScripting(elementClass)))
+    {
+        fault = FormatString("the field '%s' indexes an array of no serializable record", description.name.c_str());
+        return nullptr;
+    }
+    MonoArray* array = nullptr;
+    mono_field_get_value(instance, field, &array);
+    const uintptr_t length = array != nullptr ? mono_array_length(array) : 0;
+    if (index >= length)
+    {
+        MonoArray* grown = mono_array_new(mono_domain_get(), elementClass, index + 1);
+        for (uintptr_t i = 0; i < length; ++i)
+            mono_array_setref(grown, i, mono_array_get(array, MonoObject*, i));
+        mono_field_set_value(instance, field, grown);
+        array = grown;
+    }
+    MonoObject* element = mono_array_get(array, MonoObject*, index);
+    if (element == nullptr)
+    {
+        element = AsMono(CreateConstructedScriptObject(AsScripting(elementClass)));
+        mono_array_setref(array, index, element);
+    }
+    return element;
+}
+}
+
 bool SetScriptFieldValue(MonoBehaviour& behaviour, const BundleScriptField& field, const FieldReferenceLookup& lookup,
                          EngineString& fault)
 {
@@ -215,11 +342,39 @@ bool SetScriptFieldValue(MonoBehaviour& behaviour, const BundleScriptField& fiel
         fault = FormatString("the script of the field '%s' has no instance", field.name.c_str());
         return false;
     }
-    MonoClassField* classField = mono_class_get_field_from_name(mono_object_get_class(instance), field.name.c_str());
-    if (classField == nullptr)
+    // A dotted path walks into records, and into arrays of records by element index.
+    std::string_view path = field.name;
+    MonoClassField* classField = nullptr;
+    while (true)
     {
-        fault = FormatString("the script has no field '%s'", field.name.c_str());
-        return false;
+        const size_t dot = path.find('.');
+        const std::string_view part = path.substr(0, dot);
+        classField = mono_class_get_field_from_name(mono_object_get_class(instance), std::string(part).c_str());
+        if (classField == nullptr)
+        {
+            fault = FormatString("the script has no field '%s'", field.name.c_str());
+            return false;
+        }
+        if (dot == std::string_view::npos)
+            break;
+        path = path.substr(dot + 1);
+        if (mono_type_get_type(mono_field_get_type(classField)) == MONO_TYPE_SZARRAY)
+        {
+            const size_t next = path.find('.');
+            if (next == std::string_view::npos)
+            {
+                fault = FormatString("the field '%s' names an element but none of its fields", field.name.c_str());
+                return false;
+            }
+            instance = RecordElementOf(instance, classField, path.substr(0, next), field, fault);
+            path = path.substr(next + 1);
+        }
+        else
+        {
+            instance = RecordOf(instance, classField, field, fault);
+        }
+        if (instance == nullptr)
+            return false;
     }
     MonoType* type = mono_field_get_type(classField);
     MonoClass* fieldClass = mono_class_from_mono_type(type);
@@ -231,6 +386,8 @@ bool SetScriptFieldValue(MonoBehaviour& behaviour, const BundleScriptField& fiel
         case MONO_TYPE_BOOLEAN:
         case MONO_TYPE_STRING:
             return setter.SetScalar(mono_type_get_type(type));
+        case MONO_TYPE_VALUETYPE:
+            return setter.SetFloats(fieldClass);
         case MONO_TYPE_SZARRAY:
             return setter.SetArray(mono_class_get_element_class(fieldClass), lookup);
         case MONO_TYPE_GENERICINST:

@@ -5,6 +5,7 @@ using TamsoEngine;
 public class Kit2dBasicSprite : Kit2dSpriteBase
 {
     Mesh builtMesh;
+    Renderer drawingRenderer;
     Vector3[] vertexBuffer;
     Vector3[] normalBuffer;
     Vector4[] tangentBuffer;
@@ -119,21 +120,26 @@ public class Kit2dBasicSprite : Kit2dSpriteBase
         builtMesh.triangles = entry.triangleIndices;
     }
 
+    // An empty normal or tangent channel that stays empty is not set again: the mesh has none.
     public override void RefreshPositions()
     {
-        Kit2dSpriteEntry entry = GetActiveEntry();
-        if (builtMesh == null || vertexBuffer == null || vertexBuffer.Length == 0 || entry == null)
+        Kit2dSpriteEntry entry = ShownEntry();
+        if (vertexBuffer == null || vertexBuffer.Length == 0 || entry == null || builtMesh == null)
             return;
+        bool hadNormals = normalBuffer.Length > 0;
+        bool hadTangents = tangentBuffer.Length > 0;
         if (LengthOf(entry.vertexNormals) != normalBuffer.Length)
             normalBuffer = new Vector3[LengthOf(entry.vertexNormals)];
         if (LengthOf(entry.vertexTangents) != tangentBuffer.Length)
             tangentBuffer = new Vector4[LengthOf(entry.vertexTangents)];
-        FillScaledGeometry(vertexBuffer, normalBuffer, tangentBuffer);
+        FillScaledGeometry(entry, vertexBuffer, normalBuffer, tangentBuffer);
         builtMesh.vertices = vertexBuffer;
-        builtMesh.normals = normalBuffer;
-        builtMesh.tangents = tangentBuffer;
+        if (hadNormals || normalBuffer.Length > 0)
+            builtMesh.normals = normalBuffer;
+        if (hadTangents || tangentBuffer.Length > 0)
+            builtMesh.tangents = tangentBuffer;
         builtMesh.uv = entry.texCoords;
-        builtMesh.bounds = LocalBounds();
+        builtMesh.bounds = LocalBounds(entry);
     }
 
     public override void RefreshColors()
@@ -146,12 +152,16 @@ public class Kit2dBasicSprite : Kit2dSpriteBase
 
     public override void RefreshMaterial()
     {
-        Kit2dSpriteEntry entry = GetActiveEntry();
-        Renderer drawing = renderer;
-        if (entry == null || drawing == null)
+        Kit2dSpriteEntry entry = ShownEntry();
+        if (entry == null)
             return;
-        if (drawing.sharedMaterial != entry.drawMaterial)
-            drawing.sharedMaterial = entry.drawMaterial;
+        if (drawingRenderer == null)
+            drawingRenderer = renderer;
+        if (drawingRenderer == null)
+            return;
+        Material shown = drawingRenderer.sharedMaterial;
+        if (!ReferenceEquals(shown, entry.drawMaterial) && shown != entry.drawMaterial)
+            drawingRenderer.sharedMaterial = entry.drawMaterial;
     }
 
     public override void Rebuild()

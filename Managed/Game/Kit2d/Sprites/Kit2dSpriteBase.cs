@@ -108,9 +108,16 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
     public Kit2dSpriteEntry GetActiveEntry()
     {
         ResolveActiveAtlas();
-        if (activeAtlas == null || activeAtlas.entries == null)
+        return ShownEntry();
+    }
+
+    // The entry of the atlas already resolved, for the refreshes that run after a resolve.
+    protected Kit2dSpriteEntry ShownEntry()
+    {
+        Kit2dSpriteEntry[] entries = ReferenceEquals(activeAtlas, null) ? null : activeAtlas.entries;
+        if (entries == null)
             return null;
-        return 0 <= spriteIndex && spriteIndex < activeAtlas.entries.Length ? activeAtlas.entries[spriteIndex] : null;
+        return 0 <= spriteIndex && spriteIndex < entries.Length ? entries[spriteIndex] : null;
     }
 
     public void SelectSprite(int index)
@@ -183,7 +190,11 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
     // given hold any element.
     public void FillScaledGeometry(Vector3[] positions, Vector3[] normals, Vector4[] tangents)
     {
-        Kit2dSpriteEntry entry = GetActiveEntry();
+        FillScaledGeometry(GetActiveEntry(), positions, normals, tangents);
+    }
+
+    protected void FillScaledGeometry(Kit2dSpriteEntry entry, Vector3[] positions, Vector3[] normals, Vector4[] tangents)
+    {
         if (entry == null)
             return;
         int n = entry.vertexPositions.Length;
@@ -209,7 +220,11 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
 
     public Bounds LocalBounds()
     {
-        Kit2dSpriteEntry entry = GetActiveEntry();
+        return LocalBounds(GetActiveEntry());
+    }
+
+    protected Bounds LocalBounds(Kit2dSpriteEntry entry)
+    {
         if (entry == null)
             return new Bounds(Vector3.Zero, Vector3.Zero);
         return new Bounds(Vector3.Scale(entry.trimBounds[0], meshScale), Vector3.Scale(entry.trimBounds[1], meshScale));
@@ -339,8 +354,8 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
     // Keeps the box in line with the shown entry; other kinds park it far away with no volume.
     public virtual void RefreshCollider()
     {
-        Kit2dSpriteEntry entry = GetActiveEntry();
-        if (entry == null)
+        Kit2dSpriteEntry entry = ShownEntry();
+        if (entry == null || entry.collisionKind == (int)Kit2dCollisionKind.Unset)
             return;
         if (entry.collisionKind == (int)Kit2dCollisionKind.Box && attachedBox == null)
         {
@@ -355,7 +370,7 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
             attachedBox.center = Vector3.Scale(entry.collisionPoints[0], meshScale);
             attachedBox.extents = Vector3.Scale(entry.collisionPoints[1], meshScale);
         }
-        else if (entry.collisionKind != (int)Kit2dCollisionKind.Unset)
+        else
         {
             attachedBox.center = ParkedCentre;
             attachedBox.extents = Vector3.Zero;
@@ -374,9 +389,10 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
     public abstract void RefreshColors();
     public abstract void RefreshMaterial();
 
+    // A destroyed active atlas counts as none.
     protected void ResolveActiveAtlas()
     {
-        if (activeAtlas == null && atlas != null)
+        if (!ReferenceEquals(atlas, null) && activeAtlas == null && atlas != null)
             activeAtlas = atlas.ResolveVariant();
     }
 
