@@ -166,6 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"Kit2dSpriteCases", "Index"},
                     TestSupport::CaseTableName{"Kit2dSpriteCases", "ScaleAndTint"},
                     TestSupport::CaseTableName{"Kit2dSpriteCases", "Colliders"},
-                    TestSupport::CaseTableName{"Kit2dSpriteCases", "Plain"}),
+                    TestSupport::CaseTableName{"Kit2dSpriteCases", "Plain"},
+                    TestSupport::CaseTableName{"Kit2dAnimationCases", "Library"},
+                    TestSupport::CaseTableName{"Kit2dAnimationCases", "Stepping"},
+                    TestSupport::CaseTableName{"Kit2dAnimationCases", "Control"},
+                    TestSupport::CaseTableName{"Kit2dAnimationCases", "AnimatedSprite"},
+                    TestSupport::CaseTableName{"Kit2dTextCases", "Font"},
+                    TestSupport::CaseTableName{"Kit2dTextCases", "Layout"},
+                    TestSupport::CaseTableName{"Kit2dTextCases", "Label"}),
     TestSupport::CaseTableTestName);
 }

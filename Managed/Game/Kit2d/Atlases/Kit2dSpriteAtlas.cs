@@ -211,6 +211,21 @@ public class Kit2dSpriteAtlas : MonoBehaviour
         }
     }
 
+    // The effective atlas's private copy of that material of its list; null when it lists no such
+    // material or makes no copies.
+    public Material CopyOfMaterial(Material material)
+    {
+        Kit2dSpriteAtlas effective = ResolveVariant();
+        if (effective == null || material == null)
+            return null;
+        for (int i = 0; i < effective.materialList.Length; i++)
+        {
+            if (effective.materialList[i] == material)
+                return i < effective.materialCopies.Length ? effective.materialCopies[i] : null;
+        }
+        return null;
+    }
+
     // Back to unresolved: the next ResolveVariant reads the platform and prepares materials again.
     public void ForgetVariant()
     {
