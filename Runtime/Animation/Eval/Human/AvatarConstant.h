@@ -37,7 +37,15 @@ struct AvatarConstant
     bool HasRootMotion() const { return m_RootMotionBoneIndex != -1; }
 };
 
-// Releases the default avatar constant an animator builds for a character without avatar: its
-// three node index arrays (human, reverse human and root-motion) and the record.
+// An avatar constant over the given records (its owners keep them): with a human, the index
+// array from the human skeleton's nodes to the avatar skeleton's and its reverse; without one
+// but with a root-motion bone, the index array from the root-motion skeleton's nodes. Node
+// name IDs and the root-motion skeleton pose are the builder's to fill. Null without memory.
+AvatarConstant* CreateAvatarConstant(Skeleton* avatarSkeleton, SkeletonPose* avatarSkeletonPose, SkeletonPose* defaultPose,
+                                     Human* human, Skeleton* rootMotionSkeleton, int32_t rootMotionBoneIndex,
+                                     const math::xform& rootMotionBoneX, memory::Allocator& allocator);
+
+// Releases an avatar constant's three node index arrays (human, reverse human and root-motion)
+// and the record; the records it refers to are their owners' to destroy.
 void DestroyAvatarConstant(AvatarConstant* avatar, memory::Allocator& allocator);
 }

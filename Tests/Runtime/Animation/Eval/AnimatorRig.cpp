@@ -6,7 +6,6 @@
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Controller/ControllerEval.h"
 #include "Runtime/Animation/Eval/Controller/StateMachineEval.h"
-#include "Runtime/Animation/Eval/Human/HumanTables.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 
 namespace velmoro::test
@@ -14,13 +13,16 @@ namespace velmoro::test
 RigAvatar::RigAvatar(memory::Allocator& allocator, RigAvatarKind kind, uint32_t nodeCount, float humanScale)
     : m_Allocator(allocator)
 {
-    avatar = memory::NewRecord<AvatarConstant>(allocator);
     if (kind == RigAvatarKind::Humanoid)
     {
-        nodeCount = 1;
-        for (int32_t bone = 0; bone < kHumanBoneCount; ++bone)
-            nodeCount += IsRequiredHumanBone(bone) ? 1 : 0;
+        m_Humanoid = std::make_unique<TPoseHumanoid>(allocator);
+        avatar = m_Humanoid->avatar;
+        if (humanScale > 0.0f)
+            m_Humanoid->human->m_Scale = humanScale;
+        transformBindings.resize(avatar->m_AvatarSkeleton->m_Count);
+        return;
     }
+    avatar = memory::NewRecord<AvatarConstant>(allocator);
     m_Skeleton = CreateSkeleton(nodeCount, 0, allocator);
     for (uint32_t node = 1; node < nodeCount; ++node)
         m_Skeleton->m_Node[node].m_ParentId = int32_t(node) - 1;
@@ -47,29 +49,12 @@ RigAvatar::RigAvatar(memory::Allocator& allocator, RigAvatarKind kind, uint32_t 
         transformBindings[1].m_PositionIndex = 0;
         transformBindings[1].m_QuaternionIndex = 0;
     }
-    if (kind == RigAvatarKind::Humanoid)
-    {
-        m_Human = CreateHuman(m_Skeleton, m_Reference, 0, 0, allocator);
-        m_Human->m_Scale = humanScale;
-        int32_t node = 1;
-        for (int32_t bone = 0; bone < kHumanBoneCount; ++bone)
-            if (IsRequiredHumanBone(bone))
-                m_Human->m_HumanBoneIndex[bone] = node++;
-        m_HumanIndex.resize(nodeCount);
-        m_ReverseIndex.resize(nodeCount);
-        for (uint32_t n = 0; n < nodeCount; ++n)
-            m_HumanIndex[n] = m_ReverseIndex[n] = int32_t(n);
-        avatar->m_Human.Set(m_Human);
-        avatar->m_HumanSkeletonIndexCount = nodeCount;
-        avatar->m_HumanSkeletonIndexArray.Set(m_HumanIndex.data());
-        avatar->m_HumanSkeletonReverseIndexCount = nodeCount;
-        avatar->m_HumanSkeletonReverseIndexArray.Set(m_ReverseIndex.data());
-    }
 }
 
 RigAvatar::~RigAvatar()
 {
-    DestroyHuman(m_Human, m_Allocator);
+    if (m_Humanoid != nullptr)
+        return;
     DestroySkeletonPose(m_RootPose, m_Allocator);
     DestroySkeleton(m_RootSkeleton, m_Allocator);
     DestroySkeletonPose(m_Default, m_Allocator);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ClipFixtures.h"
+#include "TPoseHumanoid.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Controller/ControllerBinding.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
@@ -27,13 +28,12 @@ enum class RigAvatarKind
 };
 
 // An avatar of one kind with every record it refers to. The root chain's node 1 is animated
-// by position value 0 and rotation value 0; the humanoid's human skeleton is its avatar
-// skeleton, node 0 the root and then one node per required bone, and its human has scale
-// `humanScale`.
+// by position value 0 and rotation value 0; the humanoid is the full T-pose humanoid, its
+// human's scale set to `humanScale` when that is above 0.
 class RigAvatar
 {
 public:
-    RigAvatar(memory::Allocator& allocator, RigAvatarKind kind, uint32_t nodeCount = 3, float humanScale = 1.0f);
+    RigAvatar(memory::Allocator& allocator, RigAvatarKind kind, uint32_t nodeCount = 3, float humanScale = 0.0f);
     ~RigAvatar();
     RigAvatar(const RigAvatar&) = delete;
     RigAvatar& operator=(const RigAvatar&) = delete;
@@ -48,9 +48,7 @@ private:
     SkeletonPose* m_Default = nullptr;
     Skeleton* m_RootSkeleton = nullptr;
     SkeletonPose* m_RootPose = nullptr;
-    Human* m_Human = nullptr;
-    std::vector<int32_t> m_HumanIndex;
-    std::vector<int32_t> m_ReverseIndex;
+    std::unique_ptr<TPoseHumanoid> m_Humanoid;
     std::vector<int32_t> m_RootIndex;
 };
 

@@ -78,9 +78,9 @@ public:
 class ControllerEvalTest : public testing::Test
 {
 protected:
-    void Build(RigAvatarKind kind, bool additiveLayer1 = false, float humanScale = 1.0f)
+    void Build(RigAvatarKind kind, bool additiveLayer1 = false)
     {
-        avatar = std::make_unique<RigAvatar>(allocator, kind, 3, humanScale);
+        avatar = std::make_unique<RigAvatar>(allocator, kind);
         ControllerConstant* const controller =
             test::CreateRigController(allocator, additiveLayer1 ? LayerBlendingMode::Additive : LayerBlendingMode::Override);
         // The root chain's bone is animated by a position and a rotation as well.
