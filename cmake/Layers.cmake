@@ -65,6 +65,8 @@ tamso_layer(8 TamsoParticles Runtime/Particles)
 # loaded objects belong to.
 tamso_layer(8 TamsoLoading Runtime/Misc/Loading Runtime/Misc/Services)
 tamso_layer(8 TamsoNetworking Runtime/Network)
+# The engine's class registration, over every subsystem whose classes it supplies.
+tamso_layer(8 TamsoEngineClasses Runtime/Misc/Registration)
 # 9. The native halves of the internal calls, above the subsystems they expose.
 tamso_layer(9 TamsoBindings Bindings)
 # 10. The player: start-up, the player loop, engine initialisation and clean-up.

@@ -26,6 +26,11 @@ set(TAMSO_BATCH_SIZE 8 CACHE STRING "Sources compiled together as one translatio
 function(tamso_batch_sources target)
   if(NOT TAMSO_BATCH_SIZE EQUAL 1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAMSO_BATCH_SIZE})
+    # A batch includes its sources as if they were headers: GCC then takes a class that derives
+    # from or holds a source's file-local type for one a header declares, and warns that it has
+    # wider linkage than its parts. Each source alone is a translation unit of its own, so the
+    # warning says nothing about the code.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 

@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Misc/Loading/AssetBundleLoading.h"
 #include "Runtime/Misc/Loading/CachingManager.h"
-#include "Runtime/Misc/Player/EngineClassRegistration.h"
+#include "Runtime/Misc/Registration/EngineClassRegistration.h"
 #include "Runtime/Misc/Loading/GlobalManagersLoading.h"
 #include "Runtime/Misc/Player/PlayerDevice.h"
 #include "Runtime/Misc/Player/PlayerSubsystems.h"

@@ -13,7 +13,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Files/File.h"
-#include "Runtime/Misc/Player/EngineClassRegistration.h"
+#include "Runtime/Misc/Registration/EngineClassRegistration.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/LoadedObjectsCheck.h"
 #include "Runtime/Scene/Transform.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Misc/Player/EngineClassRegistration.h"
+#include "Runtime/Misc/Registration/EngineClassRegistration.h"
 
 #include "Runtime/Animation/LegacyAnimationModule.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
