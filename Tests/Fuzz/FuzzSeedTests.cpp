@@ -372,7 +372,9 @@ TEST(FuzzSeeds, TheParticleSystemSeedsReadWholeWithoutAnError)
             << seed;
         EXPECT_EQ(capture.Text(), "") << seed;
         if (keysInImage)
+        {
             EXPECT_EQ(system.GetInitialModule().startLifetime.maxCurve.GetKeyCount(), 2) << seed;
+        }
         fromImage.insert(keysInImage);
     }
     EXPECT_EQ(fromImage, (std::set<bool>{false, true}));

@@ -311,7 +311,9 @@ TEST_P(DamagedData, ThePlayerEndsOnItsOwnAndNamesTheDamagedFile)
     else
         EXPECT_FALSE(ErrorsNaming(run.output, damage.file).empty()) << "no error names " << damage.file << ":\n" << run.output;
     if (damage.levelRefused)
+    {
         EXPECT_NE(run.status, 0) << "a level that could not load ended the run as a success:\n" << run.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GameBundle, DamagedData, testing::ValuesIn(kCases),

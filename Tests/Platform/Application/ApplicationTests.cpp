@@ -111,9 +111,9 @@ TEST_F(ApplicationTest, SIGTERMTerminatesAtTheNextTurn)
 // A frame that never returns: the request cannot be honoured between frames.
 [[noreturn]] void SpinForever()
 {
-    for (volatile unsigned turn = 0;; turn = turn + 1)
-    {
-    }
+    volatile unsigned turn = 0;
+    for (;;)
+        turn = turn + 1u;
 }
 
 TEST_F(ApplicationTest, AStuckTurnEndsByTheSignalAfterTheGraceTime)

@@ -141,7 +141,9 @@ TEST_F(ShapeModuleTest, SpherePointsFillTheVolumeAndConePointsTheDiscUniformly)
             const float distance = Magnitude(particles.position[i]);
             EXPECT_LE(distance, 1.0f + 1e-5f);
             if (c.type == ShapeModule::kHemisphere)
+            {
                 EXPECT_GE(particles.position[i].z, 0.0f);
+            }
             inner += distance < 0.5f ? 1 : 0;
         }
         EXPECT_NEAR(c.share, inner / 8000.0f, 0.02f) << c.type;

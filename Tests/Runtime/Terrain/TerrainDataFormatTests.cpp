@@ -229,7 +229,9 @@ TEST_F(TerrainDataFormatTest, TheTypeTreeMarksTheRecordsVectorsVersionsAndAlignm
         EXPECT_EQ(std::string(node->m_Type.c_str()), expected.type);
         EXPECT_EQ(node->m_MetaFlags & expected.flags, expected.flags);
         if (expected.byteSize != 0)
+        {
             EXPECT_EQ(node->m_ByteSize, expected.byteSize);
+        }
     }
     EXPECT_EQ(TypeTree::FindByPath(tree, "m_DetailDatabase.m_DetailPrototypes.Array.data")->m_Version, 2);
     EXPECT_EQ(TypeTree::FindByPath(tree, "m_Heightmap.m_PrecomputedError")->m_MetaFlags & 0x4000, 0u);

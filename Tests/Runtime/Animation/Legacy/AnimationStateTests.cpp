@@ -186,7 +186,9 @@ TEST_F(AnimationStateTest, AFadeMovesByItsSpeedAndEndsExactlyOnItsTargetInTheUpd
         EXPECT_FALSE(state.UpdateState(time, Receiver()));
         ++updates;
         if (state.IsFading())
+        {
             EXPECT_NEAR(0.1f, before - state.GetWeight(), 1e-5f);
+        }
     }
     EXPECT_GE(updates, 5);
     EXPECT_LE(updates, 6);
@@ -225,9 +227,13 @@ TEST_F(AnimationStateTest, ACrossFadedStateFadesOutBeforeItsEndAndStopsAtWeightZ
         const bool fadingBefore = state.IsFading();
         stopped = state.UpdateState(time, Receiver());
         if (!fadingBefore && state.IsFading())
+        {
             EXPECT_GT(state.GetTime(), 1.7 - 1e-6) << "the fade-out starts 0.3 s before the end";
+        }
         if (!stopped && state.GetTime() < 1.7 - 1e-6)
+        {
             EXPECT_EQ(1.0f, state.GetWeight());
+        }
     }
     EXPECT_TRUE(stopped);
     EXPECT_NEAR(2.0, time, 0.051);
