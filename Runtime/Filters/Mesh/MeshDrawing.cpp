@@ -25,3 +25,21 @@ void DrawMeshSubmesh(const ChannelAssigns& channels, Mesh& mesh, int subsetIndex
     if (VBO* const vbo = mesh.GetSharedVBO(channels.sourceMask))
         DrawVBOSubmesh(*vbo, mesh, channels, subsetIndex);
 }
+
+int MeshDrawable::GetSubMeshCount() const
+{
+    return static_cast<int>(m_Mesh.GetSubMeshCount());
+}
+
+const SubMeshRecord& MeshDrawable::GetSubMesh(int index) const
+{
+    const SubMesh& subMesh = m_Mesh.GetSubMesh(static_cast<uint32_t>(index));
+    m_Record = SubMeshRecord{subMesh.firstByte, subMesh.indexCount, subMesh.topology, subMesh.firstVertex,
+                             subMesh.vertexCount};
+    return m_Record;
+}
+
+VBO* MeshDrawable::GetSharedVBO(uint32_t channelMask)
+{
+    return m_Mesh.GetSharedVBO(channelMask);
+}

@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "Runtime/Math/Color.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
+class Camera;
 class Mesh;
 class Renderer;
 class Texture;
@@ -24,3 +26,9 @@ void SetRenderingCaseBlendShapes(Mesh* mesh, const ScriptingStringArrayArg& name
 int SetRenderingCaseColorSpace(int space);
 void SetRenderingCaseNPOTRenderTextures(bool supported);
 void SetRenderingCaseOrientation(int orientation);
+Tamso::Material* NewRenderingCaseShaderMaterial(std::string_view shaderText);
+bool SetRenderingCasePass(Tamso::Material& material, int pass);
+void ClearRenderingCasePass();
+ColorRGBA32 ReadRenderingCasePixel(int x, int y);
+int RenderingCaseQueuedDrawCount(Camera* camera);
+std::string RenderingCaseQueuedDraw(Camera* camera, int index, int nameID);

@@ -11,12 +11,14 @@
 #include "Classes/DeviceInfo.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "RenderingProbeBodies.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Support/CaseTables.h"
 #include "Support/FrameCaseTables.h"
@@ -44,6 +46,8 @@ public:
         setenv("XDG_DATA_HOME", m_Home->Path().c_str(), 1);
         RunInitializeCallbacks();
         RegisterScriptClasses();
+        // Scripts make render textures.
+        RegisterClassImplementation<RenderTexture>();
         ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_RENDERING_SCRIPT_APP, &RegisterCalls));
         ScreenManagerIPhone* const screen = new ScreenManagerIPhone;
         screen->SetNativeResolution(640, 960);
@@ -92,6 +96,23 @@ TEST_F(RenderingScriptDevice, AScreenPictureKeepsItsColourTextureAndACopyOfItsBo
 {
     RunCaseTable(TestSupport::CaseTableName{"GUIElementCases", "Pictures"});
 }
+
+// Drawing from scripts on the real device: queued and immediate draws, targets, blits and GL.
+class RenderingScriptDrawing : public MesaDeviceFixture, public testing::WithParamInterface<TestSupport::CaseTableName>
+{
+};
+
+TEST_P(RenderingScriptDrawing, EveryCaseHoldsOnTheDevice)
+{
+    RunCaseTable(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderingScript, RenderingScriptDrawing,
+    testing::Values(TestSupport::CaseTableName{"GraphicsCases", "Queued"}, TestSupport::CaseTableName{"GraphicsCases", "Immediate"},
+                    TestSupport::CaseTableName{"GraphicsCases", "Targets"}, TestSupport::CaseTableName{"GLCases", "Modes"},
+                    TestSupport::CaseTableName{"GLCases", "Matrices"}, TestSupport::CaseTableName{"GLCases", "Stacks"}),
+    TestSupport::CaseTableTestName);
 
 INSTANTIATE_TEST_SUITE_P(
     RenderingScript, RenderingScriptTable,
@@ -170,6 +191,25 @@ TEST(RenderingBindings, TheRendererAndThePropertyBlockRegisterTheirCalls)
         "InitBlock", "DestroyBlock", "AddFloat", "INTERNAL_CALL_AddVector", "INTERNAL_CALL_AddColor", "INTERNAL_CALL_AddMatrix",
         "AddTexture", "GetFloat", "INTERNAL_CALL_GetVector", "INTERNAL_CALL_GetMatrix", "GetTexture", "Clear"};
     EXPECT_EQ(BindingCallNames(kMaterialPropertyBlockBindings, "TamsoEngine.MaterialPropertyBlock"), block);
+}
+
+TEST(RenderingBindings, GraphicsAndGLRegisterTheirCalls)
+{
+    const std::vector<std::string> graphics = {
+        "Internal_DrawMeshTR", "Internal_DrawMeshMatrix", "INTERNAL_CALL_Internal_DrawMeshNow1",
+        "INTERNAL_CALL_Internal_DrawMeshNow2", "DrawProcedural", "DrawProceduralIndirect", "DrawTexture", "Blit",
+        "Internal_BlitMaterial", "Internal_BlitMultiTap", "Internal_SetRT", "Internal_SetRTBuffer", "Internal_SetRTBuffers",
+        "GetActiveColorBuffer", "GetActiveDepthBuffer", "ClearRandomWriteTargets", "Internal_SetRandomWriteTargetRT",
+        "Internal_SetRandomWriteTargetBuffer", "SetupVertexLights"};
+    EXPECT_EQ(BindingCallNames(kGraphicsBindings, "TamsoEngine.Graphics"), graphics);
+    const std::vector<std::string> gl = {
+        "Vertex3", "INTERNAL_CALL_Vertex", "INTERNAL_CALL_Color", "INTERNAL_CALL_TexCoord", "TexCoord2", "TexCoord3",
+        "MultiTexCoord2", "MultiTexCoord3", "INTERNAL_CALL_MultiTexCoord", "Begin", "End", "LoadOrtho", "LoadPixelMatrix",
+        "LoadPixelMatrixArgs", "INTERNAL_CALL_Viewport", "INTERNAL_CALL_LoadProjectionMatrix", "LoadIdentity",
+        "INTERNAL_get_modelview", "INTERNAL_set_modelview", "INTERNAL_CALL_MultMatrix", "PushMatrix", "PopMatrix",
+        "INTERNAL_CALL_GetGPUProjectionMatrix", "get_wireframe", "set_wireframe", "get_sRGBWrite", "set_sRGBWrite",
+        "SetRevertBackfacing", "INTERNAL_CALL_Internal_Clear", "ClearWithSkybox", "InvalidateState", "IssuePluginEvent"};
+    EXPECT_EQ(BindingCallNames(kGLBindings, "TamsoEngine.GL"), gl);
 }
 TEST(RenderingBindings, TheTextMeshFontAndScreenGUIClassesRegisterTheirCalls)
 {

@@ -1,0 +1,137 @@
+using System;
+using System.Collections;
+using System.Reflection;
+using TamsoEngine;
+
+namespace TamsoTests
+{
+    // Graphics: meshes queued for the cameras, immediate mesh draws, blits and render targets.
+    public static class GraphicsCases
+    {
+        internal static Material Solid(string name, string colour)
+        {
+            return RenderingProbe.NewShaderMaterial("Shader \"" + name + "\" { SubShader { Pass { Cull Off ZTest Always ZWrite Off " +
+                                                    "SetTexture[_Dummy] { constantColor " + colour + " combine constant } } } }");
+        }
+
+        static Mesh ThreeSubMeshes()
+        {
+            Mesh mesh = MeshCases.Quad();
+            mesh.subMeshCount = 3;
+            for (int i = 0; i < 3; i++)
+                mesh.SetTriangles(new int[] { 0, 1, 2, 0, 2, 3 }, i);
+            return mesh;
+        }
+
+        static void DestroyNativeBlock(MaterialPropertyBlock block)
+        {
+            typeof(MaterialPropertyBlock).GetMethod("DestroyBlock", BindingFlags.Instance | BindingFlags.NonPublic).Invoke(block, null);
+        }
+
+        public static IEnumerator Queued(CaseTable t)
+        {
+            Mesh mesh = MeshCases.Quad();
+            Material material = RenderingProbe.NewMaterial("Queued");
+            int value = Shader.PropertyToID("_Value");
+            int scene = RenderingProbe.QueuedDrawCount(null);
+            Graphics.DrawMesh(mesh, Vector3.Zero, Quaternion.Identity, material, 3);
+            t.Equal("the five-argument form queues for every camera", RenderingProbe.QueuedDrawCount(null), scene + 1);
+            t.Text("with submesh 0 and both shadow switches", RenderingProbe.QueuedDraw(null, scene, value),
+                   "layer 3 submesh 0 shadows 1 1 material " + material.GetInstanceIdentifier() + " float -");
+
+            MaterialPropertyBlock block = new MaterialPropertyBlock();
+            block.AddFloat(value, 2f);
+            Graphics.DrawMesh(mesh, Matrix4x4.Identity, material, 40, null, 0, block, false, true);
+            block.Clear();
+            block.AddFloat(value, 5f);
+            t.Text("the block is copied at the call; layer 40 becomes 0", RenderingProbe.QueuedDraw(null, scene + 1, value),
+                   "layer 0 submesh 0 shadows 0 1 material " + material.GetInstanceIdentifier() + " float 2.000000");
+
+            DestroyNativeBlock(block);
+            Graphics.DrawMesh(mesh, Vector3.One, Quaternion.Identity, material, 1, null, 0, block);
+            t.Text("a block without its native record queues without one", RenderingProbe.QueuedDraw(null, scene + 2, value),
+                   "layer 1 submesh 0 shadows 1 1 material " + material.GetInstanceIdentifier() + " float -");
+            DestroyNativeBlock(block);
+            t.Raises<NullReferenceException>("a block without its record raises", () => block.GetFloat(value));
+
+            Camera camera = new GameObject("Queued camera").AddComponent<Camera>();
+            int sceneBefore = RenderingProbe.QueuedDrawCount(null);
+            Graphics.DrawMesh(mesh, Vector3.Zero, Quaternion.Identity, null, 2, camera, 0);
+            t.Equal("with a camera, only to that camera", RenderingProbe.QueuedDrawCount(camera), 1);
+            t.Equal("not to the scene", RenderingProbe.QueuedDrawCount(null), sceneBefore);
+            t.Text("a null material queues instance ID 0", RenderingProbe.QueuedDraw(camera, 0, value),
+                   "layer 2 submesh 0 shadows 1 1 material 0 float -");
+            TamsoEngine.Object.DestroyImmediate(camera.gameObject);
+            yield return null;
+        }
+
+        public static IEnumerator Immediate(CaseTable t)
+        {
+            Mesh mesh = ThreeSubMeshes();
+            RenderingProbe.ClearPass();
+            RenderingProbe.ClearLog();
+            Graphics.DrawMeshNow(mesh, Vector3.Zero, Quaternion.Identity);
+            Graphics.DrawMeshNow(mesh, Matrix4x4.Identity, 0);
+            t.Equal("without a pass each draw logs", RenderingProbe.Count("DrawMesh requires material.SetPass before!"), 2);
+            Material red = Solid("Test/Red", "(1,0,0,1)");
+            t.True("the pass is set", RenderingProbe.SetPass(red, 0));
+            t.Raises<NullReferenceException>("a null mesh raises", () => Graphics.DrawMeshNow(null, Matrix4x4.Identity));
+            GL.Clear(true, true, new Color(0f, 0f, 0f, 1f));
+            GL.LoadOrtho();
+            RenderingProbe.ResetDrawCalls();
+            Graphics.DrawMeshNow(mesh, Vector3.Zero, Quaternion.Identity);
+            t.Equal("submesh -1 draws every submesh", RenderingProbe.DrawCalls(), 3);
+            Graphics.DrawMeshNow(mesh, Matrix4x4.Identity, 1);
+            t.Equal("one submesh once", RenderingProbe.DrawCalls(), 4);
+            t.Exact("the quad over the target is red", RenderingProbe.ReadPixel(8, 8), new Color32(255, 0, 0, 255));
+            t.Exact("the world matrix is restored", RenderingProbe.WorldMatrix(), Matrix4x4.Identity);
+            RenderingProbe.ClearLog();
+            Graphics.DrawProcedural(MeshTopology.Triangles, 3, 2);
+            t.Equal("instancing is refused", RenderingProbe.Count("Can't do instanced Graphics.DrawProcedural"), 1);
+            Graphics.DrawProceduralIndirect(MeshTopology.Triangles, null);
+            t.Equal("so are indirect draws", RenderingProbe.Count("Can't do indirect Graphics.DrawProcedural"), 1);
+            t.Raises<NullReferenceException>("a null random-write buffer raises", () => Graphics.SetRandomWriteTarget(0, (ComputeBuffer)null));
+            RenderingProbe.ClearPass();
+            yield return null;
+        }
+
+        public static IEnumerator Targets(CaseTable t)
+        {
+            RenderTexture target = new RenderTexture(16, 16, 24);
+            t.True("the screen's colour buffer is (0, 0)", Graphics.activeColorBuffer.Equals(new RenderBuffer()));
+            Graphics.SetRenderTarget(target);
+            RenderBuffer color = Graphics.activeColorBuffer, depth = Graphics.activeDepthBuffer;
+            t.True("a render texture's buffers", !color.Equals(new RenderBuffer()) && !depth.Equals(new RenderBuffer()));
+
+            RenderingProbe.ClearLog();
+            Graphics.SetRenderTarget(new RenderBuffer[] { color, color, color, color, color }, depth);
+            Graphics.SetRenderTarget(new RenderBuffer[0], depth);
+            t.Equal("five or no colour buffers", RenderingProbe.Count("Invalid color buffer count for SetRenderTarget"), 2);
+            Graphics.SetRenderTarget((RenderTexture)null);
+            Graphics.SetRenderTarget(color, new RenderBuffer());
+            t.Equal("colour of a texture, depth of the screen",
+                    RenderingProbe.Count("You're trying to set depth buffer from the screen."), 1);
+            Graphics.SetRenderTarget(new RenderBuffer(), depth);
+            t.Equal("and the reverse", RenderingProbe.Count("You're trying to set color buffer from the screen."), 1);
+            t.True("the target stays the screen", Graphics.activeColorBuffer.Equals(new RenderBuffer()));
+            Graphics.SetRenderTarget(color, depth);
+            t.True("both of the texture", Graphics.activeColorBuffer.Equals(color));
+            Graphics.SetRenderTarget(new RenderBuffer(), new RenderBuffer());
+            t.True("both of the screen select the back buffer", Graphics.activeColorBuffer.Equals(new RenderBuffer()));
+
+            RenderingProbe.ClearLog();
+            Graphics.Blit(null, target, null);
+            t.Equal("a blit without material", RenderingProbe.Count("Graphics.Blit: material is null"), 1);
+            Graphics.BlitMultiTap(null, target, null, new Vector2(1f, 0f));
+            t.Equal("a multi-tap blit without material", RenderingProbe.Count("Graphics.BlitMultiTap: material is null"), 1);
+            Graphics.Blit(null, target, Solid("Test/Green", "(0,1,0,1)"));
+            t.True("a blit into a texture leaves it active", Graphics.activeColorBuffer.Equals(color));
+            t.Exact("and fills it", RenderingProbe.ReadPixel(4, 4), new Color32(0, 255, 0, 255));
+            Graphics.Blit(null, Solid("Test/Blue", "(0,0,1,1)"));
+            t.True("a blit without destination keeps the target", Graphics.activeColorBuffer.Equals(color));
+            t.Exact("and draws into it", RenderingProbe.ReadPixel(4, 4), new Color32(0, 0, 255, 255));
+            Graphics.SetRenderTarget((RenderTexture)null);
+            yield return null;
+        }
+    }
+}
