@@ -3,19 +3,23 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "LogCapture.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Lighting/LightProbes.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
 #include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Filters/Mesh/BlendShapeData.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshRenderer.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/ImmediatePass.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Support/MesaDeviceFixture.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 
 namespace
@@ -24,6 +28,20 @@ LogCapture& RenderingCasesCapture()
 {
     static LogCapture s_Capture;
     return s_Capture;
+}
+
+// The quality levels before a case replaced them.
+struct SavedQualityLevels
+{
+    bool saved = false;
+    QualitySettings::Levels levels;
+    int current = 0;
+};
+
+SavedQualityLevels& GetSavedQualityLevels()
+{
+    static SavedQualityLevels s_Saved;
+    return s_Saved;
 }
 
 const IntermediateRenderers& QueuedDraws(Camera* camera)
@@ -147,4 +165,71 @@ std::string RenderingCaseQueuedDraw(Camera* camera, int index, int nameID)
                   renderer->GetSubMeshIndex(), renderer->GetCastShadows() ? 1 : 0, renderer->GetReceiveShadows() ? 1 : 0,
                   renderer->GetMaterial(0).GetInstanceID(), value != nullptr ? std::to_string(*value).c_str() : "-");
     return text;
+}
+
+float RenderingCaseDeviceFogStart()
+{
+    int index = -1;
+    FindBuiltinVectorParam("tamso_FogStart", index);
+    return GetGfxDevice().GetBuiltinParamValues().GetVectorParam(index).x;
+}
+
+void SetRenderingCaseQualityLevels(const ScriptingStringArrayArg& names, const ScriptingArrayArg<int>& antiAliasing)
+{
+    QualitySettings& settings = GetQualitySettings();
+    SavedQualityLevels& saved = GetSavedQualityLevels();
+    if (!saved.saved)
+    {
+        saved.levels = settings.m_QualitySettings;
+        saved.current = settings.m_CurrentQuality;
+        saved.saved = true;
+    }
+    settings.m_QualitySettings.clear();
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        QualitySetting level;
+        level.name = names[i].c_str();
+        level.pixelLightCount = static_cast<int>(i);
+        if (i < antiAliasing.size())
+            level.antiAliasing = antiAliasing[i];
+        settings.m_QualitySettings.push_back(level);
+    }
+    settings.m_CurrentQuality = 0;
+}
+
+void RestoreRenderingCaseQualityLevels()
+{
+    SavedQualityLevels& saved = GetSavedQualityLevels();
+    if (!saved.saved)
+        return;
+    QualitySettings& settings = GetQualitySettings();
+    settings.m_QualitySettings = saved.levels;
+    settings.m_CurrentQuality = saved.current;
+    saved.saved = false;
+}
+
+LightProbes* NewRenderingCaseLightProbes(const ScriptingArrayArg<Vector3f>& positions)
+{
+    LightProbes* const probes =
+        static_cast<LightProbes*>(Object::Produce(ClassID(LightProbes), 0, kMemBaseObject, kCreateObjectDefault));
+    probes->Reset();
+    dynamic_array<LightProbeVector> points(kMemTempAlloc);
+    dynamic_array<LightProbeCoefficients> coefficients(kMemTempAlloc);
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        points.push_back(LightProbeVector{positions[i].x, positions[i].y, positions[i].z});
+        LightProbeCoefficients set;
+        std::fill(std::begin(set.sh), std::end(set.sh), static_cast<float>(i + 1));
+        coefficients.push_back(set);
+    }
+    probes->SetBakedData(points, coefficients, dynamic_array<Tetrahedron>(kMemTempAlloc),
+                         dynamic_array<LightProbeVector>(kMemTempAlloc));
+    return probes;
+}
+
+void PackRenderingCaseSprite(Sprite& sprite, bool rectangle, int rotation)
+{
+    // Packing is the asset pipeline's: the loaded render data is written in place.
+    auto& data = const_cast<SpriteRenderDataStore&>(sprite.GetRenderData());
+    data.settingsRaw = 1u | (rectangle ? 2u : 0u) | (static_cast<uint32_t>(rotation & 0xF) << 2);
 }

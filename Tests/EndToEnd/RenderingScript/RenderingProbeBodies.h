@@ -4,9 +4,12 @@
 #include <string_view>
 
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
 class Camera;
+class LightProbes;
+class Sprite;
 class Mesh;
 class Renderer;
 class Texture;
@@ -32,3 +35,8 @@ void ClearRenderingCasePass();
 ColorRGBA32 ReadRenderingCasePixel(int x, int y);
 int RenderingCaseQueuedDrawCount(Camera* camera);
 std::string RenderingCaseQueuedDraw(Camera* camera, int index, int nameID);
+float RenderingCaseDeviceFogStart();
+void SetRenderingCaseQualityLevels(const ScriptingStringArrayArg& names, const ScriptingArrayArg<int>& antiAliasing);
+void RestoreRenderingCaseQualityLevels();
+LightProbes* NewRenderingCaseLightProbes(const ScriptingArrayArg<Vector3f>& positions);
+void PackRenderingCaseSprite(Sprite& sprite, bool rectangle, int rotation);

@@ -11,14 +11,16 @@
 #include "Classes/DeviceInfo.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "RenderingProbeBodies.h"
-#include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Files/TemporaryFolder.h"
 #include "Runtime/Misc/Player/PlayerStartup.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/Textures/LightmapSettings.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Support/CaseTables.h"
 #include "Support/FrameCaseTables.h"
@@ -46,8 +48,11 @@ public:
         setenv("XDG_DATA_HOME", m_Home->Path().c_str(), 1);
         RunInitializeCallbacks();
         RegisterScriptClasses();
-        // Scripts make render textures.
+        // Scripts make render textures and sprites, and the level has lightmap settings: classes
+        // the application layer registers.
         RegisterClassImplementation<RenderTexture>();
+        RegisterClassImplementation<Sprite>();
+        RegisterClassImplementation<LightmapSettings>();
         ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_RENDERING_SCRIPT_APP, &RegisterCalls));
         ScreenManagerIPhone* const screen = new ScreenManagerIPhone;
         screen->SetNativeResolution(640, 960);
@@ -111,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
     RenderingScript, RenderingScriptDrawing,
     testing::Values(TestSupport::CaseTableName{"GraphicsCases", "Queued"}, TestSupport::CaseTableName{"GraphicsCases", "Immediate"},
                     TestSupport::CaseTableName{"GraphicsCases", "Targets"}, TestSupport::CaseTableName{"GLCases", "Modes"},
-                    TestSupport::CaseTableName{"GLCases", "Matrices"}, TestSupport::CaseTableName{"GLCases", "Stacks"}),
+                    TestSupport::CaseTableName{"GLCases", "Matrices"}, TestSupport::CaseTableName{"GLCases", "Stacks"},
+                    TestSupport::CaseTableName{"SettingsCases", "Levels"}, TestSupport::CaseTableName{"SettingsCases", "Fog"}),
     TestSupport::CaseTableTestName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,7 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"TextCases", "TextMeshes"}, TestSupport::CaseTableName{"TextCases", "Fonts"},
                     TestSupport::CaseTableName{"GUIElementCases", "HitTests"},
                     TestSupport::CaseTableName{"GUIElementCases", "Texts"},
-                    TestSupport::CaseTableName{"SkinnedMeshCases", "Renderers"}),
+                    TestSupport::CaseTableName{"SkinnedMeshCases", "Renderers"},
+                    TestSupport::CaseTableName{"SettingsCases", "Quality"},
+                    TestSupport::CaseTableName{"SettingsCases", "Lightmaps"},
+                    TestSupport::CaseTableName{"SettingsCases", "Probes"}, TestSupport::CaseTableName{"SpriteCases", "Create"},
+                    TestSupport::CaseTableName{"SpriteCases", "Renderers"}),
     TestSupport::CaseTableTestName);
 
 using TestSupport::BindingCallNames;
@@ -210,6 +220,25 @@ TEST(RenderingBindings, GraphicsAndGLRegisterTheirCalls)
         "INTERNAL_CALL_GetGPUProjectionMatrix", "get_wireframe", "set_wireframe", "get_sRGBWrite", "set_sRGBWrite",
         "SetRevertBackfacing", "INTERNAL_CALL_Internal_Clear", "ClearWithSkybox", "InvalidateState", "IssuePluginEvent"};
     EXPECT_EQ(BindingCallNames(kGLBindings, "TamsoEngine.GL"), gl);
+}
+
+TEST(RenderingBindings, TheSettingsAndSpriteClassesRegisterTheirCalls)
+{
+    EXPECT_EQ(BindingCallNames(kQualitySettingsBindings, "TamsoEngine.QualitySettings").size(), 37U);
+    EXPECT_EQ(BindingCallNames(kRenderSettingsBindings, "TamsoEngine.RenderSettings").size(), 22U);
+    EXPECT_EQ(BindingCallNames(kRenderSettingsBindings, "TamsoEngine.LightmapSettings"),
+              (std::vector<std::string>{"get_lightmaps", "set_lightmaps", "get_lightmapsMode", "set_lightmapsMode",
+                                        "get_bakedColorSpace", "set_bakedColorSpace", "get_lightProbes", "set_lightProbes"}));
+    EXPECT_EQ(BindingCallNames(kRenderSettingsBindings, "TamsoEngine.LightProbes"),
+              (std::vector<std::string>{"INTERNAL_CALL_GetInterpolatedLightProbe", "get_positions", "get_coefficients",
+                                        "set_coefficients", "get_count", "get_cellCount"}));
+    EXPECT_EQ(BindingCallNames(kSpriteBindings, "TamsoEngine.Sprite"),
+              (std::vector<std::string>{"INTERNAL_CALL_Create", "get_bounds", "get_rect", "get_texture", "get_textureRect",
+                                        "Internal_GetTextureRectOffset", "get_packed", "get_packingMode",
+                                        "get_packingRotation"}));
+    EXPECT_EQ(BindingCallNames(kSpriteBindings, "TamsoEngine.SpriteRenderer"),
+              (std::vector<std::string>{"GetSprite_INTERNAL", "SetSprite_INTERNAL", "INTERNAL_get_color",
+                                        "INTERNAL_set_color"}));
 }
 TEST(RenderingBindings, TheTextMeshFontAndScreenGUIClassesRegisterTheirCalls)
 {
