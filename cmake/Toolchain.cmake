@@ -17,6 +17,11 @@ else()
 endif()
 # The build type's flags come first on the command line: this one overrides their -g.
 add_compile_options(${tamso_debug_flag})
+# Programs keep their debug information compressed: about two fifths of a test program's size,
+# for a fraction of a second more of its link. Debuggers and symbolizers read it as it is.
+if(NOT TAMSO_DEBUG_INFO STREQUAL "none")
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
 
 # The compiler cache. Paths below the source folder are hashed relative to it, so that every clone
 # and work tree shares the cached objects.
