@@ -2,7 +2,9 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Motion.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleRegistry.h"
 
@@ -11,6 +13,8 @@ void SupplyLegacyAnimationClassImplementations()
     RegisterClassImplementation<Animation>(&Animation::InitializeClass, nullptr, &Animation::CleanupClass);
     RegisterClassImplementation<Motion>();
     RegisterClassImplementation<AnimationClip>(&AnimationClip::InitializeClass);
+    RegisterClassImplementation<RuntimeAnimatorController>();
+    RegisterClassImplementation<AnimatorController>(&AnimatorController::InitializeClass);
 }
 
 void RegisterLegacyAnimationClasses(void*)

@@ -16,8 +16,11 @@ public:
 
     // Sends the message, without parameter, to every user, last user first.
     void NotifyObjectUsers(const MessageIdentifier& message) { m_ObjectUsers.SendMessage(message); }
-    // The users link themselves here.
+    // The users link themselves here: a user of this motion alone with a node, a user of many
+    // motions through LinkUser.
     UserList& GetUserList() { return m_ObjectUsers; }
+    // Links a user's list of the motions it depends on with this motion's users, both ways.
+    virtual void LinkUser(UserList& list) { m_ObjectUsers.AddLinkBothWays(list); }
 
 private:
     UserList m_ObjectUsers;

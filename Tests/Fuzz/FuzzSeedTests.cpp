@@ -22,6 +22,8 @@
 #include "NetKitPacket/NetKitPacketExercise.h"
 #include "Platform/UserDefaults/UserDefaultsFormat.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecodeTarget.h"
@@ -299,6 +301,23 @@ TEST(FuzzSeeds, TheMeshSeedsReadWholeWithoutAnError)
 
 // The clip seeds read whole without an error: plain and compressed rotations, and one with a
 // muscle clip the clip keeps.
+TEST(FuzzSeeds, TheAnimatorControllerSeedsReadWholeWithTheirBlocksAndNames)
+{
+    for (const std::filesystem::path& seed : Seeds("AnimatorController"))
+    {
+        const std::string bytes = ReadSeed(seed);
+        const std::vector<uint8_t> stored(bytes.begin(), bytes.end());
+        AnimatorController controller(kMemBaseObject, kCreateObjectDefault);
+        LogCapture capture;
+        EXPECT_EQ(ReadObject(controller, stored), stored.size()) << seed;
+        EXPECT_EQ(capture.Text(), "") << seed;
+        ASSERT_NE(controller.GetAsset(), nullptr) << seed;
+        EXPECT_NE(controller.GetAsset()->m_LayerCount, 0u) << seed;
+        EXPECT_EQ(std::string(controller.StringFromID(9).c_str()), "Upper") << seed;
+        EXPECT_EQ(WriteObject(controller), stored) << seed;
+    }
+}
+
 TEST(FuzzSeeds, TheAnimationClipSeedsReadWholeWithoutAnError)
 {
     std::set<bool> compressed;

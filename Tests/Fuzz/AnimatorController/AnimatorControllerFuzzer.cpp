@@ -1,0 +1,53 @@
+// Binary read of an animator controller from arbitrary bytes (damaged counts, records, blend
+// trees, value stores, names and clip references, and stored sizes): it must never crash or
+// take memory beyond what the bytes can hold; a block it keeps holds together (every index
+// inside its array) and serves the bindings build; and what it kept reads back to the same
+// bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/ControllerConstantTransfer.h"
+#include "Runtime/Animation/LegacyAnimationModule.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/Log.h"
+#include "Tests/Fuzz/FuzzObjects.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    InitializeMemory();
+    SetLogConsoleHook(&FuzzObjects::Silent);
+    RunInitializeCallbacks();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    bytes.assign(data, data + size);
+
+    AnimatorController* const controller = FuzzObjects::New<AnimatorController>();
+    FuzzObjects::Read(*controller, bytes);
+    if (const velmoro::ControllerConstant* block = controller->GetAsset())
+    {
+        if (CheckControllerConstant(*block) != nullptr)
+            __builtin_trap();
+    }
+    controller->AwakeAfterLoad(kDidLoadFromDisk);
+    (void)controller->StringFromID(0);
+
+    dynamic_array<uint8_t> written(kMemTempAlloc);
+    FuzzObjects::Write(*controller, written);
+    AnimatorController* const reread = FuzzObjects::New<AnimatorController>();
+    FuzzObjects::Read(*reread, written);
+    dynamic_array<uint8_t> rewritten(kMemTempAlloc);
+    FuzzObjects::Write(*reread, rewritten);
+    if (rewritten.size() != written.size() || std::memcmp(rewritten.data(), written.data(), written.size()) != 0)
+        __builtin_trap();
+
+    TAMSO_DELETE(reread, kMemBaseObject);
+    TAMSO_DELETE(controller, kMemBaseObject);
+    return 0;
+}
