@@ -85,15 +85,15 @@ void RecordSeams()
         {"IGlobalTextureProperties", GetIGlobalTextureProperties() != nullptr},
         {"IAnimationStateNetworkProvider", GetIAnimationStateNetworkProvider() != nullptr},
         {"IParticleSync", GetIParticleSync() != nullptr},
+        {"IAnimationBindingRegistry", GetAnimationBindingRegistry() != nullptr},
     };
     // Typed now; the subsystems of this tranche that fill them register them: the networking's
-    // scripting side (RPC methods, instantiation messages), the animator (skeletons and
-    // bindings) and terrain rendering. When one does, its entry moves to the list above.
+    // scripting side (RPC methods, instantiation messages), the animator's skeletons and
+    // terrain rendering. When one does, its entry moves to the list above.
     s_Later = {
         {"IScriptRPCMethods", GetIScriptRPCMethods() != nullptr},
         {"INetworkInstantiateMessages", GetINetworkInstantiateMessages() != nullptr},
         {"IAnimation", GetIAnimation() != nullptr},
-        {"IAnimationBindingRegistry", GetAnimationBindingRegistry() != nullptr},
         {"ITerrainManager", GetITerrainManager() != nullptr},
     };
 }
