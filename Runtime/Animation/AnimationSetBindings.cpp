@@ -401,7 +401,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const ControllerConstant* contr
         animationSet->gravityWeightIndex = gravity >= 0 ? int32_t(values->m_ValueArray[gravity].m_Index) : -1;
     }
 
-    AnimationSetBindings* const bindings = complete ? memory::NewRecord<AnimationSetBindings>(allocator, 4) : nullptr;
+    AnimationSetBindings* const bindings = complete ? memory::NewRecord<AnimationSetBindings>(allocator) : nullptr;
     if (bindings != nullptr)
     {
         bindings->m_AnimationSet = animationSet;

@@ -178,6 +178,7 @@ void AnimatorController::CheckReadController(bool countsAgree, bool outOfBounds)
             .c_str(),
         this);
     m_Controller = nullptr;
+    m_ControllerSize = 0;
     m_AnimationSetBindings = nullptr;
     m_Allocator.Reset();
 }

@@ -158,6 +158,13 @@ public:
                 return;
             }
             m_Transfer.ReadDirect(data, size_t(stored) * sizeof(T));
+            if constexpr (std::is_same_v<T, bool>)
+            {
+                // A stored boolean is any byte; in memory it is 0 or 1.
+                uint8_t* const bytes = reinterpret_cast<uint8_t*>(data);
+                for (uint32_t i = 0; i < stored; ++i)
+                    bytes[i] = bytes[i] != 0 ? 1 : 0;
+            }
             count = stored;
             elements.Set(data);
         }
