@@ -45,8 +45,7 @@ BlendTreeNodeConstant* ConstructBlendTreeNodeConstant(memory::Allocator& allocat
 
 namespace
 {
-template<class T>
-T* ConstructZeroedBlockRecord(memory::Allocator& allocator)
+template<class T> T* ConstructZeroedBlockRecord(memory::Allocator& allocator)
 {
     return memory::NewRecord<T>(allocator, 4);
 }
@@ -66,34 +65,37 @@ constexpr size_t kBlockFloat4Alignment = 16;
 constexpr size_t kBlockBoolAlignment = 1;
 
 // The records of a block for one transfer kind, in stream order.
-template<class TransferFunction>
-class ControllerBlockTransfer
+template<class TransferFunction> class ControllerBlockTransfer
 {
 public:
     ControllerBlockTransfer(TransferFunction& transfer, memory::Allocator& allocator) : m_Fields(transfer, allocator) {}
 
     void Controller(ControllerConstant& controller)
     {
-        m_Fields.Array("m_LayerArray", controller.m_LayerCount, controller.m_LayerArray, kBlockLayerBytes,
-                       [&](OffsetPtr<LayerConstant>& layer, const char* element) {
-                           m_Fields.Reference(element, "LayerConstant", layer, &ConstructLayerConstant,
-                                              [&](LayerConstant& target) { Layer(target); });
-                       });
-        m_Fields.Array("m_StateMachineArray", controller.m_StateMachineCount, controller.m_StateMachineArray,
-                       kBlockStateMachineBytes, [&](OffsetPtr<StateMachineConstant>& machine, const char* element) {
-                           m_Fields.Reference(element, "StateMachineConstant", machine,
-                                              &ConstructZeroedBlockRecord<StateMachineConstant>,
-                                              [&](StateMachineConstant& target) { StateMachine(target); });
-                       });
+        References("m_LayerArray", controller.m_LayerCount, controller.m_LayerArray, kBlockLayerBytes, "LayerConstant",
+                   &ConstructLayerConstant, [&](LayerConstant& target) { Layer(target); });
+        References("m_StateMachineArray", controller.m_StateMachineCount, controller.m_StateMachineArray,
+                   kBlockStateMachineBytes, "StateMachineConstant", &ConstructZeroedBlockRecord<StateMachineConstant>,
+                   [&](StateMachineConstant& target) { StateMachine(target); });
         ValueTable("m_Values", controller.m_Values);
-        m_Fields.Reference("m_DefaultValues", "ValueArray", controller.m_DefaultValues, &ConstructZeroedBlockRecord<ValueArray>,
-                           [&](ValueArray& values) { Values(values); });
+        m_Fields.Reference("m_DefaultValues", "ValueArray", controller.m_DefaultValues,
+                           &ConstructZeroedBlockRecord<ValueArray>, [&](ValueArray& values) { Values(values); });
     }
 
     bool CountsAgree() const { return m_CountsAgree; }
 
 private:
     using Fields = blob::Fields<TransferFunction>;
+
+    // An array of references to records of one type, each stored as its record.
+    template<class T, class Body>
+    void References(const char* name, uint32_t& count, OffsetPtr<OffsetPtr<T>>& array, uint64_t recordBytes,
+                    const char* type, T* (*construct)(memory::Allocator&), Body&& body)
+    {
+        m_Fields.Array(name, count, array, recordBytes, [&](OffsetPtr<T>& reference, const char* element) {
+            m_Fields.Reference(element, type, reference, construct, body);
+        });
+    }
 
     void ValueTable(const char* name, OffsetPtr<ValueArrayConstant>& table)
     {
@@ -103,9 +105,9 @@ private:
 
     void Float4Array(const char* name, uint32_t& count, OffsetPtr<math::float4>& values)
     {
-        m_Fields.Array(name, count, values, blob::kFloat4Bytes,
-                       [&](math::float4& value, const char* element) { m_Fields.Float4(value, element); },
-                       kBlockFloat4Alignment);
+        m_Fields.Array(
+            name, count, values, blob::kFloat4Bytes,
+            [&](math::float4& value, const char* element) { m_Fields.Float4(value, element); }, kBlockFloat4Alignment);
     }
 
     void Values(ValueArray& values)
@@ -147,11 +149,8 @@ private:
 
     void StateMachine(StateMachineConstant& machine)
     {
-        m_Fields.Array("m_StateConstantArray", machine.m_StateConstantCount, machine.m_StateConstantArray, kBlockStateBytes,
-                       [&](OffsetPtr<StateConstant>& state, const char* element) {
-                           m_Fields.Reference(element, "StateConstant", state, &ConstructStateConstant,
-                                              [&](StateConstant& target) { State(target); });
-                       });
+        References("m_StateConstantArray", machine.m_StateConstantCount, machine.m_StateConstantArray, kBlockStateBytes,
+                   "StateConstant", &ConstructStateConstant, [&](StateConstant& target) { State(target); });
         Transitions("m_AnyStateTransitionConstantArray", machine.m_AnyStateTransitionConstantCount,
                     machine.m_AnyStateTransitionConstantArray);
         m_Fields.Scalar(machine.m_DefaultState, "m_DefaultState");
@@ -160,21 +159,15 @@ private:
 
     void Transitions(const char* name, uint32_t& count, OffsetPtr<OffsetPtr<TransitionConstant>>& transitions)
     {
-        m_Fields.Array(name, count, transitions, kBlockTransitionBytes,
-                       [&](OffsetPtr<TransitionConstant>& transition, const char* element) {
-                           m_Fields.Reference(element, "TransitionConstant", transition,
-                                              &ConstructZeroedBlockRecord<TransitionConstant>,
-                                              [&](TransitionConstant& target) { Transition(target); });
-                       });
+        References(name, count, transitions, kBlockTransitionBytes, "TransitionConstant",
+                   &ConstructZeroedBlockRecord<TransitionConstant>, [&](TransitionConstant& target) { Transition(target); });
     }
 
     void Transition(TransitionConstant& transition)
     {
-        m_Fields.Array("m_ConditionConstantArray", transition.m_ConditionConstantCount, transition.m_ConditionConstantArray,
-                       kBlockConditionBytes, [&](OffsetPtr<ConditionConstant>& condition, const char* element) {
-                           m_Fields.Reference(element, "ConditionConstant", condition, &ConstructConditionConstant,
-                                              [&](ConditionConstant& target) { Condition(target); });
-                       });
+        References("m_ConditionConstantArray", transition.m_ConditionConstantCount, transition.m_ConditionConstantArray,
+                   kBlockConditionBytes, "ConditionConstant", &ConstructConditionConstant,
+                   [&](ConditionConstant& target) { Condition(target); });
         m_Fields.Scalar(transition.m_DestinationState, "m_DestinationState");
         m_Fields.Scalar(transition.m_ID, "m_ID");
         m_Fields.Scalar(transition.m_UserID, "m_UserID");
@@ -214,11 +207,9 @@ private:
                 state.m_BlendTreeConstantIndexCount = std::min(leafCount, state.m_BlendTreeConstantIndexCount);
             }
         }
-        m_Fields.Array("m_BlendTreeConstantArray", state.m_BlendTreeConstantCount, state.m_BlendTreeConstantArray,
-                       kBlockBlendTreeBytes, [&](OffsetPtr<BlendTreeConstant>& tree, const char* element) {
-                           m_Fields.Reference(element, "BlendTreeConstant", tree, &ConstructZeroedBlockRecord<BlendTreeConstant>,
-                                              [&](BlendTreeConstant& target) { BlendTree(target); });
-                       });
+        References("m_BlendTreeConstantArray", state.m_BlendTreeConstantCount, state.m_BlendTreeConstantArray,
+                   kBlockBlendTreeBytes, "BlendTreeConstant", &ConstructZeroedBlockRecord<BlendTreeConstant>,
+                   [&](BlendTreeConstant& target) { BlendTree(target); });
         m_Fields.Scalar(state.m_NameID, "m_NameID");
         m_Fields.Scalar(state.m_PathID, "m_PathID");
         m_Fields.Scalar(state.m_TagID, "m_TagID");
@@ -232,11 +223,8 @@ private:
 
     void BlendTree(BlendTreeConstant& tree)
     {
-        m_Fields.Array("m_NodeArray", tree.m_NodeCount, tree.m_NodeArray, kBlockBlendTreeNodeBytes,
-                       [&](OffsetPtr<BlendTreeNodeConstant>& node, const char* element) {
-                           m_Fields.Reference(element, "BlendTreeNodeConstant", node, &ConstructBlendTreeNodeConstant,
-                                              [&](BlendTreeNodeConstant& target) { BlendTreeNode(target); });
-                       });
+        References("m_NodeArray", tree.m_NodeCount, tree.m_NodeArray, kBlockBlendTreeNodeBytes, "BlendTreeNodeConstant",
+                   &ConstructBlendTreeNodeConstant, [&](BlendTreeNodeConstant& target) { BlendTreeNode(target); });
         ValueTable("m_BlendEventArrayConstant", tree.m_BlendEventArrayConstant);
     }
 
@@ -254,7 +242,8 @@ private:
                                                    data.m_ChildThresholdArray);
                            });
         m_Fields.Reference("m_Blend2dData", "Blend2dDataConstant", node.m_Blend2dData,
-                           &ConstructZeroedBlockRecord<Blend2dDataConstant>, [&](Blend2dDataConstant& data) { Blend2d(data); });
+                           &ConstructZeroedBlockRecord<Blend2dDataConstant>,
+                           [&](Blend2dDataConstant& data) { Blend2d(data); });
         m_Fields.Scalar(node.m_ClipID, "m_ClipID");
         m_Fields.Scalar(node.m_Duration, "m_Duration");
         m_Fields.Scalar(node.m_CycleOffset, "m_CycleOffset");
@@ -384,8 +373,8 @@ const char* CheckBlockStateMachine(const StateMachineConstant& machine)
     }
     return nullptr;
 }
-}
-}
+} // namespace
+} // namespace velmoro
 
 bool TransferControllerConstant(velmoro::ControllerConstant& controller, StreamedBinaryRead& transfer,
                                 velmoro::memory::Allocator& allocator)

@@ -5,6 +5,7 @@
 // damaged bytes are meant to produce.
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -44,5 +45,20 @@ inline void Write(Object& object, dynamic_array<uint8_t>& bytes)
     transfer.GetCachedWriter().InitWrite(cacher);
     object.TransferWrite(transfer);
     transfer.GetCachedWriter().CompleteWriting();
+}
+// What the object holds reads back to the same bytes: its write, read into a new object of its
+// class and written again, gives the same bytes (a trap otherwise).
+template<class T>
+void CheckWrittenFormReadsBack(T& object)
+{
+    dynamic_array<uint8_t> written(kMemTempAlloc);
+    Write(object, written);
+    T* const reread = New<T>();
+    Read(*reread, written);
+    dynamic_array<uint8_t> rewritten(kMemTempAlloc);
+    Write(*reread, rewritten);
+    if (rewritten.size() != written.size() || std::memcmp(rewritten.data(), written.data(), written.size()) != 0)
+        __builtin_trap();
+    TAMSO_DELETE(reread, kMemBaseObject);
 }
 } // namespace FuzzObjects

@@ -81,16 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Plain, the stored form reads back to the same bytes.
     clip->SetCompressed(false);
-    dynamic_array<uint8_t> written(kMemTempAlloc);
-    FuzzObjects::Write(*clip, written);
-    AnimationClip* const reread = FuzzObjects::New<AnimationClip>();
-    FuzzObjects::Read(*reread, written);
-    dynamic_array<uint8_t> rewritten(kMemTempAlloc);
-    FuzzObjects::Write(*reread, rewritten);
-    if (rewritten.size() != written.size() || std::memcmp(rewritten.data(), written.data(), written.size()) != 0)
-        __builtin_trap();
-
-    TAMSO_DELETE(reread, kMemBaseObject);
+    FuzzObjects::CheckWrittenFormReadsBack(*clip);
     TAMSO_DELETE(clip, kMemBaseObject);
     return 0;
 }

@@ -5,7 +5,6 @@
 // bytes.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/AnimatorController.h"
@@ -38,16 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     controller->AwakeAfterLoad(kDidLoadFromDisk);
     (void)controller->StringFromID(0);
 
-    dynamic_array<uint8_t> written(kMemTempAlloc);
-    FuzzObjects::Write(*controller, written);
-    AnimatorController* const reread = FuzzObjects::New<AnimatorController>();
-    FuzzObjects::Read(*reread, written);
-    dynamic_array<uint8_t> rewritten(kMemTempAlloc);
-    FuzzObjects::Write(*reread, rewritten);
-    if (rewritten.size() != written.size() || std::memcmp(rewritten.data(), written.data(), written.size()) != 0)
-        __builtin_trap();
-
-    TAMSO_DELETE(reread, kMemBaseObject);
+    FuzzObjects::CheckWrittenFormReadsBack(*controller);
     TAMSO_DELETE(controller, kMemBaseObject);
     return 0;
 }
