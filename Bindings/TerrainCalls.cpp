@@ -4,7 +4,14 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainInstance.h"
 #include "Runtime/Terrain/Tree.h"
 
 namespace
@@ -87,4 +94,133 @@ void SetTreeData(Tree&, const ScriptingObjectArg<MonoBehaviour>& data)
 {
     // Resolved, as every object argument is, and dropped: a tree stores no data.
     static_cast<void>(static_cast<MonoBehaviour*>(data));
+}
+
+namespace
+{
+// The game object's component of the managed terrain class (or one derived from it).
+MonoBehaviour* FindTerrainComponent(const TerrainInstance& terrain)
+{
+    const Tamso::GameObject* const gameObject = terrain.GetGameObject();
+    const ScriptingClassPtr terrainClass = GetScriptingManager().GetCommonClasses().terrain;
+    if (gameObject == nullptr || terrainClass == nullptr)
+        return nullptr;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        if (gameObject->GetComponentClassIDAtIndex(i) != ClassID(MonoBehaviour))
+            continue;
+        MonoBehaviour* const behaviour = static_cast<MonoBehaviour*>(gameObject->GetComponentPtrAtIndex(i));
+        const ScriptingClassPtr klass = behaviour != nullptr ? behaviour->GetClass() : nullptr;
+        if (klass != nullptr && ScriptingClassIsSubclassOf(klass, terrainClass))
+            return behaviour;
+    }
+    return nullptr;
+}
+}
+
+TerrainInstance* TerrainOfScript(void* terrain)
+{
+    TerrainInstance* const instance = static_cast<TerrainInstance*>(terrain);
+    return TerrainInstance::IsLive(instance) ? instance : nullptr;
+}
+
+void* ConstructTerrainInstance(MonoBehaviour& self)
+{
+    return TAMSO_NEW(TerrainInstance, kMemTerrain)(self.GetGameObject());
+}
+
+void DestroyTerrainInstance(void* terrain)
+{
+    TerrainInstance* instance = TerrainOfScript(terrain);
+    TAMSO_DELETE(instance, kMemTerrain);
+}
+
+void EnableTerrainInstance(void* terrain)
+{
+    TerrainInstance* const instance = TerrainOfScript(terrain);
+    if (instance == nullptr)
+        return;
+    instance->OnEnable();
+    if (ITerrainManager* const manager = GetITerrainManager())
+        manager->AddTerrainAndSetActive(*instance);
+}
+
+void DisableTerrainInstance(void* terrain)
+{
+    TerrainInstance* const instance = TerrainOfScript(terrain);
+    if (instance == nullptr)
+        return;
+    if (ITerrainManager* const manager = GetITerrainManager())
+        manager->RemoveTerrain(*instance);
+    instance->OnDisable();
+    instance->FlushRenderers();
+}
+
+void SetTerrainDataForScript(void* terrain, const ScriptingObjectArg<TerrainData>& terrainData)
+{
+    if (TerrainInstance* const instance = TerrainOfScript(terrain))
+        instance->SetTerrainData(PPtr<TerrainData>(static_cast<TerrainData*>(terrainData)));
+}
+
+void IgnoreTerrainLightmapSize(void*, int)
+{
+}
+
+Tamso::Material* GetTerrainMaterialTemplate(void* terrain)
+{
+    const TerrainInstance* const instance = TerrainOfScript(terrain);
+    return instance != nullptr ? static_cast<Tamso::Material*>(instance->GetMaterialTemplate()) : nullptr;
+}
+
+void SetTerrainMaterialTemplate(void* terrain, const ScriptingObjectArg<Tamso::Material>& material)
+{
+    if (TerrainInstance* const instance = TerrainOfScript(terrain))
+        instance->SetMaterialTemplate(PPtr<Tamso::Material>(static_cast<Tamso::Material*>(material)));
+}
+
+float SampleTerrainHeight(void* terrain, const Vector3f& worldPosition)
+{
+    const TerrainInstance* const instance = TerrainOfScript(terrain);
+    return instance != nullptr ? instance->SampleHeight(worldPosition) : 0.0f;
+}
+
+void AddTerrainTreeInstance(void* terrain, const TreeInstance& instance)
+{
+    if (TerrainInstance* const state = TerrainOfScript(terrain))
+        state->AddTreeInstance(instance);
+}
+
+void RemoveTerrainTrees(void* terrain, const Vector2f& position, float radius, int prototypeIndex)
+{
+    if (TerrainInstance* const instance = TerrainOfScript(terrain))
+        instance->RemoveTrees(position, radius, prototypeIndex);
+}
+
+void SetTerrainNeighbors(void* terrain, void* left, void* top, void* right, void* bottom)
+{
+    if (TerrainInstance* const instance = TerrainOfScript(terrain))
+        instance->SetNeighbors(TerrainOfScript(left), TerrainOfScript(top), TerrainOfScript(right),
+                               TerrainOfScript(bottom));
+}
+
+Vector3f GetTerrainPosition(void* terrain)
+{
+    const TerrainInstance* const instance = TerrainOfScript(terrain);
+    return instance != nullptr ? instance->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+MonoBehaviour* GetActiveTerrainComponent()
+{
+    const ITerrainManager* const manager = GetITerrainManager();
+    const TerrainInstance* const active = manager != nullptr ? manager->GetActiveTerrain() : nullptr;
+    return active != nullptr ? FindTerrainComponent(*active) : nullptr;
+}
+
+dynamic_array<MonoBehaviour*> GetActiveTerrainComponents()
+{
+    dynamic_array<MonoBehaviour*> components(kMemTempAlloc);
+    if (const ITerrainManager* const manager = GetITerrainManager())
+        for (const TerrainInstance* const terrain : manager->GetActiveTerrains())
+            components.push_back(FindTerrainComponent(*terrain));
+    return components;
 }

@@ -2,8 +2,17 @@
 
 #include "Runtime/Mono/ScriptingBindings.h"
 
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
 class MonoBehaviour;
 class TerrainData;
+class TerrainInstance;
+namespace Tamso
+{
+class Material;
+}
 class Tree;
 struct TreeInstance;
 
@@ -27,3 +36,38 @@ void SetTerrainTreeInstances(TerrainData& self, const ScriptingArrayArg<TreeInst
 
 MonoBehaviour* GetTreeData(Tree& self);
 void SetTreeData(Tree& self, const ScriptingObjectArg<MonoBehaviour>& data);
+
+// The terrain state behind a script's pointer, or null when the pointer is not a live state.
+TerrainInstance* TerrainOfScript(void* terrain);
+
+// A getter of the state; the value type's zero for a stale pointer.
+template<class Result>
+Result GetTerrainSetting(void* terrain, Result (TerrainInstance::*getter)() const)
+{
+    const TerrainInstance* const instance = TerrainOfScript(terrain);
+    return instance != nullptr ? (instance->*getter)() : Result();
+}
+
+// A setter or operation of the state; nothing for a stale pointer.
+template<class... Parameters, class... Values>
+void SetTerrainSetting(void* terrain, void (TerrainInstance::*operation)(Parameters...), Values... values)
+{
+    if (TerrainInstance* const instance = TerrainOfScript(terrain))
+        (instance->*operation)(values...);
+}
+
+void* ConstructTerrainInstance(MonoBehaviour& self);
+void DestroyTerrainInstance(void* terrain);
+void EnableTerrainInstance(void* terrain);
+void DisableTerrainInstance(void* terrain);
+void SetTerrainDataForScript(void* terrain, const ScriptingObjectArg<TerrainData>& terrainData);
+void IgnoreTerrainLightmapSize(void* terrain, int size);
+Tamso::Material* GetTerrainMaterialTemplate(void* terrain);
+void SetTerrainMaterialTemplate(void* terrain, const ScriptingObjectArg<Tamso::Material>& material);
+float SampleTerrainHeight(void* terrain, const Vector3f& worldPosition);
+void AddTerrainTreeInstance(void* terrain, const TreeInstance& instance);
+void RemoveTerrainTrees(void* terrain, const Vector2f& position, float radius, int prototypeIndex);
+void SetTerrainNeighbors(void* terrain, void* left, void* top, void* right, void* bottom);
+Vector3f GetTerrainPosition(void* terrain);
+MonoBehaviour* GetActiveTerrainComponent();
+dynamic_array<MonoBehaviour*> GetActiveTerrainComponents();

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 // The interfaces of the optional subsystems as the core sees them: one global pointer each, set
 // by the owning subsystem when its manager is created and cleared when it is destroyed. Null means
@@ -180,22 +181,48 @@ public:
     virtual bool GetBoneWorldMatrices(Tamso::Component& animator, const uint16_t* map, int count, Matrix4x4f* out) = 0;
 };
 
-struct RendererCullData;
+class Heightmap;
 class Object;
+class TerrainInstance;
+struct CullResults;
+namespace PhysicsKit
+{
+class HeightField;
+}
 
+// The terrain module's manager as the engine sees it: the enabled terrains and the active one,
+// each camera's terrain work, and the height and physics questions asked about a terrain asset.
+// Installed by the terrain module at start-up.
 class ITerrainManager
 {
 public:
     virtual ~ITerrainManager() = default;
-    // Culls every terrain whose layer is in the mask for the current camera.
-    virtual void CullAllTerrains(uint32_t cullingMask) = 0;
-    // The terrain renderers of the current camera as one culling queue.
-    virtual void CollectTerrainRenderers(RendererCullData& queue) = 0;
-    // The ground height of a terrain's data placed at terrainPosition under the point, its y
-    // position included; false when the point lies outside the terrain in x and z. Safe from
-    // worker threads.
-    virtual bool SampleHeight(const Object& terrainData, const Vector3f& terrainPosition, const Vector3f& point,
-                              float& height) const = 0;
+    // The heightmap's physics heightfield, made on first use; null without physics.
+    virtual PhysicsKit::HeightField* GetHeightfield(Heightmap& heightmap) = 0;
+    virtual int GetHeightfieldMaterialIndex(const Heightmap& heightmap) const = 0;
+    // World width, height and length of the heightmap.
+    virtual Vector3f GetHeightmapSize(const Heightmap& heightmap) const = 0;
+    // The ground height of a terrain asset placed at terrainPosition under the point, its y
+    // position included; false, the height untouched, when the point lies outside the terrain in
+    // x or z or the object is not a terrain asset. Safe from worker threads.
+    virtual bool SampleHeightAt(const Object& terrainData, const Vector3f& terrainPosition, const Vector3f& point,
+                                float& height) const = 0;
+    // Before the current camera culls: selects, stitches and emits the patches, details and trees
+    // of every enabled terrain whose layer is in the mask.
+    virtual void PrepareTerrainsForCamera(uint32_t cullingMask) = 0;
+    virtual void SetLightmapIndexForAll(int index) = 0;
+    // Lists the terrain (once) and makes it the active one.
+    virtual void AddTerrainAndSetActive(TerrainInstance& terrain) = 0;
+    // Unlists it; when it was active, none is.
+    virtual void RemoveTerrain(TerrainInstance& terrain) = 0;
+    virtual TerrainInstance* GetActiveTerrain() const = 0;
+    // In enabling order.
+    virtual const dynamic_array<TerrainInstance*>& GetActiveTerrains() const = 0;
+    virtual void ReleaseTerrainVertexBuffers() = 0;
+    virtual void RestoreTerrainVertexBuffers() = 0;
+    // Appends the current camera's tree renderers of every enabled terrain and their bounds to the
+    // cull's terrain queue.
+    virtual void GatherTreeRenderNodes(CullResults& results) = 0;
 };
 
 // One state of a legacy animation component as networking synchronises it: 12 bytes.

@@ -55,7 +55,7 @@ NavStatus HeightMeshQuery::GetHeight(const NavMeshTile* tile, const NavMeshPoly*
         {
             const Object* data = InstanceIDToObjectThreadSafe(heightmap.terrainData.GetInstanceID());
             float h = 0.0f;
-            if (data == nullptr || !terrain->SampleHeight(*data, heightmap.position, point, h))
+            if (data == nullptr || !terrain->SampleHeightAt(*data, heightmap.position, point, h))
                 continue;
             if (h < p[1] && h > terrainHeight)
             {

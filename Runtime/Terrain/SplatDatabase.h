@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Runtime/BaseClasses/AwakeFromLoadMode.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Terrain/TerrainSerialize.h"
 
+class TerrainData;
 class Texture2D;
 
 // One texture layer of the terrain: its texture, normal map and tiling in world units.
@@ -30,11 +33,20 @@ template<>
 struct SerializeTraits<SplatPrototype> : TerrainRecordSerializeTraits<SplatPrototype, 32, true> {};
 
 // The splat (texture layer) part of a terrain asset: the layers, the alphamap textures that hold
-// their weights, four layers a texture, and the resolutions of the alphamaps and of the base map.
+// their weights, four layers a texture (channels r, g, b, a), and the base map: one texture of
+// the blended surface that distant patches show. Keeps ceil(layers / 4) alphamap textures. The
+// weights of script calls are laid out weights[((row * width) + column) * layers + layer], rows
+// along z. Main thread only, but for the base map's computation in a threaded load.
 class SplatDatabase
 {
 public:
-    SplatDatabase() = default;
+    // The alphamap and base-map sizes are clamped into this range.
+    static constexpr int kMinResolution = 16;
+    static constexpr int kMaxResolution = 2048;
+
+    explicit SplatDatabase(TerrainData& owner);
+    // Destroys the base map.
+    ~SplatDatabase();
     SplatDatabase(const SplatDatabase&) = delete;
     SplatDatabase& operator=(const SplatDatabase&) = delete;
 
@@ -42,6 +54,42 @@ public:
     const TerrainVector<PPtr<Texture2D>>& GetAlphaTextures() const { return m_AlphaTextures; }
     int GetAlphamapResolution() const { return m_AlphamapResolution; }
     int GetBaseMapResolution() const { return m_BaseMapResolution; }
+    bool IsBaseMapDirty() const { return m_BaseMapDirty; }
+    void SetBaseMapDirty(bool dirty) { m_BaseMapDirty = dirty; }
+
+    // Adds alphamap textures (the first all weight on layer 0, later ones empty) or destroys the
+    // surplus, copies the layers and recomputes the base map.
+    void SetSplatPrototypes(const TerrainVector<SplatPrototype>& splats);
+    // Clamped to [16, 2048]; every alphamap texture is resized and refilled, so painted weights
+    // are lost. The base map is recomputed.
+    void SetAlphamapResolution(int resolution);
+    // Clamped to [16, 2048]; the base map is recomputed.
+    void SetBaseMapResolution(int resolution);
+    // The weights of the block of the alphamap, layers of a missing texture 0 (with an error).
+    void GetAlphamaps(int x, int y, int width, int height, float* weights) const;
+    // Writes the weights of the block and marks the base map dirty; it is not recomputed here.
+    void SetAlphamaps(int x, int y, int width, int height, const float* weights);
+    // The 8-bit weights of the whole alphamap, res x res x layers bytes: a first texture of
+    // another size changes the resolution to its width (with a warning); other mis-sized or
+    // missing textures give 0 weights.
+    void GetAlphamapWeights(dynamic_array<uint8_t>& weights);
+
+    // Blends the layers' textures under their weights into the base map; with upload, hands it
+    // to the device.
+    void RecalculateBasemap(bool upload);
+    // True when it recalculated.
+    bool RecalculateBasemapIfDirty();
+    // Registers the base map on its first upload, then uploads it.
+    void UploadBasemap();
+    Texture2D* GetBasemap() const { return m_BaseMap; }
+    // Null for a texture that is gone or an index outside the list.
+    Texture2D* GetAlphaTexture(int index) const;
+
+    // Outside a threaded load: makes the missing alphamap textures (the list is extended to the
+    // layer count when it is short) and marks the base map dirty.
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode);
+    // A new alphamap texture of the resolution, filled with the colour, named "SplatAlpha <index>".
+    Texture2D* CreateAlphaTexture(const ColorRGBAf& color, int index);
 
     static const char* GetTypeString() { return "SplatDatabase"; }
     template<class TransferFunction>
@@ -54,8 +102,18 @@ public:
     }
 
 private:
+    int NeededAlphaTextureCount() const { return int((m_Splats.size() + 3) / 4); }
+    void EnsureBaseMap();
+
     TerrainVector<SplatPrototype> m_Splats;
     TerrainVector<PPtr<Texture2D>> m_AlphaTextures;
+    Texture2D* m_BaseMap = nullptr;
+    TerrainData& m_TerrainData;
     int m_AlphamapResolution = 512;
     int m_BaseMapResolution = 512;
+    bool m_BaseMapDirty = true;
 };
+
+// Every texel of mip 0 becomes the colour, then the texture is applied; "Unable to retrieve image
+// reference" when the pixels cannot be written.
+void FillTextureWithColor(Texture2D& texture, const ColorRGBAf& color);

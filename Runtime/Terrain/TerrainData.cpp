@@ -1,4 +1,5 @@
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainManager.h"
 
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
@@ -10,8 +11,18 @@
 #include "Runtime/Utilities/Word.h"
 
 TerrainData::TerrainData(MemLabelId label, ObjectCreationMode mode)
-    : NamedObject(label, mode), m_TreeDatabase(*this), m_DetailDatabase(m_TreeDatabase), m_Heightmap(*this)
+    : NamedObject(label, mode), m_SplatDatabase(*this), m_TreeDatabase(*this), m_DetailDatabase(m_TreeDatabase), m_Heightmap(*this)
 {
+}
+
+void TerrainData::InitializeClass()
+{
+    CreateTerrainManager();
+}
+
+void TerrainData::CleanupClass()
+{
+    DestroyTerrainManager();
 }
 
 TerrainData::~TerrainData()
@@ -49,6 +60,11 @@ void TerrainData::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     m_TreeDatabase.RefreshPrototypes();
+    m_SplatDatabase.AwakeAfterLoad(awakeMode);
+    if ((awakeMode & kDidLoadThreaded) != 0)
+        m_SplatDatabase.UploadBasemap();
+    else
+        m_SplatDatabase.RecalculateBasemapIfDirty();
     NotifyUsers(kEverythingChanged);
     m_Heightmap.AwakeAfterLoad();
 }
@@ -84,5 +100,5 @@ bool TerrainData::HasUser(const Tamso::GameObject* gameObject) const
 
 void RegisterTerrainDataClass()
 {
-    RegisterClassImplementation<TerrainData>();
+    RegisterClassImplementation<TerrainData>(&TerrainData::InitializeClass, nullptr, &TerrainData::CleanupClass);
 }

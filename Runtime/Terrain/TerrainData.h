@@ -35,6 +35,9 @@ public:
     };
 
     TerrainData(MemLabelId label, ObjectCreationMode mode);
+    // The class's start-up makes the terrain manager and installs it; its cleanup frees it.
+    static void InitializeClass();
+    static void CleanupClass();
     // The users hear kTerrainDataDestroyed while every part is still whole.
     ~TerrainData() override;
     TerrainData(const TerrainData&) = delete;

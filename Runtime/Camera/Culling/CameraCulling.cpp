@@ -47,8 +47,12 @@ void PrepareSceneCullingParameters(const Camera& camera, const CameraCullingPara
         scene.renderers[kSceneIntermediateRenderers] = rendererScene->GetIntermediateRenderers().GetCullData();
     }
     scene.renderers[kCameraIntermediateRenderers] = camera.GetIntermediateRenderers().GetCullData();
+    results.terrainNodes.clear();
+    results.terrainBounds.clear();
     if (ITerrainManager* const terrain = GetITerrainManager())
-        terrain->CollectTerrainRenderers(scene.renderers[kTerrainRenderers]);
+        terrain->GatherTreeRenderNodes(results);
+    scene.renderers[kTerrainRenderers] = {results.terrainBounds.data(), results.terrainNodes.data(),
+                                          results.terrainNodes.size()};
     results.InitOcclusion(scene);
 
     camera.CalculateCullingParameters(scene);
@@ -105,7 +109,7 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
 
     ITerrainManager* const terrain = GetITerrainManager();
     if (GetCullingMask() != 0 && terrain != nullptr)
-        terrain->CullAllTerrains(GetCullingMask());
+        terrain->PrepareTerrainsForCamera(GetCullingMask());
     if (IRendererScene* const scene = GetIRendererScene())
         scene->RecalculateDirtyBounds();
 

@@ -134,6 +134,9 @@ struct CullResults
     // Where the view can receive shadows; filled with the lights.
     ShadowCullData shadowCullData;
     SceneCullingParameters sceneCullParameters;
+    // The terrains' tree renderers of the view: the terrain queue's nodes and bounds.
+    dynamic_array<SceneNode> terrainNodes;
+    dynamic_array<AABB> terrainBounds;
     const Object* replacementShader = nullptr;
     ShaderTagID replacementTag = 0;
     bool replacementTagSet = false;

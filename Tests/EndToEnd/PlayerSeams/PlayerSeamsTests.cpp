@@ -86,15 +86,15 @@ void RecordSeams()
         {"IAnimationStateNetworkProvider", GetIAnimationStateNetworkProvider() != nullptr},
         {"IParticleSync", GetIParticleSync() != nullptr},
         {"IAnimationBindingRegistry", GetAnimationBindingRegistry() != nullptr},
+        {"ITerrainManager", GetITerrainManager() != nullptr},
     };
     // Typed now; the subsystems of this tranche that fill them register them: the networking's
-    // scripting side (RPC methods, instantiation messages), the animator's skeletons and
-    // terrain rendering. When one does, its entry moves to the list above.
+    // scripting side (RPC methods, instantiation messages) and the animator's skeletons. When one
+    // does, its entry moves to the list above.
     s_Later = {
         {"IScriptRPCMethods", GetIScriptRPCMethods() != nullptr},
         {"INetworkInstantiateMessages", GetINetworkInstantiateMessages() != nullptr},
         {"IAnimation", GetIAnimation() != nullptr},
-        {"ITerrainManager", GetITerrainManager() != nullptr},
     };
 }
 

@@ -4,8 +4,11 @@
 
 #include <vector>
 
+#include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Support/MesaDeviceFixture.h"
 
 namespace Tamso
 {
@@ -69,3 +72,44 @@ class TerrainTest : public testing::Test, public TerrainObjects
 
 // The heights of the whole grid, normalized, row by row as the heightmap writes them.
 std::vector<float> ReadAllHeights(const Heightmap& heightmap);
+
+class Camera;
+class Shader;
+class TerrainInstance;
+namespace Tamso
+{
+class Material;
+}
+
+// Terrains drawn through cameras over the GLES2 device on a 64 x 64 Mesa target, with the render
+// manager, light manager, time manager and a script mapper running. Everything made here goes
+// before the device does.
+class TerrainRenderTest : public MesaDeviceFixture, public TerrainObjects
+{
+protected:
+    static constexpr int kTargetSize = 64;
+
+    TerrainRenderTest() : MesaDeviceFixture(kTargetSize) {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A shader from its text, known to the script mapper under the name.
+    Shader& NewShader(const char* text, const char* name);
+    // A camera at the position looking along +z turned by the Euler angles in degrees.
+    Camera& NewCamera(const Vector3f& position, const Vector3f& eulerDegrees = Vector3f(0.0f, 0.0f, 0.0f));
+    // A game object at the position with a terrain state of the asset, enabled in the manager.
+    TerrainInstance& NewTerrain(TerrainData* terrainData, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f));
+    // A 4 x 4 texture of one colour.
+    Texture2D& NewSolidTexture(const ColorRGBA32& color);
+    // The camera's terrain pass, cull and render, as one frame of the player.
+    void RenderFrame(Camera& camera);
+    // Makes the camera the current one and runs the terrain manager's pass for its mask.
+    void PrepareTerrains(Camera& camera);
+    // Advances the rendered-frame count by one.
+    void NextFrame();
+
+    // The state of every terrain made here, destroyed (disabled first) at the end.
+    std::vector<TerrainInstance*> terrains;
+    ScreenManager screen;
+};

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraFixture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Support/StandInTerrainManager.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderer.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
@@ -69,12 +70,10 @@ public:
     int notifications = 0;
 };
 
-class StandInTerrain : public ITerrainManager
+class StandInTerrain : public StandInTerrainManager
 {
 public:
-    void CullAllTerrains(uint32_t) override { ++culls; }
-    void CollectTerrainRenderers(RendererCullData& queue) override { queue = RendererCullData(); }
-    bool SampleHeight(const Object&, const Vector3f&, const Vector3f&, float&) const override { return false; }
+    void PrepareTerrainsForCamera(uint32_t) override { ++culls; }
     int culls = 0;
 };
 

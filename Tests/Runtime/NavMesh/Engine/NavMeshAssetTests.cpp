@@ -9,6 +9,7 @@
 
 #include "LogCapture.h"
 #include "NavigationTestFixture.h"
+#include "Support/StandInTerrainManager.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/NavMesh/Core/NavMeshQuery.h"
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
@@ -242,12 +243,11 @@ TEST_F(NavMeshAssetTest, TheTypeTreeNamesTheArraysAndTheirElements)
 }
 
 // Terrains of one height over the square 0..10 × 0..10 in x and z.
-class FlatTerrains : public ITerrainManager
+class FlatTerrains : public StandInTerrainManager
 {
 public:
-    void CullAllTerrains(uint32_t) override {}
-    void CollectTerrainRenderers(RendererCullData&) override {}
-    bool SampleHeight(const Object&, const Vector3f& terrainPosition, const Vector3f& point, float& height) const override
+    bool SampleHeightAt(const Object&, const Vector3f& terrainPosition, const Vector3f& point,
+                        float& height) const override
     {
         if (point.x < terrainPosition.x || point.x > terrainPosition.x + 10.0f || point.z < terrainPosition.z ||
             point.z > terrainPosition.z + 10.0f)

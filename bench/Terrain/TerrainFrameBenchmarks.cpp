@@ -1,0 +1,352 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Platform/GLContext/HeadlessGLContext.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/CullingTypes.h"
+#include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Lighting/LightManager.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderers/IntermediateRenderers.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/MeshFilter.h"
+#include "Runtime/Filters/MeshRenderer.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Scene/TextAsset.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderClassRegistration.h"
+#include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Terrain/PatchMesh.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainInstance.h"
+#include "Runtime/Terrain/TerrainModule.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Textures/TempBufferManager.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+
+// A frame of a 513 x 513 terrain (two splats) seen by a perspective camera at 640 x 960 on
+// llvmpipe: the terrain manager's pass (LOD selection, restriction, patch renderers), culling,
+// sorting and the forward loop drawing the patches, against the floor of the device drawing the
+// same patch buffers directly under the same passes, set up once per material run. The camera
+// does not move, so no patch is rebuilt after the first frame. "patches" counts the patch
+// renderers per frame, "fps" frames per second of wall-clock time.
+namespace
+{
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 960;
+constexpr int kResolution = 513;
+
+void SupplyClasses()
+{
+    RegisterSceneClasses();
+    RegisterTextureAndLightmapClasses();
+    RegisterClassImplementation<TextAsset>();
+    RegisterPlayerSettingsClass();
+    RegisterQualitySettingsClass();
+    RegisterTimeManagerClass();
+    RegisterShaderClasses();
+    RegisterMeshClass();
+    RegisterMeshFilterClass();
+    RegisterRendererClass();
+    RegisterMeshRendererClass();
+    RegisterCameraClass();
+    RegisterLightClass();
+    SupplyPhysicsClassImplementations();
+    SupplyTerrainClassImplementations();
+}
+
+void StartObjectModel()
+{
+    static const bool started = [] {
+        RunInitializeCallbacks();
+        SupplyClasses();
+        RegisterAllClasses();
+        for (EngineClassList list : {kPhysicsClassList, kTerrainClassList})
+            RecordEngineClassList(list);
+        Object::InitializeClassRegistry();
+        CreateMessageHandler();
+        Object::CallInitializeClassCallbacks();
+        Object::CallPostInitializeClassCallbacks();
+        FinishMessageRegistration();
+        InitBuiltinParamNameTables();
+        return true;
+    }();
+    (void)started;
+}
+
+std::string ShaderAsset(const char* file)
+{
+    std::ifstream in(std::string(TAMSO_BUILTIN_SHADER_ASSETS) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const char* const kBaseMapShader =
+    "Shader \"Diffuse\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { "
+    "Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n"
+    "#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\n"
+    "attribute vec4 _glesMultiTexCoord0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "varying highp vec2 xlv_UV;\n"
+    "void main () { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_UV = _glesMultiTexCoord0.xy; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform sampler2D _MainTex;\n"
+    "varying highp vec2 xlv_UV;\n"
+    "void main () { gl_FragColor = texture2D(_MainTex, xlv_UV); }\n"
+    "#endif\n"
+    "\" } } } } }";
+
+// One patch as the floor draws it.
+struct PreparedPatch
+{
+    VBO* buffer;
+    int indexCount;
+    Tamso::Material* material;
+};
+
+class TerrainScene
+{
+public:
+    TerrainScene()
+    {
+        StartObjectModel();
+        if (!m_Context.Create(kFrameWidth, kFrameHeight))
+            return;
+        m_Device = CreateGLES20GfxDevice(GLES2HostInfo{4096, 0, "1.0"});
+        SetGfxDevice(m_Device.get());
+        m_Device->SetViewport(0, 0, kFrameWidth, kFrameHeight);
+        ShaderScript::InitShaderScript();
+        m_Mapper = Object::Produce(ClassID(ScriptMapper), 0, kMemManager, kCreateObjectDefault);
+        m_Mapper->Reset();
+        SetManagerPtrInContext(kScriptMapperSlot, m_Mapper);
+        m_Screen.SetScreenSize(float(kFrameWidth), float(kFrameHeight));
+        SetScreenManager(&m_Screen);
+        InitializeRenderManager();
+        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, float(kFrameWidth), float(kFrameHeight)));
+        CreateTempBufferManager();
+        CreateLightManager();
+        AddShader(ShaderAsset("TerrainSplatAddPass.shader"), "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+        AddShader(kBaseMapShader, "Diffuse");
+        AddShader(ShaderAsset("TerrainSplatFirstPass.shader"), "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass");
+        MakeTerrain();
+        Tamso::GameObject& holder = CreateGameObject("Camera", "Camera", nullptr);
+        holder.GetTransform()->SetPosition(Vector3f(256.0f, 60.0f, -20.0f));
+        holder.GetTransform()->SetLocalEulerAngles(Vector3f(20.0f, 0.0f, 0.0f));
+        m_Camera = static_cast<Camera*>(holder.QueryComponentExactType(ClassID(Camera)));
+        m_Camera->SetFar(2000.0f);
+        m_Camera->SetClearFlags(kClearSolidColor);
+        m_GameObjects.push_back(&holder);
+    }
+    ~TerrainScene()
+    {
+        if (m_Device == nullptr)
+            return;
+        if (m_Terrain != nullptr)
+        {
+            GetITerrainManager()->RemoveTerrain(*m_Terrain);
+            TAMSO_DELETE(m_Terrain, kMemTerrain);
+        }
+        for (Tamso::GameObject* gameObject : m_GameObjects)
+            DestroyGameObjectHierarchy(*gameObject);
+        if (m_Data != nullptr)
+            DestroyAndDeleteObject(m_Data);
+        for (const int classID : {ClassID(Material), ClassID(Texture2D), ClassID(Shader)})
+        {
+            dynamic_array<Object*> objects(kMemTempAlloc);
+            Object::FindAllDerivedObjectPointers(classID, &objects, 0);
+            for (Object* object : objects)
+                DestroyAndDeleteObject(object);
+        }
+        DestroyLightManager();
+        GetTempBufferManager().ReleaseAll();
+        DestroyTempBufferManager();
+        CleanupRenderManager();
+        SetScreenManager(nullptr);
+        SetManagerPtrInContext(kScriptMapperSlot, nullptr);
+        DestroyAndDeleteObject(m_Mapper);
+        ReleaseErrorShader();
+        SetGfxDevice(nullptr);
+    }
+    bool Ready() const { return m_Device != nullptr; }
+
+    // One frame through the camera: the terrain pass inside its cull, then its render.
+    void DrawFrame()
+    {
+        GetRenderManager().SetCurrentCamera(m_Camera);
+        CullResults results;
+        m_Camera->Cull(nullptr, "", results);
+        m_Patches = int(m_Camera->GetIntermediateRenderers().GetRendererCount());
+        m_Camera->Render(results, kRenderFlagSetTargetAndViewport);
+        m_Device->FinishRendering();
+    }
+
+    // The drawn patches of the last frame with their buffers and materials.
+    void PreparePatches()
+    {
+        m_Prepared.clear();
+        const TerrainRenderer& renderer = *m_Terrain->GetRenderers()[0].terrain;
+        for (const QuadTreeNode& node : renderer.GetNodes())
+        {
+            if (node.state != QuadTreeNode::kDrawn || node.vertexBuffer == nullptr)
+                continue;
+            m_Prepared.push_back(PreparedPatch{node.vertexBuffer, node.indexCount, nullptr});
+        }
+        // With two splats every near patch draws one pass: the first-pass material.
+        dynamic_array<Object*> materials(kMemTempAlloc);
+        Object::FindAllDerivedObjectPointers(ClassID(Material), &materials, 0);
+        for (Object* object : materials)
+        {
+            Tamso::Material* const material = static_cast<Tamso::Material*>(object);
+            if (material->GetShader()->GetName() == std::string("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass"))
+                m_SplatMaterial = material;
+        }
+        for (PreparedPatch& patch : m_Prepared)
+            patch.material = m_SplatMaterial;
+    }
+
+    // The floor: the same buffers under the same pass, the camera's matrices set once.
+    void DrawPrepared()
+    {
+        const float clear[4] = {0, 0, 0, 1};
+        m_Device->Clear(kGfxClearColor | kGfxClearDepth, clear, 1.0f, 0);
+        m_Camera->SetupRender(0);
+        const VertexChannelBindings* const channels = m_SplatMaterial->SetPass(0, 0);
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        m_Device->SetWorldMatrix(identity.GetPtr());
+        for (const PreparedPatch& patch : m_Prepared)
+            patch.buffer->DrawVBO(*channels, 0, uint32_t(patch.indexCount), kPrimitiveTriangleStrip, 0,
+                                  kPatchVertexCount);
+        m_Device->FinishRendering();
+    }
+
+    int Patches() const { return m_Patches; }
+    size_t PreparedCount() const { return m_Prepared.size(); }
+
+private:
+    void AddShader(const std::string& text, const char* name)
+    {
+        Shader* const shader = TAMSO_NEW_ALIGNED(Shader, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
+        shader->AssignNewInstanceID();
+        shader->Reset();
+        shader->SetScriptText(TextAsset::ScriptString(text.c_str()));
+        static_cast<ScriptMapper*>(m_Mapper)->AddShader(shader, name);
+    }
+
+    Texture2D* SolidTexture(const ColorRGBA32& color)
+    {
+        Texture2D* const texture = CreateTexture2DObject(kDefaultAwakeFromLoad, kMemTexture);
+        texture->Resize(4, 4, kTexFormatRGBA32, true);
+        const std::vector<ColorRGBA32> pixels(16, color);
+        texture->SetPixels32(0, pixels.data(), 16);
+        texture->Apply(true, false);
+        return texture;
+    }
+
+    void MakeTerrain()
+    {
+        m_Data = static_cast<TerrainData*>(Object::Produce(ClassID(TerrainData), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Data->Reset();
+        Heightmap& heightmap = m_Data->GetHeightmap();
+        heightmap.SetResolution(kResolution);
+        heightmap.SetSize(Vector3f(512.0f, 60.0f, 512.0f));
+        std::vector<float> heights(size_t(kResolution) * kResolution);
+        for (int z = 0; z < kResolution; ++z)
+            for (int x = 0; x < kResolution; ++x)
+                heights[size_t(x + z * kResolution)] =
+                    0.5f + 0.25f * std::sin(float(x) * 0.05f) * std::cos(float(z) * 0.07f) +
+                    0.05f * std::sin(float(x) * 0.9f + float(z) * 0.4f);
+        heightmap.SetHeights(0, 0, kResolution, kResolution, heights.data(), false);
+        SplatDatabase& splats = m_Data->GetSplatDatabase();
+        splats.SetAlphamapResolution(64);
+        splats.SetBaseMapResolution(64);
+        SplatPrototype first;
+        first.texture = PPtr<Texture2D>(SolidTexture(ColorRGBA32(90, 140, 60, 255)));
+        SplatPrototype second;
+        second.texture = PPtr<Texture2D>(SolidTexture(ColorRGBA32(150, 120, 90, 255)));
+        splats.SetSplatPrototypes({first, second});
+        Tamso::GameObject& holder = CreateGameObject("Terrain", "Transform", nullptr);
+        m_GameObjects.push_back(&holder);
+        m_Terrain = TAMSO_NEW(TerrainInstance, kMemTerrain)(&holder);
+        m_Terrain->SetTerrainData(PPtr<TerrainData>(m_Data));
+        m_Terrain->OnEnable();
+        GetITerrainManager()->AddTerrainAndSetActive(*m_Terrain);
+    }
+
+    HeadlessGLContext m_Context;
+    OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> m_Device;
+    ScreenManager m_Screen;
+    Object* m_Mapper = nullptr;
+    TerrainData* m_Data = nullptr;
+    TerrainInstance* m_Terrain = nullptr;
+    Camera* m_Camera = nullptr;
+    Tamso::Material* m_SplatMaterial = nullptr;
+    std::vector<Tamso::GameObject*> m_GameObjects;
+    std::vector<PreparedPatch> m_Prepared;
+    int m_Patches = 0;
+};
+
+void BM_TerrainFrameThroughTheCamera(benchmark::State& state)
+{
+    TerrainScene scene;
+    if (!scene.Ready())
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    scene.DrawFrame();
+    for (auto _ : state)
+        scene.DrawFrame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["patches"] = scene.Patches();
+}
+
+void BM_TerrainPatchesDrawnByTheDevice(benchmark::State& state)
+{
+    TerrainScene scene;
+    if (!scene.Ready())
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    scene.DrawFrame();
+    scene.PreparePatches();
+    for (auto _ : state)
+        scene.DrawPrepared();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["patches"] = double(scene.PreparedCount());
+}
+BENCHMARK(BM_TerrainFrameThroughTheCamera)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TerrainPatchesDrawnByTheDevice)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
