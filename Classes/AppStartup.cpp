@@ -24,6 +24,7 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/NavMesh/NavigationModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -147,6 +148,7 @@ bool PlayerInitApplication(const char* bundlePath)
     InstallPhysics2DModule();
     InstallNavigationModule();
     InstallLegacyAnimationModule();
+    InstallTerrainModule();
     RegisterTextureAndLightmapClasses();
     const EngineString dataPath = AppendPathName(bundlePath, "Data");
     const EngineString managedPath = AppendPathName(dataPath, "Managed");

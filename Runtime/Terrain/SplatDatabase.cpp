@@ -152,7 +152,16 @@ SplatDatabase::SplatDatabase(TerrainData& owner) : m_TerrainData(owner)
 
 SplatDatabase::~SplatDatabase()
 {
-    DestroyAndDeleteObject(m_BaseMap);
+    DestroyAndDeleteObject(GetBasemap());
+}
+
+Texture2D* SplatDatabase::GetBasemap() const
+{
+    // Once registered, the base map can be destroyed like any object (a scene unload, a
+    // script's Destroy): then there is none until the next recalculation makes one.
+    if (m_BaseMap != nullptr && m_BaseMapID != 0 && Object::IDToPointer(m_BaseMapID) != m_BaseMap)
+        m_BaseMap = nullptr;
+    return m_BaseMap;
 }
 
 Texture2D* SplatDatabase::GetAlphaTexture(int index) const
@@ -335,8 +344,9 @@ void SplatDatabase::GetAlphamapWeights(dynamic_array<uint8_t>& weights)
 void SplatDatabase::EnsureBaseMap()
 {
     const int b = m_BaseMapResolution;
-    if (m_BaseMap == nullptr)
+    if (GetBasemap() == nullptr)
     {
+        m_BaseMapID = 0;
         m_BaseMap = TAMSO_NEW_ALIGNED(Texture2D, kMemTexture, 16)(kMemTexture, kCreateObjectDefault);
         m_BaseMap->Reset();
         m_BaseMap->Resize(b, b, kTexFormatRGBA32, true);
@@ -426,11 +436,12 @@ bool SplatDatabase::RecalculateBasemapIfDirty()
 
 void SplatDatabase::UploadBasemap()
 {
-    if (m_BaseMap == nullptr)
+    if (GetBasemap() == nullptr)
         return;
     if (m_BaseMap->GetInstanceID() == 0)
     {
         m_BaseMap->AssignNewInstanceID();
+        m_BaseMapID = m_BaseMap->GetInstanceID();
         m_BaseMap->SetHideFlags(kSplatTextureHideFlags);
         m_BaseMap->SetWrapMode(kWrapClamp);
     }

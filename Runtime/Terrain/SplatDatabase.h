@@ -81,7 +81,8 @@ public:
     bool RecalculateBasemapIfDirty();
     // Registers the base map on its first upload, then uploads it.
     void UploadBasemap();
-    Texture2D* GetBasemap() const { return m_BaseMap; }
+    // Null before the first calculation and after the base map was destroyed from outside.
+    Texture2D* GetBasemap() const;
     // Null for a texture that is gone or an index outside the list.
     Texture2D* GetAlphaTexture(int index) const;
 
@@ -107,7 +108,9 @@ private:
 
     TerrainVector<SplatPrototype> m_Splats;
     TerrainVector<PPtr<Texture2D>> m_AlphaTextures;
-    Texture2D* m_BaseMap = nullptr;
+    mutable Texture2D* m_BaseMap = nullptr;
+    // The instance ID the base map got when registered; 0 before.
+    int m_BaseMapID = 0;
     TerrainData& m_TerrainData;
     int m_AlphamapResolution = 512;
     int m_BaseMapResolution = 512;

@@ -17,10 +17,11 @@ SceneObjectsScope::~SceneObjectsScope()
 {
     for (const int classID : {ClassID(Component), ClassID(EditorExtension)})
     {
-        dynamic_array<Object*> objects(kMemTempAlloc);
-        Object::FindAllDerivedObjectPointers(classID, &objects, 0);
-        for (Object* const object : objects)
-            DeleteObject(object);
+        // By instance ID: an object may take others it owns with it.
+        dynamic_array<int> instanceIDs(kMemTempAlloc);
+        Object::FindAllDerivedObjects(classID, &instanceIDs, 0);
+        for (const int instanceID : instanceIDs)
+            DeleteObject(Object::IDToPointer(instanceID));
     }
     SetManagerPtrInContext(kDelayedCallManagerSlot, nullptr);
     DeleteObject(m_DelayedCalls);
