@@ -92,11 +92,11 @@ RigBinding::~RigBinding()
     DestroyControllerConstant(controller, m_Allocator);
 }
 
-void RigBinding::SetEntry(uint32_t layer, uint32_t entry, const ClipMuscleConstant* clip, const EntryMaps& maps)
+void RigBinding::SetEntry(uint32_t layer, uint32_t entry, const ClipMuscleConstant* clip, const RigEntryMaps& maps)
 {
     LayerClipEntry& e = clips->clipEntries[layer][entry];
-    m_Maps.push_back(std::make_unique<EntryMaps>(maps));
-    const EntryMaps& kept = *m_Maps.back();
+    m_Maps.push_back(std::make_unique<RigEntryMaps>(maps));
+    const RigEntryMaps& kept = *m_Maps.back();
     auto set = [](OffsetPtr<const int16_t>& word, const std::vector<int16_t>& map) {
         word.Set(map.empty() ? nullptr : map.data());
     };
@@ -202,7 +202,7 @@ GenericWorld::GenericWorld(memory::Allocator& allocator, uint32_t bones, bool ro
         for (uint32_t k = 0; rootChain && k < 7; ++k)
             clips.back()->constant->m_IndexArray[k] = int32_t(k);
     }
-    EntryMaps maps;
+    RigEntryMaps maps;
     for (uint32_t b = 0; b < bones; ++b)
     {
         maps.positions.push_back(int16_t(7 + 7 * b));

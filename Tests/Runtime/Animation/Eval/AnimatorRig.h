@@ -54,7 +54,7 @@ private:
 
 // Per animated value of each kind the clip curve that animates it (its first component), -1
 // for none; empty: the clip animates nothing of that kind.
-struct EntryMaps
+struct RigEntryMaps
 {
     std::vector<int16_t> positions, rotations, scales, floats, ints;
 };
@@ -71,7 +71,7 @@ public:
     RigBinding& operator=(const RigBinding&) = delete;
 
     // Entry `entry` of layer `layer` plays `clip` (null: the leaf has no clip) through `maps`.
-    void SetEntry(uint32_t layer, uint32_t entry, const ClipMuscleConstant* clip, const EntryMaps& maps);
+    void SetEntry(uint32_t layer, uint32_t entry, const ClipMuscleConstant* clip, const RigEntryMaps& maps);
     void SetLayerRootMotion(uint32_t layer, bool rootMotion) { m_LayerRootMotion[layer] = rootMotion; }
 
     ControllerBinding binding;
@@ -82,7 +82,7 @@ public:
 
 private:
     memory::Allocator& m_Allocator;
-    std::vector<std::unique_ptr<EntryMaps>> m_Maps;
+    std::vector<std::unique_ptr<RigEntryMaps>> m_Maps;
     std::unique_ptr<bool[]> m_LayerRootMotion;
 };
 

@@ -20,7 +20,7 @@ namespace
 using namespace velmoro;
 using math::float4;
 using math::xform;
-using test::EntryMaps;
+using test::RigEntryMaps;
 using test::RigAnimator;
 using test::RigAvatar;
 using test::RigAvatarKind;
@@ -59,9 +59,9 @@ public:
         fixture.SetDeltas(deltas);
     }
     // The floats this clip animates, -1 where it animates none.
-    static EntryMaps Maps(const std::vector<int16_t>& floats)
+    static RigEntryMaps Maps(const std::vector<int16_t>& floats)
     {
-        EntryMaps maps;
+        RigEntryMaps maps;
         for (int16_t f : floats)
             maps.floats.push_back(f < 0 ? int16_t(-1) : int16_t(kHumanSlots + uint32_t(f)));
         return maps;
