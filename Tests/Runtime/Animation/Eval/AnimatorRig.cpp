@@ -6,6 +6,10 @@
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Controller/ControllerEval.h"
 #include "Runtime/Animation/Eval/Controller/StateMachineEval.h"
+#include "Runtime/Animation/Eval/Human/AvatarPoseOutput.h"
+#include "Runtime/Animation/Eval/Human/HumanIK.h"
+#include "Runtime/Animation/Eval/Human/HumanRetarget.h"
+#include "Runtime/Animation/Eval/Human/MuscleClipCurveNames.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 
 namespace velmoro::test
@@ -109,12 +113,16 @@ void RigBinding::SetEntry(uint32_t layer, uint32_t entry, const ClipMuscleConsta
     e.boundCurveCount = clip != nullptr && !clip->m_Clip.IsNull() ? uint32_t(ClipCurveCount(*clip->m_Clip)) : 0;
 }
 
-ControllerConstant* CreateRigController(memory::Allocator& allocator, LayerBlendingMode layer1Mode)
+ControllerConstant* CreateRigController(memory::Allocator& allocator, LayerBlendingMode layer1Mode, RigBlendTree tree)
 {
     ConstantBuilder build(allocator);
+    BlendTreeConstant* const blend =
+        tree == RigBlendTree::OneD
+            ? build.OneD(kRigBlendParameter, {0.0f, 0.5f, 1.0f}, {10, 11, 12})
+            : build.TwoD(BlendType::FreeformCartesian2D, kRigBlendParameter, kRigBlendParameterY,
+                         {Vector2f(0.0f, 0.0f), Vector2f(1.0f, 0.0f), Vector2f(0.0f, 1.0f)}, {10, 11, 12});
     StateMachineConstant* machines[2] = {
-        build.StateMachine({build.State(1, {build.OneD(kRigBlendParameter, {0.0f, 0.5f, 1.0f}, {10, 11, 12})}),
-                            build.State(2, {build.Leaf(13)})}),
+        build.StateMachine({build.State(1, {blend}), build.State(2, {build.Leaf(13)})}),
         build.StateMachine({build.State(1, {build.Leaf(20)}), build.State(2, {build.Leaf(21)})})};
     LayerConstant* layers[2] = {CreateLayerConstant(0, 0, allocator), CreateLayerConstant(1, 0, allocator)};
     for (LayerConstant* layer : layers)
@@ -122,7 +130,8 @@ ControllerConstant* CreateRigController(memory::Allocator& allocator, LayerBlend
     layers[0]->m_DefaultWeight = 0.0f;
     layers[1]->m_DefaultWeight = 1.0f;
     layers[1]->m_LayerBlendingMode = layer1Mode;
-    ValueArrayConstant* const parameters = build.Parameters({{kRigBlendParameter, ValueType::Float}});
+    ValueArrayConstant* const parameters =
+        build.Parameters({{kRigBlendParameter, ValueType::Float}, {kRigBlendParameterY, ValueType::Float}});
     ValueArray* const parameterDefaults = CreateValueArray(*parameters, allocator);
     return CreateControllerConstant(2, layers, 2, machines, parameters, parameterDefaults, allocator);
 }
@@ -231,5 +240,94 @@ void GenericCharacter::Frame(uint32_t frame)
         animator.StateMachine(0).playPending = true;
     }
     animator.Evaluate(1.0f / 30.0f + 0.001f * float(index % 8));
+}
+
+HumanoidWorld::HumanoidWorld(memory::Allocator& allocator)
+{
+    avatar = std::make_unique<RigAvatar>(allocator, RigAvatarKind::Humanoid);
+    const ValueType floatType = ValueType::Float;
+    binding = std::make_unique<RigBinding>(
+        allocator, CreateRigController(allocator, LayerBlendingMode::Override, RigBlendTree::TwoD),
+        CreateValueArrayConstant(&floatType, 1, allocator), *avatar);
+    for (uint32_t c = 0; c < 5; ++c)
+    {
+        clips.push_back(std::make_unique<ClipFixture>(allocator));
+        ClipFixture& clip = *clips.back();
+        FillWaveClip(clip, kMuscleClipCurveCount, 20 + 3 * c, 0.7f * float(c));
+        for (uint32_t k = 0; k < kMuscleClipCurveCount; ++k)
+            clip.constant->m_IndexArray[k] = int32_t(k);
+    }
+    const uint32_t layerEntries[2][4] = {{0, 1, 2, 3}, {4, 0, 0, 0}};
+    for (uint32_t l = 0; l < 2; ++l)
+        for (uint32_t e = 0; e < binding->clips->clipCounts[l]; ++e)
+            binding->SetEntry(l, e, clips[layerEntries[l][e]]->constant, RigEntryMaps());
+}
+
+HumanoidCharacter::HumanoidCharacter(const RigBinding& binding, uint32_t index_)
+    : allocator(65536), animator(allocator, binding), index(index_)
+{
+    animator.controllerInstance->layerWeights[1] = 0.2f + 0.05f * float(index % 8);
+    animator.input->stabilizeFeet = index % 2 == 0;
+}
+
+void HumanoidCharacter::Prepare(uint32_t frame)
+{
+    ValueArray& parameters = *animator.controllerInstance->parameterValues;
+    parameters.m_FloatValues[0] = 0.5f + 0.5f * std::sin(0.05f * float(frame + 7 * index));
+    parameters.m_FloatValues[1] = 0.5f + 0.5f * std::cos(0.04f * float(frame + 3 * index));
+    if (frame % 60 == 20 + index % 8)
+    {
+        animator.input->playRequests[0].stateID = (frame / 60) % 2 == 0 ? 2 : 1;
+        animator.input->playRequests[0].transitionDuration = 0.3f;
+        animator.StateMachine(0).playPending = true;
+    }
+    animator.input->deltaTime = 1.0f / 30.0f + 0.001f * float(index % 8);
+}
+
+void HumanoidCharacter::RunStage(HumanoidStage stage, uint32_t frame)
+{
+    const AvatarConstant& avatar = *animator.binding.binding.avatar;
+    const ControllerConstant* const controller = animator.binding.controller;
+    AnimatorEvalInput& input = *animator.input;
+    switch (stage)
+    {
+    case HumanoidStage::StateMachines:
+        EvaluateStateMachines(controller, input, *animator.instance, *animator.scratch);
+        break;
+    case HumanoidStage::Controller:
+        animator.EvaluateControllerOnly();
+        break;
+    case HumanoidStage::Retarget:
+        RetargetHumanPose(avatar, input, *animator.result, *animator.instance, *animator.scratch, controller);
+        break;
+    case HumanoidStage::IKPass:
+    {
+        HumanPose& pose = *animator.result->outputPose;
+        const float t = 0.1f * float(frame + index);
+        pose.m_LookAtPosition = math::float4(std::sin(t), 1.6f, 1.5f + std::cos(t), 0.0f);
+        pose.m_LookAtWeight = math::float4(0.5f, 0.3f, 0.7f, 1.0f);
+        for (int32_t g : {kLeftFootGoal, kRightFootGoal})
+        {
+            pose.m_GoalArray[g].m_WeightT = 0.8f;
+            pose.m_GoalArray[g].m_WeightR = 0.5f;
+        }
+        HumanIKPass(avatar, input, *animator.result, *animator.instance, *animator.scratch, controller);
+        break;
+    }
+    case HumanoidStage::AvatarPose:
+        ApplyHumanSkeletonToAvatarPose(avatar, input, *animator.result, *animator.instance, *animator.scratch);
+        break;
+    case HumanoidStage::Count:
+        break;
+    }
+}
+
+void HumanoidCharacter::Frame(uint32_t frame)
+{
+    Prepare(frame);
+    for (int stage = 0; stage < int(HumanoidStage::Count); ++stage)
+        RunStage(HumanoidStage(stage), frame);
+    AccumulateRootMotion(*animator.binding.binding.avatar, *animator.result, *animator.instance);
+    animator.instance->pivotUninitialised = false;
 }
 }

@@ -86,13 +86,20 @@ private:
     std::unique_ptr<bool[]> m_LayerRootMotion;
 };
 
-inline constexpr uint32_t kRigBlendParameter = 1; // the float parameter of layer 0's blend tree
+inline constexpr uint32_t kRigBlendParameter = 1;  // the float parameters of layer 0's blend tree
+inline constexpr uint32_t kRigBlendParameterY = 2; // its second one, for a 2D tree
 
-// Layer 0 plays state machine 0: state 1 a 1D blend of entries 0, 1 and 2 (thresholds 0, 0.5
-// and 1 of kRigBlendParameter), state 2 entry 3. Layer 1 plays state machine 1: state 1 entry
-// 0, state 2 entry 1, blended by `layer1Mode`. Both layers have the full body mask; layer 0's
-// default weight is 0, layer 1's 1.
-ControllerConstant* CreateRigController(memory::Allocator& allocator, LayerBlendingMode layer1Mode);
+enum class RigBlendTree
+{
+    OneD, // entries 0, 1, 2 at thresholds 0, 0.5 and 1 of kRigBlendParameter
+    TwoD  // entries 0, 1, 2 at (0, 0), (1, 0) and (0, 1), freeform cartesian
+};
+
+// Layer 0 plays state machine 0: state 1 a blend tree of entries 0, 1 and 2, state 2 entry 3.
+// Layer 1 plays state machine 1: state 1 entry 0, state 2 entry 1, blended by `layer1Mode`.
+// Both layers have the full body mask; layer 0's default weight is 0, layer 1's 1.
+ControllerConstant* CreateRigController(memory::Allocator& allocator, LayerBlendingMode layer1Mode,
+                                        RigBlendTree tree = RigBlendTree::OneD);
 
 // `frames` frames at 30 per second of `curveCount` dense curves, every value a smooth wave
 // from `seed`, with the first and last frame as start and stop values. The clip loops.
@@ -140,6 +147,48 @@ public:
     std::unique_ptr<RigAvatar> avatar;
     std::unique_ptr<RigBinding> binding;
     std::vector<std::unique_ptr<ClipFixture>> clips;
+};
+
+// Humanoids (the T-pose humanoid) over the rig's controller with a 2D tree and five wave clips
+// animating the body root, the goals and every muscle.
+class HumanoidWorld
+{
+public:
+    explicit HumanoidWorld(memory::Allocator& allocator);
+
+    std::unique_ptr<RigAvatar> avatar;
+    std::unique_ptr<RigBinding> binding;
+    std::vector<std::unique_ptr<ClipFixture>> clips;
+};
+
+// The stages of one humanoid's frame, in the animator's order.
+enum class HumanoidStage
+{
+    StateMachines,
+    Controller,
+    Retarget,
+    IKPass,
+    AvatarPose,
+    Count
+};
+
+// One humanoid of a world in its own allocator: each frame its own blend position, a look-at
+// target and both foot goals, through every stage.
+class HumanoidCharacter
+{
+public:
+    HumanoidCharacter(const RigBinding& binding, uint32_t index);
+
+    // Sets this frame's inputs and requests (before the state machines).
+    void Prepare(uint32_t frame);
+    // One stage of the frame; the IK pass also sets the look-at and foot goal requests.
+    void RunStage(HumanoidStage stage, uint32_t frame);
+    // Every stage of frame `frame`, then the root.
+    void Frame(uint32_t frame);
+
+    memory::ChainedAllocator allocator;
+    RigAnimator animator;
+    const uint32_t index;
 };
 
 // One character of a world in its own allocator, with its own blend parameter, layer weight,
