@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Eval/Controller/SingleClipController.h"
 
+#include "Runtime/Animation/Eval/Clip/HumanClipPose.h"
 #include "Runtime/Animation/Eval/Values/NameID.h"
 
 namespace velmoro
@@ -44,5 +45,10 @@ ControllerConstant* CreateSingleClipController(const char* clipName, memory::All
         DestroyStateMachineConstant(stateMachine, allocator);
     }
     return controller;
+}
+
+void SingleClipValuesToHumanPose(const ClipMuscleConstant& clip, const float* values, HumanPose& pose)
+{
+    ValuesToHumanPose(clip, values, pose);
 }
 }

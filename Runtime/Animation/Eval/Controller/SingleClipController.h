@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
+#include "Runtime/Animation/Eval/Human/Human.h"
 #include "Runtime/Animation/Eval/Memory/Allocator.h"
 
 namespace velmoro
@@ -12,4 +14,8 @@ namespace velmoro
 // state's name and path IDs and the leaf's clip ID are the NameID of the clip's name. No
 // parameters. Null without memory; DestroyControllerConstant releases it all.
 ControllerConstant* CreateSingleClipController(const char* clipName, memory::Allocator& allocator);
+
+// A humanoid's single sampled clip (its curve values by clip curve) as the result's human
+// pose, as the clip evaluation makes it from the same values (ValuesToHumanPose).
+void SingleClipValuesToHumanPose(const ClipMuscleConstant& clip, const float* values, HumanPose& pose);
 }
