@@ -205,7 +205,7 @@ TEST_F(ControllerEvalTest, SlotRecordsKeepBothTimesWithTheCycleOffset)
     SetSide(side, {{2, 1.0f}}, 0.75f, 0.65f);
     side.clipLists[0].cycleOffsets[0] = 0.3f;
     side.clipLists[0].reverse[0] = true;
-    std::memset(animator->controllerScratch->clipSlots.Get(), 0xAB, sizeof(ClipSlotRecord));
+    std::memset(static_cast<void*>(animator->controllerScratch->clipSlots.Get()), 0xAB, sizeof(ClipSlotRecord));
     EvaluateSide(0, true);
     const ClipSlotRecord& record = animator->controllerScratch->clipSlots[0];
     EXPECT_EQ(2u, record.globalClipIndex);

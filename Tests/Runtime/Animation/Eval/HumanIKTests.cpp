@@ -130,7 +130,9 @@ TEST_F(HumanIKTest, TheBodyWeightSplitsBetweenSpineAndChest)
         const float4 spine = math::normalize(math::quatMul(math::quatConj(hipsRotation), math::quatMul(expected, spineBefore)));
         EXPECT_TRUE(test::Near(spine, L(kSpine).q, 1e-5f)) << chest;
         if (chest)
+        {
             EXPECT_GT(test::RotationAngle(math::quatMul(math::quatConj(chestBefore), L(kChest).q)), 0.01f);
+        }
         TearDown();
     }
 }
