@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Network/NetworkAddresses.h"
+#include "Runtime/Network/NetworkRPC.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -226,6 +227,7 @@ void NetworkManager::RegisterReservedRPCs()
     m_Peer->RegisterRPC("__RPCReceiveViewIDBatch", &OnReceiveViewIDBatch, this);
     m_Peer->RegisterRPC("__RPCRequestViewIDBatch", &OnRequestViewIDBatch, this);
     m_Peer->RegisterRPC("__RPCNetworkDestroy", &OnNetworkDestroy, this);
+    RegisterScriptRPCNames(*this);
 }
 
 void NetworkManager::ResolveDefaultHost(NetKit::PeerAddress& address, const char* host, const char* failureMessage)

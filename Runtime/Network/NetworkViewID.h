@@ -53,6 +53,15 @@ public:
     // The reserved 64-bit form reads as ID 0 and consumes only its three prefix bits.
     bool Read(NetKit::BitStream& stream);
 
+    // The stored form: the ID and the type; the level prefix is never stored.
+    static const char* GetTypeString() { return "NetworkViewID"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ID, "m_ID");
+        transfer.Transfer(m_Type, "m_Type");
+    }
+
     friend bool operator==(const NetworkViewID& a, const NetworkViewID& b)
     {
         return a.m_LevelPrefix == b.m_LevelPrefix && a.m_ID == b.m_ID && a.m_Type == b.m_Type;

@@ -23,6 +23,8 @@ typedef uint32_t TransferMetaFlags;
 inline constexpr TransferMetaFlags kNoTransferFlags = 0;
 // Hidden helper field (the parts of a persistent pointer, the array of a string).
 inline constexpr TransferMetaFlags kMetaFlagHidden = 0x1;
+// Shown in the inspector but not editable there.
+inline constexpr TransferMetaFlags kMetaFlagNotEditable = 0x10;
 // The reference binds the referenced object to the referrer's hierarchy.
 inline constexpr TransferMetaFlags kMetaFlagHierarchyReference = 0x40;
 // An integer field that holds a boolean.

@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
+#include "Bindings/NetworkScripting.h"
 #include "Bindings/ScriptRecordConversion.h"
 #include "Runtime/Misc/Services/ApplicationLayerServices.h"
 #include "Runtime/Misc/Loading/AsyncOperation.h"
@@ -99,6 +100,7 @@ void PlayerInitScripting()
     InstallCoroutineDownloadWaits();
     InstallPreloadAssemblyReloadStep();
     InstallScriptRecordConversion();
+    InstallNetworkScripting();
 }
 
 bool PlayerInitEngineNoGraphics(std::string_view dataFolder, std::string_view applicationFolder)

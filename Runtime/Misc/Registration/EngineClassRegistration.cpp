@@ -38,6 +38,7 @@
 #include "Runtime/NavMesh/NavigationModule.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Scene/SceneClasses.h"
@@ -55,6 +56,7 @@ void SupplyEngineClassImplementations()
 {
     RegisterMasterServerInterfaceClass();
     RegisterNetworkManagerClass();
+    RegisterNetworkViewClass();
     RegisterSceneClasses();
     RegisterTimeManagerClass();
     RegisterInputManagerClass();

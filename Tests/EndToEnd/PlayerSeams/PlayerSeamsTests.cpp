@@ -87,13 +87,12 @@ void RecordSeams()
         {"IParticleSync", GetIParticleSync() != nullptr},
         {"IAnimationBindingRegistry", GetAnimationBindingRegistry() != nullptr},
         {"ITerrainManager", GetITerrainManager() != nullptr},
-    };
-    // Typed now; the subsystems of this tranche that fill them register them: the networking's
-    // scripting side (RPC methods, instantiation messages) and the animator's skeletons. When one
-    // does, its entry moves to the list above.
-    s_Later = {
         {"IScriptRPCMethods", GetIScriptRPCMethods() != nullptr},
         {"INetworkInstantiateMessages", GetINetworkInstantiateMessages() != nullptr},
+    };
+    // Typed now; the animator's skeletons fill it when it registers them, and its entry moves to
+    // the list above.
+    s_Later = {
         {"IAnimation", GetIAnimation() != nullptr},
     };
 }

@@ -1,0 +1,503 @@
+// The network view component: identity, groups, scope and initial-state bits, and state
+// synchronization of the observed component.
+#include "Runtime/Network/NetworkView.h"
+
+#include <optional>
+
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkRPC.h"
+#include "Runtime/Network/NetworkScriptCalls.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+// Animation states travel through a scratch array on the stack while it stays this small.
+constexpr size_t kStackScratchBytes = 2000;
+constexpr size_t kStackAnimationStates = (kStackScratchBytes - 15) / sizeof(NetworkAnimationState);
+
+bool IsOfClass(const Tamso::Component& component, int classID)
+{
+    return component.GetClassID() == classID || Object::IsDerivedFromClassID(component.GetClassID(), classID);
+}
+
+void SerializeRigidbody(Tamso::Component& rigidbody, NetworkStateSerializer& serializer)
+{
+    IPhysics* const physics = GetIPhysics();
+    if (physics == nullptr)
+        return;
+    RigidbodyState state{};
+    state.rotation = Quaternionf::identity();
+    if (serializer.IsWriting())
+        physics->GetRigidbodyState(rigidbody, state);
+    serializer.SerializeVector3(state.position, NetworkView::kPositionDelta);
+    serializer.SerializeQuaternion(state.rotation, NetworkView::kRotationDelta);
+    serializer.SerializeVector3(state.velocity, NetworkView::kPositionDelta);
+    serializer.SerializeVector3(state.angularVelocity, NetworkView::kPositionDelta);
+    if (serializer.IsReading() && serializer.IsOK())
+        physics->SetRigidbodyState(rigidbody, state);
+}
+
+void SerializeTransform(Transform& transform, NetworkStateSerializer& serializer)
+{
+    Vector3f position(0.0F, 0.0F, 0.0F);
+    Quaternionf rotation(0.0F, 0.0F, 0.0F, 0.0F);
+    Vector3f scale(0.0F, 0.0F, 0.0F);
+    if (serializer.IsWriting())
+    {
+        position = transform.GetLocalPosition();
+        rotation = transform.GetLocalRotation();
+        scale = transform.GetLocalScale();
+    }
+    serializer.SerializeVector3(position, NetworkView::kPositionDelta);
+    serializer.SerializeQuaternion(rotation, NetworkView::kRotationDelta);
+    serializer.SerializeVector3(scale, NetworkView::kPositionDelta);
+    if (serializer.IsReading() && serializer.IsOK())
+        transform.SetLocalTRS(position, rotation, scale);
+}
+
+// False without a provider: nothing serialized.
+bool SerializeAnimation(Tamso::Component& animation, NetworkStateSerializer& serializer, const Object& view)
+{
+    IAnimationStateNetworkProvider* const provider = GetIAnimationStateNetworkProvider();
+    if (provider == nullptr)
+        return false;
+    const int count = provider->GetNetworkAnimationStateCount(animation);
+    if (count <= 0)
+        return true;
+    NetworkAnimationState stackStates[kStackAnimationStates];
+    NetKit::NetVector<NetworkAnimationState> heapStates;
+    NetworkAnimationState* states = stackStates;
+    if (static_cast<size_t>(count) > kStackAnimationStates)
+    {
+        heapStates.resize(static_cast<size_t>(count));
+        states = heapStates.data();
+    }
+    for (int i = 0; i < count; ++i)
+        states[i] = NetworkAnimationState{0, {0, 0, 0}, 0.0F, 0.0F};
+    if (serializer.IsWriting())
+        provider->GetNetworkAnimationStates(animation, states, count);
+    for (int i = 0; i < count; ++i)
+    {
+        bool enabled = states[i].enabled != 0;
+        serializer.SerializeBool(enabled);
+        states[i].enabled = enabled ? 1 : 0;
+        serializer.SerializeFloat(states[i].weight, NetworkView::kAnimationDelta);
+        serializer.SerializeFloat(states[i].time, NetworkView::kAnimationDelta);
+    }
+    if (serializer.IsReading())
+    {
+        // A peer with fewer states sent a shorter payload: the states stay as they are.
+        if (!serializer.IsOK())
+        {
+            ErrorStringObject(FormatString("Received animation state for %d states is incomplete: the animation is "
+                                           "left unchanged",
+                                           count)
+                                  .c_str(),
+                              &view);
+            return true;
+        }
+        provider->SetNetworkAnimationStates(animation, states, count);
+    }
+    return true;
+}
+}
+
+NetworkView::NetworkView(MemLabelId label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_ManagerNode(this), m_AllViewsNode(this)
+{
+    m_OwnerAddress.binaryAddress = 0;
+}
+
+NetworkView::~NetworkView() = default;
+
+void NetworkView::InitializeClass()
+{
+    InstallRPCNameRegistration();
+}
+
+void NetworkView::CleanupClass()
+{
+    RemoveRPCNameRegistration();
+}
+
+template<class TransferFunction>
+void NetworkView::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_StateSynchronization, "m_StateSynchronization");
+    transfer.Transfer(m_Observed, "m_Observed");
+    transfer.Transfer(m_ViewID, "m_ViewID", kMetaFlagNotEditable);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(NetworkView)
+
+void NetworkView::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
+{
+    Super::AwakeAfterLoad(awakeMode);
+    NetworkManager* const manager = GetNetworkManagerPtr();
+    if (manager == nullptr)
+        return;
+    manager->AddView(m_AllViewsNode);
+    if ((awakeMode & kDidLoadFromDisk) != 0 && m_ViewID.IsSceneID())
+        m_ViewID.SetLevelPrefix(static_cast<uint32_t>(manager->GetLevelPrefix()));
+}
+
+void NetworkView::Reset()
+{
+    Super::Reset();
+    if (m_Observed.GetInstanceID() == 0)
+    {
+        if (Tamso::GameObject* const gameObject = GetGameObject())
+            m_Observed = gameObject->GetTransform();
+    }
+}
+
+void NetworkView::AddToManager()
+{
+    NetworkManager* const manager = GetNetworkManagerPtr();
+    if (manager == nullptr)
+        return;
+    if (m_StateSynchronization != kStateSyncOff)
+        manager->AddSyncedView(m_ManagerNode);
+    else
+        manager->AddUnsyncedView(m_ManagerNode);
+}
+
+void NetworkView::RemoveFromManager()
+{
+    m_ManagerNode.RemoveFromList();
+}
+
+Tamso::Component* NetworkView::GetObserved() const
+{
+    return m_Observed;
+}
+
+void NetworkView::SetObserved(Tamso::Component* component)
+{
+    m_Observed = component;
+}
+
+void NetworkView::SetViewID(const NetworkViewID& id)
+{
+    NetLogFull(this, "Assigning a view ID: old view ID '%s', new view ID '%s'\n", m_ViewID.ToString().c_str(),
+               id.ToString().c_str());
+    if (NetworkManager* const manager = GetNetworkManagerPtr())
+    {
+        const NetworkPlayer owner = manager->GetViewIDOwner(id);
+        if (owner == manager->GetPlayerID())
+            m_OwnerAddress = manager->GetOwnAddress();
+        else if (manager->IsServer())
+            m_OwnerAddress = manager->GetPlayerAddress(owner);
+        else
+            m_OwnerAddress.binaryAddress = 0;
+        m_ScopeBits.Resize(manager->GetPlayerSlotCount(), true);
+    }
+    m_ViewID = id;
+}
+
+void NetworkView::SetGroup(uint32_t group)
+{
+    if (group >= 32)
+    {
+        ErrorStringObject("Groups must be between 0 and 31.", this);
+        return;
+    }
+    m_Group = group;
+}
+
+bool NetworkView::SetScope(NetworkPlayer player, bool relevant)
+{
+    NetworkManager* const manager = GetNetworkManagerPtr();
+    const NetworkPlayerRecord* const record = manager != nullptr ? manager->FindPlayerByID(player) : nullptr;
+    if (record == nullptr || record->initIndex == -1)
+    {
+        NetError(this, "Player index %d not found when setting scope in network view %s", player,
+                 m_ViewID.ToString().c_str());
+        return false;
+    }
+    SetScopeIndex(record->initIndex, relevant);
+    return true;
+}
+
+void NetworkView::SetScopeIndex(int32_t initIndex, bool relevant)
+{
+    if (initIndex < 0)
+        return;
+    const size_t index = static_cast<size_t>(initIndex);
+    const char* const scope = relevant ? "in" : "out of";
+    if (index < m_ScopeBits.BitCount())
+    {
+        m_ScopeBits.Assign(index, relevant);
+        NetLog(this, "Scope index %d is now %s scope for %s", initIndex, scope, m_ViewID.ToString().c_str());
+        return;
+    }
+    m_ScopeBits.Resize(index + 1, false);
+    m_ScopeBits.Assign(index, relevant);
+    NetLog(this, "New scope index %d is now %s scope for %s", initIndex, scope, m_ViewID.ToString().c_str());
+}
+
+bool NetworkView::CheckScope(int32_t initIndex)
+{
+    if (initIndex < 0)
+        return false;
+    if (static_cast<size_t>(initIndex) < m_ScopeBits.BitCount())
+        return m_ScopeBits.Test(static_cast<size_t>(initIndex));
+    SetScopeIndex(initIndex, true);
+    return true;
+}
+
+void NetworkView::SetInitialStateSent(int32_t initIndex, bool sent)
+{
+    if (initIndex < 0)
+        return;
+    const size_t index = static_cast<size_t>(initIndex);
+    if (index < m_InitialStateBits.BitCount())
+    {
+        m_InitialStateBits.Assign(index, sent);
+        NetLog(this, "Initial state being sent to index %d", initIndex);
+        return;
+    }
+    if (!sent)
+        return;
+    m_InitialStateBits.Resize(index + 1, false);
+    m_InitialStateBits.Assign(index, true);
+}
+
+bool NetworkView::GetInitialStateSent(int32_t initIndex) const
+{
+    return initIndex >= 0 && static_cast<size_t>(initIndex) < m_InitialStateBits.BitCount() &&
+           m_InitialStateBits.Test(static_cast<size_t>(initIndex));
+}
+
+void NetworkView::ClearInitialState()
+{
+    m_InitialStateBits.Resize(0);
+    m_OwnerAddress.binaryAddress = 0;
+}
+
+void NetworkView::SendToAllButOwner()
+{
+    SendState(m_OwnerAddress, true);
+}
+
+void NetworkView::SendState(const NetKit::PeerAddress& address, bool broadcast)
+{
+    NetworkManager& manager = GetNetworkManager();
+    const NetworkManager::PlayerTable players = manager.GetPlayerTable();
+    const bool client = manager.IsClient();
+    NetKit::NetVector<const NetworkPlayerRecord*> updates;
+    NetKit::NetVector<const NetworkPlayerRecord*> initials;
+    for (const NetworkPlayerRecord& player : players)
+    {
+        const bool matches = broadcast ? player.address != address : player.address == address;
+        const bool sending = manager.IsPlayerSendingGroup(player.address, static_cast<int>(m_Group));
+        if (!((matches && sending) || client) || !CheckScope(player.initIndex))
+            continue;
+        if (GetInitialStateSent(player.initIndex))
+            updates.push_back(&player);
+        else
+        {
+            initials.push_back(&player);
+            SetInitialStateSent(player.initIndex, true);
+        }
+    }
+
+    const bool delta = m_StateSynchronization == kStateSyncReliableDeltaCompressed;
+    NetKit::BitStream stream;
+    const char* const broadcastText = broadcast ? "on" : "off";
+    if (!updates.empty())
+    {
+        NetworkStateRecord output;
+        if (PackState(stream, delta ? &output : nullptr, m_LastSentState.data(), m_LastSentState.size(),
+                      kStateUpdateMessage))
+        {
+            for (const NetworkPlayerRecord* target : updates)
+                SendPacked(stream, *target, delta, false);
+            NetLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText,
+                       m_ViewID.ToString().c_str());
+            m_LastSentState = std::move(output);
+        }
+    }
+    if (!initials.empty())
+    {
+        NetworkStateRecord output;
+        PackState(stream, delta ? &output : nullptr, nullptr, 0, kStateInitialMessage);
+        if (stream.GetNumberOfBitsUsed() != 0)
+        {
+            for (const NetworkPlayerRecord* target : initials)
+                SendPacked(stream, *target, true, true);
+            NetLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
+                       m_ViewID.ToString().c_str());
+            m_LastSentState = std::move(output);
+        }
+    }
+}
+
+void NetworkView::SendPacked(const NetKit::BitStream& stream, const NetworkPlayerRecord& target, bool reliable,
+                             bool initial)
+{
+    NetworkManager& manager = GetNetworkManager();
+    NetKit::NetPeerInterface& peer = manager.GetTransportPeer();
+    const NetKit::PacketReliability reliability = reliable ? NetKit::kReliableOrdered : NetKit::kUnreliableSequenced;
+    if (!target.relayed)
+    {
+        if (!peer.Send(stream, NetKit::kPriorityHigh, reliability, 0, target.address))
+            NetError(this, initial ? "Failed to send initial update" : "Failed to send state update");
+        return;
+    }
+    NetKit::BitStream relay;
+    relay.WriteUInt8(kMsgProxyToPlayer);
+    relay.WriteAddress(target.address);
+    relay.WriteBytes(stream.GetData(), stream.GetNumberOfBytesUsed());
+    NetLogFull(this,
+               initial ? "Sending initial state relay message through proxy, destination is %s"
+                       : "Sending state update relay message through proxy, destination is %s",
+               target.address.ToString().c_str());
+    if (!peer.Send(relay, NetKit::kPriorityHigh, reliability, 0, manager.GetProxyAddress()))
+        NetError(this, initial ? "Failed to send relayed initial update" : "Failed to send relayed state update");
+}
+
+template<class Visitor>
+bool NetworkView::SerializeObserved(NetworkStateSerializer& serializer, const NetworkMessageInfo& info,
+                                    Tamso::Component& observed, Visitor&& unsupported)
+{
+    if (IsOfClass(observed, ClassID(Rigidbody)))
+        SerializeRigidbody(observed, serializer);
+    else if (IsOfClass(observed, ClassID(Transform)))
+        SerializeTransform(static_cast<Transform&>(observed), serializer);
+    else if (IsOfClass(observed, ClassID(Animation)))
+        return SerializeAnimation(observed, serializer, *this);
+    else if (IsOfClass(observed, ClassID(MonoBehaviour)))
+        SerializeScriptState(static_cast<MonoBehaviour&>(observed), serializer, info);
+    else
+    {
+        unsupported();
+        return false;
+    }
+    return true;
+}
+
+bool NetworkView::PackState(NetKit::BitStream& stream, NetworkStateRecord* newState, const uint8_t* base,
+                            size_t baseLength, NetworkStateMessage kind)
+{
+    stream.Reset();
+    NetworkManager& manager = GetNetworkManager();
+    if (manager.GetUseProxy() && manager.IsClient())
+        stream.WriteUInt8(kMsgProxyToServer);
+    stream.WriteUInt8(NetKit::kMessageTimestamp);
+    stream.WriteUInt64(manager.GetNetworkTimeMilliseconds());
+    stream.WriteUInt8(kind);
+    if (!m_ViewID.Write(stream))
+    {
+        ErrorStringObject(FormatString("The view ID %s is beyond what a state message can carry: the state is not sent",
+                                       m_ViewID.ToString().c_str())
+                              .c_str(),
+                          this);
+        stream.Reset();
+        return false;
+    }
+    Tamso::Component* const observed = GetObserved();
+    if (observed == nullptr)
+    {
+        stream.Reset();
+        return false;
+    }
+    std::optional<NetworkStateSerializer> serializer;
+    if (newState != nullptr)
+        serializer.emplace(stream, *newState, base, baseLength, false);
+    else
+        serializer.emplace(stream, false);
+    const NetworkMessageInfo info{-1.0, kNoPlayer, m_ViewID};
+    const bool supported = SerializeObserved(*serializer, info, *observed, [&] {
+        NetError(this, "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
+                 observed->GetClassName().c_str());
+    });
+    if (!supported)
+    {
+        stream.Reset();
+        return false;
+    }
+    if (!serializer->IsOK())
+    {
+        ErrorStringObject(FormatString("The state of view ID %s holds a value a state message cannot carry: the state "
+                                       "is not sent",
+                                       m_ViewID.ToString().c_str())
+                              .c_str(),
+                          this);
+        stream.Reset();
+        return false;
+    }
+    return serializer->GetWritten();
+}
+
+void NetworkView::UnpackState(NetKit::BitStream& stream, const NetworkMessageInfo& info, NetworkStateMessage kind)
+{
+    const bool delta = m_StateSynchronization == kStateSyncReliableDeltaCompressed;
+    if (kind == kStateInitialMessage)
+    {
+        m_InitialStateReceived = true;
+        m_LastReceivedState.clear();
+    }
+    else if (delta && !m_InitialStateReceived)
+    {
+        NetError(this, "Received state update for view ID %s but no initial state has ever been sent. Ignoring message.\n",
+                 m_ViewID.ToString().c_str());
+        return;
+    }
+    Tamso::Component* const observed = GetObserved();
+    if (observed == nullptr)
+    {
+        LogStringObject("Receiving state for an object whose network view exists but the observed object no longer exists",
+                        this);
+        return;
+    }
+    NetworkStateRecord output;
+    std::optional<NetworkStateSerializer> serializer;
+    if (delta)
+        serializer.emplace(stream, output, m_LastReceivedState.data(), m_LastReceivedState.size(), true);
+    else
+        serializer.emplace(stream, true);
+    const bool supported = SerializeObserved(*serializer, info, *observed, [&] {
+        ErrorStringObject("Network View synchronization error. Received packet but the observed class is not supported "
+                          "as a synchronization type",
+                          this);
+    });
+    if (!supported)
+        return;
+    if (!serializer->IsOK())
+    {
+        ErrorStringObject(FormatString("Damaged state update for view ID %s: the values it holds were not applied",
+                                       m_ViewID.ToString().c_str())
+                              .c_str(),
+                          this);
+        return;
+    }
+    NetLogFull(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
+    m_LastReceivedState = std::move(output);
+}
+
+void NetworkView::SerializeScriptState(MonoBehaviour& script, NetworkStateSerializer& serializer,
+                                       const NetworkMessageInfo& info)
+{
+    Tamso::GameObject* const gameObject = script.GetGameObject();
+    ScriptingMethod* const method = script.GetMethod(kSerializeNetworkViewSlot);
+    if (gameObject == nullptr || !gameObject->IsActive() || script.GetInstance() == nullptr || method == nullptr)
+        return;
+    INetworkScriptCalls* const calls = GetINetworkScriptCalls();
+    if (calls == nullptr)
+        return;
+    calls->SerializeScriptState(script, *method, serializer, info);
+}
+
+void RegisterNetworkViewClass()
+{
+    RegisterClassImplementation<NetworkView>(&NetworkView::InitializeClass, nullptr, &NetworkView::CleanupClass);
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/PeerAddress.h"
+#include "Runtime/BaseClasses/DynamicBitset.h"
+#include "Runtime/Mono/ScriptingHandles.h"
+#include "Runtime/Network/NetworkMessageInfo.h"
+#include "Runtime/Network/NetworkStateSerializer.h"
+#include "Runtime/Network/NetworkViewID.h"
+#include "Runtime/Network/NetworkViewInterface.h"
+#include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class MonoBehaviour;
+namespace Tamso
+{
+class Component;
+}
+
+// How a view keeps its observed component in step.
+enum NetworkStateSynchronization : int32_t
+{
+    kStateSyncOff = 0,
+    kStateSyncReliableDeltaCompressed = 1,
+    kStateSyncUnreliable = 2 // and every other value
+};
+
+// Makes a game object take part in multiplayer networking (class 148): its view ID names the
+// object on every peer, it is the address of remote procedure calls, it may keep one observed
+// component of its game object in step across peers (a rigid body, a transform, an animation or
+// a script), it belongs to one of 32 groups, and it keeps per player whether it is in scope and
+// whether the player has had its whole state.
+//
+// While enabled on an active game object it sits in the network manager's synchronized list
+// (mode not 0) or unsynchronized list, by the mode it had when it was added; from awake on it is
+// in the manager's list of all views. Main thread only.
+class NetworkView : public Behaviour, public NetworkViewInterface
+{
+    TAMSO_OBJECT_CLASS(NetworkView, Behaviour)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    // The change tolerances of the built-in payloads.
+    static constexpr float kPositionDelta = 0.00001F;
+    static constexpr float kRotationDelta = 0.0001F;
+    static constexpr float kAnimationDelta = 0.01F;
+
+    NetworkView(MemLabelId label, ObjectCreationMode mode);
+    ~NetworkView() override;
+
+    // Installs the announcement of RPC method names to the transport.
+    static void InitializeClass();
+    static void CleanupClass();
+
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
+    // Observes the game object's transform when nothing is observed.
+    void Reset() override;
+    void Update() override {}
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    Tamso::Component* GetObserved() const;
+    // Null clears the reference.
+    void SetObserved(Tamso::Component* component);
+    int32_t GetStateSynchronization() const { return m_StateSynchronization; }
+    // Stored only: the view stays in the list it was put in until it is added again.
+    void SetStateSynchronization(int32_t mode) { m_StateSynchronization = mode; }
+
+    // NetworkViewInterface.
+    NetworkViewID GetViewID() const override { return m_ViewID; }
+    void SetViewID(const NetworkViewID& id) override;
+    uint32_t GetGroup() const override { return m_Group; }
+    NetKit::PeerAddress GetOwnerAddress() const override { return m_OwnerAddress; }
+    Tamso::GameObject* GetViewGameObject() const override { return GetGameObject(); }
+    void SetInitialStateSent(int32_t initIndex, bool sent) override;
+    void SetScopeIndex(int32_t initIndex, bool relevant) override;
+    void ClearInitialState() override;
+    void SendToAllButOwner() override;
+    void SendState(const NetKit::PeerAddress& address, bool broadcast) override;
+    void UnpackState(NetKit::BitStream& stream, const NetworkMessageInfo& info, NetworkStateMessage kind) override;
+
+    // 0 to 31; a larger group (a negative one too, taken unsigned) is refused with an error.
+    void SetGroup(uint32_t group);
+    // Whether the view is in scope for the player; false, with an error, for a player the manager
+    // does not know.
+    bool SetScope(NetworkPlayer player, bool relevant);
+    // The scope bit of the init index; an index past the bits joins in scope.
+    bool CheckScope(int32_t initIndex);
+    bool GetInitialStateSent(int32_t initIndex) const;
+    size_t GetScopeBitCount() const { return m_ScopeBits.BitCount(); }
+    bool HasReceivedInitialState() const { return m_InitialStateReceived; }
+
+    // The state message of the kind into the stream: its header and the observed component's
+    // payload, in delta mode when newState is given (against base). True when the payload wrote
+    // something.
+    bool PackState(NetKit::BitStream& stream, NetworkStateRecord* newState, const uint8_t* base, size_t baseLength,
+                   NetworkStateMessage kind);
+
+    // Remote procedure calls from scripts (NetworkViewRPC.cpp): by mode, or to one player. The
+    // arguments are the script's array of boxed values.
+    void RPCCall(const char* name, int mode, ScriptingArrayPtr arguments);
+    void RPCCallSpecificTarget(const char* name, NetworkPlayer target, ScriptingArrayPtr arguments);
+
+private:
+    template<class Visitor>
+    bool SerializeObserved(NetworkStateSerializer& serializer, const NetworkMessageInfo& info, Tamso::Component& observed,
+                           Visitor&& unsupported);
+    // OnSerializeNetworkView of an active script that has one, with a stream over the serializer.
+    static void SerializeScriptState(MonoBehaviour& script, NetworkStateSerializer& serializer,
+                                     const NetworkMessageInfo& info);
+    // Sends the packed stream to one target, through the proxy when the player is relayed.
+    void SendPacked(const NetKit::BitStream& stream, const NetworkPlayerRecord& target, bool reliable, bool initial);
+
+    NetworkViewID m_ViewID;
+    PPtr<Tamso::Component> m_Observed;
+    NetKit::PeerAddress m_OwnerAddress;
+    uint32_t m_Group = 0;
+    int32_t m_StateSynchronization = kStateSyncReliableDeltaCompressed;
+    NetworkStateRecord m_LastSentState;
+    NetworkStateRecord m_LastReceivedState;
+    DynamicBitset m_InitialStateBits;
+    DynamicBitset m_ScopeBits;
+    Node m_ManagerNode;
+    Node m_AllViewsNode;
+    bool m_InitialStateReceived = false;
+};
+
+// Supplies the class to the engine's class list.
+void RegisterNetworkViewClass();
