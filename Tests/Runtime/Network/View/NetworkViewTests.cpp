@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "LogCapture.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Scene/Transform.h"
+#include "Support/MemoryTransport.h"
+#include "Support/ObjectModelStartup.h"
+
+namespace
+{
+using NetKit::PeerAddress;
+
+// The object model with the scene classes, the network manager, the input manager and the view.
+class NetworkViewEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        LogCapture quiet;
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterNetworkManagerClass, &RegisterNetworkViewClass,
+                                       &RegisterInputManagerClass},
+                                      {&CreateMessageHandler, &FinishMessageRegistration});
+    }
+    void TearDown() override { TestSupport::StopObjectModel(); }
+};
+
+const testing::Environment* const s_ViewEnvironment = testing::AddGlobalTestEnvironment(new NetworkViewEnvironment);
+
+double s_ViewTestTime = 1000.0;
+double ViewTestClock()
+{
+    return s_ViewTestTime;
+}
+
+NetworkViewID AllocatedView(uint32_t id)
+{
+    NetworkViewID viewID;
+    viewID.SetAllocatedID(id);
+    return viewID;
+}
+
+const PeerAddress kFirstClient = PeerAddress::FromDotted("192.168.1.20", 41000);
+const PeerAddress kSecondClient = PeerAddress::FromDotted("192.168.1.21", 41000);
+const PeerAddress kServerAddress = PeerAddress::FromDotted("127.0.0.1", 25000);
+
+// A manager in its slot on the in-memory transport, and the objects a test makes.
+class NetworkViewTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_ViewTestTime = 1000.0;
+        manager = static_cast<NetworkManager*>(Object::Produce(ClassID(NetworkManager), 0, kMemBaseObject, kCreateObjectDefault));
+        manager->Reset();
+        manager->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        SetManagerPtrInContext(kNetworkManagerSlot, manager);
+        OwnedPtr<NetKit::NetPeerInterface, kMemNetwork> memory = TAMSO_NEW_OWNED(MemoryTransport, kMemNetwork)();
+        transport = static_cast<MemoryTransport*>(memory.get());
+        manager->ReplaceTransport(std::move(memory));
+        manager->SetClock(&ViewTestClock);
+    }
+
+    void TearDown() override
+    {
+        manager->Disconnect(0);
+        for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
+            DeleteObject(*object);
+        SetManagerPtrInContext(kNetworkManagerSlot, nullptr);
+        DeleteObject(manager);
+    }
+
+    void StartServer() { ASSERT_EQ(manager->InitializeServer(8, 0, false), kConnectionNoError); }
+
+    void JoinClient(const PeerAddress& address, uint64_t guidValue)
+    {
+        NetKit::PeerGuid guid;
+        guid.value = guidValue;
+        transport->AddLink(address, guid);
+        const uint8_t hello[] = {kMsgClientHello, 0, 0, 0, 1};
+        transport->Arrive(hello, sizeof(hello), address, guid);
+        manager->NetworkUpdate();
+    }
+
+    // A client welcomed as player 1 with the IDs 50 to 149.
+    void StartWelcomedClient()
+    {
+        ASSERT_EQ(manager->Connect("127.0.0.1", 25000, 0, ""), kConnectionNoError);
+        transport->AddLink(kServerAddress, NetKit::PeerGuid());
+        const uint8_t accepted = NetKit::kMessageConnectionAccepted;
+        transport->Arrive(&accepted, 1, kServerAddress);
+        NetKit::BitStream welcome;
+        welcome.WriteUInt8(kMsgClientWelcome);
+        for (int32_t field : {1, 0, 1, 50, 2, 1, 2})
+            welcome.WriteInt32(field);
+        transport->Arrive(welcome.GetData(), welcome.GetNumberOfBytesUsed(), kServerAddress);
+        manager->NetworkUpdate();
+        ASSERT_TRUE(manager->IsClient());
+    }
+
+    // A game object with a transform at the position and a view observing it, in the mode.
+    NetworkView& MakeView(const NetworkViewID& id, int32_t mode, const Vector3f& position = Vector3f(1.0F, 2.0F, 3.0F))
+    {
+        Tamso::GameObject& gameObject = *Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
+        m_Objects.push_back(&gameObject);
+        gameObject.SetName("Viewed");
+        Transform& transform = static_cast<Transform&>(Add(gameObject, ClassID(Transform)));
+        transform.SetLocalPosition(position);
+        NetworkView& view = static_cast<NetworkView&>(Produce(ClassID(NetworkView)));
+        view.SetStateSynchronization(mode);
+        gameObject.AddComponentInternal(&view);
+        view.Reset();
+        view.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        gameObject.Activate();
+        view.SetViewID(id);
+        return view;
+    }
+
+    // One state pass of the manager.
+    void StatePass()
+    {
+        s_ViewTestTime += 1.0;
+        manager->NetworkUpdate();
+    }
+
+    // The kinds of the state messages sent to the address since the last call.
+    std::vector<int> TakeStateKinds(const PeerAddress& to)
+    {
+        std::vector<int> kinds;
+        for (const MemoryTransport::Sent& sent : transport->sent)
+        {
+            if (sent.to == to && sent.bytes.size() > 9 && sent.bytes[0] == NetKit::kMessageTimestamp &&
+                (sent.bytes[9] == kStateUpdateMessage || sent.bytes[9] == kStateInitialMessage))
+                kinds.push_back(sent.bytes[9]);
+        }
+        return kinds;
+    }
+    void ForgetSent() { transport->sent.clear(); }
+
+    // The last state message of the view sent to the address, its read position after the view ID.
+    NetKit::BitStream LastStateTo(const PeerAddress& to, const NetworkViewID& view)
+    {
+        NetKit::BitStream found;
+        for (const MemoryTransport::Sent& sent : transport->sent)
+        {
+            NetKit::BitStream stream(sent.bytes.data(), sent.bytes.size());
+            stream.SetReadOffset(10 * 8);
+            NetworkViewID id;
+            if (sent.to == to && sent.bytes.size() > 9 && sent.bytes[0] == NetKit::kMessageTimestamp && id.Read(stream) &&
+                id == view)
+                found = stream;
+        }
+        EXPECT_NE(found.GetNumberOfBitsUsed(), 0u);
+        return found;
+    }
+
+    static Transform& TransformOf(NetworkView& view) { return *view.GetGameObject()->GetTransform(); }
+
+    NetworkManager* manager = nullptr;
+    MemoryTransport* transport = nullptr;
+
+private:
+    Object& Produce(int classID)
+    {
+        Object& object = *Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        m_Objects.push_back(&object);
+        return object;
+    }
+    Tamso::Component& Add(Tamso::GameObject& gameObject, int classID)
+    {
+        Tamso::Component& component = static_cast<Tamso::Component&>(Produce(classID));
+        component.Reset();
+        gameObject.AddComponentInternal(&component);
+        component.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        return component;
+    }
+
+    std::vector<Object*> m_Objects;
+};
+
+TEST_F(NetworkViewTest, AJoiningPlayerGetsTheWholeStateOnceThenOnlyChanges)
+{
+    StartServer();
+    JoinClient(kFirstClient, 71);
+    NetworkView& view = MakeView(AllocatedView(3), kStateSyncReliableDeltaCompressed);
+    ForgetSent();
+    StatePass();
+    EXPECT_EQ(TakeStateKinds(kFirstClient), std::vector<int>{kStateInitialMessage});
+    ForgetSent();
+    StatePass();
+    EXPECT_TRUE(TakeStateKinds(kFirstClient).empty()) << "nothing changed";
+
+    JoinClient(kSecondClient, 72);
+    ForgetSent();
+    StatePass();
+    EXPECT_TRUE(TakeStateKinds(kFirstClient).empty());
+    EXPECT_EQ(TakeStateKinds(kSecondClient), std::vector<int>{kStateInitialMessage}) << "the newcomer, unchanged state";
+
+    TransformOf(view).SetLocalPosition(Vector3f(4.0F, 2.0F, 3.0F));
+    ForgetSent();
+    StatePass();
+    EXPECT_EQ(TakeStateKinds(kFirstClient), std::vector<int>{kStateUpdateMessage});
+    EXPECT_EQ(TakeStateKinds(kSecondClient), std::vector<int>{kStateUpdateMessage});
+}
+
+TEST_F(NetworkViewTest, TheUnreliableModeSendsEveryIntervalInWhichItWritesAValue)
+{
+    StartServer();
+    JoinClient(kFirstClient, 71);
+    MakeView(AllocatedView(3), kStateSyncUnreliable);
+    ForgetSent();
+    StatePass();
+    StatePass();
+    StatePass();
+    EXPECT_EQ(TakeStateKinds(kFirstClient),
+              (std::vector<int>{kStateInitialMessage, kStateUpdateMessage, kStateUpdateMessage}));
+}
+
+TEST_F(NetworkViewTest, AClientSendsOnlyItsOwnViewsAndOnlyToTheServer)
+{
+    StartWelcomedClient();
+    NetworkView& own = MakeView(AllocatedView(60), kStateSyncUnreliable);
+    NetworkView& servers = MakeView(AllocatedView(10), kStateSyncUnreliable);
+    EXPECT_TRUE(own.GetOwnerAddress() == manager->GetOwnAddress());
+    EXPECT_EQ(servers.GetOwnerAddress().binaryAddress, 0u);
+    ForgetSent();
+    StatePass();
+    ASSERT_EQ(TakeStateKinds(kServerAddress), std::vector<int>{kStateInitialMessage});
+    NetKit::BitStream sent;
+    sent.AssignBytes(transport->sent.back().bytes.data(), transport->sent.back().bytes.size());
+    sent.SetReadOffset(10 * 8);
+    NetworkViewID id;
+    ASSERT_TRUE(id.Read(sent));
+    EXPECT_TRUE(id == AllocatedView(60));
+}
+
+TEST_F(NetworkViewTest, AChangedModeMovesTheViewOnlyWhenItIsAddedAgain)
+{
+    StartServer();
+    JoinClient(kFirstClient, 71);
+    NetworkView& view = MakeView(AllocatedView(3), kStateSyncUnreliable);
+    view.SetStateSynchronization(kStateSyncOff);
+    ForgetSent();
+    StatePass();
+    EXPECT_EQ(TakeStateKinds(kFirstClient).size(), 1u) << "still among the synchronized views";
+    view.SetEnabled(false);
+    view.SetEnabled(true);
+    ForgetSent();
+    StatePass();
+    EXPECT_TRUE(TakeStateKinds(kFirstClient).empty());
+}
+
+TEST_F(NetworkViewTest, AStateTravelsToTheOtherPeersTransformAndAZeroRotationArrivesAsTheIdentity)
+{
+    StartServer();
+    JoinClient(kFirstClient, 71);
+    NetworkView& sender = MakeView(AllocatedView(3), kStateSyncReliableDeltaCompressed, Vector3f(5.0F, -1.0F, 2.5F));
+    TransformOf(sender).SetLocalScale(Vector3f(2.0F, 2.0F, 2.0F));
+    NetworkView& receiver = MakeView(AllocatedView(4), kStateSyncReliableDeltaCompressed, Vector3f(0.0F, 0.0F, 0.0F));
+    ForgetSent();
+    StatePass();
+    NetKit::BitStream initial = LastStateTo(kFirstClient, AllocatedView(3));
+    receiver.UnpackState(initial, NetworkMessageInfo(), kStateInitialMessage);
+    EXPECT_EQ(TransformOf(receiver).GetLocalPosition(), Vector3f(5.0F, -1.0F, 2.5F));
+    EXPECT_EQ(TransformOf(receiver).GetLocalScale(), Vector3f(2.0F, 2.0F, 2.0F));
+
+    // Only the changed value travels; the rest come from the receiver's base.
+    TransformOf(sender).SetLocalPosition(Vector3f(6.0F, -1.0F, 2.5F));
+    ForgetSent();
+    StatePass();
+    NetKit::BitStream update = LastStateTo(kFirstClient, AllocatedView(3));
+    receiver.UnpackState(update, NetworkMessageInfo(), kStateUpdateMessage);
+    EXPECT_EQ(TransformOf(receiver).GetLocalPosition(), Vector3f(6.0F, -1.0F, 2.5F));
+    EXPECT_EQ(TransformOf(receiver).GetLocalScale(), Vector3f(2.0F, 2.0F, 2.0F));
+
+    NetworkView& plain = MakeView(AllocatedView(5), kStateSyncUnreliable);
+    NetKit::BitStream zero;
+    for (float value : {1.0F, 2.0F, 3.0F, 0.0F, 0.0F, 0.0F, 0.0F, 1.0F, 1.0F, 1.0F})
+        zero.WriteFloat(value);
+    plain.UnpackState(zero, NetworkMessageInfo(), kStateInitialMessage);
+    const Quaternionf rotation = TransformOf(plain).GetLocalRotation();
+    EXPECT_EQ(rotation.w, 1.0F);
+    EXPECT_EQ(rotation.x, 0.0F);
+}
+
+TEST_F(NetworkViewTest, DamagedOrEarlyStatesAreNotApplied)
+{
+    NetworkView& view = MakeView(AllocatedView(3), kStateSyncReliableDeltaCompressed, Vector3f(7.0F, 7.0F, 7.0F));
+    NetKit::BitStream early;
+    early.WriteBit(true);
+    early.WriteFloat(1.0F);
+    LogCapture log;
+    view.UnpackState(early, NetworkMessageInfo(), kStateUpdateMessage);
+    EXPECT_TRUE(log.Contains("Received state update for view ID AllocatedID: 3 but no initial state has ever been sent. "
+                             "Ignoring message."));
+
+    NetworkView& plain = MakeView(AllocatedView(4), kStateSyncUnreliable, Vector3f(7.0F, 7.0F, 7.0F));
+    NetKit::BitStream cut;
+    cut.WriteFloat(1.0F);
+    cut.WriteFloat(2.0F);
+    plain.UnpackState(cut, NetworkMessageInfo(), kStateInitialMessage);
+    EXPECT_TRUE(log.Contains("Damaged state update for view ID AllocatedID: 4"));
+    EXPECT_EQ(TransformOf(plain).GetLocalPosition(), Vector3f(7.0F, 7.0F, 7.0F));
+    EXPECT_EQ(TransformOf(view).GetLocalPosition(), Vector3f(7.0F, 7.0F, 7.0F));
+}
+
+TEST_F(NetworkViewTest, AViewIDBeyondTheCompactFormIsNeverSent)
+{
+    StartServer();
+    JoinClient(kFirstClient, 71);
+    MakeView(AllocatedView(NetworkViewID::kMaxAllocatedID + 1), kStateSyncUnreliable);
+    ForgetSent();
+    LogCapture log;
+    StatePass();
+    EXPECT_TRUE(TakeStateKinds(kFirstClient).empty());
+    EXPECT_TRUE(log.Contains("The view ID AllocatedID: 536870912 is beyond what a state message can carry"));
+}
+
+TEST_F(NetworkViewTest, AnObservedComponentOfAnotherKindIsReportedAndNotSent)
+{
+    StartServer();
+    JoinClient(kFirstClient, 71);
+    NetworkView& view = MakeView(AllocatedView(3), kStateSyncUnreliable);
+    view.SetObserved(&view);
+    ForgetSent();
+    LogCapture log;
+    StatePass();
+    EXPECT_TRUE(TakeStateKinds(kFirstClient).empty());
+    EXPECT_TRUE(log.Contains(
+        "Network View synchronization of  NetworkView is not supported. Pack the state manually from a script."));
+    view.SetObserved(nullptr);
+    EXPECT_EQ(view.GetObserved(), nullptr);
+}
+
+TEST_F(NetworkViewTest, GroupsRunFromZeroToThirtyOne)
+{
+    NetworkView& view = MakeView(AllocatedView(3), kStateSyncOff);
+    struct GroupCase
+    {
+        uint32_t group;
+        uint32_t kept;
+    };
+    for (const GroupCase& test : {GroupCase{31, 31}, GroupCase{32, 31}, GroupCase{0xFFFFFFFFu, 31}, GroupCase{0, 0}})
+    {
+        LogCapture log;
+        view.SetGroup(test.group);
+        EXPECT_EQ(view.GetGroup(), test.kept) << test.group;
+        EXPECT_EQ(log.Contains("Groups must be between 0 and 31."), test.group >= 32) << test.group;
+    }
+}
+
+TEST_F(NetworkViewTest, AScopeIndexPastTheBitsJoinsInScopeAndTheGapStaysOut)
+{
+    manager->SetDebugLevel(1);
+    NetworkView& view = MakeView(AllocatedView(3), kStateSyncOff);
+    ASSERT_EQ(view.GetScopeBitCount(), 0u);
+    LogCapture log;
+    EXPECT_TRUE(view.CheckScope(5));
+    EXPECT_EQ(view.GetScopeBitCount(), 6u);
+    EXPECT_TRUE(log.Contains("New scope index 5 is now in scope for AllocatedID: 3"));
+    for (int32_t index = 0; index < 5; ++index)
+        EXPECT_FALSE(view.CheckScope(index)) << index;
+    EXPECT_FALSE(view.SetScope(4, true));
+    EXPECT_TRUE(log.Contains("Player index 4 not found when setting scope in network view AllocatedID: 3"));
+}
+
+TEST_F(NetworkViewTest, AnOutOfScopePlayerIsSentNothing)
+{
+    StartServer();
+    JoinClient(kFirstClient, 71);
+    JoinClient(kSecondClient, 72);
+    NetworkView& view = MakeView(AllocatedView(3), kStateSyncUnreliable);
+    ASSERT_TRUE(view.SetScope(2, false));
+    ForgetSent();
+    StatePass();
+    EXPECT_EQ(TakeStateKinds(kFirstClient).size(), 1u);
+    EXPECT_TRUE(TakeStateKinds(kSecondClient).empty());
+}
+
+TEST_F(NetworkViewTest, ASceneViewLoadedFromAFileTakesTheCurrentLevelPrefix)
+{
+    NetworkView& view = MakeView(NetworkViewID::Unassigned(), kStateSyncOff);
+    EXPECT_TRUE(view.GetViewID() == NetworkViewID::Unassigned()) << "a view made by a script has no ID";
+    view.SetViewID(NetworkViewID(0, 12, NetworkViewID::kScene));
+    manager->SetLevelPrefix(3);
+    view.AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_TRUE(view.GetViewID() == NetworkViewID(3, 12, NetworkViewID::kScene));
+}
+}
