@@ -3,12 +3,14 @@
 #include <optional>
 
 #include "Bindings/EngineBindings.h"
+#include "Bindings/NetworkScripting.h"
 #include "Bindings/NetworkProbeBindings.h"
 #include "LogCapture.h"
 #include "NetworkProbeBodies.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Support/CaseTables.h"
 #include "Support/SceneObjectsScope.h"
 #include "Support/ScriptingStartup.h"
@@ -25,6 +27,7 @@ void SupplyNetworkClasses()
 {
     RegisterNetworkManagerClass();
     RegisterMasterServerInterfaceClass();
+    RegisterNetworkViewClass();
 }
 
 template<class Manager>
@@ -48,6 +51,7 @@ public:
                                      TAMSO_TEST_DATA_DIR, "ManagedNetworkTests.dll", &SupplyNetworkClasses});
         ProduceManager<NetworkManager>(kNetworkManagerSlot);
         ProduceManager<MasterServerInterface>(kMasterServerInterfaceSlot);
+        InstallNetworkScripting();
     }
 };
 
@@ -90,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
     Network, ManagedNetworkTable,
     testing::Values(Table{"MasterServerCases", "Settings"}, Table{"MasterServerCases", "EmptyBeforeAnyQuery"},
                     Table{"MasterServerCases", "Records"}, Table{"MasterServerCases", "Snapshots"},
-                    Table{"MasterServerCases", "ScriptMadeRecord"}, Table{"MasterServerCases", "Registration"}),
+                    Table{"MasterServerCases", "ScriptMadeRecord"}, Table{"MasterServerCases", "Registration"},
+                    Table{"NetworkViewCases", "Arguments"}, Table{"NetworkViewCases", "Values"},
+                    Table{"NetworkViewCases", "Dispatch"}, Table{"NetworkViewCases", "Buffer"},
+                    Table{"NetworkViewCases", "ScriptState"}, Table{"NetworkViewCases", "ViewMembers"},
+                    Table{"NetworkTypeCases", "Players"}, Table{"NetworkTypeCases", "ViewIDs"},
+                    Table{"NetworkTypeCases", "Pings"}, Table{"NetworkTypeCases", "LocalPlayer"},
+                    Table{"NetworkTypeCases", "Connects"}, Table{"NetworkTypeCases", "ServiceAddresses"}),
     TestSupport::CaseTableTestName);
 }

@@ -11,6 +11,19 @@
 namespace
 {
 const NetKit::PeerAddress kMaster = NetKit::PeerAddress::FromDotted("127.0.0.1", 23466);
+const NetKit::PeerAddress kProbeClient = NetKit::PeerAddress::FromDotted("192.168.1.30", 41000);
+
+bool IsStateMessage(const NetKit::NetBytes& bytes)
+{
+    return bytes.size() > 9 && bytes[0] == NetKit::kMessageTimestamp &&
+           (bytes[9] == kStateUpdateMessage || bytes[9] == kStateInitialMessage);
+}
+
+bool IsCallMessage(const NetKit::NetBytes& bytes)
+{
+    return !bytes.empty() && (bytes[0] == NetKit::kMessageRPC ||
+                              (bytes.size() > 9 && bytes[0] == NetKit::kMessageTimestamp && bytes[9] == NetKit::kMessageRPC));
+}
 }
 
 NetworkProbeState& RunningNetworkProbe()
@@ -97,4 +110,52 @@ const char* ProbeSentComment()
 std::string ProbeLoggedText()
 {
     return RunningNetworkProbe().log != nullptr ? RunningNetworkProbe().log->Text() : std::string();
+}
+
+void JoinProbeClient()
+{
+    MemoryTransport* const transport = RunningNetworkProbe().transport;
+    NetKit::PeerGuid guid;
+    guid.value = 91;
+    transport->AddLink(kProbeClient, guid);
+    const uint8_t hello[] = {kMsgClientHello, 0, 0, 0, 1};
+    transport->Arrive(hello, sizeof(hello), kProbeClient, guid);
+    GetNetworkManagerPtr()->NetworkUpdate();
+    transport->sent.clear();
+}
+
+int DeliverProbeCallsBack()
+{
+    MemoryTransport* const transport = RunningNetworkProbe().transport;
+    const std::vector<MemoryTransport::Sent> sent = std::move(transport->sent);
+    transport->sent.clear();
+    int delivered = 0;
+    for (const MemoryTransport::Sent& message : sent)
+    {
+        if (message.to != kProbeClient || !IsCallMessage(message.bytes))
+            continue;
+        transport->Arrive(message.bytes.data(), message.bytes.size(), kProbeClient);
+        ++delivered;
+    }
+    GetNetworkManagerPtr()->NetworkUpdate();
+    return delivered;
+}
+
+int TakeProbeSentStates()
+{
+    MemoryTransport* const transport = RunningNetworkProbe().transport;
+    const int count = static_cast<int>(std::count_if(transport->sent.begin(), transport->sent.end(),
+                                                     [](const MemoryTransport::Sent& sent) {
+                                                         return sent.to == kProbeClient && IsStateMessage(sent.bytes);
+                                                     }));
+    transport->sent.clear();
+    return count;
+}
+
+void ReceiveProbeState(NetworkView& view, const ScriptingArrayArg<uint8_t>& bytes)
+{
+    NetKit::BitStream stream(bytes.data(), bytes.size());
+    NetworkMessageInfo info;
+    info.viewID = view.GetViewID();
+    view.UnpackState(stream, info, kStateInitialMessage);
 }

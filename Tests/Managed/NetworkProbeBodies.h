@@ -4,6 +4,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Network/NetworkView.h"
 
 class MemoryTransport;
 
@@ -22,3 +23,7 @@ void ReceiveProbeHosts(const ScriptingStringArrayArg& names, const ScriptingStri
 void StartProbeServer();
 const char* ProbeSentComment();
 std::string ProbeLoggedText();
+void JoinProbeClient();
+int DeliverProbeCallsBack();
+int TakeProbeSentStates();
+void ReceiveProbeState(NetworkView& view, const ScriptingArrayArg<uint8_t>& bytes);
