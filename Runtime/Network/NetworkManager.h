@@ -107,6 +107,14 @@ struct NetworkManagerSettings
     bool IsValid() const;
 };
 
+// What the views' state sends reuse from pass to pass: the packed stream and the two target lists.
+struct NetworkStateScratch
+{
+    NetKit::BitStream stream;
+    NetKit::NetVector<const NetworkPlayerRecord*> updates;
+    NetKit::NetVector<const NetworkPlayerRecord*> initials;
+};
+
 // Seconds of a monotonic clock: the manager's send interval and connect time-out read it.
 typedef double (*NetworkClockFunction)();
 // Whether this machine has a public address.
@@ -248,6 +256,8 @@ public:
     NetworkPlayer GetPlayerIDFromAddress(const NetKit::PeerAddress& address) const;
     NetKit::PeerAddress GetPlayerAddress(NetworkPlayer player) const;
     PlayerTable GetPlayerTable() const { return m_Players; }
+    // The table itself: valid until a player joins or leaves.
+    const PlayerTable& GetPlayers() const { return m_Players; }
     size_t GetPlayerCount() const { return m_Players.size(); }
     // Slots of the views' per-player bits, free ones included.
     size_t GetPlayerSlotCount() const { return m_InitIndices.BitCount(); }
@@ -276,6 +286,7 @@ public:
     void AddSyncedView(NetworkViewInterface::Node& node) { m_SyncedViews.PushBack(node); }
     void AddUnsyncedView(NetworkViewInterface::Node& node) { m_UnsyncedViews.PushBack(node); }
     void AddView(NetworkViewInterface::Node& node) { m_AllViews.PushBack(node); }
+    NetworkStateScratch& GetStateScratch() { return m_StateScratch; }
 
     // RPC routing. A data block is the call's bits: the view's header and its arguments.
     void SendRPCByMode(const char* name, int mode, const NetKit::BitStream& data, const NetworkViewID& viewID,
@@ -441,6 +452,7 @@ private:
     NetworkViewInterface::ViewList m_SyncedViews;
     NetworkViewInterface::ViewList m_UnsyncedViews;
     NetworkViewInterface::ViewList m_AllViews;
+    NetworkStateScratch m_StateScratch;
     PlayerTable m_Players;
     int m_DebugLevel = 0;
     ViewIDBatchAllocator m_Allocator;

@@ -172,7 +172,7 @@ void NetworkStateSerializer::SerializeScalar(ScalarKind kind, void* value, size_
         Append(value, size);
         return;
     }
-    bool changed = std::memcmp(value, previous, size) != 0;
+    bool changed;
     if (kind == kScalarFloat)
     {
         float current;
@@ -181,6 +181,8 @@ void NetworkStateSerializer::SerializeScalar(ScalarKind kind, void* value, size_
         std::memcpy(&last, previous, sizeof(last));
         changed = maxDelta <= 0.0f || std::fabs(current - last) >= maxDelta;
     }
+    else
+        changed = std::memcmp(value, previous, size) != 0;
     m_Stream.WriteBit(changed);
     if (!changed)
     {

@@ -291,10 +291,12 @@ void NetworkView::SendToAllButOwner()
 void NetworkView::SendState(const NetKit::PeerAddress& address, bool broadcast)
 {
     NetworkManager& manager = GetNetworkManager();
-    const NetworkManager::PlayerTable players = manager.GetPlayerTable();
+    // Sending changes no player: the table's records stay where they are for the whole send.
+    const NetworkManager::PlayerTable& players = manager.GetPlayers();
     const bool client = manager.IsClient();
-    NetKit::NetVector<const NetworkPlayerRecord*> updates;
-    NetKit::NetVector<const NetworkPlayerRecord*> initials;
+    NetworkStateScratch& scratch = manager.GetStateScratch();
+    scratch.updates.clear();
+    scratch.initials.clear();
     for (const NetworkPlayerRecord& player : players)
     {
         const bool matches = broadcast ? player.address != address : player.address == address;
@@ -302,41 +304,44 @@ void NetworkView::SendState(const NetKit::PeerAddress& address, bool broadcast)
         if (!((matches && sending) || client) || !CheckScope(player.initIndex))
             continue;
         if (GetInitialStateSent(player.initIndex))
-            updates.push_back(&player);
+            scratch.updates.push_back(&player);
         else
         {
-            initials.push_back(&player);
+            scratch.initials.push_back(&player);
             SetInitialStateSent(player.initIndex, true);
         }
     }
 
     const bool delta = m_StateSynchronization == kStateSyncReliableDeltaCompressed;
-    NetKit::BitStream stream;
+    const bool tracing = manager.GetDebugLevel() >= 2;
     const char* const broadcastText = broadcast ? "on" : "off";
-    if (!updates.empty())
+    NetKit::BitStream& stream = scratch.stream;
+    if (!scratch.updates.empty())
     {
-        NetworkStateRecord output;
-        if (PackState(stream, delta ? &output : nullptr, m_LastSentState.data(), m_LastSentState.size(),
+        m_PendingState.clear();
+        if (PackState(stream, delta ? &m_PendingState : nullptr, m_LastSentState.data(), m_LastSentState.size(),
                       kStateUpdateMessage))
         {
-            for (const NetworkPlayerRecord* target : updates)
+            for (const NetworkPlayerRecord* target : scratch.updates)
                 SendPacked(stream, *target, delta, false);
-            NetLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText,
-                       m_ViewID.ToString().c_str());
-            m_LastSentState = std::move(output);
+            if (tracing)
+                NetLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText,
+                           m_ViewID.ToString().c_str());
+            m_LastSentState.swap(m_PendingState);
         }
     }
-    if (!initials.empty())
+    if (!scratch.initials.empty())
     {
-        NetworkStateRecord output;
-        PackState(stream, delta ? &output : nullptr, nullptr, 0, kStateInitialMessage);
+        m_PendingState.clear();
+        PackState(stream, delta ? &m_PendingState : nullptr, nullptr, 0, kStateInitialMessage);
         if (stream.GetNumberOfBitsUsed() != 0)
         {
-            for (const NetworkPlayerRecord* target : initials)
+            for (const NetworkPlayerRecord* target : scratch.initials)
                 SendPacked(stream, *target, true, true);
-            NetLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
-                       m_ViewID.ToString().c_str());
-            m_LastSentState = std::move(output);
+            if (tracing)
+                NetLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
+                           m_ViewID.ToString().c_str());
+            m_LastSentState.swap(m_PendingState);
         }
     }
 }
@@ -357,10 +362,11 @@ void NetworkView::SendPacked(const NetKit::BitStream& stream, const NetworkPlaye
     relay.WriteUInt8(kMsgProxyToPlayer);
     relay.WriteAddress(target.address);
     relay.WriteBytes(stream.GetData(), stream.GetNumberOfBytesUsed());
-    NetLogFull(this,
-               initial ? "Sending initial state relay message through proxy, destination is %s"
-                       : "Sending state update relay message through proxy, destination is %s",
-               target.address.ToString().c_str());
+    if (manager.GetDebugLevel() >= 2)
+        NetLogFull(this,
+                   initial ? "Sending initial state relay message through proxy, destination is %s"
+                           : "Sending state update relay message through proxy, destination is %s",
+                   target.address.ToString().c_str());
     if (!peer.Send(relay, NetKit::kPriorityHigh, reliability, 0, manager.GetProxyAddress()))
         NetError(this, initial ? "Failed to send relayed initial update" : "Failed to send relayed state update");
 }
@@ -480,8 +486,9 @@ void NetworkView::UnpackState(NetKit::BitStream& stream, const NetworkMessageInf
                           this);
         return;
     }
-    NetLogFull(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
-    m_LastReceivedState = std::move(output);
+    if (GetNetworkManager().GetDebugLevel() >= 2)
+        NetLogFull(this, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
+    m_LastReceivedState.swap(output);
 }
 
 void NetworkView::SerializeScriptState(MonoBehaviour& script, NetworkStateSerializer& serializer,

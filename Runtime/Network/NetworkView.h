@@ -121,6 +121,8 @@ private:
     int32_t m_StateSynchronization = kStateSyncReliableDeltaCompressed;
     NetworkStateRecord m_LastSentState;
     NetworkStateRecord m_LastReceivedState;
+    // The state being packed, swapped into the last sent state once it went out.
+    NetworkStateRecord m_PendingState;
     DynamicBitset m_InitialStateBits;
     DynamicBitset m_ScopeBits;
     Node m_ManagerNode;

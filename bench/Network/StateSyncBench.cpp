@@ -1,0 +1,156 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "Platform/NetKit/BitStream.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Support/MemoryTransport.h"
+#include "bench/Support/EngineMemory.h"
+
+// The state pass of a server with one client over 500 views observing transforms, reliable
+// delta compression, every value changing each pass (the manager's pass: scope, initial-state
+// bits, the delta against the last state sent, the message header and the send) against a plain
+// loop writing the same ten floats per view into a bit stream, in the same run.
+namespace
+{
+constexpr int kViewCount = 500;
+const NetKit::PeerAddress kBenchClient = NetKit::PeerAddress::FromDotted("192.168.1.20", 41000);
+
+double s_BenchTime = 1000.0;
+double BenchClock()
+{
+    return s_BenchTime;
+}
+
+void StartNetworkObjectModel()
+{
+    static const bool started = [] {
+        StartEngineMemory();
+        RunInitializeCallbacks();
+        RegisterSceneClasses();
+        RegisterNetworkManagerClass();
+        RegisterNetworkViewClass();
+        RegisterInputManagerClass();
+        RegisterAllClasses();
+        Object::InitializeClassRegistry();
+        CreateMessageHandler();
+        Object::CallInitializeClassCallbacks();
+        Object::CallPostInitializeClassCallbacks();
+        FinishMessageRegistration();
+        return true;
+    }();
+    (void)started;
+}
+
+// A server with one client and the views, made once.
+struct StateScene
+{
+    StateScene()
+    {
+        StartNetworkObjectModel();
+        manager = static_cast<NetworkManager*>(Object::Produce(ClassID(NetworkManager), 0, kMemBaseObject, kCreateObjectDefault));
+        manager->Reset();
+        manager->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        SetManagerPtrInContext(kNetworkManagerSlot, manager);
+        OwnedPtr<NetKit::NetPeerInterface, kMemNetwork> memory = TAMSO_NEW_OWNED(MemoryTransport, kMemNetwork)();
+        transport = static_cast<MemoryTransport*>(memory.get());
+        manager->ReplaceTransport(std::move(memory));
+        manager->SetClock(&BenchClock);
+        manager->InitializeServer(4, 0, false);
+        NetKit::PeerGuid guid;
+        guid.value = 77;
+        transport->AddLink(kBenchClient, guid);
+        const uint8_t hello[] = {kMsgClientHello, 0, 0, 0, 1};
+        transport->Arrive(hello, sizeof(hello), kBenchClient, guid);
+        manager->NetworkUpdate();
+        for (int made = 0; made < kViewCount; ++made)
+        {
+            Tamso::GameObject& gameObject = *Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
+            Transform& transform = static_cast<Transform&>(*Object::Produce(ClassID(Transform), 0, kMemBaseObject, kCreateObjectDefault));
+            transform.Reset();
+            gameObject.AddComponentInternal(&transform);
+            transform.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+            NetworkView& view = static_cast<NetworkView&>(*Object::Produce(ClassID(NetworkView), 0, kMemBaseObject, kCreateObjectDefault));
+            gameObject.AddComponentInternal(&view);
+            view.Reset();
+            view.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+            gameObject.Activate();
+            view.SetViewID(manager->AllocateViewID());
+            transforms.push_back(&transform);
+        }
+    }
+
+    // Every position, rotation and scale moves a little.
+    void Move(float step)
+    {
+        for (Transform* transform : transforms)
+        {
+            const Vector3f position = transform->GetLocalPosition();
+            transform->SetLocalTRS(Vector3f(position.x + step, position.y - step, position.z + step),
+                                   Quaternionf(0.01F * step, 0.0F, 0.0F, 1.0F),
+                                   Vector3f(1.0F + step, 1.0F + step, 1.0F + step));
+        }
+    }
+
+    NetworkManager* manager = nullptr;
+    MemoryTransport* transport = nullptr;
+    std::vector<Transform*> transforms;
+};
+
+StateScene& Scene()
+{
+    static StateScene scene;
+    return scene;
+}
+
+void StatePassOf500Views(benchmark::State& state)
+{
+    StateScene& scene = Scene();
+    float step = 0.001F;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        scene.Move(step);
+        step = -step * 1.5F;
+        if (step > 1.0F || step < -1.0F)
+            step = 0.001F;
+        scene.transport->sent.clear();
+        s_BenchTime += 1.0;
+        state.ResumeTiming();
+        scene.manager->NetworkUpdate();
+    }
+    state.counters["messages"] = static_cast<double>(scene.transport->sent.size());
+}
+BENCHMARK(StatePassOf500Views)->Unit(benchmark::kMicrosecond);
+
+// The same ten floats per view, written one after the other into one stream.
+void PlainLoopOf500Views(benchmark::State& state)
+{
+    StateScene& scene = Scene();
+    NetKit::BitStream stream;
+    for (auto _ : state)
+    {
+        stream.Reset();
+        for (const Transform* transform : scene.transforms)
+        {
+            const Vector3f& position = transform->GetLocalPosition();
+            const Quaternionf& rotation = transform->GetLocalRotation();
+            const Vector3f& scale = transform->GetLocalScale();
+            for (const float value : {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z,
+                                      rotation.w, scale.x, scale.y, scale.z})
+                stream.WriteFloat(value);
+        }
+        benchmark::DoNotOptimize(stream.GetData());
+    }
+}
+BENCHMARK(PlainLoopOf500Views)->Unit(benchmark::kMicrosecond);
+}
