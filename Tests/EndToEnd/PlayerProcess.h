@@ -1,8 +1,14 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,7 +41,8 @@ struct RunResult
     std::string output;
 };
 
-inline RunResult Run(const RunDef& def)
+// The shell command that runs the player of the definition with its environment.
+inline std::string PlayerCommand(const RunDef& def)
 {
     std::string command;
     for (const std::string& variable : def.environment)
@@ -49,7 +56,12 @@ inline RunResult Run(const RunDef& def)
         command += " --input '" + def.input + "'";
     if (!def.output.empty())
         command += " --output '" + def.output + "'";
-    command += " 2>&1";
+    return command;
+}
+
+inline RunResult Run(const RunDef& def)
+{
+    const std::string command = PlayerCommand(def) + " 2>&1";
     RunResult result;
     FILE* const pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -60,6 +72,78 @@ inline RunResult Run(const RunDef& def)
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// A player started beside others: its process and the file its output goes to.
+struct StartedPlayer
+{
+    pid_t pid = -1;
+    std::string outputFile;
+};
+
+// Starts the player of the definition without waiting for it, its output going to the file.
+inline StartedPlayer Start(const RunDef& def, const std::string& outputFile)
+{
+    StartedPlayer started;
+    started.outputFile = outputFile;
+    const std::string command = "exec env " + PlayerCommand(def) + " > '" + outputFile + "' 2>&1";
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    started.pid = pid;
+    return started;
+}
+
+// What the started player wrote so far.
+inline std::string OutputSoFar(const StartedPlayer& player)
+{
+    std::ifstream file(player.outputFile, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Waits for the started player to exit, at most the limit; a player still running then is killed
+// and reported with status -1.
+inline RunResult Wait(StartedPlayer& player, std::chrono::milliseconds limit)
+{
+    RunResult result;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (player.pid > 0)
+    {
+        const pid_t done = waitpid(player.pid, &status, WNOHANG);
+        if (done == player.pid)
+        {
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            player.pid = -1;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            kill(player.pid, SIGKILL);
+            waitpid(player.pid, &status, 0);
+            player.pid = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    result.output = OutputSoFar(player);
+    return result;
+}
+
+// Polls the started player's output until it holds the text, at most the limit; whether it did.
+inline bool WaitForOutput(const StartedPlayer& player, const std::string& text, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (OutputSoFar(player).find(text) == std::string::npos)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 // The rest of every line of the text that starts with the prefix, in order.
