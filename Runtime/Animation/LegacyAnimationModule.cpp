@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
@@ -15,6 +16,7 @@ void SupplyLegacyAnimationClassImplementations()
     RegisterClassImplementation<AnimationClip>(&AnimationClip::InitializeClass);
     RegisterClassImplementation<RuntimeAnimatorController>();
     RegisterClassImplementation<AnimatorController>(&AnimatorController::InitializeClass);
+    RegisterClassImplementation<Animator>(&Animator::InitializeClass, nullptr, &Animator::CleanupClass);
 }
 
 void RegisterLegacyAnimationClasses(void*)

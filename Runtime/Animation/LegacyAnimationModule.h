@@ -5,7 +5,7 @@ class ModuleRegistry;
 // The legacy animation module: the animation classes' implementations and their registration.
 
 // Gives the engine class list the implementations of the animation classes built so far:
-// Animation, Motion, AnimationClip, RuntimeAnimatorController and AnimatorController.
+// Animation, Motion, AnimationClip, RuntimeAnimatorController, AnimatorController and Animator.
 void SupplyLegacyAnimationClassImplementations();
 // The module's class registration: supplies the implementations and records the module's
 // class list; the other classes of the list join it at their places without one.

@@ -107,7 +107,7 @@ std::vector<uint8_t> StoredClip::Bytes() const
     for (uint32_t word : streamWords)
         out.UInt(word);
     out.UInt(streamedCurveCount);
-    out.Int(denseFrameCount).UInt(1).Float(30).Float(0);
+    out.Int(denseFrameCount).UInt(denseCurveCount).Float(30).Float(0);
     out.UInt(uint32_t(denseSamples.size()));
     for (float sample : denseSamples)
         out.Float(sample);

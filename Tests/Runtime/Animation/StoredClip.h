@@ -22,6 +22,7 @@ struct StoredClip
     std::vector<uint32_t> streamWords;
     uint32_t streamedCurveCount = 2;
     int32_t denseFrameCount = 2;
+    uint32_t denseCurveCount = 1; // denseSamples holds frames × curves
     std::vector<float> denseSamples = {0.25f, 0.75f};
     uint32_t deltaCount = 4;
     std::vector<float> constantValues = {9.5f};

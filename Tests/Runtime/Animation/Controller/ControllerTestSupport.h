@@ -11,11 +11,7 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Scene/UserList.h"
-
-namespace velmoro
-{
-struct ControllerConstant;
-}
+#include "Tests/Runtime/Animation/Controller/ClipControllerBuilder.h"
 
 // A user of controllers and motions, registered as AnimatorOverrideController (221): it links
 // itself into a controller's user list or a motion's, and records every
@@ -73,9 +69,3 @@ AnimationClipList Clips(std::initializer_list<AnimationClip*> clips);
 // Binary write and read of an object through memory.
 std::vector<uint8_t> WriteAsset(Object& object);
 void ReadAsset(Object& object, const std::vector<uint8_t>& bytes);
-
-// A controller block built in the allocator with the library's constructors: per layer one
-// state machine of the given states, each playing one clip (clip IDs numbered from 0 over all
-// layers), default state 0, one motion set, and the given parameters (float, IDs as given).
-velmoro::ControllerConstant* BuildClipController(velmoro::memory::Allocator& allocator, const std::vector<uint32_t>& statesPerLayer,
-                                                 const std::vector<uint32_t>& floatParameterIDs = {});

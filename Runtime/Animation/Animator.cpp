@@ -1,0 +1,565 @@
+#include "Runtime/Animation/Animator.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Animation/AnimationBindingRegistry.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/AnimatorFieldRenamings.h"
+#include "Runtime/Animation/AnimatorManager.h"
+#include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
+#include "Runtime/Animation/Eval/Controller/ControllerBinding.h"
+#include "Runtime/Animation/Eval/Controller/ControllerEval.h"
+#include "Runtime/Animation/Eval/Controller/ControllerRecords.h"
+#include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
+#include "Runtime/Animation/Eval/Controller/StateMachineEval.h"
+#include "Runtime/Animation/Eval/Human/AvatarConstant.h"
+#include "Runtime/Animation/Eval/Memory/Blob.h"
+#include "Runtime/Animation/Eval/Values/ValueArray.h"
+#include "Runtime/Animation/TransformPathHash.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Scene/EngineMessages.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Threads/JobScheduler.h"
+
+namespace
+{
+using namespace velmoro;
+
+// The Animator's own settings are never animated.
+constexpr TransferMetaFlags kAnimatorSettingFlags = 0x800000;
+constexpr uint32_t kAnimatorPositionAttribute = 1;
+// Transform-changed flags the Animator follows and sends.
+constexpr int kChangedPosition = 1;
+constexpr int kChangedRotation = 2;
+constexpr int kChangedScale = 8;
+
+void ClearAnimatorBindings(Object* receiver, int, MessageData&)
+{
+    static_cast<Animator*>(receiver)->ClearBindings();
+}
+
+void ForwardAnimatorTransformChanged(Object* receiver, int, MessageData& data)
+{
+    static_cast<Animator*>(receiver)->TransformChanged(data.GetInt());
+}
+
+void ForwardAnimatorComponentAdded(Object* receiver, int, MessageData&)
+{
+    Animator* const animator = static_cast<Animator*>(receiver);
+    animator->SetCullingMode(animator->GetCullingMode());
+}
+
+typedef std::unordered_map<uint32_t, Transform*, std::hash<uint32_t>, std::equal_to<uint32_t>,
+                           stl_allocator<std::pair<const uint32_t, Transform*>, kMemTempAlloc>>
+    PathTransforms;
+
+// Every transform below and including the root by its path ID; of two equal paths the first
+// met depth first stays.
+void CollectPathTransforms(Transform& transform, uint32_t running, uint32_t id, PathTransforms& transforms)
+{
+    transforms.emplace(id, &transform);
+    for (int c = 0; c < transform.GetChildrenCount(); ++c)
+    {
+        Transform* const child = transform.GetChild(c);
+        if (child == nullptr)
+            continue;
+        const Tamso::GameObject* const gameObject = child->GetGameObject();
+        const uint32_t childRunning = AppendPathHash(running, gameObject != nullptr ? gameObject->GetName() : "");
+        CollectPathTransforms(*child, childRunning, FinishPathHash(childRunning), transforms);
+    }
+}
+
+Transform* FindPath(const PathTransforms& transforms, uint32_t path)
+{
+    const PathTransforms::const_iterator found = transforms.find(path);
+    return found != transforms.end() ? found->second : nullptr;
+}
+
+Vector3f ToVector3(const math::float4& value)
+{
+    return Vector3f(value.x, value.y, value.z);
+}
+
+// A rotation of (almost) no length is the identity.
+Quaternionf ToRotation(const math::float4& value)
+{
+    const float length = std::sqrt(value.x * value.x + value.y * value.y + value.z * value.z + value.w * value.w);
+    if (!(length > 1e-5f))
+        return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    return Quaternionf(value.x / length, value.y / length, value.z / length, value.w / length);
+}
+}
+
+Animator::Animator(MemLabelId label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_ControllerLink(this), m_Allocator(kAllocatorBlockSize)
+{
+}
+
+Animator::~Animator()
+{
+    ClearBindings();
+}
+
+void Animator::InitializeClass()
+{
+    RegisterMessageCallback(kClassID, kOnDidModifyAnimatorController, &ClearAnimatorBindings);
+    RegisterMessageCallback(kClassID, kOnDidModifyMotion, &ClearAnimatorBindings);
+    RegisterMessageCallback(kClassID, kOnDidModifyAvatar, &ClearAnimatorBindings);
+    RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardAnimatorTransformChanged, kMessageParamInt);
+    RegisterMessageCallback(kClassID, kOnDidAddComponent, &ForwardAnimatorComponentAdded, 0);
+    CreateAnimatorManager();
+    RegisterAnimatorFieldRenamings();
+}
+
+void Animator::CleanupClass()
+{
+    DestroyAnimatorManager();
+}
+
+template<class TransferFunction>
+void Animator::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Avatar, "m_Avatar");
+    transfer.Transfer(m_Controller, "m_Controller");
+    transfer.Transfer(m_CullingMode, "m_CullingMode");
+    transfer.Transfer(m_ApplyRootMotion, "m_ApplyRootMotion", kAnimatorSettingFlags);
+    transfer.Transfer(m_AnimatePhysics, "m_AnimatePhysics", kAnimatorSettingFlags);
+    transfer.Transfer(m_HasTransformHierarchy, "m_HasTransformHierarchy", kAnimatorSettingFlags);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Animator)
+
+void Animator::Reset()
+{
+    Super::Reset();
+    m_CullingMode = kCullAlwaysAnimate;
+    m_ApplyRootMotion = true;
+    m_AnimatePhysics = false;
+    m_HasTransformHierarchy = true;
+}
+
+void Animator::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
+{
+    Super::AwakeAfterLoad(awakeMode);
+    InitializeVisibilityCulling();
+    if (GetEnabled())
+        InitializeBindings();
+}
+
+void Animator::Deactivate(int operation)
+{
+    Super::Deactivate(operation);
+    ClearBindings();
+}
+
+void Animator::AddToManager()
+{
+    if (AnimatorManager* const manager = GetAnimatorManager())
+        manager->AddAnimator(*this);
+}
+
+void Animator::RemoveFromManager()
+{
+    if (AnimatorManager* const manager = GetAnimatorManager())
+        manager->RemoveAnimator(*this);
+}
+
+void Animator::UpdateManagerRegistration()
+{
+    if (!IsAddedToManager())
+        return;
+    RemoveFromManager();
+    AddToManager();
+}
+
+void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controller)
+{
+    const int id = controller != nullptr ? controller->GetInstanceID() : 0;
+    if (id == m_Controller.GetInstanceID())
+        return;
+    m_Controller.SetInstanceID(id);
+    UpdateManagerRegistration();
+    InitializeBindings();
+}
+
+void Animator::SetAnimatePhysics(bool animatePhysics)
+{
+    if (animatePhysics == m_AnimatePhysics)
+        return;
+    m_AnimatePhysics = animatePhysics;
+    UpdateManagerRegistration();
+}
+
+void Animator::SetCullingMode(int mode)
+{
+    m_CullingMode = mode;
+    InitializeVisibilityCulling();
+}
+
+void Animator::InitializeVisibilityCulling()
+{
+    if (m_CullingMode != kCullBasedOnRenderers)
+    {
+        m_Visible = true;
+        return;
+    }
+    // Visible while a renderer below could show it; without any it never is.
+    m_Visible = false;
+    Transform* const root = GetGameObject() != nullptr ? GetGameObject()->GetTransform() : nullptr;
+    dynamic_array<Transform*> pending(kMemTempAlloc);
+    if (root != nullptr)
+        pending.push_back(root);
+    while (!pending.empty() && !m_Visible)
+    {
+        Transform* const transform = pending.back();
+        pending.pop_back();
+        if (const Tamso::GameObject* gameObject = transform->GetGameObject())
+            m_Visible = gameObject->QueryComponentDerivedFrom(ClassID(Renderer)) != nullptr;
+        for (int c = 0; c < transform->GetChildrenCount(); ++c)
+        {
+            if (Transform* const child = transform->GetChild(c))
+                pending.push_back(child);
+        }
+    }
+}
+
+const ValueArray* Animator::GetEvaluatedValues() const
+{
+    return m_Result != nullptr && m_Evaluated ? m_Result->values.Get() : nullptr;
+}
+
+void Animator::ClearBindings()
+{
+    m_ControllerLink.Clear();
+    m_BoundTransforms.clear_dealloc();
+    m_FloatTargets.clear_dealloc();
+    m_ObjectTargets.clear_dealloc();
+    m_WrittenTransforms.clear_dealloc();
+    m_WrittenChannels.clear_dealloc();
+    m_AvatarConstant = nullptr;
+    m_Instance = nullptr;
+    m_Input = nullptr;
+    m_Scratch = nullptr;
+    m_Result = nullptr;
+    m_ControllerInstance = nullptr;
+    m_ControllerScratch = nullptr;
+    m_Playbacks = nullptr;
+    m_Binding = nullptr;
+    m_SetBindings = nullptr;
+    m_Evaluated = false;
+    m_Allocator.Reset();
+}
+
+bool Animator::EnsureInitialized()
+{
+    if (m_ControllerInstance == nullptr)
+        InitializeBindings();
+    return m_ControllerInstance != nullptr;
+}
+
+void Animator::InitializeBindings()
+{
+    Tamso::GameObject* const gameObject = GetGameObject();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    ClearBindings();
+    Transform* const root = gameObject->GetTransform();
+    if (root == nullptr)
+        return;
+
+    // The default avatar: no skeleton, no human, no root-motion bone.
+    m_AvatarConstant = memory::NewRecord<AvatarConstant>(m_Allocator);
+    m_Instance = CreateAnimatorInstance(m_Allocator);
+    m_Input = CreateAnimatorEvalInput(m_Allocator);
+    m_Scratch = CreateAnimatorScratch(*m_AvatarConstant, m_Allocator);
+    m_Result = CreateAnimatorResult(*m_AvatarConstant, !m_HasTransformHierarchy, m_Allocator);
+    if (m_Instance == nullptr || m_Input == nullptr || m_Scratch == nullptr || m_Result == nullptr)
+        return ClearBindings();
+    m_Instance->rootX.t = math::float4(root->GetPosition().x, root->GetPosition().y, root->GetPosition().z, 0.0f);
+
+    RuntimeAnimatorController* const controller = m_Controller;
+    if (controller == nullptr)
+        return;
+    m_ControllerLink.TargetList(controller->GetUserList());
+    const ControllerConstant* const constant = controller->GetAsset();
+    const AnimationSetBindings* const bindings = controller->GetAnimationSetBindings();
+    if (constant == nullptr || bindings == nullptr || bindings->m_AnimationSet == nullptr || bindings->m_AnimationSet->values.IsNull())
+        return;
+    if (!BindScene(*bindings, *root))
+        return ClearBindings();
+    const LayerClipSet& clips = *bindings->m_AnimationSet;
+    const ValueArrayConstant& values = *clips.values;
+    ControllerInstance* const instance = CreateControllerInstance(*constant, *m_AvatarConstant, values, m_Allocator);
+    m_Playbacks = CreateClipPlaybackSet(clips, false, m_Allocator);
+    m_ControllerScratch = CreateControllerScratch(*constant, *m_AvatarConstant, clips, values, m_Allocator);
+    m_Result->values.Set(CreateValueArray(values, m_Allocator));
+    if (instance == nullptr || m_Playbacks == nullptr || m_ControllerScratch == nullptr || m_Result->values.IsNull() ||
+        !CreatePlayRequests(*m_Input, constant->m_LayerCount, m_Allocator))
+        return ClearBindings();
+    m_Instance->controllerInstance.Set(instance);
+    m_Scratch->controllerScratch.Set(m_ControllerScratch);
+    FillLeafClipLengths(*constant, clips, *instance);
+    m_Binding->controller.Set(constant);
+    m_Binding->clipSet.Set(&clips);
+    m_Binding->avatar.Set(m_AvatarConstant);
+    m_SetBindings = bindings;
+    m_ControllerInstance = instance;
+}
+
+// The transforms and properties the bindings name below the root, and their scene values as
+// the defaults of values no clip animates.
+bool Animator::BindScene(const AnimationSetBindings& bindings, Transform& root)
+{
+    const ValueArrayConstant& values = *bindings.m_AnimationSet->values;
+    m_Binding = memory::NewRecord<ControllerBinding>(m_Allocator);
+    ValueArray* const defaults = CreateValueArray(values, m_Allocator);
+    if (m_Binding == nullptr || defaults == nullptr)
+        return false;
+    m_Binding->values.Set(&values);
+    m_Binding->defaultValues.Set(defaults);
+
+    PathTransforms transforms;
+    CollectPathTransforms(root, kRootPathRunningHash, 0, transforms);
+    m_BoundTransforms.resize_initialized(bindings.m_TransformBindingCount, nullptr);
+    uint32_t next[3] = {};
+    for (uint32_t t = 0; t < bindings.m_TransformBindingCount; ++t)
+    {
+        const TransformBinding& binding = bindings.m_TransformBindings[t];
+        Transform* const transform = FindPath(transforms, binding.path);
+        m_BoundTransforms[t] = transform;
+        const uint32_t kind = binding.attribute - kAnimatorPositionAttribute;
+        const uint32_t index = next[kind]++;
+        if (transform == nullptr)
+            continue;
+        if (kind == 0)
+        {
+            const Vector3f& p = transform->GetLocalPosition();
+            defaults->m_PositionValues[index] = math::float4(p.x, p.y, p.z, 0.0f);
+        }
+        else if (kind == 1)
+        {
+            const Quaternionf& q = transform->GetLocalRotation();
+            defaults->m_QuaternionValues[index] = math::float4(q.x, q.y, q.z, q.w);
+        }
+        else
+        {
+            const Vector3f& s = transform->GetLocalScale();
+            defaults->m_ScaleValues[index] = math::float4(s.x, s.y, s.z, 1.0f);
+        }
+    }
+
+    AnimationBindingRegistry* const registry = GetAnimatorBindingRegistry();
+    m_FloatTargets.resize_initialized(bindings.m_FloatBindingCount, CurveTarget());
+    for (uint32_t f = 0; f < bindings.m_FloatBindingCount; ++f)
+    {
+        Transform* const transform = FindPath(transforms, bindings.m_FloatBindings[f].path);
+        if (registry == nullptr || transform == nullptr)
+            continue;
+        if (registry->BindFloatCurve(bindings.m_FloatBindings[f], *transform, m_FloatTargets[f]) != kBoundNothing &&
+            m_FloatTargets[f].IsBound())
+            defaults->m_FloatValues[f] = ReadCurveTargetFloat(m_FloatTargets[f]);
+    }
+    m_ObjectTargets.resize_initialized(bindings.m_ObjectReferenceBindingCount, CurveTarget());
+    for (uint32_t o = 0; o < bindings.m_ObjectReferenceBindingCount; ++o)
+    {
+        Transform* const transform = FindPath(transforms, bindings.m_ObjectReferenceBindings[o].path);
+        if (registry == nullptr || transform == nullptr)
+            continue;
+        if (registry->BindObjectReferenceCurve(bindings.m_ObjectReferenceBindings[o], *transform, m_ObjectTargets[o]) != kBoundNothing)
+            defaults->m_IntValues[o] = ReadCurveTargetObjectReference(m_ObjectTargets[o]);
+    }
+    return true;
+}
+
+void Animator::TransformChanged(int mask)
+{
+    if (m_Instance == nullptr || m_ControllerInstance == nullptr)
+        return;
+    const Transform* const transform = GetGameObject() != nullptr ? GetGameObject()->GetTransform() : nullptr;
+    if (transform == nullptr)
+        return;
+    if (mask & kChangedPosition)
+    {
+        const Vector3f p = transform->GetPosition();
+        m_Instance->rootX.t = math::float4(p.x, p.y, p.z, 0.0f);
+    }
+    if (mask & kChangedRotation)
+    {
+        const Quaternionf q = transform->GetRotation();
+        m_Instance->rootX.q = math::float4(q.x, q.y, q.z, q.w);
+    }
+    if (mask & kChangedScale)
+    {
+        const Vector3f s = transform->GetWorldScaleLossy();
+        m_Instance->rootX.s = math::float4(s.x, s.y, s.z, 1.0f);
+    }
+}
+
+void Animator::RunControllerStage(float deltaTime)
+{
+    m_Input->deltaTime = deltaTime * m_Speed;
+    EvaluateStateMachines(m_Binding->controller.Get(), *m_Input, *m_Instance, *m_Scratch);
+    EvaluateController(*m_Binding, *m_Input, *m_Result, *m_Instance, *m_Scratch, *m_Playbacks);
+    if (AvatarHasMotion(*m_AvatarConstant))
+        AccumulateRootMotion(*m_AvatarConstant, *m_Result, *m_Instance);
+    m_Evaluated = true;
+}
+
+void Animator::WriteTransformValues()
+{
+    m_WrittenTransforms.clear();
+    m_WrittenChannels.clear();
+    if (!m_Evaluated || !m_Visible)
+        return;
+    const ValueArray& values = *m_Result->values;
+    uint32_t next[3] = {};
+    const uint32_t animated = m_SetBindings->m_AnimatedTransformCount;
+    for (uint32_t t = 0; t < m_SetBindings->m_TransformBindingCount; ++t)
+    {
+        const uint32_t kind = m_SetBindings->m_TransformBindings[t].attribute - kAnimatorPositionAttribute;
+        const uint32_t index = next[kind]++;
+        Transform* const transform = m_BoundTransforms[t];
+        if (transform == nullptr || t >= animated)
+            continue;
+        int channel = 0;
+        if (kind == 0)
+        {
+            transform->GetLocalPositionStorage() = ToVector3(values.m_PositionValues[index]);
+            channel = kChangedPosition;
+        }
+        else if (kind == 1)
+        {
+            transform->GetLocalRotationStorage() = ToRotation(values.m_QuaternionValues[index]);
+            channel = kChangedRotation;
+        }
+        else
+        {
+            transform->GetLocalScaleStorage() = ToVector3(values.m_ScaleValues[index]);
+            transform->RecalculateTransformType();
+            channel = kChangedScale;
+        }
+        if (!m_WrittenTransforms.empty() && m_WrittenTransforms.back() == transform)
+        {
+            m_WrittenChannels.back() |= channel;
+            continue;
+        }
+        m_WrittenTransforms.push_back(transform);
+        m_WrittenChannels.push_back(channel);
+    }
+}
+
+void Animator::WriteSceneValues()
+{
+    for (size_t i = 0; i < m_WrittenTransforms.size(); ++i)
+        m_WrittenTransforms[i]->SendTransformChanged(m_WrittenChannels[i]);
+    if (!m_Evaluated || !m_Visible)
+        return;
+    const ValueArray& values = *m_Result->values;
+    for (uint32_t f = 0; f < m_FloatTargets.size() && f < values.m_FloatCount; ++f)
+    {
+        if (m_FloatTargets[f].IsBound())
+            WriteCurveTargetFloat(m_FloatTargets[f], values.m_FloatValues[f]);
+    }
+    for (uint32_t o = 0; o < m_ObjectTargets.size() && o < values.m_IntCount; ++o)
+    {
+        if (m_ObjectTargets[o].IsBound())
+            WriteCurveTargetObjectReference(m_ObjectTargets[o], values.m_IntValues[o]);
+    }
+}
+
+int Animator::ControllerStageJob(void* animator)
+{
+    Animator& self = *static_cast<Animator*>(animator);
+    self.RunControllerStage(self.m_StageDeltaTime);
+    return 0;
+}
+
+int Animator::EvaluationStageJob(void* animator)
+{
+    static_cast<Animator*>(animator)->WriteTransformValues();
+    return 0;
+}
+
+void Animator::UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages)
+{
+    // The Animators that can play, bound on the main thread first.
+    dynamic_array<Animator*> ready(kMemTempAlloc);
+    ready.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        if (animators[i] != nullptr && animators[i]->EnsureInitialized())
+            ready.push_back(animators[i]);
+    }
+    if (ready.empty())
+        return;
+    JobScheduler* const scheduler = GetJobScheduler();
+    const auto runStage = [&](JobFunction job) {
+        const JobGroupID group = scheduler != nullptr ? scheduler->BeginGroup(static_cast<int>(ready.size())) : -1;
+        for (Animator* animator : ready)
+        {
+            if (group < 0 || !scheduler->SubmitJob(group, job, animator, nullptr))
+                job(animator);
+        }
+        if (group >= 0)
+            scheduler->WaitForGroup(group);
+    };
+    if (stages & kControllerStage)
+    {
+        for (Animator* animator : ready)
+            animator->m_StageDeltaTime = deltaTime;
+        runStage(&ControllerStageJob);
+    }
+    if (stages & kEvaluationStage)
+    {
+        // An Animator below another one's transform writes into its hierarchy: such Animators
+        // write on the main thread, in list order, after the others.
+        dynamic_array<bool> overlaps(kMemTempAlloc);
+        FindOverlappingAnimators(ready, overlaps);
+        dynamic_array<Animator*> separate(kMemTempAlloc);
+        dynamic_array<Animator*> overlapping(kMemTempAlloc);
+        for (size_t i = 0; i < ready.size(); ++i)
+            (overlaps[i] ? overlapping : separate).push_back(ready[i]);
+        ready.swap(separate);
+        runStage(&EvaluationStageJob);
+        for (Animator* animator : overlapping)
+            animator->WriteTransformValues();
+        ready.swap(separate);
+        for (Animator* animator : ready)
+            animator->WriteSceneValues();
+    }
+}
+
+void Animator::FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping)
+{
+    std::unordered_map<const Transform*, size_t, std::hash<const Transform*>, std::equal_to<const Transform*>,
+                       stl_allocator<std::pair<const Transform* const, size_t>, kMemTempAlloc>>
+        roots;
+    for (size_t i = 0; i < animators.size(); ++i)
+        roots.emplace(animators[i]->GetGameObject()->GetTransform(), i);
+    overlapping.resize_initialized(animators.size(), false);
+    for (size_t i = 0; i < animators.size(); ++i)
+    {
+        const Transform* const own = animators[i]->GetGameObject()->GetTransform();
+        for (const Transform* at = own != nullptr ? own->GetParent() : nullptr; at != nullptr; at = at->GetParent())
+        {
+            const auto found = roots.find(at);
+            if (found == roots.end())
+                continue;
+            overlapping[i] = true;
+            overlapping[found->second] = true;
+        }
+    }
+}
+
+void Animator::Update(float deltaTime)
+{
+    Animator* const self = this;
+    UpdateAnimators(&self, 1, deltaTime, kBothStages);
+}

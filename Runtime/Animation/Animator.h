@@ -1,0 +1,178 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Animation/CurveTarget.h"
+#include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Scene/Behaviour.h"
+#include "Runtime/Scene/UserList.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class Transform;
+namespace velmoro
+{
+struct AnimatorEvalInput;
+struct AnimatorInstance;
+struct AnimatorResult;
+struct AnimatorScratch;
+struct AvatarConstant;
+struct ClipPlaybackSet;
+struct ControllerBinding;
+struct ControllerInstance;
+struct ControllerScratch;
+struct ValueArray;
+}
+
+// The avatar asset is a class of its own; the Animator keeps and remaps its reference, and binds
+// with the default avatar constant until one resolves.
+struct AvatarReference
+{
+    static constexpr int kClassID = ClassID(Avatar);
+};
+
+// Plays a RuntimeAnimatorController on the transform hierarchy of its game object. Binding
+// builds the evaluation records of the controller's shared animation set bindings for this
+// hierarchy (the transforms and properties its curves name, and their values in the scene as
+// defaults); each update then runs the controller stage (state machines and clips into values)
+// and the evaluation stage (values into the scene). The player loop steps every registered
+// Animator through the AnimatorManager. Bindings are dropped when the controller, a clip or the
+// avatar changes, and rebuilt at the next update.
+class Animator final : public Behaviour
+{
+    TAMSO_OBJECT_CLASS(Animator, Behaviour)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    enum UpdateStages
+    {
+        kControllerStage = 1,
+        kEvaluationStage = 2,
+        kBothStages = 3
+    };
+    enum CullingMode
+    {
+        kCullAlwaysAnimate = 0,
+        kCullBasedOnRenderers = 1 // only while a renderer below is visible; other values animate always
+    };
+
+    Animator(MemLabelId label, ObjectCreationMode mode);
+    ~Animator() override;
+
+    // Message handlers, the manager with its player-loop hooks, the former field names.
+    static void InitializeClass();
+    static void CleanupClass();
+
+    // Culling mode 0, apply root motion, no animate physics, a transform hierarchy; references stay.
+    void Reset() override;
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
+    void Deactivate(int operation) override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // Runs the stages on the Animators, one job per Animator and stage on the job scheduler.
+    // Animators whose bindings cannot be built are skipped; values are written on the main thread
+    // where hierarchies overlap.
+    static void UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages);
+    // Both stages on this Animator alone; a delta time of 0 evaluates without advancing.
+    void Update(float deltaTime);
+
+    // Each setter does nothing for the value it has.
+    void SetRuntimeAnimatorController(RuntimeAnimatorController* controller);
+    RuntimeAnimatorController* GetRuntimeAnimatorController() const { return m_Controller; }
+    bool HasController() const { return m_Controller.GetInstanceID() != 0; }
+    void SetAnimatePhysics(bool animatePhysics);
+    bool GetAnimatePhysics() const { return m_AnimatePhysics; }
+    void SetCullingMode(int mode);
+    int GetCullingMode() const { return m_CullingMode; }
+    void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
+    bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
+    bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
+    // Multiplies the delta time of the controller stage.
+    void SetSpeed(float speed) { m_Speed = speed; }
+    float GetSpeed() const { return m_Speed; }
+
+    // Builds the records when they are missing; whether the Animator can play.
+    bool EnsureInitialized();
+    bool IsInitialized() const { return m_ControllerInstance != nullptr; }
+    void InitializeBindings();
+    // Frees every record and unlinks from the controller.
+    void ClearBindings();
+    // Follows the game object's transform into the accumulated root (mask bits 1, 2 and 8).
+    void TransformChanged(int mask);
+
+    // The last controller stage's world-space root motion.
+    const Vector3f& GetDeltaPosition() const { return m_DeltaPosition; }
+    const Quaternionf& GetDeltaRotation() const { return m_DeltaRotation; }
+    bool IsVisible() const { return m_Visible; }
+    // The values the last controller stage evaluated, or null.
+    const velmoro::ValueArray* GetEvaluatedValues() const;
+    // The transforms bound to the controller's transform curves, in binding order (null where
+    // the hierarchy has none), and the property targets of its float curves.
+    const dynamic_array<Transform*>& GetBoundTransforms() const { return m_BoundTransforms; }
+    const dynamic_array<CurveTarget>& GetFloatTargets() const { return m_FloatTargets; }
+
+    int GetNormalListIndex() const { return m_NormalListIndex; }
+    int GetFixedListIndex() const { return m_FixedListIndex; }
+    void SetNormalListIndex(int index) { m_NormalListIndex = index; }
+    void SetFixedListIndex(int index) { m_FixedListIndex = index; }
+    bool IsInManagerList() const { return m_NormalListIndex != -1 || m_FixedListIndex != -1; }
+
+private:
+    static constexpr uint32_t kAllocatorBlockSize = 16384;
+
+    // Re-registers with the manager after the controller reference changed.
+    void UpdateManagerRegistration();
+    void InitializeVisibilityCulling();
+    bool BindScene(const struct AnimationSetBindings& bindings, Transform& root);
+    void RunControllerStage(float deltaTime);
+    // Writes the transforms (no notification); the rest happens in WriteSceneValues.
+    void WriteTransformValues();
+    // Tells the written transforms and writes the property targets: main thread.
+    void WriteSceneValues();
+    // Flags the Animators whose hierarchy contains another Animator of the list or lies in one.
+    static void FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping);
+    static int ControllerStageJob(void* animator);
+    static int EvaluationStageJob(void* animator);
+
+    PPtr<AvatarReference> m_Avatar;
+    PPtr<RuntimeAnimatorController> m_Controller;
+    int32_t m_CullingMode = kCullAlwaysAnimate;
+    bool m_ApplyRootMotion = true;
+    bool m_AnimatePhysics = false;
+    bool m_HasTransformHierarchy = true;
+
+    int m_NormalListIndex = -1;
+    int m_FixedListIndex = -1;
+    bool m_Visible = false;
+    float m_Speed = 1.0f;
+    float m_StageDeltaTime = 0.0f;
+    Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_DeltaRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    UserListNode m_ControllerLink;
+
+    // Every evaluation record lives in this allocator and goes with it.
+    velmoro::memory::ChainedAllocator m_Allocator;
+    velmoro::AvatarConstant* m_AvatarConstant = nullptr;
+    velmoro::AnimatorInstance* m_Instance = nullptr;
+    velmoro::AnimatorEvalInput* m_Input = nullptr;
+    velmoro::AnimatorScratch* m_Scratch = nullptr;
+    velmoro::AnimatorResult* m_Result = nullptr;
+    velmoro::ControllerInstance* m_ControllerInstance = nullptr;
+    velmoro::ControllerScratch* m_ControllerScratch = nullptr;
+    velmoro::ClipPlaybackSet* m_Playbacks = nullptr;
+    velmoro::ControllerBinding* m_Binding = nullptr;
+    const struct AnimationSetBindings* m_SetBindings = nullptr;
+    bool m_Evaluated = false; // a controller stage has filled the values since binding
+
+    dynamic_array<Transform*> m_BoundTransforms{kMemAnimation};
+    dynamic_array<CurveTarget> m_FloatTargets{kMemAnimation};
+    dynamic_array<CurveTarget> m_ObjectTargets{kMemAnimation};
+    // Transforms whose values the evaluation stage stored, with their changed channels.
+    dynamic_array<Transform*> m_WrittenTransforms{kMemAnimation};
+    dynamic_array<int> m_WrittenChannels{kMemAnimation};
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Utilities/CRC32.h"
+#include "Tests/Runtime/Animation/Controller/ClipControllerBuilder.h"
+#include "Tests/Runtime/Animation/Legacy/LegacyAnimationFixture.h"
+#include "Tests/Runtime/Animation/StoredClip.h"
+
+inline uint32_t AnimatorTextHash(const char* text)
+{
+    return CRC32End(CRC32Update(CRC32Begin(), text, std::strlen(text)));
+}
+
+// A character "Character" with a child "Cube" and its child "Lamp", an Animator on the
+// character, and a controller of one state playing a generic clip that moves the cube (three
+// sampled curves) and switches the lamp off (a constant curve of 0).
+class AnimatorTest : public LegacyAnimationTest
+{
+protected:
+    void SetUp() override
+    {
+        LegacyAnimationTest::SetUp();
+        character = &MakeGameObject("Character");
+        cube = &MakeChild(*character->GetTransform(), "Cube");
+        lamp = &MakeChild(*cube, "Lamp");
+    }
+
+    static StoredClip CubeClip()
+    {
+        StoredClip clip;
+        clip.animationType = 2;
+        clip.genericBindings = {{AnimatorTextHash("Cube"), 1, 0, 4, 0, 0},
+                                {AnimatorTextHash("Cube/Lamp"), AnimatorTextHash("m_IsActive"), 0, 1, 0, 0}};
+        clip.constantValues = {0.0f};
+        return clip;
+    }
+
+    AnimatorController& MakeController(bool withBlock = true)
+    {
+        AnimationClip& clip = MakeClip("Move");
+        ReadClipBytes(clip, CubeClip().Bytes());
+        AnimatorController& controller = static_cast<AnimatorController&>(
+            Track(*Object::Produce(ClassID(AnimatorController), 0, kMemBaseObject, kCreateObjectDefault)));
+        if (withBlock)
+            controller.SetAsset(BuildClipController(controller.GetAllocator(), {1}), 0);
+        AnimationClipList clips(kMemAnimation);
+        clips.push_back(PPtr<AnimationClip>(&clip));
+        controller.SetAnimationClips(clips);
+        controller.AwakeAfterLoad(kDidLoadFromDisk);
+        return controller;
+    }
+
+    Animator& AddAnimator(Tamso::GameObject& gameObject, RuntimeAnimatorController* controller)
+    {
+        Animator& animator = AddComponent<Animator>(gameObject);
+        animator.SetRuntimeAnimatorController(controller);
+        return animator;
+    }
+
+    static void ReadClipBytes(AnimationClip& clip, const std::vector<uint8_t>& bytes);
+
+    Tamso::GameObject* character = nullptr;
+    Transform* cube = nullptr;
+    Transform* lamp = nullptr;
+};

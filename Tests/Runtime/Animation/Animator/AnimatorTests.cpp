@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "AnimatorTestSupport.h"
+#include "Runtime/Animation/Eval/Values/ValueArray.h"
+#include "Runtime/Threads/JobScheduler.h"
+#include "Support/SerializeRoundTrip.h"
+
+void AnimatorTest::ReadClipBytes(AnimationClip& clip, const std::vector<uint8_t>& bytes)
+{
+    ReadObject(clip, bytes);
+}
+
+namespace
+{
+Vector3f EvaluatedPosition(const Animator& animator)
+{
+    const velmoro::ValueArray* const values = animator.GetEvaluatedValues();
+    const velmoro::math::float4& p = values->m_PositionValues[0];
+    return Vector3f(p.x, p.y, p.z);
+}
+
+TEST_F(AnimatorTest, TheControllersCurvesBindTheirTransformsAndTargetsAndTheirValuesReachTheScene)
+{
+    AnimatorController& controller = MakeController();
+    Animator& animator = AddAnimator(*character, &controller);
+    ASSERT_TRUE(animator.EnsureInitialized());
+    ASSERT_EQ(animator.GetBoundTransforms().size(), 1u);
+    EXPECT_EQ(animator.GetBoundTransforms()[0], cube);
+    ASSERT_EQ(animator.GetFloatTargets().size(), 1u);
+    EXPECT_EQ(animator.GetFloatTargets()[0].kind, CurveTargetKind::GameObjectActive);
+    EXPECT_EQ(animator.GetFloatTargets()[0].object, lamp->GetGameObject());
+
+    animator.Update(0.5f);
+    ASSERT_NE(animator.GetEvaluatedValues(), nullptr);
+    const Vector3f first = cube->GetLocalPosition();
+    EXPECT_EQ(first, EvaluatedPosition(animator));
+    EXPECT_FALSE(lamp->GetGameObject()->IsSelfActive());
+    animator.Update(0.5f);
+    EXPECT_EQ(cube->GetLocalPosition(), EvaluatedPosition(animator));
+    EXPECT_NE(cube->GetLocalPosition(), first);
+    EXPECT_EQ(character->GetTransform()->GetLocalPosition(), Vector3f(0, 0, 0));
+}
+
+TEST_F(AnimatorTest, UpdateOfZeroRunsBothStages)
+{
+    AnimatorController& controller = MakeController();
+    Animator& animator = AddAnimator(*character, &controller);
+    animator.Update(0.0f);
+    ASSERT_NE(animator.GetEvaluatedValues(), nullptr);
+    EXPECT_EQ(cube->GetLocalPosition(), EvaluatedPosition(animator));
+}
+
+TEST_F(AnimatorTest, AControllerWithoutBindingsIsSkippedByBothStages)
+{
+    AnimatorController& controller = MakeController(false);
+    Animator& animator = AddAnimator(*character, &controller);
+    cube->SetLocalPosition(Vector3f(7, 8, 9));
+    animator.Update(0.5f);
+    EXPECT_FALSE(animator.IsInitialized());
+    EXPECT_EQ(animator.GetEvaluatedValues(), nullptr);
+    EXPECT_EQ(cube->GetLocalPosition(), Vector3f(7, 8, 9));
+}
+
+TEST_F(AnimatorTest, TheSameControllerAgainKeepsTheBindingsAndADestroyedOneLeavesNone)
+{
+    AnimatorController& controller = MakeController();
+    Animator& animator = AddAnimator(*character, &controller);
+    ASSERT_TRUE(animator.EnsureInitialized());
+    const CurveTarget* const targets = animator.GetFloatTargets().data();
+    animator.SetRuntimeAnimatorController(&controller);
+    EXPECT_TRUE(animator.IsInitialized());
+    EXPECT_EQ(animator.GetFloatTargets().data(), targets);
+
+    DestroyNow(controller);
+    EXPECT_FALSE(animator.IsInitialized());
+    animator.Update(0.5f);
+    EXPECT_FALSE(animator.IsInitialized());
+}
+
+TEST_F(AnimatorTest, CullingByRenderersWithoutAnyEvaluatesButWritesNothing)
+{
+    AnimatorController& controller = MakeController();
+    Animator& animator = AddAnimator(*character, &controller);
+    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    cube->SetLocalPosition(Vector3f(7, 8, 9));
+    animator.Update(0.5f);
+    EXPECT_FALSE(animator.IsVisible());
+    EXPECT_NE(animator.GetEvaluatedValues(), nullptr);
+    EXPECT_EQ(cube->GetLocalPosition(), Vector3f(7, 8, 9));
+    EXPECT_TRUE(lamp->GetGameObject()->IsSelfActive());
+}
+
+TEST_F(AnimatorTest, TheStoredFormHoldsTheReferencesTheCullingModeAndTheThreeSettings)
+{
+    AnimatorController& controller = MakeController();
+    Animator& animator = AddAnimator(*character, &controller);
+    animator.SetCullingMode(1);
+    animator.SetApplyRootMotion(false);
+    const std::vector<uint8_t> bytes = WriteObject(animator);
+    ByteWriter expected;
+    expected.Int(character->GetInstanceID()).Int(0).Byte(1).Align();
+    expected.Int(0).Int(0);
+    expected.Int(controller.GetInstanceID()).Int(0);
+    expected.Int(1).Byte(0).Byte(0).Byte(1);
+    EXPECT_EQ(bytes, expected.Bytes());
+}
+
+// Positions of every character's cube after a few frames.
+std::vector<Vector3f> RunCrowd(const std::vector<Transform*>& cubes, std::vector<Animator*>& animators)
+{
+    for (int frame = 0; frame < 4; ++frame)
+        Animator::UpdateAnimators(animators.data(), int(animators.size()), 0.1f, Animator::kBothStages);
+    std::vector<Vector3f> positions;
+    for (Transform* cube : cubes)
+        positions.push_back(cube->GetLocalPosition());
+    return positions;
+}
+}
+
+class AnimatorJobTest : public AnimatorTest
+{
+protected:
+    std::vector<Vector3f> Crowd()
+    {
+        AnimatorController& controller = MakeController();
+        std::vector<Transform*> cubes;
+        std::vector<Animator*> animators;
+        for (int i = 0; i < 8; ++i)
+        {
+            Tamso::GameObject& root = MakeGameObject("Character");
+            Transform& crowdCube = MakeChild(*root.GetTransform(), "Cube");
+            MakeChild(crowdCube, "Lamp");
+            cubes.push_back(&crowdCube);
+            animators.push_back(&AddAnimator(root, &controller));
+            animators.back()->SetSpeed(1.0f + 0.25f * float(i));
+        }
+        return RunCrowd(cubes, animators);
+    }
+};
+
+TEST_F(AnimatorJobTest, WorkersGiveTheSameTransformsAsTheMainThreadAlone)
+{
+    ASSERT_EQ(GetJobScheduler(), nullptr);
+    const std::vector<Vector3f> alone = Crowd();
+    CreateJobScheduler(5);
+    const std::vector<Vector3f> withWorkers = Crowd();
+    DestroyJobScheduler();
+    ASSERT_EQ(alone.size(), withWorkers.size());
+    for (size_t i = 0; i < alone.size(); ++i)
+        EXPECT_EQ(std::memcmp(&alone[i], &withWorkers[i], sizeof(Vector3f)), 0) << i;
+    EXPECT_NE(alone.front(), alone.back());
+}
