@@ -456,10 +456,12 @@ void Renderer::SetSubsetIndex(int index, int subset)
         ErrorStringObject("A subset index can't be negative", this);
         return;
     }
-    if (m_SubsetIndices.empty())
+    // A list made while there were fewer materials grows first; a new slot draws its own index.
+    const size_t made = m_SubsetIndices.size();
+    if (made < m_Materials.size())
     {
         m_SubsetIndices.resize_uninitialized(m_Materials.size());
-        for (size_t i = 0; i < m_SubsetIndices.size(); ++i)
+        for (size_t i = made; i < m_SubsetIndices.size(); ++i)
             m_SubsetIndices[i] = static_cast<uint32_t>(i);
     }
     m_SubsetIndices[index] = static_cast<uint32_t>(subset);

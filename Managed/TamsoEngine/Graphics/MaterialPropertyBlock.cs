@@ -7,8 +7,10 @@ namespace TamsoEngine
     // add appends; each getter finds the first entry of its name and shape.
     public sealed partial class MaterialPropertyBlock
     {
-        // The native sheet; zero when there is none.
-        internal IntPtr m_Ptr;
+#pragma warning disable 169
+        // The native sheet, which only the engine reads and writes; zero when there is none.
+        IntPtr m_Ptr;
+#pragma warning restore 169
 
         public MaterialPropertyBlock()
         {

@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"SettingsCases", "Quality"},
                     TestSupport::CaseTableName{"SettingsCases", "Lightmaps"},
                     TestSupport::CaseTableName{"SettingsCases", "Probes"}, TestSupport::CaseTableName{"SpriteCases", "Create"},
-                    TestSupport::CaseTableName{"SpriteCases", "Renderers"}),
+                    TestSupport::CaseTableName{"SpriteCases", "Renderers"}, TestSupport::CaseTableName{"GeometryCases", "Planes"},
+                    TestSupport::CaseTableName{"LODGradientCases", "Groups"},
+                    TestSupport::CaseTableName{"LODGradientCases", "Gradients"}),
     TestSupport::CaseTableTestName);
 
 using TestSupport::BindingCallNames;
