@@ -96,3 +96,26 @@ TEST(DisplaysForScripts, TheEnginesListReachesTheScriptsAndItsUpdateFiresByName)
     RecreateDisplayListInScripts(none, 1);
 }
 }
+
+namespace
+{
+std::string ReadExceptions(const char* member)
+{
+    return TestSupport::CallStaticText(AppScriptingTest::AppClass("ExceptionReader"), member);
+}
+
+TEST(EngineExceptions, EachAnswersTheEngineResultFromItsThreeConstructors)
+{
+    EXPECT_EQ(ReadExceptions("Codes"), "TamsoException:80004003,80004003,80004003,SystemException|"
+                                       "AbsentComponentException:80004003,80004003,80004003,SystemException|"
+                                       "UnsetReferenceException:80004003,80004003,80004003,SystemException|"
+                                       "DestroyedObjectException:80004003,80004003,80004003,SystemException");
+}
+
+TEST(EngineExceptions, EachTravelsThroughItsSerializationConstructor)
+{
+    EXPECT_EQ(ReadExceptions("RoundTrips"), "TamsoException:kept,80004003,cause|AbsentComponentException:kept,80004003,cause|"
+                                            "UnsetReferenceException:kept,80004003,cause|"
+                                            "DestroyedObjectException:kept,80004003,cause");
+}
+}

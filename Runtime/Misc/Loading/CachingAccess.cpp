@@ -1,5 +1,7 @@
 #include "Runtime/Misc/Loading/CachingAccess.h"
 
+#include <limits>
+
 namespace
 {
 CachingAccess s_BuiltinCaching;
@@ -92,4 +94,11 @@ CachingAccess& GetCachingAccess()
 void SetCachingAccess(CachingAccess* access)
 {
     s_Caching = access;
+}
+
+int IndexBytesUsed(int64_t bytes)
+{
+    if (bytes <= 0)
+        return 0;
+    return bytes >= std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int>(bytes);
 }

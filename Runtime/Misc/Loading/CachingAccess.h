@@ -14,9 +14,13 @@
 struct CacheIndexEntry
 {
     EngineString name;
-    int bytesUsed = 0;  // the low 32 bits of the folder's bytes
+    int bytesUsed = 0;  // the folder's bytes, at most 2147483647 (see IndexBytesUsed)
     int expires = 0;    // expiration time, seconds since 1970
 };
+
+// A folder's byte count as its index entry holds it: counts beyond 2147483647 saturate there,
+// negative ones read 0.
+int IndexBytesUsed(int64_t bytes);
 
 class CachingAccess
 {

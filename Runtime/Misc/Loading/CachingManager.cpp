@@ -99,7 +99,7 @@ std::vector<CacheIndexEntry> CachingManager::GetIndex()
     {
         CacheIndexEntry& entry = entries.emplace_back();
         entry.name = cache->GetName();
-        entry.bytesUsed = static_cast<int>(static_cast<uint32_t>(cache->GetBytesUsed()));
+        entry.bytesUsed = IndexBytesUsed(cache->GetBytesUsed());
         entry.expires = cache->GetExpirationTime();
     }
     return entries;

@@ -494,3 +494,19 @@ TEST_F(CachedBundleTest, CancellingUnloadsABundleNeverHandedOut)
     EXPECT_FALSE(GetPersistentManager()->IsStreamLoaded(kMember));
     request->Release();
 }
+
+namespace
+{
+TEST(CacheIndexEntries, AFoldersBytesSaturateAtTheLargestInt)
+{
+    struct BytesCase
+    {
+        int64_t bytes;
+        int entry;
+    };
+    for (const BytesCase& test : {BytesCase{0, 0}, BytesCase{4096, 4096}, BytesCase{2147483647, 2147483647},
+                                  BytesCase{2147483648LL, 2147483647}, BytesCase{4294967296LL + 5, 2147483647},
+                                  BytesCase{-1, 0}})
+        EXPECT_EQ(IndexBytesUsed(test.bytes), test.entry) << test.bytes;
+}
+}
