@@ -119,6 +119,31 @@ TEST(LimbSolveIK, HalfAWeightBlendsTheMiddleJointHalfway)
     EXPECT_TRUE(test::Near(expected, f.local->m_X[uint32_t(leg.middle)].q, 1e-6f));
 }
 
+TEST(LimbSolveIK, HalfAWeightTurnsTheUpperBoneByFifteenSixteenths)
+{
+    HumanSkeletonFixture f;
+    const Leg leg = LeftLeg(f);
+    // A knee with neither y nor z muscle keeps its bend through the softening, and a goal as far
+    // from the hip as the foot is needs no bend: only the aim moves the limb.
+    MusclesToRotation(f.skeleton(), *f.local, float4(0.2f, 0.0f, 0.0f, 0.0f), leg.middle);
+    f.Refresh();
+    const xform& hip = f.global->m_X[uint32_t(leg.upper)];
+    const float4 reach = f.global->m_X[uint32_t(leg.end)].t - hip.t;
+    const float4 turned = math::quatMulVec(test::AxisAngle(1, 0, 0, 0.5f), reach);
+    xform goal;
+    goal.t = hip.t + turned;
+    const int32_t parent = f.skeleton().m_Node[leg.upper].m_ParentId;
+    const float4 aimed = math::normalize(math::quatMul(
+        math::quatConj(f.global->m_X[uint32_t(parent)].q), math::quatMul(math::normalize(QuatFromTo(reach, turned)), hip.q)));
+    const float4 before = f.local->m_X[uint32_t(leg.upper)].q;
+    const float4 knee = f.local->m_X[uint32_t(leg.middle)].q;
+    LimbSolveIK(f.skeleton(), leg.upper, leg.middle, leg.end, goal, 0.5f, *f.local, *f.global);
+    const float4 side = math::dot(aimed, before) < 0.0f ? -before : before;
+    const float4 expected = math::normalize(aimed + (side - aimed) * 0.0625f);
+    EXPECT_TRUE(test::Near(expected, f.local->m_X[uint32_t(leg.upper)].q, 1e-5f));
+    EXPECT_TRUE(test::Near(knee, f.local->m_X[uint32_t(leg.middle)].q, 1e-5f));
+}
+
 TEST(LimbSolveIK, AStraightOrCollapsedLimbStaysValid)
 {
     // The T-pose arm is straight: the bend has no axis.
