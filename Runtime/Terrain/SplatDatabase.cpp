@@ -450,6 +450,15 @@ void SplatDatabase::UploadBasemap()
         m_BaseMap->AwakeAfterLoad(kDefaultAwakeFromLoad);
 }
 
+void SplatDatabase::SetStoredLayers(const TerrainVector<SplatPrototype>& splats,
+                                    const TerrainVector<PPtr<Texture2D>>& alphaTextures, int alphamapResolution)
+{
+    m_Splats = splats;
+    m_AlphaTextures = alphaTextures;
+    m_AlphamapResolution = std::clamp(alphamapResolution, kMinResolution, kMaxResolution);
+    m_BaseMapDirty = true;
+}
+
 void SplatDatabase::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     if ((awakeMode & kDidLoadThreaded) != 0)

@@ -86,6 +86,10 @@ public:
     // Null for a texture that is gone or an index outside the list.
     Texture2D* GetAlphaTexture(int index) const;
 
+    // The stored layers as the data builder writes them, touching no texture: the alphamap
+    // textures a load finds missing are made then, and the base map follows at the load.
+    void SetStoredLayers(const TerrainVector<SplatPrototype>& splats, const TerrainVector<PPtr<Texture2D>>& alphaTextures,
+                         int alphamapResolution);
     // Outside a threaded load: makes the missing alphamap textures (the list is extended to the
     // layer count when it is short) and marks the base map dirty.
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode);

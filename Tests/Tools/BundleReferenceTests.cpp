@@ -492,6 +492,27 @@ TEST_F(BundleReferenceTest, ATerrainAssetTakesItsHeightsFromAPictureAndItsTreesF
     EXPECT_EQ(trees.GetInstances()[1].index, 1);
 }
 
+TEST_F(BundleReferenceTest, ATerrainAssetsSplatsNameTheirTexturesAndTheAlphamapSetsTheResolution)
+{
+    ImageBuffer weights(32, 32, kTexFormatRGBA32);
+    std::memset(weights.GetImageData(), 0x80, size_t(weights.GetRowBytes()) * 32);
+    ASSERT_TRUE(EncodeImageToPNGFile(weights, AppendPathName(m_Sources.Path().c_str(), "Weights.png").c_str()));
+    ASSERT_TRUE(Write("file sharedassets40.assets\n"
+                      "  texture2d Weights.png format=ARGB32\n"
+                      "  terraindata Painted\n"
+                      "  splat Weights 8 16\n"
+                      "  splat Weights 4 4\n"
+                      "  alphamap Weights\n"));
+    TerrainData* const terrainData = ReadFirst<TerrainData>("sharedassets40.assets");
+    ASSERT_NE(terrainData, nullptr);
+    const SplatDatabase& splats = terrainData->GetSplatDatabase();
+    ASSERT_EQ(splats.GetSplatPrototypes().size(), 2u);
+    EXPECT_EQ(splats.GetSplatPrototypes()[0].tileSize, Vector2f(8.0f, 16.0f));
+    ASSERT_EQ(splats.GetAlphaTextures().size(), 1u);
+    EXPECT_EQ(splats.GetAlphaTextures()[0].GetInstanceID(), splats.GetSplatPrototypes()[1].texture.GetInstanceID());
+    EXPECT_EQ(splats.GetAlphamapResolution(), 32);
+}
+
 TEST_F(BundleReferenceTest, ATerrainAssetsFaultsAreRefusedWithTheirLine)
 {
     ImageBuffer small(4, 4, kTexFormatRGBA32);
@@ -511,6 +532,12 @@ TEST_F(BundleReferenceTest, ATerrainAssetsFaultsAreRefusedWithTheirLine)
         {"file sharedassets47.assets\n  terraindata T\n  heights Small.png\n",
          "the heights of the terrain asset 'T' are 4 x 4 pixels, not 33 x 33"},
         {"file sharedassets48.assets\n  terraindata T\n  heights Missing.png\n", "cannot be read"},
+        {"file sharedassets49.assets\n  terraindata T\n  splat Grass 0 4\n", "'splat' needs a texture and its tile size"},
+        {"file sharedassets49.assets\n  terraindata T\n  splat Grass 4 4\n",
+         "the terrain asset 'T' names no texture of this file ('Grass')"},
+        {"file sharedassets49.assets\n  texture2d Small.png format=RGBA32\n  terraindata T\n  splat Small 4 4\n"
+         "  alphamap Small\n",
+         "the terrain asset 'T' names no square ARGB32 texture of this file ('Small')"},
     };
     for (const auto& c : cases)
         ExpectRefused(c.text, c.error);

@@ -540,6 +540,27 @@ bool ParseTerrainDataLine(std::string_view keyword, std::string_view argument, B
         terrain.heights = ToEngineString(argument);
         return true;
     }
+    if (keyword == "splat")
+    {
+        const auto [texture, tiles] = SplitWord(argument);
+        BundleSplat splat;
+        splat.texture = ToEngineString(texture);
+        float values[2];
+        if (texture.empty() || !ParseFloats(tiles, values, 2) || !(values[0] > 0.0f) || !(values[1] > 0.0f))
+        {
+            fault = "'splat' needs a texture and its tile size (x z, above 0)";
+            return false;
+        }
+        splat.tileX = values[0];
+        splat.tileZ = values[1];
+        terrain.splats.push_back(splat);
+        return true;
+    }
+    if (keyword == "alphamap")
+    {
+        terrain.alphamap = ToEngineString(argument);
+        return true;
+    }
     if (keyword == "treeprototype")
     {
         const auto [prefab, bend] = SplitWord(argument);
@@ -846,7 +867,7 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
     if (keyword == "physicmaterial" || keyword == "friction" || keyword == "bounciness" || keyword == "combine")
         return ParsePhysicMaterialLine(keyword, argument, description.files.back(), fault);
     if (keyword == "terraindata" || keyword == "resolution" || keyword == "size" || keyword == "heights" ||
-        keyword == "treeprototype" || keyword == "tree")
+        keyword == "treeprototype" || keyword == "tree" || keyword == "splat" || keyword == "alphamap")
         return ParseTerrainDataLine(keyword, argument, description.files.back(), fault);
     if (keyword == "material" || keyword == "shadername" || keyword == "color" || keyword == "float" ||
         keyword == "texture" || keyword == "keyword" || keyword == "queue")

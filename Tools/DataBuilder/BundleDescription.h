@@ -113,6 +113,12 @@
 //                                    object, its bend factor) and a tree (normalized x and z,
 //                                    width and height scale, prototype index), white, standing
 //                                    on the ground
+//       splat Grass 15 15            a splat prototype: a reference to its texture and its tile
+//                                    size in world units (x z)
+//       alphamap Weights             the weights of splats 0..3: a reference to a square ARGB32
+//                                    texture whose red, green, blue and alpha hold them; its size
+//                                    is the alphamap resolution (without a line the first splat
+//                                    covers everything)
 //       spriteatlas Kit Page PageMaterial
 //                                    a sprite atlas of the sprite kit: a root game object of that
 //                                    name (a prefab) with a Kit2dSpriteAtlas script of
@@ -317,6 +323,13 @@ struct BundleTreePrototype
     float bendFactor = 1.0f;
 };
 
+struct BundleSplat
+{
+    EngineString texture;
+    float tileX = 15.0f;
+    float tileZ = 15.0f;
+};
+
 struct BundleTree
 {
     float x = 0.0f;
@@ -334,6 +347,8 @@ struct BundleTerrainData
     EngineString heights;  // a PNG file; empty: every height 0
     std::vector<BundleTreePrototype, stl_allocator<BundleTreePrototype, kMemString>> treePrototypes;
     std::vector<BundleTree, stl_allocator<BundleTree, kMemString>> trees;
+    std::vector<BundleSplat, stl_allocator<BundleSplat, kMemString>> splats;
+    EngineString alphamap;  // a texture; empty: none
 };
 
 // One entry of a sprite atlas: a rectangle of the atlas's texture, in texels from the lower-left.

@@ -276,7 +276,8 @@ public:
         }
         for (size_t i = 0; i < m_File.terrainDatas.size(); ++i)
         {
-            if (!ResolveTrees(*m_TerrainDatas[i], m_File.terrainDatas[i]))
+            if (!ResolveTrees(*m_TerrainDatas[i], m_File.terrainDatas[i]) ||
+                !ResolveSplats(*m_TerrainDatas[i], m_File.terrainDatas[i]))
                 return false;
         }
         if (!ResolveNetworkPrefabs())
@@ -858,6 +859,41 @@ private:
             trees.GetInstances().push_back(instance);
         }
         trees.RecalculateTreePositions();
+        return true;
+    }
+
+    // The splat prototypes by their textures and the alphamap texture; the player computes the
+    // base map when it loads the asset.
+    bool ResolveSplats(TerrainData& terrainData, const BundleTerrainData& description)
+    {
+        if (description.splats.empty())
+            return true;
+        TerrainVector<SplatPrototype> prototypes;
+        for (const BundleSplat& splat : description.splats)
+        {
+            Object* const texture = ObjectNamed(splat.texture, ClassID(Texture2D));
+            if (texture == nullptr)
+                return Fail(m_File, FormatString("the terrain asset '%s' names no texture of %s ('%s')",
+                                                 description.name.c_str(), Whose(splat.texture), splat.texture.c_str()));
+            SplatPrototype& prototype = prototypes.emplace_back();
+            prototype.texture = PPtr<Texture2D>(static_cast<Texture2D*>(texture));
+            prototype.tileSize = Vector2f(splat.tileX, splat.tileZ);
+        }
+        TerrainVector<PPtr<Texture2D>> alphaTextures;
+        int resolution = terrainData.GetSplatDatabase().GetAlphamapResolution();
+        if (!description.alphamap.empty())
+        {
+            Object* const found = ObjectNamed(description.alphamap, ClassID(Texture2D));
+            Texture2D* const alphamap = static_cast<Texture2D*>(found);
+            if (alphamap == nullptr || alphamap->GetTextureFormat() != kTexFormatARGB32 ||
+                alphamap->GetPixelWidth() != alphamap->GetPixelHeight())
+                return Fail(m_File, FormatString("the terrain asset '%s' names no square ARGB32 texture of %s ('%s')",
+                                                 description.name.c_str(), Whose(description.alphamap),
+                                                 description.alphamap.c_str()));
+            alphaTextures.push_back(PPtr<Texture2D>(alphamap));
+            resolution = alphamap->GetPixelWidth();
+        }
+        terrainData.GetSplatDatabase().SetStoredLayers(prototypes, alphaTextures, resolution);
         return true;
     }
 
