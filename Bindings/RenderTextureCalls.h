@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Camera/CameraTypes.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Textures/RenderTexture.h"
 
@@ -12,3 +14,19 @@ void CreateRenderTextureForScript(const ScriptingObjectArg<RenderTexture>& wrapp
 // 24-bit one; read back as 0, 16 or 24.
 void SetRenderTextureDepthBits(RenderTexture& texture, int bits);
 int GetRenderTextureDepthBits(const RenderTexture& texture);
+// Depth bits as SetRenderTextureDepthBits reads them, as a depth format code.
+int RenderTextureDepthFormatOfBits(int bits);
+bool RenderTextureIsPowerOfTwo(const RenderTexture& texture);
+
+// The pool's temporaries for scripts: contents are discarded when a free one is handed out again.
+RenderTexture* GetTemporaryRenderTexture(int width, int height, int depthBits, int format, int readWrite, int antiAliasing);
+void ReleaseTemporaryRenderTexture(const ScriptingObjectArg<RenderTexture>& texture);
+
+// The colour or depth surface, made first when the texture has none; (0, null) for a wrapper
+// whose texture is gone.
+void RenderTextureColorBuffer(ScriptingObjectPtr wrapper, CameraRenderBuffer& buffer);
+void RenderTextureDepthBuffer(ScriptingObjectPtr wrapper, CameraRenderBuffer& buffer);
+
+// Makes the texture (null: the screen) the target, with sRGB writes as it needs.
+void SetActiveRenderTextureForScript(RenderTexture* texture);
+void RenderTextureTexelOffset(const ScriptingObjectArg<RenderTexture>& texture, Vector2f& offset);

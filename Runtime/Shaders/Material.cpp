@@ -518,6 +518,16 @@ bool Material::HasProperty(int name)
     return m_Properties != nullptr && m_Properties->HasProperty(name);
 }
 
+void Material::LerpProperties(Material& start, Material& end, float t)
+{
+    start.EnsurePropertySheet();
+    end.EnsurePropertySheet();
+    EnsurePropertySheet();
+    m_PropertiesChanged = true;
+    if (m_Properties != nullptr && start.m_Properties != nullptr && end.m_Properties != nullptr)
+        m_Properties->LerpProperties(*start.m_Properties, *end.m_Properties, std::clamp(t, 0.0f, 1.0f));
+}
+
 void Material::CopyPropertiesFromMaterial(Material& other)
 {
     m_SavedProperties = other.m_SavedProperties;

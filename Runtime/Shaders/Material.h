@@ -117,6 +117,9 @@ public:
     void SetBuffer(int name, int handle);
     bool HasProperty(int name);
     void CopyPropertiesFromMaterial(Material& other);
+    // The live sheet's floats and vectors of start, each (1 - t) * start + t * end with t held in
+    // 0..1 and 0 where end lacks the property; the saved values stay as they are.
+    void LerpProperties(Material& start, Material& end, float t);
 
     const std::vector<EngineString>& GetShaderKeywords() const { return m_ShaderKeywords; }
     void SetShaderKeywords(const std::vector<EngineString>& keywords);

@@ -77,6 +77,12 @@ public:
     float GetMipBias() const { return m_MipBias; }
     const Matrix4x4f& GetMatrix() const { return m_Matrix; }
     int GetMatrixName() const { return m_MatrixName; }
+    // The matrix property that supplies the texture matrix from now on.
+    void SetMatrixName(int name)
+    {
+        m_MatrixName = name;
+        m_Identity = false;
+    }
     float GetScaleX() const { return m_ScaleX; }
     float GetScaleY() const { return m_ScaleY; }
     float GetOffsetX() const { return m_OffsetX; }

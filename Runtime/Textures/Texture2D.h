@@ -87,6 +87,9 @@ public:
     ColorRGBAf GetPixelBilinear(int image, float u, float v);
     void SetPixel(int image, int x, int y, const ColorRGBAf& color);
     bool GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBAf* colors, int image = 0);
+    // Whether GetPixels may be handed a block of this size: true for an empty block, else the
+    // block must lie inside the level (level 0 for a level the texture lacks), logged when not.
+    bool ReadBlockFitsLevel(int x, int y, int width, int height, int mipLevel) const;
     bool SetPixels(int x, int y, int width, int height, int colorCount, const ColorRGBAf* colors, int mipLevel,
                    int image = 0);
     bool GetPixels32(int mipLevel, ColorRGBA32* colors);
@@ -156,6 +159,11 @@ private:
     void UploadImages(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height, int format,
                       bool newTexture);
 };
+
+// Whether scripts may read the screen back into textures; cleared for the process once content
+// downloaded without cross-domain permission has been used. On at start.
+bool IsScreenReadAllowed();
+void SetScreenReadAllowed(bool allowed);
 
 // A texture made from code: constructed, given an instance ID, reset and awoken in the mode.
 Texture2D* CreateTexture2DObject(AwakeFromLoadMode awakeMode, MemLabelId label);

@@ -33,6 +33,21 @@ int RoundUp(int value, int multiple)
 }
 }
 
+namespace
+{
+bool s_ScreenReadAllowed = true;
+}
+
+bool IsScreenReadAllowed()
+{
+    return s_ScreenReadAllowed;
+}
+
+void SetScreenReadAllowed(bool allowed)
+{
+    s_ScreenReadAllowed = allowed;
+}
+
 bool Texture2D::CheckReadable() const
 {
     if (m_ImageData != nullptr)
@@ -110,6 +125,15 @@ bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, Col
         return false;
     return GetPixelsFromImage(level, CalculateMipLevelSide(m_Width, mipLevel),
                               CalculateMipLevelSide(m_Height, mipLevel), m_TextureFormat, x, y, width, height, colors);
+}
+
+bool Texture2D::ReadBlockFitsLevel(int x, int y, int width, int height, int mipLevel) const
+{
+    if (width == 0 || height == 0)
+        return true;
+    const int level = mipLevel >= 0 && mipLevel < CountMipmaps() ? mipLevel : 0;
+    return CheckReadBlockInImage(CalculateMipLevelSide(m_Width, level), CalculateMipLevelSide(m_Height, level), x, y,
+                                 width, height);
 }
 
 bool Texture2D::SetPixels(int x, int y, int width, int height, int colorCount, const ColorRGBAf* colors,

@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageDecoding.h"
+#include "Runtime/Graphics/Texture/BuiltinTexturePixels.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/Log.h"
@@ -40,15 +41,18 @@ bool DecodeImage(Texture2D& texture, const void* data, size_t size, ImageBuffer&
                       texture.GetInstanceID());
     return false;
 }
+
+// The placeholder's 8 x 8 RGB24 pixels: a checkerboard of 2 x 2 squares in magenta and white.
+void PlaceholderPixel(uint8_t* pixel, int x, int y, int, int)
+{
+    const bool magenta = ((x / 2) + (y / 2)) % 2 == 0;
+    pixel[0] = 255;
+    pixel[1] = magenta ? 0 : 255;
+    pixel[2] = 255;
 }
 
-bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, bool compressRequest, bool markNonReadable)
+bool LoadDecodedImage(Texture2D& texture, const ImageBuffer& picture, bool compressRequest, bool markNonReadable)
 {
-    // The picture is decoded aside first, so that a file that fails half-way leaves the
-    // texture untouched.
-    ImageBuffer picture;
-    if (!DecodeImage(texture, data, size, picture))
-        return false;
     // A device that compresses on load would get a DXT1 (JPEG) or DXT5 (PNG) texture; there is
     // no compressor to fill it, so such a load is refused.
     if (compressRequest && GetGraphicsCaps().textureLoadOption)
@@ -62,6 +66,29 @@ bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, boo
     }
     texture.UpdateImageAndMipmaps();
     return true;
+}
+}
+
+bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, bool compressRequest, bool markNonReadable)
+{
+    // The picture is decoded aside first, so that a file that fails half-way leaves the
+    // texture untouched.
+    ImageBuffer picture;
+    return DecodeImage(texture, data, size, picture) &&
+           LoadDecodedImage(texture, picture, compressRequest, markNonReadable);
+}
+
+bool LoadImageOrPlaceholderIntoTexture(Texture2D& texture, const void* data, size_t size, bool compressRequest)
+{
+    ImageBuffer picture;
+    if (DecodeImage(texture, data, size, picture))
+        return LoadDecodedImage(texture, picture, compressRequest, false);
+    if (texture.AllocateImage(kPlaceholderSide, kPlaceholderSide, kTexFormatRGB24, 0, 1))
+    {
+        FillPixels(texture.GetRawImageData(), kPlaceholderSide, kPlaceholderSide, 3, &PlaceholderPixel);
+        texture.UpdateImageAndMipmaps();
+    }
+    return false;
 }
 
 bool DecodeImageIntoTexture(Texture2D& texture, const void* data, size_t size)

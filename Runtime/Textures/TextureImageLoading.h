@@ -19,6 +19,14 @@ class Texture2D;
 bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, bool compressRequest,
                           bool markNonReadable);
 
+// The side of the picture a texture shows after a load that could not decode its data.
+const int kPlaceholderSide = 8;
+
+// LoadImageIntoTexture for scripts, keeping the texture readable; data that neither decoder
+// takes makes the texture the 8 x 8 RGB24 placeholder picture without mip maps, uploaded, and
+// the load still fails.
+bool LoadImageOrPlaceholderIntoTexture(Texture2D& texture, const void* data, size_t size, bool compressRequest);
+
 // Fills the texture as LoadImageIntoTexture does (no compression, readable) and rebuilds its
 // levels, without the upload: for threads other than the device's, which queue the upload
 // (Texture2D::QueueForUpload) instead.

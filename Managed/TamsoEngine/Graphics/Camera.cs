@@ -4,6 +4,36 @@ namespace TamsoEngine
     {
         private const int AllCubeFaces = 63;
 
+        // Second names of fieldOfView, nearClipPlane, farClipPlane, orthographic and main.
+        public float fieldOfViewAlias
+        {
+            get { return fieldOfView; }
+            set { fieldOfView = value; }
+        }
+
+        public float nearClipPlaneAlias
+        {
+            get { return nearClipPlane; }
+            set { nearClipPlane = value; }
+        }
+
+        public float farClipPlaneAlias
+        {
+            get { return farClipPlane; }
+            set { farClipPlane = value; }
+        }
+
+        public bool orthographicAlias
+        {
+            get { return orthographic; }
+            set { orthographic = value; }
+        }
+
+        public static Camera mainAlias
+        {
+            get { return main; }
+        }
+
         // Back to the matrix of the transform.
         public void ResetWorldToCameraMatrix()
         {

@@ -1,7 +1,40 @@
 namespace TamsoEngine
 {
-    // A texture of six square faces.
+    // A texture of six square faces of a power-of-two size.
     public sealed partial class Cubemap : Texture
     {
+        public Cubemap()
+        {
+        }
+
+        public Cubemap(int size, TextureFormat format, bool mipmap)
+        {
+            Internal_Create(this, size, format, mipmap);
+        }
+
+        public Color[] GetPixels(CubemapFace face)
+        {
+            return GetPixels(face, 0);
+        }
+
+        public void SetPixels(Color[] colors, CubemapFace face)
+        {
+            SetPixels(colors, face, 0);
+        }
+
+        public void Apply(bool updateMipmaps)
+        {
+            Apply(updateMipmaps, false);
+        }
+
+        public void Apply()
+        {
+            Apply(true, false);
+        }
+
+        public void SmoothEdges()
+        {
+            SmoothEdges(1);
+        }
     }
 }

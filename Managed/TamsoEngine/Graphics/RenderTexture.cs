@@ -1,6 +1,6 @@
 namespace TamsoEngine
 {
-    // A texture a camera renders into. Its surfaces are made on first use.
+    // A texture cameras and drawing calls render into. Its surfaces are made on first use.
     public partial class RenderTexture : Texture
     {
         public RenderTexture(int width, int height, int depth, RenderTextureFormat format, RenderTextureReadWrite readWrite)
@@ -14,6 +14,7 @@ namespace TamsoEngine
             if (readWrite == RenderTextureReadWrite.Default)
                 sRGB = QualitySettings.activeColorSpace == ColorSpace.Linear;
             Internal_SetSRGBReadWrite(this, sRGB);
+            isPowerOfTwo = (width & (width - 1)) == 0 && (height & (height - 1)) == 0;
         }
 
         public RenderTexture(int width, int height, int depth, RenderTextureFormat format)
@@ -26,6 +27,28 @@ namespace TamsoEngine
         {
         }
 
+        public static RenderTexture GetTemporary(int width, int height, int depthBuffer, RenderTextureFormat format,
+                                                 RenderTextureReadWrite readWrite)
+        {
+            return GetTemporary(width, height, depthBuffer, format, readWrite, 1);
+        }
+
+        public static RenderTexture GetTemporary(int width, int height, int depthBuffer, RenderTextureFormat format)
+        {
+            return GetTemporary(width, height, depthBuffer, format, RenderTextureReadWrite.Default, 1);
+        }
+
+        public static RenderTexture GetTemporary(int width, int height, int depthBuffer)
+        {
+            return GetTemporary(width, height, depthBuffer, RenderTextureFormat.Default, RenderTextureReadWrite.Default, 1);
+        }
+
+        public static RenderTexture GetTemporary(int width, int height)
+        {
+            return GetTemporary(width, height, 0, RenderTextureFormat.Default, RenderTextureReadWrite.Default, 1);
+        }
+
+        // Changes the size for the next creation of the surfaces; refused while they exist.
         public override int width
         {
             get { return Internal_GetWidth(this); }
@@ -36,6 +59,39 @@ namespace TamsoEngine
         {
             get { return Internal_GetHeight(this); }
             set { Internal_SetHeight(this, value); }
+        }
+
+        // Neither the colour nor the depth contents need be kept.
+        public void DiscardContents()
+        {
+            DiscardContents(true, true);
+        }
+
+        public RenderBuffer colorBuffer
+        {
+            get
+            {
+                RenderBuffer buffer;
+                GetColorBuffer(out buffer);
+                return buffer;
+            }
+        }
+
+        public RenderBuffer depthBuffer
+        {
+            get
+            {
+                RenderBuffer buffer;
+                GetDepthBuffer(out buffer);
+                return buffer;
+            }
+        }
+
+        public Vector2 GetTexelOffset()
+        {
+            Vector2 offset;
+            Internal_GetTexelOffset(this, out offset);
+            return offset;
         }
     }
 }

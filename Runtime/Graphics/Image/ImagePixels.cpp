@@ -388,8 +388,7 @@ ColorRGBAf GetPixelBilinearFromImage(const uint8_t* data, int width, int height,
     return fy * (fx * samples[3] + (1.0f - fx) * samples[2]) + (1.0f - fy) * (fx * samples[1] + (1.0f - fx) * samples[0]);
 }
 
-bool GetPixelsFromImage(const uint8_t* data, int width, int height, int format, int x, int y, int blockWidth,
-                        int blockHeight, ColorRGBAf* colors)
+bool CheckReadBlockInImage(int width, int height, int x, int y, int blockWidth, int blockHeight)
 {
     if (blockWidth <= 0 || blockHeight <= 0)
     {
@@ -410,7 +409,13 @@ bool GetPixelsFromImage(const uint8_t* data, int width, int height, int format, 
         ErrorString(outOfBounds.c_str());
         return false;
     }
-    if (data == nullptr)
+    return true;
+}
+
+bool GetPixelsFromImage(const uint8_t* data, int width, int height, int format, int x, int y, int blockWidth,
+                        int blockHeight, ColorRGBAf* colors)
+{
+    if (!CheckReadBlockInImage(width, height, x, y, blockWidth, blockHeight) || data == nullptr)
         return false;
     if (IsDXTFormat(format))
         return ReadDXTRectangle(data, width, format, x, y, blockWidth, blockHeight, colors);

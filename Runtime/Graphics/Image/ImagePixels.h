@@ -20,7 +20,11 @@ ColorRGBA32 GetPixel32FromImage(const uint8_t* data, int width, int height, int 
 // Bilinear sample at (u * width, v * height); texel (i, j) sits at integer coordinates.
 ColorRGBAf GetPixelBilinearFromImage(const uint8_t* data, int width, int height, int format, bool clamp, float u, float v);
 
-// The rectangle's colours row by row, blockWidth per row.
+// Whether a block of positive size lies inside a width x height image; logs "Width and height
+// must be positive" or "Texture rectangle is out of bounds (...)" when not. Sums in 64 bits.
+bool CheckReadBlockInImage(int width, int height, int x, int y, int blockWidth, int blockHeight);
+
+// The rectangle's colours row by row, blockWidth per row, after CheckReadBlockInImage.
 bool GetPixelsFromImage(const uint8_t* data, int width, int height, int format, int x, int y, int blockWidth,
                         int blockHeight, ColorRGBAf* colors);
 

@@ -6,6 +6,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
@@ -96,6 +97,15 @@ int CameraCaseReadPixel(RenderTexture* texture, int x, int y)
     GetGLES2Api().ReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     RenderTexture::SetActive(previous);
     return static_cast<int>((uint32_t(pixel[0]) << 24) | (uint32_t(pixel[1]) << 16) | (uint32_t(pixel[2]) << 8) | pixel[3]);
+}
+
+void LimitCameraCaseRenderTextureSize(int side)
+{
+    static int deviceSide = 0;
+    GraphicsCaps& caps = GetGraphicsCaps();
+    if (deviceSide == 0)
+        deviceSide = caps.maxRenderTextureSize;
+    caps.maxRenderTextureSize = side != 0 ? side : deviceSide;
 }
 
 ComputeShader* NewCameraCaseComputeShader()

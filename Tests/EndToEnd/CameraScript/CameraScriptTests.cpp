@@ -20,6 +20,7 @@
 #include "Runtime/Misc/Player/PlayerStartup.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -70,8 +71,8 @@ public:
         setenv("XDG_DATA_HOME", m_Home->Path().c_str(), 1);
         RunInitializeCallbacks();
         RegisterScriptClasses();
-        // Scripts make render textures.
-        RegisterClassImplementation<RenderTexture>();
+        // Scripts make textures of every kind.
+        RegisterTextureAndLightmapClasses();
         ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_CAMERA_SCRIPT_APP, &RegisterCalls));
         SetScreenManager(new PhoneScreen);
     }
@@ -118,14 +119,40 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"CameraCases", "LayerCullDistances"},
                     TestSupport::CaseTableName{"CameraCases", "Conversions"}, TestSupport::CaseTableName{"CameraCases", "Paths"},
                     TestSupport::CaseTableName{"CameraCases", "Refusals"}, TestSupport::CaseTableName{"CameraCases", "Current"},
-                    TestSupport::CaseTableName{"LightCases", "Clamps"}, TestSupport::CaseTableName{"LightCases", "Cookies"},
-                    TestSupport::CaseTableName{"LightCases", "Queries"},
                     TestSupport::CaseTableName{"ComputeBufferCases", "Lifetime"},
                     TestSupport::CaseTableName{"ComputeShaderCases", "Kernels"},
                     TestSupport::CaseTableName{"ComputeShaderCases", "Values"},
                     TestSupport::CaseTableName{"ComputeShaderCases", "Bindings"},
                     TestSupport::CaseTableName{"ComputeShaderCases", "Dispatches"},
                     TestSupport::CaseTableName{"WindZoneCases", "Settings"}),
+    TestSupport::CaseTableTestName);
+
+// The tables of lights, textures, render textures and materials, whose textures need a device: on a
+// real one made current for them.
+class CameraScriptDeviceTable : public MesaDeviceFixture, public testing::WithParamInterface<TestSupport::CaseTableName>
+{
+};
+
+TEST_P(CameraScriptDeviceTable, EveryCaseHoldsOverPlayerFrames)
+{
+    RunCaseTable(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CameraScriptDevice, CameraScriptDeviceTable,
+    testing::Values(TestSupport::CaseTableName{"LightCases", "Clamps"}, TestSupport::CaseTableName{"LightCases", "Cookies"},
+                    TestSupport::CaseTableName{"LightCases", "Queries"}, TestSupport::CaseTableName{"CameraCases", "Aliases"},
+                    TestSupport::CaseTableName{"TextureCases", "Creation"}, TestSupport::CaseTableName{"TextureCases", "Pixels"},
+                    TestSupport::CaseTableName{"TextureCases", "Blocks"}, TestSupport::CaseTableName{"TextureCases", "Readable"},
+                    TestSupport::CaseTableName{"TextureCases", "RawData"}, TestSupport::CaseTableName{"TextureCases", "Encoding"},
+                    TestSupport::CaseTableName{"TextureCases", "Packing"}, TestSupport::CaseTableName{"TextureCases", "ScreenReads"},
+                    TestSupport::CaseTableName{"TextureCases", "CubesAndVolumes"},
+                    TestSupport::CaseTableName{"RenderTextureCases", "Pool"},
+                    TestSupport::CaseTableName{"RenderTextureCases", "Settings"},
+                    TestSupport::CaseTableName{"RenderTextureCases", "Limits"},
+                    TestSupport::CaseTableName{"RenderTextureCases", "Active"},
+                    TestSupport::CaseTableName{"MaterialCases", "Properties"}, TestSupport::CaseTableName{"MaterialCases", "Passes"},
+                    TestSupport::CaseTableName{"MaterialCases", "Keywords"}),
     TestSupport::CaseTableTestName);
 
 using TestSupport::BindingCallNames;

@@ -198,6 +198,37 @@ namespace TamsoTests
             yield return null;
         }
 
+        // The second names read and write their originals; the screen's size through any camera.
+        public static IEnumerator Aliases(CaseTable t)
+        {
+            Camera camera = NewCamera("MainCamera", 0f);
+            camera.gameObject.tag = "MainCamera";
+            camera.fieldOfViewAlias = 45f;
+            t.Exact("field of view", camera.fieldOfView, 45f);
+            camera.fieldOfView = 50f;
+            t.Exact("read back", camera.fieldOfViewAlias, 50f);
+            camera.nearClipPlaneAlias = 0.5f;
+            camera.farClipPlaneAlias = 500f;
+            t.Exact("near plane", camera.nearClipPlane, 0.5f);
+            t.Exact("far plane", camera.farClipPlane, 500f);
+            camera.orthographicAlias = true;
+            t.True("orthographic", camera.orthographic && camera.orthographicAlias);
+            t.True("main", Camera.mainAlias == Camera.main && Camera.main == camera);
+            t.Exact("the screen's width", camera.GetScreenWidth(), (float)Screen.width);
+            t.Exact("and height", camera.GetScreenHeight(), (float)Screen.height);
+
+            camera.orthographic = false;
+            Rect full = camera.pixelRect;
+            camera.rect = new Rect(0f, 0f, 0.5f, 1f);
+            t.Exact("half the window", camera.pixelRect, new Rect(0f, 0f, full.width * 0.5f, full.height));
+            t.Near("a point in the camera's plane", camera.WorldToScreenPoint(new Vector3(1f, 0f, -10f)), new Vector3(0f, 0f, 0f), 0f);
+            t.Near("z 0 unprojects to the camera", camera.ScreenToWorldPoint(new Vector3(10f, 10f, 0f)), new Vector3(0f, 0f, -10f), 1e-5f);
+            t.True("null passes the filter", camera.IsFiltered(null));
+            t.True("a fresh array each read", camera.layerCullDistances != camera.layerCullDistances);
+            t.True("mask 0 renders nothing yet succeeds", camera.RenderToCubemap(new Cubemap(16, TextureFormat.RGB24, false), 0));
+            yield return null;
+        }
+
         // Drawing on demand: SetupCurrent(null) leaves no current camera.
         public static IEnumerator Current(CaseTable t)
         {

@@ -17,7 +17,7 @@ namespace TamsoTests
         public static IEnumerator Clamps(CaseTable t)
         {
             Light light = NewLight("Spot", LightType.Spot);
-            float[,] intensities = { { -1f, 0f }, { 12f, 8f }, { 3f, 3f } };
+            float[,] intensities = { { -1f, 0f }, { 9f, 8f }, { 12f, 8f }, { 3f, 3f } };
             for (int i = 0; i < intensities.GetLength(0); i++)
             {
                 light.intensity = intensities[i, 0];
@@ -29,7 +29,7 @@ namespace TamsoTests
                 light.range = ranges[i, 0];
                 t.Exact("range " + ranges[i, 0], light.range, ranges[i, 1]);
             }
-            float[,] angles = { { 0.5f, 1f }, { 200f, 179f }, { 45f, 45f } };
+            float[,] angles = { { 0f, 1f }, { 0.5f, 1f }, { 200f, 179f }, { 45f, 45f } };
             for (int i = 0; i < angles.GetLength(0); i++)
             {
                 light.spotAngle = angles[i, 0];
@@ -46,6 +46,9 @@ namespace TamsoTests
             t.Exact("and the softness", light.shadowSoftness, 1f);
             t.Exact("and its fade", light.shadowSoftnessFade, 5f);
             t.Exact("but not the strength", light.shadowStrength, 3f);
+            light.shadowBias = 2f;
+            light.spotAngle = 40f;
+            t.Exact("a bias within 0..10 stays after clamping", light.shadowBias, 2f);
             light.shadowBias = -2f;
             light.cookieSize = -3f;
             t.Exact("a cookie size clamps too", light.cookieSize, 0f);
@@ -62,7 +65,7 @@ namespace TamsoTests
         {
             Light light = NewLight("Spot", LightType.Spot);
             CameraProbe.ClearLog();
-            light.cookie = CameraProbe.NewTexture(128, 64);
+            light.cookie = CameraProbe.NewTexture(64, 32);
             t.Equal("a cookie that is not square", CameraProbe.Count("Spotlight cookies must be square (width and height must be equal)"), 1);
             t.True("is not kept", light.cookie == null);
             Texture square = CameraProbe.NewTexture(64, 64);
