@@ -1,5 +1,8 @@
 #include "Bindings/MaterialCalls.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Misc/Loading/BuiltinResourceManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -36,7 +39,17 @@ int ShaderPropertyToID(const ScriptingStringArg& name)
 
 Shader* FindBuiltinShader(const ScriptingStringArg& name)
 {
-    return static_cast<Shader*>(GetBuiltinResourceManager().GetResource(ClassID(Shader), name.c_str()));
+    const BuiltinResourceManager& resources = GetBuiltinResourceManager();
+    if (Object* const shader = resources.GetResource(ClassID(Shader), name.c_str()))
+        return static_cast<Shader*>(shader);
+    // A name the built-in resources hold as something else is reported, as a shader that could not
+    // be loaded is.
+    const dynamic_array<BuiltinResourceManager::Resource>& entries = resources.GetResources();
+    if (std::any_of(entries.begin(), entries.end(), [&name](const BuiltinResourceManager::Resource& entry) {
+            return entry.classID != ClassID(Shader) && std::strcmp(entry.name, name.c_str()) == 0;
+        }))
+        ErrorString((EngineString("The resource ") + name.c_str() + " could not be loaded from the resource file!").c_str());
+    return nullptr;
 }
 
 void EnableGlobalShaderKeyword(const ScriptingStringArg& keyword)

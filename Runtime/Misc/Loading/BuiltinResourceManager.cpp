@@ -111,16 +111,11 @@ Object* BuiltinResourceManager::GetResource(int classID, const char* name) const
 {
     const Resource key{name, classID, 0, 0};
     const Resource* const found = std::lower_bound(m_Resources.begin(), m_Resources.end(), key, &ResourceLess);
-    const bool registered = found != m_Resources.end() && found->classID == classID && std::strcmp(found->name, name) == 0;
-    if (registered)
-    {
-        Object* const object = PPtr<Object>(found->instanceID);
-        if (object != nullptr && Object::IsDerivedFromClassID(object->GetClassID(), classID))
-            return object;
-    }
-    else if (std::none_of(m_Resources.begin(), m_Resources.end(),
-                          [name](const Resource& resource) { return std::strcmp(resource.name, name) == 0; }))
+    if (found == m_Resources.end() || found->classID != classID || std::strcmp(found->name, name) != 0)
         return nullptr;
+    Object* const object = PPtr<Object>(found->instanceID);
+    if (object != nullptr && Object::IsDerivedFromClassID(object->GetClassID(), classID))
+        return object;
     const EngineString message = EngineString("The resource ") + name + " could not be loaded from the resource file!";
     LogStringToConsole(message.c_str(), 0, "", kLoadFailureLine, kError);
     return nullptr;

@@ -23,9 +23,8 @@ public:
 
     explicit BuiltinResourceManager(const char* resourceFile = kResourceFile) : m_ResourceFile(resourceFile) {}
 
-    // The object of that name and exactly that class ID; null (silently) for a name that was
-    // never registered, null with an error when the object cannot be loaded or the name is held
-    // by another class.
+    // The object of that name and exactly that class ID; null (silently) for a pair that was
+    // never registered, null with an error when the object cannot be loaded or has another class.
     Object* GetResource(int classID, const char* name) const;
     // Appends one entry (unsorted) and returns its instance ID; the name is not copied.
     int RegisterResource(int localID, const char* name, const char* className);
