@@ -1,5 +1,6 @@
 #include "Bindings/MeshCalls.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Filters/Mesh/BlendShapeChannels.h"
@@ -60,6 +61,32 @@ ScriptingArrayPtr MeshIndexArray(const dynamic_array<uint32_t>& indices)
 ScriptingArrayPtr EmptyMeshIndexArray()
 {
     return CreateScriptingArray(MeshArrayClasses().int32, 0);
+}
+
+// The triangles of submeshes first..end-1 written straight into a new array when every one of them
+// is a triangle list, whose indices are its triangles as they are; null otherwise (strips and quads
+// are turned into triangles by the mesh).
+ScriptingArrayPtr TriangleListArray(const Mesh& mesh, uint32_t first, uint32_t end)
+{
+    size_t count = 0;
+    for (uint32_t subMesh = first; subMesh < end; ++subMesh)
+    {
+        const SubMesh& range = mesh.GetSubMesh(subMesh);
+        if (range.topology != kPrimitiveTriangles)
+            return nullptr;
+        count += mesh.GetSubMeshBuffer(subMesh) != nullptr ? range.indexCount : 0;
+    }
+    const ScriptingArrayPtr array = CreateScriptingArray(MeshArrayClasses().int32, static_cast<int>(count));
+    if (count == 0)
+        return array;
+    int* out = GetScriptingArrayElements<int>(array);
+    for (uint32_t subMesh = first; subMesh < end; ++subMesh)
+    {
+        const uint16_t* const indices = mesh.GetSubMeshBuffer(subMesh);
+        if (indices != nullptr)
+            out = std::copy(indices, indices + mesh.GetSubMesh(subMesh).indexCount, out);
+    }
+    return array;
 }
 
 template<class T>
@@ -189,6 +216,8 @@ ScriptingArrayPtr MeshTriangles(const Mesh& mesh)
 {
     if (!MeshAllowsAccess(mesh, "Not allowed to access triangles on mesh '%s'"))
         return EmptyMeshIndexArray();
+    if (const ScriptingArrayPtr lists = TriangleListArray(mesh, 0, mesh.GetSubMeshCount()))
+        return lists;
     dynamic_array<uint32_t> triangles(kMemTempAlloc);
     mesh.GetTriangles(triangles);
     return MeshIndexArray(triangles);
@@ -206,6 +235,11 @@ ScriptingArrayPtr MeshSubMeshTriangles(const Mesh& mesh, int subMesh)
 {
     if (!MeshAllowsAccess(mesh, "Not allowed to call GetTriangles() on mesh '%s'"))
         return EmptyMeshIndexArray();
+    if (subMesh >= 0 && static_cast<uint32_t>(subMesh) < mesh.GetSubMeshCount())
+    {
+        if (const ScriptingArrayPtr lists = TriangleListArray(mesh, static_cast<uint32_t>(subMesh), static_cast<uint32_t>(subMesh) + 1))
+            return lists;
+    }
     dynamic_array<uint32_t> triangles(kMemTempAlloc);
     mesh.GetTriangles(triangles, static_cast<uint32_t>(subMesh));
     return MeshIndexArray(triangles);
