@@ -54,14 +54,6 @@ namespace TamsoEngine
         Clamp = 1
     }
 
-    // Anisotropic filtering for every texture: off, as each texture asks, or forced on.
-    public enum AnisotropicFiltering
-    {
-        Disable = 0,
-        Enable = 1,
-        ForceEnable = 2
-    }
-
     // The six faces of a cube map, by their image numbers.
     public enum CubemapFace
     {
