@@ -152,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"SettingsCases", "Probes"}, TestSupport::CaseTableName{"SpriteCases", "Create"},
                     TestSupport::CaseTableName{"SpriteCases", "Renderers"}, TestSupport::CaseTableName{"GeometryCases", "Planes"},
                     TestSupport::CaseTableName{"LODGradientCases", "Groups"},
-                    TestSupport::CaseTableName{"LODGradientCases", "Gradients"}),
+                    TestSupport::CaseTableName{"LODGradientCases", "Gradients"},
+                    TestSupport::CaseTableName{"GizmoCases", "Calls"},
+                    TestSupport::CaseTableName{"FontCallbackCases", "Callbacks"}),
     TestSupport::CaseTableTestName);
 
 using TestSupport::BindingCallNames;
