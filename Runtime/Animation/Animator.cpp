@@ -1,10 +1,13 @@
 #include "Runtime/Animation/Animator.h"
 
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Animation/AnimationBindingRegistry.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationEvents.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorFieldRenamings.h"
 #include "Runtime/Animation/AnimatorManager.h"
@@ -37,6 +40,8 @@ constexpr uint32_t kAnimatorPositionAttribute = 1;
 constexpr int kChangedPosition = 1;
 constexpr int kChangedRotation = 2;
 constexpr int kChangedScale = 8;
+// The message-mask bit of components that take "OnAnimatorMove".
+constexpr uint32_t kSupportsOnAnimatorMove = 0x40;
 
 void ClearAnimatorBindings(Object* receiver, int, MessageData&)
 {
@@ -93,6 +98,46 @@ Quaternionf ToRotation(const math::float4& value)
         return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
     return Quaternionf(value.x / length, value.y / length, value.z / length, value.w / length);
 }
+}
+
+// A bound object is being destroyed: its float and object targets are never written again, a
+// transform target loses its transform but keeps its place in the value order.
+void Animator::OnBoundObjectDestroyed(void* userData, Object* object, int eventType)
+{
+    if (eventType != kObjectEventDestroyed)
+        return;
+    Animator& animator = *static_cast<Animator*>(userData);
+    for (Transform*& transform : animator.m_BoundTransforms)
+    {
+        if (transform == object)
+            transform = nullptr;
+    }
+    for (dynamic_array<CurveTarget>* targets : {&animator.m_FloatTargets, &animator.m_ObjectTargets})
+    {
+        for (CurveTarget& target : *targets)
+        {
+            if (target.object == object)
+                target = CurveTarget();
+        }
+    }
+    dynamic_array<Object*>& watched = animator.m_WatchedObjects;
+    for (size_t i = 0; i < watched.size(); ++i)
+    {
+        if (watched[i] == object)
+        {
+            watched[i] = watched.back();
+            watched.pop_back();
+            break;
+        }
+    }
+}
+
+void Animator::WatchBoundObject(Object* object)
+{
+    if (object == nullptr || object->HasEvent(&OnBoundObjectDestroyed, this))
+        return;
+    object->AddEvent(&OnBoundObjectDestroyed, this);
+    m_WatchedObjects.push_back(object);
 }
 
 Animator::Animator(MemLabelId label, ObjectCreationMode mode)
@@ -238,11 +283,14 @@ const ValueArray* Animator::GetEvaluatedValues() const
 void Animator::ClearBindings()
 {
     m_ControllerLink.Clear();
+    for (Object* object : m_WatchedObjects)
+        object->RemoveEvent(&OnBoundObjectDestroyed, this);
+    m_WatchedObjects.clear_dealloc();
+    m_WrittenTransformCount = 0;
+    m_TransformChangedMask = 0;
     m_BoundTransforms.clear_dealloc();
     m_FloatTargets.clear_dealloc();
     m_ObjectTargets.clear_dealloc();
-    m_WrittenTransforms.clear_dealloc();
-    m_WrittenChannels.clear_dealloc();
     m_AvatarConstant = nullptr;
     m_Instance = nullptr;
     m_Input = nullptr;
@@ -282,7 +330,12 @@ void Animator::InitializeBindings()
     m_Result = CreateAnimatorResult(*m_AvatarConstant, !m_HasTransformHierarchy, m_Allocator);
     if (m_Instance == nullptr || m_Input == nullptr || m_Scratch == nullptr || m_Result == nullptr)
         return ClearBindings();
-    m_Instance->rootX.t = math::float4(root->GetPosition().x, root->GetPosition().y, root->GetPosition().z, 0.0f);
+    const Vector3f position = root->GetPosition();
+    const Quaternionf rotation = root->GetRotation();
+    const Vector3f scale = root->GetWorldScaleLossy();
+    m_Instance->rootX.t = math::float4(position.x, position.y, position.z, 0.0f);
+    m_Instance->rootX.q = math::float4(rotation.x, rotation.y, rotation.z, rotation.w);
+    m_Instance->rootX.s = math::float4(scale.x, scale.y, scale.z, 1.0f);
 
     RuntimeAnimatorController* const controller = m_Controller;
     if (controller == nullptr)
@@ -328,16 +381,22 @@ bool Animator::BindScene(const AnimationSetBindings& bindings, Transform& root)
     PathTransforms transforms;
     CollectPathTransforms(root, kRootPathRunningHash, 0, transforms);
     m_BoundTransforms.resize_initialized(bindings.m_TransformBindingCount, nullptr);
+    for (uint32_t t = 0; t < bindings.m_TransformBindingCount; ++t)
+        m_BoundTransforms[t] = FindPath(transforms, bindings.m_TransformBindings[t].path);
+    m_WrittenTransformCount = CountTransformsToWrite(bindings);
     uint32_t next[3] = {};
     for (uint32_t t = 0; t < bindings.m_TransformBindingCount; ++t)
     {
-        const TransformBinding& binding = bindings.m_TransformBindings[t];
-        Transform* const transform = FindPath(transforms, binding.path);
-        m_BoundTransforms[t] = transform;
-        const uint32_t kind = binding.attribute - kAnimatorPositionAttribute;
+        const uint32_t kind = bindings.m_TransformBindings[t].attribute - kAnimatorPositionAttribute;
         const uint32_t index = next[kind]++;
+        Transform* const transform = m_BoundTransforms[t];
         if (transform == nullptr)
             continue;
+        if (t < m_WrittenTransformCount)
+        {
+            m_TransformChangedMask |= kind == 2 ? kChangedPosition | kChangedRotation | kChangedScale : kChangedPosition | kChangedRotation;
+            WatchBoundObject(transform);
+        }
         if (kind == 0)
         {
             const Vector3f& p = transform->GetLocalPosition();
@@ -364,7 +423,10 @@ bool Animator::BindScene(const AnimationSetBindings& bindings, Transform& root)
             continue;
         if (registry->BindFloatCurve(bindings.m_FloatBindings[f], *transform, m_FloatTargets[f]) != kBoundNothing &&
             m_FloatTargets[f].IsBound())
+        {
             defaults->m_FloatValues[f] = ReadCurveTargetFloat(m_FloatTargets[f]);
+            WatchBoundObject(m_FloatTargets[f].object);
+        }
     }
     m_ObjectTargets.resize_initialized(bindings.m_ObjectReferenceBindingCount, CurveTarget());
     for (uint32_t o = 0; o < bindings.m_ObjectReferenceBindingCount; ++o)
@@ -373,9 +435,43 @@ bool Animator::BindScene(const AnimationSetBindings& bindings, Transform& root)
         if (registry == nullptr || transform == nullptr)
             continue;
         if (registry->BindObjectReferenceCurve(bindings.m_ObjectReferenceBindings[o], *transform, m_ObjectTargets[o]) != kBoundNothing)
+        {
             defaults->m_IntValues[o] = ReadCurveTargetObjectReference(m_ObjectTargets[o]);
+            WatchBoundObject(m_ObjectTargets[o].object);
+        }
     }
     return true;
+}
+
+// The animated transforms, and the constant ones up to the last whose scene value differs from
+// its constant by 1e-5 or more on some axis: those after it hold their value already.
+uint32_t Animator::CountTransformsToWrite(const AnimationSetBindings& bindings) const
+{
+    uint32_t count = bindings.m_AnimatedTransformCount;
+    uint32_t offset = 0;
+    for (uint32_t t = bindings.m_AnimatedTransformCount; t < bindings.m_TransformBindingCount; ++t)
+    {
+        const uint32_t attribute = bindings.m_TransformBindings[t].attribute;
+        const uint32_t width = attribute == 2 ? 4 : 3;
+        const Transform* const transform = m_BoundTransforms[t];
+        if (transform != nullptr && offset + width <= bindings.m_ConstantValueCount)
+        {
+            float scene[4];
+            if (attribute == kAnimatorPositionAttribute)
+                std::memcpy(scene, &transform->GetLocalPosition(), sizeof(float) * 3);
+            else if (attribute == 2)
+                std::memcpy(scene, &transform->GetLocalRotation(), sizeof(float) * 4);
+            else
+                std::memcpy(scene, &transform->GetLocalScale(), sizeof(float) * 3);
+            for (uint32_t k = 0; k < width; ++k)
+            {
+                if (std::fabs(scene[k] - bindings.m_ConstantValues[offset + k]) >= 1e-5f)
+                    count = t + 1;
+            }
+        }
+        offset += width;
+    }
+    return count;
 }
 
 void Animator::TransformChanged(int mask)
@@ -412,61 +508,105 @@ void Animator::RunControllerStage(float deltaTime)
     m_Evaluated = true;
 }
 
+void Animator::FireAnimationEvents()
+{
+    RuntimeAnimatorController* const controller = m_Controller;
+    if (!m_FireEvents || controller == nullptr || m_ControllerScratch == nullptr)
+        return;
+    const AnimationClipList clips = controller->GetAnimationClips();
+    const ClipSlotRecord* const slots = m_ControllerScratch->clipSlots.Get();
+    for (uint32_t i = 0; slots != nullptr && i < m_ControllerScratch->clipSlotCount; ++i)
+    {
+        const ClipSlotRecord& slot = slots[i];
+        if (slot.globalClipIndex >= clips.size())
+            continue;
+        AnimationClip* const clip = clips[slot.globalClipIndex];
+        if (clip == nullptr || !clip->HasEvents())
+            continue;
+        const float from = slot.reverse != 0 ? slot.clipTime : slot.previousClipTime;
+        const float to = slot.reverse != 0 ? slot.previousClipTime : slot.clipTime;
+        clip->FireAnimationEvents(from, to, [this](AnimationEvent& event) { FireEvent(event, nullptr, *this); });
+    }
+}
+
+// Scripts that take "OnAnimatorMove" move the object themselves with the deltas; whatever then
+// moved the object becomes the root of the next step.
+void Animator::ApplyRootMotion()
+{
+    Tamso::GameObject* const gameObject = GetGameObject();
+    Transform* const transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (transform == nullptr)
+        return;
+    if ((gameObject->GetSupportedMessages() & kSupportsOnAnimatorMove) != 0)
+    {
+        MessageData none;
+        gameObject->SendMessageToComponents(kOnAnimatorMove, none);
+    }
+    else if (m_ApplyRootMotion && (m_DeltaPosition != Vector3f(0.0f, 0.0f, 0.0f)))
+    {
+        transform->SetPosition(transform->GetPosition() + m_DeltaPosition);
+    }
+    if (m_Instance == nullptr)
+        return;
+    const Vector3f p = transform->GetPosition();
+    const Quaternionf q = transform->GetRotation();
+    m_Instance->rootX.t = math::float4(p.x, p.y, p.z, 0.0f);
+    m_Instance->rootX.q = math::float4(q.x, q.y, q.z, q.w);
+}
+
 void Animator::WriteTransformValues()
 {
-    m_WrittenTransforms.clear();
-    m_WrittenChannels.clear();
-    if (!m_Evaluated || !m_Visible)
+    m_WritePending = m_Evaluated && m_Visible;
+    if (!m_WritePending)
         return;
     const ValueArray& values = *m_Result->values;
     uint32_t next[3] = {};
-    const uint32_t animated = m_SetBindings->m_AnimatedTransformCount;
-    for (uint32_t t = 0; t < m_SetBindings->m_TransformBindingCount; ++t)
+    for (uint32_t t = 0; t < m_WrittenTransformCount; ++t)
     {
         const uint32_t kind = m_SetBindings->m_TransformBindings[t].attribute - kAnimatorPositionAttribute;
         const uint32_t index = next[kind]++;
         Transform* const transform = m_BoundTransforms[t];
-        if (transform == nullptr || t >= animated)
+        if (transform == nullptr)
             continue;
-        int channel = 0;
         if (kind == 0)
-        {
             transform->GetLocalPositionStorage() = ToVector3(values.m_PositionValues[index]);
-            channel = kChangedPosition;
-        }
         else if (kind == 1)
-        {
             transform->GetLocalRotationStorage() = ToRotation(values.m_QuaternionValues[index]);
-            channel = kChangedRotation;
-        }
         else
         {
             transform->GetLocalScaleStorage() = ToVector3(values.m_ScaleValues[index]);
             transform->RecalculateTransformType();
-            channel = kChangedScale;
         }
-        if (!m_WrittenTransforms.empty() && m_WrittenTransforms.back() == transform)
-        {
-            m_WrittenChannels.back() |= channel;
-            continue;
-        }
-        m_WrittenTransforms.push_back(transform);
-        m_WrittenChannels.push_back(channel);
     }
 }
 
 void Animator::WriteSceneValues()
 {
-    for (size_t i = 0; i < m_WrittenTransforms.size(); ++i)
-        m_WrittenTransforms[i]->SendTransformChanged(m_WrittenChannels[i]);
-    if (!m_Evaluated || !m_Visible)
+    Tamso::GameObject* const gameObject = GetGameObject();
+    if (!m_WritePending || gameObject == nullptr || !gameObject->IsActive())
         return;
+    m_WritePending = false;
+    // One notification from the root down for every bound transform.
+    if (m_TransformChangedMask != 0)
+        gameObject->GetTransform()->SendTransformChanged(m_TransformChangedMask);
+    // A run of fields written into one object wakes it once.
     const ValueArray& values = *m_Result->values;
+    Object* fieldOwner = nullptr;
     for (uint32_t f = 0; f < m_FloatTargets.size() && f < values.m_FloatCount; ++f)
     {
-        if (m_FloatTargets[f].IsBound())
-            WriteCurveTargetFloat(m_FloatTargets[f], values.m_FloatValues[f]);
+        const CurveTarget& target = m_FloatTargets[f];
+        if (!target.IsBound())
+            continue;
+        if (target.IsDirectField())
+        {
+            if (fieldOwner != nullptr && fieldOwner != target.object)
+                fieldOwner->AwakeAfterLoad(AwakeFromLoadMode(0));
+            fieldOwner = target.object;
+        }
+        WriteCurveTargetFloat(target, values.m_FloatValues[f]);
     }
+    if (fieldOwner != nullptr)
+        fieldOwner->AwakeAfterLoad(AwakeFromLoadMode(0));
     for (uint32_t o = 0; o < m_ObjectTargets.size() && o < values.m_IntCount; ++o)
     {
         if (m_ObjectTargets[o].IsBound())
@@ -515,6 +655,11 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
         for (Animator* animator : ready)
             animator->m_StageDeltaTime = deltaTime;
         runStage(&ControllerStageJob);
+        for (Animator* animator : ready)
+        {
+            animator->FireAnimationEvents();
+            animator->ApplyRootMotion();
+        }
     }
     if (stages & kEvaluationStage)
     {

@@ -94,6 +94,7 @@ public:
     bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
     // Multiplies the delta time of the controller stage.
     void SetSpeed(float speed) { m_Speed = speed; }
+    void SetFireEvents(bool fire) { m_FireEvents = fire; }
     float GetSpeed() const { return m_Speed; }
 
     // Builds the records when they are missing; whether the Animator can play.
@@ -115,6 +116,9 @@ public:
     // the hierarchy has none), and the property targets of its float curves.
     const dynamic_array<Transform*>& GetBoundTransforms() const { return m_BoundTransforms; }
     const dynamic_array<CurveTarget>& GetFloatTargets() const { return m_FloatTargets; }
+    // The leading transform bindings the evaluation stage writes: the animated ones and the
+    // constant ones up to the last whose scene value differs from its constant.
+    uint32_t GetWrittenTransformCount() const { return m_WrittenTransformCount; }
 
     int GetNormalListIndex() const { return m_NormalListIndex; }
     int GetFixedListIndex() const { return m_FixedListIndex; }
@@ -130,10 +134,18 @@ private:
     void InitializeVisibilityCulling();
     bool BindScene(const struct AnimationSetBindings& bindings, Transform& root);
     void RunControllerStage(float deltaTime);
-    // Writes the transforms (no notification); the rest happens in WriteSceneValues.
+    // Main thread, after the controller stage: the events of the clip ranges just played, then
+    // the root motion ("OnAnimatorMove" to scripts that take it).
+    void FireAnimationEvents();
+    void ApplyRootMotion();
+    // Writes the transforms (no notification) when visible; the rest happens in WriteSceneValues.
     void WriteTransformValues();
-    // Tells the written transforms and writes the property targets: main thread.
+    // Tells the written transforms from the root down, writes the property targets and wakes
+    // each run of written fields' object once (AwakeAfterLoad 0): main thread.
     void WriteSceneValues();
+    uint32_t CountTransformsToWrite(const struct AnimationSetBindings& bindings) const;
+    static void OnBoundObjectDestroyed(void* userData, Object* object, int eventType);
+    void WatchBoundObject(Object* object);
     // Flags the Animators whose hierarchy contains another Animator of the list or lies in one.
     static void FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping);
     static int ControllerStageJob(void* animator);
@@ -150,6 +162,7 @@ private:
     int m_FixedListIndex = -1;
     bool m_Visible = false;
     float m_Speed = 1.0f;
+    bool m_FireEvents = true;
     float m_StageDeltaTime = 0.0f;
     Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Quaternionf m_DeltaRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
@@ -172,7 +185,9 @@ private:
     dynamic_array<Transform*> m_BoundTransforms{kMemAnimation};
     dynamic_array<CurveTarget> m_FloatTargets{kMemAnimation};
     dynamic_array<CurveTarget> m_ObjectTargets{kMemAnimation};
-    // Transforms whose values the evaluation stage stored, with their changed channels.
-    dynamic_array<Transform*> m_WrittenTransforms{kMemAnimation};
-    dynamic_array<int> m_WrittenChannels{kMemAnimation};
+    // Every bound transform and target object, watched for its destruction.
+    dynamic_array<Object*> m_WatchedObjects{kMemAnimation};
+    uint32_t m_WrittenTransformCount = 0; // leading transform bindings the evaluation writes
+    int m_TransformChangedMask = 0;      // sent to the root after writing: 3, or 0xB with a scale
+    bool m_WritePending = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
@@ -29,20 +30,28 @@ protected:
         lamp = &MakeChild(*cube, "Lamp");
     }
 
-    static StoredClip CubeClip()
+    // The cube's position from the three sampled curves, then the given bindings over the
+    // constant curves.
+    static StoredClip CubeClip(std::vector<StoredClip::Binding> constantBindings, std::vector<float> constants)
     {
         StoredClip clip;
         clip.animationType = 2;
-        clip.genericBindings = {{AnimatorTextHash("Cube"), 1, 0, 4, 0, 0},
-                                {AnimatorTextHash("Cube/Lamp"), AnimatorTextHash("m_IsActive"), 0, 1, 0, 0}};
-        clip.constantValues = {0.0f};
+        clip.genericBindings = {{AnimatorTextHash("Cube"), 1, 0, 4, 0, 0}};
+        clip.genericBindings.insert(clip.genericBindings.end(), constantBindings.begin(), constantBindings.end());
+        clip.constantValues = std::move(constants);
+        clip.deltaCount = uint32_t(3 + clip.constantValues.size());
         return clip;
     }
+    static StoredClip CubeClip()
+    {
+        return CubeClip({{AnimatorTextHash("Cube/Lamp"), AnimatorTextHash("m_IsActive"), 0, 1, 0, 0}}, {0.0f});
+    }
 
-    AnimatorController& MakeController(bool withBlock = true)
+    AnimatorController& MakeController(bool withBlock = true) { return MakeController(CubeClip(), withBlock); }
+    AnimatorController& MakeController(const StoredClip& stored, bool withBlock = true)
     {
         AnimationClip& clip = MakeClip("Move");
-        ReadClipBytes(clip, CubeClip().Bytes());
+        ReadClipBytes(clip, stored.Bytes());
         AnimatorController& controller = static_cast<AnimatorController&>(
             Track(*Object::Produce(ClassID(AnimatorController), 0, kMemBaseObject, kCreateObjectDefault)));
         if (withBlock)

@@ -152,3 +152,76 @@ TEST_F(AnimatorJobTest, WorkersGiveTheSameTransformsAsTheMainThreadAlone)
         EXPECT_EQ(std::memcmp(&alone[i], &withWorkers[i], sizeof(Vector3f)), 0) << i;
     EXPECT_NE(alone.front(), alone.back());
 }
+
+namespace
+{
+using Binding = StoredClip::Binding;
+
+TEST_F(AnimatorTest, ADestroyedChildsTargetsAreSkippedWhileTheOthersGetTheirValues)
+{
+    AnimatorController& controller = MakeController();
+    Animator& animator = AddAnimator(*character, &controller);
+    ASSERT_TRUE(animator.EnsureInitialized());
+    DestroyNow(*lamp->GetGameObject());
+    EXPECT_FALSE(animator.GetFloatTargets()[0].IsBound());
+    animator.Update(0.5f);
+    EXPECT_EQ(cube->GetLocalPosition(), EvaluatedPosition(animator));
+}
+
+TEST_F(AnimatorTest, TwoFieldsOfOneComponentWakeItOnceWithModeZero)
+{
+    AnimatedFields& fields = AddComponent<AnimatedFields>(*cube->GetGameObject());
+    const uint32_t cubePath = AnimatorTextHash("Cube");
+    AnimatorController& controller = MakeController(CubeClip(
+        {{cubePath, AnimatorTextHash("speed"), 0, AnimatedFields::kClassID, 0, 0}, {cubePath, AnimatorTextHash("flag"), 0, AnimatedFields::kClassID, 0, 0}},
+        {2.5f, -0.002f}));
+    Animator& animator = AddAnimator(*character, &controller);
+    fields.awakeModes.clear();
+    animator.Update(0.5f);
+    EXPECT_EQ(fields.speed, 2.5f);
+    EXPECT_TRUE(fields.flag);
+    EXPECT_EQ(fields.awakeModes, std::vector<int>{0});
+}
+
+TEST_F(AnimatorTest, ABoundScaleTellsTheRootPositionRotationAndScale)
+{
+    AddComponent<AnimatedFields>(*character);
+    AnimatorController& controller = MakeController(CubeClip({{AnimatorTextHash("Cube/Lamp"), 3, 0, 4, 0, 0}}, {2, 2, 2}));
+    Animator& animator = AddAnimator(*character, &controller);
+    AnimatedFields::s_TransformChanges.clear();
+    animator.Update(0.5f);
+    ASSERT_FALSE(AnimatedFields::s_TransformChanges.empty());
+    EXPECT_EQ(AnimatedFields::s_TransformChanges.front(), std::make_pair(std::string("Character"), 0xB));
+}
+
+struct ConstantCase
+{
+    const char* name;
+    float sceneOffset;
+    uint32_t written;
+};
+
+class AnimatorConstantTransforms : public AnimatorTest, public testing::WithParamInterface<ConstantCase>
+{
+};
+
+TEST_P(AnimatorConstantTransforms, AreWrittenOnlyUpToTheLastThatDiffersFromTheScene)
+{
+    lamp->SetLocalPosition(Vector3f(1.0f + GetParam().sceneOffset, 2.0f, 3.0f));
+    AnimatorController& controller = MakeController(CubeClip({{AnimatorTextHash("Cube/Lamp"), 1, 0, 4, 0, 0}}, {1, 2, 3}));
+    Animator& animator = AddAnimator(*character, &controller);
+    ASSERT_TRUE(animator.EnsureInitialized());
+    EXPECT_EQ(animator.GetWrittenTransformCount(), GetParam().written);
+    animator.Update(0.5f);
+    const float x = GetParam().written == 2 ? 1.0f : 1.0f + GetParam().sceneOffset;
+    EXPECT_EQ(lamp->GetLocalPosition(), Vector3f(x, 2.0f, 3.0f));
+}
+
+const ConstantCase kConstantCases[] = {
+    {"ApartByTwoHundredThousandths", 2e-5f, 2},
+    {"ApartByFiveMillionths", 5e-6f, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnimatorConstantTransforms, testing::ValuesIn(kConstantCases),
+                         [](const testing::TestParamInfo<ConstantCase>& info) { return std::string(info.param.name); });
+}
