@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -272,5 +273,35 @@ TEST_F(SplatMaterialsWithoutShaders, MissingSplatShadersBecomeDiffuseWithTheErro
     EXPECT_EQ(capture.Count("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse "
                             "shader in Graphics settings."),
               1);
+}
+}
+
+namespace
+{
+TEST_F(TerrainDrawing, ReleasedVertexBuffersAreMadeAgainWhenThePatchesAreNextDrawn)
+{
+    TerrainData& data = SplatTerrain(2);
+    PaintRightHalf(data.GetSplatDatabase());
+    TerrainInstance& terrain = NewTerrain(&data);
+    Camera& camera = TopCamera();
+    const LogCapture quiet;
+    RenderFrame(camera);
+    const TerrainRenderer& renderer = *terrain.GetRenderers()[0].terrain;
+    const auto buffered = [&renderer] {
+        int count = 0;
+        for (const QuadTreeNode& node : renderer.GetNodes())
+            count += node.vertexBuffer != nullptr;
+        return count;
+    };
+    ASSERT_GT(buffered(), 0);
+    GetITerrainManager()->ReleaseTerrainVertexBuffers();
+    EXPECT_EQ(buffered(), 0);
+    EXPECT_EQ(renderer.GetPooledVertexBufferCount(), 0u);
+    GetITerrainManager()->RestoreTerrainVertexBuffers();
+    EXPECT_EQ(buffered(), 0);
+    RenderFrame(camera);
+    EXPECT_GT(buffered(), 0);
+    EXPECT_TRUE(Near(ReadBoundPixel(8, 32), 255, 0, 0, 3));
+    EXPECT_TRUE(Near(ReadBoundPixel(56, 32), 0, 0, 255, 3));
 }
 }
