@@ -26,6 +26,8 @@ public:
 
     void SetLightmapIndex(int index) { m_LightmapIndex = index; }
     int GetLightmapIndex() const { return m_LightmapIndex; }
+    PPtr<TerrainData> GetTerrainData() const { return m_TerrainData; }
+    const Vector3f& GetPosition() const { return m_Position; }
 
 private:
     PPtr<TerrainData> m_TerrainData;
