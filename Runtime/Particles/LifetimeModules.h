@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/MinMaxGradient.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
+
+class ParticleArrays;
 
 // The modules that change a particle's colour, size and spin over its life or by its speed.
 // The by-speed modules map the speed over `range` (x to y) to 0..1.
@@ -20,6 +24,9 @@ public:
     ColorModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "ColorModule"; }
 
+    // Tints the render colours of particles [from, to) by the gradient at their age.
+    void Update(const ParticleArrays& particles, ColorRGBA32* colors, size_t from, size_t to) const;
+
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -35,6 +42,9 @@ class ColorBySpeedModule : public ParticleSystemModule
 public:
     ColorBySpeedModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "ColorBySpeedModule"; }
+
+    // Tints the render colours of particles [from, to) by the gradient at their speed.
+    void Update(const ParticleArrays& particles, ColorRGBA32* colors, size_t from, size_t to) const;
 
     // The range's minimum is lowered to at most its maximum - 0.001.
     void FixRange();
@@ -57,6 +67,9 @@ public:
     SizeModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "SizeModule"; }
 
+    // Scales the render sizes of particles [from, to) by the curve at their age (at least 0).
+    void Update(const ParticleArrays& particles, float* sizes, size_t from, size_t to) const;
+
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -72,6 +85,9 @@ class SizeBySpeedModule : public ParticleSystemModule
 public:
     SizeBySpeedModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "SizeBySpeedModule"; }
+
+    // Scales the render sizes of particles [from, to) by the curve at their speed (at least 0).
+    void Update(const ParticleArrays& particles, float* sizes, size_t from, size_t to) const;
 
     // The range's minimum is lowered to at most its maximum - 0.001.
     void FixRange();

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/CollisionModule.h"
 #include "Runtime/Particles/LifetimeModules.h"
 #include "Runtime/Particles/ParticleEmission.h"
@@ -92,6 +93,14 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(ParticleSystem)
+
+ParticleSystemRenderer* ParticleSystem::GetRenderer() const
+{
+    const Tamso::GameObject* const gameObject = GetGameObject();
+    return gameObject != nullptr
+               ? static_cast<ParticleSystemRenderer*>(gameObject->QueryComponentExactType(ClassID(ParticleSystemRenderer)))
+               : nullptr;
+}
 
 bool ParticleSystem::HasActiveGameObject() const
 {

@@ -17,6 +17,7 @@ class ClampVelocityModule;
 class CollisionModule;
 class ExternalForcesModule;
 class ForceModule;
+class ParticleSystemRenderer;
 class RotationBySpeedModule;
 class RotationModule;
 class SizeBySpeedModule;
@@ -111,6 +112,9 @@ public:
     static size_t GetUpdateListSize();
     static ParticleSystem* GetUpdateListEntry(size_t index);
 
+    // The game object's particle renderer, or null.
+    ParticleSystemRenderer* GetRenderer() const;
+
     ParticleSystemSettings& GetSettings() { return m_Settings; }
     const ParticleSystemSettings& GetSettings() const { return m_Settings; }
     ParticleSystemRuntime& GetRuntime() { return m_Runtime; }
@@ -128,7 +132,9 @@ public:
     const SizeModule& GetSizeModule() const { return *m_SizeModule; }
     RotationModule& GetRotationModule() { return *m_RotationModule; }
     ColorModule& GetColorModule() { return *m_ColorModule; }
+    const ColorModule& GetColorModule() const { return *m_ColorModule; }
     UVModule& GetUVModule() { return *m_UVModule; }
+    const UVModule& GetUVModule() const { return *m_UVModule; }
     VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
     ForceModule& GetForceModule() { return *m_ForceModule; }
     ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
@@ -138,6 +144,7 @@ public:
     const SizeBySpeedModule& GetSizeBySpeedModule() const { return *m_SizeBySpeedModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
     ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
+    const ColorBySpeedModule& GetColorBySpeedModule() const { return *m_ColorBySpeedModule; }
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
     SubModule& GetSubModule() { return *m_SubModule; }
 

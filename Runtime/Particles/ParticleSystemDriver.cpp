@@ -4,6 +4,7 @@
 #include "Runtime/Particles/CollisionModule.h"
 #include "Runtime/Particles/LifetimeModules.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleSystemUpdate.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
@@ -167,6 +168,15 @@ void ParticleSystem::PrepareForUpdate(float dt)
         m_Runtime.emitterVelocity =
             m_Settings.moveWithTransform ? Vector3f::zero : (m_Runtime.localToWorld.GetPosition() - previous) / dt;
     AppendStagedParticles(*this);
+    const ParticleSystemRenderer* const renderer = GetRenderer();
+    if (renderer != nullptr && renderer->GetRenderMode() == kParticleRenderMesh)
+    {
+        for (ParticleArrays* particles : {&m_Particles, &m_StagedParticles})
+        {
+            if (!particles->usesRotationAxis())
+                particles->setUsesRotationAxis();
+        }
+    }
     if (m_RotationModule->GetEnabled() || m_RotationBySpeedModule->GetEnabled())
     {
         for (ParticleArrays* particles : {&m_Particles, &m_StagedParticles})
@@ -181,6 +191,12 @@ void ParticleSystem::FinishUpdate()
 {
     m_Runtime.inJob = false;
     AppendStagedParticles(*this);
+    ParticleSystemRenderer* const renderer = GetRenderer();
+    if (renderer == nullptr)
+        return;
+    Vector3f minimum, maximum;
+    renderer->ComputeMergedBounds(*this, minimum, maximum);
+    renderer->SetParticleBounds(AABB((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f));
 }
 
 void ParticleSystem::BeginUpdateAll()

@@ -6,6 +6,7 @@
 #include "Runtime/Particles/LifetimeModules.h"
 #include "Runtime/Particles/ParticleEmission.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/VelocityModules.h"
 #include "Runtime/Settings/TimeManager.h"
 
@@ -21,6 +22,8 @@ constexpr float kMinStepSize = 0.00001f;
 constexpr int kMaxStepsPerUpdate = 10000;
 // The share of a particle's size its bounds margin takes.
 constexpr float kSizeMarginScale = 0.71f;
+// Slower particles add no stretched tail to the bounds.
+constexpr float kStretchedBoundsMinimumSpeedSquared = 0.00001f;
 
 void EmitInStep(ParticleSystem& system, float t0, float t1, float dt, int remainingSteps)
 {
@@ -186,6 +189,23 @@ void ComputeBounds(ParticleSystem& system)
     {
         minimum = Min(minimum, particles.position[i]);
         maximum = Max(maximum, particles.position[i]);
+    }
+    // Stretched quads reach back from each moving particle to its tail.
+    const ParticleSystemRenderer* const renderer = system.GetRenderer();
+    if (renderer != nullptr && renderer->GetRenderMode() == kParticleRenderStretched)
+    {
+        for (size_t i = 0; i < particles.count(); ++i)
+        {
+            const Vector3f velocity = particles.velocity[i] + particles.moduleVelocity[i];
+            const float speedSquared = SqrMagnitude(velocity);
+            if (speedSquared <= kStretchedBoundsMinimumSpeedSquared)
+                continue;
+            const Vector3f tail = particles.position[i] - particles.velocity[i] * (renderer->GetVelocityScale() +
+                                                                                renderer->GetLengthScale() * particles.size[i] /
+                                                                                    std::sqrt(speedSquared));
+            minimum = Min(minimum, tail);
+            maximum = Max(maximum, tail);
+        }
     }
     float margin = kSizeMarginScale * system.GetInitialModule().startSize.GetRange().maximum;
     if (system.GetSizeModule().GetEnabled())

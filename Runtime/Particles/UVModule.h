@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
+
+class ParticleArrays;
 
 // Texture-sheet animation: which frame of a tilesX by tilesY sheet a particle shows over its
 // life.
@@ -20,6 +24,9 @@ public:
     // animationType to 0..1; tiles below 2 become 1; cycles truncated, below 2 becomes 1; rowIndex
     // to [0, tilesY - 1]; the frame curve's scalar to [0, 1], rebuilt.
     void CheckConsistency();
+
+    // The sheet positions (0 to below 1) of particles [from, to) into frames.
+    void Update(const ParticleArrays& particles, float* frames, size_t from, size_t to) const;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

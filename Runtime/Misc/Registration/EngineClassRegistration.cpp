@@ -40,6 +40,7 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -97,6 +98,7 @@ void SupplyEngineClassImplementations()
     RegisterPipelineClass();
     RegisterWindZoneClass();
     RegisterParticleSystemClass();
+    RegisterParticleSystemRendererClass();
     RegisterShaderClasses();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleSystemUpdate.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -23,20 +24,9 @@ namespace
 {
 bool s_RendererRefused = false;
 
-// The particle renderer's class, drawing nothing.
-class StandInParticleRenderer : public Renderer
-{
-public:
-    static constexpr int kClassID = ClassID(ParticleSystemRenderer);
-    StandInParticleRenderer(MemLabelId label, ObjectCreationMode mode) : Renderer(kRendererParticleSystem, label, mode) {}
-    int GetClassIDVirtual() const override { return kClassID; }
-    void Render(int, const VertexChannelBindings&) override {}
-    void UpdateLocalAABB() override {}
-};
-
 Object* ProduceRendererUnlessRefused(MemLabelId label, ObjectCreationMode mode)
 {
-    return s_RendererRefused ? nullptr : ProduceObjectOfClass<StandInParticleRenderer>(label, mode);
+    return s_RendererRefused ? nullptr : ProduceObjectOfClass<ParticleSystemRenderer>(label, mode);
 }
 
 void SupplyClasses()
@@ -45,8 +35,8 @@ void SupplyClasses()
     RegisterShaderClass();
     Tamso::RegisterMaterialClass();
     RegisterMeshClass();
-    SetClassImplementation(ClassID(ParticleSystemRenderer),
-                           {&ProduceRendererUnlessRefused, static_cast<int>(sizeof(StandInParticleRenderer)), nullptr, nullptr, nullptr});
+    SetClassImplementation(ClassID(ParticleSystemRenderer), {&ProduceRendererUnlessRefused, static_cast<int>(sizeof(ParticleSystemRenderer)),
+                                                             &ParticleSystemRenderer::InitializeClass, nullptr, nullptr});
     RegisterParticleSystemClass();
     RegisterTimeManagerClass();
     RegisterQualitySettingsClass();
@@ -83,8 +73,9 @@ void SetRendererRefused(bool refused)
 
 ParticleSystemTest::~ParticleSystemTest()
 {
-    for (Tamso::GameObject* gameObject : m_GameObjects)
-        DestroyObjectWithChecks(gameObject);
+    // Children first: a parent takes its children along.
+    for (auto gameObject = m_GameObjects.rbegin(); gameObject != m_GameObjects.rend(); ++gameObject)
+        DestroyObjectWithChecks(*gameObject);
 }
 
 ParticleSystem& ParticleSystemTest::NewSystem(const char* name)
