@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ParticleTestSupport.h"
 #include "Runtime/Particles/CollisionModule.h"
 #include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Scene/ComponentAddRemove.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"
 
@@ -112,5 +118,103 @@ TEST_F(ParticleDriverTest, LowQualityCastsOneFrameInFive)
         budgets.push_back(system.GetJobState().raycastBudget);
     }
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 10, 0, 0, 0, 0, 10}), budgets);
+}
+
+// Events of the frame, as the collision pass leaves them: by receiver.
+void AddEvents(ParticleSystem& system, std::initializer_list<int> receivers)
+{
+    ParticleArrays& particles = system.GetParticles();
+    for (const int receiver : receivers)
+    {
+        ParticleCollisionEvent event = {};
+        event.colliderInstanceID = receiver;
+        event.receiverInstanceID = receiver;
+        particles.addCollisionEvent(event);
+    }
+    particles.sortCurrentEvents();
+}
+
+class ParticleCollisionMessageTest : public ParticleDriverTest
+{
+protected:
+    // A playing system sending collision messages; a system not made through NewSystem is
+    // left to the test to destroy.
+    ParticleSystem& MessagingSystem(bool keep = true)
+    {
+        ParticleSystem& system = keep ? NewSystem()
+                                      : *static_cast<ParticleSystem*>(CreateGameObject("Doomed", "Transform", "ParticleSystem", nullptr)
+                                                                          .QueryComponentExactType(ClassID(ParticleSystem)));
+        system.GetEmissionModule().SetEnabled(false);
+        system.GetCollisionModule().SetEnabled(true);
+        system.GetCollisionModule().collisionMessages = true;
+        system.GetParticles().setRecordsCollisionEvents(true);
+        system.Play(false);
+        return system;
+    }
+    static ParticleTests::CollisionListener& Listen(Tamso::GameObject& gameObject)
+    {
+        return *static_cast<ParticleTests::CollisionListener*>(AddComponent(gameObject, ClassID(MeshFilter), nullptr, nullptr));
+    }
+    Tamso::GameObject& NewReceiver()
+    {
+        Tamso::GameObject& gameObject = CreateGameObject("Receiver", "Transform", nullptr);
+        m_Receivers.push_back(&gameObject);
+        return gameObject;
+    }
+    ~ParticleCollisionMessageTest() override
+    {
+        for (Tamso::GameObject* gameObject : m_Receivers)
+            DestroyObjectWithChecks(gameObject);
+    }
+    std::vector<Tamso::GameObject*> m_Receivers;
+};
+
+TEST_F(ParticleCollisionMessageTest, EachReceiverAndTheSystemAreToldOnceAFrame)
+{
+    ParticleSystem& system = MessagingSystem();
+    ParticleTests::CollisionListener& atSystem = Listen(*system.GetGameObject());
+    Tamso::GameObject& first = NewReceiver();
+    Tamso::GameObject& second = NewReceiver();
+    ParticleTests::CollisionListener& firstListener = Listen(first);
+    ParticleTests::CollisionListener& secondListener = Listen(second);
+    AddEvents(system, {secondListener.GetInstanceID(), firstListener.GetInstanceID(), firstListener.GetInstanceID(),
+                       secondListener.GetInstanceID()});
+
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(std::vector<int>{system.GetGameObject()->GetInstanceID()}, firstListener.senders);
+    EXPECT_EQ(std::vector<int>{system.GetGameObject()->GetInstanceID()}, secondListener.senders);
+    std::vector<int> toSystem = atSystem.senders;
+    std::sort(toSystem.begin(), toSystem.end());
+    std::vector<int> expected = {first.GetInstanceID(), second.GetInstanceID()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, toSystem);
+    // The frame's events stay readable by game object.
+    ScriptCollisionEvent events[4];
+    EXPECT_EQ(2u, system.GetCollisionEvents(first.GetInstanceID(), events, 4));
+
+    // Nothing new in the next frame: no messages.
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(1u, firstListener.senders.size());
+}
+
+TEST_F(ParticleCollisionMessageTest, AHandlerThatDestroysAReceiverOrASystemStopsOnlyTheirMessages)
+{
+    ParticleSystem& doomedSystem = MessagingSystem(false);
+    ParticleSystem& survivor = MessagingSystem();
+    Tamso::GameObject& doomedObject = *doomedSystem.GetGameObject();
+    Tamso::GameObject& first = NewReceiver();
+    Tamso::GameObject& second = NewReceiver();
+    ParticleTests::CollisionListener& firstListener = Listen(first);
+    ParticleTests::CollisionListener& secondListener = Listen(second);
+    // The first receiver's handler destroys the first system before the second receiver hears of it.
+    firstListener.destroyOnMessage = &doomedObject;
+    AddEvents(doomedSystem, {firstListener.GetInstanceID(), secondListener.GetInstanceID()});
+    AddEvents(survivor, {secondListener.GetInstanceID()});
+    const int survivorID = survivor.GetGameObject()->GetInstanceID();
+
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(1u, firstListener.senders.size());
+    EXPECT_EQ(std::vector<int>{survivorID}, secondListener.senders);
+    EXPECT_EQ(1u, ParticleSystem::GetUpdateListSize());
 }
 }

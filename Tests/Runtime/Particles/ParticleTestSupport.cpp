@@ -8,6 +8,7 @@
 #include "Runtime/Particles/ParticleSystemUpdate.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Scene/SceneClasses.h"
@@ -29,6 +30,18 @@ Object* ProduceRendererUnlessRefused(MemLabelId label, ObjectCreationMode mode)
     return s_RendererRefused ? nullptr : ProduceObjectOfClass<ParticleSystemRenderer>(label, mode);
 }
 
+void RecordCollision(Object* receiver, int, MessageData& data)
+{
+    CollisionListener& listener = *static_cast<CollisionListener*>(receiver);
+    const Object* const sender = data.GetPointer<Object>();
+    listener.senders.push_back(sender != nullptr ? sender->GetInstanceID() : 0);
+    if (Tamso::GameObject* const doomed = listener.destroyOnMessage)
+    {
+        listener.destroyOnMessage = nullptr;
+        DestroyObjectWithChecks(doomed);
+    }
+}
+
 void SupplyClasses()
 {
     RegisterRendererClass();
@@ -38,6 +51,7 @@ void SupplyClasses()
     SetClassImplementation(ClassID(ParticleSystemRenderer), {&ProduceRendererUnlessRefused, static_cast<int>(sizeof(ParticleSystemRenderer)),
                                                              &ParticleSystemRenderer::InitializeClass, nullptr, nullptr});
     RegisterParticleSystemClass();
+    RegisterClassImplementation<CollisionListener>(&CollisionListener::InitializeClass);
     RegisterTimeManagerClass();
     RegisterQualitySettingsClass();
 }
@@ -64,6 +78,11 @@ public:
 };
 
 const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ParticleEnvironment);
+}
+
+void CollisionListener::InitializeClass()
+{
+    RegisterMessageCallback(kClassID, kOnParticleCollision, &RecordCollision);
 }
 
 void SetRendererRefused(bool refused)

@@ -15,6 +15,22 @@ class GameObject;
 
 namespace ParticleTests
 {
+// A component that records the "OnParticleCollision" messages its game object gets (the game
+// object of each parameter) and, when told to, destroys a game object from its handler. It
+// stands in for a collider as well: collision events name it as their receiver.
+class CollisionListener : public Tamso::Component
+{
+public:
+    typedef Tamso::Component Super;
+    static constexpr int kClassID = ClassID(MeshFilter);
+    CollisionListener(MemLabelId label, ObjectCreationMode mode) : Tamso::Component(label, mode) {}
+    int GetClassIDVirtual() const override { return kClassID; }
+    static void InitializeClass();
+
+    std::vector<int> senders;           // instance IDs of the parameter game objects
+    Tamso::GameObject* destroyOnMessage = nullptr;
+};
+
 // While set, the stand-in particle renderer cannot be produced.
 void SetRendererRefused(bool refused);
 
