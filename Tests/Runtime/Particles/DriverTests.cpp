@@ -11,6 +11,7 @@
 #include "Runtime/Scene/ComponentAddRemove.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Threads/JobScheduler.h"
 
 namespace
 {
@@ -120,6 +121,49 @@ TEST_F(ParticleDriverTest, LowQualityCastsOneFrameInFive)
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 10, 0, 0, 0, 0, 10}), budgets);
 }
 
+// Positions of six seeded emitting systems after 20 frames of the player loop's particle work.
+class ParticleJobHandOverTest : public ParticleDriverTest
+{
+protected:
+    std::vector<Vector3f> RunSystems()
+    {
+        std::vector<ParticleSystem*> systems;
+        for (uint32_t s = 0; s < 6; ++s)
+        {
+            ParticleSystem& system = NewSystem();
+            system.GetSettings().randomSeed = 1000u + s;
+            system.GetInitialModule().Reseed(system.GetSettings());
+            system.GetShapeModule().Reseed(system.GetSettings());
+            system.SetEmissionRate(200.0f);
+            system.Play(false);
+            systems.push_back(&system);
+        }
+        for (int frame = 0; frame < 20; ++frame)
+            PlayerFrame();
+        std::vector<Vector3f> positions;
+        for (ParticleSystem* system : systems)
+        {
+            const ParticleArrays& particles = system->GetParticles();
+            positions.insert(positions.end(), particles.position.begin(), particles.position.end());
+            system->Stop();
+            system->Clear(false);
+            system->RemoveFromUpdateList();
+        }
+        return positions;
+    }
+};
+
+TEST_F(ParticleJobHandOverTest, JobsOnTwoWorkersGiveTheResultsOfJobsRunInline)
+{
+    const std::vector<Vector3f> inline_ = RunSystems();
+    ASSERT_GT(inline_.size(), 100u);
+    CreateJobScheduler(3);
+    ASSERT_NE(nullptr, GetJobScheduler());
+    const std::vector<Vector3f> workers = RunSystems();
+    DestroyJobScheduler();
+    EXPECT_EQ(inline_, workers);
+}
+
 // Events of the frame, as the collision pass leaves them: by receiver.
 void AddEvents(ParticleSystem& system, std::initializer_list<int> receivers)
 {
@@ -206,15 +250,19 @@ TEST_F(ParticleCollisionMessageTest, AHandlerThatDestroysAReceiverOrASystemStops
     Tamso::GameObject& second = NewReceiver();
     ParticleTests::CollisionListener& firstListener = Listen(first);
     ParticleTests::CollisionListener& secondListener = Listen(second);
-    // The first receiver's handler destroys the first system before the second receiver hears of it.
-    firstListener.destroyOnMessage = &doomedObject;
-    AddEvents(doomedSystem, {firstListener.GetInstanceID(), secondListener.GetInstanceID()});
-    AddEvents(survivor, {secondListener.GetInstanceID()});
+    // Receivers hear in the order of their instance IDs: the earlier one's handler destroys the
+    // first system before the later one hears of it.
+    const bool firstIsEarlier = firstListener.GetInstanceID() < secondListener.GetInstanceID();
+    ParticleTests::CollisionListener& early = firstIsEarlier ? firstListener : secondListener;
+    ParticleTests::CollisionListener& late = firstIsEarlier ? secondListener : firstListener;
+    early.destroyOnMessage = &doomedObject;
+    AddEvents(doomedSystem, {early.GetInstanceID(), late.GetInstanceID()});
+    AddEvents(survivor, {late.GetInstanceID()});
     const int survivorID = survivor.GetGameObject()->GetInstanceID();
 
     ParticleSystem::EndUpdateAll();
-    EXPECT_EQ(1u, firstListener.senders.size());
-    EXPECT_EQ(std::vector<int>{survivorID}, secondListener.senders);
+    EXPECT_EQ(1u, early.senders.size());
+    EXPECT_EQ(std::vector<int>{survivorID}, late.senders);
     EXPECT_EQ(1u, ParticleSystem::GetUpdateListSize());
 }
 }

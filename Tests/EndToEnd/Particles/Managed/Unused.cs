@@ -1,0 +1,6 @@
+using TamsoEngine;
+
+// The bundle's scripts: none of its objects runs one.
+public class Unused : MonoBehaviour
+{
+}

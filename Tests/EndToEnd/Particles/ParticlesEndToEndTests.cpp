@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EndToEnd/PlayerScreenshot.h"
+
+namespace
+{
+using PlayerScreenshot::Near;
+using PlayerScreenshot::PixelAt;
+using PlayerScreenshot::RGB;
+
+// Two seconds of frames on the player's clock.
+constexpr int kFrames = 120;
+const RGB kBackground = {51, 102, 153};
+const RGB kParticle = {255, 255, 255};
+
+// One headless run of the player on the bundle, shared by the tests.
+class ParticlesEndToEnd : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_PARTICLES_APP, kFrames); }
+    static void TearDownTestSuite()
+    {
+        delete s_Run;
+        s_Run = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
+        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
+        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
+    }
+
+    // Pixels of the particles' colour in the box of the picture, rows counted from the bottom.
+    static int ParticlePixels(int left, int bottom, int right, int top)
+    {
+        int count = 0;
+        for (int y = bottom; y < top; ++y)
+            for (int x = left; x < right; ++x)
+                count += Near(PixelAt(s_Run->frame, x, y), kParticle, 3) ? 1 : 0;
+        return count;
+    }
+    static int BackgroundPixels(int left, int bottom, int right, int top)
+    {
+        int count = 0;
+        for (int y = bottom; y < top; ++y)
+            for (int x = left; x < right; ++x)
+                count += Near(PixelAt(s_Run->frame, x, y), kBackground, 2) ? 1 : 0;
+        return count;
+    }
+
+    static PlayerScreenshot::RecordedRun* s_Run;
+};
+
+PlayerScreenshot::RecordedRun* ParticlesEndToEnd::s_Run = nullptr;
+
+// A view 11.5 units high over 960 rows: 83 pixels a unit at the emitters' depth. The fountain
+// stands at (154, 397), the idle system at (486, 397).
+TEST_F(ParticlesEndToEnd, TheFountainShowsParticlesAboveItsEmitterAndNoneBelow)
+{
+    EXPECT_GT(ParticlePixels(40, 400, 270, 700), 500) << s_Run->output;
+    EXPECT_EQ(0, ParticlePixels(0, 0, 320, 360));
+    EXPECT_EQ(0, ParticlePixels(0, 760, 640, 960));
+}
+
+TEST_F(ParticlesEndToEnd, ASystemWithItsEmissionOffLeavesItsAreaAtTheClearColour)
+{
+    const int width = 570 - 400, height = 700 - 300;
+    EXPECT_EQ(width * height, BackgroundPixels(400, 300, 570, 700));
+}
+}
