@@ -18,6 +18,9 @@ namespace ParticleModuleFlags
 inline constexpr unsigned kRange = 0x200000;
 }
 
+// A particle's speed (of velocity + moduleVelocity) mapped over the range (x to y) to 0..1.
+float NormalizedSpeed(const ParticleArrays& particles, size_t i, const Vector2f& range);
+
 class ColorModule : public ParticleSystemModule
 {
 public:
@@ -111,6 +114,10 @@ public:
     RotationModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "RotationModule"; }
 
+    // angularVelocity of particles [from, to) gains the curve at their age (while the particles
+    // carry angular velocities).
+    void Update(ParticleArrays& particles, size_t from, size_t to) const;
+
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -126,6 +133,9 @@ class RotationBySpeedModule : public ParticleSystemModule
 public:
     RotationBySpeedModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "RotationBySpeedModule"; }
+
+    // angularVelocity of particles [from, to) gains the curve at their speed.
+    void Update(ParticleArrays& particles, size_t from, size_t to) const;
 
     // The range's maximum is raised to at least its minimum + 0.001.
     void FixRange();

@@ -11,15 +11,6 @@
 
 namespace
 {
-// A particle's speed mapped over the range (x to y) to 0..1.
-float NormalizedSpeed(const ParticleArrays& particles, size_t i, const Vector2f& range)
-{
-    const float k = 1.0f / (range.y - range.x);
-    const float speed = Magnitude(particles.velocity[i] + particles.moduleVelocity[i]);
-    const float s = speed * k - range.x * k;
-    return std::clamp(s, 0.0f, 1.0f);
-}
-
 ColorRGBA32 TintByte(ColorRGBA32 color, ColorRGBA32 tint)
 {
     const auto channel = [](uint8_t c, uint8_t e) { return static_cast<uint8_t>(((e + 1) * c) >> 8); };

@@ -6,6 +6,7 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleSystemUpdate.h"
+#include "Runtime/Particles/VelocityModules.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -185,11 +186,14 @@ void ParticleSystem::PrepareForUpdate(float dt)
                 particles->setUsesAngularVelocity();
         }
     }
+    if (m_ExternalForcesModule->GetEnabled())
+        m_ExternalForcesModule->PrepareWindZones();
 }
 
 void ParticleSystem::FinishUpdate()
 {
     m_Runtime.inJob = false;
+    m_ExternalForcesModule->ReleaseWindZones();
     AppendStagedParticles(*this);
     ParticleSystemRenderer* const renderer = GetRenderer();
     if (renderer == nullptr)

@@ -125,7 +125,22 @@ void AdvanceTime(ParticleSystemRuntime& runtime, const ParticleSystemSettings& s
 
 void ModulePass(ParticleSystem& system, size_t from, size_t to, float dt)
 {
-    system.GetInitialModule().Update(system.GetSettings(), system.GetRuntime(), system.GetParticles(), from, to, dt);
+    const ParticleSystemSettings& settings = system.GetSettings();
+    const ParticleSystemRuntime& runtime = system.GetRuntime();
+    ParticleArrays& particles = system.GetParticles();
+    system.GetInitialModule().Update(settings, runtime, particles, from, to, dt);
+    if (system.GetRotationModule().GetEnabled())
+        system.GetRotationModule().Update(particles, from, to);
+    if (system.GetVelocityModule().GetEnabled())
+        system.GetVelocityModule().Update(settings, runtime, particles, from, to);
+    if (system.GetForceModule().GetEnabled())
+        system.GetForceModule().Update(settings, runtime, particles, from, to, dt);
+    if (system.GetExternalForcesModule().GetEnabled())
+        system.GetExternalForcesModule().Update(settings, runtime, particles, from, to, dt);
+    if (system.GetClampVelocityModule().GetEnabled())
+        system.GetClampVelocityModule().Update(settings, runtime, particles, from, to);
+    if (system.GetRotationBySpeedModule().GetEnabled())
+        system.GetRotationBySpeedModule().Update(particles, from, to);
 }
 
 void IntegrateAndKill(ParticleSystem& system, size_t from, float dt)

@@ -1,8 +1,33 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Runtime/Math/Random.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
+#include "Runtime/Utilities/dynamic_array.h"
+
+class Matrix4x4f;
+class ParticleArrays;
+struct ParticleSystemRuntime;
+struct ParticleSystemSettings;
+
+// A wind zone as the wind module reads it in one frame.
+struct ParticleWindZone
+{
+    Vector3f position;   // world space
+    Vector3f forward;    // the zone's local-to-world z column, not normalized
+    int mode;            // 0 directional, 1 spherical
+    float radius;
+    float strength;      // the main wind with its pulse
+};
+
+// The matrix taking a module's vectors into the simulation space: the identity when both agree,
+// localToWorld for a local module in a world-space system, worldToLocal for a world module in a
+// local-space system. False for the identity.
+bool GetModuleSpaceMatrix(Matrix4x4f& out, bool moduleInWorldSpace, const ParticleSystemSettings& settings,
+                          const ParticleSystemRuntime& runtime);
 
 // The modules that move particles beyond their own velocity: a velocity and a force over life
 // (per axis, in the system's or in world space), the scene's wind, and a speed limit.
@@ -12,6 +37,10 @@ class VelocityModule : public ParticleSystemModule
 public:
     VelocityModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "VelocityModule"; }
+
+    // moduleVelocity of particles [from, to) gains the curves at their age.
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                size_t from, size_t to) const;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -35,6 +64,11 @@ class ForceModule : public ParticleSystemModule
 public:
     ForceModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "ForceModule"; }
+
+    // velocity of particles [from, to) gains dt times the curves at their age; with
+    // randomizePerFrame the blends are drawn anew from the module's generator every step.
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                size_t from, size_t to, float dt);
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -63,6 +97,15 @@ public:
     ExternalForcesModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "ExternalForcesModule"; }
 
+    // The frame's wind-zone records from the global list, at the game time since the level load.
+    void PrepareWindZones();
+    void ReleaseWindZones() { m_WindZones.clear_dealloc(); }
+    const dynamic_array<ParticleWindZone>& GetWindZones() const { return m_WindZones; }
+    // Every zone pushes the particles [from, to): directional ones along their axis, spherical
+    // ones towards their centre while their sphere meets the system's bounds.
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                size_t from, size_t to, float dt) const;
+
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -71,6 +114,9 @@ public:
     }
 
     float multiplier = 1.0f;
+
+private:
+    dynamic_array<ParticleWindZone> m_WindZones{kMemParticles};
 };
 
 class ClampVelocityModule : public ParticleSystemModule
@@ -81,6 +127,10 @@ public:
 
     // dampen to [0, 1]; the four curves rebuilt.
     void CheckConsistency();
+    // Pulls the total velocity of particles [from, to) towards its limit by dampen; only
+    // velocity is written.
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                size_t from, size_t to) const;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Filters/WindZone.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleSystemUpdate.h"
 #include "Runtime/Scene/GameObject.h"
@@ -48,6 +49,7 @@ void SupplyClasses()
     RegisterShaderClass();
     Tamso::RegisterMaterialClass();
     RegisterMeshClass();
+    RegisterWindZoneClass();
     SetClassImplementation(ClassID(ParticleSystemRenderer), {&ProduceRendererUnlessRefused, static_cast<int>(sizeof(ParticleSystemRenderer)),
                                                              &ParticleSystemRenderer::InitializeClass, nullptr, nullptr});
     RegisterParticleSystemClass();
