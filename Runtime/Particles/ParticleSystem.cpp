@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Particles/ParticleSimulate.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/CollisionModule.h"
 #include "Runtime/Particles/LifetimeModules.h"
@@ -90,6 +91,8 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     TransferModule(transfer, *m_ColorBySpeedModule, "ColorBySpeedModule");
     TransferModule(transfer, *m_CollisionModule, "CollisionModule");
     TransferModule(transfer, *m_SubModule, "SubModule");
+    if (transfer.IsReading())
+        m_Runtime.proceduralEligible = ComputeProceduralEligible(*this);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(ParticleSystem)
@@ -158,22 +161,25 @@ void ParticleSystem::Deactivate(int operation)
 
 // ---- playback ----
 
-void ParticleSystem::Play(bool /*autoPrewarm*/)
+void ParticleSystem::Play(bool autoPrewarm)
 {
     if (!HasActiveGameObject() || m_Runtime.isSubEmitter)
         return;
-    m_Runtime.stopEmitting = false;
-    m_Runtime.playing = true;
     if (m_Runtime.stopped)
     {
         if (!m_Settings.prewarm)
             m_Runtime.delayRemaining = m_Settings.startDelay;
+        else if (autoPrewarm)
+            Prewarm(*this);
         m_Runtime.time = 0.0f;
         m_Runtime.loopCount = 0;
         m_Runtime.proceduralInvalidated = false;
         m_Runtime.accumulatedTime = 0.0f;
         m_Runtime.emissionState = EmissionState();
     }
+    // After the prewarm, which leaves the system paused.
+    m_Runtime.stopEmitting = false;
+    m_Runtime.playing = true;
     AddToUpdateList();
 }
 

@@ -50,6 +50,14 @@ public:
     // Nothing without an active game object or for a sub-emitter. A stopped system restarts
     // its clock (and its start delay); a playing one restarts its clock, keeping its particles.
     void Play(bool autoPrewarm);
+    // Advances the system by t seconds in fixed steps now and leaves it paused. With restart it
+    // starts over (reseeded) and steps only the last stretch that decides the result; a
+    // non-looping system simulated past its whole life ends stopped and empty.
+    void Simulate(float t, bool restart);
+    // Visibility of the renderer: a system that may be regenerated is dropped while invisible
+    // and simulated on to the time it would have reached when it is seen again.
+    void OnBecameInvisible();
+    void OnBecameVisible();
     void Stop();
     void Pause();
     // Drops every particle; a system that stopped emitting also stops playing. With
@@ -126,26 +134,33 @@ public:
     InitialModule& GetInitialModule() { return m_InitialModule; }
     const InitialModule& GetInitialModule() const { return m_InitialModule; }
     ShapeModule& GetShapeModule() { return m_ShapeModule; }
+    const SubModule& GetSubModule() const { return *m_SubModule; }
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
     const EmissionModule& GetEmissionModule() const { return m_EmissionModule; }
     SizeModule& GetSizeModule() { return *m_SizeModule; }
     const SizeModule& GetSizeModule() const { return *m_SizeModule; }
     RotationModule& GetRotationModule() { return *m_RotationModule; }
+    const RotationModule& GetRotationModule() const { return *m_RotationModule; }
     ColorModule& GetColorModule() { return *m_ColorModule; }
     const ColorModule& GetColorModule() const { return *m_ColorModule; }
     UVModule& GetUVModule() { return *m_UVModule; }
     const UVModule& GetUVModule() const { return *m_UVModule; }
     VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
+    const VelocityModule& GetVelocityModule() const { return *m_VelocityModule; }
     ForceModule& GetForceModule() { return *m_ForceModule; }
+    const ForceModule& GetForceModule() const { return *m_ForceModule; }
     ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
     const ExternalForcesModule& GetExternalForcesModule() const { return *m_ExternalForcesModule; }
     ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
+    const ClampVelocityModule& GetClampVelocityModule() const { return *m_ClampVelocityModule; }
     SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
     const SizeBySpeedModule& GetSizeBySpeedModule() const { return *m_SizeBySpeedModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
+    const RotationBySpeedModule& GetRotationBySpeedModule() const { return *m_RotationBySpeedModule; }
     ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
     const ColorBySpeedModule& GetColorBySpeedModule() const { return *m_ColorBySpeedModule; }
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
+    const CollisionModule& GetCollisionModule() const { return *m_CollisionModule; }
     SubModule& GetSubModule() { return *m_SubModule; }
 
     static void InitializeClass();

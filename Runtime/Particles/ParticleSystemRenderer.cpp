@@ -139,6 +139,20 @@ ParticleSystem* ParticleSystemRenderer::GetParticleSystem() const
     return ParticleSystemOn(GetGameObject());
 }
 
+void ParticleSystemRenderer::RendererBecameVisible()
+{
+    Super::RendererBecameVisible();
+    if (ParticleSystem* const system = GetParticleSystem())
+        system->OnBecameVisible();
+}
+
+void ParticleSystemRenderer::RendererBecameInvisible()
+{
+    Super::RendererBecameInvisible();
+    if (ParticleSystem* const system = GetParticleSystem())
+        system->OnBecameInvisible();
+}
+
 void ParticleSystemRenderer::UpdateLocalAABB()
 {
     SetLocalAABB(m_ParticleBounds);

@@ -57,6 +57,9 @@ public:
     void Reset() override;
 
     // ---- the drawable interface ----
+    // The base behaviour, then the particle system's visibility.
+    void RendererBecameVisible() override;
+    void RendererBecameInvisible() override;
     void UpdateLocalAABB() override;
     // Has something to draw exactly while the game object has a particle system.
     void UpdateRenderer() override;
