@@ -1,10 +1,28 @@
 #pragma once
 
+#include <cstddef>
+
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Math/BitField.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
+class ParticleArrays;
 class Transform;
+struct ParticleSystemRuntime;
+struct ParticleSystemSettings;
+
+// A collision plane in the simulation space: normal . p + distance = 0, the normal of unit length.
+struct ParticlePlane
+{
+    Vector3f normal;
+    float distance;
+};
+
+// The planes of world hits seen earlier, by cell and direction of the ray that found them.
+struct ParticleVoxelCache;
 
 // Particles bouncing off up to six planes or off the physics scene.
 class CollisionModule : public ParticleSystemModule
@@ -23,11 +41,21 @@ public:
         kLow = 2
     };
 
-    CollisionModule() : ParticleSystemModule(false) {}
+    CollisionModule();
+    ~CollisionModule() override;
     static const char* GetTypeString() { return "CollisionModule"; }
 
     // dampen to [0, 1], bounce to [0, 2], energy loss to [0, 1], radius at least 0.01.
     void CheckConsistency();
+
+    // The frame's planes from the resolving plane transforms, in the simulation space.
+    void PreparePlanes(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime);
+    void ReleasePlanes() { m_Planes.clear_dealloc(); }
+    const dynamic_array<ParticlePlane>& GetPlanes() const { return m_Planes; }
+    // The step's collisions of the particles from first on: found, answered by bouncing, and
+    // recorded as events; particles that die or become too slow are removed.
+    void Update(const ParticleSystemSettings& settings, ParticleSystemRuntime& runtime, ParticleArrays& particles, size_t first,
+                float dt);
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -61,4 +89,8 @@ public:
     int quality = kHigh;
     float voxelSize = 0.5f;
     bool collisionMessages = false;
+
+private:
+    dynamic_array<ParticlePlane> m_Planes{kMemParticles};
+    OwnedPtr<ParticleVoxelCache, kMemParticles> m_Cache;
 };

@@ -186,6 +186,8 @@ void ParticleSystem::PrepareForUpdate(float dt)
                 particles->setUsesAngularVelocity();
         }
     }
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->PreparePlanes(m_Settings, m_Runtime);
     if (m_ExternalForcesModule->GetEnabled())
         m_ExternalForcesModule->PrepareWindZones();
 }
@@ -193,6 +195,7 @@ void ParticleSystem::PrepareForUpdate(float dt)
 void ParticleSystem::FinishUpdate()
 {
     m_Runtime.inJob = false;
+    m_CollisionModule->ReleasePlanes();
     m_ExternalForcesModule->ReleaseWindZones();
     AppendStagedParticles(*this);
     ParticleSystemRenderer* const renderer = GetRenderer();

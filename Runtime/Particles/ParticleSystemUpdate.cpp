@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Particles/CollisionModule.h"
 #include "Runtime/Particles/LifetimeModules.h"
 #include "Runtime/Particles/ParticleEmission.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -169,6 +170,14 @@ void SimulateRange(ParticleSystem& system, size_t from, float dt)
 {
     ModulePass(system, from, system.GetParticles().count(), dt);
     IntegrateAndKill(system, from, dt);
+    PostPass(system, from, dt);
+}
+
+void PostPass(ParticleSystem& system, size_t from, float dt)
+{
+    CollisionModule& collision = system.GetCollisionModule();
+    if (collision.GetEnabled())
+        collision.Update(system.GetSettings(), system.GetRuntime(), system.GetParticles(), from, dt);
 }
 
 void RemoveParticle(ParticleSystem& system, size_t index)

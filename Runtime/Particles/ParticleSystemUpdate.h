@@ -26,8 +26,10 @@ void AdvanceTime(ParticleSystemRuntime& runtime, const ParticleSystemSettings& s
 void ModulePass(ParticleSystem& system, size_t from, size_t to, float dt);
 // Ages the particles from from on, removes the dead, then moves and turns the survivors.
 void IntegrateAndKill(ParticleSystem& system, size_t from, float dt);
-// The module pass from from to the end, then aging and moving.
+// The module pass from from to the end, then aging and moving, then the post pass.
 void SimulateRange(ParticleSystem& system, size_t from, float dt);
+// After moving: the collisions of the particles from from on.
+void PostPass(ParticleSystem& system, size_t from, float dt);
 // The last particle takes the slot of particle index.
 void RemoveParticle(ParticleSystem& system, size_t index);
 // The staged particles join the live ones; the staging set is emptied.

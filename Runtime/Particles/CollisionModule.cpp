@@ -1,0 +1,295 @@
+#include "Runtime/Particles/CollisionModule.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <unordered_map>
+
+#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Geometry/RaycastBatch.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Particles/ParticleArrays.h"
+#include "Runtime/Particles/ParticleSystemState.h"
+#include "Runtime/Scene/Transform.h"
+
+namespace
+{
+// A collision result's distance when nothing was hit.
+constexpr float kNoHit = FLT_MAX;
+// World contacts sit this far off the surface.
+constexpr float kContactOffset = 1e-5f;
+// A cache cell is four voxels high.
+constexpr float kVoxelHeightScale = 4.0f;
+
+struct CollisionResult
+{
+    Vector3f normal;
+    float distance;
+    bool direct;  // raycast along the whole step, no cache involved
+    int colliderInstanceID;
+    int bodyInstanceID;
+};
+
+struct VoxelKey
+{
+    int x, y, z, direction;
+    bool operator==(const VoxelKey&) const = default;
+};
+
+struct VoxelKeyHash
+{
+    size_t operator()(const VoxelKey& key) const
+    {
+        size_t hash = static_cast<uint32_t>(key.x) * 73856093u;
+        hash ^= static_cast<uint32_t>(key.y) * 19349663u;
+        hash ^= static_cast<uint32_t>(key.z) * 83492791u;
+        return hash ^ static_cast<size_t>(key.direction);
+    }
+};
+
+struct VoxelEntry
+{
+    ParticlePlane plane;
+    int colliderInstanceID;
+    int bodyInstanceID;
+};
+
+// The class of a direction by its dominant axis and sign, 0 to 5.
+int DirectionClass(const Vector3f& d)
+{
+    const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
+    if (ax >= ay && ax >= az)
+        return d.x > 0.0f ? 0 : 1;
+    if (ay >= az)
+        return d.y > 0.0f ? 2 : 3;
+    return d.z > 0.0f ? 4 : 5;
+}
+}
+
+struct ParticleVoxelCache
+{
+    std::unordered_map<VoxelKey, VoxelEntry, VoxelKeyHash, std::equal_to<VoxelKey>,
+                       stl_allocator<std::pair<const VoxelKey, VoxelEntry>, kMemParticles>>
+        entries;
+
+    VoxelKey KeyOf(const Vector3f& start, const Vector3f& direction, float voxelSize) const
+    {
+        return VoxelKey{static_cast<int>(std::floor(start.x / voxelSize)),
+                        static_cast<int>(std::floor(start.y / (kVoxelHeightScale * voxelSize))),
+                        static_cast<int>(std::floor(start.z / voxelSize)), DirectionClass(direction)};
+    }
+};
+
+CollisionModule::CollisionModule() : ParticleSystemModule(false), m_Cache(TAMSO_NEW_OWNED(ParticleVoxelCache, kMemParticles)())
+{
+}
+
+CollisionModule::~CollisionModule() = default;
+
+void CollisionModule::PreparePlanes(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime)
+{
+    m_Planes.clear();
+    for (const PPtr<Transform>& reference : planes)
+    {
+        const Transform* const transform = reference;
+        if (transform == nullptr)
+            continue;
+        Vector3f n = RotateVectorByQuat(transform->GetRotation(), Vector3f(0.0f, 1.0f, 0.0f));
+        Vector3f p = transform->GetPosition();
+        if (settings.moveWithTransform)
+        {
+            n = runtime.worldToLocal.MultiplyVector3(n);
+            p = runtime.worldToLocal.MultiplyPoint3(p);
+        }
+        const float length = Magnitude(n);
+        if (!(length > 0.0f))
+            continue;
+        m_Planes.push_back(ParticlePlane{n / length, -Dot(n, p) / length});
+    }
+}
+
+void CollisionModule::Update(const ParticleSystemSettings& settings, ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                             size_t first, float dt)
+{
+    particles.setRecordsCollisionEvents(collisionMessages);
+    const size_t count = particles.count();
+    if (first >= count)
+        return;
+    const float keepNormal = 1.0f - bounce;  // A
+    const float keepSpeed = 1.0f - dampen;   // W
+    const float killSpeedSquared = minKillSpeed * minKillSpeed;
+    const bool useCache = quality > kHigh;
+    const bool inLocalSpace = settings.moveWithTransform;
+    const int budget = runtime.raycastBudgetInJob;
+    size_t start = first;
+    if (runtime.nextRaycastIndex >= 0 && static_cast<size_t>(runtime.nextRaycastIndex) < count)
+        start = std::max(static_cast<size_t>(runtime.nextRaycastIndex), first);
+
+    dynamic_array<CollisionResult> results(kMemTempAlloc);
+    results.resize_uninitialized(count);
+    for (size_t i = first; i < count; ++i)
+        results[i] = CollisionResult{Vector3f::zero, kNoHit, !useCache, -1, -1};
+
+    int raysCast = 0;
+    bool queried = false;
+    if (type == kPlanes)
+    {
+        queried = true;
+        for (size_t i = first; i < count; ++i)
+        {
+            for (const ParticlePlane& plane : m_Planes)
+            {
+                if (Dot(plane.normal, particles.position[i]) + plane.distance <= particleRadius)
+                {
+                    results[i] = CollisionResult{plane.normal, plane.distance, false, 0, 0};
+                    break;
+                }
+            }
+        }
+    }
+    else if (IRaycast* const raycast = GetIRaycast())
+    {
+        queried = true;
+        const size_t castFrom = useCache ? start : first;
+        const size_t castTo = useCache ? std::min(count, start + static_cast<size_t>(std::max(budget, 0))) : count;
+        dynamic_array<RaycastSegment> segments(kMemTempAlloc);
+        for (size_t i = castFrom; i < castTo; ++i)
+        {
+            const Vector3f previous = particles.position[i] - (particles.velocity[i] + particles.moduleVelocity[i]) * dt;
+            Vector3f end = particles.position[i];
+            if (useCache)
+            {
+                const Vector3f motion = end - previous;
+                const float length = Magnitude(motion);
+                end = length > 0.0f ? previous + motion * (kVoxelHeightScale * voxelSize / length) : previous;
+            }
+            RaycastSegment segment{static_cast<int32_t>(i), previous, end};
+            if (inLocalSpace)
+            {
+                segment.start = runtime.localToWorld.MultiplyPoint3(segment.start);
+                segment.end = runtime.localToWorld.MultiplyPoint3(segment.end);
+            }
+            segments.push_back(segment);
+        }
+        dynamic_array<IRaycast::Hit> hits(kMemTempAlloc);
+        hits.resize_uninitialized(segments.size());
+        const int hitCount =
+            segments.empty() ? 0 : raycast->Raycast(segments.data(), static_cast<int>(segments.size()), hits.data(), collidesWith.m_Bits, false);
+        raysCast = static_cast<int>(segments.size());
+        for (int h = 0; h < hitCount; ++h)
+        {
+            const IRaycast::Hit& hit = hits[h];
+            const RaycastSegment& segment = segments[hit.segmentIndex];
+            const size_t i = static_cast<size_t>(segment.tag);
+            Vector3f point = hit.point;
+            Vector3f normal = hit.normal;
+            if (inLocalSpace)
+            {
+                point = runtime.worldToLocal.MultiplyPoint3(point);
+                normal = runtime.worldToLocal.MultiplyVector3(normal);
+            }
+            const ParticlePlane plane{normal, -Dot(normal, point)};
+            results[i] = CollisionResult{plane.normal, plane.distance, !useCache, hit.colliderInstanceID, hit.bodyInstanceID};
+            if (useCache)
+                m_Cache->entries[m_Cache->KeyOf(segment.start, segment.end - segment.start, voxelSize)] =
+                    VoxelEntry{plane, hit.colliderInstanceID, hit.bodyInstanceID};
+        }
+        if (useCache)
+        {
+            for (size_t i = first; i < count; ++i)
+            {
+                if (i >= castFrom && i < castTo)
+                    continue;
+                Vector3f previous = particles.position[i] - (particles.velocity[i] + particles.moduleVelocity[i]) * dt;
+                Vector3f position = particles.position[i];
+                if (inLocalSpace)
+                {
+                    previous = runtime.localToWorld.MultiplyPoint3(previous);
+                    position = runtime.localToWorld.MultiplyPoint3(position);
+                }
+                const auto found = m_Cache->entries.find(m_Cache->KeyOf(previous, position - previous, voxelSize));
+                if (found != m_Cache->entries.end())
+                    results[i] = CollisionResult{found->second.plane.normal, found->second.plane.distance, false,
+                                                 found->second.colliderInstanceID, found->second.bodyInstanceID};
+            }
+        }
+    }
+    runtime.nextRaycastIndex = static_cast<int>(start) + budget;
+    runtime.raycastBudgetInJob = std::max(budget - raysCast, 0);
+    if (!queried)
+        return;
+
+    size_t alive = count;
+    for (size_t i = first; i < alive;)
+    {
+        const CollisionResult& result = results[i];
+        if (result.distance == kNoHit)
+        {
+            ++i;
+            continue;
+        }
+        const Vector3f n = result.normal;
+        const Vector3f u = particles.velocity[i] + particles.moduleVelocity[i];
+        Vector3f contact;
+        if (type == kPlanes)
+        {
+            const float g = Dot(n, particles.position[i]) + result.distance;
+            const float m = Dot(n, u);
+            if (g > particleRadius || m == 0.0f)
+            {
+                ++i;
+                continue;
+            }
+            contact = particles.position[i] + u * (-(g - particleRadius) / m);
+        }
+        else
+        {
+            const Vector3f s = u * dt;
+            const float along = Dot(n, s);
+            if (!result.direct && along >= 0.0f)
+            {
+                ++i;
+                continue;
+            }
+            const Vector3f from = particles.position[i] - s;
+            const float f = -(result.distance + Dot(n, from)) / along;
+            if (!result.direct && !(f >= 0.0f && f <= 1.0f))
+            {
+                ++i;
+                continue;
+            }
+            contact = from + s * f + n * kContactOffset;
+        }
+        const Vector3f e = particles.position[i] - contact;
+        const Vector3f reflectedOffset = (e - n * (2.0f * Dot(e, n))) * keepSpeed;
+        particles.position[i] = contact + reflectedOffset - n * (keepNormal * Dot(reflectedOffset, n));
+        const Vector3f reflected = (u - n * (2.0f * Dot(u, n))) * keepSpeed;
+        const Vector3f bounced = reflected - n * (keepNormal * Dot(reflected, n));
+        particles.velocity[i] = bounced - particles.moduleVelocity[i];
+        particles.lifetime[i] -= particles.startLifetime[i] * energyLossOnCollision;
+        if (particles.recordsCollisionEvents() && result.colliderInstanceID != 0)
+        {
+            ParticleCollisionEvent event{contact, n, u, result.colliderInstanceID, result.bodyInstanceID};
+            if (inLocalSpace)
+            {
+                event.intersection = runtime.localToWorld.MultiplyPoint3(event.intersection);
+                event.normal = runtime.localToWorld.MultiplyVector3(event.normal);
+                event.velocity = runtime.localToWorld.MultiplyVector3(event.velocity);
+            }
+            particles.addCollisionEvent(event);
+        }
+        const Vector3f total = particles.velocity[i] + particles.moduleVelocity[i];
+        if (particles.lifetime[i] < 0.0f || killSpeedSquared > SqrMagnitude(total))
+        {
+            results[i] = results[alive - 1];
+            particles.removeParticle(i);
+            --alive;
+            continue;
+        }
+        ++i;
+    }
+    if (particles.recordsCollisionEvents())
+        particles.sortCurrentEvents();
+}
