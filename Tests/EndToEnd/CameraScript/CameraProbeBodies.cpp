@@ -7,6 +7,10 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
@@ -106,6 +110,20 @@ void LimitCameraCaseRenderTextureSize(int side)
     if (deviceSide == 0)
         deviceSide = caps.maxRenderTextureSize;
     caps.maxRenderTextureSize = side != 0 ? side : deviceSide;
+}
+
+void UseCameraCaseLinearColorSpace(bool linear)
+{
+    GetGraphicsCaps().hasSRGBReadWrite = linear;
+    GetPlayerSettings().m_ActiveColorSpace = linear ? 1 : 0;
+}
+
+Vector4f CameraCaseGlobalVector(const char* name)
+{
+    FastPropertyName property;
+    property.Init(name);
+    const Vector4f* const value = ShaderScript::GetGlobalProperties()->FindVector(property.index);
+    return value != nullptr ? *value : Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 ComputeShader* NewCameraCaseComputeShader()

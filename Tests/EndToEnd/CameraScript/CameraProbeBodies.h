@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/Math/Vector4.h"
 
 class ComputeShader;
 class RenderTexture;
@@ -21,6 +22,8 @@ int CameraCasesLogCount(std::string_view text);
 Texture* NewCameraCaseTexture(int width, int height);
 int CameraCaseReadPixel(RenderTexture* texture, int x, int y);
 void LimitCameraCaseRenderTextureSize(int side);
+void UseCameraCaseLinearColorSpace(bool linear);
+Vector4f CameraCaseGlobalVector(const char* name);
 
 // A compute shader of two constant buffers, "Globals" (16 bytes: "speed" at 0, "count" at 4,
 // "tint" at 12) and "Extra" (32 bytes: "tint" at 0, "speed" at 16, "weights" at 20), and two

@@ -128,7 +128,14 @@ namespace TamsoTests
 
             for (int i = 0; i < 70; i++)
                 Shader.EnableKeyword("GLOBAL_" + i);
+            long full = CameraProbe.GlobalKeywordMask();
+            Shader.EnableKeyword("GLOBAL_70");
+            t.Equal("a keyword past the 64th name changes no bit", CameraProbe.GlobalKeywordMask(), full);
             Shader.DisableKeyword("GLOBAL_69");
+            t.Equal("nor does disabling one", CameraProbe.GlobalKeywordMask(), full);
+            Shader.DisableKeyword("FIRST_GLOBAL");
+            Shader.EnableKeyword("SECOND_GLOBAL");
+            t.Equal("and no new name gets one", CameraProbe.GlobalKeywordMask(), full);
 
             CameraProbe.ClearLog();
             Shader.SetGlobalTextureMatrixName("", "_Matrix");
@@ -138,7 +145,15 @@ namespace TamsoTests
             Shader.SetGlobalTexGenMode("_NoSuchTexture", TexGenMode.SphereMap);
             Shader.SetGlobalTextureMatrixName("_NoSuchTexture", "_Matrix");
             t.Equal("names no global texture has do nothing", CameraProbe.Count("SetGlobal"), 2);
+            CameraProbe.UseLinearColorSpace(true);
             Shader.SetGlobalColor("_GlobalTint", new Color(0.5f, 0.5f, 0.5f, 1f));
+            t.Exact("a global colour is stored as given in linear space", CameraProbe.GlobalVector("_GlobalTint"), new Vector4(0.5f, 0.5f, 0.5f, 1f));
+            Material linear = NewMaterial("Linear");
+            linear.SetColor("_Color", new Color(0.5f, 0.25f, 0.75f, 0.5f));
+            Color back = linear.GetColor("_Color");
+            t.True("a material colour comes back through the conversions " + back,
+                   Mathf.Abs(back.r - 0.5f) < 1e-3f && Mathf.Abs(back.g - 0.25f) < 1e-3f && Mathf.Abs(back.b - 0.75f) < 1e-3f && back.a == 0.5f);
+            CameraProbe.UseLinearColorSpace(false);
             Shader.SetGlobalFloat("_GlobalAmount", 2f);
             Shader.SetGlobalTexture("_GlobalTexture", CameraProbe.NewTexture(2, 2));
             Shader.SetGlobalMatrix("_GlobalMatrix", Matrix4x4.Identity);
