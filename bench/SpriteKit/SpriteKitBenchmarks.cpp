@@ -9,8 +9,9 @@
 
 // The sprite kit's managed code in the embedded runtime, on the scene of Bundle.txt: 1,000 plain
 // sprites switching entries every frame against a plain loop writing the same positions, uvs and
-// colours into the same meshes. The scene's script times both in one run of the player and
-// writes the figures to a file this benchmark reports.
+// colours into the same meshes, and a 1,000-glyph label laid out and built against a plain loop
+// writing 1,000 quads from the same glyph table. The scene's script times them in one run of the
+// player and writes the figures to a file this benchmark reports.
 namespace
 {
 // The player runs once per process: its clean-up at the end cannot be undone.
@@ -38,7 +39,9 @@ void BM_SpriteEntrySwitchAgainstPlainMeshWrites(benchmark::State& state)
     std::ifstream in(figures);
     double kit = 0.0;
     double plain = 0.0;
-    if (!(in >> kit >> plain) || plain <= 0.0)
+    double label = 0.0;
+    double quads = 0.0;
+    if (!(in >> kit >> plain >> label >> quads) || plain <= 0.0 || quads <= 0.0)
     {
         state.SkipWithError("the scene wrote no figures");
         return;
@@ -46,6 +49,9 @@ void BM_SpriteEntrySwitchAgainstPlainMeshWrites(benchmark::State& state)
     state.counters["kit_ns_per_sprite"] = kit;
     state.counters["plain_ns_per_sprite"] = plain;
     state.counters["kit_per_plain"] = kit / plain;
+    state.counters["label_ns_per_glyph"] = label;
+    state.counters["quads_ns_per_glyph"] = quads;
+    state.counters["label_per_quads"] = label / quads;
 }
 BENCHMARK(BM_SpriteEntrySwitchAgainstPlainMeshWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
 }

@@ -173,6 +173,17 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"Kit2dAnimationCases", "AnimatedSprite"},
                     TestSupport::CaseTableName{"Kit2dTextCases", "Font"},
                     TestSupport::CaseTableName{"Kit2dTextCases", "Layout"},
-                    TestSupport::CaseTableName{"Kit2dTextCases", "Label"}),
+                    TestSupport::CaseTableName{"Kit2dTextCases", "Label"},
+                    TestSupport::CaseTableName{"Kit2dPanelCases", "NineSlice"},
+                    TestSupport::CaseTableName{"Kit2dPanelCases", "Cropped"},
+                    TestSupport::CaseTableName{"Kit2dPanelCases", "Repeat"},
+                    TestSupport::CaseTableName{"Kit2dUICases", "Clock"},
+                    TestSupport::CaseTableName{"Kit2dUICases", "Items"},
+                    TestSupport::CaseTableName{"Kit2dUICases", "Router"},
+                    TestSupport::CaseTableName{"Kit2dUICases", "Visuals"},
+                    TestSupport::CaseTableName{"Kit2dUICases", "Sounds"},
+                    TestSupport::CaseTableName{"Kit2dControlCases", "SpriteButton"},
+                    TestSupport::CaseTableName{"Kit2dControlCases", "ScrollbarAndFillBar"},
+                    TestSupport::CaseTableName{"Kit2dControlCases", "ScrollableArea"}),
     TestSupport::CaseTableTestName);
 }

@@ -3,14 +3,18 @@ using System.Diagnostics;
 using System.IO;
 using TamsoEngine;
 
-// 1,000 plain sprites switching between two entries every frame, against a plain loop writing
-// the same positions, texture coordinates and colours into the same meshes, in one run: each
-// round times one frame's worth of both, alternating, and the file gets the two totals in
-// nanoseconds per sprite and frame.
+// Two comparisons in one run, each round timing one frame's worth of both sides, alternating:
+// 1,000 plain sprites switching between two entries every frame against a plain loop writing the
+// same positions, texture coordinates and colours into the same meshes; and laying out and
+// building a 1,000-glyph label against a plain loop writing 1,000 quads from the same glyph
+// table into one mesh. The file gets the four totals in nanoseconds per sprite (or glyph) and
+// round.
 public class SpriteKitBench : MonoBehaviour
 {
     const int SpriteCount = 1000;
     const int Frames = 300;
+    const int GlyphCount = 1000;
+    const int LabelRounds = 50;
 
     void Start()
     {
@@ -55,9 +59,97 @@ public class SpriteKitBench : MonoBehaviour
             plain.Stop();
         }
         double perSprite = 1e9 / Stopwatch.Frequency / ((double)SpriteCount * Frames);
+        Stopwatch label = new Stopwatch();
+        Stopwatch quads = new Stopwatch();
+        TimeLabel(label, quads);
+        double perGlyph = 1e9 / Stopwatch.Frequency / ((double)GlyphCount * LabelRounds);
         string output = Environment.GetEnvironmentVariable("TAMSO_SPRITE_KIT_BENCH_OUT");
         if (!string.IsNullOrEmpty(output))
-            File.WriteAllText(output, (kit.ElapsedTicks * perSprite).ToString("R") + " " + (plain.ElapsedTicks * perSprite).ToString("R"));
+            File.WriteAllText(output, (kit.ElapsedTicks * perSprite).ToString("R") + " " + (plain.ElapsedTicks * perSprite).ToString("R")
+                                      + " " + (label.ElapsedTicks * perGlyph).ToString("R") + " "
+                                      + (quads.ElapsedTicks * perGlyph).ToString("R"));
+    }
+
+    // A label of 1,000 glyphs built anew each round, against the same quads written from the
+    // glyph table by a plain loop into one mesh.
+    static void TimeLabel(Stopwatch label, Stopwatch quads)
+    {
+        Kit2dBitmapFont font = NewFont();
+        char[] letters = new char[GlyphCount];
+        for (int i = 0; i < GlyphCount; i++)
+            letters[i] = (char)('a' + i % 26);
+        string text = new string(letters);
+        GameObject go = new GameObject("Label");
+        go.AddComponent<MeshFilter>();
+        go.AddComponent<MeshRenderer>();
+        go.SetActive(false);
+        Kit2dTextLabel built = go.AddComponent<Kit2dTextLabel>();
+        built.settings.upgradeLevel = 1;
+        built.settings.bitmapFont = font;
+        built.settings.maxGlyphs = GlyphCount;
+        go.SetActive(true);
+        Mesh mesh = new Mesh();
+        Vector3[] positions = new Vector3[GlyphCount * 4];
+        Vector2[] uvs = new Vector2[GlyphCount * 4];
+        Color32[] colors = new Color32[GlyphCount * 4];
+        int[] indices = new int[GlyphCount * 6];
+        for (int round = 0; round < LabelRounds; round++)
+        {
+            label.Start();
+            built.Content = round % 2 == 0 ? text : text.ToUpperInvariant();
+            built.Build(true);
+            label.Stop();
+            quads.Start();
+            string shown = round % 2 == 0 ? text : text.ToUpperInvariant();
+            float x = 0;
+            for (int g = 0; g < GlyphCount; g++)
+            {
+                Kit2dFontChar glyph = font.glyphs[shown[g]];
+                int v = 4 * g;
+                positions[v] = new Vector3(x + glyph.cornerA.x, glyph.cornerA.y, 0);
+                positions[v + 1] = new Vector3(x + glyph.cornerB.x, glyph.cornerA.y, 0);
+                positions[v + 2] = new Vector3(x + glyph.cornerA.x, glyph.cornerB.y, 0);
+                positions[v + 3] = new Vector3(x + glyph.cornerB.x, glyph.cornerB.y, 0);
+                uvs[v] = new Vector2(glyph.texA.x, glyph.texA.y);
+                uvs[v + 1] = new Vector2(glyph.texB.x, glyph.texA.y);
+                uvs[v + 2] = new Vector2(glyph.texA.x, glyph.texB.y);
+                uvs[v + 3] = new Vector2(glyph.texB.x, glyph.texB.y);
+                colors[v] = colors[v + 1] = colors[v + 2] = colors[v + 3] = new Color32(255, 255, 255, 255);
+                int k = 6 * g;
+                indices[k] = v;
+                indices[k + 1] = v + 1;
+                indices[k + 2] = v + 3;
+                indices[k + 3] = v + 2;
+                indices[k + 4] = v;
+                indices[k + 5] = v + 3;
+                x += glyph.stepWidth;
+            }
+            mesh.Clear();
+            mesh.vertices = positions;
+            mesh.uv = uvs;
+            mesh.triangles = indices;
+            mesh.colors32 = colors;
+            mesh.RecalculateBounds();
+            quads.Stop();
+        }
+    }
+
+    // 128 glyphs of one unit a side, one unit of advance.
+    static Kit2dBitmapFont NewFont()
+    {
+        Kit2dBitmapFont font = new GameObject("Font").AddComponent<Kit2dBitmapFont>();
+        font.glyphs = new Kit2dFontChar[128];
+        for (int c = 0; c < 128; c++)
+        {
+            Kit2dFontChar glyph = new Kit2dFontChar();
+            glyph.cornerB = new Vector3(1, 1, 0);
+            glyph.texA = new Vector3(c / 128f, 0, 0);
+            glyph.texB = new Vector3((c + 1) / 128f, 1, 0);
+            glyph.stepWidth = 1;
+            font.glyphs[c] = glyph;
+        }
+        font.lineHeight = 1;
+        return font;
     }
 
     // Two quads of one material, of different sizes and texture rectangles.

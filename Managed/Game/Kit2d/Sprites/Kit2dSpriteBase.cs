@@ -377,6 +377,43 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
         }
     }
 
+    // The panel-like kinds keep a box of their own shape: while wanted it is found or added and
+    // given the extents and centre; unwanted, it is destroyed.
+    protected void KeepOwnBox(bool wanted, Vector3 extents, Vector3 centre)
+    {
+        if (!wanted)
+        {
+            if (attachedBox != null)
+                Destroy(attachedBox);
+            return;
+        }
+        if (attachedBox == null)
+        {
+            attachedBox = GetComponent<BoxCollider>();
+            if (attachedBox == null)
+                attachedBox = gameObject.AddComponent<BoxCollider>();
+        }
+        attachedBox.extents = extents;
+        attachedBox.center = centre;
+    }
+
+    // The z centre and half depth of the attached box, or 0 and 0.5 without a live one.
+    protected void BoxDepth(out float zCentre, out float zHalf)
+    {
+        bool live = attachedBox != null;
+        zCentre = live ? attachedBox.center.z : 0.0f;
+        zHalf = live ? attachedBox.size.z * 0.5f : 0.5f;
+    }
+
+    // The shown entry's material on the renderer, unless it is there already.
+    protected void ShowEntryMaterial()
+    {
+        Kit2dSpriteEntry entry = GetActiveEntry();
+        Renderer drawing = renderer;
+        if (entry != null && drawing != null && drawing.sharedMaterial != entry.drawMaterial)
+            drawing.sharedMaterial = entry.drawMaterial;
+    }
+
     public virtual bool RequiresBoxCollider()
     {
         return false;

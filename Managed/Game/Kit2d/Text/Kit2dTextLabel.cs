@@ -19,6 +19,7 @@ public class Kit2dTextLabel : MonoBehaviour, Kit2dAtlasConsumer
     Vector2[] gradientUvBuffer;
     Color32[] colorBuffer;
     Color32[] styleColorBuffer;
+    int[] indexBuffer;
     Mesh textMesh;
     MeshFilter meshFilterRef;
     int pendingChanges = BuffersChanged;
@@ -386,12 +387,21 @@ public class Kit2dTextLabel : MonoBehaviour, Kit2dAtlasConsumer
         Kit2dTextContext context = Kit2dTextGeometry.UseContext(settings, activeFont, wrappedContent);
         int vertices, indexCount;
         Kit2dTextGeometry.BufferSizes(context, out vertices, out indexCount);
-        vertexBuffer = new Vector3[vertices];
-        uvBuffer = new Vector2[vertices];
-        colorBuffer = new Color32[vertices];
-        styleColorBuffer = new Color32[vertices];
-        gradientUvBuffer = activeFont.hasGradientTexture ? new Vector2[vertices] : null;
-        int[] indices = new int[indexCount];
+        // Buffers of the size needed already are written over: every element is rewritten.
+        if (vertexBuffer == null || vertexBuffer.Length != vertices)
+        {
+            vertexBuffer = new Vector3[vertices];
+            uvBuffer = new Vector2[vertices];
+            colorBuffer = new Color32[vertices];
+            styleColorBuffer = new Color32[vertices];
+        }
+        if (!activeFont.hasGradientTexture)
+            gradientUvBuffer = null;
+        else if (gradientUvBuffer == null || gradientUvBuffer.Length != vertices)
+            gradientUvBuffer = new Vector2[vertices];
+        if (indexBuffer == null || indexBuffer.Length != indexCount)
+            indexBuffer = new int[indexCount];
+        int[] indices = indexBuffer;
         Kit2dTextGeometry.BuildGlyphQuads(vertexBuffer, uvBuffer, gradientUvBuffer, styleColorBuffer, 0, context);
         FillMeshColours();
         Kit2dTextGeometry.WriteQuadIndices(indices, 0, 0, context);
