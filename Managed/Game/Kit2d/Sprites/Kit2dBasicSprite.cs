@@ -48,16 +48,8 @@ public class Kit2dBasicSprite : Kit2dSpriteBase
 
     void CreateMesh()
     {
-        builtMesh = new Mesh();
-        builtMesh.hideFlags = HideFlags.DontSave;
-        GiveMeshToFilter();
-    }
-
-    void GiveMeshToFilter()
-    {
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null)
-            filter.mesh = builtMesh;
+        builtMesh = NewSpriteMesh();
+        GiveMeshToFilter(builtMesh);
     }
 
     static int LengthOf(System.Array array)
@@ -167,6 +159,6 @@ public class Kit2dBasicSprite : Kit2dSpriteBase
     public override void Rebuild()
     {
         base.Rebuild();
-        GiveMeshToFilter();
+        GiveMeshToFilter(builtMesh);
     }
 }

@@ -84,8 +84,8 @@ public class Kit2dCroppedSprite : Kit2dSpriteBase
     void Awake()
     {
         RefreshActiveAtlas();
-        spriteMesh = NewMesh();
-        GiveMeshToFilter();
+        spriteMesh = NewSpriteMesh();
+        GiveMeshToFilter(spriteMesh);
         if (atlas)
         {
             if (spriteIndex < 0 || spriteIndex >= atlas.EntryCount())
@@ -98,20 +98,6 @@ public class Kit2dCroppedSprite : Kit2dSpriteBase
     {
         if (spriteMesh != null)
             Destroy(spriteMesh);
-    }
-
-    static Mesh NewMesh()
-    {
-        Mesh mesh = new Mesh();
-        mesh.hideFlags = HideFlags.DontSave;
-        return mesh;
-    }
-
-    void GiveMeshToFilter()
-    {
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null)
-            filter.mesh = spriteMesh;
     }
 
     // Entries of other than one quad collapse to a quad at the origin.
@@ -146,7 +132,7 @@ public class Kit2dCroppedSprite : Kit2dSpriteBase
         FillGeometry();
         FillColours();
         if (spriteMesh == null)
-            spriteMesh = NewMesh();
+            spriteMesh = NewSpriteMesh();
         else
             spriteMesh.Clear();
         spriteMesh.vertices = meshVertices;
@@ -158,7 +144,7 @@ public class Kit2dCroppedSprite : Kit2dSpriteBase
             Kit2dSpriteGeometry.WriteCroppedIndices(indices, 0, 0, entry);
         spriteMesh.triangles = indices;
         spriteMesh.RecalculateBounds();
-        GiveMeshToFilter();
+        GiveMeshToFilter(spriteMesh);
         RefreshCollider();
         RefreshMaterial();
     }

@@ -109,9 +109,8 @@ public class Kit2dNineSliceSprite : Kit2dSpriteBase
     void Awake()
     {
         RefreshActiveAtlas();
-        builtMesh = new Mesh();
-        builtMesh.hideFlags = HideFlags.DontSave;
-        GiveMeshToFilter();
+        builtMesh = NewSpriteMesh();
+        GiveMeshToFilter(builtMesh);
         if (attachedBox == null)
             attachedBox = GetComponent<BoxCollider>();
         if (atlas)
@@ -126,13 +125,6 @@ public class Kit2dNineSliceSprite : Kit2dSpriteBase
     {
         if (builtMesh != null)
             Destroy(builtMesh);
-    }
-
-    void GiveMeshToFilter()
-    {
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null)
-            filter.mesh = builtMesh;
     }
 
     void FillIndices()
@@ -182,15 +174,14 @@ public class Kit2dNineSliceSprite : Kit2dSpriteBase
         }
         else
         {
-            builtMesh = new Mesh();
-            builtMesh.hideFlags = HideFlags.DontSave;
+            builtMesh = NewSpriteMesh();
         }
         builtMesh.vertices = vertexBuffer;
         builtMesh.colors32 = colorBuffer;
         builtMesh.uv = uvBuffer;
         builtMesh.triangles = indexBuffer;
         builtMesh.RecalculateBounds();
-        GiveMeshToFilter();
+        GiveMeshToFilter(builtMesh);
         RefreshCollider();
         RefreshMaterial();
     }

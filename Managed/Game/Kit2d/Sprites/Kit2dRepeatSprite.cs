@@ -71,8 +71,8 @@ public class Kit2dRepeatSprite : Kit2dSpriteBase
     void Awake()
     {
         RefreshActiveAtlas();
-        tileMesh = NewMesh();
-        GiveMeshToFilter();
+        tileMesh = NewSpriteMesh();
+        GiveMeshToFilter(tileMesh);
         if (atlas)
         {
             if (spriteIndex < 0 || spriteIndex >= atlas.EntryCount())
@@ -87,20 +87,6 @@ public class Kit2dRepeatSprite : Kit2dSpriteBase
     {
         if (tileMesh != null)
             Destroy(tileMesh);
-    }
-
-    static Mesh NewMesh()
-    {
-        Mesh mesh = new Mesh();
-        mesh.hideFlags = HideFlags.DontSave;
-        return mesh;
-    }
-
-    void GiveMeshToFilter()
-    {
-        MeshFilter filter = GetComponent<MeshFilter>();
-        if (filter != null)
-            filter.mesh = tileMesh;
     }
 
     void FillTileColors(Color32[] colors)
@@ -135,7 +121,7 @@ public class Kit2dRepeatSprite : Kit2dSpriteBase
         Kit2dSpriteGeometry.WriteRepeatedIndices(tileIndices, 0, 0, entry, areaSize);
         FillTileColors(tileColors);
         if (tileMesh == null)
-            tileMesh = NewMesh();
+            tileMesh = NewSpriteMesh();
         else
             tileMesh.Clear();
         tileMesh.vertices = tilePositions;
@@ -143,7 +129,7 @@ public class Kit2dRepeatSprite : Kit2dSpriteBase
         tileMesh.uv = tileTexCoords;
         tileMesh.triangles = tileIndices;
         tileMesh.RecalculateBounds();
-        GiveMeshToFilter();
+        GiveMeshToFilter(tileMesh);
         RefreshCollider();
         RefreshMaterial();
     }

@@ -377,6 +377,21 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
         }
     }
 
+    // A mesh the sprite owns, not saved with the scene.
+    protected static Mesh NewSpriteMesh()
+    {
+        Mesh mesh = new Mesh();
+        mesh.hideFlags = HideFlags.DontSave;
+        return mesh;
+    }
+
+    protected void GiveMeshToFilter(Mesh mesh)
+    {
+        MeshFilter filter = GetComponent<MeshFilter>();
+        if (filter != null)
+            filter.mesh = mesh;
+    }
+
     // The panel-like kinds keep a box of their own shape: while wanted it is found or added and
     // given the extents and centre; unwanted, it is destroyed.
     protected void KeepOwnBox(bool wanted, Vector3 extents, Vector3 centre)

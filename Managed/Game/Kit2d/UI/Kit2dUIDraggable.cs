@@ -13,15 +13,10 @@ public class Kit2dUIDraggable : Kit2dUIWidget
         get { return dragging; }
     }
 
-    // The finger's point at this object's depth before the pick camera.
+    // The finger's point at this object's depth before the pick camera, with the grab offset.
     Vector3 PointerWorldPoint()
     {
-        Kit2dUITouch touch = boundItem.LastTouch;
-        Camera camera = Kit2dUIInputRouter.Shared.PickCamera;
-        float z = transform.position.z;
-        float depth = z - camera.transform.position.z;
-        Vector3 p = camera.ScreenToWorldPoint(new Vector3(touch.screenPosition.x, touch.screenPosition.y, depth));
-        return new Vector3(p.x, p.y, z) + grabOffset;
+        return Kit2dUIInputRouter.Shared.PointerWorldPoint(boundItem.LastTouch, transform.position.z) + grabOffset;
     }
 
     void OnEnable()

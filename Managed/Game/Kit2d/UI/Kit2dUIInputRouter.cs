@@ -134,6 +134,14 @@ public class Kit2dUIInputRouter : MonoBehaviour
         }
     }
 
+    // The touch's screen point at world depth z before the pick camera, returned with that z.
+    public Vector3 PointerWorldPoint(Kit2dUITouch touch, float z)
+    {
+        float depth = z - pickCamera.transform.position.z;
+        Vector3 p = pickCamera.ScreenToWorldPoint(new Vector3(touch.screenPosition.x, touch.screenPosition.y, depth));
+        return new Vector3(p.x, p.y, z);
+    }
+
     void Awake()
     {
         if (instance == null)

@@ -158,11 +158,7 @@ public class Kit2dUIScrollableArea : MonoBehaviour
     // The surface's finger point at this area's depth, in this area's local space.
     Vector3 LocalPointerPoint()
     {
-        Kit2dUITouch touch = dragSurface.LastTouch;
-        Camera camera = Kit2dUIInputRouter.Shared.PickCamera;
-        float z = transform.position.z;
-        Vector3 p = camera.ScreenToWorldPoint(new Vector3(touch.screenPosition.x, touch.screenPosition.y, z - camera.transform.position.z));
-        return transform.InverseTransformPoint(new Vector3(p.x, p.y, z));
+        return transform.InverseTransformPoint(Kit2dUIInputRouter.Shared.PointerWorldPoint(dragSurface.LastTouch, transform.position.z));
     }
 
     void OnSurfacePressed()

@@ -177,11 +177,7 @@ public class Kit2dUIScrollbar : MonoBehaviour
     // The finger's point at the scrollbar's depth before the pick camera.
     Vector3 PointerWorldPoint(Kit2dUIItem item)
     {
-        Kit2dUITouch touch = item.LastTouch;
-        Camera camera = Kit2dUIInputRouter.Shared.PickCamera;
-        float z = transform.position.z;
-        Vector3 p = camera.ScreenToWorldPoint(new Vector3(touch.screenPosition.x, touch.screenPosition.y, z - camera.transform.position.z));
-        return new Vector3(p.x, p.y, z);
+        return Kit2dUIInputRouter.Shared.PointerWorldPoint(item.LastTouch, transform.position.z);
     }
 
     // A track no longer than its thumb keeps its value: there is no travel to divide by.
