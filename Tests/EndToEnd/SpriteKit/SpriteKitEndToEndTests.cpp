@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "EndToEnd/PlayerProcess.h"
 #include "EndToEnd/PlayerScreenshot.h"
 #include "Runtime/Files/TemporaryFolder.h"
 
@@ -98,5 +100,80 @@ TEST(SpriteKitEndToEnd, SpritesShowAtTheirPixelRectanglesWithTheirTexels)
     }
     EXPECT_NE(printed.find("ray hit Red Arrow"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Exception:"), std::string::npos) << printed;
+}
+
+// The lowest row of the column holding the colour, -1 when none does.
+int LowestRowOf(const ImageBuffer& frame, int x, const RGB& colour)
+{
+    for (int y = 0; y < frame.GetHeight(); ++y)
+    {
+        if (Near(PixelAt(frame, x, y), colour, 2))
+            return y;
+    }
+    return -1;
+}
+
+// The recorded taps press the UI item and the sprite button, the swipe moves the list up, and the
+// last press holds the button down to the end: the nine-slice panel keeps its 2-pixel corners with
+// its middle stretched, the repeat sprite ends with a half tile, and the button shows its pressed
+// (green) sprite.
+TEST(SpriteKitEndToEnd, PanelsAndRecordedTouchesShowAndActAsTheyShould)
+{
+    const TemporaryFolder folder;
+    PlayerProcess::RunDef def;
+    def.player = TAMSO_PLAYER;
+    def.app = TAMSO_SPRITE_KIT_INTERACTION_APP;
+    def.home = folder.Path();
+    def.frames = 120;
+    def.input = TAMSO_SPRITE_KIT_INTERACTION_INPUT;
+    def.output = folder.Path() + "/output";
+    const PlayerProcess::RunResult run = PlayerProcess::Run(def);
+    ASSERT_EQ(run.status, 0) << run.output;
+    ImageBuffer frame;
+    ASSERT_TRUE(PlayerScreenshot::DecodePNGFile(def.output + "/final.png", frame)) << run.output;
+
+    const RGB blue{0, 0, 255}, red{255, 0, 0}, white{255, 255, 255}, green{0, 255, 0}, background{64, 64, 64};
+    const struct
+    {
+        const char* what;
+        int x;
+        int y;
+        RGB colour;
+    } pixels[] = {
+        {"the panel's lower-left corner", 40, 500, blue},
+        {"its corner is two pixels", 41, 501, blue},
+        {"its bottom edge after the corner", 42, 501, red},
+        {"its left edge stretched", 41, 550, red},
+        {"its middle stretched", 190, 550, white},
+        {"its upper-right corner", 339, 599, blue},
+        {"inside that corner", 338, 598, blue},
+        {"the middle next to it", 337, 597, white},
+        {"past the panel", 341, 550, background},
+        {"the first tile", 401, 501, green},
+        {"the half tile's last column", 479, 531, green},
+        {"past the half tile", 481, 516, background},
+        {"the held button's pressed sprite", 449, 769, green},
+        {"its far corner", 511, 831, green},
+    };
+    for (const auto& p : pixels)
+        EXPECT_TRUE(Near(PixelAt(frame, p.x, p.y), p.colour, 2)) << p.what;
+
+    // The list's fourth row (an arrow, its right half blue) started at rows 114..145 and moved up
+    // with the swipe of 100 pixels, at most by the scrollable range of 200.
+    const int rowBottom = LowestRowOf(frame, 216, blue);
+    EXPECT_GE(rowBottom, 114 + 95) << run.output;
+    EXPECT_LE(rowBottom, 114 + 205) << run.output;
+
+    const std::vector<std::string> events = PlayerProcess::LineValues(run.output, "");
+    std::vector<std::string> logged;
+    for (const std::string& line : events)
+    {
+        if (line.rfind("item ", 0) == 0 || line.rfind("button ", 0) == 0)
+            logged.push_back(line);
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{"item PressStarted", "item PressEnded", "item Tapped", "item PointerLifted",
+                                                "button PressBegun", "button PressLifted", "button Clicked", "button PressBegun"}))
+        << run.output;
+    EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
 }
 }

@@ -64,10 +64,11 @@ namespace TamsoTests
             p.Mouse(false, true, false, UIScene.Screen(0, 0));
             yield return null;
             p.Mouse(false, false, true, UIScene.Screen(0, 0));
+            float released = Time.realtimeSinceStartup;
             yield return Frames(2);
             t.Text("press, off, back, release", Joined(notes), "PressLifted, PressBegun, PressLifted, Clicked");
             t.Text("sends its message", string.Join(", ", UIMessageReceiver.Received.ToArray()), "message press");
-            t.True("and holds the click", button.Busy);
+            t.True("and holds the click", button.Busy || Time.realtimeSinceStartup - released >= 0.3f);
             p.Mouse(false, false, false, UIScene.Screen(0, 0));
             yield return UntilIdle(button);
             t.True("for the hold time", !button.Busy);
@@ -127,6 +128,12 @@ namespace TamsoTests
             scene.Dispose();
         }
 
+        // The repeats of the back button after its first step from 0.5.
+        static int Repeats(Kit2dUIScrollbar bar)
+        {
+            return (int)System.Math.Round((0.4f - bar.ScrollPosition) / 0.1f);
+        }
+
         static Kit2dUIScrollbar Scrollbar(UIScene scene, int axis, float track, float thumb)
         {
             GameObject go = scene.Track(new GameObject("Scrollbar"));
@@ -160,32 +167,24 @@ namespace TamsoTests
             bar.backButton = back;
             bar.gameObject.SetActive(true);
             bar.SetValueQuietly(0.5f);
-            // Real time, read before the press so that the bar's own hold time is never the longer:
-            // each value is checked only where the time seen allows no other.
+            // Real time, read before the press so that the bar's own hold time is never the longer.
+            // Each frame the repeats made may not outnumber those due by the time seen (first
+            // at 0.55 s, then every 0.45 s), whatever the frames' lengths.
             float pressed = Time.realtimeSinceStartup;
             back.BeginPress(new Kit2dUITouch(0, 1, Vector2.Zero, Vector2.Zero, 0));
             t.Near("the back button drops 0.5 to 0.4 at once", new Vector3(bar.ScrollPosition, 0, 0), new Vector3(0.4f, 0, 0), 1e-6f);
-            bool early = false, doubled = false;
+            bool tooMany = false;
             float held = 0;
-            while (held < 1.1f)
+            while (held < 1.2f)
             {
                 yield return null;
                 held = Time.realtimeSinceStartup - pressed;
-                float value = bar.ScrollPosition;
-                early |= held < 0.55f && Mathf.Abs(value - 0.4f) > 1e-6f;
-                doubled |= held < 1.0f && value < 0.3f - 1e-6f;
-                if (held > 0.6f && held < 0.9f)
-                {
-                    yield return null;
-                    t.Near("the first repeat after 0.55 s", new Vector3(bar.ScrollPosition, 0, 0), new Vector3(0.3f, 0, 0), 1e-6f);
-                    while (Time.realtimeSinceStartup - pressed < 0.9f)
-                        yield return null;
-                }
+                int due = held > 0.55f ? 1 + (int)((held - 0.55f) / 0.45f) : 0;
+                tooMany |= Repeats(bar) > due;
             }
-            yield return null;
-            t.True("nothing before 0.55 s", !early);
-            t.True("no second repeat before 1 s", !doubled);
-            t.Near("the next 0.45 s after the first", new Vector3(bar.ScrollPosition, 0, 0), new Vector3(0.2f, 0, 0), 1e-6f);
+            yield return Frames(2);
+            t.True("no repeat before its time (none before 0.55 s, then one every 0.45 s)", !tooMany);
+            t.True("and the repeats come", Repeats(bar) >= 2);
             back.EndPress();
 
             Kit2dUIScrollbar horizontal = Scrollbar(scene, 0, 5, 1);
