@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "AppScriptingEnvironment.h"
@@ -117,5 +121,37 @@ TEST(EngineExceptions, EachTravelsThroughItsSerializationConstructor)
     EXPECT_EQ(ReadExceptions("RoundTrips"), "TamsoException:kept,80004003,cause|AbsentComponentException:kept,80004003,cause|"
                                             "UnsetReferenceException:kept,80004003,cause|"
                                             "DestroyedObjectException:kept,80004003,cause");
+}
+}
+
+namespace
+{
+MonoClass* DeviceReaderClass()
+{
+    return AppScriptingTest::AppClass("DeviceReader");
+}
+
+TEST(DeviceIdentifiersForScripts, TheVendorIdentifierIsTheMachinesAndNoAdvertisingServiceAnswers)
+{
+    const std::string vendor = GetVendorIdentifier() != nullptr ? std::string("vendor ") + GetVendorIdentifier() : "vendor ";
+    EXPECT_EQ(TestSupport::CallStaticText(DeviceReaderClass(), "Identifiers"), vendor + "|advertising ''|False");
+}
+
+TEST(DeviceIdentifiersForScripts, TheNoBackupMarkIsSetAndTakenAwayAndAMissingFileIsSilent)
+{
+    // A file in the build tree: its file system keeps extended attributes.
+    const std::string file = std::string(TAMSO_TEST_ATTRIBUTE_DIR) + "/script-no-backup-mark.dat";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "x";
+    MonoString* const path = mono_string_new(mono_domain_get(), file.c_str());
+    TestSupport::CallStatic(DeviceReaderClass(), "MarkForNoBackup", {path});
+    unsigned char value = 0;
+    EXPECT_EQ(getxattr(file.c_str(), "user.com.apple.MobileBackup", &value, 1), 1);
+    EXPECT_EQ(value, 1);
+    TestSupport::CallStatic(DeviceReaderClass(), "UnmarkForNoBackup", {path});
+    EXPECT_LT(getxattr(file.c_str(), "user.com.apple.MobileBackup", &value, 1), 0);
+    MonoString* const missing = mono_string_new(mono_domain_get(), (file + ".missing").c_str());
+    TestSupport::CallStatic(DeviceReaderClass(), "MarkForNoBackup", {missing});
+    TestSupport::CallStatic(DeviceReaderClass(), "UnmarkForNoBackup", {missing});
+    std::remove(file.c_str());
 }
 }
