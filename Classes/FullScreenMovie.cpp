@@ -64,25 +64,46 @@ MediaURL MovieURL(const std::string& moviePath, bool isURL)
     return LocalMovie(moviePath, (std::filesystem::path(GetBundlePath().c_str()) / normal).string());
 }
 
-void PlayFullScreenMovie(const std::string& path, const MovieColorBytes& color, int controlMode, int scalingMode,
+bool PlayFullScreenMovie(const std::string& path, const MovieColorBytes& color, int controlMode, int scalingMode,
                          bool isURL)
 {
     if (MoviePlayerContext::isPlaying() || path.empty())
-        return;
+        return false;
     const std::string moviePath = isURL || path[0] == '/' ? path : std::string(kRawFolder) + "/" + path;
     const MediaURL url = MovieURL(moviePath, isURL);
     if (url.IsEmpty())
-        return;
+        return false;
     HideKeyboard();
     const ColorRGBAf background(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
     MoviePlayerContext::initAndPlay(url, path, background, MovieControlStyleForMode(controlMode), scalingMode,
                                     controlMode == 2);
+    return true;
 }
 
 bool PlayMovie(const std::string& path, const MovieColorBytes& color, int controlMode, int scalingMode)
 {
-    PlayFullScreenMovie(path, color, controlMode, scalingMode, path.find("://") != std::string::npos);
-    return true;
+    if (controlMode < 0 || controlMode > 3 || scalingMode < 0 || scalingMode > 3)
+    {
+        ErrorString(FormatString("The movie '%s' is refused: control mode %d and scaling mode %d must be 0 to 3",
+                                 path.c_str(), controlMode, scalingMode)
+                        .c_str());
+        return false;
+    }
+    return PlayFullScreenMovie(path, color, controlMode, scalingMode, path.find("://") != std::string::npos);
+}
+
+MovieColorBytes QuantizeMovieColor(float r, float g, float b, float a)
+{
+    const auto channel = [](float value) {
+        const float clamped = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
+        return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
+    };
+    MovieColorBytes bytes;
+    bytes.r = channel(r);
+    bytes.g = channel(g);
+    bytes.b = channel(b);
+    bytes.a = channel(a);
+    return bytes;
 }
 
 void StopFullScreenMovie()

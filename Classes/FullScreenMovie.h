@@ -16,11 +16,15 @@ int MovieControlStyleForMode(int controlMode);
 // Plays a movie over the whole screen: a relative name from the bundle's "Data/Raw", a path
 // starting with '/' as it is, a text with "://" as a URL (file, http and https only). Ignored
 // while a movie plays and for an empty path; a refused path or URL logs an error and pauses
-// nothing.
-void PlayFullScreenMovie(const std::string& path, const MovieColorBytes& color, int controlMode, int scalingMode,
+// nothing. True when the movie starts.
+bool PlayFullScreenMovie(const std::string& path, const MovieColorBytes& color, int controlMode, int scalingMode,
                          bool isURL);
-// The scripts' entry: a URL exactly when the text contains "://"; returns true.
+// The scripts' entry: a URL exactly when the text contains "://". Control and scaling modes
+// outside 0 to 3 are refused with an error. False for every request that is ignored or refused.
 bool PlayMovie(const std::string& path, const MovieColorBytes& color, int controlMode, int scalingMode);
+// A script's colour as the player takes it: each channel clamped to 0..1 (NaN as 0), times 255,
+// rounded half up.
+MovieColorBytes QuantizeMovieColor(float r, float g, float b, float a);
 // Stops the movie that plays, if any.
 void StopFullScreenMovie();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 
 #include "Classes/FrameDriver.h"
@@ -118,13 +120,30 @@ TEST_F(FullScreenMovieTest, RefusedPathsLogAnErrorAndPauseNothing)
     for (const char* path : refused)
     {
         LogCapture capture;
-        EXPECT_TRUE(PlayMovie(path, MovieColorBytes(), 0, 1));
+        EXPECT_FALSE(PlayMovie(path, MovieColorBytes(), 0, 1));
         EXPECT_TRUE(capture.Contains("is refused")) << path << capture.Text();
         EXPECT_FALSE(MoviePlayerContext::isPlaying()) << path;
         EXPECT_EQ(kPlayerRunning, GetPlayerPause()) << path;
     }
-    PlayMovie("", MovieColorBytes(), 0, 1);
+    EXPECT_FALSE(PlayMovie("", MovieColorBytes(), 0, 1));
     EXPECT_FALSE(MoviePlayerContext::isPlaying());
+    for (const int mode : {-1, 4})
+    {
+        LogCapture capture;
+        EXPECT_FALSE(PlayMovie("intro.y4m", MovieColorBytes(), mode, 1)) << mode;
+        EXPECT_FALSE(PlayMovie("intro.y4m", MovieColorBytes(), 0, mode)) << mode;
+        EXPECT_TRUE(capture.Contains("must be 0 to 3")) << mode;
+        EXPECT_FALSE(MoviePlayerContext::isPlaying()) << mode;
+    }
+}
+
+TEST(MovieColors, ChannelsAreClampedAndRoundedToBytes)
+{
+    const MovieColorBytes bytes = QuantizeMovieColor(2.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), 0.5f);
+    EXPECT_EQ(bytes.r, 255);
+    EXPECT_EQ(bytes.g, 0);
+    EXPECT_EQ(bytes.b, 0);
+    EXPECT_EQ(bytes.a, 128);
 }
 
 TEST_F(FullScreenMovieTest, APlayingMoviePausesTheEngineUntilItsViewIsGone)
@@ -135,7 +154,7 @@ TEST_F(FullScreenMovieTest, APlayingMoviePausesTheEngineUntilItsViewIsGone)
     EXPECT_EQ(kPlayerPausedInBackground, GetPlayerPause());
     MoviePlayerContext* context = MoviePlayerContext::currentPlayingContext();
     ASSERT_NE(nullptr, context);
-    PlayMovie("intro.y4m", MovieColorBytes(), 2, 0);
+    EXPECT_FALSE(PlayMovie("intro.y4m", MovieColorBytes(), 2, 0)) << "a movie plays already";
     EXPECT_EQ(context, MoviePlayerContext::currentPlayingContext());
 
     Drain();

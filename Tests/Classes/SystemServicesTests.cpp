@@ -9,6 +9,8 @@
 #include "AppScriptingEnvironment.h"
 #include "Classes/AppEngineInterface.h"
 #include "Classes/DeviceInfo.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Threads/ProcessorCount.h"
 #include "Support/ScriptCalls.h"
@@ -153,5 +155,43 @@ TEST(DeviceIdentifiersForScripts, TheNoBackupMarkIsSetAndTakenAwayAndAMissingFil
     TestSupport::CallStatic(DeviceReaderClass(), "MarkForNoBackup", {missing});
     TestSupport::CallStatic(DeviceReaderClass(), "UnmarkForNoBackup", {missing});
     std::remove(file.c_str());
+}
+}
+
+namespace
+{
+std::string ReadHandheld(const char* member)
+{
+    return TestSupport::CallStaticText(AppScriptingTest::AppClass("HandheldReader"), member);
+}
+
+// The settings a script writes go to the player settings in their slot.
+class HandheldForScripts : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Settings = static_cast<PlayerSettings*>(Object::Produce(ClassID(PlayerSettings), 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerPtrInContext(kPlayerSettingsSlot, m_Settings);
+    }
+    void TearDown() override
+    {
+        SetManagerPtrInContext(kPlayerSettingsSlot, nullptr);
+        DeleteObject(m_Settings);
+    }
+
+    PlayerSettings* m_Settings = nullptr;
+};
+
+TEST_F(HandheldForScripts, TheIndicatorStyleAndTheDisplayBufferAreStoredSettings)
+{
+    EXPECT_EQ(ReadHandheld("Settings"), "2|-1|False");
+    EXPECT_EQ(m_Settings->iosShowActivityIndicatorOnLoading, -1);
+    EXPECT_FALSE(m_Settings->use32BitDisplayBuffer);
+}
+
+TEST_F(HandheldForScripts, AnEmptyPathAndModesOutsideZeroToThreeAreRefused)
+{
+    EXPECT_EQ(ReadHandheld("RefusedMovies"), "False|False|False");
 }
 }

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Classes/ActivityIndicator.h"
+#include "Classes/DeviceInfo.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+
+// The scripts' full-screen movie: the colour quantized to bytes, then PlayMovie.
+bool PlayMovieForScripting(const ScriptingStringArg& path, const ColorRGBAf& color, int controlMode, int scalingMode);
