@@ -92,19 +92,6 @@ bool PlayMovie(const std::string& path, const MovieColorBytes& color, int contro
     return PlayFullScreenMovie(path, color, controlMode, scalingMode, path.find("://") != std::string::npos);
 }
 
-MovieColorBytes QuantizeMovieColor(float r, float g, float b, float a)
-{
-    const auto channel = [](float value) {
-        const float clamped = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
-        return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
-    };
-    MovieColorBytes bytes;
-    bytes.r = channel(r);
-    bytes.g = channel(g);
-    bytes.b = channel(b);
-    bytes.a = channel(a);
-    return bytes;
-}
 
 void StopFullScreenMovie()
 {

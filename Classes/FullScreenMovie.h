@@ -22,9 +22,7 @@ bool PlayFullScreenMovie(const std::string& path, const MovieColorBytes& color, 
 // The scripts' entry: a URL exactly when the text contains "://". Control and scaling modes
 // outside 0 to 3 are refused with an error. False for every request that is ignored or refused.
 bool PlayMovie(const std::string& path, const MovieColorBytes& color, int controlMode, int scalingMode);
-// A script's colour as the player takes it: each channel clamped to 0..1 (NaN as 0), times 255,
-// rounded half up.
-MovieColorBytes QuantizeMovieColor(float r, float g, float b, float a);
+
 // Stops the movie that plays, if any.
 void StopFullScreenMovie();
 

@@ -4,5 +4,11 @@
 
 bool PlayMovieForScripting(const ScriptingStringArg& path, const ColorRGBAf& color, int controlMode, int scalingMode)
 {
-    return PlayMovie(path.str(), QuantizeMovieColor(color.r, color.g, color.b, color.a), controlMode, scalingMode);
+    const ColorRGBA32 bytes = ColorToBytes(color);
+    MovieColorBytes movieColor;
+    movieColor.r = bytes.r;
+    movieColor.g = bytes.g;
+    movieColor.b = bytes.b;
+    movieColor.a = bytes.a;
+    return PlayMovie(path.str(), movieColor, controlMode, scalingMode);
 }

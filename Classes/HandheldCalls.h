@@ -6,5 +6,5 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 
-// The scripts' full-screen movie: the colour quantized to bytes, then PlayMovie.
+// The scripts' full-screen movie: the colour's channels as bytes (ColorToBytes), then PlayMovie.
 bool PlayMovieForScripting(const ScriptingStringArg& path, const ColorRGBAf& color, int controlMode, int scalingMode);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include <filesystem>
 
 #include "Classes/FrameDriver.h"
@@ -137,14 +135,6 @@ TEST_F(FullScreenMovieTest, RefusedPathsLogAnErrorAndPauseNothing)
     }
 }
 
-TEST(MovieColors, ChannelsAreClampedAndRoundedToBytes)
-{
-    const MovieColorBytes bytes = QuantizeMovieColor(2.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), 0.5f);
-    EXPECT_EQ(bytes.r, 255);
-    EXPECT_EQ(bytes.g, 0);
-    EXPECT_EQ(bytes.b, 0);
-    EXPECT_EQ(bytes.a, 128);
-}
 
 TEST_F(FullScreenMovieTest, APlayingMoviePausesTheEngineUntilItsViewIsGone)
 {
