@@ -83,10 +83,20 @@ TEST_F(DrawingScriptEndToEnd, FogSwitchedOnForOneCameraChangesTheFarPixel)
     EXPECT_TRUE(Near(At(10.0f, -20.0f, 50.0f), RGB{255, 0, 255}, 2));
 }
 
+// The band of GL lines the camera's script drew after rendering, 55 to 59 pixels from the top.
+TEST_F(DrawingScriptEndToEnd, TheLinesDrawnAfterRenderingShowAcrossTheTop)
+{
+    for (const int x : {20, 320, 620})
+        EXPECT_TRUE(Near(GUIPixelAt(s_Run->frame, x, 57), RGB{0, 255, 255}, 2)) << x << "\n" << s_Run->output;
+    EXPECT_TRUE(Near(GUIPixelAt(s_Run->frame, 320, 50), kClear, 2));
+    EXPECT_TRUE(Near(GUIPixelAt(s_Run->frame, 5, 57), kClear, 2));
+}
+
 TEST_F(DrawingScriptEndToEnd, TheLogShowsWhatTheScriptMade)
 {
     for (const char* line : {"Blitted 8 x 8 through Invert", "Sprite (x:0.00, y:0.00, width:8.00, height:8.00) bounds (1.0, 1.0, 0.2) shown",
-                             "Fog camera rendered with fog Linear, the main camera without"})
+                             "Fog camera rendered with fog Linear, the main camera without",
+                             "Lines drawn after the camera rendered"})
         EXPECT_NE(s_Run->output.find(line), std::string::npos) << line << "\n" << s_Run->output;
 }
 }
