@@ -1,12 +1,15 @@
 // Carving one tile: the hull of each obstacle box, the carved polygon mesh, and the new tile data.
 #include "Runtime/NavMesh/Core/CarvedTile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/NavMesh/Core/NavMeshTileData.h"
 #include "Runtime/NavMesh/Core/TiledNavMesh.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -29,6 +32,27 @@ Vector3f AgentSupport(const Vector3f& n, float r, float h)
 void AddPlaneThrough(CarvingHull& hull, const Vector3f& normal, const Vector3f& point)
 {
     hull.Add(normal, -Dot(normal, point));
+}
+
+// Moves the corners of count triangles by shift (a polygon that lost or gained vertices). A corner
+// that would fall before the first vertex or past the last of the polygon's limit vertices is held
+// at the nearest one instead of wrapping; the flags word becomes 0. Returns the corners so held.
+int ShiftHeightMeshTriangles(uint16_t* triangles, uint32_t count, int shift, int limit)
+{
+    int clamped = 0;
+    for (uint32_t t = 0; t < count; ++t)
+    {
+        uint16_t* triangle = triangles + 4 * t;
+        for (int c = 0; c < 3; ++c)
+        {
+            const int shifted = triangle[c] + shift;
+            const int held = std::clamp(shifted, 0, limit - 1);
+            clamped += held != shifted ? 1 : 0;
+            triangle[c] = static_cast<uint16_t>(held);
+        }
+        triangle[3] = 0;
+    }
+    return clamped;
 }
 
 bool IsCarvedPolygon(const CarvingPolygonMesh& mesh, int index)
@@ -165,6 +189,7 @@ uint8_t* BuildCarvedTileData(const NavMeshTile& tile, const CarvingPolygonMesh& 
 
     uint32_t vertBase = 0;
     uint32_t triBase = 0;
+    int clampedCorners = 0;
     for (int i = 0; i < M; ++i)
     {
         const CarvingPolygon& polygon = mesh.GetPolygon(i);
@@ -213,16 +238,8 @@ uint8_t* BuildCarvedTileData(const NavMeshTile& tile, const CarvingPolygonMesh& 
         std::memcpy(out.detailTris + 4 * triBase, tile.detailTris + 4 * sourceDetail.triBase,
                     sizeof(uint16_t) * 4 * sourceDetail.triCount);
         if (heightMesh)
-        {
-            const int shift = n - sourcePoly.vertCount;
-            for (uint32_t t = 0; t < sourceDetail.triCount; ++t)
-            {
-                uint16_t* triangle = out.detailTris + 4 * (triBase + t);
-                for (int c = 0; c < 3; ++c)
-                    triangle[c] = static_cast<uint16_t>(triangle[c] + shift);
-                triangle[3] = 0;
-            }
-        }
+            clampedCorners += ShiftHeightMeshTriangles(out.detailTris + 4 * triBase, sourceDetail.triCount,
+                                                       n - sourcePoly.vertCount, n + sourceDetail.vertCount);
         vertBase += sourceDetail.vertCount;
         triBase += sourceDetail.triCount;
     }
@@ -238,6 +255,10 @@ uint8_t* BuildCarvedTileData(const NavMeshTile& tile, const CarvingPolygonMesh& 
         out.offMeshCons[i] = connection;
         out.offMeshCons[i].poly = static_cast<uint16_t>(M + i);
     }
+    if (clampedCorners > 0)
+        ErrorString(FormatString("A carved navigation tile at (%d, %d) has %d height-mesh triangle corners outside their polygon; "
+                           "they were moved to its nearest vertex.",
+                           header.x, header.y, clampedCorners).c_str());
     dataSize = static_cast<int>(size);
     return data;
 }
@@ -286,11 +307,19 @@ CarveTileResult CarveTile(TiledNavMesh& navMesh, int slot, const CarveShape* sha
     // Without new data the restored baked tile simply stays.
     if (data == nullptr)
         return CarveTileResult::kKeptBaked;
+    return ReplaceCarvedTile(navMesh, slot, data, dataSize, meshData, meshDataSize);
+}
+
+CarveTileResult ReplaceCarvedTile(TiledNavMesh& navMesh, int slot, uint8_t* data, int dataSize, const uint8_t* meshData,
+                                  size_t meshDataSize)
+{
+    const NavMeshTile* tile = navMesh.GetTile(slot);
     navMesh.RemoveTile(navMesh.GetTileRef(tile), nullptr, nullptr);
     if (NavStatusFailed(navMesh.AddTile(data, dataSize, kNavTileFreeData, navMesh.GetTileRef(tile), nullptr)))
     {
         FreeWithLabel(data, kMemNavigation);
-        navMesh.RestoreTileFromSet(meshData, meshDataSize, slot);
+        if (NavStatusFailed(navMesh.RestoreTileFromSet(meshData, meshDataSize, slot)))
+            ErrorString(FormatString("The navigation tile in slot %d could not be restored after carving; it stays empty.", slot).c_str());
         return CarveTileResult::kKeptBaked;
     }
     return CarveTileResult::kRebuilt;

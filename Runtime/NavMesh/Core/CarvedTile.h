@@ -45,3 +45,8 @@ enum class CarveTileResult
 // removed, the baked tile from meshData goes back into the same slot.
 CarveTileResult CarveTile(TiledNavMesh& mesh, int slot, const CarveShape* shapes, int shapeCount, const uint8_t* meshData,
                           size_t meshDataSize);
+
+// Puts data (owned from here on) in place of the slot's tile at the same reference. When the mesh
+// refuses the data, it is freed and the baked tile from meshData goes back into the slot.
+CarveTileResult ReplaceCarvedTile(TiledNavMesh& mesh, int slot, uint8_t* data, int dataSize, const uint8_t* meshData,
+                                  size_t meshDataSize);

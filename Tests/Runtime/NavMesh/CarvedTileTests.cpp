@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "LogCapture.h"
 #include "NavMeshTestTiles.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/NavMesh/Core/CarvedTile.h"
@@ -273,5 +274,78 @@ TEST(CarvedTileReferences, MorePolygonsThanTheReferencesNameKeepTheBakedTile)
     EXPECT_EQ(CarveTile(mesh, 0, &box, 1, set.data(), set.size()), CarveTileResult::kKeptBaked);
     EXPECT_EQ(mesh.GetTileRef(mesh.GetTile(0)), ref);
     EXPECT_EQ(mesh.GetTile(0)->header->polyCount, 16);
+}
+}
+
+namespace
+{
+// Every corner of every detail triangle names one of its polygon's vertices or detail vertices.
+void ExpectDetailTrianglesInsideTheirPolygons(const NavMeshTile& tile)
+{
+    for (int p = 0; p < tile.header->detailMeshCount; ++p)
+    {
+        const NavMeshPolyDetail& detail = tile.detailMeshes[p];
+        const int limit = tile.polys[p].vertCount + static_cast<int>(detail.vertCount);
+        for (uint32_t t = 0; t < detail.triCount; ++t)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_LT(tile.detailTris[4 * (detail.triBase + t) + c], limit) << "polygon " << p;
+    }
+}
+
+TEST(CarvedHeightMeshTile, APolygonLeftWithFewerVerticesHoldsItsTrianglesInsideItWithALoggedError)
+{
+    NavTileGridDef grid;
+    grid.walkableRadius = 0.25f;
+    grid.heightMesh = true;
+    const std::vector<uint8_t> set = WriteNavMeshTileSet(grid, {OpenTile(0, 0)});
+    TiledNavMesh navMesh;
+    ASSERT_EQ(navMesh.LoadTileSet(set.data(), set.size()), kNavSuccess);
+
+    // A large box turned 45 degrees whose grown face runs along x + z = 3: the cells the line
+    // crosses keep only a triangle of their square, whose shifted fan would name vertex -1.
+    const float diagonal = 1.0f / std::sqrt(2.0f);
+    const float centre = (3.0f * diagonal + 0.25f * std::sqrt(2.0f) + 3.0f) / (2.0f * diagonal);
+    const CarveShape box = Box(YRotation(0.78539816f, Vector3f(centre, 0.0f, centre)), Vector3f(3.0f, 1.0f, 3.0f));
+    LogCapture log;
+    ASSERT_EQ(CarveTile(navMesh, 0, &box, 1, set.data(), set.size()), CarveTileResult::kRebuilt);
+    const NavMeshTile& tile = *navMesh.GetTile(0);
+    ASSERT_NE(tile.header, nullptr);
+    EXPECT_EQ(ValidateNavMeshTileData(tile.data, tile.dataSize), kNavSuccess);
+    ExpectDetailTrianglesInsideTheirPolygons(tile);
+    int triangles = 0;
+    for (int p = 0; p < tile.header->polyCount; ++p)
+        triangles += tile.polys[p].vertCount == 3 ? 1 : 0;
+    ASSERT_GT(triangles, 0) << "the cut must leave a polygon with fewer vertices than its cell";
+    EXPECT_TRUE(log.Contains("height-mesh triangle corners outside their polygon")) << log.Text();
+}
+}
+
+namespace
+{
+TEST_F(CarvedTileTest, DataTheMeshRefusesIsFreedAndTheBakedTileComesBack)
+{
+    TiledNavMesh& navMesh = m_Mesh;
+    const std::vector<uint8_t>& set = m_Set;
+    ASSERT_EQ(Carve({Box(Translation(Vector3f(2.5f, 0.0f, 2.5f)), Vector3f(0.1f, 1.0f, 0.1f))}), CarveTileResult::kRebuilt);
+    ASSERT_NE(navMesh.GetTile(0)->header->polyCount, 16 + 2);
+    const PolyRef carvedRef = navMesh.GetTileRef(navMesh.GetTile(0));
+
+    // A copy of the carved tile with a polygon naming a vertex past the array: the add fails.
+    const NavMeshTile& carved = *navMesh.GetTile(0);
+    uint8_t* damaged = static_cast<uint8_t*>(MallocWithLabel(static_cast<size_t>(carved.dataSize), 16, kMemNavigation,
+                                                             kAllocateOptionNone, __FILE__, __LINE__));
+    std::memcpy(damaged, carved.data, static_cast<size_t>(carved.dataSize));
+    LocateNavMeshTileArrays(damaged).polys[0].verts[0] = 0xfff0;
+    LogCapture log;
+    EXPECT_EQ(ReplaceCarvedTile(navMesh, 0, damaged, carved.dataSize, set.data(), set.size()), CarveTileResult::kKeptBaked);
+    EXPECT_TRUE(log.Contains("a polygon names a vertex past the vertex array")) << log.Text();
+
+    const NavMeshTile& restored = *navMesh.GetTile(0);
+    ASSERT_NE(restored.header, nullptr) << "the slot is not left empty";
+    EXPECT_EQ(restored.header->polyCount, 16 + 2);
+    EXPECT_EQ(restored.header->x, 0);
+    EXPECT_NE(navMesh.GetTileRef(&restored), carvedRef);
+    EXPECT_EQ(navMesh.GetTileCount(), 2);
+    EXPECT_EQ(navMesh.GetTileAt(0, 0, 0), &restored);
 }
 }
