@@ -17,7 +17,13 @@
 namespace
 {
 CacheIndex* s_CacheIndex = nullptr;
-std::atomic<BundleCache*> s_CurrentCache{nullptr};
+// The current cache and the lock under which it is taken and replaced.
+Mutex& CurrentCacheMutex()
+{
+    static Mutex mutex;
+    return mutex;
+}
+SharedBundleCache s_CurrentCache;
 
 int32_t VersionOfFolder(std::string_view folder)
 {
@@ -146,6 +152,41 @@ void BundleCache::MarkFolderUsed(std::string_view folder, int32_t time)
         m_Folders.erase(it);
         moved.time = time;
         m_Folders.insert(std::move(moved));
+        return;
+    }
+}
+
+void BundleCache::RecordFolderSize(std::string_view folder, int64_t size)
+{
+    const Mutex::AutoLock lock(m_Mutex);
+    for (auto it = m_Folders.begin(); it != m_Folders.end(); ++it)
+    {
+        if (it->path != folder)
+            continue;
+        m_BytesUsed += size - it->size;
+        auto record = m_Folders.extract(it);
+        record.value().size = size;
+        m_Folders.insert(std::move(record));
+        return;
+    }
+    BundleCacheFolder record;
+    record.path = EngineString(folder);
+    record.size = size;
+    record.version = VersionOfFolder(folder);
+    record.time = ClampToInt32(static_cast<int64_t>(std::time(nullptr)));
+    m_BytesUsed += size;
+    m_Folders.insert(std::move(record));
+}
+
+void BundleCache::ForgetFolder(std::string_view folder)
+{
+    const Mutex::AutoLock lock(m_Mutex);
+    for (auto it = m_Folders.begin(); it != m_Folders.end(); ++it)
+    {
+        if (it->path != folder)
+            continue;
+        m_BytesUsed -= it->size;
+        m_Folders.erase(it);
         return;
     }
 }
@@ -297,12 +338,25 @@ bool DeleteCacheFolder(std::string_view name)
     return DeleteFileOrDirectory(path);
 }
 
-BundleCache* GetCurrentBundleCache()
+SharedBundleCache MakeSharedBundleCache()
 {
-    return s_CurrentCache.load(std::memory_order_acquire);
+    return std::allocate_shared<BundleCache>(stl_allocator<BundleCache, kMemFile>());
 }
 
-void SetCurrentBundleCache(BundleCache* cache)
+SharedBundleCache GetCurrentBundleCache()
 {
-    s_CurrentCache.store(cache, std::memory_order_release);
+    const Mutex::AutoLock lock(CurrentCacheMutex());
+    return s_CurrentCache;
+}
+
+void SetCurrentBundleCache(SharedBundleCache cache)
+{
+    SharedBundleCache previous;
+    {
+        const Mutex::AutoLock lock(CurrentCacheMutex());
+        previous = std::move(s_CurrentCache);
+        s_CurrentCache = std::move(cache);
+    }
+    // The last reference to the old cache may end its scan thread: not under the lock.
+    previous.reset();
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,13 @@ public:
     void SetExpirationDelay(int32_t seconds);
     // Stops the scan, then deletes the whole folder; on success nothing is recorded any more.
     bool Clean();
+    // Asks the scan to stop and waits for it (a cache taken out of use while someone still holds it).
+    void StopScan();
+    // Sets the size of a recorded folder (bytes used follow), or records it used now when it is not
+    // in the table; files added to a folder after it was recorded count this way.
+    void RecordFolderSize(std::string_view folder, int64_t size);
+    // Drops the folder's record and its bytes (a folder its owner deleted).
+    void ForgetFolder(std::string_view folder);
 
     // The folder name of a bundle: the SHA-1 (40 hex digits) of the URL's last path component cut
     // before '?', with "@<version>" appended for a version other than 0.
@@ -87,7 +95,6 @@ public:
 private:
     static void* ScanThread(void* self);
     void Scan();
-    void StopScan();
     void WriteInfoLocked(bool renew);
     int32_t ExpirationFromNow() const;
 
@@ -113,7 +120,12 @@ void DestroyCacheIndex();
 // Deletes the named cache folder unless something in it is in use; discards the index first.
 bool DeleteCacheFolder(std::string_view name);
 
-// The cache the disk-cache streams write into, set by its owner (the caching manager); null
-// while there is none.
-BundleCache* GetCurrentBundleCache();
-void SetCurrentBundleCache(BundleCache* cache);
+// The cache in use is shared: a disk-cache writer or a texture-generation thread that took it
+// keeps it alive after its owner (the caching manager) has put another one in its place.
+typedef std::shared_ptr<BundleCache> SharedBundleCache;
+// A new cache, allocated with the file memory label.
+SharedBundleCache MakeSharedBundleCache();
+// The cache the disk-cache streams and the generated-texture cache write into; null while there
+// is none. Any thread.
+SharedBundleCache GetCurrentBundleCache();
+void SetCurrentBundleCache(SharedBundleCache cache);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileLock.h"
@@ -48,7 +49,8 @@ private:
     static bool TouchesBatch(const FileStreamEntry& entry, uint32_t position, size_t count);
     void Abandon();
 
-    BundleCache* m_Cache;
+    // Held for the writer's lifetime: the caching manager may put another cache in use meanwhile.
+    std::shared_ptr<BundleCache> m_Cache;
     File m_DataFile;
     FileLock m_LockFile;
     EngineString m_CurrentMember;

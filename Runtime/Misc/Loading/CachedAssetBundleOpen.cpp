@@ -26,7 +26,7 @@ AssetBundle* FindCachedBundleObject(PersistentManager& manager, const char* firs
 }
 
 CachedAssetBundleOpen::CachedAssetBundleOpen(const char* url, int version, uint32_t crc)
-    : m_Cache(&GetCachingManager().GetCurrentCache()), m_URL(url != nullptr ? url : ""),
+    : m_Cache(GetCachingManager().ShareCurrentCache()), m_URL(url != nullptr ? url : ""),
       m_Folder(GetCachingManager().GetBundleFolder(m_URL, version)), m_Version(version), m_CRC(crc)
 {
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Misc/Loading/AssetBundle.h"
@@ -39,7 +40,8 @@ private:
     std::atomic<int> m_Result{0};
     AssetBundle* m_Bundle = nullptr;  // found on the loading thread
     OwnedPtr<CachedAssetBundleFiles, kMemFile> m_Files;
-    BundleCache* m_Cache;
+    // Held while the bundle opens: the caching manager may put another cache in use meanwhile.
+    std::shared_ptr<BundleCache> m_Cache;
     EngineString m_URL;
     EngineString m_Folder;  // taken from the caching manager on the main thread
     EngineString m_Error;

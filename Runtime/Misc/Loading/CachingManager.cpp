@@ -17,7 +17,7 @@ CachingManager::CachingManager() = default;
 
 CachingManager::~CachingManager()
 {
-    if (GetCurrentBundleCache() == m_CurrentCache.get())
+    if (m_CurrentCache != nullptr && GetCurrentBundleCache() == m_CurrentCache)
         SetCurrentBundleCache(nullptr);
 }
 
@@ -37,11 +37,19 @@ BundleCache& CachingManager::GetCurrentCache()
     return *m_CurrentCache;
 }
 
+SharedBundleCache CachingManager::ShareCurrentCache()
+{
+    EnsureStarted();
+    return m_CurrentCache;
+}
+
 void CachingManager::SetCurrentCache(std::string_view name, int64_t maximumBytes, bool includeURL)
 {
     SetCurrentBundleCache(nullptr);
-    m_CurrentCache.reset();
-    m_CurrentCache = TAMSO_NEW_OWNED(BundleCache, kMemFile)();
+    // A writer still holding the old cache keeps it; its scan ends now all the same.
+    if (m_CurrentCache != nullptr)
+        m_CurrentCache->StopScan();
+    m_CurrentCache = MakeSharedBundleCache();
     BundleCache& cache = *m_CurrentCache;
     cache.Initialize(name, false);
     // Renews an existing folder's record; without the folder it writes nothing.
@@ -49,7 +57,7 @@ void CachingManager::SetCurrentCache(std::string_view name, int64_t maximumBytes
     cache.SetMaximumBytes(maximumBytes);
     cache.SetIncludeURL(includeURL);
     cache.Initialize(name, true);
-    SetCurrentBundleCache(&cache);
+    SetCurrentBundleCache(m_CurrentCache);
 }
 
 EngineString CachingManager::GetBundleFolder(std::string_view url, int version)

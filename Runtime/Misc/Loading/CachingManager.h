@@ -19,6 +19,8 @@ public:
     ~CachingManager() override;
 
     BundleCache& GetCurrentCache();
+    // The cache in use, for a worker that must keep it alive while it works.
+    SharedBundleCache ShareCurrentCache();
     // Replaces the cache in use (stopping the old one's scan); an existing folder's record gets
     // a renewed expiration before the new cache reads it.
     void SetCurrentCache(std::string_view name, int64_t maximumBytes, bool includeURL);
@@ -49,7 +51,7 @@ private:
     void EnsureStarted();
     void SetNoBackup(std::string_view url, int version, bool set);
 
-    OwnedPtr<BundleCache, kMemFile> m_CurrentCache;
+    SharedBundleCache m_CurrentCache;
     bool m_Enabled = true;
     bool m_Started = false;
 };

@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/Procedural/ProceduralTexture.h"
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 #include "Runtime/Streaming/BundleCache.h"
+#include "Runtime/Streaming/BundleCachePaths.h"
 #include "Runtime/Streaming/BundleFolderInfo.h"
 
 namespace
@@ -68,7 +69,7 @@ std::string GetProceduralCacheFolderName(const uint8_t hash[16])
 
 std::string GetProceduralCacheFolder(ProceduralMaterial& material)
 {
-    BundleCache* const cache = GetCurrentBundleCache();
+    const SharedBundleCache cache = GetCurrentBundleCache();
     return cache != nullptr ? FolderOf(*cache, material) : std::string();
 }
 
@@ -130,7 +131,7 @@ bool WriteProceduralCacheFile(const std::string& folder, const ProceduralTexture
     if (record.buffer == nullptr)
         return false;
     const uint32_t size = ProceduralCacheDataSize(record, texture.GetUploadFormat());
-    BundleCache* const cache = GetCurrentBundleCache();
+    const SharedBundleCache cache = GetCurrentBundleCache();
     if (cache == nullptr || !cache->FreeSpace(static_cast<int64_t>(size) + static_cast<int64_t>(kHeaderBytes)))
         return false;
     std::FILE* const file = std::fopen(path.c_str(), "wb");
@@ -157,7 +158,7 @@ bool LoadProceduralTexturesFromCache(ProceduralMaterial& material, std::set<uint
 {
     if (!UsesDiskCache(material))
         return false;
-    BundleCache* const cache = GetCurrentBundleCache();
+    const SharedBundleCache cache = GetCurrentBundleCache();
     if (cache == nullptr)
         return false;
     const std::string folder = FolderOf(*cache, material);
@@ -186,10 +187,13 @@ bool LoadProceduralTexturesFromCache(ProceduralMaterial& material, std::set<uint
     if (files.empty())
     {
         DeleteFileOrDirectory(folder);
+        cache->ForgetFolder(folder);
         return false;
     }
     const int32_t now = CacheTimeNow();
     WriteBundleFolderInfo(folder, files, now);
+    if (!all)
+        cache->RecordFolderSize(folder, GetFolderSizeRecursive(folder));
     cache->MarkFolderUsed(folder, now);
     if (all)
         material.SetLoadingBehavior(kProceduralGenerate);
@@ -205,7 +209,7 @@ void StoreProceduralTexturesInCache(ProceduralMaterial& material, SubstanceReque
     material.SetLoadingBehavior(kProceduralGenerate);
     if (!usable)
         return;
-    BundleCache* const cache = GetCurrentBundleCache();
+    const SharedBundleCache cache = GetCurrentBundleCache();
     if (cache == nullptr)
         return;
     const std::string folder = FolderOf(*cache, material);
@@ -231,8 +235,13 @@ void StoreProceduralTexturesInCache(ProceduralMaterial& material, SubstanceReque
             Drop(files, path);
         }
     }
+    // The folder's files count in the cache's bytes used like a downloaded bundle's.
     if (files.empty())
+    {
         DeleteFileOrDirectory(folder);
-    else
-        WriteBundleFolderInfoNow(folder, files);
+        cache->ForgetFolder(folder);
+        return;
+    }
+    WriteBundleFolderInfoNow(folder, files);
+    cache->RecordFolderSize(folder, GetFolderSizeRecursive(folder));
 }

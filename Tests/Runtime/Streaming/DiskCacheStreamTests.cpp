@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/xattr.h>
@@ -24,7 +27,7 @@ struct CurrentCache
     {
         cache.Initialize("Shared", false);
         cache.SetIncludeURL(false);
-        SetCurrentBundleCache(&cache);
+        SetCurrentBundleCache(shared);
     }
     ~CurrentCache() { SetCurrentBundleCache(nullptr); }
 
@@ -34,7 +37,8 @@ struct CurrentCache
     }
 
     CacheLibraryFolder library;
-    BundleCache cache;
+    SharedBundleCache shared = MakeSharedBundleCache();
+    BundleCache& cache = *shared;
 };
 
 WebStreamPackDefinition Definition(std::vector<WebStreamMember> members, WebStreamPacking packing)
@@ -278,6 +282,52 @@ TEST(DiskCacheWriter, AShortWriteIsAnErrorAndNothingIsCached)
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &previous, nullptr);
     EXPECT_STREQ(error, "Couldn't write to cache file!");
+}
+
+TEST(DiskCacheWriter, ACacheWithoutRoomRefusesTheWrite)
+{
+    CurrentCache current;
+    current.cache.SetMaximumBytes(1000);
+    DiskCacheWriter writer(kURL, 0);
+    EXPECT_EQ(writer.CheckRoom(1000), nullptr);
+    EXPECT_STREQ(writer.CheckRoom(1001), "Not enough space in cache to write file.");
+}
+
+TEST(DiskCacheWriter, AWriterOutlivesTheCacheItWasGivenWhenAnotherOneIsPutInUse)
+{
+    CacheLibraryFolder library;
+    const Bytes body = PatternBytes(5000, 7);
+    const FileStreamEntries entries = Entries({{"CAB-a", 0, 3000}, {"CAB-b", 3000, 5000}});
+    SharedBundleCache first = MakeSharedBundleCache();
+    first->Initialize("Shared", false);
+    first->SetIncludeURL(false);
+    const EngineString folder = first->GetFolderPath(first->GetFolderName(kURL, 0), false);
+    SetCurrentBundleCache(first);
+    const std::weak_ptr<BundleCache> watch = first;
+    first.reset();
+    {
+        DiskCacheWriter writer(kURL, 0);
+        EXPECT_EQ(writer.WriteMembers(entries, 0, body.data(), 3000), nullptr);
+        // Put another cache in use halfway through the write, from another thread as the
+        // caching manager would: the only reference to the first cache left is the writer's.
+        std::thread swap([] {
+            SharedBundleCache second = MakeSharedBundleCache();
+            second->Initialize("Other", false);
+            SetCurrentBundleCache(second);
+        });
+        swap.join();
+        EXPECT_FALSE(watch.expired());
+        EXPECT_EQ(writer.WriteMembers(entries, 3000, body.data() + 3000, 2000), nullptr);
+        EXPECT_EQ(writer.Finish(entries), nullptr);
+        const SharedBundleCache held = watch.lock();
+        ASSERT_NE(held, nullptr);
+        ASSERT_EQ(held->GetFolders().size(), 1u);
+        EXPECT_EQ(held->GetFolders()[0].path, folder);
+        EXPECT_EQ(held->GetBytesUsed(), static_cast<int64_t>(writer.GetWritten()));
+    }
+    EXPECT_TRUE(watch.expired()) << "the writer's reference was the last";
+    EXPECT_TRUE(std::filesystem::exists(std::string(folder.c_str()) + "/CAB-b"));
+    SetCurrentBundleCache(nullptr);
 }
 
 TEST(DiskCacheWriter, CredentialsAreLeftOutOfShownURLs)

@@ -8,6 +8,7 @@
 #include "Support/CacheLibraryFolder.h"
 #include "Runtime/Shaders/Procedural/ProceduralCache.h"
 #include "Runtime/Streaming/BundleCache.h"
+#include "Runtime/Streaming/BundleCachePaths.h"
 #include "Runtime/Streaming/BundleFolderInfo.h"
 
 namespace
@@ -19,7 +20,7 @@ protected:
     ProceduralCacheTest()
     {
         cache.Initialize("Shared", false);
-        SetCurrentBundleCache(&cache);
+        SetCurrentBundleCache(shared);
     }
     ~ProceduralCacheTest() override
     {
@@ -58,7 +59,8 @@ protected:
     std::string Folder() const { return (Root() / (std::string("120255") + std::string(13, '0'))).string(); }
 
     CacheLibraryFolder library;
-    BundleCache cache;
+    SharedBundleCache shared = MakeSharedBundleCache();
+    BundleCache& cache = *shared;
 };
 
 TEST_F(ProceduralCacheTest, TheFolderIsNamedByTheHashBytesInDecimal)
@@ -117,10 +119,14 @@ TEST_F(ProceduralCacheTest, AReadMarksTheFolderUsedInTheCachesTable)
     Generate(material);
     const std::vector<std::string> files = InfoFiles(Folder());
     ASSERT_EQ(3u, files.size());
-    // The cache's scan would record the folder with the record's time; 0 is the oldest.
-    ASSERT_NE(0u, WriteBundleFolderInfo(Folder(), BundleMemberNames(files.begin(), files.end()), 0));
-    cache.AddFolder(Folder(), 1000);
+    // The stored files count in the bytes used, as the cache's scan would count them.
     ASSERT_EQ(1u, cache.GetFolders().size());
+    EXPECT_EQ(Folder(), cache.GetFolders()[0].path.c_str());
+    EXPECT_EQ(GetFolderSizeRecursive(Folder()), cache.GetBytesUsed());
+    EXPECT_GT(cache.GetBytesUsed(), 3 * 16);
+    // 0 is the oldest time.
+    ASSERT_NE(0u, WriteBundleFolderInfo(Folder(), BundleMemberNames(files.begin(), files.end()), 0));
+    cache.MarkFolderUsed(Folder(), 0);
     ASSERT_EQ(0, cache.GetFolders()[0].time);
 
     std::vector<ProceduralTexture*> again;

@@ -173,7 +173,7 @@ TEST_F(CachedBundleTest, TheManagerStartsWithTheSharedCacheAndRenewsItsRecord)
     const long expiration = std::stol(ReadText(root + "/Shared/__info"));
     EXPECT_GE(expiration, before + 12960000);
     EXPECT_LE(expiration, static_cast<long>(std::time(nullptr)) + 12960000);
-    EXPECT_EQ(GetCurrentBundleCache(), &manager.GetCurrentCache());
+    EXPECT_EQ(GetCurrentBundleCache().get(), &manager.GetCurrentCache());
 }
 
 TEST_F(CachedBundleTest, NamedCachesAreCleanedOnlyForPlainNames)
