@@ -73,6 +73,13 @@ bool PlayFullScreenMovie(const std::string& path, const MovieColorBytes& color, 
     const MediaURL url = MovieURL(moviePath, isURL);
     if (url.IsEmpty())
         return false;
+    // A streamed movie has no length the player can reach, so it would keep the engine paused
+    // for good: only movie files play over the whole screen.
+    if (!url.IsFileURL())
+    {
+        Refuse(path, "streamed movies cannot play full screen, only movie files");
+        return false;
+    }
     HideKeyboard();
     const ColorRGBAf background(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
     MoviePlayerContext::initAndPlay(url, path, background, MovieControlStyleForMode(controlMode), scalingMode,

@@ -14,9 +14,9 @@ struct MovieColorBytes
 int MovieControlStyleForMode(int controlMode);
 
 // Plays a movie over the whole screen: a relative name from the bundle's "Data/Raw", a path
-// starting with '/' as it is, a text with "://" as a URL (file, http and https only). Ignored
-// while a movie plays and for an empty path; a refused path or URL logs an error and pauses
-// nothing. True when the movie starts.
+// starting with '/' as it is, a text with "://" as a file URL (a streamed http or https movie
+// never ends and is refused). Ignored while a movie plays and for an empty path; a refused path
+// or URL logs an error and pauses nothing. True when the movie starts.
 bool PlayFullScreenMovie(const std::string& path, const MovieColorBytes& color, int controlMode, int scalingMode,
                          bool isURL);
 // The scripts' entry: a URL exactly when the text contains "://". Control and scaling modes

@@ -114,7 +114,7 @@ TEST_F(FullScreenMovieTest, PathsBecomeBundleFilesAbsolutePathsOrURLs)
 TEST_F(FullScreenMovieTest, RefusedPathsLogAnErrorAndPauseNothing)
 {
     const char* refused[] = {"../../../etc/passwd", "sub/../../intro.y4m", "missing.y4m", "ftp://127.0.0.1/intro.y4m",
-                             "file:///nonexistent/intro.y4m", "/"};
+                             "file:///nonexistent/intro.y4m", "/", "http://127.0.0.1:9/intro.y4m", "https://127.0.0.1:9/intro.y4m"};
     for (const char* path : refused)
     {
         LogCapture capture;
