@@ -84,8 +84,24 @@ TEST(BindingNames, TheNavigationCallsAreRegisteredInTheirOrder)
                     "INTERNAL_CALL_SamplePosition", "SetLayerCost", "GetLayerCost", "GetNavMeshLayerFromName",
                     "TriangulateInternal", "Triangulate", "AddOffMeshLinks", "RestoreNavMesh"});
     EXPECT_EQ(std::vector<std::string>(agentGroup.begin(), agentGroup.begin() + 11), mesh);
-    for (size_t i = 11; i < agentGroup.size(); ++i)
-        EXPECT_EQ(agentGroup[i].rfind("TamsoEngine.NavMeshAgent::", 0), 0u) << agentGroup[i];
+    const std::vector<std::string> agent = Qualified(
+        "NavMeshAgent",
+        {"INTERNAL_CALL_SetDestination", "INTERNAL_get_destination", "INTERNAL_set_destination", "get_stoppingDistance",
+         "set_stoppingDistance", "INTERNAL_get_velocity", "INTERNAL_set_velocity", "INTERNAL_get_nextPosition",
+         "INTERNAL_set_nextPosition", "INTERNAL_get_steeringTarget", "INTERNAL_get_desiredVelocity",
+         "get_remainingDistance", "get_baseOffset", "set_baseOffset", "get_isOnOffMeshLink", "ActivateCurrentOffMeshLink",
+         "GetCurrentOffMeshLinkDataInternal", "GetNextOffMeshLinkDataInternal", "CompleteOffMeshLink",
+         "get_autoTraverseOffMeshLink", "set_autoTraverseOffMeshLink", "get_autoBraking", "set_autoBraking",
+         "get_autoRepath", "set_autoRepath", "get_hasPath", "get_pathPending", "get_isPathStale", "get_pathStatus",
+         "INTERNAL_get_pathEndPosition", "INTERNAL_CALL_Warp", "INTERNAL_CALL_Move", "Stop", "Resume", "ResetPath",
+         "SetPath", "CopyPathTo", "FindClosestEdge", "INTERNAL_CALL_Raycast", "INTERNAL_CALL_CalculatePathInternal",
+         "SamplePathPosition", "SetLayerCost", "GetLayerCost", "get_walkableMask", "set_walkableMask", "get_speed",
+         "set_speed", "get_angularSpeed", "set_angularSpeed", "get_acceleration", "set_acceleration",
+         "get_updatePosition", "set_updatePosition", "get_updateRotation", "set_updateRotation", "get_radius",
+         "set_radius", "get_height", "set_height", "get_obstacleAvoidanceType", "set_obstacleAvoidanceType",
+         "get_avoidancePriority", "set_avoidancePriority"});
+    ASSERT_EQ(agent.size(), 63u);
+    EXPECT_EQ(std::vector<std::string>(agentGroup.begin() + 11, agentGroup.end()), agent);
 
     std::vector<std::string> obstacles = Qualified(
         "OffMeshLink", {"get_activated", "set_activated", "get_occupied", "get_costOverride", "set_costOverride",
@@ -98,6 +114,45 @@ TEST(BindingNames, TheNavigationCallsAreRegisteredInTheirOrder)
                             "set_carvingMoveThreshold"});
     obstacles.insert(obstacles.end(), obstacle.begin(), obstacle.end());
     EXPECT_EQ(CallsOfGroup("NavMeshObstacle"), obstacles);
+}
+
+// Each property as its getter then its setter.
+std::vector<std::string> Properties(const char* klass, std::initializer_list<const char*> properties)
+{
+    std::vector<std::string> names;
+    for (const char* property : properties)
+        for (const char* accessor : {"::get_", "::set_"})
+            names.push_back(std::string("TamsoEngine.") + klass + accessor + property);
+    return names;
+}
+
+TEST(BindingNames, TheFilterAndReverbZoneCallsAreRegisteredInTheirOrder)
+{
+    const std::vector<std::vector<std::string>> classes = {
+        Properties("AudioReverbZone", {"minDistance", "maxDistance", "reverbPreset", "room", "roomHF", "roomLF", "decayTime",
+                                       "decayHFRatio", "reflections", "reflectionsDelay", "reverb", "reverbDelay",
+                                       "HFReference", "LFReference", "roomRolloffFactor", "diffusion", "density"}),
+        Properties("AudioLowPassFilter", {"cutoffFrequency", "lowpassResonaceQ"}),
+        Properties("AudioHighPassFilter", {"cutoffFrequency", "highpassResonaceQ"}),
+        Properties("AudioDistortionFilter", {"distortionLevel"}),
+        Properties("AudioEchoFilter", {"delay", "decayRatio", "dryMix", "wetMix"}),
+        Properties("AudioChorusFilter", {"dryMix", "wetMix1", "wetMix2", "wetMix3", "delay", "rate", "depth", "feedback"}),
+        Properties("AudioReverbFilter", {"reverbPreset", "dryLevel", "room", "roomHF", "roomRolloff", "decayTime",
+                                         "decayHFRatio", "reflectionsLevel", "reflectionsDelay", "reverbLevel",
+                                         "reverbDelay", "diffusion", "density", "hfReference", "roomLF", "lFReference"})};
+    std::vector<std::string> expected;
+    for (const std::vector<std::string>& calls : classes)
+        expected.insert(expected.end(), calls.begin(), calls.end());
+    ASSERT_EQ(expected.size(), 100u);
+
+    // The seven classes' calls wherever their group puts them, in the order they are registered.
+    std::vector<std::string> registered;
+    for (const std::string& name : CallsOfGroup("Audio"))
+        for (const char* klass : {"AudioReverbZone::", "AudioLowPassFilter::", "AudioHighPassFilter::",
+                                  "AudioDistortionFilter::", "AudioEchoFilter::", "AudioChorusFilter::", "AudioReverbFilter::"})
+            if (name.rfind(std::string("TamsoEngine.") + klass, 0) == 0)
+                registered.push_back(name);
+    EXPECT_EQ(registered, expected);
 }
 
 TEST(BindingNames, ValueStructsOfThePlayersGroupsMatchTheirNativeTypes)
