@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "Platform/ProceduralKit/KitRecords.h"
@@ -133,12 +134,14 @@ private:
     ProceduralMaterial* m_Material = nullptr;
     uint32_t m_UIDBeforeShuffle = 0;
     uint32_t m_StateFlags = 0;
-    int m_ShownState = kShownNothing;
+    // The shown state and the uploaded shape change on the main thread and are read by the
+    // generation thread (what to compute, what the disk cache already holds).
+    std::atomic<int> m_ShownState{kShownNothing};
     int m_UploadFormat = 33;
-    int m_UploadedWidth = 0;
-    int m_UploadedHeight = 0;
-    int m_UploadedMipCount = 0;
-    int m_UploadedFormat = 60;
+    std::atomic<int> m_UploadedWidth{0};
+    std::atomic<int> m_UploadedHeight{0};
+    std::atomic<int> m_UploadedMipCount{0};
+    std::atomic<int> m_UploadedFormat{60};
     TextureID m_ClonedFromTexture;
 };
 
