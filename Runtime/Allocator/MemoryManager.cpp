@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -49,7 +50,9 @@ constexpr size_t kArenaSize = ArenaSlot(sizeof(MemoryManager)) + ArenaSlot(sizeo
 
 alignas(16) unsigned char s_Arena[kArenaSize];
 size_t s_ArenaUsed = 0;
-MemoryManager* s_MemoryManager = nullptr;
+// Set once, by the first thread that allocates; read by every entry point.
+std::atomic<MemoryManager*> s_MemoryManager{nullptr};
+std::once_flag s_AllocatorsOnce;
 
 template<class T, class... Arguments>
 T* ArenaNew(Arguments&&... arguments)
@@ -82,15 +85,29 @@ void LeaveUnclaimed(void* ptr, bool active)
 }
 }
 
+// The first allocations may come from several threads at once: the manager is made once.
 [[gnu::noinline, gnu::cold]] MemoryManager& CreateMemoryManager()
 {
-    s_MemoryManager = ArenaNew<MemoryManager>();
-    return *s_MemoryManager;
+    static MemoryManager* const manager = [] {
+        MemoryManager* const made = ArenaNew<MemoryManager>();
+        s_MemoryManager.store(made, std::memory_order_release);
+        return made;
+    }();
+    return *manager;
 }
 
 MemoryManager& GetMemoryManager()
 {
-    return s_MemoryManager != nullptr ? *s_MemoryManager : CreateMemoryManager();
+    MemoryManager* const manager = s_MemoryManager.load(std::memory_order_acquire);
+    return manager != nullptr ? *manager : CreateMemoryManager();
+}
+
+namespace
+{
+MemoryManager* ExistingMemoryManager()
+{
+    return s_MemoryManager.load(std::memory_order_acquire);
+}
 }
 
 MemoryManager::MemoryManager()
@@ -227,18 +244,19 @@ void MemoryManager::InitializeAllocators()
     for (MemLabelId label = 0; label < kMemLabelCount; ++label)
         m_LabelSmallBlocks[label] = m_LabelAllocators[label]->GetSmallBlockHeap();
 
-    m_AllocatorsCreated = true;
     m_AllocatorsActive.store(true, std::memory_order_release);
 }
 
 void MemoryManager::ThreadInitialize(size_t stackSize)
 {
     size_t defaultSize = kThreadStackSize;
-    if (Thread::CurrentThreadIsMainThread() && !m_AllocatorsCreated)
-    {
-        InitializeAllocators();
-        defaultSize = kMainThreadStackSize;
-    }
+    // Until the main thread is recorded every thread counts as it: the first to arrive installs
+    // the allocators and the others wait for it.
+    if (Thread::CurrentThreadIsMainThread())
+        std::call_once(s_AllocatorsOnce, [this, &defaultSize] {
+            InitializeAllocators();
+            defaultSize = kMainThreadStackSize;
+        });
     if (m_TempAllocator == nullptr || m_TempAllocator->GetThreadAllocator() != nullptr)
         return;
     void* memory = Allocate(sizeof(StackAllocator), 16, kMemManager, kAllocateOptionNone, __FILE__, __LINE__);
@@ -315,7 +333,7 @@ namespace
 // The small-block requests the calling thread's cache could not serve, then all others.
 [[gnu::noinline]] void* AllocateSmallOrThroughManager(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
 {
-    if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label))
+    if (SmallBlockHeap* const heap = ExistingMemoryManager()->GetSmallBlockHeap(label))
         if (void* ptr = heap->TryAllocate(size, RoundUpAlignment(alignment)))
             return ptr;
     return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
@@ -323,7 +341,7 @@ namespace
 
 [[gnu::noinline]] void FreeSmallOrThroughManager(void* ptr, MemLabelId label)
 {
-    if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label); heap != nullptr && heap->TryFree(ptr))
+    if (SmallBlockHeap* const heap = ExistingMemoryManager()->GetSmallBlockHeap(label); heap != nullptr && heap->TryFree(ptr))
         return;
     GetMemoryManager().Deallocate(ptr, label);
 }
@@ -332,7 +350,7 @@ namespace
 StackAllocator* CurrentTempStack()
 {
     StackAllocator* const stack = TempAllocator::GetCurrent();
-    return stack != nullptr && s_MemoryManager != nullptr && s_MemoryManager->AreAllocatorsActive() ? stack : nullptr;
+    return stack != nullptr && ExistingMemoryManager() != nullptr && ExistingMemoryManager()->AreAllocatorsActive() ? stack : nullptr;
 }
 
 // Temporary blocks apart from the other labels, so that neither path keeps the other's registers.
@@ -359,9 +377,9 @@ void* MallocWithLabel(size_t size, size_t alignment, MemLabelId label, int optio
 {
     if (label == kMemTempAlloc)
         return AllocateTemporary(size, alignment, options, file, line);
-    if (s_MemoryManager != nullptr)
+    if (ExistingMemoryManager() != nullptr)
     {
-        if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label))
+        if (SmallBlockHeap* const heap = ExistingMemoryManager()->GetSmallBlockHeap(label))
         {
             if (void* ptr = heap->TryAllocateCached(size, alignment))
                 return ptr;
@@ -380,9 +398,9 @@ void FreeWithLabel(void* ptr, MemLabelId label)
 {
     if (label == kMemTempAlloc)
         return FreeTemporary(ptr);
-    if (s_MemoryManager != nullptr)
+    if (ExistingMemoryManager() != nullptr)
     {
-        if (SmallBlockHeap* const heap = s_MemoryManager->GetSmallBlockHeap(label))
+        if (SmallBlockHeap* const heap = ExistingMemoryManager()->GetSmallBlockHeap(label))
         {
             if (heap->TryFreeCached(ptr))
                 return;

@@ -84,7 +84,6 @@ private:
     DynamicHeapAllocator<LowLevelAllocator>* m_FallbackAllocator;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
     int m_AllocatorCount = 0;
-    bool m_AllocatorsCreated = false;
     std::atomic<bool> m_AllocatorsActive{false};
     BaseAllocator* m_LabelAllocators[kMemLabelCount];
     SmallBlockHeap* m_LabelSmallBlocks[kMemLabelCount] = {};

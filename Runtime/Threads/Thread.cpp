@@ -13,6 +13,8 @@ namespace
 {
 std::atomic<pthread_t> s_MainThread{0};
 std::atomic<bool> s_MainThreadRecorded{false};
+// Set on the threads this class starts: none of them is ever the main thread.
+thread_local bool t_StartedByThreadClass = false;
 
 // The stack size the C library gives threads created without one.
 size_t DefaultStackSize()
@@ -49,14 +51,16 @@ void Thread::RecordCurrentThreadAsMain()
 
 bool Thread::CurrentThreadIsMainThread()
 {
+    // Before the main thread is recorded, any thread this class did not start is taken for it.
     if (!s_MainThreadRecorded.load())
-        return true; // before runtime initialization only the main thread exists
+        return !t_StartedByThreadClass;
     return pthread_equal(s_MainThread.load(), pthread_self()) != 0;
 }
 
 void* Thread::ThreadBody(void* selfPointer)
 {
     Thread* self = static_cast<Thread*>(selfPointer);
+    t_StartedByThreadClass = true;
     GetMemoryManager().ThreadInitialize(0);
     void* result = self->m_Entry(self->m_UserData);
     std::atomic_thread_fence(std::memory_order_seq_cst);

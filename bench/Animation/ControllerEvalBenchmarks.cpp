@@ -10,6 +10,7 @@
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/ProcessorCount.h"
 #include "TestAllocators.h"
+#include "bench/Support/EngineMemory.h"
 
 // 256 generic characters of 30 animated bones, each evaluated (state machines, two layers
 // with a three-clip 1D blend tree, root motion) as one job a frame on the job scheduler,
@@ -80,6 +81,7 @@ double RunJobs(Crowd& crowd, JobScheduler& scheduler, uint32_t& frame)
 
 void BM_ControllerEvaluationJobs(benchmark::State& state)
 {
+    StartEngineMemory();
     const int workers = int(state.range(0));
     test::CountingAllocator allocator;
     test::GenericWorld world(allocator, kBones, true);
@@ -176,6 +178,7 @@ double RunHumanoidJobs(HumanoidCrowd& crowd, JobScheduler& scheduler, uint32_t& 
 
 void BM_HumanoidPipelineJobs(benchmark::State& state)
 {
+    StartEngineMemory();
     const int workers = int(state.range(0));
     test::CountingAllocator allocator;
     test::HumanoidWorld world(allocator);
