@@ -25,18 +25,14 @@ void FillCharacterWeights(uint32_t (&weights)[256])
     }
     for (int digit = '0'; digit <= '9'; ++digit)
         weights[digit] = 250;
-    weights[' '] = 1200;
-    weights['.'] = 200;
-    weights[','] = 150;
-    weights['_'] = 120;
-    weights['-'] = 80;
-    weights[':'] = 60;
-    weights['/'] = 60;
-    weights['\n'] = 60;
-    weights['\''] = 40;
-    weights['"'] = 30;
-    weights['('] = 30;
-    weights[')'] = 30;
+    static const struct
+    {
+        unsigned char byte;
+        uint32_t weight;
+    } kPunctuation[] = {{' ', 1200}, {'.', 200}, {',', 150}, {'_', 120}, {'-', 80}, {':', 60},
+                        {'/', 60},   {'\n', 60}, {'\'', 40}, {'"', 30},  {'(', 30}, {')', 30}};
+    for (const auto& entry : kPunctuation)
+        weights[entry.byte] = entry.weight;
 }
 
 // Code lengths of a Huffman tree over the weights; ties go to the node made first, so the

@@ -26,7 +26,7 @@
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/GUID.h"
 
-class MessageIdentifier;
+struct MessageIdentifier;
 namespace NetKit
 {
 class NatPunchthroughClient;
