@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
+#include "Runtime/Threads/Thread.h"
 
 namespace
 {
@@ -51,11 +52,13 @@ void InitComputeBuffer(ScriptingObjectPtr self, int count, int stride, int typeF
 
 void DestroyComputeBuffer(ScriptingObjectPtr self)
 {
-    ComputeBuffer* const buffer = NativeBuffer(self);
+    ComputeBuffer* const buffer = TakeScriptingObjectRecord<ComputeBuffer>(self);
     if (buffer == nullptr)
         return;
-    TAMSO_DELETE(buffer, kMemGfxDevice);
-    SetNativeBuffer(self, nullptr);
+    if (Thread::CurrentThreadIsMainThread())
+        TAMSO_DELETE(buffer, kMemGfxDevice);
+    else
+        ComputeBuffer::QueueRelease(buffer);
 }
 
 int ComputeBufferCount(ScriptingObjectPtr self)

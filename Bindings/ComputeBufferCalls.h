@@ -11,7 +11,9 @@ class ComputeBuffer;
 
 // Makes the native buffer and its device buffer and stores its address in the managed object.
 void InitComputeBuffer(ScriptingObjectPtr self, int count, int stride, int typeFlags);
-// Releases the native buffer; nothing for a null object or one without a buffer.
+// Takes the native buffer from the managed object and releases it; nothing for a null object or
+// one without a buffer. Off the main thread (the collector's finalizers) the buffer is queued
+// for the main thread to release.
 void DestroyComputeBuffer(ScriptingObjectPtr self);
 // Raise the empty null-reference exception without a native buffer.
 int ComputeBufferCount(ScriptingObjectPtr self);

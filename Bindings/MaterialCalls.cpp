@@ -5,7 +5,9 @@
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Misc/Loading/BuiltinResourceManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -16,6 +18,12 @@
 
 namespace
 {
+int DeviceBufferID(ScriptingObjectPtr buffer)
+{
+    const ComputeBuffer* const native = ScriptingObjectRecord<ComputeBuffer>(buffer);
+    return native != nullptr ? native->GetBufferID() : 0;
+}
+
 void BindMaterialForScript(ScriptingObjectPtr wrapper, Tamso::Material* material)
 {
     BindScriptingWrapper(wrapper, material);
@@ -81,6 +89,16 @@ void SetGlobalShaderTexture(int nameID, const ScriptingObjectArg<Texture>& textu
 void SetGlobalShaderMatrix(int nameID, const Matrix4x4f& matrix)
 {
     ShaderScript::GetGlobalProperties()->SetArray(nameID, 16, matrix.GetPtr());
+}
+
+void SetGlobalShaderBuffer(const ScriptingStringArg& name, ScriptingObjectPtr buffer)
+{
+    ShaderScript::GetGlobalProperties()->SetBuffer(ShaderPropertyToID(name), DeviceBufferID(buffer));
+}
+
+void SetMaterialBuffer(Tamso::Material& material, const ScriptingStringArg& name, ScriptingObjectPtr buffer)
+{
+    material.SetBuffer(ShaderPropertyToID(name), DeviceBufferID(buffer));
 }
 
 void SetGlobalShaderTexGenMode(const ScriptingStringArg& name, int mode)

@@ -24,6 +24,9 @@ void SetShaderMaximumLOD(Shader& shader, int lod);
 void SetGlobalShaderColor(int nameID, const ColorRGBAf& color);
 void SetGlobalShaderTexture(int nameID, const ScriptingObjectArg<Texture>& texture);
 void SetGlobalShaderMatrix(int nameID, const Matrix4x4f& matrix);
+// A compute buffer's device buffer ID under the name: 0 for a null buffer or one released.
+void SetGlobalShaderBuffer(const ScriptingStringArg& name, ScriptingObjectPtr buffer);
+void SetMaterialBuffer(Tamso::Material& material, const ScriptingStringArg& name, ScriptingObjectPtr buffer);
 void SetGlobalShaderTexGenMode(const ScriptingStringArg& name, int mode);
 // Logs "SetGlobalTextureMatrixName: Invalid empty propertyName" (or "... matrixName") for an empty
 // name.

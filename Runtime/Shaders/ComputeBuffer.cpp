@@ -1,7 +1,10 @@
 #include "Runtime/Shaders/ComputeBuffer.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace
@@ -10,6 +13,18 @@ List<ComputeBuffer>& AllBuffers()
 {
     static List<ComputeBuffer> s_Buffers;
     return s_Buffers;
+}
+
+struct ReleaseQueue
+{
+    std::mutex mutex;
+    std::vector<ComputeBuffer*> buffers;
+};
+
+ReleaseQueue& QueuedReleases()
+{
+    static ReleaseQueue s_Queue;
+    return s_Queue;
 }
 }
 
@@ -26,7 +41,7 @@ ComputeBuffer::ComputeBuffer(int count, int stride, uint32_t typeFlags)
 
 ComputeBuffer::~ComputeBuffer()
 {
-    if (m_BufferID != 0)
+    if (m_BufferID != 0 && IsGfxDeviceAvailable())
     {
         GfxDevice& device = GetGfxDevice();
         device.DestroyComputeBuffer(m_BufferID);
@@ -67,4 +82,32 @@ void ComputeBuffer::CopyCount(const ComputeBuffer& source, const ComputeBuffer& 
 const List<ComputeBuffer>& ComputeBuffer::GetAllBuffers()
 {
     return AllBuffers();
+}
+
+void ComputeBuffer::QueueRelease(ComputeBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    ReleaseQueue& queue = QueuedReleases();
+    const std::lock_guard<std::mutex> lock(queue.mutex);
+    queue.buffers.push_back(buffer);
+}
+
+void ComputeBuffer::ReleaseQueued()
+{
+    std::vector<ComputeBuffer*> released;
+    {
+        ReleaseQueue& queue = QueuedReleases();
+        const std::lock_guard<std::mutex> lock(queue.mutex);
+        released.swap(queue.buffers);
+    }
+    for (ComputeBuffer* buffer : released)
+        TAMSO_DELETE(buffer, kMemGfxDevice);
+}
+
+size_t ComputeBuffer::GetQueuedReleaseCount()
+{
+    ReleaseQueue& queue = QueuedReleases();
+    const std::lock_guard<std::mutex> lock(queue.mutex);
+    return queue.buffers.size();
 }

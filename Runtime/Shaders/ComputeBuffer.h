@@ -46,6 +46,14 @@ public:
 
     static const List<ComputeBuffer>& GetAllBuffers();
 
+    // Buffers whose managed owner was collected reach the engine on the collector's thread,
+    // where neither the device nor the list of buffers may be touched: they wait here, from any
+    // thread, until the main thread deletes them once a frame and at shut-down.
+    static void QueueRelease(ComputeBuffer* buffer);
+    // Main thread only; deletes every queued buffer.
+    static void ReleaseQueued();
+    static size_t GetQueuedReleaseCount();
+
 private:
     ListNode<ComputeBuffer> m_Node{this};
     int m_Count;

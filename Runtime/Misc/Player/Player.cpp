@@ -36,6 +36,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Settings/PlayerPrefs.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -232,6 +233,8 @@ bool PlayerCleanup(bool unloadAll, bool force)
     {
         CleanupEngine();
         CleanupMono();
+        // The finalizers have all run now: what they handed over goes last.
+        ComputeBuffer::ReleaseQueued();
     }
     CleanupPersistentManager();
     GetApplicationLayerServices().ReleaseHardwareStatistics();

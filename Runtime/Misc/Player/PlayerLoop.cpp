@@ -15,6 +15,7 @@
 #include "Runtime/Misc/Player/PlayerDevice.h"
 #include "Runtime/Misc/Player/PlayerSubsystems.h"
 #include "Runtime/Misc/Loading/PreloadManager.h"
+#include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -124,6 +125,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
         return false;
     }
     UpdateSubstanceGeneration(GetSubstanceSystemPtr(), false);
+    ComputeBuffer::ReleaseQueued();
 
     if (!batchMode)
         UpdateMouseInsideWindow();

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -185,4 +186,33 @@ int CameraCaseComputeBufferID(ScriptingObjectPtr buffer)
     const ComputeBuffer* native = nullptr;
     std::memcpy(&native, GetScriptingObjectFirstField(buffer), sizeof(native));
     return native != nullptr ? native->GetBufferID() : 0;
+}
+
+namespace
+{
+int PropertyID(std::string_view name)
+{
+    FastPropertyName property;
+    property.Init(std::string(name).c_str());
+    return property.index;
+}
+}
+
+int CameraCaseLiveComputeBuffers()
+{
+    const List<ComputeBuffer>& buffers = ComputeBuffer::GetAllBuffers();
+    int count = 0;
+    for (const ListNode<ComputeBuffer>* node = buffers.Begin(); node != buffers.End(); node = node->GetNext())
+        ++count;
+    return count;
+}
+
+int CameraCaseGlobalBuffer(std::string_view name)
+{
+    return ShaderScript::GetGlobalProperties()->GetBuffer(PropertyID(name));
+}
+
+int CameraCaseMaterialBuffer(Tamso::Material* material, std::string_view name)
+{
+    return material->GetProperties()->GetBuffer(PropertyID(name));
 }

@@ -7,6 +7,11 @@
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Math/Vector4.h"
 
+namespace Tamso
+{
+class Material;
+}
+
 class ComputeShader;
 class RenderTexture;
 class Texture;
@@ -36,3 +41,6 @@ int CameraCaseComputeTexture(ComputeShader* shader, int kernel);
 int CameraCaseComputeBuffer(ComputeShader* shader, int kernel);
 int CameraCaseTextureID(Texture* texture);
 int CameraCaseComputeBufferID(ScriptingObjectPtr buffer);
+int CameraCaseLiveComputeBuffers();
+int CameraCaseGlobalBuffer(std::string_view name);
+int CameraCaseMaterialBuffer(Tamso::Material* material, std::string_view name);

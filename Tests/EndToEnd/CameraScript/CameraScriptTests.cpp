@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"CameraCases", "Conversions"}, TestSupport::CaseTableName{"CameraCases", "Paths"},
                     TestSupport::CaseTableName{"CameraCases", "Refusals"}, TestSupport::CaseTableName{"CameraCases", "Current"},
                     TestSupport::CaseTableName{"ComputeBufferCases", "Lifetime"},
+                    TestSupport::CaseTableName{"ComputeBufferCases", "Elements"},
+                    TestSupport::CaseTableName{"ComputeBufferCases", "Collected"},
                     TestSupport::CaseTableName{"ComputeShaderCases", "Kernels"},
                     TestSupport::CaseTableName{"ComputeShaderCases", "Values"},
                     TestSupport::CaseTableName{"ComputeShaderCases", "Bindings"},
@@ -152,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"RenderTextureCases", "Limits"},
                     TestSupport::CaseTableName{"RenderTextureCases", "Active"},
                     TestSupport::CaseTableName{"MaterialCases", "Properties"}, TestSupport::CaseTableName{"MaterialCases", "Passes"},
-                    TestSupport::CaseTableName{"MaterialCases", "Keywords"}),
+                    TestSupport::CaseTableName{"MaterialCases", "Keywords"},
+                    TestSupport::CaseTableName{"ComputeBufferCases", "ShaderBuffers"}),
     TestSupport::CaseTableTestName);
 
 using TestSupport::BindingCallNames;
