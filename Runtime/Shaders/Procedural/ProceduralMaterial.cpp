@@ -11,6 +11,8 @@
 #include "Runtime/Shaders/Procedural/SubstanceLinking.h"
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -406,7 +408,10 @@ void ProceduralMaterial::RebuildTextures()
 void ProceduralMaterial::RebuildTexturesImmediately()
 {
     RebuildTextures();
-    GetSubstanceSystem().WaitForMaterial(this);
+    if (!GetSubstanceSystem().WaitForMaterial(this))
+        ErrorString(FormatString("RebuildTexturesImmediately: the textures of %s were not generated within %g seconds",
+                                 GetName(), SubstanceSystem::kMaxMaterialWaitSeconds)
+                        .c_str());
 }
 
 bool ProceduralMaterial::IsProcessing()

@@ -80,6 +80,8 @@ public:
     int GetCacheSize() const;
     void SetCacheSize(int size);
     void RebuildTextures();
+    // Rebuilds and waits for the result; gives up with an error naming the material after the
+    // system's longest wait.
     void RebuildTexturesImmediately();
     bool IsProcessing();
     bool IsLoadTimeGenerated() const;

@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <pthread.h>
 
 #include "Platform/ProceduralKit/KitRenderer.h"
@@ -464,16 +465,24 @@ bool SubstanceSystem::IsProcessing(ProceduralMaterial* material)
     return FindRequest(m_FinishedList, material) != nullptr;
 }
 
-void SubstanceSystem::WaitForMaterial(ProceduralMaterial* material)
+bool SubstanceSystem::WaitForMaterial(ProceduralMaterial* material, double maxSeconds)
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
     m_Waiting.store(true);
+    bool finished = true;
     while (IsProcessing(material))
     {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            finished = false;
+            break;
+        }
         if (Thread::CurrentThreadIsMainThread())
             Update(false);
         Thread::Sleep(kPollInterval);
     }
     m_Waiting.store(false);
+    return finished;
 }
 
 bool SubstanceSystem::IsIdle()

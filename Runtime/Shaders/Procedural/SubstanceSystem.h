@@ -54,7 +54,10 @@ public:
     void ForgetArchive(SubstanceArchive* archive);
 
     bool IsProcessing(ProceduralMaterial* material);
-    void WaitForMaterial(ProceduralMaterial* material);
+    // Polls every millisecond, applying finished results on the main thread, until the material
+    // has left every queue; false when it gave up after maxSeconds.
+    bool WaitForMaterial(ProceduralMaterial* material, double maxSeconds = kMaxMaterialWaitSeconds);
+    static constexpr double kMaxMaterialWaitSeconds = 5.0;
     // True when no work of the current load batch is queued; older batches do not count.
     bool IsIdle();
     void WaitUntilIdle(LoadProgress* progress);

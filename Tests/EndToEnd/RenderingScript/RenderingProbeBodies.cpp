@@ -17,6 +17,8 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/ImmediatePass.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Procedural/ProceduralMaterial.h"
+#include "Runtime/Shaders/Procedural/ProceduralTexture.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Support/MesaDeviceFixture.h"
 #include "Runtime/Textures/Sprite.h"
@@ -71,6 +73,64 @@ Tamso::Material* NewRenderingCaseMaterial(std::string_view name)
         Tamso::Material::CreateMaterialObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
     material->SetName(std::string(name).c_str());
     return material;
+}
+
+namespace
+{
+SubstanceInput ProceduralInput(const char* name, int type, int internalType, float first)
+{
+    SubstanceInput input;
+    input.name = name;
+    input.label = name;
+    input.type = type;
+    input.internalType = internalType;
+    input.value.scalar[0] = first;
+    return input;
+}
+
+ProceduralTexture* ProceduralOutput(ProceduralMaterial& material, const char* name, int format, int outputType)
+{
+    ProceduralTexture& texture = *static_cast<ProceduralTexture*>(
+        Object::Produce(ProceduralTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    texture.Reset();
+    texture.SetName(name);
+    texture.SetFormat(format);
+    texture.SetOutputType(outputType);
+    texture.SetMaterialPPtr(PPtr<ProceduralMaterial>(&material));
+    material.GetTexturePPtrs().push_back(PPtr<ProceduralTexture>(&texture));
+    return &texture;
+}
+}
+
+ProceduralMaterial* NewRenderingCaseProceduralMaterial()
+{
+    ProceduralMaterial& material = *static_cast<ProceduralMaterial*>(
+        Object::Produce(ProceduralMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    material.Reset();
+    material.SetName("wood");
+    material.SetLoadingBehavior(kProceduralBaked);
+    std::vector<SubstanceInput>& inputs = material.GetInputs();
+    inputs.push_back(ProceduralInput("size", 1, ProceduralKit::kInputFloat1, 0.5f));
+    inputs.push_back(ProceduralInput("on", 0, ProceduralKit::kInputInt1, 1.0f));
+    SubstanceInput tint = ProceduralInput("tint", 6, ProceduralKit::kInputFloat4, 0.2f);
+    tint.value.scalar[1] = 0.4f;
+    tint.value.scalar[2] = 0.6f;
+    tint.value.scalar[3] = 0.8f;
+    tint.group = "Colours";
+    tint.flags = kInputHasRange;
+    tint.minimum = 0.0f;
+    tint.maximum = 1.0f;
+    tint.step = 0.1f;
+    inputs.push_back(tint);
+    SubstanceInput pattern = ProceduralInput("pattern", kProceduralPropertyEnum, ProceduralKit::kInputInt1, 4.0f);
+    pattern.enumValues = {{2, "stripes"}, {4, "knots"}};
+    inputs.push_back(pattern);
+    inputs.push_back(ProceduralInput("grain", kProceduralPropertyTexture, ProceduralKit::kInputImage, 0.0f));
+    inputs.push_back(ProceduralInput("bark", kProceduralPropertyTexture, ProceduralKit::kInputImage, 0.0f));
+    ProceduralOutput(material, "wood_Diffuse", kProceduralRaw, 1);
+    ProceduralOutput(material, "wood_Normal", kProceduralCompressed, 2);
+    material.ResolveReferences(false);
+    return &material;
 }
 
 Texture* NewRenderingCaseTexture(int width, int height)

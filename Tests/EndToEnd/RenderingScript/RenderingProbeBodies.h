@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 
 class Camera;
+class ProceduralMaterial;
 class LightProbes;
 class Sprite;
 class Mesh;
@@ -23,6 +24,7 @@ std::string RenderingCasesLogText();
 void ClearRenderingCasesLog();
 int RenderingCasesLogCount(std::string_view text);
 Tamso::Material* NewRenderingCaseMaterial(std::string_view name);
+ProceduralMaterial* NewRenderingCaseProceduralMaterial();
 Texture* NewRenderingCaseTexture(int width, int height);
 int RenderingCaseRendererMeshID(Renderer* renderer);
 void SetRenderingCaseBlendShapes(Mesh* mesh, const ScriptingStringArrayArg& names);

@@ -120,6 +120,18 @@ TEST_F(ProceduralGenerationTest, LoadingBehaviourZeroLinksButGeneratesOnlyWhenAs
     EXPECT_EQ(1u, UploadsOf(other).size());
 }
 
+// The main thread never waits on a generation past the wait's limit.
+TEST_F(ProceduralGenerationTest, AWaitGivesUpAtItsLimitAndTheMaterialStillFinishes)
+{
+    ProceduralTexture* red = MakeTexture(10, kProceduralRaw);
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {red});
+    System().QueueLinking(material);
+    EXPECT_FALSE(System().WaitForMaterial(material, 0.0));
+    EXPECT_TRUE(System().IsProcessing(material));
+    EXPECT_TRUE(System().WaitForMaterial(material));
+    EXPECT_FALSE(System().IsProcessing(material));
+}
+
 TEST_F(ProceduralGenerationTest, IdlenessLooksOnlyAtTheCurrentLoadBatch)
 {
     ProceduralMaterial* material = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)});
