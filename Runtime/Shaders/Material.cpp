@@ -10,6 +10,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/AlignedString.h"
 #include "Runtime/Shaders/PassState.h"
+#include "Runtime/Shaders/Procedural/ProceduralMaterial.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -209,7 +210,10 @@ Material* Material::InstantiateForOwner(Material* material, const Object* owner)
     if (material->m_OwnerID == ownerID)
         return material;
 
-    Material* const copy = CreateMaterialObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
+    // A procedural material's copy keeps its graph, inputs and outputs.
+    Material* const copy = material->GetClassID() == ProceduralMaterial::kClassID
+                               ? static_cast<ProceduralMaterial*>(material)->Clone()
+                               : CreateMaterialObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
     copy->SetName((EngineString(material->GetName()) + " (Instance)").c_str());
     copy->m_Shader = material->m_Shader;
     copy->m_OwnerID = ownerID;

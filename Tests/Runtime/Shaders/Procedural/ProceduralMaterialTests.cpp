@@ -254,3 +254,29 @@ TEST_F(ProceduralMaterialTest, AnimationUpdatesTimeAtItsRateAndAtOnceWhenTimeGoe
     EXPECT_FLOAT_EQ(0.5f, material->GetProceduralFloat("$time"));
 }
 }
+
+namespace
+{
+// A renderer's own copy of a procedural material is a procedural material of the same graph and
+// outputs whose inputs change without the original's.
+TEST_F(ProceduralMaterialTest, AnOwnersInstanceIsACloneWithItsOwnInputs)
+{
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)});
+    ProceduralMaterial* owner = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)});
+    Tamso::Material* const instance = Tamso::Material::InstantiateForOwner(material, owner);
+    ASSERT_EQ(ProceduralMaterial::kClassID, instance->GetClassID());
+    ProceduralMaterial* const clone = static_cast<ProceduralMaterial*>(instance);
+    EXPECT_STREQ("wood (Instance)", clone->GetName());
+    EXPECT_EQ(material->GetTexturePPtrs().size(), clone->GetTexturePPtrs().size());
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    clone->SetProceduralVector("tint", red);
+    float original[4];
+    material->GetProceduralVector("tint", original);
+    EXPECT_FLOAT_EQ(1.0f, original[1]);
+    float cloned[4];
+    clone->GetProceduralVector("tint", cloned);
+    EXPECT_FLOAT_EQ(0.0f, cloned[1]);
+    EXPECT_EQ(clone, Tamso::Material::InstantiateForOwner(clone, owner));
+    DestroyAndDeleteObject(clone);
+}
+}
