@@ -1,6 +1,8 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/Log.h"
@@ -69,8 +71,11 @@ ScriptingStringPtr ScriptingStringResult(const std::string& text)
 
 ScriptingClassPtr FindScriptingBindingClass(const char* nameSpace, const char* name)
 {
+    // A nested class is named "Outer.Inner" in the tables and "Outer/Inner" by the runtime.
+    std::string runtimeName(name);
+    std::replace(runtimeName.begin(), runtimeName.end(), '.', '/');
     MonoManager* manager = GetMonoManagerPtr();
-    const ScriptingClassPtr klass = manager != nullptr ? manager->FindClass(nameSpace, name) : nullptr;
+    const ScriptingClassPtr klass = manager != nullptr ? manager->FindClass(nameSpace, runtimeName.c_str()) : nullptr;
     if (klass == nullptr)
         ErrorString(FormatString("The managed class %s.%s of an internal call's array is missing.", nameSpace, name).c_str());
     return klass;

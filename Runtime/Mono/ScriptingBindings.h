@@ -242,7 +242,7 @@ inline ScriptingObjectPtr ScriptingObjectResult(std::nullptr_t)
 }
 
 // The managed class of array elements, searched in the core library and the loaded script
-// assemblies; null, after an error, when there is none.
+// assemblies (a nested class as "Outer.Inner"); null, after an error, when there is none.
 ScriptingClassPtr FindScriptingBindingClass(const char* nameSpace, const char* name);
 
 // A new managed array of the class named, holding a copy of the values; an array made by the
