@@ -11,7 +11,10 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Particles/ParticleArrays.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemState.h"
+#include "Runtime/Particles/ParticleSystemUpdate.h"
+#include "Runtime/Particles/SubEmitterEmission.h"
 #include "Runtime/Scene/Transform.h"
 
 namespace
@@ -110,9 +113,11 @@ void CollisionModule::PreparePlanes(const ParticleSystemSettings& settings, cons
     }
 }
 
-void CollisionModule::Update(const ParticleSystemSettings& settings, ParticleSystemRuntime& runtime, ParticleArrays& particles,
-                             size_t first, float dt)
+void CollisionModule::Update(ParticleSystem& system, size_t first, float dt)
 {
+    const ParticleSystemSettings& settings = system.GetSettings();
+    ParticleSystemRuntime& runtime = system.GetRuntime();
+    ParticleArrays& particles = system.GetParticles();
     particles.setRecordsCollisionEvents(collisionMessages);
     const size_t count = particles.count();
     if (first >= count)
@@ -268,6 +273,7 @@ void CollisionModule::Update(const ParticleSystemSettings& settings, ParticleSys
         const Vector3f reflected = (u - n * (2.0f * Dot(u, n))) * keepSpeed;
         const Vector3f bounced = reflected - n * (keepNormal * Dot(reflected, n));
         particles.velocity[i] = bounced - particles.moduleVelocity[i];
+        EmitBurstsFromParticle(system, particles, kSubEmitterCollision, i);
         particles.lifetime[i] -= particles.startLifetime[i] * energyLossOnCollision;
         if (particles.recordsCollisionEvents() && result.colliderInstanceID != 0)
         {
@@ -284,7 +290,7 @@ void CollisionModule::Update(const ParticleSystemSettings& settings, ParticleSys
         if (particles.lifetime[i] < 0.0f || killSpeedSquared > SqrMagnitude(total))
         {
             results[i] = results[alive - 1];
-            particles.removeParticle(i);
+            RemoveParticle(system, particles, i);
             --alive;
             continue;
         }

@@ -10,6 +10,7 @@
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ParticleArrays;
+class ParticleSystem;
 class Transform;
 struct ParticleSystemRuntime;
 struct ParticleSystemSettings;
@@ -52,10 +53,10 @@ public:
     void PreparePlanes(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime);
     void ReleasePlanes() { m_Planes.clear_dealloc(); }
     const dynamic_array<ParticlePlane>& GetPlanes() const { return m_Planes; }
-    // The step's collisions of the particles from first on: found, answered by bouncing, and
-    // recorded as events; particles that die or become too slow are removed.
-    void Update(const ParticleSystemSettings& settings, ParticleSystemRuntime& runtime, ParticleArrays& particles, size_t first,
-                float dt);
+    // The step's collisions of the system's particles from first on: found, answered by
+    // bouncing, the collision sub-emitters fired and recorded as events; particles that die or
+    // become too slow are removed (their death sub-emitters firing).
+    void Update(ParticleSystem& system, size_t first, float dt);
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

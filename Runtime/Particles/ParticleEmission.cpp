@@ -22,45 +22,52 @@ void SpawnParticles(ParticleSystem& system, float t, float dt, int rateCount, in
     if (amount <= 0)
         return;
     ParticleArrays& particles = system.GetParticles();
-    const ParticleSystemSettings& settings = system.GetSettings();
     const ParticleSystemRuntime& runtime = system.GetRuntime();
-    InitialModule& initial = system.GetInitialModule();
-
-    const size_t limit = static_cast<size_t>(std::max(initial.maxNumParticles, 0));
+    const size_t limit = static_cast<size_t>(std::max(system.GetInitialModule().maxNumParticles, 0));
     size_t from = particles.count();
     const size_t to = std::min(from + static_cast<size_t>(amount), limit);
     particles.resize(to);
     from = std::min(from, to);
 
-    Matrix4x4f emitMatrix;
-    if (settings.moveWithTransform)
-        emitMatrix.SetIdentity();
+    SpawnOrigin origin{runtime.emissionState, runtime.emitterVelocity, Matrix4x4f()};
+    if (system.GetSettings().moveWithTransform)
+        origin.matrix.SetIdentity();
     else
-        emitMatrix = runtime.localToWorld;
-    initial.InitializeParticles(settings, particles, emitMatrix, from, t);
+        origin.matrix = runtime.localToWorld;
+    SpawnParticlesInto(system, particles, origin, from, t, dt, rateCount, remainingSteps);
+}
+
+void SpawnParticlesInto(ParticleSystem& system, ParticleArrays& particles, const SpawnOrigin& origin, size_t from, float t, float dt,
+                        int rateCount, int remainingSteps)
+{
+    const ParticleSystemSettings& settings = system.GetSettings();
+    const ParticleSystemRuntime& runtime = system.GetRuntime();
+    InitialModule& initial = system.GetInitialModule();
+    const size_t to = particles.count();
+    initial.InitializeParticles(settings, particles, origin.matrix, from, t);
     if (system.GetShapeModule().GetEnabled())
-        system.GetShapeModule().Emit(runtime, particles, emitMatrix, from);
+        system.GetShapeModule().Emit(runtime, particles, origin.matrix, from);
 
     const float normalizedTime = t / settings.lengthInSec;
     for (size_t i = from; i < to; ++i)
     {
         const float speed = initial.startSpeed.Evaluate(normalizedTime, ParticleRandomValue(particles.seed[i], kStartSpeedStream));
-        particles.velocity[i] = particles.velocity[i] * speed + runtime.emitterVelocity * initial.inheritVelocity;
+        particles.velocity[i] = particles.velocity[i] * speed + origin.emitterVelocity * initial.inheritVelocity;
     }
 
-    const EmissionState& state = runtime.emissionState;
+    const EmissionState& state = origin.state;
     size_t k = 0;
     for (size_t i = from; i < particles.count(); ++k)
     {
         const float fraction =
             k < static_cast<size_t>(std::max(rateCount, 0)) ? ClampSetting((static_cast<float>(k) + state.accumulator) * state.interval, 0.0f, 1.0f) : 0.0f;
         const float age = fraction * dt;
-        ModulePass(system, i, i + 1, age);
-        particles.position[i] = particles.position[i] - runtime.emitterVelocity * ((fraction + static_cast<float>(remainingSteps)) * dt);
+        ModulePass(system, particles, i, i + 1, age);
+        particles.position[i] = particles.position[i] - origin.emitterVelocity * ((fraction + static_cast<float>(remainingSteps)) * dt);
         particles.lifetime[i] -= age;
         if (particles.lifetime[i] < 0.0f)
         {
-            RemoveParticle(system, i);
+            RemoveParticle(system, particles, i);
             continue;
         }
         particles.position[i] = particles.position[i] + (particles.velocity[i] + particles.moduleVelocity[i]) * age;

@@ -289,7 +289,7 @@ void ParticleSystem::SetParticles(const ScriptParticle* records, size_t count)
     for (size_t i = 0; i < m_Particles.count();)
     {
         if (m_Particles.lifetime[i] < 0.0f)
-            RemoveParticle(*this, i);
+            RemoveParticle(*this, m_Particles, i);
         else
             ++i;
     }

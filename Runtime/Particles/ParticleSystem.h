@@ -9,6 +9,7 @@
 #include "Runtime/Particles/ParticleArrays.h"
 #include "Runtime/Particles/ParticleSystemState.h"
 #include "Runtime/Particles/ShapeModule.h"
+#include "Runtime/Particles/SubEmitterEmission.h"
 #include "Runtime/Scene/Component.h"
 
 class ColorBySpeedModule;
@@ -109,8 +110,15 @@ public:
     static void EndUpdateAll();
     static void SyncJobs();
     // The main-thread steps around a system's job.
+    // Preparation reads the transform, sets up the per-frame module data and the sub-emitter
+    // records (and, for a job, the queue of bursts); finishing emits the queued bursts and
+    // releases that data.
     void PrepareForUpdate(float dt);
     void FinishUpdate();
+    SubEmitterFrame& GetSubEmitterFrame() { return m_SubEmitterFrame; }
+    // Plays for emission from outside (scripts, bursts of a parent system): playing without
+    // emitting by itself, on the update list. False without an active game object.
+    bool StartForScriptEmit();
     ParticleJobState& GetJobState() { return m_JobState; }
 
     // The update list.
@@ -172,8 +180,6 @@ private:
     static void OnDidModifyMesh(Object* receiver, int messageID, MessageData& data);
     // Both particle sets get the rotation axis and two accumulators, as script records carry.
     void EnableScriptRecordArrays();
-    // Plays for script emission: playing without emitting by itself, on the update list.
-    bool StartForScriptEmit();
     // The transform's pose (without scale) and its inverse, and its lossy scale.
     void ReadEmitterTransform();
     bool HasActiveGameObject() const;
@@ -200,6 +206,7 @@ private:
     OwnedPtr<CollisionModule, kMemParticles> m_CollisionModule;
     OwnedPtr<SubModule, kMemParticles> m_SubModule;
 
+    SubEmitterFrame m_SubEmitterFrame;
     ParticleJobState m_JobState;
     int m_UpdateListIndex = -1;
 };

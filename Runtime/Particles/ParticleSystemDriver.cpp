@@ -6,6 +6,7 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleSystemUpdate.h"
+#include "Runtime/Particles/SubModule.h"
 #include "Runtime/Particles/VelocityModules.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
@@ -186,6 +187,20 @@ void ParticleSystem::PrepareForUpdate(float dt)
                 particles->setUsesAngularVelocity();
         }
     }
+    if (m_SubModule->GetEnabled())
+    {
+        const int births = m_SubModule->CountSubEmitters(kSubEmitterBirth);
+        if (births > 0)
+        {
+            m_Particles.setBirthAccumulatorCount(births);
+            m_StagedParticles.setBirthAccumulatorCount(births);
+        }
+        const int total = BuildSubEmitterData(*this);
+        m_Runtime.subEmitterEvents.clear();
+        m_Runtime.subEmitterEventCapacity =
+            m_Runtime.inJob ? std::min(static_cast<size_t>(total) * static_cast<size_t>(EstimateStepParticles(*this, dt, false)), kMaxQueuedSubEmitterEvents) : 0;
+        m_Runtime.subEmitterEvents.reserve(m_Runtime.subEmitterEventCapacity);
+    }
     if (m_CollisionModule->GetEnabled())
         m_CollisionModule->PreparePlanes(m_Settings, m_Runtime);
     if (m_ExternalForcesModule->GetEnabled())
@@ -195,6 +210,11 @@ void ParticleSystem::PrepareForUpdate(float dt)
 void ParticleSystem::FinishUpdate()
 {
     m_Runtime.inJob = false;
+    if (!m_Runtime.subEmitterEvents.empty())
+        EmitQueuedEvents(*this);
+    m_SubEmitterFrame.Release();
+    m_Runtime.subEmitterEvents.clear_dealloc();
+    m_Runtime.subEmitterEventCapacity = 0;
     m_CollisionModule->ReleasePlanes();
     m_ExternalForcesModule->ReleaseWindZones();
     AppendStagedParticles(*this);

@@ -5,6 +5,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Particles/ParticleConsistency.h"
+#include "Runtime/Utilities/dynamic_array.h"
 
 // The serialized settings of a particle system, with their consistency rules.
 struct ParticleSystemSettings
@@ -50,6 +51,21 @@ struct EmissionState
     float accumulator = 0.0f;  // the fraction of a particle owed, 0..1
 };
 
+// A burst for a sub-emitter, made inside a system's job and emitted when the system finishes.
+struct SubEmitterEvent
+{
+    EmissionState state;       // after counting: the rate's spacing and carry
+    Vector3f position;         // of the emitting particle, world space
+    Vector3f velocity;         // of the emitting particle, world space, units per second
+    int kind = 0;              // 0 birth, 1 collision, 2 death
+    int subEmitterIndex = 0;   // within its kind, 0 or 1
+    int count = 0;             // particles to emit
+    int rateCount = 0;         // of which the rate made the first ones
+    float dt = 0.0f;           // seconds of the step that made it
+    float t0 = 0.0f;           // seconds into the sub-emitter's loop
+    float age = 0.0f;          // seconds since it was queued
+};
+
 // The playback state of a particle system; not serialized.
 struct ParticleSystemRuntime
 {
@@ -89,6 +105,11 @@ struct ParticleSystemRuntime
     float time = 0.0f;           // seconds into the current loop, 0..lengthInSec
 
     EmissionState emissionState;
+
+    // Bursts for sub-emitters queued by the system's job; its capacity is fixed in the frame's
+    // preparation and further bursts of the frame are dropped.
+    dynamic_array<SubEmitterEvent> subEmitterEvents{kMemTempAlloc};
+    size_t subEmitterEventCapacity = 0;
 };
 
 // What the frame driver keeps of a system between frames: the delta time handed to its job and

@@ -8,6 +8,8 @@
 #include "Runtime/Particles/ParticleEmission.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/SubEmitterEmission.h"
+#include "Runtime/Particles/SubModule.h"
 #include "Runtime/Particles/VelocityModules.h"
 #include "Runtime/Settings/TimeManager.h"
 
@@ -110,6 +112,8 @@ void UpdateStepped(ParticleSystem& system, float step)
 void AdvanceTime(ParticleSystemRuntime& runtime, const ParticleSystemSettings& settings, float step)
 {
     runtime.time += step;
+    for (SubEmitterEvent& event : runtime.subEmitterEvents)
+        event.age += step;
     if (settings.looping)
     {
         if (runtime.time > settings.lengthInSec)
@@ -124,11 +128,10 @@ void AdvanceTime(ParticleSystemRuntime& runtime, const ParticleSystemSettings& s
     }
 }
 
-void ModulePass(ParticleSystem& system, size_t from, size_t to, float dt)
+void ModulePass(ParticleSystem& system, ParticleArrays& particles, size_t from, size_t to, float dt)
 {
     const ParticleSystemSettings& settings = system.GetSettings();
     const ParticleSystemRuntime& runtime = system.GetRuntime();
-    ParticleArrays& particles = system.GetParticles();
     system.GetInitialModule().Update(settings, runtime, particles, from, to, dt);
     if (system.GetRotationModule().GetEnabled())
         system.GetRotationModule().Update(particles, from, to);
@@ -151,7 +154,7 @@ void IntegrateAndKill(ParticleSystem& system, size_t from, float dt)
     {
         particles.lifetime[i] -= dt;
         if (particles.lifetime[i] < 0.0f)
-            RemoveParticle(system, i);
+            RemoveParticle(system, particles, i);
         else
             ++i;
     }
@@ -168,21 +171,26 @@ void IntegrateAndKill(ParticleSystem& system, size_t from, float dt)
 
 void SimulateRange(ParticleSystem& system, size_t from, float dt)
 {
-    ModulePass(system, from, system.GetParticles().count(), dt);
+    ModulePass(system, system.GetParticles(), from, system.GetParticles().count(), dt);
     IntegrateAndKill(system, from, dt);
     PostPass(system, from, dt);
 }
 
 void PostPass(ParticleSystem& system, size_t from, float dt)
 {
+    ParticleArrays& particles = system.GetParticles();
+    const SubModule& sub = system.GetSubModule();
+    if (sub.GetEnabled())
+        sub.UpdateBirth(system, particles, from, particles.count(), dt);
     CollisionModule& collision = system.GetCollisionModule();
     if (collision.GetEnabled())
-        collision.Update(system.GetSettings(), system.GetRuntime(), system.GetParticles(), from, dt);
+        collision.Update(system, from, dt);
 }
 
-void RemoveParticle(ParticleSystem& system, size_t index)
+void RemoveParticle(ParticleSystem& system, ParticleArrays& particles, size_t index)
 {
-    system.GetParticles().removeParticle(index);
+    EmitBurstsFromParticle(system, particles, kSubEmitterDeath, index);
+    particles.removeParticle(index);
 }
 
 void AppendStagedParticles(ParticleSystem& system)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+class ParticleArrays;
 class ParticleSystem;
 struct ParticleSystemRuntime;
 struct ParticleSystemSettings;
@@ -19,19 +20,21 @@ float GetStepSize(bool fixedStep, float dt);
 void UpdateSystem(ParticleSystem& system, float dt, bool fixedStep, int raycastBudget);
 // The accumulated time, first paying the start delay, in steps of step seconds.
 void UpdateStepped(ParticleSystem& system, float step);
-// Advances the playback time; a looping system wraps once per step, another stops at its end.
+// Advances the playback time and ages the queued sub-emitter bursts; a looping system wraps
+// once per step, another stops at its end.
 void AdvanceTime(ParticleSystemRuntime& runtime, const ParticleSystemSettings& settings, float step);
 
-// The per-particle module pass over [from, to) for dt seconds.
-void ModulePass(ParticleSystem& system, size_t from, size_t to, float dt);
+// The per-particle module pass over [from, to) of one of the system's particle sets for dt
+// seconds.
+void ModulePass(ParticleSystem& system, ParticleArrays& particles, size_t from, size_t to, float dt);
 // Ages the particles from from on, removes the dead, then moves and turns the survivors.
 void IntegrateAndKill(ParticleSystem& system, size_t from, float dt);
 // The module pass from from to the end, then aging and moving, then the post pass.
 void SimulateRange(ParticleSystem& system, size_t from, float dt);
-// After moving: the collisions of the particles from from on.
+// After moving: the birth sub-emitters and the collisions of the particles from from on.
 void PostPass(ParticleSystem& system, size_t from, float dt);
-// The last particle takes the slot of particle index.
-void RemoveParticle(ParticleSystem& system, size_t index);
+// The death sub-emitters burst at particle index, then the last particle takes its slot.
+void RemoveParticle(ParticleSystem& system, ParticleArrays& particles, size_t index);
 // The staged particles join the live ones; the staging set is emptied.
 void AppendStagedParticles(ParticleSystem& system);
 

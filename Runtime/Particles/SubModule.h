@@ -1,9 +1,20 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Runtime/Particles/ParticleSystemModule.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class ParticleArrays;
 class ParticleSystem;
+
+enum SubEmitterKind
+{
+    kSubEmitterBirth = 0,
+    kSubEmitterCollision = 1,
+    kSubEmitterDeath = 2,
+    kSubEmitterKindCount = 3
+};
 
 // The systems that emit at a particle's birth, collision and death, two of each kind.
 class SubModule : public ParticleSystemModule
@@ -11,6 +22,16 @@ class SubModule : public ParticleSystemModule
 public:
     SubModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "SubModule"; }
+    enum { kPerKind = 2 };
+
+    // The references of the kind that resolve to a system; 0 for any other kind.
+    int CountSubEmitters(int kind) const;
+    // The resolving systems of the kind in key order; returns how many (at most two).
+    int GetSubEmitters(int kind, ParticleSystem* out[kPerKind]) const;
+    // The birth sub-emitters of particles [first, end) of the system over a step of dt seconds:
+    // each emits at a particle while the particle's age less the sub-system's start delay lies
+    // within the sub-system's loop, carrying the fraction owed in the particle's accumulator.
+    void UpdateBirth(ParticleSystem& system, ParticleArrays& particles, size_t first, size_t end, float dt) const;
 
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)

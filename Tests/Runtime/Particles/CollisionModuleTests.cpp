@@ -201,7 +201,7 @@ TEST_F(WorldCollisionTest, AtMediumQualityTheRaycastWindowAdvancesByTheBudgetAnd
         EXPECT_EQ(expected, system.GetRuntime().nextRaycastIndex < 10 ? system.GetRuntime().nextRaycastIndex : 0);
         system.GetRuntime().raycastBudgetInJob = 4;
         const int before = floor.rays;
-        system.GetCollisionModule().Update(system.GetSettings(), system.GetRuntime(), system.GetParticles(), 0, kCollisionStep);
+        system.GetCollisionModule().Update(system, 0, kCollisionStep);
         EXPECT_EQ(expected == 8 ? 2 : 4, floor.rays - before) << expected;
         EXPECT_EQ(expected + 4, system.GetRuntime().nextRaycastIndex);
         EXPECT_EQ(expected == 8 ? 2 : 0, system.GetRuntime().raycastBudgetInJob);
