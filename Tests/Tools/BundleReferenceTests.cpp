@@ -28,6 +28,8 @@
 #include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Particles/CollisionModule.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -289,6 +291,29 @@ TEST_F(BundleReferenceTest, ANewTagBecomesAUserTagAndTheBuildSettingsTakeTheMous
     EXPECT_FALSE(settings->usesOnMouseEvents);
 }
 
+TEST_F(BundleReferenceTest, FieldsOfPartsAComponentOwnsElsewhereTakeNumbersAndReferences)
+{
+    ASSERT_TRUE(Write("file level43\n"
+                      "  gameobject Floor\n"
+                      "  gameobject Sparks\n"
+                      "  component ParticleSystem\n"
+                      "  value CollisionModule.enabled 1\n"
+                      "  value CollisionModule.bounce 0.5\n"
+                      "  value CollisionModule.plane0 Floor\n"
+                      "  value InitialModule.startColor.maxColor.rgba 4278190335\n"));
+    ParticleSystem* const system = ReadFirst<ParticleSystem>("level43");
+    ASSERT_NE(system, nullptr);
+    const CollisionModule& collision = system->GetCollisionModule();
+    EXPECT_TRUE(collision.GetEnabled());
+    EXPECT_EQ(collision.bounce, 0.5f);
+    const std::vector<int> transforms = PathIDsOf("level43", ClassID(Transform));
+    std::vector<int> transformIDs;
+    for (const int pathID : transforms)
+        transformIDs.push_back(InstanceIDOf("level43", pathID));
+    EXPECT_NE(std::find(transformIDs.begin(), transformIDs.end(), collision.planes[0].GetInstanceID()), transformIDs.end());
+    EXPECT_EQ(system->GetInitialModule().startColor.maxColor, ColorRGBA32(255, 0, 0, 255));
+}
+
 TEST_F(BundleReferenceTest, ReferencesThatNameNothingOfTheirClassAreRefused)
 {
     const struct
@@ -308,6 +333,8 @@ TEST_F(BundleReferenceTest, ReferencesThatNameNothingOfTheirClassAreRefused)
          "the material 'Lost' names no shader of that file ('sharedassets36.assets/Game/Solid')"},
         {"file level37\n  gameobject A\n  component AudioSource\n  value m_GameObject A\n",
          "the field 'm_GameObject' of AudioSource takes no numbers"},
+        {"file level44\n  gameobject A\n  component ParticleSystem\n  value CollisionModule.plane0.m_FileID 3\n",
+         "the field 'CollisionModule.plane0.m_FileID' of ParticleSystem takes no numbers"},
     };
     for (const auto& c : cases)
     {

@@ -141,21 +141,55 @@ bool FindStreamOffsets(const TypeTree& node, const dynamic_array<uint8_t>& bytes
     return at <= bytes.size();
 }
 
-// Numbers for fields the object transfers from temporaries (settings kept elsewhere, such as the
-// physics manager's settings held by the physics kit): the object is written, the numbers are
-// put in place of the field's bytes and the object is read back, so that the value reaches the
-// object as loading would bring it.
-bool SetTransferredNumbers(Object& object, const TypeTree& tree, const std::vector<const TypeTree*>& members,
-                           const std::vector<std::string_view>& words, EngineString& fault, const char* key,
-                           const char* className)
+// The object's bytes and where each node of its tree starts in them; false when they do not
+// follow the tree.
+bool WriteWithOffsets(Object& object, const TypeTree& tree, dynamic_array<uint8_t>& bytes,
+                      std::vector<std::pair<const TypeTree*, size_t>>& offsets)
 {
-    dynamic_array<uint8_t> bytes = WriteObjectBytes(object);
-    std::vector<std::pair<const TypeTree*, size_t>> offsets;
+    bytes = WriteObjectBytes(object);
     size_t at = 0;
     bool walked = true;
     for (const TypeTree& child : tree.m_Children)
         walked = walked && FindStreamOffsets(child, bytes, at, offsets);
-    if (!walked || at != bytes.size())
+    return walked && at == bytes.size();
+}
+
+// A reference in a field outside the object's own memory (a part the object owns elsewhere): the
+// object is written, the reference's bytes become the target's instance ID and a zero word, as a
+// reference outside a file is, and the object is read back.
+bool SetTransferredReference(Object& object, const TypeTree& tree, const TypeTree& node, int32_t instanceID, EngineString& fault,
+                             const char* key, const char* className)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    std::vector<std::pair<const TypeTree*, size_t>> offsets;
+    const bool walked = WriteWithOffsets(object, tree, bytes, offsets);
+    const auto found = std::find_if(offsets.begin(), offsets.end(), [&node](const auto& offset) { return offset.first == &node; });
+    const int32_t words[2] = {instanceID, 0};
+    if (!walked || found == offsets.end() || found->second + sizeof(words) > bytes.size())
+    {
+        fault = FormatString("the field '%s' of %s cannot be given a value", key, className);
+        return false;
+    }
+    std::memcpy(bytes.data() + found->second, words, sizeof(words));
+    if (!ReadObjectBytes(object, bytes))
+    {
+        fault = FormatString("the field '%s' of %s cannot be given a value", key, className);
+        return false;
+    }
+    return true;
+}
+
+// Numbers for fields outside the object's own memory: settings it transfers from temporaries
+// (kept elsewhere, such as the physics manager's settings held by the physics kit) and parts it
+// owns elsewhere. The object is written, the numbers are put in place of the field's bytes and
+// the object is read back, so that the value reaches the object as loading would bring it.
+bool SetTransferredNumbers(Object& object, const TypeTree& tree, const std::vector<const TypeTree*>& members,
+                           const std::vector<std::string_view>& words, EngineString& fault, const char* key,
+                           const char* className)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    std::vector<std::pair<const TypeTree*, size_t>> offsets;
+    if (!WriteWithOffsets(object, tree, bytes, offsets))
     {
         fault = FormatString("the field '%s' of %s cannot be given a value", key, className);
         return false;
@@ -284,8 +318,8 @@ bool IsComponentReferenceField(Object& component, const EngineString& key)
     TypeTree tree;
     BuildObjectTypeTree(component, tree);
     const TypeTree* node = TypeTree::FindByPath(tree, key.c_str());
-    return node != nullptr && node != &tree && node->m_ByteOffset >= 0 &&
-           (!ReferencedClassName(*node, tree).empty() || ReferenceArrayElement(*node, tree) != nullptr);
+    return node != nullptr && node != &tree &&
+           (!ReferencedClassName(*node, tree).empty() || (node->m_ByteOffset >= 0 && ReferenceArrayElement(*node, tree) != nullptr));
 }
 
 bool SetComponentValue(Object& component, const BundleComponentValue& value, const ObjectReferenceLookup& lookup,
@@ -302,7 +336,7 @@ bool SetComponentValue(Object& component, const BundleComponentValue& value, con
     }
     char* const address = reinterpret_cast<char*>(&component) + node->m_ByteOffset;
     // A persistent pointer is the target's instance ID; a string field is the engine's string.
-    if (const std::string_view referenced = ReferencedClassName(*node, tree); !referenced.empty() && node->m_ByteOffset >= 0)
+    if (const std::string_view referenced = ReferencedClassName(*node, tree); !referenced.empty())
     {
         const int classID = Object::StringToClassID(EngineString(referenced.data(), referenced.size()));
         Object* target = lookup && classID != -1 ? lookup(value.value.c_str(), classID) : nullptr;
@@ -312,6 +346,8 @@ bool SetComponentValue(Object& component, const BundleComponentValue& value, con
                                  EngineString(referenced.data(), referenced.size()).c_str(), value.key.c_str(), className);
             return false;
         }
+        if (node->m_ByteOffset < 0)
+            return SetTransferredReference(component, tree, *node, target->GetInstanceID(), fault, value.key.c_str(), className);
         reinterpret_cast<PPtr<Object>*>(address)->SetInstanceID(target->GetInstanceID());
         return true;
     }
@@ -332,12 +368,17 @@ bool SetComponentValue(Object& component, const BundleComponentValue& value, con
         for (const TypeTree& child : node->m_Children)
             members.push_back(&child);
     }
-    // A number the object keeps elsewhere and transfers through a temporary is one of its own
-    // fields; numbers inside other fields (an object reference's identifiers) take no value.
-    const bool transferredFromTemporary = node->m_Father == &tree && node->m_Children.empty() && node->m_ByteOffset < 0;
+    // Numbers the object keeps outside its own memory (transferred through a temporary, in a
+    // part it owns elsewhere) go through its bytes; an object reference's identifiers take no
+    // value.
+    const auto isReference = [](const TypeTree* field) {
+        return field != nullptr && std::string_view(field->m_Type.c_str()).starts_with(kReferencePrefix);
+    };
+    const bool insideReference = isReference(node) || isReference(node->m_Father);
+    const bool outsideMemory = std::any_of(members.begin(), members.end(), [](const TypeTree* member) { return member->m_ByteOffset < 0; });
     for (const TypeTree* member : members)
     {
-        if (NumberTypeOf(*member) == nullptr || (member->m_ByteOffset < 0 && !transferredFromTemporary))
+        if (NumberTypeOf(*member) == nullptr || insideReference)
         {
             fault = FormatString("the field '%s' of %s takes no numbers", value.key.c_str(), className);
             return false;
@@ -349,7 +390,7 @@ bool SetComponentValue(Object& component, const BundleComponentValue& value, con
         fault = FormatString("the field '%s' of %s takes %d numbers", value.key.c_str(), className, static_cast<int>(members.size()));
         return false;
     }
-    if (transferredFromTemporary)
+    if (outsideMemory)
         return SetTransferredNumbers(component, tree, members, words, fault, value.key.c_str(), className);
     for (size_t i = 0; i < members.size(); ++i)
     {

@@ -16,7 +16,9 @@ typedef std::function<Object*(std::string_view reference, int classID)> ObjectRe
 // made only of such numbers (a vector), one number per member in order, a string field the whole
 // text, an object field (a persistent pointer) the object the lookup finds for the reference,
 // which must be of the field's class, or an array of object fields one object for each of the
-// references the value lists, separated by blanks. False, with the fault, for a key the component does not
+// references the value lists, separated by blanks. Fields outside the component's own memory
+// (transferred through temporaries, or in parts it owns elsewhere) reach it through its bytes,
+// written, changed and read back. False, with the fault, for a key the component does not
 // serialize, a field of another kind, numbers that do not fit it, or a reference the lookup does
 // not find (an empty lookup finds nothing).
 bool SetComponentValue(Object& component, const BundleComponentValue& value, const ObjectReferenceLookup& lookup,
