@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../Dynamics/DynamicsFixture.h"
+#include "LogCapture.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Particles/CollisionModule.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Scene/EngineMessages.h"
+#include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Support/ObjectModelStartup.h"
+
+// Particles against the physics world: the collision module's raycasts go to the real scene.
+namespace
+{
+// Records the "OnParticleCollision" messages of its game object (the game object of each
+// parameter).
+class CollisionReceiver : public Tamso::Component
+{
+public:
+    typedef Tamso::Component Super;
+    static constexpr int kClassID = ClassID(MeshFilter);
+    CollisionReceiver(MemLabelId label, ObjectCreationMode mode) : Tamso::Component(label, mode) {}
+    int GetClassIDVirtual() const override { return kClassID; }
+    static void InitializeClass() { RegisterMessageCallback(kClassID, kOnParticleCollision, &Record); }
+
+    std::vector<int> senders;
+
+private:
+    static void Record(Object* receiver, int, MessageData& data)
+    {
+        const Object* const sender = data.GetPointer<Object>();
+        static_cast<CollisionReceiver*>(receiver)->senders.push_back(sender != nullptr ? sender->GetInstanceID() : 0);
+    }
+};
+
+void SupplyClasses()
+{
+    RegisterMeshClass();
+    RegisterRendererClass();
+    RegisterShaderClass();
+    Tamso::RegisterMaterialClass();
+    SupplyPhysicsClassImplementations();
+    RegisterParticleSystemClass();
+    RegisterParticleSystemRendererClass();
+    RegisterClassImplementation<CollisionReceiver>(&CollisionReceiver::InitializeClass);
+    RegisterTimeManagerClass();
+    RegisterQualitySettingsClass();
+}
+
+class ParticlePhysicsEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        LogCapture capture;
+        TestSupport::StartObjectModel({&RegisterSceneClasses, &SupplyClasses}, {&CreateMessageHandler, &FinishMessageRegistration});
+        TimeManager* const time =
+            static_cast<TimeManager*>(Object::Produce(ClassID(TimeManager), 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerPtrInContext(kTimeManagerSlot, time);
+        time->SetCaptureFramerate(40);
+        time->SetTimeScale(1.0f);
+        time->Update();
+        QualitySettings* const quality =
+            static_cast<QualitySettings*>(Object::Produce(ClassID(QualitySettings), 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerPtrInContext(kQualitySettingsSlot, quality);
+        quality->Reset();
+        EXPECT_EQ(capture.Text(), "");
+    }
+    void TearDown() override { TestSupport::StopObjectModel(); }
+};
+
+const testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ParticlePhysicsEnvironment);
+
+constexpr size_t kParticles = 20;
+
+class ParticlePhysicsTest : public DynamicsFixture
+{
+protected:
+    // One frame of the player loop's particle work.
+    static void PlayerFrame()
+    {
+        GetTimeManager().Update();
+        ParticleSystem::BeginUpdateAll();
+        ParticleSystem::EndUpdateAll();
+    }
+
+    // A row of particles just below the origin falling at 5 units a second, bouncing off the world at
+    // high quality with collision messages.
+    ParticleSystem& FallingParticles(Tamso::GameObject& gameObject)
+    {
+        ParticleSystem& system = AddComponent<ParticleSystem>(gameObject);
+        system.GetEmissionModule().SetEnabled(false);
+        system.GetInitialModule().gravityModifier = 0.0f;
+        CollisionModule& collision = system.GetCollisionModule();
+        collision.SetEnabled(true);
+        collision.type = CollisionModule::kWorld;
+        collision.quality = CollisionModule::kHigh;
+        collision.collisionMessages = true;
+        system.Play(false);
+        std::vector<ScriptParticle> records(kParticles);
+        for (size_t i = 0; i < kParticles; ++i)
+        {
+            records[i] = {};
+            records[i].position = Vector3f(-0.4f + 0.04f * static_cast<float>(i), -0.01f, 0.0f);
+            records[i].velocity = Vector3f(0.0f, -5.0f, 0.0f);
+            records[i].size = 0.1f;
+            records[i].lifetime = records[i].startLifetime = 10.0f;
+        }
+        system.SetParticles(records.data(), records.size());
+        return system;
+    }
+};
+
+TEST_F(ParticlePhysicsTest, FallingParticlesBounceOffABoxAndItsObjectHearsOncePerFrame)
+{
+    Tamso::GameObject& floor = MakeGameObject("Floor", Vector3f(0.0f, -1.0f, 0.0f));
+    AddComponent<BoxCollider>(floor);  // the top at y = -0.5
+    CollisionReceiver& floorReceiver = AddComponent<CollisionReceiver>(floor);
+    Tamso::GameObject& emitter = MakeGameObject("Emitter");
+    CollisionReceiver& emitterReceiver = AddComponent<CollisionReceiver>(emitter);
+    ParticleSystem& system = FallingParticles(emitter);
+
+    int hitFrame = -1;
+    for (int frame = 0; frame < 20 && hitFrame < 0; ++frame)
+    {
+        PlayerFrame();
+        if (!floorReceiver.senders.empty())
+            hitFrame = frame;
+    }
+    // 0.49 units at 5 units a second: in the fourth frame of 0.025 s.
+    ASSERT_EQ(3, hitFrame);
+    EXPECT_EQ(std::vector<int>{emitter.GetInstanceID()}, floorReceiver.senders);
+    EXPECT_EQ(std::vector<int>{floor.GetInstanceID()}, emitterReceiver.senders);
+    std::vector<ScriptCollisionEvent> events(2 * kParticles);
+    ASSERT_EQ(kParticles, system.GetCollisionEvents(floor.GetInstanceID(), events.data(), events.size()));
+    for (size_t i = 0; i < kParticles; ++i)
+    {
+        EXPECT_NEAR(-0.5f, events[i].intersection.y, 0.01f);
+        EXPECT_NEAR(1.0f, events[i].normal.y, 1e-4f);
+        EXPECT_EQ(-5.0f, events[i].velocity.y);
+    }
+
+    for (int frame = 0; frame < 10; ++frame)
+        PlayerFrame();
+    const ParticleArrays& particles = system.GetParticles();
+    ASSERT_EQ(kParticles, particles.count());
+    for (size_t i = 0; i < kParticles; ++i)
+    {
+        EXPECT_GT(particles.position[i].y, -0.5f) << i;
+        EXPECT_FLOAT_EQ(5.0f, particles.velocity[i].y) << i;
+    }
+    // No further hits after the bounce: one message each.
+    EXPECT_EQ(1u, floorReceiver.senders.size());
+}
+}
