@@ -129,7 +129,7 @@ FrameChild FingerFrameChild(const Hand& hand, int32_t finger, int32_t phalanx)
     return pick({{kIntermediate, -0.75f}});
 }
 
-struct ColliderSpec
+struct ColliderShape
 {
     uint32_t type;
     uint32_t motion[3];
@@ -137,7 +137,7 @@ struct ColliderSpec
 };
 
 // Per body bone.
-const ColliderSpec kColliderSpecs[kHumanBoneCount] = {
+const ColliderShape kColliderShapes[kHumanBoneCount] = {
     {1, {0, 0, 0}, {0, 0, 0, 0}},        // Hips
     {4, {2, 2, 2}, {-70, 10, 45, 60}},   // LeftUpperLeg
     {4, {2, 2, 2}, {-70, 10, 45, 60}},   // RightUpperLeg
@@ -316,21 +316,21 @@ void HumanSetupColliders(Human& human, const SkeletonPose& globalPose)
             continue;
         human.m_ColliderIndex[bone] = index;
         Collider& collider = human.m_ColliderArray[uint32_t(index)];
-        const ColliderSpec& spec = kColliderSpecs[bone];
+        const ColliderShape& shape = kColliderShapes[bone];
         const float length = BoneLength(human, bone);
         const math::float4 section = CrossSection(human, globalPose, bone, length);
         const bool small = bone == kLeftEye || bone == kRightEye || bone == kJaw;
         collider.m_X = math::xform();
         collider.m_X.t = math::float4(0.5f * length, 0.0f, 0.0f, 0.0f);
         collider.m_X.s = math::float4(small ? 0.1f : length, section.x, section.y, 1.0f);
-        collider.m_Type = spec.type;
-        collider.m_XMotionType = spec.motion[0];
-        collider.m_YMotionType = spec.motion[1];
-        collider.m_ZMotionType = spec.motion[2];
-        collider.m_MinLimitX = spec.limits[0];
-        collider.m_MaxLimitX = spec.limits[1];
-        collider.m_MaxLimitY = spec.limits[2];
-        collider.m_MaxLimitZ = spec.limits[3];
+        collider.m_Type = shape.type;
+        collider.m_XMotionType = shape.motion[0];
+        collider.m_YMotionType = shape.motion[1];
+        collider.m_ZMotionType = shape.motion[2];
+        collider.m_MinLimitX = shape.limits[0];
+        collider.m_MaxLimitX = shape.limits[1];
+        collider.m_MaxLimitY = shape.limits[2];
+        collider.m_MaxLimitZ = shape.limits[3];
     }
 }
 }

@@ -214,7 +214,7 @@ TEST(HumanSetup, AvatarIndexArraysFollowWhatTheAvatarHas)
     EXPECT_EQ(0u, allocator.LiveBlocks());
 }
 
-// The frame tables as the specification of the muscle space lists them, row by row.
+// The frame tables of the muscle space, row by row as they are defined.
 struct TableRow
 {
     float rotation[3]; // x, y, z; w is 1
