@@ -11,7 +11,7 @@
 #include "Runtime/Utilities/Word.h"
 
 TerrainData::TerrainData(MemLabelId label, ObjectCreationMode mode)
-    : NamedObject(label, mode), m_SplatDatabase(*this), m_TreeDatabase(*this), m_DetailDatabase(m_TreeDatabase), m_Heightmap(*this)
+    : NamedObject(label, mode), m_SplatDatabase(*this), m_TreeDatabase(*this), m_DetailDatabase(*this, m_TreeDatabase), m_Heightmap(*this)
 {
 }
 
@@ -56,9 +56,28 @@ void TerrainData::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(TerrainData)
 
+void TerrainData::AwakeAfterLoadThreaded()
+{
+    Super::AwakeAfterLoadThreaded();
+    m_DetailDatabase.SetDirty();
+    m_DetailDatabase.SetupPreloadedAtlas();
+}
+
 void TerrainData::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
+    if (!m_DetailDatabase.HasConsistentPatches())
+    {
+        ErrorStringObject(FormatString("The detail map of the terrain asset '%s' is damaged: its patches do not match "
+                                       "its patch count and samples. The terrain has no details.",
+                                       GetName())
+                              .c_str(),
+                          this);
+        m_DetailDatabase.ClearPatches();
+    }
+    m_DetailDatabase.SetDirty();
+    if ((awakeMode & kDidLoadThreaded) != 0)
+        m_DetailDatabase.RefreshPrototypesIfDirty();
     m_TreeDatabase.RefreshPrototypes();
     m_SplatDatabase.AwakeAfterLoad(awakeMode);
     if ((awakeMode & kDidLoadThreaded) != 0)

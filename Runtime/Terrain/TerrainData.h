@@ -43,7 +43,10 @@ public:
     TerrainData(const TerrainData&) = delete;
     TerrainData& operator=(const TerrainData&) = delete;
 
-    // Refreshes the tree records, tells the users everything changed, then makes the physics
+    // Marks the detail prototypes for a refresh and packs the stored detail atlas.
+    void AwakeAfterLoadThreaded() override;
+    // Refuses a damaged detail map, refreshes the detail prototypes of a threaded load and the
+    // tree records, tells the users everything changed, then makes the physics
     // heightfield and has the colliders build their shapes.
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
