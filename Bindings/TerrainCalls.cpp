@@ -1,6 +1,8 @@
 #include "Bindings/TerrainCalls.h"
 
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -223,4 +225,149 @@ dynamic_array<MonoBehaviour*> GetActiveTerrainComponents()
         for (const TerrainInstance* const terrain : manager->GetActiveTerrains())
             components.push_back(FindTerrainComponent(*terrain));
     return components;
+}
+
+void RefreshTerrainPrototypes(TerrainData& self)
+{
+    self.GetDetailDatabase().RefreshPrototypes();
+    self.GetTreeDatabase().RefreshPrototypes();
+}
+
+namespace
+{
+// The field offsets of the managed detail prototype.
+struct DetailPrototypeFields
+{
+    ScriptingClassPtr klass = nullptr;
+    int prototype, prototypeTexture, healthyColor, dryColor, minWidth, maxWidth, minHeight, maxHeight, noiseSpread,
+        bendFactor, renderMode, usePrototypeMesh;
+};
+
+DetailPrototypeFields GetDetailPrototypeFields()
+{
+    DetailPrototypeFields fields;
+    const ScriptingClassPtr klass = FindScriptingClassInEngineNamespaces("DetailPrototype");
+    const auto offset = [klass](const char* name) { return GetScriptingFieldOffset(klass, name); };
+    fields.prototype = offset("m_Prototype");
+    fields.prototypeTexture = offset("m_PrototypeTexture");
+    fields.healthyColor = offset("m_HealthyColor");
+    fields.dryColor = offset("m_DryColor");
+    fields.minWidth = offset("m_MinWidth");
+    fields.maxWidth = offset("m_MaxWidth");
+    fields.minHeight = offset("m_MinHeight");
+    fields.maxHeight = offset("m_MaxHeight");
+    fields.noiseSpread = offset("m_NoiseSpread");
+    fields.bendFactor = offset("m_BendFactor");
+    fields.renderMode = offset("m_RenderMode");
+    fields.usePrototypeMesh = offset("m_UsePrototypeMesh");
+    fields.klass = klass;
+    return fields;
+}
+
+ScriptingObjectPtr DetailPrototypeToScripting(const DetailPrototype& source, const DetailPrototypeFields& fields)
+{
+    const ScriptingObjectPtr record = ScriptingObjectNew(fields.klass);
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(record, fields.prototype),
+                            GetOrCreateScriptingWrapper(static_cast<Tamso::GameObject*>(source.prototype)));
+    StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(record, fields.prototypeTexture),
+                            GetOrCreateScriptingWrapper(static_cast<Texture2D*>(source.prototypeTexture)));
+    ScriptingFieldAt<ColorRGBAf>(record, fields.healthyColor) = source.healthyColor;
+    ScriptingFieldAt<ColorRGBAf>(record, fields.dryColor) = source.dryColor;
+    ScriptingFieldAt<float>(record, fields.minWidth) = source.minWidth;
+    ScriptingFieldAt<float>(record, fields.maxWidth) = source.maxWidth;
+    ScriptingFieldAt<float>(record, fields.minHeight) = source.minHeight;
+    ScriptingFieldAt<float>(record, fields.maxHeight) = source.maxHeight;
+    ScriptingFieldAt<float>(record, fields.noiseSpread) = source.noiseSpread;
+    ScriptingFieldAt<float>(record, fields.bendFactor) = source.bendFactor;
+    ScriptingFieldAt<int32_t>(record, fields.renderMode) = source.renderMode;
+    ScriptingFieldAt<int32_t>(record, fields.usePrototypeMesh) = source.usePrototypeMesh;
+    return record;
+}
+
+void DetailPrototypeFromScripting(ScriptingObjectPtr record, const DetailPrototypeFields& fields, DetailPrototype& target)
+{
+    target.prototype = PPtr<Tamso::GameObject>(
+        ScriptingObjectToNative<Tamso::GameObject>(ScriptingFieldAt<ScriptingObjectPtr>(record, fields.prototype)));
+    target.prototypeTexture = PPtr<Texture2D>(
+        ScriptingObjectToNative<Texture2D>(ScriptingFieldAt<ScriptingObjectPtr>(record, fields.prototypeTexture)));
+    target.healthyColor = ScriptingFieldAt<ColorRGBAf>(record, fields.healthyColor);
+    target.dryColor = ScriptingFieldAt<ColorRGBAf>(record, fields.dryColor);
+    target.minWidth = ScriptingFieldAt<float>(record, fields.minWidth);
+    target.maxWidth = ScriptingFieldAt<float>(record, fields.maxWidth);
+    target.minHeight = ScriptingFieldAt<float>(record, fields.minHeight);
+    target.maxHeight = ScriptingFieldAt<float>(record, fields.maxHeight);
+    target.noiseSpread = ScriptingFieldAt<float>(record, fields.noiseSpread);
+    target.bendFactor = ScriptingFieldAt<float>(record, fields.bendFactor);
+    target.renderMode = ScriptingFieldAt<int32_t>(record, fields.renderMode);
+    target.usePrototypeMesh = ScriptingFieldAt<int32_t>(record, fields.usePrototypeMesh);
+}
+
+// Raises unless the counts are an int[height, width].
+void CheckDetailLayerArgument(int width, int height, ScriptingArrayPtr counts)
+{
+    if (counts == nullptr)
+        RaiseNullException("(null)");
+    if (GetScriptingArrayRank(counts) != 2 || !IsScriptingInt32Array(counts))
+        RaiseArgumentException("The detail layer must be a two-dimensional int array.");
+    const int rows = GetScriptingArrayDimensionLength(counts, 0);
+    const int columns = GetScriptingArrayDimensionLength(counts, 1);
+    if (rows != height || columns != width)
+        RaiseArgumentException("The detail layer array is %d x %d, not %d x %d.", rows, columns, height, width);
+}
+}
+
+ScriptingArrayPtr GetTerrainDetailPrototypes(TerrainData& self)
+{
+    const DetailPrototypeFields fields = GetDetailPrototypeFields();
+    const TerrainVector<DetailPrototype>& prototypes = self.GetDetailDatabase().GetDetailPrototypes();
+    const ScriptingArrayPtr array = CreateScriptingArray(fields.klass, int(prototypes.size()));
+    for (size_t i = 0; i < prototypes.size(); ++i)
+        SetScriptingArrayObjectElement(array, int(i), DetailPrototypeToScripting(prototypes[i], fields));
+    return array;
+}
+
+void SetTerrainDetailPrototypes(TerrainData& self, ScriptingArrayPtr prototypes)
+{
+    const int count = GetScriptingArraySize(prototypes);
+    for (int i = 0; i < count; ++i)
+        if (GetScriptingArrayObjectElement(prototypes, i) == nullptr)
+            RaiseNullException("(null)");
+    const DetailPrototypeFields fields = GetDetailPrototypeFields();
+    TerrainVector<DetailPrototype> converted(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        DetailPrototypeFromScripting(GetScriptingArrayObjectElement(prototypes, i), fields, converted[size_t(i)]);
+    self.GetDetailDatabase().SetDetailPrototypes(converted);
+}
+
+dynamic_array<int> GetTerrainSupportedLayers(TerrainData& self, int xBase, int yBase, int width, int height)
+{
+    const DetailDatabase& details = self.GetDetailDatabase();
+    dynamic_array<int> layers(kMemTempAlloc);
+    layers.resize_initialized(size_t(details.GetSupportedLayers(xBase, yBase, width, height, nullptr)), 0);
+    details.GetSupportedLayers(xBase, yBase, width, height, layers.data());
+    return layers;
+}
+
+ScriptingArrayPtr GetTerrainDetailLayer(TerrainData& self, int xBase, int yBase, int width, int height, int layer)
+{
+    if (width < 0 || height < 0)
+        RaiseArgumentException("The detail layer's width and height must not be negative.");
+    const ScriptingArrayPtr counts = CreateScriptingArray2D(height, width, GetScriptingInt32Class());
+    // An empty rectangle reads no element.
+    int* const elements = width != 0 && height != 0
+                              ? static_cast<int*>(GetScriptingArrayElementAddress(counts, 0, sizeof(int)))
+                              : nullptr;
+    self.GetDetailDatabase().GetLayer(xBase, yBase, width, height, layer, elements);
+    return counts;
+}
+
+void SetTerrainDetailLayer(TerrainData& self, int xBase, int yBase, int width, int height, int layer,
+                           ScriptingArrayPtr counts)
+{
+    CheckDetailLayerArgument(width, height, counts);
+    // An empty rectangle reads no element.
+    const int* const elements = width != 0 && height != 0
+                                    ? static_cast<const int*>(GetScriptingArrayElementAddress(counts, 0, sizeof(int)))
+                                    : nullptr;
+    self.GetDetailDatabase().SetLayers(xBase, yBase, width, height, layer, elements);
 }

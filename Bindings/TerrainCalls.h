@@ -34,6 +34,20 @@ void SetTerrainHeightsDelayLOD(TerrainData& self, int xBase, int yBase, int widt
 // A null array raises the null-reference exception and changes nothing.
 void SetTerrainTreeInstances(TerrainData& self, const ScriptingArrayArg<TreeInstance>& instances);
 
+// The detail prototypes' meshes and atlas, then the trees' prototype records.
+void RefreshTerrainPrototypes(TerrainData& self);
+// New managed records of the detail prototypes.
+ScriptingArrayPtr GetTerrainDetailPrototypes(TerrainData& self);
+// Converts every record onto a default prototype (null array: none) and replaces the list; a null
+// element raises the null-reference exception and changes nothing.
+void SetTerrainDetailPrototypes(TerrainData& self, ScriptingArrayPtr prototypes);
+dynamic_array<int> GetTerrainSupportedLayers(TerrainData& self, int xBase, int yBase, int width, int height);
+ScriptingArrayPtr GetTerrainDetailLayer(TerrainData& self, int xBase, int yBase, int width, int height, int layer);
+// The array must be an int[height, width] (null raises the null-reference exception, another
+// shape an argument exception); nothing is written otherwise.
+void SetTerrainDetailLayer(TerrainData& self, int xBase, int yBase, int width, int height, int layer,
+                           ScriptingArrayPtr counts);
+
 MonoBehaviour* GetTreeData(Tree& self);
 void SetTreeData(Tree& self, const ScriptingObjectArg<MonoBehaviour>& data);
 

@@ -52,6 +52,17 @@ ScriptingClassPtr GetScriptingFloatClass()
     return AsScripting(mono_get_single_class());
 }
 
+bool IsScriptingInt32Array(ScriptingArrayPtr array)
+{
+    return array != nullptr &&
+           mono_class_get_element_class(mono_object_get_class(reinterpret_cast<MonoObject*>(AsMono(array)))) == mono_get_int32_class();
+}
+
+ScriptingClassPtr GetScriptingInt32Class()
+{
+    return AsScripting(mono_get_int32_class());
+}
+
 ScriptingObjectPtr* GetScriptingArrayObjectElementPtr(ScriptingArrayPtr array, int index)
 {
     return static_cast<ScriptingObjectPtr*>(GetScriptingArrayElementAddress(array, index, sizeof(MonoObject*)));

@@ -20,6 +20,10 @@ int GetScriptingArrayDimensionLength(ScriptingArrayPtr array, int dimension);
 bool IsScriptingFloatArray(ScriptingArrayPtr array);
 // The class of System.Single, for new float arrays.
 ScriptingClassPtr GetScriptingFloatClass();
+// Whether the elements are System.Int32 (int).
+bool IsScriptingInt32Array(ScriptingArrayPtr array);
+// The class of System.Int32, for new int arrays.
+ScriptingClassPtr GetScriptingInt32Class();
 
 template<class T>
 T* GetScriptingArrayElements(ScriptingArrayPtr array)

@@ -8,6 +8,7 @@
 #include "Runtime/Filters/WindZone.h"
 #include "Runtime/Terrain/TerrainModule.h"
 #include "Support/CaseTables.h"
+#include "Support/MesaDeviceFixture.h"
 #include "Support/SceneObjectsScope.h"
 #include "Support/ScriptingStartup.h"
 
@@ -40,12 +41,21 @@ testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(ne
 
 using Table = TestSupport::CaseTableName;
 
-// Each table runs over an empty scene; whatever it made goes with it.
-class ManagedTerrainTable : public testing::TestWithParam<Table>
+// Each table runs over an empty scene on the GLES2 device (the detail atlas and the splat maps
+// are textures); whatever it made goes with it, before the device.
+class ManagedTerrainTable : public MesaDeviceFixture, public testing::WithParamInterface<Table>
 {
 protected:
-    void SetUp() override { m_Scene.emplace(TestSupport::FunctionGameClock{[] { return 0.0; }, [] { return 0; }}); }
-    void TearDown() override { m_Scene.reset(); }
+    void SetUp() override
+    {
+        MesaDeviceFixture::SetUp();
+        m_Scene.emplace(TestSupport::FunctionGameClock{[] { return 0.0; }, [] { return 0; }});
+    }
+    void TearDown() override
+    {
+        m_Scene.reset();
+        MesaDeviceFixture::TearDown();
+    }
 
 private:
     LogCapture m_Log;
@@ -62,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Table{"TerrainDataCases", "Creation"}, Table{"TerrainDataCases", "Resolution"},
                     Table{"TerrainDataCases", "Users"}, Table{"TerrainDataCases", "Heights"},
                     Table{"TerrainDataCases", "RegionsOutside"}, Table{"TerrainDataCases", "TreeInstances"},
-                    Table{"TerrainDataCases", "TreeData"}),
+                    Table{"TerrainDataCases", "TreeData"}, Table{"TerrainDetailCases", "Resolution"},
+                    Table{"TerrainDetailCases", "Layers"}, Table{"TerrainDetailCases", "Prototypes"},
+                    Table{"TerrainDetailCases", "WavingGrass"}),
     TestSupport::CaseTableTestName);
 }

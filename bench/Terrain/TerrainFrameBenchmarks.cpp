@@ -42,6 +42,11 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderClassRegistration.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Math/PerlinNoise.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Random.h"
+#include "Runtime/Terrain/DetailDatabase.h"
+#include "Runtime/Terrain/DetailPatchMesh.h"
 #include "Runtime/Terrain/PatchMesh.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainInstance.h"
@@ -253,6 +258,17 @@ public:
 
     int Patches() const { return m_Patches; }
     size_t PreparedCount() const { return m_Prepared.size(); }
+    TerrainData& Data() { return *m_Data; }
+    // A 4 x 4 texture of one colour, destroyed with the scene.
+    Texture2D* SolidTexture(const ColorRGBA32& color)
+    {
+        Texture2D* const texture = CreateTexture2DObject(kDefaultAwakeFromLoad, kMemTexture);
+        texture->Resize(4, 4, kTexFormatRGBA32, true);
+        const std::vector<ColorRGBA32> pixels(16, color);
+        texture->SetPixels32(0, pixels.data(), 16);
+        texture->Apply(true, false);
+        return texture;
+    }
 
 private:
     void AddShader(const std::string& text, const char* name)
@@ -262,16 +278,6 @@ private:
         shader->Reset();
         shader->SetScriptText(TextAsset::ScriptString(text.c_str()));
         static_cast<ScriptMapper*>(m_Mapper)->AddShader(shader, name);
-    }
-
-    Texture2D* SolidTexture(const ColorRGBA32& color)
-    {
-        Texture2D* const texture = CreateTexture2DObject(kDefaultAwakeFromLoad, kMemTexture);
-        texture->Resize(4, 4, kTexFormatRGBA32, true);
-        const std::vector<ColorRGBA32> pixels(16, color);
-        texture->SetPixels32(0, pixels.data(), 16);
-        texture->Apply(true, false);
-        return texture;
     }
 
     void MakeTerrain()
@@ -347,6 +353,116 @@ void BM_TerrainPatchesDrawnByTheDevice(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["patches"] = double(scene.PreparedCount());
 }
+// A full detail patch: 16 x 16 samples, three waving-grass layers with counts up to 16, baked into
+// one mesh by the database, against a plain loop doing the same draws, heights, noise, colours,
+// turns and writes into arrays it keeps. "vertices" counts the vertices a build writes.
+void FillDetailPatch(TerrainScene& scene)
+{
+    DetailDatabase& details = scene.Data().GetDetailDatabase();
+    details.SetDetailResolution(256, 16);
+    TerrainVector<DetailPrototype> prototypes(3);
+    const ColorRGBA32 colors[3] = {ColorRGBA32(60, 160, 40, 255), ColorRGBA32(120, 180, 60, 255),
+                                   ColorRGBA32(90, 120, 30, 255)};
+    for (int layer = 0; layer < 3; ++layer)
+        prototypes[size_t(layer)].prototypeTexture = PPtr<Texture2D>(scene.SolidTexture(colors[layer]));
+    details.SetDetailPrototypes(prototypes);
+    for (int layer = 0; layer < 3; ++layer)
+    {
+        std::vector<int> counts(256);
+        for (int i = 0; i < 256; ++i)
+            counts[size_t(i)] = (i * 7 + layer * 5) % 17;
+        details.SetLayers(0, 0, 16, 16, layer, counts.data());
+    }
+}
+
+void BM_DetailPatchBuiltByTheDatabase(benchmark::State& state)
+{
+    TerrainScene scene;
+    if (!scene.Ready())
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    FillDetailPatch(scene);
+    DetailDatabase& details = scene.Data().GetDetailDatabase();
+    const Vector3f size = scene.Data().GetHeightmap().GetSize();
+    uint32_t vertices = 0;
+    for (auto _ : state)
+    {
+        Mesh* const mesh = details.BuildPatchMesh(0, 0, size, kDetailModeWavingMesh, 1.0f);
+        vertices = mesh->GetVertexCount();
+        DestroyAndDeleteObject(mesh);
+    }
+    state.counters["vertices"] = double(vertices);
+}
+
+void BM_DetailPatchPlainLoop(benchmark::State& state)
+{
+    TerrainScene scene;
+    if (!scene.Ready())
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    FillDetailPatch(scene);
+    const DetailDatabase& details = scene.Data().GetDetailDatabase();
+    const Heightmap& heightmap = scene.Data().GetHeightmap();
+    const Vector3f size = heightmap.GetSize();
+    const DetailPatch& patch = details.GetPatches()[0];
+    const int S = details.GetPatchSamples();
+    const int pc = details.GetPatchCount();
+    std::vector<Vector3f> positions, normals;
+    std::vector<Vector2f> uv0, uv1;
+    std::vector<ColorRGBA32> vertexColors;
+    std::vector<uint16_t> indices;
+    Rand random;
+    for (auto _ : state)
+    {
+        positions.clear(), normals.clear(), uv0.clear(), uv1.clear(), vertexColors.clear(), indices.clear();
+        for (size_t slot = 0; slot < patch.layerIndices.size(); ++slot)
+        {
+            const DetailPrototype& p = details.GetDetailPrototypes()[patch.layerIndices[slot]];
+            for (int z = 0; z < S; ++z)
+                for (int x = 0; x < S; ++x)
+                {
+                    const int sample = int(slot) * S * S + z * S + x;
+                    const int count = DetailInstanceCount(patch.numberOfObjects[size_t(sample)], 1.0f, x, z);
+                    random.SetSeed(uint32_t(sample) * 1013u);
+                    for (int i = 0; i < count; ++i)
+                    {
+                        const float u = (float(x) + Rand::ToFloat(random.Get())) / float(pc * S);
+                        const float v = (float(z) + Rand::ToFloat(random.Get())) / float(pc * S);
+                        const Vector3f foot(u * size.x, heightmap.GetInterpolatedHeight(u, v), v * size.z);
+                        const float t = (PerlinNoise2D(foot.x * p.noiseSpread, foot.z * p.noiseSpread) + 0.69f) / 1.483f;
+                        const ColorRGBA32 color = ColorToBytes(p.dryColor * (1.0f - t) + p.healthyColor * t);
+                        const float angle = Rand::ToFloat(random.Get()) * 6.283184f;
+                        Matrix4x4f matrix;
+                        matrix.SetTranslationRotationScale(
+                            foot, Quaternionf(0.0f, std::sin(angle / 2.0f), 0.0f, std::cos(angle / 2.0f)),
+                            Vector3f(1.0f + t, 1.0f + t, 1.0f + t));
+                        const Vector3f normal = heightmap.GetInterpolatedNormal(u, v);
+                        const uint16_t first = uint16_t(positions.size());
+                        for (size_t k = 0; k < p.vertices.size(); ++k)
+                        {
+                            positions.push_back(matrix.MultiplyPoint3(p.vertices[k]));
+                            normals.push_back(normal);
+                            uv0.push_back(p.uvs[k]);
+                            uv1.push_back(Vector2f(u, v));
+                            vertexColors.push_back(color);
+                        }
+                        for (const uint16_t index : p.triangles)
+                            indices.push_back(uint16_t(first + index));
+                    }
+                }
+        }
+        benchmark::DoNotOptimize(positions.data());
+        benchmark::DoNotOptimize(indices.data());
+    }
+    state.counters["vertices"] = double(positions.size());
+}
+
+BENCHMARK(BM_DetailPatchBuiltByTheDatabase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DetailPatchPlainLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TerrainFrameThroughTheCamera)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TerrainPatchesDrawnByTheDevice)->Unit(benchmark::kMillisecond)->UseRealTime();
 }

@@ -1,7 +1,7 @@
 namespace TamsoEngine
 {
-    // A terrain asset: its heights and size, the game objects that use it and its trees. Scripts
-    // hand it to terrains and terrain colliders.
+    // A terrain asset: its heights and size, the game objects that use it, its details and its
+    // trees. Scripts hand it to terrains and terrain colliders.
     public sealed partial class TerrainData : Object
     {
         // An asset of 33 x 33 samples, every height 0, 32 x 1 x 32 world units.
@@ -22,6 +22,12 @@ namespace TamsoEngine
         {
             CheckHeightsRegion(xBase, yBase, heights);
             Internal_SetHeightsDelayLOD(xBase, yBase, heights.GetLength(1), heights.GetLength(0), heights);
+        }
+
+        // Writes one detail layer's counts ([y, x], 0 to 255) with their corner at (xBase, yBase).
+        public void SetDetailLayer(int xBase, int yBase, int layer, int[,] details)
+        {
+            Internal_SetDetailLayer(xBase, yBase, details.GetLength(1), details.GetLength(0), layer, details);
         }
 
         private void CheckHeightsRegion(int xBase, int yBase, float[,] heights)
