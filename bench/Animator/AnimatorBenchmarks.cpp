@@ -23,6 +23,7 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/Runtime/Animation/Controller/ClipControllerBuilder.h"
 #include "Tests/Runtime/Animation/StoredClip.h"
+#include "bench/Support/EngineMemory.h"
 
 namespace
 {
@@ -33,6 +34,7 @@ constexpr int kFrames = 31;
 void StartAnimation()
 {
     static const bool started = [] {
+        StartEngineMemory();
         RunInitializeCallbacks();
         RegisterAllClasses();
         RegisterSceneClasses();
@@ -163,8 +165,10 @@ void BothStagesMainThreadOnly(benchmark::State& state)
     Frames(state, crowd);
 }
 
+// The engine's memory is up before the workers start, so that they find its allocators.
 void BothStagesOnEveryWorker(benchmark::State& state)
 {
+    StartAnimation();
     CreateJobScheduler();
     {
         Crowd crowd;
