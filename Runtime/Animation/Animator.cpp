@@ -21,12 +21,15 @@
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Animation/TransformPathHash.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Scene/AnimatorMoveData.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 
 namespace
@@ -42,6 +45,8 @@ constexpr int kChangedRotation = 2;
 constexpr int kChangedScale = 8;
 // The message-mask bit of components that take "OnAnimatorMove".
 constexpr uint32_t kSupportsOnAnimatorMove = 0x40;
+// Raised on the Animator when its bindings go: listeners drop what they hold of them.
+constexpr int kBindingsClearedEvent = 3;
 
 void ClearAnimatorBindings(Object* receiver, int, MessageData&)
 {
@@ -53,10 +58,12 @@ void ForwardAnimatorTransformChanged(Object* receiver, int, MessageData& data)
     static_cast<Animator*>(receiver)->TransformChanged(data.GetInt());
 }
 
-void ForwardAnimatorComponentAdded(Object* receiver, int, MessageData&)
+// A renderer added to the Animator's game object takes part in its culling.
+void ForwardAnimatorComponentAdded(Object* receiver, int, MessageData& data)
 {
-    Animator* const animator = static_cast<Animator*>(receiver);
-    animator->SetCullingMode(animator->GetCullingMode());
+    const Object* const added = data.GetPointer<Object>();
+    if (added != nullptr && Object::IsDerivedFromClassID(added->GetClassID(), ClassID(Renderer)))
+        static_cast<Animator*>(receiver)->InitializeVisibilityCulling();
 }
 
 typedef std::unordered_map<uint32_t, Transform*, std::hash<uint32_t>, std::equal_to<uint32_t>,
@@ -147,6 +154,7 @@ Animator::Animator(MemLabelId label, ObjectCreationMode mode)
 
 Animator::~Animator()
 {
+    ClearRenderers();
     ClearBindings();
 }
 
@@ -193,15 +201,16 @@ void Animator::Reset()
 void Animator::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
-    InitializeVisibilityCulling();
     if (GetEnabled())
         InitializeBindings();
+    InitializeVisibilityCulling();
 }
 
 void Animator::Deactivate(int operation)
 {
     Super::Deactivate(operation);
     ClearBindings();
+    ClearRenderers();
 }
 
 void Animator::AddToManager()
@@ -244,35 +253,103 @@ void Animator::SetAnimatePhysics(bool animatePhysics)
 
 void Animator::SetCullingMode(int mode)
 {
+    if (mode == m_CullingMode)
+        return;
     m_CullingMode = mode;
     InitializeVisibilityCulling();
 }
 
+// Culling mode 1 follows the renderers below the Animator: with some, the visible flag keeps its
+// value until one of them reports; without any, the Animator is never visible.
 void Animator::InitializeVisibilityCulling()
 {
+    Tamso::GameObject* const gameObject = GetGameObject();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    ClearRenderers();
     if (m_CullingMode != kCullBasedOnRenderers)
     {
         m_Visible = true;
         return;
     }
-    // Visible while a renderer below could show it; without any it never is.
-    m_Visible = false;
-    Transform* const root = GetGameObject() != nullptr ? GetGameObject()->GetTransform() : nullptr;
-    dynamic_array<Transform*> pending(kMemTempAlloc);
-    if (root != nullptr)
-        pending.push_back(root);
-    while (!pending.empty() && !m_Visible)
+    if (Transform* const root = gameObject->GetTransform())
+        CollectRenderers(*root);
+    if (m_Renderers.empty())
+        m_Visible = false;
+}
+
+// The first renderer of each game object, depth first from the transform.
+void Animator::CollectRenderers(Transform& transform)
+{
+    if (Tamso::GameObject* const gameObject = transform.GetGameObject())
     {
-        Transform* const transform = pending.back();
-        pending.pop_back();
-        if (const Tamso::GameObject* gameObject = transform->GetGameObject())
-            m_Visible = gameObject->QueryComponentDerivedFrom(ClassID(Renderer)) != nullptr;
-        for (int c = 0; c < transform->GetChildrenCount(); ++c)
+        if (Renderer* const renderer = static_cast<Renderer*>(gameObject->QueryComponentDerivedFrom(ClassID(Renderer))))
         {
-            if (Transform* const child = transform->GetChild(c))
-                pending.push_back(child);
+            m_Renderers.push_back(renderer);
+            renderer->AddEvent(&OnRendererEvent, this);
         }
     }
+    for (int c = 0; c < transform.GetChildrenCount(); ++c)
+    {
+        if (Transform* const child = transform.GetChild(c))
+            CollectRenderers(*child);
+    }
+}
+
+void Animator::ClearRenderers()
+{
+    for (Renderer* renderer : m_Renderers)
+        renderer->RemoveEvent(&OnRendererEvent, this);
+    m_Renderers.clear_dealloc();
+}
+
+bool Animator::AnyRendererVisible() const
+{
+    for (const Renderer* renderer : m_Renderers)
+    {
+        if (renderer->IsVisibleInScene())
+            return true;
+    }
+    return false;
+}
+
+// Events 0 and 1: the renderer became visible or invisible; 2: it is being destroyed.
+void Animator::OnRendererEvent(void* userData, Object* object, int eventType)
+{
+    Animator& animator = *static_cast<Animator*>(userData);
+    if (eventType == 0)
+        return animator.SetVisible(true);
+    if (eventType == kObjectEventDestroyed)
+    {
+        dynamic_array<Renderer*>& renderers = animator.m_Renderers;
+        for (size_t i = 0; i < renderers.size(); ++i)
+        {
+            if (renderers[i] == object)
+            {
+                renderers[i] = renderers.back();
+                renderers.pop_back();
+                break;
+            }
+        }
+    }
+    else if (eventType != 1)
+        return;
+    animator.SetVisible(animator.AnyRendererVisible());
+}
+
+void Animator::SetVisible(bool visible)
+{
+    const bool cameIntoView = visible && !m_Visible;
+    m_Visible = visible;
+    if (!cameIntoView || !IsGameWorldPlaying() || !IsInManagerList())
+        return;
+    const float deltaTime = GetTimeManager().GetDeltaTime();
+    if (deltaTime == 0.0f || !EnsureInitialized())
+        return;
+    const bool firstEval = m_FirstEval;
+    m_FirstEval = true;
+    Animator* const self = this;
+    UpdateAnimators(&self, 1, deltaTime, firstEval ? kBothStages : kEvaluationStage);
 }
 
 const ValueArray* Animator::GetEvaluatedValues() const
@@ -282,6 +359,7 @@ const ValueArray* Animator::GetEvaluatedValues() const
 
 void Animator::ClearBindings()
 {
+    InvokeEvent(kBindingsClearedEvent);
     m_ControllerLink.Clear();
     for (Object* object : m_WatchedObjects)
         object->RemoveEvent(&OnBoundObjectDestroyed, this);
@@ -303,6 +381,7 @@ void Animator::ClearBindings()
     m_SetBindings = nullptr;
     m_Evaluated = false;
     m_Allocator.Reset();
+    m_FirstEval = true;
 }
 
 bool Animator::EnsureInitialized()
@@ -542,9 +621,9 @@ void Animator::ApplyRootMotion()
         MessageData none;
         gameObject->SendMessageToComponents(kOnAnimatorMove, none);
     }
-    else if (m_ApplyRootMotion && (m_DeltaPosition != Vector3f(0.0f, 0.0f, 0.0f)))
+    else if (m_ApplyRootMotion)
     {
-        transform->SetPosition(transform->GetPosition() + m_DeltaPosition);
+        ApplyBuiltinRootMotion(*transform);
     }
     if (m_Instance == nullptr)
         return;
@@ -552,6 +631,20 @@ void Animator::ApplyRootMotion()
     const Quaternionf q = transform->GetRotation();
     m_Instance->rootX.t = math::float4(p.x, p.y, p.z, 0.0f);
     m_Instance->rootX.q = math::float4(q.x, q.y, q.z, q.w);
+}
+
+void Animator::ApplyBuiltinRootMotion(Transform& transform)
+{
+    const Vector3f position = m_Instance != nullptr ? ToVector3(m_Instance->rootX.t) : Vector3f(0.0f, 0.0f, 0.0f);
+    AnimatorMoveData move;
+    move.positionDelta = m_DeltaPosition;
+    move.rotation = m_Instance != nullptr ? ToRotation(m_Instance->rootX.q) : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    move.gravityWeight = 0.0f;
+    move.hasBeenHandled = false;
+    MessageData data = MessageData::FromPointer(&move, kOnAnimatorMoveBuiltin.parameterType);
+    GetGameObject()->SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
+    if (!move.hasBeenHandled)
+        transform.SetPositionAndRotation(position, move.rotation);
 }
 
 void Animator::WriteTransformValues()
@@ -677,7 +770,11 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
             animator->WriteTransformValues();
         ready.swap(separate);
         for (Animator* animator : ready)
+        {
             animator->WriteSceneValues();
+            if (animator->m_Visible && deltaTime != 0.0f)
+                animator->m_FirstEval = false;
+        }
     }
 }
 

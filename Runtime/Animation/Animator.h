@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+class Renderer;
 class Transform;
 namespace velmoro
 {
@@ -110,6 +111,15 @@ public:
     const Vector3f& GetDeltaPosition() const { return m_DeltaPosition; }
     const Quaternionf& GetDeltaRotation() const { return m_DeltaRotation; }
     bool IsVisible() const { return m_Visible; }
+    // Whether no visible evaluation with a non-zero delta time has run since binding or since
+    // the Animator last came into view.
+    bool IsFirstEvaluation() const { return m_FirstEval; }
+    // Stores the culling state; an Animator that comes into view while the game plays is posed
+    // at once: both stages with the frame's delta time (the controller stage only on its first
+    // evaluation).
+    void SetVisible(bool visible);
+    // Collects the renderers whose visibility decides culling mode 1 and listens to them.
+    void InitializeVisibilityCulling();
     // The values the last controller stage evaluated, or null.
     const velmoro::ValueArray* GetEvaluatedValues() const;
     // The transforms bound to the controller's transform curves, in binding order (null where
@@ -131,13 +141,19 @@ private:
 
     // Re-registers with the manager after the controller reference changed.
     void UpdateManagerRegistration();
-    void InitializeVisibilityCulling();
+    void CollectRenderers(Transform& transform);
+    void ClearRenderers();
+    bool AnyRendererVisible() const;
+    static void OnRendererEvent(void* userData, Object* object, int eventType);
     bool BindScene(const struct AnimationSetBindings& bindings, Transform& root);
     void RunControllerStage(float deltaTime);
     // Main thread, after the controller stage: the events of the clip ranges just played, then
     // the root motion ("OnAnimatorMove" to scripts that take it).
     void FireAnimationEvents();
     void ApplyRootMotion();
+    // Without a script taking "OnAnimatorMove": offers the root motion to the object's components
+    // ("OnAnimatorMoveBuiltin") and moves the transform itself when none took it.
+    void ApplyBuiltinRootMotion(Transform& transform);
     // Writes the transforms (no notification) when visible; the rest happens in WriteSceneValues.
     void WriteTransformValues();
     // Tells the written transforms from the root down, writes the property targets and wakes
@@ -161,6 +177,10 @@ private:
     int m_NormalListIndex = -1;
     int m_FixedListIndex = -1;
     bool m_Visible = false;
+    // Set at binding and when the Animator comes into view; cleared by an evaluation with a
+    // non-zero delta time.
+    bool m_FirstEval = true;
+    dynamic_array<Renderer*> m_Renderers{kMemDynamicArray}; // culling mode 1: the renderers listened to
     float m_Speed = 1.0f;
     bool m_FireEvents = true;
     float m_StageDeltaTime = 0.0f;

@@ -5,6 +5,7 @@
 #include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Scene/AnimatorMoveData.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Scene/IntrusiveList.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
@@ -18,15 +19,6 @@ enum ForceMode : int;
 }
 
 struct RigidbodyInterpolation;
-
-// The root motion an animator hands a body each frame.
-struct AnimatorMoveData
-{
-    Vector3f positionDelta;
-    Quaternionf rotation;
-    float gravityWeight;
-    bool hasBeenHandled;
-};
 
 enum RigidbodyConstraints
 {

@@ -4,6 +4,7 @@
 
 #include "AnimatorTestSupport.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
+#include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Support/SerializeRoundTrip.h"
 
@@ -43,13 +44,68 @@ TEST_F(AnimatorTest, TheControllersCurvesBindTheirTransformsAndTargetsAndTheirVa
     EXPECT_EQ(character->GetTransform()->GetLocalPosition(), Vector3f(0, 0, 0));
 }
 
-TEST_F(AnimatorTest, UpdateOfZeroRunsBothStages)
+TEST_F(AnimatorTest, UpdateOfZeroRunsBothStagesAndKeepsTheFirstEvaluation)
 {
     AnimatorController& controller = MakeController();
     Animator& animator = AddAnimator(*character, &controller);
     animator.Update(0.0f);
     ASSERT_NE(animator.GetEvaluatedValues(), nullptr);
     EXPECT_EQ(cube->GetLocalPosition(), EvaluatedPosition(animator));
+    EXPECT_TRUE(animator.IsFirstEvaluation());
+    animator.Update(0.1f);
+    EXPECT_FALSE(animator.IsFirstEvaluation());
+}
+
+TEST_F(AnimatorTest, CullingByRenderersFollowsTheirVisibilityUntilTheLastGoes)
+{
+    AnimatorController& controller = MakeController();
+    Animator& animator = AddAnimator(*character, &controller);
+    MeshRenderer& renderer = AddComponent<MeshRenderer>(*cube->GetGameObject());
+    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    // The flag keeps its value until a renderer reports.
+    EXPECT_TRUE(animator.IsVisible());
+    renderer.RendererBecameInvisible();
+    cube->SetLocalPosition(Vector3f(7, 8, 9));
+    animator.Update(0.5f);
+    EXPECT_FALSE(animator.IsVisible());
+    EXPECT_EQ(cube->GetLocalPosition(), Vector3f(7, 8, 9));
+
+    renderer.RendererBecameVisible();
+    EXPECT_TRUE(animator.IsVisible());
+    animator.Update(0.5f);
+    EXPECT_EQ(cube->GetLocalPosition(), EvaluatedPosition(animator));
+    renderer.RendererBecameInvisible();
+    EXPECT_FALSE(animator.IsVisible());
+    renderer.RendererBecameVisible();
+    DestroyNow(renderer);
+    EXPECT_FALSE(animator.IsVisible());
+}
+
+TEST_F(AnimatorTest, ARendererAddedToTheAnimatorsObjectTakesPartInCulling)
+{
+    AnimatorController& controller = MakeController();
+    Animator& animator = AddAnimator(*character, &controller);
+    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    MeshRenderer& renderer = AddComponent<MeshRenderer>(*character);
+    renderer.RendererBecameVisible();
+    EXPECT_TRUE(animator.IsVisible());
+}
+
+TEST_F(AnimatorTest, WithoutRootMotionTheObjectStaysWhereItWasMoved)
+{
+    AnimatorController& controller = MakeController();
+    for (const bool applyRootMotion : {true, false})
+    {
+        Animator& animator = AddAnimator(*character, &controller);
+        animator.SetApplyRootMotion(applyRootMotion);
+        animator.Update(0.1f);
+        character->GetTransform()->SetPosition(Vector3f(3, 0, 0));
+        animator.Update(0.1f);
+        EXPECT_EQ(character->GetTransform()->GetPosition(), Vector3f(3, 0, 0)) << applyRootMotion;
+        EXPECT_EQ(animator.GetDeltaPosition(), Vector3f(0, 0, 0));
+        DestroyNow(animator);
+        character->GetTransform()->SetPosition(Vector3f(0, 0, 0));
+    }
 }
 
 TEST_F(AnimatorTest, AControllerWithoutBindingsIsSkippedByBothStages)
@@ -190,8 +246,9 @@ TEST_F(AnimatorTest, ABoundScaleTellsTheRootPositionRotationAndScale)
     Animator& animator = AddAnimator(*character, &controller);
     AnimatedFields::s_TransformChanges.clear();
     animator.Update(0.5f);
+    // The built-in root motion places the root first (3), the write-back then tells it 0xB.
     ASSERT_FALSE(AnimatedFields::s_TransformChanges.empty());
-    EXPECT_EQ(AnimatedFields::s_TransformChanges.front(), std::make_pair(std::string("Character"), 0xB));
+    EXPECT_EQ(AnimatedFields::s_TransformChanges.back(), std::make_pair(std::string("Character"), 0xB));
 }
 
 struct ConstantCase
