@@ -193,6 +193,22 @@ void AnimationClip::DropMuscleClip()
     m_ClipBindingConstant.Clear();
 }
 
+velmoro::memory::ChainedAllocator& AnimationClip::BeginMuscleClip()
+{
+    DropMuscleClip();
+    return m_Allocator;
+}
+
+void AnimationClip::AdoptMuscleClip(velmoro::ClipMuscleConstant& constant, uint32_t storedSize,
+                                    const AnimationClipBindingConstant& bindings)
+{
+    m_MuscleClip = &constant;
+    m_MuscleClipSize = storedSize;
+    m_ClipBindingConstant.genericBindings = bindings.genericBindings;
+    m_ClipBindingConstant.pptrCurveMapping = bindings.pptrCurveMapping;
+    ClipWasModified(false);
+}
+
 void AnimationClip::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);

@@ -137,6 +137,11 @@ public:
     const AnimationClipBindingConstant& GetBindingConstant() const { return m_ClipBindingConstant; }
     // Holds the muscle clip and nothing else.
     const velmoro::memory::ChainedAllocator& GetMuscleClipAllocator() const { return m_Allocator; }
+    // For building a clip: drops the muscle clip and hands out the emptied allocator the new one
+    // is made in; AdoptMuscleClip then keeps that constant, the bytes its stored form reserves
+    // and the bindings of its generic curves, and tells the users (ClipWasModified(false)).
+    velmoro::memory::ChainedAllocator& BeginMuscleClip();
+    void AdoptMuscleClip(velmoro::ClipMuscleConstant& constant, uint32_t storedSize, const AnimationClipBindingConstant& bindings);
 
     StateList& GetStateList() { return m_StateList; }
 

@@ -500,6 +500,82 @@ bool ParseAnimationClipLine(std::string_view keyword, std::string_view argument,
     return true;
 }
 
+// "controllerparameter float|int|bool|trigger NAME [DEFAULT]".
+bool ParseControllerParameterLine(std::string_view argument, BundleAnimatorController& controller, EngineString& fault)
+{
+    const auto [type, rest] = SplitWord(argument);
+    const auto [name, value] = SplitWord(rest);
+    BundleControllerParameter parameter;
+    parameter.name = ToEngineString(name);
+    bool valid = !name.empty() && (value.empty() || ParseFloat(value, parameter.value));
+    if (type == "float")
+        parameter.type = BundleParameterType::kFloat;
+    else if (type == "int")
+        parameter.type = BundleParameterType::kInt;
+    else if (type == "bool")
+        parameter.type = BundleParameterType::kBool;
+    else if (type == "trigger")
+        parameter.type = BundleParameterType::kTrigger;
+    else
+        valid = false;
+    if (!valid)
+    {
+        fault = "'controllerparameter' needs a type (float, int, bool or trigger), a name and at most a default";
+        return false;
+    }
+    controller.parameters.push_back(parameter);
+    return true;
+}
+
+// The lines that describe an animator controller: its layers, their states with the clip each
+// plays, their default states, and the parameters.
+bool ParseAnimatorControllerLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file,
+                                 EngineString& fault)
+{
+    if (keyword == "animatorcontroller")
+    {
+        file.animatorControllers.emplace_back().name = ToEngineString(argument);
+        return true;
+    }
+    if (file.animatorControllers.empty())
+    {
+        fault = FormatString("a '%s' line must follow an 'animatorcontroller' line", ToEngineString(keyword).c_str());
+        return false;
+    }
+    BundleAnimatorController& controller = file.animatorControllers.back();
+    if (keyword == "controllerparameter")
+        return ParseControllerParameterLine(argument, controller, fault);
+    if (keyword == "controllerlayer")
+    {
+        if (argument.empty())
+        {
+            fault = "'controllerlayer' needs a name";
+            return false;
+        }
+        controller.layers.emplace_back().name = ToEngineString(argument);
+        return true;
+    }
+    if (controller.layers.empty())
+    {
+        fault = FormatString("a '%s' line must follow a 'controllerlayer' line", ToEngineString(keyword).c_str());
+        return false;
+    }
+    BundleControllerLayer& layer = controller.layers.back();
+    if (keyword == "defaultstate")
+    {
+        layer.defaultState = ToEngineString(argument);
+        return true;
+    }
+    const auto [name, clip] = SplitWord(argument);
+    if (name.empty() || clip.empty())
+    {
+        fault = "'controllerstate' needs a name and a clip";
+        return false;
+    }
+    layer.states.push_back(BundleControllerState{ToEngineString(name), ToEngineString(clip)});
+    return true;
+}
+
 // The lines that describe a terrain asset.
 bool ParseTerrainDataLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file,
                           EngineString& fault)
@@ -860,6 +936,9 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
     if (keyword == "animationclip" || keyword == "animationtype" || keyword == "wrapmode" || keyword == "samplerate" ||
         keyword == "compressed" || IsCurveKeyword(keyword) || keyword == "key" || keyword == "event")
         return ParseAnimationClipLine(keyword, argument, description.files.back(), fault);
+    if (keyword == "animatorcontroller" || keyword == "controllerlayer" || keyword == "controllerstate" || keyword == "defaultstate" ||
+        keyword == "controllerparameter")
+        return ParseAnimatorControllerLine(keyword, argument, description.files.back(), fault);
     if (keyword == "texture2d")
         return ParseTextureLine(argument, description.files.back(), fault);
     if (keyword == "spriteatlas" || keyword == "atlascamera" || keyword == "atlascollision" || keyword == "atlassprite")

@@ -317,6 +317,43 @@ struct BundleAnimationClip
     std::vector<BundleAnimationEvent, stl_allocator<BundleAnimationEvent, kMemString>> events;
 };
 
+// A state of a controller layer, playing one clip of its file by name.
+struct BundleControllerState
+{
+    EngineString name;
+    EngineString clip;
+};
+
+struct BundleControllerLayer
+{
+    EngineString name;
+    std::vector<BundleControllerState, stl_allocator<BundleControllerState, kMemString>> states;
+    EngineString defaultState; // empty: the first state
+};
+
+// The types of the controller's parameters, by the library's value types.
+enum class BundleParameterType
+{
+    kFloat = 1,
+    kInt = 3,
+    kBool = 4,
+    kTrigger = 9
+};
+
+struct BundleControllerParameter
+{
+    BundleParameterType type = BundleParameterType::kFloat;
+    EngineString name;
+    float value = 0.0f; // the default; integers and booleans by their value
+};
+
+struct BundleAnimatorController
+{
+    EngineString name;
+    std::vector<BundleControllerLayer, stl_allocator<BundleControllerLayer, kMemString>> layers;
+    std::vector<BundleControllerParameter, stl_allocator<BundleControllerParameter, kMemString>> parameters;
+};
+
 struct BundleTreePrototype
 {
     EngineString prefab;
@@ -393,6 +430,7 @@ struct BundleFileDescription
     std::vector<BundleMaterial, stl_allocator<BundleMaterial, kMemString>> materials;
     std::vector<BundlePhysicMaterial, stl_allocator<BundlePhysicMaterial, kMemString>> physicMaterials;
     std::vector<BundleAnimationClip, stl_allocator<BundleAnimationClip, kMemString>> animationClips;
+    std::vector<BundleAnimatorController, stl_allocator<BundleAnimatorController, kMemString>> animatorControllers;
     std::vector<BundleTerrainData, stl_allocator<BundleTerrainData, kMemString>> terrainDatas;
     std::vector<BundleSpriteAtlas, stl_allocator<BundleSpriteAtlas, kMemString>> spriteAtlases;
     std::vector<BundleGameObject, stl_allocator<BundleGameObject, kMemString>> gameObjects;

@@ -11,6 +11,7 @@
 
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/CurveKeyUtilities.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -53,6 +54,7 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/Utilities/dynamic_array.h"
+#include "Tools/DataBuilder/AnimatorAssetBuilder.h"
 #include "Tools/DataBuilder/AssetBundleContents.h"
 #include "Tools/DataBuilder/ComponentValues.h"
 #include "Tools/DataBuilder/ScriptFieldValues.h"
@@ -165,6 +167,11 @@ public:
         for (const BundleAnimationClip& clip : m_File.animationClips)
         {
             if (!AddAnimationClip(clip))
+                return false;
+        }
+        for (const BundleAnimatorController& controller : m_File.animatorControllers)
+        {
+            if (!AddAnimatorController(controller))
                 return false;
         }
         for (const BundleTerrainData& terrain : m_File.terrainDatas)
@@ -647,7 +654,22 @@ private:
         for (const BundleAnimationEvent& event : description.events)
             clip.AddEvent(ClipEvent(event));
         clip.ClipWasModified();
+        if (!BakeGenericMuscleClip(clip))
+            return Fail(m_File, FormatString("the generic clip '%s' cannot be made ready for the animator", clip.GetName()));
+        m_AnimationClips.push_back(&clip);
         AddAsset(clip, clip.GetName());
+        return true;
+    }
+
+    // The controller's block built from the described layers over this file's clips.
+    bool AddAnimatorController(const BundleAnimatorController& description)
+    {
+        AnimatorController& controller = Produce<AnimatorController>();
+        controller.SetName(description.name.c_str());
+        EngineString fault;
+        if (!BuildAnimatorController(description, m_AnimationClips, controller, fault))
+            return Fail(m_File, FormatString("the animator controller '%s': %s", description.name.c_str(), fault.c_str()));
+        AddAsset(controller, controller.GetName());
         return true;
     }
 
@@ -1178,6 +1200,7 @@ private:
     // again when the fields are applied.
     std::deque<BundleGameObject> m_GeneratedObjects;
     std::vector<NamedAsset> m_Assets;  // text assets, clips, textures, shaders, materials, terrain assets
+    std::vector<AnimationClip*> m_AnimationClips; // the clips of the file, which controllers name
     dynamic_array<DeferredValue> m_ReferenceValues{kMemTempAlloc};
     dynamic_array<DeferredMaterials> m_RendererMaterials{kMemTempAlloc};
     dynamic_array<ScriptFields> m_Scripts{kMemTempAlloc};

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EndToEnd/PlayerScreenshot.h"
+
+namespace
+{
+using PlayerScreenshot::RGB;
+
+constexpr int kFrames = 90;
+
+struct ProbeLine
+{
+    float x = 0.0f;
+    bool markerOn = false;
+};
+
+// One headless run of the player on the bundle, shared by the tests.
+class AnimatorEndToEnd : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_ANIMATOR_APP, kFrames); }
+    static void TearDownTestSuite()
+    {
+        delete s_Run;
+        s_Run = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
+        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
+        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
+    }
+
+    // The probe's "Cube at X marker on|off" lines, in frame order.
+    static std::vector<ProbeLine> ProbeLines()
+    {
+        std::vector<ProbeLine> lines;
+        std::istringstream stream(s_Run->output);
+        for (std::string line; std::getline(stream, line);)
+        {
+            if (line.rfind("Cube at ", 0) != 0)
+                continue;
+            ProbeLine probe;
+            char* end = nullptr;
+            probe.x = std::strtof(line.c_str() + 8, &end);
+            probe.markerOn = std::string(end) == " marker on";
+            lines.push_back(probe);
+        }
+        return lines;
+    }
+
+    static PlayerScreenshot::RecordedRun* s_Run;
+};
+
+PlayerScreenshot::RecordedRun* AnimatorEndToEnd::s_Run = nullptr;
+
+const RGB kBackground = {51, 102, 153};
+const RGB kWhite = {255, 255, 255};
+
+TEST_F(AnimatorEndToEnd, TheCubeMovesAlongTheClipAndTheMarkerGoesOffHalfWay)
+{
+    const std::vector<ProbeLine> lines = ProbeLines();
+    ASSERT_GE(lines.size(), 10u) << s_Run->output;
+    float previous = 0.0f;
+    bool moved = false;
+    for (const ProbeLine& line : lines)
+    {
+        EXPECT_GE(line.x, previous) << s_Run->output;
+        EXPECT_LE(line.x, 2.0f) << s_Run->output;
+        moved = moved || line.x > 0.0f;
+        previous = line.x;
+        // x is twice the clip time: the marker is on before 0.5 s and off after it.
+        if (line.x < 0.9f)
+            EXPECT_TRUE(line.markerOn) << line.x;
+        if (line.x > 1.1f)
+            EXPECT_FALSE(line.markerOn) << line.x;
+    }
+    EXPECT_TRUE(moved) << s_Run->output;
+}
+
+TEST_F(AnimatorEndToEnd, TheScreenshotShowsTheCubeWhereTheClipPutIt)
+{
+    const std::vector<ProbeLine> lines = ProbeLines();
+    ASSERT_FALSE(lines.empty()) << s_Run->output;
+    // 96 pixels a unit around the centre (320, 480); the rig stands at x = -1, the cube is one
+    // unit wide.
+    const float x = -1.0f + lines.back().x;
+    const int centre = 320 + static_cast<int>(x * 96.0f);
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(s_Run->frame, centre, 480, kWhite));
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(s_Run->frame, centre, 400, kBackground));
+    // The marker two units above the rig shows only while it is on.
+    EXPECT_EQ(PlayerScreenshot::ShowsAt(s_Run->frame, 320 - 96, 480 - 2 * 96, kWhite), lines.back().markerOn);
+}
+}
