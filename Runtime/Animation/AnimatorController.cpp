@@ -7,6 +7,7 @@
 #include "Runtime/Animation/ControllerConstantTransfer.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
+#include "Runtime/Animation/NameTableTransfer.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -19,9 +20,6 @@ namespace
 // many times the bytes left in the stream (plus one allocator block), so that a damaged size
 // cannot take the memory; a block that needs more chains further blocks.
 constexpr uint64_t kControllerBytesPerStoredByte = 4;
-
-// The fewest stream bytes of a name table entry: the key and an empty string.
-constexpr uint64_t kNameEntryBytes = 8;
 
 void ForwardMotionChange(Object* receiver, int, MessageData&)
 {
@@ -64,7 +62,7 @@ void AnimatorController::Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_ControllerSize, "m_ControllerSize");
         TransferController(transfer);
-        TransferNames(transfer);
+        TransferNameTable(m_TOS, transfer);
     }
     transfer.Transfer(m_AnimationClips, "m_AnimationClips");
     transfer.Align();
@@ -105,57 +103,6 @@ void AnimatorController::TransferController(TransferFunction& transfer)
         else
         {
             TransferControllerConstant(target, transfer, m_Allocator);
-        }
-    }
-}
-
-// Each entry is the key, the string and an alignment step; of two entries with one key the
-// first stays.
-template<class TransferFunction>
-void AnimatorController::TransferNames(TransferFunction& transfer)
-{
-    if constexpr (std::is_same_v<TransferFunction, ::GenerateTypeTree>)
-    {
-        int32_t size = 0;
-        std::pair<uint32_t, EngineString> entry;
-        transfer.BeginTransfer("m_TOS", "map", &m_TOS, kNoTransferFlags);
-        transfer.BeginArrayTransfer("Array", "Array", &size, kNoTransferFlags);
-        transfer.BeginTransfer("data", "pair", &entry, kNoTransferFlags);
-        transfer.Transfer(entry.first, "first");
-        transfer.Transfer(entry.second, "second");
-        transfer.Align();
-        transfer.EndTransfer();
-        transfer.EndArrayTransfer();
-        transfer.EndTransfer();
-    }
-    else if constexpr (TransferFunction::IsReading())
-    {
-        m_TOS.clear();
-        int32_t count = 0;
-        transfer.Transfer(count, "size");
-        if (count <= 0 || !transfer.CheckBytesLeft(uint64_t(count) * kNameEntryBytes))
-            return;
-        for (int32_t i = 0; i < count && !transfer.IsOutOfBounds(); ++i)
-        {
-            std::pair<uint32_t, EngineString> entry;
-            transfer.Transfer(entry.first, "first");
-            transfer.Transfer(entry.second, "second");
-            transfer.Align();
-            m_TOS.insert(std::move(entry));
-        }
-        if (transfer.IsOutOfBounds())
-            m_TOS.clear();
-    }
-    else
-    {
-        int32_t count = static_cast<int32_t>(m_TOS.size());
-        transfer.Transfer(count, "size");
-        for (auto& entry : m_TOS)
-        {
-            uint32_t key = entry.first;
-            transfer.Transfer(key, "first");
-            transfer.Transfer(entry.second, "second");
-            transfer.Align();
         }
     }
 }

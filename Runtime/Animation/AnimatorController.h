@@ -57,8 +57,6 @@ private:
 
     template<class TransferFunction>
     void TransferController(TransferFunction& transfer);
-    template<class TransferFunction>
-    void TransferNames(TransferFunction& transfer);
     // Drops a block read from outside that does not hold together.
     void CheckReadController(bool countsAgree, bool outOfBounds);
 

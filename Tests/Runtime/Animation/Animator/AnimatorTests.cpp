@@ -282,3 +282,51 @@ const ConstantCase kConstantCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, AnimatorConstantTransforms, testing::ValuesIn(kConstantCases),
                          [](const testing::TestParamInfo<ConstantCase>& info) { return std::string(info.param.name); });
 }
+
+namespace
+{
+TEST_F(AnimatorTest, ACurveAtPathZeroBindsTheRootAndOfTwoEqualPathsTheFirstDepthFirstWins)
+{
+    Transform& secondCube = MakeChild(*character->GetTransform(), "Cube");
+    AnimatorController& controller = MakeController(CubeClip({{0, 1, 0, 4, 0, 0}}, {5, 6, 7}));
+    Animator& animator = AddAnimator(*character, &controller);
+    ASSERT_TRUE(animator.EnsureInitialized());
+    ASSERT_EQ(animator.GetBoundTransforms().size(), 2u);
+    EXPECT_EQ(animator.GetBoundTransforms()[0], cube);
+    EXPECT_EQ(animator.GetBoundTransforms()[1], character->GetTransform());
+    secondCube.SetLocalPosition(Vector3f(4, 4, 4));
+    animator.Update(0.5f);
+    EXPECT_EQ(character->GetTransform()->GetLocalPosition(), Vector3f(5, 6, 7));
+    EXPECT_EQ(secondCube.GetLocalPosition(), Vector3f(4, 4, 4));
+}
+}
+
+// An Animator whose game object lies in another's hierarchy: both write, the inner one on the
+// main thread after the outer one, with workers as without.
+class AnimatorOverlapTest : public AnimatorTest
+{
+protected:
+    std::vector<Vector3f> Nested()
+    {
+        AnimatorController& controller = MakeController();
+        Tamso::GameObject& outer = MakeGameObject("Outer");
+        Transform& inner = MakeChild(*outer.GetTransform(), "Cube");
+        Transform& innerCube = MakeChild(inner, "Cube");
+        MakeChild(innerCube, "Lamp");
+        std::vector<Animator*> animators = {&AddAnimator(outer, &controller), &AddAnimator(*inner.GetGameObject(), &controller)};
+        animators[1]->SetSpeed(2.0f);
+        return RunCrowd({&inner, &innerCube}, animators);
+    }
+};
+
+TEST_F(AnimatorOverlapTest, NestedHierarchiesGiveTheSameTransformsWithWorkers)
+{
+    const std::vector<Vector3f> alone = Nested();
+    CreateJobScheduler(5);
+    const std::vector<Vector3f> withWorkers = Nested();
+    DestroyJobScheduler();
+    ASSERT_EQ(alone.size(), withWorkers.size());
+    for (size_t i = 0; i < alone.size(); ++i)
+        EXPECT_EQ(std::memcmp(&alone[i], &withWorkers[i], sizeof(Vector3f)), 0) << i;
+    EXPECT_NE(alone[0], alone[1]);
+}
