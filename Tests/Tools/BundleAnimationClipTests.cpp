@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "LogCapture.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
+#include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
+#include "Runtime/Animation/Eval/Values/ValueArray.h"
+#include "Runtime/Utilities/CRC32.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/TemporaryFolder.h"
@@ -160,9 +166,12 @@ protected:
     }
 
     // The clips of the file, in path-ID order.
-    std::vector<AnimationClip*> ReadClips(const char* file)
+    std::vector<AnimationClip*> ReadClips(const char* file) { return ReadObjects<AnimationClip>(file); }
+
+    template<class T>
+    std::vector<T*> ReadObjects(const char* file)
     {
-        std::vector<AnimationClip*> clips;
+        std::vector<T*> clips;
         PersistentManager& manager = *GetPersistentManager();
         dynamic_array<int> pathIDs(kMemTempAlloc);
         manager.Lock();
@@ -171,7 +180,7 @@ protected:
         manager.Unlock();
         for (const int pathID : pathIDs)
         {
-            if (AnimationClip* clip = dynamic_cast<AnimationClip*>(PPtrToObject(manager.GetInstanceIDFromPathAndFileID(file, pathID))))
+            if (T* clip = dynamic_cast<T*>(PPtrToObject(manager.GetInstanceIDFromPathAndFileID(file, pathID))))
             {
                 clips.push_back(clip);
                 m_Read.push_back(clip);
@@ -199,8 +208,15 @@ TEST_F(BundleAnimationClipTest, ACompressedAndAPlainClipOfEqualKeysReadBackAlike
         EXPECT_EQ(clip->GetAnimationType(), 2);
         EXPECT_EQ(clip->GetWrapMode(), 2);
         EXPECT_EQ(clip->GetSampleRate(), 30.0f);
-        EXPECT_EQ(clip->GetMuscleClip(), nullptr);
         EXPECT_EQ(clip->GetRange(), std::make_pair(0.0f, 1.25f));
+        // A generic clip carries the animator's muscle clip: a binding per curve (rotation,
+        // position, scale, two floats), looping like the clip over its range.
+        const velmoro::ClipMuscleConstant* const muscle = clip->GetMuscleClip();
+        ASSERT_NE(muscle, nullptr);
+        EXPECT_TRUE(muscle->m_LoopTime);
+        EXPECT_EQ(muscle->m_StopTime, 1.25f);
+        EXPECT_EQ(clip->GetBindingConstant().genericBindings.size(), 5u);
+        EXPECT_EQ(muscle->m_Clip->m_DenseClip.m_CurveCount, 4u + 3u + 3u + 2u);
     }
 
     // The plain clip keeps its keys exactly, with the slopes from their neighbours.
@@ -287,6 +303,92 @@ TEST(BundleComponentValues, AnArrayOfReferencesTakesOneObjectPerReferenceOfTheLi
     EXPECT_EQ(animation.GetClipCount(), 1);
     for (auto object = objects.rbegin(); object != objects.rend(); ++object)
         DestroyAndDeleteObject(*object);
+}
+
+uint32_t NameID(const char* name)
+{
+    return CRC32End(CRC32Update(CRC32Begin(), name, std::strlen(name)));
+}
+
+TEST_F(BundleAnimationClipTest, AnAnimatorControllerPlaysTheFilesClipsInItsLayersStates)
+{
+    ASSERT_TRUE(Write("file sharedassets43.assets\n" + WalkLines("Walk", false) + WalkLines("Run", false) +
+                      "  animatorcontroller Locomotion\n"
+                      "  controllerparameter float Speed 1.5\n"
+                      "  controllerparameter bool Grounded 1\n"
+                      "  controllerlayer Base\n"
+                      "  controllerstate Walking Walk\n"
+                      "  controllerstate Running Run\n"
+                      "  defaultstate Running\n"
+                      "  controllerlayer Upper\n"
+                      "  controllerstate Waving Walk\n"));
+    // The clips go with the test's objects, after the controller (this program sends no messages).
+    EXPECT_EQ(ReadClips("sharedassets43.assets").size(), 2u);
+    const std::vector<AnimatorController*> controllers = ReadObjects<AnimatorController>("sharedassets43.assets");
+    ASSERT_EQ(controllers.size(), 1u);
+    AnimatorController& controller = *controllers[0];
+    const velmoro::ControllerConstant* const block = controller.GetAsset();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->m_LayerCount, 2u);
+    EXPECT_EQ(block->m_StateMachineCount, 2u);
+    EXPECT_EQ(block->m_StateMachineArray[0]->m_StateConstantCount, 2u);
+    EXPECT_EQ(block->m_StateMachineArray[0]->m_DefaultState, 1u);
+    EXPECT_EQ(block->m_StateMachineArray[1]->m_DefaultState, 0u);
+    EXPECT_EQ(block->m_StateMachineArray[0]->m_StateConstantArray[1]->m_PathID, NameID("Base.Running"));
+    EXPECT_EQ(block->m_Values->m_ValueArray[0].m_ID, NameID("Speed"));
+    EXPECT_EQ(block->m_DefaultValues->m_FloatValues[0], 1.5f);
+    EXPECT_TRUE(block->m_DefaultValues->m_BoolValues[0]);
+    EXPECT_EQ(controller.StringFromID(NameID("Upper.Waving")), "Upper.Waving");
+    EXPECT_EQ(controller.StringFromID(NameID("Grounded")), "Grounded");
+    const AnimationClipList clips = controller.GetAnimationClips();
+    ASSERT_EQ(clips.size(), 3u);
+    EXPECT_STREQ(clips[0]->GetName(), "Walk");
+    EXPECT_STREQ(clips[1]->GetName(), "Run");
+    EXPECT_STREQ(clips[2]->GetName(), "Walk");
+    EXPECT_NE(controller.GetAnimationSetBindings(), nullptr);
+}
+
+TEST(BundleAnimatorControllerDescription, MalformedControllerLinesAreRefusedWithTheirLine)
+{
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"file a\n  controllerlayer Base\n", "line 2: a 'controllerlayer' line must follow an 'animatorcontroller' line"},
+        {"file a\n  animatorcontroller C\n  controllerstate Walk Walk\n",
+         "line 3: a 'controllerstate' line must follow a 'controllerlayer' line"},
+        {"file a\n  animatorcontroller C\n  controllerlayer Base\n  controllerstate Walk\n",
+         "line 4: 'controllerstate' needs a name and a clip"},
+        {"file a\n  animatorcontroller C\n  controllerparameter vector Speed\n",
+         "line 3: 'controllerparameter' needs a type (float, int, bool or trigger), a name and at most a default"},
+        {"file a\n  animatorcontroller C\n  controllerparameter float Speed fast\n",
+         "line 3: 'controllerparameter' needs a type (float, int, bool or trigger), a name and at most a default"},
+    };
+    for (const auto& c : cases)
+    {
+        BundleDescription description;
+        EngineString error;
+        EXPECT_FALSE(ParseBundleDescription(c.text, description, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST_F(BundleAnimationClipTest, AControllerStateOfAnUnknownClipOrAMissingDefaultStateIsRefused)
+{
+    LogCapture log;
+    EXPECT_FALSE(Write("file sharedassets44.assets\n"
+                       "  animatorcontroller C\n"
+                       "  controllerlayer Base\n"
+                       "  controllerstate Walking Walk\n"));
+    EXPECT_TRUE(log.Contains("the animator controller 'C': the state 'Walking' plays the clip 'Walk', which the file does not hold"))
+        << log.Text();
+    EXPECT_FALSE(Write("file sharedassets45.assets\n" + WalkLines("Walk", false) +
+                       "  animatorcontroller D\n"
+                       "  controllerlayer Base\n"
+                       "  controllerstate Walking Walk\n"
+                       "  defaultstate Sitting\n"));
+    EXPECT_TRUE(log.Contains("the animator controller 'D': the layer 'Base' has no state 'Sitting'")) << log.Text();
 }
 
 TEST_F(BundleAnimationClipTest, AFloatCurveOfAnUnknownClassIsRefused)
