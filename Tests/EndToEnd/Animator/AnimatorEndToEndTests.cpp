@@ -77,9 +77,13 @@ TEST_F(AnimatorEndToEnd, TheCubeMovesAlongTheClipAndTheMarkerGoesOffHalfWay)
         previous = line.x;
         // x is twice the clip time: the marker is on before 0.5 s and off after it.
         if (line.x < 0.9f)
+        {
             EXPECT_TRUE(line.markerOn) << line.x;
+        }
         if (line.x > 1.1f)
+        {
             EXPECT_FALSE(line.markerOn) << line.x;
+        }
     }
     EXPECT_TRUE(moved) << s_Run->output;
 }
