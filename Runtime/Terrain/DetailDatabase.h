@@ -149,6 +149,8 @@ public:
     // ---- Prototypes (DetailDatabase.cpp)
     // Copies the list, refreshes the prototypes and tells the users everything changed.
     void SetDetailPrototypes(const TerrainVector<DetailPrototype>& prototypes);
+    // The stored list as an asset is written: no meshes are made and nobody hears of it.
+    void SetStoredPrototypes(const TerrainVector<DetailPrototype>& prototypes) { m_DetailPrototypes = prototypes; }
     // Only the editor removes prototypes: an error, nothing changes.
     void RemoveDetailPrototype(int index);
     void SetDirty() { m_IsPrototypesDirty = true; }

@@ -540,6 +540,45 @@ TEST_F(BundleReferenceTest, ATerrainAssetsSplatsNameTheirTexturesAndTheAlphamapS
     EXPECT_EQ(splats.GetAlphamapResolution(), 32);
 }
 
+TEST_F(BundleReferenceTest, ATerrainAssetsDetailsNameTheirTexturesAndTheDensityHoldsTheirCounts)
+{
+    ImageBuffer counts(16, 16, kTexFormatRGBA32);
+    std::memset(counts.GetImageData(), 0, size_t(counts.GetRowBytes()) * 16);
+    // Column 3: 5 of detail 0 and 2 of detail 1 in every row.
+    for (int y = 0; y < 16; ++y)
+    {
+        uint8_t* const pixel = counts.GetRowPtr(y) + 3 * 4;
+        pixel[0] = 5;
+        pixel[1] = 2;
+    }
+    ASSERT_TRUE(EncodeImageToPNGFile(counts, AppendPathName(m_Sources.Path().c_str(), "Counts.png").c_str()));
+    ASSERT_TRUE(Write("file sharedassets41.assets\n"
+                      "  texture2d Counts.png format=ARGB32\n"
+                      "  terraindata Meadow\n"
+                      "  detailresolution 16 8\n"
+                      "  detail Counts 2 0.5 0\n"
+                      "  detail Counts 1 1 2\n"
+                      "  detaildensity Counts\n"));
+    TerrainData* const terrainData = ReadFirst<TerrainData>("sharedassets41.assets");
+    ASSERT_NE(terrainData, nullptr);
+    const DetailDatabase& details = terrainData->GetDetailDatabase();
+    EXPECT_EQ(details.GetPatchCount(), 2);
+    EXPECT_EQ(details.GetPatchSamples(), 8);
+    ASSERT_EQ(details.GetDetailPrototypes().size(), 2u);
+    const DetailPrototype& grass = details.GetDetailPrototypes()[0];
+    EXPECT_EQ(grass.minWidth, 2.0f);
+    EXPECT_EQ(grass.maxHeight, 0.5f);
+    EXPECT_EQ(grass.renderMode, kDetailModeBillboard);
+    EXPECT_EQ(details.GetDetailPrototypes()[1].renderMode, kDetailModeWavingMesh);
+    std::vector<int> column(16);
+    details.GetLayer(3, 0, 1, 16, 0, column.data());
+    EXPECT_EQ(column, std::vector<int>(16, 5));
+    details.GetLayer(3, 0, 1, 16, 1, column.data());
+    EXPECT_EQ(column, std::vector<int>(16, 2));
+    std::vector<int> layers(2);
+    EXPECT_EQ(details.GetSupportedLayers(8, 0, 8, 16, layers.data()), 0);
+}
+
 TEST_F(BundleReferenceTest, ATerrainAssetsFaultsAreRefusedWithTheirLine)
 {
     ImageBuffer small(4, 4, kTexFormatRGBA32);
@@ -565,6 +604,11 @@ TEST_F(BundleReferenceTest, ATerrainAssetsFaultsAreRefusedWithTheirLine)
         {"file sharedassets49.assets\n  texture2d Small.png format=RGBA32\n  terraindata T\n  splat Small 4 4\n"
          "  alphamap Small\n",
          "the terrain asset 'T' names no square ARGB32 texture of this file ('Small')"},
+        {"file sharedassets49.assets\n  terraindata T\n  detailresolution 20 8\n", "'detailresolution' needs the samples"},
+        {"file sharedassets49.assets\n  terraindata T\n  detail Grass 1 1 3\n", "'detail' needs a texture, its width"},
+        {"file sharedassets49.assets\n  texture2d Small.png format=RGBA32\n  terraindata T\n  detailresolution 16 8\n"
+         "  detail Small 1 1 0\n  detaildensity Small\n",
+         "the terrain asset 'T' names no ARGB32 texture of 16 x 16 pixels of this file ('Small')"},
     };
     for (const auto& c : cases)
         ExpectRefused(c.text, c.error);

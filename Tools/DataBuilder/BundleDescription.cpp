@@ -637,6 +637,39 @@ bool ParseTerrainDataLine(std::string_view keyword, std::string_view argument, B
         terrain.alphamap = ToEngineString(argument);
         return true;
     }
+    if (keyword == "detailresolution")
+    {
+        const auto [resolution, perPatch] = SplitWord(argument);
+        if (!ParseIntInRange(resolution, 1, 4096, terrain.detailResolution) ||
+            !ParseIntInRange(perPatch, 8, 1000, terrain.detailResolutionPerPatch) ||
+            terrain.detailResolution % terrain.detailResolutionPerPatch != 0)
+        {
+            fault = "'detailresolution' needs the samples a side (1 to 4096) and a patch side (8 to 1000) that divides them";
+            return false;
+        }
+        return true;
+    }
+    if (keyword == "detail")
+    {
+        const auto [texture, sizes] = SplitWord(argument);
+        const auto [width, rest] = SplitWord(sizes);
+        const auto [height, mode] = SplitWord(rest);
+        BundleDetail detail;
+        detail.texture = ToEngineString(texture);
+        if (texture.empty() || !ParseFloats(width, &detail.width, 1) || !ParseFloats(height, &detail.height, 1) ||
+            !(detail.width > 0.0f) || !(detail.height > 0.0f) || !ParseIntInRange(mode, 0, 2, detail.renderMode))
+        {
+            fault = "'detail' needs a texture, its width and height (above 0) and its render mode (0 to 2)";
+            return false;
+        }
+        terrain.details.push_back(detail);
+        return true;
+    }
+    if (keyword == "detaildensity")
+    {
+        terrain.detailDensity = ToEngineString(argument);
+        return true;
+    }
     if (keyword == "treeprototype")
     {
         const auto [prefab, bend] = SplitWord(argument);
@@ -946,7 +979,8 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
     if (keyword == "physicmaterial" || keyword == "friction" || keyword == "bounciness" || keyword == "combine")
         return ParsePhysicMaterialLine(keyword, argument, description.files.back(), fault);
     if (keyword == "terraindata" || keyword == "resolution" || keyword == "size" || keyword == "heights" ||
-        keyword == "treeprototype" || keyword == "tree" || keyword == "splat" || keyword == "alphamap")
+        keyword == "treeprototype" || keyword == "tree" || keyword == "splat" || keyword == "alphamap" ||
+        keyword == "detailresolution" || keyword == "detail" || keyword == "detaildensity")
         return ParseTerrainDataLine(keyword, argument, description.files.back(), fault);
     if (keyword == "material" || keyword == "shadername" || keyword == "color" || keyword == "float" ||
         keyword == "texture" || keyword == "keyword" || keyword == "queue")

@@ -119,6 +119,14 @@
 //                                    texture whose red, green, blue and alpha hold them; its size
 //                                    is the alphamap resolution (without a line the first splat
 //                                    covers everything)
+//       detailresolution 64 8        the detail map: samples a side and samples a patch side
+//                                    (without a line the asset has no detail patches)
+//       detail Grass 2 1 0           a detail prototype: a reference to its grass texture, its
+//                                    width and height in world units, its render mode (0
+//                                    billboards, 1 lit meshes, 2 waving grass)
+//       detaildensity Counts         the counts of details 0..3: a reference to a square ARGB32
+//                                    texture as large as the detail map whose red, green, blue
+//                                    and alpha hold them (column x, row z)
 //       spriteatlas Kit Page PageMaterial
 //                                    a sprite atlas of the sprite kit: a root game object of that
 //                                    name (a prefab) with a Kit2dSpriteAtlas script of
@@ -367,6 +375,14 @@ struct BundleSplat
     float tileZ = 15.0f;
 };
 
+struct BundleDetail
+{
+    EngineString texture;
+    float width = 1.0f;
+    float height = 1.0f;
+    int renderMode = 2;
+};
+
 struct BundleTree
 {
     float x = 0.0f;
@@ -386,6 +402,10 @@ struct BundleTerrainData
     std::vector<BundleTree, stl_allocator<BundleTree, kMemString>> trees;
     std::vector<BundleSplat, stl_allocator<BundleSplat, kMemString>> splats;
     EngineString alphamap;  // a texture; empty: none
+    int detailResolution = 0;
+    int detailResolutionPerPatch = 8;
+    std::vector<BundleDetail, stl_allocator<BundleDetail, kMemString>> details;
+    EngineString detailDensity;  // a texture; empty: no counts
 };
 
 // One entry of a sprite atlas: a rectangle of the atlas's texture, in texels from the lower-left.

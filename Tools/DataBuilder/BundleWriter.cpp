@@ -284,7 +284,8 @@ public:
         for (size_t i = 0; i < m_File.terrainDatas.size(); ++i)
         {
             if (!ResolveTrees(*m_TerrainDatas[i], m_File.terrainDatas[i]) ||
-                !ResolveSplats(*m_TerrainDatas[i], m_File.terrainDatas[i]))
+                !ResolveSplats(*m_TerrainDatas[i], m_File.terrainDatas[i]) ||
+                !ResolveDetails(*m_TerrainDatas[i], m_File.terrainDatas[i]))
                 return false;
         }
         if (!ResolveNetworkPrefabs())
@@ -916,6 +917,52 @@ private:
             resolution = alphamap->GetPixelWidth();
         }
         terrainData.GetSplatDatabase().SetStoredLayers(prototypes, alphaTextures, resolution);
+        return true;
+    }
+
+    // The detail map, the grass prototypes and their counts from the density texture's channels.
+    bool ResolveDetails(TerrainData& terrainData, const BundleTerrainData& description)
+    {
+        if (description.detailResolution == 0)
+            return true;
+        DetailDatabase& details = terrainData.GetDetailDatabase();
+        details.SetDetailResolution(description.detailResolution, description.detailResolutionPerPatch);
+        TerrainVector<DetailPrototype> prototypes;
+        for (const BundleDetail& detail : description.details)
+        {
+            Object* const texture = ObjectNamed(detail.texture, ClassID(Texture2D));
+            if (texture == nullptr)
+                return Fail(m_File, FormatString("the terrain asset '%s' names no texture of %s ('%s')",
+                                                 description.name.c_str(), Whose(detail.texture), detail.texture.c_str()));
+            DetailPrototype& prototype = prototypes.emplace_back();
+            prototype.prototypeTexture = PPtr<Texture2D>(static_cast<Texture2D*>(texture));
+            prototype.minWidth = prototype.maxWidth = detail.width;
+            prototype.minHeight = prototype.maxHeight = detail.height;
+            prototype.renderMode = detail.renderMode;
+        }
+        details.SetStoredPrototypes(prototypes);
+        if (description.detailDensity.empty())
+            return true;
+        Texture2D* const density = static_cast<Texture2D*>(ObjectNamed(description.detailDensity, ClassID(Texture2D)));
+        const int resolution = description.detailResolution;
+        if (density == nullptr || density->GetTextureFormat() != kTexFormatARGB32 || density->GetPixelWidth() != resolution ||
+            density->GetPixelHeight() != resolution)
+            return Fail(m_File, FormatString("the terrain asset '%s' names no ARGB32 texture of %d x %d pixels of %s ('%s')",
+                                             description.name.c_str(), resolution, resolution,
+                                             Whose(description.detailDensity), description.detailDensity.c_str()));
+        std::vector<ColorRGBA32> pixels(size_t(resolution) * size_t(resolution));
+        density->GetPixels32(0, pixels.data());
+        std::vector<int> counts(pixels.size());
+        for (size_t layer = 0; layer < prototypes.size() && layer < 4; ++layer)
+        {
+            for (size_t i = 0; i < pixels.size(); ++i)
+            {
+                const ColorRGBA32& pixel = pixels[i];
+                const uint8_t channels[4] = {pixel.r, pixel.g, pixel.b, pixel.a};
+                counts[i] = channels[layer];
+            }
+            details.SetLayers(0, 0, resolution, resolution, int(layer), counts.data());
+        }
         return true;
     }
 

@@ -11,10 +11,11 @@ using PlayerScreenshot::Near;
 using PlayerScreenshot::PixelAt;
 using PlayerScreenshot::RGB;
 
-// A terrain seen from above, its left half painted with the red splat and its right half with the
-// blue one, on the camera's green clear colour; the probe names the active terrain and samples
-// the ramp three quarters along, where the ground stands at 6 of its 8 units.
-TEST(TerrainEndToEnd, TheSplatsShowWhereTheAlphamapPutsThemAndTheProbeSamplesTheRamp)
+// A terrain seen from above at 60 degrees, its left half painted with the red splat and its right
+// half with the blue one, on the camera's green clear colour, a strip of green grass billboards
+// standing across its middle; the probe names the active terrain and samples the ramp three
+// quarters along, where the ground stands at 6 of its 8 units.
+TEST(TerrainEndToEnd, TheSplatsShowWhereTheAlphamapPutsThemTheGrassItsStripAndTheProbeSamplesTheRamp)
 {
     const TemporaryFolder folder;
     const std::string output = folder.Path() + "/output";
@@ -27,6 +28,10 @@ TEST(TerrainEndToEnd, TheSplatsShowWhereTheAlphamapPutsThemAndTheProbeSamplesThe
     const RGB right = PixelAt(frame, frame.GetWidth() * 7 / 10, middle);
     EXPECT_TRUE(Near(left, RGB{255, 0, 0}, 4)) << left[0] << " " << left[1] << " " << left[2] << "\n" << printed;
     EXPECT_TRUE(Near(right, RGB{0, 0, 255}, 4)) << right[0] << " " << right[1] << " " << right[2];
+    const RGB grass = PixelAt(frame, frame.GetWidth() / 2, middle);
+    // Tinted by the grass colours, so never the clear colour's pure green.
+    EXPECT_TRUE(grass[1] > 100 && grass[1] < 250 && grass[0] < 60 && grass[2] < 60)
+        << grass[0] << " " << grass[1] << " " << grass[2];
 
     EXPECT_NE(printed.find("Active terrain: Ramp Terrain"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Sampled height: 5.99"), std::string::npos) << printed;
