@@ -7,6 +7,7 @@
 #include "Classes/Advertising.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/FrameDriver.h"
+#include "Classes/TamsoAppController.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Threads/Mutex.h"
@@ -35,17 +36,52 @@ TamsoInterstitialAd* FromHandle(void* handle)
 }
 }
 
-TamsoInterstitialAd::TamsoInterstitialAd(bool autoReload) : m_Interstitial(GetAdService(), *this), m_AutoReload(autoReload)
+InterstitialView::InterstitialView(TamsoInterstitialAd& owner) : View(Rectf(0.0f, 0.0f, 0.0f, 0.0f)), m_Owner(owner)
+{
+}
+
+void InterstitialView::TouchesEnded(const TouchSet&, const TouchSet&)
+{
+    m_Owner.Close();
+}
+
+InterstitialViewController::InterstitialViewController(TamsoInterstitialAd& owner) : m_View(owner)
+{
+    SetView(&m_View);
+    SetWantsFullScreenLayout(true);
+}
+
+ViewControllerMethods& InterstitialViewController::GetMethods() const
+{
+    static ViewControllerMethods s_Methods;
+    return s_Methods;
+}
+
+TamsoInterstitialAd::TamsoInterstitialAd(ViewController* presentController, bool autoReload)
+    : m_Interstitial(GetAdService(), *this), m_Controller(*this), m_PresentController(presentController),
+      m_AutoReload(autoReload)
 {
     m_Interstitial.Load();
 }
 
+TamsoInterstitialAd::~TamsoInterstitialAd()
+{
+    Dismiss();
+}
+
 void TamsoInterstitialAd::Show()
 {
-    if (!m_Interstitial.IsLoaded())
+    if (m_PresentController == nullptr || !m_Interstitial.IsLoaded())
         return;
     SetPause(true);
     m_Interstitial.Present();
+    m_PresentController->PresentViewController(&m_Controller, false);
+}
+
+void TamsoInterstitialAd::Dismiss()
+{
+    if (m_Controller.GetPresentingViewController() != nullptr)
+        m_Controller.GetPresentingViewController()->DismissViewController(false);
 }
 
 void TamsoInterstitialAd::InterstitialLoaded()
@@ -53,7 +89,24 @@ void TamsoInterstitialAd::InterstitialLoaded()
     QueueInterstitialLoadedEvent();
 }
 
+void TamsoInterstitialAd::InterstitialFailed(const AdKit::AdError& error)
+{
+    PrintConsole("ADInterstitialAd error: %s\n", error.description.c_str());
+    m_Interstitial.Load();
+}
+
+void TamsoInterstitialAd::InterstitialUnloaded()
+{
+    ResumeAfterClosing();
+}
+
 void TamsoInterstitialAd::InterstitialFinished()
+{
+    Dismiss();
+    ResumeAfterClosing();
+}
+
+void TamsoInterstitialAd::ResumeAfterClosing()
 {
     SetPause(false);
     if (m_AutoReload)
@@ -75,7 +128,7 @@ void* CreateInterstitialAd(bool autoReload)
         PrintConsole("ADInterstitialAd is not available.\n");
         return nullptr;
     }
-    return TAMSO_NEW(TamsoInterstitialAd, kMemNetwork)(autoReload);
+    return TAMSO_NEW(TamsoInterstitialAd, kMemNetwork)(GetRootViewController(), autoReload);
 }
 
 bool IsInterstitialAdLoaded(void* handle)

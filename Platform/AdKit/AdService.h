@@ -42,6 +42,10 @@ struct AdServiceDef
     double showSeconds = 3.0;
     // Set: every banner load fails with it.
     std::optional<AdError> bannerError;
+    // Set: every load of the platform's interstitial fails with it.
+    std::optional<AdError> interstitialError;
+    // Seconds a loaded platform interstitial that is not shown stays loaded; 0 for ever.
+    double interstitialLifetimeSeconds = 0.0;
     // Whether a banner's action leaves the application (for a browser) instead of covering it.
     bool bannerActionLeavesApplication = false;
 };

@@ -2,9 +2,11 @@
 
 #include "Platform/AdKit/AdService.h"
 
-// The platform's own full-screen interstitial: it loads after the load time, covers the screen
-// when presented and finishes by itself after the show time. Its owner hears of both through the
-// listener; after finishing it is no longer loaded until loaded again.
+// The platform's own full-screen interstitial: it loads after the load time (or fails with the
+// service's interstitial error), covers the screen when presented until the person closes it, and
+// a loaded one that is not shown goes away by itself after the service's lifetime, when it has
+// one. Its owner hears of each through the listener; after closing it is no longer loaded until
+// loaded again.
 namespace AdKit
 {
 class PlatformInterstitial
@@ -15,6 +17,11 @@ public:
     public:
         virtual ~Listener() = default;
         virtual void InterstitialLoaded() = 0;
+        // The load failed; nothing is loaded.
+        virtual void InterstitialFailed(const AdError& error) = 0;
+        // A loaded interstitial went away before it was shown.
+        virtual void InterstitialUnloaded() = 0;
+        // The person closed the presented interstitial.
         virtual void InterstitialFinished() = 0;
     };
 
@@ -31,8 +38,12 @@ public:
     bool IsPresented() const { return m_State == kPresented; }
     // False, and nothing happens, unless loaded.
     bool Present();
+    // Closes the presented interstitial (a touch on it); nothing unless presented.
+    void Close();
 
 private:
+    void FinishLoading();
+
     enum State
     {
         kEmpty,

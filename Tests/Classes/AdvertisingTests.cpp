@@ -8,10 +8,13 @@
 #include "Classes/FrameDriver.h"
 #include "Classes/InterstitialAd.h"
 #include "Classes/SendMessageQueue.h"
+#include "Classes/TamsoAppController.h"
 #include "Classes/TamsoADBanner.h"
 #include "Classes/TouchTable.h"
 #include "InputTestEnvironment.h"
 #include "LogCapture.h"
+#include "Platform/Application/Application.h"
+#include "Platform/Application/RunLoop.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Files/SystemFolders.h"
@@ -127,34 +130,76 @@ TEST_F(Advertising, InterstitialsNeedATablet)
     EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
 }
 
-TEST_F(Advertising, AShownInterstitialPausesTheEngineUntilItCloses)
+class AdRootController : public ViewController
+{
+public:
+    ViewControllerMethods& GetMethods() const override
+    {
+        static ViewControllerMethods s_Methods;
+        return s_Methods;
+    }
+};
+
+// An application controller whose root view controller presents the interstitials.
+class AdAppController : public TamsoAppController
+{
+public:
+    AdAppController() { m_RootController = TAMSO_NEW_OWNED(AdRootController, kMemDefault)(); }
+};
+
+class Interstitials : public Advertising
+{
+protected:
+    void TearDown() override
+    {
+        GetAdService().SetDef(AdKit::AdServiceDef());
+        Advertising::TearDown();
+    }
+
+    static TamsoInterstitialAd& Of(void* handle) { return *static_cast<TamsoInterstitialAd*>(handle); }
+    ViewController* Presented() const { return m_App.GetRootViewController()->GetPresentedViewController(); }
+    static void Touch(void* handle) { Of(handle).GetController().GetView()->TouchesEnded(TouchSet(), TouchSet()); }
+
+    RunLoop m_Loop{kRunLoopVirtualTime};
+    Application m_Application{m_Loop};
+    AdAppController m_App;
+};
+
+TEST_F(Interstitials, AShownInterstitialCoversTheScreenAndPausesTheEngineUntilATouchClosesIt)
 {
     void* const interstitial = CreateInterstitialAd(false);
     ASSERT_NE(interstitial, nullptr);
     ShowInterstitialAd(interstitial);
     EXPECT_EQ(GetPlayerPause(), kPlayerRunning) << "nothing is loaded to show";
+    EXPECT_EQ(Presented(), nullptr);
     Advance(GetAdService().GetDef().loadSeconds);
     EXPECT_TRUE(IsInterstitialAdLoaded(interstitial));
 
     ShowInterstitialAd(interstitial);
     EXPECT_EQ(GetPlayerPause(), kPlayerPausedInBackground);
+    EXPECT_EQ(Presented(), &Of(interstitial).GetController()) << "presented modally from the root";
     EXPECT_FALSE(IsInterstitialAdLoaded(interstitial));
-    // The frame driver moves the advertising clock while the engine is paused.
-    s_Now += GetAdService().GetDef().showSeconds;
+    // The frame driver moves the advertising clock while the engine is paused; time alone closes nothing.
+    s_Now += 10.0 * GetAdService().GetDef().showSeconds;
     PlayerStep();
+    EXPECT_EQ(GetPlayerPause(), kPlayerPausedInBackground);
+    EXPECT_TRUE(Of(interstitial).IsPresented());
+
+    Touch(interstitial);
     EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
+    EXPECT_EQ(Presented(), nullptr);
     Advance(GetAdService().GetDef().loadSeconds);
     EXPECT_FALSE(IsInterstitialAdLoaded(interstitial)) << "without auto-reload it stays empty";
     DestroyInterstitialAd(interstitial);
     UpdateAdvertising();
 }
 
-TEST_F(Advertising, AnAutoReloadingInterstitialLoadsAgainAfterClosing)
+TEST_F(Interstitials, AnAutoReloadingInterstitialLoadsAgainAfterClosing)
 {
     void* const interstitial = CreateInterstitialAd(true);
     Advance(GetAdService().GetDef().loadSeconds);
     ShowInterstitialAd(interstitial);
-    Advance(GetAdService().GetDef().showSeconds);
+    Touch(interstitial);
     EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
     Advance(GetAdService().GetDef().loadSeconds);
     EXPECT_TRUE(IsInterstitialAdLoaded(interstitial));
@@ -162,8 +207,18 @@ TEST_F(Advertising, AnAutoReloadingInterstitialLoadsAgainAfterClosing)
     UpdateAdvertising();
 }
 
+TEST_F(Interstitials, WithoutARootViewControllerNothingIsShownOrPaused)
+{
+    TamsoInterstitialAd interstitial(nullptr, false);
+    Advance(GetAdService().GetDef().loadSeconds);
+    ASSERT_TRUE(interstitial.IsLoaded());
+    interstitial.Show();
+    EXPECT_FALSE(interstitial.IsPresented());
+    EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
+}
+
 // The script's finalizer lets go of the interstitial it replaced while that one is on screen.
-TEST_F(Advertising, AReleasedInterstitialOnScreenStillClosesAndResumes)
+TEST_F(Interstitials, AReleasedInterstitialOnScreenStillClosesAndResumes)
 {
     void* const interstitial = CreateInterstitialAd(false);
     Advance(GetAdService().GetDef().loadSeconds);
@@ -171,10 +226,49 @@ TEST_F(Advertising, AReleasedInterstitialOnScreenStillClosesAndResumes)
     DestroyInterstitialAd(interstitial);
     Advance(0.0);
     EXPECT_EQ(GetPlayerPause(), kPlayerPausedInBackground);
-    Advance(GetAdService().GetDef().showSeconds);
+    Touch(interstitial);
     EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
     Advance(10.0);
     EXPECT_EQ(GetAdService().GetPendingCount(), 0) << "nothing is left of it";
+    EXPECT_EQ(Presented(), nullptr);
+}
+
+TEST_F(Interstitials, AFailedLoadPrintsTheErrorAndLoadsAgainWhateverTheFlag)
+{
+    AdKit::AdServiceDef failing;
+    failing.interstitialError = AdKit::AdError{"ADErrorDomain", 3, "Ad inventory unavailable"};
+    GetAdService().SetDef(failing);
+    void* const interstitial = CreateInterstitialAd(false);
+    LogCapture log;
+    Advance(failing.loadSeconds);
+    EXPECT_TRUE(log.Contains("ADInterstitialAd error: Ad inventory unavailable\n")) << log.Text();
+    EXPECT_FALSE(IsInterstitialAdLoaded(interstitial));
+    EXPECT_EQ(GetAdService().GetPendingCount(), 1) << "a new load is on its way";
+    GetAdService().SetDef(AdKit::AdServiceDef());
+    Advance(failing.loadSeconds);
+    EXPECT_TRUE(IsInterstitialAdLoaded(interstitial));
+    DestroyInterstitialAd(interstitial);
+    UpdateAdvertising();
+}
+
+TEST_F(Interstitials, ALoadedInterstitialThatGoesAwayUnshownReloadsOnlyWithTheFlag)
+{
+    AdKit::AdServiceDef expiring;
+    expiring.interstitialLifetimeSeconds = 5.0;
+    GetAdService().SetDef(expiring);
+    for (const bool autoReload : {false, true})
+    {
+        void* const interstitial = CreateInterstitialAd(autoReload);
+        Advance(expiring.loadSeconds);
+        ASSERT_TRUE(IsInterstitialAdLoaded(interstitial));
+        Advance(expiring.interstitialLifetimeSeconds);
+        EXPECT_FALSE(IsInterstitialAdLoaded(interstitial)) << autoReload;
+        EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
+        Advance(expiring.loadSeconds);
+        EXPECT_EQ(IsInterstitialAdLoaded(interstitial), autoReload);
+        DestroyInterstitialAd(interstitial);
+        UpdateAdvertising();
+    }
 }
 }
 

@@ -2,6 +2,9 @@
 
 #include "LogCapture.h"
 #include "Classes/Advertising.h"
+#include "Classes/TamsoAppController.h"
+#include "Platform/Display/View.h"
+#include "Platform/Display/ViewController.h"
 #include "Platform/PhysicsKit/PhysicsActor.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -60,4 +63,14 @@ std::string GameCasesBannerState()
     return std::to_string(banner.GetBannerType()) + " " + std::to_string(banner.GetBannerPosition()) + " " +
            banner.GetUnitId().c_str() + (banner.IsBannerShown() ? " shown" : " hidden") +
            (banner.IsBannerLoaded() ? " loaded" : " loading");
+}
+
+bool TouchPresentedViewForCases()
+{
+    ViewController* const root = GetRootViewController();
+    ViewController* const presented = root != nullptr ? root->GetPresentedViewController() : nullptr;
+    if (presented == nullptr || presented->GetView() == nullptr)
+        return false;
+    presented->GetView()->TouchesEnded(TouchSet(), TouchSet());
+    return true;
 }

@@ -17,3 +17,4 @@ TextAsset* NewGameTextAsset(std::string_view name, ScriptingArrayArg<uint8_t> by
 bool TakeQuitRequest();
 Vector3f AccumulatedForceOf(ScriptingObjectArg<Rigidbody> body);
 std::string GameCasesBannerState();
+bool TouchPresentedViewForCases();

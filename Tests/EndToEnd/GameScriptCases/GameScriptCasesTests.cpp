@@ -10,6 +10,8 @@
 #include "Classes/AppLayerServices.h"
 #include "Bindings/AllInternalCalls.h"
 #include "Classes/InternalCalls.h"
+#include "Classes/TamsoAppController.h"
+#include "Platform/Display/ViewController.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Support/PlayerTestStartup.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -61,9 +63,27 @@ private:
     int m_SleepTimeout = 15;
 };
 
+class CasesRootController : public ViewController
+{
+public:
+    ViewControllerMethods& GetMethods() const override
+    {
+        static ViewControllerMethods s_Methods;
+        return s_Methods;
+    }
+};
+
+// The application controller of the cases: its root view controller presents the interstitials.
+class CasesAppController : public TamsoAppController
+{
+public:
+    CasesAppController() { m_RootController = TAMSO_NEW_OWNED(CasesRootController, kMemDefault)(); }
+};
+
 // The player in this process on the bundle of empty levels, with the preferences in a folder of
 // the test's own, on a fourth-generation iPad (a tablet for the interstitials, a phone for the
-// banner), with the application layer's plug-in messages and the advertising clients.
+// banner), with the application layer's plug-in messages, the advertising clients and a root view
+// controller.
 class GameScriptEnvironment : public testing::Environment
 {
 public:
@@ -80,12 +100,18 @@ public:
         ASSERT_TRUE(TestSupport::StartPlayer(TAMSO_GAME_SCRIPT_CASES_APP, &RegisterCalls));
         SetScreenManager(new PhoneScreen);
         InstallApplicationLayerServices();
+        m_App.emplace();
     }
 
-    void TearDown() override { UninstallApplicationLayerServices(); }
+    void TearDown() override
+    {
+        m_App.reset();
+        UninstallApplicationLayerServices();
+    }
 
 private:
     std::optional<TemporaryFolder> m_Home;
+    std::optional<CasesAppController> m_App;
 };
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new GameScriptEnvironment);

@@ -145,6 +145,8 @@ class InterstitialListener : public AdKit::PlatformInterstitial::Listener
 {
 public:
     void InterstitialLoaded() override { events.push_back("loaded"); }
+    void InterstitialFailed(const AdKit::AdError& error) override { events.push_back("failed " + std::string(error.description.c_str())); }
+    void InterstitialUnloaded() override { events.push_back("unloaded"); }
     void InterstitialFinished() override { events.push_back("finished"); }
     Events events;
 };
@@ -165,10 +167,45 @@ TEST_F(AdNetworkTest, ThePlatformInterstitialPresentsOnlyWhenLoaded)
     interstitial.Unload();
     interstitial.Load();
     EXPECT_TRUE(interstitial.IsPresented()) << "nothing changes while on screen";
-    At(4.0);
+    At(100.0);
+    EXPECT_TRUE(interstitial.IsPresented()) << "only the person closes it";
+    interstitial.Close();
     EXPECT_EQ(listener.events, (Events{"loaded", "finished"}));
     EXPECT_FALSE(interstitial.IsLoaded());
     EXPECT_FALSE(interstitial.IsPresented());
+    interstitial.Close();
+    EXPECT_EQ(listener.events.size(), 2u) << "closing twice finishes once";
+}
+
+TEST_F(AdNetworkTest, ThePlatformInterstitialFailsWithTheServicesErrorAndGoesAwayAfterItsLifetime)
+{
+    AdKit::AdServiceDef def;
+    def.interstitialError = AdKit::AdError{"ADErrorDomain", 3, "no inventory"};
+    m_Service.SetDef(def);
+    InterstitialListener listener;
+    AdKit::PlatformInterstitial interstitial(m_Service, listener);
+    interstitial.Load();
+    At(1.0);
+    EXPECT_EQ(listener.events, (Events{"failed no inventory"}));
+    EXPECT_FALSE(interstitial.IsLoaded());
+
+    def.interstitialError.reset();
+    def.interstitialLifetimeSeconds = 3.0;
+    m_Service.SetDef(def);
+    interstitial.Load();
+    At(2.0);
+    At(4.9);
+    EXPECT_TRUE(interstitial.IsLoaded());
+    At(5.0);
+    EXPECT_EQ(listener.events, (Events{"failed no inventory", "loaded", "unloaded"}));
+    EXPECT_FALSE(interstitial.IsLoaded());
+
+    // Presenting stops the lifetime: a shown interstitial stays until it is closed.
+    interstitial.Load();
+    At(6.0);
+    ASSERT_TRUE(interstitial.Present());
+    At(20.0);
+    EXPECT_TRUE(interstitial.IsPresented());
 }
 
 TEST_F(AdNetworkTest, AGoneClientLeavesNoWorkBehind)

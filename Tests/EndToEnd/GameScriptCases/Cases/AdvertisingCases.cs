@@ -203,8 +203,10 @@ namespace TamsoTests
             t.True("the engine pauses while it covers the screen", GameProbe.PlayerPaused());
             t.True("the shown one is no longer loaded", !shown.loaded);
             t.True("and the controller makes a new one", Members.Get<ADInterstitialAd>(ads.controller, "iadInterstitial") != shown);
-            yield return Until(() => !GameProbe.PlayerPaused(), ShowFrames);
-            t.True("it closes by itself and the engine runs again", !GameProbe.PlayerPaused());
+            // Scripts stand still while the engine is paused: the touch comes in this frame.
+            t.True("a touch on it closes it", GameProbe.TouchPresentedView());
+            t.True("and the engine runs again", !GameProbe.PlayerPaused());
+            t.True("nothing is presented any more", !GameProbe.TouchPresentedView());
             ads.Remove();
         }
 
