@@ -4,6 +4,7 @@
 #include "Classes/OrientationSupport.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/SplashScreen.h"
+#include "Classes/TamsoVideoViewController.h"
 #include "Classes/TamsoViewController.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Platform/Display/Screen.h"
@@ -143,5 +144,29 @@ TEST_F(OrientationTest, ControllerRotationsReachTheViewAndAreAnnounced)
     controller.DidRotateFromInterfaceOrientation(1);
     EXPECT_EQ((std::vector<std::string>{"kTamsoViewWillRotate", "kTamsoViewDidRotate"}), services.notifications);
     EXPECT_TRUE(InterfaceState::AreAnimationsEnabled());
+}
+}
+
+namespace
+{
+TEST_F(OrientationTest, AMovieTurnsWithTheEnginesRulesAndLeavesTheEngineInItsLastOrientation)
+{
+    TamsoVideoViewController::Initialize();
+    TamsoVideoViewController movie(MediaURL{});
+    const ViewControllerMethods& methods = movie.GetMethods();
+    ASSERT_NE(nullptr, methods.supportedInterfaceOrientations);
+    ASSERT_NE(nullptr, methods.shouldAutorotate);
+    screen.SetRequestedOrientation(5);
+    screen.SetAutorotation(1, true);
+    screen.SetAutorotation(4, true);
+    EXPECT_EQ(EngineSupportedOrientations(controller), methods.supportedInterfaceOrientations(movie));
+    EXPECT_EQ(EngineShouldAutorotate(controller), methods.shouldAutorotate(movie));
+
+    // The person turned the movie to landscape right: the engine follows once it is gone.
+    movie.SetInterfaceOrientation(4);
+    movie.DidRotateFromInterfaceOrientation(1);
+    CheckOrientationRequest();
+    EXPECT_EQ(std::vector<int>{4}, services.forcedOrientations);
+    EXPECT_EQ(4, GetContentOrientation());
 }
 }
