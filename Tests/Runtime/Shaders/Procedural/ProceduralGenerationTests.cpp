@@ -101,6 +101,109 @@ TEST_F(ProceduralGenerationTest, StoppingDropsWaitingRequests)
     EXPECT_EQ(0, System().CountWaitingRequests(material));
 }
 
+// Materials linked here, each with a request carrying a tint, so that the generation thread
+// computing one waits for the inputs lock while the test holds it.
+class ProceduralStepTest : public ProceduralGenerationTest
+{
+protected:
+    std::vector<ProceduralMaterial*> LinkedMaterials(int count)
+    {
+        std::vector<ProceduralMaterial*> materials;
+        for (int i = 0; i < count; ++i)
+            materials.push_back(MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)}));
+        LinkSubstances(materials);
+        return materials;
+    }
+
+    void QueueTinted(const std::vector<ProceduralMaterial*>& materials)
+    {
+        SubstanceInputValue tint;
+        tint.scalar[0] = tint.scalar[3] = 1.0f;
+        for (ProceduralMaterial* material : materials)
+        {
+            System().QueueInputValue(material, "tint", tint);
+            System().QueueGeneration(material);
+        }
+    }
+
+    int Waiting(const std::vector<ProceduralMaterial*>& materials)
+    {
+        int waiting = 0;
+        for (ProceduralMaterial* material : materials)
+            waiting += System().CountWaitingRequests(material);
+        return waiting;
+    }
+
+    // Wakes the thread with nothing finished yet (it stops at the lock until the step is over),
+    // then waits until it has taken its 40 requests.
+    void ComputeOneTurn(const std::vector<ProceduralMaterial*>& materials)
+    {
+        {
+            Mutex::AutoLock held(GetSubstanceInputsLock().mutex);
+            const size_t before = recorder->uploads.size();
+            System().Update(false);
+            ASSERT_EQ(before, recorder->uploads.size());
+        }
+        const int left = static_cast<int>(materials.size()) - SubstanceSystem::kRequestsPerStep;
+        for (int turn = 0; turn < 5000 && Waiting(materials) > left; ++turn)
+            Thread::Sleep(0.001);
+        ASSERT_EQ(left, Waiting(materials));
+        // The last request taken is computed and queued as finished in a moment.
+        Thread::Sleep(0.05);
+    }
+};
+
+TEST_F(ProceduralStepTest, FinishedResultsAreUploadedFortyPerStep)
+{
+    const std::vector<ProceduralMaterial*> materials = LinkedMaterials(45);
+    QueueTinted(materials);
+    ComputeOneTurn(materials);
+    const size_t before = recorder->uploads.size();
+    System().Update(false);
+    EXPECT_EQ(before + 40, recorder->uploads.size());
+    for (ProceduralMaterial* material : materials)
+        System().WaitForMaterial(material);
+    EXPECT_EQ(before + 45, recorder->uploads.size());
+}
+
+TEST_F(ProceduralStepTest, StoppingStillUploadsFortyAndDropsTheWaitingRequests)
+{
+    const std::vector<ProceduralMaterial*> materials = LinkedMaterials(45);
+    QueueTinted(materials);
+    ComputeOneTurn(materials);
+    const size_t before = recorder->uploads.size();
+    {
+        // The woken thread takes at most one more request and waits at the lock meanwhile.
+        Mutex::AutoLock held(GetSubstanceInputsLock().mutex);
+        System().Update(true);
+        EXPECT_EQ(before + 40, recorder->uploads.size());
+        EXPECT_EQ(0, Waiting(materials));
+    }
+    for (ProceduralMaterial* material : materials)
+        System().WaitForMaterial(material);
+    EXPECT_LE(recorder->uploads.size(), before + 41);
+}
+
+TEST_F(ProceduralStepTest, AMaterialForgottenWhileItIsComputedIsNeverUploaded)
+{
+    const std::vector<ProceduralMaterial*> materials = LinkedMaterials(1);
+    ProceduralTexture* const texture = materials[0]->GetTextures()[0];
+    QueueTinted(materials);
+    {
+        Mutex::AutoLock held(GetSubstanceInputsLock().mutex);
+        System().Update(false);
+        for (int turn = 0; turn < 5000 && Waiting(materials) > 0; ++turn)
+            Thread::Sleep(0.001);
+        ASSERT_EQ(0, Waiting(materials));
+        EXPECT_TRUE(System().IsProcessing(materials[0])) << "it is the thread's current request";
+    }
+    // Forgetting waits for the computation, then drops its results.
+    System().ForgetMaterial(materials[0]);
+    EXPECT_FALSE(System().IsProcessing(materials[0]));
+    System().Update(false);
+    EXPECT_TRUE(UploadsOf(texture).empty());
+}
+
 TEST_F(ProceduralGenerationTest, LoadingBehaviourZeroLinksButGeneratesOnlyWhenAsked)
 {
     ProceduralTexture* red = MakeTexture(10, kProceduralRaw);
@@ -257,6 +360,26 @@ TEST_F(ProceduralGenerationTest, AnInputMatchingNoKitInputBreaksTheMaterialUnles
     EXPECT_FALSE(fixed->IsBroken());
     EXPECT_TRUE(fixed->IsLinked());
     EXPECT_EQ(0u, fixed->GetInputs()[2].internalIndex);
+}
+
+TEST_F(ProceduralGenerationTest, AShuffleTheKitRefusesBreaksOnlyItsMaterial)
+{
+    ProceduralMaterial* refused = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)});
+    ProceduralKit::SetKitFault(ProceduralKit::kOpShuffleOutputs, true);
+    {
+        LogCapture log;
+        LinkSubstances({refused});
+        EXPECT_TRUE(log.Contains("Failed to pack substance (ShuffleOutputs)")) << log.Text();
+    }
+    ProceduralKit::SetKitFault(ProceduralKit::kOpShuffleOutputs, false);
+    EXPECT_TRUE(refused->IsBroken());
+    EXPECT_FALSE(refused->IsLinked());
+
+    ProceduralMaterial* later = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)});
+    LinkSubstances({refused, later});
+    EXPECT_TRUE(refused->IsBroken()) << "a broken material is not linked again";
+    EXPECT_FALSE(refused->IsLinked());
+    EXPECT_TRUE(later->IsLinked());
 }
 
 TEST_F(ProceduralGenerationTest, AFailingLinkerBreaksTheBatch)
