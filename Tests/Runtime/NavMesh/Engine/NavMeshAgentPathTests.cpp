@@ -283,6 +283,39 @@ TEST_F(NavMeshAgentPathTest, AnInvalidCorridorIsPlannedAgainOnlyForARequestedDes
     }
 }
 
+TEST_F(NavMeshAgentPathTest, APartialStalePathIsPlannedAgainOnlyWithinTheAgentsRadiusOfItsEnd)
+{
+    LoadFloor(2);
+    NavMeshAgent& agent = MakeAgent("Agent", Vector3f(0.5f, 0.0f, 0.5f));
+    ASSERT_GT(agent.GetRadius(), 0.2f);
+    struct Case
+    {
+        const char* name;
+        Vector3f destination;
+        bool partial;
+        bool stale;
+        bool replans;
+    };
+    const Vector3f near(0.7f, 0.0f, 0.5f);
+    const Vector3f far(6.5f, 0.0f, 2.5f);
+    for (const Case& c : {Case{"partial, stale, near its end", near, true, true, true},
+                          Case{"complete", near, false, true, false}, Case{"fresh", near, true, false, false},
+                          Case{"farther than the radius", far, true, true, false}})
+    {
+        ASSERT_TRUE(agent.SetDestination(c.destination)) << c.name;
+        UntilPathFound(agent);
+        ASSERT_FALSE(agent.IsPathPending()) << c.name;
+        PathCorridor& corridor = TheCrowd().GetAgent(agent.GetCrowdSlot()).corridor;
+        corridor.SetPartial(c.partial);
+        if (c.stale)
+            corridor.SetVersionStamp(0);
+        ASSERT_EQ(agent.IsPathStale(), c.stale) << c.name;
+        agent.UpdateState();
+        EXPECT_EQ(agent.IsPathPending(), c.replans) << c.name;
+        UntilPathFound(agent);
+    }
+}
+
 TEST_F(NavMeshAgentPathTest, AStalePathIsSearchedAgainEvenOnTheSamePolygon)
 {
     LoadFloor(2, 0.0f, 64);
