@@ -44,6 +44,8 @@ public:
     // error; a request for what is granted already needs no answer.
     AsyncOperation* RequestUserAuthorization(int mode);
     bool HasUserAuthorization(int mode) const { return (m_Authorized & mode) == mode; }
+    // The kinds granted, as the device's settings report them (a person may withdraw one).
+    void SetAuthorizedModes(int modes) { m_Authorized = modes; }
     // The pending request's coroutine continues; the answer is not remembered beyond the
     // process.
     void ReplyToUserAuthorizationRequest(bool reply, bool remember);

@@ -9,6 +9,7 @@
 #include "LogCapture.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Misc/Services/UserAuthorization.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Support/ManagedStatics.h"
@@ -127,6 +128,26 @@ TEST_F(MicrophoneTest, ARecordingClipHasTheRequestedLengthAndRateInSixteenBitMon
 
     TestSupport::CallStatic(Calls(), "End", {Text("Mic")});
     EXPECT_FALSE(IsRecording("Mic"));
+}
+
+TEST_F(MicrophoneTest, WithoutTheMicrophonePermissionThereIsNoDeviceAndNoRecording)
+{
+    UserAuthorizationManager& authorization = GetUserAuthorizationManager();
+    authorization.SetAuthorizedModes(kAuthorizeWebCam);
+    LogCapture log;
+    EXPECT_EQ(TestSupport::CallStaticText(Calls(), "Devices"), "");
+    EXPECT_EQ(Start("Mic", false, 1, 22050), nullptr);
+    EXPECT_EQ(Start(nullptr, false, 1, 22050), nullptr);
+    EXPECT_FALSE(IsRecording("Mic"));
+    EXPECT_FALSE(IsRecording(nullptr));
+    EXPECT_EQ(*static_cast<int*>(mono_object_unbox(TestSupport::CallStatic(Calls(), "Position", {Text("Mic")}))), 0);
+
+    // Granted again, the same calls record.
+    authorization.SetAuthorizedModes(kAuthorizeWebCam | kAuthorizeMicrophone);
+    EXPECT_EQ(TestSupport::CallStaticText(Calls(), "Devices"), "Mic|Mic 1");
+    EXPECT_NE(Start("Mic", false, 1, 22050), nullptr);
+    EXPECT_TRUE(IsRecording("Mic"));
+    TestSupport::CallStatic(Calls(), "End", {Text("Mic")});
 }
 
 struct RefusedRecording

@@ -146,6 +146,31 @@ TEST_F(WebCamTextureTest, PixelsNeedARunningReadableCapture)
     EXPECT_EQ(log.Count("Cannot get pixels when webcam is not running"), 1) << log.Text();
 }
 
+TEST_F(WebCamTextureTest, APixelOutsideTheImageIsFoundThroughTheWrapMode)
+{
+    ConfigurePatternCamera();
+    MonoObject* texture = Make("", 8, 4, 200);
+    TestSupport::CallStatic(Calls(), "Play", {texture});
+    UpdateUntilAFrameArrived(texture);
+    // Bars of 48 columns across 192: red, green, blue, white.
+    struct Case
+    {
+        int wrapMode;
+        int x;
+        int y;
+        ColorRGBAf expected;
+    };
+    const ColorRGBAf red(1, 0, 0, 1), green(0, 1, 0, 1), white(1, 1, 1, 1);
+    for (const Case& c : {Case{0, 192 + 50, 3, green}, Case{0, -10, 144 + 3, white}, Case{0, 2 * 192 + 5, -1, red},
+                          Case{1, 192 + 50, 3, white}, Case{1, -10, 144 + 3, red}, Case{1, 5000, -5000, white}})
+    {
+        int mode = c.wrapMode;
+        TestSupport::CallStatic(Calls(), "SetWrapMode", {texture, &mode});
+        const ColorRGBAf pixel = Pixel(texture, c.x, c.y);
+        EXPECT_EQ(pixel, c.expected) << "wrap " << c.wrapMode << " at " << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(WebCamTextureTest, ATextureWhoseObjectIsGoneRaisesAnEmptyNullReference)
 {
     MonoObject* texture = Make("", 0, 0, 0);

@@ -53,6 +53,11 @@ namespace TamsoTests
             return texture.didUpdateThisFrame;
         }
 
+        public static void SetWrapMode(WebCamTexture texture, int mode)
+        {
+            texture.wrapMode = (TextureWrapMode)mode;
+        }
+
         public static Color Pixel(WebCamTexture texture, int x, int y)
         {
             return texture.GetPixel(x, y);
