@@ -154,6 +154,12 @@ void PopGUIClipForScripts()
     state.GetClipState().Pop(state.GetEvent());
 }
 
+void ReapplyGUIClipForScripts()
+{
+    GUIState& state = GetGUIState();
+    state.GetClipState().Reapply(state.GetEvent());
+}
+
 Rectf GetGUIClipTopRect()
 {
     return GetGUIState().GetClipState().GetTopRect();
@@ -184,6 +190,14 @@ ScriptingObjectPtr GetDefaultGUISkinForScripts(int)
 {
     MonoBehaviour* const skin = GetBuiltinSkin(0);
     return skin != nullptr ? skin->GetInstance() : nullptr;
+}
+
+ScriptingObjectPtr GetBuiltinGUISkinForScripts(int skin)
+{
+    if (skin < 0 || skin > 2)
+        return nullptr;
+    MonoBehaviour* const builtin = GetBuiltinSkin(skin);
+    return builtin != nullptr ? builtin->GetInstance() : nullptr;
 }
 
 ScriptingObjectPtr GetGUIBlendMaterialForScripts()

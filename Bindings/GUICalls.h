@@ -46,6 +46,7 @@ Rectf GetGUIWindowsBoundsForScripts();
 // The clip stack and the GUI matrix.
 void PushGUIClipForScripts(const Rectf& rect, const Vector2f& scrollOffset, const Vector2f& renderOffset, bool reset);
 void PopGUIClipForScripts();
+void ReapplyGUIClipForScripts();
 Rectf GetGUIClipTopRect();
 Vector2f UnclipGUIPoint(const Vector2f& point);
 Vector2f ClipGUIPoint(const Vector2f& point);
@@ -54,6 +55,8 @@ void SetGUIMatrixForScripts(const Matrix4x4f& matrix);
 
 // The managed object of built-in skin slot 0, whatever the mode.
 ScriptingObjectPtr GetDefaultGUISkinForScripts(int skinMode);
+// The built-in skin of a slot 0 to 2; null for an empty slot or another index.
+ScriptingObjectPtr GetBuiltinGUISkinForScripts(int skin);
 
 // The materials texture drawing uses.
 ScriptingObjectPtr GetGUIBlendMaterialForScripts();

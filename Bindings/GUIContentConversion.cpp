@@ -27,27 +27,42 @@ UTF16String CopyManagedString(MonoString* text)
 }
 }
 
-GUIContent& GetTempGUIContentFromScripting(ScriptingObjectPtr managedContent)
+namespace
 {
-    static GUIContent s_Content;
-    s_Content.text = UTF16String();
-    s_Content.tooltip = UTF16String();
-    s_Content.image = 0;
+// Converts the managed content into the scratch record, emptied first.
+GUIContent& FillGUIContentFromScripting(ScriptingObjectPtr managedContent, GUIContent& scratch)
+{
+    scratch.text = UTF16String();
+    scratch.tooltip = UTF16String();
+    scratch.image = 0;
     MonoObject* const content = AsMono(managedContent);
     if (content == nullptr)
     {
         LogStringToConsole("GUIContent is null. Use GUIContent.none.", 0, "", 0, kScriptingWarning);
-        return s_Content;
+        return scratch;
     }
-    s_Content.text = CopyManagedString(ReadField<MonoString*>(content, "m_Text"));
-    s_Content.tooltip = CopyManagedString(ReadField<MonoString*>(content, "m_Tooltip"));
+    scratch.text = CopyManagedString(ReadField<MonoString*>(content, "m_Text"));
+    scratch.tooltip = CopyManagedString(ReadField<MonoString*>(content, "m_Tooltip"));
     const ScriptingObjectPtr image = reinterpret_cast<ScriptingObjectPtr>(ReadField<MonoObject*>(content, "m_Image"));
     if (image == nullptr)
-        return s_Content;
+        return scratch;
     Object* native = GetCachedPtrFromScriptingWrapper(image);
     if (native == nullptr)
         native = Object::IDToPointer(GetInstanceIDFromScriptingWrapper(image));
     if (native != nullptr && Object::IsDerivedFromClassID(native->GetClassID(), ClassID(Texture)))
-        s_Content.image = native->GetInstanceID();
-    return s_Content;
+        scratch.image = native->GetInstanceID();
+    return scratch;
+}
+}
+
+GUIContent& GetTempGUIContentFromScripting(ScriptingObjectPtr managedContent)
+{
+    static GUIContent s_Content;
+    return FillGUIContentFromScripting(managedContent, s_Content);
+}
+
+GUIContent& GetPrefixLabelGUIContentFromScripting(ScriptingObjectPtr managedContent)
+{
+    static GUIContent s_Content;
+    return FillGUIContentFromScripting(managedContent, s_Content);
 }

@@ -33,6 +33,13 @@ void InitManagedEventCopy(ScriptingObjectPtr managed, ScriptingObjectPtr other)
     Attach(managed, TAMSO_NEW(InputEvent, kMemNewDelete)(source));
 }
 
+void AdoptManagedEvent(ScriptingObjectPtr managed, void* record)
+{
+    if (record == nullptr)
+        RaiseNullExceptionEmpty();
+    Attach(managed, static_cast<InputEvent*>(record));
+}
+
 void CleanupManagedEvent(ScriptingObjectPtr managed)
 {
     TAMSO_DELETE(TakeScriptingObjectRecord<InputEvent>(managed), kMemNewDelete);

@@ -12,6 +12,9 @@ InputEvent& InputEventOfManaged(ScriptingObjectPtr managed);
 // Gives the managed event a record of its own: a new event, a copy of another's, or one adopted.
 void InitManagedEvent(ScriptingObjectPtr managed);
 void InitManagedEventCopy(ScriptingObjectPtr managed, ScriptingObjectPtr other);
+// Adopts a native record the engine made: the managed event frees it. A null address raises
+// System.NullReferenceException.
+void AdoptManagedEvent(ScriptingObjectPtr managed, void* record);
 // Frees the record, on the runtime's finalizer thread: never the current event's, which the
 // managed current event keeps alive.
 void CleanupManagedEvent(ScriptingObjectPtr managed);

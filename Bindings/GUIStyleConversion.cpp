@@ -161,6 +161,11 @@ void DrawGUIStyleForControl(void* style, const Rectf& position, ScriptingObjectP
     GUIStyleAt(style).DrawForControl(GetGUIState(), position, GetTempGUIContentFromScripting(content), controlID, on);
 }
 
+void DrawGUIStylePrefixLabel(void* style, const Rectf& position, ScriptingObjectPtr content, int controlID, bool on)
+{
+    GUIStyleAt(style).DrawForControl(GetGUIState(), position, GetPrefixLabelGUIContentFromScripting(content), controlID, on);
+}
+
 void DrawGUIStyleWithTextSelection(ScriptingObjectPtr content, const GUIDrawWithTextSelectionArguments& arguments)
 {
     arguments.target->DrawWithTextSelection(GetGUIState(), arguments.position, GetTempGUIContentFromScripting(content),

@@ -80,6 +80,7 @@ struct GUIDrawWithTextSelectionArguments
 // Drawing and measuring over a style's record address and a managed content.
 void DrawGUIStyle(ScriptingObjectPtr content, const GUIDrawArguments& arguments);
 void DrawGUIStyleForControl(void* style, const Rectf& position, ScriptingObjectPtr content, int controlID, bool on);
+void DrawGUIStylePrefixLabel(void* style, const Rectf& position, ScriptingObjectPtr content, int controlID, bool on);
 void DrawGUIStyleWithTextSelection(ScriptingObjectPtr content, const GUIDrawWithTextSelectionArguments& arguments);
 void DrawGUIStyleCursor(void* style, const Rectf& position, ScriptingObjectPtr content, int index, const ColorRGBAf& color);
 Vector2f CalcGUIStyleSize(void* style, ScriptingObjectPtr content);

@@ -47,6 +47,9 @@ public:
     GUIKeyboardState& GetKeyboardState() { return m_KeyboardState; }
     const GUIKeyboardState& GetKeyboardState() const { return m_KeyboardState; }
     void SetAuthorizationDialogSource(AuthorizationDialogSource source) { m_DialogSource = source; }
+    // Whether the GUI windows consumed the last event, as the managed windows report it.
+    bool GetDidGUIWindowsEatLastEvent() const { return m_DidGUIWindowsEatLastEvent; }
+    void SetDidGUIWindowsEatLastEvent(bool eaten) { m_DidGUIWindowsEatLastEvent = eaten; }
 
 private:
     List<MonoBehaviour> m_Scripts;
@@ -57,6 +60,7 @@ private:
     AuthorizationDialogSource m_DialogSource = nullptr;
     float m_LastInputTime = 0.0F;
     bool m_MouseUsed = false;
+    bool m_DidGUIWindowsEatLastEvent = false;
 };
 
 // Made at engine initialisation with the GUI state; the script components' GUI hooks are

@@ -37,3 +37,5 @@ GUIContentRects CalcGUIContentRects(const Rectf& contentRect, const Vector2f& im
 // The one native content filled from a managed GUIContent (text, image when it is a texture,
 // tooltip); a null one logs and gives empty content. Reused by every call.
 GUIContent& GetTempGUIContentFromScripting(ScriptingObjectPtr managedContent);
+// The same into a scratch record of the prefix label's own, which no other conversion touches.
+GUIContent& GetPrefixLabelGUIContentFromScripting(ScriptingObjectPtr managedContent);

@@ -28,6 +28,12 @@ namespace TamsoEngine
             InitCopy(other);
         }
 
+        // Over a native record the engine made; the event frees it.
+        internal Event(IntPtr ptr)
+        {
+            InitPtr(ptr);
+        }
+
         ~Event()
         {
             Cleanup();

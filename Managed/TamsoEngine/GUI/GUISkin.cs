@@ -49,7 +49,7 @@ namespace TamsoEngine
 
         internal void OnEnable()
         {
-            Apply();
+            ApplyStyles();
             foreach (GUIStyle style in styles.Values)
                 style.Apply();
         }
@@ -62,32 +62,32 @@ namespace TamsoEngine
                 m_Font = value;
                 if (current == this)
                     GUIStyle.SetDefaultFontOfStyles(m_Font);
-                Apply();
+                ApplyStyles();
             }
         }
 
-        public GUIStyle box { get { return m_box; } set { m_box = value; Apply(); } }
-        public GUIStyle label { get { return m_label; } set { m_label = value; Apply(); } }
-        public GUIStyle textField { get { return m_textField; } set { m_textField = value; Apply(); } }
-        public GUIStyle textArea { get { return m_textArea; } set { m_textArea = value; Apply(); } }
-        public GUIStyle button { get { return m_button; } set { m_button = value; Apply(); } }
-        public GUIStyle toggle { get { return m_toggle; } set { m_toggle = value; Apply(); } }
-        public GUIStyle window { get { return m_window; } set { m_window = value; Apply(); } }
-        public GUIStyle horizontalSlider { get { return m_horizontalSlider; } set { m_horizontalSlider = value; Apply(); } }
-        public GUIStyle horizontalSliderThumb { get { return m_horizontalSliderThumb; } set { m_horizontalSliderThumb = value; Apply(); } }
-        public GUIStyle verticalSlider { get { return m_verticalSlider; } set { m_verticalSlider = value; Apply(); } }
-        public GUIStyle verticalSliderThumb { get { return m_verticalSliderThumb; } set { m_verticalSliderThumb = value; Apply(); } }
-        public GUIStyle horizontalScrollbar { get { return m_horizontalScrollbar; } set { m_horizontalScrollbar = value; Apply(); } }
-        public GUIStyle horizontalScrollbarThumb { get { return m_horizontalScrollbarThumb; } set { m_horizontalScrollbarThumb = value; Apply(); } }
-        public GUIStyle horizontalScrollbarLeftButton { get { return m_horizontalScrollbarLeftButton; } set { m_horizontalScrollbarLeftButton = value; Apply(); } }
-        public GUIStyle horizontalScrollbarRightButton { get { return m_horizontalScrollbarRightButton; } set { m_horizontalScrollbarRightButton = value; Apply(); } }
-        public GUIStyle verticalScrollbar { get { return m_verticalScrollbar; } set { m_verticalScrollbar = value; Apply(); } }
-        public GUIStyle verticalScrollbarThumb { get { return m_verticalScrollbarThumb; } set { m_verticalScrollbarThumb = value; Apply(); } }
-        public GUIStyle verticalScrollbarUpButton { get { return m_verticalScrollbarUpButton; } set { m_verticalScrollbarUpButton = value; Apply(); } }
-        public GUIStyle verticalScrollbarDownButton { get { return m_verticalScrollbarDownButton; } set { m_verticalScrollbarDownButton = value; Apply(); } }
-        public GUIStyle scrollView { get { return m_ScrollView; } set { m_ScrollView = value; Apply(); } }
+        public GUIStyle box { get { return m_box; } set { m_box = value; ApplyStyles(); } }
+        public GUIStyle label { get { return m_label; } set { m_label = value; ApplyStyles(); } }
+        public GUIStyle textField { get { return m_textField; } set { m_textField = value; ApplyStyles(); } }
+        public GUIStyle textArea { get { return m_textArea; } set { m_textArea = value; ApplyStyles(); } }
+        public GUIStyle button { get { return m_button; } set { m_button = value; ApplyStyles(); } }
+        public GUIStyle toggle { get { return m_toggle; } set { m_toggle = value; ApplyStyles(); } }
+        public GUIStyle window { get { return m_window; } set { m_window = value; ApplyStyles(); } }
+        public GUIStyle horizontalSlider { get { return m_horizontalSlider; } set { m_horizontalSlider = value; ApplyStyles(); } }
+        public GUIStyle horizontalSliderThumb { get { return m_horizontalSliderThumb; } set { m_horizontalSliderThumb = value; ApplyStyles(); } }
+        public GUIStyle verticalSlider { get { return m_verticalSlider; } set { m_verticalSlider = value; ApplyStyles(); } }
+        public GUIStyle verticalSliderThumb { get { return m_verticalSliderThumb; } set { m_verticalSliderThumb = value; ApplyStyles(); } }
+        public GUIStyle horizontalScrollbar { get { return m_horizontalScrollbar; } set { m_horizontalScrollbar = value; ApplyStyles(); } }
+        public GUIStyle horizontalScrollbarThumb { get { return m_horizontalScrollbarThumb; } set { m_horizontalScrollbarThumb = value; ApplyStyles(); } }
+        public GUIStyle horizontalScrollbarLeftButton { get { return m_horizontalScrollbarLeftButton; } set { m_horizontalScrollbarLeftButton = value; ApplyStyles(); } }
+        public GUIStyle horizontalScrollbarRightButton { get { return m_horizontalScrollbarRightButton; } set { m_horizontalScrollbarRightButton = value; ApplyStyles(); } }
+        public GUIStyle verticalScrollbar { get { return m_verticalScrollbar; } set { m_verticalScrollbar = value; ApplyStyles(); } }
+        public GUIStyle verticalScrollbarThumb { get { return m_verticalScrollbarThumb; } set { m_verticalScrollbarThumb = value; ApplyStyles(); } }
+        public GUIStyle verticalScrollbarUpButton { get { return m_verticalScrollbarUpButton; } set { m_verticalScrollbarUpButton = value; ApplyStyles(); } }
+        public GUIStyle verticalScrollbarDownButton { get { return m_verticalScrollbarDownButton; } set { m_verticalScrollbarDownButton = value; ApplyStyles(); } }
+        public GUIStyle scrollView { get { return m_ScrollView; } set { m_ScrollView = value; ApplyStyles(); } }
 
-        public GUIStyle[] customStyles { get { return m_CustomStyles; } set { m_CustomStyles = value; Apply(); } }
+        public GUIStyle[] customStyles { get { return m_CustomStyles; } set { m_CustomStyles = value; ApplyStyles(); } }
 
         public GUISettings settings { get { return m_Settings; } }
 
@@ -97,7 +97,7 @@ namespace TamsoEngine
             get { return ms_Error ?? (ms_Error = new GUIStyle()); }
         }
 
-        internal void Apply()
+        internal void ApplyStyles()
         {
             if (m_CustomStyles == null)
                 Debug.LogMessage("custom styles is null");

@@ -101,14 +101,14 @@ namespace TamsoEngine
             }
         }
 
-        public bool isHeightDependantOnWidth
+        public bool isHeightDependentOnWidth
         {
             get { return fixedHeight == 0 && wordWrap && imagePosition != ImagePosition.ImageOnly; }
         }
 
         internal bool HeightDependsOnWidth()
         {
-            return isHeightDependantOnWidth;
+            return isHeightDependentOnWidth;
         }
 
         public static implicit operator GUIStyle(string str)

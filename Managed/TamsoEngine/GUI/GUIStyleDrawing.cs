@@ -78,6 +78,17 @@ namespace TamsoEngine
             Internal_Draw2(m_Ptr, position, content, controlID, on);
         }
 
+        // The label in front of the control of the ID, in its looks.
+        public void DrawPrefixLabel(Rect position, GUIContent content, int controlID)
+        {
+            if (content == null)
+            {
+                Debug.LogErrorMessage("Style.DrawPrefixLabel may not be called with GUIContent that is null.");
+                return;
+            }
+            Internal_DrawPrefixLabel(m_Ptr, position, content, controlID, false);
+        }
+
         // Only on repaint; shown the first half of each blink period, transparent the second.
         public void DrawCursor(Rect position, GUIContent content, int controlID, int characterIndex)
         {

@@ -69,12 +69,18 @@ namespace TamsoEngine
 
         public static void ExitGUI()
         {
-            throw new ExitGUIException();
+            throw new GUIExitException();
         }
 
         internal static GUISkin GetDefaultSkin()
         {
             return Internal_GetDefaultSkin(s_SkinMode) as GUISkin;
+        }
+
+        // Null for an empty slot, a slot outside 0 to 2 or an object that is not a skin.
+        internal static GUISkin GetBuiltinSkin(int skin)
+        {
+            return Internal_GetBuiltinSkin(skin) as GUISkin;
         }
 
         // Controls that only work inside a GUI pass call this first.
@@ -122,22 +128,64 @@ namespace TamsoEngine
             }
         }
 
-        // True when the exception is the GUI's own signal to leave the pass early.
+        // True, after leaving the pass, when the exception is the GUI's own signal to leave it
+        // early or holds that signal one level inside.
         internal static bool EndGUIFromException(Exception exception)
         {
             if (exception == null)
                 return false;
-            return exception is ExitGUIException || exception.InnerException is ExitGUIException;
+            if (!(exception is GUIExitException) && !(exception.InnerException is GUIExitException))
+                return false;
+            Internal_ExitGUI();
+            return true;
         }
 
-        public static Vector2 GUIToScreenPoint(Vector2 guiPoint)
+        public static Vector2 GUIPointToScreenPoint(Vector2 guiPoint)
         {
             return GUIClip.Unclip(guiPoint);
         }
 
-        public static Vector2 ScreenToGUIPoint(Vector2 screenPoint)
+        // The size stays; only the position is converted.
+        public static Rect GUIRectToScreenRect(Rect guiRect)
+        {
+            Vector2 position = GUIPointToScreenPoint(new Vector2(guiRect.x, guiRect.y));
+            return new Rect(position.x, position.y, guiRect.width, guiRect.height);
+        }
+
+        public static Vector2 ScreenPointToGUIPoint(Vector2 screenPoint)
         {
             return GUIClip.Clip(screenPoint);
+        }
+
+        public static Rect ScreenRectToGUIRect(Rect screenRect)
+        {
+            Vector2 position = ScreenPointToGUIPoint(new Vector2(screenRect.x, screenRect.y));
+            return new Rect(position.x, position.y, screenRect.width, screenRect.height);
+        }
+
+        // Turns the GUI by the angle in degrees about the pivot, a point of the current clip
+        // found under the identity matrix.
+        public static void RotateGUIAroundPoint(float angle, Vector2 pivotPoint)
+        {
+            Matrix4x4 before = GUI.matrix;
+            GUI.matrix = Matrix4x4.Identity;
+            Vector2 pivot = GUIClip.Unclip(pivotPoint);
+            GUI.matrix = AroundPivot(pivot, Quaternion.Euler(0f, 0f, angle), new Vector3(1f, 1f, 1f)) * before;
+        }
+
+        // Scales the GUI about the pivot, a point of the current clip under the current matrix.
+        public static void ScaleGUIAroundPoint(Vector2 scale, Vector2 pivotPoint)
+        {
+            Matrix4x4 before = GUI.matrix;
+            Vector2 pivot = GUIClip.Unclip(pivotPoint);
+            GUI.matrix = AroundPivot(pivot, Quaternion.Identity, new Vector3(scale.x, scale.y, 1f)) * before;
+        }
+
+        static Matrix4x4 AroundPivot(Vector2 pivot, Quaternion rotation, Vector3 scale)
+        {
+            Vector3 one = new Vector3(1f, 1f, 1f);
+            return Matrix4x4.TRS(new Vector3(pivot.x, pivot.y, 0f), rotation, scale) *
+                   Matrix4x4.TRS(new Vector3(-pivot.x, -pivot.y, 0f), Quaternion.Identity, one);
         }
     }
 }

@@ -196,6 +196,12 @@ public:
 
 RecordingGUI s_RecordingGUI;
 
+// The GUI's leaving of a pass, whose internal call belongs to the GUI's own table.
+void RecordExitGUI()
+{
+    s_GUISteps.push_back("exit GUI");
+}
+
 class ScriptGUI : public ScriptComponentTest
 {
 protected:
@@ -205,6 +211,7 @@ protected:
         s_GUISteps.clear();
         s_EventType = 0;
         SetIScriptGUI(&s_RecordingGUI);
+        mono_add_internal_call("TamsoEngine.GUIUtility::Internal_ExitGUI", reinterpret_cast<const void*>(&RecordExitGUI));
         m_Script = AddScript(MakeGameObject("Menu"), "GUIScript");
         ASSERT_NE(m_Script, nullptr);
     }
@@ -235,7 +242,7 @@ TEST_F(ScriptGUI, OnGUIRunsBetweenTheGUIUtilitysBeginAndEnd)
     s_EventType = 12;
     EXPECT_TRUE(m_Script->DoGUI(1, 0));
     EXPECT_EQ(TakeTrace(), "OnGUI;");
-    EXPECT_EQ(s_GUISteps, (std::vector<std::string>{"begin", "end"}));
+    EXPECT_EQ(s_GUISteps, (std::vector<std::string>{"begin", "exit GUI", "end"}));
     EXPECT_EQ(GUIUtilityField("s_OriginalID"), m_Script->GetInstanceID());
     s_EventType = 4;
     EXPECT_FALSE(m_Script->DoGUI(1, 0));
@@ -247,8 +254,8 @@ TEST_F(ScriptGUI, TheGUIsExitSignalEndsThePassQuietly)
     s_EventType = 12;
     LoggedEntries entries;
     EXPECT_TRUE(m_Script->DoGUI(1, 0));
-    EXPECT_FALSE(entries.Contains("ExitGUIException"));
-    EXPECT_EQ(s_GUISteps, (std::vector<std::string>{"begin", "end through exception"}));
+    EXPECT_FALSE(entries.Contains("GUIExitException"));
+    EXPECT_EQ(s_GUISteps, (std::vector<std::string>{"begin", "exit GUI", "end through exception"}));
 }
 
 TEST_F(ScriptGUI, AnyOtherExceptionIsLoggedAndReportsNothingUsed)

@@ -51,7 +51,7 @@ namespace TamsoTests
         {
             Trace.Add("OnGUI");
             if (behaviourOfNextCall == 1)
-                throw new ExitGUIException();
+                throw new GUIExitException();
             if (behaviourOfNextCall == 2)
                 throw new InvalidOperationException("gui failed");
         }

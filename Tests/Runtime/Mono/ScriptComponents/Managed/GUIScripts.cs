@@ -20,7 +20,7 @@ namespace TamsoTests
         void OnGUI()
         {
             Trace.Add("Exiting");
-            throw new ExitGUIException();
+            throw new GUIExitException();
         }
     }
 
@@ -53,7 +53,7 @@ namespace TamsoTests
             return id =>
             {
                 Trace.Add("Exiting window " + id);
-                throw new ExitGUIException();
+                throw new GUIExitException();
             };
         }
     }
