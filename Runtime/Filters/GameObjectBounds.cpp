@@ -2,10 +2,12 @@
 
 #include "Runtime/Filters/MeshFilter.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Math/AABBUtility.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Textures/Sprite.h"
 
 namespace
 {
@@ -25,6 +27,23 @@ const Mesh* FindFilterMesh(const Tamso::GameObject& gameObject)
         static_cast<const MeshFilter*>(gameObject.QueryComponentDerivedFrom(ClassID(MeshFilter)));
     return filter != nullptr ? static_cast<const Mesh*>(filter->GetSharedMesh()) : nullptr;
 }
+
+// The mesh filter's mesh bounds, else the sprite bounds of a sprite renderer (that exact class).
+bool FindLocalContentBounds(const Tamso::GameObject& gameObject, AABB& out)
+{
+    if (const Mesh* const mesh = FindFilterMesh(gameObject))
+    {
+        out = mesh->GetBounds();
+        return true;
+    }
+    const SpriteRenderer* const spriteRenderer =
+        static_cast<const SpriteRenderer*>(gameObject.QueryComponentExactType(ClassID(SpriteRenderer)));
+    const Sprite* const sprite = spriteRenderer != nullptr ? static_cast<const Sprite*>(spriteRenderer->GetSprite()) : nullptr;
+    if (sprite == nullptr)
+        return false;
+    out = sprite->GetBounds();
+    return true;
+}
 }
 
 bool CalculateWorldAABB(Tamso::GameObject& gameObject, AABB& out)
@@ -34,13 +53,13 @@ bool CalculateWorldAABB(Tamso::GameObject& gameObject, AABB& out)
         renderer->GetWorldAABB(out);
         return true;
     }
-    const Mesh* const mesh = FindFilterMesh(gameObject);
     const Transform* const transform = gameObject.GetTransform();
-    if (mesh != nullptr && transform != nullptr)
+    AABB local;
+    if (transform != nullptr && FindLocalContentBounds(gameObject, local))
     {
         Matrix4x4f world;
         transform->CalculateWorldMatrixCached(world);
-        TransformAABB(mesh->GetBounds(), world, out);
+        TransformAABB(local, world, out);
         return true;
     }
     out = kZeroBounds;

@@ -134,8 +134,9 @@ public:
 
     virtual bool IsVertexBufferLost() const { return false; }
     virtual bool IsIndexBufferLost() const { return false; }
-    virtual bool HasNoVertexBuffer() const { return false; }
-    virtual bool HasNoIndexBuffer() const { return false; }
+    // Whether draws read the CPU copy because no device buffer holds the data.
+    virtual bool IsUsingSourceVertices() const { return false; }
+    virtual bool IsUsingSourceIndices() const { return false; }
     virtual void UnloadSourceVertices() {}
 
     virtual void SetVertexStreamMode(int stream, int mode) { m_StreamModes[stream] = static_cast<uint8_t>(mode); }

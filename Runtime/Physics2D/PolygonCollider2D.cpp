@@ -7,11 +7,14 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include "Runtime/Filters/GameObjectBounds.h"
+#include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Geometry/PolygonTessellator.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Textures/Sprite.h"
+#include "Runtime/Textures/SpritePolygon.h"
 
 namespace
 {
@@ -20,6 +23,10 @@ constexpr float kFarthestSquared = 1e12f;
 constexpr float kShortestEdgeSquared = 1.4210855e-14f;
 constexpr float kSmallestArea = 1.1920929e-7f;
 constexpr float kFullTurn = 6.2831855f;
+// How a reset traces the sprite: the outline's detail (0 coarse .. 1 fine), the least alpha
+// that counts as inside, with holes.
+constexpr float kSpriteOutlineDetail = 0.25f;
+constexpr int32_t kSpriteOutlineAlphaTolerance = 200;
 
 // Owns a tessellator for one decomposition.
 class TessellatorScope
@@ -199,10 +206,12 @@ void PolygonCollider2D::Reset()
     CreatePrimitive(5, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
 }
 
-// Sprite outlines come with the sprite renderer; until then the pentagon is fitted to the bounds.
+// The outline of the object's sprite, else a pentagon fitted to its bounds.
 void PolygonCollider2D::ResetFromContext()
 {
     Tamso::GameObject* gameObject = GetGameObject();
+    if (gameObject != nullptr && TakeSpriteOutline(*gameObject))
+        return;
     AABB bounds;
     if (gameObject != nullptr && CalculateLocalAABB(*gameObject, bounds))
     {
@@ -213,6 +222,22 @@ void PolygonCollider2D::ResetFromContext()
         return;
     }
     CreatePrimitive(5, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
+}
+
+bool PolygonCollider2D::TakeSpriteOutline(const Tamso::GameObject& gameObject)
+{
+    const SpriteRenderer* const spriteRenderer =
+        static_cast<const SpriteRenderer*>(gameObject.QueryComponentExactType(ClassID(SpriteRenderer)));
+    const Sprite* const sprite = spriteRenderer != nullptr ? static_cast<const Sprite*>(spriteRenderer->GetSprite()) : nullptr;
+    if (sprite == nullptr)
+        return false;
+    Polygon2D outline;
+    GeneratePolygonFromSprite(outline, *sprite, Vector2f(0.0f, 0.0f), kSpriteOutlineDetail, kSpriteOutlineAlphaTolerance,
+                              true);
+    if (outline.GetPathCount() == 0)
+        return false;
+    m_Poly = outline;
+    return true;
 }
 
 void PolygonCollider2D::CreatePrimitive(int sides, const Vector2f& scale, const Vector2f& offset)

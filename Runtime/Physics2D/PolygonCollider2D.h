@@ -53,5 +53,8 @@ public:
     void SetPoints(const Vector2f* points, int count);
 
 private:
+    // The outline of the object's sprite renderer's sprite; false, nothing changed, without one.
+    bool TakeSpriteOutline(const Tamso::GameObject& gameObject);
+
     Polygon2D m_Poly;
 };

@@ -19,6 +19,7 @@
 #include "Bindings/PhysicsRecordConversion.h"
 #include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
 #include "Runtime/Mono/MonoIncludes.h"
@@ -42,6 +43,7 @@ void SupplyPhysicsClasses()
     RegisterTimeManagerClass();
     RegisterMeshClass();
     RegisterRendererClass();
+    RegisterMeshRendererClass();
     RegisterSkinnedMeshRendererClass();
 }
 
@@ -134,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"PhysicsCases", "Directions"}, Table{"PhysicsCases", "Layers"}, Table{"PhysicsCases", "Lines"},
                     Table{"PhysicsCases", "Sweeps"}, Table{"PhysicsCases", "LayerCollisions"},
                     Table{"PhysicsCases", "Settings"}, Table{"PhysicsCases", "NoAllocation"},
+                    Table{"PhysicsCases", "LightmapCoord"},
                     Table{"JointCases", "Base"}, Table{"JointCases", "Values"}, Table{"JointCases", "Kinds"},
                     Table{"JointCases", "Destroyed"}, Table{"ConstantForceCases", "Vectors"},
                     Table{"ConstantForceCases", "Pushing"}, Table{"ControllerCases", "Flags"}, Table{"ControllerCases", "Hits"},

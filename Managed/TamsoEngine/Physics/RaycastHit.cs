@@ -58,10 +58,18 @@ namespace TamsoEngine
             get { return TextureCoordOfSet(1); }
         }
 
-        // The second UV set until renderers carry a lightmap tiling.
+        // The second UV set placed in the lightmap by the hit object's renderer, as it is without one.
         public Vector2 lightmapCoord
         {
-            get { return TextureCoordOfSet(1); }
+            get
+            {
+                Vector2 coord = TextureCoordOfSet(1);
+                Renderer hitRenderer = m_Collider.renderer;
+                if (hitRenderer == null)
+                    return coord;
+                Vector4 tiling = hitRenderer.lightmapTilingOffset;
+                return new Vector2(coord.x * tiling.x + tiling.z, coord.y * tiling.y + tiling.w);
+            }
         }
 
         public Collider collider

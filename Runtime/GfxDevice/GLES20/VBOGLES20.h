@@ -26,8 +26,8 @@ public:
 
     bool IsVertexBufferLost() const override { return m_VertexBuffers[m_CurrentVertexBuffer] == 0 && m_VerticesInBuffer; }
     bool IsIndexBufferLost() const override { return m_IndexBuffer == 0 && m_IndicesInBuffer; }
-    bool HasNoVertexBuffer() const override { return m_VertexBuffers[0] == 0; }
-    bool HasNoIndexBuffer() const override { return m_IndexBuffer == 0; }
+    bool IsUsingSourceVertices() const override { return m_VertexBuffers[0] == 0; }
+    bool IsUsingSourceIndices() const override { return m_IndexBuffer == 0; }
     int GetSourceVertexBufferSize() const override { return 0; }
     void ForgetGpuBuffers() override;
 

@@ -158,6 +158,39 @@ namespace TamsoTests
             Physics.sleepVelocity = sleep;
         }
 
+        // A quad facing the ray at z 5 from (-1, -1) to (1, 1), its second UV set (x + 1) / 2, (y + 1) / 2.
+        static MeshCollider NewQuadCollider(string name)
+        {
+            Mesh quad = new Mesh();
+            quad.vertices = new Vector3[] { new Vector3(-1f, -1f, 5f), new Vector3(1f, -1f, 5f), new Vector3(1f, 1f, 5f), new Vector3(-1f, 1f, 5f) };
+            quad.uv = new Vector2[] { new Vector2(0f, 0f), new Vector2(1f, 0f), new Vector2(1f, 1f), new Vector2(0f, 1f) };
+            quad.uv2 = quad.uv;
+            quad.triangles = new int[] { 0, 2, 1, 0, 3, 2 };
+            MeshCollider collider = new GameObject(name).AddComponent<MeshCollider>();
+            collider.sharedMesh = quad;
+            return collider;
+        }
+
+        static bool Near(Vector2 actual, Vector2 expected)
+        {
+            return Math.Abs(actual.x - expected.x) < 1e-4f && Math.Abs(actual.y - expected.y) < 1e-4f;
+        }
+
+        // The second UV set goes through the hit renderer's lightmap scale and offset.
+        public static void LightmapCoord(CaseTable t)
+        {
+            MeshCollider bare = NewQuadCollider("Bare");
+            Ray ray = new Ray(new Vector3(0.5f, 0.5f, 0f), new Vector3(0f, 0f, 1f));
+            RaycastHit hit;
+            t.True("the quad is hit", Physics.Raycast(ray, out hit));
+            t.True("the second UV set at the hit", Near(hit.textureCoord2, new Vector2(0.75f, 0.75f)));
+            t.True("without a renderer it is the lightmap coordinate", Near(hit.lightmapCoord, hit.textureCoord2));
+            MeshRenderer placed = bare.gameObject.AddComponent<MeshRenderer>();
+            placed.lightmapTilingOffset = new Vector4(0.5f, 0.25f, 0.1f, 0.2f);
+            t.True("a renderer's tiling and offset place it", Near(hit.lightmapCoord, new Vector2(0.475f, 0.3875f)));
+            t.Raises<NullReferenceException>("a record without a collider", () => { Vector2 c = new RaycastHit().lightmapCoord; });
+        }
+
         // The bool and single-hit queries allocate nothing on the managed heap.
         public static void NoAllocation(CaseTable t)
         {

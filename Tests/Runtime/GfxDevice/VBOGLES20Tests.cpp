@@ -92,7 +92,7 @@ TEST_F(VBOTest, DynamicIndicesUpTo512StayInClientMemory)
     EXPECT_EQ(1, gl.Count(Call("glBufferData", GL_ELEMENT_ARRAY_BUFFER, 1026, "ptr", GL_STREAM_DRAW)));
     vbo->UpdateIndexData(IndexBufferData{indices.data(), 100});
     EXPECT_FALSE(vbo->AreIndicesInBuffer());
-    EXPECT_TRUE(vbo->HasNoIndexBuffer());
+    EXPECT_TRUE(vbo->IsUsingSourceIndices());
 }
 
 TEST_F(VBOTest, StaticAfterStreamedDeletesTheExtraBuffers)

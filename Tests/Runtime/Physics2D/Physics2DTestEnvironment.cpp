@@ -4,10 +4,12 @@
 #include "Physics2DFixture.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/MeshFilter.h"
+#include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Textures/TextureClassRegistration.h"
 #include "Support/ObjectModelStartup.h"
 
 namespace
@@ -21,6 +23,7 @@ public:
     {
         LogCapture capture;
         TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterMeshClass, &RegisterMeshFilterClass,
+                                       &RegisterTextureAndLightmapClasses, &RegisterSpriteRendererClass,
                                        &SupplyPhysics2DClassImplementations, &SupplyTestRecorderClasses,
                                        &RegisterTimeManagerClass},
                                       {&CreateMessageHandler, &FinishMessageRegistration});

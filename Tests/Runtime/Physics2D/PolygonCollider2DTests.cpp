@@ -3,7 +3,14 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include <cmath>
+#include <vector>
+
+#include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Textures/Sprite.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace
@@ -52,6 +59,46 @@ TEST_F(PolygonCollider2DTest, ANewPolygonIsTheUnitPentagon)
         EXPECT_NEAR(path[i].y, expected[i].y, 1e-6f) << i;
     }
     EXPECT_EQ(polygon.GetShapeCount(), 1);
+}
+
+// Fitting traces the sprite of the object's sprite renderer; a sprite with nothing to trace falls
+// back to the pentagon fitted to the bounds.
+TEST_F(PolygonCollider2DTest, FittingTakesTheSpritesOutlineBeforeThePentagon)
+{
+    struct Case
+    {
+        uint8_t alpha;
+        bool traced;
+    };
+    for (const Case c : {Case{255, true}, Case{0, false}})
+    {
+        Texture2D* const texture = &MakeObject<Texture2D>();
+        texture->AllocateImage(64, 64, kTexFormatRGBA32, 0, 1);
+        std::vector<ColorRGBA32> pixels(64 * 64, ColorRGBA32(0, 0, 0, 0));
+        for (int y = 16; y < 48; ++y)
+            for (int x = 16; x < 48; ++x)
+                pixels[static_cast<size_t>(y) * 64 + x] = ColorRGBA32(255, 255, 255, c.alpha);
+        texture->SetPixels32(0, pixels.data(), 64 * 64);
+        Sprite& sprite = MakeObject<Sprite>();
+        sprite.Initialize(texture, Rectf(0, 0, 64, 64), Vector2f(0.5f, 0.5f), 64.0f, 0, kSpriteMeshTypeFullRect);
+        Tamso::GameObject& object = MakeGameObject("Sprite");
+        AddComponent<SpriteRenderer>(object).SetSprite(PPtr<Sprite>(&sprite));
+        PolygonCollider2D& polygon = AddComponent<PolygonCollider2D>(object);
+        polygon.ResetFromContext();
+        ASSERT_GE(polygon.GetPolygon().GetPathCount(), 1) << int(c.alpha);
+        const Polygon2D::Path& path = polygon.GetPolygon().GetPath(0);
+        if (!c.traced)
+        {
+            EXPECT_EQ(path.size(), 5u);
+            continue;
+        }
+        // The opaque square spans -0.25 .. 0.25 in sprite units.
+        for (const Vector2f& point : path)
+        {
+            EXPECT_LE(std::fabs(point.x), 0.3f);
+            EXPECT_LE(std::fabs(point.y), 0.3f);
+        }
+    }
 }
 
 TEST_F(PolygonCollider2DTest, ASquareWithASquareHoleCoversOnlyTheRing)

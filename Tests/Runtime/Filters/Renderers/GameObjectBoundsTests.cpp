@@ -6,8 +6,12 @@
 #include "Runtime/Filters/LODGroup.h"
 #include "Runtime/Filters/LODGroupManager.h"
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Filters/Mesh/BlendShapeChannels.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Textures/Sprite.h"
+#include "Runtime/Textures/Texture2D.h"
 
 namespace
 {
@@ -56,6 +60,33 @@ TEST_F(GameObjectBoundsTest, AnObjectWithNothingThatDrawsHasZeroBounds)
     EXPECT_EQ(bounds.GetExtent(), Vector3f(0, 0, 0));
     EXPECT_EQ(bounds.GetCenter(), Vector3f(0, 0, 0));
     EXPECT_FALSE(CalculateLocalAABB(bare, bounds));
+}
+
+// A sprite renderer that does not draw (its object inactive) still gives the sprite's bounds in
+// the world, but no local bounds.
+TEST_F(GameObjectBoundsTest, ASpriteOnlyObjectHasTheSpritesWorldBoundsButNoLocalBounds)
+{
+    Texture2D* const texture = CreateTexture2DObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemTexture);
+    texture->AllocateImage(64, 32, kTexFormatRGBA32, 0, 1);
+    m_Objects.push_back(texture);
+    Sprite* const sprite = static_cast<Sprite*>(Object::Produce(ClassID(Sprite), 0, kMemBaseObject, kCreateObjectDefault));
+    sprite->Reset();
+    m_Objects.push_back(sprite);
+    sprite->Initialize(texture, Rectf(0, 0, 64, 32), Vector2f(0.0f, 0.0f), 100.0f, 0, kSpriteMeshTypeFullRect);
+
+    Tamso::GameObject& gameObject = NewGameObject("SpriteRenderer", nullptr);
+    gameObject.GetTransform()->SetLocalPosition(Vector3f(0, 5, 0));
+    gameObject.GetTransform()->SetLocalScale(Vector3f(2, 2, 2));
+    static_cast<SpriteRenderer*>(gameObject.QueryComponentExactType(ClassID(SpriteRenderer)))->SetSprite(PPtr<Sprite>(sprite));
+    gameObject.Deactivate();
+    AABB world;
+    ASSERT_TRUE(CalculateWorldAABB(gameObject, world));
+    EXPECT_NEAR(world.GetCenter().x, 0.64f, 1e-5f);
+    EXPECT_NEAR(world.GetCenter().y, 5.32f, 1e-5f);
+    EXPECT_NEAR(world.GetExtent().x, 0.64f, 1e-5f);
+    EXPECT_NEAR(world.GetExtent().y, 0.32f, 1e-5f);
+    AABB local;
+    EXPECT_FALSE(CalculateLocalAABB(gameObject, local));
 }
 
 TEST(BlendShapeLookupTest, ChannelsAreFoundByFirstNameOrHash)
