@@ -78,6 +78,7 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     expected[10102] = ClassID(Font);
     expected[10103] = ClassID(Texture2D);
     expected[10001] = ClassID(Texture2D);
+    expected[10411] = ClassID(Texture2D);
     // The skin's textures; the skin itself needs the scripting runtime, which this test does not start.
     for (int localID = 11001; localID <= 11026; ++localID)
         expected[localID] = ClassID(Texture2D);
@@ -89,6 +90,11 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     ASSERT_NE(terrain, nullptr);
     EXPECT_STREQ(terrain->GetName(), "Terrain");
     EXPECT_EQ(terrain->GetNameSpace(), "TamsoEngine");
+    // The authorization dialog's icon.
+    const Texture2D* const warning = dynamic_cast<Texture2D*>(table.GetResource(ClassID(Texture2D), "WarningSign.psd"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->GetPixelWidth(), 32);
+    EXPECT_EQ(warning->GetPixelHeight(), 32);
     const Mesh* cube = dynamic_cast<Mesh*>(table.GetResource(ClassID(Mesh), "Cube.fbx"));
     ASSERT_NE(cube, nullptr);
     EXPECT_STREQ(cube->GetName(), "Cube.fbx");

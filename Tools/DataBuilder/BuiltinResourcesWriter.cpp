@@ -143,6 +143,43 @@ Object* BuildSpotCookie()
     return texture;
 }
 
+constexpr const char* kWarningSignName = "WarningSign.psd";
+constexpr int kWarningSignSize = 32;
+
+// The authorization dialog's icon: a yellow triangle on a clear ground with a dark mark in it.
+Object* BuildWarningSign()
+{
+    Texture2D* const texture =
+        static_cast<Texture2D*>(Object::Produce(ClassID(Texture2D), 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    texture->SetName(kWarningSignName);
+    if (!texture->AllocateImage(kWarningSignSize, kWarningSignSize, kTexFormatRGBA32, 0, 1))
+    {
+        DestroyAndDeleteObject(texture);
+        return nullptr;
+    }
+    texture->SetWrapMode(kTexWrapClamp);
+    uint8_t* const pixels = texture->GetRawImageData();
+    const float half = kWarningSignSize * 0.5f;
+    for (int y = 0; y < kWarningSignSize; ++y)
+    {
+        // Rows run bottom up: the triangle narrows from the full width at the bottom to its apex.
+        const float rowCentre = static_cast<float>(y) + 0.5f;
+        const float halfWidth = half * (1.0f - rowCentre / kWarningSignSize);
+        for (int x = 0; x < kWarningSignSize; ++x)
+        {
+            const float dx = std::fabs(static_cast<float>(x) + 0.5f - half);
+            const bool inside = dx <= halfWidth && y >= 1;
+            const bool mark = dx < 1.5f && ((y >= 4 && y < 7) || (y >= 9 && y < 20));
+            uint8_t* const pixel = pixels + (static_cast<size_t>(y) * kWarningSignSize + x) * 4;
+            const uint8_t colour[4] = {static_cast<uint8_t>(mark ? 40 : 250), static_cast<uint8_t>(mark ? 30 : 200),
+                                       static_cast<uint8_t>(mark ? 20 : 30), static_cast<uint8_t>(inside ? 255 : 0)};
+            std::copy(colour, colour + 4, pixel);
+        }
+    }
+    return texture;
+}
+
 constexpr const char* kBuiltinFontName = "Arial.ttf";
 constexpr const char* kSpriteMaterialName = "Sprites-Default.mat";
 constexpr const char* kSpriteShaderName = "Sprites-Default.shader";
@@ -232,6 +269,8 @@ Object* BuildResource(const BuiltinResourceManager::Resource& resource, SharedAs
     }
     if (resource.classID == ClassID(Texture2D) && std::strcmp(resource.name, kSpotCookieName) == 0)
         return BuildSpotCookie();
+    if (resource.classID == ClassID(Texture2D) && std::strcmp(resource.name, kWarningSignName) == 0)
+        return BuildWarningSign();
     if (resource.classID == ClassID(Texture2D) && std::strncmp(resource.name, kSkinFolder, std::strlen(kSkinFolder)) == 0)
     {
         Texture2D* const texture = BuildSkinTexture(resource.name);
