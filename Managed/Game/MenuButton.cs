@@ -41,12 +41,7 @@ public class MenuButton : MonoBehaviour
         unlockedLevel = PlayerPrefs.HasKey(GameNames.UnlockedLevelKey) ? PlayerPrefs.GetInt(GameNames.UnlockedLevelKey) : 1;
     }
 
-    // The click on the button's collider.
-    void OnMouseUpAsButton()
-    {
-        OnPress();
-    }
-
+    // The click of the sprite button on the same object.
     public void OnPress()
     {
         if (0 < action && action <= GameNames.LevelCount && action <= unlockedLevel)

@@ -200,6 +200,28 @@ TEST(BundleDescription, SpriteAtlasLinesDescribeTheirEntries)
     EXPECT_TRUE(DescribesScripts(description));
 }
 
+// Pictures of an atlas are entries by path, with their world size when given.
+TEST(BundleDescription, AtlasPictureLinesNameTheirFiles)
+{
+    BundleDescription description;
+    EngineString error;
+    ASSERT_TRUE(ParseBundleDescription("file sharedassets0.assets\n"
+                                       "  spriteatlas Menu MenuPage MenuMaterial\n"
+                                       "  atlascollision 0 0\n"
+                                       "  atlaspicture Title Generated/Images/Title.png 1 1\n"
+                                       "  atlaspicture Lock Images/Lock.png\n",
+                                       description, error))
+        << error;
+    const BundleSpriteAtlas& atlas = description.files[0].spriteAtlases[0];
+    ASSERT_EQ(atlas.sprites.size(), 2u);
+    EXPECT_EQ(atlas.sprites[0].name, "Title");
+    EXPECT_EQ(atlas.sprites[0].picture, "Generated/Images/Title.png");
+    EXPECT_EQ(atlas.sprites[0].collisionKind, 0);
+    EXPECT_EQ(atlas.sprites[0].worldWidth.value_or(0.0f), 1.0f);
+    EXPECT_EQ(atlas.sprites[1].picture, "Images/Lock.png");
+    EXPECT_FALSE(atlas.sprites[1].worldHeight.has_value());
+}
+
 TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
 {
     const struct
@@ -250,6 +272,10 @@ TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
          "line 3: 'atlassprite' needs whole texels, a width and height above 0"},
         {"file a\n  spriteatlas Kit Page M\n  atlassprite A 0 0 0 8\n",
          "line 3: 'atlassprite' needs whole texels, a width and height above 0"},
+        {"file a\n  spriteatlas Kit Page M\n  atlaspicture A A.png 1\n",
+         "line 3: 'atlaspicture' needs a name, a PNG file and optionally a world width and height above 0"},
+        {"file a\n  spriteatlas Kit Page M\n  atlaspicture A A.png\n  atlassprite B 0 0 8 8\n",
+         "line 4: an atlas takes either 'atlassprite' or 'atlaspicture' lines, not both"},
         {"bundle Raw/A.bundle zip\nfile CAB-a\n", "line 1: 'bundle' needs a path and the packing, raw or web"},
         {"bundle Raw/A.bundle raw\nfile a\n", "line 2: the first member of a bundle must be named \"CAB-...\""},
         {"bundle Raw/A.bundle raw\nbundle Raw/B.bundle raw\nfile CAB-b\n", "line 2: a bundle needs at least one member file"},

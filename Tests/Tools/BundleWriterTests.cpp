@@ -101,27 +101,28 @@ TEST(BundleWriter, TheGameBundleHoldsEveryGlobalManagerAndTheLevelObjects)
     EXPECT_EQ(count("mainData", ClassID(GUITexture)), 1);
     EXPECT_EQ(count("mainData", ClassID(GUILayer)), 1);
     EXPECT_EQ(count("mainData", ClassID(Camera)), 1);
-    // The menu: its camera and light, the state, the quitter, the four advertising scripts and
-    // the 30 buttons, 31 colliders with the panel's back.
+    // The menu: its camera and light, the state, the quitter, the four advertising scripts, the
+    // 30 buttons with their sprite buttons and 34 sprites, 31 colliders with the panel's back.
     EXPECT_EQ(count("level0", ClassID(Camera)), 1);
     EXPECT_EQ(count("level0", ClassID(Light)), 1);
-    EXPECT_EQ(count("level0", ClassID(MonoBehaviour)), 36);
+    EXPECT_EQ(count("level0", ClassID(MonoBehaviour)), 100);
     EXPECT_EQ(count("level0", ClassID(BoxCollider)), 31);
-    // The maze: the main and screen cameras, the sun, the ball's body and sound, seven scripts.
+    // The maze: the main and screen cameras, the sun, the ball's body and sound, seven scripts
+    // with the three buttons, their three sprite buttons and seven sprites.
     EXPECT_EQ(count("level1", ClassID(Camera)), 2);
     EXPECT_EQ(count("level1", ClassID(Light)), 1);
     EXPECT_EQ(count("level1", ClassID(Rigidbody)), 1);
     EXPECT_EQ(count("level1", ClassID(SphereCollider)), 1);
     EXPECT_EQ(count("level1", ClassID(AudioSource)), 1);
-    EXPECT_EQ(count("level1", ClassID(MonoBehaviour)), 7);
-    // The shared assets: shaders, materials and pictures, the four sounds, the levels document and
-    // the three prefabs (two with a disc below).
+    EXPECT_EQ(count("level1", ClassID(MonoBehaviour)), 17);
+    // The shared assets: shaders, materials and pictures (the menus' in the menu atlas's page), the
+    // four sounds, the levels document, the three prefabs (two with a disc below) and the atlas.
     EXPECT_EQ(count("sharedassets0.assets", ClassID(Shader)), 4);
-    EXPECT_EQ(count("sharedassets0.assets", ClassID(Material)), 47);
-    EXPECT_EQ(count("sharedassets0.assets", ClassID(Texture2D)), 47);
+    EXPECT_EQ(count("sharedassets0.assets", ClassID(Material)), 7);
+    EXPECT_EQ(count("sharedassets0.assets", ClassID(Texture2D)), 8);
     EXPECT_EQ(count("sharedassets0.assets", ClassID(AudioClip)), 4);
     EXPECT_EQ(count("sharedassets0.assets", ClassID(TextAsset)), 1);
-    EXPECT_EQ(count("sharedassets0.assets", ClassID(GameObject)), 5);
+    EXPECT_EQ(count("sharedassets0.assets", ClassID(GameObject)), 6);
     EXPECT_EQ(count("sharedassets0.assets", ClassID(BoxCollider)), 3);
     SetCurrentDirectory("");
 }

@@ -704,6 +704,45 @@ bool ParseTerrainDataLine(std::string_view keyword, std::string_view argument, B
     return true;
 }
 
+// A picture of an atlas: its path and, optionally, its world width and height.
+bool ParseAtlasPicture(std::string_view argument, BundleAtlasSprite& sprite, BundleSpriteAtlas& atlas, EngineString& fault)
+{
+    const auto [path, size] = SplitWord(argument);
+    float values[2];
+    if (path.empty() || (!size.empty() && (!ParseFloats(size, values, 2) || !(values[0] > 0.0f) || !(values[1] > 0.0f))))
+    {
+        fault = "'atlaspicture' needs a name, a PNG file and optionally a world width and height above 0";
+        return false;
+    }
+    sprite.picture = ToEngineString(path);
+    if (!size.empty())
+    {
+        sprite.worldWidth = values[0];
+        sprite.worldHeight = values[1];
+    }
+    atlas.sprites.push_back(sprite);
+    return true;
+}
+
+// A bitmap font: its name, page, material and pixel size.
+bool ParseBitmapFontLine(std::string_view argument, BundleFileDescription& file, EngineString& fault)
+{
+    const auto [name, afterName] = SplitWord(argument);
+    const auto [texture, afterTexture] = SplitWord(afterName);
+    const auto [material, size] = SplitWord(afterTexture);
+    BundleBitmapFont font;
+    if (material.empty() || !ParseIntInRange(size, 4, 256, font.pixelSize))
+    {
+        fault = "'bitmapfont' needs a name, a texture, a material and a pixel size from 4 to 256";
+        return false;
+    }
+    font.name = ToEngineString(name);
+    font.texture = ToEngineString(texture);
+    font.material = ToEngineString(material);
+    file.bitmapFonts.push_back(font);
+    return true;
+}
+
 // The lines that describe a sprite atlas.
 bool ParseSpriteAtlasLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file,
                           EngineString& fault)
@@ -757,6 +796,14 @@ bool ParseSpriteAtlasLine(std::string_view keyword, std::string_view argument, B
     sprite.name = ToEngineString(name);
     sprite.collisionKind = atlas.collisionKind;
     sprite.collisionDepth = atlas.collisionDepth;
+    const bool picture = keyword == "atlaspicture";
+    if (!atlas.sprites.empty() && atlas.sprites.front().picture.empty() == picture)
+    {
+        fault = "an atlas takes either 'atlassprite' or 'atlaspicture' lines, not both";
+        return false;
+    }
+    if (picture)
+        return ParseAtlasPicture(numbers, sprite, atlas, fault);
     float values[6];
     const bool sized = ParseFloats(numbers, values, 6);
     if (!sized && !ParseFloats(numbers, values, 4))
@@ -974,8 +1021,11 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         return ParseAnimatorControllerLine(keyword, argument, description.files.back(), fault);
     if (keyword == "texture2d")
         return ParseTextureLine(argument, description.files.back(), fault);
-    if (keyword == "spriteatlas" || keyword == "atlascamera" || keyword == "atlascollision" || keyword == "atlassprite")
+    if (keyword == "spriteatlas" || keyword == "atlascamera" || keyword == "atlascollision" || keyword == "atlassprite" ||
+        keyword == "atlaspicture")
         return ParseSpriteAtlasLine(keyword, argument, description.files.back(), fault);
+    if (keyword == "bitmapfont")
+        return ParseBitmapFontLine(argument, description.files.back(), fault);
     if (keyword == "physicmaterial" || keyword == "friction" || keyword == "bounciness" || keyword == "combine")
         return ParsePhysicMaterialLine(keyword, argument, description.files.back(), fault);
     if (keyword == "terraindata" || keyword == "resolution" || keyword == "size" || keyword == "heights" ||
@@ -1041,7 +1091,7 @@ bool DescribesScripts(const BundleDescription& description)
 {
     for (const BundleFileDescription& file : description.files)
     {
-        if (!file.spriteAtlases.empty())
+        if (!file.spriteAtlases.empty() || !file.bitmapFonts.empty())
             return true;
         for (const BundleGameObject& gameObject : file.gameObjects)
         {

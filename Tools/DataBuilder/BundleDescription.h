@@ -141,6 +141,20 @@
 //       atlassprite Red 0 0 16 16    an entry: its name and its rectangle in texels of the texture,
 //                                    from the lower-left corner; optionally its world width and
 //                                    height after it, in place of the camera's texel size
+//       atlaspicture Red Images/Red.png 1 1
+//                                    an entry of a whole PNG picture (read as texture2d reads
+//                                    it), optionally with its world width and height; an atlas of
+//                                    pictures packs them into a page of its own under the
+//                                    atlas's texture name (clamped, bilinear, no mipmaps), which
+//                                    its material names, and takes no 'atlassprite' lines
+//       bitmapfont Kit FontPage FontMaterial 32
+//                                    a bitmap font of the sprite kit: a root game object of that
+//                                    name (a prefab) with a Kit2dBitmapFont script of
+//                                    Assembly-CSharp.dll, the glyphs of the codes 32 to 126 of the
+//                                    free sans face drawn at that pixel size (one font unit a
+//                                    texel) into a page of their own under the texture name,
+//                                    white with the glyphs' coverage as alpha, drawn with the
+//                                    material (a material of this file, which names the page)
 //     file sharedassets0.assets      a file may hold nothing
 //     bundle Raw/Maze.bundle raw Maze
 //                                    an asset bundle written to that path of the data folder,
@@ -408,10 +422,12 @@ struct BundleTerrainData
     EngineString detailDensity;  // a texture; empty: no counts
 };
 
-// One entry of a sprite atlas: a rectangle of the atlas's texture, in texels from the lower-left.
+// One entry of a sprite atlas: a rectangle of the atlas's texture, in texels from the lower-left,
+// or a picture packed into the atlas's page.
 struct BundleAtlasSprite
 {
     EngineString name;
+    EngineString picture;  // a PNG file; empty: the rectangle of a texture2d
     int x = 0;
     int y = 0;
     int width = 0;
@@ -434,6 +450,14 @@ struct BundleSpriteAtlas
     std::vector<BundleAtlasSprite, stl_allocator<BundleAtlasSprite, kMemString>> sprites;
 };
 
+struct BundleBitmapFont
+{
+    EngineString name;
+    EngineString texture;
+    EngineString material;
+    int pixelSize = 0;
+};
+
 struct BundleFileDescription
 {
     EngineString name;
@@ -453,6 +477,7 @@ struct BundleFileDescription
     std::vector<BundleAnimatorController, stl_allocator<BundleAnimatorController, kMemString>> animatorControllers;
     std::vector<BundleTerrainData, stl_allocator<BundleTerrainData, kMemString>> terrainDatas;
     std::vector<BundleSpriteAtlas, stl_allocator<BundleSpriteAtlas, kMemString>> spriteAtlases;
+    std::vector<BundleBitmapFont, stl_allocator<BundleBitmapFont, kMemString>> bitmapFonts;
     std::vector<BundleGameObject, stl_allocator<BundleGameObject, kMemString>> gameObjects;
 };
 

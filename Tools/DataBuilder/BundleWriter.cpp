@@ -56,6 +56,9 @@
 #include "Runtime/Utilities/dynamic_array.h"
 #include "Tools/DataBuilder/AnimatorAssetBuilder.h"
 #include "Tools/DataBuilder/AssetBundleContents.h"
+#include "Tools/DataBuilder/AtlasPacking.h"
+#include "Tools/DataBuilder/BitmapFontRaster.h"
+#include "Tools/DataBuilder/BuiltinFont.h"
 #include "Tools/DataBuilder/ComponentValues.h"
 #include "Tools/DataBuilder/ScriptFieldValues.h"
 #include "Tools/DataBuilder/WebStreamPacker.h"
@@ -155,6 +158,17 @@ public:
             if (!AddTexture(texture))
                 return false;
         }
+        m_Atlases.assign(m_File.spriteAtlases.begin(), m_File.spriteAtlases.end());
+        for (BundleSpriteAtlas& atlas : m_Atlases)
+        {
+            if (!atlas.sprites.empty() && !atlas.sprites.front().picture.empty() && !AddAtlasPage(atlas))
+                return false;
+        }
+        for (const BundleBitmapFont& font : m_File.bitmapFonts)
+        {
+            if (!AddFontPage(font))
+                return false;
+        }
         for (const EngineString& path : m_File.shaders)
         {
             if (!AddShader(path))
@@ -184,12 +198,143 @@ public:
             if (!AddGameObject(gameObject))
                 return false;
         }
-        for (const BundleSpriteAtlas& atlas : m_File.spriteAtlases)
+        for (const BundleSpriteAtlas& atlas : m_Atlases)
         {
             if (!AddSpriteAtlas(atlas))
                 return false;
         }
+        for (size_t i = 0; i < m_File.bitmapFonts.size(); ++i)
+        {
+            if (!AddBitmapFont(m_File.bitmapFonts[i], m_FontPages[i]))
+                return false;
+        }
         return true;
+    }
+
+    // The atlas's pictures packed into a page of their own, each with a border of its edge
+    // texels around it so that filtering at its edge reads nothing of its neighbours; the
+    // entries take their packed rectangles.
+    bool AddAtlasPage(BundleSpriteAtlas& atlas)
+    {
+        constexpr int kGap = 2;
+        constexpr int kMaxSide = 4096;
+        std::vector<OwnedPtr<ImageBuffer, kMemTempAlloc>> pictures;
+        std::vector<AtlasPackedRect> rects;
+        for (const BundleAtlasSprite& sprite : atlas.sprites)
+        {
+            const EngineString source = SourcePath(sprite.picture);
+            EngineString bytes;
+            if (!ReadStringFromFile(&bytes, source))
+                return Fail(m_File, FormatString("the image file '%s' cannot be read", source.c_str()));
+            OwnedPtr<ImageBuffer, kMemTempAlloc>& picture = pictures.emplace_back(TAMSO_NEW_OWNED(ImageBuffer, kMemTempAlloc)());
+            ImageBufferDecodeTarget target(*picture);
+            if (!DecodePNGIntoImage(target, bytes.data(), bytes.size()))
+                return Fail(m_File, FormatString("the image file '%s' is not a PNG file", sprite.picture.c_str()));
+            rects.push_back(AtlasPackedRect{picture->GetWidth(), picture->GetHeight()});
+        }
+        const AtlasPackedPage packed = PackAtlasPage(rects, kGap, kMaxSide);
+        if (packed.width == 0)
+            return Fail(m_File, FormatString("the pictures of the atlas '%s' do not fit a page of %d texels", atlas.name.c_str(), kMaxSide));
+        Texture2D& texture = Produce<Texture2D>();
+        texture.SetName(atlas.texture.c_str());
+        if (!texture.AllocateImage(packed.width, packed.height, kTexFormatARGB32, 0, 1))
+            return Fail(m_File, FormatString("the page of the atlas '%s' does not fit a texture", atlas.name.c_str()));
+        ImageRef level;
+        texture.GetWriteImageRef(level, 0, 0);
+        for (int row = 0; row < level.GetHeight(); ++row)
+            std::memset(level.GetRowPtr(row), 0, static_cast<size_t>(level.GetWidth()) * 4);
+        for (size_t i = 0; i < pictures.size(); ++i)
+        {
+            const AtlasPackedRect& rect = packed.rects[i];
+            // The eight one-texel shifts lay the border; the picture itself goes over them.
+            for (int shift = 0; shift < 9; ++shift)
+            {
+                const int dx = shift == 8 ? 0 : (shift % 3) - 1;
+                const int dy = shift == 8 ? 0 : (shift / 3) - 1;
+                if (shift != 8 && dx == 0 && dy == 0)
+                    continue;
+                ImageRef region;
+                ClipImageRef(region, level, rect.x + dx, rect.y + dy, rect.width, rect.height);
+                BlitImage(region, *pictures[i], 0);
+            }
+            BundleAtlasSprite& sprite = atlas.sprites[i];
+            sprite.x = rect.x;
+            sprite.y = rect.y;
+            sprite.width = rect.width;
+            sprite.height = rect.height;
+        }
+        texture.SetIsReadable(true);
+        texture.SetWrapMode(1);
+        texture.SetFilterMode(1);
+        AddAsset(texture, texture.GetName());
+        return true;
+    }
+
+    // The font's glyphs drawn into a page of their own: white, their coverage as alpha.
+    bool AddFontPage(const BundleBitmapFont& font)
+    {
+        constexpr int kFirstCode = 32;
+        constexpr int kLastCode = 126;
+        BitmapFontPage& page = m_FontPages.emplace_back();
+        std::string fault;
+        if (!RasteriseBitmapFont(kBuiltinFontFacePath, font.pixelSize, kFirstCode, kLastCode, page, fault))
+            return Fail(m_File, FormatString("the bitmap font '%s': %s", font.name.c_str(), fault.c_str()));
+        Texture2D& texture = Produce<Texture2D>();
+        texture.SetName(font.texture.c_str());
+        if (!texture.AllocateImage(page.width, page.height, kTexFormatARGB32, 0, 1))
+            return Fail(m_File, FormatString("the page of the bitmap font '%s' does not fit a texture", font.name.c_str()));
+        ImageRef level;
+        texture.GetWriteImageRef(level, 0, 0);
+        for (int row = 0; row < page.height; ++row)
+        {
+            uint8_t* texel = level.GetRowPtr(row);
+            for (int column = 0; column < page.width; ++column, texel += 4)
+            {
+                texel[0] = page.coverage[static_cast<size_t>(row) * page.width + column];
+                texel[1] = texel[2] = texel[3] = 255;
+            }
+        }
+        texture.SetIsReadable(true);
+        texture.SetWrapMode(1);
+        texture.SetFilterMode(1);
+        AddAsset(texture, texture.GetName());
+        return true;
+    }
+
+    // The font prefab as the game object and script field lines it stands for: one glyph record
+    // a code from 0 (those below the page's first code draw nothing), each quad from the line's
+    // top-left corner down, its texture corners the top-left and bottom-right of its bitmap.
+    bool AddBitmapFont(const BundleBitmapFont& description, const BitmapFontPage& page)
+    {
+        BundleGameObject& gameObject = m_GeneratedObjects.emplace_back();
+        gameObject.name = description.name;
+        BundleScript& script = gameObject.scripts.emplace_back();
+        script.assembly = "Assembly-CSharp.dll";
+        script.className = "Kit2dBitmapFont";
+        auto field = [&script](const EngineString& name, const EngineString& value) {
+            script.fields.push_back(BundleScriptField{name, value});
+        };
+        field("fontMaterial", description.material);
+        field("formatVersion", "2");
+        field("lineHeight", Number(page.lineHeight));
+        field("texelWorldSize", "1 1");
+        const float width = static_cast<float>(page.width);
+        const float height = static_cast<float>(page.height);
+        const int firstCode = page.glyphs.empty() ? 0 : page.glyphs.front().code;
+        for (int code = 0; code < firstCode; ++code)
+            field(FormatString("glyphs.%d.stepWidth", code), "0");
+        for (const BitmapFontGlyph& glyph : page.glyphs)
+        {
+            const EngineString prefix = FormatString("glyphs.%d.", glyph.code);
+            const float top = -(page.ascender - static_cast<float>(glyph.top));
+            const float left = static_cast<float>(glyph.left);
+            field(prefix + "cornerA", Numbers({left, top, 0}));
+            field(prefix + "cornerB", Numbers({left + glyph.width, top - glyph.height, 0}));
+            field(prefix + "texA", Numbers({glyph.x / width, (glyph.y + glyph.height) / height, 0}));
+            field(prefix + "texB", Numbers({(glyph.x + glyph.width) / width, glyph.y / height, 0}));
+            field(prefix + "stepWidth", Number(glyph.advance));
+        }
+        return AddGameObject(gameObject);
     }
 
     // The atlas prefab as the game object and script field lines it stands for: each entry a
@@ -1246,6 +1391,8 @@ private:
     // The game objects that asset lines of the file stand for; their script descriptions are read
     // again when the fields are applied.
     std::deque<BundleGameObject> m_GeneratedObjects;
+    std::vector<BundleSpriteAtlas> m_Atlases;  // the file's atlases, pictures packed
+    std::vector<BitmapFontPage> m_FontPages;   // one a bitmap font of the file
     std::vector<NamedAsset> m_Assets;  // text assets, clips, textures, shaders, materials, terrain assets
     std::vector<AnimationClip*> m_AnimationClips; // the clips of the file, which controllers name
     dynamic_array<DeferredValue> m_ReferenceValues{kMemTempAlloc};

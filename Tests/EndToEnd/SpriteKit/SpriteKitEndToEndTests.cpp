@@ -113,8 +113,9 @@ int LowestRowOf(const ImageBuffer& frame, int x, const RGB& colour)
     return -1;
 }
 
-// The recorded taps press the UI item and the sprite button, the swipe moves the list up, and the
-// last press holds the button down to the end: the nine-slice panel keeps its 2-pixel corners with
+// The recorded taps press the UI item, the swipe moves the list up, the sprite button is clicked
+// once with the engine's multi-touch on and once with it off, and the last press holds the button
+// down to the end: the nine-slice panel keeps its 2-pixel corners with
 // its middle stretched, the repeat sprite ends with a half tile, and the button shows its pressed
 // (green) sprite.
 TEST(SpriteKitEndToEnd, PanelsAndRecordedTouchesShowAndActAsTheyShould)
@@ -172,8 +173,77 @@ TEST(SpriteKitEndToEnd, PanelsAndRecordedTouchesShowAndActAsTheyShould)
             logged.push_back(line);
     }
     EXPECT_EQ(logged, (std::vector<std::string>{"item PressStarted", "item PressEnded", "item Tapped", "item PointerLifted",
-                                                "button PressBegun", "button PressLifted", "button Clicked", "button PressBegun"}))
+                                                "button PressBegun", "button PressLifted", "button Clicked",
+                                                "button multi-touch off", "button PressBegun", "button PressLifted",
+                                                "button Clicked", "button PressBegun"}))
         << run.output;
     EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
 }
+}
+
+namespace
+{
+// Two runs of the animation scene and the frame colour each ends on.
+constexpr int kShortAnimationRun = 20;
+constexpr PlayerScreenshot::RGB kShortAnimationColour{0, 255, 0};
+constexpr int kLongAnimationRun = 24;
+constexpr PlayerScreenshot::RGB kLongAnimationColour{0, 0, 255};
+
+// The colour the animated sprite shows at its centre after a run of that many frames, with the
+// run's output.
+struct AnimationRun
+{
+    std::string output;
+    ImageBuffer frame;
+    bool decoded = false;
+};
+
+void RunAnimationScene(int frames, AnimationRun& run)
+{
+    const TemporaryFolder folder;
+    const std::string output = folder.Path() + "/output";
+    run.output = PlayerScreenshot::RunPlayer(TAMSO_PLAYER, TAMSO_SPRITE_KIT_ANIMATION_APP, folder.Path(), output, frames);
+    run.decoded = PlayerScreenshot::DecodePNGFile(output + "/final.png", run.frame);
+}
+
+int CountNear(const ImageBuffer& frame, const RGB& colour, int left, int bottom, int right, int top)
+{
+    int count = 0;
+    for (int y = bottom; y < top; ++y)
+    {
+        for (int x = left; x < right; ++x)
+            count += Near(PixelAt(frame, x, y), colour, 8) ? 1 : 0;
+    }
+    return count;
+}
+}
+
+// The clip of three frames at 10 frames a second on the headless run's virtual clock: a run of 20
+// frames ends on the green frame, one of 24 on the blue one, each frame raises its event, and the
+// label shows its glyphs in white and, after the colour code, in red.
+TEST(SpriteKitEndToEnd, AnAnimatedSpritePlaysItsFramesAndALabelShowsItsColouredGlyphs)
+{
+    const RGB red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+    const struct
+    {
+        int frames;
+        RGB shown;
+    } runs[] = {{kShortAnimationRun, kShortAnimationColour}, {kLongAnimationRun, kLongAnimationColour}};
+    for (const auto& r : runs)
+    {
+        AnimationRun run;
+        RunAnimationScene(r.frames, run);
+        ASSERT_TRUE(run.decoded) << run.output;
+        EXPECT_TRUE(Near(PixelAt(run.frame, 100, 700), r.shown, 2)) << r.frames << " frames\n" << run.output;
+        EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("frame event 1 green"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("frame event 2 blue"), std::string::npos) << run.output;
+        // The line's glyphs lie below its top at 400: "White " up to x 198, "red" after it, each
+        // with hundreds of glyph pixels, and no pixel of another colour.
+        EXPECT_GT(CountNear(run.frame, white, 100, 320, 198, 400), 300) << r.frames;
+        EXPECT_EQ(CountNear(run.frame, red, 100, 320, 198, 400), 0) << r.frames;
+        EXPECT_GT(CountNear(run.frame, red, 198, 320, 270, 400), 150) << r.frames;
+        EXPECT_EQ(CountNear(run.frame, white, 198, 320, 270, 400), 0) << r.frames;
+        EXPECT_EQ(CountNear(run.frame, green, 100, 320, 270, 400) + CountNear(run.frame, blue, 100, 320, 270, 400), 0);
+    }
 }
