@@ -72,15 +72,54 @@ namespace TamsoTests
             t.Equal("and becomes the current level", PlayerPrefs.GetInt(GameNames.CurrentLevelKey), 5);
         }
 
+        // A press held for some frames, then released and handled to the end of the click's hold.
+        static IEnumerator Click(ScriptedPointers pointers, Kit2dButton button, bool multiTouch)
+        {
+            Vector2 point = UIScene.Screen(0, 0);
+            pointers.multiTouch = multiTouch;
+            pointers.Touch(0, 1, point);
+            pointers.Mouse(true, true, false, point);
+            yield return null;
+            for (int i = 0; i < 10; i++)
+            {
+                pointers.Touch(2, 1, point);
+                pointers.Mouse(false, true, false, point);
+                yield return null;
+            }
+            pointers.Touch(3, 1, point);
+            pointers.Mouse(false, false, true, point);
+            yield return null;
+            pointers.touches.Clear();
+            pointers.Mouse(false, false, false, point);
+            for (int i = 0; i < 2000 && button.Busy; i++)
+                yield return null;
+        }
+
+        // The menu's sprite button sends "OnPress" to the menu button of its object once a click,
+        // from a touch with multi-touch on and from the mouse with it off.
         public static IEnumerator Click(CaseTable t)
         {
             PlayerPrefs.StoreInt(GameNames.UnlockedLevelKey, 3);
             MenuScene menu = new MenuScene();
+            Camera camera = Kit2dFixtures.OrthographicCamera("Menu Camera", 5);
+            camera.transform.position = new Vector3(0, 0, -10);
             MenuButton next = menu.Button(MenuButton.NextPage);
+            next.gameObject.AddComponent<BoxCollider>().size = new Vector3(2, 2, 0.2f);
+            Kit2dButton button = next.gameObject.AddComponent<Kit2dButton>();
+            button.viewCamera = camera;
+            button.messageTarget = next.gameObject;
+            button.messageName = "OnPress";
+            ScriptedPointers pointers = new ScriptedPointers();
+            Kit2dUIPointerInput.Current = pointers;
             yield return null;
-            next.SendMessage("OnMouseUpAsButton");
-            t.Equal("the click on the button's collider presses it once", menu.state.page, 2);
+            yield return Click(pointers, button, true);
+            t.Equal("a touch with multi-touch on presses it once", menu.state.page, 2);
             yield return WaitReady(menu.state);
+            yield return Click(pointers, button, false);
+            t.Equal("the mouse with multi-touch off presses it once", menu.state.page, 3);
+            yield return WaitReady(menu.state);
+            Kit2dUIPointerInput.Current = null;
+            Object.DestroyImmediate(camera.gameObject);
         }
 
         public static IEnumerator SceneCodes(CaseTable t)
