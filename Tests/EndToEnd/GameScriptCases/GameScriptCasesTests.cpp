@@ -210,6 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"Kit2dUICases", "Sounds"},
                     TestSupport::CaseTableName{"Kit2dControlCases", "SpriteButton"},
                     TestSupport::CaseTableName{"Kit2dControlCases", "ScrollbarAndFillBar"},
-                    TestSupport::CaseTableName{"Kit2dControlCases", "ScrollableArea"}),
+                    TestSupport::CaseTableName{"Kit2dControlCases", "ScrollableArea"},
+                    TestSupport::CaseTableName{"Kit2dFormCases", "Toggles"},
+                    TestSupport::CaseTableName{"Kit2dFormCases", "TextInput"},
+                    TestSupport::CaseTableName{"Kit2dFormCases", "ChoiceBox"},
+                    TestSupport::CaseTableName{"Kit2dFormCases", "ClipMask"}),
     TestSupport::CaseTableTestName);
 }

@@ -1,8 +1,8 @@
 using TamsoEngine;
 
-// Where the input router and the sprite buttons read the pointers of a frame: the engine's
-// touches, mouse button 0, the mouse position and the wheel axis. The kit's tables set a scripted
-// source of their own.
+// Where the input router, the sprite buttons and the text fields read the input of a frame: the
+// engine's touches, mouse button 0, the mouse position, the wheel axis and the typed characters.
+// The kit's tables set a scripted source of their own.
 public class Kit2dUIPointerInput
 {
     const string WheelAxis = "Mouse ScrollWheel";
@@ -57,5 +57,10 @@ public class Kit2dUIPointerInput
     public virtual float Wheel
     {
         get { return Input.GetAxis(WheelAxis); }
+    }
+
+    public virtual string TypedText
+    {
+        get { return Input.inputString; }
     }
 }

@@ -59,11 +59,16 @@ namespace TamsoTests
         public const float PixelsPerUnit = 12.8f;
         public readonly Camera camera;
         public readonly Kit2dUIInputRouter router;
-        public readonly ScriptedPointers pointers = new ScriptedPointers();
+        public readonly ScriptedPointers pointers;
         readonly List<GameObject> made = new List<GameObject>();
 
-        public UIScene()
+        public UIScene() : this(new ScriptedPointers())
         {
+        }
+
+        public UIScene(ScriptedPointers source)
+        {
+            pointers = source;
             Kit2dUIPointerInput.Current = pointers;
             camera = Kit2dFixtures.OrthographicCamera("UI Camera", 5);
             camera.transform.position = new Vector3(0, 0, -10);
