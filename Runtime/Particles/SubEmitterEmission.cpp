@@ -37,7 +37,7 @@ void GetParticleWorldState(const ParticleSystem& system, const ParticleArrays& p
     }
 }
 
-float FixedStep()
+float CatchUpStep()
 {
     const TimeManager* const time = GetTimeManagerPtr();
     return time != nullptr ? time->GetFixedDeltaTime() : 0.0f;
@@ -196,7 +196,7 @@ void EmitFromEvent(ParticleSystem& target, const SubEmitterEvent& event, bool in
         origin.emitterVelocity = runtime.worldToLocal.MultiplyVector3(event.velocity);
     }
     const float t = settings.looping ? std::fmod(event.t0, settings.lengthInSec) : event.t0;
-    const float step = FixedStep();
+    const float step = CatchUpStep();
 
     ParticleArrays& particles = intoStaged ? target.GetStagedParticles() : target.GetParticles();
     const size_t limit = static_cast<size_t>(std::max(target.GetInitialModule().maxNumParticles, 0));

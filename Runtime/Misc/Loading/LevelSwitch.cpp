@@ -32,6 +32,7 @@
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Textures/TempBufferManager.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Textures/LightmapSettings.h"
@@ -266,6 +267,7 @@ void LoadFirstLevelObjects(AwakeAfterLoadQueue& queue)
     UpdateAfterLevelLoadDelayedCalls();
     ApplyQualityLevel();
     ParticleSystem::BeginUpdateAll();
+    UpdateLegacyParticleEmitters();
     ParticleSystem::EndUpdateAll();
 }
 
@@ -291,6 +293,7 @@ void AfterLevelLoadCleanup()
     UpdateAfterLevelLoadDelayedCalls();
     ApplyQualityLevel();
     ParticleSystem::BeginUpdateAll();
+    UpdateLegacyParticleEmitters();
     ParticleSystem::EndUpdateAll();
 }
 

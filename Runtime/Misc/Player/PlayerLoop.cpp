@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/Procedural/SubstanceSystem.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Scene/DelayedCallManager.h"
@@ -175,6 +176,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
     UpdateDelayedCalls(kDelayedCallAfterUpdate);
     if (IAudio* audio = GetIAudio())
         audio->Update();
+    UpdateLegacyParticleEmitters();
     if (performRendering && PlayerDevice::IsReadyToRender())
     {
         CallHook(hooks.clothUpdate);

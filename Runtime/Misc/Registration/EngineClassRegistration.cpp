@@ -39,7 +39,12 @@
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
+#include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/ParticleAnimator.h"
+#include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Particles/ParticleRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/WorldParticleCollider.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Scene/SceneClasses.h"
@@ -99,6 +104,11 @@ void SupplyEngineClassImplementations()
     RegisterWindZoneClass();
     RegisterParticleSystemClass();
     RegisterParticleSystemRendererClass();
+    RegisterParticleEmitterClass();
+    RegisterEllipsoidParticleEmitterClass();
+    RegisterParticleAnimatorClass();
+    RegisterWorldParticleColliderClass();
+    RegisterParticleRendererClass();
     RegisterShaderClasses();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();
