@@ -5,7 +5,12 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/WindZone.h"
+#include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/ParticleAnimator.h"
+#include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Particles/ParticleRenderer.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/WorldParticleCollider.h"
 #include "Runtime/Particles/ParticleSystemUpdate.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -53,6 +58,11 @@ void SupplyClasses()
     SetClassImplementation(ClassID(ParticleSystemRenderer), {&ProduceRendererUnlessRefused, static_cast<int>(sizeof(ParticleSystemRenderer)),
                                                              &ParticleSystemRenderer::InitializeClass, nullptr, nullptr});
     RegisterParticleSystemClass();
+    RegisterParticleEmitterClass();
+    RegisterEllipsoidParticleEmitterClass();
+    RegisterParticleAnimatorClass();
+    RegisterWorldParticleColliderClass();
+    RegisterParticleRendererClass();
     RegisterClassImplementation<CollisionListener>(&CollisionListener::InitializeClass);
     RegisterTimeManagerClass();
     RegisterQualitySettingsClass();

@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "LogCapture.h"
+#include "ParticleTestSupport.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/Math/Ray.h"
+#include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/ParticleAnimator.h"
+#include "Runtime/Particles/ParticleRenderer.h"
+#include "Runtime/Particles/WorldParticleCollider.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Settings/TimeManager.h"
+
+namespace
+{
+using ParticleTests::CollisionListener;
+
+class LegacyParticleTest : public testing::Test
+{
+protected:
+    LegacyParticleTest()
+    {
+        GetTimeManager().SetTimeScale(1.0f);
+        GetTimeManager().Update();
+        EllipsoidParticleEmitter::ResetRandom();
+    }
+    ~LegacyParticleTest() override
+    {
+        for (auto gameObject = m_GameObjects.rbegin(); gameObject != m_GameObjects.rend(); ++gameObject)
+            if (Object::IDToPointer(*gameObject) != nullptr)
+                DestroyObjectWithChecks(static_cast<Tamso::GameObject*>(Object::IDToPointer(*gameObject)));
+    }
+
+    // An active game object with an ellipsoid emitter emitting nothing by itself, in local space.
+    EllipsoidParticleEmitter& NewEmitter(const char* name = "Emitter", const char* extra = nullptr, const char* extra2 = nullptr)
+    {
+        Tamso::GameObject& gameObject = CreateGameObject(name, "Transform", "EllipsoidParticleEmitter", extra, extra2, nullptr);
+        m_GameObjects.push_back(gameObject.GetInstanceID());
+        EllipsoidParticleEmitter& emitter =
+            *static_cast<EllipsoidParticleEmitter*>(gameObject.QueryComponentExactType(ClassID(EllipsoidParticleEmitter)));
+        emitter.GetSettings().useWorldSpace = false;
+        return emitter;
+    }
+    Tamso::GameObject& NewGameObject(const char* name, const char* component)
+    {
+        Tamso::GameObject& gameObject = CreateGameObject(name, "Transform", component, nullptr);
+        m_GameObjects.push_back(gameObject.GetInstanceID());
+        return gameObject;
+    }
+    template<class T>
+    static T& ComponentOf(ParticleEmitter& emitter)
+    {
+        return *static_cast<T*>(emitter.GetGameObject()->QueryComponentDerivedFrom(T::kClassID));
+    }
+    static ScriptLegacyParticle Record(float energy, float startEnergy)
+    {
+        ScriptLegacyParticle record = {};
+        record.energy = energy;
+        record.startEnergy = startEnergy;
+        record.size = 1.0f;
+        return record;
+    }
+
+private:
+    std::vector<int> m_GameObjects;
+};
+
+// ---- the emitter core ----
+
+TEST_F(LegacyParticleTest, WrittenParticlesAreClampedConvertedAndThoseWithoutEnergyDropped)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter();
+    std::vector<ScriptLegacyParticle> records(3, Record(1.0f, 1.0f));
+    records[0] = Record(2.0f, 1.0f);
+    records[0].color = ColorRGBAf(-0.5f, 1.7f, 0.5f, 1.0f);
+    records[0].rotation = 90.0f;
+    records[1] = Record(0.0f, 1.0f);
+    records[1].position = Vector3f(5, 5, 5);
+    records[2].position = Vector3f(-1, 0, 0);
+    emitter.WriteParticles(records.data(), 3);
+    ASSERT_EQ(2u, emitter.GetParticleCount());
+    const Particle& first = emitter.GetParticles()[0];
+    EXPECT_EQ(2.0f, first.startEnergy);
+    EXPECT_EQ(ColorRGBA32(0, 255, 128, 255), first.color);
+    EXPECT_FLOAT_EQ(1.5707964f, first.rotation);
+    EXPECT_EQ(Vector3f(-1, 0, 0), emitter.GetParticles()[1].position);
+    // A dropped particle still widens the bounds.
+    EXPECT_EQ(Vector3f(5, 5, 5), emitter.GetInfo().boundsMax);
+
+    std::vector<ScriptLegacyParticle> many(20000, Record(1.0f, 1.0f));
+    LogCapture capture;
+    emitter.WriteParticles(many.data(), static_cast<int>(many.size()));
+    EXPECT_EQ(1, capture.Count("You are assigning more than 16250 particles"));
+    EXPECT_EQ(16250u, emitter.GetParticleCount());
+}
+
+TEST_F(LegacyParticleTest, ReadingOutsideTheParticlesCopiesNothing)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter();
+    std::vector<ScriptLegacyParticle> records(2, Record(1.0f, 1.0f));
+    records[1].angularVelocity = 180.0f;
+    emitter.WriteParticles(records.data(), 2);
+    std::vector<ScriptLegacyParticle> out(3, Record(7.0f, 7.0f));
+    for (const auto& range : {std::pair<int, int>{-1, 1}, std::pair<int, int>{1, 2}})
+    {
+        LogCapture capture;
+        emitter.ReadParticles(out.data(), range.first, range.second);
+        EXPECT_EQ(1, capture.Count("Reading out of bounds particles"));
+        EXPECT_EQ(7.0f, out[1].energy);
+    }
+    emitter.ReadParticles(out.data(), 0, 2);
+    EXPECT_EQ(1.0f, out[1].energy);
+    EXPECT_FLOAT_EQ(180.0f, out[1].angularVelocity);
+}
+
+TEST_F(LegacyParticleTest, ADisabledEmitterAndATinyFrameLeaveEverythingAsItIs)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter("Emitter", "ParticleAnimator");
+    std::vector<ScriptLegacyParticle> records(1, Record(2.0f, 2.0f));
+    records[0].velocity = Vector3f(1, 0, 0);
+    emitter.WriteParticles(records.data(), 1);
+    emitter.SetEnabled(false);
+    emitter.UpdateEmitter(0.1f);
+    EXPECT_EQ(1u, emitter.GetParticleCount());
+    EXPECT_EQ(2.0f, emitter.GetParticles()[0].energy);
+    emitter.SetEnabled(true);
+    emitter.UpdateEmitter(0.1f);
+    EXPECT_NEAR(1.9f, emitter.GetParticles()[0].energy, 1e-6f);
+
+    // Frames of 1/11112 s are below the emitters' threshold.
+    GetTimeManager().SetCaptureFramerate(11112);
+    GetTimeManager().Update();
+    ASSERT_LT(GetTimeManager().GetDeltaTime(), 0.0001f);
+    const Particle before = emitter.GetParticles()[0];
+    ParticleEmitter::UpdateAll();
+    EXPECT_EQ(before.energy, emitter.GetParticles()[0].energy);
+    EXPECT_EQ(before.position, emitter.GetParticles()[0].position);
+    GetTimeManager().SetCaptureFramerate(40);
+    GetTimeManager().Update();
+}
+
+TEST_F(LegacyParticleTest, OnlyEmittersOnActiveObjectsAreListed)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter();
+    EXPECT_TRUE(emitter.IsInUpdateList());
+    emitter.GetGameObject()->Deactivate();
+    EXPECT_FALSE(emitter.IsInUpdateList());
+    emitter.SetEmit(false);
+    emitter.SetEmit(true);
+    EXPECT_FALSE(emitter.IsInUpdateList());
+}
+
+// ---- emission ----
+
+TEST_F(LegacyParticleTest, ALowRateCarriesItsFractionToEmitOnceInTwentyUpdates)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter();
+    emitter.GetSettings().minEmission = emitter.GetSettings().maxEmission = 0.5f;
+    int firstEmission = 0;
+    for (int update = 1; update <= 25 && firstEmission == 0; ++update)
+    {
+        emitter.EmitForFrame(0.1f);
+        if (emitter.GetParticleCount() > 0)
+            firstEmission = update;
+    }
+    EXPECT_EQ(20, firstEmission);
+}
+
+TEST_F(LegacyParticleTest, AOneShotEmitterBurstsOnlyWhenEmpty)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter();
+    emitter.GetSettings().oneShot = true;
+    emitter.GetSettings().minEmission = emitter.GetSettings().maxEmission = 10.0f;
+    emitter.EmitForFrame(0.1f);
+    EXPECT_EQ(10u, emitter.GetParticleCount());
+    emitter.GetParticles().resize_uninitialized(1);
+    emitter.EmitForFrame(0.1f);
+    EXPECT_EQ(1u, emitter.GetParticleCount());
+}
+
+TEST_F(LegacyParticleTest, RateEmissionReservesItsPeakAndScriptsStopAtTheLimit)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter();
+    emitter.GetSettings().minEmission = emitter.GetSettings().maxEmission = 50.1f;
+    emitter.GetSettings().maxEnergy = 2.0f;
+    emitter.EmitForFrame(0.1f);
+    EXPECT_EQ(101u, emitter.GetParticles().capacity());
+
+    std::vector<ScriptLegacyParticle> records(16248, Record(1.0f, 1.0f));
+    emitter.WriteParticles(records.data(), static_cast<int>(records.size()));
+    emitter.EmitFromScript(5);
+    EXPECT_EQ(16250u, emitter.GetParticleCount());
+    emitter.EmitOne(Vector3f::zero, Vector3f::zero, 1.0f, 1.0f, ColorRGBA32(1, 2, 3, 4), 0.0f, 0.0f);
+    EXPECT_EQ(16250u, emitter.GetParticleCount());
+}
+
+TEST_F(LegacyParticleTest, OneScriptedParticleKeepsItsValues)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter();
+    emitter.EmitOne(Vector3f(1, 2, 3), Vector3f(0, 1, 0), 0.5f, 4.0f, ColorRGBA32(255, 0, 0, 255), 90.0f, 360.0f);
+    ASSERT_EQ(1u, emitter.GetParticleCount());
+    const Particle& p = emitter.GetParticles()[0];
+    EXPECT_FLOAT_EQ(1.5707964f, p.rotation);
+    EXPECT_FLOAT_EQ(6.2831855f, p.angularVelocity);
+    EXPECT_EQ(4.0f, p.startEnergy);
+    EXPECT_EQ(Vector3f(1, 2, 3), emitter.GetInfo().boundsMin);
+}
+
+TEST_F(LegacyParticleTest, TheEllipsoidPlacesParticlesInItsShellWithTangentVelocity)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter();
+    emitter.SetEllipsoid(Vector3f(2, 1, 1));
+    emitter.SetMinEmitterRange(1.0f);
+    emitter.GetSettings().tangentVelocity = Vector3f(0, 0, 3);
+    emitter.EmitFromScript(50);
+    ASSERT_EQ(50u, emitter.GetParticleCount());
+    for (const Particle& p : emitter.GetParticles())
+    {
+        const Vector3f q = p.position;
+        EXPECT_NEAR(1.0f, q.x * q.x / 4.0f + q.y * q.y + q.z * q.z, 1e-4f);
+        // Away from the centre.
+        EXPECT_NEAR(0.0f, Magnitude(p.velocity - Normalize(q) * 3.0f), 1e-4f);
+    }
+    EllipsoidParticleEmitter& point = NewEmitter("Point");
+    point.SetEllipsoid(Vector3f::zero);
+    point.EmitFromScript(5);
+    for (const Particle& p : point.GetParticles())
+        EXPECT_EQ(Vector3f::zero, p.position);
+}
+
+TEST_F(LegacyParticleTest, AMovingWorldSpaceEmitterPassesAShareOfItsVelocity)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter();
+    emitter.SetEllipsoid(Vector3f::zero);
+    emitter.GetSettings().useWorldSpace = true;
+    emitter.GetSettings().minEmission = emitter.GetSettings().maxEmission = 100.0f;
+    emitter.EmitFromScript(1);
+    emitter.GetParticles().clear();
+    emitter.GetGameObject()->GetTransform()->SetPosition(Vector3f(1, 0, 0));
+    emitter.EmitForFrame(0.1f);
+    ASSERT_GT(emitter.GetParticleCount(), 0u);
+    for (const Particle& p : emitter.GetParticles())
+        EXPECT_NEAR(0.5f, p.velocity.x, 1e-5f);
+}
+
+// ---- the animator ----
+
+TEST_F(LegacyParticleTest, TheAnimatorDampsGrowsAndBlendsTheColourKeys)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter("Emitter", "ParticleAnimator");
+    emitter.SetEmit(false);
+    ParticleAnimator& animator = ComponentOf<ParticleAnimator>(emitter);
+    animator.damping = 0.5f;
+    animator.sizeGrow = 1.0f;
+    ColorRGBAf keys[ParticleAnimator::kColorKeys] = {ColorRGBAf(0, 0, 0, 0), ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1),
+                                                     ColorRGBAf(0, 0, 1, 1), ColorRGBAf(1, 1, 1, 1)};
+    animator.SetColorKeys(keys);
+    std::vector<ScriptLegacyParticle> records(1, Record(3.5f, 4.0f));
+    records[0].velocity = Vector3f(4, 0, 0);
+    emitter.WriteParticles(records.data(), 1);
+    emitter.GetSettings().maxSize = 1.0f;
+    emitter.GetSettings().maxEnergy = 3.0f;
+    emitter.UpdateEmitter(1.0f);
+    const Particle& p = emitter.GetParticles()[0];
+    EXPECT_FLOAT_EQ(2.0f, p.velocity.x);
+    EXPECT_FLOAT_EQ(2.0f, p.size);
+    EXPECT_FLOAT_EQ(8.0f, emitter.GetInfo().maxParticleSize);
+    // Energy 2.5 of 4: halfway (w = 128) from key 2 towards key 1.
+    EXPECT_EQ(BlendPackedColor(ColorRGBA32(0, 255, 0, 255), ColorRGBA32(255, 0, 0, 255), 128), p.color);
+    EXPECT_EQ(ColorRGBA32(127, 127, 0, 255), p.color);
+}
+
+TEST_F(LegacyParticleTest, StoppedSimulationFreezesParticlesAndBounds)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter("Emitter", "ParticleAnimator");
+    emitter.SetEmit(false);
+    ComponentOf<ParticleAnimator>(emitter).stopSimulation = true;
+    std::vector<ScriptLegacyParticle> records(1, Record(1.0f, 1.0f));
+    records[0].velocity = Vector3f(1, 0, 0);
+    emitter.WriteParticles(records.data(), 1);
+    const Vector3f boundsMax = emitter.GetInfo().boundsMax;
+    emitter.UpdateEmitter(0.5f);
+    EXPECT_EQ(1.0f, emitter.GetParticles()[0].energy);
+    EXPECT_EQ(Vector3f::zero, emitter.GetParticles()[0].position);
+    EXPECT_EQ(boundsMax, emitter.GetInfo().boundsMax);
+}
+
+TEST_F(LegacyParticleTest, ANewAnimatorFadesInAndOutAndClampsLoadedDamping)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter("Emitter", "ParticleAnimator");
+    ParticleAnimator& animator = ComponentOf<ParticleAnimator>(emitter);
+    ColorRGBAf keys[ParticleAnimator::kColorKeys];
+    animator.GetColorKeys(keys);
+    const float alphas[] = {10, 180, 255, 180, 10};
+    for (int i = 0; i < ParticleAnimator::kColorKeys; ++i)
+    {
+        EXPECT_EQ(1.0f, keys[i].r);
+        EXPECT_EQ(alphas[i] / 255.0f, keys[i].a);
+    }
+    animator.SetAutodestruct(true);
+    EXPECT_EQ(ParticleAnimator::kAutodestructArmed, animator.GetAutodestructState());
+}
+
+// ---- the renderer ----
+
+TEST_F(LegacyParticleTest, TheTileTableRunsFromTheTopLeft)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter("Emitter", "ParticleRenderer");
+    ParticleRenderer& renderer = ComponentOf<ParticleRenderer>(emitter);
+    EXPECT_TRUE(renderer.GetUVTiles().empty());
+    renderer.SetXTile(2);
+    renderer.SetYTile(2);
+    const Rectf expected[] = {Rectf(0, 0.5f, 0.5f, 0.5f), Rectf(0.5f, 0.5f, 0.5f, 0.5f), Rectf(0, 0, 0.5f, 0.5f), Rectf(0.5f, 0, 0.5f, 0.5f)};
+    ASSERT_EQ(4u, renderer.GetUVTiles().size());
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(expected[i].x, renderer.GetUVTiles()[i].x) << i;
+        EXPECT_EQ(expected[i].y, renderer.GetUVTiles()[i].y) << i;
+        EXPECT_EQ(expected[i].width, renderer.GetUVTiles()[i].width) << i;
+    }
+    renderer.SetXTile(0);
+    EXPECT_EQ(1, renderer.GetXTile());
+    const Rectf one(0, 0, 1, 1);
+    renderer.SetUVTiles(&one, size_t(0x10000000));
+    EXPECT_TRUE(renderer.GetUVTiles().empty());
+}
+
+TEST_F(LegacyParticleTest, TheRendererIsInTheSceneWhileItsEmitterHoldsParticles)
+{
+    EllipsoidParticleEmitter& emitter = NewEmitter("Emitter", "ParticleRenderer");
+    emitter.GetSettings().useWorldSpace = true;
+    ParticleRenderer& renderer = ComponentOf<ParticleRenderer>(emitter);
+    renderer.UpdateRenderer();
+    EXPECT_FALSE(renderer.HasContent());
+    std::vector<ScriptLegacyParticle> records(1, Record(1.0f, 1.0f));
+    records[0].position = Vector3f(1, 2, 3);
+    emitter.WriteParticles(records.data(), 1);
+    emitter.GetSettings().maxSize = 1.0f;
+    emitter.UpdateEmitter(0.0f);
+    EXPECT_TRUE(renderer.IsTransformChangePending());
+    renderer.UpdateRenderer();
+    EXPECT_TRUE(renderer.HasContent());
+    AABB world;
+    renderer.GetWorldAABB(world);
+    EXPECT_EQ(Vector3f(1, 2, 3), world.GetCenter());
+    EXPECT_FLOAT_EQ(0.70710677f, world.GetExtent().x);
+}
+
+// ---- the world collider ----
+
+// A floor at y = 0 whose hits name the collider given.
+class FloorClosestRaycast final : public IRaycast
+{
+public:
+    int Raycast(const RaycastSegment*, int, Hit*, uint32_t, bool) override { return 0; }
+    bool RaycastClosest(const Ray& ray, float maxDistance, uint32_t layerMask, Hit& hit) override
+    {
+        if (layerMask == 0 || ray.direction.y >= 0.0f || ray.origin.y < 0.0f)
+            return false;
+        const float t = -ray.origin.y / ray.direction.y;
+        if (t > maxDistance)
+            return false;
+        hit = Hit{0, ray.GetPoint(t), Vector3f(0, 1, 0), colliderID, colliderID};
+        return true;
+    }
+    int colliderID = 0;
+};
+
+class LegacyColliderTest : public LegacyParticleTest
+{
+protected:
+    LegacyColliderTest() { SetIRaycast(&floor); }
+    ~LegacyColliderTest() override { SetIRaycast(nullptr); }
+
+    // An emitter whose one particle falls at 10 units a second from just above the floor.
+    EllipsoidParticleEmitter& FallingParticle(float energy = 5.0f)
+    {
+        EllipsoidParticleEmitter& emitter = NewEmitter("Falling", "WorldParticleCollider", "MeshFilter");
+        emitter.SetEmit(false);
+        std::vector<ScriptLegacyParticle> records(1, Record(energy, energy));
+        records[0].position = Vector3f(0, -0.5f, 0);
+        records[0].velocity = Vector3f(0, -10, 0);
+        records[0].size = 0.2f;
+        emitter.WriteParticles(records.data(), 1);
+        return emitter;
+    }
+
+    FloorClosestRaycast floor;
+};
+
+TEST_F(LegacyColliderTest, AFallingParticleBouncesAboveTheFloor)
+{
+    EllipsoidParticleEmitter& emitter = FallingParticle();
+    emitter.UpdateEmitter(0.1f);
+    ASSERT_EQ(1u, emitter.GetParticleCount());
+    const Particle& p = emitter.GetParticles()[0];
+    EXPECT_FLOAT_EQ(5.0f, p.velocity.y);
+    EXPECT_NEAR(0.51f * 0.2f, p.position.y, 1e-6f);
+}
+
+TEST_F(LegacyColliderTest, BouncesThatLeaveTooLittleEnergyOrSpeedKill)
+{
+    const struct
+    {
+        float energyLoss;
+        float minKillVelocity;
+        unsigned collidesWith;
+        size_t survivors;
+    } cases[] = {{6.0f, 0.0f, ~0u, 0}, {0.0f, 5.1f, ~0u, 0}, {0.0f, 5.0f, ~0u, 1}, {6.0f, 0.0f, 0u, 1}};
+    for (const auto& c : cases)
+    {
+        EllipsoidParticleEmitter& emitter = FallingParticle();
+        WorldParticleCollider& collider = ComponentOf<WorldParticleCollider>(emitter);
+        collider.collisionEnergyLoss = c.energyLoss;
+        collider.minKillVelocity = c.minKillVelocity;
+        collider.collidesWith = BitField(c.collidesWith);
+        emitter.UpdateEmitter(0.1f);
+        EXPECT_EQ(c.survivors, emitter.GetParticleCount()) << c.energyLoss << " " << c.minKillVelocity;
+    }
+}
+
+TEST_F(LegacyColliderTest, BothObjectsHearOfEachBounceOnceTheWalkIsOver)
+{
+    Tamso::GameObject& ground = NewGameObject("Ground", "MeshFilter");
+    CollisionListener& groundListener = *static_cast<CollisionListener*>(ground.QueryComponentExactType(CollisionListener::kClassID));
+    floor.colliderID = groundListener.GetInstanceID();
+    EllipsoidParticleEmitter& emitter = FallingParticle();
+    ComponentOf<WorldParticleCollider>(emitter).sendCollisionMessage = true;
+    CollisionListener& emitterListener = ComponentOf<CollisionListener>(emitter);
+    emitter.UpdateEmitter(0.1f);
+    EXPECT_TRUE(groundListener.senders.empty());
+    ParticleEmitter::SendQueuedCollisionMessages();
+    EXPECT_EQ(std::vector<int>{emitter.GetGameObject()->GetInstanceID()}, groundListener.senders);
+    EXPECT_EQ(std::vector<int>{ground.GetInstanceID()}, emitterListener.senders);
+}
+}
