@@ -11,6 +11,8 @@
 
 namespace
 {
+MeshFilter::MeshChangedCallback s_MeshChangedCallback = nullptr;
+
 MeshRenderer* FindMeshRenderer(const Tamso::GameObject& gameObject)
 {
     return static_cast<MeshRenderer*>(gameObject.QueryComponentExactType(ClassID(MeshRenderer)));
@@ -56,6 +58,13 @@ void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
         return;
     if (MeshRenderer* const renderer = FindMeshRenderer(*gameObject))
         renderer->SetSharedMesh(m_Mesh);
+    if (s_MeshChangedCallback != nullptr)
+        s_MeshChangedCallback(*this);
+}
+
+void MeshFilter::SetMeshChangedCallback(MeshChangedCallback callback)
+{
+    s_MeshChangedCallback = callback;
 }
 
 Mesh* MeshFilter::GetInstantiatedMesh()

@@ -23,13 +23,18 @@ public:
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
-    // Stores the mesh and hands it to the renderer.
+    // Stores the mesh and hands it to the renderer and the mesh-changed callback.
     void SetSharedMesh(PPtr<Mesh> mesh);
     void SetSharedMeshObject(Mesh* mesh) { SetSharedMesh(PPtr<Mesh>(mesh)); }
     // The filter's private copy of its mesh, made on first use and shown from then on.
     Mesh* GetInstantiatedMesh();
     // Gives the renderer the filter's mesh when it shows another one.
     void AssignMeshToRenderer();
+
+    // Told of every change of a filter's mesh, for the components above this layer that follow
+    // it (the mesh particle emitter); one at a time, none by default.
+    typedef void (*MeshChangedCallback)(MeshFilter& filter);
+    static void SetMeshChangedCallback(MeshChangedCallback callback);
 
 private:
     PPtr<Mesh> m_Mesh;

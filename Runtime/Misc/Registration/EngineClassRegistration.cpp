@@ -40,6 +40,7 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/MeshParticleEmitter.h"
 #include "Runtime/Particles/ParticleAnimator.h"
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleRenderer.h"
@@ -106,6 +107,7 @@ void SupplyEngineClassImplementations()
     RegisterParticleSystemRendererClass();
     RegisterParticleEmitterClass();
     RegisterEllipsoidParticleEmitterClass();
+    RegisterMeshParticleEmitterClass();
     RegisterParticleAnimatorClass();
     RegisterWorldParticleColliderClass();
     RegisterParticleRendererClass();

@@ -8,6 +8,9 @@
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/MeshParticleEmitter.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Particles/ParticleAnimator.h"
 #include "Runtime/Particles/ParticleRenderer.h"
 #include "Runtime/Particles/WorldParticleCollider.h"
@@ -438,5 +441,131 @@ TEST_F(LegacyColliderTest, BothObjectsHearOfEachBounceOnceTheWalkIsOver)
     ParticleEmitter::SendQueuedCollisionMessages();
     EXPECT_EQ(std::vector<int>{emitter.GetGameObject()->GetInstanceID()}, groundListener.senders);
     EXPECT_EQ(std::vector<int>{ground.GetInstanceID()}, emitterListener.senders);
+}
+
+// ---- the mesh emitter ----
+
+class MeshEmitterTest : public LegacyParticleTest
+{
+protected:
+    MeshEmitterTest() { MeshParticleEmitter::ResetRandom(); }
+    ~MeshEmitterTest() override
+    {
+        for (Mesh* mesh : m_Meshes)
+            DestroyAndDeleteObject(mesh);
+    }
+
+    MeshParticleEmitter& NewMeshEmitter()
+    {
+        Tamso::GameObject& gameObject = NewGameObject("Mesh Emitter", "MeshParticleEmitter");
+        MeshParticleEmitter& emitter =
+            *static_cast<MeshParticleEmitter*>(gameObject.QueryComponentExactType(ClassID(MeshParticleEmitter)));
+        emitter.GetSettings().useWorldSpace = false;
+        return emitter;
+    }
+    Mesh& NewMesh(const std::vector<Vector3f>& positions, const std::vector<uint16_t>& indices, int topology = kPrimitiveTriangles,
+                  const std::vector<Vector3f>& normals = {})
+    {
+        Mesh* const mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Meshes.push_back(mesh);
+        mesh->SetVertices(positions.data(), positions.size());
+        if (!normals.empty())
+            mesh->SetNormals(normals.data(), normals.size());
+        mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, topology, kIndices16Bit);
+        return *mesh;
+    }
+    Mesh& Square() { return NewMesh({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0)}, {0, 1, 2, 0, 2, 3}); }
+
+private:
+    std::vector<Mesh*> m_Meshes;
+};
+
+TEST_F(MeshEmitterTest, SystematicEmissionWalksTheVerticesAndRestartsOnASmallerMesh)
+{
+    MeshParticleEmitter& emitter = NewMeshEmitter();
+    Mesh& square = Square();
+    emitter.SetMesh(&square);
+    emitter.systematic = true;
+    emitter.interpolateTriangles = true;
+    emitter.EmitFromScript(6);
+    const Vector3f expected[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 0), Vector3f(1, 0, 0)};
+    ASSERT_EQ(6u, emitter.GetParticleCount());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(expected[i], emitter.GetParticles()[i].position) << i;
+    EXPECT_EQ(2, emitter.GetVertexCursor());
+
+    std::vector<Vector3f> ten(10, Vector3f(5, 5, 5));
+    emitter.SetMesh(&NewMesh(ten, {0, 1, 2}));
+    emitter.EmitFromScript(5);
+    EXPECT_EQ(7, emitter.GetVertexCursor());
+    emitter.SetMesh(&square);
+    emitter.EmitFromScript(1);
+    EXPECT_EQ(Vector3f(0, 0, 0), emitter.GetParticles().back().position);
+}
+
+TEST_F(MeshEmitterTest, NormalsPushOnTheScaledSurfaceAndTheirAbsenceLeavesTheEmitterVelocity)
+{
+    MeshParticleEmitter& emitter = NewMeshEmitter();
+    emitter.GetGameObject()->GetTransform()->SetLocalScale(Vector3f(2, 2, 2));
+    const std::vector<Vector3f> up(4, Vector3f(0, 0, 1));
+    emitter.SetMesh(&NewMesh({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0)}, {0, 1, 2, 0, 2, 3},
+                             kPrimitiveTriangles, up));
+    emitter.minNormalVelocity = emitter.maxNormalVelocity = 3.0f;
+    emitter.interpolateTriangles = true;
+    emitter.EmitFromScript(20);
+    for (const Particle& p : emitter.GetParticles())
+    {
+        // On the square scaled to 2 x 2.
+        EXPECT_EQ(0.0f, p.position.z);
+        EXPECT_TRUE(p.position.x >= -1e-5f && p.position.x <= 2.0f + 1e-5f) << p.position.x;
+        EXPECT_TRUE(p.position.y >= -1e-5f && p.position.y <= 2.0f + 1e-5f) << p.position.y;
+        EXPECT_NEAR(0.0f, Magnitude(p.velocity - Vector3f(0, 0, 3)), 1e-5f);
+    }
+
+    MeshParticleEmitter& bare = NewMeshEmitter();
+    bare.SetMesh(&Square());
+    bare.minNormalVelocity = bare.maxNormalVelocity = 3.0f;
+    bare.GetSettings().localVelocity = Vector3f(0, 1, 0);
+    bare.EmitFromScript(5);
+    for (const Particle& p : bare.GetParticles())
+        EXPECT_EQ(Vector3f(0, 1, 0), p.velocity);
+}
+
+TEST_F(MeshEmitterTest, UnusableMeshesStartParticlesAtTheEmitter)
+{
+    // A strip of no indices and one of two.
+    for (const int indexCount : {0, 2})
+    {
+        MeshParticleEmitter& emitter = NewMeshEmitter();
+        const std::vector<uint16_t> indices = {0, 1};
+        emitter.SetMesh(&NewMesh({Vector3f(1, 1, 1), Vector3f(2, 2, 2)}, std::vector<uint16_t>(indices.begin(), indices.begin() + indexCount),
+                                 kPrimitiveTriangleStrip));
+        emitter.EmitFromScript(3);
+        ASSERT_EQ(3u, emitter.GetParticleCount());
+        for (const Particle& p : emitter.GetParticles())
+            EXPECT_EQ(Vector3f::zero, p.position) << indexCount;
+    }
+    MeshParticleEmitter& none = NewMeshEmitter();
+    none.EmitFromScript(2);
+    EXPECT_EQ(Vector3f::zero, none.GetParticles()[1].position);
+}
+
+TEST_F(MeshEmitterTest, StripsNeverYieldDegenerateTriangles)
+{
+    MeshParticleEmitter& emitter = NewMeshEmitter();
+    // Triangles (0, 1, 1) and (1, 1, 2) are degenerate; only (1, 2, 3) remains.
+    emitter.SetMesh(&NewMesh({Vector3f(0, 0, 0), Vector3f(10, 0, 0), Vector3f(20, 0, 0), Vector3f(20, 10, 0)}, {0, 1, 1, 2, 3},
+                             kPrimitiveTriangleStrip));
+    emitter.interpolateTriangles = true;
+    emitter.EmitFromScript(50);
+    for (const Particle& p : emitter.GetParticles())
+        EXPECT_GE(p.position.x, 10.0f - 1e-4f);
+
+    MeshParticleEmitter& flat = NewMeshEmitter();
+    flat.SetMesh(&NewMesh({Vector3f(5, 5, 5), Vector3f(6, 5, 5)}, {0, 1, 1, 1}, kPrimitiveTriangleStrip));
+    flat.interpolateTriangles = true;
+    flat.EmitFromScript(3);
+    for (const Particle& p : flat.GetParticles())
+        EXPECT_EQ(Vector3f::zero, p.position);
 }
 }

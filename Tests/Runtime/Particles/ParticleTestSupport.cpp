@@ -6,6 +6,7 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Filters/WindZone.h"
 #include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/MeshParticleEmitter.h"
 #include "Runtime/Particles/ParticleAnimator.h"
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleRenderer.h"
@@ -60,6 +61,7 @@ void SupplyClasses()
     RegisterParticleSystemClass();
     RegisterParticleEmitterClass();
     RegisterEllipsoidParticleEmitterClass();
+    RegisterMeshParticleEmitterClass();
     RegisterParticleAnimatorClass();
     RegisterWorldParticleColliderClass();
     RegisterParticleRendererClass();
