@@ -160,7 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"LODGradientCases", "Groups"},
                     TestSupport::CaseTableName{"LODGradientCases", "Gradients"},
                     TestSupport::CaseTableName{"GizmoCases", "Calls"},
-                    TestSupport::CaseTableName{"FontCallbackCases", "Callbacks"}),
+                    TestSupport::CaseTableName{"FontCallbackCases", "Callbacks"},
+                    TestSupport::CaseTableName{"LegacyParticleCases", "Emitters"},
+                    TestSupport::CaseTableName{"LegacyParticleCases", "Animators"},
+                    TestSupport::CaseTableName{"LegacyParticleCases", "Renderers"}),
     TestSupport::CaseTableTestName);
 
 using TestSupport::BindingCallNames;
