@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EndToEnd/PlayerScreenshot.h"
+
+namespace
+{
+using PlayerScreenshot::Near;
+using PlayerScreenshot::PixelAt;
+using PlayerScreenshot::RGB;
+
+constexpr int kFrames = 10;
+const RGB kBackground = {51, 102, 153};
+const RGB kSpark = {255, 0, 0};
+
+class LegacyParticlesEndToEnd : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_LEGACY_PARTICLES_APP, kFrames); }
+    static void TearDownTestSuite()
+    {
+        delete s_Run;
+        s_Run = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
+        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
+        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
+    }
+
+    static PlayerScreenshot::RecordedRun* s_Run;
+};
+
+PlayerScreenshot::RecordedRun* LegacyParticlesEndToEnd::s_Run = nullptr;
+
+// A view 11.5 units high over 960 rows: 83 pixels a unit at the emitter's depth, the origin at
+// (320, 480), the sparks 42 pixels wide.
+TEST_F(LegacyParticlesEndToEnd, TheScriptedSparksShowWhereTheScriptPutThem)
+{
+    EXPECT_NE(s_Run->output.find("Sparks: 5"), std::string::npos) << s_Run->output;
+    for (int i = 0; i < 5; ++i)
+    {
+        const int x = 320 + (i - 2) * 83;
+        EXPECT_TRUE(Near(PixelAt(s_Run->frame, x, 480), kSpark, 3)) << "spark " << i;
+        EXPECT_TRUE(Near(PixelAt(s_Run->frame, x, 520), kBackground, 2)) << "above spark " << i;
+    }
+    for (const int x : {279, 362})
+        EXPECT_TRUE(Near(PixelAt(s_Run->frame, x, 480), kBackground, 2)) << "between at " << x;
+}
+}
