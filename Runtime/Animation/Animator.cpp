@@ -14,11 +14,13 @@
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Controller/ControllerBinding.h"
 #include "Runtime/Animation/Eval/Controller/ControllerEval.h"
+#include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Controller/ControllerRecords.h"
 #include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
 #include "Runtime/Animation/Eval/Controller/StateMachineEval.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
+#include "Runtime/Animation/Eval/Motion/MotionRecord.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Animation/TransformPathHash.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -105,6 +107,11 @@ Quaternionf ToRotation(const math::float4& value)
         return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
     return Quaternionf(value.x / length, value.y / length, value.z / length, value.w / length);
 }
+
+math::float4 ToFloat4(const Quaternionf& q)
+{
+    return math::float4(q.x, q.y, q.z, q.w);
+}
 }
 
 // A bound object is being destroyed: its float and object targets are never written again, a
@@ -148,7 +155,7 @@ void Animator::WatchBoundObject(Object* object)
 }
 
 Animator::Animator(MemLabelId label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_ControllerLink(this), m_Allocator(kAllocatorBlockSize)
+    : Behaviour(label, mode), m_ControllerLink(this), m_AvatarLink(this), m_Allocator(kAllocatorBlockSize)
 {
 }
 
@@ -241,6 +248,50 @@ void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controlle
     m_Controller.SetInstanceID(id);
     UpdateManagerRegistration();
     InitializeBindings();
+}
+
+void Animator::SetAvatar(Avatar* avatar)
+{
+    const int id = avatar != nullptr ? avatar->GetInstanceID() : 0;
+    if (id == m_Avatar.GetInstanceID())
+        return;
+    m_Avatar.SetInstanceID(id);
+    UpdateManagerRegistration();
+    InitializeBindings();
+}
+
+bool Animator::IsHuman() const
+{
+    const Avatar* const avatar = m_Avatar;
+    return avatar != nullptr && avatar->IsHuman();
+}
+
+bool Animator::HasRootMotion() const
+{
+    const Avatar* const avatar = m_Avatar;
+    return avatar != nullptr && avatar->HasRootMotion();
+}
+
+const AvatarConstant* Animator::GetAvatarConstant()
+{
+    if (m_Instance == nullptr)
+        InitializeBindings();
+    return m_AvatarConstant;
+}
+
+Transform* Animator::GetAvatarRoot(Transform& own) const
+{
+    const Skeleton* const skeleton = m_AvatarConstant != nullptr ? m_AvatarConstant->m_AvatarSkeleton.Get() : nullptr;
+    if (m_Avatar.GetInstanceID() == 0 || skeleton == nullptr || skeleton->m_Count == 0)
+        return &own;
+    Transform* const found = FindAvatarRoot(*skeleton, m_AvatarConstant->m_SkeletonNameIDArray.Get(), own, m_HasTransformHierarchy);
+    return found != nullptr ? found : &own;
+}
+
+const Transform* Animator::GetSkipTransform() const
+{
+    const bool movedByRootMotion = m_AvatarConstant != nullptr && (m_AvatarConstant->IsHuman() || m_AvatarConstant->HasRootMotion());
+    return movedByRootMotion && GetGameObject() != nullptr ? GetGameObject()->GetTransform() : nullptr;
 }
 
 void Animator::SetAnimatePhysics(bool animatePhysics)
@@ -361,6 +412,7 @@ void Animator::ClearBindings()
 {
     InvokeEvent(kBindingsClearedEvent);
     m_ControllerLink.Clear();
+    m_AvatarLink.Clear();
     for (Object* object : m_WatchedObjects)
         object->RemoveEvent(&OnBoundObjectDestroyed, this);
     m_WatchedObjects.clear_dealloc();
@@ -401,8 +453,16 @@ void Animator::InitializeBindings()
     if (root == nullptr)
         return;
 
-    // The default avatar: no skeleton, no human, no root-motion bone.
-    m_AvatarConstant = memory::NewRecord<AvatarConstant>(m_Allocator);
+    // The avatar's constant, or the default one: no skeleton, no human, no root-motion bone.
+    if (Avatar* const avatar = m_Avatar)
+    {
+        m_AvatarConstant = avatar->GetAsset();
+        m_AvatarLink.TargetList(avatar->GetUserList());
+    }
+    if (m_AvatarConstant == nullptr)
+        m_AvatarConstant = memory::NewRecord<AvatarConstant>(m_Allocator);
+    if (m_AvatarConstant == nullptr)
+        return ClearBindings();
     m_Instance = CreateAnimatorInstance(m_Allocator);
     m_Input = CreateAnimatorEvalInput(m_Allocator);
     m_Scratch = CreateAnimatorScratch(*m_AvatarConstant, m_Allocator);
@@ -424,7 +484,7 @@ void Animator::InitializeBindings()
     const AnimationSetBindings* const bindings = controller->GetAnimationSetBindings();
     if (constant == nullptr || bindings == nullptr || bindings->m_AnimationSet == nullptr || bindings->m_AnimationSet->values.IsNull())
         return;
-    if (!BindScene(*bindings, *root))
+    if (!BindScene(*bindings, *GetAvatarRoot(*root)) || !MapAvatarToValues(*bindings, *constant))
         return ClearBindings();
     const LayerClipSet& clips = *bindings->m_AnimationSet;
     const ValueArrayConstant& values = *clips.values;
@@ -522,6 +582,56 @@ bool Animator::BindScene(const AnimationSetBindings& bindings, Transform& root)
     return true;
 }
 
+bool Animator::MapAvatarToValues(const AnimationSetBindings& bindings, const ControllerConstant& controller)
+{
+    const Skeleton* const skeleton = m_AvatarConstant->m_AvatarSkeleton.Get();
+    if (skeleton == nullptr || skeleton->m_Count == 0)
+        return true;
+    const auto findNode = [skeleton](uint32_t path) {
+        for (uint32_t n = 0; n < skeleton->m_Count; ++n)
+        {
+            if (skeleton->m_ID[n] == path)
+                return int32_t(n);
+        }
+        return int32_t(-1);
+    };
+    TransformValueBinding* const nodes = memory::NewArray<TransformValueBinding>(m_Allocator, skeleton->m_Count);
+    bool* const layers = memory::NewArray<bool>(m_Allocator, controller.m_LayerCount);
+    if (nodes == nullptr || (layers == nullptr && controller.m_LayerCount != 0))
+        return false;
+    int32_t next[3] = {-1, -1, -1};
+    for (uint32_t t = 0; t < m_WrittenTransformCount; ++t)
+    {
+        const TransformBinding& binding = bindings.m_TransformBindings[t];
+        const uint32_t kind = binding.attribute - kAnimatorPositionAttribute;
+        const int32_t index = ++next[kind];
+        const int32_t node = m_BoundTransforms[t] != nullptr ? findNode(binding.path) : -1;
+        if (node == -1)
+            continue;
+        int32_t TransformValueBinding::*const slots[3] = {&TransformValueBinding::m_PositionIndex, &TransformValueBinding::m_QuaternionIndex,
+                                                         &TransformValueBinding::m_ScaleIndex};
+        nodes[node].*slots[kind] = index;
+    }
+    // The first mask element of the root-motion node decides; no element lets nothing through.
+    const int32_t bone = m_AvatarConstant->m_RootMotionBoneIndex;
+    const uint32_t rootID = bone >= 0 && uint32_t(bone) < skeleton->m_Count ? skeleton->m_ID[bone] : 0;
+    for (uint32_t l = 0; l < controller.m_LayerCount; ++l)
+    {
+        const SkeletonMask* const mask = controller.m_LayerArray[l]->m_SkeletonMask.Get();
+        for (uint32_t e = 0; mask != nullptr && e < mask->m_Count; ++e)
+        {
+            if (mask->m_Data[e].m_PathHash == rootID)
+            {
+                layers[l] = mask->m_Data[e].m_Weight > 0.0f;
+                break;
+            }
+        }
+    }
+    m_Binding->transformBindings.Set(nodes);
+    m_Binding->layerRootMotion.Set(layers);
+    return true;
+}
+
 // The animated transforms, and the constant ones up to the last whose scene value differs from
 // its constant by 1e-5 or more on some axis: those after it hold their value already.
 uint32_t Animator::CountTransformsToWrite(const AnimationSetBindings& bindings) const
@@ -582,8 +692,22 @@ void Animator::RunControllerStage(float deltaTime)
     m_Input->deltaTime = deltaTime * m_Speed;
     EvaluateStateMachines(m_Binding->controller.Get(), *m_Input, *m_Instance, *m_Scratch);
     EvaluateController(*m_Binding, *m_Input, *m_Result, *m_Instance, *m_Scratch, *m_Playbacks);
-    if (AvatarHasMotion(*m_AvatarConstant))
+    m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    m_DeltaRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    m_GravityWeight = 0.0f;
+    if (AvatarHasMotion(*m_AvatarConstant) && !m_Result->motion.IsNull())
+    {
+        // The step's root move in world space, before it advances the root.
+        const MotionRecord& motion = *m_Result->motion;
+        const math::xform& rootX = m_Instance->rootX;
+        math::float4 move = motion.m_DX.t * rootX.s;
+        if (m_AvatarConstant->IsHuman())
+            move = move * m_AvatarConstant->m_Human->m_Scale;
+        m_DeltaPosition = ToVector3(math::quatMulVec(ToFloat4(ToRotation(rootX.q)), move));
+        m_DeltaRotation = ToRotation(motion.m_DX.q);
+        m_GravityWeight = motion.m_GravityWeight;
         AccumulateRootMotion(*m_AvatarConstant, *m_Result, *m_Instance);
+    }
     m_Evaluated = true;
 }
 
@@ -639,7 +763,7 @@ void Animator::ApplyBuiltinRootMotion(Transform& transform)
     AnimatorMoveData move;
     move.positionDelta = m_DeltaPosition;
     move.rotation = m_Instance != nullptr ? ToRotation(m_Instance->rootX.q) : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
-    move.gravityWeight = 0.0f;
+    move.gravityWeight = m_GravityWeight;
     move.hasBeenHandled = false;
     MessageData data = MessageData::FromPointer(&move, kOnAnimatorMoveBuiltin.parameterType);
     GetGameObject()->SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
@@ -653,13 +777,14 @@ void Animator::WriteTransformValues()
     if (!m_WritePending)
         return;
     const ValueArray& values = *m_Result->values;
+    const Transform* const skip = GetSkipTransform();
     uint32_t next[3] = {};
     for (uint32_t t = 0; t < m_WrittenTransformCount; ++t)
     {
         const uint32_t kind = m_SetBindings->m_TransformBindings[t].attribute - kAnimatorPositionAttribute;
         const uint32_t index = next[kind]++;
         Transform* const transform = m_BoundTransforms[t];
-        if (transform == nullptr)
+        if (transform == nullptr || transform == skip)
             continue;
         if (kind == 0)
             transform->GetLocalPositionStorage() = ToVector3(values.m_PositionValues[index]);
@@ -679,9 +804,19 @@ void Animator::WriteSceneValues()
     if (!m_WritePending || gameObject == nullptr || !gameObject->IsActive())
         return;
     m_WritePending = false;
-    // One notification from the root down for every bound transform.
-    if (m_TransformChangedMask != 0)
-        gameObject->GetTransform()->SendTransformChanged(m_TransformChangedMask);
+    // One notification from the root down for every bound transform; the children alone when
+    // root motion moves the root itself.
+    Transform* const root = gameObject->GetTransform();
+    if (m_TransformChangedMask != 0 && GetSkipTransform() == nullptr)
+        root->SendTransformChanged(m_TransformChangedMask);
+    else if (m_TransformChangedMask != 0)
+    {
+        for (int c = 0; c < root->GetChildrenCount(); ++c)
+        {
+            if (Transform* const child = root->GetChild(c))
+                child->SendTransformChanged(m_TransformChangedMask);
+        }
+    }
     // A run of fields written into one object wakes it once.
     const ValueArray& values = *m_Result->values;
     Object* fieldOwner = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/CurveTarget.h"
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
@@ -29,14 +30,8 @@ struct ControllerScratch;
 struct ValueArray;
 }
 
-// The avatar asset is a class of its own; the Animator keeps and remaps its reference, and binds
-// with the default avatar constant until one resolves.
-struct AvatarReference
-{
-    static constexpr int kClassID = ClassID(Avatar);
-};
-
-// Plays a RuntimeAnimatorController on the transform hierarchy of its game object. Binding
+// Plays a RuntimeAnimatorController on the transform hierarchy of its game object, through its
+// Avatar when it has one (else a default constant: no skeleton, no root motion). Binding
 // builds the evaluation records of the controller's shared animation set bindings for this
 // hierarchy (the transforms and properties its curves name, and their values in the scene as
 // defaults); each update then runs the controller stage (state machines and clips into values)
@@ -84,6 +79,14 @@ public:
 
     // Each setter does nothing for the value it has.
     void SetRuntimeAnimatorController(RuntimeAnimatorController* controller);
+    void SetAvatar(Avatar* avatar);
+    Avatar* GetAvatar() const { return m_Avatar; }
+    // The avatar resolves and is human, or has a root-motion bone.
+    bool IsHuman() const;
+    bool HasRootMotion() const;
+    // The constant the Animator binds with: its avatar's, or the default one it owns (binding
+    // first when nothing is bound); null without memory or game object.
+    const velmoro::AvatarConstant* GetAvatarConstant();
     RuntimeAnimatorController* GetRuntimeAnimatorController() const { return m_Controller; }
     bool HasController() const { return m_Controller.GetInstanceID() != 0; }
     void SetAnimatePhysics(bool animatePhysics);
@@ -146,6 +149,9 @@ private:
     bool AnyRendererVisible() const;
     static void OnRendererEvent(void* userData, Object* object, int eventType);
     bool BindScene(const struct AnimationSetBindings& bindings, Transform& root);
+    // The avatar's maps into the values: per skeleton node the value slots of its bound
+    // transform, per layer whether its skeleton mask lets root motion through.
+    bool MapAvatarToValues(const struct AnimationSetBindings& bindings, const velmoro::ControllerConstant& controller);
     void RunControllerStage(float deltaTime);
     // Main thread, after the controller stage: the events of the clip ranges just played, then
     // the root motion ("OnAnimatorMove" to scripts that take it).
@@ -167,7 +173,14 @@ private:
     static int ControllerStageJob(void* animator);
     static int EvaluationStageJob(void* animator);
 
-    PPtr<AvatarReference> m_Avatar;
+    // The transform the bindings start from: where the avatar's skeleton sits below the game
+    // object, else the game object's own.
+    Transform* GetAvatarRoot(Transform& own) const;
+    // The transform root motion moves, which the evaluation leaves to it: the game object's own
+    // with a human or root-motion avatar, else none.
+    const Transform* GetSkipTransform() const;
+
+    PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
     int32_t m_CullingMode = kCullAlwaysAnimate;
     bool m_ApplyRootMotion = true;
@@ -186,11 +199,13 @@ private:
     float m_StageDeltaTime = 0.0f;
     Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Quaternionf m_DeltaRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    float m_GravityWeight = 0.0f;
     UserListNode m_ControllerLink;
+    UserListNode m_AvatarLink;
 
     // Every evaluation record lives in this allocator and goes with it.
     velmoro::memory::ChainedAllocator m_Allocator;
-    velmoro::AvatarConstant* m_AvatarConstant = nullptr;
+    const velmoro::AvatarConstant* m_AvatarConstant = nullptr;
     velmoro::AnimatorInstance* m_Instance = nullptr;
     velmoro::AnimatorEvalInput* m_Input = nullptr;
     velmoro::AnimatorScratch* m_Scratch = nullptr;

@@ -194,13 +194,14 @@ public:
     }
 
     // An array of fixed capacity: the count, then the elements. Writing stores the capacity;
-    // reading keeps what fits and passes over the rest.
+    // reading keeps what fits and passes over the rest, and answers false when there was a rest.
     template<class T, size_t Capacity, class Element>
-    void FixedArray(const char* name, T (&values)[Capacity], uint64_t elementBytes, Element&& element)
+    bool FixedArray(const char* name, T (&values)[Capacity], uint64_t elementBytes, Element&& element)
     {
         if constexpr (kDescribes)
         {
             Sequence<T>(name, "staticvector", element);
+            return true;
         }
         else if constexpr (kWrites)
         {
@@ -208,18 +209,20 @@ public:
             m_Transfer.Transfer(stored, "size");
             for (T& value : values)
                 element(value, "data");
+            return true;
         }
         else
         {
             uint32_t stored = 0;
             m_Transfer.Transfer(stored, "size");
-            if (!m_Transfer.CheckBytesLeft(stored * elementBytes))
-                return;
+            if (!m_Transfer.CheckBytesLeft(uint64_t(stored) * elementBytes))
+                return true;
             for (uint32_t i = 0; i < stored; ++i)
             {
                 T surplus{};
                 element(i < Capacity ? values[i] : surplus, "data");
             }
+            return stored <= Capacity;
         }
     }
 

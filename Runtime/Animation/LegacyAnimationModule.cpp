@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
@@ -16,6 +17,7 @@ void SupplyLegacyAnimationClassImplementations()
     RegisterClassImplementation<AnimationClip>(&AnimationClip::InitializeClass);
     RegisterClassImplementation<RuntimeAnimatorController>();
     RegisterClassImplementation<AnimatorController>(&AnimatorController::InitializeClass);
+    RegisterClassImplementation<Avatar>();
     RegisterClassImplementation<Animator>(&Animator::InitializeClass, nullptr, &Animator::CleanupClass);
 }
 

@@ -35,6 +35,28 @@ struct AvatarConstant
     // A human whose skeleton has at least one node.
     bool IsHuman() const { return !m_Human.IsNull() && !m_Human->m_Skeleton.IsNull() && m_Human->m_Skeleton->m_Count > 0; }
     bool HasRootMotion() const { return m_RootMotionBoneIndex != -1; }
+
+    // The fields in memory order, for writers of position-independent blocks.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_AvatarSkeleton, "m_AvatarSkeleton");
+        transfer.Transfer(m_AvatarSkeletonPose, "m_AvatarSkeletonPose");
+        transfer.Transfer(m_DefaultPose, "m_DefaultPose");
+        transfer.Transfer(m_SkeletonNameIDCount, "m_SkeletonNameIDCount");
+        transfer.TransferArray(m_SkeletonNameIDArray, m_SkeletonNameIDCount, "m_SkeletonNameIDArray");
+        transfer.Transfer(m_Human, "m_Human");
+        transfer.Transfer(m_HumanSkeletonIndexCount, "m_HumanSkeletonIndexCount");
+        transfer.TransferArray(m_HumanSkeletonIndexArray, m_HumanSkeletonIndexCount, "m_HumanSkeletonIndexArray");
+        transfer.Transfer(m_HumanSkeletonReverseIndexCount, "m_HumanSkeletonReverseIndexCount");
+        transfer.TransferArray(m_HumanSkeletonReverseIndexArray, m_HumanSkeletonReverseIndexCount, "m_HumanSkeletonReverseIndexArray");
+        transfer.Transfer(m_RootMotionBoneIndex, "m_RootMotionBoneIndex");
+        transfer.Transfer(m_RootMotionBoneX, "m_RootMotionBoneX");
+        transfer.Transfer(m_RootMotionSkeleton, "m_RootMotionSkeleton");
+        transfer.Transfer(m_RootMotionSkeletonPose, "m_RootMotionSkeletonPose");
+        transfer.Transfer(m_RootMotionSkeletonIndexCount, "m_RootMotionSkeletonIndexCount");
+        transfer.TransferArray(m_RootMotionSkeletonIndexArray, m_RootMotionSkeletonIndexCount, "m_RootMotionSkeletonIndexArray");
+    }
 };
 
 // An avatar constant over the given records (its owners keep them): with a human, the index

@@ -18,6 +18,14 @@ struct Hand
     Hand();
 
     int32_t m_HandBoneIndex[kHandBoneCount]; // human skeleton node of each hand bone, -1 when not mapped
+
+    // The fields in memory order, for writers of position-independent blocks (as below).
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        for (int32_t& index : m_HandBoneIndex)
+            transfer.Transfer(index, "data");
+    }
 };
 
 // A point attached to a human bone; stored with the human, used by no evaluation.
@@ -26,6 +34,14 @@ struct Handle
     math::xform m_X;
     uint32_t m_ParentHumanIndex = UINT32_MAX; // a human bone
     uint32_t m_ID = UINT32_MAX;
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_X, "m_X");
+        transfer.Transfer(m_ParentHumanIndex, "m_ParentHumanIndex");
+        transfer.Transfer(m_ID, "m_ID");
+    }
 };
 
 // The collider of one human bone frame; stored with the human, used by no evaluation.
@@ -40,6 +56,20 @@ struct Collider
     float m_MaxLimitX = 0.0f;
     float m_MaxLimitY = 0.0f;
     float m_MaxLimitZ = 0.0f;
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_X, "m_X");
+        transfer.Transfer(m_Type, "m_Type");
+        transfer.Transfer(m_XMotionType, "m_XMotionType");
+        transfer.Transfer(m_YMotionType, "m_YMotionType");
+        transfer.Transfer(m_ZMotionType, "m_ZMotionType");
+        transfer.Transfer(m_MinLimitX, "m_MinLimitX");
+        transfer.Transfer(m_MaxLimitX, "m_MaxLimitX");
+        transfer.Transfer(m_MaxLimitY, "m_MaxLimitY");
+        transfer.Transfer(m_MaxLimitZ, "m_MaxLimitZ");
+    }
 };
 
 struct Human
@@ -71,6 +101,30 @@ struct Human
     float m_FeetSpacing = 0.0f;   // sideways spacing of the foot goals, in units of m_Scale
     bool m_HasLeftHand = false;
     bool m_HasRightHand = false;
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_RootX, "m_RootX");
+        transfer.Transfer(m_Skeleton, "m_Skeleton");
+        transfer.Transfer(m_SkeletonPose, "m_SkeletonPose");
+        transfer.Transfer(m_LeftHand, "m_LeftHand");
+        transfer.Transfer(m_RightHand, "m_RightHand");
+        transfer.Transfer(m_HandlesCount, "m_HandlesCount");
+        transfer.TransferArray(m_Handles, m_HandlesCount, "m_Handles");
+        transfer.Transfer(m_ColliderCount, "m_ColliderCount");
+        transfer.TransferArray(m_ColliderArray, m_ColliderCount, "m_ColliderArray");
+        for (int32_t& index : m_HumanBoneIndex)
+            transfer.Transfer(index, "data");
+        for (float& mass : m_HumanBoneMass)
+            transfer.Transfer(mass, "data");
+        for (int32_t& index : m_ColliderIndex)
+            transfer.Transfer(index, "data");
+        for (float* value : {&m_Scale, &m_ArmTwist, &m_ForeArmTwist, &m_UpperLegTwist, &m_LegTwist, &m_ArmStretch, &m_LegStretch, &m_FeetSpacing})
+            transfer.Transfer(*value, "value");
+        transfer.Transfer(m_HasLeftHand, "m_HasLeftHand");
+        transfer.Transfer(m_HasRightHand, "m_HasRightHand");
+    }
 };
 
 // The target of a limb's end joint and of its end bone's frame, with their weights.

@@ -8,13 +8,21 @@
 
 // A transform hierarchy with its rotation frames, and poses of it. Node 0 is the root and
 // every node's parent comes before it; the pose operations rely on that and check nothing:
-// out-of-range indices and poses of another count are the caller's errors.
+// out-of-range indices and poses of another count are the caller's errors. Each record's
+// Transfer hands its fields in memory order to writers of position-independent blocks.
 namespace velmoro
 {
 struct Node
 {
     int32_t m_ParentId = -1; // parent node in the same skeleton, -1 for the root
     int32_t m_AxesId = -1;   // index into the skeleton's m_AxesArray, -1 without a rotation frame
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ParentId, "m_ParentId");
+        transfer.Transfer(m_AxesId, "m_AxesId");
+    }
 };
 
 // Rotation limits in radians about the x, y and z axes of a frame (w 0).
@@ -22,6 +30,13 @@ struct Limit
 {
     math::float4 m_Min;
     math::float4 m_Max;
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Min, "m_Min");
+        transfer.Transfer(m_Max, "m_Max");
+    }
 };
 
 // The rotation frame of one bone. A new frame has an empty range (min above max) until it is
@@ -34,6 +49,17 @@ struct Axes
     Limit m_Limit = {math::float4(1.0f, 1.0f, 1.0f, 1.0f), math::float4(-1.0f, -1.0f, -1.0f, -1.0f)};
     float m_Length = 1.0f; // bone length (to the child joint)
     uint32_t m_Type = 3;   // how three limited angles become a rotation: 1, 2 or 3
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_PreQ, "m_PreQ");
+        transfer.Transfer(m_PostQ, "m_PostQ");
+        transfer.Transfer(m_Sgn, "m_Sgn");
+        transfer.Transfer(m_Limit, "m_Limit");
+        transfer.Transfer(m_Length, "m_Length");
+        transfer.Transfer(m_Type, "m_Type");
+    }
 };
 
 struct Skeleton
@@ -43,6 +69,16 @@ struct Skeleton
     OffsetPtr<uint32_t> m_ID;      // identifier of each node, matched between skeletons
     uint32_t m_AxesCount = 0;
     OffsetPtr<Axes> m_AxesArray;   // rotation frames referred to by m_AxesId
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Count, "m_Count");
+        transfer.TransferArray(m_Node, m_Count, "m_Node");
+        transfer.TransferArray(m_ID, m_Count, "m_ID");
+        transfer.Transfer(m_AxesCount, "m_AxesCount");
+        transfer.TransferArray(m_AxesArray, m_AxesCount, "m_AxesArray");
+    }
 };
 
 // One transform per node of a skeleton, local (relative to the parent) or global (in the
@@ -51,6 +87,13 @@ struct SkeletonPose
 {
     uint32_t m_Count = 0;
     OffsetPtr<math::xform> m_X;
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Count, "m_Count");
+        transfer.TransferArray(m_X, m_Count, "m_X");
+    }
 };
 
 // Nodes {-1, -1}; IDs 0 until filled; default frames.

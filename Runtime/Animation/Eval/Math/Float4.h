@@ -15,6 +15,16 @@ struct alignas(16) float4
     constexpr float4() = default;
     constexpr float4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
     constexpr explicit float4(float all) : x(all), y(all), z(all), w(all) {}
+
+    // The fields in memory order, for writers of position-independent blocks.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(z, "z");
+        transfer.Transfer(w, "w");
+    }
 };
 
 inline constexpr float4 quatIdentity() { return float4(0.0f, 0.0f, 0.0f, 1.0f); }

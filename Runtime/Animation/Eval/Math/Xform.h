@@ -11,6 +11,14 @@ struct xform
     float4 t = float4(0.0f, 0.0f, 0.0f, 0.0f);
     float4 q = quatIdentity();
     float4 s = float4(1.0f, 1.0f, 1.0f, 1.0f);
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(t, "t");
+        transfer.Transfer(q, "q");
+        transfer.Transfer(s, "s");
+    }
 };
 
 // a · b, b applied inside a: the child translation is scaled by the parent scale, rotated by

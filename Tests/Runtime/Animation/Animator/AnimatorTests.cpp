@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AnimatorTestSupport.h"
+#include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Filters/MeshRenderer.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -329,4 +330,48 @@ TEST_F(AnimatorOverlapTest, NestedHierarchiesGiveTheSameTransformsWithWorkers)
     for (size_t i = 0; i < alone.size(); ++i)
         EXPECT_EQ(std::memcmp(&alone[i], &withWorkers[i], sizeof(Vector3f)), 0) << i;
     EXPECT_NE(alone[0], alone[1]);
+}
+
+class AnimatorAvatarTest : public AnimatorTest
+{
+protected:
+    // A generic avatar whose root-motion bone is the cube: a two-node skeleton (the root and
+    // the cube) that is its root-motion skeleton as well.
+    Avatar& RootMotionAvatar()
+    {
+        velmoro::memory::ChainedAllocator allocator(4096);
+        velmoro::Skeleton* const skeleton = velmoro::CreateSkeleton(2, 0, allocator);
+        skeleton->m_Node[1].m_ParentId = 0;
+        skeleton->m_ID[0] = 0;
+        skeleton->m_ID[1] = AnimatorTextHash("Cube");
+        velmoro::SkeletonPose* const pose = velmoro::CreateSkeletonPose(*skeleton, allocator);
+        velmoro::AvatarConstant* const constant =
+            velmoro::CreateAvatarConstant(skeleton, pose, pose, nullptr, skeleton, 1, velmoro::math::xform(), allocator);
+        constant->m_RootMotionSkeletonPose.Set(pose);
+        Avatar& avatar = static_cast<Avatar&>(Track(*Object::Produce(ClassID(Avatar), 0, kMemBaseObject, kCreateObjectDefault)));
+        avatar.SetAsset(*constant, {});
+        return avatar;
+    }
+};
+
+TEST_F(AnimatorAvatarTest, ARootMotionAvatarLeavesTheRootToRootMotionAndItsDestructionUnbinds)
+{
+    Avatar& avatar = RootMotionAvatar();
+    AnimatorController& controller = MakeController(CubeClip({{0, 1, 0, 4, 0, 0}}, {5, 6, 7}));
+    Animator& animator = AddAnimator(*character, &controller);
+    animator.SetAvatar(&avatar);
+    ASSERT_TRUE(animator.EnsureInitialized());
+    EXPECT_TRUE(animator.HasRootMotion());
+    EXPECT_FALSE(animator.IsHuman());
+    EXPECT_EQ(animator.GetAvatarConstant(), avatar.GetAsset());
+    animator.Update(0.5f);
+    EXPECT_NE(character->GetTransform()->GetLocalPosition(), Vector3f(5, 6, 7));
+    EXPECT_EQ(cube->GetLocalPosition(), EvaluatedPosition(animator));
+
+    DestroyNow(avatar);
+    EXPECT_FALSE(animator.IsInitialized());
+    EXPECT_EQ(animator.GetAvatar(), nullptr);
+    animator.Update(0.5f);
+    EXPECT_TRUE(animator.IsInitialized());
+    EXPECT_FALSE(animator.HasRootMotion());
 }

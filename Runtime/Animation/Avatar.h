@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Scene/UserList.h"
+#include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Utilities/EngineString.h"
+
+namespace velmoro
+{
+struct AvatarConstant;
+}
+
+// The description of an animated character: its skeleton (one node per animated transform,
+// named by path hashes), its poses and, for a humanoid, the human that maps the human bones
+// and muscles onto it, all in one position-independent constant in the avatar's allocator; and
+// the table from path hashes back to transform paths. Animators link themselves to the avatar
+// they bind and hear "OnDidModifyAvatar" when the constant is replaced, reloaded or goes.
+//
+// A constant read from outside that does not hold together (a skeleton whose node and ID
+// counts differ, an index outside its array) is dropped with one error naming the asset; a
+// fixed array stored longer than it holds keeps what fits and is reported once.
+class Avatar final : public NamedObject
+{
+    TAMSO_OBJECT_CLASS(Avatar, NamedObject)
+    DECLARE_OBJECT_SERIALIZE()
+
+public:
+    typedef std::map<uint32_t, EngineString, std::less<uint32_t>, stl_allocator<std::pair<const uint32_t, EngineString>, kMemAnimation>>
+        PathTable;
+
+    // No constant, an empty path table, a stored size of 0, no users.
+    Avatar(MemLabelId label, ObjectCreationMode mode);
+    // Tells the users first, then unlinks them and releases the constant.
+    ~Avatar() override;
+
+    // Tells the users, so that Animators bound to the avatar bind again.
+    void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
+    // Rebuilds the map from the human skeleton's nodes to the avatar skeleton's when its length
+    // differs from the human skeleton's node count.
+    void CheckConsistency() override;
+
+    // Replaces the constant by one block copy of the given one and the path table by a copy of
+    // the given one, then tells the users. Without memory for the copy the avatar keeps no
+    // constant.
+    void SetAsset(const velmoro::AvatarConstant& constant, const PathTable& paths);
+    const velmoro::AvatarConstant* GetAsset() const { return m_Avatar; }
+    const PathTable& GetPathTable() const { return m_TOS; }
+    uint32_t GetAvatarSize() const { return m_AvatarSize; }
+
+    bool IsValid() const { return m_Avatar != nullptr; }
+    // A human whose skeleton has nodes.
+    bool IsHuman() const;
+    bool HasRootMotion() const;
+    // The human's scale; 1 without a human.
+    float GetHumanScale() const;
+    // The axes length of the human's LeftFoot or RightFoot node; 0 when there is none.
+    float GetLeftFeetBottomHeight() const { return FootBottomHeight(true); }
+    float GetRightFeetBottomHeight() const { return FootBottomHeight(false); }
+
+    // Animators link themselves here.
+    UserList& GetUserList() { return m_UserList; }
+
+private:
+    static constexpr uint32_t kAllocatorBlockSize = 4096;
+
+    template<class TransferFunction>
+    void TransferConstant(TransferFunction& transfer);
+    float FootBottomHeight(bool left) const;
+    // Drops a constant read from outside that does not hold together.
+    void CheckReadConstant(const struct AvatarConstantReadFaults& faults, bool outOfBounds);
+
+    velmoro::memory::ChainedAllocator m_Allocator;
+    velmoro::AvatarConstant* m_Avatar = nullptr;
+    PathTable m_TOS;
+    uint32_t m_AvatarSize = 0;
+    UserList m_UserList;
+};
