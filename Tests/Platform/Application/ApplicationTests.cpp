@@ -5,6 +5,7 @@
 #include <csignal>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 #include "Platform/Application/Application.h"
 #include "Platform/Application/RunLoop.h"
@@ -108,12 +109,13 @@ TEST_F(ApplicationTest, SIGTERMTerminatesAtTheNextTurn)
     EXPECT_FALSE(laterTaskRan);
 }
 
-// A frame that never returns: the request cannot be honoured between frames.
+// A frame that never returns: the request cannot be honoured between frames. It waits in short
+// sleeps: the thread sanitizer hands a signal over only when the thread enters a library call,
+// so a bare loop would never see the alarm.
 [[noreturn]] void SpinForever()
 {
-    volatile unsigned turn = 0;
     for (;;)
-        turn = turn + 1u;
+        usleep(1000);
 }
 
 TEST_F(ApplicationTest, AStuckTurnEndsByTheSignalAfterTheGraceTime)
