@@ -4,6 +4,8 @@
 
 #include "LogCapture.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Filters/WindZone.h"
+#include "Runtime/Math/AABB.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -125,6 +127,13 @@ Vector4f CameraCaseGlobalVector(const char* name)
     property.Init(name);
     const Vector4f* const value = ShaderScript::GetGlobalProperties()->FindVector(property.index);
     return value != nullptr ? *value : Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+Vector4f CameraCaseWindOn(WindZone* zone, const Vector3f& center, float time)
+{
+    if (zone == nullptr)
+        return Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+    return ComputeWindForce(*zone, AABB(center, Vector3f(0.5f, 0.5f, 0.5f)), time);
 }
 
 ComputeShader* NewCameraCaseComputeShader()

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 
 namespace Tamso
@@ -13,6 +14,7 @@ class Material;
 }
 
 class ComputeShader;
+class WindZone;
 class RenderTexture;
 class Texture;
 
@@ -29,6 +31,7 @@ int CameraCaseReadPixel(RenderTexture* texture, int x, int y);
 void LimitCameraCaseRenderTextureSize(int side);
 void UseCameraCaseLinearColorSpace(bool linear);
 Vector4f CameraCaseGlobalVector(const char* name);
+Vector4f CameraCaseWindOn(WindZone* zone, const Vector3f& center, float time);
 
 // A compute shader of two constant buffers, "Globals" (16 bytes: "speed" at 0, "count" at 4,
 // "tint" at 12) and "Extra" (32 bytes: "tint" at 0, "speed" at 16, "weights" at 20), and two

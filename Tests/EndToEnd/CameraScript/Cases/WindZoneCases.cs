@@ -33,6 +33,21 @@ namespace TamsoTests
             zone.mode = WindZoneMode.Spherical;
             t.Equal("spherical", zone.mode, WindZoneMode.Spherical);
 
+            // Every mode but the directional one blows outwards from the zone's centre.
+            zone.radius = 20f;
+            zone.windMain = 1f;
+            zone.windTurbulence = 0f;
+            zone.windPulseMagnitude = 0f;
+            Vector3 east = new Vector3(5f, 0f, 0f);
+            Vector4 spherical = CameraProbe.WindOn(zone, east, 0f);
+            zone.mode = (WindZoneMode)7;
+            Vector4 seventh = CameraProbe.WindOn(zone, east, 0f);
+            t.True("a spherical zone pushes away from its centre", spherical.x > 0f && spherical.z == 0f);
+            t.Exact("mode 7 blows as a spherical zone", seventh, spherical);
+            zone.mode = WindZoneMode.Directional;
+            Vector4 directional = CameraProbe.WindOn(zone, east, 0f);
+            t.True("a directional zone blows along its forward", directional.z > 0f && directional.x == 0f);
+
             TamsoEngine.Object.DestroyImmediate(zone);
             t.Raises<NullReferenceException>("a destroyed zone's radius", "", () => { float radius = zone.radius; });
             t.Raises<NullReferenceException>("setting its mode", "", () => zone.mode = WindZoneMode.Directional);
