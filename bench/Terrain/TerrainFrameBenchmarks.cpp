@@ -48,6 +48,7 @@
 #include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/DetailPatchMesh.h"
 #include "Runtime/Terrain/PatchMesh.h"
+#include "Runtime/Terrain/TreeCell.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainInstance.h"
 #include "Runtime/Terrain/TerrainModule.h"
@@ -461,6 +462,117 @@ void BM_DetailPatchPlainLoop(benchmark::State& state)
     state.counters["vertices"] = double(positions.size());
 }
 
+// The billboard mesh of 10,000 trees of one prototype (four vertices each, with their quads'
+// indices) against a plain loop writing the same camera-facing quads into arrays it keeps.
+constexpr int kBillboardTrees = 10000;
+
+TreeDatabase& FillTrees(TerrainScene& scene, std::vector<Tamso::GameObject*>& made)
+{
+    Tamso::GameObject& prefab = CreateGameObject("Tree", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    made.push_back(&prefab);
+    Mesh* const mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->Reset();
+    mesh->SetBounds(AABB(Vector3f(0, 3, 0), Vector3f(1.5f, 3, 1.5f)));
+    static_cast<MeshFilter*>(prefab.QueryComponentExactType(ClassID(MeshFilter)))->SetSharedMesh(mesh);
+    static_cast<MeshRenderer*>(prefab.QueryComponentExactType(ClassID(MeshRenderer)))->SetMaterialCount(0);
+    TreeDatabase& trees = scene.Data().GetTreeDatabase();
+    trees.SetTreePrototypes({TreePrototype{PPtr<Tamso::GameObject>(&prefab), 1.0f}});
+    TerrainVector<TreeInstance>& instances = trees.GetInstances();
+    instances.resize(kBillboardTrees);
+    for (int i = 0; i < kBillboardTrees; ++i)
+    {
+        TreeInstance& tree = instances[size_t(i)];
+        tree.position = Vector3f(float(i % 100) / 100.0f, 0.5f, float(i / 100) / 100.0f);
+        tree.widthScale = 1.0f + float(i % 7) * 0.05f;
+        tree.heightScale = 1.0f + float(i % 5) * 0.05f;
+        tree.color = ColorRGBA32(255, 240, 230, 255);
+        tree.lightmapColor = ColorRGBA32(255, 255, 255, 255);
+    }
+    return trees;
+}
+
+void BM_BillboardMeshOfTenThousandTrees(benchmark::State& state)
+{
+    TerrainScene scene;
+    if (!scene.Ready())
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    std::vector<Tamso::GameObject*> made;
+    const TreeDatabase& trees = FillTrees(scene, made);
+    const TreePlacement placement{Vector3f(0, 0, 0), scene.Data().GetHeightmap().GetSize()};
+    std::vector<int> list(kBillboardTrees);
+    for (int i = 0; i < kBillboardTrees; ++i)
+        list[size_t(i)] = i;
+    const Rectf rects[1] = {Rectf(0, 0, 1, 1)};
+    Mesh* const mesh = static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->Reset();
+    for (auto _ : state)
+        GenerateBillboardMesh(*mesh, trees, rects, placement, list.data(), list.size(), true);
+    state.counters["vertices"] = double(mesh->GetVertexCount());
+    DestroyAndDeleteObject(mesh);
+    for (Tamso::GameObject* gameObject : made)
+        DestroyGameObjectHierarchy(*gameObject);
+}
+
+void BM_BillboardQuadsPlainLoop(benchmark::State& state)
+{
+    TerrainScene scene;
+    if (!scene.Ready())
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    std::vector<Tamso::GameObject*> made;
+    const TreeDatabase& trees = FillTrees(scene, made);
+    const Vector3f size = scene.Data().GetHeightmap().GetSize();
+    std::vector<Vector3f> positions(kBillboardTrees * 4);
+    std::vector<ColorRGBA32> colors(kBillboardTrees * 4);
+    std::vector<Vector2f> uv0(kBillboardTrees * 4), uv1(kBillboardTrees * 4);
+    std::vector<uint16_t> indices(kBillboardTrees * 6);
+    for (auto _ : state)
+    {
+        MinMaxAABB bounds(Vector3f::zero, Vector3f::zero);
+        for (int i = 0; i < kBillboardTrees; ++i)
+        {
+            const TreeInstance& tree = trees.GetInstances()[size_t(i)];
+            const TreeDatabase::Prototype& p = *trees.FindPrototype(tree.index);
+            const Vector3f base(tree.position.x * size.x, tree.position.y * size.y, tree.position.z * size.z);
+            const ColorRGBA32 tint = ColorToBytes(ColorFromBytes(tree.color) * ColorFromBytes(tree.lightmapColor));
+            const float S = std::max(p.treeHeight, p.treeWidth);
+            const float ws = tree.widthScale, hs = tree.heightScale;
+            const float bottom = (p.treeTop - p.treeHeight - (S - p.treeHeight) / 2.0f) * hs;
+            const float top = (p.treeTop + (S - p.treeHeight) / 2.0f) * hs;
+            for (int v = 0; v < 4; ++v)
+            {
+                const size_t at = size_t(i * 4 + v);
+                positions[at] = base;
+                colors[at] = tint;
+                uv0[at] = Vector2f(float(v & 1), (v < 2 ? -S : S) * ws / 2.0f);
+                uv1[at] = Vector2f(((v & 1) != 0 ? p.treeWidth : -p.treeWidth) * ws / 2.0f, v < 2 ? bottom : top);
+            }
+            const uint16_t k = uint16_t(4 * i);
+            const uint16_t quad[6] = {k, uint16_t(k + 1), uint16_t(k + 2), uint16_t(k + 2), uint16_t(k + 1), uint16_t(k + 3)};
+            std::copy(quad, quad + 6, indices.begin() + i * 6);
+            const Vector3f center(base.x, base.y + (p.treeTop - p.treeHeight / 2.0f) * hs, base.z);
+            const Vector3f extent(p.treeWidth * ws / 2.0f, p.treeHeight * hs / 2.0f, p.treeWidth * ws / 2.0f);
+            if (i == 0)
+                bounds = MinMaxAABB(center - extent, center + extent);
+            bounds.Encapsulate(center - extent);
+            bounds.Encapsulate(center + extent);
+        }
+        benchmark::DoNotOptimize(positions.data());
+        benchmark::DoNotOptimize(indices.data());
+        benchmark::DoNotOptimize(bounds);
+    }
+    state.counters["vertices"] = double(positions.size());
+    for (Tamso::GameObject* gameObject : made)
+        DestroyGameObjectHierarchy(*gameObject);
+}
+
+BENCHMARK(BM_BillboardMeshOfTenThousandTrees)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BillboardQuadsPlainLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DetailPatchBuiltByTheDatabase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DetailPatchPlainLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TerrainFrameThroughTheCamera)->Unit(benchmark::kMillisecond)->UseRealTime();
