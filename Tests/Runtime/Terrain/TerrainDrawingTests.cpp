@@ -244,6 +244,22 @@ TEST_F(TerrainDrawing, SplatMaterialsTileByTerrainSizeAndQueueTheirPasses)
     EXPECT_EQ(array[0]->GetTexture(splat0.index), nullptr);
 }
 
+TEST_F(TerrainDrawing, SplatsBeyondTheThirtyTwoPassesOfTheMaterialTableAreNotDrawn)
+{
+    TerrainData& data = NewTerrainData(33);
+    SplatDatabase& splats = data.GetSplatDatabase();
+    splats.SetAlphamapResolution(16);
+    splats.SetBaseMapResolution(16);
+    SplatPrototype splat;
+    splat.texture = PPtr<Texture2D>(&NewSolidTexture(ColorRGBA32(255, 0, 0, 255)));
+    splats.SetSplatPrototypes(TerrainVector<SplatPrototype>(129, splat));
+    SplatMaterials materials{PPtr<TerrainData>(&data)};
+    int passes = 0;
+    Tamso::Material* const* const array = materials.GetMaterials(nullptr, passes);
+    EXPECT_EQ(passes, 32);
+    EXPECT_NE(array[31], nullptr);
+}
+
 class SplatMaterialsWithoutShaders : public TerrainRenderTest
 {
 };
