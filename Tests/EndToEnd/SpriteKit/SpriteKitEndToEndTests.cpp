@@ -247,3 +247,48 @@ TEST(SpriteKitEndToEnd, AnAnimatedSpritePlaysItsFramesAndALabelShowsItsColouredG
         EXPECT_EQ(CountNear(run.frame, green, 100, 320, 270, 400) + CountNear(run.frame, blue, 100, 320, 270, 400), 0);
     }
 }
+
+// The recorded input taps the second radio button, swipes the list up, taps the text field, types
+// "abc" on the on-screen keyboard and closes it: the group and the field log their selection and text,
+// the second button shows its on sprite, the label its glyphs, and the rows that scrolled out of
+// the list's window are hidden by the depth-only masks above and below it.
+TEST(SpriteKitEndToEnd, ARadioGroupATextFieldAndAMaskedListFollowTheRecordedInput)
+{
+    const TemporaryFolder folder;
+    PlayerProcess::RunDef def;
+    def.player = TAMSO_PLAYER;
+    def.app = TAMSO_SPRITE_KIT_CONTROLS_APP;
+    def.home = folder.Path();
+    def.frames = 90;
+    def.input = TAMSO_SPRITE_KIT_CONTROLS_INPUT;
+    def.output = folder.Path() + "/output";
+    const PlayerProcess::RunResult run = PlayerProcess::Run(def);
+    ASSERT_EQ(run.status, 0) << run.output;
+    ImageBuffer frame;
+    ASSERT_TRUE(PlayerScreenshot::DecodePNGFile(def.output + "/final.png", frame)) << run.output;
+
+    std::vector<std::string> logged;
+    for (const std::string& line : PlayerProcess::LineValues(run.output, ""))
+    {
+        if (line.rfind("group ", 0) == 0 || line.rfind("field ", 0) == 0)
+            logged.push_back(line);
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{"group selection 1", "field text abc"})) << run.output;
+    EXPECT_EQ(run.output.find("Exception:"), std::string::npos) << run.output;
+
+    const RGB green{0, 255, 0}, white{255, 255, 255}, background{64, 64, 64};
+    EXPECT_TRUE(Near(PixelAt(frame, 220, 800), green, 2)) << "the chosen radio button";
+    EXPECT_TRUE(Near(PixelAt(frame, 90, 800), white, 2)) << "the first one, off";
+    EXPECT_TRUE(Near(PixelAt(frame, 330, 800), white, 2)) << "the third one, off";
+    EXPECT_GT(CountNear(frame, white, 60, 550, 140, 632), 150) << "the field's glyphs";
+
+    // The rows' column: a row inside the window, nothing above or below it.
+    EXPECT_GT(CountNear(frame, green, 168, 100, 232, 300), 1000);
+    int outside = 0;
+    for (int y = 0; y < 560; ++y)
+    {
+        for (int x = 168; x < 232; ++x)
+            outside += (y < 100 || y >= 300) && !Near(PixelAt(frame, x, y), background, 2) ? 1 : 0;
+    }
+    EXPECT_EQ(outside, 0);
+}
