@@ -91,6 +91,9 @@ public:
                              const float emissive[4], float shininess) = 0;
     virtual void RecordSetColor(const float color[4]);
     virtual void SetColor(const float color[4]) = 0;
+    // The vector property the pass's constant colour came from (-1 for a literal): a renderer's
+    // property block of that name gives a fixed-function draw its colour, for that draw only.
+    void SetColorProperty(int nameID) { m_ColorProperty = nameID; }
 
     virtual void SetViewport(int x, int y, int width, int height) = 0;
     virtual void GetViewport(int out[4]) const = 0;
@@ -380,6 +383,7 @@ protected:
     VBOList m_VBOList;
     GfxDeviceBatchState m_BatchState;
     MaterialPropertyValues m_MaterialProperties;
+    int m_ColorProperty = -1;
 
 private:
     bool DynamicBatchHasRoom(uint32_t vertices, uint32_t indices) const;

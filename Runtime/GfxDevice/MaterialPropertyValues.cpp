@@ -29,6 +29,18 @@ void MaterialPropertyValues::Assign(const MaterialPropertyEntry* entries, size_t
     }
 }
 
+const float* MaterialPropertyValues::FindColor(int nameID) const
+{
+    if (nameID < 0)
+        return nullptr;
+    for (const MaterialPropertyEntry& entry : m_Entries)
+    {
+        if (entry.nameID == nameID && entry.rows == 1 && entry.cols == 4 && entry.textureDimension == 0)
+            return GetValues(entry);
+    }
+    return nullptr;
+}
+
 void MaterialPropertyValues::Clear()
 {
     m_Entries.clear();

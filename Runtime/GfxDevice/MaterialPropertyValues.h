@@ -33,6 +33,8 @@ public:
     const dynamic_array<MaterialPropertyEntry>& GetEntries() const { return m_Entries; }
     // The entry's first value word.
     const float* GetValues(const MaterialPropertyEntry& entry) const { return m_Values.data() + entry.offset; }
+    // The four words of the property's colour (one row of four, no texture), null without one.
+    const float* FindColor(int nameID) const;
 
 private:
     dynamic_array<MaterialPropertyEntry> m_Entries;

@@ -344,6 +344,7 @@ const VertexChannelBindings* PassState::Apply(int key, const PropertySheet* shee
         device.RecordSetColor(constantColor);
     else
         device.SetColor(constantColor);
+    device.SetColorProperty(color.property);
 
     if (m_UsesUndeclaredStateProperty)
     {

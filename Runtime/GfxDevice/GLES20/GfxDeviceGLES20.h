@@ -48,6 +48,8 @@ struct TextureUnitStateGLES20
     int colorCombiner;
     int alphaCombiner;
     float color[4];
+    // The vector property the stage's constant colour came from, -1 for none.
+    int colorProperty;
     int texGen;
     Matrix4x4f matrix;
     float mipBias;

@@ -124,9 +124,17 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     }
     else
     {
-        m_BuiltinParamValues.SetVectorParam(kShaderVecFFColor, FromColor(m_FFState.color));
+        // A renderer's block overrides the colours the pass took from its material, for this
+        // draw only: the pass's own values stay for the next draw.
+        const float* const blockColor = m_MaterialProperties.FindColor(m_ColorProperty);
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFColor, FromColor(blockColor != nullptr ? blockColor : m_FFState.color));
         for (int unit = 0; unit < m_BoundUnitCount; ++unit)
-            m_BuiltinParamValues.SetVectorParam(kShaderVecFFTextureEnvColor0 + unit, FromColor(m_Textures[unit].color));
+        {
+            const TextureUnitStateGLES20& state = m_Textures[unit];
+            const float* const stageColor = m_MaterialProperties.FindColor(state.colorProperty);
+            m_BuiltinParamValues.SetVectorParam(kShaderVecFFTextureEnvColor0 + unit,
+                                                FromColor(stageColor != nullptr ? stageColor : state.color));
+        }
         FixedFunctionProgramKey key;
         key.Reset();
         FillFixedFunctionKey(key, m_FogParams.mode);

@@ -40,6 +40,7 @@ void TextureUnitStateGLES20::Invalidate()
     texDim = kTexDimNone;
     colorCombiner = alphaCombiner = -1;
     color[0] = color[1] = color[2] = color[3] = -1.0f;
+    colorProperty = -1;
     texGen = -1;
     matrix.SetIdentity();
     mipBias = 1.0e6f;
@@ -193,6 +194,7 @@ void GfxDeviceGLES20::SetTexturesThreadable(const FixedFunctionTextureStages& st
         state.colorCombiner = stages.stages[i].colorCombiner;
         state.alphaCombiner = stages.stages[i].alphaCombiner;
         std::memcpy(state.color, colors[i], sizeof(state.color));
+        state.colorProperty = stages.stages[i].constantColor.vectorPropertyIndex;
     }
     for (int i = bound; i < units; ++i)
     {

@@ -7,7 +7,11 @@
 #include "Runtime/Camera/RenderLoops/PassHelpers.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/ScreenManager.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/TempBufferManager.h"
 
 namespace
@@ -51,6 +55,47 @@ TEST_F(CubeDrawingTest, ACubeDrawsItsMaterialColourInTheCentreAndLeavesTheCorner
         EXPECT_TRUE(Near(Read(x, y), 0, 0, 255)) << x << ", " << y << ": " << testing::PrintToString(Read(x, y));
     EXPECT_EQ(Stats().drawCalls, 1);
     EXPECT_EQ(Stats().triangles, 12);
+}
+
+// A renderer's block colour reaches a fixed-function pass that takes its colour from the material,
+// as a stage's constant colour or as the pass's colour, for that renderer's draw only: the next
+// renderer of the material draws the material's colour.
+TEST_F(CubeDrawingTest, ABlockColourReachesAFixedFunctionPassForItsDrawOnly)
+{
+    FastPropertyName colour;
+    colour.Init("_Color");
+    const char* const passes[] = {"Cull Off SetTexture[_Dummy] { constantColor [_Color] combine constant }",
+                                  "Cull Off Color [_Color]"};
+    for (const char* pass : passes)
+    {
+        Shader& shader = *TAMSO_NEW_ALIGNED(Shader, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
+        shader.AssignNewInstanceID();
+        shader.Reset();
+        m_Objects.push_back(&shader);
+        const std::string text = std::string("Shader \"Test/Tinted\" { SubShader { Pass { ") + pass + " } } }";
+        shader.SetScriptText(TextAsset::ScriptString(text.c_str()));
+        Tamso::Material& material = NewMaterial(shader);
+        material.SetColor(colour.index, ColorRGBAf(1, 0, 0, 1));
+        MeshRenderer& blocked = NewRenderer(&NewCube());
+        MaterialPropertyBlock block;
+        block.AddColor(colour.index, ColorRGBAf(0, 1, 0, 1));
+        blocked.SetPropertyBlock(block);
+        MeshRenderer& plain = NewRenderer(&NewCube());
+
+        ClearTo(0, 0, 1);
+        const VertexChannelBindings* const channels = material.SetPass(0, shader.GetActiveSubShaderIndex());
+        ASSERT_NE(channels, nullptr) << pass;
+        blocked.ApplyCustomProperties(*device);
+        SetupObjectMatrix(blocked.GetTransformInfo().worldMatrix, blocked.GetTransformInfo().transformType);
+        blocked.Render(blocked.GetSubsetIndex(0), *channels);
+        EXPECT_TRUE(Near(Read(), 0, 255, 0)) << pass << ": " << testing::PrintToString(Read());
+
+        ClearTo(0, 0, 1);
+        SetupObjectMatrix(plain.GetTransformInfo().worldMatrix, plain.GetTransformInfo().transformType);
+        plain.Render(plain.GetSubsetIndex(0), *channels);
+        EXPECT_TRUE(Near(Read(), 255, 0, 0)) << pass << ": " << testing::PrintToString(Read());
+        EXPECT_EQ(material.GetColor(colour.index), ColorRGBAf(1, 0, 0, 1)) << pass;
+    }
 }
 
 TEST_F(CubeDrawingTest, ANonUniformlyScaledCubeDrawsWithItsScaleBakedIntoACopy)
