@@ -12,9 +12,13 @@ namespace
 constexpr char kMagic[4] = {'O', 'C', 'C', 'D'};
 constexpr uint32_t kVersion = 1;
 constexpr uint32_t kFlagDeprecated = 1;
+constexpr uint32_t kFlagCells = 2;
 constexpr size_t kHeaderSize = 20;
 constexpr size_t kObjectSize = 28;
 constexpr size_t kPortalSize = 4;
+constexpr size_t kBoxSize = 24;
+constexpr size_t kCellWordSize = 4;
+constexpr size_t kPortalShapeSize = kBoxSize + 8;
 
 uint32_t ReadWord(const uint8_t* bytes)
 {
@@ -58,6 +62,27 @@ void RefuseData(const char* reason)
 {
     ErrorString(std::string("Occlusion data is damaged: ") + reason);
 }
+
+OcclusionBox ReadBox(const uint8_t* bytes)
+{
+    return {Vector3f(ReadFloat(bytes), ReadFloat(bytes + 4), ReadFloat(bytes + 8)),
+            Vector3f(ReadFloat(bytes + 12), ReadFloat(bytes + 16), ReadFloat(bytes + 20))};
+}
+
+void AppendBox(dynamic_array<uint8_t>& out, const OcclusionBox& box)
+{
+    for (const Vector3f& corner : {box.min, box.max})
+    {
+        AppendFloat(out, corner.x);
+        AppendFloat(out, corner.y);
+        AppendFloat(out, corner.z);
+    }
+}
+
+bool IsCellIndex(int32_t cell, uint64_t cellCount)
+{
+    return cell == kOcclusionNoCell || (cell >= 0 && static_cast<uint64_t>(cell) < cellCount);
+}
 }
 
 OcclusionData* OcclusionData::Load(const uint8_t* bytes, size_t size)
@@ -75,14 +100,16 @@ OcclusionData* OcclusionData::Load(const uint8_t* bytes, size_t size)
         return nullptr;
     }
     const uint32_t flags = ReadWord(bytes + 8);
-    if ((flags & ~kFlagDeprecated) != 0)
+    if ((flags & ~(kFlagDeprecated | kFlagCells)) != 0)
     {
         RefuseData("unknown flags");
         return nullptr;
     }
     const uint64_t objectCount = ReadWord(bytes + 12);
     const uint64_t portalCount = ReadWord(bytes + 16);
-    if (kHeaderSize + objectCount * kObjectSize + portalCount * kPortalSize != size)
+    const uint64_t recordsEnd = kHeaderSize + objectCount * kObjectSize + portalCount * kPortalSize;
+    const bool hasCells = (flags & kFlagCells) != 0;
+    if (hasCells ? recordsEnd > size : recordsEnd != size)
     {
         RefuseData("the counts do not match the size");
         return nullptr;
@@ -110,7 +137,68 @@ OcclusionData* OcclusionData::Load(const uint8_t* bytes, size_t size)
     data->m_PortalUserIDs.resize_uninitialized(portalCount);
     for (size_t i = 0; i < portalCount; ++i, cursor += kPortalSize)
         data->m_PortalUserIDs[i] = ReadWord(cursor);
+    if (hasCells && !data->LoadCells(cursor, size - static_cast<size_t>(recordsEnd)))
+    {
+        Release(data);
+        return nullptr;
+    }
     return data;
+}
+
+bool OcclusionData::LoadCells(const uint8_t* cursor, size_t remaining)
+{
+    if (remaining < 4)
+    {
+        RefuseData("the cell count is missing");
+        return false;
+    }
+    const uint64_t cellCount = ReadWord(cursor);
+    const uint64_t objectCount = m_ObjectUserIDs.size();
+    const uint64_t portalCount = m_PortalUserIDs.size();
+    if (4 + cellCount * kBoxSize + objectCount * kCellWordSize + portalCount * kPortalShapeSize != remaining)
+    {
+        RefuseData("the cell records do not match the size");
+        return false;
+    }
+    cursor += 4;
+    m_CellBoxes.resize_uninitialized(cellCount);
+    for (size_t i = 0; i < cellCount; ++i, cursor += kBoxSize)
+        m_CellBoxes[i] = ReadBox(cursor);
+    m_ObjectCells.resize_uninitialized(objectCount);
+    for (size_t i = 0; i < objectCount; ++i, cursor += kCellWordSize)
+        m_ObjectCells[i] = static_cast<int32_t>(ReadWord(cursor));
+    m_PortalShapes.resize_uninitialized(portalCount);
+    for (size_t i = 0; i < portalCount; ++i, cursor += kPortalShapeSize)
+    {
+        m_PortalShapes[i].box = ReadBox(cursor);
+        m_PortalShapes[i].cells[0] = static_cast<int32_t>(ReadWord(cursor + kBoxSize));
+        m_PortalShapes[i].cells[1] = static_cast<int32_t>(ReadWord(cursor + kBoxSize + 4));
+    }
+    for (const OcclusionBox& box : m_CellBoxes)
+    {
+        if (!IsOrderedBox(box))
+        {
+            RefuseData("a cell box is not a finite ordered box");
+            return false;
+        }
+    }
+    for (const int32_t cell : m_ObjectCells)
+    {
+        if (!IsCellIndex(cell, cellCount))
+        {
+            RefuseData("an object names a cell the data does not have");
+            return false;
+        }
+    }
+    for (const OcclusionPortalShape& shape : m_PortalShapes)
+    {
+        if (!IsOrderedBox(shape.box) || !IsCellIndex(shape.cells[0], cellCount) || !IsCellIndex(shape.cells[1], cellCount))
+        {
+            RefuseData("a portal's opening or cells are damaged");
+            return false;
+        }
+    }
+    return true;
 }
 
 void OcclusionData::Release(OcclusionData* data)
@@ -123,20 +211,29 @@ void OcclusionData::Write(const OcclusionDataDesc& desc, dynamic_array<uint8_t>&
     out.clear();
     out.append(reinterpret_cast<const uint8_t*>(kMagic), sizeof(kMagic));
     AppendWord(out, kVersion);
-    AppendWord(out, desc.deprecated ? kFlagDeprecated : 0);
+    const bool cells = !desc.cellBoxes.empty();
+    AppendWord(out, (desc.deprecated ? kFlagDeprecated : 0) | (cells ? kFlagCells : 0));
     AppendWord(out, static_cast<uint32_t>(desc.objectUserIDs.size()));
     AppendWord(out, static_cast<uint32_t>(desc.portalUserIDs.size()));
     for (size_t i = 0; i < desc.objectUserIDs.size(); ++i)
     {
         AppendWord(out, desc.objectUserIDs[i]);
-        const OcclusionBox box = i < desc.objectBoxes.size() ? desc.objectBoxes[i] : OcclusionBox();
-        for (const Vector3f& corner : {box.min, box.max})
-        {
-            AppendFloat(out, corner.x);
-            AppendFloat(out, corner.y);
-            AppendFloat(out, corner.z);
-        }
+        AppendBox(out, i < desc.objectBoxes.size() ? desc.objectBoxes[i] : OcclusionBox());
     }
     for (const uint32_t userID : desc.portalUserIDs)
         AppendWord(out, userID);
+    if (!cells)
+        return;
+    AppendWord(out, static_cast<uint32_t>(desc.cellBoxes.size()));
+    for (const OcclusionBox& box : desc.cellBoxes)
+        AppendBox(out, box);
+    for (size_t i = 0; i < desc.objectUserIDs.size(); ++i)
+        AppendWord(out, static_cast<uint32_t>(i < desc.objectCells.size() ? desc.objectCells[i] : kOcclusionNoCell));
+    for (size_t i = 0; i < desc.portalUserIDs.size(); ++i)
+    {
+        const OcclusionPortalShape shape = i < desc.portalShapes.size() ? desc.portalShapes[i] : OcclusionPortalShape();
+        AppendBox(out, shape.box);
+        AppendWord(out, static_cast<uint32_t>(shape.cells[0]));
+        AppendWord(out, static_cast<uint32_t>(shape.cells[1]));
+    }
 }

@@ -28,6 +28,12 @@ bool BoxInsidePlanes(const Vector3f& min, const Vector3f& max, const Plane* plan
     }
     return true;
 }
+
+bool BoxContains(const OcclusionBox& box, const Vector3f& point)
+{
+    return point.x >= box.min.x && point.x <= box.max.x && point.y >= box.min.y && point.y <= box.max.y &&
+           point.z >= box.min.z && point.z <= box.max.z;
+}
 }
 
 OcclusionQuery::OcclusionQuery(const OcclusionData& data, int capacity)
@@ -77,13 +83,56 @@ int OcclusionQuery::QueryCameraVisibility(const OcclusionFrustum& frustum, const
         m_Planes[i] = planes[i];
     m_PlaneCount = planeCount;
     m_VisibleCount = 0;
+    dynamic_array<uint8_t> reachable(kMemTempAlloc);
+    const bool throughPortals = FindReachableCells(frustum.cameraPosition, reachable);
     for (int i = 0; i < data.GetObjectCount(); ++i)
     {
+        const int32_t cell = data.GetObjectCell(i);
+        if (throughPortals && cell != kOcclusionNoCell && reachable[static_cast<size_t>(cell)] == 0)
+            continue;
         const OcclusionBox& box = data.GetObjectBox(i);
         if (BoxInsidePlanes(box.min, box.max, m_Planes, m_PlaneCount))
             m_Visible[m_VisibleCount++] = i;
     }
     return kOcclusionQueryAnswered;
+}
+
+bool OcclusionQuery::FindReachableCells(const Vector3f& cameraPosition, dynamic_array<uint8_t>& reachable) const
+{
+    const int cellCount = m_Data->GetCellCount();
+    int cameraCell = kOcclusionNoCell;
+    for (int cell = 0; cell < cellCount && cameraCell == kOcclusionNoCell; ++cell)
+    {
+        if (BoxContains(m_Data->GetCellBox(cell), cameraPosition))
+            cameraCell = cell;
+    }
+    if (cameraCell == kOcclusionNoCell)
+        return false;
+    reachable.resize_initialized(static_cast<size_t>(cellCount), 0);
+    reachable[static_cast<size_t>(cameraCell)] = 1;
+    // Each pass crosses every open portal in view from a reached cell; it ends when one reaches
+    // no new cell.
+    for (bool grew = true; grew;)
+    {
+        grew = false;
+        for (int portal = 0; portal < m_Data->GetPortalCount(); ++portal)
+        {
+            const OcclusionPortalShape& shape = m_Data->GetPortalShape(portal);
+            if (!IsPortalOpen(portal) || !BoxInsidePlanes(shape.box.min, shape.box.max, m_Planes, m_PlaneCount))
+                continue;
+            for (int side = 0; side < 2; ++side)
+            {
+                const int32_t from = shape.cells[side];
+                const int32_t to = shape.cells[1 - side];
+                if (from == kOcclusionNoCell || to == kOcclusionNoCell || reachable[static_cast<size_t>(from)] == 0 ||
+                    reachable[static_cast<size_t>(to)] != 0)
+                    continue;
+                reachable[static_cast<size_t>(to)] = 1;
+                grew = true;
+            }
+        }
+    }
+    return true;
 }
 
 bool OcclusionQuery::IsBoxVisible(const Vector3f& min, const Vector3f& max) const

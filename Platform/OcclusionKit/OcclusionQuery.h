@@ -64,6 +64,9 @@ public:
 
     // The visible static objects of the view, or kOcclusionQueryRefused when the view's planes
     // are not finite, the data is of a deprecated format or its objects do not fit the block.
+    // With cells, an object in a cell is visible only when the cell is the camera's or lies
+    // behind open portals in view from it; objects in no cell, and every object when the camera
+    // is in no cell, are tested against the planes alone.
     // The trailing arguments are fixed by the callers (0, -1, 0, 0, 1) and not read.
     int QueryCameraVisibility(const OcclusionFrustum& frustum, const OcclusionData& data, const void* dynamicGate, int,
                               float, int, int, int);
@@ -88,6 +91,10 @@ private:
     ~OcclusionQuery() = default;
 
     static constexpr int kMaxPlanes = 6 + OcclusionFrustum::kMaxExtraPlanes;
+
+    // Marks the cells seen from the camera's cell through open portals in view; false, nothing
+    // marked, when the data has no cells or the camera is in none.
+    bool FindReachableCells(const Vector3f& cameraPosition, dynamic_array<uint8_t>& reachable) const;
 
     const OcclusionData* m_Data;
     uint32_t* m_PortalStates = nullptr;

@@ -83,6 +83,71 @@ TEST(OcclusionData, TheWriterProducesWhatTheReaderReads)
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), handMade);
 }
 
+// The cell records follow the portals when flag bit 1 is set.
+std::vector<uint8_t> HandMadeCells()
+{
+    std::vector<uint8_t> bytes = HandMadeData(2);
+    ByteWriter w;
+    w.UInt(1).Float(-5).Float(-5).Float(-5).Float(5).Float(5).Float(5);
+    w.UInt(0).UInt(0xFFFFFFFFu);
+    w.Float(-1).Float(-1).Float(0).Float(1).Float(1).Float(0).UInt(0).UInt(0xFFFFFFFFu);
+    const std::vector<uint8_t> cells = w.Bytes();
+    bytes.insert(bytes.end(), cells.begin(), cells.end());
+    return bytes;
+}
+
+TEST(OcclusionData, CellsPlaceObjectsAndPortalsJoinThem)
+{
+    const std::vector<uint8_t> bytes = HandMadeCells();
+    OcclusionData* const data = LoadBytes(bytes);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetCellCount(), 1);
+    EXPECT_EQ(data->GetCellBox(0).max, Vector3f(5, 5, 5));
+    EXPECT_EQ(data->GetObjectCell(0), 0);
+    EXPECT_EQ(data->GetObjectCell(1), kOcclusionNoCell);
+    EXPECT_EQ(data->GetPortalShape(0).cells[0], 0);
+    EXPECT_EQ(data->GetPortalShape(0).cells[1], kOcclusionNoCell);
+    OcclusionData::Release(data);
+
+    OcclusionDataDesc same;
+    same.objectUserIDs.push_back(7);
+    same.objectBoxes.push_back({Vector3f(-1, 0, 0), Vector3f(1, 1, 1)});
+    same.objectUserIDs.push_back(kOcclusionNoUserID);
+    same.objectBoxes.push_back({Vector3f(2, 0, 0), Vector3f(3, 1, 1)});
+    same.portalUserIDs.push_back(2);
+    same.cellBoxes.push_back({Vector3f(-5, -5, -5), Vector3f(5, 5, 5)});
+    same.objectCells.push_back(0);
+    same.objectCells.push_back(kOcclusionNoCell);
+    OcclusionPortalShape shape;
+    shape.box = {Vector3f(-1, -1, 0), Vector3f(1, 1, 0)};
+    shape.cells[0] = 0;
+    same.portalShapes.push_back(shape);
+    dynamic_array<uint8_t> written(kMemTempAlloc);
+    OcclusionData::Write(same, written);
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), bytes);
+
+    struct Case
+    {
+        const char* what;
+        size_t offset;
+        uint8_t value;
+    };
+    // The cell records start at byte 80: the count, the cell's box, the objects' cells from 108,
+    // the portal's box and its cells from 140.
+    const Case damaged[] = {{"a cell count past the end", 80, 2}, {"an object in a missing cell", 108, 3},
+                            {"a portal to a missing cell", 140, 5}};
+    for (const Case& c : damaged)
+    {
+        std::vector<uint8_t> broken = bytes;
+        broken[c.offset] = c.value;
+        LogCapture log;
+        EXPECT_EQ(LoadBytes(broken), nullptr) << c.what;
+        EXPECT_TRUE(log.Contains("Occlusion data is damaged")) << c.what << ": " << log.Text();
+    }
+    LogCapture log;
+    EXPECT_EQ(LoadBytes(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 80)), nullptr) << "no cell count";
+}
+
 TEST(OcclusionData, AnEmptyBlockIsNoDataWithoutAnError)
 {
     LogCapture log;

@@ -151,6 +151,58 @@ TEST_F(OcclusionQueryTest, PortalBitsOpenAndCloseTheirPortals)
     EXPECT_TRUE(query->IsPortalOpen(1));
 }
 
+// Two cells along the view, the near one (z -1 .. 10) holding the camera and object 0, the far one
+// (z 10 .. 30) object 1, joined by portal 0 at z 10; object 2 lies in no cell.
+OcclusionData* LoadTwoCells()
+{
+    OcclusionDataDesc desc;
+    const float depths[] = {5.0f, 20.0f, 25.0f};
+    const int32_t cells[] = {0, 1, kOcclusionNoCell};
+    for (int i = 0; i < 3; ++i)
+    {
+        desc.objectUserIDs.push_back(static_cast<uint32_t>(i));
+        desc.objectBoxes.push_back({Vector3f(-0.5f, -0.5f, depths[i] - 0.5f), Vector3f(0.5f, 0.5f, depths[i] + 0.5f)});
+        desc.objectCells.push_back(cells[i]);
+    }
+    desc.cellBoxes.push_back({Vector3f(-5, -5, -1), Vector3f(5, 5, 10)});
+    desc.cellBoxes.push_back({Vector3f(-5, -5, 10), Vector3f(5, 5, 30)});
+    desc.portalUserIDs.push_back(10);
+    OcclusionPortalShape door;
+    door.box = {Vector3f(-1, -1, 10), Vector3f(1, 1, 10)};
+    door.cells[0] = 0;
+    door.cells[1] = 1;
+    desc.portalShapes.push_back(door);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    OcclusionData::Write(desc, bytes);
+    return OcclusionData::Load(bytes.data(), bytes.size());
+}
+
+TEST_F(OcclusionQueryTest, AClosedPortalHidesTheCellBehindIt)
+{
+    data = LoadTwoCells();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetCellCount(), 2);
+    query = OcclusionQuery::Create(block.Get(), block.Size(), *data);
+    ASSERT_NE(query, nullptr);
+    uint32_t bits = 1;
+    query->SetPortalStates(&bits);
+    ASSERT_EQ(Ask(View()), kOcclusionQueryAnswered);
+    EXPECT_EQ(Visible(), (std::vector<int>{0, 1, 2}));
+    bits = 0;
+    ASSERT_EQ(Ask(View()), kOcclusionQueryAnswered);
+    EXPECT_EQ(Visible(), (std::vector<int>{0, 2})) << "closed: the far cell's object is hidden";
+    bits = 1;
+    ASSERT_EQ(Ask(View()), kOcclusionQueryAnswered);
+    EXPECT_EQ(Visible(), (std::vector<int>{0, 1, 2})) << "opened again";
+
+    // From outside every cell the portals hide nothing.
+    bits = 0;
+    OcclusionFrustum outside = View();
+    outside.cameraPosition = Vector3f(0, 0, -20);
+    ASSERT_EQ(Ask(outside), kOcclusionQueryAnswered);
+    EXPECT_EQ(Visible(), (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(OcclusionQueryTest, ShadowCastersAreEverythingUnlessNothingIsSeen)
 {
     Build({10, 20});

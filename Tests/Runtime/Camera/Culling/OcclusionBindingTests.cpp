@@ -5,6 +5,7 @@
 #include "Runtime/Camera/CameraFixture.h"
 #include "LogCapture.h"
 #include "Platform/OcclusionKit/OcclusionData.h"
+#include "Platform/OcclusionKit/OcclusionQuery.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Culling/OcclusionPortal.h"
@@ -174,6 +175,54 @@ TEST_F(OcclusionBindingTest, PortalIndicesAreCheckedAndPortalsTakeTheirIndexAndS
 
     closed.SetOpen(false);
     EXPECT_EQ(scene().GetPortalStates()[0], 2u);
+}
+
+// Two cells along +z joined by the door: the near one (z -1 .. 10) holds the camera at the origin
+// and renderer A, the far one (z 10 .. 30) renderer B. Closing the door hides B from the scene's
+// query; opening it shows B again.
+TEST_F(OcclusionBindingTest, AClosedPortalHidesTheCellBehindItFromTheScenesQuery)
+{
+    SceneRendererComponent& a = MakeRenderer("A");
+    SceneRendererComponent& b = MakeRenderer("B");
+    OcclusionPortal& door = MakePortal("Door");
+    OcclusionDataDesc desc;
+    for (const float depth : {5.0f, 20.0f})
+    {
+        desc.objectUserIDs.push_back(static_cast<uint32_t>(desc.objectUserIDs.size()));
+        desc.objectBoxes.push_back({Vector3f(-0.5f, -0.5f, depth - 0.5f), Vector3f(0.5f, 0.5f, depth + 0.5f)});
+        desc.objectCells.push_back(depth < 10.0f ? 0 : 1);
+    }
+    desc.cellBoxes.push_back({Vector3f(-5, -5, -1), Vector3f(5, 5, 10)});
+    desc.cellBoxes.push_back({Vector3f(-5, -5, 10), Vector3f(5, 5, 30)});
+    desc.portalUserIDs.push_back(2);
+    OcclusionPortalShape opening;
+    opening.box = {Vector3f(-1, -1, 10), Vector3f(1, 1, 10)};
+    opening.cells[0] = 0;
+    opening.cells[1] = 1;
+    desc.portalShapes.push_back(opening);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    OcclusionData::Write(desc, bytes);
+    Bind(std::vector<uint8_t>(bytes.begin(), bytes.end()), {&a, &b}, {&door});
+    OcclusionQuery* const query = scene().GetOcclusionQuery();
+    ASSERT_NE(query, nullptr);
+
+    // An orthographic view from the origin along +z: x and y in [-2, 2], depth 0..50.
+    OcclusionFrustum view;
+    view.worldToClip.SetIdentity();
+    view.worldToClip.Get(0, 0) = 0.5f;
+    view.worldToClip.Get(1, 1) = 0.5f;
+    view.worldToClip.Get(2, 2) = 2.0f / 50.0f;
+    view.worldToClip.Get(2, 3) = -1.0f;
+    const auto visible = [&] {
+        EXPECT_EQ(query->QueryCameraVisibility(view, *scene().GetOcclusionData(), nullptr, 0, -1.0f, 0, 0, 1),
+                  kOcclusionQueryAnswered);
+        return std::vector<int>(query->GetVisibleObjects(), query->GetVisibleObjects() + query->GetVisibleObjectCount());
+    };
+    EXPECT_EQ(visible(), (std::vector<int>{0, 1}));
+    door.SetOpen(false);
+    EXPECT_EQ(visible(), std::vector<int>{0});
+    door.SetOpen(true);
+    EXPECT_EQ(visible(), (std::vector<int>{0, 1}));
 }
 
 TEST_F(OcclusionBindingTest, AnInactivePortalKeepsItsGateOpenWhileItsStateReadsClosed)
