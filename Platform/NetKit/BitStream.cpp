@@ -1,5 +1,6 @@
 #include "Platform/NetKit/BitStream.h"
 
+#include <bit>
 #include <cstring>
 
 namespace NetKit
@@ -11,6 +12,11 @@ inline uint8_t HighMask(size_t bits)
 {
     return static_cast<uint8_t>(0xFF << (8 - bits));
 }
+}
+
+void BitStream::Grow(size_t bytes)
+{
+    m_Data.resize(bytes > 2 * m_Data.size() ? bytes : 2 * m_Data.size());
 }
 
 void BitStream::AssignBits(const uint8_t* data, size_t bitCount)
@@ -27,7 +33,6 @@ void BitStream::AssignBits(const uint8_t* data, size_t bitCount)
 
 void BitStream::Reset()
 {
-    m_Data.clear();
     m_BitsUsed = 0;
     m_ReadOffset = 0;
 }
@@ -37,8 +42,7 @@ void BitStream::AppendBits(const uint8_t* data, size_t bitCount)
     if (bitCount == 0)
         return;
     const size_t offset = m_BitsUsed & 7;
-    m_Data.resize((m_BitsUsed + bitCount + 7) / 8);
-    uint8_t* out = m_Data.data() + m_BitsUsed / 8;
+    uint8_t* const out = ReserveBits(bitCount);
     const size_t fullBytes = bitCount / 8;
     const size_t rest = bitCount & 7;
     if (offset == 0)
@@ -97,48 +101,51 @@ bool BitStream::ExtractBits(uint8_t* data, size_t bitCount)
     return true;
 }
 
-void BitStream::WriteBit(bool value)
+void BitStream::AppendWord(uint64_t word, size_t bitCount)
 {
-    if ((m_BitsUsed & 7) == 0)
-        m_Data.push_back(0);
-    if (value)
-        m_Data[m_BitsUsed / 8] |= static_cast<uint8_t>(0x80 >> (m_BitsUsed & 7));
-    ++m_BitsUsed;
+    const size_t offset = m_BitsUsed & 7;
+    uint8_t* const out = ReserveBits(64);
+    uint64_t merged = word >> offset;
+    if (offset != 0)
+        merged |= uint64_t(out[0]) << 56;
+    // Eight bytes from the top down; those past the new bits are spare room.
+    const uint64_t bigEndian = std::endian::native == std::endian::little ? __builtin_bswap64(merged) : merged;
+    std::memcpy(out, &bigEndian, sizeof(bigEndian));
+    m_BitsUsed += bitCount;
 }
 
 void BitStream::WriteBits(const uint8_t* data, size_t bitCount, bool rightAligned)
 {
     const size_t rest = bitCount & 7;
+    const size_t fullBytes = bitCount / 8;
+    if (bitCount <= kLongestWord)
+    {
+        uint64_t word = 0;
+        for (size_t i = 0; i < fullBytes; ++i)
+            word |= uint64_t(data[i]) << (56 - 8 * i);
+        if (rest != 0)
+        {
+            const uint8_t last = rightAligned ? static_cast<uint8_t>(data[fullBytes] << (8 - rest))
+                                              : static_cast<uint8_t>(data[fullBytes] & HighMask(rest));
+            word |= uint64_t(last) << (56 - 8 * fullBytes);
+        }
+        AppendWord(word, bitCount);
+        return;
+    }
     if (!rightAligned || rest == 0)
     {
         AppendBits(data, bitCount);
         return;
     }
-    const size_t fullBytes = bitCount / 8;
     AppendBits(data, fullBytes * 8);
     const uint8_t last = static_cast<uint8_t>(data[fullBytes] << (8 - rest));
     AppendBits(&last, rest);
 }
 
-void BitStream::WriteUInt16(uint16_t value)
-{
-    const uint8_t bytes[2] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-    AppendBits(bytes, 16);
-}
-
-void BitStream::WriteUInt32(uint32_t value)
-{
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-    AppendBits(bytes, 32);
-}
-
 void BitStream::WriteUInt64(uint64_t value)
 {
-    uint8_t bytes[8];
-    for (int i = 0; i < 8; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (56 - 8 * i));
-    AppendBits(bytes, 64);
+    AppendWord(value & 0xFFFFFFFF00000000ULL, 32);
+    AppendWord(value << 32, 32);
 }
 
 void BitStream::WriteFloat(float value)

@@ -36,14 +36,21 @@ public:
     void SetReadOffset(size_t bit) { m_ReadOffset = bit < m_BitsUsed ? bit : m_BitsUsed; }
     size_t GetNumberOfUnreadBits() const { return m_BitsUsed - m_ReadOffset; }
 
-    void WriteBit(bool value);
+    void WriteBit(bool value)
+    {
+        const size_t offset = m_BitsUsed & 7;
+        uint8_t* const out = ReserveBits(1);
+        const uint8_t bit = value ? static_cast<uint8_t>(0x80 >> offset) : 0;
+        *out = offset == 0 ? bit : static_cast<uint8_t>(*out | bit);
+        ++m_BitsUsed;
+    }
     // bitCount bits of data: whole bytes first, each from its top bit down. With rightAligned
     // the last, partial byte gives its low bits, else its high bits.
     void WriteBits(const uint8_t* data, size_t bitCount, bool rightAligned = true);
     void WriteBytes(const void* data, size_t byteCount) { AppendBits(static_cast<const uint8_t*>(data), byteCount * 8); }
-    void WriteUInt8(uint8_t value) { AppendBits(&value, 8); }
-    void WriteUInt16(uint16_t value);
-    void WriteUInt32(uint32_t value);
+    void WriteUInt8(uint8_t value) { AppendWord(uint64_t(value) << 56, 8); }
+    void WriteUInt16(uint16_t value) { AppendWord(uint64_t(value) << 48, 16); }
+    void WriteUInt32(uint32_t value) { AppendWord(uint64_t(value) << 32, 32); }
     void WriteUInt64(uint64_t value);
     void WriteInt16(int16_t value) { WriteUInt16(static_cast<uint16_t>(value)); }
     void WriteInt32(int32_t value) { WriteUInt32(static_cast<uint32_t>(value)); }
@@ -77,13 +84,31 @@ public:
     bool IgnoreBits(size_t bitCount);
 
 private:
+    // The longest run AppendWord takes.
+    static constexpr size_t kLongestWord = 56;
+
+    // The top bitCount bits of word (at most kLongestWord, the bits below them 0).
+    void AppendWord(uint64_t word, size_t bitCount);
     // bitCount bits from data, whole bytes then the high bits of the last one.
     void AppendBits(const uint8_t* data, size_t bitCount);
     // The next bitCount bits into data, whole bytes then the high bits of the last one (its low
     // bits cleared).
     bool ExtractBits(uint8_t* data, size_t bitCount);
 
-    // Bytes past the used bits, and the unused low bits of the last used byte, are always 0.
+    // Room for bitCount more bits (the buffer grows by doubling and is kept by Reset); the byte
+    // holding the next bit.
+    uint8_t* ReserveBits(size_t bitCount)
+    {
+        const size_t needed = (m_BitsUsed + bitCount + 7) / 8;
+        if (needed > m_Data.size())
+            Grow(needed);
+        return m_Data.data() + m_BitsUsed / 8;
+    }
+    // At least this many bytes, at least twice as many as before.
+    void Grow(size_t bytes);
+
+    // The used bytes, then spare room of any content; the unused low bits of the last used byte
+    // are always 0.
     NetBytes m_Data;
     size_t m_BitsUsed = 0;
     size_t m_ReadOffset = 0;

@@ -676,7 +676,8 @@ bool NetworkManager::IsPlayerSendingGroup(const NetKit::PeerAddress& address, in
     const NetworkPlayerRecord* const record = FindPlayerByAddress(address);
     if (record == nullptr)
     {
-        LogInfo("NetworkPlayer instance not found for address %s, probably not connected", address.ToString().c_str());
+        NetLog(nullptr, "NetworkPlayer instance not found for address %s, probably not connected",
+               address.ToString().c_str());
         return false;
     }
     return (record->sendGroups & GroupBit(group)) != 0;

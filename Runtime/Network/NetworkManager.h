@@ -107,9 +107,11 @@ struct NetworkManagerSettings
     bool IsValid() const;
 };
 
-// What the views' state sends reuse from pass to pass: the packed stream and the two target lists.
+// What the views' state sends reuse from pass to pass: the packed stream and the two target lists,
+// and during a state pass its one network time, stamped on every message of the pass.
 struct NetworkStateScratch
 {
+    std::optional<NetKit::NetTime> passTime;
     NetKit::BitStream stream;
     NetKit::NetVector<const NetworkPlayerRecord*> updates;
     NetKit::NetVector<const NetworkPlayerRecord*> initials;

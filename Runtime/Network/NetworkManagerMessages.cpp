@@ -72,6 +72,7 @@ void NetworkManager::SendStatePass()
     if (!(now > m_LastStateSendTime + 1.0 / m_SendRate) || m_Players.empty())
         return;
     const NetKit::PeerAddress own = GetOwnAddress();
+    m_StateScratch.passTime = GetNetworkTimeMilliseconds();
     for (NetworkViewInterface::Node* node = m_SyncedViews.Begin(); node != m_SyncedViews.End();)
     {
         NetworkViewInterface& view = *node->GetOwner();
@@ -83,6 +84,7 @@ void NetworkManager::SendStatePass()
         else if (view.GetOwnerAddress() == own)
             view.SendState(m_ServerAddress, false);
     }
+    m_StateScratch.passTime.reset();
     m_LastStateSendTime = now;
 }
 

@@ -172,17 +172,12 @@ void NetworkStateSerializer::SerializeScalar(ScalarKind kind, void* value, size_
         Append(value, size);
         return;
     }
-    bool changed;
     if (kind == kScalarFloat)
     {
-        float current;
-        float last;
-        std::memcpy(&current, value, sizeof(current));
-        std::memcpy(&last, previous, sizeof(last));
-        changed = maxDelta <= 0.0f || std::fabs(current - last) >= maxDelta;
+        WriteFloatChange(*static_cast<const float*>(value), previous, maxDelta);
+        return;
     }
-    else
-        changed = std::memcmp(value, previous, size) != 0;
+    const bool changed = std::memcmp(value, previous, size) != 0;
     m_Stream.WriteBit(changed);
     if (!changed)
     {
@@ -191,6 +186,22 @@ void NetworkStateSerializer::SerializeScalar(ScalarKind kind, void* value, size_
     }
     WriteScalar(m_Stream, kind, value);
     Append(value, size);
+    m_Written = true;
+}
+
+void NetworkStateSerializer::WriteFloatChange(float value, const uint8_t* previous, float maxDelta)
+{
+    float last;
+    std::memcpy(&last, previous, sizeof(last));
+    if (!(maxDelta <= 0.0f || std::fabs(value - last) >= maxDelta))
+    {
+        m_Stream.WriteBit(false);
+        Append(previous, sizeof(last));
+        return;
+    }
+    m_Stream.WriteBit(true);
+    m_Stream.WriteFloat(value);
+    Append(&value, sizeof(value));
     m_Written = true;
 }
 

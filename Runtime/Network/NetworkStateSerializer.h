@@ -76,6 +76,8 @@ private:
     static bool ReadScalar(NetKit::BitStream& stream, ScalarKind kind, void* value);
     bool IsDelta() const { return m_NewState != nullptr; }
     void SerializeScalar(ScalarKind kind, void* value, size_t size, float maxDelta);
+    // Delta writing of a float: the change bit, and the value when it moved by maxDelta or more.
+    void WriteFloatChange(float value, const uint8_t* previous, float maxDelta);
     // The previous value at the cursor, which advances by its size; zero bytes where the record
     // is too short.
     void TakePrevious(void* value, size_t size);

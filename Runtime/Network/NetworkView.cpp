@@ -399,7 +399,7 @@ bool NetworkView::PackState(NetKit::BitStream& stream, NetworkStateRecord* newSt
     if (manager.GetUseProxy() && manager.IsClient())
         stream.WriteUInt8(kMsgProxyToServer);
     stream.WriteUInt8(NetKit::kMessageTimestamp);
-    stream.WriteUInt64(manager.GetNetworkTimeMilliseconds());
+    stream.WriteUInt64(manager.GetStateScratch().passTime.value_or(manager.GetNetworkTimeMilliseconds()));
     stream.WriteUInt8(kind);
     if (!m_ViewID.Write(stream))
     {

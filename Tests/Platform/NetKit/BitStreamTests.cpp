@@ -201,3 +201,44 @@ TEST(NetKitBitStream, AssigningBitsClearsTheUnusedLowBits)
     stream.WriteBit(true);
     EXPECT_EQ(StreamBytes(stream), (std::vector<uint8_t>{0xFF, 0xF8}));
 }
+
+// Every run length at every starting bit matches the bits written one at a time, also in a
+// stream whose earlier, longer contents were reset away.
+TEST(NetKitBitStream, RunsOfAnyLengthAtAnyOffsetMatchSingleBitsAfterAReset)
+{
+    const uint8_t pattern[9] = {0xC3, 0x5A, 0xF0, 0x96, 0x0F, 0xA5, 0x3C, 0x81, 0x7E};
+    BitStream reused;
+    for (size_t offset = 0; offset < 8; ++offset)
+    {
+        for (size_t length = 1; length <= 72; ++length)
+        {
+            for (const bool rightAligned : {false, true})
+            {
+                reused.Reset();
+                for (int i = 0; i < 24; ++i)
+                    reused.WriteUInt8(0xFF);
+                reused.Reset();
+                BitStream expected;
+                for (size_t bit = 0; bit < offset; ++bit)
+                {
+                    reused.WriteBit(bit % 2 == 0);
+                    expected.WriteBit(bit % 2 == 0);
+                }
+                reused.WriteBits(pattern, length, rightAligned);
+                const size_t rest = length % 8;
+                for (size_t bit = 0; bit < length; ++bit)
+                {
+                    const size_t byte = bit / 8;
+                    size_t shift = 7 - bit % 8;
+                    if (rightAligned && rest != 0 && byte == length / 8)
+                        shift = rest - 1 - bit % 8;
+                    expected.WriteBit(((pattern[byte] >> shift) & 1) != 0);
+                }
+                reused.WriteBit(true);
+                expected.WriteBit(true);
+                ASSERT_EQ(StreamBytes(reused), StreamBytes(expected))
+                    << "offset " << offset << " length " << length << " right-aligned " << rightAligned;
+            }
+        }
+    }
+}
