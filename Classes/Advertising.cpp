@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Classes/BannerAdCalls.h"
 #include "Classes/InterstitialAd.h"
 #include "Classes/SendMessageQueue.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -50,6 +51,7 @@ void UpdateAdvertising()
 {
     GetAdService().Update(s_Clock != nullptr ? s_Clock() : EngineRealtime());
     ReleaseDroppedInterstitials();
+    ReleaseDroppedBanners();
 }
 
 void QueueAdEvent(const AdKit::AdEvent& event)

@@ -142,6 +142,12 @@ void ShowInterstitialAd(void* handle)
         FromHandle(handle)->Show();
 }
 
+void ReloadInterstitialAd(void* handle)
+{
+    if (handle != nullptr)
+        FromHandle(handle)->Reload();
+}
+
 void DestroyInterstitialAd(void* handle)
 {
     if (handle == nullptr)

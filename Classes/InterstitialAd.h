@@ -55,6 +55,8 @@ public:
     // The person closed the presented interstitial.
     void Close() { m_Interstitial.Close(); }
     InterstitialViewController& GetController() { return m_Controller; }
+    // Drops the interstitial loaded or loading and loads a fresh one; nothing while presented.
+    void Reload() { m_Interstitial.Load(); }
 
 private:
     void InterstitialLoaded() override;
@@ -79,6 +81,8 @@ void* CreateInterstitialAd(bool autoReload);
 bool IsInterstitialAdLoaded(void* handle);
 // Nothing for null.
 void ShowInterstitialAd(void* handle);
+// Nothing for null.
+void ReloadInterstitialAd(void* handle);
 // Any thread; nothing for null.
 void DestroyInterstitialAd(void* handle);
 // Main thread: deletes the released interstitials that are not on screen.

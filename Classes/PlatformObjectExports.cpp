@@ -2,39 +2,54 @@
 
 #include "Platform/Application/PlatformObject.h"
 
+namespace
+{
+const PlatformError* AsError(const void* handle)
+{
+    return static_cast<const PlatformError*>(PlatformObject::FindLive(handle, PlatformObjectKind::kError));
+}
+
+const PlatformNotification* AsNotification(const void* handle)
+{
+    return static_cast<const PlatformNotification*>(PlatformObject::FindLive(handle, PlatformObjectKind::kNotification));
+}
+
+const char* TextOrNull(const std::optional<std::string>& text)
+{
+    return text ? text->c_str() : nullptr;
+}
+}
+
 void* TamsoNSObject_RetainObject(void* object)
 {
-    return object != nullptr ? static_cast<PlatformObject*>(object)->Retain() : nullptr;
+    return PlatformObject::RetainLive(object);
 }
 
 void TamsoNSObject_ReleaseObject(void* object)
 {
-    if (object != nullptr)
-        static_cast<PlatformObject*>(object)->Release();
+    PlatformObject::ReleaseLive(object);
 }
 
 int TamsoNSError_Code(void* error)
 {
-    return error != nullptr ? static_cast<PlatformError*>(error)->GetCode() : 0;
+    const PlatformError* const found = AsError(error);
+    return found != nullptr ? found->GetCode() : 0;
 }
 
 const char* TamsoNSError_Description(void* error)
 {
-    if (error == nullptr)
-        return nullptr;
-    const std::optional<std::string>& description = static_cast<PlatformError*>(error)->GetDescription();
-    return description ? description->c_str() : "";
+    const PlatformError* const found = AsError(error);
+    return found != nullptr ? TextOrNull(found->GetDescription()) : nullptr;
 }
 
 const char* TamsoNSError_Reason(void* error)
 {
-    if (error == nullptr)
-        return nullptr;
-    const std::optional<std::string>& reason = static_cast<PlatformError*>(error)->GetReason();
-    return reason ? reason->c_str() : nullptr;
+    const PlatformError* const found = AsError(error);
+    return found != nullptr ? TextOrNull(found->GetReason()) : nullptr;
 }
 
 const char* TamsoNSNotification_Name(void* notification)
 {
-    return notification != nullptr ? static_cast<PlatformNotification*>(notification)->GetName().c_str() : nullptr;
+    const PlatformNotification* const found = AsNotification(notification);
+    return found != nullptr ? found->GetName().c_str() : nullptr;
 }

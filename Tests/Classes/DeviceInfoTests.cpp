@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GenerationCase{"iPad3,3", 12}, GenerationCase{"iPad3,4", 16}, GenerationCase{"iPad4,3", 19},
                     GenerationCase{"iPad4,4", 20}, GenerationCase{"iPhone7,2", 10001}, GenerationCase{"iPhone2,2", 10001},
                     GenerationCase{"iPad1,2", 10002}, GenerationCase{"iPod6,1", 10003}, GenerationCase{"AppleTV2,1", 0},
-                    GenerationCase{"x86_64", 0}, GenerationCase{"", 0}));
+                    GenerationCase{"iPhone1,2", 10001}, GenerationCase{"iPod7,1", 10003}, GenerationCase{"x86_64", 0},
+                    GenerationCase{"", 0}));
 
 struct LanguageCase
 {

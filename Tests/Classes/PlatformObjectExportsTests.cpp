@@ -29,7 +29,7 @@ TEST(PlatformObjectExports, ManagedCodeReadsErrorsAndNotificationsByName)
     const Case cases[] = {
         {new PlatformError("ADErrorDomain", 3, std::string("Ad inventory unavailable"), std::string("No ads today")),
          "3 Ad inventory unavailable / No ads today"},
-        {new PlatformError("NSCocoaErrorDomain", 3010, std::nullopt), "3010  / null"},
+        {new PlatformError("NSCocoaErrorDomain", 3010, std::nullopt), "3010 null / null"},
         {nullptr, "0 null / null"},
     };
     for (const Case& test : cases)
@@ -53,6 +53,30 @@ TEST(PlatformObjectExports, RetainAndReleaseCountReferences)
     EXPECT_EQ(notification->GetRetainCount(), 2);
     TestSupport::CallStatic(Reader(), "Release", {&handle});
     EXPECT_EQ(notification->GetRetainCount(), 1);
+    notification->Release();
+}
+
+// Handles that name no live object of the asked kind are refused, retain and release included.
+TEST(PlatformObjectExports, UnknownHandlesAndHandlesOfTheWrongKindGiveNothing)
+{
+    PlatformNotification* const notification = new PlatformNotification("not an error");
+    int unrelated = 7;
+    for (void* handle : {static_cast<void*>(notification), static_cast<void*>(&unrelated)})
+        EXPECT_EQ(TestSupport::CallStaticText(Reader(), "DescribeError", {&handle}), "0 null / null");
+    PlatformError* const error = new PlatformError("ADErrorDomain", 3, std::string("gone"));
+    void* errorHandle = error;
+    EXPECT_EQ(TestSupport::CallStaticText(Reader(), "NotificationName", {&errorHandle}), "null");
+
+    void* unknown = &unrelated;
+    MonoObject* const same = TestSupport::CallStatic(Reader(), "RetainReturnsTheObject", {&unknown});
+    ASSERT_NE(same, nullptr);
+    EXPECT_FALSE(*static_cast<bool*>(mono_object_unbox(same))) << "an unknown handle is not retained";
+    TestSupport::CallStatic(Reader(), "Release", {&unknown});
+    EXPECT_EQ(unrelated, 7);
+
+    error->Release();
+    EXPECT_EQ(TestSupport::CallStaticText(Reader(), "DescribeError", {&errorHandle}), "0 null / null")
+        << "a released object is no longer live";
     notification->Release();
 }
 }

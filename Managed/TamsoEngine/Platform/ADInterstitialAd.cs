@@ -25,6 +25,12 @@ namespace TamsoEngine
             Native_DestroyInterstitial(interstitialView);
         }
 
+        // From system 4.3, on a tablet.
+        public static bool IsAvailable
+        {
+            get { return Native_InterstitialAvailable(); }
+        }
+
         public bool loaded
         {
             get { return Native_InterstitialAdLoaded(interstitialView); }
@@ -34,6 +40,12 @@ namespace TamsoEngine
         public void Show()
         {
             Native_ShowInterstitial(interstitialView);
+        }
+
+        // Drops the interstitial loaded or loading and loads a fresh one.
+        public void ReloadAd()
+        {
+            Native_ReloadInterstitial(interstitialView);
         }
 
         static void FireInterstitialWasLoaded()
