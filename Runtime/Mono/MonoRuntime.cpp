@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoRuntimeAdditions.h"
 #include "Runtime/Mono/MonoScriptingHost.h"
 #include "Runtime/Mono/SystemNativeLibraries.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -27,6 +28,18 @@ enum class RuntimeState
 
 OwnedPtr<AssemblySearchPathList, kMemMono> s_SearchPaths;
 RuntimeState s_State = RuntimeState::kNotStarted;
+
+// The runtime's last step for an exception nothing caught, once the unhandled-exception event
+// has run: the main thread ends the process at once through the crash path; another thread is
+// reported and ends by itself, the process going on.
+void EndThreadOfUncaughtException(MonoObject* exception, void*)
+{
+    if (Thread::CurrentThreadIsMainThread())
+        std::abort();
+    ErrorString("A script thread ended with an exception nothing caught:");
+    mono_print_unhandled_exception(exception);
+    mono_thread_exit();
+}
 
 bool IsRegularFile(const std::string& path)
 {
@@ -114,7 +127,9 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
 
     mono_thread_set_main(mono_thread_current());
     // The legacy unhandled-exception policy has no exported setter in Debian's runtime; every
-    // engine call into managed code catches its exceptions itself.
+    // engine call into managed code catches its exceptions itself, and an exception nothing
+    // caught ends only the script thread it escaped from (the main thread's takes the crash path).
+    mono_install_unhandled_exception_hook(&EndThreadOfUncaughtException, nullptr);
     RegisterRuntimeAdditionInternalCalls();
     InstallMonoScriptingHost();
     return true;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "AppScriptingEnvironment.h"
 #include "Platform/Application/PlatformObject.h"
+#include "Platform/CrashReports/CrashReporter.h"
 #include "Support/ScriptCalls.h"
 
 namespace
@@ -78,5 +81,69 @@ TEST(PlatformObjectExports, UnknownHandlesAndHandlesOfTheWrongKindGiveNothing)
     EXPECT_EQ(TestSupport::CallStaticText(Reader(), "DescribeError", {&errorHandle}), "0 null / null")
         << "a released object is no longer live";
     notification->Release();
+}
+}
+
+namespace
+{
+MonoClass* WrapperReader()
+{
+    return AppScriptingTest::AppClass("WrapperReader");
+}
+
+TEST(PlatformObjectWrappers, TheZeroPointerGivesNoWrapper)
+{
+    EXPECT_EQ(TestSupport::CallStaticText(WrapperReader(), "ZeroPointers"), "True|True");
+}
+
+TEST(PlatformObjectWrappers, WrappersReadTheirObjectAndHoldOneReferenceUntilFinalized)
+{
+    PlatformError* const error = new PlatformError("NSCocoaErrorDomain", 3010, std::nullopt, std::string("no reason"));
+    void* handle = error;
+    EXPECT_EQ(TestSupport::CallStaticText(WrapperReader(), "DescribeError", {&handle}), "3010|null|no reason");
+    PlatformNotification* const notification = new PlatformNotification("kTamsoViewDidRotate");
+    void* notificationHandle = notification;
+    EXPECT_EQ(TestSupport::CallStaticText(WrapperReader(), "NotificationName", {&notificationHandle}), "kTamsoViewDidRotate");
+
+    TestSupport::CallStatic(WrapperReader(), "Drop");
+    EXPECT_EQ(error->GetRetainCount(), 1) << "finalized wrappers gave their references back";
+    TestSupport::CallStatic(WrapperReader(), "Keep", {&handle});
+    EXPECT_EQ(error->GetRetainCount(), 2);
+    TestSupport::CallStatic(WrapperReader(), "Drop");
+    EXPECT_EQ(error->GetRetainCount(), 1);
+    error->Release();
+    notification->Release();
+}
+
+TEST(UnhandledScriptExceptions, AWorkersUnhandledExceptionLeavesTheProcessRunning)
+{
+    EXPECT_EQ(TestSupport::CallStaticText(WrapperReader(), "ThrowOnAWorker"), "alive");
+}
+}
+
+namespace
+{
+// The runtime's unhandled-exception event raised on the main thread, as for an exception that
+// escaped everything there: the registered handler ends the process at once by abort, which the
+// crash reporter records.
+void RaiseUnhandledExceptionOnTheMainThread(const std::string& reportFolder)
+{
+    InstallCrashReporter(reportFolder.c_str());
+    MonoException* const exception = mono_get_exception_invalid_operation("escaped everything");
+    mono_unhandled_exception(reinterpret_cast<MonoObject*>(exception));
+}
+
+TEST(UnhandledScriptExceptions, OneOnTheMainThreadEndsTheProcessThroughTheCrashPath)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path folder = std::filesystem::path(TAMSO_TEST_ATTRIBUTE_DIR) / "unhandled-exception-reports";
+    std::filesystem::remove_all(folder);
+    EXPECT_EXIT(RaiseUnhandledExceptionOnTheMainThread(folder.string()), testing::KilledBySignal(SIGABRT), "");
+    int reports = 0;
+    if (std::filesystem::is_directory(folder))
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+            reports += entry.path().extension() == ".tcr" ? 1 : 0;
+    EXPECT_EQ(reports, 1);
+    std::filesystem::remove_all(folder);
 }
 }
