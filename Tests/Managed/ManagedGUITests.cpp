@@ -90,7 +90,10 @@ TEST_P(ManagedGUITable, EveryCaseHoldsInTheEmbeddedRuntime)
 
 INSTANTIATE_TEST_SUITE_P(
     GUI, ManagedGUITable,
-    testing::Values(TestSupport::CaseTableName{"GUIStateCases", "StaticState"},
+    testing::Values(TestSupport::CaseTableName{"GUIUtilityCases", "Clip"},
+                    TestSupport::CaseTableName{"GUIUtilityCases", "Conversions"},
+                    TestSupport::CaseTableName{"GUIUtilityCases", "Utility"},
+                    TestSupport::CaseTableName{"GUIStateCases", "StaticState"},
                     TestSupport::CaseTableName{"GUIStateCases", "Guard"},
                     TestSupport::CaseTableName{"GUIStateCases", "Properties"},
                     TestSupport::CaseTableName{"GUIStateCases", "Skin"},

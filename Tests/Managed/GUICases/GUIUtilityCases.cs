@@ -1,0 +1,128 @@
+using System;
+using System.Reflection;
+using TamsoEngine;
+
+namespace TamsoTests
+{
+    // The clip stack's conversions and the utility's exit signal, skins, pivots and flags.
+    public static class GUIUtilityCases
+    {
+        const BindingFlags Statics = BindingFlags.Static | BindingFlags.Public | BindingFlags.NonPublic;
+        static readonly Rect Group = new Rect(10, 20, 100, 50);
+
+        static Vector3 Flat(Vector2 v)
+        {
+            return new Vector3(v.x, v.y, 0f);
+        }
+
+        static Matrix4x4 AroundPivot(Vector2 pivot, Quaternion rotation, Vector3 scale)
+        {
+            return Matrix4x4.TRS(Flat(pivot), rotation, scale) *
+                   Matrix4x4.TRS(new Vector3(-pivot.x, -pivot.y, 0f), Quaternion.Identity, Vector3.One);
+        }
+
+        public static void Clip(CaseTable t)
+        {
+            Gui.Reset();
+            Gui.Pass(EventType.Repaint, new Vector2(40, 30), () =>
+            {
+                GUI.BeginGroup(Group);
+                t.Exact("the topmost rectangle on screen", GUIClip.topmostRect, Group);
+                t.Exact("a rectangle unclipped", GUIClip.Unclip(new Rect(1, 2, 3, 4)), new Rect(11, 22, 3, 4));
+                t.Exact("and clipped back", GUIClip.Clip(new Rect(11, 22, 3, 4)), new Rect(1, 2, 3, 4));
+                t.Exact("the absolute mouse", GUIClip.GetAbsoluteMousePosition(), new Vector2(40, 30));
+                t.Exact("the event's mouse in the group", Event.current.mousePosition, new Vector2(30, 10));
+
+                Matrix4x4 turned = Matrix4x4.TRS(new Vector3(5, 7, 0), Quaternion.Euler(0, 0, 30), new Vector3(2, 2, 1));
+                GUI.matrix = turned;
+                t.Exact("rectangles ignore the matrix", GUIClip.Unclip(new Rect(1, 2, 3, 4)), new Rect(11, 22, 3, 4));
+                // Unclip applies the matrix and then adds the clip's offsets, Clip the inverse matrix
+                // and then takes them away: a point comes back whole in the base clip, without offsets.
+                GUI.EndGroup();
+                Vector2 back = GUIClip.Clip(GUIClip.Unclip(new Vector2(3, 4)));
+                t.Near("a point unclipped and clipped under an invertible matrix", Flat(back), new Vector3(3, 4, 0), 1e-4f);
+                GUI.BeginGroup(Group);
+
+                GUIProbe.ClearLog();
+                GUI.matrix = Matrix4x4.TRS(Vector3.Zero, Quaternion.Identity, new Vector3(1, 1, 0));
+                t.True("a zero z scale is refused", GUIProbe.LogText().Contains("the matrix needs to be invertible"));
+                t.Exact("and the matrix before stays", GUI.matrix, turned);
+                GUI.matrix = Matrix4x4.Identity;
+                Gui.CallStatic(typeof(GUIClip), "Reapply");
+                t.Exact("re-applying the top entry keeps the local mouse", Event.current.mousePosition, new Vector2(30, 10));
+                GUI.EndGroup();
+
+                GUIProbe.ClearLog();
+                Gui.CallStatic(typeof(GUIClip), "Pop");
+                t.True("popping the base entry", GUIProbe.LogText().Contains("Invalid GUIClip stack popping"));
+                t.Exact("leaves it in place", GUIClip.topmostRect, GUIClip.visibleRect);
+            });
+        }
+
+        public static void Conversions(CaseTable t)
+        {
+            Gui.Reset();
+            Gui.Pass(EventType.Repaint, Vector2.Zero, () =>
+            {
+                GUI.BeginGroup(Group);
+                t.Exact("a point to the screen", GUIUtility.GUIPointToScreenPoint(new Vector2(1, 2)), new Vector2(11, 22));
+                t.Exact("a rectangle to the screen", GUIUtility.GUIRectToScreenRect(new Rect(1, 2, 3, 4)), new Rect(11, 22, 3, 4));
+                t.Exact("a screen point back", GUIUtility.ScreenPointToGUIPoint(new Vector2(11, 22)), new Vector2(1, 2));
+                t.Exact("a screen rectangle back", GUIUtility.ScreenRectToGUIRect(new Rect(11, 22, 3, 4)), new Rect(1, 2, 3, 4));
+
+                // Rotation finds the pivot under the identity matrix, scaling under the current one.
+                Matrix4x4 doubled = Matrix4x4.TRS(Vector3.Zero, Quaternion.Identity, new Vector3(2, 2, 1));
+                GUI.matrix = doubled;
+                GUIUtility.RotateGUIAroundPoint(90f, new Vector2(5, 5));
+                t.Near("rotated about (15, 25)", GUI.matrix,
+                       AroundPivot(new Vector2(15, 25), Quaternion.Euler(0, 0, 90), Vector3.One) * doubled, 1e-4f);
+                GUI.matrix = doubled;
+                GUIUtility.ScaleGUIAroundPoint(new Vector2(2, 3), new Vector2(5, 5));
+                t.Near("scaled about (20, 30)", GUI.matrix,
+                       AroundPivot(new Vector2(20, 30), Quaternion.Identity, new Vector3(2, 3, 1)) * doubled, 1e-4f);
+                GUI.matrix = Matrix4x4.Identity;
+                GUI.EndGroup();
+            });
+        }
+
+        public static void Utility(CaseTable t)
+        {
+            Gui.Reset();
+            Func<Exception, bool> ends = e => (bool)Gui.CallStatic(typeof(GUIUtility), "EndGUIFromException", e);
+            t.True("no exception", !ends(null));
+            t.True("the exit signal", ends(new GUIExitException()));
+            t.True("the signal one level inside", ends(new ArgumentException("outer", new GUIExitException())));
+            t.True("two levels inside", !ends(new Exception("a", new Exception("b", new GUIExitException()))));
+            t.True("another exception", !ends(new InvalidOperationException()));
+            t.Raises<GUIExitException>("ExitGUI raises the signal", () => GUIUtility.ExitGUI());
+
+            foreach (int slot in new[] { -1, 1, 2, 3 })
+                t.True("no built-in skin in slot " + slot, Gui.CallStatic(typeof(GUIUtility), "GetBuiltinSkin", slot) == null);
+            t.True("every skin mode has the default skin",
+                   Gui.CallStatic(typeof(GUIUtility), "Internal_GetDefaultSkin", 5) ==
+                       Gui.CallStatic(typeof(GUIUtility), "Internal_GetDefaultSkin", 0));
+
+            PropertyInfo textFieldInput = typeof(GUIUtility).GetProperty("textFieldInput", Statics);
+            foreach (bool value in new[] { true, false })
+            {
+                textFieldInput.SetValue(null, value, null);
+                t.Equal("the input manager's text-field flag " + value, (bool)textFieldInput.GetValue(null, null), value);
+            }
+            foreach (bool value in new[] { true, false })
+            {
+                Gui.CallStatic(typeof(GUIUtility), "SetDidGUIWindowsEatLastEvent", value);
+                t.Equal("the GUI manager hears the windows ate the event " + value, GUIProbe.WindowsAteLastEvent(), value);
+            }
+            Gui.CallStatic(typeof(GUIUtility), "UpdateUndoName");
+
+            ConstructorInfo adopting = typeof(Event).GetConstructor(BindingFlags.Instance | BindingFlags.NonPublic, null,
+                                                                    new[] { typeof(IntPtr) }, null);
+            t.True("the event over a native record is not public", adopting != null && !adopting.IsPublic);
+            t.Raises<TargetInvocationException>("a null record", () => adopting.Invoke(new object[] { IntPtr.Zero }));
+
+            GUIProbe.ClearLog();
+            Gui.Pass(EventType.Repaint, Vector2.Zero, () => GUIStyle.none.DrawPrefixLabel(new Rect(0, 0, 10, 10), null, 1));
+            t.True("a null prefix label logs", GUIProbe.LogText().Contains("DrawPrefixLabel may not be called with GUIContent that is null"));
+        }
+    }
+}
