@@ -90,7 +90,13 @@ TEST_P(ManagedGUITable, EveryCaseHoldsInTheEmbeddedRuntime)
 
 INSTANTIATE_TEST_SUITE_P(
     GUI, ManagedGUITable,
-    testing::Values(TestSupport::CaseTableName{"GUIUtilityCases", "Clip"},
+    testing::Values(TestSupport::CaseTableName{"GUITypeCases", "StatesAndOffsets"},
+                    TestSupport::CaseTableName{"GUITypeCases", "Styles"},
+                    TestSupport::CaseTableName{"GUITypeCases", "Contents"},
+                    TestSupport::CaseTableName{"GUITypeCases", "Skins"},
+                    TestSupport::CaseTableName{"GUITypeCases", "Events"},
+                    TestSupport::CaseTableName{"GUITypeCases", "Measuring"},
+                    TestSupport::CaseTableName{"GUIUtilityCases", "Clip"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "Conversions"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "Utility"},
                     TestSupport::CaseTableName{"GUIStateCases", "StaticState"},

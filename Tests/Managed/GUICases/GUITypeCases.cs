@@ -1,0 +1,152 @@
+using System;
+using System.Reflection;
+using TamsoEngine;
+
+namespace TamsoTests
+{
+    // The GUI's value types as scripts make them: style states and offsets, styles, contents,
+    // skins, events and the style's measuring.
+    public static class GUITypeCases
+    {
+        const BindingFlags Statics = BindingFlags.Static | BindingFlags.Public | BindingFlags.NonPublic;
+
+        public static void StatesAndOffsets(CaseTable t)
+        {
+            Gui.Reset();
+            GUIStyleState state = new GUIStyleState();
+            t.True("a new state has no background", state.background == null);
+            t.Exact("and black text", state.textColor, new Color(0, 0, 0, 1));
+
+            RectOffset offset = new RectOffset(1, 2, 3, 4);
+            t.Equal("horizontal", offset.horizontal, 3);
+            t.Equal("vertical", offset.vertical, 7);
+            t.Exact("added", offset.Add(new Rect(10, 10, 100, 50)), new Rect(9, 7, 103, 57));
+            t.Exact("removed", offset.Remove(new Rect(10, 10, 100, 50)), new Rect(11, 13, 97, 43));
+
+            // A state and an offset taken from a style keep working once the style is let go.
+            GUIStyle style = new GUIStyle();
+            style.normal.textColor = new Color(0.25f, 0.5f, 0.75f, 1);
+            style.padding.left = 9;
+            GUIStyleState taken = style.normal;
+            RectOffset padding = style.padding;
+            style = null;
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+            t.Exact("the taken state", taken.textColor, new Color(0.25f, 0.5f, 0.75f, 1));
+            t.Equal("the taken offset", padding.left, 9);
+        }
+
+        public static void Styles(CaseTable t)
+        {
+            Gui.Reset();
+            GUIStyle style = new GUIStyle();
+            t.True("rich text", style.richText);
+            t.True("stretches in width", style.stretchWidth);
+            t.True("no word wrap", !style.wordWrap);
+            t.True("does not stretch in height", !style.stretchHeight);
+            t.Text("no name", style.name, "");
+            style.name = null;
+            t.Text("a null name reads empty", style.name, "");
+            t.True("the normal state is one object", ReferenceEquals(style.normal, style.normal));
+
+            GUIStyle other = new GUIStyle();
+            other.normal.textColor = new Color(1, 0, 0, 1);
+            style.hover = other.normal;
+            t.Exact("assigning another's state copies it", style.hover.textColor, new Color(1, 0, 0, 1));
+            other.normal.textColor = new Color(0, 1, 0, 1);
+            t.Exact("and keeps the copy", style.hover.textColor, new Color(1, 0, 0, 1));
+
+            GUIStyle copy = new GUIStyle(style);
+            copy.hover.textColor = new Color(0, 0, 1, 1);
+            t.Exact("the copy has a record of its own", style.hover.textColor, new Color(1, 0, 0, 1));
+            t.True("none is one object", ReferenceEquals(GUIStyle.none, GUIStyle.none));
+        }
+
+        static int Hash(GUIContent content)
+        {
+            return (int)typeof(GUIContent).GetProperty("hash", BindingFlags.Instance | BindingFlags.NonPublic).GetValue(content, null);
+        }
+
+        static GUIContent Temp(string text)
+        {
+            return (GUIContent)typeof(GUIContent).GetMethod("Temp", Statics, null, new[] { typeof(string) }, null)
+                .Invoke(null, new object[] { text });
+        }
+
+        public static void Contents(CaseTable t)
+        {
+            Gui.Reset();
+            t.Equal("an empty text hashes to 0", Hash(new GUIContent("")), 0);
+            t.Equal("a null text hashes to 0", Hash(new GUIContent((string)null)), 0);
+            t.Equal("equal texts hash equal", Hash(new GUIContent("Play")), Hash(new GUIContent("Play")));
+            GUIContent scratch = Temp("first");
+            t.True("Temp reuses one object", ReferenceEquals(scratch, Temp("second")));
+            scratch.tooltip = "kept";
+            Gui.CallStatic(typeof(GUIContent), "ClearStaticCache");
+            t.True("clearing the cache nulls the scratch text", scratch.text == null);
+            t.Text("and keeps its tooltip", scratch.tooltip, "kept");
+        }
+
+        public static void Skins(CaseTable t)
+        {
+            Gui.Reset();
+            GUISkin skin = ScriptableObject.CreateInstance<GUISkin>();
+            GUIStyle custom = new GUIStyle();
+            custom.name = "Banner";
+            skin.customStyles = new[] { custom };
+            t.True("a custom style is found in any letter case", ReferenceEquals(skin.FindStyle("bANNER"), custom));
+            custom.name = "Renamed";
+            t.True("a renamed style keeps its old name until the styles are applied", ReferenceEquals(skin.FindStyle("banner"), custom));
+            Gui.Call(skin, "ApplyStyles");
+            t.True("then it goes by its new name", ReferenceEquals(skin.FindStyle("renamed"), custom));
+
+            GUIProbe.ClearLog();
+            GUIStyle missing = null;
+            Gui.Pass(EventType.Repaint, Vector2.Zero, () => missing = skin.GetStyle("nothing such"));
+            t.True("an unknown style is the error style", ReferenceEquals(missing, Gui.GetStaticProperty(typeof(GUISkin), "error")));
+            t.Exact("which is red", missing.normal.textColor, new Color(1, 0, 0, 1));
+
+            GUISettings settings = skin.settings;
+            t.Exact("a new blink period", settings.cursorFlashSpeed, 2f);
+            settings.cursorFlashSpeed = 0;
+            t.Exact("a zero period stays", settings.cursorFlashSpeed, 0f);
+            settings.cursorFlashSpeed = -5;
+            t.Exact("a negative one is the platform's", settings.cursorFlashSpeed, 2f);
+        }
+
+        public static void Events(CaseTable t)
+        {
+            Gui.Reset();
+            Event fresh = new Event();
+            t.Equal("a new event's raw type", (int)fresh.rawType, 11);
+            t.Equal("and type", (int)fresh.type, 11);
+            Event key = Event.KeyboardEvent("^a");
+            t.Equal("a key event", (int)key.type, 4);
+            t.True("with control", key.control);
+            t.Equal("for the key a", (int)key.keyCode, 97);
+            t.Equal("all four modifiers", (int)Event.KeyboardEvent("#&%^a").modifiers, 0x0F);
+            t.Equal("a capital gives its lower-case character", Event.KeyboardEvent("A").character, 'a');
+            Event numeric = new Event();
+            numeric.numeric = true;
+            t.Equal("numeric sets bit 0x10 alone", (int)numeric.modifiers, 0x10);
+            key.Use();
+            t.Equal("a used event", (int)key.rawType, 12);
+            t.Raises<ArgumentException>("copying null", () => new Event(null));
+        }
+
+        public static void Measuring(CaseTable t)
+        {
+            Gui.Reset();
+            GUIStyle style = new GUIStyle();
+            style.padding = new RectOffset(1, 2, 3, 4);
+            t.Exact("the screen size rounds up with the padding", style.CalcScreenSize(new Vector2(10.2f, 5)), new Vector2(14, 12));
+            style.fixedWidth = 50;
+            t.Exact("a fixed width wins", style.CalcScreenSize(new Vector2(10.2f, 5)), new Vector2(50, 12));
+            style.wordWrap = true;
+            style.imagePosition = ImagePosition.ImageOnly;
+            t.True("an image alone does not wrap", !style.isHeightDependentOnWidth);
+            style.imagePosition = ImagePosition.ImageLeft;
+            t.True("a wrapping text beside an image does", style.isHeightDependentOnWidth);
+        }
+    }
+}
