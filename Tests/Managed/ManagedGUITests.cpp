@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"GUIUtilityCases", "Clip"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "Conversions"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "Utility"},
+                    TestSupport::CaseTableName{"GUIUtilityCases", "NativeCalls"},
                     TestSupport::CaseTableName{"GUIStateCases", "StaticState"},
                     TestSupport::CaseTableName{"GUIStateCases", "Guard"},
                     TestSupport::CaseTableName{"GUIStateCases", "Properties"},

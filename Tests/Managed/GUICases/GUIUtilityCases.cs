@@ -85,6 +85,29 @@ namespace TamsoTests
             });
         }
 
+        public static void NativeCalls(CaseTable t)
+        {
+            Gui.Reset();
+            Gui.Pass(EventType.Repaint, Vector2.Zero, () =>
+            {
+                t.Equal("a fresh pass's depth", GUI.depth, 1);
+                Gui.CallStatic(typeof(GUI), "Internal_SetTooltip", "Hint");
+                t.Text("the mouse tooltip", (string)Gui.CallStatic(typeof(GUI), "Internal_GetMouseTooltip"), "Hint");
+                t.Text("the tooltip", (string)Gui.CallStatic(typeof(GUI), "Internal_GetTooltip"), "Hint");
+                Gui.CallStatic(typeof(GUI), "Internal_SetTooltip", "");
+                t.True("an empty tooltip: no mouse tooltip", Gui.CallStatic(typeof(GUI), "Internal_GetMouseTooltip") == null);
+                t.True("and no tooltip", Gui.CallStatic(typeof(GUI), "Internal_GetTooltip") == null);
+
+                GUI.SetNextControlName("Name field");
+                int field = GUIUtility.GetControlID(FocusType.Keyboard);
+                GUIUtility.keyboardControl = field;
+                t.Text("the focused control's name", GUI.GetNameOfFocusedControl(), "Name field");
+                GUI.FocusControl("nothing of that name");
+                t.Equal("an unknown name clears the keyboard control", GUIUtility.keyboardControl, 0);
+                t.Text("which has no name", GUI.GetNameOfFocusedControl(), "");
+            });
+        }
+
         public static void Utility(CaseTable t)
         {
             Gui.Reset();
