@@ -63,6 +63,22 @@ TEST(IMGUIEndToEnd, ADrawnTextureFitsItsRectangleTintedByTheGUIColour)
         EXPECT_TRUE(Near(GUIPixelAt(frame, point[0], point[1]), kClear, 2)) << point[0] << ", " << point[1];
 }
 
+// A custom style found by its name in another letter case fills its box with its own colour;
+// the pass left through the GUI's exit signal leaves nothing in the log.
+TEST(IMGUIEndToEnd, ACustomStyleFoundByNameDrawsItsFillAndTheExitSignalLogsNothing)
+{
+    const TemporaryFolder folder;
+    const std::string output = folder.Path() + "/output";
+    const std::string printed = PlayerScreenshot::RunPlayer(TAMSO_PLAYER, TAMSO_IMGUI_APP, folder.Path(), output);
+    ImageBuffer frame;
+    ASSERT_TRUE(PlayerScreenshot::DecodePNGFile(output + "/final.png", frame)) << printed;
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 360, 220), RGB{204, 102, 26}, 3)) << "the banner's fill";
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 430, 220), kClear, 2)) << "beside the banner";
+    EXPECT_EQ(printed.find("banner style is missing"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("GUIExitException"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Exception:"), std::string::npos) << printed;
+}
+
 // A tap on the button, in points of the 2x screen, clicks it once.
 TEST(IMGUIEndToEnd, ATapOnTheButtonClicksItOnce)
 {
