@@ -2,6 +2,8 @@
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Bindings/GUIStyleConversion.h"
+#include "Runtime/Mono/LiveRecordRegistry.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 
@@ -10,7 +12,12 @@ namespace
 void Attach(ScriptingObjectPtr managed, InputEvent* record)
 {
     if (!SetScriptingObjectRecord(managed, record))
+    {
         TAMSO_DELETE(record, kMemNewDelete);
+        return;
+    }
+    if (kCheckLiveRecords)
+        RegisterLiveRecord(record, sizeof(InputEvent));
 }
 }
 
@@ -19,7 +26,7 @@ InputEvent& InputEventOfManaged(ScriptingObjectPtr managed)
     InputEvent* const record = ScriptingObjectRecord<InputEvent>(managed);
     if (record == nullptr)
         RaiseNullExceptionEmpty();
-    return *record;
+    return *static_cast<InputEvent*>(CheckedGUIRecordAddress(record));
 }
 
 void InitManagedEvent(ScriptingObjectPtr managed)
@@ -42,7 +49,10 @@ void AdoptManagedEvent(ScriptingObjectPtr managed, void* record)
 
 void CleanupManagedEvent(ScriptingObjectPtr managed)
 {
-    TAMSO_DELETE(TakeScriptingObjectRecord<InputEvent>(managed), kMemNewDelete);
+    InputEvent* const record = TakeScriptingObjectRecord<InputEvent>(managed);
+    if (kCheckLiveRecords && record != nullptr)
+        UnregisterLiveRecord(record);
+    TAMSO_DELETE(record, kMemNewDelete);
 }
 
 int GetManagedEventType(const InputEvent& event)
@@ -60,5 +70,5 @@ int GetManagedEventTypeForControl(const InputEvent& event, int controlID)
 void SetCurrentGUIEventRecord(void* record)
 {
     if (GUIState* const state = GetGUIStatePtr())
-        state->SetCurrentEventRecord(static_cast<InputEvent*>(record));
+        state->SetCurrentEventRecord(static_cast<InputEvent*>(CheckedGUIRecordAddress(record)));
 }

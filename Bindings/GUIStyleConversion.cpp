@@ -5,6 +5,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Mono/LiveRecordRegistry.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -20,22 +21,38 @@ Record& RecordOf(ScriptingObjectPtr managed)
     Record* const record = ScriptingObjectRecord<Record>(managed);
     if (record == nullptr)
         RaiseNullExceptionEmpty();
-    return *record;
+    return *static_cast<Record*>(CheckedGUIRecordAddress(record));
 }
 
+// A style's record covers its states and offsets: their borrowed addresses lie inside it.
 template<class Record, class... Arguments>
 void Attach(ScriptingObjectPtr managed, Arguments&&... arguments)
 {
     Record* const record = TAMSO_NEW(Record, kMemNewDelete)(std::forward<Arguments>(arguments)...);
     if (!SetScriptingObjectRecord(managed, record))
+    {
         TAMSO_DELETE(record, kMemNewDelete);
+        return;
+    }
+    if (kCheckLiveRecords)
+        RegisterLiveRecord(record, sizeof(Record));
 }
 
 template<class Record>
 void Cleanup(ScriptingObjectPtr managed)
 {
-    TAMSO_DELETE(TakeScriptingObjectRecord<Record>(managed), kMemNewDelete);
+    Record* const record = TakeScriptingObjectRecord<Record>(managed);
+    if (kCheckLiveRecords && record != nullptr)
+        UnregisterLiveRecord(record);
+    TAMSO_DELETE(record, kMemNewDelete);
 }
+}
+
+void* CheckedGUIRecordAddress(void* address)
+{
+    if (kCheckLiveRecords && !IsLiveRecordAddress(address))
+        RaiseNullExceptionEmpty();
+    return address;
 }
 
 GUIStyle& GUIStyleOfManaged(ScriptingObjectPtr managed)
@@ -96,7 +113,7 @@ void* GetGUIStyleStatePtr(GUIStyle& style, int index)
 
 void AssignGUIStyleState(GUIStyle& style, int index, void* source)
 {
-    style.states[index] = *static_cast<const GUIStyleState*>(source);
+    style.states[index] = *static_cast<const GUIStyleState*>(CheckedGUIRecordAddress(source));
 }
 
 void* GetGUIStyleRectOffsetPtr(GUIStyle& style, int index)
@@ -107,7 +124,8 @@ void* GetGUIStyleRectOffsetPtr(GUIStyle& style, int index)
 
 void AssignGUIStyleRectOffset(GUIStyle& style, int index, void* source)
 {
-    *static_cast<RectOffset*>(GetGUIStyleRectOffsetPtr(style, index)) = *static_cast<const RectOffset*>(source);
+    *static_cast<RectOffset*>(GetGUIStyleRectOffsetPtr(style, index)) =
+        *static_cast<const RectOffset*>(CheckedGUIRecordAddress(source));
 }
 
 ScriptingObjectPtr GetGUIStyleStateBackground(const GUIStyleState& state)

@@ -16,10 +16,15 @@ class Texture2D;
 // owns its record when it made it, and borrows one inside a style otherwise (the managed side
 // then holds the style and never frees).
 
+// A record address a native call receives from managed code. Debug builds raise the empty
+// null-reference exception for an address that names no live record (none made for a managed
+// object, or one already freed); release builds take it as it is.
+void* CheckedGUIRecordAddress(void* address);
+
 // The style record a native call receives by address.
 inline GUIStyle& GUIStyleAt(void* style)
 {
-    return *static_cast<GUIStyle*>(style);
+    return *static_cast<GUIStyle*>(CheckedGUIRecordAddress(style));
 }
 
 // The record of `this`; a missing one raises the empty null-reference exception.

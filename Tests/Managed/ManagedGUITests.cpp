@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"GUITypeCases", "Skins"},
                     TestSupport::CaseTableName{"GUITypeCases", "Events"},
                     TestSupport::CaseTableName{"GUITypeCases", "Measuring"},
+                    TestSupport::CaseTableName{"GUITypeCases", "ForgedRecords"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "Clip"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "Conversions"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "Utility"},
