@@ -3,6 +3,8 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -264,9 +266,8 @@ DetailPrototypeFields GetDetailPrototypeFields()
     return fields;
 }
 
-ScriptingObjectPtr DetailPrototypeToScripting(const DetailPrototype& source, const DetailPrototypeFields& fields)
+void DetailPrototypeToScripting(const DetailPrototype& source, const DetailPrototypeFields& fields, ScriptingObjectPtr record)
 {
-    const ScriptingObjectPtr record = ScriptingObjectNew(fields.klass);
     StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(record, fields.prototype),
                             GetOrCreateScriptingWrapper(static_cast<Tamso::GameObject*>(source.prototype)));
     StoreScriptingReference(ScriptingFieldAt<ScriptingObjectPtr>(record, fields.prototypeTexture),
@@ -281,7 +282,6 @@ ScriptingObjectPtr DetailPrototypeToScripting(const DetailPrototype& source, con
     ScriptingFieldAt<float>(record, fields.bendFactor) = source.bendFactor;
     ScriptingFieldAt<int32_t>(record, fields.renderMode) = source.renderMode;
     ScriptingFieldAt<int32_t>(record, fields.usePrototypeMesh) = source.usePrototypeMesh;
-    return record;
 }
 
 void DetailPrototypeFromScripting(ScriptingObjectPtr record, const DetailPrototypeFields& fields, DetailPrototype& target)
@@ -316,27 +316,150 @@ void CheckDetailLayerArgument(int width, int height, ScriptingArrayPtr counts)
 }
 }
 
+namespace
+{
+// The native records of a managed record array, each converted onto a default record; a null
+// element raises the null-reference exception before anything is converted.
+template<class Native, class Convert>
+TerrainVector<Native> RecordsFromScripting(ScriptingArrayPtr records, Convert convert)
+{
+    const int count = GetScriptingArraySize(records);
+    for (int i = 0; i < count; ++i)
+        if (GetScriptingArrayObjectElement(records, i) == nullptr)
+            RaiseNullException("(null)");
+    TerrainVector<Native> converted(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        convert(GetScriptingArrayObjectElement(records, i), converted[static_cast<size_t>(i)]);
+    return converted;
+}
+
+// A new array of the managed record class, one new record a native one.
+template<class Native, class Convert>
+ScriptingArrayPtr RecordsToScripting(const TerrainVector<Native>& records, ScriptingClassPtr klass, Convert convert)
+{
+    const ScriptingArrayPtr array = CreateScriptingArray(klass, static_cast<int>(records.size()));
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        const ScriptingObjectPtr record = ScriptingObjectNew(klass);
+        convert(records[i], record);
+        SetScriptingArrayObjectElement(array, static_cast<int>(i), record);
+    }
+    return array;
+}
+
+ScriptingObjectPtr& ReferenceField(ScriptingObjectPtr record, ScriptingClassPtr klass, const char* name)
+{
+    return ScriptingFieldAt<ScriptingObjectPtr>(record, GetScriptingFieldOffset(klass, name));
+}
+
+template<class T>
+T& ValueField(ScriptingObjectPtr record, ScriptingClassPtr klass, const char* name)
+{
+    return ScriptingFieldAt<T>(record, GetScriptingFieldOffset(klass, name));
+}
+}
+
 ScriptingArrayPtr GetTerrainDetailPrototypes(TerrainData& self)
 {
     const DetailPrototypeFields fields = GetDetailPrototypeFields();
-    const TerrainVector<DetailPrototype>& prototypes = self.GetDetailDatabase().GetDetailPrototypes();
-    const ScriptingArrayPtr array = CreateScriptingArray(fields.klass, int(prototypes.size()));
-    for (size_t i = 0; i < prototypes.size(); ++i)
-        SetScriptingArrayObjectElement(array, int(i), DetailPrototypeToScripting(prototypes[i], fields));
-    return array;
+    return RecordsToScripting(self.GetDetailDatabase().GetDetailPrototypes(), fields.klass,
+                              [&fields](const DetailPrototype& source, ScriptingObjectPtr record) {
+                                  DetailPrototypeToScripting(source, fields, record);
+                              });
 }
 
 void SetTerrainDetailPrototypes(TerrainData& self, ScriptingArrayPtr prototypes)
 {
-    const int count = GetScriptingArraySize(prototypes);
-    for (int i = 0; i < count; ++i)
-        if (GetScriptingArrayObjectElement(prototypes, i) == nullptr)
-            RaiseNullException("(null)");
     const DetailPrototypeFields fields = GetDetailPrototypeFields();
-    TerrainVector<DetailPrototype> converted(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        DetailPrototypeFromScripting(GetScriptingArrayObjectElement(prototypes, i), fields, converted[size_t(i)]);
-    self.GetDetailDatabase().SetDetailPrototypes(converted);
+    self.GetDetailDatabase().SetDetailPrototypes(RecordsFromScripting<DetailPrototype>(
+        prototypes,
+        [&fields](ScriptingObjectPtr record, DetailPrototype& target) { DetailPrototypeFromScripting(record, fields, target); }));
+}
+
+ScriptingArrayPtr GetTerrainSplatPrototypes(TerrainData& self)
+{
+    const ScriptingClassPtr klass = FindScriptingClassInEngineNamespaces("SplatPrototype");
+    return RecordsToScripting(self.GetSplatDatabase().GetSplatPrototypes(), klass,
+                              [klass](const SplatPrototype& source, ScriptingObjectPtr record) {
+                                  StoreScriptingReference(ReferenceField(record, klass, "m_Texture"),
+                                                          GetOrCreateScriptingWrapper(static_cast<Texture2D*>(source.texture)));
+                                  StoreScriptingReference(ReferenceField(record, klass, "m_NormalMap"),
+                                                          GetOrCreateScriptingWrapper(static_cast<Texture2D*>(source.normalMap)));
+                                  ValueField<Vector2f>(record, klass, "m_TileSize") = source.tileSize;
+                                  ValueField<Vector2f>(record, klass, "m_TileOffset") = source.tileOffset;
+                              });
+}
+
+void SetTerrainSplatPrototypes(TerrainData& self, ScriptingArrayPtr prototypes)
+{
+    const ScriptingClassPtr klass = FindScriptingClassInEngineNamespaces("SplatPrototype");
+    self.GetSplatDatabase().SetSplatPrototypes(
+        RecordsFromScripting<SplatPrototype>(prototypes, [klass](ScriptingObjectPtr record, SplatPrototype& target) {
+            target.texture = PPtr<Texture2D>(ScriptingObjectToNative<Texture2D>(ReferenceField(record, klass, "m_Texture")));
+            target.normalMap = PPtr<Texture2D>(ScriptingObjectToNative<Texture2D>(ReferenceField(record, klass, "m_NormalMap")));
+            target.tileSize = ValueField<Vector2f>(record, klass, "m_TileSize");
+            target.tileOffset = ValueField<Vector2f>(record, klass, "m_TileOffset");
+        }));
+}
+
+ScriptingArrayPtr GetTerrainTreePrototypes(TerrainData& self)
+{
+    const ScriptingClassPtr klass = FindScriptingClassInEngineNamespaces("TreePrototype");
+    return RecordsToScripting(self.GetTreeDatabase().GetTreePrototypes(), klass,
+                              [klass](const TreePrototype& source, ScriptingObjectPtr record) {
+                                  StoreScriptingReference(ReferenceField(record, klass, "m_Prefab"),
+                                                          GetOrCreateScriptingWrapper(static_cast<Tamso::GameObject*>(source.prefab)));
+                                  ValueField<float>(record, klass, "m_BendFactor") = source.bendFactor;
+                              });
+}
+
+void SetTerrainTreePrototypes(TerrainData& self, ScriptingArrayPtr prototypes)
+{
+    const ScriptingClassPtr klass = FindScriptingClassInEngineNamespaces("TreePrototype");
+    self.GetTreeDatabase().SetTreePrototypes(
+        RecordsFromScripting<TreePrototype>(prototypes, [klass](ScriptingObjectPtr record, TreePrototype& target) {
+            target.prefab = PPtr<Tamso::GameObject>(
+                ScriptingObjectToNative<Tamso::GameObject>(ReferenceField(record, klass, "m_Prefab")));
+            target.bendFactor = ValueField<float>(record, klass, "m_BendFactor");
+        }));
+}
+
+ScriptingArrayPtr GetTerrainAlphamaps(TerrainData& self, int x, int y, int width, int height)
+{
+    if (width < 0 || height < 0)
+        RaiseArgumentException("The alphamap block's width and height must not be negative.");
+    SplatDatabase& splats = self.GetSplatDatabase();
+    const int layers = static_cast<int>(splats.GetSplatPrototypes().size());
+    const ScriptingArrayPtr map = CreateScriptingArray3D(height, width, layers, GetScriptingFloatClass());
+    if (width != 0 && height != 0 && layers != 0)
+        splats.GetAlphamaps(x, y, width, height, static_cast<float*>(GetScriptingArrayElementAddress(map, 0, sizeof(float))));
+    return map;
+}
+
+void SetTerrainAlphamaps(TerrainData& self, int x, int y, int width, int height, ScriptingArrayPtr map)
+{
+    SplatDatabase& splats = self.GetSplatDatabase();
+    const int layers = static_cast<int>(splats.GetSplatPrototypes().size());
+    if (map == nullptr)
+        RaiseNullException("(null)");
+    if (GetScriptingArrayRank(map) != 3 || !IsScriptingFloatArray(map) || GetScriptingArrayDimensionLength(map, 0) != height ||
+        GetScriptingArrayDimensionLength(map, 1) != width || GetScriptingArrayDimensionLength(map, 2) != layers)
+        RaiseArgumentException("The alphamap must be a float[%d, %d, %d].", height, width, layers);
+    if (width == 0 || height == 0 || layers == 0)
+        return;
+    splats.SetAlphamaps(x, y, width, height, static_cast<const float*>(GetScriptingArrayElementAddress(map, 0, sizeof(float))));
+}
+
+Texture2D* GetTerrainAlphamapTexture(TerrainData& self, int index)
+{
+    const int count = static_cast<int>(self.GetSplatDatabase().GetAlphaTextures().size());
+    if (index < 0 || index >= count)
+    {
+        ErrorStringObject(FormatString("Alphamap texture %d does not exist: the terrain asset has %d.", index, count).c_str(),
+                          &self);
+        return nullptr;
+    }
+    return self.GetSplatDatabase().GetAlphaTexture(index);
 }
 
 dynamic_array<int> GetTerrainSupportedLayers(TerrainData& self, int xBase, int yBase, int width, int height)

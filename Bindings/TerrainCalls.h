@@ -9,6 +9,7 @@
 class MonoBehaviour;
 class TerrainData;
 class TerrainInstance;
+class Texture2D;
 namespace Tamso
 {
 class Material;
@@ -33,6 +34,17 @@ void SetTerrainHeightsDelayLOD(TerrainData& self, int xBase, int yBase, int widt
 
 // A null array raises the null-reference exception and changes nothing.
 void SetTerrainTreeInstances(TerrainData& self, const ScriptingArrayArg<TreeInstance>& instances);
+
+// A new float[height, width, layers] of the block's weights.
+ScriptingArrayPtr GetTerrainAlphamaps(TerrainData& self, int x, int y, int width, int height);
+// The map must be a float[height, width, layers] (null raises the null-reference exception,
+// another shape an argument exception); nothing is written otherwise.
+void SetTerrainAlphamaps(TerrainData& self, int x, int y, int width, int height, ScriptingArrayPtr map);
+Texture2D* GetTerrainAlphamapTexture(TerrainData& self, int index);
+ScriptingArrayPtr GetTerrainSplatPrototypes(TerrainData& self);
+void SetTerrainSplatPrototypes(TerrainData& self, ScriptingArrayPtr prototypes);
+ScriptingArrayPtr GetTerrainTreePrototypes(TerrainData& self);
+void SetTerrainTreePrototypes(TerrainData& self, ScriptingArrayPtr prototypes);
 
 // The detail prototypes' meshes and atlas, then the trees' prototype records.
 void RefreshTerrainPrototypes(TerrainData& self);

@@ -74,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"TerrainDataCases", "RegionsOutside"}, Table{"TerrainDataCases", "TreeInstances"},
                     Table{"TerrainDataCases", "TreeData"}, Table{"TerrainDetailCases", "Resolution"},
                     Table{"TerrainDetailCases", "Layers"}, Table{"TerrainDetailCases", "Prototypes"},
-                    Table{"TerrainDetailCases", "WavingGrass"}),
+                    Table{"TerrainDetailCases", "WavingGrass"}, Table{"TerrainSplatCases", "Prototypes"},
+                    Table{"TerrainSplatCases", "Alphamaps"}, Table{"TerrainSplatCases", "TreePrototypes"}),
     TestSupport::CaseTableTestName);
 }

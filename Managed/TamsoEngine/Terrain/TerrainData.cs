@@ -30,6 +30,28 @@ namespace TamsoEngine
             Internal_SetDetailLayer(xBase, yBase, details.GetLength(1), details.GetLength(0), layer, details);
         }
 
+        // Writes the weights ([y, x, layer], one layer per splat prototype) with their corner at (x, y).
+        public void SetAlphamaps(int x, int y, float[,,] map)
+        {
+            if (map == null)
+                throw new System.NullReferenceException();
+            if (map.GetLength(2) != alphamapLayers)
+                throw new System.Exception(string.Format("Float array size wrong (layers should be {0})", alphamapLayers));
+            Internal_SetAlphamaps(x, y, map.GetLength(1), map.GetLength(0), map);
+        }
+
+        // The alphamap textures, four splat layers to a texture.
+        public Texture2D[] alphamapTextures
+        {
+            get
+            {
+                Texture2D[] textures = new Texture2D[alphamapTextureCount];
+                for (int i = 0; i < textures.Length; ++i)
+                    textures[i] = GetAlphamapTexture(i);
+                return textures;
+            }
+        }
+
         private void CheckHeightsRegion(int xBase, int yBase, float[,] heights)
         {
             if (heights == null)
