@@ -21,9 +21,9 @@
 namespace
 {
 template<class T>
-T StaticValue(const char* field)
+T StaticValue(const char* field, const char* probeClass = "BallProbe2D")
 {
-    MonoClass* probe = TestSupport::ScriptAssemblyClass("", "BallProbe2D");
+    MonoClass* probe = TestSupport::ScriptAssemblyClass("", probeClass);
     EXPECT_NE(probe, nullptr);
     return probe != nullptr ? TestSupport::GetStaticValue<T>(probe, field) : T{};
 }
@@ -60,6 +60,12 @@ TEST(Physics2DProbe, ADroppedCircleComesToRestOnTheFloorWithOneEnterAndThenStays
     // onto the standing floor.
     EXPECT_GT(StaticValue<Vector2f>("normal").y, 0.9f);
     EXPECT_LT(StaticValue<Vector2f>("relativeVelocity").y, -1.0f);
+    // The floor's side of the same collision: the ball as its partner, the normal and the
+    // relative velocity reversed.
+    EXPECT_EQ(StaticValue<int>("enters", "FloorProbe2D"), 1);
+    EXPECT_EQ(TestSupport::ToStdString(StaticValue<MonoString*>("colliderName", "FloorProbe2D")), "Ball");
+    EXPECT_EQ(StaticValue<Vector2f>("normal", "FloorProbe2D"), -StaticValue<Vector2f>("normal"));
+    EXPECT_EQ(StaticValue<Vector2f>("relativeVelocity", "FloorProbe2D"), -StaticValue<Vector2f>("relativeVelocity"));
     EXPECT_EQ(capture.Text(), "");
 }
 }
