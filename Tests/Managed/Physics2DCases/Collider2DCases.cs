@@ -50,6 +50,9 @@ namespace TamsoTests
             polygon.pathCount = 3;
             t.Equal("two empty paths added", polygon.pathCount, 3);
             t.Equal("empty", polygon.GetPath(2).Length, 0);
+            polygon.pathCount = -2;
+            t.Equal("a negative count leaves no path", polygon.pathCount, 0);
+            t.Equal("and no point", polygon.GetTotalPointCount(), 0);
             polygon.pathCount = 0;
             polygon.SetPath(0, square);
             t.Equal("SetPath(0) creates path 0", polygon.pathCount, 1);
