@@ -88,6 +88,15 @@ TEST_F(AnimatorEndToEnd, TheCubeMovesAlongTheClipAndTheMarkerGoesOffHalfWay)
     EXPECT_TRUE(moved) << s_Run->output;
 }
 
+TEST_F(AnimatorEndToEnd, ScriptsBuildGenericAvatarsAndUpdateTheAnimator)
+{
+    const std::string& output = s_Run->output;
+    EXPECT_NE(output.find("Generic avatar valid True human False"), std::string::npos) << output;
+    EXPECT_NE(output.find("AvatarBuilder 'Rig': Cannot find root motion transform 'Tail'"), std::string::npos) << output;
+    EXPECT_NE(output.find("Avatar without its root valid False"), std::string::npos) << output;
+    EXPECT_NE(output.find("Cube after update 0 at 0.000"), std::string::npos) << output;
+}
+
 TEST_F(AnimatorEndToEnd, TheScreenshotShowsTheCubeWhereTheClipPutIt)
 {
     const std::vector<ProbeLine> lines = ProbeLines();

@@ -1,6 +1,7 @@
 using TamsoEngine;
 
-// Logs after each frame where the rig's animated cube stands and whether its marker is on.
+// Builds generic avatars of the rig, logs whether they hold a description, and logs after each
+// frame where the rig's animated cube stands and whether its marker is on.
 public class RigProbe : MonoBehaviour
 {
     Transform cube;
@@ -10,6 +11,13 @@ public class RigProbe : MonoBehaviour
     {
         cube = transform.Find("Cube");
         marker = transform.Find("Marker").gameObject;
+        Avatar avatar = AvatarBuilder.BuildGenericAvatar(gameObject, "");
+        print("Generic avatar valid " + avatar.isValid + " human " + avatar.isHuman);
+        Avatar missing = AvatarBuilder.BuildGenericAvatar(gameObject, "Tail");
+        print("Avatar without its root valid " + missing.isValid);
+        // Evaluating without advancing leaves the cube where the clip starts.
+        ((Animator)GetComponent(typeof(Animator))).Update(0);
+        print("Cube after update 0 at " + cube.localPosition.x.ToString("F3"));
     }
 
     void LateUpdate()
