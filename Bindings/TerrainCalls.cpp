@@ -166,10 +166,6 @@ void SetTerrainDataForScript(void* terrain, const ScriptingObjectArg<TerrainData
         instance->SetTerrainData(PPtr<TerrainData>(static_cast<TerrainData*>(terrainData)));
 }
 
-void IgnoreTerrainLightmapSize(void*, int)
-{
-}
-
 Tamso::Material* GetTerrainMaterialTemplate(void* terrain)
 {
     const TerrainInstance* const instance = TerrainOfScript(terrain);

@@ -87,7 +87,6 @@ void DestroyTerrainInstance(void* terrain);
 void EnableTerrainInstance(void* terrain);
 void DisableTerrainInstance(void* terrain);
 void SetTerrainDataForScript(void* terrain, const ScriptingObjectArg<TerrainData>& terrainData);
-void IgnoreTerrainLightmapSize(void* terrain, int size);
 Tamso::Material* GetTerrainMaterialTemplate(void* terrain);
 void SetTerrainMaterialTemplate(void* terrain, const ScriptingObjectArg<Tamso::Material>& material);
 float SampleTerrainHeight(void* terrain, const Vector3f& worldPosition);

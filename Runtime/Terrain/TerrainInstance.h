@@ -99,8 +99,10 @@ public:
     int GetLightmapIndex() const { return m_LightmapIndex; }
     // Also given to every record's renderers.
     void SetLightmapIndex(int index);
-    // Always 1024: the setting is read only.
+    // 1024 until a script sets it.
     int GetLightmapSize() const { return m_LightmapSize; }
+    // Stored as given, for scripts to read back.
+    void SetLightmapSize(int size) { m_LightmapSize = size; }
     float GetTreeDistance() const { return m_TreeDistance; }
     void SetTreeDistance(float distance) { m_TreeDistance = distance; }
     float GetTreeBillboardDistance() const { return m_TreeBillboardDistance; }

@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"TerrainDataCases", "TreeData"}, Table{"TerrainDetailCases", "Resolution"},
                     Table{"TerrainDetailCases", "Layers"}, Table{"TerrainDetailCases", "Prototypes"},
                     Table{"TerrainDetailCases", "WavingGrass"}, Table{"TerrainSplatCases", "Prototypes"},
-                    Table{"TerrainSplatCases", "Alphamaps"}, Table{"TerrainSplatCases", "TreePrototypes"}),
+                    Table{"TerrainSplatCases", "Alphamaps"}, Table{"TerrainSplatCases", "TreePrototypes"},
+                    Table{"TerrainComponentCases", "Settings"}, Table{"TerrainComponentCases", "Active"}),
     TestSupport::CaseTableTestName);
 }

@@ -23,6 +23,8 @@ namespace TamsoEngine
         [SerializeField] private bool m_DrawTreesAndFoliage = true;
         [SerializeField] private Material m_MaterialTemplate;
         private IntPtr m_TerrainInstance;
+        // Once destroyed the component makes no new state: every member answers as without one.
+        private bool m_Destroyed;
 
         public Terrain()
         {
@@ -33,7 +35,7 @@ namespace TamsoEngine
         {
             get
             {
-                if (m_TerrainInstance == IntPtr.Zero)
+                if (m_TerrainInstance == IntPtr.Zero && !m_Destroyed)
                 {
                     m_TerrainInstance = Construct();
                     Internal_SetTerrainData(m_TerrainInstance, m_TerrainData);
@@ -137,7 +139,6 @@ namespace TamsoEngine
             set { m_LightmapIndex = value; Internal_SetLightmapIndex(InstanceObject, value); }
         }
 
-        // Reads 1024: the native state keeps no other size.
         public int lightmapSize
         {
             get { m_LightmapSize = Internal_GetLightmapSize(InstanceObject); return m_LightmapSize; }
@@ -236,6 +237,7 @@ namespace TamsoEngine
             OnDisable();
             Cleanup(m_TerrainInstance);
             m_TerrainInstance = IntPtr.Zero;
+            m_Destroyed = true;
         }
 
         // A new game object with a terrain and a terrain collider of the asset, registered at once.

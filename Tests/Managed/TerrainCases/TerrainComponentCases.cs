@@ -1,0 +1,77 @@
+using System;
+using TamsoEngine;
+
+namespace TamsoTests
+{
+    public static class TerrainComponentCases
+    {
+        static Terrain NewTerrain(string name)
+        {
+            GameObject holder = new GameObject(name);
+            return holder.AddComponent(typeof(Terrain)) as Terrain;
+        }
+
+        // A new terrain's settings, the density's clamp, the lightmap index and size.
+        public static void Settings(CaseTable t)
+        {
+            Terrain terrain = NewTerrain("Settings");
+            t.Exact("treeDistance", terrain.treeDistance, 5000f);
+            t.Exact("treeBillboardDistance", terrain.treeBillboardDistance, 50f);
+            t.Exact("treeCrossFadeLength", terrain.treeCrossFadeLength, 5f);
+            t.Equal("treeMaximumFullLODCount", terrain.treeMaximumFullLODCount, 50);
+            t.Exact("detailObjectDistance", terrain.detailObjectDistance, 80f);
+            t.Exact("detailObjectDensity", terrain.detailObjectDensity, 1f);
+            t.Exact("heightmapPixelError", terrain.heightmapPixelError, 5f);
+            t.Exact("basemapDistance", terrain.basemapDistance, 1000f);
+            t.Equal("heightmapMaximumLOD", terrain.heightmapMaximumLOD, 0);
+            t.True("castShadows", terrain.castShadows);
+            t.Equal("lightmapIndex", terrain.lightmapIndex, -1);
+            t.Equal("lightmapSize", terrain.lightmapSize, 1024);
+            t.True("drawTreesAndFoliage", terrain.drawTreesAndFoliage);
+            t.Equal("editorRenderFlags", terrain.editorRenderFlags, 7);
+            terrain.detailObjectDensity = 3f;
+            t.Exact("density 3 reads 1", terrain.detailObjectDensity, 1f);
+            terrain.detailObjectDensity = -1f;
+            t.Exact("density -1 reads 0", terrain.detailObjectDensity, 0f);
+            terrain.lightmapIndex = 2;
+            terrain.SendMessage("ShiftLightmapIndex", 3);
+            t.Equal("shifted by 3", terrain.lightmapIndex, 5);
+            terrain.SendMessage("SetLightmapIndex", 7);
+            t.Equal("set to 7", terrain.lightmapIndex, 7);
+            terrain.lightmapSize = 256;
+            t.Equal("a script's lightmap size is kept", terrain.lightmapSize, 256);
+
+            GameObject holder = terrain.gameObject;
+            TamsoEngine.Object.DestroyImmediate(terrain);
+            t.Exact("a destroyed terrain answers as without state", terrain.treeDistance, 0f);
+            TamsoEngine.Object.DestroyImmediate(holder);
+        }
+
+        // The last enabled terrain is the active one, and each is listed once.
+        public static void Active(CaseTable t)
+        {
+            TerrainData data = new TerrainData();
+            Terrain a = NewTerrain("A");
+            Terrain b = NewTerrain("B");
+            a.terrainData = data;
+            b.terrainData = data;
+            a.enabled = false;
+            b.enabled = false;
+            a.enabled = true;
+            b.enabled = true;
+            t.True("B is active", Terrain.activeTerrain == b);
+            b.enabled = false;
+            t.True("none active", Terrain.activeTerrain == null);
+            t.Equal("A still listed", Terrain.activeTerrains.Length, 1);
+            a.enabled = false;
+            a.enabled = true;
+            a.enabled = false;
+            a.enabled = true;
+            t.Equal("A listed once", Terrain.activeTerrains.Length, 1);
+            a.SetNeighbors(null, null, b, null);
+            t.Exact("sampled at the origin", a.SampleHeight(new Vector3(0f, 50f, 0f)), data.GetHeight(0, 0));
+            TamsoEngine.Object.DestroyImmediate(a.gameObject);
+            TamsoEngine.Object.DestroyImmediate(b.gameObject);
+        }
+    }
+}
