@@ -34,15 +34,18 @@ function(tamso_managed_assembly target)
 endfunction()
 
 # tamso_managed_runtime(<target> DIR <folder> FILES <file>... [DEPENDS <target>...])
-# <target> copies the named files of the build tree's Data/Managed (class libraries, the engine
+# <target> links the named files of the build tree's Data/Managed (class libraries, the engine
 # assembly, and what the DEPENDS targets compile there) into <folder>, where a player or a test
-# program loads them.
+# program loads them. Hard links: the dozens of folders that load the runtime share one copy of
+# its files on disk.
 function(tamso_managed_runtime target)
   cmake_parse_arguments(ARG "" "DIR" "FILES;DEPENDS" ${ARGN})
   set(outputs)
   foreach(file IN LISTS ARG_FILES)
+    get_filename_component(dir ${file} DIRECTORY)
     add_custom_command(OUTPUT ${ARG_DIR}/${file}
-      COMMAND ${CMAKE_COMMAND} -E copy ${TAMSO_MANAGED_DIR}/${file} ${ARG_DIR}/${file}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_DIR}/${dir}
+      COMMAND ${CMAKE_COMMAND} -E create_hardlink ${TAMSO_MANAGED_DIR}/${file} ${ARG_DIR}/${file}
       DEPENDS ${TAMSO_MANAGED_DIR}/${file} tamso_class_libraries tamso_engine_assembly ${ARG_DEPENDS} VERBATIM)
     list(APPEND outputs ${ARG_DIR}/${file})
   endforeach()
