@@ -60,13 +60,13 @@ TEST(EngineGraphics, StartsTheShaderLayer)
 
 std::vector<std::string> s_Warned;
 
-// Registered as WorldParticleCollider (76), a class the engine does not build: records its game
-// object's name when the guarded destruction warns its components; a plain deletion does not.
+// A component made by the test itself, outside the class factories: records its game object's
+// name when the guarded destruction warns its components; a plain deletion does not.
 class DestructionWitness : public Tamso::Component
 {
 public:
     typedef Tamso::Component Super;
-    static constexpr int kClassID = ClassID(WorldParticleCollider);
+    static constexpr int kClassID = ClassID(Component);
     using Tamso::Component::Component;
     int GetClassIDVirtual() const override { return kClassID; }
 
@@ -77,19 +77,12 @@ public:
     }
 };
 
-void RegisterWitnessClass()
-{
-    RegisterClassImplementation<DestructionWitness>();
-}
-
-const RegisterInitCleanupCallbacks s_Witness(&RegisterWitnessClass, nullptr, 100);
-
 Tamso::GameObject& NewNamedGameObject(const char* name, int hideFlags)
 {
     Tamso::GameObject& gameObject = *Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
     gameObject.SetName(name);
-    gameObject.AddComponentInternal(
-        static_cast<Tamso::Component*>(Object::Produce(ClassID(WorldParticleCollider), 0, kMemBaseObject, kCreateObjectDefault)));
+    Object* const witness = ProduceObjectOfClass<DestructionWitness>(kMemBaseObject, kCreateObjectDefault)->AssignNewInstanceID();
+    gameObject.AddComponentInternal(static_cast<Tamso::Component*>(witness));
     gameObject.SetHideFlags(hideFlags);
     return gameObject;
 }

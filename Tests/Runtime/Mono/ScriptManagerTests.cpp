@@ -104,11 +104,11 @@ TEST(ScriptManager, CommonClassesHoldTheEngineShells)
         EXPECT_NE(found, nullptr) << name;
         EXPECT_EQ(found, FindEngineScriptingClass(name, false)) << name;
     }
-    // A type the engine assembly does not hold is reported, one it holds is not.
+    // A type the engine assembly holds is not reported (a missing one is, as the registry's tests
+    // show).
     const std::string& output = ScriptingTest::AssemblyLoadOutput();
-    EXPECT_NE(output.find("Unable to find type TamsoEngine.Particle"), std::string::npos);
-    EXPECT_EQ(output.find("Unable to find type TamsoEngine.Vector3"), std::string::npos);
-    EXPECT_EQ(output.find("Unable to find type TamsoEngine.MonoBehaviour"), std::string::npos);
+    for (const char* held : {"Vector3", "MonoBehaviour", "Particle"})
+        EXPECT_EQ(output.find(std::string("Unable to find type TamsoEngine.") + held + "\n"), std::string::npos) << held;
 }
 
 TEST(ScriptManager, CreatesInstancesWithoutConstructor)
