@@ -215,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"Kit2dFormCases", "TextInput"},
                     TestSupport::CaseTableName{"Kit2dFormCases", "ChoiceBox"},
                     TestSupport::CaseTableName{"Kit2dFormCases", "ClipMask"},
-                    TestSupport::CaseTableName{"Kit2dTileMapCases", "ColorGrid"}),
+                    TestSupport::CaseTableName{"Kit2dTileMapCases", "ColorGrid"},
+                    TestSupport::CaseTableName{"Kit2dBatchingCases", "Record"}),
     TestSupport::CaseTableTestName);
 }
