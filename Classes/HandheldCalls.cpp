@@ -1,7 +1,6 @@
 #include "Classes/HandheldCalls.h"
 
 #include "Classes/FullScreenMovie.h"
-#include "Classes/LocationService.h"
 
 bool PlayMovieForScripting(const ScriptingStringArg& path, const ColorRGBAf& color, int controlMode, int scalingMode)
 {
@@ -12,11 +11,4 @@ bool PlayMovieForScripting(const ScriptingStringArg& path, const ColorRGBAf& col
     movieColor.b = bytes.b;
     movieColor.a = bytes.a;
     return PlayMovie(path.str(), movieColor, controlMode, scalingMode);
-}
-
-void StartLocationUpdatesForScripting(float desiredAccuracy, float distanceFilter)
-{
-    LocationService::SetDesiredAccuracy(desiredAccuracy);
-    LocationService::SetDistanceFilter(distanceFilter);
-    LocationService::StartUpdatingLocation();
 }

@@ -8,6 +8,3 @@
 
 // The scripts' full-screen movie: the colour's channels as bytes (ColorToBytes), then PlayMovie.
 bool PlayMovieForScripting(const ScriptingStringArg& path, const ColorRGBAf& color, int controlMode, int scalingMode);
-
-// Stores the accuracy, then the distance filter (metres), then starts the location service.
-void StartLocationUpdatesForScripting(float desiredAccuracy, float distanceFilter);

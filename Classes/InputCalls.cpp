@@ -107,6 +107,19 @@ void CopyTouchForScripts(int index, TouchRecord& touch)
         RaiseTamsoExceptionMessage("Internal error.");
 }
 
+void CopyLegacyTouchForScripts(int index, LegacyTouchRecord& touch)
+{
+    touch = LegacyTouchRecord{};
+    TouchRecord record = {};
+    CopyTouchForScripts(index, record);
+    touch.fingerId = record.fingerId;
+    touch.position = record.position;
+    touch.positionDelta = record.positionDelta;
+    touch.timeDelta = record.timeDelta;
+    touch.tapCount = record.tapCount;
+    touch.phase = record.phase;
+}
+
 void CopyAccelerationSampleForScripts(int index, AccelerationSample& sample)
 {
     if (!GetAccelerationSample(index, sample))

@@ -42,6 +42,19 @@ ScriptingArrayPtr JoystickNamesForScripts();
 // The index-th visible touch; outside the visible touches raises TamsoEngine.TamsoException
 // "Index out of bounds.", a table that changed under the walk "Internal error.".
 void CopyTouchForScripts(int index, TouchRecord& touch);
+// The older touch record of scripts: a touch without its raw position.
+struct LegacyTouchRecord
+{
+    int32_t fingerId;
+    Vector2f position;        // screen pixels, origin bottom-left
+    Vector2f positionDelta;   // pixels moved since the touch was last reported
+    float timeDelta;          // seconds since the touch was last reported
+    int32_t tapCount;
+    int32_t phase;            // 0 began, 1 moved, 2 stationary, 3 ended, 4 cancelled
+};
+static_assert(sizeof(LegacyTouchRecord) == 32, "the managed iPhoneTouch record is 32 bytes");
+// CopyTouchForScripts into the older record, field by field; the same failures.
+void CopyLegacyTouchForScripts(int index, LegacyTouchRecord& touch);
 // Sample index of the current list, checked and copied under one lock; outside the list raises
 // TamsoEngine.TamsoException "Index out of bounds.".
 void CopyAccelerationSampleForScripts(int index, AccelerationSample& sample);

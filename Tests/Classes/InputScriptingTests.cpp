@@ -308,3 +308,62 @@ TEST(InputBindings, TheGroupRegistersSixtyFourCallsOnce)
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }
 }
+
+namespace
+{
+std::string ReadDevice(const char* member, std::vector<void*> arguments = {})
+{
+    return TestSupport::CallStaticText(AppScriptingTest::AppClass("DeviceInputReader"), member, std::move(arguments));
+}
+
+std::string ReadDeviceTouch(int index)
+{
+    return ReadDevice("Touch", {&index});
+}
+
+TEST_F(InputForScripts, TheOlderTouchClassReadsTheVisibleTouchesInSlotOrderWithTheirMovement)
+{
+    Frame();
+    EXPECT_EQ(ReadDevice("Touches"), "0|0");
+    EXPECT_EQ(ReadDeviceTouch(0), std::string(kRaisedTamso) + "Index out of bounds.");
+
+    for (int finger = 0; finger < 6; ++finger)
+        TouchScreen::Begin(finger, Vector2f(10.0f * static_cast<float>(finger), 80.0f), 1.0);
+    Frame();
+    EXPECT_EQ(ReadDevice("Touches"), "6|6");
+    for (int finger : {0, 1, 3, 4})
+        TouchScreen::End(finger, Vector2f(10.0f * static_cast<float>(finger), 80.0f), 1.25);
+    TouchScreen::Move(2, Vector2f(25.0f, 70.0f), 1.25);
+    TouchScreen::Move(5, Vector2f(50.0f, 90.0f), 1.25);
+    Frame();
+    Frame();
+    TouchScreen::Move(2, Vector2f(30.0f, 70.0f), 1.5);
+    TouchScreen::Move(5, Vector2f(50.0f, 100.0f), 1.5);
+    Frame();
+    EXPECT_EQ(ReadDevice("Touches"), "2|2");
+    EXPECT_EQ(ReadDeviceTouch(0), "2 Moved (60, 820) (10, 0) 0.25 1 True") << "slot 2 first";
+    EXPECT_EQ(ReadDeviceTouch(1), "5 Moved (100, 760) (0, -20) 0.25 1 True");
+    EXPECT_EQ(ReadDeviceTouch(2), std::string(kRaisedTamso) + "Index out of bounds.");
+}
+
+TEST_F(InputForScripts, TheOlderMotionClassReadsTheCurrentSamplesAndTheLatestReading)
+{
+    m_Settings->accelerometerFrequency = 60;
+    StartMotionSensors();
+    ClearAccelerationSamples();
+    AddAccelerationSample(0.5f, 0.0f, -0.866f, 10.0);
+    AddAccelerationSample(0.25f, 0.0f, -1.0f, 10.5);
+    EXPECT_EQ(ReadDevice("Samples"), "2|2|0.25");
+    int index = 1;
+    EXPECT_EQ(ReadDevice("Sample", {&index}), "0.25 0.5 True");
+    index = -1;
+    EXPECT_EQ(ReadDevice("Sample", {&index}), std::string(kRaisedTamso) + "Index out of bounds.");
+    ClearAccelerationSamples();
+    EXPECT_EQ(ReadDevice("Samples"), "0|0|0") << "an emptied list";
+
+    const LogCapture capture;
+    EXPECT_EQ(ReadDevice("LastLocation"), "0");
+    EXPECT_TRUE(capture.Contains("Location service updates are not enabled.")) << capture.Text();
+    EXPECT_EQ(ReadDevice("ViewFacts"), "False|" + std::to_string(GetDeviceOrientation())) << "no game view";
+}
+}
