@@ -205,8 +205,10 @@ void DetailRenderer::Render(Camera& camera, float detailDistance, int layer, flo
     if (terrainData == nullptr)
         return;
     DetailDatabase& database = terrainData->GetDetailDatabase();
-    if (IsGameWorldPlaying())
-        m_WindTime += GetTimeManager().GetDeltaTime() * database.GetWavingGrassStrength() * 0.05f;
+    // Without a time manager the wave stands still.
+    const TimeManager* const time = GetTimeManagerPtr();
+    if (IsGameWorldPlaying() && time != nullptr)
+        m_WindTime += time->GetDeltaTime() * database.GetWavingGrassStrength() * 0.05f;
     ++m_RenderCount;
     m_TerrainSize = terrainData->GetHeightmap().GetSize();
     if (database.GetPatchCount() == 0)
