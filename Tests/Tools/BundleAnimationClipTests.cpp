@@ -8,6 +8,8 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Clip/ClipMuscleConstant.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
@@ -362,6 +364,11 @@ TEST(BundleAnimatorControllerDescription, MalformedControllerLinesAreRefusedWith
          "line 4: 'controllerstate' needs a name and a clip"},
         {"file a\n  animatorcontroller C\n  controllerparameter vector Speed\n",
          "line 3: 'controllerparameter' needs a type (float, int, bool or trigger), a name and at most a default"},
+        {"file a\n  rootmotion Hips\n", "line 2: a 'rootmotion' line must follow an 'avatar' line"},
+        {"file a\n  avatar A\n", "line 2: 'avatar' needs a name and a game object"},
+        {"file a\n  avatar A Rig\n  avatartype 1\n", "line 3: 'avatartype' needs 2 (generic) or 3 (humanoid)"},
+        {"file a\n  avatar A Rig\n  avatarflags 2\n", "line 3: 'avatarflags' needs 0, 1, 256 or 257"},
+        {"file a\n  avatar A Rig\n  humanbone Pelvis\n", "line 3: 'humanbone' needs a transform and a human bone name"},
         {"file a\n  animatorcontroller C\n  controllerparameter float Speed fast\n",
          "line 3: 'controllerparameter' needs a type (float, int, bool or trigger), a name and at most a default"},
     };
@@ -372,6 +379,44 @@ TEST(BundleAnimatorControllerDescription, MalformedControllerLinesAreRefusedWith
         EXPECT_FALSE(ParseBundleDescription(c.text, description, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+}
+
+TEST_F(BundleAnimationClipTest, AnAvatarLineBuildsTheAvatarOfItsGameObjectsHierarchy)
+{
+    ASSERT_TRUE(Write("file sharedassets46.assets\n"
+                      "  gameobject Rig\n"
+                      "  gameobject Leg\n"
+                      "  parent Rig\n"
+                      "  gameobject Foot\n"
+                      "  parent Leg\n"
+                      "  avatar RigAvatar Rig\n"
+                      "  rootmotion Foot\n"));
+    // The builder's own avatar, which stays in memory (this program reads no game objects back).
+    dynamic_array<Object*> avatars(kMemTempAlloc);
+    Object::FindAllDerivedObjectPointers(ClassID(Avatar), &avatars, 0);
+    const Avatar* built = nullptr;
+    for (Object* object : avatars)
+        built = std::strcmp(static_cast<Avatar*>(object)->GetName(), "RigAvatar") == 0 ? static_cast<Avatar*>(object) : built;
+    ASSERT_NE(built, nullptr);
+    const Avatar& avatar = *built;
+    EXPECT_STREQ(avatar.GetName(), "RigAvatar");
+    ASSERT_TRUE(avatar.IsValid());
+    EXPECT_TRUE(avatar.HasRootMotion());
+    EXPECT_EQ(avatar.GetAsset()->m_AvatarSkeleton->m_Count, 3u);
+    EXPECT_EQ(avatar.GetPathTable().at(NameID("Leg/Foot")), "Leg/Foot");
+}
+
+TEST_F(BundleAnimationClipTest, AnAvatarWhoseBuildFailsIsRefusedWithTheBuildersMessage)
+{
+    LogCapture log;
+    EXPECT_FALSE(Write("file sharedassets47.assets\n"
+                       "  gameobject Rig\n"
+                       "  avatar RigAvatar Rig\n"
+                       "  rootmotion Tail\n"));
+    EXPECT_TRUE(log.Contains("AvatarBuilder 'Rig': Cannot find root motion transform 'Tail'")) << log.Text();
+    EXPECT_FALSE(Write("file sharedassets48.assets\n"
+                       "  avatar RigAvatar Nobody\n"));
+    EXPECT_TRUE(log.Contains("the avatar 'RigAvatar' names no game object 'Nobody' of this file")) << log.Text();
 }
 
 TEST_F(BundleAnimationClipTest, AControllerStateOfAnUnknownClipOrAMissingDefaultStateIsRefused)

@@ -500,6 +500,58 @@ bool ParseAnimationClipLine(std::string_view keyword, std::string_view argument,
     return true;
 }
 
+// "avatar NAME GAMEOBJECT", then "avatartype 2|3", "rootmotion TRANSFORM", "humanbone TRANSFORM
+// HUMAN BONE NAME" and "avatarflags 0|1|256|257".
+bool ParseAvatarLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file, EngineString& fault)
+{
+    if (keyword == "avatar")
+    {
+        const auto [name, gameObject] = SplitWord(argument);
+        if (name.empty() || gameObject.empty())
+        {
+            fault = "'avatar' needs a name and a game object";
+            return false;
+        }
+        BundleAvatar& avatar = file.avatars.emplace_back();
+        avatar.name = ToEngineString(name);
+        avatar.gameObject = ToEngineString(gameObject);
+        return true;
+    }
+    if (file.avatars.empty())
+    {
+        fault = FormatString("a '%s' line must follow an 'avatar' line", ToEngineString(keyword).c_str());
+        return false;
+    }
+    BundleAvatar& avatar = file.avatars.back();
+    if (keyword == "avatartype")
+    {
+        if (ParseIntInRange(argument, 2, 3, avatar.type))
+            return true;
+        fault = "'avatartype' needs 2 (generic) or 3 (humanoid)";
+        return false;
+    }
+    if (keyword == "avatarflags")
+    {
+        if (ParseIntInRange(argument, 0, 257, avatar.flags) && (avatar.flags & ~257) == 0)
+            return true;
+        fault = "'avatarflags' needs 0, 1, 256 or 257";
+        return false;
+    }
+    if (keyword == "rootmotion")
+    {
+        avatar.rootMotion = ToEngineString(argument);
+        return true;
+    }
+    const auto [transform, human] = SplitWord(argument);
+    if (transform.empty() || human.empty())
+    {
+        fault = "'humanbone' needs a transform and a human bone name";
+        return false;
+    }
+    avatar.humanBones.emplace_back(ToEngineString(transform), ToEngineString(human));
+    return true;
+}
+
 // "controllerparameter float|int|bool|trigger NAME [DEFAULT]".
 bool ParseControllerParameterLine(std::string_view argument, BundleAnimatorController& controller, EngineString& fault)
 {
@@ -1016,6 +1068,8 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
     if (keyword == "animationclip" || keyword == "animationtype" || keyword == "wrapmode" || keyword == "samplerate" ||
         keyword == "compressed" || IsCurveKeyword(keyword) || keyword == "key" || keyword == "event")
         return ParseAnimationClipLine(keyword, argument, description.files.back(), fault);
+    if (keyword == "avatar" || keyword == "avatartype" || keyword == "avatarflags" || keyword == "rootmotion" || keyword == "humanbone")
+        return ParseAvatarLine(keyword, argument, description.files.back(), fault);
     if (keyword == "animatorcontroller" || keyword == "controllerlayer" || keyword == "controllerstate" || keyword == "defaultstate" ||
         keyword == "controllerparameter")
         return ParseAnimatorControllerLine(keyword, argument, description.files.back(), fault);

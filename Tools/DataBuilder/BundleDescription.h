@@ -369,6 +369,19 @@ struct BundleControllerParameter
     float value = 0.0f; // the default; integers and booleans by their value
 };
 
+// An avatar built from a game object of its file and the hierarchy below it: generic (type 2,
+// with an optional root-motion transform) or humanoid (type 3, with its human bone map).
+struct BundleAvatar
+{
+    EngineString name;
+    EngineString gameObject;
+    int type = 2;
+    EngineString rootMotion;
+    std::vector<std::pair<EngineString, EngineString>, stl_allocator<std::pair<EngineString, EngineString>, kMemString>>
+        humanBones; // transform name, human bone name
+    int flags = 0;
+};
+
 struct BundleAnimatorController
 {
     EngineString name;
@@ -475,6 +488,7 @@ struct BundleFileDescription
     std::vector<BundlePhysicMaterial, stl_allocator<BundlePhysicMaterial, kMemString>> physicMaterials;
     std::vector<BundleAnimationClip, stl_allocator<BundleAnimationClip, kMemString>> animationClips;
     std::vector<BundleAnimatorController, stl_allocator<BundleAnimatorController, kMemString>> animatorControllers;
+    std::vector<BundleAvatar, stl_allocator<BundleAvatar, kMemString>> avatars;
     std::vector<BundleTerrainData, stl_allocator<BundleTerrainData, kMemString>> terrainDatas;
     std::vector<BundleSpriteAtlas, stl_allocator<BundleSpriteAtlas, kMemString>> spriteAtlases;
     std::vector<BundleBitmapFont, stl_allocator<BundleBitmapFont, kMemString>> bitmapFonts;

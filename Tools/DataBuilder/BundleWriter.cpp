@@ -12,6 +12,8 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/AvatarBuilder.h"
 #include "Runtime/Animation/CurveKeyUtilities.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -208,6 +210,32 @@ public:
             if (!AddBitmapFont(m_File.bitmapFonts[i], m_FontPages[i]))
                 return false;
         }
+        for (const BundleAvatar& avatar : m_File.avatars)
+        {
+            if (!AddAvatar(avatar))
+                return false;
+        }
+        return true;
+    }
+
+    // After the file's game objects, whose hierarchy the avatar describes.
+    bool AddAvatar(const BundleAvatar& description)
+    {
+        Tamso::GameObject* const gameObject = GameObjectNamed(description.gameObject);
+        if (gameObject == nullptr)
+            return Fail(m_File, FormatString("the avatar '%s' names no game object '%s' of this file", description.name.c_str(),
+                                             description.gameObject.c_str()));
+        Avatar& avatar = Produce<Avatar>();
+        avatar.SetName(description.name.c_str());
+        HumanDescription human;
+        human.rootMotionTransformName = description.rootMotion;
+        for (const auto& [transform, bone] : description.humanBones)
+            human.human.push_back({transform, bone, HumanLimitDescription()});
+        const EngineString message = AvatarBuilder::BuildAvatar(avatar, *gameObject, human, AvatarBuilder::AvatarType(description.type),
+                                                                uint32_t(description.flags));
+        if (!message.empty())
+            return Fail(m_File, message);
+        AddAsset(avatar, avatar.GetName());
         return true;
     }
 
