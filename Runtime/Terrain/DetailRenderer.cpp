@@ -171,11 +171,15 @@ void DetailRenderer::ReloadDirtyDetails()
     if (terrainData == nullptr)
         return;
     const DetailDatabase& database = terrainData->GetDetailDatabase();
+    const int patchCount = database.GetPatchCount();
     for (PatchMap& patches : m_PatchMeshes)
         for (auto entry = patches.begin(); entry != patches.end();)
         {
             const auto next = std::next(entry);
-            if (database.IsPatchDirty(entry->second.patchX, entry->second.patchZ))
+            // A patch of a grid the database no longer has goes too.
+            const DetailPatchRender& patch = entry->second;
+            if (patch.patchX >= patchCount || patch.patchZ >= patchCount ||
+                database.IsPatchDirty(patch.patchX, patch.patchZ))
                 Erase(patches, entry);
             entry = next;
         }

@@ -217,6 +217,22 @@ TEST_F(DetailRendererTest, CrossingAPatchMiddleMakesOneColumnAndDropsTheOpposite
     EXPECT_EQ(renderer.GetPatches(kDetailModeWavingMesh).at(3 + 3 * 8).mesh, kept);
 }
 
+TEST_F(DetailRendererTest, ReloadingDirtyDetailsDropsThePatchesOfAGridTheDatabaseNoLongerHas)
+{
+    LoadDetailShaders();
+    TerrainData& data = GrassTerrain(kDetailModeWavingMesh, 64);
+    TerrainInstance& terrain = DetailsOnly(data);
+    terrain.SetDetailObjectDistance(8.0f);
+    Camera& camera = NewCamera(Vector3f(20, 2, 28));
+    RenderFrame(camera);
+    DetailRenderer& renderer = DetailsOf(terrain);
+    ASSERT_EQ(renderer.GetPatches(kDetailModeWavingMesh).count(3 + 3 * 8), 1u);
+    // Two patches a side now: every cached patch lies in rows 2 to 6, outside the new grid.
+    data.GetDetailDatabase().SetDetailResolution(16, 8);
+    renderer.ReloadDirtyDetails();
+    EXPECT_TRUE(renderer.GetPatches(kDetailModeWavingMesh).empty());
+}
+
 TEST_F(DetailRendererTest, BillboardGrassIsDrawnWhereTheDensityMapHasCountsAndTheGroundShowsElsewhere)
 {
     LoadDetailShaders();
