@@ -163,7 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"FontCallbackCases", "Callbacks"},
                     TestSupport::CaseTableName{"LegacyParticleCases", "Emitters"},
                     TestSupport::CaseTableName{"LegacyParticleCases", "Animators"},
-                    TestSupport::CaseTableName{"LegacyParticleCases", "Renderers"}),
+                    TestSupport::CaseTableName{"LegacyParticleCases", "Renderers"},
+                    TestSupport::CaseTableName{"ParticleSystemCases", "Layouts"},
+                    TestSupport::CaseTableName{"ParticleSystemCases", "Particles"},
+                    TestSupport::CaseTableName{"ParticleSystemCases", "Emission"},
+                    TestSupport::CaseTableName{"ParticleSystemCases", "Values"},
+                    TestSupport::CaseTableName{"ParticleSystemCases", "Playback"}),
     TestSupport::CaseTableTestName);
 
 using TestSupport::BindingCallNames;
