@@ -34,6 +34,8 @@ std::vector<ColorRGBAf> LegacyColorKeysOf(ParticleAnimator& animator)
 
 void SetLegacyColorKeys(ParticleAnimator& animator, const ScriptingArrayArg<ColorRGBAf>& keys)
 {
+    if (keys.IsNull())
+        RaiseNullException("(null)");
     if (keys.size() != ParticleAnimator::kColorKeys)
         RaiseTamsoExceptionMessage(" Array needs to contain exactly 5 Colors for colorAnimation.");
     animator.SetColorKeys(keys.data());
@@ -48,6 +50,6 @@ std::vector<Rectf> LegacyUVTilesOf(ParticleRenderer& renderer)
 void SetLegacyUVTiles(ParticleRenderer& renderer, const ScriptingArrayArg<Rectf>& tiles)
 {
     if (tiles.IsNull())
-        RaiseNullExceptionEmpty();
+        RaiseNullException("(null)");
     renderer.SetUVTiles(tiles.data(), tiles.size());
 }

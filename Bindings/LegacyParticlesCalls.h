@@ -25,7 +25,7 @@ void SetLegacyParticles(ParticleEmitter& emitter, const ScriptingArrayArg<Script
 void EmitLegacyParticle(ParticleEmitter& emitter, LegacyEmitArguments& arguments);
 
 std::vector<ColorRGBAf> LegacyColorKeysOf(ParticleAnimator& animator);
-// The managed side hands exactly five keys.
+// Null raises NullReferenceException, a count other than five TamsoException; the keys stay.
 void SetLegacyColorKeys(ParticleAnimator& animator, const ScriptingArrayArg<ColorRGBAf>& keys);
 
 std::vector<Rectf> LegacyUVTilesOf(ParticleRenderer& renderer);

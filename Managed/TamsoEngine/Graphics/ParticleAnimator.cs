@@ -6,17 +6,5 @@ namespace TamsoEngine
         public ParticleAnimator()
         {
         }
-
-        // Exactly five keys, from a particle's birth (0) to its death (4).
-        public Color[] colorAnimation
-        {
-            get { return colorAnimationKeys; }
-            set
-            {
-                if (value == null)
-                    throw new System.NullReferenceException();
-                SetColorAnimationKeys(value);
-            }
-        }
     }
 }

@@ -190,6 +190,23 @@ TEST(RenderingBindings, TheMeshAndCombineInstanceRegisterTheirCalls)
               (std::vector<std::string>{"get_mesh", "set_mesh", "get_sharedMesh", "set_sharedMesh"}));
 }
 
+TEST(RenderingBindings, TheParticleClassesRegisterTheirCalls)
+{
+    EXPECT_EQ(39u, BindingCallNames(kLegacyParticlesBindings, "TamsoEngine.ParticleEmitter").size());
+    const std::vector<std::string> animator = {
+        "get_doesAnimateColor", "set_doesAnimateColor", "INTERNAL_get_worldRotationAxis", "INTERNAL_set_worldRotationAxis",
+        "INTERNAL_get_localRotationAxis", "INTERNAL_set_localRotationAxis", "get_sizeGrow", "set_sizeGrow", "INTERNAL_get_rndForce",
+        "INTERNAL_set_rndForce", "INTERNAL_get_force", "INTERNAL_set_force", "get_damping", "set_damping", "get_autodestruct",
+        "set_autodestruct", "get_colorAnimation", "set_colorAnimation"};
+    EXPECT_EQ(BindingCallNames(kLegacyParticlesBindings, "TamsoEngine.ParticleAnimator"), animator);
+    EXPECT_EQ(18u, BindingCallNames(kLegacyParticlesBindings, "TamsoEngine.ParticleRenderer").size());
+    const std::vector<std::string> renderer = {"get_renderMode", "set_renderMode", "get_lengthScale", "set_lengthScale",
+                                               "get_velocityScale", "set_velocityScale", "get_cameraVelocityScale",
+                                               "set_cameraVelocityScale", "get_maxParticleSize", "set_maxParticleSize",
+                                               "get_mesh", "set_mesh"};
+    EXPECT_EQ(BindingCallNames(kParticleSystemBindings, "TamsoEngine.ParticleSystemRenderer"), renderer);
+}
+
 TEST(RenderingBindings, TheScreenRegistersItsCalls)
 {
     const std::vector<std::string> screen = {

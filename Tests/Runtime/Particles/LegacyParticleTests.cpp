@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "ParticleTestSupport.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Particles/EllipsoidParticleEmitter.h"
 #include "Runtime/Particles/MeshParticleEmitter.h"
@@ -157,6 +158,28 @@ TEST_F(LegacyParticleTest, OnlyEmittersOnActiveObjectsAreListed)
     emitter.SetEmit(false);
     emitter.SetEmit(true);
     EXPECT_FALSE(emitter.IsInUpdateList());
+}
+
+TEST_F(LegacyParticleTest, AfterALevelLoadTheSameSetupRepeatsItsParticles)
+{
+    const auto emitOnce = [this](const char* name) {
+        GetGlobalCallbacks().didLoadLevel.Invoke();
+        EllipsoidParticleEmitter& emitter = NewEmitter(name);
+        emitter.GetSettings().minEmission = 10.0f;
+        emitter.GetSettings().maxEmission = 40.0f;
+        emitter.GetSettings().rndVelocity = Vector3f(1, 1, 1);
+        emitter.EmitForFrame(0.5f);
+        std::vector<Vector3f> made;
+        for (const Particle& p : emitter.GetParticles())
+        {
+            made.push_back(p.position);
+            made.push_back(p.velocity);
+        }
+        return made;
+    };
+    const std::vector<Vector3f> first = emitOnce("First");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, emitOnce("Second"));
 }
 
 // ---- emission ----
