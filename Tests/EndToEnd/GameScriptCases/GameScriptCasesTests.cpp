@@ -216,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"Kit2dFormCases", "ChoiceBox"},
                     TestSupport::CaseTableName{"Kit2dFormCases", "ClipMask"},
                     TestSupport::CaseTableName{"Kit2dTileMapCases", "ColorGrid"},
-                    TestSupport::CaseTableName{"Kit2dBatchingCases", "Record"}),
+                    TestSupport::CaseTableName{"Kit2dBatchingCases", "Record"},
+                    TestSupport::CaseTableName{"Kit2dSourceCases", "Records"}),
     TestSupport::CaseTableTestName);
 }
