@@ -1,5 +1,7 @@
 #include "Runtime/Animation/HumanTrait.h"
 
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Human/HumanTables.h"
 
 namespace HumanTrait
@@ -193,5 +195,12 @@ float GetMuscleDefaultMin(int32_t muscle)
 float GetMuscleDefaultMax(int32_t muscle)
 {
     return DefaultLimit(muscle, true);
+}
+
+bool HasCollider(const Avatar& avatar, int32_t bone)
+{
+    if (bone < 0 || bone >= kBodyBoneCount || !avatar.IsHuman())
+        return false;
+    return avatar.GetAsset()->m_Human->m_ColliderIndex[bone] != -1;
 }
 }

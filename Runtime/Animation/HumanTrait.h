@@ -6,6 +6,8 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Utilities/EngineString.h"
 
+class Avatar;
+
 // The fixed human model of humanoid avatars: 54 bones (24 body bones, then 15 finger bones of
 // the left hand and 15 of the right) and 92 muscles (52 body muscles, then 20 finger muscles
 // per hand), one muscle per bone and axis (0 x, 1 y, 2 z). Every lookup answers a neutral value
@@ -50,4 +52,7 @@ int32_t GetParentBone(int32_t bone);
 // The muscle's default limits in degrees; 0 outside 0 to 91.
 float GetMuscleDefaultMin(int32_t muscle);
 float GetMuscleDefaultMax(int32_t muscle);
+// Whether the human avatar gives the body bone a collider; false for a bone above 23 and an
+// avatar that is not human.
+bool HasCollider(const Avatar& avatar, int32_t bone);
 }

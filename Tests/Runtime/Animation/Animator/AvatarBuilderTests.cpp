@@ -187,6 +187,11 @@ TEST_F(AvatarBuilderTest, WithoutChestOrNeckAHumanIsBuiltWithItsBonesLimitsAndHa
     EXPECT_EQ(arm.m_Limit.m_Max.w, 0.0f);
     EXPECT_EQ(avatar->GetPathTable().at(PathID("Hips/Spine")), "Hips/Spine");
     EXPECT_FALSE(avatar->HasRootMotion());
+    // Every mapped body bone has a collider; unmapped ones and finger bones none.
+    EXPECT_TRUE(HumanTrait::HasCollider(*avatar, velmoro::kLeftUpperArm));
+    EXPECT_FALSE(HumanTrait::HasCollider(*avatar, velmoro::kChest));
+    EXPECT_FALSE(HumanTrait::HasCollider(*avatar, 30));
+    EXPECT_FALSE(HumanTrait::HasCollider(NewAvatar(), velmoro::kHips));
 }
 
 TEST_F(AvatarBuilderTest, AGenericRootTwoLevelsDownGivesAThreeNodeChain)
