@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EndToEnd/PlayerScreenshot.h"
+
+namespace
+{
+using PlayerScreenshot::Near;
+using PlayerScreenshot::PixelAt;
+using PlayerScreenshot::RGB;
+
+constexpr int kFrames = 10;
+const RGB kBackground = {51, 102, 153};
+const RGB kParticle = {255, 0, 0};
+
+class ParticleScriptEndToEnd : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_PARTICLE_SCRIPT_APP, kFrames); }
+    static void TearDownTestSuite()
+    {
+        delete s_Run;
+        s_Run = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
+        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
+        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
+    }
+
+    static PlayerScreenshot::RecordedRun* s_Run;
+};
+
+PlayerScreenshot::RecordedRun* ParticleScriptEndToEnd::s_Run = nullptr;
+
+TEST_F(ParticleScriptEndToEnd, TheScriptReadsBackTheTenParticlesItSet)
+{
+    EXPECT_NE(s_Run->output.find("Particles read back: 10"), std::string::npos) << s_Run->output;
+}
+
+// A view 11.5 units high over 960 rows: 83 pixels a unit at the system's depth, the origin at
+// (320, 480); the particles 42 pixels wide.
+TEST_F(ParticleScriptEndToEnd, TheParticlesShowAtTheirPixels)
+{
+    for (int i = 0; i < 10; ++i)
+    {
+        const int x = 320 + (i % 5 - 2) * 83;
+        const int y = i < 5 ? 563 : 397;
+        EXPECT_TRUE(Near(PixelAt(s_Run->frame, x, y), kParticle, 3)) << "particle " << i;
+    }
+    EXPECT_TRUE(Near(PixelAt(s_Run->frame, 320, 480), kBackground, 2));
+    EXPECT_TRUE(Near(PixelAt(s_Run->frame, 279, 563), kBackground, 2));
+}
+}
