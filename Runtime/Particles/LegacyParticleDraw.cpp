@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Particles/LegacyParticleQuads.h"
 #include "Runtime/Particles/ParticleConversions.h"
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleRenderer.h"
@@ -38,60 +39,13 @@ dynamic_array<float>& SortKeys()
     return keys;
 }
 
-// The drawn size as a linear function of camera-space depth.
-struct SizeLimit
-{
-    float slope = 0.0f;
-    float constant = 0.0f;
-    float At(float z) const { return z * slope + constant; }
-};
-
-SizeLimit ComputeSizeLimit(const Camera& camera, float maxParticleSize)
+LegacySizeLimit ComputeSizeLimit(const Camera& camera, float maxParticleSize)
 {
     const Rectf rect = camera.GetPixelRect();
     const float nearClip = camera.GetNear();
     const Vector3f left = camera.ScreenToWorldPoint(Vector3f(rect.x, rect.y, nearClip));
     const Vector3f right = camera.ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, nearClip));
-    const float width = Magnitude(right - left);
-    SizeLimit limit;
-    if (camera.GetOrthographic())
-        limit.constant = width * maxParticleSize;
-    else
-        limit.slope = -(width * maxParticleSize) / nearClip;
-    return limit;
-}
-
-// Back to front: ascending camera depth, the particles moving with their keys.
-void SortByDepth(ParticleArray& particles, const Matrix4x4f& m)
-{
-    const size_t count = particles.size();
-    dynamic_array<float>& keys = SortKeys();
-    if (keys.size() < count)
-    {
-        keys.clear();
-        keys.resize_uninitialized(count);
-    }
-    for (size_t i = 0; i < count; ++i)
-    {
-        const Vector3f& p = particles[i].position;
-        keys[i] = m[2] * p.x + m[6] * p.y + m[10] * p.z;
-    }
-    if (count < 2)
-        return;
-    size_t i = 0;
-    while (i < count - 1)
-    {
-        if (keys[i + 1] < keys[i])
-        {
-            std::swap(keys[i], keys[i + 1]);
-            std::swap(particles[i], particles[i + 1]);
-            i = i > 0 ? i - 1 : 1;
-        }
-        else
-        {
-            ++i;
-        }
-    }
+    return LegacySizeLimitFor(Magnitude(right - left), nearClip, camera.GetOrthographic(), maxParticleSize);
 }
 
 struct QuadContext
@@ -99,23 +53,9 @@ struct QuadContext
     Matrix4x4f m;              // particle space to camera space
     Vector3f cameraVelocity;   // in particle space
     Vector3f right, up;        // the billboard axes of modes 4 and 5
-    SizeLimit limit;
+    LegacySizeLimit limit;
     float velocityScale, lengthScale, cameraVelocityScale;
 };
-
-void Billboard(const QuadContext& c, const Particle& particle, bool rotating, Vector3f corners[4])
-{
-    const Vector3f p = c.m.MultiplyPoint3(particle.position);
-    const float h = 0.5f * std::fmin(particle.size, c.limit.At(p.z));
-    const Vector2f offsets[4] = {Vector2f(-h, h), Vector2f(h, h), Vector2f(h, -h), Vector2f(-h, -h)};
-    const float cs = rotating ? std::cos(particle.rotation) : 1.0f;
-    const float sn = rotating ? std::sin(particle.rotation) : 0.0f;
-    for (int k = 0; k < 4; ++k)
-    {
-        const float a = offsets[k].x, b = offsets[k].y;
-        corners[k] = Vector3f(p.x + a * cs + b * sn, p.y - a * sn + b * cs, p.z);
-    }
-}
 
 void StretchedQuad(const QuadContext& c, const Particle& particle, bool forward, Vector3f corners[4])
 {
@@ -171,6 +111,71 @@ void AxisBillboard(const QuadContext& c, const Particle& particle, bool rotating
 }
 }
 
+
+LegacySizeLimit LegacySizeLimitFor(float viewWidthAtNear, float nearClip, bool orthographic, float maxParticleSize)
+{
+    LegacySizeLimit limit;
+    if (orthographic)
+        limit.constant = viewWidthAtNear * maxParticleSize;
+    else
+        limit.slope = -(viewWidthAtNear * maxParticleSize) / nearClip;
+    return limit;
+}
+
+// Back to front: ascending camera depth, the particles moving with their keys.
+void SortLegacyParticlesByDepth(ParticleArray& particles, const Matrix4x4f& m)
+{
+    const size_t count = particles.size();
+    dynamic_array<float>& keys = SortKeys();
+    if (keys.size() < count)
+    {
+        keys.clear();
+        keys.resize_uninitialized(count);
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        const Vector3f& p = particles[i].position;
+        keys[i] = m[2] * p.x + m[6] * p.y + m[10] * p.z;
+    }
+    if (count < 2)
+        return;
+    size_t i = 0;
+    while (i < count - 1)
+    {
+        if (keys[i + 1] < keys[i])
+        {
+            std::swap(keys[i], keys[i + 1]);
+            std::swap(particles[i], particles[i + 1]);
+            i = i > 0 ? i - 1 : 1;
+        }
+        else
+        {
+            ++i;
+        }
+    }
+}
+
+void LegacyBillboardCorners(const Matrix4x4f& m, const LegacySizeLimit& limit, const Particle& particle, bool rotating, Vector3f corners[4])
+{
+    const Vector3f p = m.MultiplyPoint3(particle.position);
+    const float h = 0.5f * std::fmin(particle.size, limit.At(p.z));
+    const Vector2f offsets[4] = {Vector2f(-h, h), Vector2f(h, h), Vector2f(h, -h), Vector2f(-h, -h)};
+    const float cs = rotating ? std::cos(particle.rotation) : 1.0f;
+    const float sn = rotating ? std::sin(particle.rotation) : 0.0f;
+    for (int k = 0; k < 4; ++k)
+    {
+        const float a = offsets[k].x, b = offsets[k].y;
+        corners[k] = Vector3f(p.x + a * cs + b * sn, p.y - a * sn + b * cs, p.z);
+    }
+}
+
+size_t LegacyTileFrame(float energy, float startEnergy, float frames, size_t tileCount)
+{
+    const float ratio = startEnergy != 0.0f ? energy / startEnergy : 0.0f;
+    const float f = ratio > 0.0f ? std::fmin(ratio, 1.0f) : 0.0f;
+    return static_cast<size_t>(SaturatingTruncate<unsigned>((1.0f - f) * frames)) % tileCount;
+}
+
 void ParticleRenderer::Render(int, const ChannelAssigns& channels)
 {
     ParticleEmitter* const emitter = GetEmitter();
@@ -214,7 +219,7 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
     c.cameraVelocityScale = m_CameraVelocityScale;
 
     if (m_StretchParticles == kLegacySortedBillboard)
-        SortByDepth(particles, c.m);
+        SortLegacyParticlesByDepth(particles, c.m);
     const size_t tileCount = m_UVTiles.size();
     const float frames = static_cast<float>(SaturatingTruncate<int>(static_cast<float>(tileCount) * m_UVAnimation.cycles));
 
@@ -236,7 +241,7 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
         rotating = rotating || particle.rotation != 0.0f;
         Vector3f corners[4] = {Vector3f::zero, Vector3f::zero, Vector3f::zero, Vector3f::zero};
         if (mode == kLegacyBillboard)
-            Billboard(c, particle, rotating, corners);
+            LegacyBillboardCorners(c.m, c.limit, particle, rotating, corners);
         else if (mode == kLegacyStretchForward || mode == kLegacyStretch)
             StretchedQuad(c, particle, mode == kLegacyStretchForward, corners);
         else if (mode == kLegacyHorizontalBillboard)
@@ -244,10 +249,7 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
         Vector2f uv[4] = {Vector2f(0.0f, 1.0f), Vector2f(1.0f, 1.0f), Vector2f(1.0f, 0.0f), Vector2f(0.0f, 0.0f)};
         if (tileCount >= 1)
         {
-            const float ratio = particle.startEnergy != 0.0f ? particle.energy / particle.startEnergy : 0.0f;
-            const float f = ratio > 0.0f ? std::fmin(ratio, 1.0f) : 0.0f;
-            const size_t frame = static_cast<size_t>(SaturatingTruncate<unsigned>((1.0f - f) * frames)) % tileCount;
-            const Rectf& t = m_UVTiles[frame];
+            const Rectf& t = m_UVTiles[LegacyTileFrame(particle.energy, particle.startEnergy, frames, tileCount)];
             uv[0] = Vector2f(t.x, t.y + t.height);
             uv[1] = Vector2f(t.x + t.width, t.y + t.height);
             uv[2] = Vector2f(t.x + t.width, t.y);

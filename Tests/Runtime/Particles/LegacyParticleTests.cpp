@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/LegacyParticleQuads.h"
 #include "Runtime/Particles/MeshParticleEmitter.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Scene/ObjectDestruction.h"
@@ -590,5 +591,62 @@ TEST_F(MeshEmitterTest, StripsNeverYieldDegenerateTriangles)
     flat.EmitFromScript(3);
     for (const Particle& p : flat.GetParticles())
         EXPECT_EQ(Vector3f::zero, p.position);
+}
+}
+
+// ---- the renderer's quads ----
+namespace
+{
+TEST(LegacyParticleQuads, TheSizeLimitIsAShareOfTheViewsWidthAtTheParticlesDepth)
+{
+    // A view 2 units wide at a near clip of 1, limit 0.25: at depth 10 a particle may be 5.
+    const LegacySizeLimit perspective = LegacySizeLimitFor(2.0f, 1.0f, false, 0.25f);
+    EXPECT_FLOAT_EQ(5.0f, perspective.At(-10.0f));
+    const LegacySizeLimit orthographic = LegacySizeLimitFor(2.0f, 1.0f, true, 0.25f);
+    EXPECT_EQ(orthographic.At(-1.0f), orthographic.At(-100.0f));
+    EXPECT_FLOAT_EQ(0.5f, orthographic.At(-3.0f));
+}
+
+TEST(LegacyParticleQuads, SortingPutsTheFarthestFirst)
+{
+    ParticleArray particles(kMemParticles);
+    for (const float depth : {-1.0f, -5.0f, -3.0f})
+    {
+        Particle p = {};
+        p.position = Vector3f(0, 0, depth);
+        particles.push_back(p);
+    }
+    Matrix4x4f view;
+    view.SetIdentity();
+    SortLegacyParticlesByDepth(particles, view);
+    EXPECT_EQ(-5.0f, particles[0].position.z);
+    EXPECT_EQ(-3.0f, particles[1].position.z);
+    EXPECT_EQ(-1.0f, particles[2].position.z);
+}
+
+TEST(LegacyParticleQuads, TilesRunFromTheFirstOverTheParticlesLife)
+{
+    EXPECT_EQ(0u, LegacyTileFrame(1.0f, 1.0f, 4.0f, 4));
+    EXPECT_EQ(1u, LegacyTileFrame(0.6f, 1.0f, 4.0f, 4));
+    EXPECT_EQ(3u, LegacyTileFrame(0.2f, 1.0f, 4.0f, 4));
+    // No start energy reads as the end of life, without dividing by zero.
+    EXPECT_EQ(0u, LegacyTileFrame(1.0f, 0.0f, 4.0f, 4));
+}
+
+TEST(LegacyParticleQuads, AQuarterTurnPutsTheFirstCornerAtTheTopRight)
+{
+    Matrix4x4f view;
+    view.SetIdentity();
+    Particle p = {};
+    p.position = Vector3f(1, 2, -10);
+    p.size = 1.0f;
+    p.rotation = 1.5707964f;
+    const LegacySizeLimit unlimited = LegacySizeLimitFor(100.0f, 1.0f, true, 1.0f);
+    Vector3f corners[4];
+    LegacyBillboardCorners(view, unlimited, p, true, corners);
+    EXPECT_NEAR(1.5f, corners[0].x, 1e-6f);
+    EXPECT_NEAR(2.5f, corners[0].y, 1e-6f);
+    LegacyBillboardCorners(view, unlimited, p, false, corners);
+    EXPECT_EQ(Vector3f(0.5f, 2.5f, -10.0f), corners[0]);
 }
 }
