@@ -1,8 +1,10 @@
 #include "Runtime/Mono/MonoRuntime.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Mono/FinalizerCallGate.h"
@@ -29,12 +31,20 @@ enum class RuntimeState
 OwnedPtr<AssemblySearchPathList, kMemMono> s_SearchPaths;
 RuntimeState s_State = RuntimeState::kNotStarted;
 
+// Whether the calling thread is the runtime's finalizer thread, by the name the runtime gives it.
+bool IsFinalizerThread()
+{
+    char name[16] = {};
+    return pthread_getname_np(pthread_self(), name, sizeof(name)) == 0 && std::strcmp(name, "Finalizer") == 0;
+}
+
 // The runtime's last step for an exception nothing caught, once the unhandled-exception event
-// has run: the main thread ends the process at once through the crash path; another thread is
-// reported and ends by itself, the process going on.
+// has run: the main thread ends the process at once through the crash path, and so does the
+// finalizer thread, which the runtime cannot do without; another thread is reported and ends by
+// itself, the process going on.
 void EndThreadOfUncaughtException(MonoObject* exception, void*)
 {
-    if (Thread::CurrentThreadIsMainThread())
+    if (Thread::CurrentThreadIsMainThread() || IsFinalizerThread())
         std::abort();
     ErrorString("A script thread ended with an exception nothing caught:");
     mono_print_unhandled_exception(exception);

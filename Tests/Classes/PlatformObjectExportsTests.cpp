@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "AppScriptingEnvironment.h"
 #include "Platform/Application/PlatformObject.h"
@@ -144,6 +146,25 @@ TEST(UnhandledScriptExceptions, OneOnTheMainThreadEndsTheProcessThroughTheCrashP
         for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
             reports += entry.path().extension() == ".tcr" ? 1 : 0;
     EXPECT_EQ(reports, 1);
+    std::filesystem::remove_all(folder);
+}
+
+// The finalizer thread cannot end by itself: its uncaught exception takes the crash path too.
+void FinalizeAThrowingObject(const std::string& reportFolder)
+{
+    InstallCrashReporter(reportFolder.c_str());
+    TestSupport::CallStatic(WrapperReader(), "FinalizeAThrowingObject");
+    // The finalizer thread's abort may land after the wait for the finalizers returned.
+    for (int waited = 0; waited < 200; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+TEST(UnhandledScriptExceptions, OneInAFinalizerEndsTheProcessThroughTheCrashPath)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path folder = std::filesystem::path(TAMSO_TEST_ATTRIBUTE_DIR) / "finalizer-exception-reports";
+    std::filesystem::remove_all(folder);
+    EXPECT_EXIT(FinalizeAThrowingObject(folder.string()), testing::KilledBySignal(SIGABRT), "");
     std::filesystem::remove_all(folder);
 }
 }

@@ -40,6 +40,27 @@ namespace TamsoAppTests
             GC.WaitForPendingFinalizers();
         }
 
+        // An object whose finalizer throws.
+        class ThrowingFinalizer
+        {
+            ~ThrowingFinalizer()
+            {
+                throw new InvalidOperationException("thrown by a finalizer");
+            }
+        }
+
+        static void MakeThrowingFinalizer()
+        {
+            new ThrowingFinalizer();
+        }
+
+        public static void FinalizeAThrowingObject()
+        {
+            MakeThrowingFinalizer();
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+        }
+
         // A worker thread whose exception nothing catches; the caller goes on.
         public static string ThrowOnAWorker()
         {
