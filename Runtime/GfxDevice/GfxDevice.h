@@ -94,6 +94,8 @@ public:
     // The vector property the pass's constant colour came from (-1 for a literal): a renderer's
     // property block of that name gives a fixed-function draw its colour, for that draw only.
     void SetColorProperty(int nameID) { m_ColorProperty = nameID; }
+    // The same for the lighting material's colours.
+    void SetMaterialColorProperties(const FixedFunctionMaterialProperties& properties) { m_MaterialColorProperties = properties; }
 
     virtual void SetViewport(int x, int y, int width, int height) = 0;
     virtual void GetViewport(int out[4]) const = 0;
@@ -384,6 +386,7 @@ protected:
     GfxDeviceBatchState m_BatchState;
     MaterialPropertyValues m_MaterialProperties;
     int m_ColorProperty = -1;
+    FixedFunctionMaterialProperties m_MaterialColorProperties;
 
 private:
     bool DynamicBatchHasRoom(uint32_t vertices, uint32_t indices) const;

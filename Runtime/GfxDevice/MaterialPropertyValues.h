@@ -19,6 +19,16 @@ struct MaterialPropertyEntry
 };
 static_assert(sizeof(MaterialPropertyEntry) == 16);
 
+// The vector properties a fixed-function pass took its lighting material's colours from, -1 for
+// literals.
+struct FixedFunctionMaterialProperties
+{
+    int ambient = -1;
+    int diffuse = -1;
+    int specular = -1;
+    int emission = -1;
+};
+
 // The device's copy of a renderer's property block: the entries, then the value words they
 // index. It is applied with the next draw and emptied there.
 class MaterialPropertyValues

@@ -337,6 +337,12 @@ const VertexChannelBindings* PassState::Apply(int key, const PropertySheet* shee
             device.RecordSetMaterial(ambientColor, diffuseColor, specularColor, emissionColor, shine);
         else
             device.SetMaterial(ambientColor, diffuseColor, specularColor, emissionColor, shine);
+        FixedFunctionMaterialProperties sources;
+        sources.ambient = ambient.property;
+        sources.diffuse = diffuse.property;
+        sources.specular = specular.property;
+        sources.emission = emission.property;
+        device.SetMaterialColorProperties(sources);
     }
     float constantColor[4];
     ResolveVector(color, sheet, constantColor);

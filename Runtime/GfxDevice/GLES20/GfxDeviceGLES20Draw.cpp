@@ -88,10 +88,19 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
 
     if (m_FFState.lightingEnabled)
     {
-        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatEmission, FromColor(m_FFState.matEmissive));
-        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatAmbient, FromColor(m_FFState.matAmbient));
-        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatDiffuse, FromColor(m_FFState.matDiffuse));
-        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatSpecular, FromColor(m_FFState.matSpecular));
+        // A renderer's block overrides the pass's material colours for this draw only; ambient,
+        // specular and emission keep an alpha of 1 as the pass's own do.
+        const FixedFunctionMaterialProperties& sources = m_MaterialColorProperties;
+        const auto colour = [this](int property, const float* own, bool keepAlpha) {
+            const float* const block = m_MaterialProperties.FindColor(property);
+            if (block == nullptr)
+                return FromColor(own);
+            return Vector4f(block[0], block[1], block[2], keepAlpha ? block[3] : 1.0f);
+        };
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatEmission, colour(sources.emission, m_FFState.matEmissive, false));
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatAmbient, colour(sources.ambient, m_FFState.matAmbient, false));
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatDiffuse, colour(sources.diffuse, m_FFState.matDiffuse, true));
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatSpecular, colour(sources.specular, m_FFState.matSpecular, false));
         m_BuiltinParamValues.SetVectorParam(kShaderVecFFMatShininess, Splat(m_FFState.matShininess));
     }
     if (m_FogParams.mode >= kFogLinear)

@@ -58,14 +58,15 @@ TEST_F(CubeDrawingTest, ACubeDrawsItsMaterialColourInTheCentreAndLeavesTheCorner
 }
 
 // A renderer's block colour reaches a fixed-function pass that takes its colour from the material,
-// as a stage's constant colour or as the pass's colour, for that renderer's draw only: the next
-// renderer of the material draws the material's colour.
+// as a stage's constant colour, as the pass's colour or as a lit material's emission, for that
+// renderer's draw only: the next renderer of the material draws the material's colour.
 TEST_F(CubeDrawingTest, ABlockColourReachesAFixedFunctionPassForItsDrawOnly)
 {
     FastPropertyName colour;
     colour.Init("_Color");
     const char* const passes[] = {"Cull Off SetTexture[_Dummy] { constantColor [_Color] combine constant }",
-                                  "Cull Off Color [_Color]"};
+                                  "Cull Off Color [_Color]",
+                                  "Cull Off Lighting On Material { Emission [_Color] }"};
     for (const char* pass : passes)
     {
         Shader& shader = *TAMSO_NEW_ALIGNED(Shader, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
