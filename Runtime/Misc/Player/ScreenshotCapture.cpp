@@ -78,9 +78,10 @@ void* WriteScreenshot(void* data)
     bool stored = false;
     if (rgb != nullptr)
     {
+        // The read-back rows run from the bottom up, as the encoder expects them.
         for (int y = 0; y < height; ++y)
         {
-            const uint8_t* source = job.image.pixels + size_t(height - 1 - y) * size_t(width) * 4u;
+            const uint8_t* source = job.image.pixels + size_t(y) * size_t(width) * 4u;
             uint8_t* destination = rgb + size_t(y) * rowBytes;
             for (int x = 0; x < width; ++x, source += 4, destination += 3)
                 std::memcpy(destination, source, 3);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/SystemFolders.h"
 #include "Runtime/Utilities/Log.h"
@@ -39,6 +40,10 @@ bool RequestScreenshot(std::string_view fileName, int superSize)
                         .c_str());
         return false;
     }
+    // The documents folder a device always has is made here on its first use; folders inside it
+    // are the script's own to make.
+    if (!CreateDirectoryRecursive(documents))
+        ErrorString(("The documents folder '" + documents + "' could not be made").c_str());
     s_Pending.path = AppendPathName(documents, fileName);
     s_Pending.superSize = std::clamp(superSize, 0, kMostSuperSize);
     return true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <functional>
 #include <unistd.h>
@@ -122,13 +124,14 @@ TEST_F(ScreenshotCaptureTest, ASuperSizedCaptureInterleavesItsTilesPixelByPixel)
     ASSERT_TRUE(Decode("big.png", decoded));
     ASSERT_EQ(decoded.GetWidth(), 32);
     ASSERT_EQ(decoded.GetHeight(), 16);
-    // The file's rows run from the top of the picture: row y is frame-buffer row 15 - y.
+    // The picture stands as the frame buffer does: decoded rows, bottom first like the frame
+    // buffer's, alternate between the bottom tile row and the top one.
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 32; ++x)
         {
             const uint8_t* const argb = decoded.GetRowPtr(y) + x * 4;
             ASSERT_EQ(argb[1], (x % 2) == 1 ? 255 : 0) << x << ", " << y;
-            ASSERT_EQ(argb[2], ((15 - y) % 2) == 1 ? 255 : 0) << x << ", " << y;
+            ASSERT_EQ(argb[2], (y % 2) == 1 ? 255 : 0) << x << ", " << y;
         }
     // The cameras are back on their own projection.
     EXPECT_EQ(camera->GetProjectionMatrix().Get(0, 2), 0.0f);
@@ -189,6 +192,53 @@ TEST_F(ScreenshotCaptureTest, ACameraDestroyedDuringTheCaptureIsSkippedWhenResto
     EXPECT_EQ(Object::IDToPointer(doomedID), nullptr);
     EXPECT_TRUE(Exists("fewer.png"));
     EXPECT_EQ(camera->GetNormalizedViewportRect(), Rectf(0.0f, 0.0f, 1.0f, 1.0f));
+}
+
+// The address space this process may still take grows by at most the given bytes while it lives.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(uint64_t moreBytes)
+    {
+        getrlimit(RLIMIT_AS, &m_Saved);
+        std::ifstream status("/proc/self/status");
+        uint64_t used = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0)
+                used = std::stoull(line.substr(7)) * 1024u;
+        rlimit limited = m_Saved;
+        limited.rlim_cur = used + moreBytes;
+        m_Applied = used > 0 && setrlimit(RLIMIT_AS, &limited) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_Saved); }
+    bool Applied() const { return m_Applied; }
+
+private:
+    rlimit m_Saved = {};
+    bool m_Applied = false;
+};
+
+// A super-sized picture of 32768 x 24576 pixels (3 GiB) that cannot be had fails the capture
+// before any tile is drawn, with the error, and writes nothing.
+TEST_F(ScreenshotCaptureTest, APictureTooLargeToHoldFailsTheCaptureBeforeItsTiles)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+#endif
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 2048.0f, 1536.0f));
+    ASSERT_TRUE(RequestScreenshot("huge.png", 16));
+    const int tilesBefore = painter.tiles;
+    {
+        LogCapture log;
+        const AddressSpaceLimit limit(uint64_t(1) << 30);
+        ASSERT_TRUE(limit.Applied());
+        CaptureScreenshotNow();
+        EXPECT_TRUE(log.Contains("Failed to capture screen shot")) << log.Text();
+    }
+    WaitForScreenshotWriter();
+    EXPECT_EQ(painter.tiles, tilesBefore);
+    EXPECT_FALSE(IsScreenshotPending());
+    EXPECT_FALSE(Exists("huge.png"));
 }
 
 TEST_F(ScreenshotCaptureTest, ReadBackAndWriteFailuresAreReported)
