@@ -210,10 +210,7 @@ ScriptingObjectPtr GetGUIBlitMaterialForScripts()
     return GetOrCreateScriptingWrapper(GetGUIBlitMaterial());
 }
 
-namespace
-{
-// Whether each field of the managed record lies at the mirror's offset; logs the first that does not.
-bool DrawTextureFieldsMatch(ScriptingClassPtr klass)
+bool DrawTextureArgumentsLayoutMatches(ScriptingClassPtr klass)
 {
     const std::pair<const char*, size_t> fields[] = {
         {"screenRect", offsetof(ScriptingDrawTextureArguments, screenRect)},
@@ -237,6 +234,8 @@ bool DrawTextureFieldsMatch(ScriptingClassPtr klass)
     return true;
 }
 
+namespace
+{
 // Unknown until the engine assembly is loaded; then decided once.
 enum class RecordLayout
 {
@@ -254,7 +253,7 @@ bool CheckDrawTextureArgumentsLayout()
         const ScriptingClassPtr klass = FindScriptingBindingClass("TamsoEngine", "InternalDrawTextureArguments");
         if (klass == nullptr)
             return false;
-        s_DrawTextureLayout = DrawTextureFieldsMatch(klass) ? RecordLayout::kMatches : RecordLayout::kDiffers;
+        s_DrawTextureLayout = DrawTextureArgumentsLayoutMatches(klass) ? RecordLayout::kMatches : RecordLayout::kDiffers;
     }
     return s_DrawTextureLayout == RecordLayout::kMatches;
 }

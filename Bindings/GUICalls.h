@@ -62,6 +62,10 @@ ScriptingObjectPtr GetBuiltinGUISkinForScripts(int skin);
 ScriptingObjectPtr GetGUIBlendMaterialForScripts();
 ScriptingObjectPtr GetGUIBlitMaterialForScripts();
 
+// Whether each field of a managed drawing record lies at the native mirror's offset; logs the
+// first that does not.
+bool DrawTextureArgumentsLayoutMatches(ScriptingClassPtr klass);
+
 // The managed texture-drawing record as native code reads it in place: references are the
 // runtime's object pointers, so the layout is that of this build's pointer size.
 struct ScriptingDrawTextureArguments

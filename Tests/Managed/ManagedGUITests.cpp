@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"GUIUtilityCases", "Conversions"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "Utility"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "NativeCalls"},
+                    TestSupport::CaseTableName{"GUIUtilityCases", "DrawTextureRecord"},
+                    TestSupport::CaseTableName{"GUIUtilityCases", "ControlIDs"},
                     TestSupport::CaseTableName{"GUIStateCases", "StaticState"},
                     TestSupport::CaseTableName{"GUIStateCases", "Guard"},
                     TestSupport::CaseTableName{"GUIStateCases", "Properties"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "EndToEnd/PlayerProcess.h"
@@ -77,6 +78,29 @@ TEST(IMGUIEndToEnd, ACustomStyleFoundByNameDrawsItsFillAndTheExitSignalLogsNothi
     EXPECT_EQ(printed.find("banner style is missing"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("GUIExitException"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Exception:"), std::string::npos) << printed;
+}
+
+// The screenshot asked for in the last frame at twice the size is whole once the player has
+// ended: the GUI is drawn again for each of its tiles, so the banner shows at twice its place.
+TEST(IMGUIEndToEnd, ATwiceSizedScreenshotOfTheLastFrameHoldsTheGUIAndIsWrittenBeforeTheEnd)
+{
+    const TemporaryFolder folder;
+    const std::string output = folder.Path() + "/output";
+    const std::string printed = PlayerScreenshot::RunPlayer(TAMSO_PLAYER, TAMSO_IMGUI_APP, folder.Path(), output);
+    std::string shot;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+        if (entry.path().filename() == "banner-twice.png")
+            shot = entry.path().string();
+    ASSERT_FALSE(shot.empty()) << printed;
+    ImageBuffer final;
+    ImageBuffer twice;
+    ASSERT_TRUE(PlayerScreenshot::DecodePNGFile(output + "/final.png", final)) << printed;
+    ASSERT_TRUE(PlayerScreenshot::DecodePNGFile(shot, twice)) << printed;
+    ASSERT_EQ(twice.GetWidth(), 2 * final.GetWidth());
+    ASSERT_EQ(twice.GetHeight(), 2 * final.GetHeight());
+    EXPECT_TRUE(Near(GUIPixelAt(twice, 2 * 360, 2 * 220), RGB{204, 102, 26}, 3)) << "the banner";
+    EXPECT_TRUE(Near(GUIPixelAt(twice, 2 * 430, 2 * 220), kClear, 2)) << "beside the banner";
+    EXPECT_TRUE(Near(GUIPixelAt(twice, 2 * 60 + 1, 2 * 35 + 1), GUIPixelAt(final, 60, 35), 4)) << "the box";
 }
 
 // A tap on the button, in points of the 2x screen, clicks it once.

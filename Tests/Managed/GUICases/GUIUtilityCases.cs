@@ -108,6 +108,62 @@ namespace TamsoTests
             });
         }
 
+        public static void ControlIDs(CaseTable t)
+        {
+            Gui.Reset();
+            int[][] ids = new int[2][];
+            EventType[] passes = { EventType.Layout, EventType.Repaint };
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                int[] taken = new int[3];
+                Gui.Pass(passes[pass], Vector2.Zero, () =>
+                {
+                    taken[0] = GUIUtility.GetControlID(5, FocusType.Passive);
+                    taken[1] = GUIUtility.GetControlID(7, FocusType.Passive);
+                    taken[2] = GUIUtility.GetControlID(5, FocusType.Passive);
+                });
+                ids[pass] = taken;
+            }
+            for (int i = 0; i < 3; ++i)
+                t.Equal("control " + i + " has one ID in both passes", ids[1][i], ids[0][i]);
+            t.True("a hint met again gets a new ID", ids[0][2] != ids[0][0] && ids[0][2] != ids[0][1]);
+            int used = 0;
+            Gui.Pass(EventType.MouseDown, Vector2.Zero, () =>
+            {
+                Event.current.Use();
+                used = GUIUtility.GetControlID(5, FocusType.Passive);
+            });
+            t.Equal("a used event gives no ID", used, -1);
+        }
+
+        // A drawing record whose texture comes before its rectangle.
+        [System.Runtime.InteropServices.StructLayout(System.Runtime.InteropServices.LayoutKind.Sequential)]
+        struct MisplacedDrawTextureArguments
+        {
+#pragma warning disable 649
+            public Texture texture;
+            public Rect screenRect;
+            public Rect sourceRect;
+            public int leftBorder;
+            public int rightBorder;
+            public int topBorder;
+            public int bottomBorder;
+            public Color32 color;
+            public Material mat;
+#pragma warning restore 649
+        }
+
+        public static void DrawTextureRecord(CaseTable t)
+        {
+            Gui.Reset();
+            Type engineRecord = Gui.Engine.GetType("TamsoEngine.InternalDrawTextureArguments");
+            t.True("the engine's record lies where the engine reads it", GUIProbe.DrawTextureLayoutMatches(engineRecord));
+            GUIProbe.ClearLog();
+            t.True("a record of another layout does not", !GUIProbe.DrawTextureLayoutMatches(typeof(MisplacedDrawTextureArguments)));
+            t.True("and names its first misplaced field",
+                   GUIProbe.LogText().Contains("InternalDrawTextureArguments.screenRect does not lie where the engine reads it"));
+        }
+
         public static void Utility(CaseTable t)
         {
             Gui.Reset();

@@ -2,7 +2,8 @@ using System;
 using TamsoEngine;
 
 // A box in a custom style of a skin made at start: an orange fill, found by its name in another
-// letter case. The first GUI pass leaves at once through the GUI's exit signal.
+// letter case. The first GUI pass leaves at once through the GUI's exit signal. In the last frame
+// it asks for a screenshot of twice the size, which the player finishes writing as it ends.
 public class StyledBanner : MonoBehaviour
 {
     GUISkin skin;
@@ -18,6 +19,12 @@ public class StyledBanner : MonoBehaviour
         banner.normal.background = fill;
         skin = ScriptableObject.CreateInstance<GUISkin>();
         skin.customStyles = new GUIStyle[] { banner };
+    }
+
+    void Update()
+    {
+        if (Time.frameCount == 3)
+            Application.CaptureScreenshot("banner-twice.png", 2);
     }
 
     void OnGUI()
