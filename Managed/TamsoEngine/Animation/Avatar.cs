@@ -12,4 +12,9 @@ namespace TamsoEngine
     public sealed partial class AvatarBuilder
     {
     }
+
+    // The human model of humanoid avatars: its bones and muscles.
+    public sealed partial class HumanTrait
+    {
+    }
 }

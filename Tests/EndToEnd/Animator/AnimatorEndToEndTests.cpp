@@ -97,6 +97,17 @@ TEST_F(AnimatorEndToEnd, ScriptsBuildGenericAvatarsAndUpdateTheAnimator)
     EXPECT_NE(output.find("Cube after update 0 at 0.000"), std::string::npos) << output;
 }
 
+TEST_F(AnimatorEndToEnd, ScriptsHashNamesAndReadTheHumanModel)
+{
+    const std::string& output = s_Run->output;
+    // Null and "" hash to 0, "Speed" to the signed CRC-32 of its bytes (0xCEE7D1F2).
+    EXPECT_NE(output.find("Hashes 0 0 -823668238"), std::string::npos) << output;
+    EXPECT_NE(output.find("Human model 54 bones, 92 muscles, bone 39 Right Thumb Proximal, muscle 72 Right Thumb 1 Stretched, 2 -1 "
+                          "15 -90 50 False"),
+              std::string::npos)
+        << output;
+}
+
 TEST_F(AnimatorEndToEnd, TheScreenshotShowsTheCubeWhereTheClipPutIt)
 {
     const std::vector<ProbeLine> lines = ProbeLines();

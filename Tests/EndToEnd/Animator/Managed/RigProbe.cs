@@ -1,6 +1,7 @@
 using TamsoEngine;
 
-// Builds generic avatars of the rig, logs whether they hold a description, and logs after each
+// Builds generic avatars of the rig, logs whether they hold a description, a few name hashes and
+// entries of the human model's tables, and logs after each
 // frame where the rig's animated cube stands and whether its marker is on.
 public class RigProbe : MonoBehaviour
 {
@@ -18,6 +19,11 @@ public class RigProbe : MonoBehaviour
         // Evaluating without advancing leaves the cube where the clip starts.
         ((Animator)GetComponent(typeof(Animator))).Update(0);
         print("Cube after update 0 at " + cube.localPosition.x.ToString("F3"));
+        print("Hashes " + Animator.StringToHash(null) + " " + Animator.StringToHash("") + " " + Animator.StringToHash("Speed"));
+        print("Human model " + HumanTrait.BoneCount + " bones, " + HumanTrait.MuscleCount + " muscles, bone 39 " +
+              HumanTrait.BoneName[39] + ", muscle 72 " + HumanTrait.MuscleName[72] + ", " + HumanTrait.MuscleFromBone(7, 0) +
+              " " + HumanTrait.BoneFromMuscle(92) + " " + HumanTrait.RequiredBoneCount + " " + HumanTrait.GetMuscleDefaultMin(18) +
+              " " + HumanTrait.GetMuscleDefaultMax(18) + " " + HumanTrait.HasCollider(avatar, 30));
     }
 
     void LateUpdate()
