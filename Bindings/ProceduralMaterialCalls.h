@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Mono/ScriptingBindings.h"
