@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Tools/DataBuilder/AtlasPacking.h"
 
 namespace
@@ -63,4 +65,32 @@ TEST(AtlasPacking, PicturesBeyondTheLargestPageGiveNoPage)
     EXPECT_EQ(PackAtlasPage({{60, 8}}, 2, 64).width, 64);
     EXPECT_EQ(PackAtlasPage({{61, 8}}, 2, 64).width, 0);
     EXPECT_EQ(PackAtlasPage({{30, 30}, {30, 30}, {30, 30}, {30, 30}, {30, 30}}, 2, 64).height, 0);
+}
+
+// A 2 x 2 picture at (2, 2) of a 6 x 6 page: its texels, and each edge texel once more beside it,
+// the corners included; the page past that border stays as it was.
+TEST(AtlasPacking, APictureGoesOnThePageWithABorderOfItsEdgeTexels)
+{
+    ImageBuffer picture(2, 2, kTexFormatARGB32);
+    const uint8_t values[2][2] = {{10, 20}, {30, 40}};  // [row][column]
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+        {
+            uint8_t* const texel = picture.GetRowPtr(y) + x * 4;
+            texel[0] = 255;
+            texel[1] = texel[2] = texel[3] = values[y][x];
+        }
+    ImageBuffer page(6, 6, kTexFormatARGB32);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            page.GetRowPtr(y)[x * 4 + 1] = 99;
+    CopyPictureWithBorder(page, picture, 2, 2);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+        {
+            const bool inBorder = x >= 1 && x <= 4 && y >= 1 && y <= 4;
+            const int column = x <= 2 ? 0 : 1;
+            const int row = y <= 2 ? 0 : 1;
+            EXPECT_EQ(page.GetRowPtr(y)[x * 4 + 1], inBorder ? values[row][column] : 99) << x << "," << y;
+        }
 }

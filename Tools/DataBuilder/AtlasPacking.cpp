@@ -5,6 +5,8 @@
 #include <numeric>
 #include <utility>
 
+#include "Runtime/Graphics/Image/ImageRef.h"
+
 namespace
 {
 // The shelves of a page, filled in the order given; false when they do not fit it.
@@ -75,4 +77,17 @@ AtlasPackedPage PackAtlasPage(const std::vector<AtlasPackedRect>& rects, int gap
     }
     page.rects = rects;
     return page;
+}
+
+void CopyPictureWithBorder(const ImageRef& page, const ImageRef& picture, int x, int y)
+{
+    // One-texel shifts lay the border: the diagonal ones for the corners first, then the edges
+    // over them, then the picture itself.
+    constexpr int kShifts[9][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}, {0, 0}};
+    for (const auto& [dx, dy] : kShifts)
+    {
+        ImageRef region;
+        ClipImageRef(region, page, x + dx, y + dy, picture.GetWidth(), picture.GetHeight());
+        BlitImage(region, picture, 0);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+class ImageRef;
+
 // Places rectangles on one texture page in shelves, tallest first: the page is the smallest of
 // power-of-two sides (each up to maxSide texels, the squarer and then the wider first among
 // pages of one area) that holds them all, with `gap` texels between any two rectangles and
@@ -22,3 +24,8 @@ struct AtlasPackedPage
 };
 
 AtlasPackedPage PackAtlasPage(const std::vector<AtlasPackedRect>& rects, int gap, int maxSide);
+
+// Copies the picture onto the page with its lower-left texel at (x, y), and its edge texels once
+// more around it, so that filtering at its edge reads nothing of its neighbours. The page needs
+// one texel of room on every side.
+void CopyPictureWithBorder(const ImageRef& page, const ImageRef& picture, int x, int y);

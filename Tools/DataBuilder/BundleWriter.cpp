@@ -274,17 +274,7 @@ public:
         for (size_t i = 0; i < pictures.size(); ++i)
         {
             const AtlasPackedRect& rect = packed.rects[i];
-            // The eight one-texel shifts lay the border; the picture itself goes over them.
-            for (int shift = 0; shift < 9; ++shift)
-            {
-                const int dx = shift == 8 ? 0 : (shift % 3) - 1;
-                const int dy = shift == 8 ? 0 : (shift / 3) - 1;
-                if (shift != 8 && dx == 0 && dy == 0)
-                    continue;
-                ImageRef region;
-                ClipImageRef(region, level, rect.x + dx, rect.y + dy, rect.width, rect.height);
-                BlitImage(region, *pictures[i], 0);
-            }
+            CopyPictureWithBorder(level, *pictures[i], rect.x, rect.y);
             BundleAtlasSprite& sprite = atlas.sprites[i];
             sprite.x = rect.x;
             sprite.y = rect.y;
