@@ -228,3 +228,23 @@ TEST_F(AvatarBuilderTest, ASkeletonListKeepsOnlyItsTransformsAndTheHipsParentMus
     EXPECT_EQ(avatar->GetAsset()->m_AvatarSkeleton->m_Count, description.skeleton.size());
 }
 }
+
+namespace
+{
+TEST_F(AvatarBuilderTest, AHumanWhoseSkeletonIndexIsMissingGetsItRebuiltOnTheConsistencyCheck)
+{
+    ASSERT_EQ(Build(*body, AvatarBuilder::kHumanoid), "");
+    velmoro::AvatarConstant stripped = *avatar->GetAsset();
+    stripped.m_HumanSkeletonIndexCount = 0;
+    stripped.m_HumanSkeletonIndexArray.Set(nullptr);
+    Avatar& copy = NewAvatar();
+    copy.SetAsset(stripped, avatar->GetPathTable());
+    ASSERT_EQ(copy.GetAsset()->m_HumanSkeletonIndexCount, 0u);
+    copy.CheckConsistency();
+    const velmoro::AvatarConstant& rebuilt = *copy.GetAsset();
+    const velmoro::AvatarConstant& original = *avatar->GetAsset();
+    ASSERT_EQ(rebuilt.m_HumanSkeletonIndexCount, original.m_HumanSkeletonIndexCount);
+    for (uint32_t i = 0; i < rebuilt.m_HumanSkeletonIndexCount; ++i)
+        EXPECT_EQ(rebuilt.m_HumanSkeletonIndexArray[i], original.m_HumanSkeletonIndexArray[i]) << i;
+}
+}
