@@ -40,9 +40,18 @@ DetailDatabase::DetailDatabase(TerrainData& owner, TreeDatabase& trees) : m_Terr
 
 DetailDatabase::~DetailDatabase()
 {
-    if (m_AtlasTexture != nullptr)
-        DestroyAndDeleteObject(m_AtlasTexture);
+    if (Texture2D* const atlas = GetAtlasTexture())
+        DestroyAndDeleteObject(atlas);
     m_AtlasTexture = nullptr;
+}
+
+Texture2D* DetailDatabase::GetAtlasTexture() const
+{
+    // Once registered the atlas can be destroyed like any object: then there is none until the
+    // next refresh makes one.
+    if (m_AtlasTexture != nullptr && m_AtlasID != 0 && Object::IDToPointer(m_AtlasID) != m_AtlasTexture)
+        m_AtlasTexture = nullptr;
+    return m_AtlasTexture;
 }
 
 DetailGrid DetailDatabase::ComputeGrid(int detailResolution, int resolutionPerPatch)

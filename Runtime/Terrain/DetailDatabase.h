@@ -163,7 +163,8 @@ public:
     // The loading thread's packing of the stored atlas list; the main thread's refresh then
     // registers and uploads the atlas.
     void SetupPreloadedAtlas();
-    Texture2D* GetAtlasTexture() const { return m_AtlasTexture; }
+    // Null when there is none or it was destroyed from outside (a scene unload, a script).
+    Texture2D* GetAtlasTexture() const;
 
     // ---- Patch meshes (DetailPatchMesh.cpp)
     // One patch's instances of one render mode as a new mesh (hide flags 13), or null when it
@@ -232,7 +233,9 @@ private:
     int m_PatchCount = 0;
     int m_PatchSamples = 8;
     TerrainVector<Vector3f> m_RandomRotations;
-    Texture2D* m_AtlasTexture = nullptr;
+    mutable Texture2D* m_AtlasTexture = nullptr;
+    // The atlas's instance ID once registered; 0 while it is packed on the loading thread.
+    int m_AtlasID = 0;
     ColorRGBAf m_WavingGrassTint = ColorRGBAf(0.7f, 0.6f, 0.5f, 0.0f);
     float m_WavingGrassStrength = 0.5f;
     float m_WavingGrassAmount = 0.5f;

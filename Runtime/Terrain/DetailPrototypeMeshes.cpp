@@ -162,6 +162,7 @@ void DetailDatabase::BuildPrototypeMeshes(Texture2D** textures)
 void DetailDatabase::CreateAtlas()
 {
     m_AtlasTexture = CreateTexture2DObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemTexture);
+    m_AtlasID = m_AtlasTexture->GetInstanceID();
     m_AtlasTexture->SetHideFlags(kDetailAtlasHideFlags);
     m_AtlasTexture->Resize(2, 2, kTexFormatARGB32, true);
     m_AtlasTexture->SetWrapMode(kTexWrapClamp);
@@ -180,10 +181,11 @@ void DetailDatabase::RefreshPrototypes()
     textures.resize_initialized(count, nullptr);
     BuildPrototypeMeshes(textures.data());
 
-    if (m_AtlasTexture != nullptr && m_AtlasTexture->GetInstanceID() == 0)
+    if (GetAtlasTexture() != nullptr && m_AtlasTexture->GetInstanceID() == 0)
     {
         // Packed on the loading thread: register and upload it with the rectangles found there.
         m_AtlasTexture->AssignNewInstanceID();
+        m_AtlasID = m_AtlasTexture->GetInstanceID();
         m_AtlasTexture->SetHideFlags(kDetailAtlasHideFlags);
         m_AtlasTexture->SetWrapMode(kTexWrapClamp);
         for (size_t i = 0; i < count && i < m_AtlasRects.size(); ++i)
@@ -192,7 +194,7 @@ void DetailDatabase::RefreshPrototypes()
     }
     else
     {
-        if (m_AtlasTexture == nullptr)
+        if (GetAtlasTexture() == nullptr)
             CreateAtlas();
         UpdateAtlasColorSpace(*m_AtlasTexture, textures.data(), count);
         dynamic_array<Rectf> rects(kMemTempAlloc);
@@ -220,9 +222,10 @@ void DetailDatabase::SetupPreloadedAtlas()
     Texture2D* const atlas = TAMSO_NEW_ALIGNED(Texture2D, kMemTexture, 16)(kMemTexture, kCreateObjectFromNonMainThread);
     atlas->Reset();
     atlas->AwakeAfterLoadThreaded();
-    if (m_AtlasTexture != nullptr)
-        DestroyAndDeleteObject(m_AtlasTexture);
+    if (Texture2D* const old = GetAtlasTexture())
+        DestroyAndDeleteObject(old);
     m_AtlasTexture = atlas;
+    m_AtlasID = 0;
     m_AtlasRects.assign(count, Rectf(0.0f, 0.0f, 0.0f, 0.0f));
     UpdateAtlasColorSpace(*atlas, textures.data(), count);
     PackTextures(*atlas, kMaxDetailAtlasSize, int(count), textures.data(), m_AtlasRects.data(), 0, false, false);

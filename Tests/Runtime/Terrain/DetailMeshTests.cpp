@@ -164,6 +164,22 @@ TEST_F(DetailMeshTest, AGrassPrototypeIsTheQuadOfTheTableWithItsUvsInItsAtlasRec
     EXPECT_EQ(details.GetAtlasTexture(), atlas);
 }
 
+TEST_F(DetailMeshTest, AnAtlasDestroyedFromOutsideIsForgottenAndTheNextRefreshMakesAnother)
+{
+    TerrainData& data = DetailTerrain();
+    DetailDatabase& details = data.GetDetailDatabase();
+    details.SetDetailPrototypes({GrassPrototype(NewSolidTexture(ColorRGBA32(255, 0, 0, 255)), kDetailModeBillboard)});
+    Texture2D* const atlas = details.GetAtlasTexture();
+    ASSERT_NE(atlas, nullptr);
+    // As a scene unload or a script would.
+    DestroyAndDeleteObject(atlas);
+    EXPECT_EQ(details.GetAtlasTexture(), nullptr);
+    details.RefreshPrototypes();
+    EXPECT_NE(details.GetAtlasTexture(), nullptr);
+    // The asset's end destroys the new atlas only.
+    Destroy(data);
+}
+
 TEST_F(DetailMeshTest, AMeshPrototypeCopiesItsPrefabsMeshOrPlacesNothing)
 {
     DetailDatabase& details = DetailTerrain().GetDetailDatabase();
