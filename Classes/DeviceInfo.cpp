@@ -256,14 +256,20 @@ const char* GetSystemName()
     });
 }
 
+EngineString ReadSystemVersion()
+{
+    const char* configured = std::getenv("TAMSO_SYSTEM_VERSION");
+    if (configured != nullptr && configured[0] != '\0')
+        return configured;
+    if (std::optional<EngineString> version = OSReleaseValue("VERSION_ID"))
+        return *version;
+    return MachineName().release;
+}
+
 const char* GetSystemVersion()
 {
     static CachedText s_Version;
-    return s_Version.Get([]() -> std::optional<EngineString> {
-        if (std::optional<EngineString> version = OSReleaseValue("VERSION_ID"))
-            return version;
-        return EngineString(MachineName().release);
-    });
+    return s_Version.Get([]() -> std::optional<EngineString> { return ReadSystemVersion(); });
 }
 
 EngineString ReadDeviceModel()

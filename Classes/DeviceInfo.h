@@ -18,8 +18,9 @@
 // GetProcessorCount of the core. Main thread only.
 //
 // The machine's answers: the model string is the configured TAMSO_DEVICE_MODEL (for example
-// "iPhone5,3"), else the machine's hardware name ("x86_64"); the system name and version are the
-// operating system's ("Debian GNU/Linux", "12"); the device name is the host name; the vendor
+// "iPhone5,3"), else the machine's hardware name ("x86_64"); the system name is the operating
+// system's ("Debian GNU/Linux"), the version the configured TAMSO_SYSTEM_VERSION (for example
+// "5.1"), else the operating system's ("12"); the device name is the host name; the vendor
 // identifier is the machine identifier as a UUID; there is no advertising framework.
 
 const char* GetDeviceUniqueIdentifier();
@@ -45,6 +46,8 @@ bool IsIPhoneDevice();
 int DeviceGenerationFromModel(const char* model);
 // The model string the machine reports (uncached): the configuration, else the hardware name.
 EngineString ReadDeviceModel();
+// The system version as GetSystemVersion first reads it, read again.
+EngineString ReadSystemVersion();
 
 // Screen.
 float GetDeviceDPI();

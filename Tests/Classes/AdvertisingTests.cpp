@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "Classes/Advertising.h"
 #include "Classes/DeviceInfo.h"
@@ -372,5 +376,25 @@ TEST_F(Banners, TheMediumRectangleNeedsSystemSix)
     EXPECT_TRUE(IsBannerTypeAvailable(0));
     EXPECT_EQ(IsBannerTypeAvailable(1), IsSystemVersionAtLeast("6.0"));
     EXPECT_FALSE(IsBannerTypeAvailable(2));
+}
+
+// The system version is read once a process: each configured one is seen by a fresh run of the
+// test alone.
+TEST(BannerTypes, TheMediumRectangleFollowsTheConfiguredSystemVersion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* version : {"5.1", "6.0", "7.1"})
+    {
+        const std::string expected = std::string("standard 1, medium rectangle ") + (version[0] == '5' ? "0" : "1");
+        EXPECT_EXIT(
+            {
+                setenv("TAMSO_SYSTEM_VERSION", version, 1);
+                std::fprintf(stderr, "standard %d, medium rectangle %d\n", IsBannerTypeAvailable(0), IsBannerTypeAvailable(1));
+                std::fflush(stderr);
+                _exit(0);
+            },
+            testing::ExitedWithCode(0), expected)
+            << version;
+    }
 }
 }

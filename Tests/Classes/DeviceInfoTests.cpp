@@ -121,6 +121,15 @@ TEST(DeviceModel, TheConfiguredModelWinsOverTheMachinesName)
     EXPECT_EQ(ReadDeviceModel(), machine.machine);
 }
 
+TEST(DeviceSystemVersion, TheConfiguredVersionWinsOverTheSystems)
+{
+    setenv("TAMSO_SYSTEM_VERSION", "5.1", 1);
+    EXPECT_EQ(ReadSystemVersion(), "5.1");
+    unsetenv("TAMSO_SYSTEM_VERSION");
+    EXPECT_NE(ReadSystemVersion(), "5.1");
+    EXPECT_FALSE(ReadSystemVersion().empty());
+}
+
 TEST(DeviceMachine, MemoryProcessorAndNamesComeFromThisMachine)
 {
     const long megabytes = sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE) / 1048576;
