@@ -1,7 +1,5 @@
 #include "Bindings/ParticleSystemCalls.h"
 
-#include <cmath>
-
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -26,7 +24,7 @@ void SetScriptParticles(ParticleSystem& system, const ScriptingArrayArg<ScriptPa
     const size_t n = size >= 0 && static_cast<size_t>(size) <= length ? static_cast<size_t>(size) : length;
     ScriptParticle* const records = particles.data();
     for (size_t i = 0; i < n; ++i)
-        records[i].lifetime = std::fmin(records[i].lifetime, records[i].startLifetime);
+        records[i].lifetime = LifetimeWithinStart(records[i].lifetime, records[i].startLifetime);
     system.SetParticles(records, n);
 }
 

@@ -26,6 +26,14 @@ struct ScriptParticle
 
 static_assert(sizeof(ScriptParticle) == 84, "the script particle record is 21 words");
 
+// A script particle's lifetime cut to its start lifetime, as std::fmin would (a NaN lifetime
+// takes the start lifetime, a NaN start lifetime keeps the lifetime), written so that loops over
+// many records compile to plain comparisons.
+inline float LifetimeWithinStart(float lifetime, float startLifetime)
+{
+    return lifetime > startLifetime || lifetime != lifetime ? startLifetime : lifetime;
+}
+
 // A particle's hit of a collider, as the collision pass records it.
 struct ParticleCollisionEvent
 {

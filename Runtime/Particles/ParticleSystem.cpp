@@ -283,8 +283,9 @@ void ParticleSystem::SetParticles(const ScriptParticle* records, size_t count)
     m_Particles.copyFromRecords(records, count);
     for (size_t i = 0; i < count; ++i)
     {
-        m_Particles.lifetime[i] = std::fmin(m_Particles.lifetime[i], m_Particles.startLifetime[i]);
-        m_Runtime.maxScriptSize = std::fmax(m_Runtime.maxScriptSize, m_Particles.size[i]);
+        m_Particles.lifetime[i] = LifetimeWithinStart(m_Particles.lifetime[i], m_Particles.startLifetime[i]);
+        if (m_Particles.size[i] > m_Runtime.maxScriptSize)
+            m_Runtime.maxScriptSize = m_Particles.size[i];
     }
     for (size_t i = 0; i < m_Particles.count();)
     {
