@@ -145,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"GUIScrollViewCases", "Requests"},
                     TestSupport::CaseTableName{"GUIWindowCases", "Runner"},
                     TestSupport::CaseTableName{"GUIWindowCases", "Brackets"},
+                    TestSupport::CaseTableName{"GUIWindowCases", "Moving"},
                     TestSupport::CaseTableName{"GUIWindowCases", "Dragging"},
                     TestSupport::CaseTableName{"GUIWindowCases", "TextureRects"},
                     TestSupport::CaseTableName{"GUILayoutFrontCases", "TextFields"},

@@ -47,6 +47,29 @@ namespace TamsoTests
             TamsoEngine.Object.DestroyImmediate(windowSkin);
         }
 
+        // A window moved to another rectangle keeps it at its next declaration; moved to its own
+        // rectangle it is not marked moved and takes the one declared.
+        public static void Moving(CaseTable t)
+        {
+            Gui.Reset();
+            GUI.WindowFunction function = id => { };
+            Rect declared = new Rect(20, 30, 200, 100);
+            Rect shown = declared;
+            Action declare = () => shown = GUI.Window(8, declared, function, "moving");
+            Event(EventType.Layout, Vector2.Zero, declare);
+            t.Exact("the declared rectangle", shown, declared);
+
+            Gui.CallStatic(typeof(GUILayoutUtility), "Internal_MoveWindow", 8, declared);
+            declared = new Rect(40, 50, 200, 100);
+            Event(EventType.Layout, Vector2.Zero, declare);
+            t.Exact("a move to its own rectangle leaves the declaration in charge", shown, declared);
+
+            Rect moved = new Rect(300, 10, 200, 100);
+            Gui.CallStatic(typeof(GUILayoutUtility), "Internal_MoveWindow", 8, moved);
+            Event(EventType.Layout, Vector2.Zero, declare);
+            t.Exact("a real move wins over the declaration once", shown, moved);
+        }
+
         public static void Brackets(CaseTable t)
         {
             Gui.Reset();
