@@ -41,7 +41,7 @@ SheetCorners FrameCorners(const ParticleQuadParams& params, uint32_t frame)
     return corners;
 }
 
-void WriteCorner(ParticleQuadVertex& vertex, const Vector3f& position, const Vector3f& direction, const ParticleQuadParams& params,
+inline void WriteCorner(ParticleQuadVertex& vertex, const Vector3f& position, const Vector3f& direction, const ParticleQuadParams& params,
                  ColorRGBA32 color, float u, float v, float nextU, float nextV, float blend)
 {
     vertex.position = position;
