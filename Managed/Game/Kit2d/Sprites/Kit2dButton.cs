@@ -36,6 +36,7 @@ public class Kit2dButton : MonoBehaviour
     int normalSpriteId = -1;
     int clickedSpriteId = -1;
     bool busy;
+    Vector3 pressBaseScale = Vector3.One;
     public float pressedScale = 1.1f;
     public float scaleTime = 0.05f;
     public float clickHoldTime = 0.3f;
@@ -48,6 +49,13 @@ public class Kit2dButton : MonoBehaviour
     void OnEnable()
     {
         busy = false;
+    }
+
+    // A press cut off by deactivation leaves the button at the scale it was pressed at.
+    void OnDisable()
+    {
+        if (busy)
+            transform.localScale = pressBaseScale;
     }
 
     void Start()
@@ -178,6 +186,7 @@ public class Kit2dButton : MonoBehaviour
         busy = true;
         bool over = true;
         Vector3 baseScale = transform.localScale;
+        pressBaseScale = baseScale;
         if (pressedScale != 1)
             yield return StartCoroutine(ScaleOverTime(baseScale, 1, pressedScale));
         PlaySound(pressSound);

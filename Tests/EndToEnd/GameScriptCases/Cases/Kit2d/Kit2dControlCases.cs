@@ -108,6 +108,18 @@ namespace TamsoTests
             yield return Frames(2);
             t.True("a Clicked handler that deactivates the object skips the hold", !button.Busy);
             p.touches.Clear();
+            button.gameObject.SetActive(true);
+            button.scaleTime = 10;
+            yield return null;
+            p.Touch(0, 9, UIScene.Screen(0, 0));
+            yield return Frames(2);
+            t.True("a slow press is growing the button", button.Busy && button.transform.localScale.x > 1);
+            button.gameObject.SetActive(false);
+            button.gameObject.SetActive(true);
+            t.True("deactivated mid-press it comes back idle", !button.Busy);
+            t.Exact("at the scale it was pressed at", button.transform.localScale, Vector3.One);
+            p.touches.Clear();
+            yield return null;
 
             GameObject bare = scene.Track(new GameObject("Bare Button"));
             bare.transform.position = new Vector3(3, 0, 0);
