@@ -125,6 +125,11 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
     // the runtime's default hybrid suspension counts such calls as blocking and aborts there.
     // Threads are suspended by signal instead, unless the environment already chose a policy.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
+    // The collector marks on the collecting thread and one helper. By default it starts a helper
+    // per processor, and on a script heap of a few megabytes waking them all for each collection
+    // costs more than the shared marking saves: scripts that make large arrays every frame (mesh
+    // channels, pixels) spent a third of their time there. The environment may choose otherwise.
+    setenv("GC_MARKERS", "2", 0);
     // The heap walk of unused-asset collection needs every static area the runtime makes.
     ManagedStaticAreas::StartTracking();
     MonoDomain* domain = mono_jit_init_version(kRootDomainName, kRuntimeVersion);
