@@ -30,6 +30,21 @@ struct LineParameters
     Matrix4x4f worldToCamera = Matrix4x4f().SetIdentity();  // an affine transform
     float startWidth = 1.0F;  // full widths, world units
     float endWidth = 1.0F;
+
+    static const char* GetTypeString() { return "LineParameters"; }
+
+    // The stored settings: the widths, then the two colours, each marked as an editable setting.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(startWidth, "startWidth", kSettingMetaFlags);
+        transfer.Transfer(endWidth, "endWidth", kSettingMetaFlags);
+        transfer.Transfer(m_StartColor, "m_StartColor", kSettingMetaFlags);
+        transfer.Transfer(m_EndColor, "m_EndColor", kSettingMetaFlags);
+    }
+
+private:
+    static constexpr uint32_t kSettingMetaFlags = 0x800;
 };
 
 // Writes a ribbon of 2 x count vertices in triangle-strip order along the world-space points:

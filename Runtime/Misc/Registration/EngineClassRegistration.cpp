@@ -40,13 +40,15 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/LineRenderer.h"
 #include "Runtime/Particles/MeshParticleEmitter.h"
 #include "Runtime/Particles/ParticleAnimator.h"
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Particles/WorldParticleCollider.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/TrailRenderer.h"
+#include "Runtime/Particles/WorldParticleCollider.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Scene/SceneClasses.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -111,6 +113,8 @@ void SupplyEngineClassImplementations()
     RegisterParticleAnimatorClass();
     RegisterWorldParticleColliderClass();
     RegisterParticleRendererClass();
+    RegisterLineRendererClass();
+    RegisterTrailRendererClass();
     RegisterShaderClasses();
     SupplyPhysicsClassImplementations();
     InstallPhysicsModule();
