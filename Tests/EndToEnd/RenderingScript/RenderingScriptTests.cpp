@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"ParticleSystemCases", "Particles"},
                     TestSupport::CaseTableName{"ParticleSystemCases", "Emission"},
                     TestSupport::CaseTableName{"ParticleSystemCases", "Values"},
-                    TestSupport::CaseTableName{"ParticleSystemCases", "Playback"}),
+                    TestSupport::CaseTableName{"ParticleSystemCases", "Playback"},
+                    TestSupport::CaseTableName{"RibbonCases", "Lines"}, TestSupport::CaseTableName{"RibbonCases", "Trails"}),
     TestSupport::CaseTableTestName);
 
 using TestSupport::BindingCallNames;
@@ -205,6 +206,16 @@ TEST(RenderingBindings, TheParticleClassesRegisterTheirCalls)
                                                "set_cameraVelocityScale", "get_maxParticleSize", "set_maxParticleSize",
                                                "get_mesh", "set_mesh"};
     EXPECT_EQ(BindingCallNames(kParticleSystemBindings, "TamsoEngine.ParticleSystemRenderer"), renderer);
+}
+
+TEST(RenderingBindings, TheRibbonsRegisterTheirCalls)
+{
+    EXPECT_EQ(BindingCallNames(kLineRendererBindings, "TamsoEngine.LineRenderer"),
+              (std::vector<std::string>{"INTERNAL_CALL_SetWidth", "INTERNAL_CALL_SetColors", "INTERNAL_CALL_SetVertexCount",
+                                        "INTERNAL_CALL_SetPosition", "get_useWorldSpace", "set_useWorldSpace"}));
+    EXPECT_EQ(BindingCallNames(kLineRendererBindings, "TamsoEngine.TrailRenderer"),
+              (std::vector<std::string>{"get_time", "set_time", "get_startWidth", "set_startWidth", "get_endWidth",
+                                        "set_endWidth", "get_autodestruct", "set_autodestruct"}));
 }
 
 TEST(RenderingBindings, TheScreenRegistersItsCalls)
