@@ -12,5 +12,11 @@ namespace TamsoEngine
     // Draws its mesh deformed by bones and blend-shape weights.
     public partial class SkinnedMeshRenderer : Renderer
     {
+        // Retired: normals are always skinned, so this reads true and ignores what is set.
+        public bool skinsNormals
+        {
+            get { return true; }
+            set { }
+        }
     }
 }

@@ -169,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"ParticleSystemCases", "Emission"},
                     TestSupport::CaseTableName{"ParticleSystemCases", "Values"},
                     TestSupport::CaseTableName{"ParticleSystemCases", "Playback"},
-                    TestSupport::CaseTableName{"RibbonCases", "Lines"}, TestSupport::CaseTableName{"RibbonCases", "Trails"}),
+                    TestSupport::CaseTableName{"RibbonCases", "Lines"}, TestSupport::CaseTableName{"RibbonCases", "Trails"},
+                    TestSupport::CaseTableName{"EffectCases", "Projectors"},
+                    TestSupport::CaseTableName{"EffectCases", "FlaresAndSkyboxes"}),
     TestSupport::CaseTableTestName);
 
 using TestSupport::BindingCallNames;
