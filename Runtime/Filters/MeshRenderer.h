@@ -40,6 +40,8 @@ public:
 
     // The cached mesh's instance ID while statically batched, else 0.
     int GetStaticBatchMeshID() const;
+    // The static batch is the combined mesh it draws from.
+    int GetStaticBatchIndex() const override { return GetStaticBatchMeshID(); }
     // The cached mesh's mesh ID, 0 without a mesh.
     int GetMeshID() const;
 

@@ -171,7 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"ParticleSystemCases", "Playback"},
                     TestSupport::CaseTableName{"RibbonCases", "Lines"}, TestSupport::CaseTableName{"RibbonCases", "Trails"},
                     TestSupport::CaseTableName{"EffectCases", "Projectors"},
-                    TestSupport::CaseTableName{"EffectCases", "FlaresAndSkyboxes"}),
+                    TestSupport::CaseTableName{"EffectCases", "FlaresAndSkyboxes"},
+                    TestSupport::CaseTableName{"StaticBatchingCases", "Order"},
+                    TestSupport::CaseTableName{"StaticBatchingCases", "Batches"},
+                    TestSupport::CaseTableName{"StaticBatchingCases", "MaterialsAndRoot"}),
     TestSupport::CaseTableTestName);
 
 using TestSupport::BindingCallNames;

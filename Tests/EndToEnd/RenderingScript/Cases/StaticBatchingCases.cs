@@ -1,0 +1,122 @@
+using System;
+using System.Collections;
+using TamsoEngine;
+
+namespace TamsoTests
+{
+    // Static batching at run time: the order of the renderers, the batches under the vertex limit,
+    // their names, the materials trimmed to the submeshes and the batch root.
+    public static class StaticBatchingCases
+    {
+        // A mesh of count vertices along x and one triangle per given submesh.
+        static Mesh Strip(int count, int subMeshCount)
+        {
+            Mesh mesh = new Mesh();
+            Vector3[] vertices = new Vector3[count];
+            for (int i = 0; i < count; i++)
+                vertices[i] = new Vector3(i * 0.001f, (i % 2) * 0.5f, 0f);
+            mesh.vertices = vertices;
+            mesh.subMeshCount = subMeshCount;
+            for (int s = 0; s < subMeshCount; s++)
+                mesh.SetTriangles(new int[] { 0, 1, 2 }, s);
+            return mesh;
+        }
+
+        static MeshRenderer Static(string name, Mesh mesh, Material[] materials, Vector3 position)
+        {
+            GameObject gameObject = new GameObject(name);
+            gameObject.transform.position = position;
+            gameObject.AddComponent<MeshFilter>().sharedMesh = mesh;
+            MeshRenderer renderer = gameObject.AddComponent<MeshRenderer>();
+            renderer.sharedMaterials = materials;
+            return renderer;
+        }
+
+        static MeshRenderer Static(string name, Mesh mesh, Material material)
+        {
+            return Static(name, mesh, new Material[] { material }, new Vector3(0f, 0f, 0f));
+        }
+
+        static Mesh MeshOf(Renderer renderer)
+        {
+            return renderer.gameObject.GetComponent<MeshFilter>().sharedMesh;
+        }
+
+        public static IEnumerator Order(CaseTable t)
+        {
+            Material first = RenderingProbe.NewMaterial("First");
+            Material second = RenderingProbe.NewMaterial("Second");
+            Material low = first.GetInstanceIdentifier() < second.GetInstanceIdentifier() ? first : second;
+            Material high = low == first ? second : first;
+            MeshRenderer a = Static("A", Strip(3, 1), high);
+            MeshRenderer b = Static("B", Strip(3, 1), low);
+            b.lightmapIndex = 4;
+            MeshRenderer c = Static("C", Strip(3, 1), low);
+            c.lightmapIndex = 2;
+            GameObject[] gos = { a.gameObject, b.gameObject, c.gameObject };
+            StaticBatchingUtility.Combine(gos, null);
+            t.True("by material, then by lightmap", gos[0] == c.gameObject && gos[1] == b.gameObject && gos[2] == a.gameObject);
+            t.True("the combined renderers share one mesh", MeshOf(a) == MeshOf(b) && MeshOf(b) == MeshOf(c));
+            t.Equal("the name of the first batch without a root", MeshOf(a).name, "Combined Mesh (root: scene)");
+            t.True("part of a static batch", a.isPartOfStaticBatch && b.isPartOfStaticBatch && c.isPartOfStaticBatch);
+            t.True("no root", a.staticBatchRootTransform == null);
+            t.Equal("three submeshes", MeshOf(a).subMeshCount, 3);
+            yield return null;
+
+            Mesh alone = Strip(3, 1);
+            MeshRenderer single = Static("Single", alone, low);
+            StaticBatchingUtility.Combine(new GameObject[] { single.gameObject }, null);
+            t.True("one renderer keeps its mesh", MeshOf(single) == alone && !single.isPartOfStaticBatch);
+            yield return null;
+        }
+
+        public static IEnumerator Batches(CaseTable t)
+        {
+            Material material = RenderingProbe.NewMaterial("Batch");
+            MeshRenderer[] three = { Static("30k 1", Strip(30000, 1), material), Static("30k 2", Strip(30000, 1), material),
+                                     Static("30k 3", Strip(30000, 1), material) };
+            Mesh third = MeshOf(three[2]);
+            StaticBatchingUtility.Combine(new GameObject[] { three[0].gameObject, three[1].gameObject, three[2].gameObject }, null);
+            t.True("the first two in batch 0", MeshOf(three[0]) == MeshOf(three[1]) && MeshOf(three[0]) != third);
+            t.Equal("batch 0 has no number", MeshOf(three[0]).name, "Combined Mesh (root: scene)");
+            t.True("the third alone keeps its mesh", MeshOf(three[2]) == third && !three[2].isPartOfStaticBatch);
+            yield return null;
+
+            // Past the limit on its own: closes an empty batch 0 and sits alone in batch 1; batch 2
+            // holds two of 30000.
+            Mesh huge = Strip(64001, 1);
+            GameObject root = new GameObject("Root");
+            MeshRenderer big = Static("Past the limit", huge, new Material[] { material }, new Vector3(0f, 0f, 0f));
+            MeshRenderer[] more = { Static("More 1", Strip(30000, 1), material), Static("More 2", Strip(30000, 1), material) };
+            foreach (Renderer renderer in new Renderer[] { big, more[0], more[1] })
+                renderer.transform.parent = root.transform;
+            StaticBatchingUtility.Combine(new GameObject[] { big.gameObject, more[0].gameObject, more[1].gameObject }, root);
+            t.True("a mesh past the limit is never combined", MeshOf(big) == huge && !big.isPartOfStaticBatch);
+            t.Equal("the third batch is numbered 3", MeshOf(more[0]).name, "Combined Mesh (root: Root) 3");
+            t.True("the root", more[0].staticBatchRootTransform == root.transform);
+            yield return null;
+        }
+
+        public static IEnumerator MaterialsAndRoot(CaseTable t)
+        {
+            Material material = RenderingProbe.NewMaterial("Sub");
+            GameObject root = new GameObject("Root");
+            root.transform.position = new Vector3(10f, 0f, 0f);
+            MeshRenderer three = Static("Three", Strip(3, 2), new Material[] { material, material, material }, new Vector3(11f, 0f, 0f));
+            MeshRenderer one = Static("One", Strip(3, 2), new Material[] { material }, new Vector3(12f, 0f, 0f));
+            three.transform.parent = root.transform;
+            one.transform.parent = root.transform;
+            RenderingProbe.ClearLog();
+            StaticBatchingUtility.Combine(root);
+            t.Equal("more materials than submeshes are trimmed", three.sharedMaterials.Length, 2);
+            t.Equal("with a warning", RenderingProbe.Count("Mesh has more materials (3) than subsets (2)"), 1);
+            Mesh combined = MeshOf(one);
+            t.True("both combined", combined == MeshOf(three) && one.isPartOfStaticBatch);
+            t.Equal("one submesh per material that draws", combined.subMeshCount, 3);
+            t.Exact("the vertices in the root's space", combined.bounds.center, new Vector3(1.5f + 0.001f, 0.25f, 0f));
+            t.True("the root", one.staticBatchRootTransform == root.transform);
+            t.True("the combined mesh is not readable", !combined.isReadable);
+            yield return null;
+        }
+    }
+}
