@@ -7,6 +7,10 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Files/CurrentDirectory.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/MeshFilter.h"
+#include "Runtime/Filters/MeshRenderer.h"
+#include "Runtime/Filters/Renderer.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -14,13 +18,17 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/SceneClasses.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include "bench/Support/ThreadTime.h"
 
 // Writing the vertices, uv and triangles of a 10,000-vertex grid mesh and reading them back,
 // through the managed mesh calls of the embedded runtime against the native mesh calls on the
-// same values, timed in turn in each iteration on the thread's processor time.
+// same values; and the static batching of 1,000 cube renderers (planned by scripts, combined
+// natively) against a plain loop moving the same cube vertices and indices into one buffer.
+// Each pair is timed in turn in each iteration on the thread's processor time.
 namespace
 {
 constexpr int kColumns = 100;
@@ -28,9 +36,16 @@ constexpr int kRows = 100;
 // Round trips per managed loop, so that the call into the runtime weighs nothing.
 constexpr int kRoundTripsPerLoop = 20;
 
+constexpr int kBatchedCubes = 1000;
+constexpr int kCubeVertices = 24;
+constexpr int kCubeIndices = 36;
+
 struct MeshBenchRuntime
 {
     MonoMethod* roundTrips = nullptr;
+    MonoMethod* prepareCubes = nullptr;
+    MonoMethod* combineCubes = nullptr;
+    MonoMethod* clearCubes = nullptr;
     MonoObject* mesh = nullptr;
     MonoArray* vertices = nullptr;
     MonoArray* uv = nullptr;
@@ -57,6 +72,11 @@ const MeshBenchRuntime& StartRuntime()
         RegisterSceneClasses();
         RegisterScriptClasses();
         RegisterMeshClass();
+        RegisterShaderClass();
+        Tamso::RegisterMaterialClass();
+        RegisterRendererClass();
+        RegisterMeshFilterClass();
+        RegisterMeshRendererClass();
         RegisterAllClasses();
         Object::InitializeClassRegistry();
         CreateMessageHandler();
@@ -75,6 +95,12 @@ const MeshBenchRuntime& StartRuntime()
         MonoClass* const bench = image != nullptr ? mono_class_from_name(image, "TamsoBench", "MeshBench") : nullptr;
         if (bench == nullptr)
             return started;
+        if (MonoClass* const batching = mono_class_from_name(image, "TamsoBench", "StaticBatchBench"))
+        {
+            started.prepareCubes = mono_class_get_method_from_name(batching, "Prepare", 1);
+            started.combineCubes = mono_class_get_method_from_name(batching, "Combine", 0);
+            started.clearCubes = mono_class_get_method_from_name(batching, "Clear", 0);
+        }
         int columns = kColumns;
         int rows = kRows;
         started.roundTrips = mono_class_get_method_from_name(bench, "RoundTrips", 5);
@@ -158,4 +184,104 @@ void BM_MeshChannelsThroughScriptsAgainstNative(benchmark::State& state)
     DestroyAndDeleteObject(mesh);
 }
 BENCHMARK(BM_MeshChannelsThroughScriptsAgainstNative)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Fresh cubes each time (not timed), their combination, then the cubes and the combined mesh
+// taken down (not timed).
+double TimeScriptedStaticBatching(const MeshBenchRuntime& runtime)
+{
+    int count = kBatchedCubes;
+    void* prepare[] = {&count};
+    mono_runtime_invoke(runtime.prepareCubes, nullptr, prepare, nullptr);
+    const double start = ThreadSeconds();
+    MonoObject* const combined = mono_runtime_invoke(runtime.combineCubes, nullptr, nullptr, nullptr);
+    const double end = ThreadSeconds();
+    benchmark::DoNotOptimize(combined);
+    mono_runtime_invoke(runtime.clearCubes, nullptr, nullptr, nullptr);
+    return end - start;
+}
+
+// One cube's positions, normals, uv and triangles, moved by each cube's translation into one
+// buffer of each, the indices offset by the cube's first vertex.
+struct CubeSource
+{
+    Vector3f positions[kCubeVertices];
+    Vector3f normals[kCubeVertices];
+    Vector2f uv[kCubeVertices];
+    uint16_t indices[kCubeIndices];
+};
+
+double TimeNativeStaticBatching(const CubeSource& cube)
+{
+    dynamic_array<Vector3f> positions(kMemTempAlloc);
+    dynamic_array<Vector3f> normals(kMemTempAlloc);
+    dynamic_array<Vector2f> uv(kMemTempAlloc);
+    dynamic_array<uint16_t> indices(kMemTempAlloc);
+    const double start = ThreadSeconds();
+    positions.resize_uninitialized(kBatchedCubes * kCubeVertices);
+    normals.resize_uninitialized(kBatchedCubes * kCubeVertices);
+    uv.resize_uninitialized(kBatchedCubes * kCubeVertices);
+    indices.resize_uninitialized(kBatchedCubes * kCubeIndices);
+    for (int i = 0; i < kBatchedCubes; ++i)
+    {
+        Matrix4x4f matrix;
+        matrix.SetTranslate(Vector3f(static_cast<float>(i % 10), static_cast<float>((i / 10) % 10), static_cast<float>(i / 100)));
+        const int first = i * kCubeVertices;
+        for (int v = 0; v < kCubeVertices; ++v)
+        {
+            positions[first + v] = matrix.MultiplyPoint3(cube.positions[v]);
+            normals[first + v] = matrix.MultiplyVector3(cube.normals[v]);
+            uv[first + v] = cube.uv[v];
+        }
+        for (int k = 0; k < kCubeIndices; ++k)
+            indices[i * kCubeIndices + k] = static_cast<uint16_t>(cube.indices[k] + first);
+    }
+    const double end = ThreadSeconds();
+    benchmark::DoNotOptimize(positions.data());
+    benchmark::DoNotOptimize(normals.data());
+    benchmark::DoNotOptimize(uv.data());
+    benchmark::DoNotOptimize(indices.data());
+    return end - start;
+}
+
+CubeSource MakeCubeSource()
+{
+    CubeSource cube{};
+    for (int v = 0; v < kCubeVertices; ++v)
+    {
+        const float sign = (v & 1) != 0 ? 0.5f : -0.5f;
+        cube.positions[v] = Vector3f(sign, (v & 2) != 0 ? 0.5f : -0.5f, (v & 4) != 0 ? 0.5f : -0.5f);
+        cube.normals[v] = Vector3f(0.0f, 0.0f, sign * 2.0f);
+        cube.uv[v] = Vector2f(sign + 0.5f, 0.5f);
+    }
+    for (int k = 0; k < kCubeIndices; ++k)
+        cube.indices[k] = static_cast<uint16_t>(k % kCubeVertices);
+    return cube;
+}
+
+void BM_StaticBatchingThroughScriptsAgainstPlainLoop(benchmark::State& state)
+{
+    const MeshBenchRuntime& runtime = StartRuntime();
+    if (runtime.combineCubes == nullptr)
+    {
+        state.SkipWithError("the scripting runtime did not start");
+        return;
+    }
+    const CubeSource cube = MakeCubeSource();
+    TimeScriptedStaticBatching(runtime);
+    TimeNativeStaticBatching(cube);
+    double scripted = 0.0;
+    double native = 0.0;
+    for (auto _ : state)
+    {
+        const double seconds = TimeScriptedStaticBatching(runtime);
+        state.SetIterationTime(seconds);
+        scripted += seconds;
+        native += TimeNativeStaticBatching(cube);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["combine_us"] = scripted / iterations * 1e6;
+    state.counters["plain_loop_us"] = native / iterations * 1e6;
+    state.counters["combine_over_plain_loop"] = native > 0.0 ? scripted / native : 0.0;
+}
+BENCHMARK(BM_StaticBatchingThroughScriptsAgainstPlainLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
 }

@@ -28,18 +28,12 @@ namespace TamsoEngine
         const string NoRootName = "scene";
         const string CombinedMeshSuffix = ")";
 
-        // Material instance ID, then lightmap index, ascending.
-        internal class RendererOrder : System.Collections.IComparer
+        // What one game object brings to a batch: its filter and renderer, read once.
+        struct Part
         {
-            public int Compare(object a, object b)
-            {
-                if (ReferenceEquals(a, b))
-                    return 0;
-                Renderer first = GetRenderer(a as GameObject);
-                Renderer second = GetRenderer(b as GameObject);
-                int byMaterial = GetMaterialId(first).CompareTo(GetMaterialId(second));
-                return byMaterial != 0 ? byMaterial : GetLightmapIndex(first).CompareTo(GetLightmapIndex(second));
-            }
+            public GameObject gameObject;
+            public MeshFilter filter;
+            public Renderer renderer;
         }
 
         public static void Combine(GameObject staticBatchRoot)
@@ -63,38 +57,38 @@ namespace TamsoEngine
                 inverseRoot = staticBatchRoot.transform.worldToLocalMatrix;
                 rootTransform = staticBatchRoot.transform;
             }
-            System.Array.Sort(gos, new RendererOrder());
+            Part[] parts = SortByMaterialAndLightmap(gos);
 
             List<MeshSubsetCombineUtility.MeshInstance> meshes = new List<MeshSubsetCombineUtility.MeshInstance>();
             List<MeshSubsetCombineUtility.SubMeshInstance> subMeshes = new List<MeshSubsetCombineUtility.SubMeshInstance>();
-            List<GameObject> subMeshObjects = new List<GameObject>();
+            List<Part> subMeshParts = new List<Part>();
             int batchIndex = 0;
             int batchVertexCount = 0;
-            foreach (GameObject gameObject in gos)
+            foreach (Part part in parts)
             {
-                MeshFilter filter = gameObject.GetComponent(typeof(MeshFilter)) as MeshFilter;
-                if (filter == null)
+                if (part.filter == null)
                     continue;
-                Mesh mesh = filter.sharedMesh;
+                Mesh mesh = part.filter.sharedMesh;
                 if (mesh == null || !mesh.canAccess)
                     continue;
-                Renderer renderer = filter.renderer;
+                Renderer renderer = part.renderer;
                 if (renderer == null || !renderer.enabled || renderer.staticBatchIndex != 0)
                     continue;
 
-                if (batchVertexCount + mesh.vertexCount > MaxVerticesInBatch)
+                int vertexCount = mesh.vertexCount;
+                if (batchVertexCount + vertexCount > MaxVerticesInBatch)
                 {
-                    MakeBatch(meshes, subMeshes, subMeshObjects, rootTransform, batchIndex);
+                    MakeBatch(meshes, subMeshes, subMeshParts, rootTransform, batchIndex);
                     batchIndex++;
                     meshes.Clear();
                     subMeshes.Clear();
-                    subMeshObjects.Clear();
+                    subMeshParts.Clear();
                     batchVertexCount = 0;
                 }
 
                 MeshSubsetCombineUtility.MeshInstance meshRecord = new MeshSubsetCombineUtility.MeshInstance();
                 meshRecord.meshInstanceID = mesh.GetInstanceIdentifier();
-                meshRecord.transform = inverseRoot * filter.transform.localToWorldMatrix;
+                meshRecord.transform = inverseRoot * part.filter.transform.localToWorldMatrix;
                 meshRecord.lightmapTilingOffset = renderer.lightmapTilingOffset;
                 meshes.Add(meshRecord);
 
@@ -114,19 +108,44 @@ namespace TamsoEngine
                     MeshSubsetCombineUtility.SubMeshInstance subMeshRecord = new MeshSubsetCombineUtility.SubMeshInstance();
                     subMeshRecord.meshInstanceID = meshRecord.meshInstanceID;
                     subMeshRecord.vertexOffset = batchVertexCount;
-                    subMeshRecord.gameObjectInstanceID = gameObject.GetInstanceIdentifier();
+                    subMeshRecord.gameObjectInstanceID = part.gameObject.GetInstanceIdentifier();
                     subMeshRecord.subMeshIndex = j;
                     subMeshRecord.transform = meshRecord.transform;
                     subMeshes.Add(subMeshRecord);
-                    subMeshObjects.Add(gameObject);
+                    subMeshParts.Add(part);
                 }
-                batchVertexCount += mesh.vertexCount;
+                batchVertexCount += vertexCount;
             }
-            MakeBatch(meshes, subMeshes, subMeshObjects, rootTransform, batchIndex);
+            MakeBatch(meshes, subMeshes, subMeshParts, rootTransform, batchIndex);
+        }
+
+        // Sorts gos in place by the instance ID of the first material, then the lightmap index,
+        // both ascending (equal keys in any order). Each game object's keys are read once rather
+        // than at every comparison. A null entry raises NullReferenceException.
+        static Part[] SortByMaterialAndLightmap(GameObject[] gos)
+        {
+            Part[] parts = new Part[gos.Length];
+            long[] keys = new long[gos.Length];
+            for (int i = 0; i < gos.Length; i++)
+            {
+                GameObject gameObject = gos[i];
+                MeshFilter filter = gameObject.GetComponent(typeof(MeshFilter)) as MeshFilter;
+                Renderer renderer = filter == null ? null : filter.renderer;
+                parts[i].gameObject = gameObject;
+                parts[i].filter = filter;
+                parts[i].renderer = renderer;
+                // The material ID in the high word; the lightmap index, its sign bit flipped, in the
+                // low one, so that one signed comparison orders both.
+                keys[i] = ((long)GetMaterialId(renderer) << 32) | (uint)(GetLightmapIndex(renderer) ^ int.MinValue);
+            }
+            System.Array.Sort(keys, parts);
+            for (int i = 0; i < gos.Length; i++)
+                gos[i] = parts[i].gameObject;
+            return parts;
         }
 
         static void MakeBatch(List<MeshSubsetCombineUtility.MeshInstance> meshes,
-                              List<MeshSubsetCombineUtility.SubMeshInstance> subMeshes, List<GameObject> subMeshObjects,
+                              List<MeshSubsetCombineUtility.SubMeshInstance> subMeshes, List<Part> subMeshParts,
                               Transform staticBatchRootTransform, int batchIndex)
         {
             if (meshes.Count < 2)
@@ -142,10 +161,9 @@ namespace TamsoEngine
             StaticBatchingUtility.InternalCombineIndices(subMeshRecords, combined);
             for (int i = 0; i < subMeshRecords.Length; i++)
             {
-                GameObject gameObject = subMeshObjects[i];
-                MeshFilter filter = (MeshFilter)gameObject.GetComponent(typeof(MeshFilter));
-                filter.sharedMesh = combined;
-                Renderer renderer = gameObject.renderer;
+                Part part = subMeshParts[i];
+                part.filter.sharedMesh = combined;
+                Renderer renderer = part.renderer;
                 renderer.SetSubsetIndex(subMeshRecords[i].subMeshIndex, i);
                 renderer.staticBatchRootTransform = staticBatchRootTransform;
                 renderer.enabled = false;
@@ -153,22 +171,16 @@ namespace TamsoEngine
             }
         }
 
-        internal static Renderer GetRenderer(GameObject gameObject)
+        // 0 without a renderer or a first material.
+        static int GetMaterialId(Renderer renderer)
         {
-            if (gameObject == null)
-                return null;
-            MeshFilter filter = gameObject.GetComponent(typeof(MeshFilter)) as MeshFilter;
-            return filter == null ? null : filter.renderer;
-        }
-
-        internal static int GetMaterialId(Renderer renderer)
-        {
-            if (renderer == null || renderer.sharedMaterial == null)
+            if (renderer == null)
                 return 0;
-            return renderer.sharedMaterial.GetInstanceIdentifier();
+            Material material = renderer.sharedMaterial;
+            return material == null ? 0 : material.GetInstanceIdentifier();
         }
 
-        internal static int GetLightmapIndex(Renderer renderer)
+        static int GetLightmapIndex(Renderer renderer)
         {
             return renderer == null ? -1 : renderer.lightmapIndex;
         }

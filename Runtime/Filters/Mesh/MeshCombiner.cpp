@@ -313,6 +313,21 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
     return true;
 }
 
+namespace
+{
+// The indices moved by the base, in reverse order for a mirroring matrix (so that the triangles
+// keep facing out).
+template<class Index>
+void WriteOffsetIndices(const Index* indices, size_t count, bool mirrored, uint32_t base, uint16_t* out)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint32_t index = mirrored ? indices[count - 1 - i] : indices[i];
+        out[i] = static_cast<uint16_t>(index + base);
+    }
+}
+}
+
 size_t CombineInstanceIndices(const CombineInstance& instance, bool useGivenVertexOffset, int& runningVertexOffset,
                               uint16_t* out)
 {
@@ -320,20 +335,24 @@ size_t CombineInstanceIndices(const CombineInstance& instance, bool useGivenVert
         return 0;
     const int base = useGivenVertexOffset ? instance.vertexOffset : runningVertexOffset;
     runningVertexOffset += static_cast<int>(instance.mesh->GetVertexCount());
-    dynamic_array<uint32_t> triangles(kMemTempAlloc);
-    instance.mesh->GetTriangles(triangles, static_cast<uint32_t>(instance.subMeshIndex));
     const Matrix4x4f& m = instance.transform;
     const Vector3f x(m.Get(0, 0), m.Get(1, 0), m.Get(2, 0));
     const Vector3f y(m.Get(0, 1), m.Get(1, 1), m.Get(2, 1));
     const Vector3f z(m.Get(0, 2), m.Get(1, 2), m.Get(2, 2));
     const bool mirrored = Dot(Cross(x, y), z) < 0.0f;
-    const size_t indexCount = triangles.size();
-    for (size_t i = 0; i < indexCount; ++i)
+    const uint32_t subMesh = static_cast<uint32_t>(instance.subMeshIndex);
+    // A triangle list is read where it is stored; strips and quads are turned into triangles.
+    if (instance.mesh->GetSubMesh(subMesh).topology == kPrimitiveTriangles)
     {
-        const uint32_t index = mirrored ? triangles[indexCount - 1 - i] : triangles[i];
-        out[i] = static_cast<uint16_t>(index + static_cast<uint32_t>(base));
+        const uint16_t* const stored = instance.mesh->GetSubMeshBuffer(subMesh);
+        const size_t indexCount = stored != nullptr ? instance.mesh->GetSubMesh(subMesh).indexCount : 0;
+        WriteOffsetIndices(stored, indexCount, mirrored, static_cast<uint32_t>(base), out);
+        return indexCount;
     }
-    return indexCount;
+    dynamic_array<uint32_t> triangles(kMemTempAlloc);
+    instance.mesh->GetTriangles(triangles, subMesh);
+    WriteOffsetIndices(triangles.data(), triangles.size(), mirrored, static_cast<uint32_t>(base), out);
+    return triangles.size();
 }
 
 void CombineMeshIndices(const CombineInstance* instances, size_t count, Mesh& destination, bool mergeSubMeshes,
