@@ -6,6 +6,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Random.h"
 #include "Runtime/Particles/ParticleArrays.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Utilities/Log.h"
