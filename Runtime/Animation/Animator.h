@@ -74,7 +74,9 @@ public:
     // Animators whose bindings cannot be built are skipped; values are written on the main thread
     // where hierarchies overlap.
     static void UpdateAnimators(Animator* const* animators, int count, float deltaTime, UpdateStages stages);
-    // Both stages on this Animator alone; a delta time of 0 evaluates without advancing.
+    // Both stages on this Animator alone; a delta time of 0 evaluates without advancing. The
+    // behaviour's own per-frame Update stays visible beside it.
+    using Behaviour::Update;
     void Update(float deltaTime);
 
     // Each setter does nothing for the value it has.
