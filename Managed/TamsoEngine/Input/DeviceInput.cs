@@ -24,38 +24,14 @@ namespace TamsoEngine
         // A new array of the touches of this frame on every call.
         public static iPhoneTouch[] touches
         {
-            get
-            {
-                int count = touchCount;
-                iPhoneTouch[] result = new iPhoneTouch[count];
-                for (int i = 0; i < count; i++)
-                    result[i] = GetTouch(i);
-                return result;
-            }
+            get { return InputArrays.Read<iPhoneTouch>(touchCount, GetTouch); }
         }
 
         // A new array of this frame's samples on every call. The sensor thread may start a new
         // list after the count was read: the array then ends with the last sample still there.
         public static iPhoneAccelerationEvent[] accelerationEvents
         {
-            get
-            {
-                int count = accelerationEventCount;
-                iPhoneAccelerationEvent[] result = new iPhoneAccelerationEvent[count];
-                for (int i = 0; i < count; i++)
-                {
-                    try
-                    {
-                        result[i] = GetAccelerationEvent(i);
-                    }
-                    catch (TamsoException)
-                    {
-                        System.Array.Resize(ref result, i);
-                        break;
-                    }
-                }
-                return result;
-            }
+            get { return InputArrays.ReadWhileThere<iPhoneAccelerationEvent>(accelerationEventCount, GetAccelerationEvent); }
         }
 
         public static Vector3 acceleration

@@ -74,38 +74,14 @@ namespace TamsoEngine
         // A new array of the touches of this frame on every call.
         public static Touch[] touches
         {
-            get
-            {
-                int count = touchCount;
-                Touch[] result = new Touch[count];
-                for (int i = 0; i < count; i++)
-                    result[i] = GetTouch(i);
-                return result;
-            }
+            get { return InputArrays.Read<Touch>(touchCount, GetTouch); }
         }
 
         // A new array of the current samples on every call. The sensor thread may start a new
         // list after the count was read: the array then ends with the last sample still there.
         public static AccelerationEvent[] allAccelerationEvents
         {
-            get
-            {
-                int count = accelerationEventCount;
-                AccelerationEvent[] result = new AccelerationEvent[count];
-                for (int i = 0; i < count; i++)
-                {
-                    try
-                    {
-                        result[i] = GetAccelerationEvent(i);
-                    }
-                    catch (TamsoException)
-                    {
-                        System.Array.Resize(ref result, i);
-                        break;
-                    }
-                }
-                return result;
-            }
+            get { return InputArrays.ReadWhileThere<AccelerationEvent>(accelerationEventCount, GetAccelerationEvent); }
         }
 
         public static Gyroscope gyroscope
