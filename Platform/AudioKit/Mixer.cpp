@@ -90,7 +90,8 @@ inline __m128 LoadFramePair(const uint8_t* a)
     }
     else if constexpr (Channels == 1)
     {
-        const __m128 both = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(a)));
+        // Two floats with no alignment promised: an unaligned 64-bit load.
+        const __m128 both = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)));
         return _mm_shuffle_ps(both, both, _MM_SHUFFLE(1, 1, 0, 0));
     }
     else
