@@ -105,4 +105,29 @@ struct RecordedRun
     ImageBuffer frame;
     bool decoded = false;
 };
+
+// The fixture of a suite sharing one run: the derived suite names the player (kPlayer), the app
+// folder (kApp) and, when not three, the frames to run (kRunFrames). Every test starts from a
+// decoded 640 x 960 screenshot.
+template <typename Derived>
+class RecordedRunSuite : public testing::Test
+{
+protected:
+    static constexpr int kRunFrames = 3;
+
+    static void SetUpTestSuite() { s_Run = new RecordedRun(Derived::kPlayer, Derived::kApp, Derived::kRunFrames); }
+    static void TearDownTestSuite()
+    {
+        delete s_Run;
+        s_Run = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
+        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
+        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
+    }
+
+    inline static RecordedRun* s_Run = nullptr;
+};
 }

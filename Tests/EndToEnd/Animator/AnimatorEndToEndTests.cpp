@@ -20,23 +20,14 @@ struct ProbeLine
 };
 
 // One headless run of the player on the bundle, shared by the tests.
-class AnimatorEndToEnd : public testing::Test
+class AnimatorEndToEnd : public PlayerScreenshot::RecordedRunSuite<AnimatorEndToEnd>
 {
+public:
+    static constexpr const char* kPlayer = TAMSO_PLAYER;
+    static constexpr const char* kApp = TAMSO_ANIMATOR_APP;
+    static constexpr int kRunFrames = kFrames;
+
 protected:
-    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_ANIMATOR_APP, kFrames); }
-    static void TearDownTestSuite()
-    {
-        delete s_Run;
-        s_Run = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
-        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
-        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
-    }
-
     // The probe's "Cube at X marker on|off" lines, in frame order.
     static std::vector<ProbeLine> ProbeLines()
     {
@@ -54,11 +45,7 @@ protected:
         }
         return lines;
     }
-
-    static PlayerScreenshot::RecordedRun* s_Run;
 };
-
-PlayerScreenshot::RecordedRun* AnimatorEndToEnd::s_Run = nullptr;
 
 const RGB kBackground = {51, 102, 153};
 const RGB kWhite = {255, 255, 255};

@@ -9,29 +9,15 @@ namespace
 using PlayerScreenshot::RGB;
 
 // One headless run of the player on the bundle, shared by the tests.
-class ClipSamplingEndToEnd : public testing::Test
+class ClipSamplingEndToEnd : public PlayerScreenshot::RecordedRunSuite<ClipSamplingEndToEnd>
 {
+public:
+    static constexpr const char* kPlayer = TAMSO_PLAYER;
+    static constexpr const char* kApp = TAMSO_CLIP_SAMPLING_APP;
+
 protected:
-    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_CLIP_SAMPLING_APP); }
-    static void TearDownTestSuite()
-    {
-        delete s_Run;
-        s_Run = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
-        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
-        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
-    }
-
     static testing::AssertionResult Shows(int x, int y, const RGB& expected) { return PlayerScreenshot::ShowsAt(s_Run->frame, x, y, expected); }
-
-    static PlayerScreenshot::RecordedRun* s_Run;
 };
-
-PlayerScreenshot::RecordedRun* ClipSamplingEndToEnd::s_Run = nullptr;
 
 // 96 pixels a unit: the view is 10 units high over 960 pixels, centred on (320, 480).
 const RGB kBackground = {51, 102, 153};

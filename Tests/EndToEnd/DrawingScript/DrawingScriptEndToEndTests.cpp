@@ -13,22 +13,13 @@ using PlayerScreenshot::RGB;
 
 // One headless run of the player on the bundle, shared by the tests: what it printed and its
 // final screenshot (640 x 960).
-class DrawingScriptEndToEnd : public testing::Test
+class DrawingScriptEndToEnd : public PlayerScreenshot::RecordedRunSuite<DrawingScriptEndToEnd>
 {
-protected:
-    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_DRAWING_SCRIPT_APP); }
-    static void TearDownTestSuite()
-    {
-        delete s_Run;
-        s_Run = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
-        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
-        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
-    }
+public:
+    static constexpr const char* kPlayer = TAMSO_PLAYER;
+    static constexpr const char* kApp = TAMSO_DRAWING_SCRIPT_APP;
 
+protected:
     // The screen point of a point at the distance from the camera under its 60 degree view:
     // 480 / (distance tan 30) pixels a unit from the centre, y down.
     static std::pair<int, int> ScreenOf(float x, float y, float distance = 10.0f)
@@ -41,11 +32,7 @@ protected:
         const auto [screenX, screenY] = ScreenOf(x, y, distance);
         return GUIPixelAt(s_Run->frame, screenX, screenY);
     }
-
-    static PlayerScreenshot::RecordedRun* s_Run;
 };
-
-PlayerScreenshot::RecordedRun* DrawingScriptEndToEnd::s_Run = nullptr;
 
 const RGB kClear{51, 102, 153};
 const RGB kSquareGreen{40, 220, 90};

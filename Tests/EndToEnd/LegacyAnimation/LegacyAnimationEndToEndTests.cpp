@@ -14,23 +14,14 @@ using PlayerScreenshot::RGB;
 constexpr int kFrames = 90;
 
 // One headless run of the player on the bundle, shared by the tests.
-class LegacyAnimationEndToEnd : public testing::Test
+class LegacyAnimationEndToEnd : public PlayerScreenshot::RecordedRunSuite<LegacyAnimationEndToEnd>
 {
+public:
+    static constexpr const char* kPlayer = TAMSO_PLAYER;
+    static constexpr const char* kApp = TAMSO_LEGACY_ANIMATION_APP;
+    static constexpr int kRunFrames = kFrames;
+
 protected:
-    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_LEGACY_ANIMATION_APP, kFrames); }
-    static void TearDownTestSuite()
-    {
-        delete s_Run;
-        s_Run = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
-        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
-        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
-    }
-
     // Every line of the output that begins with the text.
     static std::vector<std::string> Lines(const std::string& start)
     {
@@ -50,11 +41,7 @@ protected:
         const std::vector<std::string> lines = Lines(name + " at ");
         return lines.empty() ? 1e9f : std::strtof(lines.back().c_str() + name.size() + 4, nullptr);
     }
-
-    static PlayerScreenshot::RecordedRun* s_Run;
 };
-
-PlayerScreenshot::RecordedRun* LegacyAnimationEndToEnd::s_Run = nullptr;
 
 const RGB kBackground = {51, 102, 153};
 const RGB kWhite = {255, 255, 255};

@@ -14,26 +14,13 @@ constexpr int kFrames = 10;
 const RGB kBackground = {51, 102, 153};
 const RGB kSpark = {255, 0, 0};
 
-class LegacyParticlesEndToEnd : public testing::Test
+class LegacyParticlesEndToEnd : public PlayerScreenshot::RecordedRunSuite<LegacyParticlesEndToEnd>
 {
-protected:
-    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_LEGACY_PARTICLES_APP, kFrames); }
-    static void TearDownTestSuite()
-    {
-        delete s_Run;
-        s_Run = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
-        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
-        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
-    }
-
-    static PlayerScreenshot::RecordedRun* s_Run;
+public:
+    static constexpr const char* kPlayer = TAMSO_PLAYER;
+    static constexpr const char* kApp = TAMSO_LEGACY_PARTICLES_APP;
+    static constexpr int kRunFrames = kFrames;
 };
-
-PlayerScreenshot::RecordedRun* LegacyParticlesEndToEnd::s_Run = nullptr;
 
 // A view 11.5 units high over 960 rows: 83 pixels a unit at the emitter's depth, the origin at
 // (320, 480), the sparks 42 pixels wide.

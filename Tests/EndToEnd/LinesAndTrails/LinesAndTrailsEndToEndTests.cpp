@@ -13,22 +13,14 @@ using PlayerScreenshot::RGB;
 
 // One headless run of the player on the bundle for twelve frames, shared by the tests: what it
 // printed and its final screenshot (640 x 960).
-class LinesAndTrailsEndToEnd : public testing::Test
+class LinesAndTrailsEndToEnd : public PlayerScreenshot::RecordedRunSuite<LinesAndTrailsEndToEnd>
 {
-protected:
-    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_LINES_AND_TRAILS_APP, 12); }
-    static void TearDownTestSuite()
-    {
-        delete s_Run;
-        s_Run = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
-        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
-        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
-    }
+public:
+    static constexpr const char* kPlayer = TAMSO_PLAYER;
+    static constexpr const char* kApp = TAMSO_LINES_AND_TRAILS_APP;
+    static constexpr int kRunFrames = 12;
 
+protected:
     // The screen point of a point of the plane z = 0 seen by the camera ten units away under a
     // 60 degree view: 480 / (10 tan 30) pixels a unit from the centre, y down.
     static std::pair<int, int> ScreenOf(float x, float y)
@@ -45,11 +37,7 @@ protected:
     {
         return std::to_string(pixel[0]) + " " + std::to_string(pixel[1]) + " " + std::to_string(pixel[2]);
     }
-
-    static PlayerScreenshot::RecordedRun* s_Run;
 };
-
-PlayerScreenshot::RecordedRun* LinesAndTrailsEndToEnd::s_Run = nullptr;
 
 const RGB kClear{51, 102, 153};  // (0.2, 0.4, 0.6)
 

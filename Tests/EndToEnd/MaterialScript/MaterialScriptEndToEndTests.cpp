@@ -13,26 +13,12 @@ using PlayerScreenshot::RGB;
 
 // One headless run of the player on the bundle, shared by the tests: what it printed and its
 // final screenshot (640 x 960).
-class MaterialScriptEndToEnd : public testing::Test
+class MaterialScriptEndToEnd : public PlayerScreenshot::RecordedRunSuite<MaterialScriptEndToEnd>
 {
-protected:
-    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_MATERIAL_SCRIPT_APP); }
-    static void TearDownTestSuite()
-    {
-        delete s_Run;
-        s_Run = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
-        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
-        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
-    }
-
-    static PlayerScreenshot::RecordedRun* s_Run;
+public:
+    static constexpr const char* kPlayer = TAMSO_PLAYER;
+    static constexpr const char* kApp = TAMSO_MATERIAL_SCRIPT_APP;
 };
-
-PlayerScreenshot::RecordedRun* MaterialScriptEndToEnd::s_Run = nullptr;
 
 // The screen point of a point of the plane z = 0 seen by the camera ten units away under a 60
 // degree view: 480 / (10 tan 30) pixels a unit from the centre, y down.

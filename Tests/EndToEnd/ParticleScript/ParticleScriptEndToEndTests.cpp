@@ -14,26 +14,13 @@ constexpr int kFrames = 10;
 const RGB kBackground = {51, 102, 153};
 const RGB kParticle = {255, 0, 0};
 
-class ParticleScriptEndToEnd : public testing::Test
+class ParticleScriptEndToEnd : public PlayerScreenshot::RecordedRunSuite<ParticleScriptEndToEnd>
 {
-protected:
-    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_PARTICLE_SCRIPT_APP, kFrames); }
-    static void TearDownTestSuite()
-    {
-        delete s_Run;
-        s_Run = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
-        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
-        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
-    }
-
-    static PlayerScreenshot::RecordedRun* s_Run;
+public:
+    static constexpr const char* kPlayer = TAMSO_PLAYER;
+    static constexpr const char* kApp = TAMSO_PARTICLE_SCRIPT_APP;
+    static constexpr int kRunFrames = kFrames;
 };
-
-PlayerScreenshot::RecordedRun* ParticleScriptEndToEnd::s_Run = nullptr;
 
 TEST_F(ParticleScriptEndToEnd, TheScriptReadsBackTheTenParticlesItSet)
 {

@@ -17,22 +17,14 @@ const RGB kParticle = {255, 255, 255};
 const RGB kSpark = {255, 0, 0};
 
 // One headless run of the player on the bundle, shared by the tests.
-class ParticlesEndToEnd : public testing::Test
+class ParticlesEndToEnd : public PlayerScreenshot::RecordedRunSuite<ParticlesEndToEnd>
 {
-protected:
-    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_PARTICLES_APP, kFrames); }
-    static void TearDownTestSuite()
-    {
-        delete s_Run;
-        s_Run = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
-        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
-        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
-    }
+public:
+    static constexpr const char* kPlayer = TAMSO_PLAYER;
+    static constexpr const char* kApp = TAMSO_PARTICLES_APP;
+    static constexpr int kRunFrames = kFrames;
 
+protected:
     // Pixels of the particles' colour in the box of the picture, rows counted from the bottom.
     static int PixelsOf(const RGB& colour, int left, int bottom, int right, int top)
     {
@@ -51,11 +43,7 @@ protected:
                 count += Near(PixelAt(s_Run->frame, x, y), kBackground, 2) ? 1 : 0;
         return count;
     }
-
-    static PlayerScreenshot::RecordedRun* s_Run;
 };
-
-PlayerScreenshot::RecordedRun* ParticlesEndToEnd::s_Run = nullptr;
 
 // A view 11.5 units high over 960 rows: 83 pixels a unit at the emitters' depth. The fountain
 // stands at (154, 397), the idle system at (486, 397), the burster at (486, 188) and the floor's

@@ -12,26 +12,12 @@ using PlayerScreenshot::RGB;
 
 // One headless run of the player on the bundle, shared by the tests: what it printed and its
 // final screenshot (640 x 960).
-class ScriptDrawingEndToEnd : public testing::Test
+class ScriptDrawingEndToEnd : public PlayerScreenshot::RecordedRunSuite<ScriptDrawingEndToEnd>
 {
-protected:
-    static void SetUpTestSuite() { s_Run = new PlayerScreenshot::RecordedRun(TAMSO_PLAYER, TAMSO_SCRIPT_DRAWING_APP); }
-    static void TearDownTestSuite()
-    {
-        delete s_Run;
-        s_Run = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_Run->decoded) << s_Run->output;
-        ASSERT_EQ(s_Run->frame.GetWidth(), 640);
-        ASSERT_EQ(s_Run->frame.GetHeight(), 960);
-    }
-
-    static PlayerScreenshot::RecordedRun* s_Run;
+public:
+    static constexpr const char* kPlayer = TAMSO_PLAYER;
+    static constexpr const char* kApp = TAMSO_SCRIPT_DRAWING_APP;
 };
-
-PlayerScreenshot::RecordedRun* ScriptDrawingEndToEnd::s_Run = nullptr;
 
 const RGB kClear{51, 102, 153};
 
