@@ -18,53 +18,10 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Textures/TempBufferManager.h"
+#include "Support/VertexColourShader.h"
 
 namespace
 {
-// The vertex colour, times texture unit 0 when textured.
-std::string ParticleShaderText(bool textured)
-{
-    const std::string fragment = textured ? "texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR" : "xlv_COLOR";
-    return std::string(R"(Shader "Test/Particles" {
-Properties { _MainTex ("Texture", 2D) = "white" {} }
-SubShader {
-    Lighting Off Cull Off ZTest Always ZWrite Off Fog { Mode Off }
-    Pass {
-        Program "vp" {
-            SubProgram "gles " {
-"!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-attribute vec4 _glesColor;
-attribute vec4 _glesMultiTexCoord0;
-uniform highp mat4 glstate_matrix_mvp;
-varying lowp vec4 xlv_COLOR;
-varying mediump vec2 xlv_TEXCOORD0;
-void main ()
-{
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-    xlv_COLOR = _glesColor;
-    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
-}
-#endif
-#ifdef FRAGMENT
-uniform sampler2D _MainTex;
-varying lowp vec4 xlv_COLOR;
-varying mediump vec2 xlv_TEXCOORD0;
-void main ()
-{
-    gl_FragColor = )") +
-           fragment + R"(;
-}
-#endif
-"
-            }
-        }
-    }
-}
-})";
-}
-
 // A camera five units behind the origin looking along +z with a 60 degree view, current for
 // the render manager; particle systems on game objects of their own.
 class ParticleDrawingTest : public MeshDrawingTest
@@ -130,7 +87,7 @@ protected:
         Shader* const shader = TAMSO_NEW_ALIGNED(Shader, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
         shader->AssignNewInstanceID();
         shader->Reset();
-        const std::string text = ParticleShaderText(textured);
+        const std::string text = TestSupport::VertexColourShaderText("Test/Particles", textured);
         shader->SetScriptText(TextAsset::ScriptString(text.c_str()));
         return NewMaterial(*shader);
     }

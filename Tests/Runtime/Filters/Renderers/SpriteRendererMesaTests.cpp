@@ -17,48 +17,10 @@
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Support/BuiltinResourceFunction.h"
 #include "Support/SerializeRoundTrip.h"
+#include "Support/VertexColourShader.h"
 
 namespace
 {
-// The texture tinted by the vertex colour.
-const char kTintedTextureShader[] = R"(Shader "Test/Sprite" {
-Properties { _MainTex ("Texture", 2D) = "white" {} }
-SubShader {
-    Lighting Off Cull Off ZTest Always ZWrite Off Fog { Mode Off }
-    Pass {
-        Program "vp" {
-            SubProgram "gles " {
-"!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-attribute vec4 _glesColor;
-attribute vec4 _glesMultiTexCoord0;
-uniform highp mat4 glstate_matrix_mvp;
-varying lowp vec4 xlv_COLOR;
-varying mediump vec2 xlv_TEXCOORD0;
-void main ()
-{
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-    xlv_COLOR = _glesColor;
-    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
-}
-#endif
-#ifdef FRAGMENT
-uniform sampler2D _MainTex;
-varying lowp vec4 xlv_COLOR;
-varying mediump vec2 xlv_TEXCOORD0;
-void main ()
-{
-    gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
-}
-#endif
-"
-            }
-        }
-    }
-}
-})";
-
 Object* s_BuiltinMaterial = nullptr;
 Object* FindTestMaterial(int, const char* name)
 {
@@ -154,7 +116,8 @@ protected:
         Shader* const shader = TAMSO_NEW_ALIGNED(Shader, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
         shader->AssignNewInstanceID();
         shader->Reset();
-        shader->SetScriptText(TextAsset::ScriptString(kTintedTextureShader));
+        const std::string text = TestSupport::VertexColourShaderText("Test/Sprite", true);
+        shader->SetScriptText(TextAsset::ScriptString(text.c_str()));
         return NewMaterial(*shader);
     }
     const VertexChannelBindings& Pass(Tamso::Material& material)
