@@ -33,7 +33,7 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Support/CaseTables.h"
 #include "Support/FrameCaseTables.h"
-#include "Support/MesaDeviceFixture.h"
+#include "Support/PlayerDeviceFixture.h"
 #include "Support/ScriptCalls.h"
 #include "Support/SerializeRoundTrip.h"
 
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The tables of lights, textures, render textures and materials, whose textures need a device: on a
 // real one made current for them.
-class CameraScriptDeviceTable : public MesaDeviceFixture, public testing::WithParamInterface<TestSupport::CaseTableName>
+class CameraScriptDeviceTable : public PlayerDeviceFixture, public testing::WithParamInterface<TestSupport::CaseTableName>
 {
 };
 
@@ -223,18 +223,18 @@ TEST(ComputeShaderDispatch, TheConstantBuffersLieBackToBackInOneZeroedBlock)
 }
 
 // A real device that claims compute support, as a device with compute would.
-class ComputeDevice : public MesaDeviceFixture
+class ComputeDevice : public PlayerDeviceFixture
 {
 protected:
     void SetUp() override
     {
-        MesaDeviceFixture::SetUp();
+        PlayerDeviceFixture::SetUp();
         GetGraphicsCaps().hasComputeShaders = true;
     }
 };
 
 // The cases that draw, on a real device made current for them.
-class CameraScriptDevice : public MesaDeviceFixture
+class CameraScriptDevice : public PlayerDeviceFixture
 {
 };
 

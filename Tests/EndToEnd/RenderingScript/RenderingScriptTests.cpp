@@ -24,7 +24,7 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Support/CaseTables.h"
 #include "Support/FrameCaseTables.h"
-#include "Support/MesaDeviceFixture.h"
+#include "Support/PlayerDeviceFixture.h"
 #include "Support/PlayerTestStartup.h"
 
 namespace
@@ -88,7 +88,7 @@ TEST_P(RenderingScriptTable, EveryCaseHoldsOverPlayerFrames)
 }
 
 // The cases that need textures of a device, on a real one made current for them.
-class RenderingScriptDevice : public MesaDeviceFixture
+class RenderingScriptDevice : public PlayerDeviceFixture
 {
 };
 
@@ -103,7 +103,7 @@ TEST_F(RenderingScriptDevice, AScreenPictureKeepsItsColourTextureAndACopyOfItsBo
 }
 
 // Drawing from scripts on the real device: queued and immediate draws, targets, blits and GL.
-class RenderingScriptDrawing : public MesaDeviceFixture, public testing::WithParamInterface<TestSupport::CaseTableName>
+class RenderingScriptDrawing : public PlayerDeviceFixture, public testing::WithParamInterface<TestSupport::CaseTableName>
 {
 };
 
