@@ -14,7 +14,6 @@
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleSystemUpdate.h"
 #include "Runtime/Particles/UVModule.h"
-#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Textures/TempBufferManager.h"
@@ -84,18 +83,7 @@ protected:
 
     Tamso::Material& ParticleMaterial(bool textured = false)
     {
-        Shader* const shader = TAMSO_NEW_ALIGNED(Shader, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
-        shader->AssignNewInstanceID();
-        shader->Reset();
-        const std::string text = TestSupport::VertexColourShaderText("Test/Particles", textured);
-        shader->SetScriptText(TextAsset::ScriptString(text.c_str()));
-        return NewMaterial(*shader);
-    }
-    const VertexChannelBindings& Pass(Tamso::Material& material)
-    {
-        const VertexChannelBindings* const channels = material.SetPass(0, material.GetShader()->GetActiveSubShaderIndex());
-        EXPECT_NE(channels, nullptr);
-        return *channels;
+        return NewMaterial(NewShader(TestSupport::VertexColourShaderText("Test/Particles", textured)));
     }
     // Draws the renderer alone, as a render loop does.
     void Draw(ParticleSystem& system, Tamso::Material& material)

@@ -6,6 +6,7 @@
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 
@@ -135,19 +136,29 @@ MeshFilter& MeshDrawingTest::FilterOf(MeshRenderer& renderer)
     return *static_cast<MeshFilter*>(renderer.GetGameObject()->QueryComponentExactType(ClassID(MeshFilter)));
 }
 
-Shader& MeshDrawingTest::NewSolidShader(const char* name, const char* colour)
+Shader& MeshDrawingTest::NewShader(const std::string& text)
 {
     Shader* const shader = TAMSO_NEW_ALIGNED(Shader, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
     shader->AssignNewInstanceID();
     shader->Reset();
-    const std::string text = std::string("Shader \"") + name +
-                             "\" { SubShader { Pass { Cull Off SetTexture[_Dummy] { constantColor " + colour +
-                             " combine constant } } } }";
     shader->SetScriptText(TextAsset::ScriptString(text.c_str()));
     return *shader;
+}
+
+Shader& MeshDrawingTest::NewSolidShader(const char* name, const char* colour)
+{
+    return NewShader(std::string("Shader \"") + name + "\" { SubShader { Pass { Cull Off SetTexture[_Dummy] { constantColor " +
+                     colour + " combine constant } } } }");
 }
 
 Tamso::Material& MeshDrawingTest::NewMaterial(Shader& shader)
 {
     return *Tamso::Material::CreateMaterial(shader, 0);
+}
+
+const VertexChannelBindings& MeshDrawingTest::Pass(Tamso::Material& material)
+{
+    const VertexChannelBindings* const channels = material.SetPass(0, material.GetShader()->GetActiveSubShaderIndex());
+    EXPECT_NE(channels, nullptr);
+    return *channels;
 }

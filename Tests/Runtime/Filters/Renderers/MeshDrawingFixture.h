@@ -47,8 +47,12 @@ protected:
     MeshFilter& FilterOf(MeshRenderer& renderer);
     Tamso::GameObject& NewGameObject(const char* first, ...);
 
+    // A shader of the text.
+    Shader& NewShader(const std::string& text);
     Shader& NewSolidShader(const char* name, const char* colour);
     Tamso::Material& NewMaterial(Shader& shader);
+    // Sets the material's first pass of its active subshader; the channels the pass binds.
+    const VertexChannelBindings& Pass(Tamso::Material& material);
 
     const GfxDeviceStats::Counters& Stats() const { return device->GetFrameStats().counters; }
     void ResetStats() { device->GetFrameStats().ResetCounters(); }

@@ -11,7 +11,6 @@
 #include "Runtime/Camera/RenderLoops/PassHelpers.h"
 #include "Runtime/Filters/SpriteRenderer.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Scene/TextAsset.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -113,18 +112,7 @@ protected:
     }
     Tamso::Material& SpriteMaterial()
     {
-        Shader* const shader = TAMSO_NEW_ALIGNED(Shader, kMemBaseObject, 16)(kMemBaseObject, kCreateObjectDefault);
-        shader->AssignNewInstanceID();
-        shader->Reset();
-        const std::string text = TestSupport::VertexColourShaderText("Test/Sprite", true);
-        shader->SetScriptText(TextAsset::ScriptString(text.c_str()));
-        return NewMaterial(*shader);
-    }
-    const VertexChannelBindings& Pass(Tamso::Material& material)
-    {
-        const VertexChannelBindings* const channels = material.SetPass(0, material.GetShader()->GetActiveSubShaderIndex());
-        EXPECT_NE(channels, nullptr);
-        return *channels;
+        return NewMaterial(NewShader(TestSupport::VertexColourShaderText("Test/Sprite", true)));
     }
     void Draw(SpriteRenderer& renderer, Tamso::Material& material)
     {
