@@ -206,6 +206,8 @@ constexpr std::array<short, kLargestEngineClassID> MakeClassIndex()
 }
 
 constinit ClassImplementation s_Implementations[kLargestEngineClassID] = {};
+// Classes whose implementation later supplies leave as it is.
+constinit bool s_Kept[kLargestEngineClassID] = {};
 
 void RegisterListedClass(int classID)
 {
@@ -297,10 +299,22 @@ void SetClassImplementation(int classID, const ClassImplementation& implementati
         ErrorString(FormatString("Class ID %d is not in the engine class list", classID).c_str());
         return;
     }
+    if (s_Kept[classID])
+        return;
     CheckCallback(*info, implementation.initialize, kInitialize, "initialize");
     CheckCallback(*info, implementation.postInitialize, kPostInitialize, "post-initialize");
     CheckCallback(*info, implementation.cleanup, kCleanup, "clean-up");
     s_Implementations[classID] = implementation;
+}
+
+void KeepClassImplementation(int classID)
+{
+    if (FindEngineClassInfo(classID) == nullptr)
+    {
+        ErrorString(FormatString("Class ID %d is not in the engine class list", classID).c_str());
+        return;
+    }
+    s_Kept[classID] = true;
 }
 
 void RecordEngineClassList(EngineClassList list)

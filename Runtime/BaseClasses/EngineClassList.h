@@ -50,6 +50,9 @@ struct ClassImplementation
 };
 
 void SetClassImplementation(int classID, const ClassImplementation& implementation);
+// Keeps the class's implementation as it is now for the rest of the process: later supplies of it
+// are ignored. For stand-ins that tests register under the IDs of listed classes.
+void KeepClassImplementation(int classID);
 
 // Allocates with the given label, 16-byte aligned, and constructs; no instance ID yet.
 template<class T>

@@ -36,5 +36,7 @@ void TestLevelRenderer::OnLevelWasLoaded(MessageData& data)
 void RegisterLoadingTestClasses()
 {
     RegisterClassImplementation<TestLevelRenderer>(&TestLevelRenderer::InitializeClass);
+    // The engine's own line renderer, supplied at start-up, must not replace the stand-in.
+    KeepClassImplementation(TestLevelRenderer::kClassID);
     RegisterClassImplementation<LightmapSettings>();
 }

@@ -9,7 +9,7 @@
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
 
-// Stand-ins registered under the IDs of listed classes whose own code arrives later.
+// Stand-ins registered under the IDs of listed classes, kept in place of the classes' own code.
 
 // Registered as LineRenderer (120, derived from Renderer), with the renderer interface as its
 // second base: a stored lightmap index and a reference to any object; it records the
