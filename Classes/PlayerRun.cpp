@@ -23,6 +23,7 @@
 #include "Platform/DeviceInput/SDLInput.h"
 #include "Platform/Display/SDLWindowPresenter.h"
 #include "Platform/Network/ConnectionService.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
@@ -200,16 +201,21 @@ private:
         const PhysicsManager* const physics = GetPhysicsManagerPtr();
         const unsigned long long physicsSteps = physics != nullptr ? physics->GetFixedStepCount() : 0;
         const unsigned long long physicsMessages = physics != nullptr ? physics->GetReportMessageCount() : 0;
+        const ITerrainManager* const terrain = GetITerrainManager();
+        const unsigned long long detailMeshes = terrain != nullptr ? terrain->GetDetailMeshBuildCount() : 0;
         PrintConsole("Frames: %d in %.3f s (%.3f ms per frame); game time %.4f s, %d time-manager frames\n", m_Frames,
                      seconds, millisecondsPerFrame, gameTime, timeFrames);
         PrintConsole("Physics: %llu fixed steps, %llu collision and trigger messages\n", physicsSteps, physicsMessages);
+        PrintConsole("Terrain: %llu detail meshes built\n", detailMeshes);
         if (m_Options.outputFolder.empty())
             return !m_OutputFailed;
         char summary[384];
         const int length = std::snprintf(summary, sizeof(summary),
                                          "frames %d\nseconds %.3f\nmilliseconds per frame %.3f\ngame time %.4f\n"
-                                         "physics steps %llu, collision and trigger messages %llu\n",
-                                         m_Frames, seconds, millisecondsPerFrame, gameTime, physicsSteps, physicsMessages);
+                                         "physics steps %llu, collision and trigger messages %llu\n"
+                                         "detail meshes built %llu\n",
+                                         m_Frames, seconds, millisecondsPerFrame, gameTime, physicsSteps, physicsMessages,
+                                         detailMeshes);
         const EngineString path = AppendPathName(m_Options.outputFolder, "summary.txt");
         if (!WriteBytesToFile(summary, static_cast<size_t>(length), path))
         {

@@ -223,6 +223,9 @@ public:
     // Appends the current camera's tree renderers of every enabled terrain and their bounds to the
     // cull's terrain queue.
     virtual void GatherTreeRenderNodes(CullResults& results) = 0;
+    // The detail patch meshes the cameras' detail renderers have made since the manager was
+    // created, those dropped since included; empty patches make none.
+    virtual uint64_t GetDetailMeshBuildCount() const = 0;
 };
 
 // One state of a legacy animation component as networking synchronises it: 12 bytes.

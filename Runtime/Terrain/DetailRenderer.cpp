@@ -194,6 +194,8 @@ DetailPatchRender& DetailRenderer::GetOrCreatePatch(int x, int z, DetailRenderMo
     {
         entry.mesh = database.BuildPatchMesh(x, z, m_TerrainSize, mode, density);
         entry.isMeshNull = entry.mesh == nullptr;
+        if (!entry.isMeshNull)
+            ++m_BuiltMeshCount;
         entry.patchX = x;
         entry.patchZ = z;
         entry.inited = true;

@@ -83,6 +83,8 @@ public:
     Tamso::Material* GetMaterial(DetailRenderMode mode) const { return m_Materials[mode]; }
     const PatchMap& GetPatches(DetailRenderMode mode) const { return m_PatchMeshes[mode]; }
     int GetRenderCount() const { return m_RenderCount; }
+    // The patch meshes this renderer has made that hold instances; empty patches make none.
+    uint64_t GetBuiltMeshCount() const { return m_BuiltMeshCount; }
     float GetWindTime() const { return m_WindTime; }
 
 private:
@@ -99,6 +101,7 @@ private:
     PatchMap m_PatchMeshes[kDetailRenderModeCount];
     Vector3f m_Position;
     int m_RenderCount = 0;
+    uint64_t m_BuiltMeshCount = 0;
     float m_WindTime = 0.0f;
 };
 

@@ -144,8 +144,12 @@ void TerrainManager::PrepareTerrainsForCamera(uint32_t cullingMask)
             record->terrain->RenderPatches(*record->camera, layer, terrain->GetCastShadows(),
                                            terrain->GetMaterialTemplate());
         if (DrawsDetails(*terrain))
+        {
+            const uint64_t builtBefore = record->details->GetBuiltMeshCount();
             record->details->Render(*record->camera, terrain->GetDetailObjectDistance(), layer,
                                     terrain->GetDetailObjectDensity());
+            m_DetailMeshesBuilt += record->details->GetBuiltMeshCount() - builtBefore;
+        }
         if (DrawsTrees(*terrain))
             record->trees->Render(*record->camera, lights, terrain->GetTreeBillboardDistance(),
                                   terrain->GetTreeDistance(), terrain->GetTreeCrossFadeLength(),

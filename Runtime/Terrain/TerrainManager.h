@@ -30,11 +30,13 @@ public:
     void ReleaseTerrainVertexBuffers() override;
     void RestoreTerrainVertexBuffers() override;
     void GatherTreeRenderNodes(CullResults& results) override;
+    uint64_t GetDetailMeshBuildCount() const override { return m_DetailMeshesBuilt; }
 
 private:
     dynamic_array<TerrainInstance*> m_VisibleTerrains;
     dynamic_array<TerrainInstance*> m_ActiveTerrains;
     TerrainInstance* m_ActiveTerrain = nullptr;
+    uint64_t m_DetailMeshesBuilt = 0;
 };
 
 // Creates the manager and installs it as the engine's terrain manager; the cleanup frees it and

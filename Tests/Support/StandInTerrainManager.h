@@ -20,6 +20,7 @@ public:
     void ReleaseTerrainVertexBuffers() override {}
     void RestoreTerrainVertexBuffers() override {}
     void GatherTreeRenderNodes(CullResults&) override {}
+    uint64_t GetDetailMeshBuildCount() const override { return 0; }
 
 private:
     dynamic_array<TerrainInstance*> m_None;

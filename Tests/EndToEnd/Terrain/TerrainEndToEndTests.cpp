@@ -3,6 +3,7 @@
 #include <string>
 
 #include "EndToEnd/PlayerScreenshot.h"
+#include "Runtime/Files/File.h"
 #include "Runtime/Files/TemporaryFolder.h"
 
 namespace
@@ -14,7 +15,8 @@ using PlayerScreenshot::RGB;
 // A terrain seen from above at 60 degrees, its left half painted with the red splat and its right
 // half with the blue one, on the camera's green clear colour, a strip of green grass billboards
 // standing across its middle; the probe names the active terrain and samples the ramp three
-// quarters along, where the ground stands at 6 of its 8 units.
+// quarters along, where the ground stands at 6 of its 8 units; the summary counts the detail
+// meshes built.
 TEST(TerrainEndToEnd, TheSplatsShowWhereTheAlphamapPutsThemTheGrassItsStripAndTheProbeSamplesTheRamp)
 {
     const TemporaryFolder folder;
@@ -35,6 +37,12 @@ TEST(TerrainEndToEnd, TheSplatsShowWhereTheAlphamapPutsThemTheGrassItsStripAndTh
 
     EXPECT_NE(printed.find("Active terrain: Ramp Terrain"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Sampled height: 5.99"), std::string::npos) << printed;
+    // The strip spans two of the eight patch columns, all eight rows within the detail distance:
+    // sixteen billboard meshes, each made once and kept for the three frames.
+    EXPECT_NE(printed.find("\nTerrain: 16 detail meshes built\n"), std::string::npos) << printed;
+    EngineString summary;
+    ASSERT_TRUE(ReadStringFromFile(&summary, output + "/summary.txt"));
+    EXPECT_NE(summary.find("\ndetail meshes built 16\n"), std::string::npos) << summary;
     for (const char* fault : {"Unable to find shaders used for the terrain engine", "is null", "could not be loaded"})
         EXPECT_EQ(printed.find(fault), std::string::npos) << printed;
 }

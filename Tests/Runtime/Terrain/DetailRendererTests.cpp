@@ -8,6 +8,7 @@
 
 #include "LogCapture.h"
 #include "Runtime/Allocator/MemoryPool.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -215,6 +216,41 @@ TEST_F(DetailRendererTest, CrossingAPatchMiddleMakesOneColumnAndDropsTheOpposite
     RenderFrame(camera);
     EXPECT_EQ(columns(), (std::set<int>{2, 3, 4, 5, 6}));
     EXPECT_EQ(renderer.GetPatches(kDetailModeWavingMesh).at(3 + 3 * 8).mesh, kept);
+}
+
+// Waving grass: its patches are asked for in every mode, and only the waving one places anything.
+TEST_F(DetailRendererTest, TheManagerCountsThePatchMeshesMadeNotTheEmptyPatchesAndNotTheReusedOnes)
+{
+    LoadDetailShaders();
+    TerrainInstance& terrain = DetailsOnly(GrassTerrain(kDetailModeWavingMesh, 64));
+    terrain.SetDetailObjectDistance(8.0f);
+    const ITerrainManager& manager = *GetITerrainManager();
+    const uint64_t before = manager.GetDetailMeshBuildCount();
+    Camera& camera = NewCamera(Vector3f(20, 2, 28));
+    RenderFrame(camera);
+    DetailRenderer& renderer = DetailsOf(terrain);
+    uint64_t meshes = 0;
+    uint64_t empty = 0;
+    for (const DetailRenderMode mode : {kDetailModeBillboard, kDetailModeLitMesh, kDetailModeWavingMesh})
+        for (const auto& [key, entry] : renderer.GetPatches(mode))
+        {
+            if (entry.mesh != nullptr)
+                ++meshes;
+            else
+                ++empty;
+        }
+    ASSERT_GT(meshes, 0u);
+    ASSERT_GT(empty, 0u);
+    EXPECT_EQ(manager.GetDetailMeshBuildCount() - before, meshes);
+    EXPECT_EQ(renderer.GetBuiltMeshCount(), meshes);
+    // Moving within the patch reuses every mesh.
+    camera.GetGameObject()->GetTransform()->SetPosition(Vector3f(21, 2, 28));
+    RenderFrame(camera);
+    EXPECT_EQ(manager.GetDetailMeshBuildCount() - before, meshes);
+    // Dropped meshes made again count again.
+    renderer.ReloadAllDetails();
+    RenderFrame(camera);
+    EXPECT_EQ(manager.GetDetailMeshBuildCount() - before, 2 * meshes);
 }
 
 TEST_F(DetailRendererTest, ReloadingDirtyDetailsDropsThePatchesOfAGridTheDatabaseNoLongerHas)
