@@ -106,15 +106,16 @@ void SetRendererRefused(bool refused)
 
 ParticleSystemTest::~ParticleSystemTest()
 {
-    // Children first: a parent takes its children along.
+    // Children first: a parent takes its children along; what a test destroyed is gone already.
     for (auto gameObject = m_GameObjects.rbegin(); gameObject != m_GameObjects.rend(); ++gameObject)
-        DestroyObjectWithChecks(*gameObject);
+        if (Object* const alive = Object::IDToPointer(*gameObject))
+            DestroyObjectWithChecks(alive);
 }
 
 ParticleSystem& ParticleSystemTest::NewSystem(const char* name)
 {
     Tamso::GameObject& gameObject = CreateGameObject(name, "Transform", "ParticleSystem", nullptr);
-    m_GameObjects.push_back(&gameObject);
+    m_GameObjects.push_back(gameObject.GetInstanceID());
     return *static_cast<ParticleSystem*>(gameObject.QueryComponentExactType(ClassID(ParticleSystem)));
 }
 

@@ -46,7 +46,8 @@ protected:
     static void Frame(ParticleSystem& system, float dt);
 
 private:
-    std::vector<Tamso::GameObject*> m_GameObjects;
+    // By instance ID: a test may destroy what it made.
+    std::vector<int> m_GameObjects;
 };
 
 // The physics module as far as particles use it: one gravity.
