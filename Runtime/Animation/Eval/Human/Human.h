@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "Runtime/Animation/Eval/Human/HumanBones.h"
 #include "Runtime/Animation/Eval/Human/Skeleton.h"
