@@ -153,6 +153,12 @@ bool OcclusionData::LoadCells(const uint8_t* cursor, size_t remaining)
         return false;
     }
     const uint64_t cellCount = ReadWord(cursor);
+    if (cellCount == 0)
+    {
+        // The writer marks data as having cells only when it has some.
+        RefuseData("the data is marked as having cells but has none");
+        return false;
+    }
     const uint64_t objectCount = m_ObjectUserIDs.size();
     const uint64_t portalCount = m_PortalUserIDs.size();
     if (4 + cellCount * kBoxSize + objectCount * kCellWordSize + portalCount * kPortalShapeSize != remaining)

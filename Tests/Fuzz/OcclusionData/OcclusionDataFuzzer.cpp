@@ -29,6 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (int i = 0; i < loaded->GetPortalCount(); ++i)
         desc.portalUserIDs.push_back(loaded->GetPortalUserID(i));
+    for (int i = 0; i < loaded->GetCellCount(); ++i)
+        desc.cellBoxes.push_back(loaded->GetCellBox(i));
+    if (loaded->GetCellCount() > 0)
+    {
+        for (int i = 0; i < loaded->GetObjectCount(); ++i)
+            desc.objectCells.push_back(loaded->GetObjectCell(i));
+        for (int i = 0; i < loaded->GetPortalCount(); ++i)
+            desc.portalShapes.push_back(loaded->GetPortalShape(i));
+    }
     desc.deprecated = loaded->IsDeprecatedFormat();
     dynamic_array<uint8_t> written(kMemTempAlloc);
     OcclusionData::Write(desc, written);

@@ -182,6 +182,14 @@ TEST(OcclusionData, DamagedBlocksAreRefusedWithAnError)
     inverted[24] = 0x00;  // min x of the first object becomes a large positive float
     inverted[27] = 0x7F;
     cases.push_back({"inverted box", inverted});
+    // The cells flag with an empty cell section: two objects with no cell, one portal between none.
+    std::vector<uint8_t> noCells = HandMadeData(2);
+    ByteWriter section;
+    section.UInt(0).UInt(0xFFFFFFFFu).UInt(0xFFFFFFFFu);
+    section.Float(0).Float(0).Float(0).Float(1).Float(1).Float(1).UInt(0xFFFFFFFFu).UInt(0xFFFFFFFFu);
+    const std::vector<uint8_t> sectionBytes = section.Bytes();
+    noCells.insert(noCells.end(), sectionBytes.begin(), sectionBytes.end());
+    cases.push_back({"cells flag with no cells", noCells});
     for (const Case& c : cases)
     {
         LogCapture log;
