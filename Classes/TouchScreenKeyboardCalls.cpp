@@ -1,8 +1,10 @@
 #include "Classes/TouchScreenKeyboardCalls.h"
 
 #include "Classes/Keyboard.h"
+#include "Platform/DeviceInput/DeviceInput.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -13,6 +15,11 @@ constexpr int kKeyboardTypeCount = 8;
 OnScreenKeyboard* HandleOf(ScriptingObjectPtr keyboard)
 {
     return ScriptingObjectRecord<OnScreenKeyboard>(keyboard);
+}
+
+void DeleteHandle(void* handle)
+{
+    TAMSO_DELETE(static_cast<OnScreenKeyboard*>(handle), kMemDefault);
 }
 }
 
@@ -31,9 +38,23 @@ void CreateScriptKeyboard(ScriptingObjectPtr keyboard, const ScriptKeyboardArgum
         TAMSO_DELETE(handle, kMemDefault);
 }
 
+void CreateLegacyScriptKeyboard(ScriptingObjectPtr keyboard, const LegacyScriptKeyboardArguments& arguments)
+{
+    const std::string text = ScriptingStringToStdString(arguments.text);
+    const std::string placeholder = ScriptingStringToStdString(arguments.placeholder);
+    CreateScriptKeyboard(keyboard, arguments.options, arguments.text != nullptr ? text.c_str() : nullptr,
+                         placeholder.c_str());
+}
+
 void DestroyScriptKeyboard(ScriptingObjectPtr keyboard)
 {
     TAMSO_DELETE(TakeScriptingObjectRecord<OnScreenKeyboard>(keyboard), kMemDefault);
+}
+
+void ReleaseScriptKeyboardFromFinalizer(ScriptingObjectPtr keyboard)
+{
+    if (OnScreenKeyboard* const handle = TakeScriptingObjectRecord<OnScreenKeyboard>(keyboard))
+        DeviceInput::PerformOnMainThread(&DeleteHandle, handle);
 }
 
 EngineString GetScriptKeyboardText(ScriptingObjectPtr keyboard)
@@ -69,4 +90,11 @@ bool IsScriptKeyboardDone(ScriptingObjectPtr keyboard)
 bool WasScriptKeyboardCanceled(ScriptingObjectPtr keyboard)
 {
     return HandleOf(keyboard) != nullptr && WasKeyboardCanceled();
+}
+
+Rectf GetScriptKeyboardArea()
+{
+    Rectf area;
+    GetKeyboardArea(area.x, area.y, area.width, area.height);
+    return area;
 }

@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"GUIUtilityCases", "NativeCalls"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "DrawTextureRecord"},
                     TestSupport::CaseTableName{"GUIUtilityCases", "ControlIDs"},
+                    TestSupport::CaseTableName{"ControlStateCacheCases", "StateObjects"},
+                    TestSupport::CaseTableName{"ControlStateCacheCases", "FieldAttributes"},
                     TestSupport::CaseTableName{"GUIStateCases", "StaticState"},
                     TestSupport::CaseTableName{"GUIStateCases", "Guard"},
                     TestSupport::CaseTableName{"GUIStateCases", "Properties"},

@@ -1,5 +1,4 @@
 using System;
-using System.Collections.Generic;
 
 namespace TamsoEngine
 {
@@ -9,8 +8,6 @@ namespace TamsoEngine
     {
         internal static int s_SkinMode;
         internal static int s_OriginalID;
-
-        static readonly Dictionary<int, object> s_StateCache = new Dictionary<int, object>();
 
         public static int hotControl
         {
@@ -43,17 +40,10 @@ namespace TamsoEngine
             return Internal_GetNextControlID2(contents.hash, focus, position);
         }
 
-        // The object kept for the ID when it is exactly of the type; otherwise a new one, kept in
-        // its place.
+        // The control's state object, kept by the control state cache.
         public static object GetStateObject(Type t, int controlID)
         {
-            object instance;
-            if (!s_StateCache.TryGetValue(controlID, out instance) || instance.GetType() != t)
-            {
-                instance = Activator.CreateInstance(t);
-                s_StateCache[controlID] = instance;
-            }
-            return instance;
+            return ControlStateCache.GetStateObject(t, controlID);
         }
 
         internal static object GetControlStateObject(Type t, int controlID)
@@ -63,8 +53,7 @@ namespace TamsoEngine
 
         public static object QueryStateObject(Type t, int controlID)
         {
-            object instance = s_StateCache[controlID];
-            return t.IsInstanceOfType(instance) ? instance : null;
+            return ControlStateCache.QueryStateObject(t, controlID);
         }
 
         public static void ExitGUI()

@@ -52,7 +52,57 @@ namespace TamsoEngine
 
         ~TouchScreenKeyboard()
         {
-            Destroy();
+            ReleaseFromFinalizer();
+        }
+
+        // The keyboard's area in the game view's points; zero while no keyboard is shown.
+        public static Rect area
+        {
+            get
+            {
+                Rect value;
+                get_area(out value);
+                return value;
+            }
+        }
+
+        public static TouchScreenKeyboard ShowKeyboard(string text, TouchScreenKeyboardType keyboardType, bool autocorrection,
+                                                       bool multiline, bool secure, bool alert, string textPlaceholder)
+        {
+            return new TouchScreenKeyboard(text, keyboardType, autocorrection, multiline, secure, alert, textPlaceholder);
+        }
+
+        public static TouchScreenKeyboard ShowKeyboard(string text, TouchScreenKeyboardType keyboardType, bool autocorrection,
+                                                       bool multiline, bool secure, bool alert)
+        {
+            return ShowKeyboard(text, keyboardType, autocorrection, multiline, secure, alert, "");
+        }
+
+        public static TouchScreenKeyboard ShowKeyboard(string text, TouchScreenKeyboardType keyboardType, bool autocorrection,
+                                                       bool multiline, bool secure)
+        {
+            return ShowKeyboard(text, keyboardType, autocorrection, multiline, secure, false, "");
+        }
+
+        public static TouchScreenKeyboard ShowKeyboard(string text, TouchScreenKeyboardType keyboardType, bool autocorrection,
+                                                       bool multiline)
+        {
+            return ShowKeyboard(text, keyboardType, autocorrection, multiline, false, false, "");
+        }
+
+        public static TouchScreenKeyboard ShowKeyboard(string text, TouchScreenKeyboardType keyboardType, bool autocorrection)
+        {
+            return ShowKeyboard(text, keyboardType, autocorrection, false, false, false, "");
+        }
+
+        public static TouchScreenKeyboard ShowKeyboard(string text, TouchScreenKeyboardType keyboardType)
+        {
+            return ShowKeyboard(text, keyboardType, true, false, false, false, "");
+        }
+
+        public static TouchScreenKeyboard ShowKeyboard(string text)
+        {
+            return ShowKeyboard(text, TouchScreenKeyboardType.Default, true, false, false, false, "");
         }
 
         public static TouchScreenKeyboard Open(string text, TouchScreenKeyboardType keyboardType, bool autocorrection,

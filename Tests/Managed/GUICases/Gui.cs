@@ -36,7 +36,7 @@ namespace TamsoTests
         {
             GUIProbe.ResetGUI();
             GUIProbe.UseDefaultSkin(DefaultSkin);
-            SetStatic(typeof(GUIUtility), "s_StateCache", null, true);
+            SetStatic(typeof(GUIUtility).Assembly.GetType("TamsoEngine.ControlStateCache"), "s_StateCache", null, true);
             SetClock(new DateTime(2020, 1, 1, 12, 0, 0));
             SetStatic(typeof(GUI), "scrollControlID", 0, false);
             SetStatic(typeof(GUI), "hotTextField", -1, false);
