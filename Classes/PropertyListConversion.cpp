@@ -172,9 +172,12 @@ T Unboxed(MonoObject* object)
     return value;
 }
 
-bool ToPropertyList(MonoObject* value, std::optional<PropertyList>& result);
+// Containers nest at most this deep; a deeper value, or one holding itself, converts to nothing.
+constexpr int kMaxNesting = 64;
 
-bool DictionaryToPropertyList(MonoObject* value, std::optional<PropertyList>& result)
+bool ToPropertyList(MonoObject* value, int depth, std::optional<PropertyList>& result);
+
+bool DictionaryToPropertyList(MonoObject* value, int depth, std::optional<PropertyList>& result)
 {
     MonoObject* const enumerator = InterfaceMethod(value, CollectionsClass("IDictionary"), "GetEnumerator", 0).Call();
     MonoClass* const entries = CollectionsClass("IDictionaryEnumerator");
@@ -188,7 +191,7 @@ bool DictionaryToPropertyList(MonoObject* value, std::optional<PropertyList>& re
         if (name == nullptr || !IsInstance(name, mono_get_string_class()))
             return false;
         std::optional<PropertyList> element;
-        if (!ToPropertyList(entryValue.Call(), element))
+        if (!ToPropertyList(entryValue.Call(), depth, element))
             return false;
         if (element)
             converted.Set(PropertyList::String(ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(name))), std::move(*element));
@@ -197,7 +200,7 @@ bool DictionaryToPropertyList(MonoObject* value, std::optional<PropertyList>& re
     return true;
 }
 
-bool ListToPropertyList(MonoObject* value, std::optional<PropertyList>& result)
+bool ListToPropertyList(MonoObject* value, int depth, std::optional<PropertyList>& result)
 {
     MonoObject* const counted = InterfaceMethod(value, CollectionsClass("ICollection"), "get_Count", 0).Call();
     const int count = counted != nullptr ? Unboxed<int32_t>(counted) : 0;
@@ -222,7 +225,7 @@ bool ListToPropertyList(MonoObject* value, std::optional<PropertyList>& result)
             continue;
         }
         std::optional<PropertyList> converted;
-        if (!ToPropertyList(element, converted))
+        if (!ToPropertyList(element, depth, converted))
             return false;
         if (converted)
             array.Append(std::move(*converted));
@@ -231,16 +234,20 @@ bool ListToPropertyList(MonoObject* value, std::optional<PropertyList>& result)
     return true;
 }
 
-bool ToPropertyList(MonoObject* value, std::optional<PropertyList>& result)
+bool ToPropertyList(MonoObject* value, int depth, std::optional<PropertyList>& result)
 {
     result.reset();
     if (value == nullptr)
         return true;
     MonoClass* const klass = mono_object_get_class(value);
-    if (IsInstance(value, CollectionsClass("IDictionary")))
-        return DictionaryToPropertyList(value, result);
-    if (IsInstance(value, CollectionsClass("IList")))
-        return ListToPropertyList(value, result);
+    const bool isDictionary = IsInstance(value, CollectionsClass("IDictionary"));
+    const bool isList = !isDictionary && IsInstance(value, CollectionsClass("IList"));
+    if ((isDictionary || isList) && depth >= kMaxNesting)
+        return false;
+    if (isDictionary)
+        return DictionaryToPropertyList(value, depth + 1, result);
+    if (isList)
+        return ListToPropertyList(value, depth + 1, result);
     if (klass == mono_get_string_class())
         result = PropertyList::String(ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(value)));
     else if (klass == CorlibClass("System", "DateTime"))
@@ -280,5 +287,5 @@ bool PropertyListToManaged(const PropertyList& value, ScriptingObjectPtr& result
 
 bool ManagedToPropertyList(ScriptingObjectPtr value, std::optional<PropertyList>& result)
 {
-    return ToPropertyList(AsMono(value), result);
+    return ToPropertyList(AsMono(value), 0, result);
 }

@@ -22,7 +22,8 @@ bool PropertyListToManaged(const PropertyList& value, ScriptingObjectPtr& result
 // The way back: an IDictionary (string keys, pairs converting to nothing left out), an IList
 // whose first element is a System.Byte (data: every element must be one), any other IList, a
 // string, a DateTime (its universal time), Int32, Int64 (the whole value), Single, Double or
-// Boolean. Null gives nothing. False for anything else, or a non-string key.
+// Boolean. Null gives nothing. False for anything else, a non-string key, or containers nested
+// more than 64 deep (a container holding itself among them).
 bool ManagedToPropertyList(ScriptingObjectPtr value, std::optional<PropertyList>& result);
 
 // Ticks of 1 January 2001, 00:00.

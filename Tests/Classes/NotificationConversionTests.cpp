@@ -97,6 +97,16 @@ TEST_F(FarTimeZone, ValuesWithoutACounterpartAreRefused)
         EXPECT_FALSE(ManagedToPropertyList(Make(maker), back)) << maker;
 }
 
+TEST_F(FarTimeZone, AValueHoldingItselfOrNestedTooDeepIsRefused)
+{
+    std::optional<PropertyList> back;
+    EXPECT_FALSE(ManagedToPropertyList(Make("HoldsItself"), back));
+    int depth = 64;
+    EXPECT_TRUE(ManagedToPropertyList(reinterpret_cast<ScriptingObjectPtr>(TestSupport::CallStatic(Values(), "Nested", {&depth})), back));
+    depth = 65;
+    EXPECT_FALSE(ManagedToPropertyList(reinterpret_cast<ScriptingObjectPtr>(TestSupport::CallStatic(Values(), "Nested", {&depth})), back));
+}
+
 TEST_F(FarTimeZone, AUserInfoRoundTripKeepsDatesWholeIntegersAndTurnsByteArraysIntoLists)
 {
     LocalNotificationRef ref = MakeLocalNotificationRef();

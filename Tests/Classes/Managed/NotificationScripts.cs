@@ -94,6 +94,22 @@ namespace TamsoAppTests
             return new ArrayList { (byte)1, 2 };
         }
 
+        public static object HoldsItself()
+        {
+            Hashtable table = new Hashtable();
+            table["self"] = table;
+            return table;
+        }
+
+        // Lists nested the given number deep around a string.
+        public static object Nested(int depth)
+        {
+            object value = "core";
+            for (int i = 0; i < depth; i++)
+                value = new ArrayList { value };
+            return value;
+        }
+
         // Drops the cached local time zone, so that TZ is read again.
         public static void ReloadTimeZone()
         {
