@@ -23,6 +23,13 @@ int GetScriptingArrayElementSize(ScriptingArrayPtr array)
     return mono_array_element_size(mono_object_get_class(reinterpret_cast<MonoObject*>(AsMono(array))));
 }
 
+ScriptingClassPtr GetScriptingArrayElementClass(ScriptingArrayPtr array)
+{
+    if (array == nullptr)
+        return nullptr;
+    return AsScripting(mono_class_get_element_class(mono_object_get_class(reinterpret_cast<MonoObject*>(AsMono(array)))));
+}
+
 int GetScriptingArrayRank(ScriptingArrayPtr array)
 {
     return array != nullptr ? static_cast<int>(mono_class_get_rank(mono_object_get_class(reinterpret_cast<MonoObject*>(AsMono(array)))))

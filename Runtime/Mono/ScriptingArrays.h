@@ -12,6 +12,8 @@ int GetScriptingArrayLengthUnchecked(ScriptingArrayPtr array);
 void* GetScriptingArrayElementAddress(ScriptingArrayPtr array, int index, int elementSize);
 // The bytes one element takes in the array's storage.
 int GetScriptingArrayElementSize(ScriptingArrayPtr array);
+// The class of the array's elements; null for null.
+ScriptingClassPtr GetScriptingArrayElementClass(ScriptingArrayPtr array);
 // Rectangular arrays: the number of dimensions (1 for a vector; 0 for null) and the length of
 // one of them (-1 outside 0 .. rank - 1).
 int GetScriptingArrayRank(ScriptingArrayPtr array);

@@ -133,6 +133,28 @@ int GetScriptingFieldOffset(ScriptingClassPtr klass, const char* name)
     return field != nullptr ? static_cast<int>(mono_field_get_offset(field)) : -1;
 }
 
+int GetScriptingValueFields(ScriptingClassPtr valueClass, ScriptingValueField* fields, int capacity)
+{
+    if (valueClass == nullptr)
+        return 0;
+    // A value type's field offsets count the object header a boxed copy carries.
+    const int header = static_cast<int>(sizeof(MonoObject));
+    int count = 0;
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(AsMono(valueClass), &iterator))
+    {
+        if ((mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) != 0)
+            continue;
+        if (count < capacity)
+        {
+            fields[count].offset = static_cast<int>(mono_field_get_offset(field)) - header;
+            fields[count].klass = AsScripting(mono_class_from_mono_type(mono_field_get_type(field)));
+        }
+        ++count;
+    }
+    return count;
+}
+
 ScriptingObjectPtr ScriptingClassToSystemType(ScriptingClassPtr klass)
 {
     if (klass == nullptr)

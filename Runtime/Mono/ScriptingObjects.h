@@ -49,6 +49,16 @@ Record* TakeScriptingObjectRecord(ScriptingObjectPtr object)
 // The byte offset of the named field of the class or one of its bases, -1 when there is none or
 // the class is null.
 int GetScriptingFieldOffset(ScriptingClassPtr klass, const char* name);
+// One instance field of a value type: its byte offset in an unboxed value (an array element, a
+// field of another value) and its class.
+struct ScriptingValueField
+{
+    int offset = -1;
+    ScriptingClassPtr klass = nullptr;
+};
+// The value type's own instance fields in declaration order, at most `capacity` of them written;
+// gives how many it has (0 for null).
+int GetScriptingValueFields(ScriptingClassPtr valueClass, ScriptingValueField* fields, int capacity);
 // The field at a byte offset of an object, as its native type. Reference fields are written
 // through StoreScriptingReference.
 template<class T>

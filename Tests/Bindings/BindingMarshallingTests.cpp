@@ -8,6 +8,8 @@
 #include "Bindings/BindingProbeBindings.h"
 #include "Bindings/EngineBindings.h"
 #include "Classes/InternalCalls.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -23,6 +25,12 @@
 
 namespace
 {
+// The avatar calls make avatars.
+void SupplyProbeClasses()
+{
+    RegisterClassImplementation<Avatar>();
+}
+
 void RegisterProbeCalls()
 {
     RegisterEngineBindings();
@@ -36,7 +44,7 @@ public:
     void SetUp() override
     {
         TestSupport::StartScripting({&RegisterProbeCalls, TAMSO_TEST_CLASS_LIBRARY_DIR, TAMSO_TEST_MANAGED_DIR,
-                                     TAMSO_TEST_DATA_DIR, "BindingSurvey.dll", nullptr});
+                                     TAMSO_TEST_DATA_DIR, "BindingSurvey.dll", &SupplyProbeClasses});
     }
 };
 

@@ -15,6 +15,32 @@ namespace TamsoEngine
         }
     }
 
+    // The managed layouts of a script's human description, as the avatar calls read them.
+    public struct BindingProbeHumanLimit
+    {
+        public Vector3 min;
+        public Vector3 max;
+        public Vector3 center;
+        public float axisLength;
+        public int useDefaultValues;
+    }
+
+    public struct BindingProbeHumanBone
+    {
+        public string transformName;
+        public string humanName;
+        public BindingProbeHumanLimit limit;
+    }
+
+    public struct BindingProbeSkeletonBone
+    {
+        public string name;
+        public Vector3 position;
+        public Quaternion rotation;
+        public Vector3 scale;
+        public int transformModified;
+    }
+
     public enum BindingProbeMode
     {
         First = 0,
