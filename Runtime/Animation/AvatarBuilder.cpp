@@ -6,6 +6,7 @@
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Human/HumanSetup.h"
+#include "Runtime/Animation/Eval/Memory/Blob.h"
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
 #include "Runtime/Animation/HumanTrait.h"
 #include "Runtime/Scene/GameObject.h"

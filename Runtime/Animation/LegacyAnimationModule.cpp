@@ -5,6 +5,7 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
@@ -17,6 +18,7 @@ void SupplyLegacyAnimationClassImplementations()
     RegisterClassImplementation<AnimationClip>(&AnimationClip::InitializeClass);
     RegisterClassImplementation<RuntimeAnimatorController>();
     RegisterClassImplementation<AnimatorController>(&AnimatorController::InitializeClass);
+    RegisterClassImplementation<AnimatorOverrideController>(&AnimatorOverrideController::InitializeClass);
     RegisterClassImplementation<Avatar>();
     RegisterClassImplementation<Animator>(&Animator::InitializeClass, nullptr, &Animator::CleanupClass);
 }

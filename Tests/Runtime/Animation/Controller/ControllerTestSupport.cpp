@@ -36,6 +36,7 @@ void SupplyControllerTestClasses()
     RegisterSceneClasses();
     SupplyLegacyAnimationClassImplementations();
     RegisterClassImplementation<ControllerTestUser>(&ControllerTestUser::InitializeClass);
+    KeepClassImplementation(ControllerTestUser::kClassID);
 }
 
 class ControllerTestEnvironment : public testing::Environment
