@@ -155,7 +155,7 @@ void Animator::WatchBoundObject(Object* object)
 }
 
 Animator::Animator(MemLabelId label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_ControllerLink(this), m_AvatarLink(this), m_Allocator(kAllocatorBlockSize)
+    : Behaviour(label, mode), m_ControllerLink(this), m_AvatarLink(this), m_Allocator(kAllocatorBlockSize), m_Recorder(label)
 {
 }
 
@@ -432,6 +432,7 @@ void Animator::ClearBindings()
     m_Binding = nullptr;
     m_SetBindings = nullptr;
     m_Evaluated = false;
+    m_ContiguousSize = 0;
     m_Allocator.Reset();
     m_FirstEval = true;
 }
@@ -689,7 +690,7 @@ void Animator::TransformChanged(int mask)
 
 void Animator::RunControllerStage(float deltaTime)
 {
-    m_Input->deltaTime = deltaTime * m_Speed;
+    m_Input->deltaTime = deltaTime;
     EvaluateStateMachines(m_Binding->controller.Get(), *m_Input, *m_Instance, *m_Scratch);
     EvaluateController(*m_Binding, *m_Input, *m_Result, *m_Instance, *m_Scratch, *m_Playbacks);
     m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
@@ -751,6 +752,8 @@ void Animator::ApplyRootMotion()
     }
     if (m_Instance == nullptr)
         return;
+    if (IsPlayingBack())
+        transform->SetPositionAndRotation(ToVector3(m_Instance->rootX.t), ToRotation(m_Instance->rootX.q));
     const Vector3f p = transform->GetPosition();
     const Quaternionf q = transform->GetRotation();
     m_Instance->rootX.t = math::float4(p.x, p.y, p.z, 0.0f);
@@ -880,8 +883,15 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
     };
     if (stages & kControllerStage)
     {
+        // Placing a recorded frame can fail and leave an Animator unbound: it sits this update out.
+        size_t kept = 0;
         for (Animator* animator : ready)
-            animator->m_StageDeltaTime = deltaTime;
+        {
+            animator->m_StageDeltaTime = animator->PrepareDeltaTime(deltaTime);
+            if (animator->IsInitialized())
+                ready[kept++] = animator;
+        }
+        ready.resize_uninitialized(kept);
         runStage(&ControllerStageJob);
         for (Animator* animator : ready)
         {
@@ -907,6 +917,8 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
         for (Animator* animator : ready)
         {
             animator->WriteSceneValues();
+            if (animator->m_Visible)
+                animator->RecordStep(deltaTime);
             if (animator->m_Visible && deltaTime != 0.0f)
                 animator->m_FirstEval = false;
         }

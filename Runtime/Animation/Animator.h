@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Animation/AnimatorRecorder.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/CurveTarget.h"
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
@@ -49,6 +50,12 @@ public:
         kControllerStage = 1,
         kEvaluationStage = 2,
         kBothStages = 3
+    };
+    enum RecorderMode
+    {
+        kRecorderNormal = 0,
+        kRecorderPlayback = 1,
+        kRecorderRecord = 2
     };
     enum CullingMode
     {
@@ -103,6 +110,39 @@ public:
     void SetFireEvents(bool fire) { m_FireEvents = fire; }
     float GetSpeed() const { return m_Speed; }
 
+    // Misuse and missing data are reported through LogWarning: only while this is on (the
+    // default), with the Animator as context.
+    void SetLogWarnings(bool logWarnings) { m_LogWarnings = logWarnings; }
+    bool GetLogWarnings() const { return m_LogWarnings; }
+    void LogWarning(const char* message) const;
+
+    // Recording and playback (AnimatorRecording.cpp). Recording captures one frame of the
+    // memory per visible evaluation stage while the speed is 0 or more; with a negative speed it
+    // rewinds through the frames instead. Playback shows the frame placed by SetPlaybackTime,
+    // advanced by the rest of the requested time at the next controller stage. In both cases the
+    // transform follows the restored root. Each misuse warns and changes nothing.
+    void StartRecording(int frameCount);
+    void StopRecording() { m_RecorderMode = kRecorderNormal; }
+    void StartPlayback();
+    void StopPlayback() { m_RecorderMode = kRecorderNormal; }
+    // -1 outside playback, after a warning.
+    float GetPlaybackTime() const;
+    void SetPlaybackTime(float time);
+    RecorderMode GetRecorderMode() const { return m_RecorderMode; }
+    float GetRecorderStartTime() const { return m_Recorder.GetStartTime(); }
+    float GetRecorderStopTime() const { return m_Recorder.GetStopTime(); }
+    const AnimatorRecorder& GetRecorder() const { return m_Recorder; }
+    // Playback or rewinding: the controller stage advances recorded frames, not the parameters.
+    bool IsPlayingBack() const { return m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f); }
+    // Moves the memory into one block once (nothing while it is one already).
+    void PackMemory();
+    // Places the recorded frame for the time as the memory; the next controller stage advances
+    // it by the rest of the time.
+    void PlaybackAt(float time);
+    // The persistent memory the stages work on, or null; its size while it is one block, else 0.
+    const velmoro::AnimatorInstance* GetMemory() const { return m_Instance; }
+    size_t GetContiguousMemorySize() const { return m_ContiguousSize; }
+
     // Builds the records when they are missing; whether the Animator can play.
     bool EnsureInitialized();
     bool IsInitialized() const { return m_ControllerInstance != nullptr; }
@@ -155,6 +195,13 @@ private:
     // transform, per layer whether its skeleton mask lets root motion through.
     bool MapAvatarToValues(const struct AnimationSetBindings& bindings, const velmoro::ControllerConstant& controller);
     void RunControllerStage(float deltaTime);
+    // Main thread, before the controller stage: the delta time it advances by in the recorder
+    // mode (rewinding places its frame first).
+    float PrepareDeltaTime(float deltaTime);
+    // Main thread, after a visible evaluation stage: one recorded frame while recording forwards.
+    void RecordStep(float deltaTime);
+    // The memory the stages use from now on; null leaves the Animator uninitialized.
+    void SetMemory(velmoro::AnimatorInstance* memory);
     // Main thread, after the controller stage: the events of the clip ranges just played, then
     // the root motion ("OnAnimatorMove" to scripts that take it).
     void FireAnimationEvents();
@@ -227,4 +274,11 @@ private:
     uint32_t m_WrittenTransformCount = 0; // leading transform bindings the evaluation writes
     int m_TransformChangedMask = 0;      // sent to the root after writing: 3, or 0xB with a scale
     bool m_WritePending = false;
+
+    bool m_LogWarnings = true;
+    RecorderMode m_RecorderMode = kRecorderNormal;
+    float m_PlaybackTime = 0.0f;         // seconds on the recording's clock
+    float m_PendingPlaybackDelta = 0.0f; // seconds the next controller stage advances a placed frame
+    size_t m_ContiguousSize = 0;         // of the memory block; 0 while the memory is a tree
+    AnimatorRecorder m_Recorder;
 };
