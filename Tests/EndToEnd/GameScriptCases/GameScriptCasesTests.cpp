@@ -227,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"Kit2dTileQueryCases", "Square"},
                     TestSupport::CaseTableName{"Kit2dTileQueryCases", "Staggered"},
                     TestSupport::CaseTableName{"Kit2dBatchingCases", "Record"},
+                    TestSupport::CaseTableName{"Kit2dRuntimeAtlasCases", "Scale"},
+                    TestSupport::CaseTableName{"Kit2dRuntimeAtlasCases", "Sheets"},
                     TestSupport::CaseTableName{"Kit2dSourceCases", "Records"}),
     TestSupport::CaseTableTestName);
 }

@@ -30,6 +30,18 @@ public class Kit2dSpriteAtlas : MonoBehaviour
     public bool hasVariants;
     public bool ownsMaterials;
 
+    // An atlas made at run time from named rectangles of the texture.
+    public static Kit2dSpriteAtlas FromTexture(Texture texture, Kit2dAtlasScale scale, string[] names, Rect[] regions, Vector2[] anchors)
+    {
+        return Kit2dRuntimeAtlasBuilder.BuildFromRegions(texture, scale, names, regions, anchors);
+    }
+
+    // An atlas made at run time from a packed-sheet text over the texture; none when it is malformed.
+    public static Kit2dSpriteAtlas FromDescription(Kit2dAtlasScale scale, string text, Texture texture)
+    {
+        return Kit2dRuntimeAtlasBuilder.BuildFromSheetText(scale, text, texture);
+    }
+
     public bool OwnsMaterials
     {
         get { return ownsMaterials; }

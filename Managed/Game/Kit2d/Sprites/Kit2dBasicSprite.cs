@@ -26,6 +26,11 @@ public class Kit2dBasicSprite : Kit2dSpriteBase
         return AttachTo<Kit2dBasicSprite>(go, withAtlas, spriteName);
     }
 
+    public static GameObject SpawnBasicFromTexture(Texture texture, Kit2dAtlasScale scale, Rect region, Vector2 anchor)
+    {
+        return SpawnFromTexture<Kit2dBasicSprite>(texture, scale, region, anchor);
+    }
+
     protected virtual void Awake()
     {
         RefreshActiveAtlas();

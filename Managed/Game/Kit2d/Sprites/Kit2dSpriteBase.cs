@@ -280,6 +280,20 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
         return sprite;
     }
 
+    // A new object showing a one-sprite atlas made from the region of the texture; null when no
+    // atlas is made.
+    public static GameObject SpawnFromTexture<T>(Texture texture, Kit2dAtlasScale scale, Rect region, Vector2 anchor) where T : Kit2dSpriteBase
+    {
+        Kit2dSpriteAtlas made = Kit2dRuntimeAtlasBuilder.BuildFromRegion(texture, scale, region, anchor);
+        if (made == null)
+            return null;
+        GameObject go = new GameObject(made.entries[0].spriteName);
+        go.AddComponent<MeshFilter>();
+        go.AddComponent<MeshRenderer>();
+        AttachTo<T>(go, made, 0);
+        return go;
+    }
+
     // Null, and no component added, when the atlas lacks the name.
     public static T AttachTo<T>(GameObject go, Kit2dSpriteAtlas withAtlas, string spriteName) where T : Kit2dSpriteBase
     {
