@@ -427,6 +427,7 @@ void Animator::ClearBindings()
     m_Scratch = nullptr;
     m_Result = nullptr;
     m_ControllerInstance = nullptr;
+    m_IKPose = nullptr;
     m_ControllerScratch = nullptr;
     m_Playbacks = nullptr;
     m_Binding = nullptr;
@@ -468,7 +469,8 @@ void Animator::InitializeBindings()
     m_Input = CreateAnimatorEvalInput(m_Allocator);
     m_Scratch = CreateAnimatorScratch(*m_AvatarConstant, m_Allocator);
     m_Result = CreateAnimatorResult(*m_AvatarConstant, !m_HasTransformHierarchy, m_Allocator);
-    if (m_Instance == nullptr || m_Input == nullptr || m_Scratch == nullptr || m_Result == nullptr)
+    m_IKPose = CreateHumanPose(m_Allocator);
+    if (m_Instance == nullptr || m_Input == nullptr || m_Scratch == nullptr || m_Result == nullptr || m_IKPose == nullptr)
         return ClearBindings();
     const Vector3f position = root->GetPosition();
     const Quaternionf rotation = root->GetRotation();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Animation/AnimatorInfo.h"
 #include "Runtime/Animation/AnimatorRecorder.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/CurveTarget.h"
@@ -9,10 +10,12 @@
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/UserList.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Renderer;
@@ -28,8 +31,21 @@ struct ClipPlaybackSet;
 struct ControllerBinding;
 struct ControllerInstance;
 struct ControllerScratch;
+struct HumanGoal;
+struct HumanPose;
 struct ValueArray;
 }
+
+// What a parameter operation did; every failure leaves the value as it was.
+enum AnimatorParameterResult
+{
+    kParameterOk = 0,
+    kParameterTypeMismatch = 1,
+    kParameterDoesNotExist = 2,
+    kAnimatorNotInitialized = 3,
+    kParameterControlledByCurve = 4,
+    kParameterLockedByRecorder = 5 // a write while playing back, or while recording backwards
+};
 
 // Plays a RuntimeAnimatorController on the transform hierarchy of its game object, through its
 // Avatar when it has one (else a default constant: no skeleton, no root motion). Binding
@@ -175,6 +191,94 @@ public:
     // constant ones up to the last whose scene value differs from its constant.
     uint32_t GetWrittenTransformCount() const { return m_WrittenTransformCount; }
 
+    // Parameters by ID (the CRC-32 of the name): writes check the recorder, the binding, the
+    // parameter's existence, its curve and its kind, in this order; reads make no recorder or
+    // curve check and give 0 (false) on failure. Bools and triggers share one kind.
+    AnimatorParameterResult SetFloat(uint32_t id, float value);
+    AnimatorParameterResult SetInteger(uint32_t id, int32_t value);
+    AnimatorParameterResult SetBool(uint32_t id, bool value);
+    AnimatorParameterResult SetTrigger(uint32_t id) { return SetBool(id, true); }
+    AnimatorParameterResult ResetTrigger(uint32_t id) { return SetBool(id, false); }
+    AnimatorParameterResult GetFloat(uint32_t id, float& value) const;
+    AnimatorParameterResult GetInteger(uint32_t id, int32_t& value) const;
+    AnimatorParameterResult GetBool(uint32_t id, bool& value) const;
+    // kParameterControlledByCurve when a curve of the clips writes the parameter, else kParameterOk.
+    AnimatorParameterResult IsParameterControlledByCurve(uint32_t id) const;
+    // Moves the float toward the target by |deltaTime| / (dampTime + |deltaTime|) of the way
+    // (seconds); at once for a damp time of 0 or less.
+    AnimatorParameterResult SetFloatDamp(uint32_t id, float value, float dampTime, float deltaTime);
+    // The warning of a failed parameter call, naming the parameter (or "Hash <id>"), while log
+    // warnings are on; codes 0 and 5 are silent.
+    void ReportParameterError(AnimatorParameterResult result, const char* name) const;
+    void ReportParameterErrorForID(AnimatorParameterResult result, uint32_t id) const;
+    bool GetFireEvents() const { return m_FireEvents; }
+
+    // Layers and states; a layer is valid on a bound Animator from 0 to the layer count less one
+    // ("Invalid Layer Index" otherwise). Queries read the last evaluation.
+    bool ValidateLayerIndex(int layer) const;
+    int GetLayerCount() const;
+    EngineString GetLayerName(int layer) const;
+    // An invalid layer weighs 1 when it is layer 0, else 0.
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+    bool IsInTransition(int layer) const;
+    bool GetAnimatorStateInfo(int layer, bool current, AnimatorStateInfo& info) const;
+    bool GetAnimatorTransitionInfo(int layer, AnimatorTransitionInfo& info) const;
+    // The clips the state plays on the layer with their share of the layer's pose.
+    bool GetAnimationClipState(int layer, bool current, dynamic_array<AnimationInfo>& clips) const;
+    // Asks the layer (-1: the first that has the state) to go to the state at the next
+    // evaluation, cross-fading over the duration (0: at once). A normalized time of negative
+    // infinity keeps the state playing when it already plays, else starts it at 0.
+    void GotoState(int layer, uint32_t stateID, float normalizedTime, float transitionDuration, float transitionTime);
+
+    // IK goals 0 to 3 (left foot, right foot, left hand, right hand) and look-at, in the pose the
+    // "OnAnimatorIK" handlers steer; rotations as scripts see them. Any other goal logs
+    // "Invalid Goal Index"; without memory the getters give their defaults.
+    Vector3f GetIKPosition(int goal) const;
+    void SetIKPosition(int goal, const Vector3f& position);
+    Quaternionf GetIKRotation(int goal) const;
+    void SetIKRotation(int goal, const Quaternionf& rotation);
+    float GetIKPositionWeight(int goal) const;
+    void SetIKPositionWeight(int goal, float weight);
+    float GetIKRotationWeight(int goal) const;
+    void SetIKRotationWeight(int goal, float weight);
+    void SetLookAtPosition(const Vector3f& position);
+    void SetLookAtClampWeight(float weight);
+    void SetLookAtBodyWeight(float weight);
+    void SetLookAtHeadWeight(float weight);
+    void SetLookAtEyesWeight(float weight);
+    // The pose the IK pass solves for, with the goal rotations in stored form; null without memory.
+    const velmoro::HumanPose* GetIKPose() const { return m_Instance != nullptr ? m_IKPose : nullptr; }
+    float GetFeetPivotActive() const;
+    void SetFeetPivotActive(float active);
+    bool GetStabilizeFeet() const;
+    void SetStabilizeFeet(bool stabilize);
+    bool GetLayersAffectMassCenter() const;
+    void SetLayersAffectMassCenter(bool affect);
+    float GetPivotWeight() const;
+    Vector3f GetPivotPosition() const;
+    float GetLeftFeetBottomHeight() const;
+    float GetRightFeetBottomHeight() const;
+
+    // The root and, on a humanoid, the body of the IK pose; identity and zero without memory.
+    bool IsOptimizable() const { return static_cast<Avatar*>(m_Avatar) != nullptr; }
+    float GetHumanScale() const;
+    Vector3f GetRootPosition() const;
+    void SetRootPosition(const Vector3f& position);
+    Quaternionf GetRootRotation() const;
+    void SetRootRotation(const Quaternionf& rotation);
+    float GetGravityWeight() const;
+    Vector3f GetBodyPosition() const;
+    void SetBodyPosition(const Vector3f& position);
+    Quaternionf GetBodyRotation() const;
+    void SetBodyRotation(const Quaternionf& rotation);
+    // The transform the avatar's skeleton sits on below the game object, else the object's own;
+    // null without game object.
+    Transform* GetAvatarRoot();
+    // The transform of a human bone, or null.
+    Transform* GetBoneTransform(int humanBoneID);
+    bool IsBoneTransform(const Transform* transform) const;
+
     int GetNormalListIndex() const { return m_NormalListIndex; }
     int GetFixedListIndex() const { return m_FixedListIndex; }
     void SetNormalListIndex(int index) { m_NormalListIndex = index; }
@@ -229,6 +333,13 @@ private:
     // with a human or root-motion avatar, else none.
     const Transform* GetSkipTransform() const;
 
+    // The controller's parameter entry for the ID, or -1.
+    int32_t FindParameter(uint32_t id) const;
+    AnimatorParameterResult CheckParameterWrite(uint32_t id, int32_t& index) const;
+    // The goal's record after the goal check, or null.
+    velmoro::HumanGoal* GetGoal(int goal) const;
+    bool IsHumanoid() const;
+
     PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
     int32_t m_CullingMode = kCullAlwaysAnimate;
@@ -260,6 +371,7 @@ private:
     velmoro::AnimatorScratch* m_Scratch = nullptr;
     velmoro::AnimatorResult* m_Result = nullptr;
     velmoro::ControllerInstance* m_ControllerInstance = nullptr;
+    velmoro::HumanPose* m_IKPose = nullptr; // the goals and look-at of the IK pass, with the memory
     velmoro::ControllerScratch* m_ControllerScratch = nullptr;
     velmoro::ClipPlaybackSet* m_Playbacks = nullptr;
     velmoro::ControllerBinding* m_Binding = nullptr;

@@ -6,6 +6,8 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/UserList.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Utilities/EngineString.h"
@@ -13,6 +15,7 @@
 namespace velmoro
 {
 struct AvatarConstant;
+struct Axes;
 }
 
 // The description of an animated character: its skeleton (one node per animated transform,
@@ -62,6 +65,26 @@ public:
     float GetLeftFeetBottomHeight() const { return FootBottomHeight(true); }
     float GetRightFeetBottomHeight() const { return FootBottomHeight(false); }
 
+    // Human bones 0 to 53 (body, left hand, right hand): the human skeleton node of the bone, -1
+    // when it has none (an index the skeleton does not hold counts as none).
+    int32_t GetHumanSkeletonIndex(int32_t humanBone) const;
+    // The bone's rotation frame; 0, the identity and (1, 1, 1) when it has none.
+    float GetAxisLength(int32_t humanBone) const;
+    Quaternionf GetPreRotation(int32_t humanBone) const;
+    Quaternionf GetPostRotation(int32_t humanBone) const;
+    Vector3f GetLimitSign(int32_t humanBone) const;
+    // The rotation in the bone's frame for its three muscle values: a swing about y and z, then
+    // the roll about x.
+    Quaternionf GetZYRoll(int32_t humanBone, const Vector3f& muscles) const;
+    // The bone rotation q under its parent's rotation with its roll removed, as q times the
+    // post-rotation.
+    Quaternionf GetZYPostQ(int32_t humanBone, const Quaternionf& parentRotation, const Quaternionf& rotation) const;
+    // The limits of the muscle's axis, in degrees; users are not told.
+    void SetMuscleMinMax(int32_t muscle, float minDegrees, float maxDegrees);
+    // Human parameters 0 to 6: arm, forearm, upper-leg and leg twist, arm and leg stretch, feet
+    // spacing.
+    void SetParameter(int32_t parameter, float value);
+
     // Animators link themselves here.
     UserList& GetUserList() { return m_UserList; }
 
@@ -71,6 +94,8 @@ private:
     template<class TransferFunction>
     void TransferConstant(TransferFunction& transfer);
     float FootBottomHeight(bool left) const;
+    // The rotation frame of the bone's node, or null.
+    velmoro::Axes* FindAxes(int32_t humanBone) const;
     // Drops a constant read from outside that does not hold together.
     void CheckReadConstant(const struct AvatarConstantReadFaults& faults, bool outOfBounds);
 

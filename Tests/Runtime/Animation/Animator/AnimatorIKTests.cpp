@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "AnimatorScriptFixture.h"
+#include "Runtime/Animation/Eval/Human/Human.h"
+
+namespace
+{
+void ExpectQuaternionNear(const velmoro::math::float4& actual, float x, float y, float z, float w)
+{
+    EXPECT_NEAR(actual.x, x, 1e-6f);
+    EXPECT_NEAR(actual.y, y, 1e-6f);
+    EXPECT_NEAR(actual.z, z, 1e-6f);
+    EXPECT_NEAR(actual.w, w, 1e-6f);
+}
+
+void ExpectQuaternionNear(const Quaternionf& actual, const Quaternionf& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-6f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-6f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-6f);
+    EXPECT_NEAR(actual.w, expected.w, 1e-6f);
+}
+
+class AnimatorIKTest : public AnimatorScriptTest
+{
+protected:
+    Animator& BoundAnimator()
+    {
+        Animator& animator = AddAnimator(*character, &MakeController());
+        EXPECT_TRUE(animator.EnsureInitialized());
+        return animator;
+    }
+    // An Animator on an inactive object: it never binds and has no memory.
+    Animator& UnboundAnimator()
+    {
+        Tamso::GameObject& idle = MakeGameObject("Idle");
+        idle.SetActive(false);
+        return AddAnimator(idle, &MakeController());
+    }
+};
+
+TEST_F(AnimatorIKTest, AGoalOutsideTheFourIsAnErrorOnBothSides)
+{
+    Animator& animator = BoundAnimator();
+    for (const int goal : {4, -1, 1 << 30})
+    {
+        log.Clear();
+        EXPECT_EQ(animator.GetIKPosition(goal), Vector3f(0, 0, 0));
+        animator.SetIKPosition(goal, Vector3f(1, 2, 3));
+        animator.SetIKPositionWeight(goal, 1.0f);
+        EXPECT_EQ(log.Count("Invalid Goal Index"), 3) << goal;
+    }
+    for (const velmoro::HumanGoal& goal : animator.GetIKPose()->m_GoalArray)
+    {
+        EXPECT_EQ(goal.m_X.t.x, 0.0f);
+        EXPECT_EQ(goal.m_WeightT, 0.0f);
+    }
+}
+
+TEST_F(AnimatorIKTest, WithoutMemoryTheGoalsGiveTheirDefaultsSilently)
+{
+    Animator& animator = UnboundAnimator();
+    EXPECT_EQ(animator.GetIKPose(), nullptr);
+    EXPECT_EQ(animator.GetIKRotation(2), Quaternionf(0, 0, 0, 1));
+    EXPECT_EQ(animator.GetIKPositionWeight(0), 0.0f);
+    animator.SetStabilizeFeet(true);
+    EXPECT_FALSE(animator.GetStabilizeFeet());
+    animator.SetFeetPivotActive(0.5f);
+    EXPECT_EQ(animator.GetFeetPivotActive(), 0.0f);
+    EXPECT_EQ(animator.GetPivotWeight(), 0.0f);
+    EXPECT_EQ(animator.GetRootRotation(), Quaternionf(0, 0, 0, 1));
+    animator.SetRootRotation(Quaternionf(1, 0, 0, 0));
+    EXPECT_EQ(animator.GetRootRotation(), Quaternionf(0, 0, 0, 1));
+    EXPECT_TRUE(log.Text().empty());
+}
+
+struct RotationCase
+{
+    int goal;
+    Quaternionf given;
+    float storedX, storedY, storedZ, storedW; // the stored form
+};
+
+TEST_F(AnimatorIKTest, GoalRotationsAreStoredInTheirLimbsFrameAndReadBackAsSet)
+{
+    Animator& animator = BoundAnimator();
+    const float h = 0.70710701f / std::sqrt(2.0f * 0.70710701f * 0.70710701f);
+    const RotationCase cases[] = {
+        {2, Quaternionf(0, 0, 0, 1), -h, 0.0f, -h, 0.0f},
+        {0, Quaternionf(0, 0, 0, 1), -0.5f, 0.5f, -0.5f, 0.5f},
+        {1, Quaternionf(0, 0, 0, 1), -0.5f, 0.5f, -0.5f, 0.5f},
+        {3, Quaternionf(0, 0, 0, 1), 0.0f, -h, 0.0f, h},
+    };
+    for (const RotationCase& c : cases)
+    {
+        SCOPED_TRACE(c.goal);
+        animator.SetIKRotation(c.goal, c.given);
+        ExpectQuaternionNear(animator.GetIKPose()->m_GoalArray[c.goal].m_X.q, c.storedX, c.storedY, c.storedZ, c.storedW);
+        ExpectQuaternionNear(animator.GetIKRotation(c.goal), c.given);
+    }
+    const Quaternionf turned = NormalizeSafe(Quaternionf(0.1f, 0.7f, -0.2f, 0.6f));
+    for (const int foot : {0, 1})
+    {
+        animator.SetIKRotation(foot, turned);
+        ExpectQuaternionNear(animator.GetIKRotation(foot), turned);
+    }
+}
+
+TEST_F(AnimatorIKTest, GoalPositionsAndWeightsAreKeptAsGiven)
+{
+    Animator& animator = BoundAnimator();
+    animator.SetIKPosition(3, Vector3f(1, 2, 3));
+    animator.SetIKPositionWeight(3, 1.5f);
+    animator.SetIKRotationWeight(3, -0.5f);
+    EXPECT_EQ(animator.GetIKPosition(3), Vector3f(1, 2, 3));
+    EXPECT_EQ(animator.GetIKPositionWeight(3), 1.5f);
+    EXPECT_EQ(animator.GetIKRotationWeight(3), -0.5f);
+    EXPECT_EQ(animator.GetIKPosition(2), Vector3f(0, 0, 0));
+}
+
+TEST_F(AnimatorIKTest, LookAtWeightsFillClampBodyHeadAndEyes)
+{
+    Animator& animator = BoundAnimator();
+    animator.SetLookAtPosition(Vector3f(4, 5, 6));
+    animator.SetLookAtBodyWeight(0.5f);
+    animator.SetLookAtHeadWeight(0.4f);
+    animator.SetLookAtEyesWeight(0.0f);
+    animator.SetLookAtClampWeight(0.25f);
+    const velmoro::HumanPose& pose = *animator.GetIKPose();
+    EXPECT_EQ(pose.m_LookAtPosition.x, 4.0f);
+    EXPECT_EQ(pose.m_LookAtPosition.z, 6.0f);
+    ExpectQuaternionNear(pose.m_LookAtWeight, 0.25f, 0.5f, 0.4f, 0.0f);
+}
+
+TEST_F(AnimatorIKTest, AGenericAnimatorHasNoBodyPoseButARoot)
+{
+    Animator& animator = BoundAnimator();
+    EXPECT_FALSE(animator.IsOptimizable());
+    animator.SetBodyPosition(Vector3f(1, 2, 3));
+    animator.SetBodyRotation(Quaternionf(1, 0, 0, 0));
+    EXPECT_EQ(animator.GetBodyPosition(), Vector3f(0, 0, 0));
+    EXPECT_EQ(animator.GetBodyRotation(), Quaternionf(0, 0, 0, 1));
+    animator.SetRootPosition(Vector3f(1, 2, 3));
+    animator.SetRootRotation(Quaternionf(0, 0, 0, 2));
+    EXPECT_EQ(animator.GetRootPosition(), Vector3f(1, 2, 3));
+    EXPECT_EQ(animator.GetRootRotation(), Quaternionf(0, 0, 0, 1));
+    EXPECT_EQ(animator.GetHumanScale(), 1.0f);
+    EXPECT_EQ(animator.GetLeftFeetBottomHeight(), 0.0f);
+    EXPECT_EQ(animator.GetBoneTransform(0), nullptr);
+    EXPECT_FALSE(animator.IsBoneTransform(cube));
+    animator.SetStabilizeFeet(true);
+    EXPECT_TRUE(animator.GetStabilizeFeet());
+    animator.SetLayersAffectMassCenter(true);
+    EXPECT_TRUE(animator.GetLayersAffectMassCenter());
+}
+}

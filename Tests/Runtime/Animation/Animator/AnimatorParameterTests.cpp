@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "AnimatorScriptFixture.h"
+
+namespace
+{
+const uint32_t kSpeed = AnimatorTextHash("Speed");
+const uint32_t kCount = AnimatorTextHash("Count");
+const uint32_t kGrounded = AnimatorTextHash("Grounded");
+const uint32_t kJump = AnimatorTextHash("Jump");
+const uint32_t kDriven = AnimatorTextHash("Driven");
+
+// A float, an int, a bool, a trigger and a float a curve of the clip writes.
+class AnimatorParameterTest : public AnimatorScriptTest
+{
+protected:
+    Animator& MakeAnimator()
+    {
+        const StoredClip clip = CubeClip({{0, kDriven, 0, ClassID(Animator), 0, 0}}, {3.0f});
+        AnimatorController& controller =
+            MakeLayeredController({1}, 1, {BuiltLayer{}}, {{kSpeed, 1}, {kCount, 3}, {kGrounded, 4}, {kJump, 9}, {kDriven, 1}}, clip);
+        Animator& animator = AddAnimator(*character, &controller);
+        EXPECT_TRUE(animator.EnsureInitialized());
+        return animator;
+    }
+};
+
+struct KindCase
+{
+    const char* name;
+    uint32_t id;
+    AnimatorParameterResult asFloat, asInteger, asBool;
+};
+
+TEST_F(AnimatorParameterTest, EachKindTakesOnlyItsOwnCallsAndBoolsAndTriggersShareOne)
+{
+    Animator& animator = MakeAnimator();
+    const KindCase cases[] = {
+        {"float", kSpeed, kParameterOk, kParameterTypeMismatch, kParameterTypeMismatch},
+        {"int", kCount, kParameterTypeMismatch, kParameterOk, kParameterTypeMismatch},
+        {"bool", kGrounded, kParameterTypeMismatch, kParameterTypeMismatch, kParameterOk},
+        {"trigger", kJump, kParameterTypeMismatch, kParameterTypeMismatch, kParameterOk},
+        {"missing", 12345, kParameterDoesNotExist, kParameterDoesNotExist, kParameterDoesNotExist},
+    };
+    for (const KindCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        float f = -1.0f;
+        int32_t i = -1;
+        bool b = true;
+        EXPECT_EQ(animator.SetFloat(c.id, 2.5f), c.asFloat);
+        EXPECT_EQ(animator.GetFloat(c.id, f), c.asFloat);
+        EXPECT_EQ(f, c.asFloat == kParameterOk ? 2.5f : 0.0f);
+        EXPECT_EQ(animator.SetInteger(c.id, 7), c.asInteger);
+        EXPECT_EQ(animator.GetInteger(c.id, i), c.asInteger);
+        EXPECT_EQ(i, c.asInteger == kParameterOk ? 7 : 0);
+        EXPECT_EQ(animator.SetTrigger(c.id), c.asBool);
+        EXPECT_EQ(animator.GetBool(c.id, b), c.asBool);
+        EXPECT_EQ(b, c.asBool == kParameterOk);
+        EXPECT_EQ(animator.ResetTrigger(c.id), c.asBool);
+        animator.GetBool(c.id, b);
+        EXPECT_FALSE(b);
+    }
+    EXPECT_TRUE(log.Text().empty());
+}
+
+TEST_F(AnimatorParameterTest, ACurveDrivenParameterIsReadButNeverWritten)
+{
+    Animator& animator = MakeAnimator();
+    EXPECT_EQ(animator.IsParameterControlledByCurve(kDriven), kParameterControlledByCurve);
+    EXPECT_EQ(animator.IsParameterControlledByCurve(kSpeed), kParameterOk);
+    EXPECT_EQ(animator.IsParameterControlledByCurve(12345), kParameterDoesNotExist);
+    float value = -1.0f;
+    EXPECT_EQ(animator.GetFloat(kDriven, value), kParameterOk);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(animator.SetFloat(kDriven, 5.0f), kParameterControlledByCurve);
+    // The curve check comes before the kind check.
+    EXPECT_EQ(animator.SetInteger(kDriven, 5), kParameterControlledByCurve);
+    animator.GetFloat(kDriven, value);
+    EXPECT_EQ(value, 0.0f);
+}
+
+TEST_F(AnimatorParameterTest, WithoutControllerEveryCallAnswersNotInitialized)
+{
+    Animator& animator = AddAnimator(*character, nullptr);
+    float value = 1.0f;
+    bool flag = true;
+    EXPECT_EQ(animator.GetFloat(kSpeed, value), kAnimatorNotInitialized);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(animator.GetBool(kGrounded, flag), kAnimatorNotInitialized);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(animator.SetFloat(kSpeed, 1.0f), kAnimatorNotInitialized);
+    EXPECT_EQ(animator.IsParameterControlledByCurve(kSpeed), kAnimatorNotInitialized);
+}
+
+struct DampCase
+{
+    float current, target, dampTime, deltaTime, stored;
+};
+
+TEST_F(AnimatorParameterTest, DampingMovesTheFloatPartOfTheWayByTheDeltaTimesShare)
+{
+    Animator& animator = MakeAnimator();
+    const DampCase cases[] = {
+        {0.0f, 1.0f, 0.5f, 0.1f, 0.1f / 0.6f}, {0.0f, 1.0f, 0.1f, 0.1f, 0.5f},  {0.0f, 1.0f, 0.0f, 0.1f, 1.0f},
+        {0.0f, 1.0f, -1.0f, 0.1f, 1.0f},       {0.0f, 1.0f, 0.5f, -0.1f, 0.1f / 0.6f}, {2.0f, 0.0f, 0.1f, 0.1f, 1.0f},
+    };
+    for (const DampCase& c : cases)
+    {
+        animator.SetFloat(kSpeed, c.current);
+        EXPECT_EQ(animator.SetFloatDamp(kSpeed, c.target, c.dampTime, c.deltaTime), kParameterOk);
+        float value = 0.0f;
+        animator.GetFloat(kSpeed, value);
+        EXPECT_NEAR(value, c.stored, 1e-6f) << c.dampTime << " " << c.deltaTime;
+    }
+    EXPECT_EQ(animator.SetFloatDamp(kJump, 1.0f, 0.5f, 0.1f), kParameterTypeMismatch);
+}
+
+struct ReportCase
+{
+    AnimatorParameterResult result;
+    const char* expected; // "" for nothing
+};
+
+TEST_F(AnimatorParameterTest, FailuresAreWarnedWithTheNameOrTheSignedHashOnlyWhileWarningsAreOn)
+{
+    Animator& animator = MakeAnimator();
+    const ReportCase cases[] = {
+        {kParameterOk, ""},
+        {kParameterTypeMismatch, "Parameter type 'Speed' does not match."},
+        {kParameterDoesNotExist, "Parameter 'Speed' does not exist."},
+        {kAnimatorNotInitialized, "Animator has not been initialized."},
+        {kParameterControlledByCurve, "Parameter 'Speed' is controlled by a curve."},
+        {kParameterLockedByRecorder, ""},
+    };
+    for (const ReportCase& c : cases)
+    {
+        log.Clear();
+        animator.ReportParameterError(c.result, "Speed");
+        EXPECT_EQ(log.Contains(c.expected), true) << c.expected;
+        EXPECT_EQ(log.Text().empty(), *c.expected == '\0') << c.expected;
+        log.Clear();
+        animator.SetLogWarnings(false);
+        animator.ReportParameterError(c.result, "Speed");
+        animator.ReportParameterErrorForID(c.result, 12345);
+        EXPECT_TRUE(log.Text().empty());
+        animator.SetLogWarnings(true);
+    }
+    log.Clear();
+    animator.ReportParameterErrorForID(kParameterDoesNotExist, 0xFFFFFFFFu);
+    animator.ReportParameterErrorForID(kParameterTypeMismatch, 12345);
+    EXPECT_TRUE(log.Contains("Parameter 'Hash -1' does not exist."));
+    EXPECT_TRUE(log.Contains("Parameter type 'Hash 12345' does not match."));
+}
+
+TEST_F(AnimatorParameterTest, ANameIsNeverReadAsAFormat)
+{
+    Animator& animator = MakeAnimator();
+    animator.ReportParameterError(kParameterDoesNotExist, "%s%d%n");
+    EXPECT_TRUE(log.Contains("Parameter '%s%d%n' does not exist."));
+}
+
+TEST_F(AnimatorParameterTest, ValuesSetBeforeARebindAreLost)
+{
+    Animator& animator = MakeAnimator();
+    animator.SetFloat(kSpeed, 4.0f);
+    animator.ClearBindings();
+    ASSERT_TRUE(animator.EnsureInitialized());
+    float value = -1.0f;
+    animator.GetFloat(kSpeed, value);
+    EXPECT_EQ(value, 0.0f);
+}
+}
