@@ -83,11 +83,13 @@ int Sign(float value)
 }
 }
 
-bool FireEvent(AnimationEvent& event, AnimationState* state, Tamso::Component& receiver)
+bool FireEvent(const AnimationEvent& event, AnimationState* state, Tamso::Component& receiver)
 {
     Tamso::GameObject* const gameObject = receiver.GetGameObject();
     if (gameObject == nullptr || !gameObject->IsActive())
         return false;
+    // The calls get a copy: a receiver that adds events to the clip may move its event list.
+    AnimationEvent held = event;
     // The list is read again after each call: a callback may add or remove components.
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
@@ -96,8 +98,8 @@ bool FireEvent(AnimationEvent& event, AnimationState* state, Tamso::Component& r
         MonoBehaviour* const script = static_cast<MonoBehaviour*>(gameObject->GetComponentPtrAtIndex(i));
         if (script == nullptr || script->GetInstance() == nullptr)
             continue;
-        if (ScriptingMethod* const method = script->FindMethod(event.functionName.c_str()))
-            CallEventMethod(event, state, *script, method);
+        if (ScriptingMethod* const method = script->FindMethod(held.functionName.c_str()))
+            CallEventMethod(held, state, *script, method);
     }
     return true;
 }

@@ -11,9 +11,10 @@ class Component;
 // most one argument taken from the event by the method's parameter type (string, float, int,
 // enum, an engine object or the event itself); a method of another form is refused with an
 // error and the other scripts are still called. Immediate destruction is blocked during each
-// call, and a returned enumerator runs on as a coroutine. False when the game object is not
-// active in the hierarchy (nothing is called).
-bool FireEvent(AnimationEvent& event, AnimationState* state, Tamso::Component& receiver);
+// call, and a returned enumerator runs on as a coroutine. The scripts receive a copy of the
+// event held for the calls, so that a receiver may change the clip's events. False when the game
+// object is not active in the hierarchy (nothing is called).
+bool FireEvent(const AnimationEvent& event, AnimationState* state, Tamso::Component& receiver);
 
 // Calls one event for a state; FireEvent on the receiver's scripts in the player.
 typedef void (*AnimationEventCall)(AnimationEvent& event, AnimationState& state, void* context);

@@ -49,6 +49,12 @@ AnimationState::AnimationState() : m_ClipNode(this)
 {
 }
 
+AnimationState& AnimationState::OfScriptingHolder(TrackedScriptingHolder& holder)
+{
+    // The holder is the first member of a class without base or virtual functions.
+    return *reinterpret_cast<AnimationState*>(&holder);
+}
+
 AnimationState::~AnimationState()
 {
     m_Clip = nullptr;

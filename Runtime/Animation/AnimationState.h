@@ -214,6 +214,8 @@ public:
     void SetSavedWeight(float weight) { m_SavedWeight = weight; }
     // What scripts hold of the state.
     TrackedScriptingHolder& GetScriptingHolder() { return m_ScriptHolder; }
+    // The state whose script holder this is.
+    static AnimationState& OfScriptingHolder(TrackedScriptingHolder& holder);
 
     // The clip-modified callback of the legacy animation: every state playing the clip takes
     // the clip's new range and event flag and asks for new bound curves; with a null clip (the
@@ -231,6 +233,7 @@ private:
     void FireEventsOfStep(float provisional, float wrapped, double previousTime, Tamso::Component& receiver);
     float Wrap(double time) const { return WrapTime(static_cast<float>(time), m_ClipStart, m_ClipStop, m_WrapMode); }
 
+    // First, so that the holder's address is the state's.
     TrackedScriptingHolder m_ScriptHolder{0};
     Curves m_Curves{kMemAnimation};
     float m_Weight = 0.0f;

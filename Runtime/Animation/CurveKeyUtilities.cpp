@@ -440,6 +440,36 @@ int MoveKeySmoothed(AnimationCurve& curve, int index, const Keyframe& key)
     return curve.AddKey(moved);
 }
 
+int MoveKey(AnimationCurve& curve, int index, const Keyframe& key)
+{
+    const float oldTime = curve.GetKey(index).time;
+    curve.RemoveKeys(index, index + 1);
+    Keyframe moved = key;
+    const int count = curve.GetKeyCount();
+    if (count > 1 && key.time > curve.GetKey(0).time && key.time < curve.GetKey(count - 1).time)
+    {
+        int notBefore = 0;
+        while (notBefore < count && curve.GetKey(notBefore).time < key.time)
+            ++notBefore;
+        const int left = std::clamp(notBefore - 1, 0, count - 2);
+        for (const int neighbour : {left - 1, left, left + 1, count - 1})
+        {
+            if (neighbour >= 0 && std::fabs(curve.GetKey(neighbour).time - key.time) < kMoveMatchTime)
+            {
+                moved.time = oldTime;
+                break;
+            }
+        }
+    }
+    int inserted = curve.AddKey(moved);
+    if (inserted < 0)
+    {
+        moved.time = oldTime;
+        inserted = curve.AddKey(moved);
+    }
+    return inserted;
+}
+
 void MergeComponentCurve(const AnimationCurve& source, int component, AnimationCurveVec3& destination)
 {
     MergeComponent(source, component, destination);

@@ -63,6 +63,11 @@ int AddKeySmoothed(AnimationCurve& curve, float time, float value);
 // Moves key `index` to the key given (no smoothing); a new time within 0.00001 s of a key next to
 // where it lands keeps the old time. The key's new index, -1 when its time collides.
 int MoveKeySmoothed(AnimationCurve& curve, int index, const Keyframe& key);
+// The script curve's key move: key `index` goes to the key given (no smoothing). A new time
+// strictly inside the remaining keys' range and within 0.00001 s of a key around the segment it
+// lands in (or of the last key) takes the old time; a new time that collides with a key at or
+// beyond the ends takes the old time too, so that the key is not lost. The key's new index.
+int MoveKey(AnimationCurve& curve, int index, const Keyframe& key);
 
 // Writes the float curve into component `component` (0-2 of a vector, 0-3 of a rotation) of
 // the curve: an empty curve gets one key per float key; otherwise keys are split in at the float

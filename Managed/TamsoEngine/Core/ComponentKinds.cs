@@ -14,10 +14,6 @@ namespace TamsoEngine
     {
     }
 
-    public partial class Animation : Behaviour
-    {
-    }
-
     public partial class GUIElement : Behaviour
     {
     }
@@ -43,11 +39,6 @@ namespace TamsoEngine
     }
 
     public partial class ParticleSystem : Component
-    {
-    }
-
-    // The clip of the old game-object animation calls.
-    public partial class AnimationClip : Object
     {
     }
 }
