@@ -45,6 +45,7 @@ protected:
 
 const RGB kBackground = {51, 102, 153};
 const RGB kWhite = {255, 255, 255};
+const RGB kRed = {255, 0, 0};
 
 TEST_F(LegacyAnimationEndToEnd, TheClipsEventReachesTheProbeOncePerCycle)
 {
@@ -79,5 +80,53 @@ TEST_F(LegacyAnimationEndToEnd, ACubeCulledOutsideTheViewDoesNotMove)
 {
     EXPECT_EQ(20.0f, LastX("Culled Cube")) << s_Run->output;
     EXPECT_TRUE(Lines("Culled Cube step ").empty()) << s_Run->output;
+}
+
+TEST_F(LegacyAnimationEndToEnd, TheClipBuiltByScriptCallsItsEventWithTheFloatOnceHalfWay)
+{
+    const std::vector<std::string> events = Lines("Built Cube event ");
+    ASSERT_EQ(events.size(), 1u) << s_Run->output;
+    ASSERT_EQ(events[0].rfind("Built Cube event 0.75 at ", 0), 0u) << events[0];
+    const float at = std::strtof(events[0].c_str() + 25, nullptr);
+    EXPECT_GE(at, 0.5f) << events[0];
+    EXPECT_LT(at, 0.55f) << events[0];
+}
+
+TEST_F(LegacyAnimationEndToEnd, TheBuiltStatesNormalizedTimeRisesToItsEndAndStops)
+{
+    EXPECT_EQ(Lines("Built Cube plays ").size(), 1u) << s_Run->output;
+    EXPECT_EQ(Lines("Built Cube plays Built of length 1.000").size(), 1u) << s_Run->output;
+    float previous = 0.0f;
+    int playing = 0;
+    int stopped = 0;
+    for (const std::string& line : Lines("Built Cube normalized "))
+    {
+        const float time = std::strtof(line.c_str() + 22, nullptr);
+        if (line.find(" playing") != std::string::npos)
+        {
+            ASSERT_EQ(stopped, 0) << "played again after stopping: " << line;
+            EXPECT_GE(time, previous) << line;
+            EXPECT_LT(time, 1.0f) << line;
+            previous = time;
+            ++playing;
+        }
+        else
+        {
+            EXPECT_EQ(time, 0.0f) << "a stopped state rests at its start: " << line;
+            ++stopped;
+        }
+    }
+    EXPECT_GT(previous, 0.9f) << s_Run->output;
+    EXPECT_GT(playing, 20) << s_Run->output;
+    EXPECT_GT(stopped, 0) << s_Run->output;
+}
+
+TEST_F(LegacyAnimationEndToEnd, AfterSamplingItsEndTheBuiltCubeStandsTwoUnitsRight)
+{
+    EXPECT_EQ(Lines("Built Cube sampled at 1.000").size(), 1u) << s_Run->output;
+    EXPECT_EQ(2.0f, LastX("Built Cube")) << s_Run->output;
+    // On the shelf 2.5 units up: pixel row 480 - 2.5 * 96.
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(s_Run->frame, 320 + 2 * 96, 240, kRed));
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(s_Run->frame, 320, 240, kBackground));
 }
 }
