@@ -47,7 +47,7 @@ int ShaderPropertyToID(const ScriptingStringArg& name)
 
 Shader* FindBuiltinShader(const ScriptingStringArg& name)
 {
-    const BuiltinResourceManager& resources = GetBuiltinResourceManager();
+    BuiltinResourceManager& resources = GetBuiltinResourceManager();
     if (Object* const shader = resources.GetResource(ClassID(Shader), name.c_str()))
         return static_cast<Shader*>(shader);
     // A name the built-in resources hold as something else is reported, as a shader that could not

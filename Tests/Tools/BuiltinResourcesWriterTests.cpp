@@ -100,6 +100,14 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     EXPECT_STREQ(cube->GetName(), "Cube.fbx");
     EXPECT_EQ(cube->GetVertexCount(), 24u);
     EXPECT_EQ(cube->GetBounds().GetExtent(), Vector3f(0.5f, 0.5f, 0.5f));
+    // An unloaded resource is loaded again from the file when it is next asked for.
+    const int unloadedID = cube->GetInstanceID();
+    UnloadObject(unloadedID);
+    cube = dynamic_cast<Mesh*>(table.GetResource(ClassID(Mesh), "Cube.fbx"));
+    ASSERT_NE(cube, nullptr);
+    EXPECT_NE(cube->GetInstanceID(), unloadedID);
+    EXPECT_EQ(cube->GetVertexCount(), 24u);
+    EXPECT_EQ(cube, table.GetResource(ClassID(Mesh), "Cube.fbx"));
 
     // The built-in font is dynamic over its embedded face and renders into its own texture.
     Font* const font = dynamic_cast<Font*>(table.GetResource(ClassID(Font), "Arial.ttf"));

@@ -107,13 +107,22 @@ const RegisterInitCleanupCallbacks s_BuiltinResourceCallbacks(&CreateBuiltinReso
                                                                &DestroyBuiltinResourceManager, 0);
 }
 
-Object* BuiltinResourceManager::GetResource(int classID, const char* name) const
+Object* BuiltinResourceManager::GetResource(int classID, const char* name)
 {
     const Resource key{name, classID, 0, 0};
-    const Resource* const found = std::lower_bound(m_Resources.begin(), m_Resources.end(), key, &ResourceLess);
+    Resource* const found = std::lower_bound(m_Resources.begin(), m_Resources.end(), key, &ResourceLess);
     if (found == m_Resources.end() || found->classID != classID || std::strcmp(found->name, name) != 0)
         return nullptr;
-    Object* const object = PPtr<Object>(found->instanceID);
+    Object* object = PPtr<Object>(found->instanceID);
+    if (object == nullptr)
+    {
+        const int reserved = ReserveInstanceID(found->localID);
+        if (reserved != found->instanceID)
+        {
+            found->instanceID = reserved;
+            object = PPtr<Object>(reserved);
+        }
+    }
     if (object != nullptr && Object::IsDerivedFromClassID(object->GetClassID(), classID))
         return object;
     const EngineString message = EngineString("The resource ") + name + " could not be loaded from the resource file!";
@@ -121,12 +130,16 @@ Object* BuiltinResourceManager::GetResource(int classID, const char* name) const
     return nullptr;
 }
 
+int BuiltinResourceManager::ReserveInstanceID(int localID) const
+{
+    PersistentManager* const persistentManager = GetPersistentManager();
+    return persistentManager != nullptr ? persistentManager->GetInstanceIDFromPathAndFileID(m_ResourceFile.c_str(), localID) : 0;
+}
+
 int BuiltinResourceManager::RegisterResource(int localID, const char* name, const char* className)
 {
     const int classID = Object::StringToClassID(className);
-    PersistentManager* const persistentManager = GetPersistentManager();
-    const int instanceID =
-        persistentManager != nullptr ? persistentManager->GetInstanceIDFromPathAndFileID(m_ResourceFile.c_str(), localID) : 0;
+    const int instanceID = ReserveInstanceID(localID);
     m_Resources.push_back(Resource{name, classID, localID, instanceID});
     return instanceID;
 }

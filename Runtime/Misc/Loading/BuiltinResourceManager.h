@@ -25,7 +25,9 @@ public:
 
     // The object of that name and exactly that class ID; null (silently) for a pair that was
     // never registered, null with an error when the object cannot be loaded or has another class.
-    Object* GetResource(int classID, const char* name) const;
+    // An object that was unloaded lost its tie to the file: the entry takes the instance ID the
+    // persistent manager reserves for it afresh, and loads it again under that.
+    Object* GetResource(int classID, const char* name);
     // Appends one entry (unsorted) and returns its instance ID; the name is not copied.
     int RegisterResource(int localID, const char* name, const char* className);
     // Orders the entries by name (strcmp), then class ID, for the lookups.
@@ -35,6 +37,8 @@ public:
     static constexpr const char* kResourceFile = "Library/tamso default resources";
 
 private:
+    int ReserveInstanceID(int localID) const;
+
     dynamic_array<Resource> m_Resources{kMemResource};
     EngineString m_ResourceFile;
 };

@@ -80,6 +80,22 @@ TEST(IMGUIEndToEnd, ACustomStyleFoundByNameDrawsItsFillAndTheExitSignalLogsNothi
     EXPECT_EQ(printed.find("Exception:"), std::string::npos) << printed;
 }
 
+// The default skin unloaded between two frames is loaded again from the built-in resources when
+// the next pass asks for it: a new object with its styles, and the controls drawn after it
+// show its textures.
+TEST(IMGUIEndToEnd, AnUnloadedDefaultSkinIsLoadedAgainFromTheBuiltinResources)
+{
+    const TemporaryFolder folder;
+    const std::string output = folder.Path() + "/output";
+    const std::string printed = PlayerScreenshot::RunPlayer(TAMSO_PLAYER, TAMSO_IMGUI_APP, folder.Path(), output);
+    EXPECT_NE(printed.find("the default skin was unloaded: True"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("the default skin was loaded again: True"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("could not be loaded"), std::string::npos) << printed;
+    ImageBuffer frame;
+    ASSERT_TRUE(PlayerScreenshot::DecodePNGFile(output + "/final.png", frame)) << printed;
+    EXPECT_TRUE(Near(GUIPixelAt(frame, 30, 85), RGB{70, 110, 160}, 4)) << "button";
+}
+
 // The screenshot asked for in the last frame at twice the size is whole once the player has
 // ended: the GUI is drawn again for each of its tiles, so the banner shows at twice its place.
 TEST(IMGUIEndToEnd, ATwiceSizedScreenshotOfTheLastFrameHoldsTheGUIAndIsWrittenBeforeTheEnd)
