@@ -11,6 +11,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
 #include "Runtime/Misc/Services/UserAuthorization.h"
+#include "Runtime/Mono/GUIStyleRecords.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Input/InputManager.h"
@@ -26,6 +27,7 @@ ObjectGUIState s_ObjectState;
 int s_LastEventType = 0;
 PPtr<MonoBehaviour> s_DefaultSkin;
 PPtr<Font> s_Font;
+double s_HeldClock = 0.0;
 constexpr const char* kSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Declared windows run no function of their own.
@@ -112,6 +114,31 @@ void SendGUIProbeEvent(int type, const Vector2f& mouse)
     event.type = type;
     event.mousePosition = mouse;
     GetGUIManager().DoGUIEvent(event, type != kGUIRepaint);
+}
+
+void HoldGUIProbeClock(double seconds)
+{
+    s_HeldClock = seconds;
+    SetRealtimeSource([] { return s_HeldClock; });
+}
+
+void UseRealGUIProbeClock()
+{
+    SetRealtimeSource(nullptr);
+}
+
+void QueueGUIProbePress()
+{
+    InputEvent event;
+    event.type = kGUIMouseDown;
+    GetGUIManager().QueueEvent(event);
+}
+
+ScriptingObjectPtr GUIProbeFallbackFont()
+{
+    const GUIStyle style;
+    Font* const font = style.GetCurrentFont();
+    return font != nullptr ? GetOrCreateScriptingWrapper(font) : nullptr;
 }
 
 ScriptingObjectPtr GUIProbeAuthorizationDialog()

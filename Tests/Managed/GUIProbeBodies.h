@@ -28,6 +28,14 @@ std::string GUIProbeKeyboardText();
 bool GUIProbeKeyboardIsSecure();
 bool GUIProbeKeyboardIsMultiline();
 void SetGUIProbeComposition(const char* text);
+// The real time the time manager reads, held at the given seconds of the clock; UseRealGUIProbeClock goes back
+// to the real clock.
+void HoldGUIProbeClock(double seconds);
+void UseRealGUIProbeClock();
+// A mouse press queued to the GUI manager, which restarts the cursor's blink at the current real time.
+void QueueGUIProbePress();
+// The font a style without its own font draws with.
+ScriptingObjectPtr GUIProbeFallbackFont();
 // The input and time managers the input and time calls read, and the built-in font ("Arial.ttf" over the free sans
 // face) styles measure with; made once.
 void MakeGUIProbeServices();

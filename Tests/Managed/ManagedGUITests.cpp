@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"GUITypeCases", "Styles"},
                     TestSupport::CaseTableName{"GUITypeCases", "Contents"},
                     TestSupport::CaseTableName{"GUITypeCases", "Skins"},
+                    TestSupport::CaseTableName{"GUITypeCases", "SkinFonts"},
+                    TestSupport::CaseTableName{"GUITypeCases", "CursorBlink"},
                     TestSupport::CaseTableName{"GUITypeCases", "Events"},
                     TestSupport::CaseTableName{"GUITypeCases", "Measuring"},
                     TestSupport::CaseTableName{"GUITypeCases", "ForgedRecords"},

@@ -112,6 +112,75 @@ namespace TamsoTests
             t.Exact("a zero period stays", settings.cursorFlashSpeed, 0f);
             settings.cursorFlashSpeed = -5;
             t.Exact("a negative one is the platform's", settings.cursorFlashSpeed, 2f);
+
+            // A skin before the engine's enable message, as loading makes it: no constructor and no
+            // cache yet. Scripts' skins are enabled as they are made, which builds the cache.
+            GUISkin loading = (GUISkin)System.Runtime.Serialization.FormatterServices.GetUninitializedObject(typeof(GUISkin));
+            GUISkin made = ScriptableObject.CreateInstance<GUISkin>();
+            int builtin = 0;
+            foreach (PropertyInfo getter in typeof(GUISkin).GetProperties(BindingFlags.Instance | BindingFlags.Public))
+            {
+                if (getter.PropertyType != typeof(GUIStyle))
+                    continue;
+                ++builtin;
+                t.True(getter.Name + " is null before the first cache build", getter.GetValue(loading, null) == null);
+                GUIStyle style = (GUIStyle)getter.GetValue(made, null);
+                t.True(getter.Name + " holds a style found under its name after it",
+                       style != null && style.name != "" && ReferenceEquals(made.FindStyle(style.name), style));
+            }
+            t.Equal("a skin has twenty built-in styles", builtin, 20);
+        }
+
+        // The default font of the styles follows the font of the current skin only.
+        public static void SkinFonts(CaseTable t)
+        {
+            Gui.Reset();
+            GUISkin current = ScriptableObject.CreateInstance<GUISkin>();
+            GUISkin other = ScriptableObject.CreateInstance<GUISkin>();
+            Gui.Call(current, "MakeCurrent");
+            object fallback = GUIProbe.FallbackFont();
+            t.True("styles start on the built-in font", fallback != null);
+            Font font = new Font();
+            other.font = font;
+            t.True("a font set on a skin that is not current leaves the default font", ReferenceEquals(GUIProbe.FallbackFont(), fallback));
+            current.font = font;
+            t.True("the current skin's font becomes the default font", ReferenceEquals(GUIProbe.FallbackFont(), font));
+            current.font = null;
+            t.True("and none gives the built-in font back", ReferenceEquals(GUIProbe.FallbackFont(), fallback));
+        }
+
+        // The cursor shows for the first half of each blink period after the last press and is
+        // transparent in the second half; a zero period never blinks.
+        public static void CursorBlink(CaseTable t)
+        {
+            Gui.Reset();
+            GUISettings settings = Gui.DefaultSkin.settings;
+            settings.cursorColor = new Color(0, 1, 0, 1);
+            settings.cursorFlashSpeed = 2;
+            GUIProbe.HoldClock(1000);
+            GUIProbe.QueuePress();
+            double[] times = { 0.4, 1.2, 2.4, 3.9 };
+            bool[] shown = { true, false, true, false };
+            try
+            {
+                for (int i = 0; i < times.Length; ++i)
+                {
+                    GUIProbe.HoldClock(1000 + times[i]);
+                    Gui.Pass(EventType.Repaint, Vector2.Zero, () =>
+                    {
+                        Color color = (Color)Gui.CallStatic(typeof(GUIStyle), "CursorColor");
+                        t.Exact("the cursor at " + times[i] + " s", color, shown[i] ? settings.cursorColor : new Color(0, 0, 0, 0));
+                    });
+                }
+                settings.cursorFlashSpeed = 0;
+                Gui.Pass(EventType.Repaint, Vector2.Zero, () =>
+                    t.Exact("a zero period shows the cursor", (Color)Gui.CallStatic(typeof(GUIStyle), "CursorColor"), settings.cursorColor));
+            }
+            finally
+            {
+                settings.cursorFlashSpeed = 2;
+                GUIProbe.UseRealClock();
+            }
         }
 
         public static void Events(CaseTable t)

@@ -106,6 +106,21 @@ namespace TamsoTests
                 t.Equal("an unknown name clears the keyboard control", GUIUtility.keyboardControl, 0);
                 t.Text("which has no name", GUI.GetNameOfFocusedControl(), "");
             });
+
+            int named = 0;
+            foreach (string name in new[] { "Zeta", "Alpha", "Mid" })
+            {
+                Gui.Pass(EventType.Layout, Vector2.Zero, () =>
+                {
+                    GUI.SetNextControlName(name);
+                    named = GUIUtility.GetControlID(FocusType.Keyboard);
+                });
+            }
+            Gui.Pass(EventType.Repaint, Vector2.Zero, () =>
+            {
+                GUIUtility.keyboardControl = named;
+                t.Text("of the names one control was given, the first in name order", GUI.GetNameOfFocusedControl(), "Alpha");
+            });
         }
 
         public static void ControlIDs(CaseTable t)
