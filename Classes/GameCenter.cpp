@@ -4,6 +4,7 @@
 #include <ctime>
 #include <memory>
 
+#include "Classes/GameCenterAnswers.h"
 #include "Classes/GameCenterImages.h"
 #include "Classes/GameCenterRecords.h"
 #include "Classes/GameCenterScreens.h"
@@ -11,7 +12,6 @@
 #include "Runtime/Misc/Services/GameCenterCallbacks.h"
 #include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -35,24 +35,6 @@ std::string DateText(int64_t secondsSince1970)
 ScriptingObjectPtr WrapperOf(Texture2D* texture)
 {
     return texture != nullptr ? GetOrCreateScriptingWrapper(texture) : nullptr;
-}
-
-// Calls the instance method of that name of the object or of a class it derives from.
-void CallInstanceMethod(ScriptingObjectPtr object, const char* name, void** arguments)
-{
-    MonoClass* const objectClass = mono_object_get_class(AsMono(object));
-    MonoMethod* method = nullptr;
-    for (MonoClass* klass = objectClass; klass != nullptr && method == nullptr; klass = mono_class_get_parent(klass))
-        method = mono_class_get_method_from_name(klass, name, -1);
-    if (method == nullptr)
-    {
-        ErrorString(FormatString("Couldn't call method %s in class %s because it wasn't found.", name, mono_class_get_name(objectClass)).c_str());
-        return;
-    }
-    MonoObject* raised = nullptr;
-    mono_runtime_invoke(method, AsMono(object), arguments, &raised);
-    if (raised != nullptr)
-        LogScriptingException(AsScripting(raised), 0, "");
 }
 
 void LogScores(const std::vector<SocialScore>& scores)
@@ -107,22 +89,22 @@ private:
 void AnswerBoard(ScriptingObjectPtr board, ScriptingObjectPtr scores, const SocialLeaderboardAnswer& answer)
 {
     void* scoreArguments[] = {scores};
-    CallInstanceMethod(board, "SetScores", scoreArguments);
+    AnswerGameCenterObjectNow(board, "SetScores", scoreArguments);
     if (answer.localPlayerScore && GetGcRecordClass(GcRecord::kScore) != nullptr)
     {
         GcScoreData local = MakeScoreData(*answer.localPlayerScore);
         void* localArguments[] = {&local};
-        CallInstanceMethod(board, "SetLocalScore", localArguments);
+        AnswerGameCenterObjectNow(board, "SetLocalScore", localArguments);
     }
     else
     {
         PrintConsole("No local player score found\n");
     }
     uint32_t maxRange = answer.maxRange;
-    void* rangeArguments[] = {mono_value_box(mono_domain_get(), mono_get_uint32_class(), &maxRange)};
-    CallInstanceMethod(board, "SetMaxRange", rangeArguments);
+    void* rangeArguments[] = {&maxRange};
+    AnswerGameCenterObjectNow(board, "SetMaxRange", rangeArguments);
     void* titleArguments[] = {CreateScriptingStringFromStdString(answer.title)};
-    CallInstanceMethod(board, "SetTitle", titleArguments);
+    AnswerGameCenterObjectNow(board, "SetTitle", titleArguments);
 }
 }
 
@@ -190,7 +172,7 @@ void GameCenter::ProcessPlayers(const std::vector<SocialPlayer>& players, ListKi
     const bool friends = kind == ListKind::kFriends;
     const int count = static_cast<int>(players.size());
     ScriptingThreadScope attached(GetGameCenterDomain());
-    CallGameCenterCallbackNow(friends ? "ClearFriends" : "ClearUsers", count);
+    AnswerGameCenterNow(friends ? "ClearFriends" : "ClearUsers", count);
     const bool hasRecord = GetGcRecordClass(GcRecord::kUserProfile) != nullptr;
     // This list's photo answers; the list is complete when each has come.
     std::shared_ptr<std::atomic<int>> answered = std::make_shared<std::atomic<int>>(0);
@@ -202,14 +184,14 @@ void GameCenter::ProcessPlayers(const std::vector<SocialPlayer>& players, ListKi
         int index = i;
         void* arguments[] = {&record, &index};
         if (hasRecord)
-            CallGameCenterCallbackNow(friends ? "SetFriends" : "SetUser", arguments);
+            AnswerGameCenterNow(friends ? "SetFriends" : "SetUser", arguments);
         if (!m_Def.hasPlayerPhotos)
             continue;
         m_Social.LoadPhoto(players[i].playerID, [kind, i, count, answered](const SocialPicture* picture, const SocialError* error) {
             ScriptingThreadScope photoAttached(GetGameCenterDomain());
             int photoIndex = i;
             void* photoArguments[] = {WrapperOf(TextureFromPictureAnswer(picture, error)), &photoIndex};
-            CallGameCenterCallbackNow(kind == ListKind::kFriends ? "SetFriendImage" : "SetUserImage", photoArguments);
+            AnswerGameCenterNow(kind == ListKind::kFriends ? "SetFriendImage" : "SetUserImage", photoArguments);
             if (answered->fetch_add(1) + 1 == count)
                 TriggerListCallback(kind);
         });
@@ -238,7 +220,7 @@ void GameCenter::LoadAchievementDescriptions()
         }
         ScriptingThreadScope attached(GetGameCenterDomain());
         const int count = static_cast<int>(descriptions->size());
-        CallGameCenterCallbackNow("ClearAchievementDescriptions", count);
+        AnswerGameCenterNow("ClearAchievementDescriptions", count);
         if (count == 0)
         {
             PrintConsole("Achievement description loading was successful but none were returned\n");
@@ -254,7 +236,7 @@ void GameCenter::LoadAchievementDescriptions()
             int index = i;
             void* arguments[] = {&record, &index};
             if (hasRecord)
-                CallGameCenterCallbackNow("SetAchievementDescription", arguments);
+                AnswerGameCenterNow("SetAchievementDescription", arguments);
             m_Social.LoadAchievementImage(description.identifier, [i, count, answered](const SocialPicture* picture, const SocialError* imageError) {
                 if (imageError != nullptr || picture == nullptr)
                 {
@@ -265,7 +247,7 @@ void GameCenter::LoadAchievementDescriptions()
                     ScriptingThreadScope imageAttached(GetGameCenterDomain());
                     int imageIndex = i;
                     void* imageArguments[] = {WrapperOf(TextureFromPictureAnswer(picture, nullptr)), &imageIndex};
-                    CallGameCenterCallbackNow("SetAchievementDescriptionImage", imageArguments);
+                    AnswerGameCenterNow("SetAchievementDescriptionImage", imageArguments);
                 }
                 if (answered->fetch_add(1) + 1 == count)
                     QueueGameCenterCallback("TriggerAchievementDescriptionCallback");
@@ -281,7 +263,7 @@ void GameCenter::LoadAchievements()
         if (error != nullptr || achievements == nullptr)
         {
             PrintConsole("Failed to load achievements %s\n", error != nullptr ? error->description.c_str() : "");
-            CallGameCenterCallbackNow("AchievementCallbackWrapper", MakeAchievementArray({}));
+            AnswerGameCenterNow("AchievementCallbackWrapper", MakeAchievementArray({}));
             return;
         }
         PrintConsole("Achievements loaded %d\n", static_cast<int>(achievements->size()));
@@ -296,7 +278,7 @@ void GameCenter::LoadAchievements()
                 (*m_AchievementCache)[achievement.identifier] = achievement;
             }
         }
-        CallGameCenterCallbackNow("AchievementCallbackWrapper", MakeAchievementArray(*achievements));
+        AnswerGameCenterNow("AchievementCallbackWrapper", MakeAchievementArray(*achievements));
     });
 }
 
@@ -314,6 +296,7 @@ void GameCenter::ReportProgress(const std::string& identifier, double progress)
         if (error != nullptr || achievements == nullptr)
         {
             PrintConsole("Failed to populate achievement cache\n");
+            QueueGameCenterCallback("ProgressCallbackWrapper", 0);
             return;
         }
         {
@@ -384,11 +367,11 @@ void GameCenter::LoadScores(const std::string& category)
         if (error != nullptr || answer == nullptr)
         {
             PrintConsole("Failed to load scores %s\n", error != nullptr ? error->description.c_str() : "");
-            CallGameCenterCallbackNow("ScoreLoaderCallbackWrapper", MakeScoreArray({}));
+            AnswerGameCenterNow("ScoreLoaderCallbackWrapper", MakeScoreArray({}));
             return;
         }
         LogScores(answer->scores);
-        CallGameCenterCallbackNow("ScoreLoaderCallbackWrapper", MakeScoreArray(answer->scores));
+        AnswerGameCenterNow("ScoreLoaderCallbackWrapper", MakeScoreArray(answer->scores));
     });
 }
 

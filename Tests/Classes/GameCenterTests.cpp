@@ -161,7 +161,7 @@ TEST_F(GameCenterGlue, ARefusalAndAMissingPhotoAreReported)
     }
 }
 
-TEST_F(GameCenterGlue, FriendsReachTheScriptsOnTheHandlerThreadThenCompleteInAFrame)
+TEST_F(GameCenterGlue, FriendsReachTheScriptsOnTheMainThreadAheadOfTheirCompletion)
 {
     Start(MazeDef());
     {
@@ -172,11 +172,11 @@ TEST_F(GameCenterGlue, FriendsReachTheScriptsOnTheHandlerThreadThenCompleteInAFr
     }
     SignIn();
     LoadGameCenterFriends();
-    EXPECT_EQ(Take(),
-              "ClearFriends 3@worker|SetFriends 0 Ann G:2 1 none@worker|SetFriends 1 Bob G:3 1 none@worker|"
-              "SetFriends 2 Cid G:4 1 none@worker|SetFriendImage 0 4x3@worker|SetFriendImage 1 76x76@worker|"
-              "SetFriendImage 2 4x3@worker");
-    EXPECT_EQ(Frames(2), "TriggerFriends 1@main");
+    EXPECT_EQ(Take(), "") << "the handler thread calls no script";
+    EXPECT_EQ(Frames(1),
+              "ClearFriends 3@main|SetFriends 0 Ann G:2 1 none@main|SetFriends 1 Bob G:3 1 none@main|"
+              "SetFriends 2 Cid G:4 1 none@main|SetFriendImage 0 4x3@main|SetFriendImage 1 76x76@main|"
+              "SetFriendImage 2 4x3@main|TriggerFriends 1@main");
 }
 
 TEST_F(GameCenterGlue, UserListsWithoutPlayersOrPhotos)
@@ -189,9 +189,9 @@ TEST_F(GameCenterGlue, UserListsWithoutPlayersOrPhotos)
         const char* direct;
     };
     const Case cases[] = {
-        {"no known player", true, {"G:9"}, "ClearUsers 0@worker"},
+        {"no known player", true, {"G:9"}, "ClearUsers 0@main|"},
         {"no IDs", true, {}, ""},
-        {"older system", false, {"G:2"}, "ClearUsers 1@worker|SetUser 0 Ann G:2 0 76x76@worker"},
+        {"older system", false, {"G:2"}, "ClearUsers 1@main|SetUser 0 Ann G:2 0 76x76@main|"},
     };
     for (const Case& test : cases)
     {
@@ -200,8 +200,8 @@ TEST_F(GameCenterGlue, UserListsWithoutPlayersOrPhotos)
         Start(MazeDef(), glue);
         SignIn();
         m_Glue->LoadUsers(test.ids);
-        EXPECT_EQ(Take(), test.direct) << test.what;
-        EXPECT_EQ(Frames(2), "TriggerUsers@main") << test.what;
+        EXPECT_EQ(Take(), "") << test.what;
+        EXPECT_EQ(Frames(1), std::string(test.direct) + "TriggerUsers@main") << test.what;
         TearDown();
         SetUp();
     }
@@ -219,11 +219,11 @@ TEST_F(GameCenterGlue, DescriptionsComeWithTheirImagesAndOneCompletionEach)
         const char* log;
     };
     const Case cases[] = {
-        {"two", false, false,
-         "ClearDescriptions 2@worker|SetDescription 0 first First Done/Not yet 0 10 none@worker|"
-         "SetDescription 1 secret Secret Found/Hidden 1 20 none@worker|SetDescriptionImage 0 4x3@worker",
-         "Descriptions@main", "Failed to load achievement image nr 1\n"},
-        {"none", false, true, "ClearDescriptions 0@worker", "Descriptions@main",
+        {"two", false, false, "",
+         "ClearDescriptions 2@main|SetDescription 0 first First Done/Not yet 0 10 none@main|"
+         "SetDescription 1 secret Secret Found/Hidden 1 20 none@main|SetDescriptionImage 0 4x3@main|Descriptions@main",
+         "Failed to load achievement image nr 1\n"},
+        {"none", false, true, "", "ClearDescriptions 0@main|Descriptions@main",
          "Achievement description loading was successful but none were returned\n"},
         {"failing", true, false, "", "ClearDescriptions 0@main|Descriptions@main", "Failed to load achievement descriptions down\n"},
     };
@@ -252,7 +252,7 @@ TEST_F(GameCenterGlue, AchievementLoadsFillTheCacheOrAnswerAnEmptyArray)
     Start(def);
     SignIn();
     m_Glue->LoadAchievements();
-    EXPECT_EQ(Take(), "Achievements [first 50 0 0 100]@worker");
+    EXPECT_EQ(Frames(1), "Achievements [first 50 0 0 100]@main");
     EXPECT_EQ(m_Glue->GetCachedAchievementCount(), 1);
     TearDown();
     SetUp();
@@ -261,7 +261,7 @@ TEST_F(GameCenterGlue, AchievementLoadsFillTheCacheOrAnswerAnEmptyArray)
     Start(def);
     SignIn();
     m_Glue->LoadAchievements();
-    EXPECT_EQ(Take(), "Achievements []@worker");
+    EXPECT_EQ(Frames(1), "Achievements []@main");
     EXPECT_EQ(m_Glue->GetCachedAchievementCount(), -1);
 }
 
@@ -290,12 +290,12 @@ TEST_F(GameCenterGlue, AReportBeforeAnyLoadBuildsTheCacheAndSendsOnlyProgress)
         EXPECT_EQ(capture.Text(), test.log) << test.identifier << " " << test.progress;
     }
     m_Glue->LoadAchievements();
-    const std::string loaded = Take();
+    const std::string loaded = Frames(1);
     EXPECT_EQ(loaded.rfind("Achievements [first 75 0 0 ", 0), 0u) << "the reports reached the service: " << loaded;
     EXPECT_EQ(m_Glue->GetCachedAchievementCount(), 2);
 }
 
-TEST_F(GameCenterGlue, AReportWhoseCacheCannotBeBuiltEndsWithoutAnAnswer)
+TEST_F(GameCenterGlue, AReportWhoseCacheCannotBeBuiltAnswersFailure)
 {
     SocialServiceDef def = MazeDef();
     def.errors[SocialRequest::kLoadAchievements] = {kSocialErrorDomain, 1, "down"};
@@ -303,7 +303,7 @@ TEST_F(GameCenterGlue, AReportWhoseCacheCannotBeBuiltEndsWithoutAnAnswer)
     SignIn();
     LogCapture capture;
     m_Glue->ReportProgress("first", 80.0);
-    EXPECT_EQ(Frames(2), "");
+    EXPECT_EQ(Frames(2), "Progress 0@main");
     EXPECT_EQ(capture.Text(), "Failed to populate achievement cache\n");
 }
 
@@ -314,7 +314,7 @@ TEST_F(GameCenterGlue, ScoresReportAndLoadForThePlatform)
     m_Glue->ReportScore(45, "maze");
     EXPECT_EQ(Frames(1), "Score 1@main");
     m_Glue->LoadScores("maze");
-    EXPECT_EQ(Take(), "Scores [maze G:3 50 '50 s' #1]@worker");
+    EXPECT_EQ(Frames(1), "Scores [maze G:3 50 '50 s' #1]@main");
     m_Glue->ResetAllAchievements();
     EXPECT_EQ(Frames(1), "Reset 1@main");
 }
@@ -331,11 +331,11 @@ TEST_F(GameCenterGlue, ALeaderboardLoadAnswersTheBoardThenTheQueue)
     };
     const Case cases[] = {
         {{"maze", 1, 2, 0, 2, {}},
-         "SetScores [maze G:3 50 '50 s' #1,maze G:1 40 '40' #2]@worker|SetLocalScore maze G:1 40 '40' #2@worker|"
-         "SetMaxRange System.UInt32 3@worker|SetTitle Maze times@worker",
+         "SetScores [maze G:3 50 '50 s' #1,maze G:1 40 '40' #2]@main|SetLocalScore maze G:1 40 '40' #2@main|"
+         "SetMaxRange System.UInt32 3@main|SetTitle Maze times@main",
          ""},
         {{"maze", 1, 10, 0, 2, {"G:2", "G:3"}},
-         "SetScores [maze G:3 50 '50 s' #1,maze G:2 30 '30' #2]@worker|SetMaxRange System.UInt32 2@worker|SetTitle Maze times@worker",
+         "SetScores [maze G:3 50 '50 s' #1,maze G:2 30 '30' #2]@main|SetMaxRange System.UInt32 2@main|SetTitle Maze times@main",
          "No local player score found\n"},
     };
     for (const Case& test : cases)
@@ -343,9 +343,9 @@ TEST_F(GameCenterGlue, ALeaderboardLoadAnswersTheBoardThenTheQueue)
         MonoObject* const board = TestSupport::CallStatic(AnswerClass(), "NewBoard");
         LogCapture capture;
         std::unique_ptr<GameCenterLeaderboard> loaded(m_Glue->LoadLeaderboard(test.query, reinterpret_cast<ScriptingObjectPtr>(board)));
-        EXPECT_EQ(Take(), test.direct);
+        EXPECT_EQ(Take(), "");
         EXPECT_FALSE(loaded->IsLoading());
-        EXPECT_EQ(Frames(1), "Leaderboard 1@main");
+        EXPECT_EQ(Frames(1), std::string(test.direct) + "|Leaderboard 1@main");
         EXPECT_EQ(capture.Count("No local player score found\n"), test.log[0] != '\0' ? 1 : 0) << capture.Text();
     }
 }

@@ -13,7 +13,7 @@ namespace
 {
 const std::string kRaisedTamso = "TamsoEngine.TamsoException: ";
 
-PropertyList::Entry Pair(const char* key, PropertyList value)
+PropertyList::Entry PayloadEntry(const char* key, PropertyList value)
 {
     return {PropertyList::String(key), std::move(value)};
 }
@@ -81,10 +81,10 @@ TEST_F(NotificationsForScripts, SchedulingCancellingAndPresentingReachTheCentre)
 TEST_F(NotificationsForScripts, ReceivedPushRecordsAreCopiesThatOutliveTheList)
 {
     ForwardRemoteNotification(PropertyList::Dictionary(
-        {Pair("aps", PropertyList::Dictionary({Pair("alert", PropertyList::Dictionary({Pair("body", PropertyList::String("hi"))})),
-                                               Pair("badge", PropertyList::Int(4)), Pair("sound", PropertyList::String("a.caf"))})),
-         Pair("level", PropertyList::Int(3))}));
-    ForwardRemoteNotification(PropertyList::Dictionary({Pair("only", PropertyList::String("data"))}));
+        {PayloadEntry("aps", PropertyList::Dictionary({PayloadEntry("alert", PropertyList::Dictionary({PayloadEntry("body", PropertyList::String("hi"))})),
+                                               PayloadEntry("badge", PropertyList::Int(4)), PayloadEntry("sound", PropertyList::String("a.caf"))})),
+         PayloadEntry("level", PropertyList::Int(3))}));
+    ForwardRemoteNotification(PropertyList::Dictionary({PayloadEntry("only", PropertyList::String("data"))}));
     EXPECT_EQ(Read("Received"),
               "0:|2:\"hi\" True 4 \"a.caf\" {level=Int32(3)};\"\" True 0 \"\" {only=String(data)};");
     EXPECT_EQ(Read("OutOfBounds"), kRaisedTamso + "Index out of bounds.|" + kRaisedTamso + "Index out of bounds.");

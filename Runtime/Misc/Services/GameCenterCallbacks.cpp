@@ -13,11 +13,19 @@
 
 namespace
 {
+// A named answer, or a posted call when the method is null.
 struct QueuedAnswer
 {
     const char* method;
     int value;
+    PostedGameCenterCall call;
 };
+
+void Release(const PostedGameCenterCall& call)
+{
+    if (call.release != nullptr)
+        call.release(call.context);
+}
 
 struct AnswerQueue
 {
@@ -39,26 +47,41 @@ void QueueGameCenterCallback(const char* method, int value)
 {
     AnswerQueue& queue = Queue();
     Mutex::AutoLock lock(queue.mutex);
-    queue.entries.push_back({method, value});
+    queue.entries.push_back({method, value, {}});
+}
+
+void PostGameCenterCall(const PostedGameCenterCall& call)
+{
+    AnswerQueue& queue = Queue();
+    Mutex::AutoLock lock(queue.mutex);
+    queue.entries.push_back({nullptr, kGameCenterNoArgument, call});
 }
 
 void DeliverGameCenterCallback()
 {
     AnswerQueue& queue = Queue();
     Mutex::AutoLock lock(queue.mutex);
-    if (queue.entries.empty())
-        return;
-    const QueuedAnswer answer = queue.entries.front();
-    if (answer.method != nullptr)
-        CallGameCenterCallbackNow(answer.method, answer.value);
-    if (!queue.entries.empty())
+    while (!queue.entries.empty())
+    {
+        const QueuedAnswer answer = queue.entries.front();
         queue.entries.pop_front();
+        if (answer.method != nullptr)
+        {
+            CallGameCenterCallbackNow(answer.method, answer.value);
+            return;
+        }
+        if (answer.call.run != nullptr)
+            answer.call.run(answer.call.context);
+        Release(answer.call);
+    }
 }
 
 void ClearGameCenterCallbacks()
 {
     AnswerQueue& queue = Queue();
     Mutex::AutoLock lock(queue.mutex);
+    for (const QueuedAnswer& answer : queue.entries)
+        Release(answer.call);
     queue.entries.clear();
 }
 

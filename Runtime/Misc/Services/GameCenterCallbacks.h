@@ -12,7 +12,8 @@ inline constexpr int kGameCenterNoArgument = -1000;
 
 // Any thread. The name must outlive the delivery (a literal).
 void QueueGameCenterCallback(const char* method, int value = kGameCenterNoArgument);
-// The first queued entry, when there is one; the queue's lock is held while it runs. Main thread.
+// The calls posted ahead of the first queued entry, then that entry, when there is one; the
+// queue's lock is held while they run. Main thread.
 void DeliverGameCenterCallback();
 // Drops every queued entry (player shut-down and tests).
 void ClearGameCenterCallbacks();
@@ -24,6 +25,18 @@ void CallGameCenterCallbackNow(const char* method, int value = kGameCenterNoArgu
 void CallGameCenterCallbackNow(const char* method, ScriptingObjectPtr argument);
 // With the runtime's argument list (a record by its address, an int by its address).
 void CallGameCenterCallbackNow(const char* method, void** arguments);
+
+// A call another thread made for the main thread: run there, then released, in order with the
+// queued entries and ahead of the first queued entry that follows it (a delivery runs every call
+// posted before the entry it delivers). A call the queue drops unrun is only released.
+struct PostedGameCenterCall
+{
+    void (*run)(void* context) = nullptr;
+    void (*release)(void* context) = nullptr;
+    void* context = nullptr;
+};
+// Any thread.
+void PostGameCenterCall(const PostedGameCenterCall& call);
 
 // Remembers the calling thread's domain for the direct calls of other threads; only the first
 // call counts. Main thread.

@@ -145,7 +145,7 @@ namespace TamsoAppTests
                 Add("SetScores [" + string.Join(",", texts.ToArray()) + "]");
             }
             public void SetLocalScore(GcScoreData score) { Add("SetLocalScore " + Score(score)); }
-            public void SetMaxRange(object range) { Add("SetMaxRange " + range.GetType().FullName + " " + range); }
+            public void SetMaxRange(uint range) { Add("SetMaxRange " + range.GetType().FullName + " " + range); }
             public void SetTitle(string title) { Add("SetTitle " + title); }
         }
 

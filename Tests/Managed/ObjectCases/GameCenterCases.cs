@@ -57,6 +57,13 @@ namespace TamsoTests
             }
         }
 
+        // A loader wrapping no board, as the platform makes them.
+        static GcLeaderboard NewLoader()
+        {
+            return (GcLeaderboard)Activator.CreateInstance(typeof(GcLeaderboard), BindingFlags.Instance | BindingFlags.NonPublic, null,
+                                                           new object[] { null }, null);
+        }
+
         static IntPtr Record(GcLeaderboard board)
         {
             return (IntPtr)typeof(GcLeaderboard).GetField("m_InternalLeaderboard", BindingFlags.Instance | BindingFlags.NonPublic).GetValue(board);
@@ -106,7 +113,7 @@ namespace TamsoTests
                     AssetProbe.EndFrame();
                 t.Text("one per frame", GameCenterAnswers.Take(), "Score 0|Reset 0|ClearDescriptions 0|Descriptions");
 
-                GcLeaderboard board = new GcLeaderboard();
+                GcLeaderboard board = NewLoader();
                 Board(board, "Internal_LoadScores", "board", 1, 10, 0, 2);
                 t.True("a leaderboard load keeps a record", Record(board) != IntPtr.Zero);
                 t.True("that is not loading", !(bool)Board(board, "Loading"));
@@ -159,7 +166,7 @@ namespace TamsoTests
                 AssetProbe.EndFrame();
                 t.Text("an empty queue calls nothing", GameCenterAnswers.Take(), "");
 
-                GcLeaderboard board = new GcLeaderboard();
+                GcLeaderboard board = NewLoader();
                 Board(board, "Internal_LoadScores", "board", 1, 10, 0, 2);
                 t.True("the platform's board is loading", (bool)Board(board, "Loading"));
                 Board(board, "Internal_LoadScoresWithUsers", "board", 2, new[] { "G:1", "G:2" });

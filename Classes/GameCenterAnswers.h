@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Runtime/BaseClasses/ScriptingTypes.h"
+#include "Runtime/Misc/Services/GameCenterCallbacks.h"
+
+// The answers the social service's handlers give scripts at once. Scripts run on the main thread
+// only: there an answer is called directly; from any other thread it is posted to the main
+// thread with its arguments held (values boxed, references kept alive) and runs, in order, ahead
+// of the queued answer that follows it.
+
+// A static method of the callback class, as CallGameCenterCallbackNow calls it.
+void AnswerGameCenterNow(const char* method, int value = kGameCenterNoArgument);
+void AnswerGameCenterNow(const char* method, ScriptingObjectPtr argument);
+void AnswerGameCenterNow(const char* method, void** arguments);
+// The instance method of that name of the object or of a class it derives from.
+void AnswerGameCenterObjectNow(ScriptingObjectPtr object, const char* method, void** arguments);
