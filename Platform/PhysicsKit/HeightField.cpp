@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include "Platform/PhysicsKit/KitErrors.h"
@@ -16,7 +17,7 @@ class GrowingHeightfieldShape final : public btHeightfieldTerrainShape
 {
 public:
     GrowingHeightfieldShape(int width, int length, const int16_t* heights, btScalar lowest, btScalar highest)
-        : btHeightfieldTerrainShape(width, length, heights, 1.0f, lowest, highest, 1, PHY_SHORT, false)
+        : btHeightfieldTerrainShape(width, length, heights, 1.0f, lowest, highest, 1, PHY_SHORT, true)
     {
     }
 
@@ -33,6 +34,21 @@ public:
         m_localAabbMax.setY(m_maxHeight);
         m_localOrigin = btScalar(0.5) * (m_localAabbMin + m_localAabbMax);
     }
+};
+
+// A scaled height-field shape moved so that its first sample, not the middle of its bounds,
+// lies at the origin. The compound owns the height-field shape it holds.
+class OffsetHeightFieldGeometry final : public btCompoundShape
+{
+public:
+    OffsetHeightFieldGeometry(KitPtr<GrowingHeightfieldShape> field, const btVector3& offset)
+        : btCompoundShape(false, 1), m_Field(std::move(field))
+    {
+        addChildShape(btTransform(btQuaternion::getIdentity(), offset), m_Field.get());
+    }
+
+private:
+    KitPtr<GrowingHeightfieldShape> m_Field;
 };
 }
 
@@ -116,6 +132,19 @@ bool HeightField::ReplaceSamples(const HeightFieldRegion& region)
     }
     static_cast<GrowingHeightfieldShape&>(*m_Shape).Widen(static_cast<btScalar>(lowest), static_cast<btScalar>(highest));
     return true;
+}
+
+btCollisionShape* HeightField::NewScaledGeometry(float rowScale, float heightScale, float columnScale) const
+{
+    const GrowingHeightfieldShape& own = static_cast<const GrowingHeightfieldShape&>(*m_Shape);
+    KitPtr<GrowingHeightfieldShape> field = MakeKitPtr<GrowingHeightfieldShape>(
+        static_cast<int>(m_RowCount), static_cast<int>(m_ColumnCount), m_Heights.data(), own.GetLowest(), own.GetHighest());
+    field->setLocalScaling(btVector3(rowScale, heightScale, columnScale));
+    // Bullet centres the grid on the middle of its bounds.
+    const btVector3 offset(btScalar(0.5) * static_cast<btScalar>(m_RowCount - 1) * rowScale,
+                           btScalar(0.5) * (own.GetLowest() + own.GetHighest()) * heightScale,
+                           btScalar(0.5) * static_cast<btScalar>(m_ColumnCount - 1) * columnScale);
+    return KitNew<OffsetHeightFieldGeometry>(std::move(field), offset);
 }
 
 void HeightField::SetSample(uint32_t row, uint32_t column, const HeightFieldSample& sample)

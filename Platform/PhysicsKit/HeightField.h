@@ -4,6 +4,7 @@
 
 #include "Platform/PhysicsKit/KitMemory.h"
 
+class btCollisionShape;
 class btHeightfieldTerrainShape;
 
 namespace PhysicsKit
@@ -60,7 +61,8 @@ struct HeightFieldRegion
 };
 
 // The kit's own copy of a height field's samples under a Bullet height-field shape of one unit
-// per sample and one per height step; shapes scale it. Bullet's grid runs along x from row to
+// per sample and one per height step; shapes make scaled geometries over the same heights.
+// Every cell is split along its diagonal from (row, column) to (row + 1, column + 1). Bullet's grid runs along x from row to
 // row and along z from column to column, y up: the kit keeps the heights transposed, the rows of
 // one column back to back, as Bullet reads them.
 class HeightField
@@ -95,6 +97,10 @@ public:
     float GetVerticalExtent() const { return m_VerticalExtent; }
     float GetThickness() const { return m_Thickness; }
     btHeightfieldTerrainShape& GetBulletShape() const { return *m_Shape; }
+    // A new geometry over the heights, owned by the caller, with sample (row, column) at
+    // (row x rowScale, height x heightScale, column x columnScale) from its origin. It reads the
+    // heights in place: replaced samples show at once; after LoadFromDesc it must be made again.
+    btCollisionShape* NewScaledGeometry(float rowScale, float heightScale, float columnScale) const;
 
 private:
     void SetSample(uint32_t row, uint32_t column, const HeightFieldSample& sample);

@@ -88,6 +88,13 @@ bool TriangleMeshShapeDesc::IsValid() const
     return ShapeDesc::IsValid() && meshData != nullptr;
 }
 
+bool HeightFieldShapeDesc::IsValid() const
+{
+    const auto positive = [](float value) { return std::isfinite(value) && value > 0.0f; };
+    return ShapeDesc::IsValid() && heightField != nullptr && positive(heightScale) && positive(rowScale) &&
+           positive(columnScale);
+}
+
 bool SimpleTriangleMesh::IsValid() const
 {
     if (points == nullptr || triangles == nullptr || pointCount == 0 || triangleCount == 0)

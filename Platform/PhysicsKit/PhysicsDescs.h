@@ -162,6 +162,25 @@ public:
     uint32_t meshFlags = 0;  // MeshShapeFlag bits
 };
 
+class HeightField;
+
+// The samples of a height field, which the shape uses without owning: sample (row, column) lies
+// at (row x rowScale, height x heightScale, column x columnScale) from the shape's pose. Scales
+// finite and positive. The kit has no holes: holeMaterial is kept and read back, never matched.
+class HeightFieldShapeDesc : public ShapeDesc
+{
+public:
+    HeightFieldShapeDesc() : ShapeDesc(ShapeType::kHeightField) {}
+    bool IsValid() const override;
+    HeightField* heightField = nullptr;
+    float heightScale = 1.0f;   // metres per height step
+    float rowScale = 1.0f;      // metres between rows
+    float columnScale = 1.0f;   // metres between columns
+    uint16_t materialIndexHighBits = 0;
+    uint16_t holeMaterial = 0;
+    uint32_t meshFlags = 0;  // MeshShapeFlag bits
+};
+
 // A closed triangle mesh by reference: points of 3 floats and triangles of 3 indices.
 struct SimpleTriangleMesh
 {

@@ -12,6 +12,7 @@
 
 #include "Platform/PhysicsKit/BulletConvert.h"
 #include "Platform/PhysicsKit/CollisionMeshes.h"
+#include "Platform/PhysicsKit/HeightField.h"
 #include "Platform/PhysicsKit/KitErrors.h"
 #include "Platform/PhysicsKit/KitObjects.h"
 #include "Platform/PhysicsKit/KitSceneState.h"
@@ -105,6 +106,16 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc)
             m_Radius = static_cast<const WheelShapeDesc&>(desc).radius;
             m_Wheel = MakeKitPtr<Wheel>(static_cast<const WheelShapeDesc&>(desc));
             break;
+        case ShapeType::kHeightField:
+        {
+            const HeightFieldShapeDesc& field = static_cast<const HeightFieldShapeDesc&>(desc);
+            m_HeightField = field.heightField;
+            m_HeightFieldScale = Vector3f(field.rowScale, field.heightScale, field.columnScale);
+            m_MaterialIndexHighBits = field.materialIndexHighBits;
+            m_HoleMaterial = field.holeMaterial;
+            m_MeshFlags = field.meshFlags;
+            break;
+        }
     }
     RebuildGeometry();
 }
@@ -147,6 +158,11 @@ void Shape::RebuildGeometry()
         case ShapeType::kTriangleMesh:
             // An unscaled view of the shared tree, so that the geometry is this shape's own.
             geometry.reset(KitNew<btScaledBvhTriangleMeshShape>(&m_TriangleMesh->GetBulletShape(), btVector3(1, 1, 1)));
+            break;
+        case ShapeType::kHeightField:
+            geometry.reset(m_HeightField->NewScaledGeometry(m_HeightFieldScale.x, m_HeightFieldScale.y, m_HeightFieldScale.z));
+            // Contacts name the grid inside the geometry.
+            static_cast<btCompoundShape&>(*geometry).getChildShape(0)->setUserPointer(this);
             break;
     }
     geometry->setUserPointer(this);

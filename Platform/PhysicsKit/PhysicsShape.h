@@ -24,8 +24,8 @@ struct RaycastHit
     float v;
 };
 
-// One piece of an actor's geometry: a box, sphere, capsule, convex hull or triangle mesh at a
-// local pose, with its flags, collision group, material and continuous-collision skeleton.
+// One piece of an actor's geometry: a box, sphere, capsule, convex hull, triangle mesh or height
+// field at a local pose, with its flags, collision group, material and continuous-collision skeleton.
 class Shape
 {
 public:
@@ -79,8 +79,13 @@ public:
     // The cooked mesh of a convex or triangle-mesh shape, else null.
     ConvexMesh* GetConvexMesh() const { return m_ConvexMesh; }
     TriangleMesh* GetTriangleMesh() const { return m_TriangleMesh; }
-    // MeshShapeFlag bits of a convex or triangle-mesh shape.
+    // MeshShapeFlag bits of a convex, triangle-mesh or height-field shape.
     uint32_t GetMeshFlags() const { return m_MeshFlags; }
+    // The samples of a height-field shape, else null, and its scales: (row, height, column).
+    HeightField* GetHeightField() const { return m_HeightField; }
+    Vector3f GetHeightFieldScale() const { return m_HeightFieldScale; }
+    uint16_t GetMaterialIndexHighBits() const { return m_MaterialIndexHighBits; }
+    uint16_t GetHoleMaterial() const { return m_HoleMaterial; }
 
 private:
     friend class Actor;
@@ -111,6 +116,10 @@ private:
     ConvexMesh* m_ConvexMesh = nullptr;
     TriangleMesh* m_TriangleMesh = nullptr;
     uint32_t m_MeshFlags = 0;
+    HeightField* m_HeightField = nullptr;
+    Vector3f m_HeightFieldScale = Vector3f(1.0f, 1.0f, 1.0f);
+    uint16_t m_MaterialIndexHighBits = 0;
+    uint16_t m_HoleMaterial = 0;
     KitPtr<btCollisionShape> m_Geometry;
     // The child of the actor's compound that holds the geometry, -1 for a trigger.
     int m_ChildIndex = -1;

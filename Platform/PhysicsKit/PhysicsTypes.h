@@ -154,10 +154,11 @@ enum class ShapeType
     kCapsule,
     kConvex,
     kTriangleMesh,
-    kWheel  // a ray-cast wheel: no geometry of its own in the world
+    kWheel,  // a ray-cast wheel: no geometry of its own in the world
+    kHeightField
 };
 
-// Options of a convex or triangle-mesh shape.
+// Options of a convex, triangle-mesh or height-field shape.
 enum MeshShapeFlag : uint32_t
 {
     // Contacts at the mesh's inner edges take the normals of the faces they lie on, so that a

@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "Platform/PhysicsKit/CCDSkeleton.h"
+#include "Platform/PhysicsKit/HeightField.h"
 
 using namespace PhysicsKit;
 
@@ -120,4 +121,89 @@ TEST_F(KitFixture, AShapeTurnedIntoATriggerStopsColliding)
     EXPECT_TRUE(ball.GetShapes()[0]->IsTrigger());
     Step(0.02f, 20);
     EXPECT_LT(ball.GetGlobalPosition().y, 0.0f);
+}
+
+namespace
+{
+// A 2 x 2 height field whose only raised sample is (1, 1).
+struct RaisedCorner
+{
+    HeightFieldSample samples[4] = {{0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, {100, 0, 1, 0, 0}};
+    HeightFieldDesc Desc() const
+    {
+        HeightFieldDesc desc;
+        desc.rowCount = 2;
+        desc.columnCount = 2;
+        desc.sampleStrideBytes = sizeof(HeightFieldSample);
+        desc.samples = samples;
+        return desc;
+    }
+};
+}
+
+// Rows along x at rowScale, columns along z at columnScale; the cell splits along the diagonal
+// from sample (0, 0) to sample (1, 1), and the first sample lies at the pose.
+TEST_F(KitFixture, AHeightFieldShapeLiesFromItsFirstSampleAndSplitsCellsAlongTheMainDiagonal)
+{
+    const RaisedCorner grid;
+    HeightField* field = m_SDK->CreateHeightField(grid.Desc());
+    ASSERT_NE(field, nullptr);
+    HeightFieldShapeDesc shapeDesc;
+    shapeDesc.heightField = field;
+    shapeDesc.heightScale = 0.1f;
+    shapeDesc.rowScale = 4.0f;
+    shapeDesc.columnScale = 8.0f;
+    ActorDesc actorDesc;
+    actorDesc.globalPose.position = Vector3f(10.0f, 1.0f, 20.0f);
+    actorDesc.shapes.push_back(&shapeDesc);
+    Actor* actor = m_Scene->CreateActor(actorDesc);
+    ASSERT_NE(actor, nullptr);
+    const Shape& shape = *actor->GetShapes()[0];
+    EXPECT_EQ(shape.GetType(), ShapeType::kHeightField);
+    EXPECT_EQ(shape.GetHeightField(), field);
+    const Bounds bounds = shape.GetWorldBounds();
+    EXPECT_NEAR(bounds.min.x, 10.0f, 0.1f);
+    EXPECT_NEAR(bounds.max.x, 14.0f, 0.1f);
+    EXPECT_NEAR(bounds.min.z, 20.0f, 0.1f);
+    EXPECT_NEAR(bounds.max.z, 28.0f, 0.1f);
+
+    // At (3/4, 1/4) of the cell the main diagonal gives a quarter of the raised corner's 10 m; the
+    // other diagonal would give 0.
+    const struct
+    {
+        float u, v, height;
+    } cases[] = {{0.75f, 0.25f, 2.5f}, {0.25f, 0.75f, 2.5f}, {0.5f, 0.5f, 5.0f}, {0.1f, 0.1f, 1.0f}};
+    for (const auto& c : cases)
+    {
+        RaycastHit hit;
+        const Vector3f origin(10.0f + 4.0f * c.u, 50.0f, 20.0f + 8.0f * c.v);
+        ASSERT_TRUE(shape.Raycast(origin, Vector3f(0.0f, -1.0f, 0.0f), 100.0f, hit)) << c.u << ", " << c.v;
+        EXPECT_NEAR(hit.point.y, 1.0f + c.height, 0.02f) << c.u << ", " << c.v;
+    }
+    m_Scene->ReleaseActor(*actor);
+    m_SDK->ReleaseHeightField(*field);
+}
+
+TEST_F(KitFixture, ABallComesToRestOnAHeightFieldShape)
+{
+    const RaisedCorner grid;
+    HeightField* field = m_SDK->CreateHeightField(grid.Desc());
+    ASSERT_NE(field, nullptr);
+    HeightFieldShapeDesc shapeDesc;
+    shapeDesc.heightField = field;
+    shapeDesc.heightScale = 0.0f;
+    EXPECT_FALSE(shapeDesc.IsValid());
+    shapeDesc.heightScale = 0.001f;
+    shapeDesc.rowScale = 20.0f;
+    shapeDesc.columnScale = 20.0f;
+    ActorDesc actorDesc;
+    actorDesc.shapes.push_back(&shapeDesc);
+    Actor* actor = m_Scene->CreateActor(actorDesc);
+    ASSERT_NE(actor, nullptr);
+    // (5, 15) lies on the triangle (0, 0), (0, 1), (1, 1), a quarter of the way up its 0.1 m: 0.025.
+    Actor& ball = MakeBall(Vector3f(5.0f, 2.0f, 15.0f), 0.5f);
+    Step(0.02f, 100);
+    EXPECT_NEAR(ball.GetGlobalPosition().y, 0.5f + 0.025f, 0.05f);
+    m_Scene->ReleaseActor(*actor);
+    m_SDK->ReleaseHeightField(*field);
 }
