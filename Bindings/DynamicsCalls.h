@@ -48,14 +48,6 @@ Vector2f CalculateRaycastTexCoord(const Collider* collider, const Vector2f& uv, 
 void RaycastHitTextureCoordinate(Vector2f& result, const ScriptingObjectArg<Collider>& collider, const Vector2f& uv,
                                  const Vector3f& point, int face, int uvSet);
 
-// The calls of collider kinds the world does not build yet: no object of their class exists, so
-// resolving the receiver always fails.
-template<class Result>
-Result RaiseForMissingColliderKind(ScriptingObjectPtr)
-{
-    RaiseNullExceptionEmpty();
-}
-
 // Copies and applies an array of one coefficient per stored coefficient; another length logs
 // "Number of coefficients must match number of vertices!" and keeps the stored ones.
 void SkinnedClothSetCoefficients(Tamso::SkinnedCloth& self, const ScriptingArrayArg<Tamso::ClothConstrainCoefficients>& coefficients);

@@ -57,6 +57,13 @@ Heightmap::Heightmap(TerrainData& owner) : m_TerrainData(owner), m_Heights(kMemT
 
 Heightmap::~Heightmap()
 {
+    while (ListNode<HeightmapCollider>* const first = m_Colliders.Front())
+    {
+        first->GetOwner()->ReleaseHeightfieldShape();
+        // A collider that did not unlink itself is unlinked here.
+        if (m_Colliders.Begin() == first)
+            first->RemoveFromList();
+    }
     if (m_Heightfield != nullptr)
         if (IPhysics* const physics = GetIPhysics())
             physics->ReleaseHeightField(m_Heightfield);

@@ -21,7 +21,8 @@ struct HeightFieldDesc;
 
 // The part of a terrain collider the heightmap knows: linked into the heightmap's collider list
 // while its shape stands on the heightmap's heightfield, and told to build the shape again
-// whenever the heightfield changes. The heightmap unlinks the colliders still listed when it goes.
+// whenever the heightfield changes. When the heightmap goes, the colliders still listed release
+// their shapes before the heightfield is released.
 class HeightmapCollider
 {
 public:
@@ -30,6 +31,8 @@ public:
     HeightmapCollider& operator=(const HeightmapCollider&) = delete;
 
     virtual void CreateShape() = 0;
+    // Releases the shape and unlinks the collider.
+    virtual void ReleaseHeightfieldShape() { m_HeightmapNode.RemoveFromList(); }
 
     ListNode<HeightmapCollider>& GetHeightmapNode() { return m_HeightmapNode; }
 
@@ -60,7 +63,7 @@ public:
     static constexpr int kMaxLevels = 11;
 
     explicit Heightmap(TerrainData& owner);
-    // Releases the heightfield and unlinks the colliders still listed.
+    // The colliders still listed release their shapes; then the heightfield is released.
     ~Heightmap();
     Heightmap(const Heightmap&) = delete;
     Heightmap& operator=(const Heightmap&) = delete;

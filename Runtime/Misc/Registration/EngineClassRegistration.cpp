@@ -56,6 +56,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TagManager.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMesh.h"
@@ -123,5 +124,6 @@ void SupplyEngineClassImplementations()
     SupplyNavigationClassImplementations();
     InstallNavigationModule();
     InstallLegacyAnimationModule();
+    RegisterTerrainColliderClass();
     InstallTerrainModule();
 }
