@@ -1,0 +1,527 @@
+using System;
+using System.Collections.Generic;
+using TamsoEngine;
+using Object = TamsoEngine.Object;
+
+// Draws a stored tree of sprites, panels and text labels as one mesh with one sub-mesh per run of
+// equal materials, and can give the tree one mesh collider of the sprites' own colliders. The
+// records are ordered by render queue, opaque ones first; each record's geometry is written into
+// scratch arrays of its size and copied once, its indices already at their final offsets.
+public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
+{
+    public const int CurrentDataVersion = 3;
+    public const int GeneratePhysics = 1;
+    public const int FlattenDepth = 2;
+    const int OpaqueQueue = 2000;
+    static readonly Comparison<Kit2dBatchedSprite> ParentOrder = CompareParentIndex;
+
+    public Kit2dBatchedSprite[] batchedSprites;
+    public Kit2dTextSettings[] textRecords;
+    public Kit2dSpriteAtlas legacyAtlas;
+    public Mesh batchMesh;
+    public Mesh physicsMesh;
+    public int dataVersion;
+    public int buildOptions = GeneratePhysics;
+    public Vector3 batchScale = Vector3.One;
+    // Per record of the current order: logged as unusable and left out of this build.
+    bool[] skipped = new bool[0];
+
+    public bool HasBuildOption(int mask)
+    {
+        return (buildOptions & mask) != 0;
+    }
+
+    public void SetBuildOption(int mask, bool on)
+    {
+        if (HasBuildOption(mask) == on)
+            return;
+        buildOptions = on ? buildOptions | mask : buildOptions & ~mask;
+        BuildBatch();
+    }
+
+    void Awake()
+    {
+        BuildBatch();
+    }
+
+    void OnDestroy()
+    {
+        if (batchMesh != null)
+            Destroy(batchMesh);
+        if (physicsMesh != null)
+            Destroy(physicsMesh);
+    }
+
+    public bool IsUsingAtlas(Kit2dSpriteAtlas atlas)
+    {
+        return legacyAtlas == atlas;
+    }
+
+    public void Rebuild()
+    {
+        BuildBatch();
+    }
+
+    public static int CompareParentIndex(Kit2dBatchedSprite a, Kit2dBatchedSprite b)
+    {
+        return a.parentIndex.CompareTo(b.parentIndex);
+    }
+
+    // Data older than the current version gets kinds, atlases and matrices once.
+    public bool UpgradeLegacyData()
+    {
+        if (dataVersion == CurrentDataVersion)
+            return false;
+        if ((batchScale - Vector3.Zero).SqrMagnitude < 1e-10f)
+            batchScale = Vector3.One;
+        if (dataVersion < 2 && batchedSprites != null)
+        {
+            foreach (Kit2dBatchedSprite record in batchedSprites)
+                record.parentIndex = -1;
+        }
+        if (dataVersion < 3)
+        {
+            if (batchedSprites != null)
+            {
+                foreach (Kit2dBatchedSprite record in batchedSprites)
+                {
+                    if (record.entryIndex == -1)
+                    {
+                        record.kind = Kit2dBatchedKind.Empty;
+                    }
+                    else
+                    {
+                        record.kind = Kit2dBatchedKind.Sprite;
+                        if (record.spriteAtlas == null)
+                            record.spriteAtlas = legacyAtlas;
+                    }
+                }
+                ComputeBatchMatrices();
+            }
+            legacyAtlas = null;
+        }
+        dataVersion = CurrentDataVersion;
+        return true;
+    }
+
+    // Each record's matrix under its parents'; a parent outside the records counts as the root.
+    public void ComputeBatchMatrices()
+    {
+        bool nested = false;
+        foreach (Kit2dBatchedSprite record in batchedSprites)
+            nested |= record.parentIndex != -1;
+        if (!nested)
+        {
+            foreach (Kit2dBatchedSprite record in batchedSprites)
+                record.batchMatrix = Matrix4x4.TRS(record.localPosition, record.localRotation, record.localScale);
+            return;
+        }
+        List<Kit2dBatchedSprite> sorted = new List<Kit2dBatchedSprite>(batchedSprites);
+        sorted.Sort(ParentOrder);
+        foreach (Kit2dBatchedSprite record in sorted)
+        {
+            Matrix4x4 parent = IsIndexOf(record.parentIndex, batchedSprites) ? batchedSprites[record.parentIndex].batchMatrix : Matrix4x4.Identity;
+            record.batchMatrix = parent * Matrix4x4.TRS(record.localPosition, record.localRotation, record.localScale);
+        }
+    }
+
+    static bool IsIndexOf(int index, Array array)
+    {
+        return array != null && 0 <= index && index < array.Length;
+    }
+
+    public void BuildBatch()
+    {
+        UpgradeLegacyData();
+        if (batchMesh == null)
+        {
+            batchMesh = new Mesh();
+            batchMesh.hideFlags = HideFlags.DontSave;
+            MeshFilter filter = GetComponent<MeshFilter>();
+            if (filter != null)
+                filter.sharedMesh = batchMesh;
+        }
+        else
+        {
+            batchMesh.Clear(true);
+        }
+        if (physicsMesh != null)
+        {
+            Destroy(physicsMesh);
+            physicsMesh = null;
+        }
+        if (batchedSprites == null || batchedSprites.Length == 0)
+            return;
+        OrderByRenderQueue();
+        FindUnusableRecords();
+        FillBatchMesh();
+        FillPhysicsMesh();
+    }
+
+    // Null for Empty records and for records whose font or entry cannot be found.
+    public Material MaterialOf(Kit2dBatchedSprite record)
+    {
+        if (record.kind == Kit2dBatchedKind.Empty)
+            return null;
+        if (record.kind == Kit2dBatchedKind.Text)
+        {
+            Kit2dBitmapFont font = FontOf(record);
+            return font != null ? font.DrawMaterial : null;
+        }
+        Kit2dSpriteEntry entry = EntryOf(record);
+        return entry != null ? entry.drawMaterial : null;
+    }
+
+    Kit2dBitmapFont FontOf(Kit2dBatchedSprite record)
+    {
+        if (!IsIndexOf(record.textRecordIndex, textRecords) || textRecords[record.textRecordIndex] == null)
+            return null;
+        Kit2dBitmapFont font = textRecords[record.textRecordIndex].bitmapFont;
+        return font != null ? font.ResolveVariant() : null;
+    }
+
+    // The record's entry; null without an atlas, for index -1 and for an index past the entries.
+    static Kit2dSpriteEntry EntryOf(Kit2dBatchedSprite record)
+    {
+        Kit2dSpriteAtlas effective = record.spriteAtlas != null ? record.spriteAtlas.ResolveVariant() : null;
+        if (effective == null || !IsIndexOf(record.entryIndex, effective.entries))
+            return null;
+        return effective.entries[record.entryIndex];
+    }
+
+    // Opaque records and those without a material first, then the other queues, then the Empty
+    // records, each group in its stored order; parent indices follow their records.
+    public void OrderByRenderQueue()
+    {
+        List<Kit2dBatchedSprite> opaque = new List<Kit2dBatchedSprite>(), other = new List<Kit2dBatchedSprite>();
+        List<Kit2dBatchedSprite> empty = new List<Kit2dBatchedSprite>();
+        foreach (Kit2dBatchedSprite record in batchedSprites)
+        {
+            Material material = MaterialOf(record);
+            if (record.kind == Kit2dBatchedKind.Empty)
+                empty.Add(record);
+            else if (material == null || material.renderQueue == OpaqueQueue)
+                opaque.Add(record);
+            else
+                other.Add(record);
+        }
+        opaque.AddRange(other);
+        opaque.AddRange(empty);
+        Kit2dBatchedSprite[] ordered = opaque.ToArray();
+        Dictionary<Kit2dBatchedSprite, int> newIndex = new Dictionary<Kit2dBatchedSprite, int>(ordered.Length);
+        for (int i = 0; i < ordered.Length; i++)
+            newIndex[ordered[i]] = i;
+        foreach (Kit2dBatchedSprite record in ordered)
+        {
+            if (IsIndexOf(record.parentIndex, batchedSprites))
+                record.parentIndex = newIndex[batchedSprites[record.parentIndex]];
+        }
+        batchedSprites = ordered;
+    }
+
+    // Before any mesh is filled: a record whose parent, text settings or entry lies outside its
+    // array, or that draws without a material or a font, is logged and left out.
+    void FindUnusableRecords()
+    {
+        skipped = new bool[batchedSprites.Length];
+        for (int i = 0; i < batchedSprites.Length; i++)
+        {
+            string fault = FaultOf(batchedSprites[i]);
+            if (fault == null)
+                continue;
+            skipped[i] = true;
+            Debug.LogErrorMessage("Sprite batch " + name + ": record " + i + " is left out: " + fault, this);
+        }
+    }
+
+    string FaultOf(Kit2dBatchedSprite record)
+    {
+        if (record.kind == Kit2dBatchedKind.Empty)
+            return null;
+        if (record.parentIndex != -1 && !IsIndexOf(record.parentIndex, batchedSprites))
+            return "its parent " + record.parentIndex + " is not a record";
+        if (record.kind == Kit2dBatchedKind.Text)
+        {
+            if (!IsIndexOf(record.textRecordIndex, textRecords) || textRecords[record.textRecordIndex] == null)
+                return "its text settings " + record.textRecordIndex + " are not a text record";
+            if (textRecords[record.textRecordIndex].bitmapFont == null)
+                return "its text settings have no font";
+        }
+        else if (record.spriteAtlas != null && record.entryIndex != -1 && EntryOf(record) == null)
+        {
+            return "its entry " + record.entryIndex + " is not in its atlas";
+        }
+        return MaterialOf(record) == null ? "it has no material" : null;
+    }
+
+    bool IsDrawnHere(int i)
+    {
+        return !skipped[i];
+    }
+
+    void CountGeometry(Kit2dBatchedSprite record, out int vertices, out int indices)
+    {
+        vertices = 0;
+        indices = 0;
+        if (record.kind == Kit2dBatchedKind.Text)
+        {
+            Kit2dTextGeometry.BufferSizes(Kit2dTextGeometry.UseContext(textRecords[record.textRecordIndex], FontOf(record), record.textContent),
+                                          out vertices, out indices);
+            return;
+        }
+        Kit2dSpriteEntry entry = EntryOf(record);
+        if (entry == null)
+            return;
+        switch (record.kind)
+        {
+            case Kit2dBatchedKind.Sprite:
+                Kit2dSpriteGeometry.CountPlain(out vertices, out indices, entry);
+                break;
+            case Kit2dBatchedKind.Repeated:
+                Kit2dSpriteGeometry.CountRepeated(out vertices, out indices, entry, record.areaSize);
+                break;
+            case Kit2dBatchedKind.NineSlice:
+                Kit2dSpriteGeometry.CountNineSlice(out vertices, out indices, entry, record.HasOption(Kit2dBatchedSprite.HollowOption));
+                break;
+            case Kit2dBatchedKind.Cropped:
+                Kit2dSpriteGeometry.CountCropped(out vertices, out indices, entry);
+                break;
+        }
+    }
+
+    Matrix4x4 BatchScaleMatrix()
+    {
+        return Matrix4x4.FromScale(batchScale);
+    }
+
+    public void FillBatchMesh()
+    {
+        Kit2dBatchBuffers buffers = new Kit2dBatchBuffers();
+        int drawn = CountDrawn();
+        for (int i = 0; i < drawn; i++)
+        {
+            if (IsDrawnHere(i))
+                buffers.NoteChannels(batchedSprites[i], EntryOf(batchedSprites[i]), FontOf(batchedSprites[i]));
+        }
+        int[] vertexCounts = new int[drawn], indexCounts = new int[drawn];
+        int total = 0;
+        for (int i = 0; i < drawn; i++)
+        {
+            if (IsDrawnHere(i))
+                CountGeometry(batchedSprites[i], out vertexCounts[i], out indexCounts[i]);
+            total += vertexCounts[i];
+        }
+        buffers.Allocate(total);
+        Matrix4x4 scale = BatchScaleMatrix();
+        bool flatten = HasBuildOption(FlattenDepth);
+        Kit2dMaterialRuns runs = new Kit2dMaterialRuns();
+        int o = 0;
+        for (int i = 0; i < drawn; i++)
+        {
+            if (!IsDrawnHere(i))
+                continue;
+            Kit2dBatchedSprite record = batchedSprites[i];
+            runs.Begin(MaterialOf(record));
+            Kit2dBatchScratch scratch = new Kit2dBatchScratch(vertexCounts[i], indexCounts[i], buffers);
+            WriteRecordGeometry(record, scratch, o);
+            buffers.CopyIn(scratch, o, scale * record.batchMatrix, record, flatten);
+            runs.Append(scratch.indices);
+            o += vertexCounts[i];
+        }
+        runs.End();
+        if (batchMesh != null)
+            buffers.AssignTo(batchMesh, runs);
+        if (renderer != null)
+            renderer.sharedMaterials = runs.Materials();
+    }
+
+    // Records up to the first Empty one.
+    int CountDrawn()
+    {
+        for (int i = 0; i < batchedSprites.Length; i++)
+        {
+            if (batchedSprites[i].kind == Kit2dBatchedKind.Empty)
+                return i;
+        }
+        return batchedSprites.Length;
+    }
+
+    void WriteRecordGeometry(Kit2dBatchedSprite record, Kit2dBatchScratch s, int firstVertex)
+    {
+        Vector3 centre = Vector3.Zero, extents = Vector3.Zero;
+        if (record.kind == Kit2dBatchedKind.Text)
+        {
+            WriteTextGeometry(record, s, firstVertex);
+        }
+        else
+        {
+            Kit2dSpriteEntry entry = EntryOf(record);
+            if (entry != null)
+                WriteSpriteGeometry(record, entry, s, firstVertex, out centre, out extents);
+        }
+        record.boxCentre = centre;
+        record.boxExtents = extents;
+        if (s.positions.Length > 0 && record.kind != Kit2dBatchedKind.Text)
+        {
+            bool premultiply = record.spriteAtlas != null && record.spriteAtlas.alphaPremultiplied;
+            Kit2dSpriteGeometry.FillColors(s.colors, 0, s.positions.Length, record.tint, premultiply);
+        }
+    }
+
+    static void WriteSpriteGeometry(Kit2dBatchedSprite record, Kit2dSpriteEntry entry, Kit2dBatchScratch s, int o, out Vector3 centre,
+                                    out Vector3 extents)
+    {
+        centre = Vector3.Zero;
+        extents = Vector3.Zero;
+        Vector3 one = Vector3.One;
+        Vector2 depth = record.boxDepth;
+        switch (record.kind)
+        {
+            case Kit2dBatchedKind.Sprite:
+                Kit2dSpriteGeometry.WritePlainGeometry(s.positions, s.texCoords, s.normals, s.tangents, 0, entry, one);
+                Kit2dSpriteGeometry.WritePlainIndices(s.indices, 0, o, entry);
+                break;
+            case Kit2dBatchedKind.Repeated:
+                Kit2dSpriteGeometry.WriteRepeatedGeometry(s.positions, s.texCoords, 0, out centre, out extents, entry, one, record.areaSize,
+                                                          record.pivot, depth.x, depth.y);
+                Kit2dSpriteGeometry.WriteRepeatedIndices(s.indices, 0, o, entry, record.areaSize);
+                break;
+            case Kit2dBatchedKind.NineSlice:
+                Kit2dSpriteGeometry.WriteNineSliceGeometry(s.positions, s.texCoords, 0, out centre, out extents, entry, one, record.areaSize,
+                                                           record.regionLowerLeft, record.regionUpperRight, record.pivot, depth.x, depth.y);
+                Kit2dSpriteGeometry.WriteNineSliceIndices(s.indices, 0, o, entry, record.HasOption(Kit2dBatchedSprite.HollowOption));
+                break;
+            case Kit2dBatchedKind.Cropped:
+                Kit2dSpriteGeometry.WriteCroppedGeometry(s.positions, s.texCoords, 0, out centre, out extents, entry, one,
+                                                         record.regionLowerLeft, record.regionUpperRight, depth.x, depth.y);
+                Kit2dSpriteGeometry.WriteCroppedIndices(s.indices, 0, o, entry);
+                break;
+        }
+    }
+
+    // The glyph quads in the label's colours: top two vertices of a quad the top colour, the
+    // bottom two the bottom one, unless the font packs its channels.
+    void WriteTextGeometry(Kit2dBatchedSprite record, Kit2dBatchScratch s, int o)
+    {
+        Kit2dTextSettings settings = textRecords[record.textRecordIndex];
+        Kit2dBitmapFont font = FontOf(record);
+        Kit2dTextContext context = Kit2dTextGeometry.UseContext(settings, font, record.textContent);
+        Kit2dTextGeometry.BuildGlyphQuads(s.positions, s.texCoords, s.texCoords2, s.colors, 0, context);
+        if (!font.channelPacked)
+        {
+            Color32 top = Kit2dSpriteGeometry.ToColor32(settings.topColor);
+            Color32 bottom = settings.useVerticalGradient ? Kit2dSpriteGeometry.ToColor32(settings.bottomColor) : top;
+            for (int i = 0; i < s.colors.Length; i++)
+                s.colors[i] = Kit2dBatchBuffers.Modulate(s.colors[i], i % 4 < 2 ? top : bottom, font.alphaPremultiplied);
+        }
+        Kit2dTextGeometry.WriteQuadIndices(s.indices, 0, o, context);
+    }
+
+    // The sprites' own colliders as one mesh: collision meshes and boxes of plain sprites whose
+    // entries have them, and the panels' boxes where their records ask for one.
+    public void FillPhysicsMesh()
+    {
+        MeshCollider found = GetComponent<MeshCollider>();
+        if (found != null)
+        {
+            if (collider != found)
+                return;
+            if (!HasBuildOption(GeneratePhysics))
+                Destroy(found);
+        }
+        if (!HasBuildOption(GeneratePhysics))
+            return;
+        int drawn = CountDrawn();
+        int vertexTotal = 0, indexTotal = 0;
+        for (int i = 0; i < drawn; i++)
+        {
+            int v, k;
+            CountCollider(i, out v, out k);
+            vertexTotal += v;
+            indexTotal += k;
+        }
+        if (indexTotal == 0)
+        {
+            if (physicsMesh != null)
+                Destroy(physicsMesh);
+            return;
+        }
+        if (found == null)
+            found = gameObject.AddComponent<MeshCollider>();
+        if (physicsMesh == null)
+        {
+            physicsMesh = new Mesh();
+            physicsMesh.hideFlags = HideFlags.DontSave;
+        }
+        else
+        {
+            physicsMesh.Clear(true);
+        }
+        Vector3[] vertices = new Vector3[vertexTotal];
+        int[] indices = new int[indexTotal];
+        WriteColliders(drawn, vertices, indices);
+        physicsMesh.vertices = vertices;
+        physicsMesh.triangles = indices;
+        found.sharedMesh = physicsMesh;
+    }
+
+    void CountCollider(int i, out int vertices, out int indices)
+    {
+        vertices = 0;
+        indices = 0;
+        Kit2dBatchedSprite record = batchedSprites[i];
+        if (!IsDrawnHere(i))
+            return;
+        Kit2dSpriteEntry entry = EntryOf(record);
+        if (record.kind == Kit2dBatchedKind.Sprite && entry != null && entry.collisionKind == (int)Kit2dCollisionKind.Mesh)
+        {
+            vertices = entry.collisionPoints.Length;
+            indices = entry.collisionTrisFront.Length;
+        }
+        else if (HasBox(record, entry))
+        {
+            vertices = 8;
+            indices = 36;
+        }
+    }
+
+    static bool HasBox(Kit2dBatchedSprite record, Kit2dSpriteEntry entry)
+    {
+        if (record.kind == Kit2dBatchedKind.Sprite)
+            return entry != null && entry.collisionKind == (int)Kit2dCollisionKind.Box;
+        bool panel = record.kind == Kit2dBatchedKind.Repeated || record.kind == Kit2dBatchedKind.NineSlice || record.kind == Kit2dBatchedKind.Cropped;
+        return panel && record.HasOption(Kit2dBatchedSprite.BoxColliderOption);
+    }
+
+    void WriteColliders(int drawn, Vector3[] vertices, int[] indices)
+    {
+        Matrix4x4 scale = BatchScaleMatrix();
+        bool flatten = HasBuildOption(FlattenDepth);
+        int v = 0, j = 0;
+        for (int i = 0; i < drawn; i++)
+        {
+            int nv, nk;
+            CountCollider(i, out nv, out nk);
+            if (nk == 0 && nv == 0)
+                continue;
+            Kit2dBatchedSprite record = batchedSprites[i];
+            Kit2dSpriteEntry entry = EntryOf(record);
+            Matrix4x4 m = scale * record.batchMatrix;
+            if (flatten)
+                m.e23 = 0;
+            if (record.kind == Kit2dBatchedKind.Sprite && entry.collisionKind == (int)Kit2dCollisionKind.Mesh)
+            {
+                Kit2dSpriteGeometry.WriteEntryColliderMesh(vertices, indices, v, j, v, entry, m, record.meshScale);
+            }
+            else
+            {
+                bool own = record.kind == Kit2dBatchedKind.Sprite;
+                Vector3 centre = own ? entry.collisionPoints[0] : record.boxCentre;
+                Vector3 half = own ? entry.collisionPoints[1] : record.boxExtents;
+                Kit2dSpriteGeometry.WriteBoxColliderMesh(vertices, indices, v, j, v, centre, half, m, record.meshScale);
+            }
+            v += nv;
+            j += nk;
+        }
+    }
+}
