@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorFieldRenamings.h"
 #include "Runtime/Animation/AnimatorManager.h"
+#include "Runtime/Animation/AnimatorSkinning.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Controller/ControllerBinding.h"
 #include "Runtime/Animation/Eval/Controller/ControllerEval.h"
@@ -19,9 +21,12 @@
 #include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
 #include "Runtime/Animation/Eval/Controller/StateMachineEval.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
+#include "Runtime/Animation/Eval/Human/AvatarPoseOutput.h"
+#include "Runtime/Animation/Eval/Human/Skeleton.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
 #include "Runtime/Animation/Eval/Motion/MotionRecord.h"
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
+#include "Runtime/Animation/SkeletonTransformBindings.h"
 #include "Runtime/Animation/TransformPathHash.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/Renderer.h"
@@ -94,6 +99,68 @@ Transform* FindPath(const PathTransforms& transforms, uint32_t path)
     return found != transforms.end() ? found->second : nullptr;
 }
 
+// Without a hierarchy: the root's first child whose name is the skeleton node of the path, or
+// the root itself for path 0.
+Transform* FindFlattenedTarget(Transform& root, const AvatarConstant& avatar, uint32_t path)
+{
+    const Skeleton* const skeleton = avatar.m_AvatarSkeleton.Get();
+    const int32_t node = skeleton != nullptr ? SkeletonFindNode(*skeleton, path) : -1;
+    if (node < 0)
+        return nullptr;
+    if (path == 0)
+        return &root;
+    const uint32_t* const names = avatar.m_SkeletonNameIDArray.Get();
+    if (names == nullptr || uint32_t(node) >= avatar.m_SkeletonNameIDCount)
+        return nullptr;
+    for (int c = 0; c < root.GetChildrenCount(); ++c)
+    {
+        Transform* const child = root.GetChild(c);
+        const Tamso::GameObject* const gameObject = child != nullptr ? child->GetGameObject() : nullptr;
+        if (gameObject != nullptr && FinishPathHash(AppendPathHash(kRootPathRunningHash, gameObject->GetName())) == names[node])
+            return child;
+    }
+    return nullptr;
+}
+
+// A transform binding's value in the scene (kind 0 position, 1 rotation, 2 scale): the bound
+// transform's local one, or for an avatar without a hierarchy its pose's value at the node of
+// the path. False when there is none.
+bool SceneTransformValue(const Transform* transform, const AvatarConstant* poseAvatar, uint32_t path, uint32_t kind, math::float4& value)
+{
+    if (transform != nullptr)
+    {
+        const Vector3f& p = transform->GetLocalPosition();
+        const Quaternionf& q = transform->GetLocalRotation();
+        const Vector3f& s = transform->GetLocalScale();
+        value = kind == 0 ? math::float4(p.x, p.y, p.z, 0.0f) : kind == 1 ? math::float4(q.x, q.y, q.z, q.w) : math::float4(s.x, s.y, s.z, 1.0f);
+        return true;
+    }
+    const Skeleton* const skeleton = poseAvatar != nullptr ? poseAvatar->m_AvatarSkeleton.Get() : nullptr;
+    const SkeletonPose* const pose = poseAvatar != nullptr ? poseAvatar->m_AvatarSkeletonPose.Get() : nullptr;
+    const int32_t node = skeleton != nullptr ? SkeletonFindNode(*skeleton, path) : -1;
+    if (pose == nullptr || node < 0 || uint32_t(node) >= pose->m_Count)
+        return false;
+    const math::xform& x = pose->m_X[node];
+    value = kind == 0 ? math::float4(x.t.x, x.t.y, x.t.z, 0.0f) : kind == 1 ? x.q : math::float4(x.s.x, x.s.y, x.s.z, 1.0f);
+    return true;
+}
+
+// One job per Animator on the job scheduler (on the calling thread without one), waited for.
+void RunAnimatorJobs(const dynamic_array<Animator*>& animators, JobFunction job)
+{
+    if (animators.empty())
+        return;
+    JobScheduler* const scheduler = GetJobScheduler();
+    const JobGroupID group = scheduler != nullptr ? scheduler->BeginGroup(static_cast<int>(animators.size())) : -1;
+    for (Animator* animator : animators)
+    {
+        if (group < 0 || !scheduler->SubmitJob(group, job, animator, nullptr))
+            job(animator);
+    }
+    if (group >= 0)
+        scheduler->WaitForGroup(group);
+}
+
 Vector3f ToVector3(const math::float4& value)
 {
     return Vector3f(value.x, value.y, value.z);
@@ -121,6 +188,8 @@ void Animator::OnBoundObjectDestroyed(void* userData, Object* object, int eventT
     if (eventType != kObjectEventDestroyed)
         return;
     Animator& animator = *static_cast<Animator*>(userData);
+    if (animator.m_SkeletonBindings != nullptr)
+        animator.m_SkeletonBindings->OnTargetDestroyed(object);
     for (Transform*& transform : animator.m_BoundTransforms)
     {
         if (transform == object)
@@ -173,12 +242,14 @@ void Animator::InitializeClass()
     RegisterMessageCallback(kClassID, kOnTransformChanged, &ForwardAnimatorTransformChanged, kMessageParamInt);
     RegisterMessageCallback(kClassID, kOnDidAddComponent, &ForwardAnimatorComponentAdded, 0);
     CreateAnimatorManager();
+    CreateAnimatorSkinningModule();
     RegisterAnimatorFieldRenamings();
 }
 
 void Animator::CleanupClass()
 {
     DestroyAnimatorManager();
+    DestroyAnimatorSkinningModule();
 }
 
 template<class TransferFunction>
@@ -432,6 +503,10 @@ void Animator::ClearBindings()
     m_Playbacks = nullptr;
     m_Binding = nullptr;
     m_SetBindings = nullptr;
+    m_SkeletonBindings = nullptr;
+    m_SkeletonLocalPose = nullptr;
+    m_SkeletonPoseOutput = nullptr;
+    m_SkeletonPoseOutputReady = false;
     m_Evaluated = false;
     m_ContiguousSize = 0;
     m_Allocator.Reset();
@@ -478,6 +553,8 @@ void Animator::InitializeBindings()
     m_Instance->rootX.t = math::float4(position.x, position.y, position.z, 0.0f);
     m_Instance->rootX.q = math::float4(rotation.x, rotation.y, rotation.z, rotation.w);
     m_Instance->rootX.s = math::float4(scale.x, scale.y, scale.z, 1.0f);
+    if (!BindSkeleton(*GetAvatarRoot(*root)))
+        return ClearBindings();
 
     RuntimeAnimatorController* const controller = m_Controller;
     if (controller == nullptr)
@@ -520,47 +597,41 @@ bool Animator::BindScene(const AnimationSetBindings& bindings, Transform& root)
     m_Binding->values.Set(&values);
     m_Binding->defaultValues.Set(defaults);
 
+    // Without a hierarchy transforms are never bound (their values go into the skeleton pose),
+    // and other curves find the root's child named like the skeleton node of their path.
     PathTransforms transforms;
     CollectPathTransforms(root, kRootPathRunningHash, 0, transforms);
+    const auto findTarget = [&](uint32_t path) {
+        return m_HasTransformHierarchy ? FindPath(transforms, path) : FindFlattenedTarget(root, *m_AvatarConstant, path);
+    };
     m_BoundTransforms.resize_initialized(bindings.m_TransformBindingCount, nullptr);
-    for (uint32_t t = 0; t < bindings.m_TransformBindingCount; ++t)
+    for (uint32_t t = 0; m_HasTransformHierarchy && t < bindings.m_TransformBindingCount; ++t)
         m_BoundTransforms[t] = FindPath(transforms, bindings.m_TransformBindings[t].path);
     m_WrittenTransformCount = CountTransformsToWrite(bindings);
+    const AvatarConstant* const poseAvatar = m_HasTransformHierarchy ? nullptr : m_AvatarConstant;
     uint32_t next[3] = {};
     for (uint32_t t = 0; t < bindings.m_TransformBindingCount; ++t)
     {
         const uint32_t kind = bindings.m_TransformBindings[t].attribute - kAnimatorPositionAttribute;
         const uint32_t index = next[kind]++;
         Transform* const transform = m_BoundTransforms[t];
-        if (transform == nullptr)
+        math::float4 value;
+        if (!SceneTransformValue(transform, poseAvatar, bindings.m_TransformBindings[t].path, kind, value))
             continue;
-        if (t < m_WrittenTransformCount)
+        if (transform != nullptr && t < m_WrittenTransformCount)
         {
             m_TransformChangedMask |= kind == 2 ? kChangedPosition | kChangedRotation | kChangedScale : kChangedPosition | kChangedRotation;
             WatchBoundObject(transform);
         }
-        if (kind == 0)
-        {
-            const Vector3f& p = transform->GetLocalPosition();
-            defaults->m_PositionValues[index] = math::float4(p.x, p.y, p.z, 0.0f);
-        }
-        else if (kind == 1)
-        {
-            const Quaternionf& q = transform->GetLocalRotation();
-            defaults->m_QuaternionValues[index] = math::float4(q.x, q.y, q.z, q.w);
-        }
-        else
-        {
-            const Vector3f& s = transform->GetLocalScale();
-            defaults->m_ScaleValues[index] = math::float4(s.x, s.y, s.z, 1.0f);
-        }
+        math::float4* const slots[3] = {defaults->m_PositionValues.Get(), defaults->m_QuaternionValues.Get(), defaults->m_ScaleValues.Get()};
+        slots[kind][index] = value;
     }
 
     AnimationBindingRegistry* const registry = GetAnimatorBindingRegistry();
     m_FloatTargets.resize_initialized(bindings.m_FloatBindingCount, CurveTarget());
     for (uint32_t f = 0; f < bindings.m_FloatBindingCount; ++f)
     {
-        Transform* const transform = FindPath(transforms, bindings.m_FloatBindings[f].path);
+        Transform* const transform = findTarget(bindings.m_FloatBindings[f].path);
         if (registry == nullptr || transform == nullptr)
             continue;
         if (registry->BindFloatCurve(bindings.m_FloatBindings[f], *transform, m_FloatTargets[f]) != kBoundNothing &&
@@ -573,7 +644,7 @@ bool Animator::BindScene(const AnimationSetBindings& bindings, Transform& root)
     m_ObjectTargets.resize_initialized(bindings.m_ObjectReferenceBindingCount, CurveTarget());
     for (uint32_t o = 0; o < bindings.m_ObjectReferenceBindingCount; ++o)
     {
-        Transform* const transform = FindPath(transforms, bindings.m_ObjectReferenceBindings[o].path);
+        Transform* const transform = findTarget(bindings.m_ObjectReferenceBindings[o].path);
         if (registry == nullptr || transform == nullptr)
             continue;
         if (registry->BindObjectReferenceCurve(bindings.m_ObjectReferenceBindings[o], *transform, m_ObjectTargets[o]) != kBoundNothing)
@@ -608,7 +679,7 @@ bool Animator::MapAvatarToValues(const AnimationSetBindings& bindings, const Con
         const TransformBinding& binding = bindings.m_TransformBindings[t];
         const uint32_t kind = binding.attribute - kAnimatorPositionAttribute;
         const int32_t index = ++next[kind];
-        const int32_t node = m_BoundTransforms[t] != nullptr ? findNode(binding.path) : -1;
+        const int32_t node = m_BoundTransforms[t] != nullptr || !m_HasTransformHierarchy ? findNode(binding.path) : -1;
         if (node == -1)
             continue;
         int32_t TransformValueBinding::*const slots[3] = {&TransformValueBinding::m_PositionIndex, &TransformValueBinding::m_QuaternionIndex,
@@ -645,16 +716,12 @@ uint32_t Animator::CountTransformsToWrite(const AnimationSetBindings& bindings) 
     {
         const uint32_t attribute = bindings.m_TransformBindings[t].attribute;
         const uint32_t width = attribute == 2 ? 4 : 3;
-        const Transform* const transform = m_BoundTransforms[t];
-        if (transform != nullptr && offset + width <= bindings.m_ConstantValueCount)
+        math::float4 value;
+        if (offset + width <= bindings.m_ConstantValueCount &&
+            SceneTransformValue(m_BoundTransforms[t], m_HasTransformHierarchy ? nullptr : m_AvatarConstant, bindings.m_TransformBindings[t].path,
+                                attribute - kAnimatorPositionAttribute, value))
         {
-            float scene[4];
-            if (attribute == kAnimatorPositionAttribute)
-                std::memcpy(scene, &transform->GetLocalPosition(), sizeof(float) * 3);
-            else if (attribute == 2)
-                std::memcpy(scene, &transform->GetLocalRotation(), sizeof(float) * 4);
-            else
-                std::memcpy(scene, &transform->GetLocalScale(), sizeof(float) * 3);
+            const float scene[4] = {value.x, value.y, value.z, value.w};
             for (uint32_t k = 0; k < width; ++k)
             {
                 if (std::fabs(scene[k] - bindings.m_ConstantValues[offset + k]) >= 1e-5f)
@@ -781,6 +848,13 @@ void Animator::WriteTransformValues()
     m_WritePending = m_Evaluated && m_Visible;
     if (!m_WritePending)
         return;
+    const bool human = IsHumanConstant() && !m_Result->avatarPose.IsNull();
+    if (human)
+        ApplyHumanSkeletonToAvatarPose(*m_AvatarConstant, *m_Input, *m_Result, *m_Instance, *m_Scratch);
+    if (!m_HasTransformHierarchy)
+        return EvaluateSkeletonPoseOutput();
+    if (human && m_SkeletonBindings != nullptr)
+        WriteSkeletonPoseToTransforms(*m_SkeletonBindings, *m_Result->avatarPose);
     const ValueArray& values = *m_Result->values;
     const Transform* const skip = GetSkipTransform();
     uint32_t next[3] = {};
@@ -810,17 +884,27 @@ void Animator::WriteSceneValues()
         return;
     m_WritePending = false;
     // One notification from the root down for every bound transform; the children alone when
-    // root motion moves the root itself.
+    // root motion moves the root itself. Without a hierarchy the root's remaining children are
+    // placed at their nodes' world poses instead.
     Transform* const root = gameObject->GetTransform();
-    if (m_TransformChangedMask != 0 && GetSkipTransform() == nullptr)
-        root->SendTransformChanged(m_TransformChangedMask);
-    else if (m_TransformChangedMask != 0)
-    {
+    const auto notify = [&](int mask) {
+        if (mask == 0)
+            return;
+        if (GetSkipTransform() == nullptr)
+            return root->SendTransformChanged(mask);
         for (int c = 0; c < root->GetChildrenCount(); ++c)
         {
             if (Transform* const child = root->GetChild(c))
-                child->SendTransformChanged(m_TransformChangedMask);
+                child->SendTransformChanged(mask);
         }
+    };
+    if (!m_HasTransformHierarchy && m_SkeletonBindings != nullptr && m_SkeletonPoseOutputReady && m_SkeletonPoseOutput != nullptr)
+        WriteRootBonePoses(*m_SkeletonBindings, *m_SkeletonPoseOutput);
+    else if (m_HasTransformHierarchy)
+    {
+        notify(m_TransformChangedMask);
+        if (m_SkeletonBindings != nullptr)
+            notify(int(m_SkeletonBindings->m_TransformChangedMask) & ~m_TransformChangedMask);
     }
     // A run of fields written into one object wakes it once.
     const ValueArray& values = *m_Result->values;
@@ -872,17 +956,6 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
     }
     if (ready.empty())
         return;
-    JobScheduler* const scheduler = GetJobScheduler();
-    const auto runStage = [&](JobFunction job) {
-        const JobGroupID group = scheduler != nullptr ? scheduler->BeginGroup(static_cast<int>(ready.size())) : -1;
-        for (Animator* animator : ready)
-        {
-            if (group < 0 || !scheduler->SubmitJob(group, job, animator, nullptr))
-                job(animator);
-        }
-        if (group >= 0)
-            scheduler->WaitForGroup(group);
-    };
     if (stages & kControllerStage)
     {
         // Placing a recorded frame can fail and leave an Animator unbound: it sits this update out.
@@ -894,7 +967,7 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
                 ready[kept++] = animator;
         }
         ready.resize_uninitialized(kept);
-        runStage(&ControllerStageJob);
+        RunAnimatorJobs(ready, &ControllerStageJob);
         for (Animator* animator : ready)
         {
             animator->FireAnimationEvents();
@@ -902,28 +975,77 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
         }
     }
     if (stages & kEvaluationStage)
-    {
-        // An Animator below another one's transform writes into its hierarchy: such Animators
-        // write on the main thread, in list order, after the others.
-        dynamic_array<bool> overlaps(kMemTempAlloc);
-        FindOverlappingAnimators(ready, overlaps);
+        RunEvaluationStage(ready, deltaTime);
+}
+
+void Animator::RunEvaluationStage(const dynamic_array<Animator*>& ready, float deltaTime)
+{
+    // An Animator below another one's transform writes into its hierarchy: such Animators
+    // write on the main thread, in list order, after the others.
+    dynamic_array<bool> overlaps(kMemTempAlloc);
+    FindOverlappingAnimators(ready, overlaps);
+    const auto write = [](const dynamic_array<Animator*>& animators, const dynamic_array<bool>& onMainThread) {
         dynamic_array<Animator*> separate(kMemTempAlloc);
-        dynamic_array<Animator*> overlapping(kMemTempAlloc);
-        for (size_t i = 0; i < ready.size(); ++i)
-            (overlaps[i] ? overlapping : separate).push_back(ready[i]);
-        ready.swap(separate);
-        runStage(&EvaluationStageJob);
-        for (Animator* animator : overlapping)
-            animator->WriteTransformValues();
-        ready.swap(separate);
-        for (Animator* animator : ready)
+        for (size_t i = 0; i < animators.size(); ++i)
         {
-            animator->WriteSceneValues();
-            if (animator->m_Visible)
-                animator->RecordStep(deltaTime);
-            if (animator->m_Visible && deltaTime != 0.0f)
-                animator->m_FirstEval = false;
+            if (!onMainThread[i])
+                separate.push_back(animators[i]);
         }
+        RunAnimatorJobs(separate, &EvaluationStageJob);
+        for (size_t i = 0; i < animators.size(); ++i)
+        {
+            if (onMainThread[i])
+                animators[i]->WriteTransformValues();
+        }
+    };
+    // Visible humanoids first: their pose, the IK requests, the write; then one IK round per
+    // layer for those whose layer asks for it ("OnAnimatorIK" sets its requests).
+    dynamic_array<Animator*> humans(kMemTempAlloc);
+    dynamic_array<bool> humanOverlaps(kMemTempAlloc);
+    dynamic_array<Animator*> others(kMemTempAlloc);
+    dynamic_array<bool> otherOverlaps(kMemTempAlloc);
+    uint32_t maxLayers = 0;
+    for (size_t i = 0; i < ready.size(); ++i)
+    {
+        Animator* const animator = ready[i];
+        const bool human = animator->IsHumanConstant() && animator->m_Visible && animator->m_Evaluated;
+        (human ? humans : others).push_back(animator);
+        (human ? humanOverlaps : otherOverlaps).push_back(overlaps[i]);
+        if (!human)
+            continue;
+        animator->m_IKPass = true;
+        maxLayers = std::max(maxLayers, animator->m_Binding->controller->m_LayerCount);
+    }
+    RunAnimatorJobs(humans, &HumanPoseJob);
+    RunAnimatorJobs(humans, &IKJob);
+    write(humans, humanOverlaps);
+    for (uint32_t layer = 0; layer < maxLayers; ++layer)
+    {
+        dynamic_array<Animator*> passing(kMemTempAlloc);
+        dynamic_array<bool> passingOverlaps(kMemTempAlloc);
+        for (size_t i = 0; i < humans.size(); ++i)
+        {
+            Animator* const animator = humans[i];
+            const ControllerConstant& controller = *animator->m_Binding->controller;
+            animator->m_IKPass = layer < controller.m_LayerCount && controller.m_LayerArray[layer]->m_IKPass;
+            if (!animator->m_IKPass)
+                continue;
+            animator->SendOnAnimatorIK(int(layer));
+            animator->ApplyScriptIKPose();
+            passing.push_back(animator);
+            passingOverlaps.push_back(humanOverlaps[i]);
+        }
+        RunAnimatorJobs(humans, &IKJob);
+        write(passing, passingOverlaps);
+    }
+    write(others, otherOverlaps);
+    for (Animator* animator : ready)
+    {
+        animator->WriteSceneValues();
+        if (animator->m_Visible)
+            animator->RecordStep(deltaTime);
+        if (animator->m_Visible && deltaTime != 0.0f)
+            animator->m_FirstEval = false;
     }
 }
 

@@ -28,6 +28,7 @@ struct AnimatorResult;
 struct AnimatorScratch;
 struct AvatarConstant;
 struct ClipPlaybackSet;
+struct SkeletonPose;
 struct ControllerBinding;
 struct ControllerInstance;
 struct ControllerScratch;
@@ -181,6 +182,9 @@ public:
     void SetVisible(bool visible);
     // Collects the renderers whose visibility decides culling mode 1 and listens to them.
     void InitializeVisibilityCulling();
+    // Without a transform hierarchy: the global pose of the avatar skeleton the last evaluation
+    // made, or null when none is ready.
+    const velmoro::SkeletonPose* GetSkeletonPoseOutput() const;
     // The values the last controller stage evaluated, or null.
     const velmoro::ValueArray* GetEvaluatedValues() const;
     // The transforms bound to the controller's transform curves, in binding order (null where
@@ -295,6 +299,21 @@ private:
     bool AnyRendererVisible() const;
     static void OnRendererEvent(void* userData, Object* object, int eventType);
     bool BindScene(const struct AnimationSetBindings& bindings, Transform& root);
+    // The transforms placed from the skeleton pose (Runtime/Animation/AnimatorSkeletonOutput.cpp):
+    // a humanoid's by path, or without a hierarchy the root's remaining children, with the
+    // skeleton poses an optimized hierarchy evaluates into.
+    bool BindSkeleton(Transform& root);
+    // Without a hierarchy: the evaluated values over the default pose (a humanoid's pose first),
+    // the root at the accumulated root, made global.
+    void EvaluateSkeletonPoseOutput();
+    // Humanoids: the evaluated human pose into the human skeleton, the IK requests applied,
+    // "OnAnimatorIK" for each IK layer.
+    static int HumanPoseJob(void* animator);
+    static int IKJob(void* animator);
+    void SendOnAnimatorIK(int layer);
+    // The goals and look-at "OnAnimatorIK" set, handed to the next IK job once.
+    void ApplyScriptIKPose();
+    bool IsHumanConstant() const;
     // The avatar's maps into the values: per skeleton node the value slots of its bound
     // transform, per layer whether its skeleton mask lets root motion through.
     bool MapAvatarToValues(const struct AnimationSetBindings& bindings, const velmoro::ControllerConstant& controller);
@@ -325,6 +344,8 @@ private:
     static void FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping);
     static int ControllerStageJob(void* animator);
     static int EvaluationStageJob(void* animator);
+    // The evaluation stage over the Animators that can play: poses, IK layers, writes.
+    static void RunEvaluationStage(const dynamic_array<Animator*>& ready, float deltaTime);
 
     // The transform the bindings start from: where the avatar's skeleton sits below the game
     // object, else the game object's own.
@@ -393,4 +414,9 @@ private:
     float m_PendingPlaybackDelta = 0.0f; // seconds the next controller stage advances a placed frame
     size_t m_ContiguousSize = 0;         // of the memory block; 0 while the memory is a tree
     AnimatorRecorder m_Recorder;
+    struct SkeletonTransformBindings* m_SkeletonBindings = nullptr;
+    velmoro::SkeletonPose* m_SkeletonLocalPose = nullptr;  // without a hierarchy
+    velmoro::SkeletonPose* m_SkeletonPoseOutput = nullptr; // without a hierarchy, global
+    bool m_SkeletonPoseOutputReady = false;
+    bool m_IKPass = false; // humanoids: the next IK job applies the pose's requests
 };

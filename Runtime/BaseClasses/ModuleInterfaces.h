@@ -169,16 +169,34 @@ public:
     virtual bool RaycastClosest(const Ray& ray, float maxDistance, uint32_t layerMask, Hit& hit) = 0;
 };
 
-// The animation module as renderers see it: the skeleton of an animator, by bone name hashes.
+namespace velmoro
+{
+struct SkeletonPose;
+}
+
+// The animation module as skinned meshes see it: meshes under an Animator whose bone transforms
+// were optimized away skin from the nodes of its avatar skeleton, found by bone name hashes.
+// Installed by the animator class while it is initialized.
 class IAnimation
 {
 public:
-    virtual ~IAnimation() = default;
-    // Fills map[i] with the animator's skeleton node for hashes[i]; false (logged by the module)
-    // when a hash has no node.
-    virtual bool BindSkeleton(Tamso::Component& animator, const uint32_t* hashes, int count, uint16_t* map) = 0;
-    // The world matrices of the mapped nodes in the animator's current pose; false without one.
-    virtual bool GetBoneWorldMatrices(Tamso::Component& animator, const uint16_t* map, int count, Matrix4x4f* out) = 0;
+    // The global pose the animator's last evaluation made for an optimized hierarchy; null when
+    // none is ready.
+    virtual const velmoro::SkeletonPose* GetGlobalSkeletonPose(Tamso::Component& animator) = 0;
+    // One bone matrix (translation, normalized rotation, scale; world space) per node index: from
+    // the global pose, else from the avatar's default pose placed at the game object's world
+    // transform. False without an avatar constant.
+    virtual bool CalculateBoneMatrices(Tamso::Component& animator, const uint16_t* boneIndices, int count, Matrix4x4f* output) = 0;
+    // The job function taking a SkinningJobData (Runtime/BaseClasses/SkinningJobData.h); it
+    // returns 0.
+    virtual int (*GetSkinningJob())(void* data) = 0;
+    // output[b] = the first avatar skeleton node whose ID is hashes[b], stopping at the first
+    // bone without one (logged; later entries keep their values). False without an optimized
+    // hierarchy or an avatar skeleton, or when a bone has no node; true for count 0.
+    virtual bool MapBonesToSkeleton(Tamso::Component& animator, const uint32_t* hashes, int count, uint16_t* output) = 0;
+
+protected:
+    ~IAnimation() = default;
 };
 
 class Heightmap;

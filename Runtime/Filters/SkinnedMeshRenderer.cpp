@@ -7,6 +7,7 @@
 #include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/BaseClasses/SkinningJobData.h"
 #include "Runtime/Filters/BlendshapePropertyBinding.h"
 #include "Runtime/Filters/Mesh/MeshDrawing.h"
 #include "Runtime/Filters/SkinnedMeshJob.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -355,7 +357,7 @@ void SkinnedMeshRenderer::BindToAnimator()
         return;
     m_BoundAnimator = animator;
     m_SkeletonIndices.resize_initialized(hashes.size(), 0);
-    if (!animation->BindSkeleton(*animator, hashes.data(), int(hashes.size()), m_SkeletonIndices.data()))
+    if (!animation->MapBonesToSkeleton(*animator, hashes.data(), int(hashes.size()), m_SkeletonIndices.data()))
         m_SkeletonIndices.clear();
     animator->AddEvent(&SkinnedMeshRenderer::AnimatorEvent, this);
 }
@@ -370,7 +372,7 @@ bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, int count)
         if (m_SkeletonIndices.empty() || m_BoundAnimator == nullptr || animation == nullptr ||
             int(m_SkeletonIndices.size()) < count)
             return false;
-        return animation->GetBoneWorldMatrices(*m_BoundAnimator, m_SkeletonIndices.data(), count, out);
+        return animation->CalculateBoneMatrices(*m_BoundAnimator, m_SkeletonIndices.data(), count, out);
     }
     if (count < 1 || size_t(count) > m_Bones.size())
         return false;
@@ -396,6 +398,27 @@ bool SkinnedMeshRenderer::CalculateSkinMatrices(const Matrix4x4f& base, Matrix4x
     if (!GetBoneWorldMatrices(world.Get(), count))
         return false;
     ComposeMatrixArrays(base, world.Get(), m_CachedMesh->GetBindposes().data(), out, unsigned(count));
+    return true;
+}
+
+bool SkinnedMeshRenderer::PrepareSkinningJob(const Matrix4x4f& base, Matrix4x4f* out, int count, SkinningJobData& data)
+{
+    if (!m_Bones.empty() || m_CachedMesh == nullptr || size_t(count) > m_CachedMesh->GetBindposes().size() || count < 1)
+        return false;
+    if (m_SkeletonIndices.empty())
+        BindToAnimator();
+    IAnimation* const animation = GetIAnimation();
+    if (m_SkeletonIndices.empty() || m_BoundAnimator == nullptr || animation == nullptr || int(m_SkeletonIndices.size()) < count)
+        return false;
+    const velmoro::SkeletonPose* const pose = animation->GetGlobalSkeletonPose(*m_BoundAnimator);
+    if (pose == nullptr)
+        return false;
+    data.pose = pose;
+    data.boneIndices = m_SkeletonIndices.data();
+    data.rootMatrix = base;
+    data.boneCount = count;
+    data.bindPoses = m_CachedMesh->GetBindposes().data();
+    data.output = out;
     return true;
 }
 
@@ -540,7 +563,7 @@ bool SkinnedMeshRenderer::EnsureSkinVBO(bool hasBones, bool hasBlendShapes, int 
     return true;
 }
 
-bool SkinnedMeshRenderer::PrepareSkin(uint32_t wantedChannels, int flags, SkinningDescription& job)
+bool SkinnedMeshRenderer::PrepareSkin(uint32_t wantedChannels, int flags, SkinningDescription& job, SkinningJobData* deferred)
 {
     m_NeedsSkinning = false;
     Mesh* const mesh = m_CachedMesh;
@@ -579,7 +602,9 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t wantedChannels, int flags, Skinni
             space.SetTranslate(-root.GetPosition());
         else
             root.GetWorldToLocalMatrixNoScale(space);
-        if (job.influences == nullptr || !CalculateSkinMatrices(space, GetSkinJobMatrices(job), bindPoses))
+        const bool byJob = job.influences != nullptr && deferred != nullptr &&
+                           PrepareSkinningJob(space, GetSkinJobMatrices(job), bindPoses, *deferred);
+        if (job.influences == nullptr || (!byJob && !CalculateSkinMatrices(space, GetSkinJobMatrices(job), bindPoses)))
         {
             ReleaseSkinningDescription(job);
             return false;
@@ -618,25 +643,52 @@ bool SkinnedMeshRenderer::SkinNow(uint32_t wantedChannels)
     return prepared;
 }
 
+namespace
+{
+// The matrices of the optimized meshes from their animators' poses, one job per mesh as one
+// group, waited for.
+void RunSkinningJobs(dynamic_array<SkinningJobData>& poseJobs)
+{
+    IAnimation* const animation = GetIAnimation();
+    if (poseJobs.empty() || animation == nullptr)
+        return;
+    int (*const job)(void*) = animation->GetSkinningJob();
+    JobScheduler* const scheduler = GetJobScheduler();
+    const JobGroupID group = scheduler != nullptr ? scheduler->BeginGroup(int(poseJobs.size())) : -1;
+    for (SkinningJobData& data : poseJobs)
+    {
+        if (group < 0 || !scheduler->SubmitJob(group, job, &data, nullptr))
+            job(&data);
+    }
+    if (group >= 0)
+        scheduler->WaitForGroup(group);
+}
+}
+
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool forRendering, RendererList* skinned)
 {
     const int flags = forRendering ? kSkinForRendering : kSkinToMemory | kSkinWorldOriented;
     RendererList renderers(kMemTempAlloc);
     dynamic_array<SkinningDescription> jobs(kMemTempAlloc);
+    dynamic_array<SkinningJobData> poseJobs(kMemTempAlloc);
     for (ListNode<SkinnedMeshRenderer>* node = s_SkinningList.Begin(); node != s_SkinningList.End(); node = node->GetNext())
     {
         SkinnedMeshRenderer* const renderer = node->GetOwner();
         if ((renderer->m_SkinnedCloth == nullptr) != forRendering)
             continue;
         SkinningDescription job;
-        if (renderer->PrepareSkin(renderer->m_CachedChannels, flags, job))
+        SkinningJobData poseJob;
+        if (renderer->PrepareSkin(renderer->m_CachedChannels, flags, job, &poseJob))
         {
             renderers.push_back(renderer);
             jobs.push_back(job);
+            if (poseJob.pose != nullptr)
+                poseJobs.push_back(poseJob);
         }
     }
     if (renderers.empty())
         return;
+    RunSkinningJobs(poseJobs);
     GfxDevice& device = GetGfxDevice();
     const uint32_t token = device.GetFrameFlagB();
     device.BeginSkinning(int(renderers.size()));

@@ -86,11 +86,17 @@ public:
     int GetBonesPerVertex() const;
     bool GetBoneWorldMatrices(Matrix4x4f* out, int count);
     bool CalculateSkinMatrices(const Matrix4x4f& base, Matrix4x4f* out, int count);
+    // Without bone transforms, under an Animator that has evaluated its optimized pose: the
+    // skinning job that makes the matrices from that pose (the module's job function). False,
+    // the data untouched, otherwise.
+    bool PrepareSkinningJob(const Matrix4x4f& base, Matrix4x4f* out, int count, struct SkinningJobData& data);
     bool CalculateBoneBounds(const Matrix4x4f* matrices, int count, Vector3f& outMin, Vector3f& outMax);
     bool CalculateBoundsFromBindPose(Vector3f& outMin, Vector3f& outMax);
     // Fills the job for this frame; false (nothing to skin, the job untouched or released) when
-    // the renderer cannot be skinned now.
-    bool PrepareSkin(uint32_t wantedChannels, int flags, SkinningDescription& job);
+    // the renderer cannot be skinned now. Given `deferred`, matrices that come from an
+    // optimized pose are left to that skinning job (its pose set), which must run before the
+    // job is submitted.
+    bool PrepareSkin(uint32_t wantedChannels, int flags, SkinningDescription& job, struct SkinningJobData* deferred = nullptr);
     // Hands the prepared job to the device.
     void SubmitSkin(SkinningDescription& job, uint32_t token, int flags);
     // Skins now into the device buffer.

@@ -306,21 +306,24 @@ TEST_F(SkinnedMeshRendererTest, BakingUsesTheRenderersOwnSpaceAndKeepsTheRootBon
     EXPECT_EQ(Vector3f(2, 2, 0), baked.GetBounds().GetMax());
 }
 
-// The animation module as a fake: a skeleton whose node i sits at (i, 0, 0) after the offset.
-class FakeAnimation : public IAnimation
+// The animation module as a fake: a skeleton whose node i sits at (i, 0, 0) after the offset,
+// and no evaluated pose.
+class FakeAnimation final : public IAnimation
 {
 public:
-    bool BindSkeleton(Tamso::Component&, const uint32_t* hashes, int count, uint16_t* map) override
+    const velmoro::SkeletonPose* GetGlobalSkeletonPose(Tamso::Component&) override { return nullptr; }
+    bool CalculateBoneMatrices(Tamso::Component&, const uint16_t* map, int count, Matrix4x4f* out) override
+    {
+        for (int i = 0; i < count; ++i)
+            out[i].SetTranslate(Vector3f(float(map[i]) + offset, 0, 0));
+        return true;
+    }
+    int (*GetSkinningJob())(void*) override { return nullptr; }
+    bool MapBonesToSkeleton(Tamso::Component&, const uint32_t* hashes, int count, uint16_t* map) override
     {
         ++binds;
         for (int i = 0; i < count; ++i)
             map[i] = uint16_t(hashes[i]);
-        return true;
-    }
-    bool GetBoneWorldMatrices(Tamso::Component&, const uint16_t* map, int count, Matrix4x4f* out) override
-    {
-        for (int i = 0; i < count; ++i)
-            out[i].SetTranslate(Vector3f(float(map[i]) + offset, 0, 0));
         return true;
     }
     int binds = 0;
