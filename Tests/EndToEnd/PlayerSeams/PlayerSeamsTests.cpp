@@ -44,7 +44,6 @@ struct SeamState
     bool installed;
 };
 std::vector<SeamState> s_Installed;
-std::vector<SeamState> s_Later;
 
 void RecordSeams()
 {
@@ -89,10 +88,6 @@ void RecordSeams()
         {"ITerrainManager", GetITerrainManager() != nullptr},
         {"IScriptRPCMethods", GetIScriptRPCMethods() != nullptr},
         {"INetworkInstantiateMessages", GetINetworkInstantiateMessages() != nullptr},
-    };
-    // Typed now; the animator's skeletons fill it when it registers them, and its entry moves to
-    // the list above.
-    s_Later = {
         {"IAnimation", GetIAnimation() != nullptr},
     };
 }
@@ -115,7 +110,5 @@ TEST(PlayerSeams, EverySeamThePlayerNeedsIsInstalledByTheEndOfStartUp)
     ASSERT_FALSE(s_Installed.empty()) << "the start-up never reached its graphics stage";
     for (const SeamState& seam : s_Installed)
         EXPECT_TRUE(seam.installed) << seam.name << " is empty after start-up";
-    for (const SeamState& seam : s_Later)
-        EXPECT_FALSE(seam.installed) << seam.name << " is installed now: check it with the others";
 }
 }
