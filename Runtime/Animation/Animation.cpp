@@ -610,7 +610,7 @@ bool Animation::PlayDefaultAnimation(int playMode)
             CrossFadeState(*state, 0.0f, playMode, true);
         return true;
     }
-    LogString("Default clip could not be found in attached animations list.");
+    LogStringObject("Default clip could not be found in attached animations list.", this);
     return false;
 }
 

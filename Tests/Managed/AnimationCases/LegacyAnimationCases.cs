@@ -41,6 +41,9 @@ namespace TamsoTests
             AnimationProbe.ClearLog();
             t.True("no default clip", !animation.Play());
             t.Text("says nothing", AnimationProbe.LogText(), "");
+            animation.clip = Clip("Elsewhere", 1f);
+            t.True("a default clip outside the list", !animation.Play());
+            t.True("is logged", AnimationProbe.LogText().Contains("Default clip could not be found in attached animations list."));
             t.True("a state of the name", animation.Play("Walk"));
             t.True("plays", animation.isPlaying && animation.IsPlaying("Walk") && animation["Walk"].enabled);
             t.Exact("at once at full weight", animation["Walk"].weight, 1f);
