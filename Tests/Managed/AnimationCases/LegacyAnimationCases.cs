@@ -49,6 +49,13 @@ namespace TamsoTests
             t.Exact("at once at full weight", animation["Walk"].weight, 1f);
             AnimationProbe.Frame(2);
             t.Near("and advances", animation["Walk"].time, 0.5f, 16);
+            animation.Rewind("Walk");
+            t.Exact("Rewind by name", animation["Walk"].time, 0f);
+            animation["Walk"].time = 1f;
+            animation.Sample();
+            t.Near("Sample applies the states now", animation.transform.localPosition.x, 0.5f, 16);
+            animation.Rewind();
+            t.Exact("Rewind all", animation["Walk"].time, 0f);
             animation.Stop("Walk");
             t.True("stops by name", !animation.IsPlaying("Walk"));
             animation.clip = animation["Walk"].clip;
@@ -134,6 +141,12 @@ namespace TamsoTests
             t.Raises<TamsoException>("index count", "Animation State out of bounds!", () => animation.GetStateAtIndex(3));
             System.Collections.IEnumerator states = animation.GetEnumerator();
             t.Raises<TamsoException>("Current before MoveNext", "Animation State out of bounds!", () => { object o = states.Current; });
+            while (states.MoveNext())
+            {
+            }
+            t.Raises<TamsoException>("Current after the end", "Animation State out of bounds!", () => { object o = states.Current; });
+            states.Reset();
+            t.True("Reset starts again", states.MoveNext() && (AnimationState)states.Current == animation["A"]);
             t.True("no state of a missing name", animation["D"] == null);
             t.True("the clip of a state's name", animation.FindClipByStateName("B") == animation["B"].clip);
             AnimationState removed = animation["B"];
