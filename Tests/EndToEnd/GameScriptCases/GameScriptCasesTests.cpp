@@ -233,6 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"Kit2dBatchRootCases", "Colliders"},
                     TestSupport::CaseTableName{"Kit2dBatchRootCases", "Upgrade"},
                     TestSupport::CaseTableName{"Kit2dBatchRootCases", "Faults"},
+                    TestSupport::CaseTableName{"Kit2dDemoCases", "WindowSwitcher"},
+                    TestSupport::CaseTableName{"Kit2dDemoCases", "AnimationPanel"},
+                    TestSupport::CaseTableName{"Kit2dDemoCases", "Spinner"},
                     TestSupport::CaseTableName{"Kit2dSourceCases", "Records"}),
     TestSupport::CaseTableTestName);
 }
