@@ -4,6 +4,8 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Utilities/CRC32.h"
 
 namespace
@@ -154,4 +156,21 @@ AnimationClip* AnimationClipOfInstanceID(int32_t instanceID)
 {
     Object* const object = Object::IDToPointer(instanceID);
     return object != nullptr && Object::IsDerivedFromClassID(object->GetClassID(), ClassID(AnimationClip)) ? static_cast<AnimationClip*>(object) : nullptr;
+}
+
+void CreateOverrideControllerForScript(const ScriptingObjectArg<AnimatorOverrideController>& wrapper)
+{
+    AnimatorOverrideController& controller = *static_cast<AnimatorOverrideController*>(
+        Object::Produce(ClassID(AnimatorOverrideController), 0, kMemBaseObject, kCreateObjectDefault));
+    controller.Reset();
+    BindScriptingWrapper(wrapper.GetWrapper(), &controller);
+    controller.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+}
+
+dynamic_array<AnimationClip*> OverrideClipsForScript(const dynamic_array<PPtr<AnimationClip>>& clips)
+{
+    dynamic_array<AnimationClip*> objects(kMemTempAlloc);
+    for (const PPtr<AnimationClip>& clip : clips)
+        objects.push_back(clip);
+    return objects;
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "Runtime/Animation/AnimatorInfo.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Animator;
@@ -41,3 +43,9 @@ void AnimatorSetLookAtWeight(Animator& animator, float weight, float bodyWeight,
 Transform* AnimatorAvatarRoot(Animator& animator);
 class AnimationClip;
 AnimationClip* AnimationClipOfInstanceID(int32_t instanceID);
+
+class AnimatorOverrideController;
+// A new override controller bound to the script's new object, awoken as made from code.
+void CreateOverrideControllerForScript(const ScriptingObjectArg<AnimatorOverrideController>& wrapper);
+// The clips of the list, null where one is gone.
+dynamic_array<AnimationClip*> OverrideClipsForScript(const dynamic_array<PPtr<AnimationClip>>& clips);
