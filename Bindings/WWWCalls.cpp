@@ -4,12 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/BaseClasses/AwakeFromLoadMode.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Misc/Loading/AssetBundle.h"
 #include "Runtime/Misc/Loading/WWWCached.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TextureImageLoading.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -21,6 +28,37 @@ WWW* NativeWWW(ScriptingObjectPtr managed)
 void SetNativeWWW(ScriptingObjectPtr managed, WWW* download)
 {
     SetScriptingObjectRecord(managed, download);
+}
+
+constexpr char kNoCrossDomainPolicy[] = "No valid crossdomain policy available to allow access";
+constexpr int kCachedDownloadType = 2;
+
+// A cached download's data is only for its bundle: logged, and true.
+bool RefusedAsCached(WWW& download)
+{
+    if (download.GetType() != kCachedDownloadType)
+        return false;
+    ErrorString(kCachedDataRefusal);
+    return true;
+}
+
+void RequireCrossDomainAccess(WWW& download)
+{
+    if (!download.IsCrossDomainAllowed())
+        RaiseSecurityException("%s", kNoCrossDomainPolicy);
+}
+
+// Decodes the finished download's data into the texture; data the policy keeps from scripts
+// leaves the texture unreadable.
+void LoadDataInto(WWW& download, Texture2D& texture, bool compress, bool markNonReadable)
+{
+    const bool hidden = markNonReadable || !download.IsCrossDomainAllowed();
+    const uint8_t* const data = download.GetData();
+    const size_t size = data != nullptr && download.GetSize() > 0 ? static_cast<size_t>(download.GetSize()) : 0;
+    if (hidden)
+        LoadImageIntoTexture(texture, data, size, compress, true);
+    else
+        LoadImageOrPlaceholderIntoTexture(texture, data, size, compress);
 }
 
 // The pairs as "Name: value\n" lines, the transport's header text.
@@ -90,7 +128,10 @@ void DestroyManagedWWW(ScriptingObjectPtr self, bool cancel)
 
 WWW& WWWOfManaged(ScriptingObjectPtr self)
 {
-    return *CheckArgumentNotNull(NativeWWW(self));
+    WWW* const download = self != nullptr ? NativeWWW(self) : nullptr;
+    if (download == nullptr)
+        RaiseNullException("WWW class has already been disposed.");
+    return *download;
 }
 
 AssetBundle* GetManagedWWWAssetBundle(ScriptingObjectPtr self)
@@ -107,17 +148,93 @@ ScriptingStringPtr GetManagedWWWError(ScriptingObjectPtr self)
 ScriptingArrayPtr GetManagedWWWBytes(ScriptingObjectPtr self)
 {
     WWW& download = WWWOfManaged(self);
-    if (download.GetType() == 2)
-    {
-        ErrorString(kCachedDataRefusal);
+    if (RefusedAsCached(download))
         return nullptr;
-    }
-    if (!download.IsDataComplete())
-        return nullptr;
-    const uint8_t* const data = download.GetData();
-    const int size = download.GetSize();
+    RequireCrossDomainAccess(download);
     std::vector<uint8_t> bytes;
-    if (data != nullptr && size > 0)
-        bytes.assign(data, data + size);
+    if (download.IsDone())
+    {
+        const uint8_t* const data = download.GetData();
+        const int size = download.GetSize();
+        if (data != nullptr && size > 0)
+            bytes.assign(data, data + size);
+    }
     return ScriptingValueArrayResult(bytes, "System", "Byte");
+}
+
+int GetManagedWWWSize(ScriptingObjectPtr self)
+{
+    WWW& download = WWWOfManaged(self);
+    return download.IsDone() ? download.GetSize() : 0;
+}
+
+Texture2D* GetManagedWWWTexture(ScriptingObjectPtr self, bool markNonReadable)
+{
+    WWW& download = WWWOfManaged(self);
+    if (RefusedAsCached(download))
+        return nullptr;
+    Texture2D* const texture = static_cast<Texture2D*>(Object::Produce(ClassID(Texture2D), 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    texture->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    if (!download.IsDone())
+        LoadImageOrPlaceholderIntoTexture(*texture, nullptr, 0, false);
+    else
+        LoadDataInto(download, *texture, false, markNonReadable);
+    return texture;
+}
+
+void LoadManagedWWWImageIntoTexture(ScriptingObjectPtr self, const ScriptingObjectArg<Texture2D>& texture)
+{
+    WWW& download = WWWOfManaged(self);
+    if (RefusedAsCached(download) || !download.IsDone())
+        return;
+    Texture2D& target = texture.GetOrThrow();
+    const int format = target.GetTextureFormat();
+    LoadDataInto(download, target, format >= 10 && format <= 12, false);
+}
+
+AudioClip* GetManagedWWWAudioClip(ScriptingObjectPtr self, bool threeD, bool stream, int audioType)
+{
+    WWW& download = WWWOfManaged(self);
+    IAudio* const audio = GetIAudio();
+    if (audio == nullptr || RefusedAsCached(download))
+        return nullptr;
+    return audio->CreateAudioClipFromWWW(download, threeD, stream, audioType);
+}
+
+AudioClip* GetManagedWWWOggVorbis(ScriptingObjectPtr self)
+{
+    WWW& download = WWWOfManaged(self);
+    IAudio* const audio = GetIAudio();
+    if (audio == nullptr || RefusedAsCached(download) || !download.IsDone())
+        return nullptr;
+    return audio->CreateAudioClipOGGFromWWW(download);
+}
+
+void LoadManagedWWWTamsoWeb(ScriptingObjectPtr self)
+{
+    WWW& download = WWWOfManaged(self);
+    if (!download.IsDone())
+        return;
+    RequireCrossDomainAccess(download);
+    LogString(FormatString("Requested loading tamso web file %s. This will only be loaded in the web player.", download.GetUrl()).c_str());
+}
+
+ScriptingStringPtr GetURLForScripts(const ScriptingStringArg& url)
+{
+    WWWRequest request;
+    request.url = url.c_str();
+    WWW* const download = CreateWWW(request);
+    if (download == nullptr)
+        return CreateScriptingString("");
+    if (!download->IsCrossDomainAllowed())
+    {
+        download->Release();
+        RaiseSecurityException("%s", kNoCrossDomainPolicy);
+    }
+    std::string text;
+    if (download->IsDone() && download->GetData() != nullptr && download->GetSize() > 0)
+        text.assign(reinterpret_cast<const char*>(download->GetData()), static_cast<size_t>(download->GetSize()));
+    download->Release();
+    return CreateScriptingStringFromStdString(text);
 }

@@ -7,6 +7,8 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 
 class AssetBundle;
+class AudioClip;
+class Texture2D;
 
 // Hand-written bodies of the internal calls of Bindings/WWW.bindings. The managed WWW keeps the
 // native download in its first field (zero once destroyed); each managed object holds one
@@ -27,6 +29,15 @@ WWW& WWWOfManaged(ScriptingObjectPtr self);
 AssetBundle* GetManagedWWWAssetBundle(ScriptingObjectPtr self);
 // Null while there is no error.
 ScriptingStringPtr GetManagedWWWError(ScriptingObjectPtr self);
-// The data of a plain download; a cached download refuses ("WWWCached data can only be accessed
-// using the assetBundle property!") and gives null.
+// The data of a plain download (an empty array before it is done); a cached download refuses
+// ("WWWCached data can only be accessed using the assetBundle property!") and gives null, as the
+// texture, clip and Ogg Vorbis results below do.
 ScriptingArrayPtr GetManagedWWWBytes(ScriptingObjectPtr self);
+int GetManagedWWWSize(ScriptingObjectPtr self);
+Texture2D* GetManagedWWWTexture(ScriptingObjectPtr self, bool markNonReadable);
+// A null texture raises the null-reference exception.
+void LoadManagedWWWImageIntoTexture(ScriptingObjectPtr self, const ScriptingObjectArg<Texture2D>& texture);
+AudioClip* GetManagedWWWAudioClip(ScriptingObjectPtr self, bool threeD, bool stream, int audioType);
+AudioClip* GetManagedWWWOggVorbis(ScriptingObjectPtr self);
+void LoadManagedWWWTamsoWeb(ScriptingObjectPtr self);
+ScriptingStringPtr GetURLForScripts(const ScriptingStringArg& url);

@@ -9,6 +9,20 @@ namespace TamsoEngine
         Dynamic = 2
     }
 
+    // The container of downloaded audio, numbered as the audio kit numbers its sound types; Unknown
+    // lets the kit tell from the data.
+    public enum AudioType
+    {
+        Unknown = 0,
+        IT = 10,
+        MOD = 12,
+        MPEG = 13,
+        OggVorbis = 14,
+        S3M = 17,
+        WAV = 20,
+        XM = 21
+    }
+
     // How a source's volume falls with distance.
     public enum AudioRolloffMode
     {

@@ -1,5 +1,7 @@
 using System;
 using System.Collections;
+using System.Collections.Generic;
+using System.IO;
 using System.Runtime.InteropServices;
 using System.Text;
 
@@ -75,6 +77,147 @@ namespace TamsoEngine
         public static WWW LoadFromCacheOrDownload(string url, int version, uint crc)
         {
             return new WWW(url, version, crc);
+        }
+
+        // The response's headers by name (names in upper case), the status line under "STATUS".
+        // Before the download is done it raises TamsoException.
+        public Dictionary<string, string> responseHeaders
+        {
+            get
+            {
+                if (!isDone)
+                    throw new TamsoException("WWW is not finished downloading yet");
+                return ParseHTTPHeaderString(responseHeadersString);
+            }
+        }
+
+        static Dictionary<string, string> ParseHTTPHeaderString(string input)
+        {
+            if (input == null)
+                throw new ArgumentException("input was null to ParseHTTPHeaderString");
+            Dictionary<string, string> headers = new Dictionary<string, string>();
+            StringReader reader = new StringReader(input);
+            int line = 0;
+            for (string text = reader.ReadLine(); text != null; text = reader.ReadLine(), ++line)
+            {
+                if (line == 0 && text.StartsWith("HTTP"))
+                {
+                    headers["STATUS"] = text;
+                    continue;
+                }
+                int separator = text.IndexOf(": ");
+                if (separator == -1)
+                    continue;
+                headers[text.Substring(0, separator).ToUpper()] = text.Substring(separator + 2);
+            }
+            return headers;
+        }
+
+        // The data as text in the response's charset (UTF-8 when it names none the runtime knows).
+        // Before the download is done it raises TamsoException.
+        public string text
+        {
+            get
+            {
+                if (!isDone)
+                    throw new TamsoException("WWW is not ready downloading yet");
+                byte[] data = bytes;
+                return GetTextEncoder().GetString(data, 0, data.Length);
+            }
+        }
+
+        public string data
+        {
+            get { return text; }
+        }
+
+        Encoding GetTextEncoder()
+        {
+            string contentType;
+            if (!responseHeaders.TryGetValue("CONTENT-TYPE", out contentType))
+                return Encoding.UTF8;
+            int charset = contentType.IndexOf("charset", StringComparison.OrdinalIgnoreCase);
+            if (charset == -1)
+                return Encoding.UTF8;
+            int equals = contentType.IndexOf('=', charset);
+            if (equals == -1)
+                return Encoding.UTF8;
+            // Cut at the next parameter first, so that a quoted name followed by one loses both quotes.
+            string name = contentType.Substring(equals + 1);
+            int end = name.IndexOf(';');
+            if (end > -1)
+                name = name.Substring(0, end);
+            name = name.Trim().Trim(new char[] { '\'', '"' }).Trim();
+            try
+            {
+                return Encoding.GetEncoding(name);
+            }
+            catch (Exception)
+            {
+                return Encoding.UTF8;
+            }
+        }
+
+        public Texture2D texture
+        {
+            get { return GetTexture(false); }
+        }
+
+        public Texture2D textureNonReadable
+        {
+            get { return GetTexture(true); }
+        }
+
+        public AudioClip audioClip
+        {
+            get { return GetAudioClip(true); }
+        }
+
+        public AudioClip GetAudioClip(bool threeD)
+        {
+            return GetAudioClip(threeD, false);
+        }
+
+        public AudioClip GetAudioClip(bool threeD, bool stream)
+        {
+            return GetAudioClip(threeD, stream, AudioType.Unknown);
+        }
+
+        // The texture of a new request of the URL; the placeholder while it is not done.
+        public static Texture2D GetTextureFromURL(string url)
+        {
+            return new WWW(url).texture;
+        }
+
+        public static string EscapeURL(string s)
+        {
+            return EscapeURL(s, Encoding.UTF8);
+        }
+
+        public static string EscapeURL(string s, Encoding e)
+        {
+            if (s == null)
+                return null;
+            if (s == "")
+                return "";
+            if (e == null)
+                return null;
+            return WebTranscoder.UrlEscape(s, e);
+        }
+
+        public static string UnEscapeURL(string s)
+        {
+            return UnEscapeURL(s, Encoding.UTF8);
+        }
+
+        // Text holding neither '%' nor '+' comes back as the same object.
+        public static string UnEscapeURL(string s, Encoding e)
+        {
+            if (s == null)
+                return null;
+            if (s.IndexOf('%') == -1 && s.IndexOf('+') == -1)
+                return s;
+            return WebTranscoder.UrlUnescape(s, e);
         }
 
         // Stops the download and lets go of it.
