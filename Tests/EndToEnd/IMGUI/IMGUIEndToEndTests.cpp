@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -94,6 +95,47 @@ TEST(IMGUIEndToEnd, AnUnloadedDefaultSkinIsLoadedAgainFromTheBuiltinResources)
     ImageBuffer frame;
     ASSERT_TRUE(PlayerScreenshot::DecodePNGFile(output + "/final.png", frame)) << printed;
     EXPECT_TRUE(Near(GUIPixelAt(frame, 30, 85), RGB{70, 110, 160}, 4)) << "button";
+}
+
+// A selection covers its letters from the first one's position to one pixel past the last one's,
+// one line high, in the skin's selection colour; the cursor is a column one pixel wide in the
+// cursor colour. Beside them the clear colour shows.
+TEST(IMGUIEndToEnd, TheSelectionAndTheCursorShowInTheSkinsColours)
+{
+    const TemporaryFolder folder;
+    const std::string output = folder.Path() + "/output";
+    const std::string printed = PlayerScreenshot::RunPlayer(TAMSO_PLAYER, TAMSO_IMGUI_APP, folder.Path(), output);
+    const size_t at = printed.find("text marks: ");
+    ASSERT_NE(at, std::string::npos) << printed;
+    float first = 0.0F;
+    float last = 0.0F;
+    float top = 0.0F;
+    float cursorX = 0.0F;
+    float cursorY = 0.0F;
+    float line = 0.0F;
+    ASSERT_EQ(std::sscanf(printed.c_str() + at, "text marks: selection %f %f %f cursor %f %f line %f", &first, &last, &top,
+                          &cursorX, &cursorY, &line),
+              6)
+        << printed;
+    ASSERT_GT(last - first, 4.0F);
+    ASSERT_GT(line, 4.0F);
+    ImageBuffer frame;
+    ASSERT_TRUE(PlayerScreenshot::DecodePNGFile(output + "/final.png", frame)) << printed;
+    const RGB green{0, 255, 0};
+    const RGB magenta{255, 0, 255};
+    const int middle = static_cast<int>(top + line / 2.0F);
+    for (const float x : {first + 0.5F, (first + last) / 2.0F, last + 0.5F})
+        EXPECT_TRUE(PlayerScreenshot::ShowsAt(frame, static_cast<int>(x), middle, green)) << "inside the selection";
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(frame, static_cast<int>(first) - 2, middle, kClear)) << "before it";
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(frame, static_cast<int>(last) + 3, middle, kClear)) << "after it";
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(frame, static_cast<int>(first + 1.0F), static_cast<int>(top + line) + 2, kClear))
+        << "below it";
+
+    const int cursorMiddle = static_cast<int>(cursorY + line / 2.0F);
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(frame, static_cast<int>(cursorX), cursorMiddle, magenta)) << "the cursor";
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(frame, static_cast<int>(cursorX), static_cast<int>(cursorY) + 1, magenta)) << "its top";
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(frame, static_cast<int>(cursorX) - 2, cursorMiddle, kClear)) << "left of the cursor";
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(frame, static_cast<int>(cursorX) + 2, cursorMiddle, kClear)) << "right of the cursor";
 }
 
 // The screenshot asked for in the last frame at twice the size is whole once the player has
