@@ -103,4 +103,17 @@ TEST_F(CameraFrameEndToEnd, ASecondCameraOfViewportHalfToOneClearsOnlyTheRightHa
         EXPECT_TRUE(Shows(x, y, {204, 26, 26}));
     EXPECT_TRUE(Shows(318, 480, {51, 102, 153}));
 }
+
+// The cameras render by depth, not in the order the level lists them: the full-screen camera of
+// depth -1, listed after the others, clears first, so its green shows nowhere.
+TEST_F(CameraFrameEndToEnd, ACameraListedLastWithTheLowestDepthIsDrawnFirst)
+{
+    for (const auto& [x, y] : {std::pair{0, 0}, {300, 480}, {480, 480}, {639, 959}})
+    {
+        const uint8_t* const pixel = s_Frame.GetRowPtr(s_Frame.GetHeight() - 1 - y) + x * 4;
+        EXPECT_LT(pixel[2], 200) << x << ", " << y;
+    }
+    EXPECT_TRUE(Shows(300, 480, {51, 102, 153}));
+    EXPECT_TRUE(Shows(480, 480, {204, 26, 26}));
+}
 }

@@ -9,8 +9,8 @@ void CameraFixture::SetUp()
 
 void CameraFixture::TearDown()
 {
-    for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
-        DeleteObject(*object);
+    for (auto id = m_Objects.rbegin(); id != m_Objects.rend(); ++id)
+        DeleteObject(Object::IDToPointer(*id));
     m_Objects.clear();
     SetScreenManager(nullptr);
     SetIRenderManager(nullptr);
@@ -18,7 +18,7 @@ void CameraFixture::TearDown()
 
 Object& CameraFixture::Track(Object& object)
 {
-    m_Objects.push_back(&object);
+    m_Objects.push_back(object.GetInstanceID());
     return object;
 }
 

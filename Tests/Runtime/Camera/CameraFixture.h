@@ -56,5 +56,6 @@ protected:
     ScreenManager screen;
 
 private:
-    std::vector<Object*> m_Objects;
+    // By instance ID: a test may destroy some of them itself.
+    std::vector<int> m_Objects;
 };

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Scene/ObjectDestruction.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
 
@@ -33,6 +34,7 @@ public:
 
     Camera* disableOnPreCull = nullptr;
     Camera* enableOnPreCull = nullptr;
+    Camera* destroyOnPreCull = nullptr;
 
 private:
     static void Record(Object* receiver, int messageID, MessageData&)
@@ -50,6 +52,11 @@ private:
         {
             probe->enableOnPreCull->SetEnabled(true);
             probe->enableOnPreCull = nullptr;
+        }
+        if (probe->destroyOnPreCull != nullptr)
+        {
+            DestroyObjectWithChecks(probe->destroyOnPreCull);
+            probe->destroyOnPreCull = nullptr;
         }
     }
 };
@@ -168,6 +175,29 @@ TEST_F(RenderManagerTest, ACameraRemovedWhileTheCamerasRenderIsVisitedAndLeavesA
     EXPECT_EQ(s_Calls, (std::vector<std::string>{"OnPreCull Kept", "OnPostRender Kept"}));
     const RenderManager::CameraList& cameras = manager.GetOnscreenCameras();
     EXPECT_EQ(std::vector<int>(cameras.begin(), cameras.end()), std::vector<int>{kept.GetInstanceID()});
+}
+
+// A camera destroyed while the cameras render is passed over where it stood and leaves the lists
+// by its ID after the loop; a camera enabled and then destroyed in the same loop never joins.
+TEST_F(RenderManagerTest, ACameraDestroyedWhileTheCamerasRenderIsPassedOverAndLeavesByItsID)
+{
+    Camera& first = MakeNamedCamera("First", 0);
+    Camera& doomed = MakeNamedCamera("Doomed", 1);
+    Camera& late = MakeNamedCamera("Late", 2);
+    late.SetEnabled(false);
+    Camera& last = MakeNamedCamera("Last", 3);
+    const int doomedID = doomed.GetInstanceID();
+    probes[0]->destroyOnPreCull = &doomed;
+    probes[0]->enableOnPreCull = &late;
+    probes[3]->destroyOnPreCull = &late;
+    RenderFrame();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"First", "Last"}));
+    EXPECT_EQ(Object::IDToPointer(doomedID), nullptr);
+    const RenderManager::CameraList& cameras = manager.GetOnscreenCameras();
+    EXPECT_EQ(std::vector<int>(cameras.begin(), cameras.end()), (std::vector<int>{first.GetInstanceID(), last.GetInstanceID()}));
+    s_Calls.clear();
+    RenderFrame();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"First", "Last"}));
 }
 
 TEST_F(RenderManagerTest, ARenderableAddedTwiceIsListedTwiceAndRemovedWhole)

@@ -282,10 +282,16 @@ TEST_F(ForwardLoop, CustomRenderablesDrawAtTheirQueues)
     GetRenderManager().AddCameraRenderable(&halo, 3000);
     GetRenderManager().AddCameraRenderable(&early, 2450);
     Render(results);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"early", "projector", "halo", "glass"}));
+
+    // A renderable listed twice is called at each of its listings.
+    drawn.clear();
+    GetRenderManager().AddCameraRenderable(&early, 3000);
+    Render(results);
     GetRenderManager().RemoveCameraRenderable(&projector);
     GetRenderManager().RemoveCameraRenderable(&halo);
     GetRenderManager().RemoveCameraRenderable(&early);
-    EXPECT_EQ(drawn, (std::vector<std::string>{"early", "projector", "halo", "glass"}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"early", "projector", "halo", "early", "glass"}));
 }
 
 TEST_F(ForwardLoop, TheLoopLeavesShadowsOff)
