@@ -230,6 +230,40 @@ TEST_F(RenderTextureTest, TheBackBufferTakesTheWindowRectangle)
     EXPECT_EQ(device->GetBackBufferColorSurface(), device->GetActiveRenderColorSurface());
 }
 
+// A device that draws the back buffer upside down counts viewport rows from the top of the
+// screen: the window rectangle is flipped against the screen height; a texture is not.
+TEST_F(RenderTextureTest, AnUpsideDownDeviceFlipsTheBackBuffersViewportAgainstTheScreen)
+{
+    class UpsideDownDevice final : public GfxDeviceGLES20
+    {
+    public:
+        UpsideDownDevice() { m_UsesOpenGLTextureCoords = false; }
+    };
+    InstallWindowRect();
+    ScreenManager screen;
+    screen.SetScreenSize(640, 960);
+    ScreenManager* const previousScreen = GetScreenManagerPtr();
+    SetScreenManager(&screen);
+    std::array<int, 4> backBuffer{};
+    std::array<int, 4> onTexture{};
+    {
+        const LogCapture quiet;
+        UpsideDownDevice upsideDown;
+        SetGfxDevice(&upsideDown);
+        ASSERT_FALSE(upsideDown.UsesOpenGLTextureCoords());
+        RenderTexture* const texture = MakeTexture(64, 32);
+        RenderTexture::SetActive(texture);
+        upsideDown.GetViewport(onTexture.data());
+        RenderTexture::SetActive(nullptr);
+        upsideDown.GetViewport(backBuffer.data());
+        texture->Release();
+        SetGfxDevice(device.get());
+    }
+    SetScreenManager(previousScreen);
+    EXPECT_EQ((std::array<int, 4>{0, 0, 64, 32}), onTexture);
+    EXPECT_EQ((std::array<int, 4>{10, 960 - 20 - 400, 300, 400}), backBuffer);
+}
+
 TEST_F(RenderTextureTest, WithoutAWindowRectangleTheBackBufferTakesTheScreenSize)
 {
     RenderTexture* const texture = MakeTexture(64, 64);
