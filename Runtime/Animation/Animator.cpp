@@ -762,6 +762,8 @@ void Animator::RunControllerStage(float deltaTime)
     m_Input->deltaTime = deltaTime;
     EvaluateStateMachines(m_Binding->controller.Get(), *m_Input, *m_Instance, *m_Scratch);
     EvaluateController(*m_Binding, *m_Input, *m_Result, *m_Instance, *m_Scratch, *m_Playbacks);
+    if (m_AvatarConstant->IsHuman() && !m_Result->motion.IsNull())
+        ApplyTargetMatching(m_Match.completionRequested);
     m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
     m_DeltaRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
     m_GravityWeight = 0.0f;

@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/AnimatorInfo.h"
 #include "Runtime/Animation/AnimatorRecorder.h"
+#include "Runtime/Animation/AnimatorTargetMatching.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/CurveTarget.h"
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
@@ -159,6 +160,25 @@ public:
     // The persistent memory the stages work on, or null; its size while it is one block, else 0.
     const velmoro::AnimatorInstance* GetMemory() const { return m_Instance; }
     size_t GetContiguousMemorySize() const { return m_ContiguousSize; }
+
+    // Target matching (AnimatorTargetMatching.cpp): bends a humanoid's root motion so that a body
+    // part (AvatarTarget) reaches the world pose over a window of layer 0's current state, given
+    // in normalized time of its current loop (the next loop when the window has passed). A target
+    // index of 6 or more logs "Invalid Target Index"; a match while one runs is ignored; a match
+    // in a transition, or after the window of a state that does not loop, does nothing.
+    void MatchTarget(const Vector3f& matchPosition, const Quaternionf& matchRotation, int targetIndex,
+                     const MatchTargetWeightMask& weightMask, float startNormalizedTime, float targetNormalizedTime);
+    // Initialized, matching, and layer 0 still in the state the match started in.
+    bool IsMatchingTarget() const;
+    // Lands the part at the next controller step, or cancels the match at once.
+    void InterruptMatchTarget(bool completeMatch);
+    // Follows the body part at the normalized time through GetTargetPosition and GetTargetRotation.
+    void SetTarget(int targetIndex, float targetNormalizedTime);
+    const Vector3f& GetTargetPosition() const { return m_Match.targetPosition; }
+    Quaternionf GetTargetRotation() const;
+    // The running or last match; its window ends at this absolute normalized time of layer 0's state.
+    const TargetMatchState& GetTargetMatch() const { return m_Match; }
+    float GetMatchEndTime() const;
 
     // Builds the records when they are missing; whether the Animator can play.
     bool EnsureInitialized();
@@ -323,6 +343,9 @@ private:
     float PrepareDeltaTime(float deltaTime);
     // Main thread, after a visible evaluation stage: one recorded frame while recording forwards.
     void RecordStep(float deltaTime);
+    // In the controller stage of a humanoid, before root motion is integrated: the correction of
+    // a running match folded into the step's root motion, and the target body part's world pose.
+    void ApplyTargetMatching(bool complete);
     // The memory the stages use from now on; null leaves the Animator uninitialized.
     void SetMemory(velmoro::AnimatorInstance* memory);
     // Main thread, after the controller stage: the events of the clip ranges just played, then
@@ -419,4 +442,5 @@ private:
     velmoro::SkeletonPose* m_SkeletonPoseOutput = nullptr; // without a hierarchy, global
     bool m_SkeletonPoseOutputReady = false;
     bool m_IKPass = false; // humanoids: the next IK job applies the pose's requests
+    TargetMatchState m_Match;
 };
