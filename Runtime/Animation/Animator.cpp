@@ -224,7 +224,8 @@ void Animator::WatchBoundObject(Object* object)
 }
 
 Animator::Animator(MemLabelId label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_ControllerLink(this), m_AvatarLink(this), m_Allocator(kAllocatorBlockSize), m_Recorder(label)
+    : Behaviour(label, mode), m_ControllerLink(this), m_AvatarLink(this), m_Allocator(kAllocatorBlockSize), m_Recorder(label),
+      m_SamplingAllocator(kSamplingBlockSize)
 {
 }
 
@@ -510,6 +511,7 @@ void Animator::ClearBindings()
     m_Evaluated = false;
     m_ContiguousSize = 0;
     m_Allocator.Reset();
+    ClearSamplingSet();
     m_FirstEval = true;
 }
 

@@ -19,6 +19,7 @@
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
+class AnimationClip;
 class Renderer;
 class Transform;
 namespace velmoro
@@ -180,6 +181,15 @@ public:
     const TargetMatchState& GetTargetMatch() const { return m_Match; }
     float GetMatchEndTime() const;
 
+    // Poses the hierarchy with a clip made for Animators (animation type 2 or 3) at the time, in
+    // seconds, through a set of its own: the Animator's parameters, states, root and deltas stay.
+    // False, with nothing allocated, for a legacy clip, and false for a clip without muscle clip
+    // (a humanoid is put in its avatar's default pose first): the caller samples its curves then.
+    bool SampleClip(AnimationClip& clip, float time);
+    // Releases everything the last sample made.
+    void ClearSamplingSet();
+    const velmoro::memory::ChainedAllocator& GetSamplingAllocator() const { return m_SamplingAllocator; }
+
     // Builds the records when they are missing; whether the Animator can play.
     bool EnsureInitialized();
     bool IsInitialized() const { return m_ControllerInstance != nullptr; }
@@ -311,6 +321,7 @@ public:
 
 private:
     static constexpr uint32_t kAllocatorBlockSize = 16384;
+    static constexpr uint32_t kSamplingBlockSize = 0x40000;
 
     // Re-registers with the manager after the controller reference changed.
     void UpdateManagerRegistration();
@@ -443,4 +454,5 @@ private:
     bool m_SkeletonPoseOutputReady = false;
     bool m_IKPass = false; // humanoids: the next IK job applies the pose's requests
     TargetMatchState m_Match;
+    velmoro::memory::ChainedAllocator m_SamplingAllocator; // what one SampleClip makes
 };

@@ -3,6 +3,7 @@
 #include "Runtime/Animation/AnimationBinder.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/CurveID.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -32,6 +33,10 @@ void SampleAnimation(Tamso::GameObject& gameObject, AnimationClip& clip, float t
     const float wrapped = WrapTime(time, range.first, range.second, wrapMode);
     Transform* const root = gameObject.GetTransform();
     if (root == nullptr)
+        return;
+    // An Animator samples the clips made for it itself, at the time as given.
+    Animator* const animator = static_cast<Animator*>(gameObject.QueryComponentDerivedFrom(ClassID(Animator)));
+    if (animator != nullptr && animator->SampleClip(clip, time))
         return;
     SampleTransformCurves(clip.GetRotationCurves(), "m_LocalRotation", *root, wrapped,
                           [](const AnimationBoundCurve& bound, const Quaternionf& rotation) {

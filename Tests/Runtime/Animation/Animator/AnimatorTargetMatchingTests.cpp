@@ -4,12 +4,11 @@
 #include <string>
 
 #include "AnimatorTestSupport.h"
+#include "HumanoidRig.h"
 #include "LogCapture.h"
-#include "Runtime/Animation/AvatarBuilder.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Controller/ControllerConstant.h"
 #include "Runtime/Animation/Eval/Controller/ControllerRecords.h"
-#include "Runtime/Animation/HumanTrait.h"
 
 namespace
 {
@@ -185,42 +184,18 @@ class HumanoidTargetMatchingTest : public AnimatorTargetMatchingTest
 protected:
     Animator& HumanoidAt(float normalizedTime)
     {
-        Transform& root = *character->GetTransform();
-        Transform& hips = Bone(root, "Hips", {0, 1, 0});
-        for (const float x : {-1.0f, 1.0f})
-        {
-            const std::string side = x < 0 ? "Left" : "Right";
-            Bone(Bone(Bone(hips, side + "UpperLeg", {0.1f * x, -0.05f, 0}), side + "LowerLeg", {0, -0.45f, 0}), side + "Foot",
-                 {0, -0.45f, 0});
-        }
-        Transform& chest = Bone(Bone(hips, "Spine", {0, 0.1f, 0}), "Chest", {0, 0.2f, 0});
-        Bone(Bone(chest, "Neck", {0, 0.25f, 0}), "Head", {0, 0.1f, 0});
-        for (const float x : {-1.0f, 1.0f})
-        {
-            const std::string side = x < 0 ? "Left" : "Right";
-            Bone(Bone(Bone(chest, side + "UpperArm", {0.2f * x, 0.2f, 0}), side + "LowerArm", {0.3f * x, 0, 0}), side + "Hand",
-                 {0.25f * x, 0, 0});
-        }
+        const HumanDescription description =
+            BuildHumanoidRig(*character->GetTransform(), [this](Transform& parent, const char* name) -> Transform& { return MakeChild(parent, name); });
         Avatar& avatar = static_cast<Avatar&>(Track(*Object::Produce(ClassID(Avatar), 0, kMemBaseObject, kCreateObjectDefault)));
-        EXPECT_EQ("", std::string(AvatarBuilder::BuildAvatar(avatar, *character, description, AvatarBuilder::kHumanoid, AvatarBuilder::kReadTransformPose).c_str()));
+        EXPECT_EQ("", std::string(AvatarBuilder::BuildAvatar(avatar, *character, description, AvatarBuilder::kHumanoid,
+                                                             AvatarBuilder::kReadTransformPose)
+                                      .c_str()));
         Animator& animator = AnimatorAt(normalizedTime);
         animator.SetAvatar(&avatar);
-        animator.SetApplyRootMotion(true);
         animator.Update(0.0f);
         animator.Update(normalizedTime * State(animator).duration);
         return animator;
     }
-
-    Transform& Bone(Transform& parent, const std::string& name, Vector3f position)
-    {
-        Transform& child = MakeChild(parent, name.c_str());
-        child.SetLocalPosition(position);
-        const EngineString bone(name.c_str());
-        description.human.push_back({bone, bone, HumanLimitDescription()});
-        return child;
-    }
-
-    HumanDescription description;
 };
 
 TEST_F(HumanoidTargetMatchingTest, NoTimeLeftOrACompletionRequestLandsTheRootAtOnceAndEndsTheMatch)
@@ -248,7 +223,6 @@ TEST_F(HumanoidTargetMatchingTest, NoTimeLeftOrACompletionRequestLandsTheRootAtO
         character = &MakeGameObject("Character");
         cube = &MakeChild(*character->GetTransform(), "Cube");
         lamp = &MakeChild(*cube, "Lamp");
-        description = HumanDescription();
     }
 }
 }

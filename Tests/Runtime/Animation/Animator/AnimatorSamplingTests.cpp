@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AnimatorTestSupport.h"
+#include "HumanoidRig.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/AnimatorMemoryPacking.h"
+#include "Runtime/Animation/ClipSampling.h"
+#include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
+
+namespace
+{
+std::vector<uint8_t> PackedMemory(const Animator& animator)
+{
+    alignas(16) static uint8_t block[1 << 16];
+    const size_t size = GetPackedAnimatorMemorySize(*animator.GetMemory());
+    EXPECT_LE(size, sizeof(block));
+    PackAnimatorMemoryInto(*animator.GetMemory(), block);
+    return std::vector<uint8_t>(block, block + size);
+}
+
+class AnimatorSamplingTest : public AnimatorTest
+{
+protected:
+    // The Animator's own clip, which moves the cube and switches the lamp off.
+    AnimationClip& AnimatorClip(Animator& animator)
+    {
+        AnimationClip* const clip = animator.GetRuntimeAnimatorController()->GetAnimationClips()[0];
+        return *clip;
+    }
+};
+
+TEST_F(AnimatorSamplingTest, ASampleDependsOnlyOnItsTimeAndLeavesTheAnimatorsOwnState)
+{
+    Animator& animator = AddAnimator(*character, &MakeController());
+    animator.Update(0.3f);
+    const std::vector<uint8_t> memory = PackedMemory(animator);
+    const Vector3f delta = animator.GetDeltaPosition();
+    AnimationClip& clip = AnimatorClip(animator);
+    ASSERT_TRUE(animator.SampleClip(clip, 0.75f));
+    const Vector3f once = cube->GetLocalPosition();
+    EXPECT_FALSE(lamp->GetGameObject()->IsSelfActive());
+    lamp->GetGameObject()->SetActive(true);
+    ASSERT_TRUE(animator.SampleClip(clip, 0.25f));
+    EXPECT_NE(once, cube->GetLocalPosition());
+    ASSERT_TRUE(animator.SampleClip(clip, 0.75f));
+    EXPECT_EQ(once, cube->GetLocalPosition());
+    EXPECT_FALSE(lamp->GetGameObject()->IsSelfActive());
+    EXPECT_EQ(memory, PackedMemory(animator));
+    EXPECT_EQ(delta, animator.GetDeltaPosition());
+    EXPECT_EQ(Vector3f(0, 0, 0), character->GetTransform()->GetLocalPosition());
+}
+
+TEST_F(AnimatorSamplingTest, TheGameObjectsAnimatorSamplesItsClipsAndCurvesSampleTheRest)
+{
+    Animator& animator = AddAnimator(*character, &MakeController());
+    AnimationClip& clip = AnimatorClip(animator);
+    SampleAnimation(*character, clip, 0.75f, kWrapDefault);
+    const Vector3f sampled = cube->GetLocalPosition();
+    animator.SampleClip(clip, 0.75f);
+    EXPECT_EQ(sampled, cube->GetLocalPosition());
+
+    // A legacy clip is not the Animator's: it allocates nothing and the curves place the cube.
+    AnimationClip& legacy = MakeClip("Slide");
+    AddPositionCurve(legacy, "Cube", VectorKeys({{0.0f, Vector3f(0, 0, 0)}, {1.0f, Vector3f(0, 4, 0)}}));
+    animator.ClearSamplingSet();
+    EXPECT_FALSE(animator.SampleClip(legacy, 0.5f));
+    EXPECT_EQ(nullptr, animator.GetSamplingAllocator().GetHead());
+    SampleAnimation(*character, legacy, 0.5f, kWrapDefault);
+    EXPECT_EQ(Vector3f(0, 2, 0), cube->GetLocalPosition());
+}
+
+TEST_F(AnimatorSamplingTest, AClipWithoutMuscleClipIsLeftToTheCurvesAndPutsAHumanoidInItsDefaultPose)
+{
+    const HumanDescription description =
+        BuildHumanoidRig(*character->GetTransform(), [this](Transform& parent, const char* name) -> Transform& { return MakeChild(parent, name); });
+    Avatar& avatar = static_cast<Avatar&>(Track(*Object::Produce(ClassID(Avatar), 0, kMemBaseObject, kCreateObjectDefault)));
+    ASSERT_EQ("", std::string(AvatarBuilder::BuildAvatar(avatar, *character, description, AvatarBuilder::kHumanoid,
+                                                         AvatarBuilder::kReadTransformPose)
+                                  .c_str()));
+    Animator& animator = AddAnimator(*character, &MakeController());
+    animator.SetAvatar(&avatar);
+    Transform& hips = *character->GetTransform()->GetChild(1);
+    ASSERT_STREQ("Hips", hips.GetGameObject()->GetName());
+    hips.SetLocalPosition(Vector3f(5, 5, 5));
+
+    AnimationClip& bare = MakeClip("Bare");
+    bare.SetAnimationType(2);
+    AddPositionCurve(bare, "Cube", VectorKeys({{0.0f, Vector3f(0, 0, 0)}, {1.0f, Vector3f(0, 0, 8)}}));
+    EXPECT_FALSE(animator.SampleClip(bare, 0.5f));
+    EXPECT_EQ(Vector3f(0, 1, 0), hips.GetLocalPosition());
+    SampleAnimation(*character, bare, 0.5f, kWrapDefault);
+    EXPECT_EQ(Vector3f(0, 0, 4), cube->GetLocalPosition());
+}
+}
