@@ -292,3 +292,78 @@ TEST(SpriteKitEndToEnd, ARadioGroupATextFieldAndAMaskedListFollowTheRecordedInpu
     }
     EXPECT_EQ(outside, 0);
 }
+
+namespace
+{
+// The probe's drawings made in code, after the sphere has settled. The tile map from (400, 700)
+// shows each tile's texels at its 8-pixel cell, the painted corner darkening the upper-right
+// arrow's blue half towards its top; the sphere rests on the baked collider, its centre one
+// radius above the tiles' tops. The batch of 200 records matches, pixel for pixel, the same
+// records drawn as separate sprites 320 pixels to its right. The texture sprite shows the four
+// quadrants of the generated texture from its lower-left corner, the sheet's sprite the white one.
+TEST(SpriteKitEndToEnd, DrawingsMadeInCodeShowTheirTexels)
+{
+    const TemporaryFolder folder;
+    const std::string output = folder.Path() + "/output";
+    const std::string printed = PlayerScreenshot::RunPlayer(TAMSO_PLAYER, TAMSO_SPRITE_KIT_BUILT_APP, folder.Path(), output, 120);
+    ImageBuffer frame;
+    ASSERT_TRUE(PlayerScreenshot::DecodePNGFile(output + "/final.png", frame)) << printed;
+    const RGB white{255, 255, 255}, blue{0, 0, 255}, green{0, 255, 0}, red{255, 0, 0}, background{64, 64, 64};
+
+    // Row 0: Arrow, Green, Arrow, Green; Green at (0, 1).
+    for (int tile = 0; tile < 4; ++tile)
+    {
+        const int left = 396 + 8 * tile;
+        for (int x = left; x < left + 8; ++x)
+        {
+            const RGB want = tile % 2 == 1 ? green : x < left + 4 ? white : blue;
+            for (int y = 696; y < 704; ++y)
+                EXPECT_TRUE(Near(PixelAt(frame, x, y), want, 2)) << "tile " << tile << " at " << x << ", " << y;
+        }
+    }
+    EXPECT_TRUE(Near(PixelAt(frame, 400, 708), green, 2)) << "the green tile of row 1";
+    EXPECT_TRUE(Near(PixelAt(frame, 412, 708), background, 2)) << "the pit";
+    const RGB lowRight = PixelAt(frame, 427, 704), highRight = PixelAt(frame, 427, 711), highLeft = PixelAt(frame, 423, 711);
+    EXPECT_GT(lowRight[2], 0xd0) << "the painted tile's blue away from the red corner";
+    EXPECT_LT(highRight[2], 0x40) << "and next to it";
+    EXPECT_TRUE(highLeft[0] == 255 && highLeft[1] < 0xc0 && highLeft[1] > 0x40) << "its white half tinted part way";
+    EXPECT_NE(printed.find("tile map chunks 2 and 1"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("sphere at 408.0, 708.0"), std::string::npos) << printed;
+
+    int mismatches = 0, drawn = 0;
+    for (int y = 0; y < 200; ++y)
+    {
+        for (int x = 0; x < 320; ++x)
+        {
+            const RGB batched = PixelAt(frame, x, y);
+            mismatches += Near(batched, PixelAt(frame, x + 320, y), 2) ? 0 : 1;
+            drawn += Near(batched, background, 2) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(drawn, 150 * 256) << "the batch covers its records' area";
+    EXPECT_NE(printed.find("batch sub-meshes 1 vertices 800"), std::string::npos) << printed;
+
+    const struct
+    {
+        const char* what;
+        int x;
+        int y;
+        RGB colour;
+    } pixels[] = {
+        {"the texture's lower-left quadrant", 41, 401, red},
+        {"its lower-right one", 70, 414, green},
+        {"its upper-left one", 41, 430, blue},
+        {"its upper-right one", 70, 430, white},
+        {"left of the texture sprite", 39, 401, background},
+        {"below it", 41, 399, background},
+        {"the sheet's sprite", 93, 393, white},
+        {"its far corner", 107, 407, white},
+        {"past it", 108, 400, background},
+    };
+    for (const auto& p : pixels)
+        EXPECT_TRUE(Near(PixelAt(frame, p.x, p.y), p.colour, 2)) << p.what;
+    EXPECT_NE(printed.find("runtime atlas entries 1 and 1"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Exception:"), std::string::npos) << printed;
+}
+}

@@ -1,0 +1,148 @@
+using System.Collections.Generic;
+using TamsoEngine;
+using Object = TamsoEngine.Object;
+
+// Builds the kit's code-made drawings under the pixel camera and reports on them: a two-layer tile
+// map over the kit atlas with a red corner and box colliders, a sphere dropped on it; a static
+// batch of 200 records beside the same records drawn as separate sprites 320 pixels to the right;
+// and sprites of atlases made at run time from a generated texture and a sheet text.
+public class SpriteKitBuildProbe : MonoBehaviour
+{
+    public Kit2dSpriteAtlas atlas;
+    Rigidbody sphere;
+    int frames;
+
+    void Start()
+    {
+        foreach (Kit2dSpriteEntry entry in atlas.ResolveVariant().entries)
+        {
+            entry.collisionKind = (int)Kit2dCollisionKind.Box;
+            entry.collisionPoints = new[] { Vector3.Zero, new Vector3(4, 4, 4) };
+        }
+        BuildTileMap();
+        BuildBatches();
+        BuildRuntimeAtlases();
+    }
+
+    // Tiles of 8 pixels from (400, 700): layer 0 Arrow, Green, Arrow, Green in row 0 and Green at
+    // (0, 1); layer 1 Arrow at (3, 1), its top-right corner painted red. The sphere drops into
+    // the pit between the two upper tiles.
+    void BuildTileMap()
+    {
+        Kit2dTileGridData data = ScriptableObject.CreateInstance<Kit2dTileGridData>();
+        data.tileSize = new Vector3(8, 8, 0);
+        data.layerSettings.Add(new Kit2dTileLayerSettings { name = "Ground", id = 1 });
+        data.layerSettings.Add(new Kit2dTileLayerSettings { name = "Top", id = 2 });
+        GameObject go = new GameObject("Tile Map");
+        go.transform.position = new Vector3(400, 700, 0);
+        Kit2dTileGrid grid = go.AddComponent<Kit2dTileGrid>();
+        grid.width = 4;
+        grid.height = 2;
+        grid.chunkWidth = 2;
+        grid.chunkHeight = 2;
+        grid.gridData = data;
+        grid.Atlas = atlas;
+        grid.SyncLayers();
+        for (int x = 0; x < 4; x++)
+            grid.layers[0].WriteTile(x, 0, x % 2);
+        grid.layers[0].WriteTile(0, 1, 1);
+        grid.layers[1].WriteTile(3, 1, 0);
+        grid.colorGrid.WriteVertexColor(4, 2, new Color(1, 0, 0, 1));
+        grid.Refresh();
+        Debug.LogMessage("tile map chunks " + grid.layers[0].CountFilledChunks() + " and " + grid.layers[1].CountFilledChunks());
+
+        Physics.gravity = new Vector3(0, -400, 0);
+        GameObject ball = GameObject.CreatePrimitive(PrimitiveType.Sphere);
+        ball.renderer.enabled = false;
+        ball.transform.localScale = new Vector3(8, 8, 8);
+        ball.transform.position = new Vector3(416, 740, 0);
+        sphere = ball.AddComponent<Rigidbody>();
+    }
+
+    // 20 × 10 records of 16-pixel sprites from (8, 8), every fifth one cropped to its left half.
+    void BuildBatches()
+    {
+        List<Kit2dBatchedSprite> records = new List<Kit2dBatchedSprite>();
+        for (int i = 0; i < 200; i++)
+        {
+            Vector3 place = new Vector3(16 + (i % 20) * 16, 16 + (i / 20) * 16, 0);
+            Kit2dBatchedSprite record = new Kit2dBatchedSprite { spriteAtlas = atlas, entryIndex = (i / 3) % 2, localPosition = place,
+                                                                 meshScale = new Vector3(2, 2, 1) };
+            record.batchMatrix = Matrix4x4.TRS(place, Quaternion.Identity, Vector3.One);
+            if (i % 5 == 4)
+            {
+                record.kind = Kit2dBatchedKind.Cropped;
+                record.CropUpperRight = new Vector2(0.5f, 1);
+            }
+            records.Add(record);
+            SeparateSprite(record);
+        }
+        GameObject go = new GameObject("Batch");
+        go.SetActive(false);
+        go.AddComponent<MeshFilter>();
+        go.AddComponent<MeshRenderer>();
+        Kit2dSpriteBatchRoot batch = go.AddComponent<Kit2dSpriteBatchRoot>();
+        batch.dataVersion = Kit2dSpriteBatchRoot.CurrentDataVersion;
+        batch.buildOptions = 0;
+        batch.batchedSprites = records.ToArray();
+        go.SetActive(true);
+        Debug.LogMessage("batch sub-meshes " + batch.batchMesh.subMeshCount + " vertices " + batch.batchMesh.vertexCount);
+    }
+
+    void SeparateSprite(Kit2dBatchedSprite record)
+    {
+        GameObject go = new GameObject("Separate");
+        go.transform.position = record.localPosition + new Vector3(320, 0, 0);
+        go.AddComponent<MeshFilter>();
+        go.AddComponent<MeshRenderer>();
+        if (record.kind == Kit2dBatchedKind.Cropped)
+        {
+            Kit2dCroppedSprite cropped = Kit2dSpriteBase.AttachTo<Kit2dCroppedSprite>(go, atlas, record.entryIndex);
+            cropped.ClipRegion = new Rect(0, 0, 0.5f, 1);
+            cropped.MeshScale = record.meshScale;
+        }
+        else
+        {
+            Kit2dBasicSprite.AttachBasic(go, atlas, record.entryIndex).MeshScale = record.meshScale;
+        }
+    }
+
+    // A 16 × 16 texture of four 8-texel quadrants (red, green lower; blue, white upper) shown
+    // whole from its lower-left corner at (40, 400), and its upper-right quadrant from a sheet
+    // text at (100, 400).
+    void BuildRuntimeAtlases()
+    {
+        Texture2D texture = new Texture2D(16, 16);
+        texture.filterMode = FilterMode.Point;
+        Color[] quadrants = { new Color(1, 0, 0, 1), new Color(0, 1, 0, 1), new Color(0, 0, 1, 1), new Color(1, 1, 1, 1) };
+        for (int y = 0; y < 16; y++)
+        {
+            for (int x = 0; x < 16; x++)
+                texture.SetPixel(x, y, quadrants[(y / 8) * 2 + x / 8]);
+        }
+        texture.Apply();
+        texture.name = "Quadrants";
+        GameObject whole = new GameObject("Texture Sprite");
+        whole.SetActive(false);
+        whole.transform.position = new Vector3(40, 400, 0);
+        Kit2dTextureSprite shown = whole.AddComponent<Kit2dTextureSprite>();
+        shown.sourceTexture = texture;
+        shown.pivot = Kit2dAnchorPoint.BottomLeft;
+        shown.atlasScale = Kit2dAtlasScale.ForPixelCamera();
+        whole.SetActive(true);
+        shown.ShownSprite.MeshScale = new Vector3(2, 2, 1);
+        Kit2dSpriteAtlas sheet = Kit2dSpriteAtlas.FromDescription(Kit2dAtlasScale.ForPixelCamera(), "w 16\nh 16\n~\nn corner\ns 8 0 8 8\n~\n", texture);
+        GameObject part = new GameObject("Sheet Sprite");
+        part.transform.position = new Vector3(100, 400, 0);
+        part.AddComponent<MeshFilter>();
+        part.AddComponent<MeshRenderer>();
+        Kit2dBasicSprite.AttachBasic(part, sheet, "corner").MeshScale = new Vector3(2, 2, 1);
+        Debug.LogMessage("runtime atlas entries " + shown.GeneratedAtlas.entries.Length + " and " + sheet.entries.Length);
+    }
+
+    void Update()
+    {
+        if (++frames % 30 == 0)
+            Debug.LogMessage("sphere at " + sphere.position.x.ToString("F1") + ", " + sphere.position.y.ToString("F1"));
+    }
+}
