@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "Runtime/Camera/Render/CameraRenderFixture.h"
 #include "Runtime/Camera/Effects/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -321,6 +322,29 @@ TEST_F(ImageFilterChain, AForcedIntermediateTargetWithoutFiltersEndsInOneCopy)
     EXPECT_EQ(filters.GetCurrentTarget(), &target);
     RenderTexture::SetActive(&target, 0, -1, 0);
     EXPECT_TRUE(Near(ReadBoundPixel(Size() / 2, Size() / 2), 255, 128, 0)) << testing::PrintToString(ReadBoundPixel(Size() / 2, Size() / 2));
+    EXPECT_EQ(GetTempBufferManager().GetTakenCount(), 0u);
+}
+
+// Without non-power-of-two render textures the chain stops before it takes a target; the error
+// is logged once for the whole process, so a later frame logs nothing.
+TEST_F(ImageFilterChain, WithoutNonPowerOfTwoRenderTexturesTheChainStopsAndLogsOncePerProcess)
+{
+    filters.AddImageFilter(Filter());
+    GetGraphicsCaps().npotRTSupport = 0;
+    int logged = 0;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        const LogCapture capture;
+        filters.Prepare(false, false, 1);
+        EXPECT_EQ(filters.GetFirstTarget(), nullptr) << frame;
+        const int count = capture.Count("can't use image filters (npot-RT are not supported or RT are disabled completely)");
+        if (frame > 0)
+        {
+            EXPECT_EQ(count, 0) << frame;
+        }
+        logged += count;
+    }
+    EXPECT_LE(logged, 1);
     EXPECT_EQ(GetTempBufferManager().GetTakenCount(), 0u);
 }
 }
