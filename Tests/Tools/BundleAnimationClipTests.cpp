@@ -321,6 +321,7 @@ TEST_F(BundleAnimationClipTest, AnAnimatorControllerPlaysTheFilesClipsInItsLayer
                       "  controllerlayer Base\n"
                       "  controllerstate Walking Walk\n"
                       "  controllerstate Running Run\n"
+                      "  controllertransition Walking Running Speed 2.5 0.25\n"
                       "  defaultstate Running\n"
                       "  controllerlayer Upper\n"
                       "  controllerstate Waving Walk\n"));
@@ -337,6 +338,17 @@ TEST_F(BundleAnimationClipTest, AnAnimatorControllerPlaysTheFilesClipsInItsLayer
     EXPECT_EQ(block->m_StateMachineArray[0]->m_DefaultState, 1u);
     EXPECT_EQ(block->m_StateMachineArray[1]->m_DefaultState, 0u);
     EXPECT_EQ(block->m_StateMachineArray[0]->m_StateConstantArray[1]->m_PathID, NameID("Base.Running"));
+    const velmoro::StateConstant& walking = *block->m_StateMachineArray[0]->m_StateConstantArray[0];
+    ASSERT_EQ(walking.m_TransitionConstantCount, 1u);
+    const velmoro::TransitionConstant& transition = *walking.m_TransitionConstantArray[0];
+    EXPECT_EQ(transition.m_DestinationState, 1u);
+    EXPECT_EQ(transition.m_TransitionDuration, 0.25f);
+    EXPECT_EQ(transition.m_ID, NameID("Base.Walking -> Base.Running"));
+    ASSERT_EQ(transition.m_ConditionConstantCount, 1u);
+    EXPECT_EQ(transition.m_ConditionConstantArray[0]->m_ConditionMode, velmoro::ConditionMode::Greater);
+    EXPECT_EQ(transition.m_ConditionConstantArray[0]->m_EventID, NameID("Speed"));
+    EXPECT_EQ(transition.m_ConditionConstantArray[0]->m_EventThreshold, 2.5f);
+    EXPECT_EQ(block->m_StateMachineArray[0]->m_StateConstantArray[1]->m_TransitionConstantCount, 0u);
     EXPECT_EQ(block->m_Values->m_ValueArray[0].m_ID, NameID("Speed"));
     EXPECT_EQ(block->m_DefaultValues->m_FloatValues[0], 1.5f);
     EXPECT_TRUE(block->m_DefaultValues->m_BoolValues[0]);
@@ -364,6 +376,10 @@ TEST(BundleAnimatorControllerDescription, MalformedControllerLinesAreRefusedWith
          "line 4: 'controllerstate' needs a name and a clip"},
         {"file a\n  animatorcontroller C\n  controllerparameter vector Speed\n",
          "line 3: 'controllerparameter' needs a type (float, int, bool or trigger), a name and at most a default"},
+        {"file a\n  animatorcontroller C\n  controllerlayer Base\n  controllerstate Walk Walk\n  controllertransition Run Walk Speed 1 0\n",
+         "line 5: 'controllertransition' needs a state of the layer, a state to go to, a float parameter, a threshold and a duration"},
+        {"file a\n  animatorcontroller C\n  controllerlayer Base\n  controllerstate Walk Walk\n  controllertransition Walk Run Speed 1\n",
+         "line 5: 'controllertransition' needs a state of the layer, a state to go to, a float parameter, a threshold and a duration"},
         {"file a\n  rootmotion Hips\n", "line 2: a 'rootmotion' line must follow an 'avatar' line"},
         {"file a\n  avatar A\n", "line 2: 'avatar' needs a name and a game object"},
         {"file a\n  avatar A Rig\n  avatartype 1\n", "line 3: 'avatartype' needs 2 (generic) or 3 (humanoid)"},

@@ -199,6 +199,34 @@ AnimationClip* FindClip(const std::vector<AnimationClip*>& clips, const EngineSt
     return nullptr;
 }
 
+// The state's transitions, each on one "greater than" condition of its float parameter.
+bool BuildTransitions(const BundleControllerLayer& layer, const BundleControllerState& state, AnimatorController::NameTable& names,
+                      velmoro::memory::Allocator& allocator, std::vector<velmoro::TransitionConstant*>& transitions, EngineString& fault)
+{
+    using namespace velmoro;
+    for (const BundleControllerTransition& transition : state.transitions)
+    {
+        uint32_t destination = 0;
+        while (destination < layer.states.size() && layer.states[destination].name != transition.to)
+            ++destination;
+        if (destination == layer.states.size())
+        {
+            fault = FormatString("the transition from '%s' goes to '%s', which the layer does not hold", state.name.c_str(), transition.to.c_str());
+            return false;
+        }
+        ConditionConstant* condition =
+            CreateConditionConstant(ConditionMode::Greater, NameID(transition.parameter, names), transition.threshold, 0.0f, allocator);
+        TransitionConstant* const constant = condition != nullptr
+                                                 ? CreateTransitionConstant(1, &condition, destination, transition.duration, 0.0f, true, allocator)
+                                                 : nullptr;
+        if (constant == nullptr)
+            return false;
+        constant->m_ID = NameID(layer.name + "." + state.name + " -> " + layer.name + "." + transition.to, names);
+        transitions.push_back(constant);
+    }
+    return true;
+}
+
 // One state per described state, each with a one-leaf tree of the next clip slot.
 velmoro::StateMachineConstant* BuildStateMachine(const BundleControllerLayer& layer, const std::vector<AnimationClip*>& clips,
                                                  AnimationClipList& slots, AnimatorController::NameTable& names,
@@ -221,7 +249,11 @@ velmoro::StateMachineConstant* BuildStateMachine(const BundleControllerLayer& la
         slots.push_back(PPtr<AnimationClip>(clip));
         const uint32_t nameID = NameID(state.name, names);
         const uint32_t pathID = NameID(layer.name + "." + state.name, names);
-        StateConstant* const constant = CreateStateConstant(0, nullptr, 1.0f, true, false, 0.0f, 1, &tree, nameID, pathID, 0, true, allocator);
+        std::vector<TransitionConstant*> transitions;
+        if (!BuildTransitions(layer, state, names, allocator, transitions, fault))
+            return nullptr;
+        StateConstant* const constant = CreateStateConstant(static_cast<uint32_t>(transitions.size()), transitions.data(), 1.0f, true, false,
+                                                            0.0f, 1, &tree, nameID, pathID, 0, true, allocator);
         if (tree == nullptr || constant == nullptr)
             return nullptr;
         states.push_back(constant);

@@ -579,6 +579,28 @@ bool ParseControllerParameterLine(std::string_view argument, BundleAnimatorContr
     return true;
 }
 
+// "controllertransition FROM TO PARAMETER THRESHOLD DURATION", FROM a state of the layer.
+bool ParseControllerTransitionLine(std::string_view argument, BundleControllerLayer& layer, EngineString& fault)
+{
+    const auto [from, rest] = SplitWord(argument);
+    const auto [to, condition] = SplitWord(rest);
+    const auto [parameter, numbers] = SplitWord(condition);
+    float values[2] = {};
+    BundleControllerState* source = nullptr;
+    for (BundleControllerState& state : layer.states)
+    {
+        if (state.name == ToEngineString(from))
+            source = &state;
+    }
+    if (source == nullptr || to.empty() || parameter.empty() || !ParseFloats(numbers, values, 2))
+    {
+        fault = "'controllertransition' needs a state of the layer, a state to go to, a float parameter, a threshold and a duration";
+        return false;
+    }
+    source->transitions.push_back(BundleControllerTransition{ToEngineString(to), ToEngineString(parameter), values[0], values[1]});
+    return true;
+}
+
 // The lines that describe an animator controller: its layers, their states with the clip each
 // plays, their default states, and the parameters.
 bool ParseAnimatorControllerLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file,
@@ -618,13 +640,15 @@ bool ParseAnimatorControllerLine(std::string_view keyword, std::string_view argu
         layer.defaultState = ToEngineString(argument);
         return true;
     }
+    if (keyword == "controllertransition")
+        return ParseControllerTransitionLine(argument, layer, fault);
     const auto [name, clip] = SplitWord(argument);
     if (name.empty() || clip.empty())
     {
         fault = "'controllerstate' needs a name and a clip";
         return false;
     }
-    layer.states.push_back(BundleControllerState{ToEngineString(name), ToEngineString(clip)});
+    layer.states.push_back(BundleControllerState{ToEngineString(name), ToEngineString(clip), {}});
     return true;
 }
 
@@ -1071,7 +1095,7 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
     if (keyword == "avatar" || keyword == "avatartype" || keyword == "avatarflags" || keyword == "rootmotion" || keyword == "humanbone")
         return ParseAvatarLine(keyword, argument, description.files.back(), fault);
     if (keyword == "animatorcontroller" || keyword == "controllerlayer" || keyword == "controllerstate" || keyword == "defaultstate" ||
-        keyword == "controllerparameter")
+        keyword == "controllerparameter" || keyword == "controllertransition")
         return ParseAnimatorControllerLine(keyword, argument, description.files.back(), fault);
     if (keyword == "texture2d")
         return ParseTextureLine(argument, description.files.back(), fault);

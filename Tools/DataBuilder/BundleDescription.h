@@ -340,10 +340,21 @@ struct BundleAnimationClip
 };
 
 // A state of a controller layer, playing one clip of its file by name.
+// Leaves its state for `to` once the float parameter is above the threshold, cross-fading
+// over the duration (normalized time of the state it leaves).
+struct BundleControllerTransition
+{
+    EngineString to;
+    EngineString parameter;
+    float threshold = 0.0f;
+    float duration = 0.0f;
+};
+
 struct BundleControllerState
 {
     EngineString name;
     EngineString clip;
+    std::vector<BundleControllerTransition, stl_allocator<BundleControllerTransition, kMemString>> transitions;
 };
 
 struct BundleControllerLayer

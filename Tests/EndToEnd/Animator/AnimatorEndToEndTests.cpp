@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -107,5 +108,67 @@ TEST_F(AnimatorEndToEnd, TheScreenshotShowsTheCubeWhereTheClipPutIt)
     EXPECT_TRUE(PlayerScreenshot::ShowsAt(s_Run->frame, centre, 400, kBackground));
     // The marker two units above the rig shows only while it is on.
     EXPECT_EQ(PlayerScreenshot::ShowsAt(s_Run->frame, 320 - 96, 480 - 2 * 96, kWhite), lines.back().markerOn);
+}
+
+// The Runner's lines "Runner frame N state S next S transition B speed F", in frame order.
+std::vector<std::string> RunnerLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);)
+    {
+        if (line.rfind("Runner frame ", 0) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(AnimatorEndToEnd, AFloatParameterTakesTheControllerIntoItsSecondStateAndACrossFadeBack)
+{
+    const std::vector<std::string> lines = RunnerLines(s_Run->output);
+    ASSERT_GE(lines.size(), 60u) << s_Run->output;
+    EXPECT_NE(lines[0].find("state Wait next none transition False speed 0.0"), std::string::npos) << lines[0];
+    // Speed rises at frame 10: the transition runs, then Move plays alone.
+    const auto find = [&lines](const std::string& text, size_t from) {
+        for (size_t i = from; i < lines.size(); ++i)
+        {
+            if (lines[i].find(text) != std::string::npos)
+                return i;
+        }
+        return lines.size();
+    };
+    const size_t fading = find("state Wait next Move transition True speed 1.0", 0);
+    ASSERT_LT(fading, lines.size()) << s_Run->output;
+    const size_t moving = find("state Move next none transition False", fading);
+    ASSERT_LT(moving, lines.size()) << s_Run->output;
+    // The cross-fade of frame 40 goes to Wait, and Speed takes it back into Move.
+    const size_t back = find("state Move next Wait transition True", moving);
+    ASSERT_LT(back, lines.size()) << s_Run->output;
+    EXPECT_NE(find("state Wait next Move transition True", back), lines.size()) << s_Run->output;
+    EXPECT_NE(lines.back().find("state Move next none"), std::string::npos) << lines.back();
+}
+
+TEST_F(AnimatorEndToEnd, TheSecondStatesPoseShowsAtTheEnd)
+{
+    // The Runner's cube at (2.5, 1): Move holds it one unit up.
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(s_Run->frame, 320 + 240, 480 - 96, kWhite));
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(s_Run->frame, 320 + 240, 480 + 48, kBackground));
+}
+
+TEST_F(AnimatorEndToEnd, AnOverrideControllerSwapsTheClipAndTheRecorderPlaysItsFramesBack)
+{
+    const std::string& output = s_Run->output;
+    EXPECT_NE(output.find("Swapper avatar valid True"), std::string::npos) << output;
+    EXPECT_NE(output.find("Swapper clips Hold>none Lift>Drop"), std::string::npos) << output;
+    const size_t recorded = output.find("Swapper recorded from ");
+    ASSERT_NE(recorded, std::string::npos) << output;
+    float start = -1.0f, stop = -1.0f;
+    ASSERT_EQ(std::sscanf(output.c_str() + recorded, "Swapper recorded from %f to %f", &start, &stop), 2) << output;
+    EXPECT_GE(start, 0.0f);
+    EXPECT_GT(stop, start);
+    EXPECT_NE(output.find("Swapper playback at"), std::string::npos) << output;
+    // The Swapper's cube at (-2.5, -1): the played-back frame shows Drop's pose.
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(s_Run->frame, 320 - 240, 480 + 96, kWhite));
+    EXPECT_TRUE(PlayerScreenshot::ShowsAt(s_Run->frame, 320 - 240, 480 - 48, kBackground));
 }
 }
