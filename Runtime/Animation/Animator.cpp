@@ -28,6 +28,7 @@
 #include "Runtime/Animation/Eval/Values/ValueArray.h"
 #include "Runtime/Animation/SkeletonTransformBindings.h"
 #include "Runtime/Animation/TransformPathHash.h"
+#include "Runtime/Animation/TransformPathMap.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Scene/AnimatorMoveData.h"
@@ -71,32 +72,6 @@ void ForwardAnimatorComponentAdded(Object* receiver, int, MessageData& data)
     const Object* const added = data.GetPointer<Object>();
     if (added != nullptr && Object::IsDerivedFromClassID(added->GetClassID(), ClassID(Renderer)))
         static_cast<Animator*>(receiver)->InitializeVisibilityCulling();
-}
-
-typedef std::unordered_map<uint32_t, Transform*, std::hash<uint32_t>, std::equal_to<uint32_t>,
-                           stl_allocator<std::pair<const uint32_t, Transform*>, kMemTempAlloc>>
-    PathTransforms;
-
-// Every transform below and including the root by its path ID; of two equal paths the first
-// met depth first stays.
-void CollectPathTransforms(Transform& transform, uint32_t running, uint32_t id, PathTransforms& transforms)
-{
-    transforms.emplace(id, &transform);
-    for (int c = 0; c < transform.GetChildrenCount(); ++c)
-    {
-        Transform* const child = transform.GetChild(c);
-        if (child == nullptr)
-            continue;
-        const Tamso::GameObject* const gameObject = child->GetGameObject();
-        const uint32_t childRunning = AppendPathHash(running, gameObject != nullptr ? gameObject->GetName() : "");
-        CollectPathTransforms(*child, childRunning, FinishPathHash(childRunning), transforms);
-    }
-}
-
-Transform* FindPath(const PathTransforms& transforms, uint32_t path)
-{
-    const PathTransforms::const_iterator found = transforms.find(path);
-    return found != transforms.end() ? found->second : nullptr;
 }
 
 // Without a hierarchy: the root's first child whose name is the skeleton node of the path, or
@@ -601,14 +576,14 @@ bool Animator::BindScene(const AnimationSetBindings& bindings, Transform& root)
 
     // Without a hierarchy transforms are never bound (their values go into the skeleton pose),
     // and other curves find the root's child named like the skeleton node of their path.
-    PathTransforms transforms;
-    CollectPathTransforms(root, kRootPathRunningHash, 0, transforms);
+    TransformPathMap transforms;
+    CollectPathTransforms(root, transforms);
     const auto findTarget = [&](uint32_t path) {
-        return m_HasTransformHierarchy ? FindPath(transforms, path) : FindFlattenedTarget(root, *m_AvatarConstant, path);
+        return m_HasTransformHierarchy ? FindPathTransform(transforms, path) : FindFlattenedTarget(root, *m_AvatarConstant, path);
     };
     m_BoundTransforms.resize_initialized(bindings.m_TransformBindingCount, nullptr);
     for (uint32_t t = 0; m_HasTransformHierarchy && t < bindings.m_TransformBindingCount; ++t)
-        m_BoundTransforms[t] = FindPath(transforms, bindings.m_TransformBindings[t].path);
+        m_BoundTransforms[t] = FindPathTransform(transforms, bindings.m_TransformBindings[t].path);
     m_WrittenTransformCount = CountTransformsToWrite(bindings);
     const AvatarConstant* const poseAvatar = m_HasTransformHierarchy ? nullptr : m_AvatarConstant;
     uint32_t next[3] = {};

@@ -184,7 +184,7 @@ public:
     // Poses the hierarchy with a clip made for Animators (animation type 2 or 3) at the time, in
     // seconds, through a set of its own: the Animator's parameters, states, root and deltas stay.
     // False, with nothing allocated, for a legacy clip, and false for a clip without muscle clip
-    // (a humanoid is put in its avatar's default pose first): the caller samples its curves then.
+    // (a humanoid takes the default human pose first): the caller samples its curves then.
     bool SampleClip(AnimationClip& clip, float time);
     // Releases everything the last sample made.
     void ClearSamplingSet();

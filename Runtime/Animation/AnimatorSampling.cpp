@@ -2,9 +2,7 @@
 #include "Runtime/Animation/Animator.h"
 
 #include <cmath>
-#include <unordered_map>
 
-#include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Animation/AnimationBindingRegistry.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
@@ -12,9 +10,13 @@
 #include "Runtime/Animation/Eval/Clip/ClipValues.h"
 #include "Runtime/Animation/Eval/Controller/LayerClipSet.h"
 #include "Runtime/Animation/Eval/Controller/SingleClipController.h"
+#include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
+#include "Runtime/Animation/Eval/Human/AvatarPoseOutput.h"
+#include "Runtime/Animation/Eval/Human/HumanRetarget.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
-#include "Runtime/Animation/TransformPathHash.h"
+#include "Runtime/Animation/SkeletonTransformBindings.h"
+#include "Runtime/Animation/TransformPathMap.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -24,32 +26,6 @@ using namespace velmoro;
 
 constexpr int kChangedPositionRotation = 3;
 constexpr int kChangedPositionRotationScale = 0xB;
-
-typedef std::unordered_map<uint32_t, Transform*, std::hash<uint32_t>, std::equal_to<uint32_t>,
-                           stl_allocator<std::pair<const uint32_t, Transform*>, kMemTempAlloc>>
-    TransformsByPath;
-
-// Every transform below and including the root by path ID; of two equal paths the first met
-// depth first stays.
-void CollectTransforms(Transform& transform, uint32_t running, uint32_t id, TransformsByPath& transforms)
-{
-    transforms.emplace(id, &transform);
-    for (int c = 0; c < transform.GetChildrenCount(); ++c)
-    {
-        Transform* const child = transform.GetChild(c);
-        if (child == nullptr)
-            continue;
-        const Tamso::GameObject* const gameObject = child->GetGameObject();
-        const uint32_t childRunning = AppendPathHash(running, gameObject != nullptr ? gameObject->GetName() : "");
-        CollectTransforms(*child, childRunning, FinishPathHash(childRunning), transforms);
-    }
-}
-
-Transform* Find(const TransformsByPath& transforms, uint32_t path)
-{
-    const TransformsByPath::const_iterator found = transforms.find(path);
-    return found != transforms.end() ? found->second : nullptr;
-}
 
 Vector3f ToVector3(const math::float4& v)
 {
@@ -64,31 +40,36 @@ Quaternionf ToRotation(const math::float4& q)
     return Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
 }
 
-// The avatar's default pose onto the transforms of its skeleton's nodes.
-void WriteDefaultPose(const AvatarConstant& avatar, const TransformsByPath& transforms)
+// A human pose onto the humanoid's bones below the root, through a set of records made for it:
+// the body placed under a root at the origin (identity rotation, unit scale), the avatar pose
+// made from the human skeleton's, then one notification from the Animator's own transform.
+void WriteHumanPose(const AvatarConstant& avatar, const HumanPose& pose, Transform& root, Transform& notified,
+                    memory::Allocator& allocator)
 {
-    const Skeleton* const skeleton = avatar.m_AvatarSkeleton.Get();
-    const SkeletonPose* const pose = avatar.m_DefaultPose.Get();
-    if (skeleton == nullptr || pose == nullptr)
+    AnimatorInstance* const instance = CreateAnimatorInstance(allocator);
+    AnimatorEvalInput* const input = CreateAnimatorEvalInput(allocator);
+    AnimatorScratch* const scratch = CreateAnimatorScratch(avatar, allocator);
+    AnimatorResult* const result = CreateAnimatorResult(avatar, false, allocator);
+    const SkeletonTransformBindings* const bindings = BindSkeletonTransforms(root, avatar, allocator);
+    if (instance == nullptr || input == nullptr || scratch == nullptr || result == nullptr || bindings == nullptr ||
+        result->outputPose.IsNull() || result->rootLayersPose.IsNull() || result->avatarPose.IsNull() || scratch->localPose.IsNull())
         return;
-    for (uint32_t n = 0; n < skeleton->m_Count && n < pose->m_Count; ++n)
-    {
-        Transform* const transform = Find(transforms, skeleton->m_ID[n]);
-        if (transform == nullptr)
-            continue;
-        const math::xform& x = pose->m_X[n];
-        transform->GetLocalPositionStorage() = ToVector3(x.t);
-        transform->GetLocalRotationStorage() = ToRotation(x.q);
-        transform->GetLocalScaleStorage() = ToVector3(x.s);
-        transform->RecalculateTransformType();
-    }
+    *result->rootLayersPose = pose;
+    *result->outputPose = pose;
+    ControllerConstant oneLayer;
+    oneLayer.m_LayerCount = 1;
+    RetargetHumanPose(avatar, *input, *result, *instance, *scratch, &oneLayer);
+    ApplyHumanSkeletonToAvatarPose(avatar, *input, *result, *instance, *scratch);
+    WriteSkeletonPoseToTransforms(*bindings, *result->avatarPose);
+    if (bindings->m_TransformChangedMask != 0)
+        notified.SendTransformChanged(int(bindings->m_TransformChangedMask));
 }
 
 // The sampled values the clip animates onto the bound transforms and properties: transforms
 // first (then one notification from the Animator's own transform down), then floats and object
 // references.
 void WriteSampledValues(const AnimationSetBindings& bindings, const ValueArray& values, const ValueMask& animated,
-                        const TransformsByPath& transforms, Transform& notified)
+                        const TransformPathMap& transforms, Transform& notified)
 {
     uint32_t next[3] = {};
     int changed = 0;
@@ -96,7 +77,7 @@ void WriteSampledValues(const AnimationSetBindings& bindings, const ValueArray& 
     {
         const uint32_t kind = bindings.m_TransformBindings[t].attribute - 1;
         const uint32_t index = next[kind]++;
-        Transform* const transform = Find(transforms, bindings.m_TransformBindings[t].path);
+        Transform* const transform = FindPathTransform(transforms, bindings.m_TransformBindings[t].path);
         if (transform == nullptr)
             continue;
         if (kind == 0 && animated.m_PositionValues[index])
@@ -120,7 +101,7 @@ void WriteSampledValues(const AnimationSetBindings& bindings, const ValueArray& 
         return;
     for (uint32_t f = 0; f < bindings.m_FloatBindingCount && f < values.m_FloatCount; ++f)
     {
-        Transform* const transform = Find(transforms, bindings.m_FloatBindings[f].path);
+        Transform* const transform = FindPathTransform(transforms, bindings.m_FloatBindings[f].path);
         CurveTarget target;
         if (!animated.m_FloatValues[f] || transform == nullptr ||
             registry->BindFloatCurve(bindings.m_FloatBindings[f], *transform, target) == kBoundNothing || !target.IsBound())
@@ -131,7 +112,7 @@ void WriteSampledValues(const AnimationSetBindings& bindings, const ValueArray& 
     }
     for (uint32_t o = 0; o < bindings.m_ObjectReferenceBindingCount && o < values.m_IntCount; ++o)
     {
-        Transform* const transform = Find(transforms, bindings.m_ObjectReferenceBindings[o].path);
+        Transform* const transform = FindPathTransform(transforms, bindings.m_ObjectReferenceBindings[o].path);
         CurveTarget target;
         if (animated.m_IntValues[o] && transform != nullptr &&
             registry->BindObjectReferenceCurve(bindings.m_ObjectReferenceBindings[o], *transform, target) != kBoundNothing &&
@@ -159,17 +140,15 @@ bool Animator::SampleClip(AnimationClip& clip, float time)
     const Avatar* const avatar = m_Avatar;
     const AvatarConstant* const constant = avatar != nullptr ? avatar->GetAsset() : nullptr;
     Transform& root = *GetAvatarRoot(*own);
-    TransformsByPath transforms;
-    CollectTransforms(root, kRootPathRunningHash, 0, transforms);
+    TransformPathMap transforms;
+    CollectPathTransforms(root, transforms);
 
+    const bool human = constant != nullptr && constant->IsHuman();
     const ClipMuscleConstant* const muscle = clip.GetMuscleClip();
     if (muscle == nullptr)
     {
-        if (constant != nullptr && constant->IsHuman())
-        {
-            WriteDefaultPose(*constant, transforms);
-            own->SendTransformChanged(kChangedPositionRotationScale);
-        }
+        if (human)
+            WriteHumanPose(*constant, HumanPose(), root, *own, m_SamplingAllocator);
         return false;
     }
 
@@ -195,5 +174,11 @@ bool Animator::SampleClip(AnimationClip& clip, float time)
     velmoro::SampleClip(*muscle->m_Clip, time, *playback, samples);
     BindClipValues(*defaults, samples, *entry, set->objectMappingStride, *values, *animated);
     WriteSampledValues(*bindings, *values, *animated, transforms, *own);
+    if (human)
+    {
+        HumanPose pose;
+        SingleClipValuesToHumanPose(*muscle, samples, pose);
+        WriteHumanPose(*constant, pose, root, *own, allocator);
+    }
     return true;
 }

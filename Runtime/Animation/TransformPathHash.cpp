@@ -1,4 +1,5 @@
 #include "Runtime/Animation/TransformPathHash.h"
+#include "Runtime/Animation/TransformPathMap.h"
 
 #include <cstring>
 
@@ -125,4 +126,32 @@ Transform* FindAvatarRoot(const velmoro::Skeleton& skeleton, const uint32_t* nod
             break;
     }
     return result;
+}
+
+namespace
+{
+void CollectBelow(Transform& transform, uint32_t running, uint32_t id, TransformPathMap& transforms)
+{
+    transforms.emplace(id, &transform);
+    for (int c = 0; c < transform.GetChildrenCount(); ++c)
+    {
+        Transform* const child = transform.GetChild(c);
+        if (child == nullptr)
+            continue;
+        const Tamso::GameObject* const gameObject = child->GetGameObject();
+        const uint32_t childRunning = AppendPathHash(running, gameObject != nullptr ? gameObject->GetName() : "");
+        CollectBelow(*child, childRunning, FinishPathHash(childRunning), transforms);
+    }
+}
+}
+
+void CollectPathTransforms(Transform& root, TransformPathMap& transforms)
+{
+    CollectBelow(root, kRootPathRunningHash, 0, transforms);
+}
+
+Transform* FindPathTransform(const TransformPathMap& transforms, uint32_t path)
+{
+    const TransformPathMap::const_iterator found = transforms.find(path);
+    return found != transforms.end() ? found->second : nullptr;
 }

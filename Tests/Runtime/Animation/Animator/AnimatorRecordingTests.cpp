@@ -230,4 +230,40 @@ TEST_F(AnimatorRecordingTest, RecordingWithANegativeSpeedRewindsThroughTheFrames
     }
     EXPECT_EQ(size_t(5), animator.GetRecorder().GetFrameCount());
 }
+TEST_F(AnimatorRecordingTest, PlaybackPlacesTheFramesParametersAndLocksTheSettersInTheBlock)
+{
+    const uint32_t speed = AnimatorTextHash("Speed");
+    AnimatorController& controller = MakeController(CubeClip(), false);
+    controller.SetAsset(BuildClipController(controller.GetAllocator(), {1}, {speed}), 0);
+    controller.AwakeAfterLoad(kDidLoadFromDisk);
+    Animator& animator = AddAnimator(*character, &controller);
+    animator.StartRecording(0);
+    for (const float value : {1.0f, 2.0f, 3.0f})
+    {
+        ASSERT_EQ(kParameterOk, animator.SetFloat(speed, value));
+        animator.Update(0.1f);
+    }
+    // Rewinding refuses writes as playback does, silently.
+    animator.SetSpeed(-1.0f);
+    LogCapture log;
+    EXPECT_EQ(kParameterLockedByRecorder, animator.SetFloat(speed, 7.0f));
+    animator.SetSpeed(1.0f);
+    animator.StopRecording();
+    animator.StartPlayback();
+    EXPECT_EQ(kParameterLockedByRecorder, animator.SetFloat(speed, 7.0f));
+    EXPECT_TRUE(log.Text().empty());
+    for (const int frame : {1, 0, 2})
+    {
+        SCOPED_TRACE(frame);
+        animator.SetPlaybackTime(float(frame) * 0.1f + 0.01f);
+        float value = 0.0f;
+        EXPECT_EQ(kParameterOk, animator.GetFloat(speed, value));
+        EXPECT_EQ(float(frame + 1), value);
+        // The placed frame is the memory: its controller records lie in the one block.
+        const uint8_t* const block = reinterpret_cast<const uint8_t*>(animator.GetMemory());
+        const uint8_t* const records = reinterpret_cast<const uint8_t*>(animator.GetMemory()->controllerInstance.Get());
+        EXPECT_TRUE(records > block && records < block + animator.GetContiguousMemorySize());
+        animator.Update(0.0f);
+    }
+}
 }

@@ -73,7 +73,7 @@ TEST_F(AnimatorSamplingTest, TheGameObjectsAnimatorSamplesItsClipsAndCurvesSampl
     EXPECT_EQ(Vector3f(0, 2, 0), cube->GetLocalPosition());
 }
 
-TEST_F(AnimatorSamplingTest, AClipWithoutMuscleClipIsLeftToTheCurvesAndPutsAHumanoidInItsDefaultPose)
+TEST_F(AnimatorSamplingTest, AClipWithoutMuscleClipIsLeftToTheCurvesAndPutsAHumanoidInTheDefaultHumanPose)
 {
     const HumanDescription description =
         BuildHumanoidRig(*character->GetTransform(), [this](Transform& parent, const char* name) -> Transform& { return MakeChild(parent, name); });
@@ -85,14 +85,39 @@ TEST_F(AnimatorSamplingTest, AClipWithoutMuscleClipIsLeftToTheCurvesAndPutsAHuma
     animator.SetAvatar(&avatar);
     Transform& hips = *character->GetTransform()->GetChild(1);
     ASSERT_STREQ("Hips", hips.GetGameObject()->GetName());
-    hips.SetLocalPosition(Vector3f(5, 5, 5));
+    Transform& upperArm = *hips.GetChild(hips.GetChildrenCount() - 1)->GetChild(0)->GetChild(1);
+    ASSERT_STREQ("LeftUpperArm", upperArm.GetGameObject()->GetName());
 
     AnimationClip& bare = MakeClip("Bare");
     bare.SetAnimationType(2);
     AddPositionCurve(bare, "Cube", VectorKeys({{0.0f, Vector3f(0, 0, 0)}, {1.0f, Vector3f(0, 0, 8)}}));
-    EXPECT_FALSE(animator.SampleClip(bare, 0.5f));
-    EXPECT_EQ(Vector3f(0, 1, 0), hips.GetLocalPosition());
+    // Whatever pose the bones had, the default human pose replaces it.
+    std::vector<Vector3f> positions;
+    std::vector<Quaternionf> rotations;
+    for (const Vector3f& moved : {Vector3f(5, 5, 5), Vector3f(-3, 0, 1)})
+    {
+        hips.SetLocalPosition(moved);
+        upperArm.SetLocalRotation(NormalizeSafe(Quaternionf(moved.x, 0.3f, 0.1f, 1.0f)));
+        EXPECT_FALSE(animator.SampleClip(bare, 0.5f));
+        positions.push_back(hips.GetLocalPosition());
+        rotations.push_back(upperArm.GetLocalRotation());
+    }
+    EXPECT_EQ(positions[0], positions[1]);
+    EXPECT_EQ(rotations[0], rotations[1]);
+    EXPECT_NE(Vector3f(-3, 0, 1), positions[1]);
     SampleAnimation(*character, bare, 0.5f, kWrapDefault);
     EXPECT_EQ(Vector3f(0, 0, 4), cube->GetLocalPosition());
+
+    // A humanoid clip poses the bones through its muscles, whatever they held.
+    AnimationClip& walk = MakeClip("Walk");
+    ReadClipBytes(walk, StoredClip().Bytes());
+    rotations.clear();
+    for (const float x : {0.9f, -0.4f})
+    {
+        upperArm.SetLocalRotation(NormalizeSafe(Quaternionf(x, 0.3f, 0.1f, 1.0f)));
+        EXPECT_TRUE(animator.SampleClip(walk, 0.5f));
+        rotations.push_back(upperArm.GetLocalRotation());
+    }
+    EXPECT_EQ(rotations[0], rotations[1]);
 }
 }
