@@ -9,6 +9,7 @@
 #include "Classes/DisplayManager.h"
 #include "Classes/FrameDriver.h"
 #include "Classes/FullScreenMovie.h"
+#include "Classes/GameCenter.h"
 #include "Classes/Keyboard.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/NotificationServices.h"
@@ -68,6 +69,8 @@ TamsoAppController::TamsoAppController()
 
 TamsoAppController::~TamsoAppController()
 {
+    if (m_GameCenter)
+        SetGameCenterService(nullptr);
     StopMotionSensors();
     ReleaseStartupViews();
     if (GetMainDisplayLink() == m_DisplayLink.get())
@@ -173,6 +176,9 @@ void TamsoAppController::StartTamso(Application& application)
         application.Terminate();
         return;
     }
+    m_Social = std::make_unique<SocialService>(SocialServiceDef());
+    m_GameCenter = std::make_unique<GameCenter>(*m_Social, GameCenterDef());
+    SetGameCenterService(m_GameCenter.get());
     DisplayManager::Instance().UpdateDisplayListInTamso();
     if (const ViewController* const splash = MainDisplayWindow()->GetRootViewController())
         SyncOrientationFromViewController(*splash);
@@ -304,6 +310,9 @@ void TamsoAppController::WillTerminate(Application&)
 {
     Say("-> applicationWillTerminate()");
     PostAppLifecycleEvent(kAppWillTerminate);
+    SetGameCenterService(nullptr);
+    m_GameCenter.reset();
+    m_Social.reset();
     PlayerTerminate();
 }
 

@@ -8,11 +8,13 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 
 class DisplayLink;
+class GameCenter;
 class NotificationServices;
 class PropertyList;
 struct LocalNotification;
 struct NotificationError;
 class RenderPluginDelegate;
+class SocialService;
 class TamsoView;
 class View;
 class ViewController;
@@ -92,6 +94,9 @@ private:
     RenderPluginDelegate* m_RenderDelegate = nullptr;
     OwnedPtr<DisplayLink, kMemDefault> m_DisplayLink;
     std::unique_ptr<NotificationServices> m_Notifications;
+    // The game service of scripts' GameCenter calls, from the engine's start to termination.
+    std::unique_ptr<SocialService> m_Social;
+    std::unique_ptr<GameCenter> m_GameCenter;
 };
 
 // The application delegate's views, and the main display's window.
