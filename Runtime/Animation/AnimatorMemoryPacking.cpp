@@ -1,5 +1,6 @@
 #include "Runtime/Animation/AnimatorMemoryPacking.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -9,6 +10,36 @@
 namespace
 {
 using namespace velmoro;
+
+// The packed block keeps the records' layout on every platform: 8-byte references of 4-byte
+// alignment (the self-relative offset, then a word the block leaves zero), 16-byte vectors.
+static_assert(sizeof(AnimatorInstance) == 192 && alignof(AnimatorInstance) == 16);
+static_assert(offsetof(AnimatorInstance, rootX) == 16 && offsetof(AnimatorInstance, leftFootGoalX) == 64 &&
+              offsetof(AnimatorInstance, rightFootGoalX) == 112 && offsetof(AnimatorInstance, pivot) == 160 &&
+              offsetof(AnimatorInstance, pivotWeight) == 176 && offsetof(AnimatorInstance, pivotUninitialised) == 180 &&
+              offsetof(AnimatorInstance, poseWritten) == 181);
+static_assert(sizeof(ControllerInstance) == 40 && offsetof(ControllerInstance, stateMachines) == 4 &&
+              offsetof(ControllerInstance, layerCount) == 12 && offsetof(ControllerInstance, layers) == 16 &&
+              offsetof(ControllerInstance, layerWeights) == 24 && offsetof(ControllerInstance, parameterValues) == 32);
+static_assert(sizeof(StateMachineInstance) == 52 && offsetof(StateMachineInstance, states) == 16 &&
+              offsetof(StateMachineInstance, currentState) == 24 && offsetof(StateMachineInstance, transitionTime) == 36 &&
+              offsetof(StateMachineInstance, interrupted) == 48 && offsetof(StateMachineInstance, playPending) == 50);
+static_assert(sizeof(StateInstance) == 20 && offsetof(StateInstance, time) == 12 && offsetof(StateInstance, duration) == 16);
+static_assert(sizeof(BlendTreeInstance) == 12 && offsetof(BlendTreeInstance, leafClipLengths) == 4);
+static_assert(sizeof(LayerInstance) == 36 && offsetof(LayerInstance, savedMask) == 8 && offsetof(LayerInstance, savedMotion) == 16 &&
+              offsetof(LayerInstance, savedHumanPose) == 24 && offsetof(LayerInstance, blendFactor) == 32);
+static_assert(sizeof(ValueArray) == 72 && offsetof(ValueArray, m_IntCount) == 12 && offsetof(ValueArray, m_FloatCount) == 24 &&
+              offsetof(ValueArray, m_PositionCount) == 36 && offsetof(ValueArray, m_QuaternionCount) == 48 &&
+              offsetof(ValueArray, m_ScaleCount) == 60);
+static_assert(sizeof(ValueMask) == 72 && offsetof(ValueMask, m_ScaleCount) == 60);
+static_assert(sizeof(MotionRecord) == 400 && alignof(MotionRecord) == 16 && offsetof(MotionRecord, m_TargetX) == 336 &&
+              offsetof(MotionRecord, m_GravityWeight) == 384);
+static_assert(sizeof(HumanGoal) == 64 && offsetof(HumanGoal, m_WeightT) == 48 && offsetof(HumanGoal, m_WeightR) == 52);
+static_assert(sizeof(HandPose) == 144 && offsetof(HandPose, m_DoFArray) == 48 && offsetof(HandPose, m_Override) == 128 &&
+              offsetof(HandPose, m_Grab) == 140);
+static_assert(sizeof(HumanPose) == 832 && alignof(HumanPose) == 16 && offsetof(HumanPose, m_LookAtPosition) == 48 &&
+              offsetof(HumanPose, m_GoalArray) == 80 && offsetof(HumanPose, m_LeftHandPose) == 336 &&
+              offsetof(HumanPose, m_RightHandPose) == 480 && offsetof(HumanPose, m_DoFArray) == 624);
 
 // Lays records out one after the other from a base; without a base it only counts the bytes.
 class Packer

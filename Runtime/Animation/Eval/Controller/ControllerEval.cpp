@@ -234,6 +234,7 @@ LayerEvaluation EvaluateLayer(const ControllerBinding& binding, const AnimatorEv
     {
         // The frozen last result fades out from slot 0; what only it animated fades with it.
         weights[0] = 1.0f - stateResult.blendFactor;
+        saved.blendFactor = stateResult.blendFactor;
         CopyValueArray(*saved.savedValues, resultValues != nullptr ? *resultValues : *blend.slotValues[0]);
         OrValueMask(*cs.layerMask, *saved.savedMask);
         if (hasMotion)

@@ -27,6 +27,7 @@ struct LayerInstance
     OffsetPtr<ValueMask> savedMask;
     OffsetPtr<MotionRecord> savedMotion;
     OffsetPtr<HumanPose> savedHumanPose;
+    float blendFactor = 0.0f; // the running transition's share when the frozen result last faded out
 };
 
 struct ControllerInstance
