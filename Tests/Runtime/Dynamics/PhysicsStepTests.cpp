@@ -237,6 +237,48 @@ TEST_F(PhysicsStepTest, InterpolationAtTheFixedTimeShowsThePoseBeforeTheStep)
     EXPECT_TRUE(CompareApproximately(TransformOf(*ball.GetGameObject()).GetPosition(), ball.GetPosition(), 1e-6f));
 }
 
+// A frame more than a whole fixed step after the last step: an interpolated body stops at its
+// simulated pose (the fraction is held at 1), an extrapolated one goes on along its velocity for
+// the whole time since the step.
+TEST_F(PhysicsStepTest, PastAWholeFixedStepInterpolationHoldsThePoseAndExtrapolationGoesOn)
+{
+    Rigidbody& held = MakeBall("Held", Vector3f(0.0f, 3.0f, 0.0f));
+    held.SetInterpolation(kInterpolate);
+    held.SetVelocity(Vector3f(1.0f, 0.0f, 0.0f));
+    Rigidbody& ahead = MakeBall("Ahead", Vector3f(0.0f, 3.0f, 10.0f));
+    ahead.SetInterpolation(kExtrapolate);
+    ahead.SetVelocity(Vector3f(1.0f, 0.0f, 0.0f));
+    FixedSteps(1);
+    m_Time->SetCaptureFramerate(10);
+    m_Time->Update();
+    const float elapsed = static_cast<float>(m_Time->GetCurTime()) - static_cast<float>(m_Time->GetFixedTime());
+    ASSERT_GT(elapsed, 2.0f * kFixedDelta);
+    PhysicsManager::Interpolate();
+    EXPECT_TRUE(CompareApproximately(TransformOf(*held.GetGameObject()).GetPosition(), held.GetPosition(), 1e-5f));
+    const Vector3f expected = ahead.GetPosition() + ahead.GetVelocity() * elapsed;
+    EXPECT_TRUE(CompareApproximately(TransformOf(*ahead.GetGameObject()).GetPosition(), expected, 1e-4f));
+    EXPECT_GT(TransformOf(*ahead.GetGameObject()).GetPosition().x, ahead.GetPosition().x + 1.5f * kFixedDelta);
+    PhysicsManager::ResetInterpolations();
+}
+
+// The cloth pass steps by a smoothed frame delta: each frame keeps 0.99 of it and takes 0.01 of
+// the frame's own delta.
+TEST_F(PhysicsStepTest, TheClothPassSmoothsTheFrameDelta)
+{
+    m_Time->SetCaptureFramerate(10);
+    m_Time->Update();
+    m_Time->Update();
+    PhysicsManager::UpdateCloths();
+    const float before = PhysicsManager::GetClothSmoothedDeltaTime();
+    ASSERT_GT(before, 0.0f);
+    m_Time->SetCaptureFramerate(20);
+    m_Time->Update();
+    const float delta = m_Time->GetDeltaTime();
+    ASSERT_NEAR(delta, 0.05f, 1e-6f);
+    PhysicsManager::UpdateCloths();
+    EXPECT_EQ(PhysicsManager::GetClothSmoothedDeltaTime(), before * 0.99f + delta * 0.01f);
+}
+
 TEST_F(PhysicsStepTest, ABodyTeleportedBetweenStepsIsNotInterpolated)
 {
     Rigidbody& ball = MakeBall("Ball", Vector3f(0.0f, 3.0f, 0.0f));
