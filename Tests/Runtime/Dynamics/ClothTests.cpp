@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -366,4 +367,37 @@ TEST_F(ClothTest, ATornClothDrawsWithItsRenderVertexCountGrownAndItsParentsChann
     EXPECT_TRUE(cloth.GetColors().empty());
     EXPECT_TRUE(cloth.GetUV1().empty());
     EXPECT_FALSE(renderer.GetClothBounds().GetExtent() == Vector3f(0.0f, 0.0f, 0.0f));
+}
+
+// Re-creating the scenes of an empty world releases the cloth scenes without cloths only: a
+// skinned cloth keeps its scene and its kit cloth.
+TEST_F(ClothTest, SceneRecreationKeepsTheClothScenesThatHoldCloths)
+{
+    Tamso::SkinnedCloth& cloth = MakeSkinnedCloth(SheetMesh(3, 0.5f));
+    PhysicsKit::Cloth* const kitCloth = cloth.GetPhysicsCloth();
+    ASSERT_NE(kitCloth, nullptr);
+    PhysicsKit::Scene* const spare = PhysicsManager::FindClothScene();
+    ASSERT_NE(spare, nullptr);
+    ASSERT_EQ(spare->GetClothCount(), 0);
+    std::vector<PhysicsKit::Scene*> holding;
+    for (PhysicsKit::Scene* scene : GetClothScenes())
+    {
+        if (scene != nullptr && scene->GetClothCount() > 0)
+            holding.push_back(scene);
+    }
+    ASSERT_EQ(holding.size(), 1u);
+
+    PhysicsManager::RecreateScenesIfEmpty();
+    std::vector<PhysicsKit::Scene*> left;
+    for (PhysicsKit::Scene* scene : GetClothScenes())
+    {
+        if (scene != nullptr)
+            left.push_back(scene);
+    }
+    EXPECT_EQ(left, holding) << "the spare cloth scene went, the one holding the cloth stayed";
+    EXPECT_EQ(holding[0]->GetClothCount(), 1);
+    EXPECT_EQ(cloth.GetPhysicsCloth(), kitCloth);
+    FixedSteps(1);
+    Frame();
+    EXPECT_EQ(cloth.GetPhysicsCloth(), kitCloth);
 }
