@@ -238,11 +238,29 @@ TEST_F(AnimatorOverrideControllerTest, TheStoredFormIsTheSourceThenThePairs)
     EXPECT_EQ(b, read.GetClipOverrides()[0].m_OriginalClip);
     EXPECT_EQ(x, read.GetClipOverrides()[0].m_OverrideClip);
     EXPECT_EQ(nullptr, (AnimationClip*)read.GetClipOverrides()[1].m_OverrideClip);
-    // The pair count, then four words per pair, end the stream.
-    ASSERT_GE(bytes.size(), 36u);
-    int32_t count = 0;
-    std::memcpy(&count, bytes.data() + bytes.size() - 36, sizeof(count));
-    EXPECT_EQ(2, count);
+    // The hand-made stream: the name, the source, the pair count, four words per pair (each
+    // reference written in memory as its instance ID and a path ID of 0).
+    std::vector<uint8_t> fixture;
+    AppendAlignedString(fixture, "Run");
+    for (const int32_t word : {source->GetInstanceID(), 0, 2, b->GetInstanceID(), 0, x->GetInstanceID(), 0, c->GetInstanceID(), 0, 0, 0})
+        AppendInt(fixture, word);
+    EXPECT_EQ(fixture, bytes);
     EXPECT_EQ(2u, source->GetUserList().GetSize());
+}
+TEST_F(AnimatorOverrideControllerTest, ADamagedStreamLeavesNoPairsAndASourceOfAnotherClassResolvesToNone)
+{
+    std::vector<uint8_t> bytes;
+    AppendAlignedString(bytes, "Bad");
+    for (const int32_t word : {a->GetInstanceID(), 0, 0x7FFFFFFF, b->GetInstanceID(), 0})
+        AppendInt(bytes, word);
+    AnimatorOverrideController& read = NewOverride(nullptr);
+    LogCapture log;
+    ReadObject(read, bytes);
+    read.AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_FALSE(log.Text().empty());
+    EXPECT_EQ(nullptr, read.GetController());
+    EXPECT_TRUE(read.GetClipOverrides().empty());
+    EXPECT_TRUE(read.GetAnimationClips().empty());
+    EXPECT_EQ(nullptr, read.GetAnimationSetBindings());
 }
 }
