@@ -35,7 +35,7 @@ public class Kit2dBatchBuffers
     // The record's vertices from o on, placed by the matrix after its mesh scale.
     public void CopyIn(Kit2dBatchScratch s, int o, Matrix4x4 m, Kit2dBatchedSprite record, bool flattenDepth)
     {
-        for (int i = 0; i < s.positions.Length; i++)
+        for (int i = 0; i < s.vertexCount; i++)
         {
             Vector3 p = m.TransformPointProjective(Vector3.Scale(s.positions[i], record.meshScale));
             if (flattenDepth)

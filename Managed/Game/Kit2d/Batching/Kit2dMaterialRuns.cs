@@ -17,16 +17,18 @@ public class Kit2dMaterialRuns
 
     public void Begin(Material material)
     {
-        if (currentList != null && material == current)
+        if (currentList != null && (ReferenceEquals(material, current) || material == current))
             return;
         End();
         current = material;
         currentList = new List<int>();
     }
 
-    public void Append(int[] indices)
+    // The first count indices.
+    public void Append(int[] indices, int count)
     {
-        currentList.AddRange(indices);
+        for (int i = 0; i < count; i++)
+            currentList.Add(indices[i]);
     }
 
     // Closes the open run.

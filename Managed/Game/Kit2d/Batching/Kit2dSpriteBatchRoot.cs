@@ -23,7 +23,9 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     public int dataVersion;
     public int buildOptions = GeneratePhysics;
     public Vector3 batchScale = Vector3.One;
-    // Per record of the current order: logged as unusable and left out of this build.
+    // Per record of the current order, for one build: its entry, font and material, looked up
+    // once, and whether it was logged as unusable and is left out.
+    Kit2dBatchLookup[] lookups = new Kit2dBatchLookup[0];
     bool[] skipped = new bool[0];
 
     public bool HasBuildOption(int mask)
@@ -193,30 +195,75 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     // records, each group in its stored order; parent indices follow their records.
     public void OrderByRenderQueue()
     {
-        List<Kit2dBatchedSprite> opaque = new List<Kit2dBatchedSprite>(), other = new List<Kit2dBatchedSprite>();
-        List<Kit2dBatchedSprite> empty = new List<Kit2dBatchedSprite>();
-        foreach (Kit2dBatchedSprite record in batchedSprites)
+        LookUpRecords();
+        int n = batchedSprites.Length;
+        List<int> opaque = new List<int>(n), other = new List<int>(), empty = new List<int>();
+        Material last = null;
+        int lastQueue = 0;
+        for (int i = 0; i < n; i++)
         {
-            Material material = MaterialOf(record);
-            if (record.kind == Kit2dBatchedKind.Empty)
-                empty.Add(record);
-            else if (material == null || material.renderQueue == OpaqueQueue)
-                opaque.Add(record);
+            Material material = lookups[i].material;
+            if (batchedSprites[i].kind == Kit2dBatchedKind.Empty)
+            {
+                empty.Add(i);
+                continue;
+            }
+            if ((object)material != null && !ReferenceEquals(material, last))
+            {
+                last = material;
+                lastQueue = material.renderQueue;
+            }
+            if ((object)material == null || lastQueue == OpaqueQueue)
+                opaque.Add(i);
             else
-                other.Add(record);
+                other.Add(i);
         }
         opaque.AddRange(other);
         opaque.AddRange(empty);
-        Kit2dBatchedSprite[] ordered = opaque.ToArray();
-        Dictionary<Kit2dBatchedSprite, int> newIndex = new Dictionary<Kit2dBatchedSprite, int>(ordered.Length);
-        for (int i = 0; i < ordered.Length; i++)
-            newIndex[ordered[i]] = i;
-        foreach (Kit2dBatchedSprite record in ordered)
+        int[] newIndex = new int[n];
+        for (int k = 0; k < n; k++)
+            newIndex[opaque[k]] = k;
+        Kit2dBatchedSprite[] ordered = new Kit2dBatchedSprite[n];
+        Kit2dBatchLookup[] orderedLookups = new Kit2dBatchLookup[n];
+        for (int k = 0; k < n; k++)
         {
+            Kit2dBatchedSprite record = batchedSprites[opaque[k]];
             if (IsIndexOf(record.parentIndex, batchedSprites))
-                record.parentIndex = newIndex[batchedSprites[record.parentIndex]];
+                record.parentIndex = newIndex[record.parentIndex];
+            ordered[k] = record;
+            orderedLookups[k] = lookups[opaque[k]];
         }
         batchedSprites = ordered;
+        lookups = orderedLookups;
+    }
+
+    // Each record's entry, font and material once; records of one atlas share its resolve.
+    void LookUpRecords()
+    {
+        lookups = new Kit2dBatchLookup[batchedSprites.Length];
+        Kit2dSpriteAtlas lastAtlas = null, lastEffective = null;
+        for (int i = 0; i < batchedSprites.Length; i++)
+        {
+            Kit2dBatchedSprite record = batchedSprites[i];
+            if (record.kind == Kit2dBatchedKind.Empty)
+                continue;
+            if (record.kind == Kit2dBatchedKind.Text)
+            {
+                Kit2dBitmapFont font = FontOf(record);
+                lookups[i].font = font;
+                lookups[i].material = font != null ? font.DrawMaterial : null;
+                continue;
+            }
+            if (!ReferenceEquals(record.spriteAtlas, lastAtlas) || (object)lastAtlas == null)
+            {
+                lastAtlas = record.spriteAtlas;
+                lastEffective = lastAtlas != null ? lastAtlas.ResolveVariant() : null;
+            }
+            Kit2dSpriteEntry entry = (object)lastEffective != null && IsIndexOf(record.entryIndex, lastEffective.entries)
+                                     ? lastEffective.entries[record.entryIndex] : null;
+            lookups[i].entry = entry;
+            lookups[i].material = entry != null ? entry.drawMaterial : null;
+        }
     }
 
     // Before any mesh is filled: a record whose parent, text settings or entry lies outside its
@@ -226,7 +273,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         skipped = new bool[batchedSprites.Length];
         for (int i = 0; i < batchedSprites.Length; i++)
         {
-            string fault = FaultOf(batchedSprites[i]);
+            string fault = FaultOf(batchedSprites[i], lookups[i]);
             if (fault == null)
                 continue;
             skipped[i] = true;
@@ -234,7 +281,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         }
     }
 
-    string FaultOf(Kit2dBatchedSprite record)
+    string FaultOf(Kit2dBatchedSprite record, Kit2dBatchLookup lookup)
     {
         if (record.kind == Kit2dBatchedKind.Empty)
             return null;
@@ -247,11 +294,11 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             if (textRecords[record.textRecordIndex].bitmapFont == null)
                 return "its text settings have no font";
         }
-        else if (record.spriteAtlas != null && record.entryIndex != -1 && EntryOf(record) == null)
+        else if (record.entryIndex != -1 && lookup.entry == null && record.spriteAtlas != null)
         {
             return "its entry " + record.entryIndex + " is not in its atlas";
         }
-        return MaterialOf(record) == null ? "it has no material" : null;
+        return (object)lookup.material == null || lookup.material == null ? "it has no material" : null;
     }
 
     bool IsDrawnHere(int i)
@@ -259,17 +306,17 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         return !skipped[i];
     }
 
-    void CountGeometry(Kit2dBatchedSprite record, out int vertices, out int indices)
+    void CountGeometry(Kit2dBatchedSprite record, Kit2dBatchLookup lookup, out int vertices, out int indices)
     {
         vertices = 0;
         indices = 0;
         if (record.kind == Kit2dBatchedKind.Text)
         {
-            Kit2dTextGeometry.BufferSizes(Kit2dTextGeometry.UseContext(textRecords[record.textRecordIndex], FontOf(record), record.textContent),
+            Kit2dTextGeometry.BufferSizes(Kit2dTextGeometry.UseContext(textRecords[record.textRecordIndex], lookup.font, record.textContent),
                                           out vertices, out indices);
             return;
         }
-        Kit2dSpriteEntry entry = EntryOf(record);
+        Kit2dSpriteEntry entry = lookup.entry;
         if (entry == null)
             return;
         switch (record.kind)
@@ -301,31 +348,34 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         for (int i = 0; i < drawn; i++)
         {
             if (IsDrawnHere(i))
-                buffers.NoteChannels(batchedSprites[i], EntryOf(batchedSprites[i]), FontOf(batchedSprites[i]));
+                buffers.NoteChannels(batchedSprites[i], lookups[i].entry, lookups[i].font);
         }
         int[] vertexCounts = new int[drawn], indexCounts = new int[drawn];
-        int total = 0;
+        int total = 0, most = 0, mostIndices = 0;
         for (int i = 0; i < drawn; i++)
         {
             if (IsDrawnHere(i))
-                CountGeometry(batchedSprites[i], out vertexCounts[i], out indexCounts[i]);
+                CountGeometry(batchedSprites[i], lookups[i], out vertexCounts[i], out indexCounts[i]);
             total += vertexCounts[i];
+            most = Mathf.MaxInt(most, vertexCounts[i]);
+            mostIndices = Mathf.MaxInt(mostIndices, indexCounts[i]);
         }
         buffers.Allocate(total);
         Matrix4x4 scale = BatchScaleMatrix();
         bool flatten = HasBuildOption(FlattenDepth);
         Kit2dMaterialRuns runs = new Kit2dMaterialRuns();
+        Kit2dBatchScratch scratch = new Kit2dBatchScratch(most, mostIndices, buffers);
         int o = 0;
         for (int i = 0; i < drawn; i++)
         {
             if (!IsDrawnHere(i))
                 continue;
             Kit2dBatchedSprite record = batchedSprites[i];
-            runs.Begin(MaterialOf(record));
-            Kit2dBatchScratch scratch = new Kit2dBatchScratch(vertexCounts[i], indexCounts[i], buffers);
-            WriteRecordGeometry(record, scratch, o);
+            runs.Begin(lookups[i].material);
+            scratch.Reset(vertexCounts[i], indexCounts[i]);
+            WriteRecordGeometry(record, lookups[i], scratch, o);
             buffers.CopyIn(scratch, o, scale * record.batchMatrix, record, flatten);
-            runs.Append(scratch.indices);
+            runs.Append(scratch.indices, indexCounts[i]);
             o += vertexCounts[i];
         }
         runs.End();
@@ -346,25 +396,24 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         return batchedSprites.Length;
     }
 
-    void WriteRecordGeometry(Kit2dBatchedSprite record, Kit2dBatchScratch s, int firstVertex)
+    void WriteRecordGeometry(Kit2dBatchedSprite record, Kit2dBatchLookup lookup, Kit2dBatchScratch s, int firstVertex)
     {
         Vector3 centre = Vector3.Zero, extents = Vector3.Zero;
         if (record.kind == Kit2dBatchedKind.Text)
         {
-            WriteTextGeometry(record, s, firstVertex);
+            WriteTextGeometry(record, lookup.font, s, firstVertex);
         }
-        else
+        else if (lookup.entry != null)
         {
-            Kit2dSpriteEntry entry = EntryOf(record);
-            if (entry != null)
-                WriteSpriteGeometry(record, entry, s, firstVertex, out centre, out extents);
+            WriteSpriteGeometry(record, lookup.entry, s, firstVertex, out centre, out extents);
         }
         record.boxCentre = centre;
         record.boxExtents = extents;
-        if (s.positions.Length > 0 && record.kind != Kit2dBatchedKind.Text)
+        // An entry was found only through a live atlas.
+        if (s.vertexCount > 0 && record.kind != Kit2dBatchedKind.Text)
         {
-            bool premultiply = record.spriteAtlas != null && record.spriteAtlas.alphaPremultiplied;
-            Kit2dSpriteGeometry.FillColors(s.colors, 0, s.positions.Length, record.tint, premultiply);
+            bool premultiply = lookup.entry != null && record.spriteAtlas.alphaPremultiplied;
+            Kit2dSpriteGeometry.FillColors(s.colors, 0, s.vertexCount, record.tint, premultiply);
         }
     }
 
@@ -401,17 +450,16 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
 
     // The glyph quads in the label's colours: top two vertices of a quad the top colour, the
     // bottom two the bottom one, unless the font packs its channels.
-    void WriteTextGeometry(Kit2dBatchedSprite record, Kit2dBatchScratch s, int o)
+    void WriteTextGeometry(Kit2dBatchedSprite record, Kit2dBitmapFont font, Kit2dBatchScratch s, int o)
     {
         Kit2dTextSettings settings = textRecords[record.textRecordIndex];
-        Kit2dBitmapFont font = FontOf(record);
         Kit2dTextContext context = Kit2dTextGeometry.UseContext(settings, font, record.textContent);
         Kit2dTextGeometry.BuildGlyphQuads(s.positions, s.texCoords, s.texCoords2, s.colors, 0, context);
         if (!font.channelPacked)
         {
             Color32 top = Kit2dSpriteGeometry.ToColor32(settings.topColor);
             Color32 bottom = settings.useVerticalGradient ? Kit2dSpriteGeometry.ToColor32(settings.bottomColor) : top;
-            for (int i = 0; i < s.colors.Length; i++)
+            for (int i = 0; i < s.vertexCount; i++)
                 s.colors[i] = Kit2dBatchBuffers.Modulate(s.colors[i], i % 4 < 2 ? top : bottom, font.alphaPremultiplied);
         }
         Kit2dTextGeometry.WriteQuadIndices(s.indices, 0, o, context);
@@ -472,7 +520,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         Kit2dBatchedSprite record = batchedSprites[i];
         if (!IsDrawnHere(i))
             return;
-        Kit2dSpriteEntry entry = EntryOf(record);
+        Kit2dSpriteEntry entry = lookups[i].entry;
         if (record.kind == Kit2dBatchedKind.Sprite && entry != null && entry.collisionKind == (int)Kit2dCollisionKind.Mesh)
         {
             vertices = entry.collisionPoints.Length;
@@ -505,7 +553,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             if (nk == 0 && nv == 0)
                 continue;
             Kit2dBatchedSprite record = batchedSprites[i];
-            Kit2dSpriteEntry entry = EntryOf(record);
+            Kit2dSpriteEntry entry = lookups[i].entry;
             Matrix4x4 m = scale * record.batchMatrix;
             if (flatten)
                 m.e23 = 0;

@@ -266,6 +266,8 @@ public static class Kit2dSpriteGeometry
         }
     }
 
+    static readonly int[] NineSliceTable = NineSliceTriangles();
+
     // The nine cells as triangle pairs over the grid, the centre cell last so that a hollow panel
     // stops before it.
     static int[] NineSliceTriangles()
@@ -292,7 +294,7 @@ public static class Kit2dSpriteGeometry
     {
         if (!IsQuad(entry))
             return;
-        int[] triangles = NineSliceTriangles();
+        int[] triangles = NineSliceTable;
         int count = hollow ? 48 : 54;
         for (int i = 0; i < count; i++)
             indices[start + i] = firstVertex + triangles[i];

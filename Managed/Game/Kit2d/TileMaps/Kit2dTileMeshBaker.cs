@@ -3,7 +3,8 @@ using TamsoEngine;
 
 // Turns the tile ids of every changed chunk into one render mesh: a copy of each tile's atlas
 // geometry moved to its cell, tinted from the colour grid, in one sub-mesh per atlas material in
-// use. Tiles are laid down in the map's draw order, later ones over earlier ones.
+// use. Tiles are laid down in the map's draw order, later ones over earlier ones; a tile whose
+// entry has no material of the atlas is left out.
 public static class Kit2dTileMeshBaker
 {
     // The chunk's tiles or its colour block changed since the last refresh.
@@ -71,6 +72,8 @@ public static class Kit2dTileMeshBaker
                 if (id < 0 || id >= entries.Length || entries[id] == null || (skipPrefabTiles && data.HasPrefab(id)))
                     continue;
                 Kit2dSpriteEntry entry = entries[id];
+                if (entry.materialSlot < 0 || entry.materialSlot >= indexLists.Length)
+                    continue;
                 Vector3 p = new Vector3(size.x * (x + ((baseY + y) & 1) * shift), size.y * y, 0);
                 int first = positions.Count;
                 Vector3 toCell = size * 0.5f - entry.fullBounds[0];
