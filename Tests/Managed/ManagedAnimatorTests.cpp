@@ -69,6 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"AnimatorIKCases", "Goals"}, Table{"AnimatorIKCases", "Body"},
                     Table{"AvatarCases", "HumanTables"}, Table{"AvatarCases", "Builds"}, Table{"AvatarCases", "Muscles"},
                     Table{"OverrideControllerCases", "WithoutBase"}, Table{"OverrideControllerCases", "Overrides"},
-                    Table{"AnimatorRecorderCases", "Recording"}),
+                    Table{"AnimatorRecorderCases", "Recording"}, Table{"AnimatorMatchTargetCases", "Matching"}),
     TestSupport::CaseTableTestName);
 }
