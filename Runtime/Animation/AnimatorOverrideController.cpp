@@ -1,11 +1,14 @@
 #include "Runtime/Animation/AnimatorOverrideController.h"
 
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/MessageHandler.h"
+#include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -46,11 +49,38 @@ void AnimatorOverrideController::InitializeClass()
     RegisterMessageCallback(kClassID, kOnDidModifyMotion, &OnSourceOrClipModified);
 }
 
+// A reader in resource-image mode finds (count, byte offset) of the pairs in the stream and the
+// pairs are referred to in place in the image, in their in-memory form; reading ends the mode.
 template<class TransferFunction>
 void AnimatorOverrideController::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_Controller, "m_Controller");
+    if constexpr (std::is_same_v<TransferFunction, StreamedBinaryRead>)
+    {
+        CachedReader& reader = transfer.GetCachedReader();
+        if (reader.GetActiveResourceImage() != nullptr)
+        {
+            uint32_t count = 0;
+            uint32_t offset = 0;
+            transfer.TransferBasicData(count);
+            transfer.TransferBasicData(offset);
+            m_Clips.clear_dealloc();
+            const uint8_t* const source = reader.GetResourceImageData(offset, size_t(count) * sizeof(AnimationClipOverride));
+            if (source != nullptr && reinterpret_cast<uintptr_t>(source) % alignof(AnimationClipOverride) == 0)
+            {
+                AnimationClipOverride* const first = reinterpret_cast<AnimationClipOverride*>(const_cast<uint8_t*>(source));
+                m_Clips.assign_external(first, first + count);
+            }
+            else if (source != nullptr)
+            {
+                m_Clips.resize_uninitialized(count);
+                std::memcpy(static_cast<void*>(m_Clips.data()), source, size_t(count) * sizeof(AnimationClipOverride));
+            }
+            reader.ClearActiveResourceImage();
+            return;
+        }
+    }
     transfer.Transfer(m_Clips, "m_Clips");
 }
 

@@ -18,6 +18,8 @@ struct AnimationClipOverride
         transfer.Transfer(m_OverrideClip, "m_OverrideClip");
     }
 };
+// Two instance IDs in memory: a resource image holds the pairs in this very form.
+static_assert(sizeof(AnimationClipOverride) == 8, "two instance IDs");
 
 // Plays another controller's state machines (any RuntimeAnimatorController, another override
 // controller included) with some of its clips replaced. It forwards the source's compiled block

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "AnimatorTestSupport.h"
 #include "LogCapture.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Scene/EngineMessages.h"
+#include "Runtime/Serialize/ResourceImage.h"
 #include "Support/SerializeRoundTrip.h"
 
 namespace
@@ -262,5 +266,43 @@ TEST_F(AnimatorOverrideControllerTest, ADamagedStreamLeavesNoPairsAndASourceOfAn
     EXPECT_TRUE(read.GetClipOverrides().empty());
     EXPECT_TRUE(read.GetAnimationClips().empty());
     EXPECT_EQ(nullptr, read.GetAnimationSetBindings());
+}
+TEST_F(AnimatorOverrideControllerTest, PairsInAResourceImageAreReferredToInPlaceAndKeptWithoutASource)
+{
+    // Eight bytes of padding, then two pairs in their in-memory form.
+    std::vector<uint8_t> image(8, 0);
+    for (const int32_t id : {b->GetInstanceID(), x->GetInstanceID(), c->GetInstanceID(), 0})
+        AppendInt(image, id);
+    const std::string path = testing::TempDir() + "override_controller_pairs.resource";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    ResourceImage resource(path.c_str(), false);
+    ResourceImageGroup group;
+    group.images[kResourceImageStreamed] = &resource;
+
+    std::vector<uint8_t> stream;
+    AppendAlignedString(stream, "Imaged");
+    for (const int32_t word : {0, 0, 2, 8})
+        AppendInt(stream, word);
+    AnimatorOverrideController& read = NewOverride(nullptr);
+    ReadBytesWith(stream, [&](StreamedBinaryRead& transfer) {
+        transfer.GetCachedReader().SetResourceImageGroup(group);
+        transfer.GetCachedReader().SetActiveResourceImage(kResourceImageStreamed);
+        read.Transfer(transfer);
+    });
+    read.AwakeAfterLoad(kDidLoadFromDisk);
+    ASSERT_EQ(2u, read.GetClipOverrides().size());
+    EXPECT_EQ(resource.GetData() + 8, reinterpret_cast<const uint8_t*>(read.GetClipOverrides().data()));
+    // Without a source nothing is built and the pairs stay; a source finds them.
+    EXPECT_EQ(nullptr, read.GetAnimationSetBindings());
+    EXPECT_EQ(2u, read.GetClipOverrides().size());
+    read.SetController(source);
+    EXPECT_EQ((std::vector<AnimationClip*>{a, x, c}), Resolve(read.GetAnimationClips()));
+    EXPECT_EQ((std::vector<AnimationClip*>{a, x, nullptr}), Resolve(read.GetOverrideClips()));
+    // A new pair moves them into memory of their own.
+    read.SetClipByName("A", x);
+    EXPECT_EQ(3u, read.GetClipOverrides().size());
+    EXPECT_EQ((std::vector<AnimationClip*>{x, x, c}), Resolve(read.GetAnimationClips()));
+    read.SetController(nullptr);
+    std::remove(path.c_str());
 }
 }
