@@ -22,17 +22,6 @@ const Vector2f kTreeOctantDirections[9] = {Vector2f(-1, 1), Vector2f(0, 1),  Vec
                                            Vector2f(-1, 0), Vector2f(0, 0),  Vector2f(1, 0),
                                            Vector2f(-1, -1), Vector2f(0, -1), Vector2f(1, -1)};
 
-AABB TreeWorldBox(const TreeInstance& tree, const TreeDatabase::Prototype* prototype, const TreePlacement& placement)
-{
-    const Vector3f base = TreeBasePosition(tree, placement);
-    if (prototype == nullptr)
-        return AABB(base, Vector3f::zero);
-    const Vector3f& c = prototype->bounds.GetCenter();
-    const Vector3f& e = prototype->bounds.GetExtent();
-    const float ws = tree.widthScale;
-    const float hs = tree.heightScale;
-    return AABB(base + Vector3f(ws * c.x, hs * c.y, ws * c.z), Vector3f(ws * e.x, hs * e.y, ws * e.z));
-}
 
 void GrowByBox(AABB& bounds, const AABB& box)
 {
@@ -63,6 +52,18 @@ Vector3f TreeBasePosition(const TreeInstance& tree, const TreePlacement& placeme
 {
     const Vector3f& s = placement.terrainSize;
     return Vector3f(tree.position.x * s.x, tree.position.y * s.y, tree.position.z * s.z) + placement.terrainPosition;
+}
+
+AABB TreeWorldBox(const TreeInstance& tree, const TreeDatabase::Prototype* prototype, const TreePlacement& placement)
+{
+    const Vector3f base = TreeBasePosition(tree, placement);
+    if (prototype == nullptr)
+        return AABB(base, Vector3f::zero);
+    const Vector3f& c = prototype->bounds.GetCenter();
+    const Vector3f& e = prototype->bounds.GetExtent();
+    const float ws = tree.widthScale;
+    const float hs = tree.heightScale;
+    return AABB(base + Vector3f(ws * c.x, hs * c.y, ws * c.z), Vector3f(ws * e.x, hs * e.y, ws * e.z));
 }
 
 TreeCell::~TreeCell()

@@ -7,10 +7,9 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Terrain/TerrainSerialize.h"
+#include "Runtime/Terrain/TreeDatabase.h"
 
 class Mesh;
-class TreeDatabase;
-struct TreeInstance;
 
 // Where a terrain's trees stand, for the tree renderer: the terrain's world position and size.
 struct TreePlacement
@@ -59,6 +58,9 @@ public:
     // first, unless the mesh was last sorted for it; octant 4 keeps the cell's order.
     void SortBillboards(int octant);
 
+    // Destroys the leaf's billboard mesh, if any.
+    void DestroyBillboardMesh();
+
     Mesh* billboardMesh = nullptr;
     int sortOrder = -1;
     int newSortOrder = -1;
@@ -68,7 +70,6 @@ private:
     void Split(const TreePlacement& placement, int maxPerLeaf);
     // The box of the trees' world boxes, starting at the first tree's base.
     void ComputeBounds(const TreePlacement& placement);
-    void DestroyBillboardMesh();
 
     const TreeDatabase& m_Database;
     TerrainVector<int> m_Indices;
@@ -80,6 +81,9 @@ private:
 
 // The base of a tree in the world: its normalized position over the terrain.
 Vector3f TreeBasePosition(const TreeInstance& tree, const TreePlacement& placement);
+// The tree's world box: its prototype's bounds scaled about the base; a zero box at the base
+// without a prototype.
+AABB TreeWorldBox(const TreeInstance& tree, const TreeDatabase::Prototype* prototype, const TreePlacement& placement);
 
 // The billboard quads of the trees (four vertices each: position, colour, uv0 and uv1) and their
 // bounds, with the imposter rectangle of each prototype; trees without a prototype record are

@@ -115,6 +115,7 @@ public:
     TreeDatabase(const TreeDatabase&) = delete;
     TreeDatabase& operator=(const TreeDatabase&) = delete;
 
+    TerrainData& GetTerrainData() const { return m_TerrainData; }
     TerrainVector<TreePrototype>& GetTreePrototypes() { return m_TreePrototypes; }
     const TerrainVector<TreePrototype>& GetTreePrototypes() const { return m_TreePrototypes; }
     // Replaced wholesale by scripts and loading; UpdateTreeInstances after a replacement.

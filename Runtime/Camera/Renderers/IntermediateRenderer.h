@@ -24,6 +24,8 @@ public:
     PPtr<Tamso::Material> GetMaterial(int) const override { return m_Material; }
 
     uint32_t GetLayerMask() const { return 1u << m_Layer; }
+    // For renderers kept from frame to frame; a layer outside 0..31 becomes 0.
+    void SetLayer(int layer) { m_Layer = static_cast<unsigned>(layer) < 32u ? layer : 0; }
     // Drops what the kind holds of its asset.
     virtual void ReleaseMesh() = 0;
     // Frees the renderer the way it was allocated (kMemRenderer unless the kind says otherwise).
