@@ -193,6 +193,8 @@ void TreeImposters::UpdateImposters(const Camera& camera)
         RenderPrototype(m_Rects[i], prototypes[i]);
     if (previous != nullptr)
         previous->SetupFromScript();
+    else
+        RenderTexture::SetActive(nullptr);
     ++m_RenderCount;
 }
 

@@ -32,7 +32,8 @@ public:
     TreeImposters& operator=(const TreeImposters&) = delete;
 
     // Renders the texture again when the camera's pitch or yaw moved by 0.1 degree or more since
-    // the last render, or the texture has no surface yet; the current camera stays current.
+    // the last render, or the texture has no surface yet; the current camera is set up again
+    // afterwards (without one, the default target is made active).
     void UpdateImposters(const Camera& camera);
     // From the pitch of the last render.
     TreeBillboardFactors GetBillboardFactors() const;
