@@ -46,6 +46,26 @@ void WriteQuadIndices(uint16_t* indices, int group)
     const uint16_t quad[6] = {k, uint16_t(k + 1), uint16_t(k + 2), uint16_t(k + 2), uint16_t(k + 1), uint16_t(k + 3)};
     std::copy(quad, quad + 6, indices);
 }
+
+// Whether the mesh's only sub-mesh already holds the quads' triangles in quad order, as a mesh
+// refilled every frame with as many trees does.
+bool HoldsQuadIndices(const Mesh& mesh, size_t quads)
+{
+    if (mesh.GetSubMeshCount() != 1 || mesh.GetSubMesh(0).indexCount != quads * 6 ||
+        mesh.GetSubMesh(0).topology != kPrimitiveTriangles)
+        return false;
+    const uint16_t* const indices = mesh.GetSubMeshBuffer(0);
+    if (indices == nullptr)
+        return quads == 0;
+    for (size_t i = 0; i < quads; ++i)
+    {
+        const uint16_t* const quad = indices + i * 6;
+        const uint16_t k = uint16_t(4 * i);
+        if (quad[0] != k || quad[1] != k + 1 || quad[2] != k + 2 || quad[3] != k + 2 || quad[4] != k + 1 || quad[5] != k + 3)
+            return false;
+    }
+    return true;
+}
 }
 
 Vector3f TreeBasePosition(const TreeInstance& tree, const TreePlacement& placement)
@@ -273,6 +293,12 @@ void GenerateBillboardMesh(Mesh& mesh, const TreeDatabase& database, const Rectf
     mesh.SetChannelsDirty(mesh.GetAvailableChannels(), false);
     if (!withIndices)
         return;
+    if (HoldsQuadIndices(mesh, quads))
+    {
+        // The same triangles: only the sub-mesh's range and bounds follow the new vertices.
+        mesh.SetIndices(nullptr, uint32_t(quads * 6), 0, kPrimitiveTriangles, kBillboardIndexOptions | kIndicesOnlySizeRange);
+        return;
+    }
     dynamic_array<uint16_t> indices(quads * 6, kMemTempAlloc);
     for (size_t i = 0; i < quads; ++i)
         WriteQuadIndices(indices.data() + i * 6, int(i));

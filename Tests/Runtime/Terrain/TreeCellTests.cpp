@@ -214,3 +214,31 @@ TEST_F(TreeCellTest, ABillboardQuadCarriesTheTreesBaseOffsetsAndTint)
     EXPECT_NEAR(mesh.GetBounds().GetExtent().z, W, 1e-5f);
 }
 }
+
+namespace
+{
+// A mesh refilled with as many trees keeps its triangles; its sub-mesh follows the new bounds.
+TEST_F(TreeCellTest, ARefilledLooseMeshKeepsItsTrianglesAndFollowsItsTrees)
+{
+    TreeDatabase& trees = Trees();
+    Add(trees, 0.1f, 0.1f);
+    Add(trees, 0.2f, 0.1f);
+    Add(trees, 0.9f, 0.9f);
+    const Rectf rects[1] = {Rectf(0, 0, 1, 1)};
+    Mesh& mesh = NewMesh();
+    Keep(mesh);
+    const int near[2] = {0, 1};
+    GenerateBillboardMesh(mesh, trees, rects, placement, near, 2, true);
+    const std::vector<uint16_t> two = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
+    EXPECT_EQ(Indices(mesh), two);
+    const int far[2] = {2, 1};
+    GenerateBillboardMesh(mesh, trees, rects, placement, far, 2, true);
+    EXPECT_EQ(Indices(mesh), two);
+    EXPECT_EQ(mesh.GetSubMesh(0).vertexCount, 8u);
+    EXPECT_EQ(mesh.GetSubMesh(0).localAABB.GetCenter(), mesh.GetBounds().GetCenter());
+    EXPECT_NEAR(mesh.GetBounds().GetCenter().z, 20.0f + 50.0f, 1e-4f);
+    const int one[1] = {2};
+    GenerateBillboardMesh(mesh, trees, rects, placement, one, 1, true);
+    EXPECT_EQ(Indices(mesh), (std::vector<uint16_t>{0, 1, 2, 2, 1, 3}));
+}
+}
