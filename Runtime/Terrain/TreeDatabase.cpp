@@ -125,11 +125,6 @@ bool TreeDatabase::Prototype::SetMaterial(size_t i, Tamso::Material& material)
     return true;
 }
 
-const TreeDatabase::Prototype* TreeDatabase::FindPrototype(int index) const
-{
-    return index >= 0 && size_t(index) < m_Prototypes.size() ? &m_Prototypes[size_t(index)] : nullptr;
-}
-
 void TreeDatabase::RefreshPrototypes()
 {
     m_Prototypes.clear();

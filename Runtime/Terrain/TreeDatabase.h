@@ -125,7 +125,10 @@ public:
     const TerrainVector<Prototype>& GetPrototypes() const { return m_Prototypes; }
     // The record of a tree's prototype index; null for an index without record (a tree of an
     // asset without prototypes, or before the records are made). Every reader goes through it.
-    const Prototype* FindPrototype(int index) const;
+    const Prototype* FindPrototype(int index) const
+    {
+        return index >= 0 && size_t(index) < m_Prototypes.size() ? &m_Prototypes[size_t(index)] : nullptr;
+    }
 
     // Makes the records again from the prototypes; users hear EverythingChanged.
     void RefreshPrototypes();
