@@ -52,4 +52,19 @@ TEST(InputScript, TheTiltRollsTheBallAndTheSavedFrameCountReachesTheNextRun)
     EXPECT_EQ(LineValues(second.output, "saved frames "), std::vector<std::string>{std::to_string(positions.size())})
         << second.output;
 }
+
+TEST(InputScript, ARecordedTapAndKeyboardTextReachTheOlderTouchAndKeyboardClasses)
+{
+    TemporaryFolder folder;
+    const std::string input = folder.Write("tap.input", "tamso-input 1\n0.05 touch begin 0 100 200\n0.1 touch end 0 100 200\n"
+                                                        "0.15 keyboard text abc\n0.2 keyboard done\n");
+    const PlayerProcess::RunResult result = RunPlayer(folder / "home", input, 30);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output.find("Exception:"), std::string::npos) << result.output;
+    const std::vector<std::string> touches = LineValues(result.output, "device touch ");
+    ASSERT_FALSE(touches.empty()) << result.output;
+    EXPECT_EQ(touches.front(), "Began 1") << result.output;
+    EXPECT_EQ(touches.back(), "Ended 1") << result.output;
+    EXPECT_EQ(LineValues(result.output, "device keyboard "), std::vector<std::string>{"abc done"}) << result.output;
+}
 }
