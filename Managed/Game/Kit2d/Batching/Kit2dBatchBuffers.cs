@@ -35,9 +35,14 @@ public class Kit2dBatchBuffers
     // The record's vertices from o on, placed by the matrix after its mesh scale.
     public void CopyIn(Kit2dBatchScratch s, int o, Matrix4x4 m, Kit2dBatchedSprite record, bool flattenDepth)
     {
+        // The mesh scale folded into the matrix's first three columns.
+        Vector3 k = record.meshScale;
+        m.e00 *= k.x; m.e10 *= k.x; m.e20 *= k.x; m.e30 *= k.x;
+        m.e01 *= k.y; m.e11 *= k.y; m.e21 *= k.y; m.e31 *= k.y;
+        m.e02 *= k.z; m.e12 *= k.z; m.e22 *= k.z; m.e32 *= k.z;
         for (int i = 0; i < s.vertexCount; i++)
         {
-            Vector3 p = m.TransformPointProjective(Vector3.Scale(s.positions[i], record.meshScale));
+            Vector3 p = m.TransformPointProjective(s.positions[i]);
             if (flattenDepth)
                 p.z = 0;
             positions[o + i] = p;

@@ -245,8 +245,13 @@ public static class Kit2dSpriteGeometry
         Vector3 origin = new Vector3(ox * texel.x, oy * texel.y, 0.0f);
         boxCentre = new Vector3(scale.x * (width * 0.5f + origin.x), scale.y * (height * 0.5f + origin.y), zCentre);
         boxExtents = new Vector3(scale.x * width * 0.5f, scale.y * height * 0.5f, zHalfDepth);
-        float[] rows = { 0.0f, bottomEdge, height - topEdge, height };
-        float[] columns = { 0.0f, leftEdge, width - rightEdge, width };
+        float[] rows = NineSliceRows, columns = NineSliceColumns;
+        rows[1] = bottomEdge;
+        rows[2] = height - topEdge;
+        rows[3] = height;
+        columns[1] = leftEdge;
+        columns[2] = width - rightEdge;
+        columns[3] = width;
         for (int r = 0; r < 4; r++)
         {
             for (int c = 0; c < 4; c++)
@@ -255,10 +260,10 @@ public static class Kit2dSpriteGeometry
         Vector2 uv0 = entry.texCoords[0];
         Vector2 du = entry.texCoords[1] - uv0;
         Vector2 dv = entry.texCoords[2] - uv0;
-        Vector2[] rowStarts = { uv0, uv0 + dv * edgeLowerLeft.y, uv0 + dv * (1.0f - edgeUpperRight.y), uv0 + dv };
         for (int r = 0; r < 4; r++)
         {
-            Vector2 s = rowStarts[r];
+            float along = r == 0 ? 0.0f : r == 1 ? edgeLowerLeft.y : r == 2 ? 1.0f - edgeUpperRight.y : 1.0f;
+            Vector2 s = r == 0 ? uv0 : r == 3 ? uv0 + dv : uv0 + dv * along;
             texCoords[start + 4 * r] = s;
             texCoords[start + 4 * r + 1] = s + du * edgeLowerLeft.x;
             texCoords[start + 4 * r + 2] = s + du * (1.0f - edgeUpperRight.x);
@@ -267,6 +272,9 @@ public static class Kit2dSpriteGeometry
     }
 
     static readonly int[] NineSliceTable = NineSliceTriangles();
+    // The grid lines of the panel being written; the kit runs on the main thread only.
+    static readonly float[] NineSliceRows = new float[4];
+    static readonly float[] NineSliceColumns = new float[4];
 
     // The nine cells as triangle pairs over the grid, the centre cell last so that a hollow panel
     // stops before it.

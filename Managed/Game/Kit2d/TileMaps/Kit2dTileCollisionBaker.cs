@@ -76,8 +76,9 @@ public static class Kit2dTileCollisionBaker
     {
         Kit2dTileGridData data = grid.gridData;
         Kit2dSpriteEntry[] entries = grid.activeAtlas.ResolveVariant().entries;
-        List<Vector3> points = new List<Vector3>();
-        List<int> triangles = new List<int>();
+        List<Vector3> points = new List<Vector3>(8 * chunk.tiles.Length);
+        List<int> triangles = new List<int>(BoxCorners.Length * chunk.tiles.Length);
+        bool[] prefabTiles = data.PrefabFlags(entries.Length);
         Vector3 size = data.tileSize;
         float shift = data.RowShiftX();
         int chunkWidth = grid.chunkWidth;
@@ -86,7 +87,7 @@ public static class Kit2dTileCollisionBaker
             for (int x = 0; x < chunkWidth; x++)
             {
                 int id = chunk.tiles[y * chunkWidth + x];
-                if (id < 0 || id >= entries.Length || entries[id] == null || data.HasPrefab(id))
+                if (id < 0 || id >= entries.Length || entries[id] == null || prefabTiles[id])
                     continue;
                 Kit2dSpriteEntry entry = entries[id];
                 Vector3 p = new Vector3(size.x * (x + ((baseY + y) & 1) * shift), size.y * y, 0);

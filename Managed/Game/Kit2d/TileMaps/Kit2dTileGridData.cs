@@ -107,4 +107,13 @@ public class Kit2dTileGridData : ScriptableObject
     {
         return tilePrefabs != null && tileId >= 0 && tileId < tilePrefabs.Length && tilePrefabs[tileId] != null;
     }
+
+    // HasPrefab of every id below the count, looked up once for a whole chunk.
+    public bool[] PrefabFlags(int count)
+    {
+        bool[] flags = new bool[count];
+        for (int i = 0; i < count; i++)
+            flags[i] = HasPrefab(i);
+        return flags;
+    }
 }

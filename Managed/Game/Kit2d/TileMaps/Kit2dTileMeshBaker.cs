@@ -53,12 +53,14 @@ public static class Kit2dTileMeshBaker
         if (block == null || block.HasNoColors())
             tinted = false;
         Material[] materials = atlas.materialList;
+        int tileCount = chunk.tiles.Length;
         List<int>[] indexLists = new List<int>[materials.Length];
         for (int m = 0; m < indexLists.Length; m++)
-            indexLists[m] = new List<int>();
-        List<Vector3> positions = new List<Vector3>();
-        List<Vector2> uvs = new List<Vector2>();
-        List<Color> colors = new List<Color>();
+            indexLists[m] = new List<int>(m == 0 ? 6 * tileCount : 0);
+        List<Vector3> positions = new List<Vector3>(4 * tileCount);
+        List<Vector2> uvs = new List<Vector2>(4 * tileCount);
+        List<Color> colors = new List<Color>(4 * tileCount);
+        bool[] prefabTiles = skipPrefabTiles ? data.PrefabFlags(entries.Length) : new bool[entries.Length];
         Vector3 size = data.tileSize;
         float shift = data.RowShiftX();
         int chunkWidth = grid.chunkWidth;
@@ -69,7 +71,7 @@ public static class Kit2dTileMeshBaker
             for (int x = w.x0; x != w.x1; x += w.dx)
             {
                 int id = chunk.tiles[y * chunkWidth + x];
-                if (id < 0 || id >= entries.Length || entries[id] == null || (skipPrefabTiles && data.HasPrefab(id)))
+                if (id < 0 || id >= entries.Length || entries[id] == null || prefabTiles[id])
                     continue;
                 Kit2dSpriteEntry entry = entries[id];
                 if (entry.materialSlot < 0 || entry.materialSlot >= indexLists.Length)

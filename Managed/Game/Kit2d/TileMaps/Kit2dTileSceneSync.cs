@@ -171,6 +171,7 @@ public static class Kit2dTileSceneSync
         Kit2dTileGridData data = grid.gridData;
         Object[] prefabs = data.tilePrefabs;
         int[] counts = new int[prefabs.Length];
+        bool[] prefabTiles = data.PrefabFlags(prefabs.Length);
         Vector3 size = data.tileSize;
         float shift = data.RowShiftX();
         int chunkWidth = grid.chunkWidth;
@@ -179,7 +180,7 @@ public static class Kit2dTileSceneSync
             for (int x = 0; x < chunkWidth; x++)
             {
                 int id = chunk.tiles[y * chunkWidth + x];
-                if (id < 0 || id >= prefabs.Length || prefabs[id] == null)
+                if (id < 0 || id >= prefabs.Length || !prefabTiles[id])
                     continue;
                 counts[id]++;
                 GameObject clone = Object.CloneObject(prefabs[id], Vector3.Zero, Quaternion.Identity) as GameObject;
