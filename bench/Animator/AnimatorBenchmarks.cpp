@@ -1,6 +1,6 @@
 // One frame of both animator stages for 200 generic characters of 30 bones, each playing one
-// looping clip that moves and turns every bone: with every worker of the job scheduler against
-// the main thread alone.
+// looping clip that moves and turns every bone: with every worker of the job scheduler, and with
+// a few, against the main thread alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,6 +19,7 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Threads/ProcessorCount.h"
 #include "Runtime/Utilities/CRC32.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/Runtime/Animation/Controller/ClipControllerBuilder.h"
@@ -166,10 +167,10 @@ void BothStagesMainThreadOnly(benchmark::State& state)
 }
 
 // The engine's memory is up before the workers start, so that they find its allocators.
-void BothStagesOnEveryWorker(benchmark::State& state)
+void FramesOnWorkers(benchmark::State& state, int processorCount)
 {
     StartAnimation();
-    CreateJobScheduler();
+    CreateJobScheduler(processorCount);
     {
         Crowd crowd;
         Frames(state, crowd);
@@ -177,7 +178,19 @@ void BothStagesOnEveryWorker(benchmark::State& state)
     }
     DestroyJobScheduler();
 }
+
+void BothStagesOnEveryWorker(benchmark::State& state)
+{
+    FramesOnWorkers(state, GetProcessorCount());
+}
+
+// How the frame scales with the workers, in the same run: 1, 2, 4 and 8 of them.
+void BothStagesOnFewWorkers(benchmark::State& state)
+{
+    FramesOnWorkers(state, int(state.range(0)) + 1);
+}
 }
 
 BENCHMARK(BothStagesMainThreadOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BothStagesOnEveryWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BothStagesOnFewWorkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();

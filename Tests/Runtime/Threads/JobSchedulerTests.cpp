@@ -332,6 +332,47 @@ TEST(JobSchedulerRun, SleepingWorkersWakeForEachNewJob)
     }
 }
 
+// Jobs that each wait (bounded) until all of them run at once, on workers.
+struct Rendezvous
+{
+    std::atomic<int> started{0};
+    std::atomic<int> met{0};
+    int expected = 0;
+};
+
+int MeetTheOthers(void* data)
+{
+    Rendezvous& rendezvous = *static_cast<Rendezvous*>(data);
+    rendezvous.started.fetch_add(1);
+    const double giveUp = GetTimeSinceStartup() + 10.0;
+    while (rendezvous.started.load() < rendezvous.expected && GetTimeSinceStartup() < giveUp)
+        Thread::Sleep(0.0002);
+    if (rendezvous.started.load() >= rendezvous.expected)
+        rendezvous.met.fetch_add(1);
+    return 0;
+}
+
+TEST(JobSchedulerRun, ARunOfSubmissionsWakesAsManySleepingWorkersAsItHasJobs)
+{
+    // Three workers, woken one by the other.
+    SchedulerFixture scheduler(4);
+    for (int round = 0; round < 5; ++round)
+    {
+        Thread::Sleep(0.002);
+        Rendezvous rendezvous;
+        rendezvous.expected = 3;
+        const JobGroupID group = scheduler->BeginGroup(3);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(scheduler->SubmitJob(group, &MeetTheOthers, &rendezvous, nullptr));
+        // Without helping: only woken workers can run them, all three at once.
+        const double giveUp = GetTimeSinceStartup() + 10.0;
+        while (rendezvous.met.load() < 3 && GetTimeSinceStartup() < giveUp)
+            Thread::Sleep(0.0005);
+        EXPECT_EQ(rendezvous.met.load(), 3) << round;
+        scheduler->WaitForGroup(group);
+    }
+}
+
 int RunSlowJob(void* data)
 {
     Thread::Sleep(0.002);
