@@ -1,6 +1,5 @@
 #include "Runtime/Animation/Animator.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -11,6 +10,7 @@
 #include "Runtime/Animation/AnimationEvents.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorFieldRenamings.h"
+#include "Runtime/Animation/AnimatorJobs.h"
 #include "Runtime/Animation/AnimatorManager.h"
 #include "Runtime/Animation/AnimatorSkinning.h"
 #include "Runtime/Animation/Eval/Controller/AnimatorRecords.h"
@@ -38,7 +38,6 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Settings/TimeManager.h"
-#include "Runtime/Threads/JobScheduler.h"
 
 namespace
 {
@@ -118,22 +117,6 @@ bool SceneTransformValue(const Transform* transform, const AvatarConstant* poseA
     const math::xform& x = pose->m_X[node];
     value = kind == 0 ? math::float4(x.t.x, x.t.y, x.t.z, 0.0f) : kind == 1 ? x.q : math::float4(x.s.x, x.s.y, x.s.z, 1.0f);
     return true;
-}
-
-// One job per Animator on the job scheduler (on the calling thread without one), waited for.
-void RunAnimatorJobs(const dynamic_array<Animator*>& animators, JobFunction job)
-{
-    if (animators.empty())
-        return;
-    JobScheduler* const scheduler = GetJobScheduler();
-    const JobGroupID group = scheduler != nullptr ? scheduler->BeginGroup(static_cast<int>(animators.size())) : -1;
-    for (Animator* animator : animators)
-    {
-        if (group < 0 || !scheduler->SubmitJob(group, job, animator, nullptr))
-            job(animator);
-    }
-    if (group >= 0)
-        scheduler->WaitForGroup(group);
 }
 
 Vector3f ToVector3(const math::float4& value)
@@ -955,77 +938,6 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
     }
     if (stages & kEvaluationStage)
         RunEvaluationStage(ready, deltaTime);
-}
-
-void Animator::RunEvaluationStage(const dynamic_array<Animator*>& ready, float deltaTime)
-{
-    // An Animator below another one's transform writes into its hierarchy: such Animators
-    // write on the main thread, in list order, after the others.
-    dynamic_array<bool> overlaps(kMemTempAlloc);
-    FindOverlappingAnimators(ready, overlaps);
-    const auto write = [](const dynamic_array<Animator*>& animators, const dynamic_array<bool>& onMainThread) {
-        dynamic_array<Animator*> separate(kMemTempAlloc);
-        for (size_t i = 0; i < animators.size(); ++i)
-        {
-            if (!onMainThread[i])
-                separate.push_back(animators[i]);
-        }
-        RunAnimatorJobs(separate, &EvaluationStageJob);
-        for (size_t i = 0; i < animators.size(); ++i)
-        {
-            if (onMainThread[i])
-                animators[i]->WriteTransformValues();
-        }
-    };
-    // Visible humanoids first: their pose, the IK requests, the write; then one IK round per
-    // layer for those whose layer asks for it ("OnAnimatorIK" sets its requests).
-    dynamic_array<Animator*> humans(kMemTempAlloc);
-    dynamic_array<bool> humanOverlaps(kMemTempAlloc);
-    dynamic_array<Animator*> others(kMemTempAlloc);
-    dynamic_array<bool> otherOverlaps(kMemTempAlloc);
-    uint32_t maxLayers = 0;
-    for (size_t i = 0; i < ready.size(); ++i)
-    {
-        Animator* const animator = ready[i];
-        const bool human = animator->IsHumanConstant() && animator->m_Visible && animator->m_Evaluated;
-        (human ? humans : others).push_back(animator);
-        (human ? humanOverlaps : otherOverlaps).push_back(overlaps[i]);
-        if (!human)
-            continue;
-        animator->m_IKPass = true;
-        maxLayers = std::max(maxLayers, animator->m_Binding->controller->m_LayerCount);
-    }
-    RunAnimatorJobs(humans, &HumanPoseJob);
-    RunAnimatorJobs(humans, &IKJob);
-    write(humans, humanOverlaps);
-    for (uint32_t layer = 0; layer < maxLayers; ++layer)
-    {
-        dynamic_array<Animator*> passing(kMemTempAlloc);
-        dynamic_array<bool> passingOverlaps(kMemTempAlloc);
-        for (size_t i = 0; i < humans.size(); ++i)
-        {
-            Animator* const animator = humans[i];
-            const ControllerConstant& controller = *animator->m_Binding->controller;
-            animator->m_IKPass = layer < controller.m_LayerCount && controller.m_LayerArray[layer]->m_IKPass;
-            if (!animator->m_IKPass)
-                continue;
-            animator->SendOnAnimatorIK(int(layer));
-            animator->ApplyScriptIKPose();
-            passing.push_back(animator);
-            passingOverlaps.push_back(humanOverlaps[i]);
-        }
-        RunAnimatorJobs(humans, &IKJob);
-        write(passing, passingOverlaps);
-    }
-    write(others, otherOverlaps);
-    for (Animator* animator : ready)
-    {
-        animator->WriteSceneValues();
-        if (animator->m_Visible)
-            animator->RecordStep(deltaTime);
-        if (animator->m_Visible && deltaTime != 0.0f)
-            animator->m_FirstEval = false;
-    }
 }
 
 void Animator::FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping)

@@ -103,6 +103,12 @@ void DestroyAnimatorSkinningModule()
 
 void SkeletonNodeMatrix(const SkeletonPose& pose, uint32_t node, Matrix4x4f& output)
 {
+    // An index the pose does not have (a mapping made for another avatar) gives the identity.
+    if (node >= pose.m_Count)
+    {
+        output.SetIdentity();
+        return;
+    }
     const math::xform& x = pose.m_X[node];
     const float scale = ReciprocalSqrt(x.q.x * x.q.x + x.q.y * x.q.y + x.q.z * x.q.z + x.q.w * x.q.w);
     output.SetTranslationRotationScale(Vector3f(x.t.x, x.t.y, x.t.z),
@@ -155,11 +161,6 @@ bool CalculateBoneMatricesFromAnimator(Animator& animator, const uint16_t* indic
     local->m_X[0].s = math::float4(scale.x, scale.y, scale.z, 1.0f);
     SkeletonPoseComputeGlobal(*skeleton, *local, *global);
     for (int b = 0; b < count; ++b)
-    {
-        if (indices[b] < global->m_Count)
-            SkeletonNodeMatrix(*global, indices[b], output[b]);
-        else
-            output[b].SetIdentity();
-    }
+        SkeletonNodeMatrix(*global, indices[b], output[b]);
     return true;
 }

@@ -16,7 +16,8 @@ struct SkeletonPose;
 void CreateAnimatorSkinningModule();
 void DestroyAnimatorSkinningModule();
 
-// Translation, rotation normalized by a refined reciprocal square root, and scale of the node.
+// Translation, rotation normalized by a refined reciprocal square root, and scale of the node;
+// the identity for a node the pose does not have.
 void SkeletonNodeMatrix(const velmoro::SkeletonPose& pose, uint32_t node, Matrix4x4f& output);
 // The job of one mesh: data is a SkinningJobData; returns 0.
 int SkinningMatricesJob(void* data);
