@@ -192,3 +192,29 @@ TEST_F(WheelColliderTest, ItsFieldsAreStoredAfterTheComponentPartWithTheEnabledF
                                                            "m_SuspensionSpring", "m_Mass", "m_ForwardFriction",
                                                            "m_SidewaysFriction", "m_Enabled"}));
 }
+
+// A wheel on a child of the body sits at its centre placed through the child's transform,
+// relative to the body: a new centre and a moved child both move the shape, and wake the body.
+TEST_F(WheelColliderTest, TheCentreIsPlacedThroughTheChildsTransformRelativeToTheBody)
+{
+    GameObject& car = MakeGameObject("Car", Vector3f(0.0f, 5.0f, 0.0f));
+    Rigidbody& body = AddComponent<Rigidbody>(car);
+    body.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    GameObject& child = MakeChild(car, "Wheel", Vector3f(1.0f, 0.0f, 2.0f));
+    WheelCollider& wheel = AddComponent<WheelCollider>(child);
+    wheel.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    ASSERT_NE(wheel.GetShape(), nullptr);
+    EXPECT_TRUE(CompareApproximately(wheel.GetShape()->GetLocalPose().position, Vector3f(1.0f, 0.0f, 2.0f), 1e-5f));
+
+    body.Sleep();
+    wheel.SetCenter(Vector3f(0.0f, 0.5f, 0.0f));
+    EXPECT_EQ(wheel.GetCenter(), Vector3f(0.0f, 0.5f, 0.0f));
+    EXPECT_TRUE(CompareApproximately(wheel.GetShape()->GetLocalPose().position, Vector3f(1.0f, 0.5f, 2.0f), 1e-5f));
+    EXPECT_FALSE(body.IsSleeping());
+
+    body.Sleep();
+    TransformOf(child).SetLocalPosition(Vector3f(-1.0f, 0.0f, -2.0f));
+    EXPECT_TRUE(CompareApproximately(wheel.GetShape()->GetLocalPose().position, Vector3f(-1.0f, 0.5f, -2.0f), 1e-5f));
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_EQ(&wheel.GetShape()->GetActor(), body.GetActor());
+}
