@@ -140,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"JointCases", "Base"}, Table{"JointCases", "Values"}, Table{"JointCases", "Kinds"},
                     Table{"JointCases", "Destroyed"}, Table{"ConstantForceCases", "Vectors"},
                     Table{"ConstantForceCases", "Pushing"}, Table{"ControllerCases", "Flags"}, Table{"ControllerCases", "Hits"},
+                    Table{"ControllerCases", "HandlerActions"},
                     Table{"ControllerCases", "WrongParameter"}, Table{"WheelCases", "Records"}, Table{"WheelCases", "Values"},
                     Table{"ClothCases", "Settings"}, Table{"ClothCases", "Vertices"}, Table{"ClothCases", "Interactive"},
                     Table{"ClothCases", "Skinned"}, Table{"ClothCases", "Renderer"}, Table{"ClothCases", "Destroyed"}),

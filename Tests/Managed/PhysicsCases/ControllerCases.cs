@@ -19,6 +19,35 @@ namespace TamsoTests
         }
     }
 
+    // Acts at the first hit of a move: moves the controller again, tries to destroy an object
+    // immediately, or tries to destroy the controller immediately.
+    public class HitActor : MonoBehaviour
+    {
+        public List<ControllerColliderHit> hits = new List<ControllerColliderHit>();
+        public Vector3 nestedMove;
+        public GameObject destroyAtFirst;
+        public bool destroyControllerAtFirst;
+        public bool destroyAfterNestedMove;
+        public CollisionFlags nestedFlags;
+
+        void OnControllerColliderHit(ControllerColliderHit hit)
+        {
+            hits.Add(hit);
+            if (hits.Count != 1)
+                return;
+            if (nestedMove != Vector3.Zero)
+            {
+                Vector3 move = nestedMove;
+                nestedMove = Vector3.Zero;
+                nestedFlags = hit.controller.Move(move);
+            }
+            if (destroyAtFirst != null)
+                Object.DestroyImmediate(destroyAtFirst);
+            if (destroyControllerAtFirst)
+                Object.DestroyImmediate(hit.controller);
+        }
+    }
+
     // A handler whose parameter is of another type.
     public class WrongHandler : MonoBehaviour
     {
@@ -111,6 +140,59 @@ namespace TamsoTests
             Object.DestroyImmediate(controller.gameObject);
             Object.DestroyImmediate(floor.gameObject);
             Object.DestroyImmediate(wall.gameObject);
+        }
+
+        // A move from a handler reports its own hits; the outer move still reports its own, and
+        // immediate destruction stays refused until the outer move's messages are done. A
+        // controller whose script tries to destroy it at the first of three hits is kept, and
+        // the other two hits still arrive.
+        public static void HandlerActions(CaseTable t)
+        {
+            BoxCollider floor = MakeBox("Floor", new Vector3(0f, -1f, 0f), new Vector3(40f, 2f, 40f));
+            BoxCollider wall = MakeBox("Wall", new Vector3(3f, 2f, 0f), new Vector3(2f, 4f, 40f));
+            BoxCollider back = MakeBox("Back", new Vector3(0f, 2f, 3f), new Vector3(40f, 4f, 2f));
+            GameObject victim = new GameObject("Victim");
+
+            CharacterController controller = MakeController(new Vector3(0f, 1.1f, 0f));
+            HitActor actor = controller.gameObject.AddComponent<HitActor>();
+            actor.nestedMove = new Vector3(0f, -0.05f, 0f);
+            actor.destroyAtFirst = victim;
+            PhysicsProbe.ClearLog();
+            float outerLength = Mathf.Sqrt(9.01f);
+            CollisionFlags flags = controller.Move(new Vector3(3f, -0.1f, 0f));
+            t.Equal("the outer move's flags", flags, CollisionFlags.Sides | CollisionFlags.Below);
+            t.Equal("the nested move stands on the floor", actor.nestedFlags, CollisionFlags.Below);
+            int outer = 0;
+            int nested = 0;
+            foreach (ControllerColliderHit hit in actor.hits)
+            {
+                if (Mathf.Abs(hit.moveLength - outerLength) < 1e-4f)
+                    ++outer;
+                else if (Mathf.Abs(hit.moveLength - 0.05f) < 1e-4f)
+                    ++nested;
+            }
+            t.Equal("the outer move's two hits", outer, 2);
+            t.True("and the nested move's own", nested >= 1);
+            t.True("an immediate destroy after the nested move is still refused", victim != null);
+            t.True("with the message", PhysicsProbe.LogText().Contains("immediately is not permitted"));
+            Object.DestroyImmediate(victim);
+            t.True("once the move is done it is allowed", victim == null);
+            Object.DestroyImmediate(controller.gameObject);
+
+            CharacterController cornered = MakeController(new Vector3(1.4f, 1.1f, 1.4f));
+            HitActor destroyer = cornered.gameObject.AddComponent<HitActor>();
+            destroyer.destroyControllerAtFirst = true;
+            PhysicsProbe.ClearLog();
+            cornered.Move(new Vector3(1f, -0.1f, 1f));
+            t.Equal("three hits", destroyer.hits.Count, 3);
+            t.True("the controller is kept", cornered != null);
+            t.True("and the refusal logged", PhysicsProbe.LogText().Contains("immediately is not permitted"));
+            t.Equal("it still moves", cornered.Move(new Vector3(0f, -0.1f, 0f)) & CollisionFlags.Below, CollisionFlags.Below);
+
+            Object.DestroyImmediate(cornered.gameObject);
+            Object.DestroyImmediate(floor.gameObject);
+            Object.DestroyImmediate(wall.gameObject);
+            Object.DestroyImmediate(back.gameObject);
         }
 
         public static void WrongParameter(CaseTable t)
