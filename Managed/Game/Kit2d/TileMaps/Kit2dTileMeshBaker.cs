@@ -53,50 +53,62 @@ public static class Kit2dTileMeshBaker
         if (block == null || block.HasNoColors())
             tinted = false;
         Material[] materials = atlas.materialList;
-        int tileCount = chunk.tiles.Length;
-        List<int>[] indexLists = new List<int>[materials.Length];
-        for (int m = 0; m < indexLists.Length; m++)
-            indexLists[m] = new List<int>(m == 0 ? 6 * tileCount : 0);
-        List<Vector3> positions = new List<Vector3>(4 * tileCount);
-        List<Vector2> uvs = new List<Vector2>(4 * tileCount);
-        List<Color> colors = new List<Color>(4 * tileCount);
         bool[] prefabTiles = skipPrefabTiles ? data.PrefabFlags(entries.Length) : new bool[entries.Length];
         Vector3 size = data.tileSize;
         float shift = data.RowShiftX();
         int chunkWidth = grid.chunkWidth;
         int stride = chunkWidth + 1;
         Kit2dTileSceneSync.Walk w = Kit2dTileSceneSync.DrawOrderWalk(data.drawOrder, chunkWidth, grid.chunkHeight);
+        // First the sizes: the vertices of every drawn tile and the indices of each material.
+        int vertexTotal = 0;
+        int[] indexTotals = new int[materials.Length];
+        foreach (int id in chunk.tiles)
+        {
+            Kit2dSpriteEntry entry = DrawnEntry(entries, id, prefabTiles, materials.Length);
+            if (entry == null)
+                continue;
+            vertexTotal += entry.vertexPositions.Length;
+            indexTotals[entry.materialSlot] += entry.triangleIndices.Length;
+        }
+        Vector3[] positions = new Vector3[vertexTotal];
+        Vector2[] uvs = new Vector2[vertexTotal];
+        Color[] colors = new Color[vertexTotal];
+        int[][] indexLists = new int[materials.Length][];
+        for (int m = 0; m < materials.Length; m++)
+            indexLists[m] = new int[indexTotals[m]];
+        int[] written = new int[materials.Length];
+        int first = 0;
         for (int y = w.y0; y != w.y1; y += w.dy)
         {
             for (int x = w.x0; x != w.x1; x += w.dx)
             {
-                int id = chunk.tiles[y * chunkWidth + x];
-                if (id < 0 || id >= entries.Length || entries[id] == null || prefabTiles[id])
-                    continue;
-                Kit2dSpriteEntry entry = entries[id];
-                if (entry.materialSlot < 0 || entry.materialSlot >= indexLists.Length)
+                Kit2dSpriteEntry entry = DrawnEntry(entries, chunk.tiles[y * chunkWidth + x], prefabTiles, materials.Length);
+                if (entry == null)
                     continue;
                 Vector3 p = new Vector3(size.x * (x + ((baseY + y) & 1) * shift), size.y * y, 0);
-                int first = positions.Count;
                 Vector3 toCell = size * 0.5f - entry.fullBounds[0];
-                for (int k = 0; k < entry.vertexPositions.Length; k++)
+                Vector3[] corners = entry.vertexPositions;
+                for (int k = 0; k < corners.Length; k++)
                 {
-                    Vector3 q = entry.vertexPositions[k];
-                    colors.Add(tinted ? CornerBlend(block.colors, stride * y + x, stride, q + toCell, size) : baseColor);
-                    positions.Add(p + q);
-                    uvs.Add(entry.texCoords[k]);
+                    Vector3 q = corners[k];
+                    colors[first + k] = tinted ? CornerBlend(block.colors, stride * y + x, stride, q + toCell, size) : baseColor;
+                    positions[first + k] = p + q;
+                    uvs[first + k] = entry.texCoords[k];
                 }
-                List<int> list = indexLists[entry.materialSlot];
+                int[] list = indexLists[entry.materialSlot];
+                int n = written[entry.materialSlot];
                 foreach (int k in entry.triangleIndices)
-                    list.Add(first + k);
+                    list[n++] = first + k;
+                written[entry.materialSlot] = n;
+                first += corners.Length;
             }
         }
         if (chunk.mesh == null)
             chunk.mesh = grid.CreateMesh();
         Mesh mesh = chunk.mesh;
-        mesh.vertices = positions.ToArray();
-        mesh.uv = uvs.ToArray();
-        mesh.colors = colors.ToArray();
+        mesh.vertices = positions;
+        mesh.uv = uvs;
+        mesh.colors = colors;
         AssignSubMeshes(chunk, mesh, materials, indexLists);
         mesh.RecalculateBounds();
         if (grid.computeNormals)
@@ -113,17 +125,27 @@ public static class Kit2dTileMeshBaker
         return Color.Lerp(Color.Lerp(c00, c10, u), Color.Lerp(c01, c11, u), v);
     }
 
+    // The entry a tile id draws: none for ids outside the entries, prefab tiles (when skipped) and
+    // entries without a material of the atlas.
+    static Kit2dSpriteEntry DrawnEntry(Kit2dSpriteEntry[] entries, int id, bool[] prefabTiles, int materialCount)
+    {
+        if (id < 0 || id >= entries.Length || prefabTiles[id])
+            return null;
+        Kit2dSpriteEntry entry = entries[id];
+        return entry != null && entry.materialSlot >= 0 && entry.materialSlot < materialCount ? entry : null;
+    }
+
     // One sub-mesh per material whose list is not empty, in slot order.
-    static void AssignSubMeshes(Kit2dTileChunk chunk, Mesh mesh, Material[] materials, List<int>[] indexLists)
+    static void AssignSubMeshes(Kit2dTileChunk chunk, Mesh mesh, Material[] materials, int[][] indexLists)
     {
         List<Material> used = new List<Material>();
         List<int[]> triangles = new List<int[]>();
         for (int m = 0; m < materials.Length; m++)
         {
-            if (indexLists[m].Count == 0)
+            if (indexLists[m].Length == 0)
                 continue;
             used.Add(materials[m]);
-            triangles.Add(indexLists[m].ToArray());
+            triangles.Add(indexLists[m]);
         }
         if (used.Count == 0)
             return;
