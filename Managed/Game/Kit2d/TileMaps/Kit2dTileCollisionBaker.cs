@@ -134,38 +134,34 @@ public static class Kit2dTileCollisionBaker
         return 0;
     }
 
-    // Exact coordinates, then the vertex number: a strict weak order for the sort.
-    static int CompareExact(Vector3[] vertices, int i, int j)
-    {
-        for (int c = 0; c < 3; c++)
-        {
-            int order = vertices[i][c].CompareTo(vertices[j][c]);
-            if (order != 0)
-                return order;
-        }
-        return i.CompareTo(j);
-    }
-
-    // One sort by exact coordinates; each vertex then joins the nearest earlier kept vertex within
-    // the weld distance on every axis, looking back only as far as x allows.
+    // One sort of the vertex numbers by exact x (a strict weak order); each vertex then joins the
+    // nearest earlier kept vertex within the weld distance on every axis, looking back only as far
+    // as x allows, so no comparison of near vertices depends on the order the sort left them in.
     public static Vector3[] WeldVertices(Vector3[] vertices, ref int[] indices)
     {
         int n = vertices.Length;
         if (n == 0)
             return vertices;
         int[] order = new int[n];
+        float[] keys = new float[n];
         for (int i = 0; i < n; i++)
+        {
             order[i] = i;
-        Array.Sort(order, (i, j) => CompareExact(vertices, i, j));
+            keys[i] = vertices[i].x;
+        }
+        Array.Sort(keys, order);
         List<Vector3> kept = new List<Vector3>(n);
         int[] remap = new int[n];
         foreach (int vertex in order)
         {
             Vector3 v = vertices[vertex];
             int match = -1;
-            for (int j = kept.Count - 1; j >= 0 && kept[j].x >= v.x - WeldDistance; j--)
+            for (int j = kept.Count - 1; j >= 0; j--)
             {
-                if (CompareCorners(v, kept[j]) == 0)
+                Vector3 k = kept[j];
+                if (k.x < v.x - WeldDistance)
+                    break;
+                if (Mathf.Abs(v.x - k.x) <= WeldDistance && Mathf.Abs(v.y - k.y) <= WeldDistance && Mathf.Abs(v.z - k.z) <= WeldDistance)
                 {
                     match = j;
                     break;
@@ -194,6 +190,44 @@ public static class Kit2dTileCollisionBaker
         return 0;
     }
 
+    static void SortThree(int[] a, int s)
+    {
+        if (a[s] > a[s + 1])
+            Swap(a, s, s + 1);
+        if (a[s + 1] > a[s + 2])
+            Swap(a, s + 1, s + 2);
+        if (a[s] > a[s + 1])
+            Swap(a, s, s + 1);
+    }
+
+    static void Swap(int[] a, int i, int j)
+    {
+        int t = a[i];
+        a[i] = a[j];
+        a[j] = t;
+    }
+
+    // By CompareTriangles: through one key per triangle while the vertex numbers fit 21 bits each.
+    static void SortTriangleStarts(int[] sorted, int[] starts)
+    {
+        const int Bits = 21;
+        bool packable = true;
+        foreach (int index in sorted)
+            packable &= index >= 0 && index < 1 << Bits;
+        if (!packable)
+        {
+            Array.Sort(starts, (a, b) => CompareTriangles(sorted, a, b));
+            return;
+        }
+        long[] keys = new long[starts.Length];
+        for (int t = 0; t < starts.Length; t++)
+        {
+            int s = starts[t];
+            keys[t] = ((long)(uint)sorted[s] << (2 * Bits)) | ((long)(uint)sorted[s + 1] << Bits) | (uint)sorted[s + 2];
+        }
+        Array.Sort(keys, starts);
+    }
+
     // Coincident triangles go in pairs, their winding aside; of three, one is left.
     public static int[] DropSharedFaces(int[] indices)
     {
@@ -203,10 +237,10 @@ public static class Kit2dTileCollisionBaker
         for (int t = 0; t < count; t++)
         {
             int s = t * 3;
-            Array.Sort(sorted, s, 3);
+            SortThree(sorted, s);
             starts[t] = s;
         }
-        Array.Sort(starts, (a, b) => CompareTriangles(sorted, a, b));
+        SortTriangleStarts(sorted, starts);
         List<int> remaining = new List<int>(indices.Length);
         for (int k = 0; k < count;)
         {
