@@ -3,17 +3,23 @@ using TamsoEngine;
 // Makes two terrains of 32 x 8 x 32 units from code: the first in a game object of its own, the
 // second through Terrain.NewTerrainGameObject, placed to its right and linked as its right
 // neighbour. A ramp rises along x across both, from 0 at the first one's left edge to 8 at the
-// second one's right edge, painted from the low splat to the high one; three trees stand on the
-// first. Prints the ground height at three points and the trees.
+// second one's right edge, painted from the low splat to the high one; three trees of the tree
+// prefab stand on the first, one near the camera (drawn as a mesh) and two far (billboards).
+// Prints the ground height at three points and the trees, and once the ball has fallen onto the
+// second terrain (whose collider it lands on), how far above the ground it rests.
 public class TerrainScriptProbe : MonoBehaviour
 {
     public Texture2D low;
     public Texture2D high;
+    public GameObject tree;
+    public GameObject ball;
 
     const int kResolution = 33;
     const int kAlphamapResolution = 16;
     const float kSide = 32.0f;
     const float kHeight = 8.0f;
+
+    const int kBallFrame = 80;
 
     Terrain m_Left;
     Terrain m_Right;
@@ -35,16 +41,31 @@ public class TerrainScriptProbe : MonoBehaviour
         m_Left.SetNeighbors(null, null, m_Right, null);
         m_Right.SetNeighbors(m_Left, null, null, null);
 
-        for (int i = 0; i < 3; ++i)
+        foreach (Terrain terrain in new Terrain[] { m_Left, m_Right })
         {
-            TreeInstance tree = new TreeInstance();
-            tree.position = new Vector3(0.25f * (i + 1), 0.0f, 0.5f);
-            tree.widthScale = 1.0f;
-            tree.heightScale = 1.0f;
-            tree.color = Color.White;
-            tree.lightmapColor = Color.White;
-            m_Left.AddTreeInstance(tree);
+            terrain.treeDistance = 200.0f;
+            terrain.treeBillboardDistance = 20.0f;
+            terrain.treeCrossFadeLength = 0.0f;
         }
+        Vector3[] places = { new Vector3(0.6f, 0.0f, 0.2f), new Vector3(0.5f, 0.0f, 0.9f), new Vector3(0.8f, 0.0f, 0.9f) };
+        foreach (Vector3 place in places)
+        {
+            TreeInstance instance = new TreeInstance();
+            instance.position = place;
+            instance.widthScale = 3.0f;
+            instance.heightScale = 3.0f;
+            instance.color = Color.White;
+            instance.lightmapColor = Color.White;
+            m_Left.AddTreeInstance(instance);
+        }
+    }
+
+    void Update()
+    {
+        if (Time.frameCount != kBallFrame)
+            return;
+        Vector3 at = ball.transform.position;
+        print("Ball rests " + (at.y - m_Right.SampleHeight(at)).ToString("F1") + " above the ground");
     }
 
     void Start()
@@ -86,6 +107,10 @@ public class TerrainScriptProbe : MonoBehaviour
                 weights[y, x, 1] = up;
             }
         data.SetAlphamaps(0, 0, weights);
+
+        TreePrototype prototype = new TreePrototype();
+        prototype.prefab = tree;
+        data.treePrototypes = new TreePrototype[] { prototype };
         return data;
     }
 }
