@@ -22,3 +22,9 @@ BuiltinShaderParamValues::BuiltinShaderParamValues()
     }
     m_Scale = zero;
 }
+
+BuiltinShaderParamValues& GetBuiltinShaderParamValues()
+{
+    static BuiltinShaderParamValues values;
+    return values;
+}

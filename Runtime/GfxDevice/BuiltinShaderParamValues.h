@@ -43,3 +43,7 @@ private:
     BuiltinTexEnv m_TexEnvs[kShaderTexEnvCount];
     Vector4f m_Scale;
 };
+
+// The one table of the process. Property sheets point at its vectors (the companions of their
+// textures), so it outlives every device; each new device starts it from the defaults.
+BuiltinShaderParamValues& GetBuiltinShaderParamValues();

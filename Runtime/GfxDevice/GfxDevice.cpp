@@ -21,11 +21,12 @@ const char kNoRecording[] = "GfxDevice does not support recording";
 }
 
 GfxDevice::GfxDevice()
-    : m_FogParams{kFogUnknown, {-1.0f, -1.0f, -1.0f, -1.0f}, -1.0f, -1.0f, -1.0f}, m_InsideFrame(false),
+    : m_BuiltinParamValues(GetBuiltinShaderParamValues()), m_FogParams{kFogUnknown, {-1.0f, -1.0f, -1.0f, -1.0f}, -1.0f, -1.0f, -1.0f}, m_InsideFrame(false),
       m_IsRecording(false), m_IsThreadable(false), m_ActiveRenderTexture(nullptr), m_BuiltinParamIndices{},
       m_Renderer(kGfxRendererNone), m_UsesOpenGLTextureCoords(false), m_UsesHalfTexelOffset(false),
       m_MaxBufferedFrames(-1), m_BackBufferDepthFormat(0)
 {
+    m_BuiltinParamValues = BuiltinShaderParamValues();
     OnCreate();
 }
 

@@ -363,7 +363,7 @@ protected:
     // map exists.
     void OnCreate();
 
-    BuiltinShaderParamValues m_BuiltinParamValues;
+    BuiltinShaderParamValues& m_BuiltinParamValues;
     GfxFogParams m_FogParams;
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;
