@@ -15,6 +15,7 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/UserList.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Serialize/OffsetPtr.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -37,6 +38,7 @@ struct ControllerScratch;
 struct HumanGoal;
 struct HumanPose;
 struct ValueArray;
+enum class ValueType : uint32_t;
 }
 
 // What a parameter operation did; every failure leaves the value as it was.
@@ -391,6 +393,13 @@ private:
     // The controller's parameter entry for the ID, or -1.
     int32_t FindParameter(uint32_t id) const;
     AnimatorParameterResult CheckParameterWrite(uint32_t id, int32_t& index) const;
+    // A parameter of a kind the test accepts, in the typed array of the controller's values.
+    template<class T>
+    AnimatorParameterResult WriteParameter(uint32_t id, T value, bool (*accepts)(velmoro::ValueType),
+                                           OffsetPtr<T> velmoro::ValueArray::*values);
+    template<class T>
+    AnimatorParameterResult ReadParameter(uint32_t id, T& value, bool (*accepts)(velmoro::ValueType),
+                                          OffsetPtr<T> velmoro::ValueArray::*values) const;
     // The goal's record after the goal check, or null.
     velmoro::HumanGoal* GetGoal(int goal) const;
     bool IsHumanoid() const;

@@ -16,6 +16,16 @@ namespace
 {
 using namespace velmoro;
 
+bool IsFloatKind(ValueType type)
+{
+    return type == ValueType::Float;
+}
+
+bool IsIntKind(ValueType type)
+{
+    return type == ValueType::Int;
+}
+
 bool IsBoolKind(ValueType type)
 {
     return type == ValueType::Bool || type == ValueType::Trigger;
@@ -55,85 +65,63 @@ AnimatorParameterResult Animator::IsParameterControlledByCurve(uint32_t id) cons
 
 AnimatorParameterResult Animator::SetFloat(uint32_t id, float value)
 {
-    int32_t index = -1;
-    const AnimatorParameterResult result = CheckParameterWrite(id, index);
-    if (result != kParameterOk)
-        return result;
-    const ValueConstant& entry = m_Binding->controller->m_Values->m_ValueArray[index];
-    if (entry.m_Type != ValueType::Float)
-        return kParameterTypeMismatch;
-    m_ControllerInstance->parameterValues->m_FloatValues[entry.m_Index] = value;
-    return kParameterOk;
+    return WriteParameter(id, value, &IsFloatKind, &ValueArray::m_FloatValues);
 }
 
 AnimatorParameterResult Animator::SetInteger(uint32_t id, int32_t value)
 {
-    int32_t index = -1;
-    const AnimatorParameterResult result = CheckParameterWrite(id, index);
-    if (result != kParameterOk)
-        return result;
-    const ValueConstant& entry = m_Binding->controller->m_Values->m_ValueArray[index];
-    if (entry.m_Type != ValueType::Int)
-        return kParameterTypeMismatch;
-    m_ControllerInstance->parameterValues->m_IntValues[entry.m_Index] = value;
-    return kParameterOk;
+    return WriteParameter(id, value, &IsIntKind, &ValueArray::m_IntValues);
 }
 
 AnimatorParameterResult Animator::SetBool(uint32_t id, bool value)
 {
+    return WriteParameter(id, value, &IsBoolKind, &ValueArray::m_BoolValues);
+}
+
+AnimatorParameterResult Animator::GetFloat(uint32_t id, float& value) const
+{
+    return ReadParameter(id, value, &IsFloatKind, &ValueArray::m_FloatValues);
+}
+
+AnimatorParameterResult Animator::GetInteger(uint32_t id, int32_t& value) const
+{
+    return ReadParameter(id, value, &IsIntKind, &ValueArray::m_IntValues);
+}
+
+AnimatorParameterResult Animator::GetBool(uint32_t id, bool& value) const
+{
+    return ReadParameter(id, value, &IsBoolKind, &ValueArray::m_BoolValues);
+}
+
+template<class T>
+AnimatorParameterResult Animator::WriteParameter(uint32_t id, T value, bool (*accepts)(velmoro::ValueType),
+                                                 OffsetPtr<T> velmoro::ValueArray::*values)
+{
     int32_t index = -1;
     const AnimatorParameterResult result = CheckParameterWrite(id, index);
     if (result != kParameterOk)
         return result;
     const ValueConstant& entry = m_Binding->controller->m_Values->m_ValueArray[index];
-    if (!IsBoolKind(entry.m_Type))
+    if (!accepts(entry.m_Type))
         return kParameterTypeMismatch;
-    m_ControllerInstance->parameterValues->m_BoolValues[entry.m_Index] = value;
+    ((*m_ControllerInstance->parameterValues).*values)[entry.m_Index] = value;
     return kParameterOk;
 }
 
-AnimatorParameterResult Animator::GetFloat(uint32_t id, float& value) const
+template<class T>
+AnimatorParameterResult Animator::ReadParameter(uint32_t id, T& value, bool (*accepts)(velmoro::ValueType),
+                                                OffsetPtr<T> velmoro::ValueArray::*values) const
 {
-    value = 0.0f;
+    value = T();
     if (m_Instance == nullptr || !IsInitialized())
         return kAnimatorNotInitialized;
     const int32_t index = FindParameter(id);
     if (index < 0)
         return kParameterDoesNotExist;
     const ValueConstant& entry = m_Binding->controller->m_Values->m_ValueArray[index];
-    if (entry.m_Type != ValueType::Float)
+    if (!accepts(entry.m_Type))
         return kParameterTypeMismatch;
-    value = m_ControllerInstance->parameterValues->m_FloatValues[entry.m_Index];
-    return kParameterOk;
-}
-
-AnimatorParameterResult Animator::GetInteger(uint32_t id, int32_t& value) const
-{
-    value = 0;
-    if (m_Instance == nullptr || !IsInitialized())
-        return kAnimatorNotInitialized;
-    const int32_t index = FindParameter(id);
-    if (index < 0)
-        return kParameterDoesNotExist;
-    const ValueConstant& entry = m_Binding->controller->m_Values->m_ValueArray[index];
-    if (entry.m_Type != ValueType::Int)
-        return kParameterTypeMismatch;
-    value = m_ControllerInstance->parameterValues->m_IntValues[entry.m_Index];
-    return kParameterOk;
-}
-
-AnimatorParameterResult Animator::GetBool(uint32_t id, bool& value) const
-{
-    value = false;
-    if (m_Instance == nullptr || !IsInitialized())
-        return kAnimatorNotInitialized;
-    const int32_t index = FindParameter(id);
-    if (index < 0)
-        return kParameterDoesNotExist;
-    const ValueConstant& entry = m_Binding->controller->m_Values->m_ValueArray[index];
-    if (!IsBoolKind(entry.m_Type))
-        return kParameterTypeMismatch;
-    value = m_ControllerInstance->parameterValues->m_BoolValues[entry.m_Index];
+    value = ((*m_ControllerInstance->parameterValues).*values)[entry.m_Index];
     return kParameterOk;
 }
 
