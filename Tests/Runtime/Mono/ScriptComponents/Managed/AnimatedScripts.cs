@@ -10,6 +10,12 @@ namespace TamsoTests
         public int count = 3;
     }
 
+    // Traces each IK pass an Animator offers.
+    public class IKProbe : MonoBehaviour
+    {
+        void OnAnimatorIK(int layer) { Trace.Add("OnAnimatorIK " + layer); }
+    }
+
     // The same field names in another script.
     public class OtherAnimatedScript : MonoBehaviour
     {
