@@ -126,6 +126,11 @@ void DestroyManagedWWW(ScriptingObjectPtr self, bool cancel)
     download->Release();
 }
 
+void ReleaseManagedWWWFromFinalizer(ScriptingObjectPtr self)
+{
+    ReleaseWWWOnMainThread(TakeScriptingObjectRecord<WWW>(self));
+}
+
 WWW& WWWOfManaged(ScriptingObjectPtr self)
 {
     WWW* const download = self != nullptr ? NativeWWW(self) : nullptr;

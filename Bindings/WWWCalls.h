@@ -24,6 +24,8 @@ void InitManagedWWW(ScriptingObjectPtr self, const ScriptingStringArg& url, cons
                     const ScriptingStringArrayArg& headers);
 // Drops the native pointer, cancels the download when asked, and releases the reference.
 void DestroyManagedWWW(ScriptingObjectPtr self, bool cancel);
+// Takes the native pointer of a finalized WWW and hands its reference to the main thread.
+void ReleaseManagedWWWFromFinalizer(ScriptingObjectPtr self);
 WWW& WWWOfManaged(ScriptingObjectPtr self);
 
 AssetBundle* GetManagedWWWAssetBundle(ScriptingObjectPtr self);

@@ -1,9 +1,11 @@
 #include "Runtime/BaseClasses/WWW.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Runtime/Streaming/WebStream.h"
 #include "Runtime/Streaming/WebStreamHeader.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/TimeSinceStartup.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -76,6 +78,42 @@ int WWW::GetStreamTotalSize()
     if (m_WebStream == nullptr || !m_WebStream->IsHeaderConsumed())
         return 0;
     return static_cast<int>(m_WebStream->GetHeader().completeFileSize);
+}
+
+namespace
+{
+struct PendingReleases
+{
+    Mutex mutex;
+    std::vector<WWW*> downloads;
+};
+
+PendingReleases& Pending()
+{
+    static PendingReleases pending;
+    return pending;
+}
+}
+
+void ReleaseWWWOnMainThread(WWW* download)
+{
+    if (download == nullptr)
+        return;
+    PendingReleases& pending = Pending();
+    Mutex::AutoLock lock(pending.mutex);
+    pending.downloads.push_back(download);
+}
+
+void ReleasePendingWWWs()
+{
+    std::vector<WWW*> downloads;
+    {
+        PendingReleases& pending = Pending();
+        Mutex::AutoLock lock(pending.mutex);
+        downloads.swap(pending.downloads);
+    }
+    for (WWW* const download : downloads)
+        download->Release();
 }
 
 double CalculateETA(int downloaded, int total, double startTime)

@@ -109,6 +109,12 @@ private:
     WWW& m_Download;
 };
 
+// A reference dropped where the download must not go (a finalizer's thread): it is released on
+// the main thread, by the next ReleasePendingWWWs. Any thread.
+void ReleaseWWWOnMainThread(WWW* download);
+// Releases the references handed over so far. Main thread: once a frame, by the player loop.
+void ReleasePendingWWWs();
+
 // Seconds left at the rate so far: the elapsed time counts at least 0.1 s, the bytes left at
 // least 0.
 double CalculateETA(int downloaded, int total, double startTime);

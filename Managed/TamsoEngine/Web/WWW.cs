@@ -226,16 +226,10 @@ namespace TamsoEngine
             DestroyWWW(true);
         }
 
-        // An exception must not leave a finalizer: the runtime would end the process.
+        // The reference is released on the main thread; a transfer still running goes on.
         ~WWW()
         {
-            try
-            {
-                DestroyWWW(false);
-            }
-            catch (Exception)
-            {
-            }
+            ReleaseFromFinalizer();
         }
     }
 }

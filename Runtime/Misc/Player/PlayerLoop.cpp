@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
+#include "Runtime/BaseClasses/WWW.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderers/RendererScene.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
@@ -223,6 +224,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
         input->ResetInput();
     GetMemoryManager().FrameMaintenance(false);
     application.DeliverGameCenterCallback();
+    ReleasePendingWWWs();
     if (deviceValid)
         PlayerDevice::Call<&GfxDevice::ResetFrameStats>();
     return true;

@@ -13,6 +13,8 @@ namespace
 {
 using PlayerProcess::LineValues;
 
+const char kRefusal[] = "WWWCached data can only be accessed using the assetBundle property!";
+
 // The level script quits once it has printed; this only bounds a run that goes wrong.
 const int kMostFrames = 20000;
 
@@ -62,6 +64,12 @@ TEST(CachedDownload, TheFirstRunDownloadsAndCachesTheBundleTheSecondOpensItFromT
     EXPECT_LT(started, cached);
     EXPECT_LT(cached, opened);
     EXPECT_LT(opened, named);
+
+    EXPECT_EQ(LineValues(first.output, "cached refusals "), std::vector<std::string>{"True True True True"}) << first.output;
+    size_t refusals = 0;
+    for (size_t at = first.output.find(kRefusal); at != std::string::npos; at = first.output.find(kRefusal, at + 1))
+        ++refusals;
+    EXPECT_EQ(refusals, 4U) << "every result but the bundle is refused with the message: " << first.output;
 
     const PlayerProcess::RunResult second = RunPlayer(home, url);
     ASSERT_EQ(second.status, 0) << second.output;

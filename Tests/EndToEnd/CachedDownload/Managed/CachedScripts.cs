@@ -9,7 +9,8 @@ public class Named : MonoBehaviour
 }
 
 // Asks for version 1 of the bundle at the URL the test hands over in TAMSO_TEST_BUNDLE_URL as a
-// cached download, prints the name its main asset carries, and quits.
+// cached download, prints the name its main asset carries and whether its other results are
+// refused (null), and quits.
 public class CachedLoader : MonoBehaviour
 {
     IEnumerator Start()
@@ -23,6 +24,8 @@ public class CachedLoader : MonoBehaviour
         }
         else
             print("cached download error: " + cached.error);
+        print("cached refusals " + (cached.bytes == null) + " " + (cached.texture == null) + " " + (cached.audioClip == null) + " " +
+              (cached.oggVorbis == null));
         Application.Quit();
     }
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "BundleMembers.h"
 #include "LogCapture.h"
@@ -332,6 +333,21 @@ TEST_F(CachedBundleTest, TheETACountsAtLeastATenthOfASecond)
     EXPECT_NEAR(CalculateETA(500, 300, now), 0.0, 1e-9);
     EXPECT_LT(CalculateETA(100, 300, now - 100.0), 201.0);
     EXPECT_GT(CalculateETA(100, 300, now - 100.0), 199.0);
+}
+
+TEST_F(CachedBundleTest, AReferenceDroppedOffTheMainThreadIsReleasedByTheMainThread)
+{
+    WWWRequest request;
+    request.url = "http://host/held";
+    TestSupport::ScriptedDownload* const download = new TestSupport::ScriptedDownload(request);
+    download->Retain();
+    std::thread([download] { ReleaseWWWOnMainThread(download); }).join();
+    EXPECT_EQ(download->GetRefCount(), 2) << "the other thread only hands the reference over";
+    ReleasePendingWWWs();
+    EXPECT_EQ(download->GetRefCount(), 1);
+    ReleasePendingWWWs();
+    EXPECT_EQ(download->GetRefCount(), 1) << "each reference goes once";
+    download->Release();
 }
 
 TEST_F(CachedBundleTest, ACoroutineYieldingADownloadResumesAfterItIsDone)
