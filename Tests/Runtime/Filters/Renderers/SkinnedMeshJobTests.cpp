@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "Runtime/Filters/Mesh/BlendShapeData.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Utilities/Word.h"
 #include "Runtime/Filters/SkinnedMeshJob.h"
 #include "Runtime/Math/BoneInfluence.h"
 
@@ -111,4 +115,35 @@ TEST(BlendShapeWeightsTest, TrailingWeightsAtTheEpsilonDoNotCount)
     EXPECT_EQ(2, CountActiveBlendShapes(weights, 4));
     EXPECT_EQ(0, CountActiveBlendShapes(weights, 1));
 }
+}
+
+// A skinned stream holding more than positions, normals and tangents is named in an error with
+// its channel mask in hexadecimal, and skinning goes on over the whole stride.
+TEST(SkinnedStreamTest, AStreamWiderThanPositionsNormalsAndTangentsIsLoggedAndStillSkinned)
+{
+    const Vector3f positions[3] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
+    const Vector2f uv[3] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(0, 1)};
+    for (const bool wide : {false, true})
+    {
+        Mesh& mesh = *static_cast<Mesh*>(Object::Produce(ClassID(Mesh), 0, kMemBaseObject, kCreateObjectDefault));
+        mesh.Reset();
+        mesh.SetVertices(positions, 3);
+        if (wide)
+            mesh.SetUv(0, uv, 3);
+        const StreamInfo& stream = mesh.GetVertexData().GetStream(0);
+        SkinningDescription job;
+        LogCapture log;
+        EXPECT_TRUE(DescribeSkinnedStream(mesh, job)) << wide;
+        EXPECT_EQ(job.stride, static_cast<int>(stream.stride)) << wide;
+        EXPECT_EQ(job.vertexCount, 3) << wide;
+        const std::string message = FormatString("Skinned mesh stream should contain only positions, normals and tangents. channelMask was %lx",
+                                                 static_cast<unsigned long>(stream.channelMask))
+                                        .c_str();
+        EXPECT_EQ(log.Contains(message), wide) << log.Text();
+        if (wide)
+        {
+            EXPECT_EQ(job.stride, 20);
+        }
+        DestroyAndDeleteObject(&mesh);
+    }
 }
