@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Effects/HaloManager.h"
 #include "Runtime/Camera/Effects/LensFlare.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Effects/Projector.h"
@@ -39,7 +40,8 @@ public:
         TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterTextureAndLightmapClasses, &RegisterTextAssetClass,
                                        &RegisterPlayerSettingsClass, &RegisterQualitySettingsClass,
                                        &RegisterTimeManagerClass, &RegisterShaderClasses, &RegisterCameraClass, &RegisterLightClass,
-                                       &RegisterSkyboxClass, &RegisterProjectorClass, &RegisterLensFlareClasses, &RegisterMeshClass,
+                                       &RegisterSkyboxClass, &RegisterProjectorClass, &RegisterLensFlareClasses, &RegisterHaloManagerClass,
+                                       &RegisterMeshClass,
                                        &SupplyCameraFrameTestClasses},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
         InitBuiltinParamNameTables();
