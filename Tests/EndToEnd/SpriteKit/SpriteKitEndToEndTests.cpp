@@ -300,7 +300,8 @@ namespace
 // arrow's blue half towards its top; the sphere rests on the baked collider, its centre one
 // radius above the tiles' tops. The batch of 200 records matches, pixel for pixel, the same
 // records drawn as separate sprites 320 pixels to its right. The texture sprite shows the four
-// quadrants of the generated texture from its lower-left corner, the sheet's sprite the white one.
+// quadrants of the generated texture from its lower-left corner, the sheet's sprite the white one;
+// the run-time atlas demo's second sprite of the texture destroys its first sprite and atlas.
 TEST(SpriteKitEndToEnd, DrawingsMadeInCodeShowTheirTexels)
 {
     const TemporaryFolder folder;
@@ -364,6 +365,7 @@ TEST(SpriteKitEndToEnd, DrawingsMadeInCodeShowTheirTexels)
     for (const auto& p : pixels)
         EXPECT_TRUE(Near(PixelAt(frame, p.x, p.y), p.colour, 2)) << p.what;
     EXPECT_NE(printed.find("runtime atlas entries 1 and 1"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("demo's first sprite gone, its atlas gone, the second shown"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Exception:"), std::string::npos) << printed;
 }
 }

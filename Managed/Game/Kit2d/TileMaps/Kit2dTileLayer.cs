@@ -16,6 +16,12 @@ public class Kit2dTileLayer
     public int chunkWidth;
     public int chunkHeight;
 
+    // An empty layer, as loading a saved map makes it before its fields are read.
+    public Kit2dTileLayer()
+    {
+        chunkSet = new Kit2dTileChunkSet();
+    }
+
     public Kit2dTileLayer(int id, int width, int height, int chunkWidth, int chunkHeight)
     {
         chunkSet = new Kit2dTileChunkSet();

@@ -5,11 +5,15 @@ using Object = TamsoEngine.Object;
 // Builds the kit's code-made drawings under the pixel camera and reports on them: a two-layer tile
 // map over the kit atlas with a red corner and box colliders, a sphere dropped on it; a static
 // batch of 200 records beside the same records drawn as separate sprites 320 pixels to the right;
-// and sprites of atlases made at run time from a generated texture and a sheet text.
+// and sprites of atlases made at run time from a generated texture and a sheet text; the run-time
+// atlas demo makes a sprite of the texture twice.
 public class SpriteKitBuildProbe : MonoBehaviour
 {
     public Kit2dSpriteAtlas atlas;
     Rigidbody sphere;
+    Kit2dDemoRuntimeAtlas demo;
+    GameObject firstSpawned;
+    GameObject firstAtlas;
     int frames;
 
     void Start()
@@ -138,11 +142,25 @@ public class SpriteKitBuildProbe : MonoBehaviour
         part.AddComponent<MeshRenderer>();
         Kit2dBasicSprite.AttachBasic(part, sheet, "corner").MeshScale = new Vector3(2, 2, 1);
         Debug.LogMessage("runtime atlas entries " + shown.GeneratedAtlas.entries.Length + " and " + sheet.entries.Length);
+
+        // The run-time atlas demo's texture button pressed twice, its sprites placed off screen.
+        demo = new GameObject("Runtime Atlas Demo").AddComponent<Kit2dDemoRuntimeAtlas>();
+        demo.sourceTexture = texture;
+        demo.SpawnRegion(Kit2dAtlasScale.FromHeight(5, 640), new Rect(0, 0, 16, 16), new Vector2(8, 8));
+        firstSpawned = demo.spawnedSprite.gameObject;
+        firstAtlas = demo.spawnedAtlas.gameObject;
+        demo.SpawnRegion(Kit2dAtlasScale.FromHeight(5, 640), new Rect(0, 0, 8, 8), new Vector2(4, 4));
+        demo.spawnedSprite.transform.position = new Vector3(-100, -100, 0);
     }
 
     void Update()
     {
-        if (++frames % 30 == 0)
+        if (++frames == 2)
+        {
+            Debug.LogMessage("demo's first sprite " + (firstSpawned == null ? "gone" : "kept") + ", its atlas " + (firstAtlas == null ? "gone" : "kept")
+                             + ", the second " + (demo.spawnedSprite != null && demo.spawnedAtlas != null ? "shown" : "missing"));
+        }
+        if (frames % 30 == 0)
             Debug.LogMessage("sphere at " + sphere.position.x.ToString("F1") + ", " + sphere.position.y.ToString("F1"));
     }
 }
