@@ -1,9 +1,7 @@
 #include "Runtime/Terrain/TreeRenderer.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/RenderSettings.h"

@@ -70,6 +70,21 @@ class TerrainTest : public testing::Test, public TerrainObjects
 {
 };
 
+// A tree billboard shader, "Tree Billboard", that draws the mesh in its _Color.
+inline constexpr const char* kFlatTreeBillboardShader =
+    "Shader \"Tree Billboard\" { Properties { _Color (\"Main Color\", Color) = (1,1,1,1) } SubShader { Pass { "
+    "Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n"
+    "#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main () { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform lowp vec4 _Color;\n"
+    "void main () { gl_FragColor = _Color; }\n"
+    "#endif\n"
+    "\" } } } } }";
+
 // The heights of the whole grid, normalized, row by row as the heightmap writes them.
 std::vector<float> ReadAllHeights(const Heightmap& heightmap);
 

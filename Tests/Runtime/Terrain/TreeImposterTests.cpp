@@ -89,26 +89,13 @@ TEST(TreeImposterLayout, OnlyATurnOfATenthOfADegreeOrMoreRendersAgain)
 const char* const kTreeShader =
     "Shader \"Tree Leaves\" { Properties { _Color (\"Main Color\", Color) = (1,0,0,1) } SubShader { Pass { } } "
     "Dependency \"BillboardShader\" = \"Tree Billboard\" }";
-const char* const kTreeBillboardShader =
-    "Shader \"Tree Billboard\" { Properties { _Color (\"Main Color\", Color) = (1,1,1,1) } SubShader { Pass { "
-    "Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n"
-    "#ifdef VERTEX\n"
-    "attribute vec4 _glesVertex;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "void main () { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "uniform lowp vec4 _Color;\n"
-    "void main () { gl_FragColor = _Color; }\n"
-    "#endif\n"
-    "\" } } } } }";
 
 class TreeImposterDrawing : public TerrainRenderTest
 {
 protected:
     TreeDatabase& MakeTriangleTreeDatabase()
     {
-        NewShader(kTreeBillboardShader, "Tree Billboard");
+        NewShader(kFlatTreeBillboardShader, "Tree Billboard");
         Shader& leaves = NewShader(kTreeShader, "Tree Leaves");
         Tamso::GameObject& prefab = CreateGameObject("Triangle Tree", "Transform", "MeshFilter", "MeshRenderer", nullptr);
         Keep(prefab);

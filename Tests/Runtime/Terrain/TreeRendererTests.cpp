@@ -114,20 +114,7 @@ const char* const kMeshTreeShader =
     "uniform lowp vec4 _Color;\n"
     "void main () { gl_FragColor = _Color; }\n"
     "#endif\n"
-    "\" } } } } Dependency \"BillboardShader\" = \"Tree Solid Billboard\" }";
-const char* const kSolidBillboardShader =
-    "Shader \"Tree Solid Billboard\" { Properties { _Color (\"Main Color\", Color) = (1,1,1,1) } SubShader { Pass { "
-    "Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n"
-    "#ifdef VERTEX\n"
-    "attribute vec4 _glesVertex;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "void main () { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "uniform lowp vec4 _Color;\n"
-    "void main () { gl_FragColor = _Color; }\n"
-    "#endif\n"
-    "\" } } } } }";
+    "\" } } } } Dependency \"BillboardShader\" = \"Tree Billboard\" }";
 
 // A 320 x 320 m terrain whose trees are 2 m wide, 4 m tall triangles of one red material.
 class TreeRendererTest : public TerrainRenderTest
@@ -136,7 +123,7 @@ protected:
     void SetUp() override
     {
         TerrainRenderTest::SetUp();
-        NewShader(kSolidBillboardShader, "Tree Solid Billboard");
+        NewShader(kFlatTreeBillboardShader, "Tree Billboard");
         m_TreeShader = &NewShader(kMeshTreeShader, "Tree Solid");
         const std::string billboard = TreeShaderAsset("TerrainBillboardTree.shader");
         NewShader(billboard.c_str(), "Hidden/TerrainEngine/BillboardTree");
@@ -400,5 +387,25 @@ TEST_F(TreeRendererTest, TheFrameShowsMeshTreesNearAndBillboardsFar)
     const TreeRenderer& trees = *terrain.GetRenderers()[0].trees;
     EXPECT_EQ(Indices(trees.GetMeshTrees()), (std::vector<int>{0}));
     EXPECT_EQ(trees.GetBillboardCells().size(), 2u);
+}
+}
+
+namespace
+{
+// 16,385 loose billboards at one spot need a second mesh: 16-bit indices reach 16,384 quads.
+TEST_F(TreeRendererTest, LooseBillboardsBeyondSixteenThousandGoIntoAFurtherMesh)
+{
+    UsePrefab(NewTreePrefab(1, 1));
+    for (int i = 0; i < TreeRenderer::kMaxLooseBillboardsPerMesh + 1; ++i)
+        AddTree(Vector3f(0.5f, 0.0f, 30.0f / 320.0f));
+    TreeRenderer renderer(m_Data->GetTreeDatabase(), Vector3f::zero, -1);
+    ASSERT_TRUE(renderer.GetRootCell()->IsLeaf());
+    // The leaf's box reaches within 31.32 m of the camera, its trees stand 31.62 m away.
+    Camera& camera = NewCamera(Vector3f(150.0f, 2.0f, 0.0f));
+    renderer.Render(camera, m_NoLights, 31.5f, 400.0f, 0.0f, 50, 0);
+    EXPECT_EQ(renderer.GetLooseBillboards().size(), size_t(TreeRenderer::kMaxLooseBillboardsPerMesh + 1));
+    ASSERT_EQ(renderer.GetLooseBillboardMeshes().size(), 2u);
+    EXPECT_EQ(renderer.GetLooseBillboardMeshes()[0]->GetVertexCount(), 4u * TreeRenderer::kMaxLooseBillboardsPerMesh);
+    EXPECT_EQ(renderer.GetLooseBillboardMeshes()[1]->GetVertexCount(), 4u);
 }
 }
