@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -145,6 +146,7 @@ bool MonoManager::BeginReloadAssembly()
             object->SetCachedScriptingObject(nullptr);
     }
     ClearScriptingCaches();
+    InvalidateScriptingClassCaches();
 
     LoadAssemblies(AssemblyMask(2, false));
     ApplyScriptingRuntimeSettings();
@@ -236,6 +238,7 @@ bool MonoManager::LoadAssemblies(const AssemblyMask& mask)
             failed = true;
         }
     }
+    InvalidateScriptingClassCaches();
     if (engineSlotsAttempted)
         CallStaticMethodByClassName("UnhandledExceptionHandler", "RegisterUECatcher", nullptr);
     return failed;

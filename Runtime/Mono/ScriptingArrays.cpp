@@ -1,5 +1,8 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 
+#include <atomic>
+#include <cstdint>
+
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 
@@ -101,9 +104,55 @@ void SetScriptingArrayStringElement(ScriptingArrayPtr array, int index, Scriptin
                                   reinterpret_cast<MonoObject*>(AsMono(value)));
 }
 
+namespace
+{
+std::atomic<unsigned> s_ClassCacheGeneration{1};
+
+// The runtime's array entry looks the array class up under the image lock on every call; the
+// vtable of each element class's array is kept per thread instead, until the next reload.
+struct ArrayVTableEntry
+{
+    unsigned generation = 0;
+    MonoDomain* domain = nullptr;
+    MonoClass* elementClass = nullptr;
+    MonoVTable* vtable = nullptr;
+};
+constexpr size_t kArrayVTableSlots = 64;
+thread_local ArrayVTableEntry t_ArrayVTables[kArrayVTableSlots];
+
+MonoVTable* FindArrayVTable(MonoDomain* domain, MonoClass* elementClass)
+{
+    const unsigned generation = GetScriptingClassCacheGeneration();
+    ArrayVTableEntry& entry = t_ArrayVTables[(reinterpret_cast<uintptr_t>(elementClass) >> 4) % kArrayVTableSlots];
+    if (entry.generation == generation && entry.elementClass == elementClass && entry.domain == domain)
+        return entry.vtable;
+    MonoClass* const arrayClass = mono_array_class_get(elementClass, 1);
+    MonoVTable* const vtable = arrayClass != nullptr ? mono_class_vtable(domain, arrayClass) : nullptr;
+    if (vtable != nullptr)
+        entry = {generation, domain, elementClass, vtable};
+    return vtable;
+}
+}
+
+unsigned GetScriptingClassCacheGeneration()
+{
+    return s_ClassCacheGeneration.load(std::memory_order_acquire);
+}
+
+void InvalidateScriptingClassCaches()
+{
+    s_ClassCacheGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
 ScriptingArrayPtr CreateScriptingArray(ScriptingClassPtr elementClass, int length)
 {
-    return AsScripting(mono_array_new(mono_domain_get(), AsMono(elementClass), static_cast<uintptr_t>(length)));
+    MonoDomain* const domain = mono_domain_get();
+    if (elementClass != nullptr)
+    {
+        if (MonoVTable* const vtable = FindArrayVTable(domain, AsMono(elementClass)))
+            return AsScripting(mono_array_new_specific(vtable, static_cast<uintptr_t>(length)));
+    }
+    return AsScripting(mono_array_new(domain, AsMono(elementClass), static_cast<uintptr_t>(length)));
 }
 
 namespace

@@ -42,6 +42,10 @@ void SetScriptingArrayStringElement(ScriptingArrayPtr array, int index, Scriptin
 
 // New zeroed arrays in the current domain.
 ScriptingArrayPtr CreateScriptingArray(ScriptingClassPtr elementClass, int length);
+// Classes and array types found by name are cached until the assemblies change; a reload
+// invalidates every such cache, and a cache entry of an older generation is looked up again.
+unsigned GetScriptingClassCacheGeneration();
+void InvalidateScriptingClassCaches();
 ScriptingArrayPtr CreateScriptingArray2D(int length0, int length1, ScriptingClassPtr elementClass);
 ScriptingArrayPtr CreateScriptingArray3D(int length0, int length1, int length2, ScriptingClassPtr elementClass);
 // A System.String array, element i the managed string of text i.

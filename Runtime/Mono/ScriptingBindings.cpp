@@ -69,7 +69,32 @@ ScriptingStringPtr ScriptingStringResult(const std::string& text)
     return CreateScriptingString(text.c_str());
 }
 
-ScriptingClassPtr FindScriptingBindingClass(const char* nameSpace, const char* name)
+namespace
+{
+// Binding classes by name, per thread, until the next reload: the runtime's lookup takes the
+// image lock and tries the core library before the engine's assembly.
+struct BindingClassEntry
+{
+    unsigned generation = 0;
+    std::string nameSpace;
+    std::string name;
+    ScriptingClassPtr klass = nullptr;
+};
+constexpr size_t kBindingClassSlots = 32;
+thread_local BindingClassEntry t_BindingClasses[kBindingClassSlots];
+
+size_t HashBindingClassName(const char* nameSpace, const char* name)
+{
+    size_t hash = 2166136261u;
+    for (const char* text : {nameSpace, "/", name})
+    {
+        for (const char* c = text; *c != '\0'; ++c)
+            hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+    }
+    return hash;
+}
+
+ScriptingClassPtr LookUpBindingClass(const char* nameSpace, const char* name)
 {
     // A nested class is named "Outer.Inner" in the tables and "Outer/Inner" by the runtime.
     std::string runtimeName(name);
@@ -78,6 +103,23 @@ ScriptingClassPtr FindScriptingBindingClass(const char* nameSpace, const char* n
     const ScriptingClassPtr klass = manager != nullptr ? manager->FindClass(nameSpace, runtimeName.c_str()) : nullptr;
     if (klass == nullptr)
         ErrorString(FormatString("The managed class %s.%s of an internal call's array is missing.", nameSpace, name).c_str());
+    return klass;
+}
+}
+
+ScriptingClassPtr FindScriptingBindingClass(const char* nameSpace, const char* name)
+{
+    const unsigned generation = GetScriptingClassCacheGeneration();
+    BindingClassEntry& entry = t_BindingClasses[HashBindingClassName(nameSpace, name) % kBindingClassSlots];
+    if (entry.generation == generation && entry.name == name && entry.nameSpace == nameSpace)
+        return entry.klass;
+    const ScriptingClassPtr klass = LookUpBindingClass(nameSpace, name);
+    if (klass == nullptr)
+        return nullptr;
+    entry.generation = generation;
+    entry.nameSpace = nameSpace;
+    entry.name = name;
+    entry.klass = klass;
     return klass;
 }
 

@@ -161,6 +161,12 @@ public:
     // Sets the submesh's indices (32-bit unless kIndices16Bit) and topology; returns false with
     // the reason logged when refused.
     bool SetIndices(const void* indices, uint32_t count, uint32_t subMesh, int topology, int options = 0);
+    // Sets every submesh's 16-bit triangle list from one run of indices: submesh i takes the next
+    // counts[i] (kKeepSubMeshIndices, or i beyond subMeshCount, leaves it as it is). Each list is
+    // checked and scanned as SetIndices does it, and one that is refused keeps its indices; the
+    // users hear of the change once.
+    static constexpr uint32_t kKeepSubMeshIndices = 0xFFFFFFFFu;
+    void SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, uint32_t subMeshCount);
     // The submesh's triangles (strips and quads converted), or every submesh's in order.
     void GetTriangles(dynamic_array<uint32_t>& triangles, uint32_t subMesh) const;
     void GetTriangles(dynamic_array<uint32_t>& triangles) const;

@@ -358,37 +358,40 @@ size_t CombineInstanceIndices(const CombineInstance& instance, bool useGivenVert
 void CombineMeshIndices(const CombineInstance* instances, size_t count, Mesh& destination, bool mergeSubMeshes,
                         bool useGivenVertexOffsets)
 {
+    // Strips and quads turn into more triangle indices than they store.
     size_t capacity = 0;
     for (size_t i = 0; i < count; ++i)
     {
-        if (!IsValidCombineInstance(instances[i]))
-            continue;
-        const size_t indices =
-            instances[i].mesh->GetSubMesh(static_cast<uint32_t>(instances[i].subMeshIndex)).indexCount;
-        // Strips and quads turn into more triangle indices than they store.
-        const size_t triangles = indices * 3;
-        capacity = mergeSubMeshes ? capacity + triangles : std::max(capacity, triangles);
+        if (IsValidCombineInstance(instances[i]))
+            capacity += instances[i].mesh->GetSubMesh(static_cast<uint32_t>(instances[i].subMeshIndex)).indexCount * 3;
     }
     dynamic_array<uint16_t> buffer(kMemTempAlloc);
     buffer.resize_uninitialized(capacity + 1);
     int runningOffset = 0;
+    size_t total = 0;
     if (mergeSubMeshes)
     {
         destination.SetSubMeshCount(1);
-        size_t total = 0;
         for (size_t i = 0; i < count; ++i)
             total += CombineInstanceIndices(instances[i], useGivenVertexOffsets, runningOffset, buffer.data() + total);
         destination.SetIndices(buffer.data(), static_cast<uint32_t>(total), 0, kPrimitiveTriangles, kIndices16Bit);
         return;
     }
+    // One submesh per instance, all set in one pass; a null mesh leaves its submesh as it is.
     destination.SetSubMeshCount(static_cast<uint32_t>(count));
+    dynamic_array<uint32_t> counts(kMemTempAlloc);
+    counts.resize_uninitialized(count);
     for (size_t j = 0; j < count; ++j)
     {
         if (instances[j].mesh == nullptr)
+        {
+            counts[j] = Mesh::kKeepSubMeshIndices;
             continue;
+        }
         const size_t written =
-            CombineInstanceIndices(instances[j], useGivenVertexOffsets, runningOffset, buffer.data());
-        destination.SetIndices(buffer.data(), static_cast<uint32_t>(written), static_cast<uint32_t>(j),
-                               kPrimitiveTriangles, kIndices16Bit);
+            CombineInstanceIndices(instances[j], useGivenVertexOffsets, runningOffset, buffer.data() + total);
+        counts[j] = static_cast<uint32_t>(written);
+        total += written;
     }
+    destination.SetTriangleLists16(buffer.data(), counts.data(), static_cast<uint32_t>(count));
 }

@@ -233,6 +233,41 @@ TEST_F(MeshEditingTest, GrowingOneSubmeshMovesTheFollowingOnes)
     EXPECT_EQ(Triangles(mesh), (std::vector<uint32_t>{0, 1, 3, 3, 2, 1}));
 }
 
+TEST_F(MeshEditingTest, SettingAllTriangleListsAtOnceMatchesSettingEachAndKeepsRefusedOnes)
+{
+    Mesh& each = NewQuad();
+    Mesh& once = NewQuad();
+    for (Mesh* mesh : {&each, &once})
+    {
+        mesh->SetSubMeshCount(4);
+        const uint32_t old[3] = {3, 2, 1};
+        ASSERT_TRUE(mesh->SetIndices(old, 3, 2, kPrimitiveTriangles));
+        ASSERT_TRUE(mesh->SetIndices(old, 3, 3, kPrimitiveTriangles));
+    }
+    // Submesh 0 grows, 1 is kept, 2 is refused (an index beyond the vertices), 3 becomes empty.
+    const uint16_t lists[] = {0, 1, 2, 0, 2, 3, 1, 2, 9};
+    const uint32_t counts[] = {6, Mesh::kKeepSubMeshIndices, 3, 0};
+    const uint16_t first[] = {0, 1, 2, 0, 2, 3};
+    ASSERT_TRUE(each.SetIndices(first, 6, 0, kPrimitiveTriangles, kIndices16Bit));
+    ASSERT_TRUE(each.SetIndices(nullptr, 0, 3, kPrimitiveTriangles, kIndices16Bit));
+    LogCapture capture;
+    once.SetTriangleLists16(lists, counts, 4);
+    EXPECT_EQ(capture.Count("Failed setting triangles. Some indices are referencing out of bounds vertices."), 1);
+
+    EXPECT_EQ(Triangles(once), Triangles(each));
+    EXPECT_EQ(Triangles(once), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 3, 2, 1}));
+    ASSERT_EQ(once.GetSubMeshCount(), each.GetSubMeshCount());
+    for (uint32_t subMesh = 0; subMesh < once.GetSubMeshCount(); ++subMesh)
+    {
+        EXPECT_EQ(once.GetSubMesh(subMesh).firstByte, each.GetSubMesh(subMesh).firstByte) << subMesh;
+        EXPECT_EQ(once.GetSubMesh(subMesh).indexCount, each.GetSubMesh(subMesh).indexCount) << subMesh;
+        EXPECT_EQ(once.GetSubMesh(subMesh).firstVertex, each.GetSubMesh(subMesh).firstVertex) << subMesh;
+        EXPECT_EQ(once.GetSubMesh(subMesh).vertexCount, each.GetSubMesh(subMesh).vertexCount) << subMesh;
+        EXPECT_EQ(once.GetSubMesh(subMesh).localAABB, each.GetSubMesh(subMesh).localAABB) << subMesh;
+    }
+    EXPECT_EQ(once.GetTotalIndexCount(), 9u);
+}
+
 TEST_F(MeshEditingTest, OnlySizingARangeWritesZeroIndicesAndScansNothing)
 {
     Mesh& mesh = NewQuad();
