@@ -143,3 +143,31 @@ TEST_F(SkyboxTest, TheComponentStoresItsMaterialAfterTheBehaviourFields)
     EXPECT_EQ(sky->GetMaterial(), nullptr);
 }
 }
+
+namespace
+{
+// Shows two of the sky's matrix entries as colours: red = −100 × the projection's row 2, column 3
+// (−1.999999 × the near plane), green = the world matrix's x scale (the cube's half-size) / 40000.
+std::string MatrixSkyShader()
+{
+    return "Shader \"Sky/Matrices\" { SubShader { Pass { Cull Off ZWrite Off Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n"
+           "#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
+           "uniform highp mat4 glstate_matrix_projection;\nuniform highp mat4 _Object2World;\nvarying highp vec2 entries;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+           "entries = vec2(-100.0 * glstate_matrix_projection[3][2], _Object2World[0][0] / 40000.0); }\n"
+           "#endif\n#ifdef FRAGMENT\nvarying highp vec2 entries;\nvoid main() { gl_FragColor = vec4(entries, 0.0, 1.0); }\n"
+           "#endif\n\" } } } } }";
+}
+}
+
+// A camera with near 0.3 and far 1000 draws its sky with the near plane at 0.003 and a cube of
+// half-size 10000 around it.
+TEST_F(SkyboxTest, TheSkyTakesAHundredthOfTheNearPlaneAndTenTimesTheFarPlane)
+{
+    camera->SetNear(0.3f);
+    camera->SetFar(1000.0f);
+    sky->SetMaterial(&MakeMaterial(MakeShader(MatrixSkyShader()), 1, 1, 1));
+    Clear();
+    // −100 × −1.999999 × 0.003 = 0.6, and 10000 / 40000 = 0.25.
+    EXPECT_TRUE(Near(Read(), 153, 64, 0, 2)) << testing::PrintToString(Read());
+}
