@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderScriptGlobals.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/TempBufferManager.h"
 
 namespace
 {
@@ -125,8 +131,49 @@ protected:
         return *renderer;
     }
 
+    // The cull results of a 16 x 16 plane at height 0 and a 2 x 2 box top at height 2 over
+    // x 0.5..2.5, both receivers and casters of the receiver shader, lit by the light alone.
+    void BuildPlaneAndBox(Camera& camera, Light& light, CullResults& results)
+    {
+        Tamso::Material& material = MakeMaterial(MakeShader(ReceiverShader()), 1, 1, 1);
+        TriangleRenderer& plane = Add(Square(-8.0f, 8.0f, -8.0f, 8.0f, 0.0f), material);
+        TriangleRenderer& box = Add(Square(0.5f, 2.5f, -1.0f, 1.0f, 2.0f), material);
+        m_Bounds[0] = plane.bounds;
+        m_Bounds[1] = box.bounds;
+        TriangleRenderer* renderers[2] = {&plane, &box};
+        for (int i = 0; i < 2; ++i)
+        {
+            m_Nodes[i].renderer = renderers[i];
+            VisibleNode visible;
+            visible.worldMatrix.SetIdentity();
+            visible.worldAABB = m_Bounds[i];
+            visible.localAABB = m_Bounds[i];
+            visible.renderer = renderers[i];
+            results.nodes.push_back(visible);
+        }
+        results.sceneCullParameters.renderers[kDynamicRenderers] = {m_Bounds, m_Nodes, 2};
+        results.sceneCullParameters.cullingMask = ~0u;
+        ActiveLight& active = results.activeLights.lights.push_back(ActiveLight());
+        active.light = &light;
+        active.lightType = light.GetType();
+        active.renderMode = kLightRenderModeImportant;
+        active.cullingMask = light.GetCullingMask();
+        active.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+        results.activeLights.hasMainLight = light.GetType() == kLightDirectional;
+        results.activeLights.numDirLights = light.GetType() == kLightDirectional ? 1 : 0;
+        results.lightIndexOffsets.push_back(0);
+        for (int i = 0; i < 2; ++i)
+        {
+            results.lightIndices.push_back(0);
+            results.lightIndexOffsets.push_back(i + 1);
+        }
+        CalculateShadowCullData(camera, nullptr, 0, false, &results.sceneCullParameters, results.shadowCullData);
+    }
+
     QualitySettings* m_Quality = nullptr;
     std::vector<TriangleRenderer*> m_Renderers;
+    AABB m_Bounds[2];
+    SceneNode m_Nodes[2];
 };
 
 TEST_F(ShadowMesaTest, ABoxOverAPlaneShadowsThePlaneUnderAShadowedDirectionalLight)
@@ -153,40 +200,8 @@ TEST_F(ShadowMesaTest, ABoxOverAPlaneShadowsThePlaneUnderAShadowedDirectionalLig
     ASSERT_NEAR(light.GetForwardDirection().x, -0.7071f, 1e-3f);
     ASSERT_NEAR(light.GetForwardDirection().y, -0.7071f, 1e-3f);
 
-    Tamso::Material& material = MakeMaterial(MakeShader(ReceiverShader()), 1, 1, 1);
     CullResults results;
-    TriangleRenderer& plane = Add(Square(-8.0f, 8.0f, -8.0f, 8.0f, 0.0f), material);
-    TriangleRenderer& box = Add(Square(0.5f, 2.5f, -1.0f, 1.0f, 2.0f), material);
-    SceneNode nodes[2];
-    AABB bounds[2] = {plane.bounds, box.bounds};
-    TriangleRenderer* renderers[2] = {&plane, &box};
-    for (int i = 0; i < 2; ++i)
-    {
-        nodes[i].renderer = renderers[i];
-        VisibleNode visible;
-        visible.worldMatrix.SetIdentity();
-        visible.worldAABB = bounds[i];
-        visible.localAABB = bounds[i];
-        visible.renderer = renderers[i];
-        results.nodes.push_back(visible);
-    }
-    results.sceneCullParameters.renderers[kDynamicRenderers] = {bounds, nodes, 2};
-    results.sceneCullParameters.cullingMask = ~0u;
-    ActiveLight& active = results.activeLights.lights.push_back(ActiveLight());
-    active.light = &light;
-    active.lightType = kLightDirectional;
-    active.renderMode = kLightRenderModeImportant;
-    active.cullingMask = light.GetCullingMask();
-    active.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
-    results.activeLights.hasMainLight = true;
-    results.activeLights.numDirLights = 1;
-    results.lightIndexOffsets.push_back(0);
-    for (int i = 0; i < 2; ++i)
-    {
-        results.lightIndices.push_back(0);
-        results.lightIndexOffsets.push_back(i + 1);
-    }
-    CalculateShadowCullData(camera, nullptr, 0, false, &results.sceneCullParameters, results.shadowCullData);
+    BuildPlaneAndBox(camera, light, results);
 
     camera.Render(results, kRenderFlagSetTargetAndViewport);
 
@@ -203,4 +218,104 @@ TEST_F(ShadowMesaTest, ABoxOverAPlaneShadowsThePlaneUnderAShadowedDirectionalLig
     EXPECT_TRUE(Near(lit, 255, 255, 255, 8)) << testing::PrintToString(lit);
     EXPECT_LT(shadowed.r + 100, lit.r) << testing::PrintToString(shadowed) << " vs " << testing::PrintToString(lit);
 }
+}
+
+namespace
+{
+// Shadow maps drawn straight for one light over the plane and the box, seen from above; the
+// near and far planes of the light's projection as the casters' shaders see them.
+class ShadowProjectionTest : public ShadowMesaTest
+{
+protected:
+    Camera& MakeTopCamera()
+    {
+        Camera& camera = MakeCamera(Vector3f(0.0f, 10.0f, 0.0f));
+        camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f));
+        camera.SetFov(60.0f);
+        return camera;
+    }
+    Light& MakeShadowedLight(int type, const Vector3f& position, float range)
+    {
+        Light& light = static_cast<Light&>(AddComponentOfClass(MakeGameObject("Lamp", position), ClassID(Light)));
+        light.SetType(type);
+        light.SetRange(range);
+        light.SetSpotAngle(90.0f);
+        ShadowSettings settings;
+        settings.m_Type = kShadowHard;
+        settings.m_Resolution = 0;
+        light.SetShadowSettings(settings);
+        light.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f));
+        light.UpdateTransformCache();
+        return light;
+    }
+    // Draws the light's map; the matrices and the projection parameters it published.
+    bool DrawMap(Camera& camera, Light& light, Matrix4x4f matrices[kMaxShadowCascades], Vector4f& projectionParams)
+    {
+        CullResults results;
+        BuildPlaneAndBox(camera, light, results);
+        RenderTexture* const map = RenderShadowMaps(results.shadowCullData, results.activeLights.lights[0],
+                                                    MinMaxAABB(m_Bounds[0].GetMin(), m_Bounds[0].GetMax()), matrices);
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        if (map == nullptr)
+            return false;
+        GetTempBufferManager().ReleaseTempBuffer(map);
+        FastPropertyName name;
+        name.Init("_ShadowProjectionParams");
+        const Vector4f* const params = ShaderScript::GetGlobalProperties()->FindVector(name.index);
+        if (params == nullptr)
+            return false;
+        projectionParams = *params;
+        return true;
+    }
+};
+}
+
+// A spot light's projection runs from 0.04 of its range to its range; a point light's from
+// 0.01 (or 0.01 of a range below 1) to 1.01 times its range.
+TEST_F(ShadowProjectionTest, SpotAndPointShadowsTakeTheirNearAndFarPlanesFromTheRange)
+{
+    if (!CheckPlatformSupportsShadows())
+        GTEST_SKIP() << "the driver lacks depth textures or cube targets";
+    Camera& camera = MakeTopCamera();
+    Matrix4x4f matrices[kMaxShadowCascades];
+    Vector4f params;
+    const struct
+    {
+        int type;
+        float range;
+        Vector4f expected;
+    } cases[] = {
+        {kLightSpot, 20.0f, Vector4f(0.0f, 0.8f, 20.0f, 0.0f)},
+        {kLightPoint, 20.0f, Vector4f(0.0f, 0.01f, 20.2f, 0.0f)},
+        {kLightPoint, 0.5f, Vector4f(0.0f, 0.005f, 0.505f, 0.0f)},
+    };
+    for (const auto& c : cases)
+    {
+        Light& light = MakeShadowedLight(c.type, Vector3f(1.5f, c.range < 1.0f ? 2.3f : 6.0f, 0.0f), c.range);
+        ASSERT_TRUE(DrawMap(camera, light, matrices, params)) << c.type << " " << c.range;
+        EXPECT_EQ(params.x, 0.0f);
+        EXPECT_NEAR(params.y, c.expected.y, 1e-6f) << c.type << " " << c.range;
+        EXPECT_NEAR(params.z, c.expected.z, 1e-5f) << c.type << " " << c.range;
+        EXPECT_EQ(params.w, 0.0f);
+        light.SetEnabled(false);
+    }
+}
+
+// On the GLES2 device a directional light draws one cascade whatever the quality asks for.
+TEST_F(ShadowProjectionTest, TheGLES2DeviceDrawsOneCascade)
+{
+    if (!CheckPlatformSupportsShadows())
+        GTEST_SKIP() << "the driver lacks depth textures or cube targets";
+    ASSERT_EQ(GetGfxDevice().GetRenderer(), 8);
+    m_Quality->m_QualitySettings[static_cast<size_t>(m_Quality->m_CurrentQuality)].shadowCascades = 4;
+    Camera& camera = MakeTopCamera();
+    Light& sun = MakeShadowedLight(kLightDirectional, Vector3f(0.0f, 0.0f, 0.0f), 10.0f);
+    Matrix4x4f matrices[kMaxShadowCascades];
+    Vector4f params;
+    ASSERT_TRUE(DrawMap(camera, sun, matrices, params));
+    Matrix4x4f zero;
+    zero.SetZero();
+    EXPECT_NE(std::memcmp(matrices[0].GetPtr(), zero.GetPtr(), sizeof(float) * 16), 0);
+    for (int i = 1; i < kMaxShadowCascades; ++i)
+        EXPECT_EQ(std::memcmp(matrices[i].GetPtr(), zero.GetPtr(), sizeof(float) * 16), 0) << i;
 }
