@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Filters/WindZone.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainModule.h"
 #include "Support/CaseTables.h"
 #include "Support/MesaDeviceFixture.h"
@@ -24,6 +25,7 @@ void SupplyTerrainClasses()
     SupplyPhysicsClassImplementations();
     RegisterWindZoneClass();
     SupplyTerrainClassImplementations();
+    RegisterTerrainColliderClass();
 }
 
 // The engine's calls over the terrain classes, the engine assembly and the cases.
@@ -76,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"TerrainDetailCases", "Layers"}, Table{"TerrainDetailCases", "Prototypes"},
                     Table{"TerrainDetailCases", "WavingGrass"}, Table{"TerrainSplatCases", "Prototypes"},
                     Table{"TerrainSplatCases", "Alphamaps"}, Table{"TerrainSplatCases", "TreePrototypes"},
-                    Table{"TerrainComponentCases", "Settings"}, Table{"TerrainComponentCases", "Active"}),
+                    Table{"TerrainComponentCases", "Settings"}, Table{"TerrainComponentCases", "Active"},
+                    Table{"TerrainComponentCases", "Collider"}),
     TestSupport::CaseTableTestName);
 }

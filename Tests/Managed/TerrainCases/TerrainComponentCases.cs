@@ -73,5 +73,23 @@ namespace TamsoTests
             TamsoEngine.Object.DestroyImmediate(a.gameObject);
             TamsoEngine.Object.DestroyImmediate(b.gameObject);
         }
+
+        // A terrain game object made from code has a collider of its asset; setting another
+        // asset, or none, takes it.
+        public static void Collider(CaseTable t)
+        {
+            TerrainData data = new TerrainData();
+            GameObject holder = Terrain.NewTerrainGameObject(data);
+            TerrainCollider collider = holder.GetComponent(typeof(TerrainCollider)) as TerrainCollider;
+            t.True("the collider has the asset", collider.terrainData == data);
+            collider.terrainData = data;
+            t.True("the same asset again", collider.terrainData == data);
+            TerrainData other = new TerrainData();
+            collider.terrainData = other;
+            t.True("another asset is taken", collider.terrainData == other);
+            collider.terrainData = null;
+            t.True("none", collider.terrainData == null);
+            TamsoEngine.Object.DestroyImmediate(holder);
+        }
     }
 }
