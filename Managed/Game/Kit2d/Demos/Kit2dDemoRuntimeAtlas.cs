@@ -21,17 +21,21 @@ public class Kit2dDemoRuntimeAtlas : MonoBehaviour
         GUILayout.BeginHorizontal();
         GUILayout.BeginVertical("box");
         GUILayout.Label("From a texture");
-        Rect whole = new Rect(0, 0, sourceTexture.width, sourceTexture.height);
-        if (GUILayout.Button("Whole texture"))
-            SpawnRegion(scale, whole, new Vector2(whole.width / 2, whole.height / 2));
-        if (GUILayout.Button("Part of it"))
-            SpawnRegion(scale, Part, PartAnchor);
-        if (GUILayout.Button("Named regions"))
-            SpawnNamedRegions(scale, whole);
+        // A scene without the texture or the description shows their headings only.
+        if (sourceTexture != null)
+        {
+            Rect whole = new Rect(0, 0, sourceTexture.width, sourceTexture.height);
+            if (GUILayout.Button("Whole texture"))
+                SpawnRegion(scale, whole, new Vector2(whole.width / 2, whole.height / 2));
+            if (GUILayout.Button("Part of it"))
+                SpawnRegion(scale, Part, PartAnchor);
+            if (GUILayout.Button("Named regions"))
+                SpawnNamedRegions(scale, whole);
+        }
         GUILayout.EndVertical();
         GUILayout.BeginVertical("box");
         GUILayout.Label("From a description");
-        if (GUILayout.Button("Sheet"))
+        if (descriptionText != null && GUILayout.Button("Sheet"))
             SpawnSheet(scale);
         GUILayout.EndVertical();
         GUILayout.EndHorizontal();
