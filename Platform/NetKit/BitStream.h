@@ -48,6 +48,8 @@ public:
     // the last, partial byte gives its low bits, else its high bits.
     void WriteBits(const uint8_t* data, size_t bitCount, bool rightAligned = true);
     void WriteBytes(const void* data, size_t byteCount) { AppendBits(static_cast<const uint8_t*>(data), byteCount * 8); }
+    // The top bitCount bits of word, at most 56, in one step.
+    void WriteTopBits(uint64_t word, size_t bitCount) { AppendWord(word, bitCount); }
     void WriteUInt8(uint8_t value) { AppendWord(uint64_t(value) << 56, 8); }
     void WriteUInt16(uint16_t value) { AppendWord(uint64_t(value) << 48, 16); }
     void WriteUInt32(uint32_t value) { AppendWord(uint64_t(value) << 32, 32); }

@@ -95,8 +95,9 @@ EngineString NetworkStateSerializer::TakePreviousString()
 
 void NetworkStateSerializer::Append(const void* value, size_t size)
 {
-    const uint8_t* bytes = static_cast<const uint8_t*>(value);
-    m_NewState->insert(m_NewState->end(), bytes, bytes + size);
+    const size_t at = m_NewState->size();
+    m_NewState->resize(at + size);
+    std::memcpy(m_NewState->data() + at, value, size);
 }
 
 void NetworkStateSerializer::AppendString(const EngineString& text)
@@ -199,8 +200,10 @@ void NetworkStateSerializer::WriteFloatChange(float value, const uint8_t* previo
         Append(previous, sizeof(last));
         return;
     }
-    m_Stream.WriteBit(true);
-    m_Stream.WriteFloat(value);
+    // The change bit and the value's 32 bits in one write.
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    m_Stream.WriteTopBits((uint64_t(1) << 63) | (uint64_t(bits) << 31), 33);
     Append(&value, sizeof(value));
     m_Written = true;
 }

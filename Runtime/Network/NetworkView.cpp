@@ -399,7 +399,9 @@ bool NetworkView::PackState(NetKit::BitStream& stream, NetworkStateRecord* newSt
     if (manager.GetUseProxy() && manager.IsClient())
         stream.WriteUInt8(kMsgProxyToServer);
     stream.WriteUInt8(NetKit::kMessageTimestamp);
-    stream.WriteUInt64(manager.GetStateScratch().passTime.value_or(manager.GetNetworkTimeMilliseconds()));
+    // The pass's time when a state pass runs; the clock is read only outside one.
+    const std::optional<NetKit::NetTime>& passTime = manager.GetStateScratch().passTime;
+    stream.WriteUInt64(passTime.has_value() ? *passTime : manager.GetNetworkTimeMilliseconds());
     stream.WriteUInt8(kind);
     if (!m_ViewID.Write(stream))
     {
