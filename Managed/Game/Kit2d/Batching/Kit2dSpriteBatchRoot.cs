@@ -301,6 +301,15 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         return (object)lookup.material == null || lookup.material == null ? "it has no material" : null;
     }
 
+    // A fill called on its own, outside a build, looks the records up first.
+    void EnsureLookups()
+    {
+        if (lookups.Length == batchedSprites.Length && skipped.Length == batchedSprites.Length)
+            return;
+        LookUpRecords();
+        FindUnusableRecords();
+    }
+
     bool IsDrawnHere(int i)
     {
         return !skipped[i];
@@ -343,6 +352,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
 
     public void FillBatchMesh()
     {
+        EnsureLookups();
         Kit2dBatchBuffers buffers = new Kit2dBatchBuffers();
         int drawn = CountDrawn();
         for (int i = 0; i < drawn; i++)
@@ -479,6 +489,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         }
         if (!HasBuildOption(GeneratePhysics))
             return;
+        EnsureLookups();
         int drawn = CountDrawn();
         int vertexTotal = 0, indexTotal = 0;
         for (int i = 0; i < drawn; i++)

@@ -66,6 +66,10 @@ namespace TamsoTests
             aba.SetBuildOption(Kit2dSpriteBatchRoot.FlattenDepth, true);
             t.Exact("a change rebuilds", aba.batchMesh.colors[0], new Color(1, 0, 0, 1));
             t.True("IsUsingAtlas is the legacy atlas's", aba.IsUsingAtlas(null) && !aba.IsUsingAtlas(a));
+            aba.batchedSprites = new[] { Plain(b, 0, Vector3.Zero) };
+            aba.batchMesh.Clear();
+            aba.FillBatchMesh();
+            t.Equal("a fill on its own looks its records up", aba.batchMesh.vertexCount, 4);
             foreach (Kit2dSpriteBatchRoot batch in new[] { empty, aba, queued })
                 Object.DestroyImmediate(batch.gameObject);
             foreach (Kit2dSpriteAtlas atlas in new[] { a, b, c })
