@@ -271,5 +271,9 @@ TEST_F(PlayerSettingsTest, TypeTreeNamesTheCursorAndTheAspectRatios)
     EXPECT_EQ(ratios->m_Children.front().m_Name, "4:3");
     EXPECT_EQ(ratios->m_Children.back().m_Name, "Others");
     EXPECT_NE(TypeTree::FindByPath(tree, "Override IPod Music"), nullptr);
+    // The audio start-up takes the session category from this stored flag.
+    const TypeTree* const recording = TypeTree::FindByPath(tree, "Prepare IOS For Recording");
+    ASSERT_NE(recording, nullptr);
+    EXPECT_EQ(recording->m_Type, "bool");
 }
 }
