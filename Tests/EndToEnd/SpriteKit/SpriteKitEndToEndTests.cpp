@@ -366,6 +366,7 @@ TEST(SpriteKitEndToEnd, DrawingsMadeInCodeShowTheirTexels)
         EXPECT_TRUE(Near(PixelAt(frame, p.x, p.y), p.colour, 2)) << p.what;
     EXPECT_NE(printed.find("runtime atlas entries 1 and 1"), std::string::npos) << printed;
     EXPECT_NE(printed.find("demo's first sprite gone, its atlas gone, the second shown"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("second texture sprite: own stamp, without a texture no atlas"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Exception:"), std::string::npos) << printed;
 }
 }

@@ -143,6 +143,19 @@ public class SpriteKitBuildProbe : MonoBehaviour
         Kit2dBasicSprite.AttachBasic(part, sheet, "corner").MeshScale = new Vector3(2, 2, 1);
         Debug.LogMessage("runtime atlas entries " + shown.GeneratedAtlas.entries.Length + " and " + sheet.entries.Length);
 
+        // A second texture sprite of the same texture draws its own stamp; made again without a
+        // texture it drops its atlas and material and makes none.
+        GameObject other = new GameObject("Other Texture Sprite");
+        other.transform.position = new Vector3(-100, -100, 0);
+        Kit2dTextureSprite second = other.AddComponent<Kit2dTextureSprite>();
+        second.MakeAtlas(Kit2dAtlasScale.ForPixelCamera(), texture, Kit2dAnchorPoint.Center);
+        bool ownStamp = second.GeneratedAtlas.buildStamp != shown.GeneratedAtlas.buildStamp;
+        Kit2dSpriteAtlas dropped = second.GeneratedAtlas;
+        Material droppedMaterial = dropped.entries[0].baseMaterial;
+        second.MakeAtlas(Kit2dAtlasScale.ForPixelCamera(), null, Kit2dAnchorPoint.Center);
+        Debug.LogMessage("second texture sprite: " + (ownStamp ? "own stamp" : "same stamp") + ", without a texture "
+                         + (!second.HasAtlas && dropped == null && droppedMaterial == null ? "no atlas" : "an atlas"));
+
         // The run-time atlas demo's texture button pressed twice, its sprites placed off screen.
         demo = new GameObject("Runtime Atlas Demo").AddComponent<Kit2dDemoRuntimeAtlas>();
         demo.sourceTexture = texture;

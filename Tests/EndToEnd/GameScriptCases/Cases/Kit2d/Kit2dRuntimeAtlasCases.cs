@@ -26,6 +26,12 @@ namespace TamsoTests
             Kit2dAtlasScale copy = new Kit2dAtlasScale();
             copy.TakeFrom(Kit2dAtlasScale.ForPixelCamera());
             t.Equal("TakeFrom copies the kind", copy.kind, Kit2dAtlasScaleKind.ForPixelCamera);
+            Kit2dSpriteAtlas made = Kit2dRuntimeAtlasBuilder.BuildFromLayout(null, byScreen, new Vector2(64, 64), new[] { "a" },
+                                                                             new[] { new Rect(0, 0, 8, 8) }, null, new[] { new Vector2(4, 4) }, null);
+            t.Exact("an atlas of the default scale: invBuildOrthoSize 0.1", made.invBuildOrthoSize, 0.1f);
+            t.Exact("and halfBuildHeight 320", made.halfBuildHeight, 320f);
+            t.Exact("its entries 0.03125 units a texel", made.entries[0].vertexPositions[3], new Vector3(0.125f, 0.125f, 0));
+            Object.DestroyImmediate(made.gameObject);
 
             Kit2dSpriteEntry upright = Kit2dRuntimeAtlasBuilder.BuildEntry("a", new Vector2(128, 128), 0.01f, new Rect(0, 0, 64, 32),
                                                                            new Rect(0, 0, 64, 32), new Vector2(32, 16), false);
