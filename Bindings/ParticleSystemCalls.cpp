@@ -22,10 +22,7 @@ void SetScriptParticles(ParticleSystem& system, const ScriptingArrayArg<ScriptPa
     Synced(system);
     const size_t length = particles.size();
     const size_t n = size >= 0 && static_cast<size_t>(size) <= length ? static_cast<size_t>(size) : length;
-    ScriptParticle* const records = particles.data();
-    for (size_t i = 0; i < n; ++i)
-        records[i].lifetime = LifetimeWithinStart(records[i].lifetime, records[i].startLifetime);
-    system.SetParticles(records, n);
+    system.SetParticlesCuttingRecords(particles.data(), n);
 }
 
 int GetScriptParticles(ParticleSystem& system, const ScriptingArrayArg<ScriptParticle>& particles)

@@ -130,26 +130,53 @@ void ParticleArrays::appendParticle(const ScriptParticle& record)
         birthAccumulator[k][i] = 0.0f;
 }
 
-void ParticleArrays::copyFromRecords(const ScriptParticle* records, size_t n)
+float ParticleArrays::copyFromRecords(const ScriptParticle* records, size_t n, float largestSize,
+                                      ScriptParticle* cutRecords)
 {
+    // The channels' storage is read once: stores through one channel could otherwise alias the
+    // arrays' own pointers and force a reload of every channel per particle.
+    Vector3f* const outPosition = position.data();
+    Vector3f* const outVelocity = velocity.data();
+    Vector3f* const outModuleVelocity = moduleVelocity.data();
+    Vector3f* const outRotationAxis = rotationAxis.data();
+    float* const outRotation = rotation.data();
+    float* const outSize = size.data();
+    ColorRGBA32* const outColor = color.data();
+    uint32_t* const outSeed = seed.data();
+    float* const outLifetime = lifetime.data();
+    float* const outStartLifetime = startLifetime.data();
+    float* const outAccumulator0 = birthAccumulator[0].data();
+    float* const outAccumulator1 = birthAccumulator[1].data();
     for (size_t i = 0; i < n; ++i)
     {
         const ScriptParticle& record = records[i];
-        position[i] = record.position;
-        velocity[i] = record.velocity;
-        moduleVelocity[i] = record.moduleVelocity;
-        rotationAxis[i] = record.rotationAxis;
-        rotation[i] = record.rotation;
-        if (m_UsesAngularVelocity)
-            angularVelocity[i] = record.angularVelocity;
-        size[i] = record.size;
-        color[i] = record.color;
-        seed[i] = record.seed;
-        lifetime[i] = record.lifetime;
-        startLifetime[i] = record.startLifetime;
-        birthAccumulator[0][i] = record.birthAccumulator[0];
-        birthAccumulator[1][i] = record.birthAccumulator[1];
+        outPosition[i] = record.position;
+        outVelocity[i] = record.velocity;
+        outModuleVelocity[i] = record.moduleVelocity;
+        outRotationAxis[i] = record.rotationAxis;
+        outRotation[i] = record.rotation;
+        outSize[i] = record.size;
+        if (record.size > largestSize)
+            largestSize = record.size;
+        outColor[i] = record.color;
+        outSeed[i] = record.seed;
+        const float cut = LifetimeWithinStart(record.lifetime, record.startLifetime);
+        outLifetime[i] = cut;
+        outStartLifetime[i] = record.startLifetime;
+        outAccumulator0[i] = record.birthAccumulator[0];
+        outAccumulator1[i] = record.birthAccumulator[1];
+        // Only a lifetime that was cut is written back, so that records already within their
+        // start lifetime are read and never dirtied.
+        if (cutRecords != nullptr && cut != record.lifetime)
+            cutRecords[i].lifetime = cut;
     }
+    if (m_UsesAngularVelocity)
+    {
+        float* const outAngularVelocity = angularVelocity.data();
+        for (size_t i = 0; i < n; ++i)
+            outAngularVelocity[i] = records[i].angularVelocity;
+    }
+    return largestSize;
 }
 
 void ParticleArrays::copyToRecords(ScriptParticle* records, size_t n) const

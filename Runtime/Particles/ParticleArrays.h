@@ -46,7 +46,11 @@ public:
     void appendParticle(const ScriptParticle& record);
     // Between the first n particles and n records, every attribute; the angular velocity only
     // while it is used. The caller enables the rotation axis and two accumulators first.
-    void copyFromRecords(const ScriptParticle* records, size_t n);
+    // Copying in cuts each lifetime to its start lifetime (and writes the cut lifetime back when
+    // cutRecords, which is then records itself, is given); returns the larger of largestSize
+    // and the records' sizes.
+    float copyFromRecords(const ScriptParticle* records, size_t n, float largestSize = 0.0f,
+                          ScriptParticle* cutRecords = nullptr);
     void copyToRecords(ScriptParticle* records, size_t n) const;
 
     // Particle src over particle dst in every present array.

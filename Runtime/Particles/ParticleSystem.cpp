@@ -277,16 +277,20 @@ size_t ParticleSystem::GetParticles(ScriptParticle* records, size_t capacity)
 
 void ParticleSystem::SetParticles(const ScriptParticle* records, size_t count)
 {
+    ReplaceParticles(records, count, nullptr);
+}
+
+void ParticleSystem::SetParticlesCuttingRecords(ScriptParticle* records, size_t count)
+{
+    ReplaceParticles(records, count, records);
+}
+
+void ParticleSystem::ReplaceParticles(const ScriptParticle* records, size_t count, ScriptParticle* cutRecords)
+{
     m_Runtime.proceduralInvalidated = true;
     EnableScriptRecordArrays();
     m_Particles.resize(count);
-    m_Particles.copyFromRecords(records, count);
-    for (size_t i = 0; i < count; ++i)
-    {
-        m_Particles.lifetime[i] = LifetimeWithinStart(m_Particles.lifetime[i], m_Particles.startLifetime[i]);
-        if (m_Particles.size[i] > m_Runtime.maxScriptSize)
-            m_Runtime.maxScriptSize = m_Particles.size[i];
-    }
+    m_Runtime.maxScriptSize = m_Particles.copyFromRecords(records, count, m_Runtime.maxScriptSize, cutRecords);
     for (size_t i = 0; i < m_Particles.count();)
     {
         if (m_Particles.lifetime[i] < 0.0f)

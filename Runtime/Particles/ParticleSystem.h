@@ -78,6 +78,8 @@ public:
     size_t GetParticles(ScriptParticle* records, size_t capacity);
     // Replaces the particles: lifetimes cut to start lifetimes, those below 0 removed.
     void SetParticles(const ScriptParticle* records, size_t count);
+    // The same, and each record's own lifetime is cut as it is copied (a script's array).
+    void SetParticlesCuttingRecords(ScriptParticle* records, size_t count);
 
     // Collision events of the last frame (no wait for the particle jobs).
     size_t GetCollisionEventCount() const { return m_Particles.readableEventCount(); }
@@ -175,6 +177,8 @@ public:
     static void CleanupClass();
 
 private:
+    // Both forms of SetParticles; cutRecords is null or records.
+    void ReplaceParticles(const ScriptParticle* records, size_t count, ScriptParticle* cutRecords);
     // The shape module's mesh changed or went away.
     static void OnDidModifyMeshDelete(Object* receiver, int messageID, MessageData& data);
     static void OnDidModifyMesh(Object* receiver, int messageID, MessageData& data);
