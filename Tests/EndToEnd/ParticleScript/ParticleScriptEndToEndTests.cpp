@@ -13,6 +13,7 @@ using PlayerScreenshot::RGB;
 constexpr int kFrames = 10;
 const RGB kBackground = {51, 102, 153};
 const RGB kParticle = {255, 0, 0};
+const RGB kLine = {0, 255, 0};
 
 class ParticleScriptEndToEnd : public PlayerScreenshot::RecordedRunSuite<ParticleScriptEndToEnd>
 {
@@ -39,5 +40,18 @@ TEST_F(ParticleScriptEndToEnd, TheParticlesShowAtTheirPixels)
     }
     EXPECT_TRUE(Near(PixelAt(s_Run->frame, 320, 480), kBackground, 2));
     EXPECT_TRUE(Near(PixelAt(s_Run->frame, 279, 563), kBackground, 2));
+}
+
+// The line at y = -3 (249 pixels below the origin) from x = -3 to 3, 33 pixels wide; the clear
+// colour beyond its ends and above and below it.
+TEST_F(ParticleScriptEndToEnd, TheLineShowsAtItsPixels)
+{
+    for (const int x : {90, 200, 320, 440, 550})
+        EXPECT_TRUE(Near(PixelAt(s_Run->frame, x, 231), kLine, 3)) << "x " << x;
+    EXPECT_TRUE(Near(PixelAt(s_Run->frame, 40, 231), kBackground, 2));
+    EXPECT_TRUE(Near(PixelAt(s_Run->frame, 600, 231), kBackground, 2));
+    EXPECT_TRUE(Near(PixelAt(s_Run->frame, 320, 271), kBackground, 2));
+    EXPECT_TRUE(Near(PixelAt(s_Run->frame, 320, 191), kBackground, 2));
+    EXPECT_EQ(s_Run->output.find("LineRenderer."), std::string::npos) << s_Run->output;
 }
 }
