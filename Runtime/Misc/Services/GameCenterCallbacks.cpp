@@ -16,8 +16,8 @@ namespace
 // A named answer, or a posted call when the method is null.
 struct QueuedAnswer
 {
-    const char* method;
-    int value;
+    const char* method = nullptr;
+    int value = kGameCenterNoArgument;
     PostedGameCenterCall call;
 };
 
@@ -57,14 +57,21 @@ void PostGameCenterCall(const PostedGameCenterCall& call)
     queue.entries.push_back({nullptr, kGameCenterNoArgument, call});
 }
 
+// Each entry is taken under the lock and runs outside it: an answer may take locks of its own
+// that the threads posting answers hold while they post.
 void DeliverGameCenterCallback()
 {
     AnswerQueue& queue = Queue();
-    Mutex::AutoLock lock(queue.mutex);
-    while (!queue.entries.empty())
+    for (;;)
     {
-        const QueuedAnswer answer = queue.entries.front();
-        queue.entries.pop_front();
+        QueuedAnswer answer;
+        {
+            Mutex::AutoLock lock(queue.mutex);
+            if (queue.entries.empty())
+                return;
+            answer = queue.entries.front();
+            queue.entries.pop_front();
+        }
         if (answer.method != nullptr)
         {
             CallGameCenterCallbackNow(answer.method, answer.value);

@@ -12,8 +12,8 @@ inline constexpr int kGameCenterNoArgument = -1000;
 
 // Any thread. The name must outlive the delivery (a literal).
 void QueueGameCenterCallback(const char* method, int value = kGameCenterNoArgument);
-// The calls posted ahead of the first queued entry, then that entry, when there is one; the
-// queue's lock is held while they run. Main thread.
+// The calls posted ahead of the first queued entry, then that entry, when there is one; each runs
+// outside the queue's lock. Main thread.
 void DeliverGameCenterCallback();
 // Drops every queued entry (player shut-down and tests).
 void ClearGameCenterCallbacks();
