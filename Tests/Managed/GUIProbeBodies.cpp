@@ -13,6 +13,8 @@
 #include "Runtime/Misc/Services/UserAuthorization.h"
 #include "Runtime/Mono/GUIStyleRecords.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptSetSearch.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -139,6 +141,20 @@ ScriptingObjectPtr GUIProbeFallbackFont()
     const GUIStyle style;
     Font* const font = style.GetCurrentFont();
     return font != nullptr ? GetOrCreateScriptingWrapper(font) : nullptr;
+}
+
+ScriptingObjectPtr MakeGUIProbeTexture()
+{
+    Texture2D* const texture =
+        static_cast<Texture2D*>(Object::Produce(ClassID(Texture2D), 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    return GetOrCreateScriptingWrapper(texture);
+}
+
+void RegisterGUIProbeScript(ScriptingClassPtr klass)
+{
+    if (FindScriptForScriptingClass(klass) == nullptr)
+        MonoScript::CreateForClass(klass);
 }
 
 ScriptingObjectPtr GUIProbeAuthorizationDialog()

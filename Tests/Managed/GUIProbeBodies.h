@@ -36,6 +36,10 @@ void UseRealGUIProbeClock();
 void QueueGUIProbePress();
 // The font a style without its own font draws with.
 ScriptingObjectPtr GUIProbeFallbackFont();
+// A texture made without a device: reset, never uploaded.
+ScriptingObjectPtr MakeGUIProbeTexture();
+// The script of the scriptable class, made if it has none yet.
+void RegisterGUIProbeScript(ScriptingClassPtr klass);
 // The input and time managers the input and time calls read, and the built-in font ("Arial.ttf" over the free sans
 // face) styles measure with; made once.
 void MakeGUIProbeServices();

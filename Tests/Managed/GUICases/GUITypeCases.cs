@@ -17,6 +17,14 @@ namespace TamsoTests
             t.True("a new state has no background", state.background == null);
             t.Exact("and black text", state.textColor, new Color(0, 0, 0, 1));
 
+            // The state holds its background by reference: once the texture is destroyed the
+            // getter hands out no wrapper at all, not the dead one.
+            Texture2D texture = (Texture2D)GUIProbe.MakeTexture();
+            state.background = texture;
+            t.True("the background set", ReferenceEquals(state.background, texture));
+            TamsoEngine.Object.DestroyImmediate(texture);
+            t.True("a destroyed background reads null", ReferenceEquals(state.background, null));
+
             RectOffset offset = new RectOffset(1, 2, 3, 4);
             t.Equal("horizontal", offset.horizontal, 3);
             t.Equal("vertical", offset.vertical, 7);

@@ -4,6 +4,11 @@ using TamsoEngine;
 
 namespace TamsoTests
 {
+    // A scriptable object that is not a skin, in the built-in skin's slot.
+    public class NotASkin : ScriptableObject
+    {
+    }
+
     // The clip stack's conversions and the utility's exit signal, skins, pivots and flags.
     public static class GUIUtilityCases
     {
@@ -192,6 +197,16 @@ namespace TamsoTests
 
             foreach (int slot in new[] { -1, 1, 2, 3 })
                 t.True("no built-in skin in slot " + slot, Gui.CallStatic(typeof(GUIUtility), "GetBuiltinSkin", slot) == null);
+            t.True("slot 0 holds the built-in skin",
+                   ReferenceEquals(Gui.CallStatic(typeof(GUIUtility), "GetBuiltinSkin", 0), Gui.DefaultSkin));
+            GUIProbe.RegisterScript(typeof(NotASkin));
+            NotASkin other = ScriptableObject.CreateInstance<NotASkin>();
+            GUIProbe.ResetGUI();
+            GUIProbe.UseDefaultSkin(other);
+            t.True("the slot holds the other object",
+                   ReferenceEquals(Gui.CallStatic(typeof(GUIUtility), "Internal_GetBuiltinSkin", 0), other));
+            t.True("which is no built-in skin", Gui.CallStatic(typeof(GUIUtility), "GetBuiltinSkin", 0) == null);
+            Gui.Reset();
             t.True("every skin mode has the default skin",
                    Gui.CallStatic(typeof(GUIUtility), "Internal_GetDefaultSkin", 5) ==
                        Gui.CallStatic(typeof(GUIUtility), "Internal_GetDefaultSkin", 0));
