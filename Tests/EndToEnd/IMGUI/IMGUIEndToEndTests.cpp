@@ -99,7 +99,8 @@ TEST(IMGUIEndToEnd, AnUnloadedDefaultSkinIsLoadedAgainFromTheBuiltinResources)
 
 // A selection covers its letters from the first one's position to one pixel past the last one's,
 // one line high, in the skin's selection colour; the cursor is a column one pixel wide in the
-// cursor colour. Beside them the clear colour shows.
+// cursor colour. Beside them the clear colour shows, as it does where a cursor is drawn only in
+// the events that are not repaints.
 TEST(IMGUIEndToEnd, TheSelectionAndTheCursorShowInTheSkinsColours)
 {
     const TemporaryFolder folder;
@@ -113,9 +114,11 @@ TEST(IMGUIEndToEnd, TheSelectionAndTheCursorShowInTheSkinsColours)
     float cursorX = 0.0F;
     float cursorY = 0.0F;
     float line = 0.0F;
-    ASSERT_EQ(std::sscanf(printed.c_str() + at, "text marks: selection %f %f %f cursor %f %f line %f", &first, &last, &top,
-                          &cursorX, &cursorY, &line),
-              6)
+    float unpaintedX = 0.0F;
+    float unpaintedY = 0.0F;
+    ASSERT_EQ(std::sscanf(printed.c_str() + at, "text marks: selection %f %f %f cursor %f %f line %f unpainted %f %f", &first,
+                          &last, &top, &cursorX, &cursorY, &line, &unpaintedX, &unpaintedY),
+              8)
         << printed;
     ASSERT_GT(last - first, 4.0F);
     ASSERT_GT(line, 4.0F);
@@ -136,6 +139,10 @@ TEST(IMGUIEndToEnd, TheSelectionAndTheCursorShowInTheSkinsColours)
     EXPECT_TRUE(PlayerScreenshot::ShowsAt(frame, static_cast<int>(cursorX), static_cast<int>(cursorY) + 1, magenta)) << "its top";
     EXPECT_TRUE(PlayerScreenshot::ShowsAt(frame, static_cast<int>(cursorX) - 2, cursorMiddle, kClear)) << "left of the cursor";
     EXPECT_TRUE(PlayerScreenshot::ShowsAt(frame, static_cast<int>(cursorX) + 2, cursorMiddle, kClear)) << "right of the cursor";
+    const int unpaintedMiddle = static_cast<int>(unpaintedY + line / 2.0F);
+    for (const int dx : {-1, 0, 1})
+        EXPECT_TRUE(PlayerScreenshot::ShowsAt(frame, static_cast<int>(unpaintedX) + dx, unpaintedMiddle, kClear))
+            << "no cursor drawn outside a repaint";
 }
 
 // The screenshot asked for in the last frame at twice the size is whole once the player has
