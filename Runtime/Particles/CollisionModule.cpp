@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <unordered_map>
 
-#include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/Geometry/RaycastBatch.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -59,6 +57,14 @@ struct VoxelEntry
     int bodyInstanceID;
 };
 
+// The largest integer not above value, as static_cast<int>(std::floor(value)) gives it within the
+// range of int, without the library call.
+int FloorToInt(float value)
+{
+    const int truncated = static_cast<int>(value);
+    return value < static_cast<float>(truncated) ? truncated - 1 : truncated;
+}
+
 // The class of a direction by its dominant axis and sign, 0 to 5.
 int DirectionClass(const Vector3f& d)
 {
@@ -71,17 +77,78 @@ int DirectionClass(const Vector3f& d)
 }
 }
 
+// The voxel cache: voxel keys in an open-addressing table of a power-of-two size, doubled before
+// it is half full; a key's entry is replaced when the voxel is hit again.
 struct ParticleVoxelCache
 {
-    std::unordered_map<VoxelKey, VoxelEntry, VoxelKeyHash, std::equal_to<VoxelKey>,
-                       stl_allocator<std::pair<const VoxelKey, VoxelEntry>, kMemParticles>>
-        entries;
+    struct Slot
+    {
+        VoxelKey key;
+        VoxelEntry entry;
+        bool used;
+    };
+    dynamic_array<Slot> slots{kMemParticles};
+    size_t usedCount = 0;
 
     VoxelKey KeyOf(const Vector3f& start, const Vector3f& direction, float voxelSize) const
     {
-        return VoxelKey{static_cast<int>(std::floor(start.x / voxelSize)),
-                        static_cast<int>(std::floor(start.y / (kVoxelHeightScale * voxelSize))),
-                        static_cast<int>(std::floor(start.z / voxelSize)), DirectionClass(direction)};
+        return VoxelKey{FloorToInt(start.x / voxelSize), FloorToInt(start.y / (kVoxelHeightScale * voxelSize)),
+                        FloorToInt(start.z / voxelSize), DirectionClass(direction)};
+    }
+
+    // The first slot to probe: the key's hash spread over the table by a multiplicative mix.
+    size_t HomeOf(const VoxelKey& key) const
+    {
+        return static_cast<size_t>((static_cast<uint64_t>(VoxelKeyHash()(key)) * 0x9E3779B97F4A7C15ull) >> 32) &
+               (slots.size() - 1);
+    }
+
+    const VoxelEntry* Find(const VoxelKey& key) const
+    {
+        if (slots.empty())
+            return nullptr;
+        for (size_t i = HomeOf(key);; i = (i + 1) & (slots.size() - 1))
+        {
+            const Slot& slot = slots[i];
+            if (!slot.used)
+                return nullptr;
+            if (slot.key == key)
+                return &slot.entry;
+        }
+    }
+
+    void Store(const VoxelKey& key, const VoxelEntry& entry)
+    {
+        if (2 * (usedCount + 1) > slots.size())
+            Grow();
+        for (size_t i = HomeOf(key);; i = (i + 1) & (slots.size() - 1))
+        {
+            Slot& slot = slots[i];
+            if (!slot.used)
+            {
+                slot = Slot{key, entry, true};
+                ++usedCount;
+                return;
+            }
+            if (slot.key == key)
+            {
+                slot.entry = entry;
+                return;
+            }
+        }
+    }
+
+    void Grow()
+    {
+        dynamic_array<Slot> old(kMemParticles);
+        old.swap(slots);
+        slots.resize_initialized(std::max<size_t>(64, 2 * old.size()), Slot{});
+        usedCount = 0;
+        for (const Slot& slot : old)
+        {
+            if (slot.used)
+                Store(slot.key, slot.entry);
+        }
     }
 };
 
@@ -198,8 +265,8 @@ void CollisionModule::Update(ParticleSystem& system, size_t first, float dt)
             const ParticlePlane plane{normal, -Dot(normal, point)};
             results[i] = CollisionResult{plane.normal, plane.distance, !useCache, hit.colliderInstanceID, hit.bodyInstanceID};
             if (useCache)
-                m_Cache->entries[m_Cache->KeyOf(segment.start, segment.end - segment.start, voxelSize)] =
-                    VoxelEntry{plane, hit.colliderInstanceID, hit.bodyInstanceID};
+                m_Cache->Store(m_Cache->KeyOf(segment.start, segment.end - segment.start, voxelSize),
+                               VoxelEntry{plane, hit.colliderInstanceID, hit.bodyInstanceID});
         }
         if (useCache)
         {
@@ -214,10 +281,9 @@ void CollisionModule::Update(ParticleSystem& system, size_t first, float dt)
                     previous = runtime.localToWorld.MultiplyPoint3(previous);
                     position = runtime.localToWorld.MultiplyPoint3(position);
                 }
-                const auto found = m_Cache->entries.find(m_Cache->KeyOf(previous, position - previous, voxelSize));
-                if (found != m_Cache->entries.end())
-                    results[i] = CollisionResult{found->second.plane.normal, found->second.plane.distance, false,
-                                                 found->second.colliderInstanceID, found->second.bodyInstanceID};
+                if (const VoxelEntry* const found = m_Cache->Find(m_Cache->KeyOf(previous, position - previous, voxelSize)))
+                    results[i] = CollisionResult{found->plane.normal, found->plane.distance, false,
+                                                 found->colliderInstanceID, found->bodyInstanceID};
             }
         }
     }

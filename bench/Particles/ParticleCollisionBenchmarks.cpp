@@ -28,9 +28,9 @@
 // 5,000 particles falling onto a field of boxes of the physics scene, colliding at medium quality
 // under a budget of 256 raycasts a step: the collision module's pass (the budget's window of
 // raycasts in one batch, the voxel cache for the others, the response), against the same 256
-// segments cast directly through the scene's batched raycast, and against one segment per
-// particle cast directly, all measured in the same run (goal: the module within 1.5 times the
-// direct casts of its rays). Restoring the particles between steps is not timed.
+// rays cast directly through the scene's batched raycast (and, for reference, the shorter step
+// segments of those particles), and against one segment per particle cast directly, all
+// measured in the same run (goal: the module within 1.5 times the direct casts of its rays). Restoring the particles between steps is not timed.
 namespace
 {
 constexpr size_t kParticles = 5000;
@@ -119,6 +119,22 @@ std::vector<RaycastSegment> SegmentsOf(const std::vector<ScriptParticle>& record
     return segments;
 }
 
+// The rays the module casts for its window at medium quality: from where each particle was a
+// step ago, along its motion, as long as a cache cell is high (four voxels).
+std::vector<RaycastSegment> CacheRaysOf(const std::vector<ScriptParticle>& records, size_t count, float voxelSize)
+{
+    std::vector<RaycastSegment> segments;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const Vector3f previous = records[i].position - records[i].velocity * kStep;
+        const Vector3f motion = records[i].position - previous;
+        const float length = Magnitude(motion);
+        const Vector3f end = length > 0.0f ? previous + motion * (4.0f * voxelSize / length) : previous;
+        segments.push_back(RaycastSegment{static_cast<int32_t>(i), previous, end});
+    }
+    return segments;
+}
+
 void BM_ParticleCollisionModule(benchmark::State& state)
 {
     ParticleSystem& system = StartScene();
@@ -135,11 +151,9 @@ void BM_ParticleCollisionModule(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kParticles));
 }
 
-void DirectCasts(benchmark::State& state, size_t count)
+void DirectCasts(benchmark::State& state, const std::vector<RaycastSegment>& segments)
 {
-    StartScene();
-    const std::vector<ScriptParticle> records = FallingParticles();
-    const std::vector<RaycastSegment> segments = SegmentsOf(records, count);
+    const size_t count = segments.size();
     std::vector<IRaycast::Hit> hits(segments.size());
     IRaycast& raycast = *GetIRaycast();
     for (auto _ : state)
@@ -150,19 +164,29 @@ void DirectCasts(benchmark::State& state, size_t count)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
 }
 
-// The 256 segments of the module's window.
+// The 256 rays of the module's window, as the module casts them.
 void BM_DirectCastsOfTheBudget(benchmark::State& state)
 {
-    DirectCasts(state, kBudget);
+    ParticleSystem& system = StartScene();
+    DirectCasts(state, CacheRaysOf(FallingParticles(), kBudget, system.GetCollisionModule().voxelSize));
+}
+
+// The step segments of the window's 256 particles, shorter than the module's rays.
+void BM_DirectCastsOfTheBudgetsSteps(benchmark::State& state)
+{
+    StartScene();
+    DirectCasts(state, SegmentsOf(FallingParticles(), kBudget));
 }
 
 // One segment for every particle, as high quality casts.
 void BM_DirectCastsOfEveryParticle(benchmark::State& state)
 {
-    DirectCasts(state, kParticles);
+    StartScene();
+    DirectCasts(state, SegmentsOf(FallingParticles(), kParticles));
 }
 }
 
 BENCHMARK(BM_ParticleCollisionModule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectCastsOfTheBudget)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectCastsOfTheBudgetsSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectCastsOfEveryParticle)->Unit(benchmark::kMicrosecond);

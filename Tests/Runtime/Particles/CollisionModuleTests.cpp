@@ -207,4 +207,36 @@ TEST_F(WorldCollisionTest, AtMediumQualityTheRaycastWindowAdvancesByTheBudgetAnd
         EXPECT_EQ(expected == 8 ? 2 : 0, system.GetRuntime().raycastBudgetInJob);
     }
 }
+
+// Eighty particles just through the floor, in voxels of their own on both sides of x = 0: with the
+// budget for all of them each ray's plane is cached; with no budget left the same particles bounce
+// off the cached planes of their voxels without a ray.
+TEST_F(WorldCollisionTest, AtMediumQualityParticlesOutsideTheWindowBounceOffTheirVoxelsCachedPlane)
+{
+    constexpr size_t kCount = 80;
+    ParticleSystem& system = WorldSystem(kCount, CollisionModule::kMedium);
+    std::vector<ScriptParticle> records(kCount);
+    system.GetParticles().copyToRecords(records.data(), kCount);
+    for (size_t i = 0; i < kCount; ++i)
+        records[i].position = Vector3f(0.7f * static_cast<float>(i) - 28.15f, -0.01f, 0.0f);
+    const auto pass = [&](int budget) {
+        system.SetParticles(records.data(), kCount);
+        system.GetRuntime().nextRaycastIndex = 0;
+        system.GetRuntime().raycastBudgetInJob = budget;
+        system.GetCollisionModule().Update(system, 0, kCollisionStep);
+        std::vector<float> speeds;
+        for (size_t i = 0; i < kCount; ++i)
+            speeds.push_back(system.GetParticles().velocity[i].y);
+        return speeds;
+    };
+    const std::vector<float> cast = pass(static_cast<int>(kCount));
+    EXPECT_EQ(static_cast<int>(kCount), floor.rays);
+    const std::vector<float> cached = pass(0);
+    EXPECT_EQ(static_cast<int>(kCount), floor.rays);
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        EXPECT_NEAR(2.0f, cast[i], 1e-5f) << i;
+        EXPECT_EQ(cast[i], cached[i]) << i;
+    }
+}
 }
