@@ -298,8 +298,9 @@ namespace
 // The probe's drawings made in code, after the sphere has settled. The tile map from (400, 700)
 // shows each tile's texels at its 8-pixel cell, the painted corner darkening the upper-right
 // arrow's blue half towards its top; the sphere rests on the baked collider, its centre one
-// radius above the tiles' tops. The batch of 200 records matches, pixel for pixel, the same
-// records drawn as separate sprites 320 pixels to its right. The texture sprite shows the four
+// radius above the tiles' tops. The batch of 200 records (plain and cropped sprites of the kit
+// atlas, nine-slice panels of the panel atlas and a line of text) matches, pixel for pixel, the
+// same records drawn as separate sprites and a label 320 pixels to its right. The texture sprite shows the four
 // quadrants of the generated texture from its lower-left corner, the sheet's sprite the white one;
 // the run-time atlas demo's second sprite of the texture destroys its first sprite and atlas.
 TEST(SpriteKitEndToEnd, DrawingsMadeInCodeShowTheirTexels)
@@ -331,19 +332,37 @@ TEST(SpriteKitEndToEnd, DrawingsMadeInCodeShowTheirTexels)
     EXPECT_NE(printed.find("tile map chunks 2 and 1"), std::string::npos) << printed;
     EXPECT_NE(printed.find("sphere at 408.0, 708.0"), std::string::npos) << printed;
 
-    int mismatches = 0, drawn = 0;
-    for (int y = 0; y < 200; ++y)
+    int mismatches = 0, drawn = 0, glyphs = 0;
+    for (int y = 0; y < 240; ++y)
     {
         for (int x = 0; x < 320; ++x)
         {
             const RGB batched = PixelAt(frame, x, y);
             mismatches += Near(batched, PixelAt(frame, x + 320, y), 2) ? 0 : 1;
             drawn += Near(batched, background, 2) ? 0 : 1;
+            glyphs += y >= 180 && Near(batched, white, 2) ? 1 : 0;
         }
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(drawn, 150 * 256) << "the batch covers its records' area";
-    EXPECT_NE(printed.find("batch sub-meshes 1 vertices 800"), std::string::npos) << printed;
+    EXPECT_GT(glyphs, 300) << "the text record's glyphs";
+    const struct
+    {
+        const char* what;
+        int x;
+        int y;
+        RGB colour;
+    } panelPixels[] = {
+        {"the first panel's lower-left corner", 8, 160, blue},
+        {"its corner is two pixels", 9, 161, blue},
+        {"its left edge", 8, 168, red},
+        {"its middle", 16, 168, white},
+        {"the last panel's upper-right corner", 311, 175, blue},
+    };
+    for (const auto& p : panelPixels)
+        EXPECT_TRUE(Near(PixelAt(frame, p.x, p.y), p.colour, 2)) << p.what;
+    // Three runs: the kit atlas's 180 quads, 19 panels of 16 vertices, the font's 16 glyph quads.
+    EXPECT_NE(printed.find("batch sub-meshes 3 vertices 1088"), std::string::npos) << printed;
 
     const struct
     {

@@ -4,12 +4,15 @@ using Object = TamsoEngine.Object;
 
 // Builds the kit's code-made drawings under the pixel camera and reports on them: a two-layer tile
 // map over the kit atlas with a red corner and box colliders, a sphere dropped on it; a static
-// batch of 200 records beside the same records drawn as separate sprites 320 pixels to the right;
+// batch of 200 records (plain, cropped, nine-slice and one text record over two atlases) beside
+// the same records drawn as separate sprites 320 pixels to the right;
 // and sprites of atlases made at run time from a generated texture and a sheet text; the run-time
 // atlas demo makes a sprite of the texture twice.
 public class SpriteKitBuildProbe : MonoBehaviour
 {
     public Kit2dSpriteAtlas atlas;
+    public Kit2dSpriteAtlas panelAtlas;
+    public Kit2dBitmapFont font;
     Rigidbody sphere;
     Kit2dDemoRuntimeAtlas demo;
     GameObject firstSpawned;
@@ -63,16 +66,17 @@ public class SpriteKitBuildProbe : MonoBehaviour
         sphere = ball.AddComponent<Rigidbody>();
     }
 
-    // 20 × 10 records of 16-pixel sprites from (8, 8), every fifth one cropped to its left half.
+    // 20 × 9 records of 16-pixel sprites from (8, 8), every fifth one cropped to its left half;
+    // in the tenth row 19 panels of 16 × 16 pixels of the panel atlas from (8, 160), and a line of
+    // text placed at (8, 256).
     void BuildBatches()
     {
         List<Kit2dBatchedSprite> records = new List<Kit2dBatchedSprite>();
-        for (int i = 0; i < 200; i++)
+        for (int i = 0; i < 180; i++)
         {
             Vector3 place = new Vector3(16 + (i % 20) * 16, 16 + (i / 20) * 16, 0);
             Kit2dBatchedSprite record = new Kit2dBatchedSprite { spriteAtlas = atlas, entryIndex = (i / 3) % 2, localPosition = place,
                                                                  meshScale = new Vector3(2, 2, 1) };
-            record.batchMatrix = Matrix4x4.TRS(place, Quaternion.Identity, Vector3.One);
             if (i % 5 == 4)
             {
                 record.kind = Kit2dBatchedKind.Cropped;
@@ -81,6 +85,22 @@ public class SpriteKitBuildProbe : MonoBehaviour
             records.Add(record);
             SeparateSprite(record);
         }
+        for (int i = 0; i < 19; i++)
+        {
+            Kit2dBatchedSprite panel = new Kit2dBatchedSprite { spriteAtlas = panelAtlas, kind = Kit2dBatchedKind.NineSlice,
+                                                                localPosition = new Vector3(8 + i * 16, 160, 0), AreaSize = new Vector2(16, 16),
+                                                                NineSliceEdgeLowerLeft = new Vector2(0.25f, 0.25f),
+                                                                NineSliceEdgeUpperRight = new Vector2(0.25f, 0.25f) };
+            records.Add(panel);
+            SeparatePanel(panel);
+        }
+        Kit2dTextSettings text = new Kit2dTextSettings { bitmapFont = font, content = "Batch", upgradeLevel = 1, alignment = 0 };
+        Kit2dBatchedSprite line = new Kit2dBatchedSprite { kind = Kit2dBatchedKind.Text, textRecordIndex = 0, TextContent = text.content,
+                                                           localPosition = new Vector3(8, 256, 0) };
+        records.Add(line);
+        SeparateText(line, text);
+        foreach (Kit2dBatchedSprite record in records)
+            record.batchMatrix = Matrix4x4.TRS(record.localPosition, Quaternion.Identity, Vector3.One);
         GameObject go = new GameObject("Batch");
         go.SetActive(false);
         go.AddComponent<MeshFilter>();
@@ -89,16 +109,23 @@ public class SpriteKitBuildProbe : MonoBehaviour
         batch.dataVersion = Kit2dSpriteBatchRoot.CurrentDataVersion;
         batch.buildOptions = 0;
         batch.batchedSprites = records.ToArray();
+        batch.textRecords = new[] { text };
         go.SetActive(true);
         Debug.LogMessage("batch sub-meshes " + batch.batchMesh.subMeshCount + " vertices " + batch.batchMesh.vertexCount);
     }
 
-    void SeparateSprite(Kit2dBatchedSprite record)
+    static GameObject SeparateObject(Kit2dBatchedSprite record)
     {
         GameObject go = new GameObject("Separate");
         go.transform.position = record.localPosition + new Vector3(320, 0, 0);
         go.AddComponent<MeshFilter>();
         go.AddComponent<MeshRenderer>();
+        return go;
+    }
+
+    void SeparateSprite(Kit2dBatchedSprite record)
+    {
+        GameObject go = SeparateObject(record);
         if (record.kind == Kit2dBatchedKind.Cropped)
         {
             Kit2dCroppedSprite cropped = Kit2dSpriteBase.AttachTo<Kit2dCroppedSprite>(go, atlas, record.entryIndex);
@@ -109,6 +136,22 @@ public class SpriteKitBuildProbe : MonoBehaviour
         {
             Kit2dBasicSprite.AttachBasic(go, atlas, record.entryIndex).MeshScale = record.meshScale;
         }
+    }
+
+    void SeparatePanel(Kit2dBatchedSprite record)
+    {
+        Kit2dNineSliceSprite panel = Kit2dSpriteBase.AttachTo<Kit2dNineSliceSprite>(SeparateObject(record), panelAtlas, 0);
+        panel.SetEdges(0.25f, 0.25f, 0.25f, 0.25f);
+        panel.PanelSize = record.AreaSize;
+    }
+
+    static void SeparateText(Kit2dBatchedSprite record, Kit2dTextSettings text)
+    {
+        GameObject go = SeparateObject(record);
+        go.SetActive(false);
+        go.AddComponent<Kit2dTextLabel>().settings = new Kit2dTextSettings { bitmapFont = text.bitmapFont, content = text.content,
+                                                                             upgradeLevel = 1, alignment = text.alignment };
+        go.SetActive(true);
     }
 
     // A 16 × 16 texture of four 8-texel quadrants (red, green lower; blue, white upper) shown
