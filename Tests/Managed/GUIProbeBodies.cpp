@@ -22,6 +22,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Support/SerializeRoundTrip.h"
 
 namespace
 {
@@ -149,6 +150,16 @@ ScriptingObjectPtr MakeGUIProbeTexture()
         static_cast<Texture2D*>(Object::Produce(ClassID(Texture2D), 0, kMemBaseObject, kCreateObjectDefault));
     texture->Reset();
     return GetOrCreateScriptingWrapper(texture);
+}
+
+bool CopyGUIProbeObjectThroughStream(ScriptingObjectPtr source, ScriptingObjectPtr target)
+{
+    Object* const from = ScriptingObjectToNative<Object>(source);
+    Object* const to = ScriptingObjectToNative<Object>(target);
+    if (from == nullptr || to == nullptr)
+        return false;
+    const std::vector<uint8_t> bytes = WriteObject(*from);
+    return ReadObject(*to, bytes) == bytes.size();
 }
 
 void RegisterGUIProbeScript(ScriptingClassPtr klass)

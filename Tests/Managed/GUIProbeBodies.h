@@ -38,6 +38,8 @@ void QueueGUIProbePress();
 ScriptingObjectPtr GUIProbeFallbackFont();
 // A texture made without a device: reset, never uploaded.
 ScriptingObjectPtr MakeGUIProbeTexture();
+// The source object's stored bytes read into the target; false when the read takes other than them all.
+bool CopyGUIProbeObjectThroughStream(ScriptingObjectPtr source, ScriptingObjectPtr target);
 // The script of the scriptable class, made if it has none yet.
 void RegisterGUIProbeScript(ScriptingClassPtr klass);
 // The input and time managers the input and time calls read, and the built-in font ("Arial.ttf" over the free sans

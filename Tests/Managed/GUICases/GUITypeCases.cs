@@ -114,6 +114,25 @@ namespace TamsoTests
             t.True("an unknown style is the error style", ReferenceEquals(missing, Gui.GetStaticProperty(typeof(GUISkin), "error")));
             t.Exact("which is red", missing.normal.textColor, new Color(1, 0, 0, 1));
 
+            // The custom styles are stored with the skin and read back into its custom styles.
+            GUISkin stored = ScriptableObject.CreateInstance<GUISkin>();
+            GUIStyle kept = new GUIStyle();
+            kept.name = "Stored";
+            kept.normal.textColor = new Color(0.5f, 0.25f, 1, 1);
+            kept.padding.left = 6;
+            stored.customStyles = new[] { new GUIStyle(), kept };
+            GUISkin read = ScriptableObject.CreateInstance<GUISkin>();
+            t.True("the skin reads every byte stored", GUIProbe.CopyThroughStream(stored, read));
+            t.Equal("both custom styles read back", read.customStyles.Length, 2);
+            Gui.Call(read, "ApplyStyles");
+            GUIStyle readStyle = read.FindStyle("stored");
+            t.True("the stored style is found by its name", readStyle != null && !ReferenceEquals(readStyle, kept));
+            if (readStyle != null)
+            {
+                t.Exact("with its text colour", readStyle.normal.textColor, new Color(0.5f, 0.25f, 1, 1));
+                t.Equal("and its padding", readStyle.padding.left, 6);
+            }
+
             GUISettings settings = skin.settings;
             t.Exact("a new blink period", settings.cursorFlashSpeed, 2f);
             settings.cursorFlashSpeed = 0;
