@@ -28,7 +28,9 @@ int CountNear(const ImageBuffer& frame, const RGB& colour, int left, int bottom,
 // the run-time atlas demo's "Whole texture" button: the first window has shrunk away, the second
 // shows its green square, the bar is full (the scrollbar it then follows is at its end), and the
 // generated texture's four quadrants show at the screen's centre; the log says so in that order,
-// the bar empty when the window shows and full two seconds (and a frame of 1/30 s) later.
+// the bar empty when the window shows and full two seconds (and a frame of 1/30 s) later. The
+// click shaker takes the first touch as the mouse: the button's collider leaves its mover home,
+// the demo's button outside every collider sends it away.
 TEST(SpriteKitDemosEndToEnd, RecordedTapsShowTheSecondWindowFillTheBarAndBuildARunTimeSprite)
 {
     const TemporaryFolder folder;
@@ -64,13 +66,16 @@ TEST(SpriteKitDemosEndToEnd, RecordedTapsShowTheSecondWindowFillTheBarAndBuildAR
         {"its upper-right one", 360, 520, white},
         {"left of the run-time sprite", 270, 480, background},
         {"right of it", 369, 480, background},
+        {"the shaker's mover gone from home", 176, 144, background},
+        {"and shown 2 units right, its white half", 340, 144, white},
+        {"its blue half", 396, 144, blue},
     };
     for (const auto& p : pixels)
         EXPECT_TRUE(Near(PixelAt(frame, p.x, p.y), p.colour, 2)) << p.what;
 
-    const size_t shown = run.output.find("demo second window shown, bar 0.00");
+    const size_t shown = run.output.find("demo second window shown, bar 0.00, shaker at home");
     const size_t full = run.output.find("demo bar full after 2.1 s");
-    const size_t built = run.output.find("demo runtime sprite built, entries 1");
+    const size_t built = run.output.find("demo runtime sprite built, entries 1, shaker away");
     ASSERT_NE(shown, std::string::npos) << run.output;
     ASSERT_NE(full, std::string::npos) << run.output;
     ASSERT_NE(built, std::string::npos) << run.output;

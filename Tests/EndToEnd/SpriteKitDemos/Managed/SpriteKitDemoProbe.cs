@@ -2,11 +2,13 @@ using TamsoEngine;
 
 // Gives the run-time atlas demo a generated 64 x 64 texture of four quadrants (red, green lower;
 // blue, white upper) for its texture and its sheet, keeps the scrollbar the progress bar follows
-// full, and reports when the second window shows, the bar fills and the demo builds a sprite.
+// full, and reports when the second window shows, the bar fills and the demo builds a sprite, with
+// where the click shaker's mover is bound.
 public class SpriteKitDemoProbe : MonoBehaviour
 {
     public Kit2dDemoWindowSwitcher switcher;
     public Kit2dDemoRuntimeAtlas runtimeAtlas;
+    public Kit2dDemoClickShaker shaker;
     bool secondShown;
     bool barFull;
     bool spriteBuilt;
@@ -35,7 +37,8 @@ public class SpriteKitDemoProbe : MonoBehaviour
         {
             secondShown = true;
             shownAt = Time.time;
-            Debug.LogMessage("demo second window shown, bar " + switcher.progressBar.FillLevel.ToString("F2"));
+            Debug.LogMessage("demo second window shown, bar " + switcher.progressBar.FillLevel.ToString("F2") + ", shaker "
+                             + (shaker.atHome ? "at home" : "away"));
         }
         if (secondShown && !barFull && switcher.progressBar.FillLevel == 1)
         {
@@ -45,7 +48,8 @@ public class SpriteKitDemoProbe : MonoBehaviour
         if (!spriteBuilt && runtimeAtlas.spawnedSprite != null)
         {
             spriteBuilt = true;
-            Debug.LogMessage("demo runtime sprite built, entries " + runtimeAtlas.spawnedAtlas.entries.Length);
+            Debug.LogMessage("demo runtime sprite built, entries " + runtimeAtlas.spawnedAtlas.entries.Length + ", shaker "
+                             + (shaker.atHome ? "at home" : "away"));
         }
     }
 }
