@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace TamsoEngine
@@ -27,8 +28,22 @@ namespace TamsoEngine
             return instanceId;
         }
 
+        // A wrapper whose native pointer is cached is alive (the engine clears the pointer when it
+        // destroys the object), so the common cases need no call into the engine; the others ask
+        // the engine, which looks the instance up.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         static bool CompareBaseObjects(Object lhs, Object rhs)
         {
+            bool lhsNull = ReferenceEquals(lhs, null);
+            bool rhsNull = ReferenceEquals(rhs, null);
+            if (lhsNull && rhsNull)
+                return true;
+            bool lhsCached = !lhsNull && lhs.nativePointer != IntPtr.Zero;
+            bool rhsCached = !rhsNull && rhs.nativePointer != IntPtr.Zero;
+            if (lhsCached && rhsCached)
+                return lhs.instanceId == rhs.instanceId;
+            if ((lhsCached && rhsNull) || (rhsCached && lhsNull))
+                return false;
             return CompareBaseObjectsInternal(lhs, rhs);
         }
 
