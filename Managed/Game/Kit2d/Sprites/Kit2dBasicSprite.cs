@@ -1,3 +1,4 @@
+using System.Runtime.CompilerServices;
 using TamsoEngine;
 
 // The everyday sprite: one atlas entry drawn with exactly its stored geometry, scaled per axis.
@@ -57,6 +58,7 @@ public class Kit2dBasicSprite : Kit2dSpriteBase
         GiveMeshToFilter(builtMesh);
     }
 
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     static int LengthOf(System.Array array)
     {
         return array != null ? array.Length : 0;
@@ -153,9 +155,11 @@ public class Kit2dBasicSprite : Kit2dSpriteBase
         if (entry == null)
             return;
         if (drawingRenderer == null)
+        {
             drawingRenderer = renderer;
-        if (drawingRenderer == null)
-            return;
+            if (drawingRenderer == null)
+                return;
+        }
         Material shown = drawingRenderer.sharedMaterial;
         if (!ReferenceEquals(shown, entry.drawMaterial) && shown != entry.drawMaterial)
             drawingRenderer.sharedMaterial = entry.drawMaterial;

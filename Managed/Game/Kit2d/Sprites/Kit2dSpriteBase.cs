@@ -1,3 +1,4 @@
+using System.Runtime.CompilerServices;
 using TamsoEngine;
 using Object = TamsoEngine.Object;
 
@@ -78,17 +79,17 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
         {
             if (value == spriteIndex)
                 return;
-            ResolveActiveAtlas();
-            int count = EntryCountOf(activeAtlas);
+            Kit2dSpriteEntry[] entries = ResolvedEntries();
+            int count = entries != null ? entries.Length : 0;
             if (count == 0)
             {
                 spriteIndex = 0;
                 return;
             }
             int chosen = Mathf.ClampInt(value, 0, count - 1);
-            Kit2dSpriteEntry next = activeAtlas.entries[chosen];
+            Kit2dSpriteEntry next = entries[chosen];
             bool full = spriteIndex < 0 || spriteIndex >= count || MeshVertexCount() != next.vertexPositions.Length
-                        || activeAtlas.entries[spriteIndex].irregularShape != next.irregularShape;
+                        || entries[spriteIndex].irregularShape != next.irregularShape;
             spriteIndex = chosen;
             if (full)
                 RefreshGeometry();
@@ -112,6 +113,7 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
     }
 
     // The entry of the atlas already resolved, for the refreshes that run after a resolve.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     protected Kit2dSpriteEntry ShownEntry()
     {
         Kit2dSpriteEntry[] entries = ReferenceEquals(activeAtlas, null) ? null : activeAtlas.entries;
@@ -197,9 +199,16 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
     {
         if (entry == null)
             return;
-        int n = entry.vertexPositions.Length;
+        // Written component by component: a struct call per vertex costs more than the vertex.
+        Vector3[] source = entry.vertexPositions;
+        float sx = meshScale.x, sy = meshScale.y, sz = meshScale.z;
+        int n = source.Length;
         for (int i = 0; i < n; i++)
-            positions[i] = Vector3.Scale(entry.vertexPositions[i], meshScale);
+        {
+            positions[i].x = source[i].x * sx;
+            positions[i].y = source[i].y * sy;
+            positions[i].z = source[i].z * sz;
+        }
         if (normals != null && normals.Length > 0)
         {
             for (int i = 0; i < n; i++)
@@ -223,11 +232,27 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
         return LocalBounds(GetActiveEntry());
     }
 
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
     protected Bounds LocalBounds(Kit2dSpriteEntry entry)
     {
         if (entry == null)
             return new Bounds(Vector3.Zero, Vector3.Zero);
-        return new Bounds(Vector3.Scale(entry.trimBounds[0], meshScale), Vector3.Scale(entry.trimBounds[1], meshScale));
+        return ScaledBounds(entry.trimBounds);
+    }
+
+    // The box of centre pair[0] and size pair[1], both times the mesh scale.
+    [MethodImpl(MethodImplOptions.AggressiveInlining)]
+    Bounds ScaledBounds(Vector3[] pair)
+    {
+        float sx = meshScale.x, sy = meshScale.y, sz = meshScale.z;
+        Bounds box;
+        box.center.x = pair[0].x * sx;
+        box.center.y = pair[0].y * sy;
+        box.center.z = pair[0].z * sz;
+        box.extents.x = pair[1].x * sx * 0.5f;
+        box.extents.y = pair[1].y * sy * 0.5f;
+        box.extents.z = pair[1].z * sz * 0.5f;
+        return box;
     }
 
     public Bounds UntrimmedLocalBounds()
@@ -235,7 +260,7 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
         Kit2dSpriteEntry entry = GetActiveEntry();
         if (entry == null)
             return new Bounds(Vector3.Zero, Vector3.Zero);
-        return new Bounds(Vector3.Scale(entry.fullBounds[0], meshScale), Vector3.Scale(entry.fullBounds[1], meshScale));
+        return ScaledBounds(entry.fullBounds);
     }
 
     // One atlas texel becomes one screen pixel; each axis keeps its sign.
@@ -460,6 +485,17 @@ public abstract class Kit2dSpriteBase : MonoBehaviour, Kit2dAtlasConsumer
     {
         if (!ReferenceEquals(atlas, null) && activeAtlas == null && atlas != null)
             activeAtlas = atlas.ResolveVariant();
+    }
+
+    // The entries of the active atlas, resolved as ResolveActiveAtlas does; null without a live
+    // one. A live active atlas costs one check.
+    Kit2dSpriteEntry[] ResolvedEntries()
+    {
+        if (activeAtlas != null)
+            return activeAtlas.entries;
+        if (!ReferenceEquals(atlas, null) && atlas != null)
+            activeAtlas = atlas.ResolveVariant();
+        return activeAtlas != null ? activeAtlas.entries : null;
     }
 
     protected void RefreshActiveAtlas()
