@@ -16,7 +16,6 @@ public static class Kit2dTextGeometry
     };
     static readonly Color32 White = new Color32(255, 255, 255, 255);
     static readonly Color32 errorColor = new Color32(255, 0, 255, 255);
-    static readonly int[] QuadIndices = { 0, 1, 3, 2, 0, 3 };
     static Color32 styleTop = White;
     static Color32 styleBottom = White;
     static float gradientOffset;
@@ -48,13 +47,13 @@ public static class Kit2dTextGeometry
         return letter >= '0' && letter <= '9' ? 1 : 0;
     }
 
-    // The pen advance of the glyph, with the kerning towards the next character as written.
-    static float Advance(Kit2dTextContext context, Kit2dFontChar glyph, string s, int index)
+    // The pen advance of the glyph, with the kerning towards the next character as written. The
+    // loops over the glyphs pass the settings they read once.
+    static float Advance(Kit2dFontChar glyph, float spacing, float scaleX, bool kerning, Kit2dBitmapFont font, string s, int index)
     {
-        Kit2dTextSettings settings = context.settings;
-        float advance = (glyph.stepWidth + settings.letterSpacing) * settings.glyphScale.x;
-        if (settings.kerningEnabled && index + 1 < s.Length)
-            advance += context.font.KerningOf(s[index], s[index + 1]) * settings.glyphScale.x;
+        float advance = (glyph.stepWidth + spacing) * scaleX;
+        if (kerning && index + 1 < s.Length)
+            advance += font.KerningOf(s[index], s[index + 1]) * scaleX;
         return advance;
     }
 
@@ -62,10 +61,14 @@ public static class Kit2dTextGeometry
     public static Vector2 Measure(string s, Kit2dTextContext context)
     {
         Kit2dTextSettings settings = context.settings;
+        Kit2dBitmapFont font = context.font;
         float lineHeight = LineHeight(context);
+        float spacing = settings.letterSpacing, sx = settings.glyphScale.x;
+        bool kerning = settings.kerningEnabled, styles = settings.inlineStyles;
+        int maxGlyphs = settings.maxGlyphs;
         float x = 0, y = 0, width = 0;
         int drawn = 0;
-        for (int i = 0; i < s.Length && drawn < settings.maxGlyphs; i++)
+        for (int i = 0; i < s.Length && drawn < maxGlyphs; i++)
         {
             char c = s[i];
             if (c == '\n')
@@ -75,7 +78,7 @@ public static class Kit2dTextGeometry
                 y -= lineHeight;
                 continue;
             }
-            if (settings.inlineStyles && c == '^')
+            if (styles && c == '^')
             {
                 if (i + 1 >= s.Length)
                     continue;
@@ -86,10 +89,10 @@ public static class Kit2dTextGeometry
                 }
                 i++;
             }
-            Kit2dFontChar glyph = context.font.GlyphOf(c);
+            Kit2dFontChar glyph = font.GlyphOf(c);
             if (glyph == null)
                 continue;
-            x += Advance(context, glyph, s, i);
+            x += Advance(glyph, spacing, sx, kerning, font, s, i);
             drawn++;
         }
         width = Mathf.Max(width, x);
@@ -245,9 +248,12 @@ public static class Kit2dTextGeometry
         float y0 = LineStartY(size.y, context);
         float lineHeight = LineHeight(context);
         float sx = settings.glyphScale.x, sy = settings.glyphScale.y;
+        float spacing = settings.letterSpacing;
+        bool kerning = settings.kerningEnabled, styles = settings.inlineStyles, packed = font.channelPacked;
+        int maxGlyphs = settings.maxGlyphs;
         float x = 0, lineY = 0;
         int drawn = 0, lineFirst = 0;
-        for (int i = 0; i < s.Length && drawn < settings.maxGlyphs; i++)
+        for (int i = 0; i < s.Length && drawn < maxGlyphs; i++)
         {
             char c = s[i];
             Kit2dFontChar glyph = font.GlyphOf(c);
@@ -260,7 +266,7 @@ public static class Kit2dTextGeometry
                 lineY -= lineHeight;
                 continue;
             }
-            if (settings.inlineStyles && c == '^')
+            if (styles && c == '^')
             {
                 if (i + 1 < s.Length && s[i + 1] == '^')
                 {
@@ -301,7 +307,7 @@ public static class Kit2dTextGeometry
                 for (int k = 0; k < 4; k++)
                     gradientUvs[v + k] = glyph.gradientCoords[k] + new Vector2(gradientOffset, 0);
             }
-            if (font.channelPacked)
+            if (packed)
             {
                 Color32 mask = channelMasks[glyph.packChannel & 3];
                 colors[v] = colors[v + 1] = colors[v + 2] = colors[v + 3] = mask;
@@ -311,7 +317,7 @@ public static class Kit2dTextGeometry
                 colors[v] = colors[v + 1] = styleTop;
                 colors[v + 2] = colors[v + 3] = styleBottom;
             }
-            x += Advance(context, glyph, s, i);
+            x += Advance(glyph, spacing, sx, kerning, font, s, i);
             drawn++;
         }
         if (lineFirst != drawn)
@@ -331,12 +337,19 @@ public static class Kit2dTextGeometry
         return drawn;
     }
 
+    // Each quad's two triangles: vertices 0, 1, 3 and 2, 0, 3.
     public static void WriteQuadIndices(int[] indices, int firstIndex, int firstVertex, Kit2dTextContext context)
     {
-        for (int q = 0; q < context.settings.maxGlyphs; q++)
+        int quads = context.settings.maxGlyphs;
+        for (int q = 0; q < quads; q++)
         {
-            for (int k = 0; k < 6; k++)
-                indices[firstIndex + 6 * q + k] = firstVertex + 4 * q + QuadIndices[k];
+            int i = firstIndex + 6 * q, v = firstVertex + 4 * q;
+            indices[i] = v;
+            indices[i + 1] = v + 1;
+            indices[i + 2] = v + 3;
+            indices[i + 3] = v + 2;
+            indices[i + 4] = v;
+            indices[i + 5] = v + 3;
         }
     }
 }

@@ -439,8 +439,19 @@ public class Kit2dTextLabel : MonoBehaviour, Kit2dAtlasConsumer
         Color32 top = Kit2dSpriteGeometry.ToColor32(settings.topColor);
         Color32 bottom = Kit2dSpriteGeometry.ToColor32(settings.useVerticalGradient ? settings.bottomColor : settings.topColor);
         bool premultiply = activeFont.alphaPremultiplied;
+        // Opaque white tints nothing: the style colours are the mesh's as they are.
+        if (!premultiply && IsOpaqueWhite(top) && IsOpaqueWhite(bottom))
+        {
+            System.Array.Copy(styleColorBuffer, colorBuffer, styleColorBuffer.Length);
+            return;
+        }
         for (int i = 0; i < styleColorBuffer.Length; i++)
             colorBuffer[i] = Tinted(i % 4 < 2 ? top : bottom, styleColorBuffer[i], premultiply);
+    }
+
+    static bool IsOpaqueWhite(Color32 c)
+    {
+        return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     }
 
     static Color32 Tinted(Color32 tint, Color32 style, bool premultiply)
