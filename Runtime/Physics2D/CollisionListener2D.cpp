@@ -14,6 +14,10 @@
 
 namespace
 {
+// The game object's message mask bit for scripts with OnCollisionEnter2D, OnCollisionExit2D or
+// OnCollisionStay2D: no other component takes the collision messages.
+constexpr uint32_t kSupportsOnCollision2D = 0x100;
+
 bool IsLive(const Collider2D& collider)
 {
     const Tamso::GameObject* gameObject = collider.GetGameObject();
@@ -43,6 +47,18 @@ const MessageIdentifier& MessageFor(const Collision2DRecord& record)
     if (record.state == kCollision2DEntered)
         return kOnCollisionEnter2D;
     return record.state == kCollision2DExited ? kOnCollisionExit2D : kOnCollisionStay2D;
+}
+
+bool TakesCollisionMessages(const Collider2D& collider)
+{
+    const Tamso::GameObject* const gameObject = collider.GetGameObject();
+    return gameObject != nullptr && (gameObject->GetSupportedMessages() & kSupportsOnCollision2D) != 0;
+}
+
+// Trigger messages go to every pair; collision messages only where a script takes them.
+bool HasReceiver(const Collision2DRecord& record)
+{
+    return record.trigger != 0 || TakesCollisionMessages(*record.colliderA) || TakesCollisionMessages(*record.colliderB);
 }
 
 void SendMessages(Collision2DRecord& record)
@@ -148,7 +164,7 @@ void CollisionListener2D::ProcessContacts()
     }
     for (const auto& [key, record] : m_Records)
     {
-        if (record.state == kCollision2DEnded)
+        if (record.state == kCollision2DEnded || !HasReceiver(record))
             continue;
         for (const Collider2D* collider : {record.colliderA, record.colliderB})
         {
@@ -159,7 +175,7 @@ void CollisionListener2D::ProcessContacts()
     for (auto entry = m_Records.begin(); entry != m_Records.end();)
     {
         Collision2DRecord& record = entry->second;
-        if (record.state != kCollision2DEnded)
+        if (record.state != kCollision2DEnded && HasReceiver(record))
             SendMessages(record);
         if (record.state == kCollision2DEntered || record.state == kCollision2DStaying)
         {

@@ -44,6 +44,9 @@ public:
     static constexpr int kClassID = ClassID(ConfigurableJoint);
     MessageRecorder2D(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
     int GetClassIDVirtual() const override { return kClassID; }
+    // Like a script with 2D collision handlers: the listener sends collision messages only to
+    // game objects that announce them.
+    uint32_t GetMessageMask() override { return 0x100; }
 
     static void InitializeClass()
     {
