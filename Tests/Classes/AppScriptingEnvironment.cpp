@@ -5,6 +5,7 @@
 #include "Bindings/AllInternalCalls.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player/Player.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Textures/TextureClassRegistration.h"
@@ -13,10 +14,12 @@
 
 namespace
 {
-// The managers the input, time and preference calls read, and the textures of GameCenter photos.
+// The managers the input, time, preference and pause calls read, and the textures of GameCenter
+// photos.
 void SupplyManagerClasses()
 {
     RegisterInputManagerClass();
+    RegisterBuildSettingsClass();
     RegisterPlayerSettingsClass();
     RegisterTimeManagerClass();
     RegisterTextureAndLightmapClasses();

@@ -39,6 +39,15 @@ namespace TamsoAppTests
         }
     }
 
+    // Records the pause messages of the player: "OnApplicationPause True" for a background pause.
+    public class PauseReceiver : MonoBehaviour
+    {
+        void OnApplicationPause(bool paused)
+        {
+            Trace.Add("OnApplicationPause " + paused);
+        }
+    }
+
     // The static methods the script events call.
     public static class AppEvents
     {

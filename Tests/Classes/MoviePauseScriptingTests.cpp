@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AppScriptingEnvironment.h"
+#include "Classes/FullScreenMovie.h"
+#include "Classes/MoviePlayerContext.h"
+#include "Classes/TamsoAppController.h"
+#include "InputTestEnvironment.h"
+#include "Platform/Application/Application.h"
+#include "Platform/Application/RunLoop.h"
+#include "Platform/Media/MainQueue.h"
+#include "Platform/Media/MovieFixtures.h"
+#include "Runtime/Files/SystemFolders.h"
+#include "Runtime/Files/TemporaryFolder.h"
+#include "Runtime/Misc/Services/PlayerState.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectScripting.h"
+#include "Runtime/Scene/ObjectDestruction.h"
+#include "Runtime/Settings/BuildSettings.h"
+
+namespace
+{
+using AppScriptingTest::TakeTrace;
+
+class PresentingRootController : public ViewController
+{
+public:
+    ViewControllerMethods& GetMethods() const override
+    {
+        static ViewControllerMethods s_Methods;
+        return s_Methods;
+    }
+};
+
+class PresentingAppController : public TamsoAppController
+{
+public:
+    PresentingAppController() { m_RootController = TAMSO_NEW_OWNED(PresentingRootController, kMemDefault)(); }
+};
+
+// A one-second movie in the bundle, on a clock the test moves, and an active game object whose
+// script records the pause messages it receives.
+class MoviePauseForScripts : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetPlayerPause(kPlayerRunning);
+        SetBundlePath(m_Folder.Path());
+        std::filesystem::create_directories(m_Folder.Path() + "/Data/Raw");
+        std::filesystem::copy_file(WriteFixtureMovie("pause.y4m", 4, 2, 10, 10, 1, kY4MChroma420),
+                                   m_Folder.Path() + "/Data/Raw/pause.y4m",
+                                   std::filesystem::copy_options::overwrite_existing);
+        SetMediaClock([this]() { return m_Now; });
+        m_Receiver = &CreateGameObjectFromScript("Pause Receiver");
+        MonoClass* const receiver = AppScriptingTest::AppClass("PauseReceiver");
+        ASSERT_NE(AddComponentWithTypeFromScript(*m_Receiver, ScriptingClassToSystemType(AsScripting(receiver))), nullptr);
+        TakeTrace();
+    }
+    void TearDown() override
+    {
+        StopFullScreenMovie();
+        Drain();
+        SetMediaClock(nullptr);
+        SetPlayerPause(kPlayerRunning);
+        DestroyObjectWithChecks(m_Receiver, true);
+        ResetSystemFolders();
+    }
+
+    static void Drain()
+    {
+        for (int turn = 0; turn < 4; ++turn)
+            MediaMainQueue::Get().Drain();
+    }
+
+    TemporaryFolder m_Folder;
+    InputManagerSlot<BuildSettings> m_BuildSettings{kBuildSettingsSlot};
+    RunLoop m_Loop{kRunLoopVirtualTime};
+    Application m_Application{m_Loop};
+    PresentingAppController m_Controller;
+    Tamso::GameObject* m_Receiver = nullptr;
+    double m_Now = 10.0;
+};
+}
+
+TEST_F(MoviePauseForScripts, ScriptsHearTheBackgroundPauseAsTheMovieStartsAndTheResumeAsItEnds)
+{
+    ASSERT_TRUE(PlayMovie("pause.y4m", MovieColorBytes{0, 0, 0, 255}, 0, 1));
+    EXPECT_EQ(GetPlayerPause(), kPlayerPausedInBackground);
+    EXPECT_EQ(TakeTrace(), "OnApplicationPause True;");
+    Drain();
+    m_Now += 0.5;
+    Drain();
+    EXPECT_TRUE(MoviePlayerContext::isPlaying());
+    EXPECT_EQ(TakeTrace(), "") << "nothing more while it plays";
+    m_Now += 0.6;
+    Drain();
+    EXPECT_FALSE(MoviePlayerContext::isPlaying());
+    EXPECT_EQ(TakeTrace(), "OnApplicationPause False;");
+}
