@@ -53,7 +53,8 @@ int RunPlayerOverAPatternCamera(const std::string& home, const std::string& outp
 
 // The level's script plays the first camera into a readable camera texture and draws it into
 // its rectangle: the screenshot shows the pattern's four bars there, left to right, across the
-// rectangle's whole height, and the camera's clear colour around it.
+// rectangle's whole height, and the camera's clear colour around it. The quad above the
+// rectangle shows the same bars through its renderer's material.
 TEST(WebCamEndToEnd, TheScreenshotShowsThePatternCamerasBarsWhereTheCameraTextureIsDrawn)
 {
     const TemporaryFolder folder;
@@ -78,6 +79,32 @@ TEST(WebCamEndToEnd, TheScreenshotShowsThePatternCamerasBarsWhereTheCameraTextur
     {
         const RGB pixel = GUIPixelAt(frame, x, y);
         EXPECT_TRUE(Near(pixel, kClear, 2)) << x << "," << y << ": " << pixel[0] << " " << pixel[1] << " " << pixel[2];
+    }
+
+    // The quad spans x from -2 to 2 and y from 3 to 4.5 under an orthographic camera five units
+    // from the centre to the top: a unit is a tenth of the screen's height.
+    const float unit = static_cast<float>(frame.GetHeight()) / 10.0F;
+    const float centreX = static_cast<float>(frame.GetWidth()) / 2.0F;
+    const auto rowOf = [&frame, unit](float worldY) {
+        return static_cast<int>(static_cast<float>(frame.GetHeight()) / 2.0F - worldY * unit);
+    };
+    for (int bar = 0; bar < 4; ++bar)
+    {
+        const int x = static_cast<int>(centreX + (-2.0F + 0.5F + static_cast<float>(bar)) * unit);
+        for (const float worldY : {3.2F, 3.75F, 4.3F})
+        {
+            const RGB pixel = GUIPixelAt(frame, x, rowOf(worldY));
+            EXPECT_TRUE(Near(pixel, BarColour(bar), 2)) << "quad bar " << bar << " at " << x << "," << rowOf(worldY) << ": "
+                                                         << pixel[0] << " " << pixel[1] << " " << pixel[2];
+        }
+    }
+    for (const auto& [x, y] : {std::pair{static_cast<int>(centreX - 2.2F * unit), rowOf(3.75F)},
+                               std::pair{static_cast<int>(centreX + 2.2F * unit), rowOf(3.75F)},
+                               std::pair{static_cast<int>(centreX), rowOf(4.7F)}, std::pair{static_cast<int>(centreX), rowOf(2.8F)}})
+    {
+        const RGB pixel = GUIPixelAt(frame, x, y);
+        EXPECT_TRUE(Near(pixel, kClear, 2)) << "beside the quad " << x << "," << y << ": " << pixel[0] << " " << pixel[1] << " "
+                                            << pixel[2];
     }
 }
 }
