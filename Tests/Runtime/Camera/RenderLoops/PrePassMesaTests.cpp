@@ -13,9 +13,11 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderScriptGlobals.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -275,5 +277,117 @@ TEST_F(PrePassLoop, ALightThatExcludesTheQuadsLayerLeavesItUnlit)
     quad.layer = 4;
     Render(results);
     EXPECT_GT(ReadTarget().r, 20) << testing::PrintToString(ReadTarget());
+}
+
+// A replacement shader of the name drawing objects tagged opaque.
+std::string DepthShader(const char* name)
+{
+    return std::string("Shader \"") + name +
+           "\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } "
+           "Pass { Cull Off ZTest Always BindChannels { Bind \"vertex\", vertex } Program \"vp\" { "
+           "SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
+           "void main() { gl_Position = _glesVertex; }\n#endif\n"
+           "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n\" } } } } }";
+}
+
+class PrePassDepthTextures : public PrePassLoop
+{
+protected:
+    void SetUp() override
+    {
+        PrePassLoop::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* name : {"Hidden/Camera-DepthTexture", "Hidden/Camera-DepthNormalTexture"})
+        {
+            Shader& shader = MakeShader(DepthShader(name));
+            GetScriptMapperPtr()->AddShader(&shader, shader.GetName());
+        }
+        Shader& opaque = MakeShader(ColorShader("Opaque", "Tags { \"RenderType\"=\"Opaque\" }",
+                                                {"Tags { \"LightMode\" = \"ForwardBase\" }"}));
+        AddQuad(results, "quad", {&MakeMaterial(opaque, 0, 1, 0)});
+        // The depth textures take the current camera's size.
+        GetRenderManager().SetCurrentCamera(camera);
+        m_HadStencil = GetGraphicsCaps().hasStencilInDepthTexture;
+        ASSERT_TRUE(GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth]);
+    }
+    void TearDown() override
+    {
+        GetGraphicsCaps().hasStencilInDepthTexture = m_HadStencil;
+        if (m_Quality != nullptr)
+        {
+            SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
+            DeleteObject(m_Quality);
+        }
+        GetActiveShaderKeywords().Disable(GetOrCreateShaderKeyword("SOFTPARTICLES_ON"));
+        PrePassLoop::TearDown();
+    }
+
+    void UseSoftParticles()
+    {
+        m_Quality = static_cast<QualitySettings*>(
+            Object::Produce(ClassID(QualitySettings), 0, kMemManager, kCreateObjectDefault));
+        m_Quality->Reset();
+        m_Quality->m_QualitySettings[m_Quality->m_CurrentQuality].softParticles = true;
+        SetManagerPtrInContext(kQualitySettingsSlot, m_Quality);
+    }
+
+    static bool SoftParticlesOn()
+    {
+        return GetActiveShaderKeywords().IsEnabled(GetOrCreateShaderKeyword("SOFTPARTICLES_ON"));
+    }
+
+    CullResults results;
+
+private:
+    bool m_HadStencil = false;
+    QualitySettings* m_Quality = nullptr;
+};
+
+TEST_F(PrePassDepthTextures, TheCameraDrawsADepthTextureOnlyWhereDepthTexturesLoseTheStencil)
+{
+    // The pre-pass makes the depth-normals texture itself, and the depth texture where it keeps
+    // the stencil in it; otherwise the camera draws the depth texture, even unasked.
+    struct Case
+    {
+        int mode;
+        bool stencilInDepthTexture;
+        bool cameraDraws;
+    };
+    const Case cases[] = {
+        {kDepthTextureDepth | kDepthTextureDepthNormals, true, false},
+        {kDepthTextureDepthNormals, true, false},
+        {kDepthTextureDepth | kDepthTextureDepthNormals, false, true},
+        {0, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " stencil " << c.stencilInDepthTexture);
+        GetGraphicsCaps().hasStencilInDepthTexture = c.stencilInDepthTexture;
+        camera->SetDepthTextureMode(c.mode);
+        drawn.clear();
+        camera->UpdateDepthTextures(results);
+        EXPECT_EQ(drawn, c.cameraDraws ? std::vector<std::string>{"quad"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(PrePassDepthTextures, SoftParticlesTurnOnForThePrePassWithoutADepthTextureMode)
+{
+    GetGraphicsCaps().hasStencilInDepthTexture = true;
+    camera->SetDepthTextureMode(0);
+    camera->UpdateDepthTextures(results);
+    EXPECT_FALSE(SoftParticlesOn());
+    UseSoftParticles();
+    camera->UpdateDepthTextures(results);
+    EXPECT_TRUE(SoftParticlesOn());
+    EXPECT_TRUE(drawn.empty());
+    // A forward camera needs a depth texture for them.
+    camera->SetRenderingPath(kRenderPathForward);
+    camera->UpdateDepthTextures(results);
+    EXPECT_FALSE(SoftParticlesOn());
+    camera->SetDepthTextureMode(kDepthTextureDepth);
+    camera->UpdateDepthTextures(results);
+    EXPECT_TRUE(SoftParticlesOn());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"quad"}));
 }
 }
