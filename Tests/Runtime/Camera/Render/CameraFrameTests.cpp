@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CameraRenderFixture.h"
 #include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/Effects/Flare.h"
 #include "Runtime/Camera/Effects/FlareManager.h"
 #include "Runtime/Camera/Effects/LensFlare.h"
 #include "Runtime/Camera/Effects/ImageFilters.h"
@@ -18,6 +21,8 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
@@ -398,6 +403,67 @@ TEST_F(CameraFrame, ACameraWithAFlareLayerFadesItsFlaresAfterRenderingUnlessRepl
     camera.Render(results, kRenderFlagSetTargetAndViewport);
     EXPECT_NEAR(FlareManager::Get().GetCameraBrightness(camera, flare.GetHandle()), 0.1f, 1e-5f);
 
+    SetManagerPtrInContext(kTimeManagerSlot, nullptr);
+    DeleteObject(time);
+}
+// The flares are added over what the camera drew: a yellow flare quad in the middle of a blue
+// object turns it white there, and a camera without a flare layer leaves it blue.
+TEST_F(CameraFrame, FlaresAreAddedOverTheCamerasObjects)
+{
+    TimeManager* const time = static_cast<TimeManager*>(Object::Produce(ClassID(TimeManager), 0, kMemManager, kCreateObjectDefault));
+    SetManagerPtrInContext(kTimeManagerSlot, time);
+    time->SetMaximumDeltaTime(10.0f);
+    time->SetCaptureFramerate(60);
+    time->Update();
+    time->Update();
+    std::ifstream file(std::string(TAMSO_SHADER_ASSETS) + "/Internal-Flare.shader");
+    std::stringstream text;
+    text << file.rdbuf();
+    Shader& flareShader = MakeShader(text.str());
+    MakeManager<ScriptMapper>(kScriptMapperSlot).AddShader(&flareShader, flareShader.GetName());
+
+    Texture2D& white = MakeObject<Texture2D>();
+    ASSERT_TRUE(white.AllocateImage(4, 4, kTexFormatRGBA32, 0, 1));
+    const std::vector<ColorRGBA32> texels(16, ColorRGBA32(255, 255, 255, 255));
+    white.SetPixels32(0, texels.data(), 16);
+    white.Apply(false, false);
+    Flare& asset = MakeObject<Flare>();
+    asset.SetTexture(&white);
+    asset.SetUseFog(false);
+    FlareElement element;
+    element.m_ImageIndex = 0;
+    element.m_Size = 20.0f; // a half-size of 1 at depth 5, a third of the picture's height
+    element.m_Zoom = false;
+    element.m_UseLightColor = false;
+    element.m_Color = ColorRGBAf(1.0f, 1.0f, 0.0f, 1.0f);
+    asset.SetElements(&element, 1);
+
+    Camera& camera = MakeCamera();
+    camera.SetClearFlags(kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    Camera& plain = MakeCamera();
+    plain.SetClearFlags(kClearSolidColor);
+    plain.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    AddComponentOfClass(*camera.GetGameObject(), ClassID(FlareLayer));
+    LensFlare& source = static_cast<LensFlare&>(AddComponentOfClass(MakeGameObject("Source", Vector3f(0.0f, 0.0f, 5.0f)), ClassID(LensFlare)));
+    source.SetFadeSpeed(1000.0f); // fully lit after one frame
+    source.SetFlare(&asset);
+
+    CullResults results;
+    AddQuad(results, "quad", {&MakeMaterial(MakeShader(ColorShader("Blue")), 0, 0, 1)});
+    for (Camera* const which : {&camera, &plain})
+    {
+        SCOPED_TRACE(which == &camera ? "flare layer" : "no flare layer");
+        which->Render(results, kRenderFlagSetTargetAndViewport);
+        if (which == &camera)
+            EXPECT_TRUE(Near(Read(), 255, 255, 255)) << testing::PrintToString(Read());
+        else
+            EXPECT_TRUE(Near(Read(), 0, 0, 255)) << testing::PrintToString(Read());
+        EXPECT_TRUE(Near(Read(1, 1), 0, 0, 255)) << testing::PrintToString(Read(1, 1));
+    }
+
+    // The flare material outlives the test's shader.
+    DeleteObject(FlareManager::GetMaterial());
     SetManagerPtrInContext(kTimeManagerSlot, nullptr);
     DeleteObject(time);
 }

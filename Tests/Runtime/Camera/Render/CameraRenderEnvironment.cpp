@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Effects/HaloManager.h"
+#include "Runtime/Camera/Effects/Flare.h"
 #include "Runtime/Camera/Effects/LensFlare.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Effects/Projector.h"
@@ -40,7 +41,7 @@ public:
         TestSupport::StartObjectModel({&RegisterSceneClasses, &RegisterTextureAndLightmapClasses, &RegisterTextAssetClass,
                                        &RegisterPlayerSettingsClass, &RegisterQualitySettingsClass,
                                        &RegisterTimeManagerClass, &RegisterShaderClasses, &RegisterCameraClass, &RegisterLightClass,
-                                       &RegisterSkyboxClass, &RegisterProjectorClass, &RegisterLensFlareClasses, &RegisterHaloManagerClass,
+                                       &RegisterSkyboxClass, &RegisterProjectorClass, &RegisterLensFlareClasses, &RegisterFlareClass, &RegisterHaloManagerClass,
                                        &RegisterMeshClass,
                                        &SupplyCameraFrameTestClasses},
                                       {&CreateMessageHandler, &FinishMessageRegistration});
