@@ -173,6 +173,41 @@ TEST_F(PrePassLoop, WithoutLightsTheFinalPassReadsAWhiteLightBuffer)
     EXPECT_TRUE(Near(ReadTarget(), 255, 255, 255)) << testing::PrintToString(ReadTarget());
 }
 
+TEST_F(PrePassLoop, WithoutLightsAnHDRCameraReadsABlackLightBuffer)
+{
+    Shader& shader = MakeShader(PrePassShader("Raw", "light"));
+    CullResults results;
+    AddQuad(results, "quad", {&MakeMaterial(shader, 1, 1, 1)});
+    camera->SetHDR(true);
+    if (!camera->GetUsesHDR())
+        GTEST_SKIP() << "no HDR render textures";
+    ClearTo(0, 0, 1);
+    Render(results);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"quad", "quad"}));
+    EXPECT_TRUE(Near(ReadTarget(), 0, 0, 0)) << testing::PrintToString(ReadTarget());
+}
+
+TEST_F(PrePassLoop, ACameraThatClearsNothingKeepsTheDepthAlreadyInItsTarget)
+{
+    Shader& shader = MakeShader(PrePassShader("Raw", "vec4(1.0)"));
+    CullResults results;
+    AddQuad(results, "quad", {&MakeMaterial(shader, 1, 1, 1)});
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    for (const CameraClearFlags flags : {kClearSolidColor, kClearNothing})
+    {
+        SCOPED_TRACE(testing::Message() << "clear flags " << flags);
+        Render(results);
+        // The target (still active) gets red with everything nearer than the quad.
+        GetGfxDevice().Clear(kGfxClearAll, red, 0.0f, 0);
+        camera->SetClearFlags(flags);
+        Render(results);
+        if (flags == kClearNothing)
+            EXPECT_TRUE(Near(ReadTarget(), 255, 0, 0)) << testing::PrintToString(ReadTarget());
+        else
+            EXPECT_TRUE(Near(ReadTarget(), 255, 255, 255)) << testing::PrintToString(ReadTarget());
+    }
+}
+
 TEST_F(PrePassLoop, APointLightBrightensTheQuadNearItWhileAForwardQuadBesideItStillDraws)
 {
     // The lit quad fills the left half, the forward-only quad the right half; both lie at half the
