@@ -425,4 +425,39 @@ TEST_F(PrePassDepthTextures, SoftParticlesTurnOnForThePrePassWithoutADepthTextur
     EXPECT_TRUE(SoftParticlesOn());
     EXPECT_EQ(drawn, (std::vector<std::string>{"quad"}));
 }
+
+TEST_F(PrePassDepthTextures, ForwardObjectsReceivingShadowsDrawTheirDepthUnderAShadowedSun)
+{
+    // The quad has only forward passes, so it is left over from the base pass; under a sun
+    // that casts shadows its depth is drawn before the lighting, for the shadows to fall on it.
+    Light& sun = static_cast<Light&>(AddComponentOfClass(MakeGameObject("Sun"), ClassID(Light)));
+    sun.SetType(kLightDirectional);
+    sun.UpdateTransformCache();
+    sun.Precalc();
+    ActiveLight& record = results.activeLights.lights.push_back(ActiveLight());
+    record.light = &sun;
+    record.lightType = kLightDirectional;
+    record.cullingMask = sun.GetCullingMask();
+    record.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+    record.isShadowCandidate = true;
+    results.activeLights.hasMainLight = true;
+    results.activeLights.numDirLights = 1;
+    BaseRenderer& quad = *results.nodes[0].renderer;
+    struct Case
+    {
+        int shadows;
+        bool receives;
+        bool depthDrawn;
+    };
+    const Case cases[] = {{kShadowHard, true, true}, {kShadowHard, false, false}, {kShadowNone, true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "shadows " << c.shadows << " receives " << c.receives);
+        sun.SetShadowType(c.shadows);
+        quad.SetReceiveShadows(c.receives);
+        drawn.clear();
+        Render(results);
+        EXPECT_EQ(drawn.size(), c.depthDrawn ? 2u : 1u);
+    }
+}
 }
