@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Runtime/Camera/Render/CameraRenderFixture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Lighting/Light.h"
+#include "Runtime/Camera/Renderers/RendererSceneInterface.h"
 #include "Runtime/Camera/Shadows/ShadowCulling.h"
 #include "Runtime/Camera/Shadows/Shadows.h"
 #include "Platform/GLContext/GLES2Api.h"
@@ -132,12 +134,12 @@ protected:
     }
 
     // The cull results of a 16 x 16 plane at height 0 and a 2 x 2 box top at height 2 over
-    // x 0.5..2.5, both receivers and casters of the receiver shader, lit by the light alone.
-    void BuildPlaneAndBox(Camera& camera, Light& light, CullResults& results)
+    // x boxLeft..boxLeft + 2, both receivers and casters of the receiver shader, lit by the light alone.
+    void BuildPlaneAndBox(Camera& camera, Light& light, CullResults& results, float boxLeft = 0.5f)
     {
         Tamso::Material& material = MakeMaterial(MakeShader(ReceiverShader()), 1, 1, 1);
         TriangleRenderer& plane = Add(Square(-8.0f, 8.0f, -8.0f, 8.0f, 0.0f), material);
-        TriangleRenderer& box = Add(Square(0.5f, 2.5f, -1.0f, 1.0f, 2.0f), material);
+        TriangleRenderer& box = Add(Square(boxLeft, boxLeft + 2.0f, -1.0f, 1.0f, 2.0f), material);
         m_Bounds[0] = plane.bounds;
         m_Bounds[1] = box.bounds;
         TriangleRenderer* renderers[2] = {&plane, &box};
@@ -215,6 +217,72 @@ TEST_F(ShadowMesaTest, ABoxOverAPlaneShadowsThePlaneUnderAShadowedDirectionalLig
     const auto [litX, litY] = pixelOf(-4.0f, 0.0f);
     const auto shadowed = Read(shadowX, shadowY);
     const auto lit = Read(litX, litY);
+    EXPECT_TRUE(Near(lit, 255, 255, 255, 8)) << testing::PrintToString(lit);
+    EXPECT_LT(shadowed.r + 100, lit.r) << testing::PrintToString(shadowed) << " vs " << testing::PrintToString(lit);
+}
+}
+
+namespace
+{
+// Records the dynamic nodes each report of visible nodes holds.
+class VisibleNodesProbe : public IRendererScene
+{
+public:
+    void RecalculateDirtyBounds() override {}
+    RendererCullData GetStaticRenderers() const override { return {nullptr, nullptr, 0}; }
+    RendererCullData GetDynamicRenderers() const override { return {nullptr, nullptr, 0}; }
+    const IntermediateRenderers& GetIntermediateRenderers() const override { return m_Intermediates; }
+    void BeginCullCallbacks() override {}
+    void EndCullCallbacks() override {}
+    void NotifyVisible(const CullResults& results) override
+    {
+        const dynamic_array<int>& indices = results.visibleIndices[kDynamicRenderers];
+        visible.insert(visible.end(), indices.begin(), indices.end());
+    }
+
+    std::vector<int> visible;
+
+private:
+    IntermediateRenderers m_Intermediates;
+};
+
+TEST_F(ShadowMesaTest, ABoxOutsideTheViewCastingIntoItShadowsThePlaneAndCountsAsVisible)
+{
+    if (!CheckPlatformSupportsShadows())
+        GTEST_SKIP() << "the driver lacks depth textures or cube targets";
+    Camera& camera = MakeCamera(Vector3f(0.0f, 10.0f, 0.0f));
+    camera.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f));
+    camera.SetFov(60.0f);
+    camera.SetRenderingPath(kRenderPathForward);
+    camera.SetClearFlags(kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    Light& light = static_cast<Light&>(AddComponentOfClass(MakeGameObject("Sun"), ClassID(Light)));
+    light.SetType(kLightDirectional);
+    ShadowSettings settings;
+    settings.m_Type = kShadowHard;
+    settings.m_Resolution = 3;
+    light.SetShadowSettings(settings);
+    light.GetGameObject()->GetTransform()->SetRotation(Quaternionf(0.2705981f, -0.6532815f, 0.2705981f, 0.6532815f));
+    light.UpdateTransformCache();
+
+    // At height 2 the view reaches x 8 tan 30 = 4.6: the box over x 6.5..8.5 is outside it and
+    // the view's culling leaves it out, while its shadow falls on the plane over x 4.5..6.5.
+    CullResults results;
+    BuildPlaneAndBox(camera, light, results, 6.5f);
+    results.nodes.pop_back();
+    results.lightIndices.pop_back();
+    results.lightIndexOffsets.pop_back();
+    VisibleNodesProbe probe;
+    IRendererScene* const previous = GetIRendererScene();
+    SetIRendererScene(&probe);
+    camera.Render(results, kRenderFlagSetTargetAndViewport);
+    SetIRendererScene(previous);
+
+    EXPECT_NE(std::find(probe.visible.begin(), probe.visible.end(), 1), probe.visible.end())
+        << testing::PrintToString(probe.visible);
+    // x 5 and x -4 on the plane, seen across 2 x 10 tan 30 = 11.5 units of the 16 pixels.
+    const Pixel shadowed = Read(14, Size() / 2);
+    const Pixel lit = Read(2, Size() / 2);
     EXPECT_TRUE(Near(lit, 255, 255, 255, 8)) << testing::PrintToString(lit);
     EXPECT_LT(shadowed.r + 100, lit.r) << testing::PrintToString(shadowed) << " vs " << testing::PrintToString(lit);
 }
