@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "MeshDrawingFixture.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Filters/RendererAnimationBinding.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 
 namespace
 {
@@ -120,5 +126,53 @@ TEST_F(MeshRendererTest, AUniformScaleNeverMakesACopy)
     MeshRenderer& renderer = NewRenderer(&mesh, Vector3f(2, 2, 2));
     EXPECT_EQ(renderer.GetMeshForRendering(), &mesh);
     EXPECT_EQ(renderer.GetScaledMesh(), nullptr);
+}
+
+// Rendering in linear colour space, animation curves read colours back in gamma space and
+// vectors as they are stored.
+TEST_F(MeshRendererTest, InLinearColourSpaceCurvesReadOnlyColoursBackInGammaSpace)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool hadSRGB = caps.hasSRGBReadWrite;
+    caps.hasSRGBReadWrite = true;
+    PlayerSettings* const settings =
+        static_cast<PlayerSettings*>(Object::Produce(ClassID(PlayerSettings), 0, kMemManager, kCreateObjectDefault));
+    settings->m_ActiveColorSpace = 1;
+    SetManagerPtrInContext(kPlayerSettingsSlot, settings);
+
+    Tamso::Material& material = NewMaterial(NewShader(
+        "Shader \"Linear\" { Properties { _BindingVec (\"V\", Vector) = (0.5, 0.25, 0, 1) "
+        "_BindingTint (\"C\", Color) = (0.5, 0.5, 0.5, 1) } SubShader { Pass { Color [_BindingTint] } } }"));
+    MeshRenderer& renderer = NewRenderer(&NewCube());
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(&material, 0);
+
+    const RendererMaterialAnimationBinding binding;
+    const auto bind = [&](const char* name) {
+        uint32_t attribute = 0;
+        EXPECT_TRUE(binding.ParseAttributeName(name, false, attribute)) << name;
+        BoundCurve bound;
+        binding.BindToTarget(renderer, attribute, bound);
+        return bound;
+    };
+    const BoundCurve vectorX = bind("material._BindingVec.x");
+    const BoundCurve vectorY = bind("material._BindingVec.y");
+    const BoundCurve red = bind("material._BindingTint.r");
+    // From the material.
+    EXPECT_EQ(binding.GetFloatValue(vectorX), 0.5f);
+    EXPECT_EQ(binding.GetFloatValue(vectorY), 0.25f);
+    EXPECT_NEAR(binding.GetFloatValue(red), 0.5f, 1e-4f);
+    // From the block the curves write.
+    binding.SetFloatValue(vectorX, 0.75f);
+    binding.SetFloatValue(red, 0.75f);
+    FastPropertyName tint;
+    tint.Init("_BindingTint");
+    EXPECT_NEAR(renderer.GetCustomProperties()->FindVector(tint.index)[0], 0.5225f, 1e-3f); // 0.75 in linear space
+    EXPECT_EQ(binding.GetFloatValue(vectorX), 0.75f);
+    EXPECT_NEAR(binding.GetFloatValue(red), 0.75f, 1e-4f);
+
+    SetManagerPtrInContext(kPlayerSettingsSlot, nullptr);
+    DeleteObject(settings);
+    caps.hasSRGBReadWrite = hadSRGB;
 }
 }
