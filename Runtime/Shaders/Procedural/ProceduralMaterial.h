@@ -25,11 +25,12 @@ struct SubstanceHash
 };
 
 // What the kit reads for one image input: the source texture, the image filled from it, the
-// kit's request and, for 16-bit formats, the converted buffer. The source is resolved on the
-// main or loading thread, so that the generation thread looks nothing up.
+// kit's request and, for 16-bit formats, the converted buffer. The source is held by instance
+// and looked up (never loaded) at each use, so that a texture destroyed while the material
+// keeps it reads as no source.
 struct SubstanceTextureInput
 {
-    Texture2D* source = nullptr;
+    PPtr<Texture2D> source;
     ImageBuffer image;
     ProceduralKit::ImageInputRecord record;
     void* buffer16 = nullptr;

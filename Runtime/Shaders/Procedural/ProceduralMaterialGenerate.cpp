@@ -218,7 +218,8 @@ void ProceduralMaterial::ApplyTextureInput(uint32_t inputIndex, ProceduralKit::I
         else
             entry.record.texture.buffer = entry.image.GetImageData();
     }
-    Texture2D* const source = entry.source;
+    // Runs on the generation thread: the source is looked up, never loaded.
+    Texture2D* const source = dynamic_cast<Texture2D*>(Object::IDToPointerThreadSafe(entry.source.GetInstanceID()));
     if (source == nullptr)
         ClearImage(entry.image, ColorRGBA32(255, 255, 255, 255), 3);
     else if (source->CopyToImage(entry.image, 0))

@@ -437,6 +437,36 @@ TEST_F(ProceduralGenerationTest, ImageInputsAreFilledFromTheirSourceWhiteOrRed)
     material->ApplyTextureInput(3, record);
     EXPECT_TRUE(unsupported.Contains("Failed to push Substance texture input : unsupported format"));
 }
+
+// The material follows its source texture by instance: once the texture is destroyed the input
+// reads as having no source, white, and no pixels of the freed texture are copied.
+TEST_F(ProceduralGenerationTest, ADestroyedSourceTextureLeavesTheImageInputWhite)
+{
+    std::vector<SubstanceInput> inputs = PackageInputs();
+    inputs.push_back(Input("picture", ProceduralKit::kInputImage, 3));
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)}, inputs);
+    material->GetInputs()[3].type = kProceduralPropertyTexture;
+    // Made here, not kept by the fixture: the test destroys it.
+    Texture2D* source = static_cast<Texture2D*>(Object::Produce(ClassID(Texture2D), 0, kMemBaseObject, kCreateObjectDefault));
+    source->Reset();
+    ASSERT_TRUE(source->AllocateImage(2, 2, kTexFormatRGBA32, 0, 1));
+    for (int i = 0; i < 16; ++i)
+        source->GetRawImageData()[i] = static_cast<uint8_t>(i);
+    material->SetProceduralTexture("picture", source);
+
+    ProceduralKit::ImageInputRecord record;
+    record.width = 2;
+    record.height = 2;
+    record.pixelFormat = ProceduralKit::kPixelRGB16;
+    material->ApplyTextureInput(3, record);
+    EXPECT_EQ(8 * 257, static_cast<const uint16_t*>(record.texture.buffer)[0]) << "the source is copied";
+
+    DestroyAndDeleteObject(source);
+    material->ApplyTextureInput(3, record);
+    const uint16_t* white = static_cast<const uint16_t*>(record.texture.buffer);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(0xFFFF, white[i]) << i;
+}
 }
 
 namespace
