@@ -24,7 +24,8 @@ constexpr float kTopologyOptimizationTime = 0.5f;
 template<class T>
 T* AllocNavArray(int count)
 {
-    return static_cast<T*>(TAMSO_MALLOC_NULL(kMemNavigation, sizeof(T) * static_cast<size_t>(count > 0 ? count : 1)));
+    return static_cast<T*>(MallocWithLabel(sizeof(T) * static_cast<size_t>(count > 0 ? count : 1), alignof(T), kMemNavigation,
+                                           kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
 }
 
 // A new array of n entries holding the old entries moved, the rest constructed; null on failure.

@@ -56,24 +56,28 @@ struct CrowdNeighbour
     float time;
 };
 
+// The update's jobs read other agents' settings, position and velocities while each writes the
+// rest of its own agents: those fields lie on cache lines of their own, apart from what is written
+// beside them.
 struct CrowdAgent
 {
     static constexpr int kMaxNeighbours = 8;
     static constexpr int kMaxCorners = 4;
+    static constexpr size_t kCacheLine = 64;
 
-    PathCorridor corridor;
+    alignas(kCacheLine) CrowdAgentParams params;
+    alignas(kCacheLine) float position[3] = {0.0f, 0.0f, 0.0f};
+    float velocity[3] = {0.0f, 0.0f, 0.0f};
+    float desiredVelocity[3] = {0.0f, 0.0f, 0.0f};
+    alignas(kCacheLine) PathCorridor corridor;
     LocalBoundary boundary;
-    CrowdAgentParams params;
     CrowdNeighbour neighbours[kMaxNeighbours] = {};
     int32_t neighbourCount = 0; // the next free slot while the slot is free
     PolyRef cornerPolys[kMaxCorners] = {};
     float cornerPoints[kMaxCorners * 3] = {};
     uint8_t cornerFlags[kMaxCorners] = {};
     int32_t cornerCount = 0;
-    float position[3] = {0.0f, 0.0f, 0.0f};
     float displacement[3] = {0.0f, 0.0f, 0.0f};
-    float desiredVelocity[3] = {0.0f, 0.0f, 0.0f};
-    float velocity[3] = {0.0f, 0.0f, 0.0f};
     float newVelocity[3] = {0.0f, 0.0f, 0.0f};
     float previousPosition[3] = {0.0f, 0.0f, 0.0f}; // the measured velocity after the corridor pass
     float remainingDistance = -1.0f;
