@@ -18,30 +18,10 @@
 #include "Runtime/Misc/Player/Player.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "InputTestEnvironment.h"
+#include "MovieAppController.h"
 
 namespace
 {
-class PlainRootController : public ViewController
-{
-public:
-    ViewControllerMethods& GetMethods() const override
-    {
-        static ViewControllerMethods s_Methods;
-        return s_Methods;
-    }
-};
-
-// An application controller whose root view controller presents the movies.
-class MovieAppController : public TamsoAppController
-{
-public:
-    explicit MovieAppController(bool withRoot)
-    {
-        if (withRoot)
-            m_RootController = TAMSO_NEW_OWNED(PlainRootController, kMemDefault)();
-    }
-};
-
 // Full-screen movies from a bundle of the test's own, on a clock the test moves, with the
 // player state the pause touches.
 class FullScreenMovieTest : public testing::Test

@@ -5,8 +5,8 @@
 #include "AppScriptingEnvironment.h"
 #include "Classes/FullScreenMovie.h"
 #include "Classes/MoviePlayerContext.h"
-#include "Classes/TamsoAppController.h"
 #include "InputTestEnvironment.h"
+#include "MovieAppController.h"
 #include "Platform/Application/Application.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Media/MainQueue.h"
@@ -23,22 +23,6 @@
 namespace
 {
 using AppScriptingTest::TakeTrace;
-
-class PresentingRootController : public ViewController
-{
-public:
-    ViewControllerMethods& GetMethods() const override
-    {
-        static ViewControllerMethods s_Methods;
-        return s_Methods;
-    }
-};
-
-class PresentingAppController : public TamsoAppController
-{
-public:
-    PresentingAppController() { m_RootController = TAMSO_NEW_OWNED(PresentingRootController, kMemDefault)(); }
-};
 
 // A one-second movie in the bundle, on a clock the test moves, and an active game object whose
 // script records the pause messages it receives.
@@ -79,7 +63,7 @@ protected:
     InputManagerSlot<BuildSettings> m_BuildSettings{kBuildSettingsSlot};
     RunLoop m_Loop{kRunLoopVirtualTime};
     Application m_Application{m_Loop};
-    PresentingAppController m_Controller;
+    MovieAppController m_Controller{true};
     Tamso::GameObject* m_Receiver = nullptr;
     double m_Now = 10.0;
 };
