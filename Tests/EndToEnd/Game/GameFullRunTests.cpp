@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,45 @@ TEST(GameFullRun, EveryMazeShowsInAScreenshotOfItsLevel)
             }
         }
     }
+}
+
+TEST(GameFullRun, TheSunShadowsTheFloorBehindEachWallInEveryLevel)
+{
+    const std::vector<Maze> mazes = ReadMazes(TAMSO_GAME_LEVELS);
+    const RecordedRun run = ReadRecordedRun(TAMSO_PLAY_INPUT);
+    ASSERT_EQ(run.levels.size(), mazes.size());
+    // The sun shines towards -x, down and +z, at 60 degrees below the horizon: a wall block
+    // shadows the half of the floor cell next to it in +z (the next row) nearest to it. The point
+    // sampled lies 0.3 into that cell, away from the wall in the cell before it; in the rows
+    // nearest the camera no wall hides it.
+    std::vector<double> lit, shadowed;
+    for (size_t level = 0; level < mazes.size(); ++level)
+    {
+        const int second = static_cast<int>(std::ceil(run.levels[level].opened + 0.3));
+        ImageBuffer picture;
+        ASSERT_TRUE(PlayerScreenshot::DecodePNGFile(ScreenshotAt(second), picture)) << ScreenshotAt(second);
+        const Maze& maze = mazes[level];
+        for (size_t row = 2; row <= 4; ++row)
+        {
+            for (size_t cell = 1; cell + 1 < maze[row].size(); ++cell)
+            {
+                if (maze[row][cell] != kFloorCell)
+                    continue;
+                const std::vector<double> colour =
+                    ColourAt(picture, PointInPicture(4.0 - cell - 0.2, -0.5, row - 6.0 - 0.2));
+                const double brightness = (colour[0] + colour[1] + colour[2]) / 3.0;
+                if (maze[row - 1][cell] == kWallCell)
+                    shadowed.push_back(brightness);
+                else if (maze[row - 1][cell] == kFloorCell)
+                    lit.push_back(brightness);
+            }
+        }
+    }
+    ASSERT_GT(shadowed.size(), 20u);
+    ASSERT_GT(lit.size(), 20u);
+    const double litMean = std::accumulate(lit.begin(), lit.end(), 0.0) / static_cast<double>(lit.size());
+    EXPECT_GT(*std::min_element(lit.begin(), lit.end()), 0.8 * litMean);
+    EXPECT_LT(*std::max_element(shadowed.begin(), shadowed.end()), 0.6 * litMean) << "lit floor at " << litMean;
 }
 
 TEST(GameFullRun, EveryRollOfEveryLevelIsHeard)

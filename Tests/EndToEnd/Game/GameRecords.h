@@ -108,27 +108,32 @@ inline bool IsBorder(const Maze& maze, size_t row, size_t cell)
     return row == 0 || row + 1 == maze.size() || cell == 0 || cell + 1 == maze[row].size();
 }
 
-// Where the top of a wall block in cell c of row r lands in the 640 x 960 picture of the maze's
-// camera: at (0, 15, -4), pitched down 75 degrees, 60 degrees of vertical view; cell c of row r
-// at (4 - c, 0, r - 6), the blocks' tops at height 0.5.
+// Where a point of the maze lands in the 640 x 960 picture of the maze's camera: at (0, 15, -4),
+// pitched down 75 degrees, 60 degrees of vertical view. Cell c of row r lies at (4 - c, 0, r - 6);
+// the blocks' tops are at height 0.5, the floor at -0.5.
 struct Pixel
 {
     int x;
     int y;
 };
 
-inline Pixel CellTopInPicture(int cell, int row)
+inline Pixel PointInPicture(double x, double y, double z)
 {
     const double pitch = 75.0 * M_PI / 180.0;
-    const double dx = 4.0 - cell;
-    const double dy = 0.5 - 15.0;
-    const double dz = row - 6.0 + 4.0;
+    const double dy = y - 15.0;
+    const double dz = z + 4.0;
     const double up = dy * std::cos(pitch) + dz * std::sin(pitch);
     const double forward = -dy * std::sin(pitch) + dz * std::cos(pitch);
     const double halfHeight = std::tan(30.0 * M_PI / 180.0);
     const double halfWidth = halfHeight * 640.0 / 960.0;
-    return Pixel{static_cast<int>(std::lround((dx / (forward * halfWidth) + 1.0) * 0.5 * 640.0)),
+    return Pixel{static_cast<int>(std::lround((x / (forward * halfWidth) + 1.0) * 0.5 * 640.0)),
                  static_cast<int>(std::lround((1.0 - up / (forward * halfHeight)) * 0.5 * 960.0))};
+}
+
+// Where the top of a wall block in cell c of row r lands.
+inline Pixel CellTopInPicture(int cell, int row)
+{
+    return PointInPicture(4.0 - cell, 0.5, row - 6.0);
 }
 
 // The mean colour of an 11 x 11 block around the pixel (y from the top; the decoded image's row
