@@ -91,8 +91,10 @@ function(tamso_test_library target)
   tamso_batch_sources(${target})
 endfunction()
 
-# tamso_test(<target> SOURCES ... [DEPENDS ...])
-# One GoogleTest executable per area; every test is registered with CTest.
+# tamso_test(<target> SOURCES ... [DEPENDS ...] [TIMEOUT seconds])
+# One GoogleTest executable per area, registered with CTest as one test that runs the whole
+# program: starting a program and its runtime costs more than most of its tests, and a program's
+# tests must pass run together.
 function(tamso_test target)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS;PROPERTIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
@@ -100,14 +102,13 @@ function(tamso_test target)
   tamso_test_settings(${target})
   tamso_batch_sources(${target})
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
+    set(ARG_TIMEOUT 600)
   endif()
   if(TAMSO_SANITIZER_ENVIRONMENT)
     list(APPEND ARG_PROPERTIES ENVIRONMENT ${TAMSO_SANITIZER_ENVIRONMENT})
   endif()
-  # The tests are listed when CTest starts (and the program changed), not after every link.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
+  add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
 endfunction()
 
 # tamso_fuzzer(<target> SOURCES ... [DEPENDS ...] [RUNS n] [MAX_LEN bytes] [MALLOC_LIMIT_MB mb])
@@ -153,8 +154,6 @@ function(tamso_benchmark target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
   tamso_batch_sources(${target})
 endfunction()
-
-include(GoogleTest)
 
 # Both halves of the internal calls, generated from Bindings/.
 include(${PROJECT_SOURCE_DIR}/Tools/BindingGenerator/TamsoBindings.cmake)

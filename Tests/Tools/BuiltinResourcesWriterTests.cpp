@@ -64,9 +64,12 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
     TemporaryFolder folder;
     ASSERT_TRUE(WriteBuiltinResources(folder.Path()));
     const EngineString path = AppendPathName(folder.Path(), "tamso default resources");
-    GetPersistentManager()->SetPathRemap("library/tamso default resources", path.c_str());
+    // Read under a name of its own: the persistent manager keeps the table an earlier test read
+    // from its folder, with the objects it loaded on that test's device.
+    const char* const name = "Library/tamso default resources written";
+    GetPersistentManager()->SetPathRemap("library/tamso default resources written", path.c_str());
 
-    const std::map<int, int> objects = ObjectTable(BuiltinResourceManager::kResourceFile);
+    const std::map<int, int> objects = ObjectTable(name);
     std::map<int, int> expected = {{11998, ClassID(MonoScript)}, {11999, ClassID(MonoScript)},
                                    {12000, ClassID(MonoScript)}, {12001, ClassID(MonoScript)}};
     for (int localID : {10200, 10202, 10203, 10204, 10205, 10206, 10207, 10208, 10209, 10210, 10211, 10212, 10213})
@@ -84,7 +87,7 @@ TEST_F(BuiltinResourcesWriter, WritesTheBuiltClassesUnderTheTableIDs)
         expected[localID] = ClassID(Texture2D);
     EXPECT_EQ(objects, expected);
 
-    BuiltinResourceManager table;
+    BuiltinResourceManager table(name);
     RegisterBuiltinResources(table);
     const MonoScript* terrain = dynamic_cast<MonoScript*>(table.GetResource(ClassID(MonoScript), "Terrain"));
     ASSERT_NE(terrain, nullptr);

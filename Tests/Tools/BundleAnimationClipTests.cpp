@@ -197,8 +197,8 @@ protected:
 
 TEST_F(BundleAnimationClipTest, ACompressedAndAPlainClipOfEqualKeysReadBackAlike)
 {
-    ASSERT_TRUE(Write("file sharedassets40.assets\n" + WalkLines("Packed", true) + WalkLines("Plain", false)));
-    const std::vector<AnimationClip*> clips = ReadClips("sharedassets40.assets");
+    ASSERT_TRUE(Write("file sharedassets62.assets\n" + WalkLines("Packed", true) + WalkLines("Plain", false)));
+    const std::vector<AnimationClip*> clips = ReadClips("sharedassets62.assets");
     ASSERT_EQ(clips.size(), 2u);
     AnimationClip& packed = *clips[0];
     AnimationClip& plain = *clips[1];
@@ -314,7 +314,7 @@ uint32_t NameID(const char* name)
 
 TEST_F(BundleAnimationClipTest, AnAnimatorControllerPlaysTheFilesClipsInItsLayersStates)
 {
-    ASSERT_TRUE(Write("file sharedassets43.assets\n" + WalkLines("Walk", false) + WalkLines("Run", false) +
+    ASSERT_TRUE(Write("file sharedassets63.assets\n" + WalkLines("Walk", false) + WalkLines("Run", false) +
                       "  animatorcontroller Locomotion\n"
                       "  controllerparameter float Speed 1.5\n"
                       "  controllerparameter bool Grounded 1\n"
@@ -326,8 +326,8 @@ TEST_F(BundleAnimationClipTest, AnAnimatorControllerPlaysTheFilesClipsInItsLayer
                       "  controllerlayer Upper\n"
                       "  controllerstate Waving Walk\n"));
     // The clips go with the test's objects, after the controller (this program sends no messages).
-    EXPECT_EQ(ReadClips("sharedassets43.assets").size(), 2u);
-    const std::vector<AnimatorController*> controllers = ReadObjects<AnimatorController>("sharedassets43.assets");
+    EXPECT_EQ(ReadClips("sharedassets63.assets").size(), 2u);
+    const std::vector<AnimatorController*> controllers = ReadObjects<AnimatorController>("sharedassets63.assets");
     ASSERT_EQ(controllers.size(), 1u);
     AnimatorController& controller = *controllers[0];
     const velmoro::ControllerConstant* const block = controller.GetAsset();

@@ -552,14 +552,14 @@ TEST_F(BundleReferenceTest, ATerrainAssetsDetailsNameTheirTexturesAndTheDensityH
         pixel[1] = 2;
     }
     ASSERT_TRUE(EncodeImageToPNGFile(counts, AppendPathName(m_Sources.Path().c_str(), "Counts.png").c_str()));
-    ASSERT_TRUE(Write("file sharedassets41.assets\n"
+    ASSERT_TRUE(Write("file sharedassets60.assets\n"
                       "  texture2d Counts.png format=ARGB32\n"
                       "  terraindata Meadow\n"
                       "  detailresolution 16 8\n"
                       "  detail Counts 2 0.5 0\n"
                       "  detail Counts 1 1 2\n"
                       "  detaildensity Counts\n"));
-    TerrainData* const terrainData = ReadFirst<TerrainData>("sharedassets41.assets");
+    TerrainData* const terrainData = ReadFirst<TerrainData>("sharedassets60.assets");
     ASSERT_NE(terrainData, nullptr);
     const DetailDatabase& details = terrainData->GetDetailDatabase();
     EXPECT_EQ(details.GetPatchCount(), 2);

@@ -91,7 +91,7 @@ TEST_F(GeneratedAssetsTest, TheGeneratedPicturesAndSoundsBuildIntoTexturesAndCli
     const std::vector<std::string> sounds = Generated("Sounds");
     ASSERT_FALSE(images.empty());
     ASSERT_FALSE(sounds.empty());
-    std::string text = "file sharedassets41.assets\n";
+    std::string text = "file sharedassets61.assets\n";
     for (const std::string& image : images)
         text += "  texture2d " + image + "\n";
     for (const std::string& sound : sounds)
@@ -108,7 +108,7 @@ TEST_F(GeneratedAssetsTest, TheGeneratedPicturesAndSoundsBuildIntoTexturesAndCli
     ASSERT_TRUE(WriteBundle(description, folder.Path())) << capture.Text();
     SetCurrentDirectory(folder.Path());
 
-    const std::map<std::string, Texture2D*> textures = ReadAll<Texture2D>("sharedassets41.assets");
+    const std::map<std::string, Texture2D*> textures = ReadAll<Texture2D>("sharedassets61.assets");
     EXPECT_EQ(textures.size(), images.size());
     for (const char* name : {"Wall", "Floor", "Ball", "Hole", "Goal", "Splash", "PanelFall", "PanelLevelDone", "PanelPlay",
                              "PanelGameDone", "PanelEnd", "MenuBackground", "ButtonContinue", "ButtonPlayNext", "Page01", "Page24"})
@@ -128,7 +128,7 @@ TEST_F(GeneratedAssetsTest, TheGeneratedPicturesAndSoundsBuildIntoTexturesAndCli
     EXPECT_LT(textures.at("Hole")->GetPixel(0, 0, 0).a, 0.01f);
     EXPECT_GT(textures.at("Hole")->GetPixel(0, 32, 32).a, 0.99f);
 
-    const std::map<std::string, AudioClip*> clips = ReadAll<AudioClip>("sharedassets41.assets");
+    const std::map<std::string, AudioClip*> clips = ReadAll<AudioClip>("sharedassets61.assets");
     EXPECT_EQ(clips.size(), sounds.size());
     for (const char* name : {"Trigger", "Impact", "Lift", "Roll"})
     {
