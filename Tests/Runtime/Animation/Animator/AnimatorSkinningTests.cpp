@@ -19,6 +19,7 @@
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Support/SerializeRoundTrip.h"
+#include "Tests/Runtime/Animation/MinimalHumanoid.h"
 
 // Animators whose bone transforms were optimized away: the skeleton pose they evaluate, the
 // children of the root placed from it, and the animation module that skins meshes from it;
@@ -249,15 +250,9 @@ protected:
     {
         AnimatorTest::SetUp();
         body = &MakeGameObject("Body");
-        Transform& hips = Add(*body->GetTransform(), "Hips", {0, 1, 0});
-        Transform& spine = Add(hips, "Spine", {0, 0.2f, 0});
-        Add(spine, "Head", {0, 0.5f, 0});
-        for (const std::string side : {"Left", "Right"})
-        {
-            const float x = side == "Left" ? -1.0f : 1.0f;
-            Add(Add(Add(hips, side + "UpperLeg", {0.1f * x, -0.05f, 0}), side + "LowerLeg", {0, -0.45f, 0}), side + "Foot", {0, -0.45f, 0});
-            Add(Add(Add(spine, side + "UpperArm", {0.2f * x, 0.4f, 0}), side + "LowerArm", {0.3f * x, 0, 0}), side + "Hand", {0.25f * x, 0, 0});
-        }
+        AddMinimalHumanoidBones(*body->GetTransform(), [this](Transform& parent, const std::string& name, Vector3f position) -> Transform& {
+            return Add(parent, name, position);
+        });
         HumanDescription description;
         for (const std::string& name : names)
             description.human.push_back({name.c_str(), name.c_str(), HumanLimitDescription()});
