@@ -23,6 +23,21 @@ if(NOT TAMSO_DEBUG_INFO STREQUAL "none")
   add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
+# Each function and datum in a section of its own, so that a program links only the code it
+# reaches: a test program takes a small part of the engine libraries it links.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)
+
+# Test programs carry no debug information in the default build: their failures name file and
+# line through the test macros, and the engine's own programs keep theirs. A full-debug build, and
+# the sanitizer and fuzz builds, whose reports name lines, keep it in the tests too.
+set(TAMSO_TEST_DEBUG_FLAG)
+set(TAMSO_TEST_LINK_DEBUG_OPTIONS)
+if(TAMSO_DEBUG_INFO STREQUAL "line" AND NOT TAMSO_SANITIZE AND NOT TAMSO_TSAN AND NOT TAMSO_FUZZ)
+  set(TAMSO_TEST_DEBUG_FLAG -g0)
+  set(TAMSO_TEST_LINK_DEBUG_OPTIONS -Wl,--strip-debug)
+endif()
+
 # The compiler cache. Paths below the source folder are hashed relative to it, so that every clone
 # and work tree shares the cached objects.
 find_program(CCACHE_PROGRAM ccache)
