@@ -5,6 +5,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/AABBUtility.h"
+#include "Runtime/Particles/StripChunk.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTreeRenamings.h"
@@ -12,9 +13,6 @@
 
 namespace
 {
-// Position, colour and the first texture coordinate: the layout of StripVertex.
-constexpr uint32_t kStripChannelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
-                                       (1u << kShaderChannelTexCoord0);
 constexpr TransferMetaFlags kLineSettingMetaFlags = 0x800;
 
 AABB BoxOfPoints(const dynamic_array<Vector3f>& points)
@@ -171,19 +169,10 @@ void LineRenderer::Render(int, const ChannelAssigns& channels)
 
     GfxDevice& device = GetGfxDevice();
     DynamicVBO& vbo = device.GetDynamicVBO();
-    void* vertices = nullptr;
-    void* indices = nullptr;
-    const uint32_t vertexCount = static_cast<uint32_t>(2 * count);
-    if (!vbo.GetChunk(kStripChannelMask, vertexCount, 0, kDrawTriangleStrip, &vertices, &indices))
-        return;
     MinMaxAABB unusedBounds;
-    LineParameters parameters = m_Parameters;
-    parameters.outVertices = static_cast<StripVertex*>(vertices);
-    parameters.outBounds = &unusedBounds;
-    parameters.colorTable = nullptr;
-    parameters.worldToCamera = camera->GetWorldToCameraMatrix();
-    BuildStripVertices(parameters, points.data(), static_cast<int>(count));
-    vbo.ReleaseChunk(vertexCount, 0);
+    if (!WriteStripChunk(vbo, m_Parameters, points.data(), static_cast<int>(count), nullptr, camera->GetWorldToCameraMatrix(),
+                         unusedBounds))
+        return;
 
     const Matrix4x4f cameraToWorld = camera->GetCameraToWorldMatrix();
     device.SetWorldMatrix(cameraToWorld.GetPtr());

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/AABBUtility.h"
+#include "Runtime/Particles/StripChunk.h"
 #include "Runtime/Scene/EngineMessages.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
@@ -18,9 +19,6 @@
 
 namespace
 {
-// Position, colour and the first texture coordinate: the layout of StripVertex.
-constexpr uint32_t kStripChannelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) |
-                                       (1u << kShaderChannelTexCoord0);
 constexpr TransferMetaFlags kTrailSettingMetaFlags = 0x800;
 // Destroys as soon as the delayed calls run.
 constexpr float kAutodestructDelay = -100.0f;
@@ -140,19 +138,10 @@ void TrailRenderer::Render(int, const ChannelAssigns& channels)
 
     GfxDevice& device = GetGfxDevice();
     DynamicVBO& vbo = device.GetDynamicVBO();
-    void* vertices = nullptr;
-    void* indices = nullptr;
-    const uint32_t vertexCount = static_cast<uint32_t>(2 * count);
-    if (!vbo.GetChunk(kStripChannelMask, vertexCount, 0, kDrawTriangleStrip, &vertices, &indices))
-        return;
     MinMaxAABB drawn;
-    LineParameters parameters = m_Parameters;
-    parameters.outVertices = static_cast<StripVertex*>(vertices);
-    parameters.outBounds = &drawn;
-    parameters.colorTable = m_Colors.keys;
-    parameters.worldToCamera = camera->GetWorldToCameraMatrix();
-    BuildStripVertices(parameters, points.data(), static_cast<int>(count));
-    vbo.ReleaseChunk(vertexCount, 0);
+    if (!WriteStripChunk(vbo, m_Parameters, points.data(), static_cast<int>(count), m_Colors.keys,
+                         camera->GetWorldToCameraMatrix(), drawn))
+        return;
 
     const float halfWidth = GetLargerHalfWidth();
     const Vector3f margin(halfWidth, halfWidth, halfWidth);
