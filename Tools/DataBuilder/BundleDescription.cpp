@@ -1097,6 +1097,8 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
     if (keyword == "animatorcontroller" || keyword == "controllerlayer" || keyword == "controllerstate" || keyword == "defaultstate" ||
         keyword == "controllerparameter" || keyword == "controllertransition")
         return ParseAnimatorControllerLine(keyword, argument, description.files.back(), fault);
+    if (IsSkinnedMeshKeyword(keyword))
+        return ParseSkinnedMeshLine(keyword, argument, description.files.back().skinnedMeshes, fault);
     if (keyword == "texture2d")
         return ParseTextureLine(argument, description.files.back(), fault);
     if (keyword == "spriteatlas" || keyword == "atlascamera" || keyword == "atlascollision" || keyword == "atlassprite" ||

@@ -9,6 +9,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/EngineString.h"
+#include "Tools/DataBuilder/SkinnedMeshDescription.h"
 
 // The text description of a bundle: one block per file of the data folder.
 //
@@ -147,6 +148,20 @@
 //                                    pictures packs them into a page of its own under the
 //                                    atlas's texture name (clamped, bilinear, no mipmaps), which
 //                                    its material names, and takes no 'atlassprite' lines
+//       skinnedmesh Bar              a mesh asset of that name whose vertices follow bones, with
+//                                    its 'meshbone', 'meshvertex' and 'meshtriangle' lines
+//                                    (Tools/DataBuilder/SkinnedMeshDescription.h)
+//       avatar RigAvatar Rig         an avatar asset of that name, built from the game object of
+//       avatartype 3                 this file (named after it) and the transforms below it; the
+//       rootmotion Hips              lines below set the last avatar's type (2 generic, 3
+//       humanbone Pelvis Hips        humanoid; 2), a generic avatar's root-motion transform (by
+//       avatarflags 1                its name; none without the line), a humanoid's bones (a
+//                                    transform's name, then the human bone it plays, by its
+//                                    human-model name) and the build flags (0, 1, 256 or 257,
+//                                    AvatarBuilder::BuildFlags; 0). An Animator names it with
+//                                    value m_Avatar RigAvatar; one without a transform hierarchy
+//                                    (value m_HasTransformHierarchy 0) names an avatar built from
+//                                    the full hierarchy of a model, whose bones it then lacks
 //       bitmapfont Kit FontPage FontMaterial 32
 //                                    a bitmap font of the sprite kit: a root game object of that
 //                                    name (a prefab) with a Kit2dBitmapFont script of
@@ -168,7 +183,7 @@
 // Keywords and their argument are separated by blanks; the argument is the rest of the line.
 //
 // A reference names a game object or an asset (text asset, audio clip, texture, material,
-// physic material, shader, navigation mesh, animation clip, terrain asset) by its name: "Wall" in the same file, "sharedassets0.assets/Wall" in another file of
+// physic material, shader, navigation mesh, animation clip, terrain asset, skinned mesh) by its name: "Wall" in the same file, "sharedassets0.assets/Wall" in another file of
 // the description, wherever it stands in the description. A name no file holds may name an
 // object of the built-in resource file of the field's class ("Arial.ttf": the font, or its
 // material for a renderer). A game object reference names the first game object of that name.
@@ -500,6 +515,7 @@ struct BundleFileDescription
     std::vector<BundleAnimationClip, stl_allocator<BundleAnimationClip, kMemString>> animationClips;
     std::vector<BundleAnimatorController, stl_allocator<BundleAnimatorController, kMemString>> animatorControllers;
     std::vector<BundleAvatar, stl_allocator<BundleAvatar, kMemString>> avatars;
+    BundleSkinnedMeshes skinnedMeshes;
     std::vector<BundleTerrainData, stl_allocator<BundleTerrainData, kMemString>> terrainDatas;
     std::vector<BundleSpriteAtlas, stl_allocator<BundleSpriteAtlas, kMemString>> spriteAtlases;
     std::vector<BundleBitmapFont, stl_allocator<BundleBitmapFont, kMemString>> bitmapFonts;

@@ -63,6 +63,7 @@
 #include "Tools/DataBuilder/BuiltinFont.h"
 #include "Tools/DataBuilder/ComponentValues.h"
 #include "Tools/DataBuilder/ScriptFieldValues.h"
+#include "Tools/DataBuilder/SkinnedMeshAsset.h"
 #include "Tools/DataBuilder/WebStreamPacker.h"
 #include "Tools/NavMeshTiles/NavigationMap.h"
 
@@ -195,6 +196,11 @@ public:
             if (!AddTerrainData(terrain))
                 return false;
         }
+        for (const BundleSkinnedMesh& mesh : m_File.skinnedMeshes)
+        {
+            if (!AddSkinnedMesh(mesh))
+                return false;
+        }
         for (const BundleGameObject& gameObject : m_File.gameObjects)
         {
             if (!AddGameObject(gameObject))
@@ -215,6 +221,16 @@ public:
             if (!AddAvatar(avatar))
                 return false;
         }
+        return true;
+    }
+
+    bool AddSkinnedMesh(const BundleSkinnedMesh& description)
+    {
+        Mesh& mesh = Produce<Mesh>();
+        EngineString fault;
+        if (!FillSkinnedMesh(mesh, description, fault))
+            return Fail(m_File, fault);
+        AddAsset(mesh, description.name);
         return true;
     }
 
