@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EndToEnd/PlayerScreenshot.h"
@@ -170,5 +171,26 @@ TEST_F(AnimatorEndToEnd, AnOverrideControllerSwapsTheClipAndTheRecorderPlaysItsF
     // The Swapper's cube at (-2.5, -1): the played-back frame shows Drop's pose.
     EXPECT_TRUE(PlayerScreenshot::ShowsAt(s_Run->frame, 320 - 240, 480 + 96, kWhite));
     EXPECT_TRUE(PlayerScreenshot::ShowsAt(s_Run->frame, 320 - 240, 480 - 48, kBackground));
+}
+
+TEST_F(AnimatorEndToEnd, AnOptimizedRigsSkinnedBarBendsAtItsSecondBoneByTheClipsPose)
+{
+    const std::string& output = s_Run->output;
+    EXPECT_EQ(output.find("do not match the skeleton"), std::string::npos) << output;
+    // The rig at (-2, -3.5): the first half of the bar lies along x from -2 to -1; the clip turns
+    // the second half up from (-1, -3.5) to (-1, -2.5), where the straight bar would have run on
+    // to x = 0.
+    const auto pixel = [](float x, float y) { return std::pair<int, int>(320 + int(x * 96.0f), 480 - int(y * 96.0f)); };
+    const auto shows = [&pixel](float x, float y, const RGB& colour) {
+        const auto [column, row] = pixel(x, y);
+        return PlayerScreenshot::ShowsAt(s_Run->frame, column, row, colour);
+    };
+    EXPECT_TRUE(shows(-1.5f, -3.5f, kWhite));
+    EXPECT_TRUE(shows(-1.0f, -2.75f, kWhite));
+    EXPECT_TRUE(shows(-1.0f, -2.6f, kWhite));
+    EXPECT_TRUE(shows(-0.6f, -3.5f, kBackground));
+    EXPECT_TRUE(shows(-0.2f, -3.5f, kBackground));
+    EXPECT_TRUE(shows(-1.5f, -2.75f, kBackground));
+    EXPECT_TRUE(shows(-1.0f, -2.3f, kBackground));
 }
 }
