@@ -215,6 +215,9 @@ TEST_F(AvatarBuilderTest, AGenericRootTwoLevelsDownGivesAThreeNodeChain)
     description.rootMotionTransformName = "Tail";
     EXPECT_EQ(Build(*body, AvatarBuilder::kGeneric), "AvatarBuilder 'Body': Cannot find root motion transform 'Tail'");
     EXPECT_FALSE(avatar->IsValid());
+    // A name a script gives goes into the message as it is, never read as a format.
+    description.rootMotionTransformName = "%s%n%d";
+    EXPECT_EQ(Build(*body, AvatarBuilder::kGeneric), "AvatarBuilder 'Body': Cannot find root motion transform '%s%n%d'");
 }
 
 TEST_F(AvatarBuilderTest, ASkeletonListKeepsOnlyItsTransformsAndTheHipsParentMustBeAmongThem)
