@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Memory/Blob.h"
@@ -155,6 +157,25 @@ TEST_F(AvatarTest, AChainReadWithoutStoredSizeWritesBackTheSameBytes)
     EXPECT_EQ(copy.GetPathTable().at(101), "Hips");
 }
 
+TEST_F(AvatarTest, AStoredSizeFarBeyondTheStreamReservesOnlyAFewTimesTheBytesLeft)
+{
+    Avatar& source = NewAvatar("Chain");
+    source.SetAsset(ChainConstant(), {});
+    std::vector<uint8_t> bytes = WriteAsset(source);
+    // A gigabyte claimed by an avatar of a few hundred bytes.
+    const uint32_t claimed = 1u << 30;
+    std::memcpy(bytes.data() + 4 + 8, &claimed, 4);
+    BaseAllocator& animation = *GetMemoryManager().GetAllocator(kMemAnimation);
+    const size_t before = animation.GetAllocatedMemorySize();
+    Avatar& copy = NewAvatar();
+    ReadAsset(copy, bytes);
+    const size_t taken = animation.GetAllocatedMemorySize() - before;
+    ASSERT_TRUE(copy.IsValid());
+    EXPECT_EQ(copy.GetAsset()->m_AvatarSkeleton->m_Count, 3u);
+    // Four bytes a stored byte, an allocator block of 4096 bytes and the block headers at most.
+    EXPECT_LT(taken, 4 * bytes.size() + 3 * 4096);
+}
+
 TEST_F(AvatarTest, SetAssetStoresOneBlockWithEachPoseOfItsOwn)
 {
     Avatar& avatar = NewAvatar();
@@ -278,6 +299,40 @@ TEST_F(AvatarTest, AFixedArrayOfTwentyEntriesKeepsTheRestAndALongerOneIsReported
     EXPECT_TRUE(surplus.IsValid());
     EXPECT_EQ(log.Count("a fixed array of the avatar holds more entries than it keeps"), 1) << log.Text();
     EXPECT_EQ(WriteAsset(surplus), stored);
+}
+
+TEST_F(AvatarTest, AHumanBoneIndexArrayOfTwentyFillsItsFirstBonesAndLeavesTheRestAbsent)
+{
+    // A human over a chain of 24 nodes, bone b on node b.
+    Skeleton* const skeleton = CreateSkeleton(24, 0, m_Allocator);
+    for (uint32_t n = 0; n < 24; ++n)
+    {
+        skeleton->m_Node[n].m_ParentId = int32_t(n) - 1;
+        skeleton->m_ID[n] = 300 + n;
+    }
+    SkeletonPose* const pose = CreateSkeletonPose(*skeleton, m_Allocator);
+    Human* const human = CreateHuman(skeleton, pose, 0, 0, m_Allocator);
+    for (int32_t bone = 0; bone < kHumanBoneCount; ++bone)
+        human->m_HumanBoneIndex[bone] = bone;
+    Avatar& source = NewAvatar("Human");
+    source.SetAsset(*CreateAvatarConstant(skeleton, pose, pose, human, nullptr, -1, math::xform(), m_Allocator), {});
+    ASSERT_TRUE(source.IsValid());
+    ByteWriter every;
+    ByteWriter twenty;
+    every.UInt(24);
+    twenty.UInt(20);
+    for (int32_t bone = 0; bone < 24; ++bone)
+    {
+        every.Int(bone);
+        if (bone < 20)
+            twenty.Int(bone);
+    }
+    Avatar& copy = NewAvatar("Human");
+    ReadAsset(copy, Replaced(WriteAsset(source), every.Bytes(), twenty.Bytes()));
+    ASSERT_TRUE(copy.IsValid());
+    const Human& read = *copy.GetAsset()->m_Human;
+    for (int32_t bone = 0; bone < 24; ++bone)
+        EXPECT_EQ(read.m_HumanBoneIndex[bone], bone < 20 ? bone : -1) << bone;
 }
 
 TEST_F(AvatarTest, ASkeletonWhoseNodeAndIDCountsDifferIsDropped)
