@@ -110,10 +110,10 @@ void GetListenerOutputData(const ScriptingArrayArg<float>& samples, int channel)
         master->GetWaveData(samples.data(), static_cast<int>(samples.size()), channel);
 }
 
-void GetListenerSpectrumData(const ScriptingArrayArg<float>& samples, int channel, int window)
+void GetListenerSpectrumData(const ScriptingArrayArg<float>& samples, int channel, AudioKit::SpectrumWindow window)
 {
     if (AudioKit::ChannelGroup* master = MasterGroup())
-        master->GetSpectrum(samples.data(), static_cast<int>(samples.size()), channel, static_cast<AudioKit::SpectrumWindow>(window));
+        master->GetSpectrum(samples.data(), static_cast<int>(samples.size()), channel, window);
 }
 
 uint32_t EchoDelayFromScript(float milliseconds)

@@ -37,7 +37,7 @@ float ReportRetiredSourceProperty(const char* property);
 
 // The listener: the master group's wave data and spectrum; a kit error leaves the array alone.
 void GetListenerOutputData(const ScriptingArrayArg<float>& samples, int channel);
-void GetListenerSpectrumData(const ScriptingArrayArg<float>& samples, int channel, int window);
+void GetListenerSpectrumData(const ScriptingArrayArg<float>& samples, int channel, AudioKit::SpectrumWindow window);
 
 // Filters: stores the value as written and makes it audible at once.
 template<class Filter, class Value>

@@ -82,13 +82,13 @@ void SetLightmapsForScripts(ScriptingArrayPtr lightmaps)
     settings->SetLightmaps(entries.data(), count);
 }
 
-int LightmapsModeForScripts()
+LightmapsMode LightmapsModeForScripts()
 {
     const LightmapSettings* const settings = GetLightmapSettings();
-    return settings != nullptr ? settings->GetLightmapsMode() : 0;
+    return settings != nullptr ? settings->GetLightmapsMode() : kSingleLightmaps;
 }
 
-void SetLightmapsModeForScripts(int mode)
+void SetLightmapsModeForScripts(LightmapsMode mode)
 {
     if (LightmapSettings* const settings = GetLightmapSettings())
         settings->SetLightmapsMode(mode);

@@ -3,6 +3,8 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
+enum LightmapsMode : int;
+
 class LightProbes;
 class Renderer;
 namespace Tamso
@@ -21,8 +23,8 @@ ScriptingArrayPtr LightmapsForScripts();
 // A null element raises NullReferenceException "(null)" before anything changes; a null array
 // leaves no lightmaps. A texture that is not a Texture2D becomes none.
 void SetLightmapsForScripts(ScriptingArrayPtr lightmaps);
-int LightmapsModeForScripts();
-void SetLightmapsModeForScripts(int mode);
+LightmapsMode LightmapsModeForScripts();
+void SetLightmapsModeForScripts(LightmapsMode mode);
 int BakedColorSpaceForScripts();
 LightProbes* LightmapLightProbesForScripts();
 void SetLightmapLightProbesForScripts(LightProbes* probes);

@@ -161,8 +161,8 @@ public:
     int GetLayer() const { return m_Layer; }
     // Marks the component's states for re-sorting.
     void SetLayer(int layer);
-    int GetBlendMode() const { return m_BlendMode; }
-    void SetBlendMode(int mode) { m_BlendMode = mode; }
+    AnimationBlendMode GetBlendMode() const { return static_cast<AnimationBlendMode>(m_BlendMode); }
+    void SetBlendMode(AnimationBlendMode mode) { m_BlendMode = mode; }
     float GetClipStart() const { return m_ClipStart; }
     float GetClipStop() const { return m_ClipStop; }
     // The stop time as the clip's length.

@@ -332,7 +332,7 @@ void Animator::SetAnimatePhysics(bool animatePhysics)
     UpdateManagerRegistration();
 }
 
-void Animator::SetCullingMode(int mode)
+void Animator::SetCullingMode(CullingMode mode)
 {
     if (mode == m_CullingMode)
         return;

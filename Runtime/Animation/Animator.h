@@ -78,7 +78,8 @@ public:
         kRecorderPlayback = 1,
         kRecorderRecord = 2
     };
-    enum CullingMode
+    // Stored as int.
+    enum CullingMode : int
     {
         kCullAlwaysAnimate = 0,
         kCullBasedOnRenderers = 1 // only while a renderer below is visible; other values animate always
@@ -121,8 +122,8 @@ public:
     bool HasController() const { return m_Controller.GetInstanceID() != 0; }
     void SetAnimatePhysics(bool animatePhysics);
     bool GetAnimatePhysics() const { return m_AnimatePhysics; }
-    void SetCullingMode(int mode);
-    int GetCullingMode() const { return m_CullingMode; }
+    void SetCullingMode(CullingMode mode);
+    CullingMode GetCullingMode() const { return static_cast<CullingMode>(m_CullingMode); }
     void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
     bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
     bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }

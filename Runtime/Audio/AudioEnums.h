@@ -1,15 +1,16 @@
 #pragma once
 
 // Which update moves an audio component's 3D attributes; stored as int, as scripts may set any.
-enum AudioVelocityUpdateMode
+enum AudioVelocityUpdateMode : int
 {
     kVelocityUpdateModeAuto = 0,
     kVelocityUpdateModeFixed = 1,
     kVelocityUpdateModeDynamic = 2
 };
 
-// How a source's gain falls with distance.
-enum AudioRolloffMode
+// How a source's gain falls with distance; stored as int. A number outside these is kept and
+// does not attenuate.
+enum AudioRolloffMode : int
 {
     kRolloffLogarithmic = 0,
     kRolloffLinear = 1,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Audio/AudioBehaviour.h"
+#include "Runtime/Audio/AudioEnums.h"
 #include "Runtime/Audio/ListedAudioComponents.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
@@ -36,14 +37,14 @@ public:
     // filters clean up themselves.
     void Cleanup() override;
 
-    int GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
-    void SetVelocityUpdateMode(int mode) { m_VelocityUpdateMode = mode; }
+    AudioVelocityUpdateMode GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
+    void SetVelocityUpdateMode(AudioVelocityUpdateMode mode) { m_VelocityUpdateMode = mode; }
 
 private:
     void DoUpdate();
 
     Vector3f m_LastPosition = Vector3f::zero;
-    int m_VelocityUpdateMode = 0;
+    AudioVelocityUpdateMode m_VelocityUpdateMode = kVelocityUpdateModeAuto;
 };
 
 void RegisterAudioListenerClass();

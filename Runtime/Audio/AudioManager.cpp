@@ -96,7 +96,7 @@ void AudioManager::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
         m_System->Set3DSettings(m_DopplerFactor, 1.0F, m_RolloffScale);
 }
 
-void AudioManager::SetSpeakerMode(int mode)
+void AudioManager::SetSpeakerMode(AudioKit::SpeakerMode mode)
 {
     m_SpeakerMode = mode;
     if (m_SpeakerMode != m_InitializedSpeakerMode)
@@ -310,18 +310,18 @@ void AudioManager::UpdateListener(const Vector3f& position, const Vector3f& velo
     m_System->Set3DListenerAttributes(0, &kitPosition, &kitVelocity, &kitForward, &kitUp);
 }
 
-int AudioManager::GetAutomaticUpdateMode(const Tamso::GameObject& gameObject) const
+AudioVelocityUpdateMode AudioManager::GetAutomaticUpdateMode(const Tamso::GameObject& gameObject) const
 {
     for (const Transform* transform = gameObject.GetTransform(); transform != nullptr; transform = transform->GetParent())
     {
         const Tamso::GameObject* owner = transform->GetGameObject();
         if (owner != nullptr && owner->QueryComponentDerivedFrom(kRigidbodyClassID) != nullptr)
-            return 1;
+            return kVelocityUpdateModeFixed;
     }
-    return 2;
+    return kVelocityUpdateModeDynamic;
 }
 
-int ResolveVelocityUpdateMode(int mode, const Tamso::GameObject* gameObject)
+AudioVelocityUpdateMode ResolveVelocityUpdateMode(AudioVelocityUpdateMode mode, const Tamso::GameObject* gameObject)
 {
     const AudioManager* manager = GetAudioManagerPtr();
     if (mode != kVelocityUpdateModeAuto || manager == nullptr || gameObject == nullptr)

@@ -4,6 +4,7 @@
 
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Runtime/Audio/AudioEnums.h"
 #include "Runtime/Audio/ListedAudioComponents.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Math/Vector3.h"
@@ -48,9 +49,11 @@ public:
     // speaker mode, applies the volume and the 3D settings.
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
-    void SetSpeakerMode(int mode);
-    int GetSpeakerMode() const { return m_SpeakerMode; }
-    int GetInitializedSpeakerMode() const { return m_InitializedSpeakerMode; }
+    // Any number is kept; the kit refuses one outside its modes at the restart, which then falls
+    // back to stereo.
+    void SetSpeakerMode(AudioKit::SpeakerMode mode);
+    AudioKit::SpeakerMode GetSpeakerMode() const { return static_cast<AudioKit::SpeakerMode>(m_SpeakerMode); }
+    AudioKit::SpeakerMode GetInitializedSpeakerMode() const { return m_InitializedSpeakerMode; }
     void SetVolume(float volume);
     float GetVolume() const { return m_CurrentVolume; }
     void SetPause(bool paused);
@@ -77,7 +80,7 @@ public:
     AudioKit::Channel GetFreeFMODChannel(AudioKit::Sound* sound, bool paused);
     void UpdateListener(const Vector3f& position, const Vector3f& velocity, const Vector3f& up, const Vector3f& forward);
     // 1 (fixed step) when the game object or an ancestor has a rigid body, else 2 (per frame).
-    int GetAutomaticUpdateMode(const Tamso::GameObject& gameObject) const;
+    AudioVelocityUpdateMode GetAutomaticUpdateMode(const Tamso::GameObject& gameObject) const;
 
     // The shared script buffers, made on first use.
     ScriptBufferManager& GetScriptBuffers();
@@ -116,7 +119,7 @@ public:
     int GetDSPBufferSize() const { return m_DSPBufferSize; }
     bool IsAudioDisabled() const { return m_DisableAudio; }
     int GetDriverCaps() const { return m_DriverCaps; }
-    int GetDriverSpeakerMode() const { return m_DriverSpeakerMode; }
+    AudioKit::SpeakerMode GetDriverSpeakerMode() const { return m_DriverSpeakerMode; }
     uint64_t GetPausedClockTotal() const { return m_PausedClockTotal; }
 
 private:
@@ -145,9 +148,9 @@ private:
     AudioKit::ChannelGroup* m_NoFXIgnoreVolume = nullptr;
     AudioKit::ChannelGroup* m_NoFXUseVolume = nullptr;
     int m_SpeakerMode = AudioKit::kSpeakerModeStereo;
-    int m_InitializedSpeakerMode = AudioKit::kSpeakerModeStereo;
+    AudioKit::SpeakerMode m_InitializedSpeakerMode = AudioKit::kSpeakerModeStereo;
     int m_DriverCaps = 0;
-    int m_DriverSpeakerMode = AudioKit::kSpeakerModeStereo;
+    AudioKit::SpeakerMode m_DriverSpeakerMode = AudioKit::kSpeakerModeStereo;
     int m_DSPBufferSize = 0;
     EngineString m_LastErrorText;
     int m_LastErrorCode = 0;
@@ -173,4 +176,4 @@ AudioKit::Result FMODSystemCallback(AudioKit::System* system, AudioKit::SystemCa
 float AudioRolloffCallback(AudioKit::Channel channel, float distance);
 // An audio component's velocity update mode as its updates use it: Auto becomes the game object's
 // automatic mode once there are a manager and a game object; any other mode stays.
-int ResolveVelocityUpdateMode(int mode, const Tamso::GameObject* gameObject);
+AudioVelocityUpdateMode ResolveVelocityUpdateMode(AudioVelocityUpdateMode mode, const Tamso::GameObject* gameObject);

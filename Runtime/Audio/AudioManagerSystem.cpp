@@ -72,7 +72,7 @@ bool AudioManager::InitAudioSystem()
         !CheckResult(m_MasterGroup->AddGroup(m_NoFXIgnoreVolume), groupsFailed) ||
         !CheckResult(m_NoFXIgnoreVolume->AddGroup(m_NoFXUseVolume), groupsFailed))
         return false;
-    m_InitializedSpeakerMode = m_SpeakerMode;
+    m_InitializedSpeakerMode = GetSpeakerMode();
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Platform/AudioKit/Channel.h"
 #include "Runtime/Audio/AudioBehaviour.h"
+#include "Runtime/Audio/AudioEnums.h"
 #include "Runtime/Audio/ListedAudioComponents.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Vector3.h"
@@ -74,7 +75,7 @@ public:
     // The kit's wave data and spectrum of the main channel; the output is left as it is without
     // one.
     void GetOutputData(float* samples, int count, int channel) const;
-    void GetSpectrumData(float* samples, int count, int channel, int window) const;
+    void GetSpectrumData(float* samples, int count, int channel, AudioKit::SpectrumWindow window) const;
 
     AudioClip* GetAudioClip() const;
     void SetAudioClip(AudioClip* clip);
@@ -97,8 +98,8 @@ public:
     void SetLoop(bool loop);
     bool GetMute() const { return m_Mute; }
     void SetMute(bool mute);
-    int GetRolloffMode() const { return m_RolloffMode; }
-    void SetRolloffMode(int mode) { m_RolloffMode = mode; }
+    AudioRolloffMode GetRolloffMode() const { return static_cast<AudioRolloffMode>(m_RolloffMode); }
+    void SetRolloffMode(AudioRolloffMode mode) { m_RolloffMode = mode; }
     float GetPanLevel() const;
     void SetPanLevel(float level);
     float GetSpread() const;
@@ -115,8 +116,8 @@ public:
     void SetIgnoreListenerPause(bool ignore) { m_IgnoreListenerPause = ignore; }
     bool GetPlayOnAwake() const { return m_PlayOnAwake; }
     void SetPlayOnAwake(bool playOnAwake) { m_PlayOnAwake = playOnAwake; }
-    int GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
-    void SetVelocityUpdateMode(int mode) { m_VelocityUpdateMode = mode; }
+    AudioVelocityUpdateMode GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
+    void SetVelocityUpdateMode(AudioVelocityUpdateMode mode) { m_VelocityUpdateMode = mode; }
 
     const AnimationCurve& GetRolloffCurve() const { return m_RolloffCustomCurve; }
     AnimationCurve& GetRolloffCurve() { return m_RolloffCustomCurve; }
@@ -201,7 +202,7 @@ private:
     AudioKit::ChannelGroup* m_WetGroup = nullptr;
     bool m_IgnoreListenerVolume = false;
     bool m_IgnoreListenerPause = false;
-    int m_VelocityUpdateMode = 0;
+    AudioVelocityUpdateMode m_VelocityUpdateMode = kVelocityUpdateModeAuto;
     Vector3f m_LastPosition = Vector3f::zero;
     uint32_t m_SamplePosition = 0;
     bool m_Paused = true;

@@ -405,10 +405,10 @@ void AudioSource::GetOutputData(float* samples, int count, int channel) const
         m_Channel.GetWaveData(samples, count, channel);
 }
 
-void AudioSource::GetSpectrumData(float* samples, int count, int channel, int window) const
+void AudioSource::GetSpectrumData(float* samples, int count, int channel, AudioKit::SpectrumWindow window) const
 {
     if (!m_Channel.IsNull())
-        m_Channel.GetSpectrum(samples, count, channel, static_cast<AudioKit::SpectrumWindow>(window));
+        m_Channel.GetSpectrum(samples, count, channel, window);
 }
 
 void AudioSource::Update()

@@ -113,8 +113,8 @@ public:
     void SetRenderingPath(RenderingPath path) { m_RenderingPath = path; }
     TransparencySortMode GetTransparencySortMode() const { return static_cast<TransparencySortMode>(m_TransparencySortMode); }
     void SetTransparencySortMode(TransparencySortMode mode) { m_TransparencySortMode = mode; }
-    int GetDepthTextureMode() const { return m_DepthTextureMode; }
-    void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
+    DepthTextureMode GetDepthTextureMode() const { return m_DepthTextureMode; }
+    void SetDepthTextureMode(DepthTextureMode mode) { m_DepthTextureMode = mode; }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
     void SetLayerCullDistances(const float distances[kCameraLayerCount]);
     bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
@@ -288,7 +288,7 @@ private:
     float m_Aspect = 1.0f;
     int m_TransparencySortMode = kSortByProjection;
     int m_CurrentCubeFace = -1;
-    int m_DepthTextureMode = 0;
+    DepthTextureMode m_DepthTextureMode = kDepthTextureNone;
 
     mutable bool m_DirtyWorldToCameraMatrix = true;
     mutable bool m_DirtyProjectionMatrix = true;

@@ -37,11 +37,18 @@ enum CameraRenderFlags
     kRenderFlagReplacementShader = 0x20        // no OnPreRender, OnPostRender and GUI layer
 };
 
-enum DepthTextureModeBits
+// The textures a camera renders of its depth, as bits; scripts may set any number.
+enum DepthTextureMode : int
 {
+    kDepthTextureNone = 0,
     kDepthTextureDepth = 1,
     kDepthTextureDepthNormals = 2
 };
+
+constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b)
+{
+    return static_cast<DepthTextureMode>(static_cast<int>(a) | static_cast<int>(b));
+}
 
 // One buffer of Camera::SetTargetBuffers: the render texture that owns the surface (0 for the
 // screen) and the surface; a null surface stands for the device back buffer.

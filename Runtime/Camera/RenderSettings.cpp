@@ -153,7 +153,7 @@ void RenderSettings::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 
 void RenderSettings::ApplyFogParams() const
 {
-    const int mode = m_Fog ? m_FogMode : kFogDisabled;
+    const FogMode mode = m_Fog ? GetFogMode() : kFogDisabled;
     ShaderScript::SetSceneFogMode(mode);
     if (!IsGfxDeviceAvailable())
         return;
@@ -224,7 +224,7 @@ void RenderSettings::SetUseFog(bool fog)
     ApplyFogParams();
 }
 
-void RenderSettings::SetFogMode(int mode)
+void RenderSettings::SetFogMode(FogMode mode)
 {
     m_FogMode = mode;
     ApplyFogParams();

@@ -59,7 +59,7 @@ public:
     void UpdateAllLights() const;
 
     bool GetUseFog() const { return m_Fog; }
-    int GetFogMode() const { return m_FogMode; }
+    FogMode GetFogMode() const { return static_cast<FogMode>(m_FogMode); }
     const ColorRGBAf& GetFogColor() const { return m_FogColor; }
     float GetFogDensity() const { return m_FogDensity; }
     float GetLinearFogStart() const { return m_LinearFogStart; }
@@ -73,7 +73,7 @@ public:
 
     // None of the setters clamps; the fog and ambient ones re-apply the fog.
     void SetUseFog(bool fog);
-    void SetFogMode(int mode);
+    void SetFogMode(FogMode mode);
     void SetFogColor(const ColorRGBAf& color);
     void SetFogDensity(float density);
     void SetLinearFogStart(float start);

@@ -2,9 +2,17 @@
 
 #include <cstdint>
 
+#include "Platform/PhysicsKit/PhysicsJointDescs.h"
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/JointValues.h"
 #include "Runtime/Math/Quaternion.h"
+
+// Which drives turn a configurable joint; stored as int, and every number but 0 takes the slerp drive.
+enum RotationDriveMode : int
+{
+    kRotationDriveXAndYZ = 0,  // the angular X drive and the angular YZ drive
+    kRotationDriveSlerp = 1
+};
 
 namespace Tamso
 {
@@ -37,12 +45,12 @@ public:
     // Releases the kit joint and, on an active game object, builds it again.
     void RecreateJoint();
 
-    void SetXMotion(int motion) { StoreAndRefresh(m_XMotion, motion); }
-    void SetYMotion(int motion) { StoreAndRefresh(m_YMotion, motion); }
-    void SetZMotion(int motion) { StoreAndRefresh(m_ZMotion, motion); }
-    void SetAngularXMotion(int motion) { StoreAndRefresh(m_AngularXMotion, motion); }
-    void SetAngularYMotion(int motion) { StoreAndRefresh(m_AngularYMotion, motion); }
-    void SetAngularZMotion(int motion) { StoreAndRefresh(m_AngularZMotion, motion); }
+    void SetXMotion(PhysicsKit::JointMotion motion) { StoreAndRefresh(m_XMotion, static_cast<int32_t>(motion)); }
+    void SetYMotion(PhysicsKit::JointMotion motion) { StoreAndRefresh(m_YMotion, static_cast<int32_t>(motion)); }
+    void SetZMotion(PhysicsKit::JointMotion motion) { StoreAndRefresh(m_ZMotion, static_cast<int32_t>(motion)); }
+    void SetAngularXMotion(PhysicsKit::JointMotion motion) { StoreAndRefresh(m_AngularXMotion, static_cast<int32_t>(motion)); }
+    void SetAngularYMotion(PhysicsKit::JointMotion motion) { StoreAndRefresh(m_AngularYMotion, static_cast<int32_t>(motion)); }
+    void SetAngularZMotion(PhysicsKit::JointMotion motion) { StoreAndRefresh(m_AngularZMotion, static_cast<int32_t>(motion)); }
     void SetLinearLimit(const SoftJointLimit& limit) { StoreAndRefresh(m_LinearLimit, limit); }
     void SetLowAngularXLimit(const SoftJointLimit& limit) { StoreAndRefresh(m_LowAngularXLimit, limit); }
     void SetHighAngularXLimit(const SoftJointLimit& limit) { StoreAndRefresh(m_HighAngularXLimit, limit); }
@@ -54,8 +62,8 @@ public:
     void SetAngularXDrive(const JointDrive& drive) { StoreAndRefresh(m_AngularXDrive, drive); }
     void SetAngularYZDrive(const JointDrive& drive) { StoreAndRefresh(m_AngularYZDrive, drive); }
     void SetSlerpDrive(const JointDrive& drive) { StoreAndRefresh(m_SlerpDrive, drive); }
-    void SetRotationDriveMode(int mode) { StoreAndRefresh(m_RotationDriveMode, mode); }
-    void SetProjectionMode(int mode) { StoreAndRefresh(m_ProjectionMode, mode); }
+    void SetRotationDriveMode(RotationDriveMode mode) { StoreAndRefresh(m_RotationDriveMode, static_cast<int32_t>(mode)); }
+    void SetProjectionMode(PhysicsKit::JointProjectionMode mode) { StoreAndRefresh(m_ProjectionMode, static_cast<int32_t>(mode)); }
     void SetProjectionDistance(float distance) { StoreAndRefresh(m_ProjectionDistance, distance); }
     void SetProjectionAngle(float angle) { StoreAndRefresh(m_ProjectionAngle, angle); }
     void SetConfiguredInWorldSpace(bool worldSpace);
@@ -65,12 +73,12 @@ public:
     void SetTargetVelocity(const Vector3f& velocity);
     void SetTargetAngularVelocity(const Vector3f& velocity);
 
-    int GetXMotion() const { return m_XMotion; }
-    int GetYMotion() const { return m_YMotion; }
-    int GetZMotion() const { return m_ZMotion; }
-    int GetAngularXMotion() const { return m_AngularXMotion; }
-    int GetAngularYMotion() const { return m_AngularYMotion; }
-    int GetAngularZMotion() const { return m_AngularZMotion; }
+    PhysicsKit::JointMotion GetXMotion() const { return static_cast<PhysicsKit::JointMotion>(m_XMotion); }
+    PhysicsKit::JointMotion GetYMotion() const { return static_cast<PhysicsKit::JointMotion>(m_YMotion); }
+    PhysicsKit::JointMotion GetZMotion() const { return static_cast<PhysicsKit::JointMotion>(m_ZMotion); }
+    PhysicsKit::JointMotion GetAngularXMotion() const { return static_cast<PhysicsKit::JointMotion>(m_AngularXMotion); }
+    PhysicsKit::JointMotion GetAngularYMotion() const { return static_cast<PhysicsKit::JointMotion>(m_AngularYMotion); }
+    PhysicsKit::JointMotion GetAngularZMotion() const { return static_cast<PhysicsKit::JointMotion>(m_AngularZMotion); }
     const SoftJointLimit& GetLinearLimit() const { return m_LinearLimit; }
     const SoftJointLimit& GetLowAngularXLimit() const { return m_LowAngularXLimit; }
     const SoftJointLimit& GetHighAngularXLimit() const { return m_HighAngularXLimit; }
@@ -82,8 +90,8 @@ public:
     const JointDrive& GetAngularXDrive() const { return m_AngularXDrive; }
     const JointDrive& GetAngularYZDrive() const { return m_AngularYZDrive; }
     const JointDrive& GetSlerpDrive() const { return m_SlerpDrive; }
-    int GetRotationDriveMode() const { return m_RotationDriveMode; }
-    int GetProjectionMode() const { return m_ProjectionMode; }
+    RotationDriveMode GetRotationDriveMode() const { return static_cast<RotationDriveMode>(m_RotationDriveMode); }
+    PhysicsKit::JointProjectionMode GetProjectionMode() const { return static_cast<PhysicsKit::JointProjectionMode>(m_ProjectionMode); }
     float GetProjectionDistance() const { return m_ProjectionDistance; }
     float GetProjectionAngle() const { return m_ProjectionAngle; }
     bool GetConfiguredInWorldSpace() const { return m_ConfiguredInWorldSpace; }

@@ -207,7 +207,17 @@ void PhysicMaterial::SetFrictionDirection2(const Vector3f& direction)
     UpdateSceneDefaultIfNeeded();
 }
 
-void PhysicMaterial::SetFrictionCombine(int mode)
+PhysicMaterialCombine PhysicMaterial::GetFrictionCombine() const
+{
+    return static_cast<PhysicMaterialCombine>(ConvertCombineModeNumbering(m_FrictionCombine));
+}
+
+PhysicMaterialCombine PhysicMaterial::GetBounceCombine() const
+{
+    return static_cast<PhysicMaterialCombine>(ConvertCombineModeNumbering(m_BounceCombine));
+}
+
+void PhysicMaterial::SetFrictionCombine(PhysicMaterialCombine mode)
 {
     m_FrictionCombine = ConvertCombineModeNumbering(mode);
     if (m_SceneMaterial != nullptr)
@@ -215,7 +225,7 @@ void PhysicMaterial::SetFrictionCombine(int mode)
     UpdateSceneDefaultIfNeeded();
 }
 
-void PhysicMaterial::SetBounceCombine(int mode)
+void PhysicMaterial::SetBounceCombine(PhysicMaterialCombine mode)
 {
     m_BounceCombine = ConvertCombineModeNumbering(mode);
     if (m_SceneMaterial != nullptr)

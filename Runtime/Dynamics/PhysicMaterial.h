@@ -23,8 +23,18 @@ enum MaterialCombineMode
     kMaterialCombineMaximum = 3
 };
 
-// Scripts number the modes average, multiply, minimum, maximum; anything else is average. The
-// mapping is its own inverse.
+// How two combined surface values meet, as scripts number the modes; stored as the kit's
+// numbering, where any number outside these is average.
+enum PhysicMaterialCombine : int
+{
+    kPhysicMaterialCombineAverage = 0,
+    kPhysicMaterialCombineMultiply = 1,
+    kPhysicMaterialCombineMinimum = 2,
+    kPhysicMaterialCombineMaximum = 3
+};
+
+// Between the scripting and the stored numbering; anything else is average. The mapping is its
+// own inverse.
 int ConvertCombineModeNumbering(int mode);
 
 // A collider surface: frictions, bounciness, how two surfaces combine them, and an optional
@@ -65,10 +75,10 @@ public:
     void SetFrictionDirection2(const Vector3f& direction);
     const Vector3f& GetFrictionDirection2() const { return m_FrictionDirection2; }
     // Scripting numbering.
-    void SetFrictionCombine(int mode);
-    int GetFrictionCombine() const { return ConvertCombineModeNumbering(m_FrictionCombine); }
-    void SetBounceCombine(int mode);
-    int GetBounceCombine() const { return ConvertCombineModeNumbering(m_BounceCombine); }
+    void SetFrictionCombine(PhysicMaterialCombine mode);
+    PhysicMaterialCombine GetFrictionCombine() const;
+    void SetBounceCombine(PhysicMaterialCombine mode);
+    PhysicMaterialCombine GetBounceCombine() const;
     // The stored numbering.
     int GetStoredFrictionCombine() const { return m_FrictionCombine; }
     int GetStoredBounceCombine() const { return m_BounceCombine; }

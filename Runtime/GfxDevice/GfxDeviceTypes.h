@@ -83,20 +83,20 @@ enum TextureDimension
     kTexDimAny = 5
 };
 
-enum TextureFilterMode
+enum TextureFilterMode : int
 {
     kTexFilterNearest = 0,
     kTexFilterBilinear = 1,
     kTexFilterTrilinear = 2
 };
 
-enum TextureWrapMode
+enum TextureWrapMode : int
 {
     kTexWrapRepeat = 0,
     kTexWrapClamp = 1
 };
 
-enum TexGenMode
+enum TexGenMode : int
 {
     kTexGenDisabled = 0,
     kTexGenSphereMap = 1,
@@ -114,7 +114,8 @@ enum ClearFlags
     kGfxClearAll = 7
 };
 
-enum FogMode
+// Stored as int in render settings and passes; scripts may set any number.
+enum FogMode : int
 {
     kFogUnknown = -1,
     kFogDisabled = 0,

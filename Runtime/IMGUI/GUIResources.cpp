@@ -27,8 +27,6 @@
 namespace
 {
 constexpr int kClipTextureSize = 16;
-constexpr int kFilterPoint = 0;
-constexpr int kWrapClamp = 1;
 constexpr int kTexGenEyeLinearMode = 3;
 constexpr int kTextureDimension2D = 2;
 constexpr int kGUIClipMatrixParam = 13;  // "_GUIClipTextureMatrix" among the built-in matrices
@@ -150,8 +148,8 @@ void InitializeGUIClipTexture()
             texels[y * kClipTextureSize + x] = border ? 0 : 255;
         }
     }
-    texture->SetFilterMode(kFilterPoint);
-    texture->SetWrapMode(kWrapClamp);
+    texture->SetFilterMode(kTexFilterNearest);
+    texture->SetWrapMode(kTexWrapClamp);
     // The texels stay, so that the texture can be uploaded again after the device is lost.
     texture->SetIsReadable(true);
     texture->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);

@@ -168,7 +168,7 @@ void DrawGroup(const BatchInstance* first, size_t k, size_t sum, const ChannelAs
 }
 }
 
-void SortParticles(const Matrix4x4f& matrix, ParticleArrays& particles, int sortMode, ParticleRenderData* renderData)
+void SortParticles(const Matrix4x4f& matrix, ParticleArrays& particles, ParticleSortMode sortMode, ParticleRenderData* renderData)
 {
     if (sortMode < kParticleSortByDepth || sortMode > kParticleSortYoungestLast)
         return;

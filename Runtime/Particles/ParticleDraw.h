@@ -4,6 +4,7 @@
 
 #include "Runtime/GfxDevice/BatchRenderer.h"
 
+enum ParticleSortMode : int;
 class Matrix4x4f;
 class ParticleArrays;
 class ParticleSystem;
@@ -18,7 +19,7 @@ struct ParticleRenderData;
 // Sorts particles in place by the mode (1 view depth through the 3x3 part of matrix, farthest
 // first; 2 youngest first; 3 oldest first; anything else keeps the order); with renderData the
 // render data is permuted along. Keys of up to 248 particles live on the stack.
-void SortParticles(const Matrix4x4f& matrix, ParticleArrays& particles, int sortMode, ParticleRenderData* renderData);
+void SortParticles(const Matrix4x4f& matrix, ParticleArrays& particles, ParticleSortMode sortMode, ParticleRenderData* renderData);
 
 // One renderer's draw of total particles with the current camera. With output the quads go
 // there (the caller draws them); without, the draw takes its own chunks of at most 5333.

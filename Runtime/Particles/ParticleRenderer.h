@@ -8,8 +8,8 @@
 
 class ParticleEmitter;
 
-// How the legacy particle renderer draws each particle.
-enum LegacyParticleRenderMode
+// How the legacy particle renderer draws each particle; stored as int, as scripts may set any.
+enum LegacyParticleRenderMode : int
 {
     kLegacyBillboard = 0,
     kLegacyStretchForward = 1,
@@ -57,8 +57,8 @@ public:
     const dynamic_array<Rectf>& GetUVTiles() const { return m_UVTiles; }
 
     // ---- settings ----
-    int GetRenderMode() const { return m_StretchParticles; }
-    void SetRenderMode(int mode) { m_StretchParticles = mode; }
+    LegacyParticleRenderMode GetRenderMode() const { return static_cast<LegacyParticleRenderMode>(m_StretchParticles); }
+    void SetRenderMode(LegacyParticleRenderMode mode) { m_StretchParticles = mode; }
     float GetLengthScale() const { return m_LengthScale; }
     void SetLengthScale(float scale) { m_LengthScale = scale; }
     float GetVelocityScale() const { return m_VelocityScale; }

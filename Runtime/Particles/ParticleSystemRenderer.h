@@ -11,8 +11,8 @@
 
 class ParticleSystem;
 
-// How a particle renderer draws each particle.
-enum ParticleRenderMode
+// How a particle renderer draws each particle; stored as int.
+enum ParticleRenderMode : int
 {
     kParticleRenderBillboard = 0,
     kParticleRenderStretched = 1,
@@ -21,8 +21,8 @@ enum ParticleRenderMode
     kParticleRenderMesh = 4
 };
 
-// In which order the particles are drawn.
-enum ParticleSortMode
+// In which order the particles are drawn; stored as int, and any other number leaves them unsorted.
+enum ParticleSortMode : int
 {
     kParticleSortNone = 0,
     kParticleSortByDepth = 1,       // farthest first
@@ -92,9 +92,9 @@ public:
 
     // ---- settings ----
     ParticleRenderMode GetRenderMode() const { return static_cast<ParticleRenderMode>(m_RenderMode); }
-    void SetRenderMode(int mode) { m_RenderMode = mode; }
-    int GetSortMode() const { return m_SortMode; }
-    void SetSortMode(int mode) { m_SortMode = mode; }
+    void SetRenderMode(ParticleRenderMode mode) { m_RenderMode = mode; }
+    ParticleSortMode GetSortMode() const { return static_cast<ParticleSortMode>(m_SortMode); }
+    void SetSortMode(ParticleSortMode mode) { m_SortMode = mode; }
     float GetMaxParticleSize() const { return m_MaxParticleSize; }
     void SetMaxParticleSize(float fraction) { m_MaxParticleSize = fraction; }
     float GetCameraVelocityScale() const { return m_CameraVelocityScale; }

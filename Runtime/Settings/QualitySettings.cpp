@@ -198,7 +198,7 @@ void QualitySettings::ApplyCurrentLevel(int previousIndex, bool allowSurfaceChan
     const QualitySetting* level = GetCurrent();
     if (level == nullptr || s_Targets == nullptr)
         return;
-    s_Targets->SetAnisotropicFiltering(level->anisotropicTextures);
+    s_Targets->SetAnisotropicFiltering(static_cast<AnisotropicFiltering>(level->anisotropicTextures));
     s_Targets->SetMasterTextureLimit(level->textureQuality, true);
     // The player's game world is always playing: the stripped levels are never used.
     const int maximumLODLevel = std::max(level->maximumLODLevel, m_StrippedMaximumLODLevel);
@@ -268,9 +268,9 @@ void QualitySettings::SetAntiAliasing(int samples)
     SetAndReapply(&QualitySetting::antiAliasing, samples, true);
 }
 
-void QualitySettings::SetAnisotropicFiltering(int mode)
+void QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering mode)
 {
-    SetAndReapply(&QualitySetting::anisotropicTextures, mode, false);
+    SetAndReapply(&QualitySetting::anisotropicTextures, static_cast<int>(mode), false);
 }
 
 void QualitySettings::SetLODBias(float bias)

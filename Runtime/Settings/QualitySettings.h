@@ -4,6 +4,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Settings/AnisotropicFiltering.h"
 
 // One rendering quality level. A default-constructed level is "Fastest".
 struct QualitySetting
@@ -17,7 +18,7 @@ struct QualitySetting
     float shadowDistance = 15.0f;
     int blendWeights = 1;             // bones per vertex: 1, 2 or 4
     int textureQuality = 1;           // top mip levels dropped from every texture
-    int anisotropicTextures = 0;      // 0 disabled, 1 per texture, 2 forced on
+    int anisotropicTextures = kAnisoDisabled;  // an AnisotropicFiltering
     int antiAliasing = 0;             // 0, 2, 4 or 8 samples
     int vSyncCount = 0;               // 0-2
     bool softParticles = false;
@@ -51,7 +52,7 @@ class QualitySettingsTargets
 {
 public:
     virtual ~QualitySettingsTargets() = default;
-    virtual void SetAnisotropicFiltering(int mode) = 0;
+    virtual void SetAnisotropicFiltering(AnisotropicFiltering mode) = 0;
     virtual void SetMasterTextureLimit(int limit, bool reloadTextures) = 0;
     // False while no LOD group manager exists.
     virtual bool HasLODGroupManager() const = 0;
@@ -101,7 +102,7 @@ public:
     void SetSoftVegetation(bool enabled);
     void SetVSyncCount(int count);
     void SetAntiAliasing(int samples);
-    void SetAnisotropicFiltering(int mode);
+    void SetAnisotropicFiltering(AnisotropicFiltering mode);
     void SetLODBias(float bias);
     void SetMaximumLODLevel(int level);
     void SetParticleRaycastBudget(int budget);

@@ -24,7 +24,7 @@ const int kDefaultTexEnvCount = kTexDimAny + 1;
 bool s_Initialized = false;
 PropertySheet* s_GlobalProperties = nullptr;
 int s_GlobalMaximumLOD = INT_MAX;
-int s_SceneFogMode = 0;
+FogMode s_SceneFogMode = kFogDisabled;
 bool s_StencilStateEnabled = true;
 // Plain values without resources: they hold their defaults from static initialisation on, so a
 // lookup before start-up finds them too.
@@ -156,12 +156,12 @@ void SetGlobalMaximumShaderLOD(int lod)
     s_GlobalMaximumLOD = lod;
 }
 
-int GetSceneFogMode()
+FogMode GetSceneFogMode()
 {
     return s_SceneFogMode;
 }
 
-void SetSceneFogMode(int mode)
+void SetSceneFogMode(FogMode mode)
 {
     s_SceneFogMode = mode;
 }

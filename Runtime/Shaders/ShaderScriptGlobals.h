@@ -1,5 +1,7 @@
 #pragma once
 
+enum FogMode : int;
+
 namespace ShaderScript
 {
 class PropertySheet;
@@ -32,8 +34,8 @@ void SetGlobalMaximumShaderLOD(int lod);
 
 // The scene's fog mode (0: no fog), which passes without a fog mode of their own use; the scene's
 // render settings write it.
-int GetSceneFogMode();
-void SetSceneFogMode(int mode);
+FogMode GetSceneFogMode();
+void SetSceneFogMode(FogMode mode);
 
 // Whether passes set their stencil state (on until a render loop turns it off for a while).
 bool IsStencilStateEnabled();

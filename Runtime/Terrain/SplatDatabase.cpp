@@ -17,7 +17,6 @@ namespace
 {
 // The hide flags of the textures the terrain makes for itself.
 constexpr int kSplatTextureHideFlags = 13;
-constexpr int kWrapClamp = 1;
 constexpr int kChannelsPerAlphaTexture = 4;
 constexpr int kFixedOne = 65536;
 
@@ -195,7 +194,7 @@ Texture2D* SplatDatabase::CreateAlphaTexture(const ColorRGBAf& color, int index)
     if (texture == nullptr)
         return nullptr;
     texture->Resize(m_AlphamapResolution, m_AlphamapResolution, kTexFormatARGB32, true);
-    texture->SetWrapMode(kWrapClamp);
+    texture->SetWrapMode(kTexWrapClamp);
     FillTextureWithColor(*texture, color);
     texture->SetName(FormatString("SplatAlpha %u", unsigned(index)).c_str());
     return texture;
@@ -443,7 +442,7 @@ void SplatDatabase::UploadBasemap()
         m_BaseMap->AssignNewInstanceID();
         m_BaseMapID = m_BaseMap->GetInstanceID();
         m_BaseMap->SetHideFlags(kSplatTextureHideFlags);
-        m_BaseMap->SetWrapMode(kWrapClamp);
+        m_BaseMap->SetWrapMode(kTexWrapClamp);
     }
     // Without a device (tools, tests of the asset alone) the pixels stay on the CPU.
     if (IsGfxDeviceAvailable())

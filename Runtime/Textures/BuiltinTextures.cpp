@@ -50,7 +50,7 @@ void Keep(int texture, Texture2D* created)
 Texture2D* CreateClamped(int width, int height, int format, BuiltinPixelFunction function)
 {
     Texture2D* const texture = CreateBuiltinTexture2D(width, height, format, function, false);
-    texture->SetWrapMode(1);
+    texture->SetWrapMode(kTexWrapClamp);
     return texture;
 }
 }
@@ -79,7 +79,7 @@ Cubemap* CreateBuiltinCubemap(int size, int format, BuiltinPixelFunction functio
     cubemap->InitTexture(size, size, format, false);
     FillTexturePixels(*cubemap, function);
     cubemap->UploadTexture(false);
-    cubemap->SetWrapMode(1);
+    cubemap->SetWrapMode(kTexWrapClamp);
     cubemap->ApplySettings();
     return cubemap;
 }

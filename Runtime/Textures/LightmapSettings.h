@@ -25,6 +25,15 @@ struct LightmapData
     void Transfer(TransferFunction& transfer);
 };
 
+// How the lightmaps of a level are laid out; stored as int, and any number is kept.
+enum LightmapsMode : int
+{
+    kSingleLightmaps = 0,
+    kDualLightmaps = 1,       // near and far lightmaps
+    kDirectionalLightmaps = 2,
+    kRNMLightmaps = 3
+};
+
 // The baked lighting of a level (manager-context slot 20): its lightmaps, by lightmap index,
 // the light-probe asset and the lightmap mode. A cache holds the texture IDs of every entry's
 // three maps, rebuilt after loading and after every change of the list.
@@ -52,9 +61,9 @@ public:
     Object* GetLightProbes() const;
 
     // m_UseDualLightmapsInForward, only in lightmap mode 1.
-    bool UseDualLightmapsInForward() const { return m_LightmapsMode == 1 && m_UseDualLightmapsInForward; }
-    int GetLightmapsMode() const { return m_LightmapsMode; }
-    void SetLightmapsMode(int mode) { m_LightmapsMode = mode; }
+    bool UseDualLightmapsInForward() const { return m_LightmapsMode == kDualLightmaps && m_UseDualLightmapsInForward; }
+    LightmapsMode GetLightmapsMode() const { return static_cast<LightmapsMode>(m_LightmapsMode); }
+    void SetLightmapsMode(LightmapsMode mode) { m_LightmapsMode = mode; }
     void SetUseDualLightmapsInForward(bool use) { m_UseDualLightmapsInForward = use; }
     int GetBakedColorSpace() const { return m_BakedColorSpace; }
 
@@ -68,7 +77,7 @@ private:
     dynamic_array<int> m_LightmapTextureIDs{kMemDefault};
     PPtr<LightProbesClass> m_LightProbes;
     dynamic_array<LightmapData> m_Lightmaps{kMemDefault};
-    int m_LightmapsMode = 1;
+    int m_LightmapsMode = kDualLightmaps;
     int m_BakedColorSpace = 0;
     bool m_UseDualLightmapsInForward = false;
 };

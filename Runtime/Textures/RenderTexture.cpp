@@ -18,9 +18,6 @@ namespace
 constinit IRenderTextureCameras* s_Cameras = nullptr;
 constinit IGlobalTextureProperties* s_GlobalProperties = nullptr;
 
-constexpr int kWrapClamp = 1;
-constexpr int kFilterPoint = 0;
-
 // Surface creation flags besides those the device names.
 constexpr int kColorFlagRandomWrite = 0x10;
 constexpr int kColorFlagNoTexture = 0x40;
@@ -111,7 +108,7 @@ void SetIGlobalTextureProperties(IGlobalTextureProperties* properties)
 RenderTexture::RenderTexture(MemLabelId label, ObjectCreationMode mode)
     : Texture(label, mode), m_DepthTexID(NewTextureID())
 {
-    m_TextureSettings.m_WrapMode = kWrapClamp;
+    m_TextureSettings.m_WrapMode = kTexWrapClamp;
 }
 
 RenderTexture::~RenderTexture()
@@ -148,7 +145,7 @@ void RenderTexture::Reset()
 {
     Super::Reset();
     m_TextureSettings.Reset();
-    m_TextureSettings.m_WrapMode = kWrapClamp;
+    m_TextureSettings.m_WrapMode = kTexWrapClamp;
 }
 
 void RenderTexture::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
@@ -163,9 +160,9 @@ void RenderTexture::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
     if (IsCube())
         m_Height = m_Width;
     if ((!IsPowerOfTwoSize(m_Width, m_Height) && m_TextureSettings.m_WrapMode == 0) || RTFormatIsDepth(m_ColorFormat))
-        m_TextureSettings.m_WrapMode = kWrapClamp;
+        m_TextureSettings.m_WrapMode = kTexWrapClamp;
     if (RTFormatNeedsFilterCapability(m_ColorFormat) && !GetGraphicsCaps().hasRenderTextureFormatFiltering)
-        m_TextureSettings.m_FilterMode = kFilterPoint;
+        m_TextureSettings.m_FilterMode = kTexFilterNearest;
     LinkToList();
     m_UVScaleX = m_UVScaleY = 1.0f;
     NotifyUVScaleChanged();
@@ -461,7 +458,7 @@ void RenderTexture::ApplySettings()
 void RenderTexture::ResetSamplerSettings()
 {
     m_TextureSettings.Reset();
-    m_TextureSettings.m_WrapMode = kWrapClamp;
+    m_TextureSettings.m_WrapMode = kTexWrapClamp;
     ApplySettings();
 }
 

@@ -16,7 +16,7 @@ const int kDefaultForcedMinAniso = 9;
 const int kDefaultGlobalMaxAniso = 16;
 
 int s_MasterTextureLimit = 0;
-int s_AnisoMode = kAnisoPerTexture;
+AnisotropicFiltering s_AnisoMode = kAnisoPerTexture;
 int s_ForcedMinAniso = kDefaultForcedMinAniso;
 int s_GlobalMaxAniso = kDefaultGlobalMaxAniso;
 int s_UserMinAniso = 1;
@@ -134,7 +134,7 @@ void Texture::Cleanup()
 void Texture::Reset()
 {
     Super::Reset();
-    m_LightmapFormat = 0;
+    m_LightmapFormat = kTexUsageDefault;
     m_ColorSpace = 0;
 }
 
@@ -211,17 +211,17 @@ void Texture::SetReloadHook(ReloadHook hook)
     s_ReloadHook = hook;
 }
 
-void Texture::SetAnisotropicFiltering(int mode)
+void Texture::SetAnisotropicFiltering(AnisotropicFiltering mode)
 {
     ApplyAnisotropicFiltering(mode, false);
 }
 
-int Texture::GetAnisotropicFiltering()
+AnisotropicFiltering Texture::GetAnisotropicFiltering()
 {
     return s_AnisoMode;
 }
 
-void Texture::ApplyAnisotropicFiltering(int mode, bool force)
+void Texture::ApplyAnisotropicFiltering(AnisotropicFiltering mode, bool force)
 {
     if (mode == s_AnisoMode && !force)
         return;
@@ -282,7 +282,7 @@ void Texture::SetMipMapBias(float bias)
     ApplySettings();
 }
 
-void Texture::SetUsageMode(int mode)
+void Texture::SetUsageMode(TextureUsageMode mode)
 {
     if (m_LightmapFormat == mode)
         return;
@@ -298,7 +298,7 @@ void Texture::SetStoredColorSpace(int colorSpace)
     ApplySettings();
 }
 
-void Texture::SetWrapMode(int mode)
+void Texture::SetWrapMode(TextureWrapMode mode)
 {
     if (m_TextureSettings.m_WrapMode == mode)
         return;
@@ -306,7 +306,7 @@ void Texture::SetWrapMode(int mode)
     ApplySettings();
 }
 
-void Texture::SetFilterMode(int mode)
+void Texture::SetFilterMode(TextureFilterMode mode)
 {
     if (m_TextureSettings.m_FilterMode == mode)
         return;

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
+#include "Runtime/Settings/AnisotropicFiltering.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ImageRef;
@@ -50,11 +51,13 @@ private:
     int m_UserIndex = 0;
 };
 
-enum AnisotropicFiltering
+// How the device reads a texture; stored as int. The procedural material linking swizzles the
+// two normal-map modes; the device takes every mode alike.
+enum TextureUsageMode : int
 {
-    kAnisoDisabled = 0,
-    kAnisoPerTexture = 1,
-    kAnisoForced = 2
+    kTexUsageDefault = 0,
+    kTexUsageNormalmapDXT5nm = 3,  // green in red, green and blue, red in alpha
+    kTexUsageNormalmapPlain = 4    // green inverted
 };
 
 // The base of every sampled image: its device name and sampler settings. A new texture takes
@@ -92,13 +95,14 @@ public:
     intptr_t GetNativeTexturePtr() const;
     uint32_t GetNativeTextureID() const;
     const GLTextureSettings& GetSettings() const { return m_TextureSettings; }
-    // Each setter applies the settings only when the value changed.
-    void SetWrapMode(int mode);
-    void SetFilterMode(int mode);
+    // Each setter applies the settings only when the value changed. A filter or wrap mode outside
+    // the enum is stored and clamped into it by the next validation.
+    void SetWrapMode(TextureWrapMode mode);
+    void SetFilterMode(TextureFilterMode mode);
     void SetAnisoLevel(int level);
     void SetMipMapBias(float bias);
-    void SetUsageMode(int mode);
-    int GetUsageMode() const { return m_LightmapFormat; }
+    void SetUsageMode(TextureUsageMode mode);
+    TextureUsageMode GetUsageMode() const { return static_cast<TextureUsageMode>(m_LightmapFormat); }
     int GetColorSpace() const { return m_ColorSpace; }
     // The colour space handed to the device: the stored one under linear rendering, else 0.
     int GetUploadColorSpace() const;
@@ -125,8 +129,8 @@ public:
     // Called by ReloadAll and the master-limit reload, for the textures of other systems.
     typedef void (*ReloadHook)(bool unload, bool reload);
     static void SetReloadHook(ReloadHook hook);
-    static void SetAnisotropicFiltering(int mode);
-    static int GetAnisotropicFiltering();
+    static void SetAnisotropicFiltering(AnisotropicFiltering mode);
+    static AnisotropicFiltering GetAnisotropicFiltering();
     // -1 for either means its default (9 and 16).
     static void SetGlobalAnisotropicFilteringLimits(int forcedMin, int globalMax);
 
@@ -140,7 +144,7 @@ protected:
 
     GLTextureSettings m_TextureSettings;
     TextureID m_TexID;
-    int m_LightmapFormat = 0;
+    int m_LightmapFormat = kTexUsageDefault;
     int m_ColorSpace = 0;
     float m_UVScaleX = 1.0f;
     float m_UVScaleY = 1.0f;
@@ -149,7 +153,7 @@ protected:
     dynamic_array<TextureUser*> m_TexEnvUsers{kMemTexture};
 
 private:
-    static void ApplyAnisotropicFiltering(int mode, bool force);
+    static void ApplyAnisotropicFiltering(AnisotropicFiltering mode, bool force);
 };
 
 // The anisotropy clamp in force; "gUserMinAniso < 1" and "gUserMaxAniso > 16" are logged for

@@ -181,12 +181,12 @@ bool ParseTextureLine(std::string_view argument, BundleFileDescription& file, En
             else if (key == "readable")
                 texture.readable = number == 1;
             else
-                texture.wrapMode = number;
+                texture.wrapMode = static_cast<TextureWrapMode>(number);
         }
         else if (key == "filter")
         {
             valid = ParseIntInRange(value, 0, 2, number);
-            texture.filterMode = number;
+            texture.filterMode = static_cast<TextureFilterMode>(number);
         }
         if (!valid)
         {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -247,8 +248,8 @@ struct BundleTexture
     int format = kTexFormatARGB32;
     bool mipMaps = false;
     bool readable = true;
-    int wrapMode = 0;
-    int filterMode = 1;
+    TextureWrapMode wrapMode = kTexWrapRepeat;
+    TextureFilterMode filterMode = kTexFilterBilinear;
 };
 
 struct BundleMaterialColor

@@ -298,8 +298,8 @@ public:
             sprite.height = rect.height;
         }
         texture.SetIsReadable(true);
-        texture.SetWrapMode(1);
-        texture.SetFilterMode(1);
+        texture.SetWrapMode(kTexWrapClamp);
+        texture.SetFilterMode(kTexFilterBilinear);
         AddAsset(texture, texture.GetName());
         return true;
     }
@@ -329,8 +329,8 @@ public:
             }
         }
         texture.SetIsReadable(true);
-        texture.SetWrapMode(1);
-        texture.SetFilterMode(1);
+        texture.SetWrapMode(kTexWrapClamp);
+        texture.SetFilterMode(kTexFilterBilinear);
         AddAsset(texture, texture.GetName());
         return true;
     }
@@ -961,9 +961,9 @@ private:
         if (description.bounciness)
             material.SetBounciness(*description.bounciness);
         if (description.frictionCombine)
-            material.SetFrictionCombine(*description.frictionCombine);
+            material.SetFrictionCombine(static_cast<PhysicMaterialCombine>(*description.frictionCombine));
         if (description.bounceCombine)
-            material.SetBounceCombine(*description.bounceCombine);
+            material.SetBounceCombine(static_cast<PhysicMaterialCombine>(*description.bounceCombine));
         AddAsset(material, material.GetName());
     }
 

@@ -85,7 +85,7 @@ void SortLightsByImportance(const int* lightIndices, int lightCount, const Activ
             importance *= light.AttenuationAt(SqrMagnitude(light.GetWorldPosition() - objectPosition));
         else if (light.GetShadowType() != kShadowNone)
             importance *= 16.0f;
-        importance += kRenderModeBias[std::clamp(light.GetRenderMode(), 0, 3)];
+        importance += kRenderModeBias[std::clamp(static_cast<int>(light.GetRenderMode()), 0, 3)];
         outLights.push_back(LightImportance{lightIndices[i], importance});
     }
     std::sort(outLights.begin(), outLights.end(),

@@ -22,11 +22,20 @@ enum BakedLightType
     kLightArea = 3
 };
 
-enum LightRenderMode
+// Stored as int; any other number counts as automatic.
+enum LightRenderMode : int
 {
     kLightRenderModeAuto = 0,
     kLightRenderModeImportant = 1,
     kLightRenderModeNotImportant = 2
+};
+
+// How a light takes part in lightmaps; stored as int.
+enum LightmappingMode : int
+{
+    kLightmappingRealtimeOnly = 0,
+    kLightmappingAuto = 1,
+    kLightmappingBakedOnly = 2  // once actually lightmapped, no part at run time
 };
 
 // How a light's texture is placed by ComputeLightMatrix.
@@ -38,7 +47,8 @@ enum LightMatrixMode
     kLightMatrixDirectional = 3
 };
 
-enum LightShadowType
+// Stored as int; every number but kShadowNone casts shadows, soft from kShadowSoft up.
+enum LightShadowType : int
 {
     kShadowNone = 0,
     kShadowHard = 1,
@@ -100,20 +110,20 @@ public:
     void SetSpotAngle(float angle);
     float GetCookieSize() const { return m_CookieSize; }
     void SetCookieSize(float size);
-    int GetRenderMode() const { return m_RenderMode; }
-    void SetRenderMode(int mode) { m_RenderMode = mode; }
+    LightRenderMode GetRenderMode() const { return static_cast<LightRenderMode>(m_RenderMode); }
+    void SetRenderMode(LightRenderMode mode) { m_RenderMode = mode; }
     uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
     void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
-    int GetLightmappingMode() const { return m_Lightmapping; }
-    void SetLightmappingMode(int mode) { m_Lightmapping = mode; }
+    LightmappingMode GetLightmappingMode() const { return static_cast<LightmappingMode>(m_Lightmapping); }
+    void SetLightmappingMode(LightmappingMode mode) { m_Lightmapping = mode; }
     bool GetActuallyLightmapped() const { return m_ActuallyLightmapped; }
     void SetActuallyLightmapped(bool lightmapped);
     bool GetDrawHalo() const { return m_DrawHalo; }
     void SetDrawHalo(bool draw);
 
     const ShadowSettings& GetShadowSettings() const { return m_Shadows; }
-    int GetShadowType() const { return m_Shadows.m_Type; }
-    void SetShadowType(int type) { m_Shadows.m_Type = type; }
+    LightShadowType GetShadowType() const { return static_cast<LightShadowType>(m_Shadows.m_Type); }
+    void SetShadowType(LightShadowType type) { m_Shadows.m_Type = type; }
     void SetShadowSettings(const ShadowSettings& settings) { m_Shadows = settings; }
     // The light's own resolution, or the current quality level's when it is -1.
     int GetShadowResolution() const;
@@ -188,7 +198,7 @@ private:
     PPtr<Flare> m_Flare;
     int m_RenderMode = kLightRenderModeAuto;
     BitField m_CullingMask{0xFFFFFFFFu};
-    int m_Lightmapping = 1;
+    int m_Lightmapping = kLightmappingAuto;
 
     Matrix4x4f m_WorldToLocalMatrix;
     Vector3f m_WorldPosition = Vector3f(0.0f, 0.0f, 0.0f);

@@ -197,7 +197,7 @@ void AddLocalActiveLights(const LightCullContext& context, const dynamic_array<L
 float DirectionalImportance(const Light& light)
 {
     if (light.GetRenderMode() == kLightRenderModeNotImportant || light.GetType() == kLightArea ||
-        (light.GetActuallyLightmapped() && light.GetLightmappingMode() == 2))
+        (light.GetActuallyLightmapped() && light.GetLightmappingMode() == kLightmappingBakedOnly))
         return 0.0f;
     const ColorRGBAf& color = light.GetColor();
     float importance = light.GetIntensity() * (0.3f * color.r + 0.59f * color.g + 0.11f * color.b);
@@ -210,7 +210,7 @@ bool IsSkippedByCulling(const Light& light, uint32_t cameraCullingMask)
 {
     if (light.GetType() == kLightArea)
         return true;
-    if (light.GetActuallyLightmapped() && light.GetLightmappingMode() == 2)
+    if (light.GetActuallyLightmapped() && light.GetLightmappingMode() == kLightmappingBakedOnly)
         return true;
     if ((light.GetCullingMask() & cameraCullingMask) == 0)
         return true;

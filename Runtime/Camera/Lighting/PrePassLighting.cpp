@@ -41,7 +41,6 @@
 
 namespace
 {
-constexpr int kDualLightmapsMode = 1;
 constexpr int kLightBufferFallbackSize = 16;
 
 // Names the lighting step hands values under.
@@ -164,7 +163,7 @@ struct LightFrame
     RenderLoopContext& context;
     const PrePassLightingCall& call;
     int qualityShadows;
-    int lightmapsMode;
+    LightmapsMode lightmapsMode;
     bool hdr;
     bool linear;
     RenderTexture*& lightBuffer;
@@ -419,7 +418,7 @@ RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool is
         shadowTexture = SetupLightShadows(frame, active);
 
     const uint32_t layerBits = GetLightLayerStencilBits(light.GetCullingMask(), *frame.call.layerTable);
-    const bool dual = frame.lightmapsMode == kDualLightmapsMode;
+    const bool dual = frame.lightmapsMode == kDualLightmaps;
     const PrePassLightPasses passes = GetPrePassLightPasses(lightClass, dual);
     const bool spotOrPoint = active.lightType == kLightSpot || active.lightType == kLightPoint;
     const bool volumeMarked = !active.nearClipped && !active.farClipped && lightClass == 0 && spotOrPoint;
@@ -618,7 +617,7 @@ RenderTexture* RenderPrePassLighting(RenderLoopContext& context, const PrePassLi
         LightFrame frame{context,
                          grown,
                          quality != nullptr ? quality->shadows : 0,
-                         lightmaps != nullptr ? lightmaps->GetLightmapsMode() : 0,
+                         lightmaps != nullptr ? lightmaps->GetLightmapsMode() : kSingleLightmaps,
                          context.camera.GetUsesHDR(),
                          GetActiveColorSpace() == kLinearColorSpace,
                          lightBuffer,
@@ -645,7 +644,7 @@ RenderTexture* RenderPrePassLighting(RenderLoopContext& context, const PrePassLi
         SetNoShadowsKeywords();
         const Vector4f& fade = call.fade;
         SetBuiltinVectorByName(GetGfxDevice(), "tamso_LightmapFade",
-                               frame.lightmapsMode == kDualLightmapsMode ? fade : Vector4f(fade.x, fade.y, 1.0f, 1.0f));
+                               frame.lightmapsMode == kDualLightmaps ? fade : Vector4f(fade.x, fade.y, 1.0f, 1.0f));
         device.SetStencilState(stencilOff, 0);
 
         if (lightBuffer == nullptr)

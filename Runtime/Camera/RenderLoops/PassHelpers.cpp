@@ -14,11 +14,6 @@
 
 namespace
 {
-enum LightmapsMode
-{
-    kDirectionalLightmaps = 2
-};
-
 struct LightmapBuiltins
 {
     int keywordOff = GetOrCreateShaderKeyword("LIGHTMAP_OFF");

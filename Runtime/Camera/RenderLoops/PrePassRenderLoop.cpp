@@ -40,8 +40,6 @@ namespace
 {
 // 2 x the square root of pi: the ambient term of the first spherical-harmonics coefficient.
 constexpr float kAmbientSHScale = 3.5449078f;
-constexpr int kDepthTextureModeDepth = 1;
-constexpr int kDepthTextureModeDepthNormals = 2;
 
 // NOT of the AND of every registered light's culling mask; lights with an empty mask are left out.
 uint32_t LayersSomeLightExcludes()
@@ -150,7 +148,7 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* cameraTarget, co
     device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
 
     const LightmapSettings* const lightmaps = GetLightmapSettings();
-    const bool probesOn = LightProbesExist() && (lightmaps == nullptr || lightmaps->GetLightmapsMode() != 1);
+    const bool probesOn = LightProbesExist() && (lightmaps == nullptr || lightmaps->GetLightmapsMode() != kDualLightmaps);
     const float shadowDistance = m_Context.cullResults != nullptr ? m_Context.cullResults->shadowCullData.shadowDistance : 0.0f;
     m_Outputs.leftovers.reserve(m_Objects.size() / 16);
 
@@ -247,7 +245,7 @@ void PrePassRenderLoop::RenderLeftoverDepth(RenderTexture* cameraTarget)
 {
     if (!GetGraphicsCaps().hasNativeDepthTexture || m_Outputs.leftovers.empty())
         return;
-    const bool depthBit = (m_Context.camera.GetDepthTextureMode() & kDepthTextureModeDepth) != 0;
+    const bool depthBit = (m_Context.camera.GetDepthTextureMode() & kDepthTextureDepth) != 0;
     const ActiveLight* const main = m_Lights.GetMainLight();
     const bool shadowedMain = main != nullptr && main->lightType == kLightDirectional && PrePassLightCastsShadows(*main);
     if (!depthBit && !shadowedMain)
@@ -467,7 +465,7 @@ void PrePassRenderLoop::Run()
         device.SetSurfaceFlags(lightBuffer->GetDepthSurface(), 0, -4);
         m_Context.RegisterTempTexture(lightBuffer);
     }
-    if ((m_Context.camera.GetDepthTextureMode() & kDepthTextureModeDepthNormals) != 0)
+    if ((m_Context.camera.GetDepthTextureMode() & kDepthTextureDepthNormals) != 0)
         RenderDepthNormals(cameraTarget);
     device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
     device.SetNormalizationBackface(0, false);

@@ -101,7 +101,7 @@ RenderTexture* BlurScreenShadowMap(RenderTexture* collected, float projectionFar
     if (ShaderScript::PropertySheet* const globals = ShaderScript::GetGlobalProperties())
         globals->SetVector(PropertyName(s_BlurParams, "tamso_ShadowBlurParams"),
                            CalculateShadowBlurParams(projectionFar, softnessFade));
-    collected->SetFilterMode(0);
+    collected->SetFilterMode(kTexFilterNearest);
     collected->ApplySettings();
 
     RenderTexture* const blurred = pool->GetTempBuffer(-1, -1, 0, 0, 0, kRTReadWriteLinear, 1);

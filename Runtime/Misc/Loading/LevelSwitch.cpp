@@ -153,7 +153,7 @@ void ApplyQualityLevel()
         quality->ApplyCurrentLevel(-1, false);
 }
 
-const char* LightmapsModeName(int mode)
+const char* LightmapsModeName(LightmapsMode mode)
 {
     return mode >= 0 && mode < static_cast<int>(std::size(kLightmapsModeNames)) ? kLightmapsModeNames[mode] : "";
 }
@@ -315,8 +315,8 @@ void MergeAdditiveLightmaps(const dynamic_array<int>& levelObjects)
     LightmapSettings* current = GetLightmapSettings();
     if (current != nullptr && current != loaded && !loaded->GetLightmaps().empty())
     {
-        const int currentMode = current->GetLightmapsMode();
-        const int loadedMode = loaded->GetLightmapsMode();
+        const LightmapsMode currentMode = current->GetLightmapsMode();
+        const LightmapsMode loadedMode = loaded->GetLightmapsMode();
         if (currentMode != loadedMode)
             WarningString(FormatString("The loaded level has a different lightmaps mode than the current one. Current: %s. Loaded: %s. Will use: %s.",
                                        LightmapsModeName(currentMode), LightmapsModeName(loadedMode), LightmapsModeName(currentMode))

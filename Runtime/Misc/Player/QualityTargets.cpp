@@ -10,7 +10,7 @@ namespace
 class Targets final : public QualitySettingsTargets
 {
 public:
-    void SetAnisotropicFiltering(int mode) override { Texture::SetAnisotropicFiltering(mode); }
+    void SetAnisotropicFiltering(AnisotropicFiltering mode) override { Texture::SetAnisotropicFiltering(mode); }
     void SetMasterTextureLimit(int limit, bool reloadTextures) override
     {
         Texture::SetMasterTextureLimit(limit, reloadTextures);

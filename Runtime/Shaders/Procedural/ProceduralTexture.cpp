@@ -245,7 +245,7 @@ void ProceduralTexture::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 void ProceduralTexture::AwakeAfterLoadThreaded()
 {
     m_UploadFormat = UploadFormatOf(m_Format);
-    if (m_LightmapFormat == 3)
+    if (m_LightmapFormat == kTexUsageNormalmapDXT5nm)
         m_LightmapFormat = 4;
 }
 

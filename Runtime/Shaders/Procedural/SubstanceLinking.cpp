@@ -278,13 +278,13 @@ bool ShuffleProceduralTextures(LinkerHandle* linker, ProceduralMaterial& materia
         ProceduralTexture* alphaSource = nullptr;
         switch (texture->GetUsageMode())
         {
-            case 3:
+            case kTexUsageNormalmapDXT5nm:
                 for (int c = 0; c < 3; ++c)
                     record.channels[c] = {u, 1, 1.0f, 0.0f};
                 record.channels[3] = {u, 0, 0.0f, 1.0f};
                 record.useLevels = 1;
                 break;
-            case 4:
+            case kTexUsageNormalmapPlain:
                 record.channels[0] = {u, 0, 0.0f, 1.0f};
                 record.channels[1] = {u, 1, 1.0f, 0.0f};
                 record.channels[2] = {u, 2, 0.0f, 1.0f};

@@ -275,10 +275,10 @@ TEST(AudioManagerSpeakerModes, TheInitialisedModeRestartsNothingAndAnotherRestar
     const uint64_t before = Clock(manager);
     ASSERT_GT(before, 0U);
     AudioKit::ChannelGroup* group = manager.GetChannelGroupFXUseVolume();
-    manager.SetSpeakerMode(2);
+    manager.SetSpeakerMode(AudioKit::kSpeakerModeStereo);
     EXPECT_EQ(Clock(manager), before);
     EXPECT_EQ(manager.GetChannelGroupFXUseVolume(), group);
-    manager.SetSpeakerMode(1);
+    manager.SetSpeakerMode(AudioKit::kSpeakerModeMono);
     EXPECT_EQ(Clock(manager), 0U);
     EXPECT_EQ(manager.GetInitializedSpeakerMode(), 1);
     EXPECT_NE(manager.GetChannelGroupFXUseVolume(), nullptr);

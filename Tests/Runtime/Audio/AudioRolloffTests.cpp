@@ -49,7 +49,7 @@ TEST_F(AudioRolloffTest, GainFollowsTheSourcesRolloffMode)
     };
     for (const RolloffCase& c : cases)
     {
-        source.SetRolloffMode(c.mode);
+        source.SetRolloffMode(static_cast<AudioRolloffMode>(c.mode));
         source.SetMinDistance(c.minDistance);
         source.SetMaxDistance(c.maxDistance);
         EXPECT_NEAR(CalculateRolloffAttenuation(source, c.distance), c.gain, 1e-6F)

@@ -542,7 +542,7 @@ TEST_F(JointTest, AFreshConfigurableJointConstrainsNothingAndALockedOneWelds)
     for (auto setter : {&ConfigurableJoint::SetXMotion, &ConfigurableJoint::SetYMotion, &ConfigurableJoint::SetZMotion,
                         &ConfigurableJoint::SetAngularXMotion, &ConfigurableJoint::SetAngularYMotion,
                         &ConfigurableJoint::SetAngularZMotion})
-        (weld.*setter)(0);
+        (weld.*setter)(PhysicsKit::kMotionLocked);
     FixedSteps(25);
     EXPECT_LT(free.GetPosition().y, 4.0f);
     EXPECT_NEAR(locked.GetPosition().y, 5.0f, 0.01f);
@@ -559,9 +559,9 @@ TEST_F(JointTest, ConfigurableSettingsReachTheKitAsGiven)
     high.limit = -60.0f;
     joint.SetLowAngularXLimit(low);
     joint.SetHighAngularXLimit(high);
-    joint.SetRotationDriveMode(1);
+    joint.SetRotationDriveMode(kRotationDriveSlerp);
     joint.SetProjectionAngle(5.0f);
-    joint.SetXMotion(5);
+    joint.SetXMotion(static_cast<PhysicsKit::JointMotion>(5));
     JointDrive drive;
     drive.mode = 7;
     joint.SetSlerpDrive(drive);
@@ -577,7 +577,7 @@ TEST_F(JointTest, ConfigurableSettingsReachTheKitAsGiven)
     EXPECT_EQ(desc.xMotion, 5);
     EXPECT_EQ(desc.slerpDrive.driveType, 7);
     EXPECT_EQ(desc.driveOrientation, Quaternionf(0.0f, 0.0f, 0.0f, 2.0f));
-    joint.SetRotationDriveMode(0);
+    joint.SetRotationDriveMode(kRotationDriveXAndYZ);
     joint.SetProjectionAngle(180.0f);
     desc = D6(joint);
     EXPECT_EQ(desc.flags, 0u);
@@ -586,22 +586,22 @@ TEST_F(JointTest, ConfigurableSettingsReachTheKitAsGiven)
 
 TEST_F(JointTest, ConfigurableRotationDrivesFollowTheDriveMode)
 {
-    for (const int mode : {0, 1})
+    for (const RotationDriveMode mode : {kRotationDriveXAndYZ, kRotationDriveSlerp})
     {
         SCOPED_TRACE(mode);
         Rigidbody& body = MakeBody("Driven", Vector3f(0.0f, 2.0f, 0.0f));
         body.SetUseGravity(false);
         ConfigurableJoint& joint = AddJoint<ConfigurableJoint>(*body.GetGameObject());
-        joint.SetXMotion(0);
-        joint.SetYMotion(0);
-        joint.SetZMotion(0);
+        joint.SetXMotion(PhysicsKit::kMotionLocked);
+        joint.SetYMotion(PhysicsKit::kMotionLocked);
+        joint.SetZMotion(PhysicsKit::kMotionLocked);
         JointDrive drive;
         drive.mode = 1;
         drive.positionSpring = 40.0f;
         drive.positionDamper = 8.0f;
         drive.maximumForce = FLT_MAX;
         // Only the drive the mode selects turns the body.
-        if (mode == 0)
+        if (mode == kRotationDriveXAndYZ)
             joint.SetAngularXDrive(drive);
         else
             joint.SetSlerpDrive(drive);
@@ -610,7 +610,7 @@ TEST_F(JointTest, ConfigurableRotationDrivesFollowTheDriveMode)
         FixedSteps(150);
         const Quaternionf q = body.GetRotation();
         EXPECT_NEAR(2.0f * std::atan2(q.x, q.w), 0.5f, 0.05f);
-        joint.SetRotationDriveMode(1 - mode);
+        joint.SetRotationDriveMode(mode == kRotationDriveSlerp ? kRotationDriveXAndYZ : kRotationDriveSlerp);
         body.SetRotation(Quaternionf::identity());
         body.SetAngularVelocity(Vector3f(0.0f, 0.0f, 0.0f));
         FixedSteps(50);
@@ -657,7 +657,7 @@ TEST_F(JointTest, ARefreshLeavesABrokenJointAloneAndCreateReplacesIt)
     // The connected body's actor goes: the kit joint is left broken.
     other.ReleaseActor(true);
     ASSERT_EQ(joint.GetPhysicsJoint()->GetState(), PhysicsKit::kJointBroken);
-    joint.SetXMotion(0);
+    joint.SetXMotion(PhysicsKit::kMotionLocked);
     EXPECT_EQ(D6(joint).xMotion, 2);
     joint.SetConfiguredInWorldSpace(false);
     ASSERT_NE(joint.GetPhysicsJoint(), nullptr);

@@ -82,15 +82,15 @@ TEST_F(PhysicMaterialTest, CombineModesAreStoredInTheKitsNumbering)
     PhysicMaterial& material = MakeMaterial("Combined");
     for (const CombineCase& c : kCombineCases)
     {
-        material.SetFrictionCombine(c.scripting);
-        material.SetBounceCombine(c.scripting);
+        material.SetFrictionCombine(static_cast<PhysicMaterialCombine>(c.scripting));
+        material.SetBounceCombine(static_cast<PhysicMaterialCombine>(c.scripting));
         EXPECT_EQ(material.GetStoredFrictionCombine(), c.stored);
         EXPECT_EQ(SceneMaterial(material).GetFrictionCombineMode(), c.stored);
         EXPECT_EQ(SceneMaterial(material).GetRestitutionCombineMode(), c.stored);
         EXPECT_EQ(material.GetFrictionCombine(), c.readBack);
         EXPECT_EQ(material.GetBounceCombine(), c.readBack);
     }
-    material.SetFrictionCombine(1);
+    material.SetFrictionCombine(kPhysicMaterialCombineMultiply);
     const std::vector<uint8_t> bytes = WriteObject(material);
     int32_t stored;
     std::memcpy(&stored, &bytes[bytes.size() - 28], 4);
@@ -113,14 +113,14 @@ TEST_F(PhysicMaterialTest, EachColliderGetsItsOwnInstance)
 {
     PhysicMaterial& shared = MakeMaterial("Ice");
     shared.SetDynamicFriction(0.05f);
-    shared.SetFrictionCombine(2);
+    shared.SetFrictionCombine(kPhysicMaterialCombineMinimum);
     BoxCollider& first = AddComponent<BoxCollider>(MakeGameObject("First"));
     BoxCollider& second = AddComponent<BoxCollider>(MakeGameObject("Second"));
     PhysicMaterial* mine = PhysicMaterial::InstantiateForCollider(&shared, &first);
     Track(*mine);
     EXPECT_EQ(std::string(mine->GetName()), "Ice (Instance)");
     EXPECT_EQ(mine->GetDynamicFriction(), 0.05f);
-    EXPECT_EQ(mine->GetFrictionCombine(), 2);
+    EXPECT_EQ(mine->GetFrictionCombine(), kPhysicMaterialCombineMinimum);
     EXPECT_EQ(mine->GetOwnerInstanceID(), first.GetInstanceID());
     EXPECT_NE(mine->GetMaterialIndex(), shared.GetMaterialIndex());
     EXPECT_EQ(PhysicMaterial::InstantiateForCollider(mine, &first), mine);

@@ -70,7 +70,7 @@ TEST_F(GUITextureTest, BordersKeepTheirPixelsWhileTheMiddleStretches)
         for (int x = 2; x < 6; ++x)
             texture.SetPixel(0, x, y, ColorRGBAf(1.0F, 0.0F, 0.0F, 1.0F));
     }
-    texture.SetFilterMode(0);
+    texture.SetFilterMode(kTexFilterNearest);
     texture.Apply(false, false);
     GUITexture& element = MakeCentred(texture, Rectf(-32.0F, -32.0F, 64.0F, 64.0F));
     // Stretched whole, the first 8 pixels show the first texel.

@@ -207,7 +207,7 @@ protected:
         const ColorRGBA32 pixels[] = {ColorRGBA32(0, 0, 255, 255), ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 0, 0, 255),
                                       ColorRGBA32(0, 255, 0, 255)};
         texture->SetPixels32(0, pixels, 4);
-        texture->SetFilterMode(0);
+        texture->SetFilterMode(kTexFilterNearest);
         texture->Apply(false, false);
         return *texture;
     }

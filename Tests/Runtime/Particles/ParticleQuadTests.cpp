@@ -257,7 +257,7 @@ TEST(ParticleSortTest, NoneAndUnknownModesKeepTheOrderAndRenderDataMovesAlong)
 {
     Matrix4x4f view;
     view.SetIdentity();
-    for (const int mode : {static_cast<int>(kParticleSortNone), 4, -1})
+    for (const ParticleSortMode mode : {kParticleSortNone, static_cast<ParticleSortMode>(4), static_cast<ParticleSortMode>(-1)})
     {
         SortFixture fixture(10);
         const std::vector<Vector3f> before(fixture.particles.position.begin(), fixture.particles.position.end());

@@ -13,7 +13,7 @@ namespace
 class RecordingTargets : public QualitySettingsTargets
 {
 public:
-    void SetAnisotropicFiltering(int mode) override { calls += "aniso " + std::to_string(mode) + ";"; }
+    void SetAnisotropicFiltering(AnisotropicFiltering mode) override { calls += "aniso " + std::to_string(mode) + ";"; }
     void SetMasterTextureLimit(int limit, bool reload) override
     {
         calls += "limit " + std::to_string(limit) + (reload ? " reload;" : ";");

@@ -93,7 +93,7 @@ TEST_F(CubemapTests, SmoothingStopsAtFacesThatCannotBeWritten)
 TEST_F(CubemapTests, UploadClampsAndSendsSixFaces)
 {
     Cubemap* const cubemap = OnePixelFaces(false);
-    cubemap->SetWrapMode(0);
+    cubemap->SetWrapMode(kTexWrapRepeat);
     gl.ClearCalls();
     cubemap->UploadTexture(false);
     EXPECT_EQ(6u, gl.CallsStartingWith("glTexImage2D").size());

@@ -74,7 +74,7 @@ TEST_F(LightmapSettingsTests, DualLightmapsOnlyInModeOne)
     LightmapSettings* const settings = Make<LightmapSettings>();
     settings->SetUseDualLightmapsInForward(true);
     EXPECT_TRUE(settings->UseDualLightmapsInForward());
-    settings->SetLightmapsMode(0);
+    settings->SetLightmapsMode(kSingleLightmaps);
     EXPECT_FALSE(settings->UseDualLightmapsInForward());
 }
 
@@ -95,7 +95,7 @@ TEST_F(LightmapSettingsTests, SerializedFormRoundTripsAndRebuildsTheCacheAfterLo
     LightmapSettings* const settings = Make<LightmapSettings>();
     const std::vector<LightmapData> entries = Lightmaps(2, lightmap->GetInstanceID());
     settings->SetLightmaps(entries.data(), 2);
-    settings->SetLightmapsMode(2);
+    settings->SetLightmapsMode(kDirectionalLightmaps);
     settings->SetUseDualLightmapsInForward(true);
     const std::vector<uint8_t> bytes = WriteToBytes(*settings);
 

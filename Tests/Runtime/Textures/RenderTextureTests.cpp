@@ -165,13 +165,13 @@ TEST_F(RenderTextureTest, ManualMipGenerationWithADepthBufferStaysOnWithAWarning
 TEST_F(RenderTextureTest, AfterLoadClampsWrappingAndSquaresCubes)
 {
     RenderTexture* const plain = MakeTexture(100, 60);
-    plain->SetWrapMode(0);
+    plain->SetWrapMode(kTexWrapRepeat);
     plain->AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(1, plain->GetSettings().m_WrapMode);
     EXPECT_FLOAT_EQ(1.0f / 60.0f, plain->GetTexelSizeY());
 
     RenderTexture* const square = MakeTexture(64, 64);
-    square->SetWrapMode(0);
+    square->SetWrapMode(kTexWrapRepeat);
     square->AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(0, square->GetSettings().m_WrapMode);
 

@@ -45,8 +45,8 @@ TEST_F(TempBufferManagerTest, BuffersAreNamedInOrderAndTheOldestReleasedIsReused
     EXPECT_EQ(4, first->GetHideFlags());
 
     ASSERT_TRUE(first->Create());
-    first->SetWrapMode(0);
-    first->SetFilterMode(2);
+    first->SetWrapMode(kTexWrapRepeat);
+    first->SetFilterMode(kTexFilterTrilinear);
     pool.ReleaseTempBuffer(first);
     pool.ReleaseTempBuffer(second);
     RenderTexture* const reused = Get(256, 256);

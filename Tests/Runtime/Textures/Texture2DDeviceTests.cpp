@@ -79,7 +79,7 @@ TEST_F(Texture2DDeviceTest, WithoutPowerOfTwoSupportTheScaledImageAndAPaddedCopy
         EXPECT_EQ(std::vector<uint8_t>(128 * 64 * 4, 0x40), data);
 
     recorder->params.clear();
-    texture->SetFilterMode(0);
+    texture->SetFilterMode(kTexFilterNearest);
     EXPECT_EQ(2u, recorder->params.size());
 }
 

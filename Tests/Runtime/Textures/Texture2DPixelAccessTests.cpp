@@ -73,7 +73,7 @@ TEST_F(PixelAccessTest, SetAndGetPixelFollowTheWrapMode)
     Texture2D* texture = MakeTexture(4, 4, kTexFormatRGBA32);
     texture->SetPixel(0, 0, 0, ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f), texture->GetPixel(0, 4, 4));
-    texture->SetWrapMode(1);
+    texture->SetWrapMode(kTexWrapClamp);
     texture->SetPixel(0, 3, 3, ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
     EXPECT_EQ(ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f), texture->GetPixel(0, 9, 9));
 
@@ -285,7 +285,7 @@ TEST_F(MesaPixelAccessTest, ThePaddedCopyRepeatsTheLastColumnAndRow)
 {
     GetGraphicsCaps().npotSupport = 0;
     Texture2D* texture = MakeTexture(3, 3, kTexFormatRGBA32);
-    texture->SetFilterMode(0);
+    texture->SetFilterMode(kTexFilterNearest);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
             texture->SetPixel(0, x, y, ColorRGBAf(x * 0.4f, y * 0.4f, 1.0f, 1.0f));

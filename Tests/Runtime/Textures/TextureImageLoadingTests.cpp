@@ -80,7 +80,7 @@ protected:
         quad = std::make_unique<TexturedQuad>();
         texture = static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         texture->Reset();
-        texture->SetFilterMode(0);
+        texture->SetFilterMode(kTexFilterNearest);
     }
     void TearDown() override
     {

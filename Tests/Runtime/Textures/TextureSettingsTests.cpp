@@ -34,14 +34,15 @@ TEST_F(TextureSettingsTest, EffectiveAnisotropyFollowsFilterAndMode)
 {
     struct Case
     {
-        int mode;
-        int filter;
+        AnisotropicFiltering mode;
+        TextureFilterMode filter;
         int aniso;
         int expected;
     };
-    const Case cases[] = {{kAnisoPerTexture, 0, 4, 1},  {kAnisoForced, 1, 4, 9},     {kAnisoPerTexture, 1, 20, 16},
-                          {kAnisoDisabled, 2, 8, 1},    {kAnisoPerTexture, 1, 0, 1}, {kAnisoPerTexture, 1, 4, 4},
-                          {kAnisoForced, 1, 12, 12}};
+    const Case cases[] = {{kAnisoPerTexture, kTexFilterNearest, 4, 1},   {kAnisoForced, kTexFilterBilinear, 4, 9},
+                          {kAnisoPerTexture, kTexFilterBilinear, 20, 16}, {kAnisoDisabled, kTexFilterTrilinear, 8, 1},
+                          {kAnisoPerTexture, kTexFilterBilinear, 0, 1},   {kAnisoPerTexture, kTexFilterBilinear, 4, 4},
+                          {kAnisoForced, kTexFilterBilinear, 12, 12}};
     Texture2D* texture = MakeTexture(4, 4);
     for (const Case& c : cases)
     {
@@ -57,9 +58,9 @@ TEST_F(TextureSettingsTest, SettersApplyOnlyOnChange)
 {
     Texture2D* texture = MakeTexture(4, 4);
     recorder->params.clear();
-    texture->SetFilterMode(2);
-    texture->SetFilterMode(2);
-    texture->SetWrapMode(0);
+    texture->SetFilterMode(kTexFilterTrilinear);
+    texture->SetFilterMode(kTexFilterTrilinear);
+    texture->SetWrapMode(kTexWrapRepeat);
     EXPECT_EQ(1u, recorder->params.size());
     texture->SetMipMapBias(0.5f);
     texture->SetMipMapBias(0.5f);
@@ -113,7 +114,7 @@ TEST_F(TextureSettingsTest, ValidationClampsFilterAndWrapOnly)
     EXPECT_EQ(0, stored.m_WrapMode);
     EXPECT_EQ(40, stored.m_Aniso);
     EXPECT_EQ(-3.0f, stored.m_MipBias);
-    texture->SetFilterMode(-4);
+    texture->SetFilterMode(static_cast<TextureFilterMode>(-4));
     texture->CheckConsistency();
     EXPECT_EQ(0, texture->GetSettings().m_FilterMode);
 }

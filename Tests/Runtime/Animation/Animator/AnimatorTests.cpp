@@ -153,7 +153,7 @@ TEST_F(AnimatorTest, TheStoredFormHoldsTheReferencesTheCullingModeAndTheThreeSet
 {
     AnimatorController& controller = MakeController();
     Animator& animator = AddAnimator(*character, &controller);
-    animator.SetCullingMode(1);
+    animator.SetCullingMode(Animator::kCullBasedOnRenderers);
     animator.SetApplyRootMotion(false);
     const std::vector<uint8_t> bytes = WriteObject(animator);
     ByteWriter expected;

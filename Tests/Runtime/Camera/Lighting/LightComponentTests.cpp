@@ -52,7 +52,7 @@ TEST_F(LightComponent, ResetGivesAWhitePointLightAndKeepsCookieFlareAndBakedFlag
     light.SetCookieSize(4.0f);
     light.SetRenderMode(kLightRenderModeImportant);
     light.SetCullingMask(5);
-    light.SetLightmappingMode(2);
+    light.SetLightmappingMode(kLightmappingBakedOnly);
     light.SetDrawHalo(true);
     ShadowSettings shadows;
     shadows.m_Type = kShadowSoft;
@@ -354,7 +354,7 @@ TEST_F(LightComponent, StreamEndsWithTheAlignedFlagsAndTheTrailingSettings)
     light.SetDrawHalo(true);
     light.SetRenderMode(kLightRenderModeNotImportant);
     light.SetCullingMask(0x1234);
-    light.SetLightmappingMode(2);
+    light.SetLightmappingMode(kLightmappingBakedOnly);
     const std::vector<uint8_t> bytes = WriteObject(light);
     ASSERT_GE(bytes.size(), 24u);
     int32_t tail[3];

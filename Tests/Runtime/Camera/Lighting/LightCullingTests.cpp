@@ -61,10 +61,10 @@ TEST_F(LightCulling, LightsOutsideTheCameraMaskOrBakedOnlyAreSkipped)
     camera->SetCullingMask(~(1u << 4));
     Light& baked = MakeLight(kLightDirectional);
     baked.SetActuallyLightmapped(true);
-    baked.SetLightmappingMode(2);
+    baked.SetLightmappingMode(kLightmappingBakedOnly);
     MakeLight(kLightArea);
     EXPECT_TRUE(Cull(*camera).lights.empty());
-    baked.SetLightmappingMode(1);
+    baked.SetLightmappingMode(kLightmappingAuto);
     const ActiveLights lights = Cull(*camera);
     ASSERT_EQ(lights.lights.size(), 1u);
     EXPECT_EQ(lights.lights[0].lightmappingMode, 1);

@@ -32,7 +32,7 @@ protected:
         return device->GetBuiltinParamValues().GetTexEnvParam(index).textureID;
     }
     // Entry 0: a lightmap alone; entry 1: a lightmap and its indirect map.
-    LightmapSettings& TwoLightmaps(int mode)
+    LightmapSettings& TwoLightmaps(LightmapsMode mode)
     {
         LightmapSettings& settings = Make<LightmapSettings>();
         LightmapData entries[2];
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(PassHelpersTest, AnIndexPastTheEntriesSelectsTheLightmapOffKeywords)
 {
-    LightmapSettings& settings = TwoLightmaps(2);
+    LightmapSettings& settings = TwoLightmaps(kDirectionalLightmaps);
     const int other = GetOrCreateShaderKeyword("SOME_OTHER_KEYWORD");
     GetActiveShaderKeywords().Enable(other);
     for (const int index : {-1, 2, 254})
@@ -62,7 +62,7 @@ TEST_F(PassHelpersTest, AnIndexPastTheEntriesSelectsTheLightmapOffKeywords)
 TEST_F(PassHelpersTest, AValidIndexBindsTheMapsWithBlackForTheMissingOnes)
 {
     InitializeBuiltinTextures();
-    LightmapSettings& settings = TwoLightmaps(2);
+    LightmapSettings& settings = TwoLightmaps(kDirectionalLightmaps);
     const Vector4f scaleOffset(0.5f, 0.25f, 0.1f, 0.2f);
     ASSERT_TRUE(SetupLightmaps(&settings, 0, scaleOffset, true));
     EXPECT_EQ(LightmapKeywords(), (std::vector<bool>{false, true, false, true}));
@@ -77,7 +77,7 @@ TEST_F(PassHelpersTest, AValidIndexBindsTheMapsWithBlackForTheMissingOnes)
     const Matrix4x4f& texture = device->GetBuiltinParamValues().GetMatrixParam(matrix);
     EXPECT_EQ(texture.MultiplyPoint3(Vector3f(1, 1, 0)), Vector3f(0.6f, 0.45f, 0));
 
-    settings.SetLightmapsMode(1);
+    settings.SetLightmapsMode(kDualLightmaps);
     ASSERT_TRUE(SetupLightmaps(&settings, 1, scaleOffset, false));
     EXPECT_EQ(LightmapKeywords(), (std::vector<bool>{false, true, true, false}));
     EXPECT_EQ(BoundLightmap("tamso_LightmapInd"), settings.GetLightmaps()[1].m_IndirectLightmap->GetTextureID());

@@ -288,7 +288,7 @@ TEST_F(PrePassLoop, ObjectsThePrePassDidNotDrawJoinItsDepthNormalsTexture)
     EXPECT_FALSE(Near(ReadTarget(1, 8), 255, 0, 0)) << testing::PrintToString(ReadTarget(1, 8));
     // Without the camera asking for depth-normals nothing more is drawn.
     drawn.clear();
-    camera->SetDepthTextureMode(0);
+    camera->SetDepthTextureMode(kDepthTextureNone);
     Render(results);
     EXPECT_EQ(drawn, (std::vector<std::string>{"lit", "lit", "forward", "transparent"}));
 }
@@ -385,7 +385,7 @@ TEST_F(PrePassDepthTextures, TheCameraDrawsADepthTextureOnlyWhereDepthTexturesLo
     // the stencil in it; otherwise the camera draws the depth texture, even unasked.
     struct Case
     {
-        int mode;
+        DepthTextureMode mode;
         bool stencilInDepthTexture;
         bool cameraDraws;
     };
@@ -393,7 +393,7 @@ TEST_F(PrePassDepthTextures, TheCameraDrawsADepthTextureOnlyWhereDepthTexturesLo
         {kDepthTextureDepth | kDepthTextureDepthNormals, true, false},
         {kDepthTextureDepthNormals, true, false},
         {kDepthTextureDepth | kDepthTextureDepthNormals, false, true},
-        {0, false, true},
+        {kDepthTextureNone, false, true},
     };
     for (const Case& c : cases)
     {
@@ -409,7 +409,7 @@ TEST_F(PrePassDepthTextures, TheCameraDrawsADepthTextureOnlyWhereDepthTexturesLo
 TEST_F(PrePassDepthTextures, SoftParticlesTurnOnForThePrePassWithoutADepthTextureMode)
 {
     GetGraphicsCaps().hasStencilInDepthTexture = true;
-    camera->SetDepthTextureMode(0);
+    camera->SetDepthTextureMode(kDepthTextureNone);
     camera->UpdateDepthTextures(results);
     EXPECT_FALSE(SoftParticlesOn());
     UseSoftParticles();
@@ -445,7 +445,7 @@ TEST_F(PrePassDepthTextures, ForwardObjectsReceivingShadowsDrawTheirDepthUnderAS
     BaseRenderer& quad = *results.nodes[0].renderer;
     struct Case
     {
-        int shadows;
+        LightShadowType shadows;
         bool receives;
         bool depthDrawn;
     };

@@ -30,14 +30,14 @@ TEST_F(RenderSettingsTest, FogOnWithModeZeroBehavesAsFogOff)
     struct Case
     {
         bool fog;
-        int mode;
-        int activeMode;
+        FogMode mode;
+        FogMode activeMode;
         Vector4f startEndDensity;
     };
-    const Case cases[] = {{false, 1, 0, {10000, 20000, 0, 0}},
-                          {true, 0, 0, {10000, 20000, 0, 0}},
-                          {true, 1, 1, {5, 50, 0.3f, 0}},
-                          {true, 3, 3, {5, 50, 0.3f, 0}}};
+    const Case cases[] = {{false, kFogLinear, kFogDisabled, {10000, 20000, 0, 0}},
+                          {true, kFogDisabled, kFogDisabled, {10000, 20000, 0, 0}},
+                          {true, kFogLinear, kFogLinear, {5, 50, 0.3f, 0}},
+                          {true, kFogExp2, kFogExp2, {5, 50, 0.3f, 0}}};
     for (const Case& test : cases)
     {
         settings.SetFogMode(test.mode);
@@ -57,7 +57,7 @@ TEST_F(RenderSettingsTest, TheFogFactorIgnoresTheModeAndIsZeroWithoutFog)
     settings.SetFogDensity(0.1f);
     EXPECT_EQ(settings.CalculateFogFactor(10), 0.0f);
     settings.SetUseFog(true);
-    for (const int mode : {0, 1, 2, 3})
+    for (const FogMode mode : {kFogDisabled, kFogLinear, kFogExp, kFogExp2})
     {
         settings.SetFogMode(mode);
         EXPECT_NEAR(settings.CalculateFogFactor(10), 1.0f - std::exp(-1.0f), 1e-6f) << mode;

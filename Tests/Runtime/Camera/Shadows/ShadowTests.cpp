@@ -458,7 +458,7 @@ protected:
         worldToCamera.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
     }
 
-    int AddLight(int type, int shadowType, const Vector3f& position, float range = 5.0f)
+    int AddLight(int type, LightShadowType shadowType, const Vector3f& position, float range = 5.0f)
     {
         Light& light = static_cast<Light&>(AddComponentOfClass(MakeGameObject("Light", position), ClassID(Light)));
         light.SetType(type);

@@ -51,7 +51,7 @@ protected:
         EXPECT_TRUE(texture->AllocateImage(width, height, kTexFormatRGBA32, 0, 1));
         const std::vector<ColorRGBA32> pixels(static_cast<size_t>(width) * height, color);
         texture->SetPixels32(0, pixels.data(), width * height);
-        texture->SetFilterMode(0);
+        texture->SetFilterMode(kTexFilterNearest);
         texture->Apply(false, false);
         return *texture;
     }

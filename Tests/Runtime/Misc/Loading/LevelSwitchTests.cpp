@@ -156,7 +156,7 @@ protected:
         m_Current = static_cast<LightmapSettings*>(
             Object::Produce(ClassID(LightmapSettings), 0, kMemBaseObject, kCreateObjectDefault));
         SetLightmapCount(*m_Current, 3);
-        m_Current->SetLightmapsMode(0);
+        m_Current->SetLightmapsMode(kSingleLightmaps);
         SetManagerPtrInContext(kLightmapSettingsSlot, m_Current);
         CreateSceneGameObject("Old");
     }
@@ -167,7 +167,7 @@ protected:
         settings.SetLightmaps(lightmaps.data(), count);
     }
 
-    void WriteCave(int loadedLightmapsMode)
+    void WriteCave(LightmapsMode loadedLightmapsMode)
     {
         LevelFileBuilder level;
         level.AddObject(ClassID(NetworkManager));
@@ -201,7 +201,7 @@ protected:
 
 TEST_F(AdditiveLoad, ShiftsTheLevelsLightmapIndicesPastTheSceneLightmapsAndKeepsTheScene)
 {
-    WriteCave(0);
+    WriteCave(kSingleLightmaps);
     LogCapture capture;
     LoadAndWait("Cave", -1, true);
 
@@ -223,7 +223,7 @@ TEST_F(AdditiveLoad, ShiftsTheLevelsLightmapIndicesPastTheSceneLightmapsAndKeeps
 
 TEST_F(AdditiveLoad, ADifferentLightmapsModeIsOnlyAWarningAndTheCurrentModeStays)
 {
-    WriteCave(1);
+    WriteCave(kDualLightmaps);
     LogCapture capture;
     LoadAndWait("Cave", -1, true);
     EXPECT_TRUE(capture.Contains("The loaded level has a different lightmaps mode than the current one. Current: Single "
@@ -237,7 +237,7 @@ TEST_F(AdditiveLoad, ADifferentLightmapsModeIsOnlyAWarningAndTheCurrentModeStays
 TEST_F(AdditiveLoad, NothingIsShiftedIntoASceneWithoutLightmaps)
 {
     SetLightmapCount(*m_Current, 0);
-    WriteCave(2);
+    WriteCave(kDirectionalLightmaps);
     LogCapture capture;
     LoadAndWait("Cave", -1, true);
     ExpectIndices(0, 1);
@@ -250,7 +250,7 @@ TEST_F(AdditiveLoad, ALevelWithoutLightmapsLeavesTheScenesAndItsSettingsGo)
 {
     LevelFileBuilder level;
     LightmapSettings& lightmaps = static_cast<LightmapSettings&>(level.AddObject(ClassID(LightmapSettings)));
-    lightmaps.SetLightmapsMode(2);
+    lightmaps.SetLightmapsMode(kDirectionalLightmaps);
     level.AddGameObject("Rock");
     ASSERT_TRUE(level.Write(PathOf("level1")));
     LogCapture capture;
@@ -264,7 +264,7 @@ TEST_F(AdditiveLoad, ALightmapSlotHoldingNoSettingsTakesNothingAndTheLevelsSetti
 {
     Object& other = *Object::Produce(ClassID(RenderSettings), 0, kMemBaseObject, kCreateObjectDefault);
     SetManagerPtrInContext(kLightmapSettingsSlot, &other);
-    WriteCave(1);
+    WriteCave(kDualLightmaps);
     LogCapture capture;
     LoadAndWait("Cave", -1, true);
     EXPECT_EQ(GameObjectNames(), (Names{"Ember", "Moss", "Old", "Rock", "Sand"}));

@@ -35,7 +35,7 @@ protected:
     TemporaryLibraryFolder m_Library;
     ScreenManager m_Screen;
     ManagerInSlot<QualitySettings> m_Quality;
-    const int m_AnisotropicFiltering = Texture::GetAnisotropicFiltering();
+    const AnisotropicFiltering m_AnisotropicFiltering = Texture::GetAnisotropicFiltering();
 };
 
 TEST_F(PlayerQualityTargetsTest, ALevelPushesItsLODBiasAndMaximumLevelIntoTheManager)

@@ -330,7 +330,7 @@ TEST_F(ProceduralGenerationTest, ASharedBlobMaterialLinkedTwiceReusesTheArchives
 TEST_F(ProceduralGenerationTest, UsageModeFourInvertsGreen)
 {
     ProceduralTexture* gradient = MakeTexture(11, kProceduralRaw);
-    gradient->SetUsageMode(4);
+    gradient->SetUsageMode(kTexUsageNormalmapPlain);
     ProceduralMaterial* material = MakeMaterial(MakeArchive(), {gradient}, PackageInputs(2, 0));
     Generate(material);
     const std::vector<uint8_t>& data = LastDataOf(gradient);
