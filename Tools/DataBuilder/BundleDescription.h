@@ -152,8 +152,8 @@
 //       skinnedmesh Bar              a mesh asset of that name whose vertices follow bones, with
 //                                    its 'meshbone', 'meshvertex' and 'meshtriangle' lines
 //                                    (Tools/DataBuilder/SkinnedMeshDescription.h)
-//       avatar RigAvatar Rig         an avatar asset of that name, built from the game object of
-//       avatartype 3                 this file (named after it) and the transforms below it; the
+//       avatar RigAvatar Rig         an avatar asset of the first name, built from the game object
+//       avatartype 3                 of this file the second names and the transforms below it; the
 //       rootmotion Hips              lines below set the last avatar's type (2 generic, 3
 //       humanbone Pelvis Hips        humanoid; 2), a generic avatar's root-motion transform (by
 //       avatarflags 1                its name; none without the line), a humanoid's bones (a
