@@ -155,7 +155,7 @@ void ProceduralMaterial::ResolveReferences(bool threaded)
         Texture2D* const source = LookUp<Texture2D>(input.value.texture.GetInstanceID(), threaded);
         if (source == nullptr)
             input.value.texture = PPtr<Texture2D>();
-        m_TextureInputs[k]->source = PPtr<Texture2D>(source);
+        m_TextureInputs[k]->source.Set(source);
         ++k;
     }
     m_TexturePointers.assign(m_Textures.size(), nullptr);
@@ -351,7 +351,7 @@ void ProceduralMaterial::SetProceduralTexture(const std::string& name, Texture2D
         {
             if (input.type != kProceduralPropertyTexture || k >= m_TextureInputs.size())
                 return;
-            m_TextureInputs[k]->source = PPtr<Texture2D>(texture);
+            m_TextureInputs[k]->source.Set(texture);
             SubstanceInputValue queued;
             queued.word = texture != nullptr ? texture->GetInstanceID() : 0;
             GetSubstanceSystem().QueueInputValue(this, name, queued);

@@ -6,6 +6,7 @@
 
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Procedural/ProceduralSourceTexture.h"
 #include "Runtime/Shaders/Procedural/SubstanceTypes.h"
 #include "Runtime/Threads/Mutex.h"
 
@@ -25,12 +26,12 @@ struct SubstanceHash
 };
 
 // What the kit reads for one image input: the source texture, the image filled from it, the
-// kit's request and, for 16-bit formats, the converted buffer. The source is held by instance
-// and looked up (never loaded) at each use, so that a texture destroyed while the material
-// keeps it reads as no source.
+// kit's request and, for 16-bit formats, the converted buffer. The source is followed through
+// its lifetime, so that a texture destroyed while the material keeps it, even during a
+// generation, reads as no source.
 struct SubstanceTextureInput
 {
-    PPtr<Texture2D> source;
+    ProceduralSourceTexture source;
     ImageBuffer image;
     ProceduralKit::ImageInputRecord record;
     void* buffer16 = nullptr;

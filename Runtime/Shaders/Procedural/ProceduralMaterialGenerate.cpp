@@ -218,22 +218,43 @@ void ProceduralMaterial::ApplyTextureInput(uint32_t inputIndex, ProceduralKit::I
         else
             entry.record.texture.buffer = entry.image.GetImageData();
     }
-    // Runs on the generation thread: the source is looked up, never loaded.
-    Texture2D* const source = dynamic_cast<Texture2D*>(Object::IDToPointerThreadSafe(entry.source.GetInstanceID()));
-    if (source == nullptr)
-        ClearImage(entry.image, ColorRGBA32(255, 255, 255, 255), 3);
-    else if (source->CopyToImage(entry.image, 0))
-        FlipImageY(entry.image);
-    else
+    // Runs on the generation thread: the source cannot be destroyed until the read ends, and
+    // nothing is logged before then.
+    enum class SourceCopy
     {
-        ErrorStringObject("Incorrect ProceduralMaterial input", this);
-        if (source->GetRawImageData() != nullptr)
-            ErrorStringObject("ProceduralMaterial: Texture input is compressed in undecompressable format, you should "
-                              "switch it to RAW, then reimport the material",
-                              source);
+        kNoSource,
+        kCopied,
+        kCompressed,
+        kNotInMemory
+    };
+    SourceCopy copy;
+    int sourceID = 0;
+    {
+        const ProceduralSourceTexture::SourceRead read(entry.source);
+        Texture2D* const source = read.Get();
+        if (source == nullptr)
+            copy = SourceCopy::kNoSource;
+        else if (source->CopyToImage(entry.image, 0))
+            copy = SourceCopy::kCopied;
         else
-            ErrorStringObject("ProceduralMaterial: Unexpected error (Texture input is not in RAM), try a reimport", source);
-        ClearImage(entry.image, ColorRGBA32(255, 0, 0, 255), 3);
+            copy = source->GetRawImageData() != nullptr ? SourceCopy::kCompressed : SourceCopy::kNotInMemory;
+        sourceID = InstanceIDOf(source);
+    }
+    switch (copy)
+    {
+        case SourceCopy::kNoSource: ClearImage(entry.image, ColorRGBA32(255, 255, 255, 255), 3); break;
+        case SourceCopy::kCopied: FlipImageY(entry.image); break;
+        case SourceCopy::kCompressed:
+        case SourceCopy::kNotInMemory:
+            ErrorStringObject("Incorrect ProceduralMaterial input", this);
+            if (copy == SourceCopy::kCompressed)
+                ErrorStringWithID("ProceduralMaterial: Texture input is compressed in undecompressable format, you should "
+                                  "switch it to RAW, then reimport the material",
+                                  sourceID);
+            else
+                ErrorStringWithID("ProceduralMaterial: Unexpected error (Texture input is not in RAM), try a reimport", sourceID);
+            ClearImage(entry.image, ColorRGBA32(255, 0, 0, 255), 3);
+            break;
     }
     if (format->channels16 != 0 && entry.image.GetImageData() != nullptr)
     {

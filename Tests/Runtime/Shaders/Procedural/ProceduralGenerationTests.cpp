@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
-
 #include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "LogCapture.h"
 #include "ProceduralFixture.h"
 #include "Runtime/Graphics/Texture/PVRTCDecoder.h"
+#include "Runtime/Shaders/Procedural/ProceduralSourceTexture.h"
 #include "Runtime/Shaders/Procedural/SubstanceLinking.h"
 #include "Runtime/Textures/Texture2D.h"
 
@@ -466,6 +471,106 @@ TEST_F(ProceduralGenerationTest, ADestroyedSourceTextureLeavesTheImageInputWhite
     const uint16_t* white = static_cast<const uint16_t*>(record.texture.buffer);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(0xFFFF, white[i]) << i;
+}
+
+// A 2 x 2 RGBA32 texture whose bytes count 0 to 15, made here so that a test may destroy it.
+Texture2D* MakeCountingSource()
+{
+    Texture2D* source = static_cast<Texture2D*>(Object::Produce(ClassID(Texture2D), 0, kMemBaseObject, kCreateObjectDefault));
+    source->Reset();
+    EXPECT_TRUE(source->AllocateImage(2, 2, kTexFormatRGBA32, 0, 1));
+    for (int i = 0; i < 16; ++i)
+        source->GetRawImageData()[i] = static_cast<uint8_t>(i);
+    return source;
+}
+
+// The generation thread's read holds the texture back: a destruction that comes during the
+// read is finished only after it, and the input has no source from then on.
+TEST_F(ProceduralGenerationTest, ASourceDestructionDuringAReadWaitsForItsEnd)
+{
+    Texture2D* texture = MakeCountingSource();
+    ProceduralSourceTexture source;
+    source.Set(texture);
+    std::atomic<bool> reading{false};
+    std::atomic<bool> readDone{false};
+    std::vector<uint8_t> copied;
+    std::thread reader([&] {
+        const ProceduralSourceTexture::SourceRead read(source);
+        reading = true;
+        // Room for the destruction to reach the texture, were it not held back.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (read.Get() != nullptr)
+            copied.assign(read.Get()->GetRawImageData(), read.Get()->GetRawImageData() + 16);
+        readDone = true;
+    });
+    while (!reading)
+        std::this_thread::yield();
+    DestroyAndDeleteObject(texture);
+    EXPECT_TRUE(readDone) << "the texture was destroyed during the read";
+    reader.join();
+    ASSERT_EQ(copied.size(), 16u);
+    EXPECT_EQ(copied[15], 15);
+    EXPECT_EQ(ProceduralSourceTexture::SourceRead(source).Get(), nullptr);
+
+    // Inputs following a live texture leave it when they are cleared or forgotten.
+    Texture2D* kept = MakeCountingSource();
+    {
+        ProceduralSourceTexture first;
+        ProceduralSourceTexture second;
+        first.Set(kept);
+        second.Set(kept);
+        first.Set(nullptr);
+        EXPECT_EQ(ProceduralSourceTexture::SourceRead(first).Get(), nullptr);
+        EXPECT_EQ(ProceduralSourceTexture::SourceRead(second).Get(), kept);
+    }
+    DestroyAndDeleteObject(kept);
+}
+
+// A generation reading its image input over and over while the texture is destroyed sees the
+// source's pixels, then white, and never the freed texture (the sanitized build checks the reads).
+TEST_F(ProceduralGenerationTest, ASourceDestroyedWhileTheGenerationReadsItIsNeverReadFreed)
+{
+    std::vector<SubstanceInput> inputs = PackageInputs();
+    inputs.push_back(Input("picture", ProceduralKit::kInputImage, 3));
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), {MakeTexture(10, kProceduralRaw)}, inputs);
+    material->GetInputs()[3].type = kProceduralPropertyTexture;
+    Texture2D* source = MakeCountingSource();
+    material->SetProceduralTexture("picture", source);
+
+    // The reads go on until some come after the destruction (bounded, should the destruction
+    // never come).
+    constexpr int kReadsBefore = 100;
+    constexpr int kReadsAfter = 20;
+    constexpr int kMostReads = 1000000;
+    std::atomic<int> reads{0};
+    std::atomic<bool> destroyed{false};
+    std::vector<uint16_t> firstValues;
+    std::thread generation([&] {
+        int after = 0;
+        for (int i = 0; i < kMostReads && after < kReadsAfter; ++i)
+        {
+            if (destroyed)
+                ++after;
+            ProceduralKit::ImageInputRecord record;
+            record.width = 2;
+            record.height = 2;
+            record.pixelFormat = ProceduralKit::kPixelRGB16;
+            material->ApplyTextureInput(3, record);
+            firstValues.push_back(static_cast<const uint16_t*>(record.texture.buffer)[0]);
+            ++reads;
+        }
+    });
+    while (reads < kReadsBefore)
+        std::this_thread::yield();
+    DestroyAndDeleteObject(source);
+    destroyed = true;
+    generation.join();
+    ASSERT_GE(firstValues.size(), static_cast<size_t>(kReadsBefore + kReadsAfter));
+    EXPECT_EQ(firstValues.front(), 8 * 257);
+    EXPECT_EQ(firstValues.back(), 0xFFFF);
+    const auto copied = std::find(firstValues.begin(), firstValues.end(), 0xFFFF);
+    EXPECT_TRUE(std::all_of(firstValues.begin(), copied, [](uint16_t v) { return v == 8 * 257; }));
+    EXPECT_TRUE(std::all_of(copied, firstValues.end(), [](uint16_t v) { return v == 0xFFFF; }));
 }
 }
 
