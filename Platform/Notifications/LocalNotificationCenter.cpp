@@ -4,6 +4,8 @@
 #include <atomic>
 #include <limits>
 
+#include "Platform/Notifications/NotificationRepeat.h"
+
 LocalNotification MakeLocalNotification()
 {
     static std::atomic<uint64_t> s_Next{1};
@@ -52,6 +54,17 @@ void LocalNotificationCenter::Update(double now)
     {
         const LocalNotification fired = m_Scheduled.front();
         m_Scheduled.erase(m_Scheduled.begin());
+        // A repeating notification waits for its next date, once however many were missed; the
+        // sink may still cancel it.
+        if (fired.fireDate)
+        {
+            if (const std::optional<double> next = NextRepeatDate(*fired.fireDate, fired.repeatInterval, now))
+            {
+                LocalNotification again = fired;
+                again.fireDate = *next;
+                Schedule(again);
+            }
+        }
         if (m_Sink)
             m_Sink(fired);
     }

@@ -7,8 +7,9 @@
 #include "Platform/Notifications/LocalNotification.h"
 
 // The application's local notifications: scheduled ones wait for their fire date on the clock
-// the application drives (seconds since 2001), and each fires once, in date order, then leaves
-// the schedule. Fired and presented notifications go to the sink. Main thread only.
+// the application drives (seconds since 2001) and fire in date order; one that repeats is
+// scheduled again for its next date after the clock (NotificationRepeat.h), the others leave the
+// schedule. Fired and presented notifications go to the sink. Main thread only.
 class LocalNotificationCenter
 {
 public:

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+// The platform's calendar units, as a local notification's repeat interval gives them.
+enum NotificationCalendarUnit
+{
+    kCalendarUnitNone = 0,
+    kCalendarUnitEra = 2,
+    kCalendarUnitYear = 4,
+    kCalendarUnitMonth = 8,
+    kCalendarUnitDay = 16,
+    kCalendarUnitHour = 32,
+    kCalendarUnitMinute = 64,
+    kCalendarUnitSecond = 128,
+    kCalendarUnitWeek = 256,
+    kCalendarUnitWeekday = 512,
+    kCalendarUnitWeekdayOrdinal = 1024,
+    kCalendarUnitQuarter = 2048
+};
+
+// The first date after `now` (both in seconds since 1 January 2001, 00:00 UTC) of a notification
+// that first fired at `fireDate` and repeats every `interval`. Seconds, minutes, hours and days
+// are fixed lengths; a week, a weekday ordinal (the same weekday of the week) and a weekday
+// (the next day) step by days; months, quarters and years step on the Gregorian calendar in
+// universal time, a day past the month's end going to its last day. None when the interval does
+// not repeat: no unit, an era or a value that is no unit.
+std::optional<double> NextRepeatDate(double fireDate, int interval, double now);
