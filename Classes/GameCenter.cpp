@@ -50,7 +50,9 @@ SocialLeaderboardQuery ToSocialQuery(const GameCenterLeaderboardQuery& query)
     social.category = query.category;
     social.playerIDs = query.userIDs;
     social.playerScope = query.playerScope == 1 ? kSocialPlayerScopeFriends : kSocialPlayerScopeGlobal;
-    social.timeScope = query.timeScope;
+    social.timeScope = query.timeScope == 0   ? kSocialTimeScopeToday
+                       : query.timeScope == 1 ? kSocialTimeScopeWeek
+                                              : kSocialTimeScopeAllTime;
     social.from = query.from;
     social.count = query.count;
     return social;
@@ -359,7 +361,7 @@ void GameCenter::LoadScores(const std::string& category)
 {
     SocialLeaderboardQuery query;
     query.category = category;
-    query.timeScope = 2;
+    query.timeScope = kSocialTimeScopeAllTime;
     query.from = 1;
     query.count = 1;
     m_Social.LoadScores(query, [](const SocialLeaderboardAnswer* answer, const SocialError* error) {

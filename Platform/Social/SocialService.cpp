@@ -1,6 +1,7 @@
 #include "Platform/Social/SocialService.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 #include "Platform/Social/PngSize.h"
@@ -37,10 +38,11 @@ void Answer(const std::function<void(const T*, const SocialError*)>& done, const
         done(error ? nullptr : &*result, error ? &*error : nullptr);
 }
 
-int64_t Now()
-{
-    return static_cast<int64_t>(std::time(nullptr));
 }
+
+int64_t SocialService::Now() const
+{
+    return m_Def.clock ? m_Def.clock() : static_cast<int64_t>(std::time(nullptr));
 }
 
 SocialService::SocialService(const SocialServiceDef& def) : m_Def(def), m_Handlers("SocialHandlers")
@@ -290,7 +292,14 @@ SocialLeaderboardAnswer SocialService::Board(const SocialLeaderboardQuery& query
         return answer;
     answer.title = board->title;
     const std::string& me = m_Def.localPlayer.playerID;
+    constexpr int64_t kSecondsPerDay = 86400;
+    const int64_t now = Now();
+    const int64_t earliest = query.timeScope == kSocialTimeScopeToday  ? now - kSecondsPerDay
+                             : query.timeScope == kSocialTimeScopeWeek ? now - 7 * kSecondsPerDay
+                                                                       : INT64_MIN;
     auto counts = [&](const SocialScore& score) {
+        if (score.date < earliest)
+            return false;
         if (!query.playerIDs.empty())
             return std::find(query.playerIDs.begin(), query.playerIDs.end(), score.playerID) != query.playerIDs.end();
         if (query.playerScope == kSocialPlayerScopeFriends)

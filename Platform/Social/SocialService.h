@@ -73,6 +73,7 @@ private:
     // The configured error of the request, or the error of a player not authenticated.
     std::optional<SocialError> FailureOf(SocialRequest request) const;
     SocialLeaderboardAnswer Board(const SocialLeaderboardQuery& query) const;
+    int64_t Now() const;
 
     mutable std::mutex m_Mutex;
     SocialServiceDef m_Def;

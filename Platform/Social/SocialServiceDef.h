@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -91,15 +92,24 @@ enum SocialPlayerScope
     kSocialPlayerScopeFriends = 1
 };
 
+// The scores a leaderboard load counts by their dates: those of the last day, of the last seven
+// days, or all of them.
+enum SocialTimeScope
+{
+    kSocialTimeScopeToday = 0,
+    kSocialTimeScopeWeek = 1,
+    kSocialTimeScopeAllTime = 2
+};
+
 // What a leaderboard load asks for: the scores ranked from..from + count - 1 of the category,
-// among the listed players only when there are some.
+// among the listed players only when there are some, and of the time scope on the service's
+// clock.
 struct SocialLeaderboardQuery
 {
     std::string category;
     std::vector<std::string> playerIDs;
     SocialPlayerScope playerScope = kSocialPlayerScopeGlobal;
-    // Kept with the query; every score counts for every scope.
-    int timeScope = 2;
+    SocialTimeScope timeScope = kSocialTimeScopeAllTime;
     int from = 1;
     int count = 10;
 };
@@ -125,4 +135,7 @@ struct SocialServiceDef
     std::vector<SocialLeaderboardDef> leaderboards;
     // A request listed here fails with its error.
     std::map<SocialRequest, SocialError> errors;
+    // Seconds since 1 January 1970 for the dates of reports and the time scopes of loads; none:
+    // the system's clock.
+    std::function<int64_t()> clock;
 };

@@ -148,14 +148,42 @@ TEST(SocialService, BoardsRankByValueWithinTheAskedRangeAndPlayers)
         const char* expected;
     };
     const Case cases[] = {
-        {{"maze", {}, kSocialPlayerScopeGlobal, 2, 1, 10}, "1:G:3=50 s 2:G:1=40 3:G:2=30 local 2 of 3 'Maze times'"},
-        {{"maze", {}, kSocialPlayerScopeGlobal, 2, 2, 1}, "2:G:1=40 local 2 of 3 'Maze times'"},
-        {{"maze", {}, kSocialPlayerScopeFriends, 2, 1, 10}, "1:G:1=40 2:G:2=30 local 1 of 2 'Maze times'"},
-        {{"maze", {"G:2", "G:3"}, kSocialPlayerScopeGlobal, 2, 1, 10}, "1:G:3=50 s 2:G:2=30 local none of 2 'Maze times'"},
-        {{"none", {}, kSocialPlayerScopeGlobal, 2, 1, 10}, "local none of 0 ''"},
+        {{"maze", {}, kSocialPlayerScopeGlobal, kSocialTimeScopeAllTime, 1, 10}, "1:G:3=50 s 2:G:1=40 3:G:2=30 local 2 of 3 'Maze times'"},
+        {{"maze", {}, kSocialPlayerScopeGlobal, kSocialTimeScopeAllTime, 2, 1}, "2:G:1=40 local 2 of 3 'Maze times'"},
+        {{"maze", {}, kSocialPlayerScopeFriends, kSocialTimeScopeAllTime, 1, 10}, "1:G:1=40 2:G:2=30 local 1 of 2 'Maze times'"},
+        {{"maze", {"G:2", "G:3"}, kSocialPlayerScopeGlobal, kSocialTimeScopeAllTime, 1, 10}, "1:G:3=50 s 2:G:2=30 local none of 2 'Maze times'"},
+        {{"none", {}, kSocialPlayerScopeGlobal, kSocialTimeScopeAllTime, 1, 10}, "local none of 0 ''"},
     };
     for (const Case& test : cases)
         EXPECT_EQ(BoardText(service, test.query), test.expected) << test.query.category << " " << test.query.from;
+}
+
+TEST(SocialService, TimeScopesCountTheScoresOfTheLastDayOrWeekOnTheServiceClock)
+{
+    constexpr int64_t kNow = 1700000000;
+    SocialServiceDef def = TwoBoardsDef();
+    def.clock = [] { return kNow; };
+    def.leaderboards = {{"maze", "Maze times", {{"", "G:2", 30, "", kNow - 3600, 0}, {"", "G:3", 50, "", kNow - 3 * 86400, 0},
+                                                {"", "G:1", 40, "", kNow - 30 * 86400, 0}}}};
+    SocialService service(def);
+    Authenticate(service);
+    struct Case
+    {
+        SocialTimeScope scope;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {kSocialTimeScopeToday, "1:G:2=30 local none of 1 'Maze times'"},
+        {kSocialTimeScopeWeek, "1:G:3=50 2:G:2=30 local none of 2 'Maze times'"},
+        {kSocialTimeScopeAllTime, "1:G:3=50 2:G:1=40 3:G:2=30 local 2 of 3 'Maze times'"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(BoardText(service, {"maze", {}, kSocialPlayerScopeGlobal, test.scope, 1, 10}), test.expected) << test.scope;
+
+    // A report is dated by the same clock: today's board holds it.
+    service.ReportScore("maze", 45, nullptr);
+    EXPECT_EQ(BoardText(service, {"maze", {}, kSocialPlayerScopeGlobal, kSocialTimeScopeToday, 1, 10}),
+              "1:G:1=45 2:G:2=30 local 1 of 2 'Maze times'");
 }
 
 TEST(SocialService, ReportsChangeWhatLaterLoadsAnswer)
@@ -165,8 +193,8 @@ TEST(SocialService, ReportsChangeWhatLaterLoadsAnswer)
     service.ReportScore("maze", 60, nullptr);
     service.ReportScore("maze", 20, nullptr);
     service.ReportScore("sprint", 7, nullptr);
-    EXPECT_EQ(BoardText(service, {"maze", {}, kSocialPlayerScopeGlobal, 2, 1, 1}), "1:G:1=60 local 1 of 3 'Maze times'");
-    EXPECT_EQ(BoardText(service, {"sprint", {}, kSocialPlayerScopeGlobal, 2, 1, 10}), "1:G:1=7 local 1 of 1 'sprint'");
+    EXPECT_EQ(BoardText(service, {"maze", {}, kSocialPlayerScopeGlobal, kSocialTimeScopeAllTime, 1, 1}), "1:G:1=60 local 1 of 3 'Maze times'");
+    EXPECT_EQ(BoardText(service, {"sprint", {}, kSocialPlayerScopeGlobal, kSocialTimeScopeAllTime, 1, 10}), "1:G:1=7 local 1 of 1 'sprint'");
 
     service.ReportAchievement({"first", 30.0, false, 0, false}, nullptr);
     service.ReportAchievement({"second", 120.0, false, 0, true}, nullptr);
@@ -192,6 +220,6 @@ TEST(SocialService, AFailedLoadIsNoLongerLoading)
     def.errors[SocialRequest::kLoadScores] = {"GKErrorDomain", 1, "down"};
     SocialService service(def);
     Authenticate(service);
-    EXPECT_EQ(BoardText(service, {"maze", {}, kSocialPlayerScopeGlobal, 2, 1, 10}), "GKErrorDomain 1 down");
+    EXPECT_EQ(BoardText(service, {"maze", {}, kSocialPlayerScopeGlobal, kSocialTimeScopeAllTime, 1, 10}), "GKErrorDomain 1 down");
 }
 }
