@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppScriptingEnvironment.h"
@@ -118,6 +120,49 @@ TEST_F(GameCenterGlue, AuthenticationLoadsThePhotoThenAnswersThroughTheQueue)
     AuthenticateGameCenterPlayer();
     EXPECT_EQ(Take(), "Authenticate 1@main");
     EXPECT_EQ(Frames(1), "");
+}
+
+// The service's handler thread hands the local player's image over while scripts read it: each
+// read sees none or one of the images handed over (the thread-sanitized build checks the lock).
+TEST_F(GameCenterGlue, TheLocalPlayerImageChangesHandsUnderItsLock)
+{
+    GameCenterService service;
+    Texture2D* const images[2] = {CreateGameCenterPlayerImage(), CreateGameCenterPlayerImage()};
+    ASSERT_NE(images[0], nullptr);
+    ASSERT_NE(images[1], nullptr);
+    constexpr int kHandOvers = 2000;
+    std::thread handler([&] {
+        for (int i = 0; i < kHandOvers; ++i)
+            service.SetLocalPlayerImage(images[i % 2]);
+    });
+    for (int i = 0; i < kHandOvers; ++i)
+    {
+        Texture2D* const image = service.GetLocalPlayerImage();
+        if (image != images[0] && image != images[1])
+            EXPECT_EQ(image, nullptr) << i;
+    }
+    handler.join();
+    EXPECT_EQ(service.GetLocalPlayerImage(), images[1]);
+    for (Texture2D* image : images)
+        DestroyAndDeleteObject(image);
+}
+
+// The built-in service is made on its first use, which alone warns; a fresh run of the test
+// alone starts without it.
+TEST(GameCenterWithoutService, TheFirstUseAloneWarnsThatTheServiceIsMissing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetGameCenterService(nullptr);
+            LogCapture capture;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_FALSE(IsGameCenterPlayerAuthenticated());
+            std::fprintf(stderr, "warnings %d\n", capture.Count("Warning, GameCenter is not supported on this device\n"));
+            std::fflush(stderr);
+            _exit(0);
+        },
+        testing::ExitedWithCode(0), "warnings 1\n");
 }
 
 TEST_F(GameCenterGlue, ARefusalAndAMissingPhotoAreReported)

@@ -92,11 +92,17 @@ GameCenterLeaderboard* GameCenterService::LoadLeaderboard(const GameCenterLeader
 
 Texture2D* GameCenterService::GetLocalPlayerImage() const
 {
-    return m_LocalPlayerImage;
+    PPtr<Texture2D> image;
+    {
+        Mutex::AutoLock lock(m_ImageMutex);
+        image = m_LocalPlayerImage;
+    }
+    return image;
 }
 
 void GameCenterService::SetLocalPlayerImage(Texture2D* image)
 {
+    Mutex::AutoLock lock(m_ImageMutex);
     m_LocalPlayerImage = image;
 }
 

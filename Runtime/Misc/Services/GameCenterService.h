@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/ScriptingTypes.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Threads/Mutex.h"
 
 class Texture2D;
 
@@ -70,11 +71,13 @@ public:
     // go to the managed leaderboard, which the service may hold only weakly.
     virtual GameCenterLeaderboard* LoadLeaderboard(const GameCenterLeaderboardQuery& query, ScriptingObjectPtr leaderboard);
 
-    // The local player's image, once the service has one.
+    // The local player's image, once the service has one. The service's handlers set it on
+    // their own thread while scripts read it: both go through the image's lock.
     Texture2D* GetLocalPlayerImage() const;
     void SetLocalPlayerImage(Texture2D* image);
 
 private:
+    mutable Mutex m_ImageMutex;
     PPtr<Texture2D> m_LocalPlayerImage;
     bool m_ShowCompletionBanner = false;
 };
