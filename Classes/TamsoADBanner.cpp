@@ -7,6 +7,7 @@
 #include "Classes/TamsoViewController.h"
 #include "Classes/TouchTable.h"
 #include "Platform/Application/NotificationCenter.h"
+#include "Platform/Display/InterfaceState.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -41,7 +42,7 @@ TamsoADBanner::TamsoADBanner(View& parent, int layout, AdBannerType type)
 {
     m_View.SetAutoresizingMask(kFlexibleWidthAndHeight);
     m_Parent.AddSubview(&m_View);
-    Orient(1);
+    Orient(InterfaceState::GetStatusBarOrientation());
     LayoutBanner();
     NotificationCenter& center = NotificationCenter::GetDefault();
     m_WillRotateObserver = center.AddObserver("kTamsoViewWillRotate", [this](const Notification&) { m_View.SetHidden(true); });

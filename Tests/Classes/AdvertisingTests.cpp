@@ -14,10 +14,12 @@
 #include "Classes/SendMessageQueue.h"
 #include "Classes/TamsoAppController.h"
 #include "Classes/TamsoADBanner.h"
+#include "Classes/TamsoViewController.h"
 #include "Classes/TouchTable.h"
 #include "InputTestEnvironment.h"
 #include "LogCapture.h"
 #include "Platform/Application/Application.h"
+#include "Platform/Application/NotificationCenter.h"
 #include "Platform/Application/RunLoop.h"
 #include "Platform/Display/InterfaceState.h"
 #include "Platform/UserDefaults/UserDefaults.h"
@@ -278,15 +280,24 @@ TEST_F(Interstitials, ALoadedInterstitialThatGoesAwayUnshownReloadsOnlyWithTheFl
 
 namespace
 {
-// A parent of the iPhone's portrait size.
+// A parent of the iPhone's portrait size, the interface upright.
 class Banners : public Advertising
 {
 protected:
+    void SetUp() override
+    {
+        Advertising::SetUp();
+        m_StatusBarOrientation = InterfaceState::GetStatusBarOrientation();
+        InterfaceState::SetStatusBarOrientation(1);
+    }
     void TearDown() override
     {
+        InterfaceState::SetStatusBarOrientation(m_StatusBarOrientation);
         GetAdService().SetDef(AdKit::AdServiceDef());
         Advertising::TearDown();
     }
+
+    int m_StatusBarOrientation = 1;
 
     View m_Parent{Rectf(0.0f, 0.0f, 320.0f, 480.0f)};
 };
@@ -338,6 +349,45 @@ TEST_F(Banners, AHiddenBannerSitsBelowAndAMovedOneFollowsTheScriptsHeight)
     standard.Orient(4);
     standard.Layout(0);
     EXPECT_EQ(standard.GetView().GetFrame(), Rectf(-80.0f, 0.0f, 480.0f, 32.0f));
+}
+
+// The engine's view controller announces a rotation: the banner hides while it runs, and when it
+// ends a banner being shown comes back in the size of the controller's new orientation.
+TEST_F(Banners, ARotationHidesTheBannerAndItsEndLaysItOutForTheNewOrientation)
+{
+    TamsoDefaultViewController controller;
+    TamsoADBanner shown(m_Parent, 1, AdBannerType::kStandard);
+    shown.Show(true);
+    TamsoADBanner waiting(m_Parent, 1, AdBannerType::kStandard);
+    NotificationCenter& center = NotificationCenter::GetDefault();
+
+    center.Post("kTamsoViewWillRotate", &controller);
+    EXPECT_TRUE(shown.GetView().IsHidden());
+    EXPECT_TRUE(waiting.GetView().IsHidden());
+
+    controller.SetInterfaceOrientation(4);
+    m_Parent.SetBounds(Rectf(0.0f, 0.0f, 480.0f, 320.0f));
+    center.Post("kTamsoViewDidRotate", &controller);
+    EXPECT_FALSE(shown.GetView().IsHidden());
+    EXPECT_EQ(shown.GetView().GetFrame(), Rectf(0.0f, 288.0f, 480.0f, 32.0f)) << "landscape, at the bottom";
+    EXPECT_TRUE(waiting.GetView().IsHidden()) << "a banner not shown stays hidden";
+    EXPECT_FLOAT_EQ(waiting.GetView().GetFrame().y, 320.0f + 32.0f - 16.0f) << "below the rotated view";
+
+    controller.SetInterfaceOrientation(2);
+    m_Parent.SetBounds(Rectf(0.0f, 0.0f, 320.0f, 480.0f));
+    center.Post("kTamsoViewWillRotate", &controller);
+    center.Post("kTamsoViewDidRotate", &controller);
+    EXPECT_EQ(shown.GetView().GetFrame(), Rectf(0.0f, 430.0f, 320.0f, 50.0f)) << "upside down is portrait";
+}
+
+// A banner made while the interface is turned takes the status bar's orientation.
+TEST_F(Banners, ANewBannerTakesTheStatusBarsOrientation)
+{
+    InterfaceState::SetStatusBarOrientation(3);
+    View landscape(Rectf(0.0f, 0.0f, 480.0f, 320.0f));
+    TamsoADBanner banner(landscape, 0, AdBannerType::kStandard);
+    banner.Show(true);
+    EXPECT_EQ(banner.GetView().GetFrame(), Rectf(0.0f, 0.0f, 480.0f, 32.0f));
 }
 
 TEST_F(Banners, AnActionInTheApplicationPausesTheEngineUntilItEnds)
