@@ -26,8 +26,9 @@ ViewControllerMethods& TamsoVideoViewController::GetMethods() const
     return ClassMethods();
 }
 
-void TamsoVideoViewController::DidRotateFromInterfaceOrientation(int)
+void TamsoVideoViewController::DidRotateFromInterfaceOrientation(int fromOrientation)
 {
+    MoviePlayerViewController::DidRotateFromInterfaceOrientation(fromOrientation);
     SetPendingForcedOrientation(FromUIInterfaceOrientation(GetInterfaceOrientation()));
 }
 

@@ -5,8 +5,10 @@
 #include "Platform/Media/MainQueue.h"
 
 MoviePlayerController::MoviePlayerController(const MediaURL& url)
-    : m_URL(url), m_BackgroundView(Rectf(0.0f, 0.0f, 0.0f, 0.0f)), m_Alive(std::make_shared<MoviePlayerController*>(this))
+    : m_URL(url), m_BackgroundView(Rectf(0.0f, 0.0f, 0.0f, 0.0f)), m_PictureView(Rectf(0.0f, 0.0f, 0.0f, 0.0f)),
+      m_Alive(std::make_shared<MoviePlayerController*>(this))
 {
+    m_BackgroundView.AddSubview(&m_PictureView);
     m_Asset = MovieAsset::CreateWithURL(url);
     if (m_Asset == nullptr)
         return;
@@ -19,6 +21,26 @@ MoviePlayerController::MoviePlayerController(const MediaURL& url)
 
 MoviePlayerController::~MoviePlayerController() = default;
 
+void MoviePlayerController::SetScalingMode(int mode)
+{
+    m_ScalingMode = mode;
+    LayoutMovie();
+}
+
+void MoviePlayerController::LayoutMovie()
+{
+    if (const View* shownIn = m_BackgroundView.GetSuperview())
+        m_BackgroundView.SetFrame(shownIn->GetBounds());
+    float width = 0.0f;
+    float height = 0.0f;
+    if (m_Asset != nullptr && !m_Asset->VideoTracks().empty())
+    {
+        width = m_Asset->VideoTracks().front().naturalWidth;
+        height = m_Asset->VideoTracks().front().naturalHeight;
+    }
+    m_PictureView.SetFrame(MoviePictureFrame(m_BackgroundView.GetBounds(), width, height, m_ScalingMode));
+}
+
 void MoviePlayerController::PrepareItem()
 {
     if (!m_Asset->IsPlayable())
@@ -26,6 +48,7 @@ void MoviePlayerController::PrepareItem()
         PostFinished();
         return;
     }
+    LayoutMovie();
     m_Item = PlayerItem::CreateWithAsset(m_Asset);
     m_Player = std::make_unique<MoviePlayer>(m_Item);
     m_Item->AddEndObserver([this]() { PostFinished(); });
@@ -98,6 +121,16 @@ MoviePlayerViewController::~MoviePlayerViewController()
 {
     m_Player.BackgroundView().RemoveFromSuperview();
     m_View.RemoveFromSuperview();
+}
+
+void MoviePlayerViewController::ViewDidAppear(bool)
+{
+    m_Player.LayoutMovie();
+}
+
+void MoviePlayerViewController::DidRotateFromInterfaceOrientation(int)
+{
+    m_Player.LayoutMovie();
 }
 
 ViewControllerMethods& MoviePlayerViewController::GetMethods() const

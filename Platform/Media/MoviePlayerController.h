@@ -8,6 +8,7 @@
 #include "Platform/Display/ViewController.h"
 #include "Platform/Media/MediaURL.h"
 #include "Platform/Media/MoviePlayer.h"
+#include "Platform/Media/MovieScaling.h"
 
 enum MovieControlStyle
 {
@@ -16,17 +17,11 @@ enum MovieControlStyle
     kMovieControlStyleFullscreen = 2
 };
 
-enum MovieScalingMode
-{
-    kMovieScalingModeNone = 0,
-    kMovieScalingModeAspectFit = 1,
-    kMovieScalingModeAspectFill = 2,
-    kMovieScalingModeFill = 3
-};
-
 // Plays one movie full screen: it loads the movie and starts as soon as it is ready, runs on
 // the media clock for the movie's duration, and then tells its finish observers; a movie that
-// cannot be played finishes at once. Main thread only.
+// cannot be played finishes at once. The background view covers the view it is shown in, and the
+// picture view inside it takes the place the scaling mode gives the movie's natural size
+// (MovieScaling.h), in whatever window or screen shows it. Main thread only.
 class MoviePlayerController
 {
 public:
@@ -39,10 +34,15 @@ public:
 
     const MediaURL& ContentURL() const { return m_URL; }
     View& BackgroundView() { return m_BackgroundView; }
+    // The movie's picture, a subview of the background view.
+    View& PictureView() { return m_PictureView; }
     int ControlStyle() const { return m_ControlStyle; }
     void SetControlStyle(int style) { m_ControlStyle = style; }
     int ScalingMode() const { return m_ScalingMode; }
-    void SetScalingMode(int mode) { m_ScalingMode = mode; }
+    void SetScalingMode(int mode);
+    // Lays the background view over its superview's bounds and the picture inside it; again
+    // whenever the view shown in changes size, the mode changes or the movie's size is known.
+    void LayoutMovie();
 
     void Play();
     void Pause();
@@ -60,6 +60,7 @@ private:
 
     MediaURL m_URL;
     View m_BackgroundView;
+    View m_PictureView;
     int m_ControlStyle = kMovieControlStyleFullscreen;
     int m_ScalingMode = kMovieScalingModeAspectFit;
     std::shared_ptr<MovieAsset> m_Asset;
@@ -81,6 +82,10 @@ public:
 
     MoviePlayerController* GetMoviePlayer() { return &m_Player; }
     ViewControllerMethods& GetMethods() const override;
+    // The presented view takes its host's bounds, and a rotation may change them: the movie is
+    // laid out again.
+    void ViewDidAppear(bool animated) override;
+    void DidRotateFromInterfaceOrientation(int fromOrientation) override;
 
 private:
     MoviePlayerController m_Player;
