@@ -382,6 +382,11 @@ TEST_F(GameCenterGlue, ALeaderboardLoadAnswersTheBoardThenTheQueue)
         {{"maze", 1, 10, 0, 2, {"G:2", "G:3"}},
          "SetScores [maze G:3 50 '50 s' #1,maze G:2 30 '30' #2]@main|SetMaxRange System.UInt32 2@main|SetTitle Maze times@main",
          "No local player score found\n"},
+        // The board's scores date from 1970: none is of today or this week.
+        {{"maze", 1, 10, 0, 0, {}}, "SetScores []@main|SetMaxRange System.UInt32 0@main|SetTitle Maze times@main",
+         "No local player score found\n"},
+        {{"maze", 1, 10, 0, 1, {}}, "SetScores []@main|SetMaxRange System.UInt32 0@main|SetTitle Maze times@main",
+         "No local player score found\n"},
     };
     for (const Case& test : cases)
     {
