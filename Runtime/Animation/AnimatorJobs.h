@@ -5,5 +5,6 @@
 
 class Animator;
 
-// One job per Animator on the job scheduler (on the calling thread without one), waited for.
+// The job for every Animator of the list, on the job scheduler in runs of neighbouring Animators
+// (on the calling thread without one), waited for.
 void RunAnimatorJobs(const dynamic_array<Animator*>& animators, JobFunction job);

@@ -28,19 +28,35 @@ using namespace velmoro;
 constexpr uint32_t kSupportsOnAnimatorIK = 0x80;
 }
 
+namespace
+{
+struct AnimatorJobRun
+{
+    Animator* const* animators;
+    JobFunction job;
+};
+
+void RunAnimatorJobRange(void* data, int begin, int end)
+{
+    const AnimatorJobRun& run = *static_cast<const AnimatorJobRun*>(data);
+    for (int i = begin; i < end; ++i)
+        run.job(run.animators[i]);
+}
+}
+
 void RunAnimatorJobs(const dynamic_array<Animator*>& animators, JobFunction job)
 {
     if (animators.empty())
         return;
-    JobScheduler* const scheduler = GetJobScheduler();
-    const JobGroupID group = scheduler != nullptr ? scheduler->BeginGroup(static_cast<int>(animators.size())) : -1;
-    for (Animator* animator : animators)
-    {
-        if (group < 0 || !scheduler->SubmitJob(group, job, animator, nullptr))
-            job(animator);
-    }
-    if (group >= 0)
-        scheduler->WaitForGroup(group);
+    // An Animator's job takes about a microsecond: queued one by one, the scheduler's
+    // bookkeeping and the workers' wakes would cost more than the jobs. The scheduler hands
+    // out runs of neighbouring Animators instead, a few runs per thread, queued in one step.
+    AnimatorJobRun run{animators.data(), job};
+    const int count = static_cast<int>(animators.size());
+    if (JobScheduler* const scheduler = GetJobScheduler())
+        scheduler->ParallelFor(&RunAnimatorJobRange, &run, count, 1);
+    else
+        RunAnimatorJobRange(&run, 0, count);
 }
 
 void Animator::RunEvaluationStage(const dynamic_array<Animator*>& ready, float deltaTime)

@@ -58,6 +58,9 @@ const std::chrono::microseconds kWorkerSpin(50);
 const std::chrono::microseconds kOwnerSpin(100);
 // Range jobs per thread (workers and the owner), so that a thread that is held up delays little.
 const int kRangeJobsPerThread = 4;
+// How many of the wakes a submission asked for a woken worker signals in turn: the wakes spread
+// as a tree, and no thread makes more than a few of them.
+const int kWakesPassedOn = 2;
 
 inline void PauseSpin()
 {
@@ -217,8 +220,41 @@ bool JobScheduler::SubmitJobs(JobGroupID groupID, int count, int wakeCount, Make
     group.submittedJobs.store(first + count, std::memory_order_seq_cst);
     if (m_ActiveGroup.load(std::memory_order_relaxed) != groupID)
         m_ActiveGroup.store(groupID, std::memory_order_relaxed);
-    WakeWorkers(wakeCount);
+    // A wake is a system call that costs the submitter more than a short job: it signals one
+    // worker, and the woken workers signal the others.
+    if (wakeCount > 1)
+        AddPassedOnWakes(wakeCount - 1);
+    WakeWorkers(std::min(wakeCount, 1));
     return true;
+}
+
+void JobScheduler::AddPassedOnWakes(int count)
+{
+    int wanted = m_PassedOnWakes.load(std::memory_order_relaxed);
+    while (!m_PassedOnWakes.compare_exchange_weak(wanted, std::min(wanted + count, m_WorkerCount)))
+    {
+    }
+}
+
+void JobScheduler::PassOnWakes()
+{
+    if (!HasQueuedJobs())
+    {
+        m_PassedOnWakes.store(0, std::memory_order_relaxed);
+        return;
+    }
+    int wanted = m_PassedOnWakes.load(std::memory_order_relaxed);
+    int taken = 0;
+    while (wanted > 0 && taken < kWakesPassedOn)
+    {
+        const int take = std::min(wanted, kWakesPassedOn - taken);
+        if (m_PassedOnWakes.compare_exchange_weak(wanted, wanted - take))
+        {
+            taken += take;
+            wanted -= take;
+        }
+    }
+    WakeWorkers(taken);
 }
 
 int JobScheduler::GetJobCountForRange(int count, int minChunkSize) const
@@ -364,7 +400,7 @@ bool JobScheduler::SpinForNewJob() const
     });
 }
 
-void JobScheduler::SleepUntilWoken()
+bool JobScheduler::SleepUntilWoken()
 {
     m_IdleWorkers.fetch_add(1, std::memory_order_seq_cst);
     if (HasQueuedJobs() || m_Quit.load())
@@ -375,9 +411,10 @@ void JobScheduler::SleepUntilWoken()
         {
         }
         if (idle > 0)
-            return;
+            return false;
     }
     m_WakeSemaphore.WaitForSignal();
+    return true;
 }
 
 void* JobScheduler::WorkerLoop(void* data)
@@ -405,8 +442,8 @@ void* JobScheduler::WorkerLoop(void* data)
             ExecuteJob(scheduler.m_Groups[currentGroup], job);
             continue;
         }
-        if (!scheduler.SpinForNewJob())
-            scheduler.SleepUntilWoken();
+        if (!scheduler.SpinForNewJob() && scheduler.SleepUntilWoken())
+            scheduler.PassOnWakes();
     }
     if (currentGroup != -1)
         scheduler.m_Groups[currentGroup].attachedWorkers.fetch_sub(1);

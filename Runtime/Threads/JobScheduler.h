@@ -20,7 +20,8 @@ typedef void (*JobRangeFunction)(void* userData, int begin, int end);
 //
 // Idle workers spin for a short while before they sleep, and a submission signals only workers
 // that sleep, at most one per queued job: a run of submissions makes a system call only for the
-// first few jobs, if at all.
+// first few jobs, if at all. A submission of several jobs at once signals one sleeping worker
+// itself and leaves the other wakes to the workers it wakes.
 class JobScheduler
 {
 public:
@@ -83,9 +84,14 @@ private:
     bool SubmitRangeJobs(JobGroupID group, JobRangeFunction function, void* userData, int count, int jobs, int wakeCount);
     static int RunRangeJob(void* range);
     void WakeWorkers(int count);
+    // Wakes a submission leaves to the woken workers; a woken worker signals a few of them while
+    // jobs are queued, and drops them when none are.
+    void AddPassedOnWakes(int count);
+    void PassOnWakes();
     // Spins for a moment in case more jobs come; false when none did.
     bool SpinForNewJob() const;
-    void SleepUntilWoken();
+    // False when the worker found queued jobs and did not sleep.
+    bool SleepUntilWoken();
 
     JobGroup* m_Groups;
     const int m_GroupCount;
@@ -95,6 +101,8 @@ private:
     Semaphore m_WakeSemaphore;
     // Workers that announced they sleep, less the signals already sent to them.
     alignas(64) std::atomic<int> m_IdleWorkers{0};
+    // Wakes asked for by submissions that the woken workers still owe, at most the worker count.
+    alignas(64) std::atomic<int> m_PassedOnWakes{0};
     // The group most recently filled or waited for: idle workers look there first.
     alignas(64) std::atomic<int> m_ActiveGroup{0};
 };
