@@ -95,9 +95,8 @@ EngineString NetworkStateSerializer::TakePreviousString()
 
 void NetworkStateSerializer::Append(const void* value, size_t size)
 {
-    const size_t at = m_NewState->size();
-    m_NewState->resize(at + size);
-    std::memcpy(m_NewState->data() + at, value, size);
+    const uint8_t* const bytes = static_cast<const uint8_t*>(value);
+    m_NewState->insert(m_NewState->end(), bytes, bytes + size);
 }
 
 void NetworkStateSerializer::AppendString(const EngineString& text)
@@ -225,6 +224,14 @@ void NetworkStateSerializer::SerializeInt(int32_t& value)
 
 void NetworkStateSerializer::SerializeFloat(float& value, float maxDelta)
 {
+    // The common case, a state update being written, goes straight to the change test.
+    if (IsDelta() && !m_Reading)
+    {
+        uint8_t previous[sizeof(float)];
+        TakePrevious(previous, sizeof(previous));
+        WriteFloatChange(value, previous, maxDelta);
+        return;
+    }
     SerializeScalar(kScalarFloat, &value, sizeof(value), maxDelta);
 }
 
