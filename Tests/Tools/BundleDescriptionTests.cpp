@@ -222,6 +222,34 @@ TEST(BundleDescription, AtlasPictureLinesNameTheirFiles)
     EXPECT_FALSE(atlas.sprites[1].worldHeight.has_value());
 }
 
+// A script asset is its own object of the file: its fields follow it whatever game object comes
+// before or after, and it needs the scripting runtime like a script component.
+TEST(BundleDescription, ScriptAssetLinesDescribeAssetsWithTheirFields)
+{
+    BundleDescription description;
+    EngineString error;
+    ASSERT_TRUE(ParseBundleDescription("file sharedassets0.assets\n"
+                                       "  gameobject Crate\n"
+                                       "  scriptasset MapData Assembly-CSharp.dll Kit2dTileGridData\n"
+                                       "  assetfield tileSize 8 8 0\n"
+                                       "  assetfield layerSettings.1.name Top Layer\n"
+                                       "  scriptasset Empty Game.dll Maze.Sheet\n",
+                                       description, error))
+        << error;
+    const BundleFileDescription& file = description.files[0];
+    ASSERT_EQ(file.scriptAssets.size(), 2u);
+    EXPECT_EQ(file.scriptAssets[0].name, "MapData");
+    EXPECT_EQ(file.scriptAssets[0].script.assembly, "Assembly-CSharp.dll");
+    EXPECT_EQ(file.scriptAssets[0].script.className, "Kit2dTileGridData");
+    ASSERT_EQ(file.scriptAssets[0].script.fields.size(), 2u);
+    EXPECT_EQ(file.scriptAssets[0].script.fields[1].name, "layerSettings.1.name");
+    EXPECT_EQ(file.scriptAssets[0].script.fields[1].value, "Top Layer");
+    EXPECT_TRUE(file.gameObjects[0].scripts.empty());
+    EXPECT_EQ(file.scriptAssets[1].script.className, "Maze.Sheet");
+    EXPECT_TRUE(file.scriptAssets[1].script.fields.empty());
+    EXPECT_TRUE(DescribesScripts(description));
+}
+
 TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
 {
     const struct
@@ -238,6 +266,10 @@ TEST(BundleDescription, MalformedLinesAreRefusedWithTheirLine)
         {"file level0\n  gameobject Ball\n  script Game.dll\n", "line 3: 'script' needs an assembly and a class"},
         {"file level0\n  gameobject Ball\n  field speed 2\n", "line 3: a 'field' line must follow a 'script' line"},
         {"file level0\n  gameobject Ball\n  script Game.dll Ball\n  field speed\n", "line 4: 'field' needs a name and a value"},
+        {"file a\n  assetfield tileSize 8 8 0\n", "line 2: an 'assetfield' line must follow a 'scriptasset' line"},
+        {"file a\n  scriptasset Map Game.dll\n", "line 2: 'scriptasset' needs a name, an assembly and a class"},
+        {"file a\n  scriptasset Map Data Game.dll Maze.Sheet\n", "line 2: 'scriptasset' needs a name, an assembly and a class"},
+        {"file a\n  scriptasset Map Game.dll Maze.Sheet\n  assetfield tileSize\n", "line 3: 'assetfield' needs a name and a value"},
         {"file level0\n  component Rigidbody\n", "line 2: a 'component' line must follow a 'gameobject' line"},
         {"file level0\n  position 0 1 0\n", "line 2: a 'position' line must follow a 'gameobject' line"},
         {"file level0\n  tag holeTag\n", "line 2: a 'tag' line must follow a 'gameobject' line"},

@@ -992,6 +992,36 @@ bool ParseGameObjectLine(std::string_view keyword, std::string_view argument, Bu
     return false;
 }
 
+// "scriptasset NAME ASSEMBLY CLASS" and the "assetfield NAME VALUE" lines of the last one.
+bool ParseScriptAssetLine(std::string_view keyword, std::string_view argument, BundleFileDescription& file, EngineString& fault)
+{
+    const auto [first, rest] = SplitWord(argument);
+    if (keyword == "scriptasset")
+    {
+        const auto [assembly, className] = SplitWord(rest);
+        if (className.empty() || className.find_first_of(" \t") != std::string_view::npos)
+        {
+            fault = "'scriptasset' needs a name, an assembly and a class";
+            return false;
+        }
+        BundleScriptAsset& asset = file.scriptAssets.emplace_back();
+        asset.name = ToEngineString(first);
+        asset.script.assembly = ToEngineString(assembly);
+        asset.script.className = ToEngineString(className);
+        return true;
+    }
+    if (file.scriptAssets.empty())
+        fault = "an 'assetfield' line must follow a 'scriptasset' line";
+    else if (rest.empty())
+        fault = "'assetfield' needs a name and a value";
+    else
+    {
+        file.scriptAssets.back().script.fields.push_back(BundleScriptField{ToEngineString(first), ToEngineString(rest)});
+        return true;
+    }
+    return false;
+}
+
 bool ParseAssetBundleLine(std::string_view argument, BundleDescription& description, EngineString& fault)
 {
     const auto [path, rest] = SplitWord(argument);
@@ -1106,6 +1136,8 @@ bool ParseLine(std::string_view line, BundleDescription& description, EngineStri
         return ParseSpriteAtlasLine(keyword, argument, description.files.back(), fault);
     if (keyword == "bitmapfont")
         return ParseBitmapFontLine(argument, description.files.back(), fault);
+    if (keyword == "scriptasset" || keyword == "assetfield")
+        return ParseScriptAssetLine(keyword, argument, description.files.back(), fault);
     if (keyword == "physicmaterial" || keyword == "friction" || keyword == "bounciness" || keyword == "combine")
         return ParsePhysicMaterialLine(keyword, argument, description.files.back(), fault);
     if (keyword == "terraindata" || keyword == "resolution" || keyword == "size" || keyword == "heights" ||
@@ -1171,7 +1203,7 @@ bool DescribesScripts(const BundleDescription& description)
 {
     for (const BundleFileDescription& file : description.files)
     {
-        if (!file.spriteAtlases.empty() || !file.bitmapFonts.empty())
+        if (!file.spriteAtlases.empty() || !file.bitmapFonts.empty() || !file.scriptAssets.empty())
             return true;
         for (const BundleGameObject& gameObject : file.gameObjects)
         {

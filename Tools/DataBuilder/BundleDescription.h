@@ -69,6 +69,17 @@
 //                                    reference (below): the game object itself or its component
 //                                    the field refers to, or the asset; an array of references
 //                                    takes references separated by blanks
+//       field tiles.0.ids 3 -1 4     a dotted name walks into serializable records, and into
+//       field tints 255 0 0 255      arrays and lists of them by element index; a vector, colour
+//                                    or 32-bit colour takes its numbers (bytes 0 to 255 for a
+//                                    32-bit colour), an array of them the numbers of every element
+//                                    one after the other
+//       scriptasset Sheet Game.dll Maze.Sheet
+//                                    an asset of that name made of a script class (namespace.Class)
+//                                    of that assembly that derives from ScriptableObject, on no
+//                                    game object; references name it like any asset
+//       assetfield rows.0.name Top   a serialized field of the last script asset, as 'field' gives
+//                                    one of a script
 //       shader Shaders/Diffuse.shader
 //                                    a shader asset of that ShaderScript file, named by its
 //                                    Shader statement; the ScriptMapper of the same file, when it
@@ -184,7 +195,7 @@
 // Keywords and their argument are separated by blanks; the argument is the rest of the line.
 //
 // A reference names a game object or an asset (text asset, audio clip, texture, material,
-// physic material, shader, navigation mesh, animation clip, terrain asset, skinned mesh) by its name: "Wall" in the same file, "sharedassets0.assets/Wall" in another file of
+// physic material, shader, navigation mesh, animation clip, terrain asset, skinned mesh, script asset) by its name: "Wall" in the same file, "sharedassets0.assets/Wall" in another file of
 // the description, wherever it stands in the description. A name no file holds may name an
 // object of the built-in resource file of the field's class ("Arial.ttf": the font, or its
 // material for a renderer). A game object reference names the first game object of that name.
@@ -206,6 +217,13 @@ struct BundleScript
     EngineString assembly;
     EngineString className;
     std::vector<BundleScriptField, stl_allocator<BundleScriptField, kMemString>> fields;
+};
+
+// A script object that is an asset of its own, not a component of a game object.
+struct BundleScriptAsset
+{
+    EngineString name;
+    BundleScript script;
 };
 
 struct BundleComponentValue
@@ -520,6 +538,7 @@ struct BundleFileDescription
     std::vector<BundleTerrainData, stl_allocator<BundleTerrainData, kMemString>> terrainDatas;
     std::vector<BundleSpriteAtlas, stl_allocator<BundleSpriteAtlas, kMemString>> spriteAtlases;
     std::vector<BundleBitmapFont, stl_allocator<BundleBitmapFont, kMemString>> bitmapFonts;
+    std::vector<BundleScriptAsset, stl_allocator<BundleScriptAsset, kMemString>> scriptAssets;
     std::vector<BundleGameObject, stl_allocator<BundleGameObject, kMemString>> gameObjects;
 };
 

@@ -201,6 +201,11 @@ public:
             if (!AddSkinnedMesh(mesh))
                 return false;
         }
+        for (const BundleScriptAsset& asset : m_File.scriptAssets)
+        {
+            if (!AddScriptAsset(asset))
+                return false;
+        }
         for (const BundleGameObject& gameObject : m_File.gameObjects)
         {
             if (!AddGameObject(gameObject))
@@ -1293,11 +1298,9 @@ private:
 
     bool AddScript(Tamso::GameObject& gameObject, const BundleScript& description)
     {
-        if (!IsMonoRuntimeRunning())
-            return Fail(m_File, "scripts need the scripting runtime");
-        if (const char* fault = ReservedSlotFault(description.assembly))
-            return Fail(m_File, FormatString(fault, description.assembly.c_str()));
-        MonoScript* script = ScriptAsset(description);
+        if (!CanLoadScript(description))
+            return false;
+        MonoScript* script = ScriptAsset(description, kScriptTypeMonoBehaviourDerived);
         if (script == nullptr)
             return Fail(m_File, FormatString("the class %s of %s is no script component", description.className.c_str(),
                                              description.assembly.c_str()));
@@ -1306,6 +1309,34 @@ private:
         behaviour.SetScript(PPtr<MonoScript>(script));
         Add(behaviour);
         m_Scripts.push_back(ScriptFields{&behaviour, script, &description});
+        return true;
+    }
+
+    // A script object of its own, on no game object: an asset by its name, its fields given with
+    // the scripts' once every file is built.
+    bool AddScriptAsset(const BundleScriptAsset& description)
+    {
+        if (!CanLoadScript(description.script))
+            return false;
+        MonoScript* script = ScriptAsset(description.script, kScriptTypeScriptableObjectDerived);
+        if (script == nullptr)
+            return Fail(m_File, FormatString("the class %s of %s of the script asset '%s' derives from no ScriptableObject",
+                                             description.script.className.c_str(), description.script.assembly.c_str(),
+                                             description.name.c_str()));
+        MonoBehaviour& behaviour = Produce<MonoBehaviour>();
+        behaviour.SetScript(PPtr<MonoScript>(script));
+        behaviour.SetName(description.name.c_str());
+        AddAsset(behaviour, description.name);
+        m_Scripts.push_back(ScriptFields{&behaviour, script, &description.script});
+        return true;
+    }
+
+    bool CanLoadScript(const BundleScript& description)
+    {
+        if (!IsMonoRuntimeRunning())
+            return Fail(m_File, "scripts need the scripting runtime");
+        if (const char* fault = ReservedSlotFault(description.assembly))
+            return Fail(m_File, FormatString(fault, description.assembly.c_str()));
         return true;
     }
 
@@ -1328,13 +1359,14 @@ private:
                      "(assembly Reserved.dll), then the script assemblies";
     }
 
-    // One asset per class in each file, added before its first component.
-    MonoScript* ScriptAsset(const BundleScript& description)
+    // One asset per class in each file, added before its first component or script asset; null
+    // when the class is not of the script type.
+    MonoScript* ScriptAsset(const BundleScript& description, ScriptType scriptType)
     {
         for (const ScriptFields& added : m_Scripts)
         {
             if (added.description->assembly == description.assembly && added.description->className == description.className)
-                return added.script;
+                return added.script->GetScriptType() == scriptType ? added.script : nullptr;
         }
         const size_t dot = description.className.rfind('.');
         const EngineString name = dot == EngineString::npos ? description.className : description.className.substr(dot + 1);
@@ -1343,7 +1375,7 @@ private:
         script.SetName(name.c_str());
         script.SetClassIdentity(name, nameSpace, description.assembly);
         script.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        if (script.GetScriptType() != kScriptTypeMonoBehaviourDerived)
+        if (script.GetScriptType() != scriptType)
             return nullptr;
         Add(script);
         return &script;

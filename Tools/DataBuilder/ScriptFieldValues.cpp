@@ -79,30 +79,53 @@ std::vector<std::string_view> Words(std::string_view text)
     return words;
 }
 
-// The number of float fields of a value type made only of floats (a vector, a colour, a
-// rectangle, a rotation); 0 for any other value type.
-int FloatFieldCount(MonoClass* valueClass)
+// A value type made of fields of one kind only: floats (a vector, a colour, a rectangle, a
+// rotation) or bytes (a 32-bit colour). Its fields take one number each, in field order.
+struct ValueShape
 {
-    int count = 0;
+    int fields = 0;  // 0: a value type of no such kind
+    bool bytes = false;
+
+    size_t FieldSize() const { return bytes ? 1 : sizeof(float); }
+    size_t Size() const { return fields * FieldSize(); }
+};
+
+ValueShape ShapeOf(MonoClass* valueClass)
+{
+    ValueShape shape;
+    int kind = 0;
     void* iterator = nullptr;
     while (MonoClassField* field = mono_class_get_fields(valueClass, &iterator))
     {
         if ((mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) != 0)
             continue;
-        if (mono_type_get_type(mono_field_get_type(field)) != MONO_TYPE_R4)
-            return 0;
-        ++count;
+        const int code = mono_type_get_type(mono_field_get_type(field));
+        if ((code != MONO_TYPE_R4 && code != MONO_TYPE_U1) || (kind != 0 && code != kind))
+            return ValueShape();
+        kind = code;
+        ++shape.fields;
     }
-    return count;
+    shape.bytes = kind == MONO_TYPE_U1;
+    return shape;
 }
 
-bool ParseFloats(const std::vector<std::string_view>& words, std::vector<float>& values)
+// The words as the fields of value types of the shape one after the other, packed as the runtime
+// lays them out; false for a word that is no number of the fields' kind (bytes 0 to 255).
+bool ParseShapedValues(const std::vector<std::string_view>& words, const ValueShape& shape, std::vector<uint8_t>& packed)
 {
-    values.resize(words.size());
+    packed.resize(words.size() * shape.FieldSize());
     for (size_t i = 0; i < words.size(); ++i)
     {
-        if (!ParseNumber(words[i], values[i]))
+        if (shape.bytes)
+        {
+            if (!ParseNumber(words[i], packed[i]))
+                return false;
+            continue;
+        }
+        float value = 0.0f;
+        if (!ParseNumber(words[i], value))
             return false;
+        std::memcpy(&packed[i * sizeof(float)], &value, sizeof(float));
     }
     return true;
 }
@@ -124,32 +147,38 @@ public:
         return true;
     }
 
-    // A vector, colour or rectangle: its floats in field order.
-    bool SetFloats(MonoClass* valueClass)
+    // A vector, colour, 32-bit colour or rectangle: its numbers in field order.
+    bool SetShaped(MonoClass* valueClass)
     {
-        const int count = FloatFieldCount(valueClass);
-        std::vector<float> values;
-        if (count == 0)
+        const ValueShape shape = ShapeOf(valueClass);
+        std::vector<uint8_t> packed;
+        if (shape.fields == 0)
             return Refuse("is of a value type that takes no value here");
-        if (!ParseFloats(Words(m_Description.value), values) || static_cast<int>(values.size()) != count)
-            return Refuse(FormatString("is not %d numbers", count).c_str());
-        mono_field_set_value(m_Instance, m_Field, values.data());
+        const std::vector<std::string_view> words = Words(m_Description.value);
+        if (words.size() != static_cast<size_t>(shape.fields) || !ParseShapedValues(words, shape, packed))
+            return Refuse(FormatString(shape.bytes ? "is not %d numbers from 0 to 255" : "is not %d numbers", shape.fields).c_str());
+        mono_field_set_value(m_Instance, m_Field, packed.data());
         return true;
     }
 
-    // Vectors, colours or rectangles one after the other, their floats separated by blanks.
-    bool SetFloatsArray(MonoClass* elementClass)
+    // Vectors, colours, 32-bit colours or rectangles one after the other, their numbers separated by
+    // blanks.
+    bool SetShapedArray(MonoClass* elementClass)
     {
-        const int count = FloatFieldCount(elementClass);
-        std::vector<float> values;
-        if (count == 0)
+        const ValueShape shape = ShapeOf(elementClass);
+        std::vector<uint8_t> packed;
+        if (shape.fields == 0)
             return Refuse("is an array of a value type that takes no value here");
-        if (!ParseFloats(Words(m_Description.value), values) || values.size() % count != 0)
-            return Refuse(FormatString("is not a whole number of elements of %d numbers", count).c_str());
-        const size_t elements = values.size() / count;
+        const std::vector<std::string_view> words = Words(m_Description.value);
+        if (words.size() % shape.fields != 0 || !ParseShapedValues(words, shape, packed))
+            return Refuse(FormatString(shape.bytes ? "is not a whole number of elements of %d numbers from 0 to 255"
+                                                   : "is not a whole number of elements of %d numbers",
+                                       shape.fields)
+                              .c_str());
+        const size_t elements = words.size() / shape.fields;
         MonoArray* array = mono_array_new(mono_domain_get(), elementClass, elements);
         for (size_t i = 0; i < elements; ++i)
-            std::memcpy(mono_array_addr_with_size(array, count * sizeof(float), i), &values[i * count], count * sizeof(float));
+            std::memcpy(mono_array_addr_with_size(array, shape.Size(), i), &packed[i * shape.Size()], shape.Size());
         mono_field_set_value(m_Instance, m_Field, array);
         return true;
     }
@@ -158,7 +187,7 @@ public:
     {
         const int code = mono_type_get_type(mono_class_get_type(elementClass));
         if (code == MONO_TYPE_VALUETYPE)
-            return SetFloatsArray(elementClass);
+            return SetShapedArray(elementClass);
         const std::vector<std::string_view> words = Words(m_Description.value);
         MonoArray* array = mono_array_new(mono_domain_get(), elementClass, words.size());
         for (size_t i = 0; i < words.size(); ++i)
@@ -292,6 +321,22 @@ MonoObject* RecordOf(MonoObject* instance, MonoClassField* field, const BundleSc
     return record;
 }
 
+// The element index of a path, up to the most a description names; false, with the fault, for
+// anything else.
+bool ParseElementIndex(std::string_view indexText, const BundleScriptField& description, uint32_t& index, EngineString& fault)
+{
+    if (ParseNumber(indexText, index) && index <= kMostRecordElements)
+        return true;
+    fault = FormatString("the field '%s' has an element index that is no number below %u", description.name.c_str(),
+                         kMostRecordElements + 1);
+    return false;
+}
+
+bool IsRecordClass(MonoClass* klass)
+{
+    return mono_type_get_type(mono_class_get_type(klass)) == MONO_TYPE_CLASS && IsSerializableScriptClass(AsScripting(klass));
+}
+
 // Element index of the array of records the field of the instance holds, the array grown to hold
 // it and the element made when it is null; null, with the fault, for anything else.
 MonoObject* RecordElementOf(MonoObject* instance, MonoClassField* field, std::string_view indexText,
@@ -300,14 +345,9 @@ MonoObject* RecordElementOf(MonoObject* instance, MonoClassField* field, std::st
     MonoClass* arrayClass = mono_class_from_mono_type(mono_field_get_type(field));
     MonoClass* elementClass = mono_class_get_element_class(arrayClass);
     uint32_t index = 0;
-    if (!ParseNumber(indexText, index) || index > kMostRecordElements)
-    {
-        fault = FormatString("the field '%s' has an element index that is no number below %u", description.name.c_str(),
-                             kMostRecordElements + 1);
+    if (!ParseElementIndex(indexText, description, index, fault))
         return nullptr;
-    }
-    if (mono_type_get_type(mono_class_get_type(elementClass)) != MONO_TYPE_CLASS ||
-        !IsSerializableScriptClass(AsScripting(elementClass)))
+    if (!IsRecordClass(elementClass))
     {
         fault = FormatString("the field '%s' indexes an array of no serializable record", description.name.c_str());
         return nullptr;
@@ -328,6 +368,56 @@ MonoObject* RecordElementOf(MonoObject* instance, MonoClassField* field, std::st
     {
         element = AsMono(CreateConstructedScriptObject(AsScripting(elementClass)));
         mono_array_setref(array, index, element);
+    }
+    return element;
+}
+
+// Element index of the list of records the field of the instance holds, through the list's own
+// methods: the list made when it is null, new records added up to the index, the element made
+// when it is null; null, with the fault, for anything else.
+MonoObject* RecordListElementOf(MonoObject* instance, MonoClassField* field, std::string_view indexText,
+                                const BundleScriptField& description, EngineString& fault)
+{
+    MonoClass* listClass = mono_class_from_mono_type(mono_field_get_type(field));
+    MonoMethod* count = mono_class_get_method_from_name(listClass, "get_Count", 0);
+    MonoMethod* getItem = mono_class_get_method_from_name(listClass, "get_Item", 1);
+    MonoMethod* setItem = mono_class_get_method_from_name(listClass, "set_Item", 2);
+    MonoMethod* add = mono_class_get_method_from_name(listClass, "Add", 1);
+    if (count == nullptr || getItem == nullptr || setItem == nullptr || add == nullptr)
+    {
+        fault = FormatString("the field '%s' indexes a generic class that is no list", description.name.c_str());
+        return nullptr;
+    }
+    uint32_t index = 0;
+    if (!ParseElementIndex(indexText, description, index, fault))
+        return nullptr;
+    void* iterator = nullptr;
+    MonoClass* elementClass = mono_class_from_mono_type(mono_signature_get_params(mono_method_signature(add), &iterator));
+    if (!IsRecordClass(elementClass))
+    {
+        fault = FormatString("the field '%s' indexes a list of no serializable record", description.name.c_str());
+        return nullptr;
+    }
+    MonoObject* list = nullptr;
+    mono_field_get_value(instance, field, &list);
+    if (list == nullptr)
+    {
+        list = AsMono(CreateConstructedScriptObject(AsScripting(listClass)));
+        mono_field_set_value(instance, field, list);
+    }
+    while (*static_cast<int32_t*>(mono_object_unbox(mono_runtime_invoke(count, list, nullptr, nullptr))) <= static_cast<int32_t>(index))
+    {
+        void* arguments[] = {CreateConstructedScriptObject(AsScripting(elementClass))};
+        mono_runtime_invoke(add, list, arguments, nullptr);
+    }
+    int32_t position = static_cast<int32_t>(index);
+    void* at[] = {&position};
+    MonoObject* element = mono_runtime_invoke(getItem, list, at, nullptr);
+    if (element == nullptr)
+    {
+        element = AsMono(CreateConstructedScriptObject(AsScripting(elementClass)));
+        void* arguments[] = {&position, element};
+        mono_runtime_invoke(setItem, list, arguments, nullptr);
     }
     return element;
 }
@@ -358,7 +448,8 @@ bool SetScriptFieldValue(MonoBehaviour& behaviour, const BundleScriptField& fiel
         if (dot == std::string_view::npos)
             break;
         path = path.substr(dot + 1);
-        if (mono_type_get_type(mono_field_get_type(classField)) == MONO_TYPE_SZARRAY)
+        const int code = mono_type_get_type(mono_field_get_type(classField));
+        if (code == MONO_TYPE_SZARRAY || code == MONO_TYPE_GENERICINST)
         {
             const size_t next = path.find('.');
             if (next == std::string_view::npos)
@@ -366,7 +457,8 @@ bool SetScriptFieldValue(MonoBehaviour& behaviour, const BundleScriptField& fiel
                 fault = FormatString("the field '%s' names an element but none of its fields", field.name.c_str());
                 return false;
             }
-            instance = RecordElementOf(instance, classField, path.substr(0, next), field, fault);
+            instance = code == MONO_TYPE_SZARRAY ? RecordElementOf(instance, classField, path.substr(0, next), field, fault)
+                                                 : RecordListElementOf(instance, classField, path.substr(0, next), field, fault);
             path = path.substr(next + 1);
         }
         else
@@ -387,7 +479,7 @@ bool SetScriptFieldValue(MonoBehaviour& behaviour, const BundleScriptField& fiel
         case MONO_TYPE_STRING:
             return setter.SetScalar(mono_type_get_type(type));
         case MONO_TYPE_VALUETYPE:
-            return setter.SetFloats(fieldClass);
+            return setter.SetShaped(fieldClass);
         case MONO_TYPE_SZARRAY:
             return setter.SetArray(mono_class_get_element_class(fieldClass), lookup);
         case MONO_TYPE_GENERICINST:

@@ -29,13 +29,13 @@
 
 namespace
 {
-// The calls of script components, of loading and of the GUI events the player sends every frame,
+// The calls of script components and assets, of loading and of the GUI events the player sends every frame,
 // with the coroutine waits on operations.
 void RegisterCalls()
 {
     for (const ScriptingBindingGroup* group :
-         {&kMonoBehaviourBindings, &kApplicationBindings, &kAsyncOperationBindings, &kObjectBindings, &kResourcesBindings,
-          &kTextAssetBindings, &kGUIBindings})
+         {&kMonoBehaviourBindings, &kScriptableObjectBindings, &kApplicationBindings, &kAsyncOperationBindings, &kObjectBindings,
+          &kResourcesBindings, &kTextAssetBindings, &kGUIBindings})
         RegisterScriptingBindingGroup(*group);
 }
 
@@ -218,6 +218,103 @@ TEST(ScriptFields, AScriptClonesThePrefabsOfTheSharedAssetsItsFieldsName)
     StopPreloading();
 }
 
+std::vector<int32_t> Ints(MonoArray* values)
+{
+    std::vector<int32_t> result;
+    for (uintptr_t i = 0; values != nullptr && i < mono_array_length(values); ++i)
+        result.push_back(mono_array_get(values, int32_t, i));
+    return result;
+}
+
+// The bytes of every element of an array of 32-bit colours, one after the other.
+std::vector<int> ColourBytes(MonoArray* colours)
+{
+    std::vector<int> result;
+    for (uintptr_t i = 0; colours != nullptr && i < mono_array_length(colours); ++i)
+    {
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(mono_array_addr_with_size(colours, 4, i));
+        result.insert(result.end(), bytes, bytes + 4);
+    }
+    return result;
+}
+
+// The elements of a list of records, through its own ToArray.
+std::vector<MonoObject*> ListItems(MonoObject* list)
+{
+    std::vector<MonoObject*> items;
+    if (list == nullptr)
+        return items;
+    MonoMethod* toArray = mono_class_get_method_from_name(mono_object_get_class(list), "ToArray", 0);
+    MonoArray* array = reinterpret_cast<MonoArray*>(mono_runtime_invoke(toArray, list, nullptr, nullptr));
+    for (uintptr_t i = 0; array != nullptr && i < mono_array_length(array); ++i)
+        items.push_back(mono_array_get(array, MonoObject*, i));
+    return items;
+}
+
+// Records, arrays and lists of them, 32-bit colours and a script asset of another file, all from
+// dotted field lines: the records made on the way keep their defaults.
+TEST(ScriptFields, RecordsListsOfRecordsColoursAndAScriptAssetReachTheLoadedInstance)
+{
+    LogCapture capture;
+    ASSERT_TRUE(StartPlayer()) << capture.Text();
+    PreloadLevelOperation* load = LoadLevelAsync("Fields", -1, false, true);
+    ASSERT_NE(load, nullptr);
+    ASSERT_TRUE(PlayerStepFrame());
+    EXPECT_TRUE(load->IsDone());
+    load->Release();
+
+    MonoObject* holder = ScriptInstance("FieldHolder");
+    ASSERT_NE(holder, nullptr) << capture.Text();
+    MonoObject* home = FieldValue<MonoObject*>(holder, "home");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(Text(FieldValue<MonoString*>(home, "name")), "gate");
+    EXPECT_EQ(Ints(FieldValue<MonoArray*>(home, "stops")), (std::vector<int32_t>{2, 7}));
+
+    MonoArray* route = FieldValue<MonoArray*>(holder, "route");
+    ASSERT_NE(route, nullptr);
+    ASSERT_EQ(mono_array_length(route), 2u);
+    MonoObject* first = mono_array_get(route, MonoObject*, 0);
+    MonoObject* second = mono_array_get(route, MonoObject*, 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Text(FieldValue<MonoString*>(first, "name")), "");
+    EXPECT_EQ(FieldValue<Vector3f>(second, "place"), Vector3f(1, 2, 3));
+
+    const std::vector<MonoObject*> detours = ListItems(FieldValue<MonoObject*>(holder, "detours"));
+    ASSERT_EQ(detours.size(), 3u);
+    ASSERT_TRUE(detours[0] != nullptr && detours[1] != nullptr && detours[2] != nullptr);
+    EXPECT_EQ(Ints(FieldValue<MonoArray*>(detours[0], "stops")), std::vector<int32_t>{5});
+    EXPECT_EQ(Text(FieldValue<MonoString*>(detours[1], "name")), "");
+    EXPECT_EQ(Text(FieldValue<MonoString*>(detours[2], "name")), "far");
+
+    const uint32_t tint = FieldValue<uint32_t>(holder, "tint");
+    const uint8_t* tintBytes = reinterpret_cast<const uint8_t*>(&tint);
+    EXPECT_EQ(std::vector<int>(tintBytes, tintBytes + 4), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(ColourBytes(FieldValue<MonoArray*>(holder, "tints")), (std::vector<int>{255, 0, 0, 255, 0, 128, 255, 64}));
+
+    // The sheet is the loaded asset of the shared assets, on no game object.
+    MonoObject* sheet = FieldValue<MonoObject*>(holder, "sheet");
+    ASSERT_NE(sheet, nullptr) << capture.Text();
+    EXPECT_STREQ(mono_class_get_name(mono_object_get_class(sheet)), "FieldSheet");
+    EXPECT_EQ(FieldValue<int32_t>(sheet, "rows"), 3);
+    const std::vector<MonoObject*> waypoints = ListItems(FieldValue<MonoObject*>(sheet, "waypoints"));
+    ASSERT_EQ(waypoints.size(), 2u);
+    EXPECT_EQ(Text(FieldValue<MonoString*>(waypoints[1], "name")), "upper");
+    EXPECT_EQ(ColourBytes(FieldValue<MonoArray*>(sheet, "tints")), (std::vector<int>{10, 20, 30, 40}));
+    const MonoBehaviour* asset = nullptr;
+    for (const MonoBehaviour* behaviour : LoadedObjects<MonoBehaviour>(ClassID(MonoBehaviour)))
+        asset = AsMono(behaviour->GetInstance()) == sheet ? behaviour : asset;
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->GetGameObject(), nullptr);
+    EXPECT_TRUE(asset->IsPersistent());
+    EXPECT_STREQ(asset->GetName(), "Sheet");
+
+    for (const char* fault : {"Script error", "couldn't be loaded", "could not be instantiated", "different serialization layout",
+                              "Exception:"})
+        EXPECT_FALSE(capture.Contains(fault)) << capture.Text();
+    StopPreloading();
+}
+
 TEST(ScriptFields, FieldValuesTheScriptCannotTakeAreRefused)
 {
     LogCapture startup;
@@ -232,6 +329,14 @@ TEST(ScriptFields, FieldValuesTheScriptCannotTakeAreRefused)
         {"steps 1 two", "the value '1 two' of the field 'steps' has an element that is no value of its type"},
         {"target Nowhere", "the value 'Nowhere' of the field 'target' names no game object or asset of this file"},
         {"unknown 1", "the script has no field 'unknown'"},
+        {"tint 1 2 3", "the value '1 2 3' of the field 'tint' is not 4 numbers from 0 to 255"},
+        {"tints 255 0 0 256", "the value '255 0 0 256' of the field 'tints' is not a whole number of elements of 4 numbers from 0 to 255"},
+        {"tints 1 2 3", "the value '1 2 3' of the field 'tints' is not a whole number of elements of 4 numbers from 0 to 255"},
+        {"route.first.name a", "the field 'route.first.name' has an element index that is no number below 65536"},
+        {"detours.65536.name a", "the field 'detours.65536.name' has an element index that is no number below 65536"},
+        {"names.0.name a", "the field 'names.0.name' indexes a list of no serializable record"},
+        {"detours.1 a", "the field 'detours.1' names an element but none of its fields"},
+        {"sheet Holder", "the value 'Holder' of the field 'sheet' names a game object without a component of its class"},
     };
     for (const auto& c : cases)
     {
@@ -243,6 +348,35 @@ TEST(ScriptFields, FieldValuesTheScriptCannotTakeAreRefused)
         TemporaryFolder folder;
         LogCapture capture;
         EXPECT_FALSE(WriteBundle(description, folder.Path())) << c.field;
+        EXPECT_TRUE(capture.Contains(c.error)) << capture.Text();
+    }
+}
+
+// A script asset's class derives from ScriptableObject, a script component's from MonoBehaviour.
+TEST(ScriptFields, AScriptAssetOrComponentOfTheOtherKindOfClassIsRefused)
+{
+    LogCapture startup;
+    ASSERT_TRUE(StartPlayer()) << startup.Text();
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"file sharedassets0.assets\n scriptasset Holder ScriptFields.dll Fields.FieldHolder\n",
+         "the class Fields.FieldHolder of ScriptFields.dll of the script asset 'Holder' derives from no ScriptableObject"},
+        {"file level0\n gameobject Sheet\n script ScriptFields.dll Fields.FieldSheet\n",
+         "the class Fields.FieldSheet of ScriptFields.dll is no script component"},
+        {"file sharedassets0.assets\n scriptasset Sheet ScriptFields.dll Fields.FieldSheet\n assetfield waypoints.0.stops 1 x\n",
+         "Fields.FieldSheet: the value '1 x' of the field 'waypoints.0.stops' has an element that is no value of its type"},
+    };
+    for (const auto& c : cases)
+    {
+        BundleDescription description;
+        EngineString error;
+        ASSERT_TRUE(ParseBundleDescription(c.text, description, error)) << error;
+        TemporaryFolder folder;
+        LogCapture capture;
+        EXPECT_FALSE(WriteBundle(description, folder.Path())) << c.text;
         EXPECT_TRUE(capture.Contains(c.error)) << capture.Text();
     }
 }

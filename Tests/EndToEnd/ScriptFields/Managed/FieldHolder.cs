@@ -13,5 +13,11 @@ namespace Fields
         public List<string> names = new List<string>();
         public Transform target;
         public bool[] flags = new bool[0];
+        public Waypoint home;
+        public Waypoint[] route = new Waypoint[0];
+        public List<Waypoint> detours = new List<Waypoint>();
+        public Color32 tint;
+        public Color32[] tints = new Color32[0];
+        public FieldSheet sheet;
     }
 }
