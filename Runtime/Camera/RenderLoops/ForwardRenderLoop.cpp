@@ -1,6 +1,5 @@
 #include "Runtime/Camera/RenderLoops/ForwardRenderLoop.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -30,15 +29,6 @@
 
 namespace
 {
-// Per object of the list: what its draws copy from the node and where its lights are.
-struct ForwardObjectData
-{
-    float invScale;
-    float lodFade;
-    int lightsOffset;
-    int subShaderIndex;
-};
-
 const ForwardLightsBlock& BlockAt(const dynamic_array<uint8_t>& buffer, int offset)
 {
     return *reinterpret_cast<const ForwardLightsBlock*>(buffer.data() + offset);
@@ -78,6 +68,8 @@ int CompareBatchKeys(const RenderObjectData& a, const RenderObjectData& b, uint3
         return passA < passB ? -1 : 1;
     return 0;
 }
+
+const RenderPassScheme kForwardScheme{kPassWordFirstPass, kPassWordMultiPass, &CompareBatchKeys};
 
 void ResetShadowKeywords()
 {
@@ -119,11 +111,15 @@ public:
     ForwardShaderRenderLoop& operator=(const ForwardShaderRenderLoop&) = delete;
 
     void Prepare();
-    void Sort();
+    void Sort() { SortRenderPassItems(m_Passes, m_Objects, m_Call.opaque, kForwardScheme); }
     void PerformRendering();
 
 private:
     void DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const VertexChannelBindings*& channels);
+    void DrawAdditiveLights(const RenderObjectData& object, const RenderLoopObjectData& data, int passIndex,
+                            const ForwardLightsBlock& lights, bool receiveShadows);
+    void SetupPassLights(const RenderObjectData& object, int lightMode, const ForwardLightsBlock& lights,
+                         const Vector4f& lightmapST, bool receiveShadows);
     void RenderShadowMaps();
     void RenderLightShadowMaps(LightShadowEntry& entry, bool softShadows, bool dualLightmaps);
     const LightShadowEntry* FindShadowEntry(const ActiveLight& light) const;
@@ -131,7 +127,7 @@ private:
     RenderLoopContext& m_Context;
     RenderObjectDataContainer& m_Objects;
     const ForwardLoopCall m_Call;
-    dynamic_array<ForwardObjectData> m_ObjectData{kMemTempAlloc};
+    dynamic_array<RenderLoopObjectData> m_ObjectData{kMemTempAlloc};
     dynamic_array<uint8_t> m_Lights{kMemTempAlloc};
     dynamic_array<RenderPassItem> m_Passes{kMemTempAlloc};
     BatchRenderer m_Batcher{GetRenderLoopBatchRoutines()};
@@ -231,7 +227,6 @@ void ForwardShaderRenderLoop::Prepare()
     const ColorRGBAf ambient = AmbientInActiveColorSpace(m_Call.linearColorSpace);
     const CullResults& results = *m_Context.cullResults;
     m_ShadowsEnabled = m_Call.opaque && AreForwardShadowsEnabled();
-    const bool perNodeLights = results.lightIndexOffsets.size() == results.nodes.size() + 1;
 
     m_ObjectData.reserve(m_Objects.size());
     m_Lights.reserve(m_Objects.size() * (sizeof(ForwardLightsBlock) + kMaxForwardVertexLights * sizeof(int32_t)));
@@ -260,24 +255,17 @@ void ForwardShaderRenderLoop::Prepare()
                 continue;
         }
         const ShaderScript::SubShader& sub = runtime->GetSubShader(subShader);
-        ForwardObjectData& data = m_ObjectData.back();
+        RenderLoopObjectData& data = m_ObjectData.back();
         data.subShaderIndex = subShader;
         data.lightsOffset = static_cast<int>(m_Lights.size());
-        const int* lightIndices = nullptr;
-        int lightCount = 0;
-        if (perNodeLights)
-        {
-            const size_t nodeIndex = static_cast<size_t>(object.visibleNode - results.nodes.data());
-            lightIndices = results.lightIndices.data() + results.lightIndexOffsets[nodeIndex];
-            lightCount = results.lightIndexOffsets[nodeIndex + 1] - results.lightIndexOffsets[nodeIndex];
-        }
+        const NodeLightIndices nodeLights = GetNodeLightIndices(results, node);
         ForwardLightsInput input;
         input.lightmapped = lightmapped;
         input.vertexLit = vertexLit;
         input.maxPixelLights = pixelLightCount;
         input.noAdditivePass = !vertexLit && !sub.HasForwardAddPass();
         input.ambient = ambient;
-        SelectForwardLights(m_Lights, lightIndices, lightCount, results.activeLights, node, input);
+        SelectForwardLights(m_Lights, nodeLights.indices, nodeLights.count, results.activeLights, node, input);
         const bool hasAdditionalLights = BlockAt(m_Lights, data.lightsOffset).addLightCount > 0;
         if (m_ShadowsEnabled)
             GatherForwardShadows(m_Shadows,
@@ -288,43 +276,18 @@ void ForwardShaderRenderLoop::Prepare()
                                                      .additivePassesUseShadows = sub.ForwardAddUsesShadowKeywords()},
                                  results.activeLights, results.shadowCullData, m_Context.worldToCamera);
 
-        const int passCount = sub.GetValidPassCount();
-        int kept = 0;
-        for (int j = 0; j < passCount && kept < 2; ++j)
-        {
-            const ShaderScript::Pass& pass = *sub.GetPass(j);
-            kept += ShouldRenderForwardPass(softVegetationMask, pass.GetRequiredOptions(), pass.GetLightMode(),
-                                            lightmapped, rgbmLightmaps, vertexLit, hasAdditionalLights);
-        }
-        bool first = true;
-        for (int j = 0; j < passCount; ++j)
-        {
-            const ShaderScript::Pass& pass = *sub.GetPass(j);
-            if (!ShouldRenderForwardPass(softVegetationMask, pass.GetRequiredOptions(), pass.GetLightMode(), lightmapped,
-                                         rgbmLightmaps, vertexLit, hasAdditionalLights))
-                continue;
-            uint32_t word = static_cast<uint32_t>(j) | (static_cast<uint32_t>(pass.GetLightMode()) << kPassWordLightModeShift);
-            if (first)
-                word |= kPassWordFirstPass;
-            if (kept >= 2)
-                word |= kPassWordMultiPass;
-            first = false;
-            m_Passes.push_back({static_cast<int>(i), word});
-        }
+        AppendKeptPasses(
+            m_Passes, static_cast<int>(i), sub.GetValidPassCount(), kForwardScheme,
+            [&](int j) {
+                const ShaderScript::Pass& pass = *sub.GetPass(j);
+                return ShouldRenderForwardPass(softVegetationMask, pass.GetRequiredOptions(), pass.GetLightMode(),
+                                               lightmapped, rgbmLightmaps, vertexLit, hasAdditionalLights);
+            },
+            [&](int j) {
+                return static_cast<uint32_t>(j) |
+                       (static_cast<uint32_t>(sub.GetPass(j)->GetLightMode()) << kPassWordLightModeShift);
+            });
     }
-}
-
-void ForwardShaderRenderLoop::Sort()
-{
-    const RenderObjectDataContainer& objects = m_Objects;
-    if (m_Call.opaque)
-        std::sort(m_Passes.begin(), m_Passes.end(), [&objects](const RenderPassItem& a, const RenderPassItem& b) {
-            return ForwardOpaquePassBefore(objects, a, b);
-        });
-    else
-        std::sort(m_Passes.begin(), m_Passes.end(), [&objects](const RenderPassItem& a, const RenderPassItem& b) {
-            return ForwardTransparentPassBefore(objects, a, b);
-        });
 }
 
 void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previous,
@@ -332,7 +295,7 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
 {
     GfxDevice& device = GetGfxDevice();
     const RenderObjectData& object = m_Objects[item.objectIndex];
-    const ForwardObjectData& data = m_ObjectData[item.objectIndex];
+    const RenderLoopObjectData& data = m_ObjectData[item.objectIndex];
     const VisibleNode& node = *object.visibleNode;
     BaseRenderer& renderer = *node.renderer;
     const int lightMode = LightModeOf(item.passWord);
@@ -371,82 +334,101 @@ void ForwardShaderRenderLoop::DrawItem(const RenderPassItem& item, ForwardDrawSt
 
     if (lightMode == ShaderScript::kLightModeForwardAdd)
     {
-        const ActiveLights& active = m_Context.cullResults->activeLights;
-        const bool scissorWasEnabled = device.IsScissorEnabled();
-        int scissor[4];
-        device.GetScissorRect(scissor);
-        for (int k = 0; k < lights.addLightCount; ++k)
-        {
-            const ActiveLight& light = active.lights[lights.GetLights()[k]];
-            const float fade = k == lights.addLightCount - 1 ? lights.lastAddLightBlend : 1.0f;
-            SetupForwardAddLight(device, *light.light, fade);
-            const bool directional = light.lightType == kLightDirectional;
-            if (!directional)
-                SetLightScissorRect(device, light.screenRect, m_Context.viewport, false);
-            const bool shadowed = current.receiveShadows && light.light->GetShadowType() != kShadowNone;
-            if (shadowed)
-            {
-                const LightShadowEntry* const entry = FindShadowEntry(light);
-                if (entry != nullptr && entry->shadowMap != nullptr)
-                {
-                    SetLightShadowParameters(m_Context.camera, *light.light, entry->shadowMap, entry->shadowMatrix,
-                                             false);
-                    SetShadowsKeywords(light.lightType, light.light->GetShadowType(), directional,
-                                       AreSoftShadowsEnabled());
-                }
-            }
-            if (const VertexChannelBindings* const added =
-                    object.material->SetPassWithShader(passIndex, object.shader, data.subShaderIndex))
-            {
-                SetupObjectMatrix(node.worldMatrix, node.transformType);
-                renderer.Render(object.subsetIndex, *added);
-            }
-            if (shadowed)
-                ResetShadowKeywords();
-            if (!directional)
-                RestoreScissor(device, scissorWasEnabled, scissor);
-        }
+        DrawAdditiveLights(object, data, passIndex, lights, current.receiveShadows);
         return;
     }
     if (setUp)
     {
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        const ActiveLights& active = m_Context.cullResults->activeLights;
-        const LightmapSettings* const lightmaps = GetLightmapSettings();
-        if (lightMode == ShaderScript::kLightModeForwardBase)
-        {
-            device.SetWorldMatrix(identity.GetPtr());
-            SetupForwardBaseLights(device, lights, active);
-            SetupLightmaps(lightmaps, object.lightmapIndex, st, false);
-            if (current.receiveShadows && m_Shadows.mainShadow.light != nullptr && lights.mainLight >= 0 &&
-                &active.lights[lights.mainLight] == m_Shadows.mainShadow.light)
-            {
-                const Light& light = *m_Shadows.mainShadow.light->light;
-                SetLightShadowParameters(m_Context.camera, light, m_Shadows.mainShadow.shadowMap, m_Shadows.mainShadow.shadowMatrix,
-                                         false);
-                SetShadowsKeywords(light.GetType(), light.GetShadowType(), true, AreSoftShadowsEnabled());
-            }
-        }
-        else if (lightMode == ShaderScript::kLightModeAlways)
-        {
-            device.DisableLights(0);
-            const float noLight[kSHFloatCount] = {};
-            SetSHConstants(device, noLight);
-            SetupLightmaps(lightmaps, object.lightmapIndex, st, false);
-        }
-        else
-        {
-            device.SetWorldMatrix(identity.GetPtr());
-            SetupLightmaps(lightmaps, object.lightmapIndex, st, true);
-            SetupVertexLightsFromActive(device, lights.vertexLightCount, lights.GetLights() + lights.addLightCount, active);
-        }
+        SetupPassLights(object, lightMode, lights, st, current.receiveShadows);
         channels = object.material->SetPassWithShader(passIndex, object.shader, data.subShaderIndex);
     }
     if (channels != nullptr)
         m_Batcher.Add(renderer, object.subsetIndex, *channels, node.worldMatrix, node.transformType);
     if (lightMode == ShaderScript::kLightModeForwardBase)
         ResetShadowKeywords();
+}
+
+// An additive pass draws the object once per additional light, each light scissored to its
+// screen rectangle unless directional and with its shadows when the object receives them.
+void ForwardShaderRenderLoop::DrawAdditiveLights(const RenderObjectData& object, const RenderLoopObjectData& data,
+                                                 int passIndex, const ForwardLightsBlock& lights, bool receiveShadows)
+{
+    GfxDevice& device = GetGfxDevice();
+    const VisibleNode& node = *object.visibleNode;
+    BaseRenderer& renderer = *node.renderer;
+    const ActiveLights& active = m_Context.cullResults->activeLights;
+    const bool scissorWasEnabled = device.IsScissorEnabled();
+    int scissor[4];
+    device.GetScissorRect(scissor);
+    for (int k = 0; k < lights.addLightCount; ++k)
+    {
+        const ActiveLight& light = active.lights[lights.GetLights()[k]];
+        const float fade = k == lights.addLightCount - 1 ? lights.lastAddLightBlend : 1.0f;
+        SetupForwardAddLight(device, *light.light, fade);
+        const bool directional = light.lightType == kLightDirectional;
+        if (!directional)
+            SetLightScissorRect(device, light.screenRect, m_Context.viewport, false);
+        const bool shadowed = receiveShadows && light.light->GetShadowType() != kShadowNone;
+        if (shadowed)
+        {
+            const LightShadowEntry* const entry = FindShadowEntry(light);
+            if (entry != nullptr && entry->shadowMap != nullptr)
+            {
+                SetLightShadowParameters(m_Context.camera, *light.light, entry->shadowMap, entry->shadowMatrix, false);
+                SetShadowsKeywords(light.lightType, light.light->GetShadowType(), directional, AreSoftShadowsEnabled());
+            }
+        }
+        if (const VertexChannelBindings* const added =
+                object.material->SetPassWithShader(passIndex, object.shader, data.subShaderIndex))
+        {
+            SetupObjectMatrix(node.worldMatrix, node.transformType);
+            renderer.Render(object.subsetIndex, *added);
+        }
+        if (shadowed)
+            ResetShadowKeywords();
+        if (!directional)
+            RestoreScissor(device, scissorWasEnabled, scissor);
+    }
+}
+
+// The lights and lightmaps a base, always or vertex-lit pass starts a batch with: the base pass
+// also the main light's shadows when the object receives them.
+void ForwardShaderRenderLoop::SetupPassLights(const RenderObjectData& object, int lightMode,
+                                              const ForwardLightsBlock& lights, const Vector4f& lightmapST,
+                                              bool receiveShadows)
+{
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    const ActiveLights& active = m_Context.cullResults->activeLights;
+    const LightmapSettings* const lightmaps = GetLightmapSettings();
+    if (lightMode == ShaderScript::kLightModeForwardBase)
+    {
+        device.SetWorldMatrix(identity.GetPtr());
+        SetupForwardBaseLights(device, lights, active);
+        SetupLightmaps(lightmaps, object.lightmapIndex, lightmapST, false);
+        const LightShadowEntry& main = m_Shadows.mainShadow;
+        if (receiveShadows && main.light != nullptr && lights.mainLight >= 0 &&
+            &active.lights[lights.mainLight] == main.light)
+        {
+            const Light& light = *main.light->light;
+            SetLightShadowParameters(m_Context.camera, light, main.shadowMap, main.shadowMatrix, false);
+            SetShadowsKeywords(light.GetType(), light.GetShadowType(), true, AreSoftShadowsEnabled());
+        }
+    }
+    else if (lightMode == ShaderScript::kLightModeAlways)
+    {
+        device.DisableLights(0);
+        const float noLight[kSHFloatCount] = {};
+        SetSHConstants(device, noLight);
+        SetupLightmaps(lightmaps, object.lightmapIndex, lightmapST, false);
+    }
+    else
+    {
+        device.SetWorldMatrix(identity.GetPtr());
+        SetupLightmaps(lightmaps, object.lightmapIndex, lightmapST, true);
+        SetupVertexLightsFromActive(device, lights.vertexLightCount, lights.GetLights() + lights.addLightCount, active);
+    }
 }
 
 void ForwardShaderRenderLoop::PerformRendering()
@@ -508,33 +490,13 @@ bool ShouldRenderForwardPass(int softVegetationMask, int requiredOptions, int li
 
 bool ForwardOpaquePassBefore(const RenderObjectDataContainer& objects, const RenderPassItem& a, const RenderPassItem& b)
 {
-    const RenderObjectData& da = objects[a.objectIndex];
-    const RenderObjectData& db = objects[b.objectIndex];
-    if (const int order = CompareLayerOrderQueue(da, db))
-        return order < 0;
-    if (const int order = CompareFirstPass(a.passWord, b.passWord, kPassWordFirstPass))
-        return order < 0;
-    if (const int order = CompareBatchKeys(da, db, a.passWord, b.passWord))
-        return order < 0;
-    if (da.distance != db.distance)
-        return da.distance > db.distance;
-    return a.objectIndex < b.objectIndex;
+    return OpaquePassBefore(objects, kForwardScheme, a, b);
 }
 
 bool ForwardTransparentPassBefore(const RenderObjectDataContainer& objects, const RenderPassItem& a,
                                   const RenderPassItem& b)
 {
-    const RenderObjectData& da = objects[a.objectIndex];
-    const RenderObjectData& db = objects[b.objectIndex];
-    if (const int order = CompareLayerOrderQueue(da, db))
-        return order < 0;
-    if (da.distance != db.distance)
-        return da.distance < db.distance;
-    if (const int order = CompareFirstPass(a.passWord, b.passWord, kPassWordFirstPass))
-        return order < 0;
-    if (const int order = CompareBatchKeys(da, db, a.passWord, b.passWord))
-        return order < 0;
-    return a.objectIndex < b.objectIndex;
+    return TransparentPassBefore(objects, kForwardScheme, a, b);
 }
 
 bool ForwardDrawStatesEqual(const ForwardDrawState& a, const ForwardDrawState& b)

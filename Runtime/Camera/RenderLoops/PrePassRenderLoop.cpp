@@ -75,6 +75,68 @@ RenderTexture* GetTempTexture(int depthFormat, int colorFormat)
     return pool != nullptr ? pool->GetTempBuffer(-1, -1, depthFormat, colorFormat, 0, kRTReadWriteLinear, 1) : nullptr;
 }
 
+// The state a statically batched draw shares with the run it continues; the base pass leaves
+// the lightmap out (no scale-offset).
+RenderBatchState StaticRunState(const RenderObjectData& object, int subShader, const Vector4f* lightmapST)
+{
+    const VisibleNode& node = *object.visibleNode;
+    RenderBatchState state;
+    state.transformType = node.transformType;
+    state.material = object.material;
+    state.shader = object.shader;
+    state.subShaderIndex = subShader;
+    state.propertyBlockHash = node.renderer->GetPropertyBlockHash();
+    state.invScale = node.invScale;
+    state.lodFade = node.lodFade;
+    if (lightmapST != nullptr)
+    {
+        state.lightmapIndex = object.lightmapIndex;
+        state.lightmapST[0] = lightmapST->x;
+        state.lightmapST[1] = lightmapST->y;
+        state.lightmapST[2] = lightmapST->z;
+        state.lightmapST[3] = lightmapST->w;
+    }
+    return state;
+}
+
+// A run of statically batched draws of one pass: the state they share and how many draws
+// continued it. No draw continues the first.
+class StaticBatchRun
+{
+public:
+    StaticBatchRun() { m_State.transformType = -1; }
+
+    // Whether a draw continues the run: statically batched, with the run's state, the inverse
+    // scales within kBatchScaleEpsilon and the LOD fades within the tolerance. Otherwise the
+    // run starts again at the draw.
+    bool Continue(const RenderBatchState& draw, bool staticBatched, float lodFadeTolerance)
+    {
+        const RenderBatchState& run = m_State;
+        const bool continues = staticBatched && draw.transformType == run.transformType &&
+                               draw.material == run.material && draw.shader == run.shader &&
+                               draw.subShaderIndex == run.subShaderIndex && draw.lightmapIndex == run.lightmapIndex &&
+                               std::memcmp(draw.lightmapST, run.lightmapST, sizeof(run.lightmapST)) == 0 &&
+                               draw.propertyBlockHash == run.propertyBlockHash &&
+                               std::fabs(draw.invScale - run.invScale) < kBatchScaleEpsilon &&
+                               std::fabs(draw.lodFade - run.lodFade) < lodFadeTolerance;
+        if (continues)
+        {
+            ++m_Count;
+            return true;
+        }
+        m_State = draw;
+        m_Count = 0;
+        return false;
+    }
+    // A new pass or stencil value: the next draws start counting again.
+    void Restart() { m_Count = 0; }
+    int Count() const { return m_Count; }
+
+private:
+    RenderBatchState m_State;
+    int m_Count = 0;
+};
+
 class PrePassRenderLoop
 {
 public:
@@ -88,7 +150,11 @@ public:
 
 private:
     int PrePassSubShader(const RenderObjectData& object) const;
+    RenderTexture* BeginNormalsTarget(RenderTexture* cameraTarget);
+    bool WithinShadowDistance(const RenderObjectData& object, float shadowDistance) const;
     RenderTexture* RenderBasePass(RenderTexture* cameraTarget, const LayerStencilTable& table);
+    void SetupFinalPassLighting(const RenderObjectData& object, const Vector4f& lightmapST, const ColorRGBAf& ambient,
+                                bool probesOn);
     void RenderLeftoverDepth(RenderTexture* cameraTarget);
     void RenderFinalPass(RenderTexture* cameraTarget, RenderTexture* lightBuffer, bool hdr);
     void RenderDepthNormals(RenderTexture* cameraTarget);
@@ -117,10 +183,8 @@ int PrePassRenderLoop::PrePassSubShader(const RenderObjectData& object) const
     return runtime != nullptr ? runtime->GetPathSubShaderIndex(ShaderScript::kPathPrePass) : -1;
 }
 
-RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* cameraTarget, const LayerStencilTable& table)
+const DeviceStencilState* CreateBaseStencilState()
 {
-    GfxDevice& device = GetGfxDevice();
-    device.SetNormalizationBackface(0, false);
     GfxStencilState stencil{};
     stencil.stencilEnable = 1;
     stencil.readMask = 0xFF;
@@ -129,8 +193,11 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* cameraTarget, co
     stencil.stencilPassOpFront = stencil.stencilPassOpBack = kStencilOpReplace;
     stencil.stencilFailOpFront = stencil.stencilFailOpBack = kStencilOpKeep;
     stencil.stencilZFailOpFront = stencil.stencilZFailOpBack = kStencilOpKeep;
-    const DeviceStencilState* const stencilState = device.CreateStencilState(stencil);
+    return GetGfxDevice().CreateStencilState(stencil);
+}
 
+RenderTexture* PrePassRenderLoop::BeginNormalsTarget(RenderTexture* cameraTarget)
+{
     RenderTexture* const normals = GetTempTexture(0, 0);
     if (normals == nullptr)
         return nullptr;
@@ -144,7 +211,29 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* cameraTarget, co
                                               : kRTActivateNoRestoreColor | kRTActivateNoRestoreDepth);
     m_Context.RegisterTempTexture(normals);
     const float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    device.Clear(keepDepth ? kGfxClearColor : kGfxClearAll, clearColor, 1.0f, 0);
+    GetGfxDevice().Clear(keepDepth ? kGfxClearColor : kGfxClearAll, clearColor, 1.0f, 0);
+    return normals;
+}
+
+bool PrePassRenderLoop::WithinShadowDistance(const RenderObjectData& object, float shadowDistance) const
+{
+    if (object.distanceAlongView <= shadowDistance)
+        return true;
+    const Matrix4x4f& view = m_Context.worldToCamera;
+    const Vector3f& extent = object.visibleNode->worldAABB.GetExtent();
+    const float reach = std::fabs(view.Get(2, 0)) * extent.x + std::fabs(view.Get(2, 1)) * extent.y +
+                        std::fabs(view.Get(2, 2)) * extent.z;
+    return object.distanceAlongView - reach <= shadowDistance;
+}
+
+RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* cameraTarget, const LayerStencilTable& table)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetNormalizationBackface(0, false);
+    const DeviceStencilState* const stencilState = CreateBaseStencilState();
+    RenderTexture* const normals = BeginNormalsTarget(cameraTarget);
+    if (normals == nullptr)
+        return nullptr;
     device.SetViewMatrix(m_Context.worldToCamera.GetPtr());
 
     const LightmapSettings* const lightmaps = GetLightmapSettings();
@@ -152,26 +241,15 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* cameraTarget, co
     const float shadowDistance = m_Context.cullResults != nullptr ? m_Context.cullResults->shadowCullData.shadowDistance : 0.0f;
     m_Outputs.leftovers.reserve(m_Objects.size() / 16);
 
-    // The state a statically batched run of the pass shares; no draw continues the first.
-    RenderBatchState previous;
-    previous.transformType = -1;
-    int runCount = 0;
+    StaticBatchRun run;
     int previousPass = -1;
     uint32_t previousStencil = 0xFFFFFFFFu;
     const VertexChannelBindings* channels = nullptr;
-    const Matrix4x4f& view = m_Context.worldToCamera;
     for (const RenderObjectData& object : m_Objects)
     {
         const VisibleNode& node = *object.visibleNode;
         BaseRenderer& renderer = *node.renderer;
-        bool withinShadows = object.distanceAlongView <= shadowDistance;
-        if (!withinShadows)
-        {
-            const Vector3f& extent = node.worldAABB.GetExtent();
-            const float reach = std::fabs(view.Get(2, 0)) * extent.x + std::fabs(view.Get(2, 1)) * extent.y +
-                                std::fabs(view.Get(2, 2)) * extent.z;
-            withinShadows = object.distanceAlongView - reach <= shadowDistance;
-        }
+        const bool withinShadows = WithinShadowDistance(object, shadowDistance);
         const int subShader = PrePassSubShader(object);
         if (subShader == -1)
         {
@@ -181,27 +259,9 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* cameraTarget, co
             continue;
         }
 
-        const bool staticBatched = object.staticBatchIndex != 0;
-        const bool continues = staticBatched && node.transformType == previous.transformType &&
-                               object.material == previous.material && object.shader == previous.shader &&
-                               subShader == previous.subShaderIndex &&
-                               renderer.GetPropertyBlockHash() == previous.propertyBlockHash &&
-                               std::fabs(node.invScale - previous.invScale) < kBatchScaleEpsilon &&
-                               std::fabs(node.lodFade - previous.lodFade) < kBatchLODFadeTolerance;
-        if (continues)
-            ++runCount;
-        else
-        {
+        if (!run.Continue(StaticRunState(object, subShader, nullptr), object.staticBatchIndex != 0,
+                          kBatchLODFadeTolerance))
             m_Batcher.Flush();
-            previous.transformType = node.transformType;
-            previous.material = object.material;
-            previous.shader = object.shader;
-            previous.subShaderIndex = subShader;
-            previous.propertyBlockHash = renderer.GetPropertyBlockHash();
-            previous.invScale = node.invScale;
-            previous.lodFade = node.lodFade;
-            runCount = 0;
-        }
         SetupObjectScaleAndLODFade(device, node.lodFade, node.invScale);
         renderer.ApplyCustomProperties(device);
 
@@ -221,9 +281,9 @@ RenderTexture* PrePassRenderLoop::RenderBasePass(RenderTexture* cameraTarget, co
             if (i != previousPass || value != previousStencil)
             {
                 m_Batcher.Flush();
-                runCount = 0;
+                run.Restart();
             }
-            else if (runCount > 1)
+            else if (run.Count() > 1)
                 setUp = false;
             if (setUp)
             {
@@ -274,14 +334,8 @@ void PrePassRenderLoop::RenderLeftoverDepth(RenderTexture* cameraTarget)
     RenderObjectsShaderReplacement(*drawn, *depthShader, EngineString("RenderType"));
 }
 
-void PrePassRenderLoop::RenderFinalPass(RenderTexture* cameraTarget, RenderTexture* lightBuffer, bool hdr)
+void BindLightBuffer(RenderTexture* lightBuffer, bool hdr)
 {
-    GfxDevice& device = GetGfxDevice();
-    device.SetNormalizationBackface(0, false);
-    RenderTexture::SetActive(cameraTarget, 0, -1, 0);
-    device.SetSRGBWrite(!hdr && m_Linear && (cameraTarget == nullptr || cameraTarget->GetSRGB()));
-    m_Context.camera.ClearNoSkybox(true);
-
     if (lightBuffer != nullptr)
         lightBuffer->SetGlobalShaderProperty("_LightBuffer");
     else if (ShaderScript::PropertySheet* const globals = ShaderScript::GetGlobalProperties())
@@ -296,16 +350,43 @@ void PrePassRenderLoop::RenderFinalPass(RenderTexture* cameraTarget, RenderTextu
         GetActiveShaderKeywords().Enable(hdrKeyword);
     else
         GetActiveShaderKeywords().Disable(hdrKeyword);
+}
+
+void PrePassRenderLoop::SetupFinalPassLighting(const RenderObjectData& object, const Vector4f& lightmapST,
+                                               const ColorRGBAf& ambient, bool probesOn)
+{
+    const VisibleNode& node = *object.visibleNode;
+    BaseRenderer& renderer = *node.renderer;
+    SetupLightmaps(GetLightmapSettings(), object.lightmapIndex, lightmapST, false);
+    float sh[kSHFloatCount] = {};
+    const LightProbes* const probes = GetLightProbes();
+    if (probes != nullptr && UsesLightProbes(renderer, probesOn))
+    {
+        const Vector3f position = renderer.GetLightProbePosition(node.worldAABB.GetCenter());
+        int cell = renderer.GetLastLightProbeCell();
+        float weights[4];
+        float t = 0.0f;
+        probes->GetInterpolatedLightProbe(position, &renderer, sh, cell, weights, t);
+        renderer.SetLastLightProbeCell(cell);
+    }
+    sh[0] += ambient.r * kAmbientSHScale;
+    sh[1] += ambient.g * kAmbientSHScale;
+    sh[2] += ambient.b * kAmbientSHScale;
+    SetSHConstants(GetGfxDevice(), sh);
+}
+
+void PrePassRenderLoop::RenderFinalPass(RenderTexture* cameraTarget, RenderTexture* lightBuffer, bool hdr)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetNormalizationBackface(0, false);
+    RenderTexture::SetActive(cameraTarget, 0, -1, 0);
+    device.SetSRGBWrite(!hdr && m_Linear && (cameraTarget == nullptr || cameraTarget->GetSRGB()));
+    m_Context.camera.ClearNoSkybox(true);
+    BindLightBuffer(lightBuffer, hdr);
 
     const bool probesOn = LightProbesExist();
-    const LightProbes* const probes = GetLightProbes();
     const ColorRGBAf ambient = PrePassAmbient(m_Linear);
-    const LightmapSettings* const lightmaps = GetLightmapSettings();
-
-    // The state a statically batched run of the pass shares; no draw continues the first.
-    RenderBatchState previous;
-    previous.transformType = -1;
-    int runCount = 0;
+    StaticBatchRun run;
     int previousPass = -1;
     const VertexChannelBindings* channels = nullptr;
     for (const RenderObjectData& object : m_Objects)
@@ -317,30 +398,8 @@ void PrePassRenderLoop::RenderFinalPass(RenderTexture* cameraTarget, RenderTextu
         BaseRenderer& renderer = *node.renderer;
         const bool staticBatched = object.staticBatchIndex != 0;
         const Vector4f st = staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapST();
-        const float stWords[4] = {st.x, st.y, st.z, st.w};
-        const bool continues = staticBatched && node.transformType == previous.transformType &&
-                               object.material == previous.material && object.shader == previous.shader &&
-                               subShader == previous.subShaderIndex && object.lightmapIndex == previous.lightmapIndex &&
-                               std::memcmp(stWords, previous.lightmapST, sizeof(stWords)) == 0 &&
-                               renderer.GetPropertyBlockHash() == previous.propertyBlockHash &&
-                               std::fabs(node.invScale - previous.invScale) < kBatchScaleEpsilon &&
-                               std::fabs(node.lodFade - previous.lodFade) < kBatchScaleEpsilon;
-        if (continues)
-            ++runCount;
-        else
-        {
+        if (!run.Continue(StaticRunState(object, subShader, &st), staticBatched, kBatchScaleEpsilon))
             m_Batcher.Flush();
-            previous.transformType = node.transformType;
-            previous.material = object.material;
-            previous.shader = object.shader;
-            previous.subShaderIndex = subShader;
-            previous.lightmapIndex = object.lightmapIndex;
-            std::memcpy(previous.lightmapST, stWords, sizeof(stWords));
-            previous.propertyBlockHash = renderer.GetPropertyBlockHash();
-            previous.invScale = node.invScale;
-            previous.lodFade = node.lodFade;
-            runCount = 0;
-        }
         SetupObjectScaleAndLODFade(device, node.lodFade, node.invScale);
         renderer.ApplyCustomProperties(device);
 
@@ -354,27 +413,13 @@ void PrePassRenderLoop::RenderFinalPass(RenderTexture* cameraTarget, RenderTextu
             if (i != previousPass)
             {
                 m_Batcher.Flush();
-                runCount = 0;
+                run.Restart();
             }
             else
-                setUp = runCount < 2;
+                setUp = run.Count() < 2;
             if (setUp)
             {
-                SetupLightmaps(lightmaps, object.lightmapIndex, st, false);
-                float sh[kSHFloatCount] = {};
-                if (probes != nullptr && UsesLightProbes(renderer, probesOn))
-                {
-                    const Vector3f position = renderer.GetLightProbePosition(node.worldAABB.GetCenter());
-                    int cell = renderer.GetLastLightProbeCell();
-                    float weights[4];
-                    float t = 0.0f;
-                    probes->GetInterpolatedLightProbe(position, &renderer, sh, cell, weights, t);
-                    renderer.SetLastLightProbeCell(cell);
-                }
-                sh[0] += ambient.r * kAmbientSHScale;
-                sh[1] += ambient.g * kAmbientSHScale;
-                sh[2] += ambient.b * kAmbientSHScale;
-                SetSHConstants(device, sh);
+                SetupFinalPassLighting(object, st, ambient, probesOn);
                 channels = object.material->SetPassWithShader(i, object.shader, subShader);
                 previousPass = i;
             }
@@ -503,12 +548,8 @@ uint32_t PrePassBaseStencilValue(bool lightmappedOrProbeLit, bool withinShadows,
 
 bool PrePassObjectBefore(const RenderObjectData& a, const RenderObjectData& b)
 {
-    if (a.sortingLayer != b.sortingLayer)
-        return a.sortingLayer < b.sortingLayer;
-    if (a.sortingOrder != b.sortingOrder)
-        return a.sortingOrder < b.sortingOrder;
-    if (a.queue != b.queue)
-        return a.queue < b.queue;
+    if (const int order = CompareLayerOrderQueue(a, b))
+        return order < 0;
     if (a.lightmapIndex != b.lightmapIndex)
         return a.lightmapIndex < b.lightmapIndex;
     if (a.staticBatchIndex != b.staticBatchIndex)

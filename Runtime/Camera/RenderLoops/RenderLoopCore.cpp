@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopCore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -18,6 +19,15 @@ int CompareLayerOrderQueue(const RenderObjectData& a, const RenderObjectData& b)
     return 0;
 }
 
+NodeLightIndices GetNodeLightIndices(const CullResults& results, const VisibleNode& node)
+{
+    if (results.lightIndexOffsets.size() != results.nodes.size() + 1)
+        return {};
+    const size_t nodeIndex = static_cast<size_t>(&node - results.nodes.data());
+    const int offset = results.lightIndexOffsets[nodeIndex];
+    return {results.lightIndices.data() + offset, results.lightIndexOffsets[nodeIndex + 1] - offset};
+}
+
 int CompareFirstPass(uint32_t wordA, uint32_t wordB, uint32_t firstPassBit)
 {
     const bool firstA = (wordA & firstPassBit) != 0;
@@ -25,6 +35,51 @@ int CompareFirstPass(uint32_t wordA, uint32_t wordB, uint32_t firstPassBit)
     if (firstA != firstB)
         return firstA ? -1 : 1;
     return 0;
+}
+
+bool OpaquePassBefore(const RenderObjectDataContainer& objects, const RenderPassScheme& scheme, const RenderPassItem& a,
+                      const RenderPassItem& b)
+{
+    const RenderObjectData& da = objects[a.objectIndex];
+    const RenderObjectData& db = objects[b.objectIndex];
+    if (const int order = CompareLayerOrderQueue(da, db))
+        return order < 0;
+    if (const int order = CompareFirstPass(a.passWord, b.passWord, scheme.firstPassBit))
+        return order < 0;
+    if (const int order = scheme.compareBatchKeys(da, db, a.passWord, b.passWord))
+        return order < 0;
+    if (da.distance != db.distance)
+        return da.distance > db.distance;
+    return a.objectIndex < b.objectIndex;
+}
+
+bool TransparentPassBefore(const RenderObjectDataContainer& objects, const RenderPassScheme& scheme,
+                           const RenderPassItem& a, const RenderPassItem& b)
+{
+    const RenderObjectData& da = objects[a.objectIndex];
+    const RenderObjectData& db = objects[b.objectIndex];
+    if (const int order = CompareLayerOrderQueue(da, db))
+        return order < 0;
+    if (da.distance != db.distance)
+        return da.distance < db.distance;
+    if (const int order = CompareFirstPass(a.passWord, b.passWord, scheme.firstPassBit))
+        return order < 0;
+    if (const int order = scheme.compareBatchKeys(da, db, a.passWord, b.passWord))
+        return order < 0;
+    return a.objectIndex < b.objectIndex;
+}
+
+void SortRenderPassItems(dynamic_array<RenderPassItem>& passes, const RenderObjectDataContainer& objects, bool opaque,
+                         const RenderPassScheme& scheme)
+{
+    if (opaque)
+        std::sort(passes.begin(), passes.end(), [&](const RenderPassItem& a, const RenderPassItem& b) {
+            return OpaquePassBefore(objects, scheme, a, b);
+        });
+    else
+        std::sort(passes.begin(), passes.end(), [&](const RenderPassItem& a, const RenderPassItem& b) {
+            return TransparentPassBefore(objects, scheme, a, b);
+        });
 }
 
 void FillRenderBatchState(RenderBatchState& state, const RenderObjectData& object, float invScale, float lodFade,

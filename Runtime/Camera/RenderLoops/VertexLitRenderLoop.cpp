@@ -1,6 +1,5 @@
 #include "Runtime/Camera/RenderLoops/VertexLitRenderLoop.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -21,15 +20,6 @@
 
 namespace
 {
-// Per object of the list: what its draws copy from the node and where its lights are.
-struct VertexLitObjectData
-{
-    float invScale;
-    float lodFade;
-    int lightsOffset;
-    int subShaderIndex;
-};
-
 int VertexLitPassIndexOf(uint32_t word)
 {
     return static_cast<int>(word & kVertexLitPassIndexMask);
@@ -55,6 +45,8 @@ int CompareVertexLitBatchKeys(const RenderObjectData& a, const RenderObjectData&
     return 0;
 }
 
+const RenderPassScheme kVertexLitScheme{kVertexLitFirstPass, kVertexLitMultiPass, &CompareVertexLitBatchKeys};
+
 // Stricter than the forward loop: the index must name an entry whose lightmap exists.
 bool HasLightmap(const LightmapSettings* settings, int lightmapIndex)
 {
@@ -77,7 +69,7 @@ public:
     }
 
     void Prepare();
-    void Sort();
+    void Sort() { SortRenderPassItems(m_Passes, m_Objects, m_Call.opaque, kVertexLitScheme); }
     void PerformRendering(bool sRGBWrite, bool clearFirst);
 
 private:
@@ -86,7 +78,7 @@ private:
     RenderLoopContext& m_Context;
     RenderObjectDataContainer& m_Objects;
     const VertexLitLoopCall m_Call;
-    dynamic_array<VertexLitObjectData> m_ObjectData{kMemTempAlloc};
+    dynamic_array<RenderLoopObjectData> m_ObjectData{kMemTempAlloc};
     dynamic_array<uint8_t> m_Lights{kMemTempAlloc};
     dynamic_array<RenderPassItem> m_Passes{kMemTempAlloc};
     BatchRenderer m_Batcher{GetRenderLoopBatchRoutines()};
@@ -99,7 +91,6 @@ void VertexLitRenderLoop::Prepare()
     const bool rgbmLightmaps = false;
     const LightmapSettings* const lightmaps = GetLightmapSettings();
     const CullResults& results = *m_Context.cullResults;
-    const bool perNodeLights = results.lightIndexOffsets.size() == results.nodes.size() + 1;
 
     m_ObjectData.reserve(m_Objects.size());
     m_Lights.reserve(m_Objects.size() * sizeof(int32_t) * 2);
@@ -119,56 +110,22 @@ void VertexLitRenderLoop::Prepare()
                                                                    : ShaderScript::kPathVertexLit);
         if (subShader == -1)
             continue;
-        VertexLitObjectData& data = m_ObjectData.back();
+        RenderLoopObjectData& data = m_ObjectData.back();
         data.subShaderIndex = subShader;
         data.lightsOffset = static_cast<int>(m_Lights.size());
-        const int* lightIndices = nullptr;
-        int lightCount = 0;
-        if (perNodeLights)
-        {
-            const size_t nodeIndex = static_cast<size_t>(object.visibleNode - results.nodes.data());
-            lightIndices = results.lightIndices.data() + results.lightIndexOffsets[nodeIndex];
-            lightCount = results.lightIndexOffsets[nodeIndex + 1] - results.lightIndexOffsets[nodeIndex];
-        }
-        SelectVertexLitLights(m_Lights, lightIndices, lightCount, results.activeLights, node);
+        const NodeLightIndices nodeLights = GetNodeLightIndices(results, node);
+        SelectVertexLitLights(m_Lights, nodeLights.indices, nodeLights.count, results.activeLights, node);
 
         const ShaderScript::SubShader& sub = runtime->GetSubShader(subShader);
-        const int passCount = sub.GetValidPassCount();
-        const auto kept = [&](int j) {
-            const ShaderScript::Pass& pass = *sub.GetPass(j);
-            return ShouldRenderVertexLitPass(softVegetationMask, pass.GetRequiredOptions(), pass.GetLightMode(),
-                                             lightmapped, rgbmLightmaps);
-        };
-        int keptCount = 0;
-        for (int j = 0; j < passCount && keptCount < 2; ++j)
-            keptCount += kept(j) ? 1 : 0;
-        bool first = true;
-        for (int j = 0; j < passCount; ++j)
-        {
-            if (!kept(j))
-                continue;
-            uint32_t word = static_cast<uint32_t>(j);
-            if (first)
-                word |= kVertexLitFirstPass;
-            if (keptCount >= 2)
-                word |= kVertexLitMultiPass;
-            first = false;
-            m_Passes.push_back({static_cast<int>(i), word});
-        }
+        AppendKeptPasses(
+            m_Passes, static_cast<int>(i), sub.GetValidPassCount(), kVertexLitScheme,
+            [&](int j) {
+                const ShaderScript::Pass& pass = *sub.GetPass(j);
+                return ShouldRenderVertexLitPass(softVegetationMask, pass.GetRequiredOptions(), pass.GetLightMode(),
+                                                 lightmapped, rgbmLightmaps);
+            },
+            [](int j) { return static_cast<uint32_t>(j); });
     }
-}
-
-void VertexLitRenderLoop::Sort()
-{
-    const RenderObjectDataContainer& objects = m_Objects;
-    if (m_Call.opaque)
-        std::sort(m_Passes.begin(), m_Passes.end(), [&objects](const RenderPassItem& a, const RenderPassItem& b) {
-            return VertexLitOpaquePassBefore(objects, a, b);
-        });
-    else
-        std::sort(m_Passes.begin(), m_Passes.end(), [&objects](const RenderPassItem& a, const RenderPassItem& b) {
-            return VertexLitTransparentPassBefore(objects, a, b);
-        });
 }
 
 void VertexLitRenderLoop::DrawItem(const RenderPassItem& item, VertexLitDrawState& previous,
@@ -176,7 +133,7 @@ void VertexLitRenderLoop::DrawItem(const RenderPassItem& item, VertexLitDrawStat
 {
     GfxDevice& device = GetGfxDevice();
     const RenderObjectData& object = m_Objects[item.objectIndex];
-    const VertexLitObjectData& data = m_ObjectData[item.objectIndex];
+    const RenderLoopObjectData& data = m_ObjectData[item.objectIndex];
     const VisibleNode& node = *object.visibleNode;
     BaseRenderer& renderer = *node.renderer;
     const bool staticBatched = object.staticBatchIndex != 0;
@@ -253,33 +210,13 @@ bool ShouldRenderVertexLitPass(int softVegetationMask, int requiredOptions, int 
 
 bool VertexLitOpaquePassBefore(const RenderObjectDataContainer& objects, const RenderPassItem& a, const RenderPassItem& b)
 {
-    const RenderObjectData& da = objects[a.objectIndex];
-    const RenderObjectData& db = objects[b.objectIndex];
-    if (const int order = CompareLayerOrderQueue(da, db))
-        return order < 0;
-    if (const int order = CompareFirstPass(a.passWord, b.passWord, kVertexLitFirstPass))
-        return order < 0;
-    if (const int order = CompareVertexLitBatchKeys(da, db, a.passWord, b.passWord))
-        return order < 0;
-    if (da.distance != db.distance)
-        return da.distance > db.distance;
-    return a.objectIndex < b.objectIndex;
+    return OpaquePassBefore(objects, kVertexLitScheme, a, b);
 }
 
 bool VertexLitTransparentPassBefore(const RenderObjectDataContainer& objects, const RenderPassItem& a,
                                     const RenderPassItem& b)
 {
-    const RenderObjectData& da = objects[a.objectIndex];
-    const RenderObjectData& db = objects[b.objectIndex];
-    if (const int order = CompareLayerOrderQueue(da, db))
-        return order < 0;
-    if (da.distance != db.distance)
-        return da.distance < db.distance;
-    if (const int order = CompareFirstPass(a.passWord, b.passWord, kVertexLitFirstPass))
-        return order < 0;
-    if (const int order = CompareVertexLitBatchKeys(da, db, a.passWord, b.passWord))
-        return order < 0;
-    return a.objectIndex < b.objectIndex;
+    return TransparentPassBefore(objects, kVertexLitScheme, a, b);
 }
 
 bool VertexLitDrawState::Equals(const VertexLitDrawState& a, const VertexLitDrawState& b)
