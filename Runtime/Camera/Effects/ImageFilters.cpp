@@ -154,6 +154,38 @@ RenderTexture* ImageFilters::SwitchToLDRTarget(RenderTexture* spare)
     return replacement;
 }
 
+namespace
+{
+// What a filter's output held before is not read again: its colour is discarded (not the back
+// buffer's), and its depth too unless it is the source's or the back buffer's, which are
+// resolved instead.
+void DiscardFilterOutput(GfxDevice& device, const RenderTexture* source, RenderTexture* output)
+{
+    RenderSurfaceHandle color;
+    RenderSurfaceHandle depth;
+    ImageFilters::GetTargetSurfaces(output, color, depth);
+    if (color.IsValid() && color != device.GetBackBufferColorSurface())
+        device.DiscardContents(color);
+    if (!depth.IsValid())
+        return;
+    const bool sourceDepth = source != nullptr && depth == source->GetDepthSurface();
+    if (sourceDepth || depth == device.GetBackBufferDepthSurface())
+        device.MarkSurfaceForResolve(depth);
+    else
+        device.DiscardContents(depth);
+}
+}
+
+void ImageFilters::ReleaseStageTargets()
+{
+    if (m_CurrentTarget == m_SecondTarget)
+        m_CurrentTarget = nullptr;
+    ReleaseIntermediate(m_FirstTarget);
+    ReleaseIntermediate(m_SecondTarget);
+    m_FirstTarget = nullptr;
+    m_SecondTarget = nullptr;
+}
+
 bool ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntermediate, bool afterOpaque, bool grabbed, bool hdr)
 {
     if (!FiltersSupported())
@@ -198,21 +230,7 @@ bool ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntermediate, 
         }
         s_Chain.insideFilter = true;
         if (device != nullptr)
-        {
-            RenderSurfaceHandle color;
-            RenderSurfaceHandle depth;
-            GetTargetSurfaces(output, color, depth);
-            if (color.IsValid() && color != device->GetBackBufferColorSurface())
-                device->DiscardContents(color);
-            if (depth.IsValid())
-            {
-                const bool sourceDepth = source != nullptr && depth == source->GetDepthSurface();
-                if (sourceDepth || depth == device->GetBackBufferDepthSurface())
-                    device->MarkSurfaceForResolve(depth);
-                else
-                    device->DiscardContents(depth);
-            }
-        }
+            DiscardFilterOutput(*device, source, output);
         filter.render(filter.component, source, output);
         s_Chain.insideFilter = false;
         if (filter.transformsToLDR && hdr && !hdrState && spare == nullptr && source != output &&
@@ -249,14 +267,7 @@ bool ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntermediate, 
             ReleaseIntermediate(held);
     }
     if (!afterOpaque)
-    {
-        if (m_CurrentTarget == m_SecondTarget)
-            m_CurrentTarget = nullptr;
-        ReleaseIntermediate(m_FirstTarget);
-        ReleaseIntermediate(m_SecondTarget);
-        m_FirstTarget = nullptr;
-        m_SecondTarget = nullptr;
-    }
+        ReleaseStageTargets();
     if (device != nullptr)
         device->SetSRGBWrite(false);
     s_Chain = saved;

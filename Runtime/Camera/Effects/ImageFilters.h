@@ -78,6 +78,8 @@ private:
     void ReleaseTarget(RenderTexture* texture);
     // An LDR target in place of the spare; the field that held the spare points to it.
     RenderTexture* SwitchToLDRTarget(RenderTexture* spare);
+    // At the end stage: both targets back to the pool, and no current target when it was the second.
+    void ReleaseStageTargets();
 
     dynamic_array<ImageFilter> m_OpaqueFilters{kMemRenderer};
     dynamic_array<ImageFilter> m_FinalFilters{kMemRenderer};

@@ -148,22 +148,133 @@ void SetSHConstants(GfxDevice& device, const float sh[kSHFloatCount])
                          Vector4f(0.1365685f * L(8, 0), 0.1365685f * L(8, 1), 0.1365685f * L(8, 2), 1.0f));
 }
 
+namespace
+{
+// The lights before the first off-screen one; a vertex-lit object takes them all.
+int CountOnscreenLights(const int* lightIndices, int lightCount, const ActiveLights& activeLights, bool vertexLit)
+{
+    if (vertexLit)
+        return lightCount;
+    for (int i = 0; i < lightCount; ++i)
+        if (activeLights.lights[lightIndices[i]].isOffscreen)
+            return i;
+    return lightCount;
+}
+
+// The first active light (0) as the object's main light when it lights the object's layer,
+// has no cookie and is not baked into the probes the object uses; -1 otherwise.
+int32_t PresetMainLight(const ActiveLights& activeLights, const BaseRenderer* renderer, bool useProbes, bool dualLightmaps)
+{
+    const ActiveLight* const main = activeLights.GetMainLight();
+    if (main == nullptr)
+        return -1;
+    const int layer = renderer != nullptr ? renderer->GetLayer() : 0;
+    const uint32_t layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+    if ((main->cullingMask & layerBit) != 0 && !main->hasCookie &&
+        !(useProbes && !dualLightmaps && main->lightmappingMode == 1))
+        return 0;
+    return -1;
+}
+
+// How the sorted lights of one object split: the main light, the per-pixel (additive) lights,
+// the vertex lights, and the place in the order of the last automatic per-pixel light that
+// filled the quality level's count (-1: none). The rest went into the spherical harmonics.
+struct ForwardLightSplit
+{
+    int32_t mainLight = -1;
+    dynamic_array<int32_t> pixelLights{kMemTempAlloc};
+    dynamic_array<int32_t> vertexLights{kMemTempAlloc};
+    int lastAutoPixel = -1;
+};
+
+void SplitLights(const dynamic_array<LightImportance>& sorted, int count, const ActiveLights& activeLights,
+                 const VisibleNode& node, const ForwardLightsInput& input, float sh[kSHFloatCount], ForwardLightSplit& split)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const int index = sorted[i].index;
+        const ActiveLight& record = activeLights.lights[index];
+        const bool lm = input.lightmapped && record.lightmappingMode == 0;
+        if (index == 0 && split.mainLight != -1 && !lm)
+            continue;
+        if (split.mainLight == -1 && record.lightType == kLightDirectional &&
+            record.renderMode != kLightRenderModeNotImportant && !record.hasCookie && !lm)
+        {
+            split.mainLight = index;
+            continue;
+        }
+        const bool wantsPixel = record.renderMode == kLightRenderModeImportant ||
+                                (record.renderMode == kLightRenderModeAuto &&
+                                 static_cast<int>(split.pixelLights.size()) < input.maxPixelLights);
+        if (wantsPixel && !input.noAdditivePass)
+        {
+            split.pixelLights.push_back(index);
+            if (static_cast<int>(split.pixelLights.size()) == input.maxPixelLights &&
+                record.renderMode != kLightRenderModeImportant)
+                split.lastAutoPixel = i;
+            continue;
+        }
+        if (input.lightmapped)
+            continue;
+        if (record.lightType == kLightDirectional || split.vertexLights.size() >= kMaxForwardVertexLights)
+            AddLightToSH(node, *record.light, sh, 1.0f);
+        else
+            split.vertexLights.push_back(index);
+    }
+}
+
+// Fades the last automatic per-pixel light out when its neighbours in the order are close in
+// importance, the rest of it drawn per vertex (or in the harmonics when directional); returns
+// the per-pixel fade and sets vertexCountCut when that pushed a vertex light out.
+float BlendLastPixelLight(const dynamic_array<LightImportance>& sorted, int count, const ActiveLights& activeLights,
+                          const VisibleNode& node, const ForwardLightsInput& input, float sh[kSHFloatCount],
+                          ForwardLightSplit& split, bool& vertexCountCut)
+{
+    vertexCountCut = false;
+    const int last = split.lastAutoPixel;
+    if (last < 1 || last >= count - 1)
+        return 1.0f;
+    const float before = sorted[last - 1].importance;
+    const float at = sorted[last].importance;
+    const float after = sorted[last + 1].importance;
+    if (before - after >= 1000.0f)
+        return 1.0f;
+    const float pixelFade = BlendFactor(before, at, after);
+    if (input.lightmapped)
+        return pixelFade;
+    const int index = sorted[last].index;
+    const ActiveLight& record = activeLights.lights[index];
+    if (record.lightType == kLightDirectional)
+        AddLightToSH(node, *record.light, sh, 1.0f - pixelFade);
+    else
+    {
+        split.vertexLights.insert(split.vertexLights.begin(), index);
+        if (split.vertexLights.size() > kMaxForwardVertexLights)
+        {
+            split.vertexLights.resize_uninitialized(kMaxForwardVertexLights);
+            vertexCountCut = true;
+        }
+    }
+    return pixelFade;
+}
+
+void AddLightProbesToSH(const LightProbes& probes, BaseRenderer& renderer, const VisibleNode& node, float sh[kSHFloatCount])
+{
+    float interpolated[kLightProbeCoefficientCount];
+    float weights[4];
+    float t = 0.0f;
+    int cell = -1;
+    probes.GetInterpolatedLightProbe(renderer.GetLightProbePosition(node.worldAABB.GetCenter()), &renderer, interpolated,
+                                     cell, weights, t);
+    for (int i = 0; i < kSHFloatCount; ++i)
+        sh[i] += interpolated[i];
+}
+}
+
 void SelectForwardLights(dynamic_array<uint8_t>& outBuffer, const int* lightIndices, int lightCount, const ActiveLights& activeLights,
                          const VisibleNode& node, const ForwardLightsInput& input)
 {
-    int count = lightCount;
-    if (!input.vertexLit)
-    {
-        for (int i = 0; i < lightCount; ++i)
-        {
-            if (activeLights.lights[lightIndices[i]].isOffscreen)
-            {
-                count = i;
-                break;
-            }
-        }
-    }
-
+    const int count = CountOnscreenLights(lightIndices, lightCount, activeLights, input.vertexLit);
     dynamic_array<LightImportance> sorted(kMemTempAlloc);
     SortLightsByImportance(lightIndices, count, activeLights, node.worldAABB.GetCenter(), sorted);
 
@@ -185,116 +296,40 @@ void SelectForwardLights(dynamic_array<uint8_t>& outBuffer, const int* lightIndi
         return;
     }
 
-    float sh[kSHFloatCount] = {};
-    int32_t mainLight = -1;
     BaseRenderer* const renderer = node.renderer;
     const LightProbes* const probes = GetLightProbes();
     const bool useProbes = renderer != nullptr && renderer->GetRendererType() != kRendererIntermediate &&
                            renderer->GetUseLightProbes() && probes != nullptr && probes->GetCellCount() > 0;
-    const int layer = renderer != nullptr ? renderer->GetLayer() : 0;
-    const uint32_t layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
-    if (const ActiveLight* const main = activeLights.GetMainLight())
-    {
-        if ((main->cullingMask & layerBit) != 0 && !main->hasCookie &&
-            !(useProbes && !input.dualLightmaps && main->lightmappingMode == 1))
-            mainLight = 0;
-    }
+    ForwardLightSplit split;
+    split.mainLight = PresetMainLight(activeLights, renderer, useProbes, input.dualLightmaps);
+    float sh[kSHFloatCount] = {};
     sh[0] = input.ambient.r * kTwoSqrtPi;
     sh[1] = input.ambient.g * kTwoSqrtPi;
     sh[2] = input.ambient.b * kTwoSqrtPi;
+    SplitLights(sorted, count, activeLights, node, input, sh, split);
 
-    dynamic_array<int32_t> pixelLights(kMemTempAlloc);
-    dynamic_array<int32_t> vertexLights(kMemTempAlloc);
-    int lastAutoPixel = -1;
-    for (int i = 0; i < count; ++i)
-    {
-        const int index = sorted[i].index;
-        const ActiveLight& record = activeLights.lights[index];
-        const bool lm = input.lightmapped && record.lightmappingMode == 0;
-        if (index == 0 && mainLight != -1 && !lm)
-            continue;
-        if (mainLight == -1 && record.lightType == kLightDirectional && record.renderMode != kLightRenderModeNotImportant &&
-            !record.hasCookie && !lm)
-        {
-            mainLight = index;
-            continue;
-        }
-        const bool wantsPixel = record.renderMode == kLightRenderModeImportant ||
-                                (record.renderMode == kLightRenderModeAuto && static_cast<int>(pixelLights.size()) < input.maxPixelLights);
-        if (wantsPixel && !input.noAdditivePass)
-        {
-            pixelLights.push_back(index);
-            if (static_cast<int>(pixelLights.size()) == input.maxPixelLights && record.renderMode != kLightRenderModeImportant)
-                lastAutoPixel = i;
-            continue;
-        }
-        if (input.lightmapped)
-            continue;
-        if (record.lightType == kLightDirectional || vertexLights.size() >= kMaxForwardVertexLights)
-            AddLightToSH(node, *record.light, sh, 1.0f);
-        else
-            vertexLights.push_back(index);
-    }
-
-    const int lightsBeforeBlend = static_cast<int>(pixelLights.size() + vertexLights.size());
-    float pixelFade = 1.0f;
+    const int lightsBeforeBlend = static_cast<int>(split.pixelLights.size() + split.vertexLights.size());
     bool vertexCountCut = false;
-    if (lastAutoPixel >= 1 && lastAutoPixel < count - 1)
-    {
-        const float before = sorted[lastAutoPixel - 1].importance;
-        const float at = sorted[lastAutoPixel].importance;
-        const float after = sorted[lastAutoPixel + 1].importance;
-        if (before - after < 1000.0f)
-        {
-            pixelFade = BlendFactor(before, at, after);
-            if (!input.lightmapped)
-            {
-                const int index = sorted[lastAutoPixel].index;
-                const ActiveLight& record = activeLights.lights[index];
-                if (record.lightType == kLightDirectional)
-                    AddLightToSH(node, *record.light, sh, 1.0f - pixelFade);
-                else
-                {
-                    vertexLights.insert(vertexLights.begin(), index);
-                    if (vertexLights.size() > kMaxForwardVertexLights)
-                    {
-                        vertexLights.resize_uninitialized(kMaxForwardVertexLights);
-                        vertexCountCut = true;
-                    }
-                }
-            }
-        }
-    }
-
+    const float pixelFade = BlendLastPixelLight(sorted, count, activeLights, node, input, sh, split, vertexCountCut);
     float vertexFade = 1.0f;
-    if (!vertexLights.empty())
+    if (!split.vertexLights.empty())
     {
         const int last = vertexCountCut ? lightsBeforeBlend - 2 : lightsBeforeBlend - 1;
         if (last >= 1 && last < count - 1)
             vertexFade = BlendFactor(sorted[last - 1].importance, sorted[last].importance, sorted[last + 1].importance);
     }
-
     if (useProbes)
-    {
-        float interpolated[kLightProbeCoefficientCount];
-        float weights[4];
-        float t = 0.0f;
-        int cell = -1;
-        probes->GetInterpolatedLightProbe(renderer->GetLightProbePosition(node.worldAABB.GetCenter()), renderer, interpolated, cell,
-                                          weights, t);
-        for (int i = 0; i < kSHFloatCount; ++i)
-            sh[i] += interpolated[i];
-    }
+        AddLightProbesToSH(*probes, *renderer, node, sh);
 
     ForwardLightsBlock& header = block();
     std::copy(sh, sh + kSHFloatCount, header.sh);
-    header.mainLight = mainLight;
-    header.addLightCount = static_cast<int32_t>(pixelLights.size());
-    header.vertexLightCount = static_cast<int32_t>(vertexLights.size());
+    header.mainLight = split.mainLight;
+    header.addLightCount = static_cast<int32_t>(split.pixelLights.size());
+    header.vertexLightCount = static_cast<int32_t>(split.vertexLights.size());
     header.lastAddLightBlend = pixelFade;
     header.lastVertexLightBlend = vertexFade;
-    AppendIndices(outBuffer, pixelLights.data(), pixelLights.size());
-    AppendIndices(outBuffer, vertexLights.data(), vertexLights.size());
+    AppendIndices(outBuffer, split.pixelLights.data(), split.pixelLights.size());
+    AppendIndices(outBuffer, split.vertexLights.data(), split.vertexLights.size());
 }
 
 void SetupForwardBaseLights(GfxDevice& device, const ForwardLightsBlock& block, const ActiveLights& activeLights)

@@ -341,45 +341,43 @@ RenderTexture* SetupLightShadows(LightFrame& frame, const ActiveLight& active)
     return shadowTexture;
 }
 
-RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool isMain)
+// The frame's light buffer, made, made current and cleared (white, black when HDR) by the
+// first light; false when none could be made.
+bool EnsureLightBuffer(LightFrame& frame)
 {
-    GfxDevice& device = GetGfxDevice();
-    const LightingNames& names = GetLightingNames();
-    Light& light = *active.light;
-    const int lightClass = GetPrePassLightClass(light);
-    const Vector3f position = light.GetWorldPosition();
-    const Vector3f direction = light.GetForwardDirection();
-    Matrix4x4f lightToWorld;
-    Matrix4x4f::InvertAffine(light.GetWorldToLocalMatrix(), lightToWorld);
-    RenderTexture* const cameraTarget = frame.call.cameraTarget;
-
+    if (frame.lightBuffer != nullptr)
+        return true;
+    frame.lightBuffer = CreateLightBuffer(frame.hdr);
     if (frame.lightBuffer == nullptr)
-    {
-        frame.lightBuffer = CreateLightBuffer(frame.hdr);
-        if (frame.lightBuffer == nullptr)
-            return nullptr;
-        if (!frame.lightBuffer->IsCreated())
-            frame.lightBuffer->Create();
-        const RenderSurfaceHandle color = frame.lightBuffer->GetColorSurface();
-        RenderTexture::SetActiveBuffers(1, &color, PrePassDepthSurface(cameraTarget), frame.lightBuffer, 0, -1,
-                                        kRTActivateNoRestoreColor);
-        const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        device.Clear(kGfxClearColor, frame.hdr ? black : white, 1.0f, 0);
-    }
-    light.SetLightKeyword();
+        return false;
+    if (!frame.lightBuffer->IsCreated())
+        frame.lightBuffer->Create();
+    const RenderSurfaceHandle color = frame.lightBuffer->GetColorSurface();
+    RenderTexture::SetActiveBuffers(1, &color, PrePassDepthSurface(frame.call.cameraTarget), frame.lightBuffer, 0, -1,
+                                    kRTActivateNoRestoreColor);
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    GetGfxDevice().Clear(kGfxClearColor, frame.hdr ? black : white, 1.0f, 0);
+    return true;
+}
 
+// The light's colour in the active colour space times twice its intensity.
+ColorRGBAf LightColorForPrePass(const Light& light, bool linear)
+{
     ColorRGBAf color = light.GetColor();
-    if (frame.linear)
+    if (linear)
         color = ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b),
                            color.a);
     const float scale = light.GetIntensity() * 2.0f;
-    color = ColorRGBAf(color.r * scale, color.g * scale, color.b * scale, color.a * scale);
+    return ColorRGBAf(color.r * scale, color.g * scale, color.b * scale, color.a * scale);
+}
 
-    Texture* const cookie = light.GetCookie();
-    if (active.lightType == kLightSpot)
+// The light matrix of a spot light, and of a directional or point light with a cookie.
+void SetLightCookieMatrix(GfxDevice& device, const Light& light, int lightType, const Texture* cookie)
+{
+    if (lightType == kLightSpot)
         SetLightShaderMatrix(device, SpotLightMatrix(light));
-    else if (cookie != nullptr && active.lightType == kLightDirectional)
+    else if (cookie != nullptr && lightType == kLightDirectional)
     {
         Matrix4x4f matrix;
         matrix.SetTranslate(Vector3f(0.5f, 0.5f, 0.0f));
@@ -387,28 +385,82 @@ RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool is
         matrix.MultiplyInPlace(light.GetWorldToLocalMatrix());
         SetLightShaderMatrix(device, matrix);
     }
-    else if (cookie != nullptr && active.lightType == kLightPoint)
+    else if (cookie != nullptr && lightType == kLightPoint)
         SetLightShaderMatrix(device, light.GetWorldToLocalMatrix());
+}
+
+// The lighting material's cookie, quad flag, position and inverse squared range, direction,
+// colour and attenuation texture for the light.
+void SetLightMaterialProperties(Tamso::Material& material, Light& light, const ActiveLight& active, bool linear,
+                                bool asQuad)
+{
+    const LightingNames& names = GetLightingNames();
+    Texture* const cookie = light.GetCookie();
+    if (cookie != nullptr)
+        material.SetTexture(names.lightTexture0.index, cookie);
+    else if (active.lightType == kLightSpot)
+    {
+        RenderSettings* const settings = GetRenderSettingsPtr();
+        material.SetTexture(names.lightTexture0.index, settings != nullptr ? settings->GetSpotCookie() : nullptr);
+    }
+    material.SetFloat(names.lightAsQuad.index, asQuad ? 1.0f : 0.0f);
+    const float range = light.GetRange();
+    const Vector3f position = light.GetWorldPosition();
+    const Vector3f direction = light.GetForwardDirection();
+    material.SetColor(names.lightPos.index,
+                      ColorRGBAf(position.x, position.y, position.z, range > 0.0f ? 1.0f / (range * range) : 0.0f));
+    material.SetColor(names.lightDir.index, ColorRGBAf(direction.x, direction.y, direction.z, 0.0f));
+    material.SetColor(names.lightColor.index, LightColorForPrePass(light, linear));
+    material.SetTexture(names.lightTextureB0.index, GetBuiltinAttenuationTexture());
+}
+
+// Marks the pixels inside a spot or point light's volume in the stencil (inverting the volume
+// bit where the volume's faces fail the depth test), with colour writes off while it draws.
+void MarkLightVolume(LightFrame& frame, const ActiveLight& active, uint32_t layerBits, const Vector3f& position,
+                     const Matrix4x4f& lightToWorld, bool asQuad)
+{
+    Tamso::Material* const marker = Tamso::Material::GetDefaultMaterial();
+    const VertexChannelBindings* const channels = marker != nullptr ? marker->SetPass(0, 0) : nullptr;
+    if (channels == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    const GfxBlendState blend{kBlendOne, kBlendZero, kBlendOne, kBlendZero, kBlendOpAdd, kBlendOpAdd, 0, kFuncDisabled, 0};
+    device.SetBlendState(device.CreateBlendState(blend), 0.0f);
+    device.SetRasterState(device.CreateRasterState(GfxRasterState{kCullOff, 0, 0.0f}));
+    device.SetDepthState(device.CreateDepthState(GfxDepthState{0, kFuncLEqual}));
+    GfxStencilState stencil{};
+    stencil.stencilEnable = 1;
+    stencil.readMask = 0xFF;
+    stencil.writeMask = kPrePassStencilVolume;
+    stencil.stencilFuncFront = stencil.stencilFuncBack = layerBits == 0 ? kFuncAlways : kFuncNotEqual;
+    stencil.stencilPassOpFront = stencil.stencilPassOpBack = kStencilOpKeep;
+    stencil.stencilFailOpFront = stencil.stencilFailOpBack = kStencilOpKeep;
+    stencil.stencilZFailOpFront = stencil.stencilZFailOpBack = kStencilOpInvert;
+    device.SetStencilState(device.CreateStencilState(stencil), static_cast<int>(layerBits | 0xC0));
+    DrawLightVolume(frame.context, active, position, lightToWorld, asQuad, *channels);
+    const GfxBlendState all{kBlendOne, kBlendZero, kBlendOne, kBlendZero, kBlendOpAdd, kBlendOpAdd, 15, kFuncDisabled, 0};
+    device.SetBlendState(device.CreateBlendState(all), 0.0f);
+}
+
+RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool isMain)
+{
+    GfxDevice& device = GetGfxDevice();
+    const LightingNames& names = GetLightingNames();
+    Light& light = *active.light;
+    const int lightClass = GetPrePassLightClass(light);
+    const Vector3f position = light.GetWorldPosition();
+    Matrix4x4f lightToWorld;
+    Matrix4x4f::InvertAffine(light.GetWorldToLocalMatrix(), lightToWorld);
+
+    if (!EnsureLightBuffer(frame))
+        return nullptr;
+    light.SetLightKeyword();
+    SetLightCookieMatrix(device, light, active.lightType, light.GetCookie());
 
     Tamso::Material* const material = CachedMaterial(GetLightingCache().lightingMaterial, "Hidden/Internal-PrePassLighting");
     const bool asQuad = active.lightType == kLightDirectional || (active.nearClipped && active.farClipped);
     if (material != nullptr)
-    {
-        if (cookie != nullptr)
-            material->SetTexture(names.lightTexture0.index, cookie);
-        else if (active.lightType == kLightSpot)
-        {
-            RenderSettings* const settings = GetRenderSettingsPtr();
-            material->SetTexture(names.lightTexture0.index, settings != nullptr ? settings->GetSpotCookie() : nullptr);
-        }
-        material->SetFloat(names.lightAsQuad.index, asQuad ? 1.0f : 0.0f);
-        const float range = light.GetRange();
-        material->SetColor(names.lightPos.index,
-                           ColorRGBAf(position.x, position.y, position.z, range > 0.0f ? 1.0f / (range * range) : 0.0f));
-        material->SetColor(names.lightDir.index, ColorRGBAf(direction.x, direction.y, direction.z, 0.0f));
-        material->SetColor(names.lightColor.index, color);
-        material->SetTexture(names.lightTextureB0.index, GetBuiltinAttenuationTexture());
-    }
+        SetLightMaterialProperties(*material, light, active, frame.linear, asQuad);
 
     RenderTexture* shadowTexture = nullptr;
     const float shadowStrength = light.GetShadowSettings().m_Strength;
@@ -424,30 +476,7 @@ RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool is
     const bool volumeMarked = !active.nearClipped && !active.farClipped && lightClass == 0 && spotOrPoint;
 
     if (volumeMarked)
-    {
-        Tamso::Material* const marker = Tamso::Material::GetDefaultMaterial();
-        if (const VertexChannelBindings* const channels = marker != nullptr ? marker->SetPass(0, 0) : nullptr)
-        {
-            const GfxBlendState blend{kBlendOne, kBlendZero, kBlendOne, kBlendZero, kBlendOpAdd, kBlendOpAdd, 0,
-                                      kFuncDisabled, 0};
-            device.SetBlendState(device.CreateBlendState(blend), 0.0f);
-            device.SetRasterState(device.CreateRasterState(GfxRasterState{kCullOff, 0, 0.0f}));
-            device.SetDepthState(device.CreateDepthState(GfxDepthState{0, kFuncLEqual}));
-            GfxStencilState stencil{};
-            stencil.stencilEnable = 1;
-            stencil.readMask = 0xFF;
-            stencil.writeMask = kPrePassStencilVolume;
-            stencil.stencilFuncFront = stencil.stencilFuncBack = layerBits == 0 ? kFuncAlways : kFuncNotEqual;
-            stencil.stencilPassOpFront = stencil.stencilPassOpBack = kStencilOpKeep;
-            stencil.stencilFailOpFront = stencil.stencilFailOpBack = kStencilOpKeep;
-            stencil.stencilZFailOpFront = stencil.stencilZFailOpBack = kStencilOpInvert;
-            device.SetStencilState(device.CreateStencilState(stencil), static_cast<int>(layerBits | 0xC0));
-            DrawLightVolume(frame.context, active, position, lightToWorld, asQuad, *channels);
-            const GfxBlendState all{kBlendOne, kBlendZero, kBlendOne, kBlendZero, kBlendOpAdd, kBlendOpAdd, 15,
-                                    kFuncDisabled, 0};
-            device.SetBlendState(device.CreateBlendState(all), 0.0f);
-        }
-    }
+        MarkLightVolume(frame, active, layerBits, position, lightToWorld, asQuad);
 
     const Vector4f& fade = frame.call.fade;
     const LightVolumeRaster raster = GetLightVolumeRaster(active.lightType, active.nearClipped, active.farClipped);

@@ -183,33 +183,16 @@ bool ShadowCollectorReusesTargetDepth(const RenderTexture* target)
     return target != nullptr && target->GetDepthFormat() != 0 && target->GetAntiAliasing() <= 1;
 }
 
-RenderTexture* CollectShadows(RenderLoopContext& context, const RenderObjectDataContainer& objects,
-                              const ForwardShadowReceivers& receivers, const ShadowCollectionInput& input)
+namespace
 {
-    TempBufferManager* const pool = GetTempBufferManagerPtr();
-    if (pool == nullptr || input.light == nullptr)
-        return input.shadowMap;
-    GfxDevice& device = GetGfxDevice();
-    Camera& camera = context.camera;
-
-    ShadowCollectorItem stackItems[kItemsOnStackBytes / sizeof(ShadowCollectorItem)];
-    dynamic_array<ShadowCollectorItem> heapItems(kMemTempAlloc);
-    ShadowCollectorItem* items = stackItems;
-    if (receivers.size() * sizeof(ShadowCollectorItem) >= kItemsOnStackBytes)
-    {
-        heapItems.resize_uninitialized(receivers.size());
-        items = heapItems.data();
-    }
-    const int count = SortShadowCollectorObjects(context, objects, receivers, items);
-
-    RenderTexture* const target = camera.GetCurrentTargetTexture();
-    if (target != nullptr && !target->IsCreated())
-        target->Create();
-    const bool reuseDepth = ShadowCollectorReusesTargetDepth(target);
-    RenderTexture* const collected =
-        pool->GetTempBuffer(-1, -1, reuseDepth ? 0 : kDepth24, 0, 0, kRTReadWriteLinear, 1);
+// The screen-space shadow texture made current and cleared to white: over the depth of the
+// camera's target when it can be reused, else with a depth buffer of its own.
+RenderTexture* BeginShadowCollector(TempBufferManager& pool, RenderTexture* target, bool reuseDepth,
+                                    bool clearAfterShadows)
+{
+    RenderTexture* const collected = pool.GetTempBuffer(-1, -1, reuseDepth ? 0 : kDepth24, 0, 0, kRTReadWriteLinear, 1);
     if (collected == nullptr)
-        return input.shadowMap;
+        return nullptr;
     if (reuseDepth)
     {
         if (!collected->IsCreated())
@@ -220,17 +203,17 @@ RenderTexture* CollectShadows(RenderLoopContext& context, const RenderObjectData
     else
         RenderTexture::SetActive(collected, 0, -1, 0);
     const float white[4] = {1.0f, 1.0f, 1.0f, 0.0f};
-    device.Clear(reuseDepth && !input.clearAfterShadows ? kGfxClearColor : kGfxClearAll, white, 1.0f, 0);
+    GetGfxDevice().Clear(reuseDepth && !clearAfterShadows ? kGfxClearColor : kGfxClearAll, white, 1.0f, 0);
+    return collected;
+}
 
-    camera.SetupRender(0);
-    SetLightShadowParameters(camera, *input.light, input.shadowMap, input.shadowMatrix, input.dualLightmaps);
-    if (input.cullData != nullptr && input.cascadeMatrices != nullptr)
-        SetCascadedShadowShaderParams(input.cascadeMatrices, input.cullData->splitDistances,
-                                      input.cullData->splitSpheres);
-    input.light->SetShaderColorAndTexture(1.0f);
-    device.SetViewMatrix(context.worldToCamera.GetPtr());
-    device.SetNormalizeScale(1.0f);
-
+// Draws the sorted receivers with their shadow collector passes: one at a time when the depth
+// is reused or the property block changes, else batched while the sort key (above its low 14
+// bits) and the collector hash stay.
+void DrawShadowCollectorItems(const RenderObjectDataContainer& objects, const ForwardShadowReceivers& receivers,
+                              const ShadowCollectorItem* items, int count, bool reuseDepth)
+{
+    GfxDevice& device = GetGfxDevice();
     BatchRenderer batcher(GetRenderLoopBatchRoutines());
     const VertexChannelBindings* channels = nullptr;
     uint32_t previousBlock = 0;
@@ -282,6 +265,45 @@ RenderTexture* CollectShadows(RenderLoopContext& context, const RenderObjectData
         previousHash = item.collectorHash;
     }
     batcher.Flush();
+}
+}
+
+RenderTexture* CollectShadows(RenderLoopContext& context, const RenderObjectDataContainer& objects,
+                              const ForwardShadowReceivers& receivers, const ShadowCollectionInput& input)
+{
+    TempBufferManager* const pool = GetTempBufferManagerPtr();
+    if (pool == nullptr || input.light == nullptr)
+        return input.shadowMap;
+    GfxDevice& device = GetGfxDevice();
+    Camera& camera = context.camera;
+
+    ShadowCollectorItem stackItems[kItemsOnStackBytes / sizeof(ShadowCollectorItem)];
+    dynamic_array<ShadowCollectorItem> heapItems(kMemTempAlloc);
+    ShadowCollectorItem* items = stackItems;
+    if (receivers.size() * sizeof(ShadowCollectorItem) >= kItemsOnStackBytes)
+    {
+        heapItems.resize_uninitialized(receivers.size());
+        items = heapItems.data();
+    }
+    const int count = SortShadowCollectorObjects(context, objects, receivers, items);
+
+    RenderTexture* const target = camera.GetCurrentTargetTexture();
+    if (target != nullptr && !target->IsCreated())
+        target->Create();
+    const bool reuseDepth = ShadowCollectorReusesTargetDepth(target);
+    RenderTexture* const collected = BeginShadowCollector(*pool, target, reuseDepth, input.clearAfterShadows);
+    if (collected == nullptr)
+        return input.shadowMap;
+
+    camera.SetupRender(0);
+    SetLightShadowParameters(camera, *input.light, input.shadowMap, input.shadowMatrix, input.dualLightmaps);
+    if (input.cullData != nullptr && input.cascadeMatrices != nullptr)
+        SetCascadedShadowShaderParams(input.cascadeMatrices, input.cullData->splitDistances,
+                                      input.cullData->splitSpheres);
+    input.light->SetShaderColorAndTexture(1.0f);
+    device.SetViewMatrix(context.worldToCamera.GetPtr());
+    device.SetNormalizeScale(1.0f);
+    DrawShadowCollectorItems(objects, receivers, items, count, reuseDepth);
     pool->ReleaseTempBuffer(input.shadowMap);
 
     if (input.light->GetShadowType() == kShadowSoft && input.softShadows)

@@ -498,6 +498,70 @@ bool FitShadowMapInBudget(int& width, int& height, int format, bool cube, float 
     return width >= 5 && height >= 5;
 }
 
+namespace
+{
+// The cascade count (2 or 4 from the quality level for a directional light seen in perspective
+// on a device that draws them, else 1) and the split distances and fractions, each past the last
+// cascade 1.1 times the one before; the split spheres cleared.
+int SetupShadowCascades(ShadowCullData& data, const Light& light, const Camera& camera)
+{
+    int cascadeCount = 1;
+    if (light.GetType() == kLightDirectional && !camera.GetOrthographic())
+    {
+        const QualitySetting* const quality = GetCurrentQualitySetting();
+        const int renderer = GetGfxDevice().GetRenderer();
+        cascadeCount = renderer == 8 || renderer == 11 || quality == nullptr ? 1 : quality->shadowCascades;
+        if (cascadeCount != 2 && cascadeCount != 4)
+            cascadeCount = 1;
+        CalculateShadowSplitDistances(data.projectionNear, data.shadowDistance, cascadeCount, data.splitDistances,
+                                      data.splitFractions);
+    }
+    else
+    {
+        data.splitDistances[0] = data.projectionNear;
+        data.splitDistances[1] = data.shadowDistance;
+        data.splitFractions[0] = 0.0f;
+        data.splitFractions[1] = 1.0f;
+    }
+    for (int i = cascadeCount + 1; i <= kMaxShadowCascades; ++i)
+    {
+        data.splitDistances[i] = data.splitDistances[i - 1] * 1.1f;
+        data.splitFractions[i] = data.splitFractions[i - 1] * 1.1f;
+    }
+    data.cascadeCount = cascadeCount;
+    for (Vector4f& sphere : data.splitSpheres)
+        sphere = Vector4f(0.0f, 0.0f, 0.0f, -INFINITY);
+    return cascadeCount;
+}
+
+// The casters of the light's shadows, told to the renderer scene as visible, with their parts,
+// the bounds of all of them and of those in view (the receivers when none is); false without
+// casters.
+bool GatherShadowCasters(const Light& light, ShadowCullData& data, const MinMaxAABB& receivers, ShadowCasters& casters,
+                         ShadowCasterParts& parts, MinMaxAABB& allCasterBounds, MinMaxAABB& viewCasterBounds)
+{
+    const bool excludeLightmapped =
+        data.sceneCullParameters != nullptr && data.sceneCullParameters->excludeLightmappedShadowCasters;
+    CullResults visible;
+    CullShadowCasters(light, data, excludeLightmapped, visible);
+    if (IRendererScene* const scene = GetIRendererScene())
+        scene->NotifyVisible(visible);
+    casters.reserve(64);
+    parts.reserve(64);
+    CollectShadowCasterParts(light, data, visible, casters, parts, viewCasterBounds);
+    if (casters.empty())
+        return false;
+    for (const ShadowCaster& caster : casters)
+    {
+        allCasterBounds.Encapsulate(caster.worldAABB->GetMin());
+        allCasterBounds.Encapsulate(caster.worldAABB->GetMax());
+    }
+    if (!viewCasterBounds.IsValid())
+        viewCasterBounds = receivers;
+    return true;
+}
+}
+
 RenderTexture* RenderShadowMaps(ShadowCullData& data, const ActiveLight& activeLight, const MinMaxAABB& receiverBounds,
                                 Matrix4x4f outMatrices[kMaxShadowCascades])
 {
@@ -510,38 +574,7 @@ RenderTexture* RenderShadowMaps(ShadowCullData& data, const ActiveLight& activeL
     const int type = light.GetType();
     data.shadowMapSizeShift = 3 - light.GetShadowResolution();
 
-    // Cascades.
-    int cascadeCount = 1;
-    if (type == kLightDirectional && !camera.GetOrthographic())
-    {
-        const QualitySetting* const quality = GetCurrentQualitySetting();
-        const int renderer = device.GetRenderer();
-        cascadeCount = renderer == 8 || renderer == 11 || quality == nullptr ? 1 : quality->shadowCascades;
-        if (cascadeCount != 2 && cascadeCount != 4)
-            cascadeCount = 1;
-        CalculateShadowSplitDistances(data.projectionNear, data.shadowDistance, cascadeCount, data.splitDistances,
-                                      data.splitFractions);
-        for (int i = cascadeCount + 1; i <= kMaxShadowCascades; ++i)
-        {
-            data.splitDistances[i] = data.splitDistances[i - 1] * 1.1f;
-            data.splitFractions[i] = data.splitFractions[i - 1] * 1.1f;
-        }
-    }
-    else
-    {
-        data.splitDistances[0] = data.projectionNear;
-        data.splitDistances[1] = data.shadowDistance;
-        data.splitFractions[0] = 0.0f;
-        data.splitFractions[1] = 1.0f;
-        for (int i = 2; i <= kMaxShadowCascades; ++i)
-        {
-            data.splitDistances[i] = data.splitDistances[i - 1] * 1.1f;
-            data.splitFractions[i] = data.splitFractions[i - 1] * 1.1f;
-        }
-    }
-    data.cascadeCount = cascadeCount;
-    for (Vector4f& sphere : data.splitSpheres)
-        sphere = Vector4f(0.0f, 0.0f, 0.0f, -INFINITY);
+    const int cascadeCount = SetupShadowCascades(data, light, camera);
     for (int i = cascadeCount; i < kMaxShadowCascades; ++i)
         outMatrices[i].SetZero();
 
@@ -580,33 +613,16 @@ RenderTexture* RenderShadowMaps(ShadowCullData& data, const ActiveLight& activeL
         return nullptr;
     }
 
-    // Casters.
-    const bool excludeLightmapped =
-        data.sceneCullParameters != nullptr && data.sceneCullParameters->excludeLightmappedShadowCasters;
-    CullResults visible;
-    CullShadowCasters(light, data, excludeLightmapped, visible);
-    if (IRendererScene* const scene = GetIRendererScene())
-        scene->NotifyVisible(visible);
+    const MinMaxAABB receivers = receiverBounds;
     ShadowCasters casters(kMemTempAlloc);
     ShadowCasterParts parts(kMemTempAlloc);
-    casters.reserve(64);
-    parts.reserve(64);
+    MinMaxAABB allCasterBounds;
     MinMaxAABB viewCasterBounds;
-    CollectShadowCasterParts(light, data, visible, casters, parts, viewCasterBounds);
-    if (casters.empty())
+    if (!GatherShadowCasters(light, data, receivers, casters, parts, allCasterBounds, viewCasterBounds))
     {
         pool->ReleaseTempBuffer(map);
         return nullptr;
     }
-    MinMaxAABB allCasterBounds;
-    for (const ShadowCaster& caster : casters)
-    {
-        allCasterBounds.Encapsulate(caster.worldAABB->GetMin());
-        allCasterBounds.Encapsulate(caster.worldAABB->GetMax());
-    }
-    const MinMaxAABB receivers = receiverBounds;
-    if (!viewCasterBounds.IsValid())
-        viewCasterBounds = receivers;
 
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
