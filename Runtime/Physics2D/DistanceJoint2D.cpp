@@ -6,7 +6,6 @@
 
 #include <box2d/b2_distance_joint.h>
 
-#include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 namespace
@@ -27,8 +26,7 @@ template<class TransferFunction>
 void DistanceJoint2D::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Anchor, "m_Anchor", kMetaFlagCompactVector);
-    transfer.Transfer(m_ConnectedAnchor, "m_ConnectedAnchor", kMetaFlagCompactVector);
+    TransferAnchors(transfer);
     transfer.Transfer(m_Distance, "m_Distance");
 }
 
@@ -38,16 +36,14 @@ void DistanceJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
     m_Distance = ClampDistance(m_Distance);
-    m_Anchor = FiniteOrZero(m_Anchor);
-    m_ConnectedAnchor = FiniteOrZero(m_ConnectedAnchor);
+    MakeAnchorsFinite();
 }
 
 void DistanceJoint2D::Reset()
 {
     Super::Reset();
     m_Distance = 1.0f;
-    m_Anchor = Vector2f(0.0f, 0.0f);
-    m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
+    ResetAnchors();
 }
 
 // Box2D keeps no rope joint: a distance joint without stiffness whose lengths may run from zero up
@@ -57,8 +53,7 @@ void DistanceJoint2D::Create()
     if (!IsGameObjectActiveForJoint())
         return;
     b2DistanceJointDef definition;
-    definition.localAnchorA = ScaledAnchor(m_Anchor);
-    definition.localAnchorB = ScaledConnectedAnchor(m_ConnectedAnchor);
+    SetDefinitionAnchors(definition);
     definition.length = m_Distance;
     definition.minLength = 0.0f;
     definition.maxLength = m_Distance;
@@ -77,16 +72,6 @@ void DistanceJoint2D::SetDistance(float distance)
     }
 }
 
-void DistanceJoint2D::SetAnchor(const Vector2f& anchor)
-{
-    SetDefinitionValue(m_Anchor, anchor);
-}
-
-void DistanceJoint2D::SetConnectedAnchor(const Vector2f& anchor)
-{
-    SetDefinitionValue(m_ConnectedAnchor, anchor);
-}
-
 SpringJoint2D::SpringJoint2D(MemLabelId label, ObjectCreationMode mode) : Joint2D(label, mode)
 {
 }
@@ -95,8 +80,7 @@ template<class TransferFunction>
 void SpringJoint2D::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Anchor, "m_Anchor", kMetaFlagCompactVector);
-    transfer.Transfer(m_ConnectedAnchor, "m_ConnectedAnchor", kMetaFlagCompactVector);
+    TransferAnchors(transfer);
     transfer.Transfer(m_Distance, "m_Distance");
     transfer.Transfer(m_DampingRatio, "m_DampingRatio");
     transfer.Transfer(m_Frequency, "m_Frequency");
@@ -110,8 +94,7 @@ void SpringJoint2D::CheckConsistency()
     m_Distance = ClampDistance(m_Distance);
     m_DampingRatio = std::clamp(m_DampingRatio, 0.0f, 1.0f);
     m_Frequency = std::clamp(m_Frequency, 0.0f, kMaximumFrequency);
-    m_Anchor = FiniteOrZero(m_Anchor);
-    m_ConnectedAnchor = FiniteOrZero(m_ConnectedAnchor);
+    MakeAnchorsFinite();
 }
 
 void SpringJoint2D::Reset()
@@ -120,8 +103,7 @@ void SpringJoint2D::Reset()
     m_Distance = 1.0f;
     m_DampingRatio = 0.0f;
     m_Frequency = 10.0f;
-    m_Anchor = Vector2f(0.0f, 0.0f);
-    m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
+    ResetAnchors();
 }
 
 void SpringJoint2D::ApplySpring(b2DistanceJoint& joint) const
@@ -149,8 +131,7 @@ void SpringJoint2D::Create()
     if (!IsGameObjectActiveForJoint())
         return;
     b2DistanceJointDef definition;
-    definition.localAnchorA = ScaledAnchor(m_Anchor);
-    definition.localAnchorB = ScaledConnectedAnchor(m_ConnectedAnchor);
+    SetDefinitionAnchors(definition);
     definition.length = m_Distance;
     definition.minLength = m_Distance;
     definition.maxLength = m_Distance;
@@ -178,14 +159,4 @@ void SpringJoint2D::SetFrequency(float frequency)
     m_Frequency = std::clamp(frequency, 0.0f, kMaximumFrequency);
     if (b2DistanceJoint* joint = static_cast<b2DistanceJoint*>(GetJoint()))
         ApplySpring(*joint);
-}
-
-void SpringJoint2D::SetAnchor(const Vector2f& anchor)
-{
-    SetDefinitionValue(m_Anchor, anchor);
-}
-
-void SpringJoint2D::SetConnectedAnchor(const Vector2f& anchor)
-{
-    SetDefinitionValue(m_ConnectedAnchor, anchor);
 }

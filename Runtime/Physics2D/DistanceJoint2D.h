@@ -23,15 +23,9 @@ public:
     float GetDistance() const { return m_Distance; }
     // Clamped; a live joint takes it without being made again.
     void SetDistance(float distance);
-    const Vector2f& GetAnchor() const { return m_Anchor; }
-    void SetAnchor(const Vector2f& anchor);
-    const Vector2f& GetConnectedAnchor() const { return m_ConnectedAnchor; }
-    void SetConnectedAnchor(const Vector2f& anchor);
 
 private:
     float m_Distance = 1.0f;
-    Vector2f m_Anchor = Vector2f(0.0f, 0.0f);
-    Vector2f m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
 };
 
 // Pulls the two anchors towards m_Distance apart like a spring of the frequency and damping ratio;
@@ -56,10 +50,6 @@ public:
     float GetFrequency() const { return m_Frequency; }
     // 0 to 1000000 hertz.
     void SetFrequency(float frequency);
-    const Vector2f& GetAnchor() const { return m_Anchor; }
-    void SetAnchor(const Vector2f& anchor);
-    const Vector2f& GetConnectedAnchor() const { return m_ConnectedAnchor; }
-    void SetConnectedAnchor(const Vector2f& anchor);
 
 private:
     // The live joint's length, limits, stiffness and damping from the stored values.
@@ -68,6 +58,4 @@ private:
     float m_Distance = 1.0f;
     float m_DampingRatio = 0.0f;
     float m_Frequency = 10.0f;
-    Vector2f m_Anchor = Vector2f(0.0f, 0.0f);
-    Vector2f m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
 };

@@ -9,7 +9,6 @@
 #include <box2d/b2_revolute_joint.h>
 
 #include "Runtime/Scene/GameObject.h"
-#include "Runtime/Serialize/SettingsMetaFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 namespace
@@ -82,6 +81,13 @@ JointTranslationLimits2D ClampTranslations(const JointTranslationLimits2D& limit
     return clamped;
 }
 
+// The reference angle of a live joint that is made again, kept for the new one; none otherwise.
+template<class B2Joint>
+float LiveReferenceAngle(const b2Joint* joint, bool madeAgain)
+{
+    return joint != nullptr && madeAgain ? static_cast<const B2Joint*>(joint)->GetReferenceAngle() : kNoReferenceAngle;
+}
+
 // The angle of body B relative to body A, or the one a live joint had.
 float ReferenceAngle(float kept, const b2Body& bodyA, const b2Body& bodyB)
 {
@@ -97,8 +103,7 @@ template<class TransferFunction>
 void HingeJoint2D::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Anchor, "m_Anchor", kMetaFlagCompactVector);
-    transfer.Transfer(m_ConnectedAnchor, "m_ConnectedAnchor", kMetaFlagCompactVector);
+    TransferAnchors(transfer);
     transfer.Transfer(m_UseMotor, "m_UseMotor");
     transfer.Align();
     transfer.Transfer(m_Motor, "m_Motor");
@@ -112,8 +117,7 @@ IMPLEMENT_OBJECT_SERIALIZE(HingeJoint2D)
 void HingeJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Anchor = FiniteOrZero(m_Anchor);
-    m_ConnectedAnchor = FiniteOrZero(m_ConnectedAnchor);
+    MakeAnchorsFinite();
     m_Motor = ClampMotor(m_Motor);
     m_AngleLimits = ClampAngles(m_AngleLimits);
 }
@@ -121,8 +125,7 @@ void HingeJoint2D::CheckConsistency()
 void HingeJoint2D::Reset()
 {
     Super::Reset();
-    m_Anchor = Vector2f(0.0f, 0.0f);
-    m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
+    ResetAnchors();
     m_Motor = JointMotor2D();
     m_AngleLimits = JointAngleLimits2D();
     m_UseMotor = false;
@@ -131,15 +134,12 @@ void HingeJoint2D::Reset()
 
 void HingeJoint2D::Create()
 {
-    if (!IsGameObjectActiveForJoint())
-        return;
-    const b2Body* bodyA = GetOwnBody();
-    const b2Body* bodyB = GetConnectedB2Body();
-    if (bodyA == nullptr || bodyB == nullptr)
+    const b2Body* bodyA = nullptr;
+    const b2Body* bodyB = nullptr;
+    if (!GetJointBodies(bodyA, bodyB))
         return;
     b2RevoluteJointDef definition;
-    definition.localAnchorA = ScaledAnchor(m_Anchor);
-    definition.localAnchorB = ScaledConnectedAnchor(m_ConnectedAnchor);
+    SetDefinitionAnchors(definition);
     definition.referenceAngle = ReferenceAngle(m_ReferenceAngle, *bodyA, *bodyB);
     definition.enableLimit = m_UseLimits;
     definition.lowerAngle = std::min(m_AngleLimits.lowerAngle, m_AngleLimits.upperAngle) * kDegreesToRadians;
@@ -152,20 +152,8 @@ void HingeJoint2D::Create()
 
 void HingeJoint2D::Recreate()
 {
-    const b2RevoluteJoint* joint = static_cast<const b2RevoluteJoint*>(GetJoint());
-    m_ReferenceAngle = joint != nullptr && IsGameObjectActiveForJoint() && GetEnabled() ? joint->GetReferenceAngle()
-                                                                                        : kNoReferenceAngle;
+    m_ReferenceAngle = LiveReferenceAngle<b2RevoluteJoint>(GetJoint(), IsJointWanted());
     Super::Recreate();
-}
-
-void HingeJoint2D::SetAnchor(const Vector2f& anchor)
-{
-    SetDefinitionValue(m_Anchor, anchor);
-}
-
-void HingeJoint2D::SetConnectedAnchor(const Vector2f& anchor)
-{
-    SetDefinitionValue(m_ConnectedAnchor, anchor);
 }
 
 void HingeJoint2D::SetUseMotor(bool use)
@@ -203,8 +191,7 @@ template<class TransferFunction>
 void SliderJoint2D::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Anchor, "m_Anchor", kMetaFlagCompactVector);
-    transfer.Transfer(m_ConnectedAnchor, "m_ConnectedAnchor", kMetaFlagCompactVector);
+    TransferAnchors(transfer);
     transfer.Transfer(m_Angle, "m_Angle");
     transfer.Transfer(m_UseMotor, "m_UseMotor");
     transfer.Align();
@@ -219,8 +206,7 @@ IMPLEMENT_OBJECT_SERIALIZE(SliderJoint2D)
 void SliderJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Anchor = FiniteOrZero(m_Anchor);
-    m_ConnectedAnchor = FiniteOrZero(m_ConnectedAnchor);
+    MakeAnchorsFinite();
     m_Angle = std::clamp(m_Angle, 0.0f, kLargestAngle);
     m_Motor = ClampMotor(m_Motor);
     m_TranslationLimits = ClampTranslations(m_TranslationLimits);
@@ -229,8 +215,7 @@ void SliderJoint2D::CheckConsistency()
 void SliderJoint2D::Reset()
 {
     Super::Reset();
-    m_Anchor = Vector2f(0.0f, 0.0f);
-    m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
+    ResetAnchors();
     m_Angle = 0.0f;
     m_Motor = JointMotor2D();
     m_TranslationLimits = JointTranslationLimits2D();
@@ -240,15 +225,12 @@ void SliderJoint2D::Reset()
 
 void SliderJoint2D::Create()
 {
-    if (!IsGameObjectActiveForJoint())
-        return;
-    const b2Body* bodyA = GetOwnBody();
-    const b2Body* bodyB = GetConnectedB2Body();
-    if (bodyA == nullptr || bodyB == nullptr)
+    const b2Body* bodyA = nullptr;
+    const b2Body* bodyB = nullptr;
+    if (!GetJointBodies(bodyA, bodyB))
         return;
     b2PrismaticJointDef definition;
-    definition.localAnchorA = ScaledAnchor(m_Anchor);
-    definition.localAnchorB = ScaledConnectedAnchor(m_ConnectedAnchor);
+    SetDefinitionAnchors(definition);
     const float theta = m_Angle * kDegreesToRadians - bodyA->GetAngle();
     definition.localAxisA.Set(std::sin(theta), -std::cos(theta));
     definition.referenceAngle = ReferenceAngle(m_ReferenceAngle, *bodyA, *bodyB);
@@ -263,20 +245,8 @@ void SliderJoint2D::Create()
 
 void SliderJoint2D::Recreate()
 {
-    const b2PrismaticJoint* joint = static_cast<const b2PrismaticJoint*>(GetJoint());
-    m_ReferenceAngle = joint != nullptr && IsGameObjectActiveForJoint() && GetEnabled() ? joint->GetReferenceAngle()
-                                                                                        : kNoReferenceAngle;
+    m_ReferenceAngle = LiveReferenceAngle<b2PrismaticJoint>(GetJoint(), IsJointWanted());
     Super::Recreate();
-}
-
-void SliderJoint2D::SetAnchor(const Vector2f& anchor)
-{
-    SetDefinitionValue(m_Anchor, anchor);
-}
-
-void SliderJoint2D::SetConnectedAnchor(const Vector2f& anchor)
-{
-    SetDefinitionValue(m_ConnectedAnchor, anchor);
 }
 
 void SliderJoint2D::SetAngle(float angle)

@@ -62,10 +62,6 @@ public:
     // A live joint's reference angle is kept for the new one.
     void Recreate() override;
 
-    const Vector2f& GetAnchor() const { return m_Anchor; }
-    void SetAnchor(const Vector2f& anchor);
-    const Vector2f& GetConnectedAnchor() const { return m_ConnectedAnchor; }
-    void SetConnectedAnchor(const Vector2f& anchor);
     bool GetUseMotor() const { return m_UseMotor; }
     void SetUseMotor(bool use);
     bool GetUseLimits() const { return m_UseLimits; }
@@ -78,8 +74,6 @@ public:
     void SetLimits(const JointAngleLimits2D& limits);
 
 private:
-    Vector2f m_Anchor = Vector2f(0.0f, 0.0f);
-    Vector2f m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
     JointMotor2D m_Motor;
     JointAngleLimits2D m_AngleLimits;
     bool m_UseMotor = false;
@@ -102,10 +96,6 @@ public:
     void Create() override;
     void Recreate() override;
 
-    const Vector2f& GetAnchor() const { return m_Anchor; }
-    void SetAnchor(const Vector2f& anchor);
-    const Vector2f& GetConnectedAnchor() const { return m_ConnectedAnchor; }
-    void SetConnectedAnchor(const Vector2f& anchor);
     float GetAngle() const { return m_Angle; }
     // 0 to 359.9999 degrees; a live joint is made again.
     void SetAngle(float angle);
@@ -120,8 +110,6 @@ public:
     void SetLimits(const JointTranslationLimits2D& limits);
 
 private:
-    Vector2f m_Anchor = Vector2f(0.0f, 0.0f);
-    Vector2f m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
     float m_Angle = 0.0f;
     JointMotor2D m_Motor;
     JointTranslationLimits2D m_TranslationLimits;

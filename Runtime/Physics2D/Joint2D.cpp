@@ -69,10 +69,15 @@ void Joint2D::RemoveFromManager()
     Cleanup();
 }
 
+bool Joint2D::IsJointWanted() const
+{
+    return IsGameObjectActiveForJoint() && GetEnabled();
+}
+
 void Joint2D::Recreate()
 {
     Cleanup();
-    if (IsGameObjectActiveForJoint() && GetEnabled())
+    if (IsJointWanted())
         Create();
 }
 
@@ -124,6 +129,15 @@ b2Vec2 Joint2D::ScaledConnectedAnchor(const Vector2f& anchor) const
     return b2Vec2(anchor.x * scale.x, anchor.y * scale.y);
 }
 
+bool Joint2D::GetJointBodies(const b2Body*& bodyA, const b2Body*& bodyB) const
+{
+    if (!IsGameObjectActiveForJoint())
+        return false;
+    bodyA = GetOwnBody();
+    bodyB = GetConnectedB2Body();
+    return bodyA != nullptr && bodyB != nullptr;
+}
+
 void Joint2D::CreateJointFromDefinition(b2JointDef& definition)
 {
     if (!IsGameObjectActiveForJoint())
@@ -144,6 +158,18 @@ void Joint2D::CreateJointFromDefinition(b2JointDef& definition)
     definition.collideConnected = m_CollideConnected;
     definition.userData.pointer = reinterpret_cast<uintptr_t>(this);
     m_Joint = GetPhysics2DWorld()->CreateJoint(&definition);
+}
+
+void Joint2D::ResetAnchors()
+{
+    m_Anchor = Vector2f(0.0f, 0.0f);
+    m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
+}
+
+void Joint2D::MakeAnchorsFinite()
+{
+    m_Anchor = FiniteOrZero(m_Anchor);
+    m_ConnectedAnchor = FiniteOrZero(m_ConnectedAnchor);
 }
 
 Joint2D* JointOfB2Joint(const b2Joint& joint)

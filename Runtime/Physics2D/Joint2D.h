@@ -6,13 +6,15 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/SettingsMetaFlags.h"
 
 class b2Body;
 class Rigidbody2D;
 
 // The base of the 2D joints: ties the body of the game object's rigid body to the connected rigid
 // body's (the ground body without one) with one Box2D joint, whose user data is this component.
-// The joint exists while the game object is active and the component enabled.
+// The joint exists while the game object is active and the component enabled. Every concrete
+// joint has the two anchors, which it serializes first after the base.
 class Joint2D : public Behaviour
 {
     TAMSO_OBJECT_CLASS(Joint2D, Behaviour)
@@ -40,7 +42,30 @@ public:
     void SetCollideConnected(bool collide);
     b2Joint* GetJoint() const { return m_Joint; }
 
+    // In the local space of body A and of the connected body; a live joint is made again.
+    const Vector2f& GetAnchor() const { return m_Anchor; }
+    void SetAnchor(const Vector2f& anchor) { SetDefinitionValue(m_Anchor, anchor); }
+    const Vector2f& GetConnectedAnchor() const { return m_ConnectedAnchor; }
+    void SetConnectedAnchor(const Vector2f& anchor) { SetDefinitionValue(m_ConnectedAnchor, anchor); }
+
 protected:
+    template<class TransferFunction>
+    void TransferAnchors(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Anchor, "m_Anchor", kMetaFlagCompactVector);
+        transfer.Transfer(m_ConnectedAnchor, "m_ConnectedAnchor", kMetaFlagCompactVector);
+    }
+    // Both anchors to (0, 0); an anchor with a component that is not finite to (0, 0).
+    void ResetAnchors();
+    void MakeAnchorsFinite();
+    // The definition's local anchors, scaled as ScaledAnchor and ScaledConnectedAnchor.
+    template<class Definition>
+    void SetDefinitionAnchors(Definition& definition) const
+    {
+        definition.localAnchorA = ScaledAnchor(m_Anchor);
+        definition.localAnchorB = ScaledConnectedAnchor(m_ConnectedAnchor);
+    }
+
     // Stores a value the joint's definition fixes (an anchor, an axis) and rebuilds the joint
     // when one exists.
     template<class T>
@@ -58,9 +83,15 @@ protected:
     b2Vec2 ScaledAnchor(const Vector2f& anchor) const;
     b2Vec2 ScaledConnectedAnchor(const Vector2f& anchor) const;
     void CreateJointFromDefinition(b2JointDef& definition);
+    // The own and the connected body while the game object is active; false without either.
+    bool GetJointBodies(const b2Body*& bodyA, const b2Body*& bodyB) const;
+    // Whether Recreate makes the joint again: the game object active and the component enabled.
+    bool IsJointWanted() const;
     bool IsGameObjectActiveForJoint() const;
 
 private:
+    Vector2f m_Anchor = Vector2f(0.0f, 0.0f);
+    Vector2f m_ConnectedAnchor = Vector2f(0.0f, 0.0f);
     PPtr<Rigidbody2D> m_ConnectedRigidBody;
     bool m_CollideConnected = false;
     b2Joint* m_Joint = nullptr;
