@@ -64,6 +64,39 @@ bool PolyPasses(const TiledNavMesh& mesh, PolyRef ref, const QueryFilter* filter
     return !NavStatusFailed(mesh.GetTileAndPolyByRef(ref, tile, poly)) && (poly->flags & filter->includeMask) != 0;
 }
 
+// Clears the pool and queues its first node, the start polygon, closed.
+void StartTinySearch(NodePool& pool, PolyRef startRef, LocalQueue& queue)
+{
+    pool.Clear();
+    NavNode* const start = pool.GetNode(startRef);
+    start->parentAndState = NavNode::kClosed;
+    queue.Push(start);
+}
+
+// The polygons across one edge of a polygon that pass the filter: those of its links on the
+// edge (at most kMaxEdgeNeighbours) for an edge between tiles, else the inner neighbour.
+int GatherEdgeNeighbours(const TiledNavMesh& mesh, const NavMeshTile* tile, const NavMeshPoly* poly, int edge,
+                         const QueryFilter* filter, PolyRef* neighbours)
+{
+    int count = 0;
+    if ((poly->neis[edge] & kNavExternalLink) != 0)
+    {
+        for (uint32_t k = poly->firstLink; k != kNavNullLink; k = tile->links[k].next)
+        {
+            const NavMeshLink& link = tile->links[k];
+            if (link.edge == edge && link.ref != 0 && PolyPasses(mesh, link.ref, filter) && count < kMaxEdgeNeighbours)
+                neighbours[count++] = link.ref;
+        }
+    }
+    else if (poly->neis[edge] != 0)
+    {
+        const PolyRef ref = mesh.GetPolyRefBase(tile) | static_cast<PolyRef>(poly->neis[edge] - 1);
+        if (PolyPasses(mesh, ref, filter))
+            neighbours[count++] = ref;
+    }
+    return count;
+}
+
 bool Links(const NavMeshTile* tile, const NavMeshPoly* poly, PolyRef ref)
 {
     for (uint32_t k = poly->firstLink; k != kNavNullLink; k = tile->links[k].next)
@@ -80,21 +113,11 @@ NavStatus NavMeshQuery::MoveAlongSurface(PolyRef startRef, const float* startPos
     *visitedCount = 0;
     if (startRef == 0 || !m_NavMesh->IsValidPolyRef(startRef))
         return kNavFailure | kNavInvalidParam;
-    {
-        const NavMeshTile* tile = nullptr;
-        const NavMeshPoly* poly = nullptr;
-        m_NavMesh->GetTileAndPolyByRefUnsafe(startRef, tile, poly);
-        if ((poly->flags & filter->includeMask) == 0)
-            return kNavFailure;
-    }
+    if (!PolyPasses(*m_NavMesh, startRef, filter))
+        return kNavFailure;
 
-    m_TinyNodePool.Clear();
-    NavNode* const start = m_TinyNodePool.GetNode(startRef);
-    start->cost = 0.0f;
-    start->total = 0.0f;
-    start->parentAndState = NavNode::kClosed;
     LocalQueue queue;
-    queue.Push(start);
+    StartTinySearch(m_TinyNodePool, startRef, queue);
 
     float bestPos[3];
     NavCopy3(bestPos, startPos);
@@ -121,27 +144,10 @@ NavStatus NavMeshQuery::MoveAlongSurface(PolyRef startRef, const float* startPos
             break;
         }
 
-        const PolyRef base = m_NavMesh->GetPolyRefBase(tile);
         for (int i = 0, j = count - 1; i < count; j = i++)
         {
             PolyRef neighbours[kMaxEdgeNeighbours];
-            int neighbourCount = 0;
-            if ((poly->neis[j] & kNavExternalLink) != 0)
-            {
-                for (uint32_t k = poly->firstLink; k != kNavNullLink; k = tile->links[k].next)
-                {
-                    const NavMeshLink& link = tile->links[k];
-                    if (link.edge == j && link.ref != 0 && PolyPasses(*m_NavMesh, link.ref, filter) &&
-                        neighbourCount < kMaxEdgeNeighbours)
-                        neighbours[neighbourCount++] = link.ref;
-                }
-            }
-            else if (poly->neis[j] != 0)
-            {
-                const PolyRef ref = base | static_cast<PolyRef>(poly->neis[j] - 1);
-                if (PolyPasses(*m_NavMesh, ref, filter))
-                    neighbours[neighbourCount++] = ref;
-            }
+            const int neighbourCount = GatherEdgeNeighbours(*m_NavMesh, tile, poly, j, filter, neighbours);
 
             const float* vj = &verts[j * 3];
             const float* vi = &verts[i * 3];
@@ -170,22 +176,7 @@ NavStatus NavMeshQuery::MoveAlongSurface(PolyRef startRef, const float* startPos
     }
 
     NavStatus status = kNavSuccess;
-    int written = 0;
-    if (bestNode != nullptr)
-    {
-        int length = 0;
-        for (const NavNode* node = bestNode; node != nullptr && length <= kTinyPoolNodes;
-             node = m_TinyNodePool.GetNodeAtIndex(node->GetParent()))
-            ++length;
-        if (length >= capacity)
-            status |= kNavBufferTooSmall;
-        written = length < capacity ? length : (capacity > 0 ? capacity : 0);
-        int index = length - 1;
-        for (const NavNode* node = bestNode; node != nullptr && index >= 0;
-             node = m_TinyNodePool.GetNodeAtIndex(node->GetParent()), --index)
-            if (index < written)
-                visited[index] = node->id;
-    }
+    const int written = bestNode != nullptr ? m_TinyNodePool.CopyPathTo(bestNode, visited, capacity, status) : 0;
     NavCopy3(resultPos, bestPos);
     *visitedCount = written;
     return status;
@@ -198,11 +189,8 @@ NavStatus NavMeshQuery::FindLocalNeighbourhood(PolyRef startRef, const float* ce
     if (startRef == 0 || !m_NavMesh->IsValidPolyRef(startRef))
         return kNavFailure | kNavInvalidParam;
 
-    m_TinyNodePool.Clear();
-    NavNode* const start = m_TinyNodePool.GetNode(startRef);
-    start->parentAndState = NavNode::kClosed;
     LocalQueue queue;
-    queue.Push(start);
+    StartTinySearch(m_TinyNodePool, startRef, queue);
 
     NavStatus status = kNavSuccess;
     int count = 0;

@@ -98,6 +98,21 @@ NavNode* NodePool::GetNode(PolyRef id)
     return &node;
 }
 
+int NodePool::CopyPathTo(const NavNode* last, PolyRef* path, int capacity, NavStatus& details) const
+{
+    int length = 0;
+    for (const NavNode* node = last; node != nullptr && length <= m_MaxNodes; node = GetNodeAtIndex(node->GetParent()))
+        ++length;
+    if (length >= capacity)
+        details |= kNavBufferTooSmall;
+    const int count = length < capacity ? length : (capacity > 0 ? capacity : 0);
+    int index = length - 1;
+    for (const NavNode* node = last; node != nullptr && index >= 0; node = GetNodeAtIndex(node->GetParent()), --index)
+        if (index < count)
+            path[index] = node->id;
+    return count;
+}
+
 NodeQueue::~NodeQueue()
 {
     FreeWithLabel(m_Heap, kMemNavigation);

@@ -50,6 +50,11 @@ public:
     uint32_t GetNodeIndex(const NavNode* node) const { return node != nullptr ? static_cast<uint32_t>(node - m_Nodes) + 1u : 0u; }
     NavNode* GetNodeAtIndex(uint32_t index) const { return index != 0 ? &m_Nodes[index - 1] : nullptr; }
 
+    // The references from the search's start to the node, as many as fit the capacity, and the
+    // count written; a buffer too small in details when the path fills it. Parents only ever get
+    // cheaper nodes, so the chain ends; the bound of the pool's size keeps that so for any costs.
+    int CopyPathTo(const NavNode* last, PolyRef* path, int capacity, NavStatus& details) const;
+
     int GetMaxNodes() const { return m_MaxNodes; }
     int GetHashSize() const { return m_HashSize; }
     int GetNodeCount() const { return m_NodeCount; }

@@ -346,23 +346,6 @@ NavStatus NavMeshQuery::UpdateSlicedFindPath(int maxIterations, int* doneIterati
     return m_Query.status;
 }
 
-int NavMeshQuery::CopyPathFrom(NavNode* last, PolyRef* path, int capacity, NavStatus& details) const
-{
-    // Parents only ever get cheaper nodes, so the chain ends; the bound keeps that so for any costs.
-    int length = 0;
-    for (const NavNode* node = last; node != nullptr && length <= m_NodePool.GetMaxNodes();
-         node = m_NodePool.GetNodeAtIndex(node->GetParent()))
-        ++length;
-    if (length >= capacity)
-        details |= kNavBufferTooSmall;
-    const int count = length < capacity ? length : (capacity > 0 ? capacity : 0);
-    int index = length - 1;
-    for (const NavNode* node = last; node != nullptr && index >= 0; node = m_NodePool.GetNodeAtIndex(node->GetParent()), --index)
-        if (index < count)
-            path[index] = node->id;
-    return count;
-}
-
 NavStatus NavMeshQuery::FinalizeSlicedFindPath(PolyRef* path, int* pathCount, int capacity)
 {
     *pathCount = 0;
@@ -390,7 +373,7 @@ NavStatus NavMeshQuery::WriteSlicedPath(NavNode* last, NavStatus details, PolyRe
             details |= kNavBufferTooSmall;
     }
     else
-        count = CopyPathFrom(last, path, capacity, details);
+        count = m_NodePool.CopyPathTo(last, path, capacity, details);
     m_Query = SlicedState();
     *pathCount = count;
     return kNavSuccess | details;

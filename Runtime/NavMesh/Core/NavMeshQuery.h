@@ -124,7 +124,6 @@ private:
     explicit NavMeshQuery(const TiledNavMesh* mesh) : m_NavMesh(mesh) {}
 
     void ExpandLink(NavNode* best, PolyRef parentRef, PolyRef neighbour);
-    int CopyPathFrom(NavNode* last, PolyRef* path, int capacity, NavStatus& details) const;
     // Writes the finished search's path ending at last (unused when the search started at its end)
     // and clears the search.
     NavStatus WriteSlicedPath(NavNode* last, NavStatus details, PolyRef* path, int* pathCount, int capacity);

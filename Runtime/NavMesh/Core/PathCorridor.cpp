@@ -284,56 +284,45 @@ bool PathCorridor::EnterOffMeshConnection(PolyRef connection, float* start, floa
     return true;
 }
 
+bool PathCorridor::MoveAlongSurface(End end, const float* point, NavMeshQuery& query, const QueryFilter& filter)
+{
+    if (m_PathCount == 0)
+    {
+        SetValid(false);
+        return false;
+    }
+    const bool start = end == End::kStart;
+    float* const moved = start ? m_Position : m_Target;
+    float reached[3];
+    PolyRef visited[kMaxVisited];
+    int visitedCount = 0;
+    const PolyRef from = start ? m_Path[0] : m_Path[m_PathCount - 1];
+    const NavStatus status =
+        query.MoveAlongSurface(from, moved, point, &filter, reached, visited, &visitedCount, kMaxVisited);
+    if (NavStatusFailed(status))
+    {
+        SetValid(false);
+        return false;
+    }
+    m_PathCount = start ? MergeCorridorStartMoved(m_Path, m_PathCount, m_Capacity, visited, visitedCount)
+                        : MergeCorridorEndMoved(m_Path, m_PathCount, m_Capacity, visited, visitedCount);
+    const PolyRef landed = start ? m_Path[0] : m_Path[m_PathCount - 1];
+    float height = moved[1];
+    if (NavStatusFailed(query.GetPolyHeight(landed, reached, &height)))
+        height = moved[1];
+    reached[1] = height;
+    NavCopy3(moved, reached);
+    return true;
+}
+
 bool PathCorridor::MoveStart(const float* position, NavMeshQuery& query, const QueryFilter& filter)
 {
     if (position[0] == m_Position[0] && position[2] == m_Position[2])
         return true;
-    if (m_PathCount == 0)
-    {
-        SetValid(false);
-        return false;
-    }
-    float reached[3];
-    PolyRef visited[kMaxVisited];
-    int visitedCount = 0;
-    const NavStatus status =
-        query.MoveAlongSurface(m_Path[0], m_Position, position, &filter, reached, visited, &visitedCount, kMaxVisited);
-    if (NavStatusFailed(status))
-    {
-        SetValid(false);
-        return false;
-    }
-    m_PathCount = MergeCorridorStartMoved(m_Path, m_PathCount, m_Capacity, visited, visitedCount);
-    float height = m_Position[1];
-    if (NavStatusFailed(query.GetPolyHeight(m_Path[0], reached, &height)))
-        height = m_Position[1];
-    reached[1] = height;
-    NavCopy3(m_Position, reached);
-    return true;
+    return MoveAlongSurface(End::kStart, position, query, filter);
 }
 
 bool PathCorridor::MoveEnd(const float* target, NavMeshQuery& query, const QueryFilter& filter)
 {
-    if (m_PathCount == 0)
-    {
-        SetValid(false);
-        return false;
-    }
-    float reached[3];
-    PolyRef visited[kMaxVisited];
-    int visitedCount = 0;
-    const NavStatus status = query.MoveAlongSurface(m_Path[m_PathCount - 1], m_Target, target, &filter, reached, visited,
-                                                    &visitedCount, kMaxVisited);
-    if (NavStatusFailed(status))
-    {
-        SetValid(false);
-        return false;
-    }
-    m_PathCount = MergeCorridorEndMoved(m_Path, m_PathCount, m_Capacity, visited, visitedCount);
-    float height = m_Target[1];
-    if (NavStatusFailed(query.GetPolyHeight(m_Path[m_PathCount - 1], reached, &height)))
-        height = m_Target[1];
-    reached[1] = height;
-    NavCopy3(m_Target, reached);
-    return true;
+    return MoveAlongSurface(End::kTarget, target, query, filter);
 }

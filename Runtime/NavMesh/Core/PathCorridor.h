@@ -62,6 +62,16 @@ public:
     const TiledNavMesh* GetNavMesh() const { return m_Mesh; }
 
 private:
+    // Moves the start (the first polygon and m_Position) or the end (the last polygon and
+    // m_Target) along the surface towards the point, with the visited polygons merged into the
+    // path; the corridor is invalid when it is empty or the move fails.
+    enum class End : uint8_t
+    {
+        kStart,
+        kTarget
+    };
+    bool MoveAlongSurface(End end, const float* point, NavMeshQuery& query, const QueryFilter& filter);
+
     void SetFlag(uint8_t flag, bool on) { m_Flags = on ? static_cast<uint8_t>(m_Flags | flag) : static_cast<uint8_t>(m_Flags & ~flag); }
     void Release();
 

@@ -82,11 +82,39 @@ NavStatus ReadSetHeader(const uint8_t* data, size_t size, NavMeshSetHeader& head
 }
 
 // Steps through the tile records of a set; false with a logged error when a record is damaged.
+// The tile records after a set's header, of which the walk hands out the stored ones: those
+// with a reference and data.
 class SetRecordWalker
 {
 public:
-    SetRecordWalker(const uint8_t* data, size_t size) : m_Data(data), m_Size(size), m_Offset(sizeof(NavMeshSetHeader)) {}
+    SetRecordWalker(const TiledNavMesh& mesh, const uint8_t* data, size_t size, int recordCount)
+        : m_Mesh(mesh), m_Data(data), m_Size(size), m_Offset(sizeof(NavMeshSetHeader)), m_Left(recordCount)
+    {
+    }
 
+    // The next stored record and the slot and salt of its reference; false in found after the
+    // last record, a failure for a damaged one.
+    NavStatus NextStored(NavMeshSetTileHeader& record, const uint8_t*& tileData, uint32_t& slot, uint32_t& salt,
+                         bool& found)
+    {
+        found = false;
+        while (m_Left > 0)
+        {
+            --m_Left;
+            const NavStatus step = Next(record, tileData);
+            if (NavStatusFailed(step))
+                return step;
+            if (record.tileRef == 0 || record.dataSize == 0)
+                continue;
+            uint32_t polyIndex;
+            m_Mesh.DecodePolyId(record.tileRef, salt, slot, polyIndex);
+            found = true;
+            return kNavSuccess;
+        }
+        return kNavSuccess;
+    }
+
+private:
     NavStatus Next(NavMeshSetTileHeader& record, const uint8_t*& tileData)
     {
         if (m_Size - m_Offset < sizeof(NavMeshSetTileHeader))
@@ -102,10 +130,11 @@ public:
         return kNavSuccess;
     }
 
-private:
+    const TiledNavMesh& m_Mesh;
     const uint8_t* m_Data;
     size_t m_Size;
     size_t m_Offset;
+    int m_Left;
 };
 }
 
@@ -426,18 +455,18 @@ NavStatus TiledNavMesh::LoadTileSet(const uint8_t* data, size_t size)
     if (NavStatusFailed(init))
         return init;
 
-    SetRecordWalker walker(data, size);
-    for (int i = 0; i < header.tileCount; ++i)
+    SetRecordWalker walker(*this, data, size, header.tileCount);
+    for (;;)
     {
         NavMeshSetTileHeader record;
         const uint8_t* tileData = nullptr;
-        const NavStatus step = walker.Next(record, tileData);
+        uint32_t tileIndex, salt;
+        bool found = false;
+        const NavStatus step = walker.NextStored(record, tileData, tileIndex, salt, found);
         if (NavStatusFailed(step))
             return step;
-        if (record.tileRef == 0 || record.dataSize == 0)
-            continue;
-        uint32_t salt, tileIndex, polyIndex;
-        DecodePolyId(record.tileRef, salt, tileIndex, polyIndex);
+        if (!found)
+            break;
         if (salt == 0)
             return DamagedSet("a tile record has a reference without salt");
         uint8_t* const copy = static_cast<uint8_t*>(NavAlloc(static_cast<size_t>(record.dataSize)));
@@ -462,18 +491,18 @@ NavStatus TiledNavMesh::FindSetRecord(const uint8_t* data, size_t size, int slot
         return status;
     if (slot < 0 || slot >= m_MaxTiles)
         return kNavFailure;
-    SetRecordWalker walker(data, size);
-    for (int i = 0; i < header.tileCount; ++i)
+    SetRecordWalker walker(*this, data, size, header.tileCount);
+    for (;;)
     {
         NavMeshSetTileHeader tileHeader;
         const uint8_t* tileData = nullptr;
-        const NavStatus step = walker.Next(tileHeader, tileData);
+        uint32_t tileIndex, salt;
+        bool found = false;
+        const NavStatus step = walker.NextStored(tileHeader, tileData, tileIndex, salt, found);
         if (NavStatusFailed(step))
             return step;
-        if (tileHeader.tileRef == 0 || tileHeader.dataSize == 0)
-            continue;
-        uint32_t salt, tileIndex, polyIndex;
-        DecodePolyId(tileHeader.tileRef, salt, tileIndex, polyIndex);
+        if (!found)
+            break;
         if (tileIndex == static_cast<uint32_t>(slot))
         {
             record = tileData;
