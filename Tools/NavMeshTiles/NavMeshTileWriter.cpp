@@ -107,22 +107,31 @@ uint32_t Log2OfNextPow2(uint32_t v)
 }
 }
 
-std::vector<uint8_t> WriteNavMeshTile(const NavTileGridDef& grid, const NavTileDef& tile, int incomingLinks)
+namespace
+{
+// What a tile's records are made from: the vertices, the polygons (the ground ones, one a
+// walkable cell, then one per off-mesh link), the connections and the links to reserve.
+struct TileGeometry
+{
+    std::vector<float> verts;
+    std::vector<NavMeshPoly> polys;
+    std::vector<OffMeshConnection> connections;
+    int groundCount = 0;
+    int linkCount = 0;
+};
+
+// A square polygon per walkable cell over shared corner vertices; each edge names the
+// neighbouring cell's polygon, or is an external link at the tile's border.
+void AddGroundPolys(const NavTileGridDef& grid, const NavTileDef& tile, const TileBounds& bounds, TileGeometry& geometry)
 {
     const int cells = grid.tileCells;
-    const TileBounds bounds = BoundsOf(grid, tile);
-
     std::vector<int> polyOfCell(static_cast<size_t>(cells) * cells, -1);
     std::vector<int> vertOfCorner(static_cast<size_t>(cells + 1) * (cells + 1), -1);
-    std::vector<float> verts;
-    int groundCount = 0;
     for (int cz = 0; cz < cells; ++cz)
         for (int cx = 0; cx < cells; ++cx)
             if (Walkable(grid, tile, cx, cz))
-                polyOfCell[static_cast<size_t>(cz) * cells + cx] = groundCount++;
+                polyOfCell[static_cast<size_t>(cz) * cells + cx] = geometry.groundCount++;
 
-    std::vector<NavMeshPoly> polys;
-    int linkCount = 0;
     for (int cz = 0; cz < cells; ++cz)
         for (int cx = 0; cx < cells; ++cx)
         {
@@ -138,10 +147,10 @@ std::vector<uint8_t> WriteNavMeshTile(const NavTileGridDef& grid, const NavTileD
                 int& vertex = vertOfCorner[static_cast<size_t>(gz) * (cells + 1) + gx];
                 if (vertex < 0)
                 {
-                    vertex = static_cast<int>(verts.size() / 3);
-                    verts.push_back(bounds.bmin[0] + grid.cellSize * static_cast<float>(gx));
-                    verts.push_back(tile.floorHeight);
-                    verts.push_back(bounds.bmin[2] + grid.cellSize * static_cast<float>(gz));
+                    vertex = static_cast<int>(geometry.verts.size() / 3);
+                    geometry.verts.push_back(bounds.bmin[0] + grid.cellSize * static_cast<float>(gx));
+                    geometry.verts.push_back(tile.floorHeight);
+                    geometry.verts.push_back(bounds.bmin[2] + grid.cellSize * static_cast<float>(gz));
                 }
                 poly.verts[j] = static_cast<uint16_t>(vertex);
 
@@ -150,30 +159,33 @@ std::vector<uint8_t> WriteNavMeshTile(const NavTileGridDef& grid, const NavTileD
                 if (nx < 0 || nz < 0 || nx >= cells || nz >= cells)
                 {
                     poly.neis[j] = static_cast<uint16_t>(kNavExternalLink | kEdgeSide[j]);
-                    linkCount += TiledNavMesh::kMaxConnectingPolys;
+                    geometry.linkCount += TiledNavMesh::kMaxConnectingPolys;
                 }
                 else if (Walkable(grid, tile, nx, nz))
                 {
                     poly.neis[j] = static_cast<uint16_t>(polyOfCell[static_cast<size_t>(nz) * cells + nx] + 1);
-                    linkCount += 1;
+                    geometry.linkCount += 1;
                 }
             }
             const int area = tile.cellAreas[static_cast<size_t>(cz) * cells + cx] & 0x3f;
             poly.flags = NavAreaFlags(static_cast<uint32_t>(area));
             poly.SetArea(static_cast<uint8_t>(area));
             poly.SetType(kPolyTypeGround);
-            polys.push_back(poly);
+            geometry.polys.push_back(poly);
         }
+}
 
-    std::vector<OffMeshConnection> connections;
+// A two-vertex polygon and a connection per off-mesh link of the tile.
+void AddOffMeshLinks(const NavTileDef& tile, const TileBounds& bounds, TileGeometry& geometry)
+{
     for (const NavOffMeshLinkDef& link : tile.offMeshLinks)
     {
         NavMeshPoly poly = {};
         poly.firstLink = kNavNullLink;
         poly.vertCount = 2;
-        const int first = static_cast<int>(verts.size() / 3);
-        verts.insert(verts.end(), link.start, link.start + 3);
-        verts.insert(verts.end(), link.end, link.end + 3);
+        const int first = static_cast<int>(geometry.verts.size() / 3);
+        geometry.verts.insert(geometry.verts.end(), link.start, link.start + 3);
+        geometry.verts.insert(geometry.verts.end(), link.end, link.end + 3);
         poly.verts[0] = static_cast<uint16_t>(first);
         poly.verts[1] = static_cast<uint16_t>(first + 1);
         poly.verts[5] = link.linkType;
@@ -186,15 +198,55 @@ std::vector<uint8_t> WriteNavMeshTile(const NavTileGridDef& grid, const NavTileD
         std::memcpy(&connection.pos[3], link.end, sizeof(link.end));
         connection.rad = link.radius;
         connection.costOverride = -1.0f;
-        connection.poly = static_cast<uint16_t>(polys.size());
+        connection.poly = static_cast<uint16_t>(geometry.polys.size());
         connection.flags = link.bidirectional ? kOffMeshConBidirectional : 0;
         connection.side = ClassifyOffMeshPoint(link.end, bounds.bmin, bounds.bmax);
-        connections.push_back(connection);
-        polys.push_back(poly);
-        linkCount += 4; // both ends of the connection and the links back onto it
+        geometry.connections.push_back(connection);
+        geometry.polys.push_back(poly);
+        geometry.linkCount += 4; // both ends of the connection and the links back onto it
     }
-    linkCount += incomingLinks;
+}
 
+// The bounding-volume tree of the ground polygons, in cells from the tile's lower corner.
+std::vector<NavMeshBVNode> BuildPolyTree(const TileGeometry& geometry, const TileBounds& bounds, float quantFactor)
+{
+    std::vector<NavMeshBVNode> nodes;
+    std::vector<TreeItem> items;
+    for (int i = 0; i < geometry.groundCount; ++i)
+    {
+        TreeItem item;
+        const NavMeshPoly& poly = geometry.polys[i];
+        for (int k = 0; k < 3; ++k)
+        {
+            float lo = geometry.verts[poly.verts[0] * 3 + k];
+            float hi = lo;
+            for (int j = 1; j < 4; ++j)
+            {
+                lo = std::min(lo, geometry.verts[poly.verts[j] * 3 + k]);
+                hi = std::max(hi, geometry.verts[poly.verts[j] * 3 + k]);
+            }
+            item.bmin[k] = static_cast<uint16_t>(std::floor((lo - bounds.bmin[k]) * quantFactor));
+            item.bmax[k] = static_cast<uint16_t>(std::ceil((hi - bounds.bmin[k]) * quantFactor));
+        }
+        item.poly = i;
+        items.push_back(item);
+    }
+    Subdivide(items, 0, geometry.groundCount, nodes);
+    return nodes;
+}
+}
+
+std::vector<uint8_t> WriteNavMeshTile(const NavTileGridDef& grid, const NavTileDef& tile, int incomingLinks)
+{
+    const TileBounds bounds = BoundsOf(grid, tile);
+    TileGeometry geometry;
+    AddGroundPolys(grid, tile, bounds, geometry);
+    AddOffMeshLinks(tile, bounds, geometry);
+    geometry.linkCount += incomingLinks;
+    const int groundCount = geometry.groundCount;
+    const int linkCount = geometry.linkCount;
+
+    // Each ground square is two triangles of its own vertices.
     std::vector<NavMeshPolyDetail> details(static_cast<size_t>(groundCount));
     std::vector<uint16_t> detailTris;
     for (int i = 0; i < groundCount; ++i)
@@ -208,30 +260,8 @@ std::vector<uint8_t> WriteNavMeshTile(const NavTileGridDef& grid, const NavTileD
     }
 
     const float quantFactor = 1.0f / grid.cellSize;
-    std::vector<NavMeshBVNode> nodes;
-    if (tile.buildTree && groundCount > 0)
-    {
-        std::vector<TreeItem> items;
-        for (int i = 0; i < groundCount; ++i)
-        {
-            TreeItem item;
-            for (int k = 0; k < 3; ++k)
-            {
-                float lo = verts[polys[i].verts[0] * 3 + k];
-                float hi = lo;
-                for (int j = 1; j < 4; ++j)
-                {
-                    lo = std::min(lo, verts[polys[i].verts[j] * 3 + k]);
-                    hi = std::max(hi, verts[polys[i].verts[j] * 3 + k]);
-                }
-                item.bmin[k] = static_cast<uint16_t>(std::floor((lo - bounds.bmin[k]) * quantFactor));
-                item.bmax[k] = static_cast<uint16_t>(std::ceil((hi - bounds.bmin[k]) * quantFactor));
-            }
-            item.poly = i;
-            items.push_back(item);
-        }
-        Subdivide(items, 0, groundCount, nodes);
-    }
+    const std::vector<NavMeshBVNode> nodes =
+        tile.buildTree && groundCount > 0 ? BuildPolyTree(geometry, bounds, quantFactor) : std::vector<NavMeshBVNode>();
 
     NavMeshTileHeader header = {};
     header.magic = kNavMeshMagic;
@@ -239,14 +269,14 @@ std::vector<uint8_t> WriteNavMeshTile(const NavTileGridDef& grid, const NavTileD
     header.x = tile.x;
     header.y = tile.y;
     header.layer = tile.layer;
-    header.polyCount = static_cast<int32_t>(polys.size());
-    header.vertCount = static_cast<int32_t>(verts.size() / 3);
+    header.polyCount = static_cast<int32_t>(geometry.polys.size());
+    header.vertCount = static_cast<int32_t>(geometry.verts.size() / 3);
     header.maxLinkCount = linkCount;
     header.detailMeshCount = groundCount;
     header.detailVertCount = 0;
     header.detailTriCount = static_cast<int32_t>(detailTris.size() / 4);
     header.bvNodeCount = static_cast<int32_t>(nodes.size());
-    header.offMeshConCount = static_cast<int32_t>(connections.size());
+    header.offMeshConCount = static_cast<int32_t>(geometry.connections.size());
     header.offMeshBase = groundCount;
     header.flags = grid.heightMesh ? kNavTileHeightMesh : 0;
     header.walkableHeight = grid.walkableHeight;
@@ -259,14 +289,14 @@ std::vector<uint8_t> WriteNavMeshTile(const NavTileGridDef& grid, const NavTileD
     std::vector<uint8_t> out;
     out.reserve(static_cast<size_t>(NavMeshTileDataSize(header)));
     Append(out, &header, 1);
-    Append(out, verts.data(), verts.size());
-    Append(out, polys.data(), polys.size());
+    Append(out, geometry.verts.data(), geometry.verts.size());
+    Append(out, geometry.polys.data(), geometry.polys.size());
     std::vector<NavMeshLink> links(static_cast<size_t>(linkCount), NavMeshLink{0, kNavNullLink, 0, 0, 0, 0});
     Append(out, links.data(), links.size());
     Append(out, details.data(), details.size());
     Append(out, detailTris.data(), detailTris.size());
     Append(out, nodes.data(), nodes.size());
-    Append(out, connections.data(), connections.size());
+    Append(out, geometry.connections.data(), geometry.connections.size());
     return out;
 }
 

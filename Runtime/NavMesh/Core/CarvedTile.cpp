@@ -135,15 +135,18 @@ bool BuildCarvingHull(const CarveShape& shape, const Vector3f& tileCentre, float
     return true;
 }
 
-uint8_t* BuildCarvedTileData(const NavMeshTile& tile, const CarvingPolygonMesh& mesh, const Vector3f& tileCentre, int& dataSize)
+namespace
 {
-    dataSize = 0;
+// The carved tile's header: the source's, with the counts of the carved polygons and vertices
+// followed by the source's off-mesh connections, and detail triangles of a fan for each carved
+// polygon of a tile without height mesh.
+NavMeshTileHeader CarvedTileHeader(const NavMeshTile& tile, const CarvingPolygonMesh& mesh)
+{
     const NavMeshTileHeader& source = *tile.header;
     const bool heightMesh = (source.flags & kNavTileHeightMesh) != 0;
     const int M = mesh.GetPolygonCount();
     const int V = mesh.GetVertexCount();
     const int O = source.offMeshConCount;
-
     NavMeshTileHeader header = source;
     header.polyCount = M + O;
     header.vertCount = V + 2 * O;
@@ -167,6 +170,60 @@ uint8_t* BuildCarvedTileData(const NavMeshTile& tile, const CarvingPolygonMesh& 
         header.detailVertCount += detail.vertCount;
         header.detailTriCount += detail.triCount;
     }
+    return header;
+}
+
+// A carved polygon with the area of the polygon it came from; an edge without neighbour is a
+// border edge of the tile or a wall.
+void WriteCarvedPoly(const CarvingPolygonMesh& mesh, int i, const NavMeshPoly& sourcePoly, const Vector3f& tileCentre,
+                     const NavMeshTileHeader& header, NavMeshPoly& poly)
+{
+    const CarvingPolygon& polygon = mesh.GetPolygon(i);
+    const int n = polygon.vertexCount;
+    poly.vertCount = static_cast<uint8_t>(n);
+    poly.SetArea(sourcePoly.GetArea());
+    poly.SetType(kPolyTypeGround);
+    poly.flags = NavAreaFlags(sourcePoly.GetArea());
+    poly.firstLink = 0;
+    for (int e = 0; e < n; ++e)
+    {
+        poly.verts[e] = polygon.vertices[e];
+        poly.neis[e] = polygon.neighbours[e];
+        if (poly.neis[e] != 0)
+            continue;
+        const Vector3f a = mesh.GetVertex(polygon.vertices[e]) + tileCentre;
+        const Vector3f b = mesh.GetVertex(polygon.vertices[(e + 1) % n]) + tileCentre;
+        poly.neis[e] = BorderEdge(a, b, header);
+    }
+}
+
+// The source's off-mesh connections after the carved polygons, their two vertices each after
+// the carved vertices.
+void CopyOffMeshConnections(const NavMeshTile& tile, int polygonCount, int vertexCount, const NavMeshTileArrays& out)
+{
+    for (int i = 0; i < tile.header->offMeshConCount; ++i)
+    {
+        const OffMeshConnection& connection = tile.offMeshCons[i];
+        NavMeshPoly& poly = out.polys[polygonCount + i];
+        poly = tile.polys[connection.poly];
+        poly.firstLink = 0;
+        poly.verts[0] = static_cast<uint16_t>(vertexCount + 2 * i);
+        poly.verts[1] = static_cast<uint16_t>(vertexCount + 2 * i + 1);
+        out.offMeshCons[i] = connection;
+        out.offMeshCons[i].poly = static_cast<uint16_t>(polygonCount + i);
+    }
+}
+}
+
+uint8_t* BuildCarvedTileData(const NavMeshTile& tile, const CarvingPolygonMesh& mesh, const Vector3f& tileCentre, int& dataSize)
+{
+    dataSize = 0;
+    const NavMeshTileHeader& source = *tile.header;
+    const bool heightMesh = (source.flags & kNavTileHeightMesh) != 0;
+    const int M = mesh.GetPolygonCount();
+    const int V = mesh.GetVertexCount();
+    const int O = source.offMeshConCount;
+    const NavMeshTileHeader header = CarvedTileHeader(tile, mesh);
 
     const int64_t size = NavMeshTileDataSize(header);
     if (size <= 0 || size > INT32_MAX)
@@ -192,25 +249,9 @@ uint8_t* BuildCarvedTileData(const NavMeshTile& tile, const CarvingPolygonMesh& 
     int clampedCorners = 0;
     for (int i = 0; i < M; ++i)
     {
-        const CarvingPolygon& polygon = mesh.GetPolygon(i);
         const NavMeshPoly& sourcePoly = tile.polys[mesh.GetSource(i)];
-        NavMeshPoly& poly = out.polys[i];
-        const int n = polygon.vertexCount;
-        poly.vertCount = static_cast<uint8_t>(n);
-        poly.SetArea(sourcePoly.GetArea());
-        poly.SetType(kPolyTypeGround);
-        poly.flags = NavAreaFlags(sourcePoly.GetArea());
-        poly.firstLink = 0;
-        for (int e = 0; e < n; ++e)
-        {
-            poly.verts[e] = polygon.vertices[e];
-            poly.neis[e] = polygon.neighbours[e];
-            if (poly.neis[e] != 0)
-                continue;
-            const Vector3f a = mesh.GetVertex(polygon.vertices[e]) + tileCentre;
-            const Vector3f b = mesh.GetVertex(polygon.vertices[(e + 1) % n]) + tileCentre;
-            poly.neis[e] = BorderEdge(a, b, header);
-        }
+        WriteCarvedPoly(mesh, i, sourcePoly, tileCentre, header, out.polys[i]);
+        const int n = mesh.GetPolygon(i).vertexCount;
 
         const NavMeshPolyDetail& sourceDetail = tile.detailMeshes[mesh.GetSource(i)];
         NavMeshPolyDetail& detail = out.detailMeshes[i];
@@ -244,17 +285,7 @@ uint8_t* BuildCarvedTileData(const NavMeshTile& tile, const CarvingPolygonMesh& 
         triBase += sourceDetail.triCount;
     }
 
-    for (int i = 0; i < O; ++i)
-    {
-        const OffMeshConnection& connection = tile.offMeshCons[i];
-        NavMeshPoly& poly = out.polys[M + i];
-        poly = tile.polys[connection.poly];
-        poly.firstLink = 0;
-        poly.verts[0] = static_cast<uint16_t>(V + 2 * i);
-        poly.verts[1] = static_cast<uint16_t>(V + 2 * i + 1);
-        out.offMeshCons[i] = connection;
-        out.offMeshCons[i].poly = static_cast<uint16_t>(M + i);
-    }
+    CopyOffMeshConnections(tile, M, V, out);
     if (clampedCorners > 0)
         ErrorString(FormatString("A carved navigation tile at (%d, %d) has %d height-mesh triangle corners outside their polygon; "
                            "they were moved to its nearest vertex.",

@@ -209,6 +209,101 @@ void CrowdUpdateCornersAndCheckPaths(const CrowdJobData& data, const CrowdJobSli
     }
 }
 
+namespace
+{
+// The unit direction on the ground from a walking agent to its first corner, or to its
+// corridor's target without corners; zero otherwise.
+void SteeringDirection(const CrowdAgent& agent, float direction[3])
+{
+    direction[0] = direction[1] = direction[2] = 0.0f;
+    if (agent.state != kCrowdAgentWalking)
+        return;
+    const float* towards = nullptr;
+    if (agent.cornerCount > 0)
+        towards = &agent.cornerPoints[0];
+    else if (agent.corridor.GetPathCount() >= 1)
+        towards = agent.corridor.GetTarget();
+    if (towards == nullptr)
+        return;
+    direction[0] = towards[0] - agent.position[0];
+    direction[2] = towards[2] - agent.position[2];
+    const float length = Length2D(direction);
+    if (length > 0.0f)
+    {
+        direction[0] /= length;
+        direction[2] /= length;
+    }
+}
+
+// An agent that would reach its goal within two radii slows down so as to stop there; one that
+// reaches it this step stops at the corridor's target.
+void BrakeBeforeGoal(CrowdAgent& agent, float dt)
+{
+    const float reach = 2.0f * agent.params.radius;
+    const float d = DistanceToGoal(agent, reach);
+    const float speed = Length3D(agent.velocity);
+    const float step = speed * dt;
+    if ((d < step + 0.0001f && d < reach) || (reach < step && DistanceToGoal(agent, step) < step))
+    {
+        agent.desiredSpeed = 0.0f;
+        agent.corridor.CollapseToTarget();
+        NavCopy3(agent.position, agent.corridor.GetPosition());
+        agent.velocity[0] = agent.velocity[1] = agent.velocity[2] = 0.0f;
+        agent.boundary.Reset();
+        agent.arriving = 1;
+    }
+    else if (d < reach && agent.params.speed * d < reach * speed)
+    {
+        agent.desiredSpeed = speed - speed * speed * dt / (2.0f * d);
+        agent.boundary.Reset();
+        agent.arriving = 1;
+    }
+}
+
+// Pushes the desired velocity away from neighbours closer than 2.5 radii, weighted by priority
+// and nearness, and keeps it within the desired speed.
+void SeparateFromNeighbours(const CrowdJobData& data, CrowdAgent& agent)
+{
+    float* desired = agent.desiredVelocity;
+    const float separation = 2.5f * agent.params.radius;
+    float push[2] = {0.0f, 0.0f};
+    float count = 0.0f;
+    for (int n = 0; n < agent.neighbourCount; ++n)
+    {
+        const int index = agent.neighbours[n].index;
+        if (index >= data.activeAgentCount)
+            continue;
+        const CrowdAgent& other = data.agents[data.activeAgents[index]];
+        const float* otherPos = &data.steeringPositions[index * 3];
+        const float dx = agent.position[0] - otherPos[0];
+        const float dz = agent.position[2] - otherPos[2];
+        const float distSqr = dx * dx + dz * dz;
+        if (distSqr < 0.00001f || distSqr > separation * separation)
+            continue;
+        const float dist = std::sqrt(distSqr);
+        const float w = PriorityWeight(agent.params.priority, other.params.priority, 1.0f, 2.0f);
+        const float ratio = dist / separation;
+        const float scale = w * 0.7f * (1.0f - ratio * ratio) / dist;
+        push[0] += dx * scale;
+        push[1] += dz * scale;
+        count += 1.0f;
+    }
+    if (count <= 0.0001f)
+        return;
+    desired[0] += push[0] / count;
+    desired[2] += push[1] / count;
+    const float lengthSqr = NavDot3(desired, desired);
+    const float speedSqr = agent.desiredSpeed * agent.desiredSpeed;
+    if (lengthSqr > speedSqr)
+    {
+        const float scale = speedSqr / lengthSqr;
+        desired[0] *= scale;
+        desired[1] *= scale;
+        desired[2] *= scale;
+    }
+}
+}
+
 void CrowdSteer(const CrowdJobData& data, const CrowdJobSlice& slice, float dt)
 {
     for (int ai = slice.start; ai < slice.start + slice.count; ++ai)
@@ -221,95 +316,16 @@ void CrowdSteer(const CrowdJobData& data, const CrowdJobSlice& slice, float dt)
             agent.desiredVelocity[0] = agent.desiredVelocity[1] = agent.desiredVelocity[2] = 0.0f;
             continue;
         }
-
-        float direction[3] = {0.0f, 0.0f, 0.0f};
-        if (agent.state == kCrowdAgentWalking)
-        {
-            const float* towards = nullptr;
-            if (agent.cornerCount > 0)
-                towards = &agent.cornerPoints[0];
-            else if (agent.corridor.GetPathCount() >= 1)
-                towards = agent.corridor.GetTarget();
-            if (towards != nullptr)
-            {
-                direction[0] = towards[0] - agent.position[0];
-                direction[2] = towards[2] - agent.position[2];
-                const float length = Length2D(direction);
-                if (length > 0.0f)
-                {
-                    direction[0] /= length;
-                    direction[2] /= length;
-                }
-            }
-        }
+        float direction[3];
+        SteeringDirection(agent, direction);
         const bool standing = agent.stopped != 0 || agent.state == kCrowdAgentWaitingAtOffMeshLink;
         agent.desiredSpeed = standing ? 0.0f : agent.params.speed;
-
         if ((agent.params.behaviourFlags & kCrowdAutoBraking) != 0)
-        {
-            const float reach = 2.0f * agent.params.radius;
-            const float d = DistanceToGoal(agent, reach);
-            const float speed = Length3D(agent.velocity);
-            const float step = speed * dt;
-            if ((d < step + 0.0001f && d < reach) || (reach < step && DistanceToGoal(agent, step) < step))
-            {
-                agent.desiredSpeed = 0.0f;
-                agent.corridor.CollapseToTarget();
-                NavCopy3(agent.position, agent.corridor.GetPosition());
-                agent.velocity[0] = agent.velocity[1] = agent.velocity[2] = 0.0f;
-                agent.boundary.Reset();
-                agent.arriving = 1;
-            }
-            else if (d < reach && agent.params.speed * d < reach * speed)
-            {
-                agent.desiredSpeed = speed - speed * speed * dt / (2.0f * d);
-                agent.boundary.Reset();
-                agent.arriving = 1;
-            }
-        }
-
-        float* desired = agent.desiredVelocity;
-        desired[0] = direction[0] * agent.desiredSpeed;
-        desired[1] = 0.0f;
-        desired[2] = direction[2] * agent.desiredSpeed;
-
-        const float separation = 2.5f * agent.params.radius;
-        float push[2] = {0.0f, 0.0f};
-        float count = 0.0f;
-        for (int n = 0; n < agent.neighbourCount; ++n)
-        {
-            const int index = agent.neighbours[n].index;
-            if (index >= data.activeAgentCount)
-                continue;
-            const CrowdAgent& other = data.agents[data.activeAgents[index]];
-            const float* otherPos = &data.steeringPositions[index * 3];
-            const float dx = agent.position[0] - otherPos[0];
-            const float dz = agent.position[2] - otherPos[2];
-            const float distSqr = dx * dx + dz * dz;
-            if (distSqr < 0.00001f || distSqr > separation * separation)
-                continue;
-            const float dist = std::sqrt(distSqr);
-            const float w = PriorityWeight(agent.params.priority, other.params.priority, 1.0f, 2.0f);
-            const float ratio = dist / separation;
-            const float scale = w * 0.7f * (1.0f - ratio * ratio) / dist;
-            push[0] += dx * scale;
-            push[1] += dz * scale;
-            count += 1.0f;
-        }
-        if (count > 0.0001f)
-        {
-            desired[0] += push[0] / count;
-            desired[2] += push[1] / count;
-            const float lengthSqr = NavDot3(desired, desired);
-            const float speedSqr = agent.desiredSpeed * agent.desiredSpeed;
-            if (lengthSqr > speedSqr)
-            {
-                const float scale = speedSqr / lengthSqr;
-                desired[0] *= scale;
-                desired[1] *= scale;
-                desired[2] *= scale;
-            }
-        }
+            BrakeBeforeGoal(agent, dt);
+        agent.desiredVelocity[0] = direction[0] * agent.desiredSpeed;
+        agent.desiredVelocity[1] = 0.0f;
+        agent.desiredVelocity[2] = direction[2] * agent.desiredSpeed;
+        SeparateFromNeighbours(data, agent);
     }
 }
 

@@ -31,6 +31,63 @@ float AreaCost(const QueryFilter* filter, uint32_t area)
 {
     return area < static_cast<uint32_t>(QueryFilter::kAreaCount) ? filter->areaCost[area] : FLT_MAX;
 }
+
+// Where a ray from start along (dx, dz) leaves a polygon, as a fraction of the ray (1 when it
+// ends inside), the edge it crosses and the polygon beyond (0 for a wall: no link, or a link
+// whose tile has gone).
+struct RayExit
+{
+    float t = 1.0f;
+    PolyRef next = 0;
+    const float* edgeA = nullptr;
+    const float* edgeB = nullptr;
+};
+
+void FindRayExit(const TiledNavMesh& mesh, const NavMeshTile* tile, const NavMeshPoly* poly, const float* startPos,
+                 float dx, float dz, RayExit& exit)
+{
+    const float lengthSqr = dx * dx + dz * dz;
+    exit.t = 1.0f;
+    exit.next = 0;
+    const int count = poly->vertCount;
+    for (int i = 0, j = count - 1; i < count; j = i++)
+    {
+        const float* vj = &tile->verts[poly->verts[j] * 3];
+        const float* vi = &tile->verts[poly->verts[i] * 3];
+        const float jx = vj[0] - startPos[0], jz = vj[2] - startPos[2];
+        const float ix = vi[0] - startPos[0], iz = vi[2] - startPos[2];
+        const float sj = jx * -dz + jz * dx;
+        const float si = ix * -dz + iz * dx;
+        if (!((sj > 0.0001f && si <= 0.0f) || (sj >= 0.0f && si < -0.0001f)))
+            continue;
+        const float pj = jx * dx + jz * dz;
+        const float pi = ix * dx + iz * dz;
+        const float edgeT = ((pi * sj) - (pj * si)) / (sj - si) / lengthSqr;
+        if (edgeT < exit.t || (exit.next == 0 && edgeT == exit.t))
+        {
+            exit.t = edgeT;
+            exit.next = 0;
+            for (uint32_t k = poly->firstLink; k != kNavNullLink; k = tile->links[k].next)
+                if (tile->links[k].edge == j && mesh.IsValidPolyRef(tile->links[k].ref))
+                {
+                    exit.next = tile->links[k].ref;
+                    break;
+                }
+            exit.edgeA = vj;
+            exit.edgeB = vi;
+        }
+    }
+}
+
+// The polygon across an edge: the last link on it (0: none).
+PolyRef EdgeNeighbour(const NavMeshTile* tile, const NavMeshPoly* poly, int edge)
+{
+    PolyRef neighbour = 0;
+    for (uint32_t k = poly->firstLink; k != kNavNullLink; k = tile->links[k].next)
+        if (tile->links[k].edge == edge)
+            neighbour = tile->links[k].ref;
+    return neighbour;
+}
 }
 
 NavStatus NavMeshQuery::Raycast(PolyRef startRef, const float* startPos, const float* endPos, const QueryFilter* filter,
@@ -49,8 +106,7 @@ NavStatus NavMeshQuery::Raycast(PolyRef startRef, const float* startPos, const f
     float result = 0.0f;
     PolyRef last = 0;
     PolyRef current = startRef;
-    const float* edgeA = nullptr;
-    const float* edgeB = nullptr;
+    RayExit exit;
 
     const int64_t steps = RayStepLimit(*m_NavMesh);
     for (int64_t step = 0; current != 0 && step < steps; ++step)
@@ -68,38 +124,8 @@ NavStatus NavMeshQuery::Raycast(PolyRef startRef, const float* startPos, const f
             break;
         }
 
-        float tExit = 1.0f;
-        PolyRef next = 0;
-        const int count = poly->vertCount;
-        for (int i = 0, j = count - 1; i < count; j = i++)
-        {
-            const float* vj = &tile->verts[poly->verts[j] * 3];
-            const float* vi = &tile->verts[poly->verts[i] * 3];
-            const float jx = vj[0] - startPos[0], jz = vj[2] - startPos[2];
-            const float ix = vi[0] - startPos[0], iz = vi[2] - startPos[2];
-            const float sj = jx * -dz + jz * dx;
-            const float si = ix * -dz + iz * dx;
-            if (!((sj > 0.0001f && si <= 0.0f) || (sj >= 0.0f && si < -0.0001f)))
-                continue;
-            const float pj = jx * dx + jz * dz;
-            const float pi = ix * dx + iz * dz;
-            const float edgeT = ((pi * sj) - (pj * si)) / (sj - si) / lengthSqr;
-            if (edgeT < tExit || (next == 0 && edgeT == tExit))
-            {
-                tExit = edgeT;
-                next = 0;
-                // A link whose tile has gone leads nowhere: the edge is a wall.
-                for (uint32_t k = poly->firstLink; k != kNavNullLink; k = tile->links[k].next)
-                    if (tile->links[k].edge == j && m_NavMesh->IsValidPolyRef(tile->links[k].ref))
-                    {
-                        next = tile->links[k].ref;
-                        break;
-                    }
-                edgeA = vj;
-                edgeB = vi;
-            }
-        }
-
+        FindRayExit(*m_NavMesh, tile, poly, startPos, dx, dz, exit);
+        const float tExit = exit.t;
         travelled += length * (tExit - tEnter) * AreaCost(filter, poly->GetArea());
         if (tExit > 0.9999f)
         {
@@ -110,15 +136,15 @@ NavStatus NavMeshQuery::Raycast(PolyRef startRef, const float* startPos, const f
         last = current;
         tEnter = std::fmax(0.0f, tExit);
         result = tEnter;
-        current = next;
+        current = exit.next;
     }
 
     *t = result;
     if (hitNormal != nullptr)
     {
         hitNormal[0] = hitNormal[1] = hitNormal[2] = 0.0f;
-        if (result != 1.0f && edgeA != nullptr)
-            NavWallNormal(hitNormal, edgeA, edgeB);
+        if (result != 1.0f && exit.edgeA != nullptr)
+            NavWallNormal(hitNormal, exit.edgeA, exit.edgeB);
     }
     *hitMask = mask;
     if (cost != nullptr)
@@ -296,10 +322,7 @@ NavStatus NavMeshQuery::FindDistanceToWall(PolyRef startRef, const float* centre
         const int count = poly->vertCount;
         for (int j = 0; j < count; ++j)
         {
-            PolyRef neighbour = 0;
-            for (uint32_t k = poly->firstLink; k != kNavNullLink; k = tile->links[k].next)
-                if (tile->links[k].edge == j)
-                    neighbour = tile->links[k].ref;
+            const PolyRef neighbour = EdgeNeighbour(tile, poly, j);
             const NavNode* seen = m_NodePool.FindNode(neighbour);
             if (seen != nullptr && seen->IsClosed())
                 continue;
