@@ -180,6 +180,146 @@ void CollisionModule::PreparePlanes(const ParticleSystemSettings& settings, cons
     }
 }
 
+namespace
+{
+// What one update's queries read: the live particles from first on, the step, and whether the
+// voxel cache answers for the particles the raycast budget does not reach.
+struct CollisionQuery
+{
+    const ParticleSystemRuntime& runtime;
+    const ParticleArrays& particles;
+    size_t first;
+    size_t count;
+    float dt;
+    bool useCache;
+    bool inLocalSpace;
+};
+
+// Where a particle was at the start of the step.
+Vector3f PreviousPosition(const ParticleArrays& particles, size_t i, float dt)
+{
+    return particles.position[i] - (particles.velocity[i] + particles.moduleVelocity[i]) * dt;
+}
+
+// The first plane each particle is within the radius of.
+void FindPlaneHits(const dynamic_array<ParticlePlane>& planes, float particleRadius, const CollisionQuery& query,
+                   dynamic_array<CollisionResult>& results)
+{
+    for (size_t i = query.first; i < query.count; ++i)
+    {
+        for (const ParticlePlane& plane : planes)
+        {
+            if (Dot(plane.normal, query.particles.position[i]) + plane.distance <= particleRadius)
+            {
+                results[i] = CollisionResult{plane.normal, plane.distance, false, 0, 0};
+                break;
+            }
+        }
+    }
+}
+
+// Casts the step of each particle from castFrom to castTo into the world (with the cache, a ray
+// of four voxels along the step, whose hit the cache keeps); returns the rays cast.
+int RaycastParticles(IRaycast& raycast, ParticleVoxelCache& cache, float voxelSize, uint32_t layerMask, size_t castFrom,
+                     size_t castTo, const CollisionQuery& query, dynamic_array<CollisionResult>& results)
+{
+    const ParticleArrays& particles = query.particles;
+    dynamic_array<RaycastSegment> segments(kMemTempAlloc);
+    for (size_t i = castFrom; i < castTo; ++i)
+    {
+        const Vector3f previous = PreviousPosition(particles, i, query.dt);
+        Vector3f end = particles.position[i];
+        if (query.useCache)
+        {
+            const Vector3f motion = end - previous;
+            const float length = Magnitude(motion);
+            end = length > 0.0f ? previous + motion * (kVoxelHeightScale * voxelSize / length) : previous;
+        }
+        RaycastSegment segment{static_cast<int32_t>(i), previous, end};
+        if (query.inLocalSpace)
+        {
+            segment.start = query.runtime.localToWorld.MultiplyPoint3(segment.start);
+            segment.end = query.runtime.localToWorld.MultiplyPoint3(segment.end);
+        }
+        segments.push_back(segment);
+    }
+    dynamic_array<IRaycast::Hit> hits(kMemTempAlloc);
+    hits.resize_uninitialized(segments.size());
+    const int hitCount = segments.empty() ? 0
+                                          : raycast.Raycast(segments.data(), static_cast<int>(segments.size()),
+                                                            hits.data(), layerMask, false);
+    for (int h = 0; h < hitCount; ++h)
+    {
+        const IRaycast::Hit& hit = hits[h];
+        const RaycastSegment& segment = segments[hit.segmentIndex];
+        const size_t i = static_cast<size_t>(segment.tag);
+        Vector3f point = hit.point;
+        Vector3f normal = hit.normal;
+        if (query.inLocalSpace)
+        {
+            point = query.runtime.worldToLocal.MultiplyPoint3(point);
+            normal = query.runtime.worldToLocal.MultiplyVector3(normal);
+        }
+        const ParticlePlane plane{normal, -Dot(normal, point)};
+        results[i] = CollisionResult{plane.normal, plane.distance, !query.useCache, hit.colliderInstanceID,
+                                     hit.bodyInstanceID};
+        if (query.useCache)
+            cache.Store(cache.KeyOf(segment.start, segment.end - segment.start, voxelSize),
+                        VoxelEntry{plane, hit.colliderInstanceID, hit.bodyInstanceID});
+    }
+    return static_cast<int>(segments.size());
+}
+
+// The cached plane of the voxel each particle outside castFrom to castTo steps from.
+void LookUpCachedHits(const ParticleVoxelCache& cache, float voxelSize, size_t castFrom, size_t castTo,
+                      const CollisionQuery& query, dynamic_array<CollisionResult>& results)
+{
+    for (size_t i = query.first; i < query.count; ++i)
+    {
+        if (i >= castFrom && i < castTo)
+            continue;
+        Vector3f previous = PreviousPosition(query.particles, i, query.dt);
+        Vector3f position = query.particles.position[i];
+        if (query.inLocalSpace)
+        {
+            previous = query.runtime.localToWorld.MultiplyPoint3(previous);
+            position = query.runtime.localToWorld.MultiplyPoint3(position);
+        }
+        if (const VoxelEntry* const found = cache.Find(cache.KeyOf(previous, position - previous, voxelSize)))
+            results[i] = CollisionResult{found->plane.normal, found->plane.distance, false, found->colliderInstanceID,
+                                         found->bodyInstanceID};
+    }
+}
+
+// Where a particle moving at u meets its hit this step: with planes, where it reaches the
+// radius; in the world, on the hit's plane along the step, just off the surface. False when it
+// does not meet it this step.
+bool FindContact(bool planes, const CollisionResult& result, const Vector3f& position, const Vector3f& u, float dt,
+                 float particleRadius, Vector3f& contact)
+{
+    const Vector3f n = result.normal;
+    if (planes)
+    {
+        const float g = Dot(n, position) + result.distance;
+        const float m = Dot(n, u);
+        if (g > particleRadius || m == 0.0f)
+            return false;
+        contact = position + u * (-(g - particleRadius) / m);
+        return true;
+    }
+    const Vector3f s = u * dt;
+    const float along = Dot(n, s);
+    if (!result.direct && along >= 0.0f)
+        return false;
+    const Vector3f from = position - s;
+    const float f = -(result.distance + Dot(n, from)) / along;
+    if (!result.direct && !(f >= 0.0f && f <= 1.0f))
+        return false;
+    contact = from + s * f + n * kContactOffset;
+    return true;
+}
+}
+
 void CollisionModule::Update(ParticleSystem& system, size_t first, float dt)
 {
     const ParticleSystemSettings& settings = system.GetSettings();
@@ -204,88 +344,22 @@ void CollisionModule::Update(ParticleSystem& system, size_t first, float dt)
     for (size_t i = first; i < count; ++i)
         results[i] = CollisionResult{Vector3f::zero, kNoHit, !useCache, -1, -1};
 
+    const CollisionQuery query{runtime, particles, first, count, dt, useCache, inLocalSpace};
     int raysCast = 0;
     bool queried = false;
     if (type == kPlanes)
     {
         queried = true;
-        for (size_t i = first; i < count; ++i)
-        {
-            for (const ParticlePlane& plane : m_Planes)
-            {
-                if (Dot(plane.normal, particles.position[i]) + plane.distance <= particleRadius)
-                {
-                    results[i] = CollisionResult{plane.normal, plane.distance, false, 0, 0};
-                    break;
-                }
-            }
-        }
+        FindPlaneHits(m_Planes, particleRadius, query, results);
     }
     else if (IRaycast* const raycast = GetIRaycast())
     {
         queried = true;
         const size_t castFrom = useCache ? start : first;
         const size_t castTo = useCache ? std::min(count, start + static_cast<size_t>(std::max(budget, 0))) : count;
-        dynamic_array<RaycastSegment> segments(kMemTempAlloc);
-        for (size_t i = castFrom; i < castTo; ++i)
-        {
-            const Vector3f previous = particles.position[i] - (particles.velocity[i] + particles.moduleVelocity[i]) * dt;
-            Vector3f end = particles.position[i];
-            if (useCache)
-            {
-                const Vector3f motion = end - previous;
-                const float length = Magnitude(motion);
-                end = length > 0.0f ? previous + motion * (kVoxelHeightScale * voxelSize / length) : previous;
-            }
-            RaycastSegment segment{static_cast<int32_t>(i), previous, end};
-            if (inLocalSpace)
-            {
-                segment.start = runtime.localToWorld.MultiplyPoint3(segment.start);
-                segment.end = runtime.localToWorld.MultiplyPoint3(segment.end);
-            }
-            segments.push_back(segment);
-        }
-        dynamic_array<IRaycast::Hit> hits(kMemTempAlloc);
-        hits.resize_uninitialized(segments.size());
-        const int hitCount =
-            segments.empty() ? 0 : raycast->Raycast(segments.data(), static_cast<int>(segments.size()), hits.data(), collidesWith.m_Bits, false);
-        raysCast = static_cast<int>(segments.size());
-        for (int h = 0; h < hitCount; ++h)
-        {
-            const IRaycast::Hit& hit = hits[h];
-            const RaycastSegment& segment = segments[hit.segmentIndex];
-            const size_t i = static_cast<size_t>(segment.tag);
-            Vector3f point = hit.point;
-            Vector3f normal = hit.normal;
-            if (inLocalSpace)
-            {
-                point = runtime.worldToLocal.MultiplyPoint3(point);
-                normal = runtime.worldToLocal.MultiplyVector3(normal);
-            }
-            const ParticlePlane plane{normal, -Dot(normal, point)};
-            results[i] = CollisionResult{plane.normal, plane.distance, !useCache, hit.colliderInstanceID, hit.bodyInstanceID};
-            if (useCache)
-                m_Cache->Store(m_Cache->KeyOf(segment.start, segment.end - segment.start, voxelSize),
-                               VoxelEntry{plane, hit.colliderInstanceID, hit.bodyInstanceID});
-        }
+        raysCast = RaycastParticles(*raycast, *m_Cache, voxelSize, collidesWith.m_Bits, castFrom, castTo, query, results);
         if (useCache)
-        {
-            for (size_t i = first; i < count; ++i)
-            {
-                if (i >= castFrom && i < castTo)
-                    continue;
-                Vector3f previous = particles.position[i] - (particles.velocity[i] + particles.moduleVelocity[i]) * dt;
-                Vector3f position = particles.position[i];
-                if (inLocalSpace)
-                {
-                    previous = runtime.localToWorld.MultiplyPoint3(previous);
-                    position = runtime.localToWorld.MultiplyPoint3(position);
-                }
-                if (const VoxelEntry* const found = m_Cache->Find(m_Cache->KeyOf(previous, position - previous, voxelSize)))
-                    results[i] = CollisionResult{found->plane.normal, found->plane.distance, false,
-                                                 found->colliderInstanceID, found->bodyInstanceID};
-            }
-        }
+            LookUpCachedHits(*m_Cache, voxelSize, castFrom, castTo, query, results);
     }
     runtime.nextRaycastIndex = static_cast<int>(start) + budget;
     runtime.raycastBudgetInJob = std::max(budget - raysCast, 0);
@@ -296,42 +370,14 @@ void CollisionModule::Update(ParticleSystem& system, size_t first, float dt)
     for (size_t i = first; i < alive;)
     {
         const CollisionResult& result = results[i];
-        if (result.distance == kNoHit)
-        {
-            ++i;
-            continue;
-        }
         const Vector3f n = result.normal;
         const Vector3f u = particles.velocity[i] + particles.moduleVelocity[i];
         Vector3f contact;
-        if (type == kPlanes)
+        if (result.distance == kNoHit ||
+            !FindContact(type == kPlanes, result, particles.position[i], u, dt, particleRadius, contact))
         {
-            const float g = Dot(n, particles.position[i]) + result.distance;
-            const float m = Dot(n, u);
-            if (g > particleRadius || m == 0.0f)
-            {
-                ++i;
-                continue;
-            }
-            contact = particles.position[i] + u * (-(g - particleRadius) / m);
-        }
-        else
-        {
-            const Vector3f s = u * dt;
-            const float along = Dot(n, s);
-            if (!result.direct && along >= 0.0f)
-            {
-                ++i;
-                continue;
-            }
-            const Vector3f from = particles.position[i] - s;
-            const float f = -(result.distance + Dot(n, from)) / along;
-            if (!result.direct && !(f >= 0.0f && f <= 1.0f))
-            {
-                ++i;
-                continue;
-            }
-            contact = from + s * f + n * kContactOffset;
+            ++i;
+            continue;
         }
         const Vector3f e = particles.position[i] - contact;
         const Vector3f reflectedOffset = (e - n * (2.0f * Dot(e, n))) * keepSpeed;
