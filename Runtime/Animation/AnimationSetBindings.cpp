@@ -237,6 +237,136 @@ uint32_t BindingNameHash(const char* name)
 {
     return CRC32End(CRC32Update(CRC32Begin(), name, std::strlen(name)));
 }
+
+// The clip slots, layer after layer, each entry set to its clip; slots without a clip are left out.
+TempVector<SlotClip> CollectClipSlots(LayerClipSet& animationSet, const dynamic_array<PPtr<AnimationClip>>& clips)
+{
+    TempVector<SlotClip> slots;
+    uint32_t global = 0;
+    for (uint32_t l = 0; l < animationSet.layerCount; ++l)
+    {
+        for (uint32_t c = 0; c < animationSet.clipCounts[l]; ++c, ++global)
+        {
+            LayerClipEntry& entry = animationSet.clipEntries[l][c];
+            AnimationClip* const clip = global < clips.size() ? static_cast<AnimationClip*>(clips[global]) : nullptr;
+            const ClipMuscleConstant* const constant = clip != nullptr ? clip->GetMuscleClip() : nullptr;
+            if (constant == nullptr)
+                continue;
+            entry.clip.Set(constant);
+            entry.globalClipIndex = global;
+            slots.push_back({constant, &clip->GetBindingConstant(), &entry});
+        }
+    }
+    return slots;
+}
+
+// The set's bindings by kind, each given its value slot: the animated ones first, then the
+// constant ones; the transforms up to the last animated one are the animated transforms.
+struct BindingLists
+{
+    TempVector<GenericBinding> floats;
+    TempVector<GenericBinding> objects;
+    TempVector<TransformBinding> transforms;
+    TempVector<float> constantValues;
+    uint32_t animatedTransforms = 0;
+};
+
+void SortBindingsByKind(BindingSet& set, BindingLists& lists)
+{
+    TempVector<SetItem*> order;
+    order.reserve(set.size());
+    for (SetItem& item : set)
+    {
+        if (item.second.state != SetEntry::State::Constant)
+            order.push_back(&item);
+    }
+    for (SetItem& item : set)
+    {
+        if (item.second.state == SetEntry::State::Constant)
+            order.push_back(&item);
+    }
+    uint32_t next[5] = {};
+    for (SetItem* item : order)
+    {
+        const GenericBinding& binding = item->first;
+        SetEntry& entry = item->second;
+        AssignValueSlot(binding, entry, next);
+        if (entry.type == ValueType::Position || entry.type == ValueType::Quaternion || entry.type == ValueType::Scale)
+        {
+            lists.transforms.push_back({binding.path, binding.attribute});
+            if (entry.state == SetEntry::State::Constant)
+                lists.constantValues.insert(lists.constantValues.end(), entry.constants, entry.constants + entry.count);
+            else
+                lists.animatedTransforms = static_cast<uint32_t>(lists.transforms.size());
+        }
+        else if (binding.isPPtrCurve != 0)
+        {
+            lists.objects.push_back(binding);
+        }
+        else if (entry.type == ValueType::Float)
+        {
+            lists.floats.push_back(binding);
+        }
+    }
+}
+
+// The value layout: floats, object references, then the transforms; null without memory.
+ValueArrayConstant* CreateValueLayout(const BindingLists& lists, memory::Allocator& allocator)
+{
+    const uint32_t valueCount = static_cast<uint32_t>(lists.floats.size() + lists.objects.size() + lists.transforms.size());
+    ValueArrayConstant* const values = valueCount != 0 ? CreateValueArrayConstant(ValueType::Float, valueCount, allocator)
+                                                       : memory::NewRecord<ValueArrayConstant>(allocator);
+    if (values == nullptr)
+        return nullptr;
+    uint32_t v = 0;
+    for (uint32_t i = 0; i < lists.floats.size(); ++i, ++v)
+        values->m_ValueArray[v] = {lists.floats[i].attribute, 0, ValueType::Float, i};
+    for (uint32_t i = 0; i < lists.objects.size(); ++i, ++v)
+        values->m_ValueArray[v] = {lists.objects[i].attribute, 0, ValueType::Int, i};
+    uint32_t perKind[3] = {};
+    for (const TransformBinding& transform : lists.transforms)
+    {
+        const uint32_t kind = transform.attribute - kBindingPositionAttribute;
+        const ValueType types[3] = {ValueType::Position, ValueType::Quaternion, ValueType::Scale};
+        values->m_ValueArray[v++] = {transform.path, 0, types[kind], perKind[kind]++};
+    }
+    return values;
+}
+
+// Each layer's mask of the values its skeleton mask keeps; false without memory.
+bool CreateLayerMasks(LayerClipSet& animationSet, const ControllerConstant& controller, const ValueArrayConstant& values,
+                      memory::Allocator& allocator)
+{
+    for (uint32_t l = 0; l < animationSet.layerCount; ++l)
+    {
+        ValueMask* const mask = CreateValueMask(values, allocator);
+        if (mask == nullptr)
+            return false;
+        animationSet.layerValueMasks[l].Set(mask);
+        const SkeletonMask* const skeletonMask = controller.m_LayerArray[l]->m_SkeletonMask.Get();
+        for (uint32_t v = 0; v < values.m_Count; ++v)
+            SetMaskFlag(*mask, values.m_ValueArray[v], InLayerMask(values.m_ValueArray[v], skeletonMask));
+    }
+    return true;
+}
+
+// The controller's parameters mapped to the float bindings of the animator's own curves, and
+// the value of the gravity weight (-1: none).
+void MapParameterCurves(LayerClipSet& animationSet, const ControllerConstant& controller,
+                        const TempVector<GenericBinding>& floats, const ValueArrayConstant& values)
+{
+    const ValueArrayConstant* const parameters = controller.m_Values.Get();
+    for (uint32_t f = 0; f < floats.size(); ++f)
+    {
+        if (floats[f].classID != kBindingAnimatorClassID)
+            continue;
+        const int32_t parameter = FindValueIndex(parameters, floats[f].attribute);
+        if (parameter >= 0 && uint32_t(parameter) < animationSet.parameterCount)
+            animationSet.parameterValueMap[parameter] = int32_t(f);
+    }
+    const int32_t gravity = FindValueIndex(&values, BindingNameHash("GravityWeight"));
+    animationSet.gravityWeightIndex = gravity >= 0 ? int32_t(values.m_ValueArray[gravity].m_Index) : -1;
+}
 }
 
 uint32_t BindingValueCount(const GenericBinding& binding)
@@ -285,121 +415,29 @@ AnimationSetBindings* CreateAnimationSetBindings(const ControllerConstant* contr
         return nullptr;
     animationSet->objectMappingStride = kObjectMappingStride;
 
-    // The clip slots, layer after layer.
-    TempVector<SlotClip> slots;
-    uint32_t global = 0;
-    for (uint32_t l = 0; l < animationSet->layerCount; ++l)
-    {
-        for (uint32_t c = 0; c < animationSet->clipCounts[l]; ++c, ++global)
-        {
-            LayerClipEntry& entry = animationSet->clipEntries[l][c];
-            AnimationClip* const clip = global < clips.size() ? static_cast<AnimationClip*>(clips[global]) : nullptr;
-            const ClipMuscleConstant* const constant = clip != nullptr ? clip->GetMuscleClip() : nullptr;
-            if (constant == nullptr)
-                continue;
-            entry.clip.Set(constant);
-            entry.globalClipIndex = global;
-            slots.push_back({constant, &clip->GetBindingConstant(), &entry});
-        }
-    }
-
+    const TempVector<SlotClip> slots = CollectClipSlots(*animationSet, clips);
     BindingSet set;
     for (const SlotClip& slot : slots)
         AddClipBindings(slot, set);
+    BindingLists lists;
+    SortBindingsByKind(set, lists);
+    const TempVector<GenericBinding>& floats = lists.floats;
+    const TempVector<GenericBinding>& objects = lists.objects;
+    const TempVector<TransformBinding>& transforms = lists.transforms;
+    const TempVector<float>& constantValues = lists.constantValues;
 
-    TempVector<SetItem*> order;
-    order.reserve(set.size());
-    for (SetItem& item : set)
-    {
-        if (item.second.state != SetEntry::State::Constant)
-            order.push_back(&item);
-    }
-    for (SetItem& item : set)
-    {
-        if (item.second.state == SetEntry::State::Constant)
-            order.push_back(&item);
-    }
-
-    uint32_t next[5] = {};
-    TempVector<GenericBinding> floats;
-    TempVector<GenericBinding> objects;
-    TempVector<TransformBinding> transforms;
-    TempVector<float> constantValues;
-    uint32_t animatedTransforms = 0;
-    for (SetItem* item : order)
-    {
-        const GenericBinding& binding = item->first;
-        SetEntry& entry = item->second;
-        AssignValueSlot(binding, entry, next);
-        if (entry.type == ValueType::Position || entry.type == ValueType::Quaternion || entry.type == ValueType::Scale)
-        {
-            transforms.push_back({binding.path, binding.attribute});
-            if (entry.state == SetEntry::State::Constant)
-                constantValues.insert(constantValues.end(), entry.constants, entry.constants + entry.count);
-            else
-                animatedTransforms = static_cast<uint32_t>(transforms.size());
-        }
-        else if (binding.isPPtrCurve != 0)
-        {
-            objects.push_back(binding);
-        }
-        else if (entry.type == ValueType::Float)
-        {
-            floats.push_back(binding);
-        }
-    }
-
-    // The value layout: floats, object references, then the transforms.
-    const uint32_t valueCount = static_cast<uint32_t>(floats.size() + objects.size() + transforms.size());
-    ValueArrayConstant* const values = valueCount != 0 ? CreateValueArrayConstant(ValueType::Float, valueCount, allocator)
-                                                       : memory::NewRecord<ValueArrayConstant>(allocator);
+    ValueArrayConstant* const values = CreateValueLayout(lists, allocator);
     bool complete = values != nullptr;
     if (complete)
-    {
         animationSet->values.Set(values);
-        uint32_t v = 0;
-        for (uint32_t i = 0; i < floats.size(); ++i, ++v)
-            values->m_ValueArray[v] = {floats[i].attribute, 0, ValueType::Float, i};
-        for (uint32_t i = 0; i < objects.size(); ++i, ++v)
-            values->m_ValueArray[v] = {objects[i].attribute, 0, ValueType::Int, i};
-        uint32_t perKind[3] = {};
-        for (const TransformBinding& transform : transforms)
-        {
-            const uint32_t kind = transform.attribute - kBindingPositionAttribute;
-            const ValueType types[3] = {ValueType::Position, ValueType::Quaternion, ValueType::Scale};
-            values->m_ValueArray[v++] = {transform.path, 0, types[kind], perKind[kind]++};
-        }
-    }
 
     // The clips' maps, the layers' masks, the parameter curves and the gravity weight.
     const ValueCounts counts = complete ? CountValues(*values) : ValueCounts{};
     for (const SlotClip& slot : slots)
         complete = complete && FillClipMaps(slot, set, counts, allocator);
-    for (uint32_t l = 0; complete && l < animationSet->layerCount; ++l)
-    {
-        ValueMask* const mask = CreateValueMask(*values, allocator);
-        complete = mask != nullptr;
-        if (!complete)
-            break;
-        animationSet->layerValueMasks[l].Set(mask);
-        const SkeletonMask* const skeletonMask = controller->m_LayerArray[l]->m_SkeletonMask.Get();
-        for (uint32_t v = 0; v < values->m_Count; ++v)
-            SetMaskFlag(*mask, values->m_ValueArray[v], InLayerMask(values->m_ValueArray[v], skeletonMask));
-    }
+    complete = complete && CreateLayerMasks(*animationSet, *controller, *values, allocator);
     if (complete)
-    {
-        const ValueArrayConstant* const parameters = controller->m_Values.Get();
-        for (uint32_t f = 0; f < floats.size(); ++f)
-        {
-            if (floats[f].classID != kBindingAnimatorClassID)
-                continue;
-            const int32_t parameter = FindValueIndex(parameters, floats[f].attribute);
-            if (parameter >= 0 && uint32_t(parameter) < animationSet->parameterCount)
-                animationSet->parameterValueMap[parameter] = int32_t(f);
-        }
-        const int32_t gravity = FindValueIndex(values, BindingNameHash("GravityWeight"));
-        animationSet->gravityWeightIndex = gravity >= 0 ? int32_t(values->m_ValueArray[gravity].m_Index) : -1;
-    }
+        MapParameterCurves(*animationSet, *controller, floats, *values);
 
     AnimationSetBindings* const bindings = complete ? memory::NewRecord<AnimationSetBindings>(allocator) : nullptr;
     if (bindings != nullptr)
@@ -409,7 +447,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const ControllerConstant* contr
         bindings->m_FloatBindings = CopyBindingList(floats, allocator, complete);
         bindings->m_ObjectReferenceBindingCount = static_cast<uint32_t>(objects.size());
         bindings->m_ObjectReferenceBindings = CopyBindingList(objects, allocator, complete);
-        bindings->m_AnimatedTransformCount = animatedTransforms;
+        bindings->m_AnimatedTransformCount = lists.animatedTransforms;
         bindings->m_TransformBindingCount = static_cast<uint32_t>(transforms.size());
         bindings->m_TransformBindings = CopyBindingList(transforms, allocator, complete);
         bindings->m_ConstantValueCount = static_cast<uint32_t>(constantValues.size());
