@@ -199,6 +199,100 @@ bool ShapeModule::SampleMesh(Vector3f& position, Vector3f& normal, ColorRGBA32& 
     return true;
 }
 
+bool ShapeModule::SampleShape(ParticleArrays& particles, size_t i, float sinAlpha, float cosAlpha, Vector3f& p,
+                              Vector3f& d, bool& randomizable)
+{
+    randomizable = randomDirection;
+    switch (type)
+    {
+    case kSphere:
+    case kHemisphere:
+    case kSphereShell:
+    case kHemisphereShell:
+    {
+        const float a = m_Random.GetFloat();
+        const float b = m_Random.GetFloat();
+        Vector3f unit = UnitSpherePoint(a, b);
+        if (type == kHemisphere || type == kHemisphereShell)
+            unit.z = std::fabs(unit.z);
+        // A volume places the point at a depth whose cube is uniform; a shell on the surface.
+        const bool shell = type == kSphereShell || type == kHemisphereShell;
+        p = d = unit * (shell ? radius : radius * std::pow(m_Random.GetFloat(), 0.33333334f));
+        break;
+    }
+    case kCone:
+    {
+        float x;
+        float y;
+        const float a = m_Random.GetFloat();
+        UnitDiscPoint(a, m_Random.GetFloat(), x, y);
+        p = Vector3f(radius * x, radius * y, 0.0f);
+        if (randomDirection)
+        {
+            const float c = m_Random.GetFloat();
+            UnitDiscPoint(c, m_Random.GetFloat(), x, y);
+        }
+        d = Vector3f(x * sinAlpha, y * sinAlpha, cosAlpha);
+        randomizable = false;
+        break;
+    }
+    case kBox:
+    {
+        const float a = m_Random.GetFloat();
+        const float b = m_Random.GetFloat();
+        const float c = m_Random.GetFloat();
+        p = Vector3f(boxX / 2.0f * (1.0f - 2.0f * a), boxY / 2.0f * (1.0f - 2.0f * b), boxZ / 2.0f * (1.0f - 2.0f * c));
+        d = Vector3f(0.0f, 0.0f, 1.0f);
+        break;
+    }
+    case kMesh:
+    {
+        ColorRGBA32 sampled;
+        if (!SampleMesh(p, d, sampled))
+            return false;
+        ColorRGBA32& color = particles.color[i];
+        color = ColorRGBA32(TintChannel(sampled.r, color.r), TintChannel(sampled.g, color.g), TintChannel(sampled.b, color.b),
+                            TintChannel(sampled.a, color.a));
+        break;
+    }
+    case kConeShell:
+    {
+        float c;
+        float s;
+        UnitCirclePoint(m_Random.GetFloat(), c, s);
+        p = Vector3f(radius * c, radius * s, 0.0f);
+        if (randomDirection)
+        {
+            const float a = m_Random.GetFloat();
+            UnitDiscPoint(a, m_Random.GetFloat(), c, s);
+        }
+        d = Vector3f(c * sinAlpha, s * sinAlpha, cosAlpha);
+        randomizable = false;
+        break;
+    }
+    case kConeVolume:
+    {
+        float x;
+        float y;
+        const float a = m_Random.GetFloat();
+        UnitDiscPoint(a, m_Random.GetFloat(), x, y);
+        d = Vector3f(x * sinAlpha, y * sinAlpha, cosAlpha);
+        p = Vector3f(radius * x, radius * y, 0.0f) + NormalizeShapeVector(d) * (length * m_Random.GetFloat());
+        break;
+    }
+    default:  // kConeVolumeShell
+    {
+        float c;
+        float s;
+        UnitCirclePoint(m_Random.GetFloat(), c, s);
+        d = Vector3f(c * sinAlpha, s * sinAlpha, cosAlpha);
+        p = Vector3f(radius * c, radius * s, 0.0f) + NormalizeShapeVector(d) * (length * m_Random.GetFloat());
+        break;
+    }
+    }
+    return true;
+}
+
 void ShapeModule::Emit(const ParticleSystemRuntime& runtime, ParticleArrays& particles, const Matrix4x4f& emitMatrix, size_t first)
 {
     if (type < kSphere || type > kConeVolumeShell)
@@ -210,101 +304,9 @@ void ShapeModule::Emit(const ParticleSystemRuntime& runtime, ParticleArrays& par
     {
         Vector3f p;
         Vector3f d;
-        bool randomizable = randomDirection;
-        switch (type)
-        {
-        case kSphere:
-        case kHemisphere:
-        {
-            const float a = m_Random.GetFloat();
-            const float b = m_Random.GetFloat();
-            Vector3f unit = UnitSpherePoint(a, b);
-            if (type == kHemisphere)
-                unit.z = std::fabs(unit.z);
-            p = d = unit * (radius * std::pow(m_Random.GetFloat(), 0.33333334f));
-            break;
-        }
-        case kSphereShell:
-        case kHemisphereShell:
-        {
-            const float a = m_Random.GetFloat();
-            const float b = m_Random.GetFloat();
-            Vector3f unit = UnitSpherePoint(a, b);
-            if (type == kHemisphereShell)
-                unit.z = std::fabs(unit.z);
-            p = d = unit * radius;
-            break;
-        }
-        case kCone:
-        {
-            float x;
-            float y;
-            const float a = m_Random.GetFloat();
-            UnitDiscPoint(a, m_Random.GetFloat(), x, y);
-            p = Vector3f(radius * x, radius * y, 0.0f);
-            if (randomDirection)
-            {
-                const float c = m_Random.GetFloat();
-                UnitDiscPoint(c, m_Random.GetFloat(), x, y);
-            }
-            d = Vector3f(x * sinAlpha, y * sinAlpha, cosAlpha);
-            randomizable = false;
-            break;
-        }
-        case kBox:
-        {
-            const float a = m_Random.GetFloat();
-            const float b = m_Random.GetFloat();
-            const float c = m_Random.GetFloat();
-            p = Vector3f(boxX / 2.0f * (1.0f - 2.0f * a), boxY / 2.0f * (1.0f - 2.0f * b), boxZ / 2.0f * (1.0f - 2.0f * c));
-            d = Vector3f(0.0f, 0.0f, 1.0f);
-            break;
-        }
-        case kMesh:
-        {
-            ColorRGBA32 sampled;
-            if (!SampleMesh(p, d, sampled))
-                continue;
-            ColorRGBA32& color = particles.color[i];
-            color = ColorRGBA32(TintChannel(sampled.r, color.r), TintChannel(sampled.g, color.g), TintChannel(sampled.b, color.b),
-                                TintChannel(sampled.a, color.a));
-            break;
-        }
-        case kConeShell:
-        {
-            float c;
-            float s;
-            UnitCirclePoint(m_Random.GetFloat(), c, s);
-            p = Vector3f(radius * c, radius * s, 0.0f);
-            if (randomDirection)
-            {
-                const float a = m_Random.GetFloat();
-                UnitDiscPoint(a, m_Random.GetFloat(), c, s);
-            }
-            d = Vector3f(c * sinAlpha, s * sinAlpha, cosAlpha);
-            randomizable = false;
-            break;
-        }
-        case kConeVolume:
-        {
-            float x;
-            float y;
-            const float a = m_Random.GetFloat();
-            UnitDiscPoint(a, m_Random.GetFloat(), x, y);
-            d = Vector3f(x * sinAlpha, y * sinAlpha, cosAlpha);
-            p = Vector3f(radius * x, radius * y, 0.0f) + NormalizeShapeVector(d) * (length * m_Random.GetFloat());
-            break;
-        }
-        default:  // kConeVolumeShell
-        {
-            float c;
-            float s;
-            UnitCirclePoint(m_Random.GetFloat(), c, s);
-            d = Vector3f(c * sinAlpha, s * sinAlpha, cosAlpha);
-            p = Vector3f(radius * c, radius * s, 0.0f) + NormalizeShapeVector(d) * (length * m_Random.GetFloat());
-            break;
-        }
-        }
+        bool randomizable = false;
+        if (!SampleShape(particles, i, sinAlpha, cosAlpha, p, d, randomizable))
+            continue;
 
         if (randomizable)
         {

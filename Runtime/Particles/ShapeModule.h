@@ -109,6 +109,10 @@ private:
 
     // A point of the mesh by the placement mode: its position and normal, and its colour.
     bool SampleMesh(Vector3f& position, Vector3f& normal, ColorRGBA32& color);
+    // A point and direction of the shape, for particle i (a mesh tints its colour); false when the
+    // mesh gives none. randomizable: whether a random direction may replace the shape's.
+    bool SampleShape(ParticleArrays& particles, size_t i, float sinAlpha, float cosAlpha, Vector3f& p, Vector3f& d,
+                     bool& randomizable);
 
     Rand m_Random;
     Mesh* m_ResolvedMesh = nullptr;
