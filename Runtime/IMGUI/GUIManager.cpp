@@ -163,6 +163,88 @@ void GUIManager::Repaint()
     DoGUIEvent(event, false);
 }
 
+void GUIManager::LayoutScripts(GUIState& state, const dynamic_array<MonoBehaviour*>& layoutScripts, bool noModal)
+{
+    InputEvent& event = state.GetEvent();
+    const int typeBeforeLayout = event.type;
+    event.type = kGUILayout;
+    if (GUIWindowState* const windows = state.GetWindowState())
+        windows->BeginWindows(state, true, noModal);
+    for (MonoBehaviour* const script : layoutScripts)
+    {
+        RunPass(*script, kLayoutModeAutomatic);
+        m_SortedScripts.push_back(GUIScriptEntry{state.depth, script});
+    }
+    InFreshClipStack(state, [&state, noModal] {
+        if (GUIWindowState* const windows = state.GetWindowState())
+            windows->EndWindows(state, noModal);
+    });
+    std::stable_sort(m_SortedScripts.begin(), m_SortedScripts.end(),
+                     [](const GUIScriptEntry& a, const GUIScriptEntry& b) { return a.depth < b.depth; });
+    event.type = typeBeforeLayout;
+}
+
+bool GUIManager::DispatchInput(GUIState& state, int eventType, bool hasModal, bool usedBefore)
+{
+    const bool noModal = !hasModal;
+    const size_t count = m_SortedScripts.size();
+    state.mouseUsed = m_MouseUsed ? 1 : 0;
+    bool used = usedBefore;
+    bool windowsDone = false;
+    for (size_t i = 0; i < count && !used; ++i)
+    {
+        const GUIScriptEntry& entry = m_SortedScripts[i];
+        const bool windowsHere = !windowsDone && (entry.depth > 0 || i + 1 == count || (hasModal && i == 0));
+        GUIWindowState* const windows = windowsHere ? state.GetWindowState() : nullptr;
+        windowsDone = windowsDone || windowsHere;
+        if (windows != nullptr)
+            windows->BeginWindows(state, true, noModal);
+        used = RunPass(*entry.script, kLayoutModeAutomatic);
+        if (GUIWindowState* const after = windowsHere ? state.GetWindowState() : nullptr)
+            after->EndWindows(state, noModal);
+    }
+    if (eventType == kGUIMouseDown && !used)
+        state.SetKeyboardControl(0);
+    if (eventType == kGUIMouseDown || eventType == kGUIMouseUp)
+        state.mouseUsed |= used ? 1 : 0;
+    return used;
+}
+
+void GUIManager::RepaintScripts(GUIState& state, bool noModal)
+{
+    state.mouseUsed = 0;
+    m_MouseUsed = false;
+    if (GUIWindowState* const windows = state.GetWindowState())
+        windows->BeginWindows(state, true, noModal);
+    bool windowsDrawn = false;
+    for (size_t i = m_SortedScripts.size(); i-- > 0;)
+    {
+        RunPass(*m_SortedScripts[i].script, kLayoutModeAutomatic);
+        if (!windowsDrawn && (i == 0 || m_SortedScripts[i - 1].depth < 1))
+        {
+            windowsDrawn = true;
+            InFreshClipStack(state, [&state, noModal] {
+                if (GUIWindowState* const windows = state.GetWindowState())
+                    windows->EndWindows(state, noModal);
+            });
+        }
+    }
+    if (state.HasModalWindow())
+        InFreshClipStack(state, [&state] { state.GetWindowState()->RepaintModalWindow(state); });
+}
+
+void GUIManager::CycleTabFocus(GUIState& state, int tabDirection)
+{
+    dynamic_array<ObjectGUIState*> candidates(kMemTempAlloc);
+    GUIWindow* const focused = state.GetWindowState() != nullptr ? state.GetWindowState()->GetFocusedWindow() : nullptr;
+    if (focused != nullptr)
+        candidates.push_back(&focused->objectState);
+    else
+        for (const GUIScriptEntry& entry : m_SortedScripts)
+            candidates.push_back(&ObjectStateOf(*entry.script));
+    state.SetKeyboardControl(GUIState::CycleKeyboardFocus(candidates, tabDirection > 0));
+}
+
 void GUIManager::DoGUIEvent(InputEvent& inputEvent, bool isInput)
 {
     GUIState& state = GetGUIState();
@@ -209,81 +291,13 @@ void GUIManager::DoGUIEvent(InputEvent& inputEvent, bool isInput)
     const bool noModal = !hasModal;
     m_SortedScripts.clear();
     if (!layoutScripts.empty())
-    {
-        const int typeBeforeLayout = event.type;
-        event.type = kGUILayout;
-        if (GUIWindowState* const windows = state.GetWindowState())
-            windows->BeginWindows(state, true, noModal);
-        for (MonoBehaviour* const script : layoutScripts)
-        {
-            RunPass(*script, kLayoutModeAutomatic);
-            m_SortedScripts.push_back(GUIScriptEntry{state.depth, script});
-        }
-        InFreshClipStack(state, [&state, noModal] {
-            if (GUIWindowState* const windows = state.GetWindowState())
-                windows->EndWindows(state, noModal);
-        });
-        std::stable_sort(m_SortedScripts.begin(), m_SortedScripts.end(),
-                         [](const GUIScriptEntry& a, const GUIScriptEntry& b) { return a.depth < b.depth; });
-        event.type = typeBeforeLayout;
-    }
-
-    const size_t count = m_SortedScripts.size();
+        LayoutScripts(state, layoutScripts, noModal);
     if (isInput)
-    {
-        state.mouseUsed = m_MouseUsed ? 1 : 0;
-        bool windowsDone = false;
-        for (size_t i = 0; i < count && !used; ++i)
-        {
-            const GUIScriptEntry& entry = m_SortedScripts[i];
-            const bool windowsHere = !windowsDone && (entry.depth > 0 || i + 1 == count || (hasModal && i == 0));
-            GUIWindowState* const windows = windowsHere ? state.GetWindowState() : nullptr;
-            windowsDone = windowsDone || windowsHere;
-            if (windows != nullptr)
-                windows->BeginWindows(state, true, noModal);
-            used = RunPass(*entry.script, kLayoutModeAutomatic);
-            if (GUIWindowState* const after = windowsHere ? state.GetWindowState() : nullptr)
-                after->EndWindows(state, noModal);
-        }
-        if (eventType == kGUIMouseDown && !used)
-            state.SetKeyboardControl(0);
-        if (eventType == kGUIMouseDown || eventType == kGUIMouseUp)
-            state.mouseUsed |= used ? 1 : 0;
-    }
+        used = DispatchInput(state, eventType, hasModal, used);
     else
-    {
-        state.mouseUsed = 0;
-        m_MouseUsed = false;
-        if (GUIWindowState* const windows = state.GetWindowState())
-            windows->BeginWindows(state, true, noModal);
-        bool windowsDrawn = false;
-        for (size_t i = count; i-- > 0;)
-        {
-            RunPass(*m_SortedScripts[i].script, kLayoutModeAutomatic);
-            if (!windowsDrawn && (i == 0 || m_SortedScripts[i - 1].depth < 1))
-            {
-                windowsDrawn = true;
-                InFreshClipStack(state, [&state, noModal] {
-                    if (GUIWindowState* const windows = state.GetWindowState())
-                        windows->EndWindows(state, noModal);
-                });
-            }
-        }
-        if (state.HasModalWindow())
-            InFreshClipStack(state, [&state] { state.GetWindowState()->RepaintModalWindow(state); });
-    }
-
-    if (tabDirection != 0 && !used && count != 0)
-    {
-        dynamic_array<ObjectGUIState*> candidates(kMemTempAlloc);
-        GUIWindow* const focused = state.GetWindowState() != nullptr ? state.GetWindowState()->GetFocusedWindow() : nullptr;
-        if (focused != nullptr)
-            candidates.push_back(&focused->objectState);
-        else
-            for (const GUIScriptEntry& entry : m_SortedScripts)
-                candidates.push_back(&ObjectStateOf(*entry.script));
-        state.SetKeyboardControl(GUIState::CycleKeyboardFocus(candidates, tabDirection > 0));
-    }
+        RepaintScripts(state, noModal);
+    if (tabDirection != 0 && !used && !m_SortedScripts.empty())
+        CycleTabFocus(state, tabDirection);
 
     if (GUIWindowState* const windows = state.GetWindowState())
         windows->ReleaseScriptHandles();

@@ -52,6 +52,18 @@ public:
     void SetDidGUIWindowsEatLastEvent(bool eaten) { m_DidGUIWindowsEatLastEvent = eaten; }
 
 private:
+    // The layout pass of the scripts that use the GUI layout, which fills m_SortedScripts by
+    // depth; the event keeps its type.
+    void LayoutScripts(GUIState& state, const dynamic_array<MonoBehaviour*>& layoutScripts, bool noModal);
+    // An input event to the sorted scripts, the nearest first, until one uses it (or a script
+    // without layout used it before), with the windows at their depth; whether it was used.
+    bool DispatchInput(GUIState& state, int eventType, bool hasModal, bool usedBefore);
+    // A repaint of the sorted scripts, the farthest first, with the windows at their depth and
+    // the modal window last.
+    void RepaintScripts(GUIState& state, bool noModal);
+    // Tab moves the keyboard focus through the focused window, else through the scripts.
+    void CycleTabFocus(GUIState& state, int tabDirection);
+
     List<MonoBehaviour> m_Scripts;
     std::deque<InputEvent> m_Queue;
     dynamic_array<GUIScriptEntry> m_SortedScripts{kMemManager};
