@@ -217,6 +217,53 @@ bool Has(const Vector& vector)
 {
     return vector.GetNumItems() != 0;
 }
+
+// Each normal from its two packed components and the sign of the third.
+void UnpackNormals(const CompressedMesh& compressed, const VertexData& vertices, uint32_t n)
+{
+    dynamic_array<float> pairs(2ull * n, kMemTempAlloc);
+    dynamic_array<uint32_t> signs(n, kMemTempAlloc);
+    compressed.m_Normals.UnpackFloats(pairs.data(), 2, 2 * sizeof(float));
+    compressed.m_NormalSigns.UnpackInts(signs.data());
+    StridedIterator<Vector3f> normals = vertices.GetVector3Iterator(kShaderChannelNormal);
+    for (uint32_t i = 0; i < n; ++i)
+        normals[i] = UnpackDirection(pairs[2 * i], pairs[2 * i + 1], signs[i] != 0);
+}
+
+// Each tangent likewise, with the sign of its fourth component (the binormal's direction).
+void UnpackTangents(const CompressedMesh& compressed, const VertexData& vertices, uint32_t n)
+{
+    dynamic_array<float> pairs(2ull * n, kMemTempAlloc);
+    dynamic_array<uint32_t> signs(2ull * n, kMemTempAlloc);
+    compressed.m_Tangents.UnpackFloats(pairs.data(), 2, 2 * sizeof(float));
+    compressed.m_TangentSigns.UnpackInts(signs.data());
+    StridedIterator<Vector4f> tangents = vertices.GetTangentIterator();
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const Vector3f direction = UnpackDirection(pairs[2 * i], pairs[2 * i + 1], signs[2 * i] != 0);
+        tangents[i] = Vector4f(direction, signs[2 * i + 1] != 0 ? 1.0f : -1.0f);
+    }
+}
+
+void UnpackColors(const CompressedMesh& compressed, const VertexData& vertices, uint32_t n)
+{
+    dynamic_array<uint32_t> words(n, kMemTempAlloc);
+    compressed.m_Colors.UnpackInts(words.data());
+    StridedIterator<ColorRGBA32> colors = vertices.GetColorIterator();
+    for (uint32_t i = 0; i < n; ++i)
+        colors[i] = ColorRGBA32(words[i]);
+}
+
+// The bone weights and indices of n vertices; false when they do not unpack.
+bool UnpackSkin(const CompressedMesh& compressed, uint32_t n, dynamic_array<BoneInfluence>& skin)
+{
+    dynamic_array<uint32_t> weights(compressed.m_Weights.GetNumItems(), kMemTempAlloc);
+    dynamic_array<uint32_t> bones(compressed.m_BoneIndices.GetNumItems(), kMemTempAlloc);
+    compressed.m_Weights.UnpackInts(weights.data());
+    compressed.m_BoneIndices.UnpackInts(bones.data());
+    skin.resize_uninitialized(n);
+    return UnpackBoneWeights(weights, bones, skin);
+}
 }
 
 void DecompressMesh(const CompressedMesh& compressed, Mesh& mesh)
@@ -301,50 +348,15 @@ void DecompressMesh(const CompressedMesh& compressed, Mesh& mesh)
     }
 
     if (hasNormals)
-    {
-        dynamic_array<float> pairs(2ull * n, kMemTempAlloc);
-        dynamic_array<uint32_t> signs(n, kMemTempAlloc);
-        compressed.m_Normals.UnpackFloats(pairs.data(), 2, 2 * sizeof(float));
-        compressed.m_NormalSigns.UnpackInts(signs.data());
-        StridedIterator<Vector3f> normals = vertices.GetVector3Iterator(kShaderChannelNormal);
-        for (uint32_t i = 0; i < n; ++i)
-            normals[i] = UnpackDirection(pairs[2 * i], pairs[2 * i + 1], signs[i] != 0);
-    }
-
+        UnpackNormals(compressed, vertices, n);
     if (hasTangents)
-    {
-        dynamic_array<float> pairs(2ull * n, kMemTempAlloc);
-        dynamic_array<uint32_t> signs(2ull * n, kMemTempAlloc);
-        compressed.m_Tangents.UnpackFloats(pairs.data(), 2, 2 * sizeof(float));
-        compressed.m_TangentSigns.UnpackInts(signs.data());
-        StridedIterator<Vector4f> tangents = vertices.GetTangentIterator();
-        for (uint32_t i = 0; i < n; ++i)
-        {
-            const Vector3f direction = UnpackDirection(pairs[2 * i], pairs[2 * i + 1], signs[2 * i] != 0);
-            tangents[i] = Vector4f(direction, signs[2 * i + 1] != 0 ? 1.0f : -1.0f);
-        }
-    }
-
+        UnpackTangents(compressed, vertices, n);
     if (hasColors)
+        UnpackColors(compressed, vertices, n);
+    if (usable(compressed.m_Weights, "bone weights") && usable(compressed.m_BoneIndices, "bone indices") && n != 0 &&
+        !UnpackSkin(compressed, n, mesh.m_Skin))
     {
-        dynamic_array<uint32_t> words(n, kMemTempAlloc);
-        compressed.m_Colors.UnpackInts(words.data());
-        StridedIterator<ColorRGBA32> colors = vertices.GetColorIterator();
-        for (uint32_t i = 0; i < n; ++i)
-            colors[i] = ColorRGBA32(words[i]);
-    }
-
-    if (usable(compressed.m_Weights, "bone weights") && usable(compressed.m_BoneIndices, "bone indices") && n != 0)
-    {
-        dynamic_array<uint32_t> weights(compressed.m_Weights.GetNumItems(), kMemTempAlloc);
-        dynamic_array<uint32_t> bones(compressed.m_BoneIndices.GetNumItems(), kMemTempAlloc);
-        compressed.m_Weights.UnpackInts(weights.data());
-        compressed.m_BoneIndices.UnpackInts(bones.data());
-        mesh.m_Skin.resize_uninitialized(n);
-        if (!UnpackBoneWeights(weights, bones, mesh.m_Skin))
-        {
-            mesh.m_Skin.clear();
-            ReportLeftOut(mesh, "bone weights");
-        }
+        mesh.m_Skin.clear();
+        ReportLeftOut(mesh, "bone weights");
     }
 }
