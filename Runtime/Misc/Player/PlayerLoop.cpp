@@ -110,57 +110,38 @@ PlayerLoopFlags& GetPlayerLoopFlags()
     return s_Flags;
 }
 
-bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hookEvent)
+namespace
 {
-    if (s_Flags.inPlayerLoop)
-    {
-        ErrorString("PlayerLoop called recursively!");
-        return true;
-    }
-    const PlayerLoopGuard guard;
+// Time, streams, preloading, input axes, the frame-start calls, the app events and the fixed
+// steps of physics with its interpolation.
+void UpdateFrameStart(InputManager* input)
+{
     const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    ApplicationLayerServices& application = GetApplicationLayerServices();
-
-    if (!PlayerDevice::IsReadyToRender() && !PlayerDevice::HandleInvalidState())
-    {
-        LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
-        return false;
-    }
-    UpdateSubstanceGeneration(GetSubstanceSystemPtr(), false);
-    ComputeBuffer::ReleaseQueued();
-
-    if (!batchMode)
-        UpdateMouseInsideWindow();
-
-    const bool deviceValid = PlayerDevice::IsValidState();
-    if (!deviceValid)
-    {
-        if (!batchMode && s_Flags.framePending)
-            PlayerPresentFrame();
-        PlayerDevice::Call<&GfxDevice::ResetFrameStats>();
-    }
-
     TimeManager& time = GetTimeManager();
     time.Update();
     UpdateWebStreams();
     GetPreloadManager().UpdatePreloading();
     if (TempBufferManager* const pool = GetTempBufferManagerPtr())
         pool->ExpireUnused(kTempBufferMaxAge);
-    InputManager* input = GetInputManagerPtr();
     if (input != nullptr)
         input->ProcessJoystickAxes();
     UpdateDelayedCalls(kDelayedCallFrameStart);
     if (std::fabs(time.GetTimeScale()) < 0.000001F)
         CallHook(hooks.physicsSimulatePaused);
-    application.FirePendingAppEvents();
+    GetApplicationLayerServices().FirePendingAppEvents();
 
     if (RendererScene* scene = GetRendererScenePtr())
         scene->UpdateDirtyRenderers();
     RunFixedSteps(time, hooks);
     CallHook(hooks.physicsInterpolate);
     CallHook(hooks.physics2DInterpolate);
+}
 
-    const bool textFieldInputBeforeGUI = input != nullptr && input->GetTextFieldInput();
+// GUI input and mouse events, navigation, the scripts' updates with animation between them,
+// networking, particles, audio and skinning when drawing, then the update manager.
+void UpdateScriptsAndAnimation(bool performRendering, PlayerLoopHookEvent* hookEvent)
+{
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     PlayerSubsystems::ProcessGUIInputEvents();
     const BuildSettings* buildSettings = GetBuildSettingsPtr();
     if (buildSettings != nullptr && buildSettings->usesOnMouseEvents)
@@ -186,34 +167,39 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
     ParticleSystem::EndUpdateAll();
     if (hookEvent != nullptr)
         hookEvent->Execute();
-    application.DrainSendMessageQueue();
+    GetApplicationLayerServices().DrainSendMessageQueue();
     GetUpdateManager().Update();
     if (hookEvent != nullptr)
         hookEvent->Execute();
+}
 
-    if (performRendering)
+// Video textures, the renderers, and (with a screen) the frame drawn and presented; the
+// end-of-frame calls either way.
+void RenderFrame(bool batchMode, bool deviceValid)
+{
+    if (PlayerDevice::IsReadyToRender())
     {
-        if (PlayerDevice::IsReadyToRender())
-        {
-            if (IAudio* audio = GetIAudio())
-                audio->UpdateVideoTextures();
-        }
-        UpdateAllRenderers();
-        if (!batchMode)
-        {
-            PlayerRender(false);
-            UpdateDelayedCalls(kDelayedCallEndOfFrame);
-            PlayerDevice::Call<&GfxDevice::EndFrame>();
-            PresentFrameIfNeeded(deviceValid ? 1 : 0);
-            if (RendererScene* scene = GetRendererScenePtr())
-                scene->ClearIntermediateRenderers();
-        }
-        else
-        {
-            UpdateDelayedCalls(kDelayedCallEndOfFrame);
-        }
+        if (IAudio* audio = GetIAudio())
+            audio->UpdateVideoTextures();
     }
+    UpdateAllRenderers();
+    if (batchMode)
+    {
+        UpdateDelayedCalls(kDelayedCallEndOfFrame);
+        return;
+    }
+    PlayerRender(false);
+    UpdateDelayedCalls(kDelayedCallEndOfFrame);
+    PlayerDevice::Call<&GfxDevice::EndFrame>();
+    PresentFrameIfNeeded(deviceValid ? 1 : 0);
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->ClearIntermediateRenderers();
+}
 
+// GUI layouts, a requested resolution, the input's frame end (its state reset when a text
+// field started taking input this frame), the frame counter, memory, and pending callbacks.
+void UpdateFrameEnd(InputManager* input, bool textFieldInputBeforeGUI)
+{
     PlayerSubsystems::ExpireUnusedGUILayouts();
     if (ScreenManager* screen = GetScreenManagerPtr())
         screen->ApplyRequestedResolution();
@@ -223,8 +209,46 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
     if (input != nullptr && !textFieldInputBeforeGUI && input->GetTextFieldInput())
         input->ResetInput();
     GetMemoryManager().FrameMaintenance(false);
-    application.DeliverGameCenterCallback();
+    GetApplicationLayerServices().DeliverGameCenterCallback();
     ReleasePendingWWWs();
+}
+}
+
+bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hookEvent)
+{
+    if (s_Flags.inPlayerLoop)
+    {
+        ErrorString("PlayerLoop called recursively!");
+        return true;
+    }
+    const PlayerLoopGuard guard;
+
+    if (!PlayerDevice::IsReadyToRender() && !PlayerDevice::HandleInvalidState())
+    {
+        LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
+        return false;
+    }
+    UpdateSubstanceGeneration(GetSubstanceSystemPtr(), false);
+    ComputeBuffer::ReleaseQueued();
+
+    if (!batchMode)
+        UpdateMouseInsideWindow();
+
+    const bool deviceValid = PlayerDevice::IsValidState();
+    if (!deviceValid)
+    {
+        if (!batchMode && s_Flags.framePending)
+            PlayerPresentFrame();
+        PlayerDevice::Call<&GfxDevice::ResetFrameStats>();
+    }
+
+    InputManager* const input = GetInputManagerPtr();
+    UpdateFrameStart(input);
+    const bool textFieldInputBeforeGUI = input != nullptr && input->GetTextFieldInput();
+    UpdateScriptsAndAnimation(performRendering, hookEvent);
+    if (performRendering)
+        RenderFrame(batchMode, deviceValid);
+    UpdateFrameEnd(input, textFieldInputBeforeGUI);
     if (deviceValid)
         PlayerDevice::Call<&GfxDevice::ResetFrameStats>();
     return true;
