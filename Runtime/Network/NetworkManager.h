@@ -381,6 +381,10 @@ private:
     // Dispatch (NetworkManagerMessages.cpp).
     void DispatchPacket(const NetKit::NetPacket& packet);
     void OnConnectionAccepted(const NetKit::PeerAddress& sender);
+    // A connection attempt the other side refused or could not take: the reason logged, then
+    // "OnFailedToConnect" with it.
+    void OnConnectionRefused(const NetKit::PeerAddress& sender, uint8_t id);
+    void OnNewIncomingConnection(const NetKit::PeerAddress& sender);
     void OnLinkEnded(const NetKit::NetPacket& packet, uint8_t id);
     void OnPong(const NetKit::PeerAddress& sender);
     void OnNatResult(const NetKit::NetPacket& packet, uint8_t id);

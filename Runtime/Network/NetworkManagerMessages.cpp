@@ -108,56 +108,19 @@ void NetworkManager::DispatchPacket(const NetKit::NetPacket& packet)
         OnConnectionAccepted(sender);
         break;
     case NetKit::kMessageConnectionAttemptFailed:
-        LogError("The connection request to %s failed. Are you sure the server can be connected to?",
-                 senderText.c_str());
-        SendNetworkMessage(kOnFailedToConnect, id);
-        break;
     case NetKit::kMessageAlreadyConnected:
-        LogError("Failed to connect to %s because this system is already connected. This can occur when the network "
-                 "connection is disconnected too quickly for the remote system to receive the disconnect "
-                 "notification, for example when using Network.Disconnect(0).",
-                 senderText.c_str());
-        SendNetworkMessage(kOnFailedToConnect, id);
+    case NetKit::kMessageNoFreeIncomingConnections:
+    case NetKit::kMessageKeyMismatch:
+    case NetKit::kMessageBanned:
+    case NetKit::kMessageInvalidPassword:
+        OnConnectionRefused(sender, id);
         break;
     case NetKit::kMessageNewIncomingConnection:
-        if (m_ConnectionTester != nullptr && sender == m_ConnectionTester->GetAddress())
-        {
-            // The tester reached this server from outside.
-            m_ConnectionTester->ReportConnectedBack();
-            m_LastTestStatus = kPublicIPIsConnectable;
-        }
-        else if (IsServer())
-            LogInfo("New connection established (%s)", senderText.c_str());
-        else
-        {
-            m_Peer->CloseConnection(sender, true);
-            LogError("New incoming connection but not a server.");
-        }
-        break;
-    case NetKit::kMessageNoFreeIncomingConnections:
-        LogError("The system we attempted to connect to is not accepting new connections.");
-        SendNetworkMessage(kOnFailedToConnect, id);
+        OnNewIncomingConnection(sender);
         break;
     case NetKit::kMessageDisconnectionNotification:
     case NetKit::kMessageConnectionLost:
         OnLinkEnded(packet, id);
-        break;
-    case NetKit::kMessageKeyMismatch:
-        LogError("We preset an RSA public key which does not match what the system we connected to is using.");
-        SendNetworkMessage(kOnFailedToConnect, id);
-        break;
-    case NetKit::kMessageBanned:
-        LogError("We are banned from the system we attempted to connect to.");
-        SendNetworkMessage(kOnFailedToConnect, id);
-        break;
-    case NetKit::kMessageInvalidPassword:
-        if (sender == m_ProxyAddress)
-            LogError("The proxy server is using a password and has refused our connection because we did not set it "
-                     "correctly.");
-        else
-            LogError("The remote system is using a password and has refused our connection because we did not set "
-                     "the correct password.");
-        SendNetworkMessage(kOnFailedToConnect, id);
         break;
     case NetKit::kMessageModifiedPacket:
         LogError("A packet has been tampered with in transit.");
@@ -196,6 +159,59 @@ void NetworkManager::DispatchPacket(const NetKit::NetPacket& packet)
     default:
         LogError("Unhandled message %d from %s", id, senderText.c_str());
         break;
+    }
+}
+
+void NetworkManager::OnConnectionRefused(const NetKit::PeerAddress& sender, uint8_t id)
+{
+    const NetKit::NetString senderText = sender.ToString();
+    switch (id)
+    {
+    case NetKit::kMessageConnectionAttemptFailed:
+        LogError("The connection request to %s failed. Are you sure the server can be connected to?",
+                 senderText.c_str());
+        break;
+    case NetKit::kMessageAlreadyConnected:
+        LogError("Failed to connect to %s because this system is already connected. This can occur when the network "
+                 "connection is disconnected too quickly for the remote system to receive the disconnect "
+                 "notification, for example when using Network.Disconnect(0).",
+                 senderText.c_str());
+        break;
+    case NetKit::kMessageNoFreeIncomingConnections:
+        LogError("The system we attempted to connect to is not accepting new connections.");
+        break;
+    case NetKit::kMessageKeyMismatch:
+        LogError("We preset an RSA public key which does not match what the system we connected to is using.");
+        break;
+    case NetKit::kMessageBanned:
+        LogError("We are banned from the system we attempted to connect to.");
+        break;
+    default:  // kMessageInvalidPassword
+        if (sender == m_ProxyAddress)
+            LogError("The proxy server is using a password and has refused our connection because we did not set it "
+                     "correctly.");
+        else
+            LogError("The remote system is using a password and has refused our connection because we did not set "
+                     "the correct password.");
+        break;
+    }
+    SendNetworkMessage(kOnFailedToConnect, id);
+}
+
+void NetworkManager::OnNewIncomingConnection(const NetKit::PeerAddress& sender)
+{
+    if (m_ConnectionTester != nullptr && sender == m_ConnectionTester->GetAddress())
+    {
+        // The tester reached this server from outside.
+        m_ConnectionTester->ReportConnectedBack();
+        m_LastTestStatus = kPublicIPIsConnectable;
+    }
+    else if (IsServer())
+        LogInfo("New connection established (%s)", sender.ToString().c_str());
+    else
+    {
+        m_Peer->CloseConnection(sender, true);
+        LogError("New incoming connection but not a server.");
     }
 }
 
