@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/GfxDevice/GfxDeviceBatchState.h"
 #include "Runtime/GfxDevice/GfxDeviceCompute.h"
+#include "Runtime/GfxDevice/GfxDeviceDescs.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/MaterialPropertyValues.h"
@@ -153,17 +154,11 @@ public:
     // ---- Texture upload and read-back ----
     // Creates or replaces a 2D texture from a mip chain stored level after level: levels below
     // the base level and levels larger than the maximum texture size are not uploaded, and
-    // compressed formats the GPU lacks are decoded first. Upload flags bit 0: a new texture.
-    virtual void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t dataSize, int width,
-                                 int height, int format, int mipCount, uint32_t uploadFlags, int baseMipLevel,
-                                 int usageMode, int colorSpace) = 0;
-    virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int mipLevel, int x,
-                                        int y, int width, int height, int format, int colorSpace) = 0;
-    // Six square faces of faceDataSize bytes each, back to back in the device's face order.
-    virtual void UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, size_t faceDataSize,
-                                   int faceSize, int format, int mipCount, uint32_t uploadFlags, int colorSpace) = 0;
-    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height,
-                                 int depth, int format, int mipCount, uint32_t uploadFlags) = 0;
+    // compressed formats the GPU lacks are decoded first.
+    virtual void UploadTexture2D(const TextureUpload2DDesc& desc) = 0;
+    virtual void UploadTextureSubData2D(const TextureSubUpload2DDesc& desc) = 0;
+    virtual void UploadTextureCube(const TextureUploadCubeDesc& desc) = 0;
+    virtual void UploadTexture3D(const TextureUpload3DDesc& desc) = 0;
     // Reads a rectangle of the current target into the image at (destX, destY).
     virtual bool ReadbackImage(const ImageRef& image, int x, int y, int width, int height, int destX, int destY) = 0;
     // ---- end of texture upload ----
@@ -234,11 +229,9 @@ public:
     // ---- end of compute ----
 
     // Render surfaces: the colour and depth storage of render targets and of the screen.
-    virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
-                                                         int volumeDepth, int dimension, int format,
-                                                         int createFlags) = 0;
-    virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                         int dimension, int depthFormat, int createFlags) = 0;
+    // A null handle for a description that is not valid or a surface the device cannot make.
+    virtual RenderSurfaceHandle CreateRenderColorSurface(const RenderColorSurfaceDesc& desc) = 0;
+    virtual RenderSurfaceHandle CreateRenderDepthSurface(const RenderDepthSurfaceDesc& desc) = 0;
     // Destroys a non-null surface and clears the handle.
     virtual void DestroyRenderSurface(RenderSurfaceHandle& surface) = 0;
     virtual void SetRenderTargets(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,

@@ -73,7 +73,7 @@ enum CullMode
     kCullBack = 2
 };
 
-enum TextureDimension
+enum TextureDimension : int
 {
     kTexDimNone = 0,
     kTexDimDeprecated1D = 1,

@@ -11,7 +11,7 @@ enum RenderSurfaceFlags
     kSurfaceCreateAutoGenMips = 0x80 // with kSurfaceCreateMipmap: regenerate after rendering
 };
 
-enum DepthBufferFormat
+enum DepthBufferFormat : int
 {
     kDepthFormatNone = 0,
     kDepthFormat16 = 1,

@@ -1,7 +1,8 @@
 #pragma once
 
-// Texture format numbers as stored in serialized textures and handed to the device.
-enum TextureFormat
+// Texture format numbers as stored in serialized textures and handed to the device; stored as
+// int, so a number read from a file may lie outside the enum (TextureFormatIsValid tells).
+enum TextureFormat : int
 {
     kTexFormatAlpha8 = 1,
     kTexFormatARGB4444 = 2,
@@ -37,7 +38,7 @@ enum TextureFormat
     kTexFormatASTC_RGBA_12x12 = 59
 };
 
-enum RenderTextureFormat
+enum RenderTextureFormat : int
 {
     kRTFormatARGB32 = 0,
     kRTFormatDepth = 1,

@@ -103,8 +103,17 @@ void Font::UploadTexels(Texture2D& texture, const uint8_t* bytes, int x, int y, 
     // Never outside the texture as it really is, whatever size the packer assumed.
     if (x < 0 || y < 0 || x + width > texture.GetPixelWidth() || y + height > texture.GetPixelHeight())
         return;
-    GetGfxDevice().UploadTextureSubData2D(texture.GetTextureID(), bytes, static_cast<size_t>(width) * height, 0, x, y,
-                                          width, height, kTexFormatAlpha8, texture.GetUploadColorSpace());
+    TextureSubUpload2DDesc upload;
+    upload.texture = texture.GetTextureID();
+    upload.data = bytes;
+    upload.dataSize = static_cast<size_t>(width) * height;
+    upload.x = x;
+    upload.y = y;
+    upload.width = width;
+    upload.height = height;
+    upload.format = kTexFormatAlpha8;
+    upload.colorSpace = texture.GetUploadColorSpace();
+    GetGfxDevice().UploadTextureSubData2D(upload);
 }
 
 bool Font::ResetCachedTexture()

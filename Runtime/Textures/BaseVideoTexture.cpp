@@ -128,8 +128,16 @@ void BaseVideoTexture::CreateGfxTexture(bool uploadNow)
 void BaseVideoTexture::UploadTexture(const uint8_t* data)
 {
     const size_t size = static_cast<size_t>(m_TextureWidth) * m_TextureHeight * 4;
-    GetGfxDevice().UploadTexture2D(m_TexID, kTexDim2D, data, size, m_TextureWidth, m_TextureHeight,
-                                   GetBufferTextureFormat(), 1, 1u, 0, 0, GetUploadColorSpace());
+    TextureUpload2DDesc upload;
+    upload.texture = m_TexID;
+    upload.data = data;
+    upload.dataSize = size;
+    upload.width = m_TextureWidth;
+    upload.height = m_TextureHeight;
+    upload.format = static_cast<TextureFormat>(GetBufferTextureFormat());
+    upload.uploadFlags = 1u;
+    upload.colorSpace = GetUploadColorSpace();
+    GetGfxDevice().UploadTexture2D(upload);
     TextureByIDTable::Insert(m_TexID, this);
 }
 
@@ -149,9 +157,17 @@ void BaseVideoTexture::UploadFrame()
             }
         }
         if (IsGfxDeviceAvailable())
-            GetGfxDevice().UploadTextureSubData2D(m_TexID, reinterpret_cast<const uint8_t*>(m_ImageBuffer),
-                                                  static_cast<size_t>(m_PaddedWidth) * m_PaddedHeight * 4, 0, 0, 0,
-                                                  m_PaddedWidth, m_PaddedHeight, GetBufferTextureFormat(), GetUploadColorSpace());
+        {
+            TextureSubUpload2DDesc upload;
+            upload.texture = m_TexID;
+            upload.data = reinterpret_cast<const uint8_t*>(m_ImageBuffer);
+            upload.dataSize = static_cast<size_t>(m_PaddedWidth) * m_PaddedHeight * 4;
+            upload.width = m_PaddedWidth;
+            upload.height = m_PaddedHeight;
+            upload.format = static_cast<TextureFormat>(GetBufferTextureFormat());
+            upload.colorSpace = GetUploadColorSpace();
+            GetGfxDevice().UploadTextureSubData2D(upload);
+        }
         m_DidUpdateThisFrame = true;
     }
     else

@@ -80,8 +80,17 @@ void Cubemap::UploadTexture(bool forceFullUpload)
         ErrorString("GetGLWidth() != GetGLHeight() || m_ImageCount != 6");
     const bool fullUpload = forceFullUpload || !m_IsUploaded;
     const size_t faceBytes = static_cast<size_t>(std::max(m_CompleteImageSize, 0));
-    GetGfxDevice().UploadTextureCube(m_TexID, m_ImageData, m_ImageDataSize, faceBytes, GetDeviceWidth(), m_TextureFormat,
-                                     CountMipmaps(), fullUpload ? 1 : 0, GetUploadColorSpace());
+    TextureUploadCubeDesc upload;
+    upload.texture = m_TexID;
+    upload.data = m_ImageData;
+    upload.dataSize = m_ImageDataSize;
+    upload.faceDataSize = faceBytes;
+    upload.faceSize = GetDeviceWidth();
+    upload.format = static_cast<TextureFormat>(m_TextureFormat);
+    upload.mipCount = CountMipmaps();
+    upload.uploadFlags = fullUpload ? 1u : 0u;
+    upload.colorSpace = GetUploadColorSpace();
+    GetGfxDevice().UploadTextureCube(upload);
     TextureByIDTable::Insert(m_TexID, this);
     m_TextureSettings.m_WrapMode = 1;
     ApplySettings();

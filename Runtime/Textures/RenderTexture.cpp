@@ -413,18 +413,37 @@ bool RenderTexture::Create()
     if (m_GenerateMips)
         colorFlags |= kSurfaceCreateAutoGenMips;
 
-    m_ColorSurface = device.CreateRenderColorSurface(colorTexture, m_Width, m_Height, samples, m_VolumeDepth,
-                                                     m_Dimension, m_ColorFormat, colorFlags);
+    RenderColorSurfaceDesc color;
+    color.texture = colorTexture;
+    color.width = m_Width;
+    color.height = m_Height;
+    color.samples = samples;
+    color.volumeDepth = m_VolumeDepth;
+    color.dimension = static_cast<TextureDimension>(m_Dimension);
+    color.format = static_cast<RenderTextureFormat>(m_ColorFormat);
+    color.createFlags = colorFlags;
+    m_ColorSurface = device.CreateRenderColorSurface(color);
     if (resolveTexture.m_ID != 0)
-        m_ResolvedSurface = device.CreateRenderColorSurface(resolveTexture, m_Width, m_Height, 1, m_VolumeDepth,
-                                                            m_Dimension, m_ColorFormat, colorFlags);
+    {
+        RenderColorSurfaceDesc resolved = color;
+        resolved.texture = resolveTexture;
+        resolved.samples = 1;
+        m_ResolvedSurface = device.CreateRenderColorSurface(resolved);
+    }
     int depthFlags = 0;
     if (m_ColorFormat == kRTFormatShadowMap)
         depthFlags |= kSurfaceCreateShadowmap;
     if (m_DepthSurfaceFlag)
         depthFlags |= kDepthFlagSurfaceFlag;
-    m_DepthSurface = device.CreateRenderDepthSurface(depthTexture, m_Width, m_Height, samples, m_Dimension,
-                                                     m_DepthFormat, depthFlags);
+    RenderDepthSurfaceDesc depth;
+    depth.texture = depthTexture;
+    depth.width = m_Width;
+    depth.height = m_Height;
+    depth.samples = samples;
+    depth.dimension = static_cast<TextureDimension>(m_Dimension);
+    depth.depthFormat = static_cast<DepthBufferFormat>(m_DepthFormat);
+    depth.createFlags = depthFlags;
+    m_DepthSurface = device.CreateRenderDepthSurface(depth);
 
     if (!IsCreated())
     {

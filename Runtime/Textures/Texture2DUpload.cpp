@@ -199,9 +199,20 @@ void Texture2D::UploadImages(TextureID texture, const uint8_t* data, size_t data
     const int mipCount = GetMipCount();
     const int baseLevel = std::min(GetMasterTextureLimit(), mipCount - 1);
     const uint32_t uploadFlags = (newTexture ? 1u : 0u) | ((m_InitFlags & kUploadHint) != 0 ? 2u : 0u);
-    const int dimension = m_TextureDimension == kTexDimDeprecated1D ? kTexDim2D : GetDimension();
-    GetGfxDevice().UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount, uploadFlags,
-                                   baseLevel, m_LightmapFormat, GetUploadColorSpace());
+    TextureUpload2DDesc upload;
+    upload.texture = texture;
+    upload.dimension = m_TextureDimension == kTexDimDeprecated1D ? kTexDim2D : static_cast<TextureDimension>(GetDimension());
+    upload.data = data;
+    upload.dataSize = dataSize;
+    upload.width = width;
+    upload.height = height;
+    upload.format = static_cast<TextureFormat>(format);
+    upload.mipCount = mipCount;
+    upload.uploadFlags = uploadFlags;
+    upload.baseMipLevel = baseLevel;
+    upload.usageMode = m_LightmapFormat;
+    upload.colorSpace = GetUploadColorSpace();
+    GetGfxDevice().UploadTexture2D(upload);
     TextureByIDTable::Insert(texture, this);
     ApplySettingsTo(texture);
 }

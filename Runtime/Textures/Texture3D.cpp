@@ -252,8 +252,17 @@ void Texture3D::Upload(bool forceNew)
 {
     if (!GetGraphicsCaps().has3DTexture || m_ImageData == nullptr)
         return;
-    GetGfxDevice().UploadTexture3D(m_TexID, m_ImageData, m_DataSize, m_Width, m_Height, m_Depth,
-                                   static_cast<int>(m_Format), GetMipCount(), forceNew || !m_IsUploaded ? 1u : 0u);
+    TextureUpload3DDesc upload;
+    upload.texture = m_TexID;
+    upload.data = m_ImageData;
+    upload.dataSize = m_DataSize;
+    upload.width = m_Width;
+    upload.height = m_Height;
+    upload.depth = m_Depth;
+    upload.format = static_cast<TextureFormat>(m_Format);
+    upload.mipCount = GetMipCount();
+    upload.uploadFlags = forceNew || !m_IsUploaded ? 1u : 0u;
+    GetGfxDevice().UploadTexture3D(upload);
     TextureByIDTable::Insert(m_TexID, this);
     ApplySettings();
     m_IsUploaded = true;

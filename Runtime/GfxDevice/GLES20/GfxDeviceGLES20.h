@@ -128,16 +128,11 @@ public:
     uint32_t GetNativeTexture(TextureID texture) const override;
 
     // ---- Texture upload and read-back (GfxDeviceGLES20TextureUpload.cpp) ----
-    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
-                         int format, int mipCount, uint32_t uploadFlags, int baseMipLevel, int usageMode,
-                         int colorSpace) override;
-    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y,
-                                int width, int height, int format, int colorSpace) override;
-    void UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, size_t faceDataSize, int faceSize,
-                           int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTexture2D(const TextureUpload2DDesc& desc) override;
+    void UploadTextureSubData2D(const TextureSubUpload2DDesc& desc) override;
+    void UploadTextureCube(const TextureUploadCubeDesc& desc) override;
     // Logs "3D textures are not supported by OpenGLES!".
-    void UploadTexture3D(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height, int depth,
-                         int format, int mipCount, uint32_t uploadFlags) override;
+    void UploadTexture3D(const TextureUpload3DDesc& desc) override;
     bool ReadbackImage(const ImageRef& image, int x, int y, int width, int height, int destX, int destY) override;
     // Binds the texture (given a GL name when it has none) on unit 0 and leaves unit 0 selected.
     void BindTextureForUpload(TextureID texture, int dimension);
@@ -176,10 +171,8 @@ public:
     int GetDefaultHDRRTFormat() const override;
 
     // Render surfaces (RenderSurfaceGLES20); each target change refreshes GetActiveTarget().
-    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
-                                                 int volumeDepth, int dimension, int format, int createFlags) override;
-    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples, int dimension,
-                                                 int depthFormat, int createFlags) override;
+    RenderSurfaceHandle CreateRenderColorSurface(const RenderColorSurfaceDesc& desc) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(const RenderDepthSurfaceDesc& desc) override;
     void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
     void SetRenderTargets(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
                           int face) override;

@@ -2,16 +2,18 @@
 #include "Runtime/GfxDevice/GLES20/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
-RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
-                                                              int, int dimension, int format, int createFlags)
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(const RenderColorSurfaceDesc& desc)
 {
-    return CreateRenderColorSurfaceGLES(texture, 0, width, height, dimension, createFlags, format, samples);
+    if (!desc.IsValid())
+        return RenderSurfaceHandle();
+    return CreateRenderColorSurfaceGLES(desc, 0);
 }
 
-RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                              int, int depthFormat, int createFlags)
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(const RenderDepthSurfaceDesc& desc)
 {
-    return CreateRenderDepthSurfaceGLES(texture, 0, width, height, createFlags, depthFormat, samples);
+    if (!desc.IsValid())
+        return RenderSurfaceHandle();
+    return CreateRenderDepthSurfaceGLES(desc, 0);
 }
 
 void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& surface)

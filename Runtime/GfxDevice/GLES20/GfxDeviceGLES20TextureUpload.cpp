@@ -3,27 +3,22 @@
 #include "Runtime/GfxDevice/GLES20/TexturesGLES20.h"
 #include "Runtime/Utilities/Log.h"
 
-void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t dataSize, int width,
-                                      int height, int format, int mipCount, uint32_t, int baseMipLevel, int,
-                                      int colorSpace)
+void GfxDeviceGLES20::UploadTexture2D(const TextureUpload2DDesc& desc)
 {
-    UploadTexture2DGLES(*this, texture, dimension, data, dataSize, width, height, format, mipCount, baseMipLevel,
-                        colorSpace);
+    UploadTexture2DGLES(*this, desc);
 }
 
-void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t dataSize, int mipLevel,
-                                             int x, int y, int width, int height, int format, int colorSpace)
+void GfxDeviceGLES20::UploadTextureSubData2D(const TextureSubUpload2DDesc& desc)
 {
-    UploadTextureSubData2DGLES(*this, texture, data, dataSize, mipLevel, x, y, width, height, format, colorSpace);
+    UploadTextureSubData2DGLES(*this, desc);
 }
 
-void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, size_t dataSize, size_t faceDataSize,
-                                        int faceSize, int format, int mipCount, uint32_t, int colorSpace)
+void GfxDeviceGLES20::UploadTextureCube(const TextureUploadCubeDesc& desc)
 {
-    UploadTextureCubeGLES(*this, texture, data, dataSize, faceDataSize, faceSize, format, mipCount, colorSpace);
+    UploadTextureCubeGLES(*this, desc);
 }
 
-void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, size_t, int, int, int, int, int, uint32_t)
+void GfxDeviceGLES20::UploadTexture3D(const TextureUpload3DDesc&)
 {
     ErrorString("3D textures are not supported by OpenGLES!");
 }

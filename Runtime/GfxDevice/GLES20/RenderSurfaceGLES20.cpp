@@ -338,15 +338,18 @@ void CreateColorRenderbuffer(RenderSurfaceGLES20& surface)
 }
 }
 
-RenderSurfaceHandle CreateRenderColorSurfaceGLES(TextureID texture, GLuint renderbuffer, int width, int height,
-                                                 int dimension, int flags, int format, int samples)
+RenderSurfaceHandle CreateRenderColorSurfaceGLES(const RenderColorSurfaceDesc& desc, GLuint renderbuffer)
 {
+    const TextureID texture = desc.texture;
+    const int dimension = desc.dimension;
+    const int flags = desc.createFlags;
+    const int format = desc.format;
     const GraphicsCaps& caps = GetGraphicsCaps();
     const bool formatSupported = format >= 0 && format < kRTFormatCount && caps.supportsRenderTextureFormat[format];
     if (!caps.hasRenderToTexture || !formatSupported)
         return RenderSurfaceHandle();
     RenderSurfaceGLES20* const surface =
-        NewSurface(texture, renderbuffer, width, height, flags, ClampSamples(samples), true);
+        NewSurface(texture, renderbuffer, desc.width, desc.height, flags, ClampSamples(desc.samples), true);
     surface->format = format;
     surface->dimension = dimension;
     if (texture.m_ID != 0 && renderbuffer == 0)
@@ -367,14 +370,18 @@ RenderSurfaceHandle CreateRenderColorSurfaceGLES(TextureID texture, GLuint rende
     return surface;
 }
 
-RenderSurfaceHandle CreateRenderDepthSurfaceGLES(TextureID texture, GLuint renderbuffer, int width, int height,
-                                                 int flags, int depthFormat, int samples)
+RenderSurfaceHandle CreateRenderDepthSurfaceGLES(const RenderDepthSurfaceDesc& desc, GLuint renderbuffer)
 {
+    const TextureID texture = desc.texture;
+    const int width = desc.width;
+    const int height = desc.height;
+    const int flags = desc.createFlags;
+    const int depthFormat = desc.depthFormat;
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (!caps.hasRenderToTexture)
         return RenderSurfaceHandle();
     RenderSurfaceGLES20* const surface =
-        NewSurface(texture, renderbuffer, width, height, flags, ClampSamples(samples), false);
+        NewSurface(texture, renderbuffer, width, height, flags, ClampSamples(desc.samples), false);
     surface->format = depthFormat;
     if (texture.m_ID != 0 && renderbuffer == 0)
         GetRealGLES20Device().EnsureGLTextureName(texture);
@@ -522,8 +529,12 @@ void GrabIntoRenderTextureGLES(RenderSurfaceHandle destination, int x, int y, in
             return;
         }
         gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        temporary = CreateRenderColorSurfaceGLES(GetRealGLES20Device().AllocateTextureID(), 0, display->width, display->height,
-                                                 kTexDim2D, 0, dst->format, 1);
+        RenderColorSurfaceDesc resolved;
+        resolved.texture = GetRealGLES20Device().AllocateTextureID();
+        resolved.width = display->width;
+        resolved.height = display->height;
+        resolved.format = static_cast<RenderTextureFormat>(dst->format);
+        temporary = CreateRenderColorSurfaceGLES(resolved, 0);
         if (temporary.IsValid())
         {
             ResolveMultisampleIntoTexture(GLTextureOf(*ToSurfaceGLES(temporary)), display->renderbuffer,

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "Runtime/GfxDevice/GfxDeviceDescs.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 
 // The record behind every render-surface handle of the GLES2 device.
@@ -18,11 +19,10 @@ inline RenderSurfaceGLES20* ToSurfaceGLES(RenderSurfaceHandle handle)
     return static_cast<RenderSurfaceGLES20*>(handle.object);
 }
 
-// Colour and depth surfaces; null when render textures or the format are not supported.
-RenderSurfaceHandle CreateRenderColorSurfaceGLES(TextureID texture, GLuint renderbuffer, int width, int height,
-                                                 int dimension, int flags, int format, int samples);
-RenderSurfaceHandle CreateRenderDepthSurfaceGLES(TextureID texture, GLuint renderbuffer, int width, int height,
-                                                 int flags, int depthFormat, int samples);
+// Colour and depth surfaces, over the renderbuffer when it is not 0; null when render textures
+// or the format are not supported.
+RenderSurfaceHandle CreateRenderColorSurfaceGLES(const RenderColorSurfaceDesc& desc, GLuint renderbuffer);
+RenderSurfaceHandle CreateRenderDepthSurfaceGLES(const RenderDepthSurfaceDesc& desc, GLuint renderbuffer);
 // Frees the GL objects and the record and clears the handle; back-buffer surfaces stay.
 void DestroyRenderSurfaceGLES(RenderSurfaceHandle& surface);
 

@@ -42,7 +42,11 @@ public:
             return;
         const GLES2Api& gl = GetGLES2Api();
         gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &m_Bound);
-        m_Surface = device.CreateRenderColorSurface(device.AllocateTextureID(), width, height, 1, 0, kTexDim2D, 0, 0);
+        RenderColorSurfaceDesc color;
+        color.texture = device.AllocateTextureID();
+        color.width = width;
+        color.height = height;
+        m_Surface = device.CreateRenderColorSurface(color);
         if (!m_Surface.IsValid())
             return;
         device.GrabIntoRenderTexture(m_Surface, RenderSurfaceHandle(), x, y, width, height);

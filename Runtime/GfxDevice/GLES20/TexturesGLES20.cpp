@@ -123,17 +123,21 @@ bool DataHoldsChain(const uint8_t* data, size_t dataSize, size_t offset, int wid
 }
 }
 
-void UploadTexture2DGLES(GfxDeviceGLES20& device, TextureID texture, int dimension, const uint8_t* data,
-                         size_t dataSize, int width, int height, int format, int mipCount, int levelsToSkip,
-                         int colorSpace)
+void UploadTexture2DGLES(GfxDeviceGLES20& device, const TextureUpload2DDesc& desc)
 {
-    if (dimension != kTexDim2D)
+    if (desc.dimension != kTexDim2D)
     {
-        ErrorString(FormatString("Incorrect texture dimension! (dimension = %d)", dimension).c_str());
+        ErrorString(
+            FormatString("Incorrect texture dimension! (dimension = %d)", static_cast<int>(desc.dimension)).c_str());
         return;
     }
-    mipCount = std::max(mipCount, 1);
-    if (width <= 0 || height <= 0 || !DataHoldsChain(data, dataSize, 0, width, height, format, mipCount))
+    const TextureID texture = desc.texture;
+    const uint8_t* const data = desc.data;
+    const int width = desc.width;
+    const int height = desc.height;
+    const TextureFormat format = desc.format;
+    const int mipCount = std::max(desc.mipCount, 1);
+    if (!desc.IsValid() || !DataHoldsChain(data, desc.dataSize, 0, width, height, format, mipCount))
         return;
     const TextureUploadFormat upload = ResolveUploadFormat(format);
     UnregisterAllocation(TrackingKey(texture));
@@ -141,7 +145,7 @@ void UploadTexture2DGLES(GfxDeviceGLES20& device, TextureID texture, int dimensi
     const GLES2Api& gl = GetGLES2Api();
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
-    const int skip = std::clamp(levelsToSkip, 0, mipCount - 1);
+    const int skip = std::clamp(desc.baseMipLevel, 0, mipCount - 1);
     const int maxSize = GetGraphicsCaps().maxTextureSize;
     int uploadedLevels = 0;
     for (int level = skip; level < mipCount; ++level)
@@ -151,7 +155,7 @@ void UploadTexture2DGLES(GfxDeviceGLES20& device, TextureID texture, int dimensi
     }
     SetMaxLevel(GL_TEXTURE_2D, uploadedLevels);
 
-    const bool srgb = UsesSRGBColumn(colorSpace);
+    const bool srgb = UsesSRGBColumn(desc.colorSpace);
     LevelPreparation preparation(format, upload);
     size_t sourceBytes = 0;
     int glLevel = 0;
@@ -172,36 +176,41 @@ void UploadTexture2DGLES(GfxDeviceGLES20& device, TextureID texture, int dimensi
                        nullptr, __FILE__, __LINE__);
 }
 
-void UploadTextureSubData2DGLES(GfxDeviceGLES20& device, TextureID texture, const uint8_t* data, size_t dataSize,
-                                int mipLevel, int x, int y, int width, int height, int format, int colorSpace)
+void UploadTextureSubData2DGLES(GfxDeviceGLES20& device, const TextureSubUpload2DDesc& desc)
 {
+    const int width = desc.width;
+    const int height = desc.height;
+    const TextureFormat format = desc.format;
     uint32_t glName = 0;
-    if (!TextureIdMap::Find(texture, glName) || width <= 0 || height <= 0 ||
-        !DataHoldsChain(data, dataSize, 0, width, height, format, 1))
+    if (!TextureIdMap::Find(desc.texture, glName) || !desc.IsValid() ||
+        !DataHoldsChain(desc.data, desc.dataSize, 0, width, height, format, 1))
         return;
     const TextureUploadFormat upload = ResolveUploadFormat(format);
     const TextureFormatGLES20& row = GetTextureFormatGLES20(upload.format);
-    const GLenum glFormat = UsesSRGBColumn(colorSpace) ? row.srgbFormat : row.linearFormat;
+    const GLenum glFormat = UsesSRGBColumn(desc.colorSpace) ? row.srgbFormat : row.linearFormat;
     if (upload.compressed || upload.decompress || glFormat == 0)
     {
         ErrorString(FormatString("Format not supported: %u!", static_cast<unsigned>(format)).c_str());
         return;
     }
-    device.BindTextureForUpload(texture, kTexDim2D);
+    device.BindTextureForUpload(desc.texture, kTexDim2D);
     const GLES2Api& gl = GetGLES2Api();
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     LevelPreparation preparation(format, upload);
-    gl.TexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, glFormat, row.type,
-                     preparation.Prepare(data, width, height));
+    gl.TexSubImage2D(GL_TEXTURE_2D, desc.mipLevel, desc.x, desc.y, width, height, glFormat, row.type,
+                     preparation.Prepare(desc.data, width, height));
     FlushOnAdreno();
 }
 
-void UploadTextureCubeGLES(GfxDeviceGLES20& device, TextureID texture, const uint8_t* data, size_t dataSize,
-                           size_t bytesPerFace, int faceSize, int format, int mipCount, int colorSpace)
+void UploadTextureCubeGLES(GfxDeviceGLES20& device, const TextureUploadCubeDesc& desc)
 {
-    mipCount = std::max(mipCount, 1);
-    if (faceSize <= 0 ||
-        !DataHoldsChain(data, dataSize, 5 * bytesPerFace, faceSize, faceSize, format, mipCount))
+    const TextureID texture = desc.texture;
+    const uint8_t* const data = desc.data;
+    const size_t bytesPerFace = desc.faceDataSize;
+    const int faceSize = desc.faceSize;
+    const TextureFormat format = desc.format;
+    const int mipCount = std::max(desc.mipCount, 1);
+    if (!desc.IsValid() || !DataHoldsChain(data, desc.dataSize, 5 * bytesPerFace, faceSize, faceSize, format, mipCount))
         return;
     const TextureUploadFormat upload = ResolveUploadFormat(format);
     UnregisterAllocation(TrackingKey(texture));
@@ -210,7 +219,7 @@ void UploadTextureCubeGLES(GfxDeviceGLES20& device, TextureID texture, const uin
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     SetMaxLevel(GL_TEXTURE_CUBE_MAP, mipCount);
 
-    const bool srgb = UsesSRGBColumn(colorSpace);
+    const bool srgb = UsesSRGBColumn(desc.colorSpace);
     LevelPreparation preparation(format, upload);
     for (int face = 0; face < 6; ++face)
     {

@@ -123,8 +123,18 @@ void ProceduralTexture::UploadBakedData()
         return;
     const TextureParameters& baked = m_BakedParameters;
     const int colorSpace = GetUploadColorSpace();
-    GetGfxDevice().UploadTexture2D(m_TexID, 2, m_BakedData.data(), m_BakedData.size(), baked.width, baked.height,
-                                   baked.textureFormat, baked.mipLevels, kUploadNew, 0, m_LightmapFormat, colorSpace);
+    TextureUpload2DDesc upload;
+    upload.texture = m_TexID;
+    upload.data = m_BakedData.data();
+    upload.dataSize = m_BakedData.size();
+    upload.width = baked.width;
+    upload.height = baked.height;
+    upload.format = static_cast<TextureFormat>(baked.textureFormat);
+    upload.mipCount = baked.mipLevels;
+    upload.uploadFlags = kUploadNew;
+    upload.usageMode = m_LightmapFormat;
+    upload.colorSpace = colorSpace;
+    GetGfxDevice().UploadTexture2D(upload);
     RegisterOnDevice();
     m_ShownState = kShownBaked;
     m_TextureSettings.Apply(m_TexID, 2, baked.mipLevels != 1, colorSpace);
@@ -141,8 +151,15 @@ void ProceduralTexture::UploadPlaceholder()
     if (!IsGfxDeviceAvailable())
         return;
     static const uint8_t kOpaqueBlue[4] = {0xFF, 0x00, 0x00, 0xFF};
-    GetGfxDevice().UploadTexture2D(m_TexID, 2, kOpaqueBlue, sizeof(kOpaqueBlue), 1, 1, kTexFormatARGB32, 1, kUploadNew,
-                                   0, m_LightmapFormat, 0);
+    TextureUpload2DDesc upload;
+    upload.texture = m_TexID;
+    upload.data = kOpaqueBlue;
+    upload.dataSize = sizeof(kOpaqueBlue);
+    upload.width = 1;
+    upload.height = 1;
+    upload.uploadFlags = kUploadNew;
+    upload.usageMode = m_LightmapFormat;
+    GetGfxDevice().UploadTexture2D(upload);
     RegisterOnDevice();
     m_ShownState = kShownPlaceholder;
     m_TextureSettings.Apply(m_TexID, 2, false, 0);
@@ -165,9 +182,19 @@ void ProceduralTexture::ApplyGeneratedData(ProceduralKit::TextureRecord& record)
     const int colorSpace = GetUploadColorSpace();
     const size_t bytes = ChainBytes(record.width, record.height, m_UploadFormat, mipCount);
     const int baseLevel = std::max(0, std::min(GetMasterTextureLimit(), mipCount - 1));
-    GetGfxDevice().UploadTexture2D(m_TexID, 2, static_cast<const uint8_t*>(record.buffer), bytes, record.width,
-                                   record.height, m_UploadFormat, mipCount, same ? kUploadReuse : kUploadNew, baseLevel,
-                                   m_LightmapFormat, colorSpace);
+    TextureUpload2DDesc upload;
+    upload.texture = m_TexID;
+    upload.data = static_cast<const uint8_t*>(record.buffer);
+    upload.dataSize = bytes;
+    upload.width = record.width;
+    upload.height = record.height;
+    upload.format = static_cast<TextureFormat>(m_UploadFormat);
+    upload.mipCount = mipCount;
+    upload.uploadFlags = same ? kUploadReuse : kUploadNew;
+    upload.baseMipLevel = baseLevel;
+    upload.usageMode = m_LightmapFormat;
+    upload.colorSpace = colorSpace;
+    GetGfxDevice().UploadTexture2D(upload);
     RegisterOnDevice();
     m_UploadedWidth = record.width;
     m_UploadedHeight = record.height;

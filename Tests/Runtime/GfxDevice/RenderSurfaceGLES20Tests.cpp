@@ -29,13 +29,32 @@ protected:
         LoadGLExtensionEntryPoints();
     }
 
+    static RenderColorSurfaceDesc ColorDesc(TextureID texture, int dimension = kTexDim2D, int flags = 0, int format = 0)
+    {
+        RenderColorSurfaceDesc desc;
+        desc.texture = texture;
+        desc.width = 8;
+        desc.height = 8;
+        desc.dimension = static_cast<TextureDimension>(dimension);
+        desc.format = static_cast<RenderTextureFormat>(format);
+        desc.createFlags = flags;
+        return desc;
+    }
+    static RenderDepthSurfaceDesc DepthDesc(int depthFormat = kDepthFormat16)
+    {
+        RenderDepthSurfaceDesc desc;
+        desc.width = 8;
+        desc.height = 8;
+        desc.depthFormat = static_cast<DepthBufferFormat>(depthFormat);
+        return desc;
+    }
     RenderSurfaceHandle Color(int dimension = kTexDim2D, int flags = 0, int format = 0)
     {
-        return Keep(device->CreateRenderColorSurface(device->AllocateTextureID(), 8, 8, 1, 0, dimension, format, flags));
+        return Keep(device->CreateRenderColorSurface(ColorDesc(device->AllocateTextureID(), dimension, flags, format)));
     }
     RenderSurfaceHandle Depth(int depthFormat = kDepthFormat16)
     {
-        return Keep(device->CreateRenderDepthSurface(TextureID(), 8, 8, 1, kTexDim2D, depthFormat, 0));
+        return Keep(device->CreateRenderDepthSurface(DepthDesc(depthFormat)));
     }
     RenderSurfaceHandle Keep(RenderSurfaceHandle surface)
     {
@@ -233,16 +252,39 @@ TEST_F(RenderSurfaceTest, ColourStorageFollowsTheFormatTable)
                                GL_UNSIGNED_BYTE, nullptr)));
 
     gl.ClearCalls();
-    Keep(device->CreateRenderColorSurface(TextureID(), 8, 8, 1, 0, kTexDim2D, 4, 0));
+    Keep(device->CreateRenderColorSurface(ColorDesc(TextureID(), kTexDim2D, 0, 4)));
     EXPECT_EQ(1, gl.Count(Call("glRenderbufferStorage", GL_RENDERBUFFER, GL_RGB565, 8, 8)));
+}
+
+TEST_F(RenderSurfaceTest, ADescriptionWithoutASizeGivesNoSurfaceAndTouchesNoGL)
+{
+    struct Case
+    {
+        int width;
+        int height;
+    };
+    for (const Case& c : {Case{0, 8}, Case{8, 0}, Case{-4, 8}})
+    {
+        gl.ClearCalls();
+        RenderColorSurfaceDesc color = ColorDesc(device->AllocateTextureID());
+        color.width = c.width;
+        color.height = c.height;
+        RenderDepthSurfaceDesc depth = DepthDesc();
+        depth.width = c.width;
+        depth.height = c.height;
+        EXPECT_FALSE(color.IsValid());
+        EXPECT_FALSE(device->CreateRenderColorSurface(color).IsValid()) << c.width << " x " << c.height;
+        EXPECT_FALSE(device->CreateRenderDepthSurface(depth).IsValid()) << c.width << " x " << c.height;
+        EXPECT_TRUE(gl.CallsStartingWith("gl").empty()) << c.width << " x " << c.height;
+    }
 }
 
 TEST_F(RenderSurfaceTest, UnsupportedFormatsAndMissingRenderTexturesGiveNoSurface)
 {
-    EXPECT_FALSE(device->CreateRenderColorSurface(TextureID(50), 8, 8, 1, 0, kTexDim2D, 11, 0).IsValid());
+    EXPECT_FALSE(device->CreateRenderColorSurface(ColorDesc(TextureID(50), kTexDim2D, 0, 11)).IsValid());
     caps().hasRenderToTexture = false;
-    EXPECT_FALSE(device->CreateRenderColorSurface(TextureID(51), 8, 8, 1, 0, kTexDim2D, 0, 0).IsValid());
-    EXPECT_FALSE(device->CreateRenderDepthSurface(TextureID(), 8, 8, 1, kTexDim2D, kDepthFormat16, 0).IsValid());
+    EXPECT_FALSE(device->CreateRenderColorSurface(ColorDesc(TextureID(51))).IsValid());
+    EXPECT_FALSE(device->CreateRenderDepthSurface(DepthDesc()).IsValid());
 }
 
 TEST_F(RenderSurfaceTest, DepthRenderbufferFormatsFollowTheExtensions)

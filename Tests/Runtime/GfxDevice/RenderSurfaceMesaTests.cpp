@@ -23,6 +23,22 @@ protected:
         MesaDeviceFixture::TearDown();
     }
 
+    RenderSurfaceHandle MakeColor()
+    {
+        RenderColorSurfaceDesc desc;
+        desc.texture = device->AllocateTextureID();
+        desc.width = kSurfaceSide;
+        desc.height = kSurfaceSide;
+        return device->CreateRenderColorSurface(desc);
+    }
+    RenderSurfaceHandle MakeDepth()
+    {
+        RenderDepthSurfaceDesc desc;
+        desc.width = kSurfaceSide;
+        desc.height = kSurfaceSide;
+        desc.depthFormat = kDepthFormat24;
+        return device->CreateRenderDepthSurface(desc);
+    }
     void Target(RenderSurfaceHandle c, RenderSurfaceHandle d) { device->SetRenderTargets(1, &c, d, 0, -1); }
     void TargetBackBuffer() { Target(device->GetBackBufferColorSurface(), device->GetBackBufferDepthSurface()); }
     RenderSurfaceHandle color;
@@ -31,8 +47,8 @@ protected:
 
 TEST_F(MesaRenderSurfaceTest, RenderTextureKeepsItsContentsApartFromTheBackBuffer)
 {
-    color = device->CreateRenderColorSurface(device->AllocateTextureID(), kSurfaceSide, kSurfaceSide, 1, 0, kTexDim2D, 0, 0);
-    depth = device->CreateRenderDepthSurface(TextureID(), kSurfaceSide, kSurfaceSide, 1, kTexDim2D, kDepthFormat24, 0);
+    color = MakeColor();
+    depth = MakeDepth();
     ASSERT_TRUE(color.IsValid());
     ASSERT_TRUE(depth.IsValid());
 
@@ -49,7 +65,7 @@ TEST_F(MesaRenderSurfaceTest, RenderTextureKeepsItsContentsApartFromTheBackBuffe
 
 TEST_F(MesaRenderSurfaceTest, GrabCopiesTheBackBufferIntoTheTexture)
 {
-    color = device->CreateRenderColorSurface(device->AllocateTextureID(), kSurfaceSide, kSurfaceSide, 1, 0, kTexDim2D, 0, 0);
+    color = MakeColor();
     ASSERT_TRUE(color.IsValid());
     TargetBackBuffer();
     ClearTo(0.0f, 0.0f, 1.0f);

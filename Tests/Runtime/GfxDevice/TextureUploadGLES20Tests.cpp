@@ -28,8 +28,18 @@ protected:
     void Upload(int format, int width, int height, int mipCount, int skip, const std::vector<uint8_t>& data,
                 int colorSpace = 0)
     {
-        device->UploadTexture2D(kTexture, kTexDim2D, data.empty() ? nullptr : data.data(), data.size(), width, height,
-                                format, mipCount, 1, skip, 0, colorSpace);
+        TextureUpload2DDesc upload;
+        upload.texture = kTexture;
+        upload.data = data.empty() ? nullptr : data.data();
+        upload.dataSize = data.size();
+        upload.width = width;
+        upload.height = height;
+        upload.format = static_cast<TextureFormat>(format);
+        upload.mipCount = mipCount;
+        upload.uploadFlags = 1;
+        upload.baseMipLevel = skip;
+        upload.colorSpace = colorSpace;
+        device->UploadTexture2D(upload);
     }
 
     std::vector<std::string> ImageCalls() const
@@ -183,7 +193,14 @@ TEST_F(TextureUploadTests, AFormatWithoutAGLFormatEndsTheUpload)
 TEST_F(TextureUploadTests, RefusedInputUploadsNothing)
 {
     LogCapture log;
-    device->UploadTexture2D(kTexture, kTexDim3D, nullptr, 0, 4, 4, kTexFormatRGBA32, 1, 1, 0, 0, 0);
+    TextureUpload2DDesc volume;
+    volume.texture = kTexture;
+    volume.dimension = kTexDim3D;
+    volume.width = 4;
+    volume.height = 4;
+    volume.format = kTexFormatRGBA32;
+    volume.uploadFlags = 1;
+    device->UploadTexture2D(volume);
     EXPECT_TRUE(log.Contains("Incorrect texture dimension! (dimension = 3)"));
     Upload(kTexFormatRGBA32, 4, 4, 2, 0, std::vector<uint8_t>(64));
     EXPECT_TRUE(log.Contains("Texture data of 64 bytes is smaller than the 80 bytes of its images"));
@@ -227,7 +244,16 @@ TEST_F(TextureUploadTests, CubeFacesTakeTheirOwnDataAndEveryLevel)
         std::fill(data.begin() + face * faceBytes, data.begin() + (face + 1) * faceBytes, static_cast<uint8_t>(face));
     const size_t before = GetRegisteredAllocationSize();
     TexturePixelCapture capture;
-    device->UploadTextureCube(kTexture, data.data(), data.size(), faceBytes, 2, kTexFormatRGBA32, 2, 1, 0);
+    TextureUploadCubeDesc cube;
+    cube.texture = kTexture;
+    cube.data = data.data();
+    cube.dataSize = data.size();
+    cube.faceDataSize = faceBytes;
+    cube.faceSize = 2;
+    cube.format = kTexFormatRGBA32;
+    cube.mipCount = 2;
+    cube.uploadFlags = 1;
+    device->UploadTextureCube(cube);
     ASSERT_EQ(12u, capture.Images().size());
     for (int i = 0; i < 12; ++i)
     {
@@ -246,11 +272,20 @@ TEST_F(TextureUploadTests, CubeFacesTakeTheirOwnDataAndEveryLevel)
 TEST_F(TextureUploadTests, SubDataNeedsAnExistingTexture)
 {
     const std::vector<uint8_t> pixels = {7, 8, 9, 10};
-    device->UploadTextureSubData2D(kTexture, pixels.data(), pixels.size(), 0, 1, 2, 1, 1, kTexFormatRGBA32, 0);
+    TextureSubUpload2DDesc rectangle;
+    rectangle.texture = kTexture;
+    rectangle.data = pixels.data();
+    rectangle.dataSize = pixels.size();
+    rectangle.x = 1;
+    rectangle.y = 2;
+    rectangle.width = 1;
+    rectangle.height = 1;
+    rectangle.format = kTexFormatRGBA32;
+    device->UploadTextureSubData2D(rectangle);
     EXPECT_TRUE(calls().empty());
     device->RegisterNativeTexture(kTexture, 12);
     TexturePixelCapture capture;
-    device->UploadTextureSubData2D(kTexture, pixels.data(), pixels.size(), 0, 1, 2, 1, 1, kTexFormatRGBA32, 0);
+    device->UploadTextureSubData2D(rectangle);
     EXPECT_EQ(1, gl.Count(Call("glTexSubImage2D", GL_TEXTURE_2D, 0, 1, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, "ptr")));
     ASSERT_EQ(1u, capture.Images().size());
     EXPECT_EQ(pixels, capture.Images()[0].pixels);
@@ -259,7 +294,14 @@ TEST_F(TextureUploadTests, SubDataNeedsAnExistingTexture)
 TEST_F(TextureUploadTests, ThreeDimensionalTexturesAreRefused)
 {
     LogCapture log;
-    device->UploadTexture3D(kTexture, nullptr, 0, 2, 2, 2, kTexFormatRGBA32, 1, 1);
+    TextureUpload3DDesc volume;
+    volume.texture = kTexture;
+    volume.width = 2;
+    volume.height = 2;
+    volume.depth = 2;
+    volume.format = kTexFormatRGBA32;
+    volume.uploadFlags = 1;
+    device->UploadTexture3D(volume);
     EXPECT_TRUE(log.Contains("3D textures are not supported by OpenGLES!"));
     EXPECT_TRUE(calls().empty());
 }

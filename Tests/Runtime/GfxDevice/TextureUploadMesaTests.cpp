@@ -54,6 +54,22 @@ protected:
         return pixels;
     }
 
+    // A new texture of one or more levels from the data.
+    void Upload(const Bytes& data, int side, int format, int mipCount = 1, int baseMipLevel = 0)
+    {
+        TextureUpload2DDesc upload;
+        upload.texture = kTexture;
+        upload.data = data.data();
+        upload.dataSize = data.size();
+        upload.width = side;
+        upload.height = side;
+        upload.format = static_cast<TextureFormat>(format);
+        upload.mipCount = mipCount;
+        upload.uploadFlags = 1;
+        upload.baseMipLevel = baseMipLevel;
+        device->UploadTexture2D(upload);
+    }
+
     const TextureID kTexture = TextureID(900);
     std::unique_ptr<TexturedQuad> quad;
 };
@@ -156,7 +172,7 @@ TEST_F(MesaTextureTest, EveryFormatReadsBackAsUploaded)
     for (const Case& c : uncompressed)
     {
         const Bytes data = Convert(pattern, kTexFormatRGBA32, c.format);
-        device->UploadTexture2D(kTexture, kTexDim2D, data.data(), data.size(), kUploadSide, kUploadSide, c.format, 1, 1, 0, 0, 0);
+        Upload(data, kUploadSide, c.format);
         Bytes expected = Convert(data, c.format, kTexFormatRGBA32);
         if (c.format == kTexFormatAlpha8)
         {
@@ -174,7 +190,7 @@ TEST_F(MesaTextureTest, CompressedFormatsReadBackAsTheirDecodedBlocks)
     {
         const Bytes blocks = CompressedBlocks(format);
         LogCapture log;
-        device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kUploadSide, kUploadSide, format, 1, 1, 0, 0, 0);
+        Upload(blocks, kUploadSide, format);
         EXPECT_EQ(GetGraphicsCaps().supportsTextureFormat[format] ? 0 : 1, log.Count("WARNING: ")) << format;
         ExpectPixelsNear(DecodeOnCPU(format, blocks), DrawAndRead(), 2, format);
     }
@@ -185,8 +201,7 @@ TEST_F(MesaTextureTest, FormatsWithoutADecoderBecomeTransparentBlack)
     ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[kTexFormatATC_RGBA8]);
     const Bytes blocks(static_cast<size_t>(CalculateImageSize(kUploadSide, kUploadSide, kTexFormatATC_RGBA8)), 0x77);
     LogCapture log;
-    device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kUploadSide, kUploadSide, kTexFormatATC_RGBA8, 1,
-                            1, 0, 0, 0);
+    Upload(blocks, kUploadSide, kTexFormatATC_RGBA8);
     EXPECT_EQ(1, log.Count("WARNING: ATC texture format is not supported, decompressing texture\n"));
     EXPECT_EQ(Bytes(kUploadSide * kUploadSide * 4, 0), DrawAndRead());
 }
@@ -200,7 +215,7 @@ TEST_F(MesaTextureTest, PVRTCUploadsAsItsDecodedPixels)
         Bytes expected(kUploadSide * kUploadSide * 4);
         ASSERT_TRUE(DecodeCompressedImage(format, kUploadSide, kUploadSide, blocks.data(), kUploadSide, kUploadSide, expected.data()));
         LogCapture log;
-        device->UploadTexture2D(kTexture, kTexDim2D, blocks.data(), blocks.size(), kUploadSide, kUploadSide, format, 1, 1, 0, 0, 0);
+        Upload(blocks, kUploadSide, format);
         EXPECT_EQ(1, log.Count("WARNING: PVRTC texture format is not supported, decompressing texture\n"));
         ExpectPixelsNear(expected, DrawAndRead(), 1, format);
     }
@@ -218,7 +233,7 @@ TEST_F(MesaTextureTest, SkippedLevelsLeaveAMipMapCompleteTexture)
         for (int i = 0; i < sizes[level] * sizes[level]; ++i)
             chain.insert(chain.end(), {value, 200, 30, 255});
     }
-    device->UploadTexture2D(kTexture, kTexDim2D, chain.data(), chain.size(), 16, 16, kTexFormatRGBA32, 3, 1, 1, 0, 0);
+    Upload(chain, 16, kTexFormatRGBA32, 3, 1);
     const Bytes pixels = DrawAndRead(true);
     EXPECT_EQ((Bytes{120, 200, 30, 255}), Bytes(pixels.begin(), pixels.begin() + 4));
 }
@@ -227,8 +242,16 @@ TEST_F(MesaTextureTest, CubeFacesUploadWithoutErrors)
 {
     const size_t faceBytes = static_cast<size_t>(CalculateFullMipChainSize(4, 4, kTexFormatRGBA32));
     const Bytes faces(6 * faceBytes, 0x40);
-    device->UploadTextureCube(kTexture, faces.data(), faces.size(), faceBytes, 4, kTexFormatRGBA32,
-                              CalculateMipCount(4, 4, 1), 1, 0);
+    TextureUploadCubeDesc cube;
+    cube.texture = kTexture;
+    cube.data = faces.data();
+    cube.dataSize = faces.size();
+    cube.faceDataSize = faceBytes;
+    cube.faceSize = 4;
+    cube.format = kTexFormatRGBA32;
+    cube.mipCount = CalculateMipCount(4, 4, 1);
+    cube.uploadFlags = 1;
+    device->UploadTextureCube(cube);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &bound);
     EXPECT_EQ(static_cast<GLint>(device->GetNativeTexture(kTexture)), bound);
@@ -237,8 +260,7 @@ TEST_F(MesaTextureTest, CubeFacesUploadWithoutErrors)
 TEST_F(MesaTextureTest, ReadBackFillsOtherFormatsAndRectangles)
 {
     const Bytes pattern = PatternRGBA32();
-    device->UploadTexture2D(kTexture, kTexDim2D, pattern.data(), pattern.size(), kUploadSide, kUploadSide, kTexFormatRGBA32, 1, 1,
-                            0, 0, 0);
+    Upload(pattern, kUploadSide, kTexFormatRGBA32);
     const Bytes full = DrawAndRead();
     ASSERT_EQ(pattern, full);
 

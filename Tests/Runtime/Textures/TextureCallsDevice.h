@@ -32,16 +32,14 @@ public:
         params.push_back({texture.m_ID, filter, wrap, anisoLevel});
         GfxDeviceGLES20::SetTextureParams(texture, dimension, filter, wrap, anisoLevel, hasMipMaps, colorSpace);
     }
-    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
-                         int format, int mipCount, uint32_t uploadFlags, int baseMipLevel, int usageMode,
-                         int colorSpace) override
+    void UploadTexture2D(const TextureUpload2DDesc& desc) override
     {
-        uploads.push_back({texture.m_ID, width, height, format, mipCount, baseMipLevel, uploadFlags});
-        uploadedData.emplace_back(data, data + dataSize);
+        uploads.push_back({desc.texture.m_ID, desc.width, desc.height, desc.format, desc.mipCount, desc.baseMipLevel,
+                           desc.uploadFlags});
+        uploadedData.emplace_back(desc.data, desc.data + desc.dataSize);
         if (onUpload)
             onUpload();
-        GfxDeviceGLES20::UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount,
-                                         uploadFlags, baseMipLevel, usageMode, colorSpace);
+        GfxDeviceGLES20::UploadTexture2D(desc);
     }
     void DeleteTexture(TextureID texture) override
     {
