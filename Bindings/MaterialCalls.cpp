@@ -101,7 +101,7 @@ void SetMaterialBuffer(Tamso::Material& material, const ScriptingStringArg& name
     material.SetBuffer(ShaderPropertyToID(name), DeviceBufferID(buffer));
 }
 
-void SetGlobalShaderTexGenMode(const ScriptingStringArg& name, int mode)
+void SetGlobalShaderTexGenMode(const ScriptingStringArg& name, TexGenMode mode)
 {
     if (ShaderScript::TexEnv* const texEnv = GlobalTexEnv(name))
         texEnv->SetTexGen(mode);

@@ -27,7 +27,7 @@ void SetGlobalShaderMatrix(int nameID, const Matrix4x4f& matrix);
 // A compute buffer's device buffer ID under the name: 0 for a null buffer or one released.
 void SetGlobalShaderBuffer(const ScriptingStringArg& name, ScriptingObjectPtr buffer);
 void SetMaterialBuffer(Tamso::Material& material, const ScriptingStringArg& name, ScriptingObjectPtr buffer);
-void SetGlobalShaderTexGenMode(const ScriptingStringArg& name, int mode);
+void SetGlobalShaderTexGenMode(const ScriptingStringArg& name, TexGenMode mode);
 // Logs "SetGlobalTextureMatrixName: Invalid empty propertyName" (or "... matrixName") for an empty
 // name.
 void SetGlobalShaderTextureMatrixName(const ScriptingStringArg& name, const ScriptingStringArg& matrixName);

@@ -158,7 +158,7 @@ void Animation::SetAnimatePhysics(bool animatePhysics)
         GetAnimationManager().Add(*this, animatePhysics);
 }
 
-void Animation::SetCullingType(int type)
+void Animation::SetCullingType(AnimationCullingType type)
 {
     if (m_CullingType == kAlwaysAnimate)
         RemoveFromManager();
@@ -421,7 +421,7 @@ void Animation::CrossFadeState(AnimationState& target, float fadeLength, int pla
     }
 }
 
-bool Animation::Play(const char* name, int playMode)
+bool Animation::Play(const char* name, AnimationPlayMode playMode)
 {
     if (playMode == kPlayQueued)
         return PlayQueued(name, kCompleteOthers, kStopSameLayer) != nullptr;
@@ -435,7 +435,7 @@ bool Animation::Play(const char* name, int playMode)
     return true;
 }
 
-void Animation::CrossFade(const char* name, float fadeLength, int playMode)
+void Animation::CrossFade(const char* name, float fadeLength, AnimationPlayMode playMode)
 {
     AnimationState* const state = GetState(name);
     if (state == nullptr)
@@ -493,7 +493,8 @@ AnimationState* Animation::QueueState(AnimationState& source, float fadeLength, 
     return &clone;
 }
 
-AnimationState* Animation::CrossFadeQueued(const char* name, float fadeLength, int queueMode, int playMode)
+AnimationState* Animation::CrossFadeQueued(const char* name, float fadeLength, AnimationQueueMode queueMode,
+                                           AnimationPlayMode playMode)
 {
     AnimationState* const state = GetState(name);
     if (state == nullptr)
@@ -594,7 +595,7 @@ void Animation::Sample()
         SampleStates();
 }
 
-bool Animation::PlayDefaultAnimation(int playMode)
+bool Animation::PlayDefaultAnimation(AnimationPlayMode playMode)
 {
     AnimationClip* const clip = m_Animation;
     if (clip == nullptr)

@@ -80,9 +80,9 @@ public:
     bool GetAnimatePhysics() const { return m_Set.animatePhysics; }
     // Moves the component to the end of the manager list of its new kind.
     void SetAnimatePhysics(bool animatePhysics);
-    int GetCullingType() const { return m_CullingType; }
-    // 2 and 3 are stored as 1.
-    void SetCullingType(int type);
+    AnimationCullingType GetCullingType() const { return static_cast<AnimationCullingType>(m_CullingType); }
+    // 2 and 3 are stored as 1; any other number is stored as it is.
+    void SetCullingType(AnimationCullingType type);
     bool GetAnimateOnlyIfVisible() const { return m_CullingType == kBasedOnRenderers; }
     void SetAnimateOnlyIfVisible(bool onlyIfVisible) { SetCullingType(onlyIfVisible ? kBasedOnRenderers : kAlwaysAnimate); }
 
@@ -93,16 +93,20 @@ public:
     bool IsPlaying(const char* name);
     // Play mode 1 queues the state; others cross-fade to it at once. False when no state has
     // the name.
-    bool Play(const char* name, int playMode);
+    bool Play(const char* name, AnimationPlayMode playMode);
     // Fades the state in over the length (0.001 s or less: at once) and the others of its layer
     // (all, play mode 4) out; drops queued plays of those layers.
-    void CrossFade(const char* name, float fadeLength, int playMode);
+    void CrossFade(const char* name, float fadeLength, AnimationPlayMode playMode);
     // Fades only this state's weight to the target.
     void Blend(const char* name, float targetWeight, float fadeLength);
     // A clone of the state ("<name> - Queued Clone") that plays once the playing states end
     // (queue mode 0), or at once; null when no state has the name.
-    AnimationState* CrossFadeQueued(const char* name, float fadeLength, int queueMode, int playMode);
-    AnimationState* PlayQueued(const char* name, int queueMode, int playMode) { return CrossFadeQueued(name, 0.0f, queueMode, playMode); }
+    AnimationState* CrossFadeQueued(const char* name, float fadeLength, AnimationQueueMode queueMode,
+                                    AnimationPlayMode playMode);
+    AnimationState* PlayQueued(const char* name, AnimationQueueMode queueMode, AnimationPlayMode playMode)
+    {
+        return CrossFadeQueued(name, 0.0f, queueMode, playMode);
+    }
     // Every state stops; the queue empties.
     void Stop();
     // The states of that name and their clones stop; their queued plays go.
@@ -112,7 +116,7 @@ public:
     // Applies the current states once; time stands.
     void Sample();
     // Plays the state of the default clip; false, with a message, when no state plays it.
-    bool PlayDefaultAnimation(int playMode);
+    bool PlayDefaultAnimation(AnimationPlayMode playMode);
     // The states of the layer keep their normalised times equal from now on.
     void SyncLayer(int layer);
 

@@ -54,6 +54,7 @@ public:
     void SetSpeakerMode(AudioKit::SpeakerMode mode);
     AudioKit::SpeakerMode GetSpeakerMode() const { return static_cast<AudioKit::SpeakerMode>(m_SpeakerMode); }
     AudioKit::SpeakerMode GetInitializedSpeakerMode() const { return m_InitializedSpeakerMode; }
+    // Linear gain of everything the listener hears.
     void SetVolume(float volume);
     float GetVolume() const { return m_CurrentVolume; }
     void SetPause(bool paused);
@@ -78,6 +79,7 @@ public:
     AudioKit::Sound* CreateSoundFromWWW(WWW& download, bool is3D, int type, int format, int frequency, int channels, bool realtimeStream);
     // Starts the sound on a free kit channel, paused when asked or when the manager is paused.
     AudioKit::Channel GetFreeFMODChannel(AudioKit::Sound* sound, bool paused);
+    // Position in metres, velocity in metres per second, up and forward unit vectors.
     void UpdateListener(const Vector3f& position, const Vector3f& velocity, const Vector3f& up, const Vector3f& forward);
     // 1 (fixed step) when the game object or an ancestor has a rigid body, else 2 (per frame).
     AudioVelocityUpdateMode GetAutomaticUpdateMode(const Tamso::GameObject& gameObject) const;
@@ -98,9 +100,11 @@ public:
     const std::vector<EngineString>& GetRecordDevices();
     int GetMicrophoneDeviceIDFromName(const char* name);
     // A new clip "Microphone" recording from the device, or null (errors logged).
+    // lengthSec in seconds, frequency in Hz.
     AudioClip* StartRecord(int deviceID, bool loop, int lengthSec, int frequency);
     bool EndRecord(int deviceID);
     bool IsRecording(int deviceID) const;
+    // In samples; the frequencies in Hz.
     unsigned int GetRecordPosition(int deviceID) const;
     void GetDeviceCaps(int deviceID, int* minFrequency, int* maxFrequency);
 
@@ -113,9 +117,12 @@ public:
     AudioKit::ChannelGroup* GetChannelGroupFXUseVolume() const { return m_FXUseVolume; }
     AudioKit::ChannelGroup* GetChannelGroupNoFXIgnoreVolume() const { return m_NoFXIgnoreVolume; }
     AudioKit::ChannelGroup* GetChannelGroupNoFXUseVolume() const { return m_NoFXUseVolume; }
+    // Factors, no unit.
     float GetRolloffScale() const { return m_RolloffScale; }
     float GetDopplerFactor() const { return m_DopplerFactor; }
+    // Metres per second.
     float GetSpeedOfSound() const { return m_SpeedOfSound; }
+    // Samples per mixing block.
     int GetDSPBufferSize() const { return m_DSPBufferSize; }
     bool IsAudioDisabled() const { return m_DisableAudio; }
     int GetDriverCaps() const { return m_DriverCaps; }

@@ -80,18 +80,23 @@ public:
     AudioClip* GetAudioClip() const;
     void SetAudioClip(AudioClip* clip);
 
+    // Linear gain, 1 the clip's own level.
     float GetVolume() const { return m_Volume; }
     void SetVolume(float volume);
+    // A playback-rate factor, 1 the clip's own rate.
     float GetPitch() const { return m_Pitch; }
     void SetPitch(float pitch);
     int GetPriority() const { return m_Priority; }
     void SetPriority(int priority);
+    // Metres from the listener.
     float GetMinDistance() const { return m_MinDistance; }
     void SetMinDistance(float distance);
     float GetMaxDistance() const { return m_MaxDistance; }
     void SetMaxDistance(float distance);
+    // -1 left to 1 right.
     float GetPan() const { return m_Pan; }
     void SetPan(float pan);
+    // A factor on the listener's Doppler shift, no unit.
     float GetDopplerLevel() const { return m_DopplerLevel; }
     void SetDopplerLevel(float level);
     bool GetLoop() const { return m_Loop; }
@@ -100,8 +105,10 @@ public:
     void SetMute(bool mute);
     AudioRolloffMode GetRolloffMode() const { return static_cast<AudioRolloffMode>(m_RolloffMode); }
     void SetRolloffMode(AudioRolloffMode mode) { m_RolloffMode = mode; }
+    // 0 (2D) to 1 (3D), no unit.
     float GetPanLevel() const;
     void SetPanLevel(float level);
+    // Degrees of the speaker spread, 0 to 360.
     float GetSpread() const;
     void SetSpread(float spread);
     bool GetBypassEffects() const { return m_BypassEffects; }
@@ -185,8 +192,8 @@ private:
     bool m_Mute = false;
     int m_Priority = 128;
     float m_DopplerLevel = 1.0F;
-    float m_MinDistance = 1.0F;
-    float m_MaxDistance = 500.0F;
+    float m_MinDistance = 1.0F;    // metres
+    float m_MaxDistance = 500.0F;  // metres
     float m_Pan = 0.0F;
     int m_RolloffMode = 0;
     bool m_BypassEffects = false;

@@ -65,10 +65,11 @@ public:
     bool IsImplicitProjectionMatrix() const { return m_ImplicitProjectionMatrix; }
     const Matrix4x4f& GetWorldToClipMatrix() const;
     Matrix4x4f GetCameraToWorldMatrix() const;
-    // The implicit kind of projection with other planes, not cached.
+    // The implicit kind of projection with other planes (metres from the camera), not cached.
     Matrix4x4f GetProjectionMatrixWithNear(float nearPlane) const;
     Matrix4x4f GetProjectionMatrixWithNearFar(float nearPlane, float farPlane) const;
-    // The planes the projection really uses (recovered from a custom matrix when possible).
+    // The planes the projection really uses, in metres (recovered from a custom matrix when
+    // possible).
     float GetProjectionNear() const;
     float GetProjectionFar() const;
 
@@ -78,12 +79,15 @@ public:
     // The viewport in pixels of the target, clipped to it and not rounded.
     Rectf GetPixelRect(bool zeroOrigin = true) const;
     void SetPixelRect(const Rectf& rect);
+    // Width over height, no unit.
     float GetAspect() const { return m_Aspect; }
     void SetAspect(float aspect);
     void ResetAspect();
     bool IsImplicitAspect() const { return m_ImplicitAspect; }
 
     // ---- settings ----
+    // The clip planes in metres from the camera, the field of view in degrees (vertical), the
+    // orthographic size in metres (half the view's height).
     float GetNear() const { return m_NearClip; }
     void SetNear(float nearPlane);
     float GetFar() const { return m_FarClip; }
@@ -102,6 +106,7 @@ public:
     void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
     uint32_t GetEventMask() const { return m_EventMask; }
     void SetEventMask(uint32_t mask) { m_EventMask = mask; }
+    // The drawing order among cameras (lower first), no unit.
     float GetDepth() const { return m_Depth; }
     // Re-sorts the camera in the render manager while it is registered.
     void SetDepth(float depth);
@@ -115,6 +120,7 @@ public:
     void SetTransparencySortMode(TransparencySortMode mode) { m_TransparencySortMode = mode; }
     DepthTextureMode GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(DepthTextureMode mode) { m_DepthTextureMode = mode; }
+    // Metres per layer.
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
     void SetLayerCullDistances(const float distances[kCameraLayerCount]);
     bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
@@ -252,11 +258,11 @@ private:
     uint32_t m_ClearFlags = kClearSkybox;
     ColorRGBAf m_BackGroundColor;
     Rectf m_NormalizedViewPortRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
-    float m_NearClip = 0.3f;
-    float m_FarClip = 1000.0f;
-    float m_FieldOfView = 60.0f;
+    float m_NearClip = 0.3f;          // metres
+    float m_FarClip = 1000.0f;        // metres
+    float m_FieldOfView = 60.0f;      // degrees, vertical
     bool m_Orthographic = false;
-    float m_OrthographicSize = 5.0f;
+    float m_OrthographicSize = 5.0f;  // metres, half the view's height
     float m_Depth = 0.0f;
     BitField m_CullingMask = BitField(0xFFFFFFFFu);
     int m_RenderingPath = kRenderPathUsePlayerSettings;
@@ -281,10 +287,10 @@ private:
     RenderTexture* m_DepthTexture = nullptr;
     RenderTexture* m_DepthNormalsTexture = nullptr;
 
-    Vector3f m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);  // metres per second
     Vector3f m_LastPosition = Vector3f(0.0f, 0.0f, 0.0f);
     uint32_t m_EventMask = 0xFFFFFFFFu;
-    float m_LayerCullDistances[kCameraLayerCount] = {};
+    float m_LayerCullDistances[kCameraLayerCount] = {};  // metres
     float m_Aspect = 1.0f;
     int m_TransparencySortMode = kSortByProjection;
     int m_CurrentCubeFace = -1;

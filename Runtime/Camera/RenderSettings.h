@@ -47,7 +47,7 @@ public:
     // The ambient colour in the active colour space, halved in all four channels, to the device.
     void SetupAmbient() const;
     // 1 - exp(-(density * distance)^2) with fog on, whatever its mode; 0 without fog.
-    float CalculateFogFactor(float distance) const override;
+    float CalculateFogFactor(float distance) const override;  // distance in metres
     // The spot cookie, or the built-in "Soft.psd" (looked up once while it stays loaded).
     Texture2D* GetSpotCookie() override;
 
@@ -91,9 +91,9 @@ private:
     bool m_Fog = false;
     ColorRGBAf m_FogColor{0.5f, 0.5f, 0.5f, 1.0f};
     int m_FogMode = kFogExp2;
-    float m_FogDensity = 0.01f;
-    float m_LinearFogStart = 0.0f;
-    float m_LinearFogEnd = 300.0f;
+    float m_FogDensity = 0.01f;      // per metre
+    float m_LinearFogStart = 0.0f;   // metres from the camera
+    float m_LinearFogEnd = 300.0f;   // metres from the camera
     ColorRGBAf m_AmbientLight{0.2f, 0.2f, 0.2f, 1.0f};
     PPtr<Tamso::Material> m_SkyboxMaterial;
     float m_HaloStrength = 0.5f;

@@ -60,10 +60,12 @@ public:
     bool ApplyAnimatorRootMotion(AnimatorMoveData& data);
 
     bool IsGrounded() const { return (m_CollisionFlags & kCollisionBelow) != 0; }
+    // Metres per second.
     const Vector3f& GetVelocity() const { return m_Velocity; }
     int GetCollisionFlags() const { return m_CollisionFlags; }
     float GetVerticalSpeed() const { return m_VerticalSpeed; }
 
+    // Sizes, offsets and distances in metres; the slope limit in degrees.
     void SetRadius(float radius);
     float GetRadius() const { return m_Radius; }
     void SetHeight(float height);

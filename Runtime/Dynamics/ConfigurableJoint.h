@@ -64,6 +64,7 @@ public:
     void SetSlerpDrive(const JointDrive& drive) { StoreAndRefresh(m_SlerpDrive, drive); }
     void SetRotationDriveMode(RotationDriveMode mode) { StoreAndRefresh(m_RotationDriveMode, static_cast<int32_t>(mode)); }
     void SetProjectionMode(PhysicsKit::JointProjectionMode mode) { StoreAndRefresh(m_ProjectionMode, static_cast<int32_t>(mode)); }
+    // Metres and degrees.
     void SetProjectionDistance(float distance) { StoreAndRefresh(m_ProjectionDistance, distance); }
     void SetProjectionAngle(float angle) { StoreAndRefresh(m_ProjectionAngle, angle); }
     void SetConfiguredInWorldSpace(bool worldSpace);
@@ -129,8 +130,8 @@ private:
     JointDrive m_AngularXDrive;
     JointDrive m_SlerpDrive;
     int32_t m_ProjectionMode = 0;
-    float m_ProjectionDistance = 0.1f;
-    float m_ProjectionAngle = 5.0f;
+    float m_ProjectionDistance = 0.1f;  // metres
+    float m_ProjectionAngle = 5.0f;     // degrees
     int32_t m_RotationDriveMode = 0;
     bool m_ConfiguredInWorldSpace = false;
     bool m_SwapBodies = false;

@@ -28,7 +28,7 @@ struct JointSpring
 struct JointMotor
 {
     float targetVelocity = 0.0f;
-    float force = 0.0f;
+    float force = 0.0f;  // newton metres
     int32_t freeSpin = 0;
 
     static const char* GetTypeString() { return "JointMotor"; }
@@ -62,7 +62,7 @@ struct JointLimits
     }
 };
 
-// One limit: an angle in degrees or a distance, with its bounce and spring.
+// One limit: an angle in degrees or a distance in metres, with its bounce and spring.
 struct SoftJointLimit
 {
     float limit = 0.0f;

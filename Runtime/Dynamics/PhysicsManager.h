@@ -70,10 +70,13 @@ public:
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
     void Reset() override;
 
+    // Metres per second squared. A changed value goes to the main scene and wakes every dynamic
+    // actor there.
     const Vector3f& GetGravity() const { return m_Gravity; }
-    // A changed value goes to the main scene and wakes every dynamic actor there.
     void SetGravity(const Vector3f& gravity);
-    // The five settings held by the SDK; without an SDK the setters do nothing.
+    // The five settings held by the SDK; without an SDK the setters do nothing. The penetration
+    // in metres, the bounce threshold and sleep velocity in metres per second, the sleep and
+    // maximum angular velocities in radians per second.
     float GetMinPenetrationForPenalty() const;
     void SetMinPenetrationForPenalty(float value);
     float GetBounceThreshold() const;
@@ -98,7 +101,7 @@ public:
 
     // Queries of the main scene, static and dynamic colliders alike, of the layers in the mask.
     // Rays take a unit direction; an infinite distance reaches as far as a float does for rays
-    // and 1,000,000 units for sweeps. Triggers meet rays only while raycasts hit triggers. The
+    // and 1,000,000 metres for sweeps; distances, radii and points in metres. Triggers meet rays only while raycasts hit triggers. The
     // lists returned stay valid until the next call of the same query.
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, uint32_t layerMask) const;
     bool RaycastTest(const Ray& ray, float maxDistance, uint32_t layerMask) const;
@@ -152,7 +155,7 @@ public:
     // Depths of 63 and more share the last bucket, with a message.
     void AddToDepthBucket(int depth, ListNode<Rigidbody>& node);
 
-    // The frame delta the cloth pass steps its scenes by, smoothed over frames.
+    // The frame delta in seconds the cloth pass steps its scenes by, smoothed over frames.
     static float GetClothSmoothedDeltaTime();
 
     // The scenes, their materials and the cloth-scene pool.
@@ -172,7 +175,7 @@ private:
     void SendJointBreakMessages(const JointBreakRecords& records);
     void SendReport(Tamso::Component* target, const MessageIdentifier& message, MessageData& data);
 
-    Vector3f m_Gravity;
+    Vector3f m_Gravity;  // metres per second squared
     bool m_RaycastsHitTriggers = true;
     bool m_ColliderTransformMessagesEnabled = true;
     PPtr<PhysicMaterial> m_DefaultMaterial;

@@ -84,8 +84,10 @@ public:
     void TransformChanged(uint32_t flags);
     void ApplyAnimatorMove(AnimatorMoveData& data);
 
+    // Kilograms.
     float GetMass() const;
     void SetMass(float mass);
+    // Linear and angular damping, per second.
     float GetDrag() const;
     void SetDrag(float drag);
     float GetAngularDrag() const;
@@ -102,22 +104,28 @@ public:
     void SetCollisionDetectionMode(CollisionDetectionMode mode);
     RigidbodyInterpolationMode GetInterpolation() const { return static_cast<RigidbodyInterpolationMode>(m_Interpolate); }
     void SetInterpolation(RigidbodyInterpolationMode interpolation);
+    // Metres per second, world space.
     Vector3f GetVelocity() const;
     void SetVelocity(const Vector3f& velocity);
+    // Radians per second about each world axis.
     Vector3f GetAngularVelocity() const;
     void SetAngularVelocity(const Vector3f& velocity);
+    // Metres, in the body's local space; the world one in world space.
     Vector3f GetCenterOfMass() const;
     void SetCenterOfMass(const Vector3f& centre);
     Vector3f GetWorldCenterOfMass() const;
+    // Kilogram square metres about the principal axes.
     Vector3f GetInertiaTensor() const;
     // Every component above FLT_EPSILON, else logged and kept.
     void SetInertiaTensor(const Vector3f& inertia);
     Quaternionf GetInertiaTensorRotation() const;
     void SetInertiaTensorRotation(const Quaternionf& rotation);
+    // Radians per second.
     float GetMaxAngularVelocity() const;
     void SetMaxAngularVelocity(float velocity);
     int GetSolverIterationCount() const;
     void SetSolverIterationCount(int count);
+    // Below these (metres per second, radians per second) the body may fall asleep.
     float GetSleepVelocity() const;
     void SetSleepVelocity(float velocity);
     float GetSleepAngularVelocity() const;
@@ -126,6 +134,7 @@ public:
     void SetDetectCollisions(bool detect);
     bool GetUseConeFriction() const;
     void SetUseConeFriction(bool use);
+    // World space, metres.
     Vector3f GetPosition() const;
     void SetPosition(const Vector3f& position);
     Quaternionf GetRotation() const;
@@ -134,8 +143,9 @@ public:
     int GetPoseFromTransform() const { return m_PoseFromTransform; }
     RigidbodyInterpolation* GetInterpolationNode() const { return m_Interpolation; }
 
-    // Forces and torques in world or local space, with the kit's force modes; kinematic bodies
-    // ignore them.
+    // Forces (newtons) and torques (newton metres) in world or local space, as the kit's force
+    // modes read them (impulses in newton seconds, velocity changes in metres per second);
+    // positions and radii in metres. Kinematic bodies ignore them.
     void AddForce(const Vector3f& force, PhysicsKit::ForceMode mode);
     void AddRelativeForce(const Vector3f& force, PhysicsKit::ForceMode mode);
     void AddTorque(const Vector3f& torque, PhysicsKit::ForceMode mode);
@@ -143,12 +153,15 @@ public:
     void AddForceAtPosition(const Vector3f& force, const Vector3f& position, PhysicsKit::ForceMode mode);
     void AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, PhysicsKit::ForceMode mode);
     void ClosestPointOnBounds(const Vector3f& point, Vector3f& closest, float& squaredDistance) const;
-    // Every solid shape of the body moved along the unit direction, static and dynamic colliders
-    // in the way; false, or nothing, without an actor. The list stays valid until the next call.
+    // Every solid shape of the body moved along the unit direction up to maxDistance metres,
+    // static and dynamic colliders in the way; false, or nothing, without an actor. The list stays
+    // valid until the next call.
     bool SweepTest(const Vector3f& direction, float maxDistance, RaycastHit& hit) const;
     const dynamic_array<RaycastHit>& SweepTestAll(const Vector3f& direction, float maxDistance) const;
+    // Metres per second at a point of the body.
     Vector3f GetPointVelocity(const Vector3f& worldPoint) const;
     Vector3f GetRelativePointVelocity(const Vector3f& localPoint) const;
+    // Kilograms per cubic metre, spread over the shapes.
     void SetDensity(float density);
     void MovePosition(const Vector3f& position);
     void MoveRotation(const Quaternionf& rotation);
@@ -163,9 +176,9 @@ private:
 
     ListNode<Rigidbody> m_DepthNode;
     PhysicsKit::Actor* m_Actor = nullptr;
-    float m_Mass = 1.0f;
-    float m_Drag = 0.0f;
-    float m_AngularDrag = 0.05f;
+    float m_Mass = 1.0f;          // kilograms
+    float m_Drag = 0.0f;          // per second
+    float m_AngularDrag = 0.05f;  // per second
     bool m_InMainScene = false;
     bool m_AutomaticMassDistribution = true;
     bool m_UseGravity = true;

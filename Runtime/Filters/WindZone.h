@@ -17,7 +17,7 @@ class WindZone : public Behaviour
 
 public:
     // 0 blows along the zone's forward axis; any other value blows out from its position.
-    enum Mode
+    enum Mode : int
     {
         kDirectional = 0,
         kSpherical = 1
@@ -30,8 +30,9 @@ public:
     void RemoveFromManager() override;
 
     // Every value is stored as it is given: any mode, any sign.
-    int GetMode() const { return m_Mode; }
-    void SetMode(int mode) { m_Mode = mode; }
+    Mode GetMode() const { return static_cast<Mode>(m_Mode); }
+    void SetMode(Mode mode) { m_Mode = mode; }
+    // Metres, of a spherical zone.
     float GetRadius() const { return m_Radius; }
     void SetRadius(float radius) { m_Radius = radius; }
     float GetWindMain() const { return m_WindMain; }

@@ -13,7 +13,7 @@ namespace ShaderScript
 namespace
 {
 // Fixed-function stages sample a grab texture by the projected eye position.
-const int kGrabTexGenMode = 3;
+const TexGenMode kGrabTexGenMode = kTexGenEyeLinear;
 
 struct NamedGrab
 {

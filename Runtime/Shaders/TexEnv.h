@@ -36,7 +36,7 @@ public:
     // dimension; UV scale and mip bias come from the texture; the scale-and-offset target, when
     // given, is refreshed.
     void SetTextureInfo(TextureID textureID, int dimension, const Texture* texture, Vector4f* scaleOffsetTarget);
-    void SetTexGen(int mode) { m_TexGenMode = mode; }
+    void SetTexGen(TexGenMode mode) { m_TexGenMode = mode; }
     // Uses the given matrix instead of a matrix property.
     void SetMatrix(const float matrix[16]);
     // The identity as its own matrix, no matrix property.
@@ -88,7 +88,7 @@ public:
     float GetOffsetX() const { return m_OffsetX; }
     float GetOffsetY() const { return m_OffsetY; }
     bool IsIdentity() const { return m_Identity; }
-    int GetTexGenMode() const { return m_TexGenMode; }
+    TexGenMode GetTexGenMode() const { return static_cast<TexGenMode>(m_TexGenMode); }
     int GetDefaultTextureName() const { return m_DefaultTextureName; }
 
 private:

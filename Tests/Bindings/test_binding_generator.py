@@ -208,6 +208,28 @@ class NativeFunctions(unittest.TestCase):
                       "    const Vector3f& v = *v_;\n"
                       "    *result = v * 2.0F;\n}", text)
 
+    def test_an_enum_with_a_native_type_reaches_the_body_as_that_type_and_one_without_as_int(self):
+        text = self.native("""enum Fog FogMode Runtime/GfxDevice/GfxDeviceTypes.h
+class Transform
+set public Fog fog => self.SetFog(value)
+get public Fog fog => self.GetFog()
+method public void Blend(Mode mode, Fog fog) => self.Blend(mode, fog)
+""")
+        self.assertIn('#include "Runtime/GfxDevice/GfxDeviceTypes.h"', text)
+        self.assertIn("void Transform_set_fog(MonoObject* self_, int32_t value_)\n{\n", text)
+        self.assertIn("    const FogMode value = static_cast<FogMode>(value_);\n", text)
+        self.assertIn("int32_t Transform_get_fog(MonoObject* self_)", text)
+        self.assertIn("    return static_cast<int32_t>(self.GetFog());\n", text)
+        self.assertIn("void Transform_Blend(MonoObject* self_, int32_t mode, int32_t fog_)", text)
+        self.assertIn("    const FogMode fog = static_cast<FogMode>(fog_);\n", text)
+        self.assertIn("    self.Blend(mode, fog);\n", text)
+
+    def test_a_ref_or_out_enum_with_a_native_type_is_refused(self):
+        with self.assertRaises(TableError) as raised:
+            plan("enum Fog FogMode Runtime/GfxDevice/GfxDeviceTypes.h\nclass A\n"
+                 "method public static void F(out Fog fog) => f(fog)\n")
+        self.assertIn("needs an enum passed as int", str(raised.exception))
+
     def test_a_rectangular_array_reaches_the_native_side_as_the_runtimes_array(self):
         text = self.native("class Transform\nmethod public float[,] Grid(int[,] cells) => Grid\n")
         self.assertIn("MonoArray* cells", text)

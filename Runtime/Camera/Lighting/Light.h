@@ -104,10 +104,13 @@ public:
     float GetIntensity() const { return m_Intensity; }
     // Clamped to [0, 8].
     void SetIntensity(float intensity);
+    // Metres.
     float GetRange() const { return m_Range; }
     void SetRange(float range);
+    // Degrees, the whole cone.
     float GetSpotAngle() const { return m_SpotAngle; }
     void SetSpotAngle(float angle);
+    // Metres: the side of a directional light's cookie in the world.
     float GetCookieSize() const { return m_CookieSize; }
     void SetCookieSize(float size);
     LightRenderMode GetRenderMode() const { return static_cast<LightRenderMode>(m_RenderMode); }
@@ -154,7 +157,7 @@ public:
 
     // Point: range at least 1e-8; spot: range and spot angle at least 0.001; any other type: true.
     bool IsValidToRender() const;
-    // 1 / (squared distance * 25 / range^2 + 1).
+    // 1 / (squared distance * 25 / range^2 + 1), the squared distance in square metres.
     float AttenuationAt(float squaredDistance) const;
 
     // ---- device state ----
@@ -188,9 +191,9 @@ private:
     int m_Type = kLightPoint;
     ColorRGBAf m_Color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
     float m_Intensity = 1.0f;
-    float m_Range = 10.0f;
-    float m_SpotAngle = 30.0f;
-    float m_CookieSize = 10.0f;
+    float m_Range = 10.0f;       // metres
+    float m_SpotAngle = 30.0f;   // degrees
+    float m_CookieSize = 10.0f;  // metres
     ShadowSettings m_Shadows;
     PPtr<Texture> m_Cookie;
     bool m_DrawHalo = false;
@@ -214,7 +217,7 @@ private:
     bool m_VertexLightDataValid = false;
 };
 
-// 25 / range^2.
+// 25 / range^2, the range in metres.
 float LightQuadraticAttenuation(float range);
 // 1 / (1 + 25x) below 0.64, faded linearly to 0 at x = 1, 0 above; x is the squared distance
 // over the squared range.

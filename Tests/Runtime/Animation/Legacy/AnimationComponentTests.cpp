@@ -98,10 +98,10 @@ TEST_F(AnimationComponentTest, CullingTypesTwoAndThreeAreStoredAsOneWhenSetAndWh
 {
     for (const int type : {2, 3})
     {
-        animation->SetCullingType(type);
+        animation->SetCullingType(static_cast<AnimationCullingType>(type));
         EXPECT_EQ(kBasedOnRenderers, animation->GetCullingType());
     }
-    animation->SetCullingType(7);
+    animation->SetCullingType(static_cast<AnimationCullingType>(7));
     EXPECT_EQ(7, animation->GetCullingType());
     animation->SetCullingType(kAlwaysAnimate);
     std::vector<uint8_t> bytes = WriteObject(*animation);

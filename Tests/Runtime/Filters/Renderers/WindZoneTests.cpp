@@ -103,7 +103,7 @@ TEST_F(WindZoneTest, ASphericalZoneFallsOffToNothingAtItsRadius)
 TEST_F(WindZoneTest, EveryModeButZeroIsSpherical)
 {
     WindZone& zone = NewZone(Vector3f::zero);
-    zone.SetMode(7);
+    zone.SetMode(static_cast<WindZone::Mode>(7));
     zone.SetWindPulseMagnitude(0.0f);
     const Vector4f wind = ComputeWindForce(zone, AABB(Vector3f(-5, 0, 0), Vector3f(1, 0, 1)), 0.0f);
     EXPECT_LT(wind.x, 0.0f);
