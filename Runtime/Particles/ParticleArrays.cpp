@@ -1,6 +1,8 @@
 #include "Runtime/Particles/ParticleArrays.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -130,46 +132,85 @@ void ParticleArrays::appendParticle(const ScriptParticle& record)
         birthAccumulator[k][i] = 0.0f;
 }
 
+namespace
+{
+// The channels a copy from records writes, each array apart from the others and the records.
+struct RecordChannels
+{
+    Vector3f* __restrict position;
+    Vector3f* __restrict velocity;
+    Vector3f* __restrict moduleVelocity;
+    Vector3f* __restrict rotationAxis;
+    float* __restrict rotation;
+    float* __restrict size;
+    ColorRGBA32* __restrict color;
+    uint32_t* __restrict seed;
+    float* __restrict lifetime;
+    float* __restrict startLifetime;
+    float* __restrict accumulator0;
+    float* __restrict accumulator1;
+};
+
+// The vector at offset in the record into an array of vectors, in one 16-byte move that also
+// overwrites the next element's first component (the caller writes that element afterwards)
+// and reads the record's next word.
+inline void StoreOverNext(Vector3f* out, const ScriptParticle& record, size_t offset)
+{
+    static_assert(sizeof(Vector3f) == 12, "vectors are packed");
+    std::memcpy(out, reinterpret_cast<const unsigned char*>(&record) + offset, 16);
+}
+
+// The loop once with and once without the write-back, so that neither tests it per particle.
+template<bool kWriteBack>
+float CopyRecords(const RecordChannels out, const ScriptParticle* records, size_t n, float largestSize,
+                  ScriptParticle* cutRecords)
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const ScriptParticle& record = records[i];
+        if (i + 1 < n)
+        {
+            StoreOverNext(out.position + i, record, offsetof(ScriptParticle, position));
+            StoreOverNext(out.velocity + i, record, offsetof(ScriptParticle, velocity));
+            StoreOverNext(out.moduleVelocity + i, record, offsetof(ScriptParticle, moduleVelocity));
+            StoreOverNext(out.rotationAxis + i, record, offsetof(ScriptParticle, rotationAxis));
+        }
+        else
+        {
+            out.position[i] = record.position;
+            out.velocity[i] = record.velocity;
+            out.moduleVelocity[i] = record.moduleVelocity;
+            out.rotationAxis[i] = record.rotationAxis;
+        }
+        out.rotation[i] = record.rotation;
+        out.size[i] = record.size;
+        largestSize = record.size > largestSize ? record.size : largestSize;
+        out.color[i] = record.color;
+        out.seed[i] = record.seed;
+        const float cut = LifetimeWithinStart(record.lifetime, record.startLifetime);
+        out.lifetime[i] = cut;
+        out.startLifetime[i] = record.startLifetime;
+        out.accumulator0[i] = record.birthAccumulator[0];
+        out.accumulator1[i] = record.birthAccumulator[1];
+        // Only a lifetime that was cut is written back, so that records already within their
+        // start lifetime are read and never dirtied.
+        if (kWriteBack && cut != record.lifetime)
+            cutRecords[i].lifetime = cut;
+    }
+    return largestSize;
+}
+}
+
 float ParticleArrays::copyFromRecords(const ScriptParticle* records, size_t n, float largestSize,
                                       ScriptParticle* cutRecords)
 {
     // The channels' storage is read once: stores through one channel could otherwise alias the
     // arrays' own pointers and force a reload of every channel per particle.
-    Vector3f* const outPosition = position.data();
-    Vector3f* const outVelocity = velocity.data();
-    Vector3f* const outModuleVelocity = moduleVelocity.data();
-    Vector3f* const outRotationAxis = rotationAxis.data();
-    float* const outRotation = rotation.data();
-    float* const outSize = size.data();
-    ColorRGBA32* const outColor = color.data();
-    uint32_t* const outSeed = seed.data();
-    float* const outLifetime = lifetime.data();
-    float* const outStartLifetime = startLifetime.data();
-    float* const outAccumulator0 = birthAccumulator[0].data();
-    float* const outAccumulator1 = birthAccumulator[1].data();
-    for (size_t i = 0; i < n; ++i)
-    {
-        const ScriptParticle& record = records[i];
-        outPosition[i] = record.position;
-        outVelocity[i] = record.velocity;
-        outModuleVelocity[i] = record.moduleVelocity;
-        outRotationAxis[i] = record.rotationAxis;
-        outRotation[i] = record.rotation;
-        outSize[i] = record.size;
-        if (record.size > largestSize)
-            largestSize = record.size;
-        outColor[i] = record.color;
-        outSeed[i] = record.seed;
-        const float cut = LifetimeWithinStart(record.lifetime, record.startLifetime);
-        outLifetime[i] = cut;
-        outStartLifetime[i] = record.startLifetime;
-        outAccumulator0[i] = record.birthAccumulator[0];
-        outAccumulator1[i] = record.birthAccumulator[1];
-        // Only a lifetime that was cut is written back, so that records already within their
-        // start lifetime are read and never dirtied.
-        if (cutRecords != nullptr && cut != record.lifetime)
-            cutRecords[i].lifetime = cut;
-    }
+    const RecordChannels out{position.data(),      velocity.data(),      moduleVelocity.data(),     rotationAxis.data(),
+                             rotation.data(),      size.data(),          color.data(),              seed.data(),
+                             lifetime.data(),      startLifetime.data(), birthAccumulator[0].data(), birthAccumulator[1].data()};
+    largestSize = cutRecords != nullptr ? CopyRecords<true>(out, records, n, largestSize, cutRecords)
+                                        : CopyRecords<false>(out, records, n, largestSize, nullptr);
     if (m_UsesAngularVelocity)
     {
         float* const outAngularVelocity = angularVelocity.data();

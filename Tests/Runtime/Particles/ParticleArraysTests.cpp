@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "ParticleTestSupport.h"
 #include "Runtime/Particles/ParticleArrays.h"
@@ -128,6 +129,48 @@ TEST(ParticleArrays, ScriptRecordsCarryEveryAttributeButAppendingDropsTheModuleV
     EXPECT_EQ(0.0f, appended.birthAccumulator[0][0]);
     EXPECT_EQ(0xDEADBEEFu, appended.seed[0]);
     EXPECT_EQ(1.5f, appended.lifetime[0]);
+}
+
+// Neighbouring records of distinct values: each particle's vectors stay its own, the last one's
+// included, and a lifetime beyond its start lifetime is cut in the arrays and in the records.
+TEST(ParticleArrays, RunsOfRecordsCopyInAndOutUnchangedButForCutLifetimes)
+{
+    for (const size_t count : {size_t(1), size_t(2), size_t(7)})
+    {
+        std::vector<ScriptParticle> records(count);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float base = 100.0f * float(i + 1);
+            ScriptParticle& record = records[i];
+            record.position = Vector3f(base + 1, base + 2, base + 3);
+            record.velocity = Vector3f(base + 4, base + 5, base + 6);
+            record.moduleVelocity = Vector3f(base + 7, base + 8, base + 9);
+            record.rotationAxis = Vector3f(base + 10, base + 11, base + 12);
+            record.rotation = base + 13;
+            record.angularVelocity = base + 14;
+            record.size = base + 15;
+            record.color = ColorRGBA32(uint8_t(i), 2, 3, 4);
+            record.seed = uint32_t(i) * 7u;
+            record.lifetime = i % 2 == 0 ? 1.0f : 9.0f;
+            record.startLifetime = 5.0f;
+            record.birthAccumulator[0] = base + 16;
+            record.birthAccumulator[1] = base + 17;
+        }
+        std::vector<ScriptParticle> expected = records;
+        for (ScriptParticle& record : expected)
+            record.lifetime = record.lifetime > record.startLifetime ? record.startLifetime : record.lifetime;
+
+        ParticleArrays copied;
+        copied.setUsesRotationAxis();
+        copied.setUsesAngularVelocity();
+        copied.setBirthAccumulatorCount(2);
+        copied.resize(count);
+        EXPECT_EQ(100.0f * float(count) + 15.0f, copied.copyFromRecords(records.data(), count, 0.0f, records.data()));
+        std::vector<ScriptParticle> back(count);
+        copied.copyToRecords(back.data(), count);
+        EXPECT_EQ(0, std::memcmp(expected.data(), back.data(), count * sizeof(ScriptParticle))) << count;
+        EXPECT_EQ(0, std::memcmp(expected.data(), records.data(), count * sizeof(ScriptParticle))) << count;
+    }
 }
 
 TEST(ParticleArrays, AnExternalBlockHoldsTheRunsInOrder)
