@@ -2,8 +2,10 @@
 
 #include "Classes/Advertising.h"
 #include "Classes/AppEngineInterface.h"
+#include "Classes/AppStartup.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/FrameDriver.h"
+#include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TamsoViewController.h"
 #include "Classes/TouchTable.h"
 #include "Platform/Application/NotificationCenter.h"
@@ -14,8 +16,6 @@ namespace
 {
 constexpr int kUserLayout = -1;
 constexpr int kFlexibleWidthAndHeight = 18;
-const Vector2f kPortraitSize(320.0f, 50.0f);
-const Vector2f kLandscapeSize(480.0f, 32.0f);
 const Vector2f kMediumRectangleSize(300.0f, 250.0f);
 
 // The centre coordinate of a place: 0 the near edge, 1 the far edge, 2 the middle, else the
@@ -30,6 +30,29 @@ float Place(int place, float parentLength, float bannerLength, float user)
         default: return user;
     }
 }
+
+// The platform's identifiers from system 4.2 on, the fixed-size ones before.
+AdKit::BannerContentSize PortraitContentSize()
+{
+    return GetSystemVersionFlags().atLeast4_2 ? AdKit::BannerContentSize::kPortrait : AdKit::BannerContentSize::k320x50;
+}
+
+AdKit::BannerContentSize LandscapeContentSize()
+{
+    return GetSystemVersionFlags().atLeast4_2 ? AdKit::BannerContentSize::kLandscape : AdKit::BannerContentSize::k480x32;
+}
+
+// Portrait for the screen's portrait and upside-down orientations (bits 1 and 2), landscape for
+// either landscape one (bits 4 and 8).
+AdKit::BannerContentSizes RequiredContentSizes()
+{
+    AdKit::BannerContentSizes sizes = 0;
+    if (IsAutorotationEnabled(1) || IsAutorotationEnabled(2))
+        sizes |= AdKit::ContentSizeBit(PortraitContentSize());
+    if (IsAutorotationEnabled(4) || IsAutorotationEnabled(8))
+        sizes |= AdKit::ContentSizeBit(LandscapeContentSize());
+    return sizes;
+}
 }
 
 void TamsoADBanner::BannerView::TouchesBegan(const TouchSet&, const TouchSet&)
@@ -41,6 +64,7 @@ TamsoADBanner::TamsoADBanner(View& parent, int layout, AdBannerType type)
     : m_Parent(parent), m_Type(type), m_View(*this, parent.GetBounds()), m_Banner(GetAdService(), *this), m_Layout(layout)
 {
     m_View.SetAutoresizingMask(kFlexibleWidthAndHeight);
+    m_Banner.SetRequiredContentSizes(RequiredContentSizes());
     m_Parent.AddSubview(&m_View);
     Orient(InterfaceState::GetStatusBarOrientation());
     LayoutBanner();
@@ -101,7 +125,8 @@ Vector2f TamsoADBanner::GetSize() const
 
 void TamsoADBanner::Orient(int interfaceOrientation)
 {
-    m_Landscape = interfaceOrientation != 1 && interfaceOrientation != 2;
+    const bool portrait = interfaceOrientation == 1 || interfaceOrientation == 2;
+    m_Banner.SetCurrentContentSize(portrait ? PortraitContentSize() : LandscapeContentSize());
 }
 
 float TamsoADBanner::CentreX(const View& parent, const Vector2f& size) const
@@ -125,7 +150,8 @@ float TamsoADBanner::CentreY(const View& parent, const Vector2f& size) const
 
 void TamsoADBanner::LayoutBanner()
 {
-    const Vector2f size = m_Type == AdBannerType::kMediumRectangle ? kMediumRectangleSize : (m_Landscape ? kLandscapeSize : kPortraitSize);
+    const AdKit::BannerPoints points = AdKit::GetBannerContentPoints(m_Banner.GetCurrentContentSize());
+    const Vector2f size = m_Type == AdBannerType::kMediumRectangle ? kMediumRectangleSize : Vector2f(points.width, points.height);
     const float x = CentreX(m_Parent, size);
     const float y = CentreY(m_Parent, size);
     m_View.SetFrame(Rectf(x - size.x / 2.0f, y - size.y / 2.0f, size.x, size.y));

@@ -38,8 +38,12 @@ public:
     Vector2f GetPosition() const;
     Vector2f GetSize() const;
 
-    // Interface orientations 1 and 2 take the portrait size, the others the landscape one.
+    // Interface orientations 1 and 2 take the portrait content size, the others the landscape one.
     void Orient(int interfaceOrientation);
+    // The content sizes the banner may take: portrait when the screen allows portrait or upside
+    // down, landscape when it allows either landscape; set when the banner is made.
+    AdKit::BannerContentSizes GetRequiredContentSizes() const { return m_Banner.GetRequiredContentSizes(); }
+    AdKit::BannerContentSize GetCurrentContentSize() const { return m_Banner.GetCurrentContentSize(); }
 
 private:
     class BannerView : public View
@@ -68,7 +72,6 @@ private:
     int m_Layout;
     Vector2f m_UserCentre = Vector2f(0.0f, 0.0f);
     bool m_Showing = false;
-    bool m_Landscape = false;
     int m_WillRotateObserver = 0;
     int m_DidRotateObserver = 0;
 };

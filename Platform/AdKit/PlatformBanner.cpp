@@ -2,6 +2,20 @@
 
 namespace AdKit
 {
+BannerPoints GetBannerContentPoints(BannerContentSize size)
+{
+    switch (size)
+    {
+        case BannerContentSize::kLandscape:
+        case BannerContentSize::k480x32:
+            return BannerPoints{480.0f, 32.0f};
+        case BannerContentSize::kPortrait:
+        case BannerContentSize::k320x50:
+        default:
+            return BannerPoints{320.0f, 50.0f};
+    }
+}
+
 PlatformBanner::PlatformBanner(AdService& service, Listener& listener) : m_Service(service), m_Listener(listener)
 {
     m_Loading = m_Service.Schedule(m_Service.GetDef().loadSeconds, [this] {

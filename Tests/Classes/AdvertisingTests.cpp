@@ -11,6 +11,7 @@
 #include "Classes/DeviceInfo.h"
 #include "Classes/FrameDriver.h"
 #include "Classes/InterstitialAd.h"
+#include "Classes/ScreenManagerIPhone.h"
 #include "Classes/SendMessageQueue.h"
 #include "Classes/TamsoAppController.h"
 #include "Classes/TamsoADBanner.h"
@@ -388,6 +389,57 @@ TEST_F(Banners, ANewBannerTakesTheStatusBarsOrientation)
     TamsoADBanner banner(landscape, 0, AdBannerType::kStandard);
     banner.Show(true);
     EXPECT_EQ(banner.GetView().GetFrame(), Rectf(0.0f, 0.0f, 480.0f, 32.0f));
+}
+
+// The content sizes a banner is made to take follow the orientations the screen allows: portrait
+// for portrait or upside down, landscape for either landscape orientation.
+TEST_F(Banners, TheRequiredContentSizesFollowTheScreensAllowedOrientations)
+{
+    ScreenManagerIPhone screen;
+    SetScreenManagerIPhone(&screen);
+    struct Case
+    {
+        const char* what;
+        int allowed;
+        bool portrait;
+        bool landscape;
+    };
+    const Case cases[] = {
+        {"none allowed", 0, false, false},       {"portrait", 1, true, false},
+        {"upside down", 2, true, false},         {"landscape right", 4, false, true},
+        {"landscape left", 8, false, true},      {"upside down and landscape", 2 | 8, true, true},
+        {"every orientation", 15, true, true},
+    };
+    for (const Case& test : cases)
+    {
+        for (const int bit : {1, 2, 4, 8})
+            screen.SetAutorotation(bit, (test.allowed & bit) != 0);
+        TamsoADBanner banner(m_Parent, 0, AdBannerType::kStandard);
+        const AdKit::BannerContentSizes required = banner.GetRequiredContentSizes();
+        banner.Orient(1);
+        const AdKit::BannerContentSize portrait = banner.GetCurrentContentSize();
+        banner.Orient(3);
+        const AdKit::BannerContentSize landscape = banner.GetCurrentContentSize();
+        ASSERT_NE(portrait, landscape) << test.what;
+        const AdKit::BannerContentSizes expected = (test.portrait ? AdKit::ContentSizeBit(portrait) : 0u) |
+                                                   (test.landscape ? AdKit::ContentSizeBit(landscape) : 0u);
+        EXPECT_EQ(required, expected) << test.what;
+    }
+    SetScreenManagerIPhone(nullptr);
+}
+
+TEST(BannerContentSizes, PortraitIdentifiersTake320By50PointsAndLandscapeOnes480By32)
+{
+    for (const AdKit::BannerContentSize size : {AdKit::BannerContentSize::kPortrait, AdKit::BannerContentSize::k320x50})
+    {
+        EXPECT_EQ(AdKit::GetBannerContentPoints(size).width, 320.0f);
+        EXPECT_EQ(AdKit::GetBannerContentPoints(size).height, 50.0f);
+    }
+    for (const AdKit::BannerContentSize size : {AdKit::BannerContentSize::kLandscape, AdKit::BannerContentSize::k480x32})
+    {
+        EXPECT_EQ(AdKit::GetBannerContentPoints(size).width, 480.0f);
+        EXPECT_EQ(AdKit::GetBannerContentPoints(size).height, 32.0f);
+    }
 }
 
 TEST_F(Banners, AnActionInTheApplicationPausesTheEngineUntilItEnds)
