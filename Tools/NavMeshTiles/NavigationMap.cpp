@@ -64,6 +64,68 @@ bool ValidRow(std::string_view row)
     return true;
 }
 
+// "link X Y Z X Y Z [RADIUS [BOTH-WAYS [AREA]]]": an off-mesh link between the two points.
+std::string ParseLinkLine(const std::vector<std::string_view>& words, NavigationMap& map)
+{
+    std::vector<float> values;
+    if (!ParseFloats(words, 6, 9, values))
+        return "a link takes two points (x y z each), then optionally its radius, direction and area";
+    NavOffMeshLinkDef link;
+    for (int k = 0; k < 3; ++k)
+    {
+        link.start[k] = values[k];
+        link.end[k] = values[3 + k];
+    }
+    if (values.size() > 6)
+    {
+        if (values[6] <= 0.0f)
+            return "a link's radius is positive";
+        link.radius = values[6];
+    }
+    if (values.size() > 7)
+    {
+        if (values[7] != 0.0f && values[7] != 1.0f)
+            return "a link's direction is 1 (both ways) or 0 (one way)";
+        link.bidirectional = values[7] == 1.0f;
+    }
+    if (values.size() > 8)
+    {
+        if (values[8] < 0.0f || values[8] > 63.0f || values[8] != std::floor(values[8]))
+            return "a link's area is a whole number from 0 to 63";
+        link.area = static_cast<uint8_t>(values[8]);
+    }
+    map.links.push_back(link);
+    return {};
+}
+
+// "tile CELLS", "heightmesh 0|1" and "polygons COUNT": the grid's whole-number settings.
+std::string ParseGridCountLine(const std::vector<std::string_view>& words, NavTileGridDef& grid)
+{
+    const std::string_view keyword = words[0];
+    int value = 0;
+    if (words.size() != 2 || !ParseInt(words[1], value))
+        return std::string(keyword) + " takes one whole number";
+    if (keyword == "polygons")
+    {
+        if (value < 0 || value > kMaxTilePolygons)
+            return "polygons is 0 to 65536";
+        grid.maxPolys = value;
+    }
+    else if (keyword == "heightmesh")
+    {
+        if (value != 0 && value != 1)
+            return "heightmesh is 0 or 1";
+        grid.heightMesh = value == 1;
+    }
+    else
+    {
+        if (value < 1 || value > kMaxTileCells)
+            return "a tile is 1 to 64 cells";
+        grid.tileCells = value;
+    }
+    return {};
+}
+
 // The fault of one line, empty when the line is good.
 std::string ParseLine(std::string_view line, NavigationMap& map)
 {
@@ -78,61 +140,9 @@ std::string ParseLine(std::string_view line, NavigationMap& map)
         return {};
     }
     if (keyword == "link")
-    {
-        if (!ParseFloats(words, 6, 9, values))
-            return "a link takes two points (x y z each), then optionally its radius, direction and area";
-        NavOffMeshLinkDef link;
-        for (int k = 0; k < 3; ++k)
-        {
-            link.start[k] = values[k];
-            link.end[k] = values[3 + k];
-        }
-        if (values.size() > 6)
-        {
-            if (values[6] <= 0.0f)
-                return "a link's radius is positive";
-            link.radius = values[6];
-        }
-        if (values.size() > 7)
-        {
-            if (values[7] != 0.0f && values[7] != 1.0f)
-                return "a link's direction is 1 (both ways) or 0 (one way)";
-            link.bidirectional = values[7] == 1.0f;
-        }
-        if (values.size() > 8)
-        {
-            if (values[8] < 0.0f || values[8] > 63.0f || values[8] != std::floor(values[8]))
-                return "a link's area is a whole number from 0 to 63";
-            link.area = static_cast<uint8_t>(values[8]);
-        }
-        map.links.push_back(link);
-        return {};
-    }
+        return ParseLinkLine(words, map);
     if (keyword == "tile" || keyword == "heightmesh" || keyword == "polygons")
-    {
-        int value = 0;
-        if (words.size() != 2 || !ParseInt(words[1], value))
-            return std::string(keyword) + " takes one whole number";
-        if (keyword == "polygons")
-        {
-            if (value < 0 || value > kMaxTilePolygons)
-                return "polygons is 0 to 65536";
-            map.grid.maxPolys = value;
-        }
-        else if (keyword == "heightmesh")
-        {
-            if (value != 0 && value != 1)
-                return "heightmesh is 0 or 1";
-            map.grid.heightMesh = value == 1;
-        }
-        else
-        {
-            if (value < 1 || value > kMaxTileCells)
-                return "a tile is 1 to 64 cells";
-            map.grid.tileCells = value;
-        }
-        return {};
-    }
+        return ParseGridCountLine(words, map.grid);
     if (keyword == "cell")
     {
         if (!ParseFloats(words, 1, 1, values) || values[0] <= 0.0f)
