@@ -27,6 +27,25 @@ float GravityWeight(const LayerClipSet& clipSet, const ClipMuscleConstant& clip,
         return values.m_FloatValues[uint32_t(g)];
     return clip.m_LoopBlendPositionY ? 1.0f : 0.0f;
 }
+
+// The clip slot's record for the clip events, while there is room: the clip, its layer and
+// weight, and its times at the previous and at this evaluation.
+void RecordClipSlot(ControllerScratch& cs, const LayerClipEntry& entry, const ClipMuscleConstant& clip, uint32_t layerIndex,
+                    float weight, float previousTime, float clipCycleOffset, bool reverse, float clipTime)
+{
+    if (cs.clipSlotCount >= cs.clipSlotCapacity)
+        return;
+    ClipSlotRecord& record = cs.clipSlots[cs.clipSlotCount];
+    record.globalClipIndex = entry.globalClipIndex;
+    record.layerIndex = int32_t(layerIndex);
+    record.weight = weight;
+    record.previousClipTime =
+        ClipTime(previousTime, clip.m_StartTime, clip.m_StopTime, clipCycleOffset, clip.m_LoopTime, reverse).time;
+    record.clipTime = clipTime;
+    record.reverse = reverse ? 1 : 0;
+    record.padding[0] = record.padding[1] = record.padding[2] = 0;
+    ++cs.clipSlotCount;
+}
 }
 
 void EvaluateLayerClips(const ControllerBinding& binding, const AnimatorEvalInput& input, uint32_t layerIndex, bool additive,
@@ -122,19 +141,7 @@ void EvaluateLayerClips(const ControllerBinding& binding, const AnimatorEvalInpu
             BlendLoopPose(*cs.clipStartValues, *cs.clipStopValues, values, time.normalizedTime, *cs.frozenMask);
 
         slotWeights[n] = sideWeight * list.weights[m];
-        if (cs.clipSlotCount < cs.clipSlotCapacity)
-        {
-            ClipSlotRecord& record = cs.clipSlots[cs.clipSlotCount];
-            record.globalClipIndex = entry->globalClipIndex;
-            record.layerIndex = int32_t(layerIndex);
-            record.weight = slotWeights[n];
-            record.previousClipTime = ClipTime(side.previousTime, clip->m_StartTime, clip->m_StopTime, clipCycleOffset,
-                                               clip->m_LoopTime, reverse).time;
-            record.clipTime = time.time;
-            record.reverse = reverse ? 1 : 0;
-            record.padding[0] = record.padding[1] = record.padding[2] = 0;
-            ++cs.clipSlotCount;
-        }
+        RecordClipSlot(cs, *entry, *clip, layerIndex, slotWeights[n], side.previousTime, clipCycleOffset, reverse, time.time);
         ++slotCounter;
     }
 }
