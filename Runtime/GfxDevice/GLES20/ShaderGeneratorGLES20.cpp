@@ -367,6 +367,23 @@ void WriteCombinerStatement(EngineString& text, int unit, uint32_t combinerWord,
         WriteCombinerOperand(text, unit, operandMode, modifiers[index], sources[index]);
     };
     const char* type = ModeType(mode);
+    // "(a OP b)", and "(a * c OP b)".
+    const auto binary = [&](const char* op) {
+        text += "(";
+        operand(0, mode);
+        text += op;
+        operand(1, mode);
+        text += ")";
+    };
+    const auto multiplyThen = [&](const char* op) {
+        text += "(";
+        operand(0, mode);
+        text += " * ";
+        operand(2, mode);
+        text += op;
+        operand(1, mode);
+        text += ")";
+    };
 
     Put(text, {"        color", ModeSwizzle(mode), " = "});
     switch (operation)
@@ -380,11 +397,7 @@ void WriteCombinerStatement(EngineString& text, int unit, uint32_t combinerWord,
         operand(1, mode);
         break;
     case kCombinerAdd:
-        text += "(";
-        operand(0, mode);
-        text += " + ";
-        operand(1, mode);
-        text += ")";
+        binary(" + ");
         break;
     case kCombinerAddSigned:
         text += "(";
@@ -394,11 +407,7 @@ void WriteCombinerStatement(EngineString& text, int unit, uint32_t combinerWord,
         Put(text, {" - ", type, "(0.5)", ")"});
         break;
     case kCombinerSubtract:
-        text += "(";
-        operand(0, mode);
-        text += " - ";
-        operand(1, mode);
-        text += ")";
+        binary(" - ");
         break;
     case kCombinerLerp:
         text += "mix(";
@@ -426,22 +435,10 @@ void WriteCombinerStatement(EngineString& text, int unit, uint32_t combinerWord,
         text += " - vec3(0.5)))";
         break;
     case kCombinerMultiplyAdd:
-        text += "(";
-        operand(0, mode);
-        text += " * ";
-        operand(2, mode);
-        text += " + ";
-        operand(1, mode);
-        text += ")";
+        multiplyThen(" + ");
         break;
     case kCombinerMultiplySubtract:
-        text += "(";
-        operand(0, mode);
-        text += " * ";
-        operand(2, mode);
-        text += " - ";
-        operand(1, mode);
-        text += ")";
+        multiplyThen(" - ");
         break;
     default:
         ErrorString(FormatString("Error: Unsupported combiner operation %d\n", static_cast<int>(operation)).c_str());
