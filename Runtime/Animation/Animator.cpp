@@ -1,8 +1,9 @@
 #include "Runtime/Animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <utility>
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Animation/AnimationBindingRegistry.h"
@@ -942,19 +943,23 @@ void Animator::UpdateAnimators(Animator* const* animators, int count, float delt
 
 void Animator::FindOverlappingAnimators(const dynamic_array<Animator*>& animators, dynamic_array<bool>& overlapping)
 {
-    std::unordered_map<const Transform*, size_t, std::hash<const Transform*>, std::equal_to<const Transform*>,
-                       stl_allocator<std::pair<const Transform* const, size_t>, kMemTempAlloc>>
-        roots;
+    // The roots sorted once, in one array (of one root, the earliest Animator): each ancestor of a
+    // root is then a binary search.
+    typedef std::pair<const Transform*, size_t> Root;
+    dynamic_array<Root> roots(kMemTempAlloc);
+    roots.reserve(animators.size());
     for (size_t i = 0; i < animators.size(); ++i)
-        roots.emplace(animators[i]->GetGameObject()->GetTransform(), i);
+        roots.push_back(Root(animators[i]->GetGameObject()->GetTransform(), i));
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.first < b.first; });
     overlapping.resize_initialized(animators.size(), false);
     for (size_t i = 0; i < animators.size(); ++i)
     {
         const Transform* const own = animators[i]->GetGameObject()->GetTransform();
         for (const Transform* at = own != nullptr ? own->GetParent() : nullptr; at != nullptr; at = at->GetParent())
         {
-            const auto found = roots.find(at);
-            if (found == roots.end())
+            const auto found = std::lower_bound(roots.begin(), roots.end(), at,
+                                                [](const Root& root, const Transform* key) { return root.first < key; });
+            if (found == roots.end() || found->first != at)
                 continue;
             overlapping[i] = true;
             overlapping[found->second] = true;
