@@ -70,15 +70,6 @@ NetworkStateSerializer::NetworkStateSerializer(NetKit::BitStream& stream, bool r
 {
 }
 
-void NetworkStateSerializer::TakePrevious(void* value, size_t size)
-{
-    if (m_PreviousCursor <= m_PreviousLength && size <= m_PreviousLength - m_PreviousCursor)
-        std::memcpy(value, m_Previous + m_PreviousCursor, size);
-    else
-        std::memset(value, 0, size);
-    m_PreviousCursor += size;
-}
-
 EngineString NetworkStateSerializer::TakePreviousString()
 {
     if (m_PreviousCursor > m_PreviousLength || m_PreviousLength - m_PreviousCursor < 4)
@@ -91,12 +82,6 @@ EngineString NetworkStateSerializer::TakePreviousString()
         text.assign(reinterpret_cast<const char*>(m_Previous + m_PreviousCursor), length);
     m_PreviousCursor += length;
     return text;
-}
-
-void NetworkStateSerializer::Append(const void* value, size_t size)
-{
-    const uint8_t* const bytes = static_cast<const uint8_t*>(value);
-    m_NewState->insert(m_NewState->end(), bytes, bytes + size);
 }
 
 void NetworkStateSerializer::AppendString(const EngineString& text)

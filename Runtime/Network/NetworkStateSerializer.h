@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/NetKitTypes.h"
@@ -79,10 +80,22 @@ private:
     // Delta writing of a float: the change bit, and the value when it moved by maxDelta or more.
     void WriteFloatChange(float value, const uint8_t* previous, float maxDelta);
     // The previous value at the cursor, which advances by its size; zero bytes where the record
-    // is too short.
-    void TakePrevious(void* value, size_t size);
+    // is too short. Both this and Append are inline so that a value of known size costs a move,
+    // not a call.
+    void TakePrevious(void* value, size_t size)
+    {
+        if (m_PreviousCursor <= m_PreviousLength && size <= m_PreviousLength - m_PreviousCursor)
+            std::memcpy(value, m_Previous + m_PreviousCursor, size);
+        else
+            std::memset(value, 0, size);
+        m_PreviousCursor += size;
+    }
     EngineString TakePreviousString();
-    void Append(const void* value, size_t size);
+    void Append(const void* value, size_t size)
+    {
+        const uint8_t* const bytes = static_cast<const uint8_t*>(value);
+        m_NewState->insert(m_NewState->end(), bytes, bytes + size);
+    }
     void AppendString(const EngineString& text);
 
     NetKit::BitStream& m_Stream;
