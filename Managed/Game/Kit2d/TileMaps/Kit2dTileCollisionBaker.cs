@@ -1,5 +1,5 @@
 using System;
-using System.Collections.Generic;
+using System.Runtime.InteropServices;
 using TamsoEngine;
 
 // Gives every changed chunk of a colliding layer one mesh collider over the collision shapes of
@@ -75,49 +75,83 @@ public static class Kit2dTileCollisionBaker
     public static void GatherShapes(Kit2dTileGrid grid, Kit2dTileChunk chunk, int baseX, int baseY, out Vector3[] vertices, out int[] indices)
     {
         Kit2dTileGridData data = grid.gridData;
-        Kit2dSpriteEntry[] entries = grid.activeAtlas.ResolveVariant().entries;
-        List<Vector3> points = new List<Vector3>(8 * chunk.tiles.Length);
-        List<int> triangles = new List<int>(BoxCorners.Length * chunk.tiles.Length);
-        bool[] prefabTiles = data.PrefabFlags(entries.Length);
+        Kit2dSpriteEntry[] shapes = ShapeEntries(grid.activeAtlas.ResolveVariant().entries, data);
+        int[] tiles = chunk.tiles;
+        int chunkWidth = grid.chunkWidth;
+        int chunkHeight = grid.chunkHeight;
+        int pointTotal = 0, indexTotal = 0;
+        for (int t = 0; t < chunkWidth * chunkHeight; t++)
+        {
+            Kit2dSpriteEntry entry = ShapeEntry(shapes, tiles[t]);
+            if (entry == null)
+                continue;
+            bool box = entry.collisionKind == (int)Kit2dCollisionKind.Box;
+            pointTotal += box ? 8 : entry.collisionPoints.Length;
+            indexTotal += box ? BoxCorners.Length : entry.collisionTrisFront.Length;
+        }
+        vertices = new Vector3[pointTotal];
+        indices = new int[indexTotal];
         Vector3 size = data.tileSize;
         float shift = data.RowShiftX();
-        int chunkWidth = grid.chunkWidth;
-        for (int y = 0; y < grid.chunkHeight; y++)
+        int first = 0, written = 0;
+        for (int y = 0; y < chunkHeight; y++)
         {
+            float rowShift = ((baseY + y) & 1) * shift;
             for (int x = 0; x < chunkWidth; x++)
             {
-                int id = chunk.tiles[y * chunkWidth + x];
-                if (id < 0 || id >= entries.Length || entries[id] == null || prefabTiles[id])
+                Kit2dSpriteEntry entry = ShapeEntry(shapes, tiles[y * chunkWidth + x]);
+                if (entry == null)
                     continue;
-                Kit2dSpriteEntry entry = entries[id];
-                Vector3 p = new Vector3(size.x * (x + ((baseY + y) & 1) * shift), size.y * y, 0);
-                int first = points.Count;
+                Vector3 p = new Vector3(size.x * (x + rowShift), size.y * y, 0);
+                Vector3[] points = entry.collisionPoints;
                 if (entry.collisionKind == (int)Kit2dCollisionKind.Box)
                 {
-                    AppendBox(points, entry.collisionPoints[0] + p, entry.collisionPoints[1]);
+                    WriteBox(vertices, first, points[0] + p, points[1]);
                     foreach (int corner in BoxCorners)
-                        triangles.Add(first + corner);
+                        indices[written++] = first + corner;
+                    first += 8;
                 }
-                else if (entry.collisionKind == (int)Kit2dCollisionKind.Mesh)
+                else
                 {
-                    foreach (Vector3 q in entry.collisionPoints)
-                        points.Add(q + p);
+                    for (int k = 0; k < points.Length; k++)
+                        vertices[first + k] = points[k] + p;
                     foreach (int k in entry.collisionTrisFront)
-                        triangles.Add(first + k);
+                        indices[written++] = first + k;
+                    first += points.Length;
                 }
             }
         }
-        vertices = points.ToArray();
-        indices = triangles.ToArray();
     }
 
-    static void AppendBox(List<Vector3> points, Vector3 centre, Vector3 half)
+    // The entry whose shape each tile id adds, looked up once a chunk: none for prefab tiles and
+    // entries that are neither a box nor a mesh.
+    static Kit2dSpriteEntry[] ShapeEntries(Kit2dSpriteEntry[] entries, Kit2dTileGridData data)
+    {
+        bool[] prefabTiles = data.PrefabFlags(entries.Length);
+        Kit2dSpriteEntry[] shapes = new Kit2dSpriteEntry[entries.Length];
+        for (int id = 0; id < entries.Length; id++)
+        {
+            Kit2dSpriteEntry entry = entries[id];
+            if (entry != null && !prefabTiles[id]
+                && (entry.collisionKind == (int)Kit2dCollisionKind.Box || entry.collisionKind == (int)Kit2dCollisionKind.Mesh))
+                shapes[id] = entry;
+        }
+        return shapes;
+    }
+
+    // None for ids outside the entries.
+    static Kit2dSpriteEntry ShapeEntry(Kit2dSpriteEntry[] shapes, int id)
+    {
+        return (uint)id < (uint)shapes.Length ? shapes[id] : null;
+    }
+
+    static void WriteBox(Vector3[] points, int first, Vector3 centre, Vector3 half)
     {
         Vector3 min = centre - half, max = centre + half;
         for (int corner = 0; corner < 8; corner++)
         {
-            points.Add(new Vector3((corner & 2) != 0 ? max.x : min.x, (corner & 4) != 0 ? max.y : min.y,
-                                   (corner & 1) != 0 ? max.z : min.z));
+            points[first + corner] = new Vector3((corner & 2) != 0 ? max.x : min.x, (corner & 4) != 0 ? max.y : min.y,
+                                                 (corner & 1) != 0 ? max.z : min.z);
         }
     }
 
@@ -134,49 +168,93 @@ public static class Kit2dTileCollisionBaker
         return 0;
     }
 
-    // One sort of the vertex numbers by exact x (a strict weak order); each vertex then joins the
-    // nearest earlier kept vertex within the weld distance on every axis, looking back only as far
-    // as x allows, so no comparison of near vertices depends on the order the sort left them in.
+    // One sort of the vertex numbers by exact x, then exact y (a strict weak order); each vertex
+    // then joins the latest kept vertex within the weld distance on every axis, looking back only
+    // as far as x allows and past the kept vertices of one x that lie too far below in y, so no
+    // comparison of near vertices depends on the order the sort left them in. A vertex with a
+    // coordinate that is not finite is within no distance of any other and is kept as it is.
     public static Vector3[] WeldVertices(Vector3[] vertices, ref int[] indices)
     {
         int n = vertices.Length;
         if (n == 0)
             return vertices;
         int[] order = new int[n];
-        float[] keys = new float[n];
+        long[] keys = new long[n];
         for (int i = 0; i < n; i++)
         {
             order[i] = i;
-            keys[i] = vertices[i].x;
+            keys[i] = ((long)(int)(OrderedBits(vertices[i].x) ^ 0x80000000u) << 32) | OrderedBits(vertices[i].y);
         }
-        Array.Sort(keys, order);
-        List<Vector3> kept = new List<Vector3>(n);
+        Kit2dTileKeySort.Sort(keys, order);
+        Vector3[] kept = new Vector3[n];
+        // The first kept vertex of the same exact x: the kept vertices from there on rise in y.
+        int[] groupStart = new int[n];
         int[] remap = new int[n];
-        foreach (int vertex in order)
+        int keptCount = 0;
+        long lastX = 0;
+        for (int i = 0; i < n; i++)
         {
+            int vertex = order[i];
             Vector3 v = vertices[vertex];
-            int match = -1;
-            for (int j = kept.Count - 1; j >= 0; j--)
-            {
-                Vector3 k = kept[j];
-                if (k.x < v.x - WeldDistance)
-                    break;
-                if (Mathf.Abs(v.x - k.x) <= WeldDistance && Mathf.Abs(v.y - k.y) <= WeldDistance && Mathf.Abs(v.z - k.z) <= WeldDistance)
-                {
-                    match = j;
-                    break;
-                }
-            }
+            int match = IsFinite(v) ? FindWeld(kept, groupStart, keptCount, v) : -1;
             if (match == -1)
             {
-                match = kept.Count;
-                kept.Add(v);
+                match = keptCount;
+                long x = keys[i] >> 32;
+                groupStart[match] = match > 0 && x == lastX ? groupStart[match - 1] : match;
+                lastX = x;
+                kept[keptCount++] = v;
             }
             remap[vertex] = match;
         }
         for (int i = 0; i < indices.Length; i++)
             indices[i] = remap[indices[i]];
-        return kept.ToArray();
+        Array.Resize(ref kept, keptCount);
+        return kept;
+    }
+
+    // The latest of the kept vertices within the weld distance of v on every axis, or -1.
+    static int FindWeld(Vector3[] kept, int[] groupStart, int keptCount, Vector3 v)
+    {
+        float xFloor = v.x - WeldDistance, yFloor = v.y - WeldDistance;
+        for (int j = keptCount - 1; j >= 0; j--)
+        {
+            if (kept[j].x < xFloor)
+                break;
+            if (kept[j].y < yFloor)
+            {
+                j = groupStart[j];
+                continue;
+            }
+            if (Mathf.Abs(v.x - kept[j].x) <= WeldDistance && Mathf.Abs(v.y - kept[j].y) <= WeldDistance
+                && Mathf.Abs(v.z - kept[j].z) <= WeldDistance)
+                return j;
+        }
+        return -1;
+    }
+
+    static bool IsFinite(Vector3 v)
+    {
+        return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z);
+    }
+
+    static bool IsFinite(float value)
+    {
+        return !float.IsNaN(value) && !float.IsInfinity(value);
+    }
+
+    // The float's bits, turned so that they rise with the value as unsigned numbers.
+    static uint OrderedBits(float value)
+    {
+        FloatBits f = new FloatBits { value = value };
+        return (f.bits & 0x80000000u) != 0 ? ~f.bits : f.bits | 0x80000000u;
+    }
+
+    [StructLayout(LayoutKind.Explicit)]
+    struct FloatBits
+    {
+        [FieldOffset(0)] public float value;
+        [FieldOffset(0)] public uint bits;
     }
 
     public static int CompareTriangles(int[] sorted, int i, int j)
@@ -225,7 +303,7 @@ public static class Kit2dTileCollisionBaker
             int s = starts[t];
             keys[t] = ((long)(uint)sorted[s] << (2 * Bits)) | ((long)(uint)sorted[s + 1] << Bits) | (uint)sorted[s + 2];
         }
-        Array.Sort(keys, starts);
+        Kit2dTileKeySort.Sort(keys, starts);
     }
 
     // Coincident triangles go in pairs, their winding aside; of three, one is left.
@@ -241,21 +319,33 @@ public static class Kit2dTileCollisionBaker
             starts[t] = s;
         }
         SortTriangleStarts(sorted, starts);
-        List<int> remaining = new List<int>(indices.Length);
+        int keptCount = 0;
         for (int k = 0; k < count;)
         {
-            if (k == count - 1 || CompareTriangles(sorted, starts[k], starts[k + 1]) != 0)
-            {
-                remaining.Add(indices[starts[k]]);
-                remaining.Add(indices[starts[k] + 1]);
-                remaining.Add(indices[starts[k] + 2]);
-                k += 1;
-            }
-            else
-            {
-                k += 2;
-            }
+            int run = Run(sorted, starts, k);
+            keptCount += run == 1 ? 1 : 0;
+            k += run;
         }
-        return remaining.ToArray();
+        int[] remaining = new int[3 * keptCount];
+        int written = 0;
+        for (int k = 0; k < count;)
+        {
+            int run = Run(sorted, starts, k);
+            if (run == 1)
+            {
+                remaining[written++] = indices[starts[k]];
+                remaining[written++] = indices[starts[k] + 1];
+                remaining[written++] = indices[starts[k] + 2];
+            }
+            k += run;
+        }
+        return remaining;
+    }
+
+    // 1 when the k-th sorted triangle stays (it differs from the next), 2 when it and the next
+    // coincide and both go.
+    static int Run(int[] sorted, int[] starts, int k)
+    {
+        return k == starts.Length - 1 || CompareTriangles(sorted, starts[k], starts[k + 1]) != 0 ? 1 : 2;
     }
 }

@@ -28,6 +28,7 @@ public partial class Kit2dTileGrid : MonoBehaviour, Kit2dAtlasConsumer
     public int refreshStamp;
     public bool rebuildOnWake;
     public bool computeNormals;
+    Kit2dTileMeshBuffers meshBuffers;
 
     public Kit2dSpriteAtlas Atlas
     {
@@ -170,6 +171,14 @@ public partial class Kit2dTileGrid : MonoBehaviour, Kit2dAtlasConsumer
                 return layer;
         }
         return null;
+    }
+
+    // The arrays the mesh baker writes a chunk into, kept between bakes.
+    public Kit2dTileMeshBuffers MeshBuffers()
+    {
+        if (meshBuffers == null)
+            meshBuffers = new Kit2dTileMeshBuffers();
+        return meshBuffers;
     }
 
     // Every mesh of the map is made here.

@@ -1,4 +1,3 @@
-using System.Collections.Generic;
 using TamsoEngine;
 
 // Turns the tile ids of every changed chunk into one render mesh: a copy of each tile's atlas
@@ -47,13 +46,14 @@ public static class Kit2dTileMeshBaker
     {
         Kit2dTileGridData data = grid.gridData;
         Kit2dSpriteAtlas atlas = grid.activeAtlas.ResolveVariant();
-        Kit2dSpriteEntry[] entries = atlas.entries;
         Color32 base8 = tinted && grid.colorGrid != null ? (Color32)grid.colorGrid.fillColor : (Color32)Color.White;
         Color baseColor = base8;
         if (block == null || block.HasNoColors())
             tinted = false;
         Material[] materials = atlas.materialList;
-        bool[] prefabTiles = skipPrefabTiles ? data.PrefabFlags(entries.Length) : new bool[entries.Length];
+        Kit2dSpriteEntry[] drawn = DrawnEntries(atlas.entries, skipPrefabTiles ? data.PrefabFlags(atlas.entries.Length) : null,
+                                                materials.Length);
+        int[] tiles = chunk.tiles;
         Vector3 size = data.tileSize;
         float shift = data.RowShiftX();
         int chunkWidth = grid.chunkWidth;
@@ -62,45 +62,54 @@ public static class Kit2dTileMeshBaker
         // First the sizes: the vertices of every drawn tile and the indices of each material.
         int vertexTotal = 0;
         int[] indexTotals = new int[materials.Length];
-        foreach (int id in chunk.tiles)
+        foreach (int id in tiles)
         {
-            Kit2dSpriteEntry entry = DrawnEntry(entries, id, prefabTiles, materials.Length);
+            Kit2dSpriteEntry entry = DrawnEntry(drawn, id);
             if (entry == null)
                 continue;
             vertexTotal += entry.vertexPositions.Length;
             indexTotals[entry.materialSlot] += entry.triangleIndices.Length;
         }
-        Vector3[] positions = new Vector3[vertexTotal];
-        Vector2[] uvs = new Vector2[vertexTotal];
-        Color[] colors = new Color[vertexTotal];
-        int[][] indexLists = new int[materials.Length][];
-        for (int m = 0; m < materials.Length; m++)
-            indexLists[m] = new int[indexTotals[m]];
+        Kit2dTileMeshBuffers buffers = grid.MeshBuffers();
+        Vector3[] positions = buffers.Positions(vertexTotal);
+        Vector2[] uvs = buffers.Uvs(vertexTotal);
+        Color[] colors = buffers.Colors(vertexTotal);
+        int[][] indexLists = buffers.IndexLists(indexTotals);
         int[] written = new int[materials.Length];
         int first = 0;
         for (int y = w.y0; y != w.y1; y += w.dy)
         {
+            int row = y * chunkWidth;
+            float rowShift = ((baseY + y) & 1) * shift;
+            float py = size.y * y;
             for (int x = w.x0; x != w.x1; x += w.dx)
             {
-                Kit2dSpriteEntry entry = DrawnEntry(entries, chunk.tiles[y * chunkWidth + x], prefabTiles, materials.Length);
+                Kit2dSpriteEntry entry = DrawnEntry(drawn, tiles[row + x]);
                 if (entry == null)
                     continue;
-                Vector3 p = new Vector3(size.x * (x + ((baseY + y) & 1) * shift), size.y * y, 0);
-                Vector3 toCell = size * 0.5f - entry.fullBounds[0];
+                float px = size.x * (x + rowShift);
                 Vector3[] corners = entry.vertexPositions;
-                for (int k = 0; k < corners.Length; k++)
+                Vector2[] texCoords = entry.texCoords;
+                int count = corners.Length;
+                if (tinted)
+                    WriteTint(colors, first, block.colors, stride * y + x, stride, corners, size * 0.5f - entry.fullBounds[0], size);
+                else
+                    for (int k = 0; k < count; k++)
+                        colors[first + k] = baseColor;
+                for (int k = 0; k < count; k++)
                 {
                     Vector3 q = corners[k];
-                    colors[first + k] = tinted ? CornerBlend(block.colors, stride * y + x, stride, q + toCell, size) : baseColor;
-                    positions[first + k] = p + q;
-                    uvs[first + k] = entry.texCoords[k];
+                    positions[first + k] = new Vector3(px + q.x, py + q.y, 0f + q.z);
+                    uvs[first + k] = texCoords[k];
                 }
-                int[] list = indexLists[entry.materialSlot];
-                int n = written[entry.materialSlot];
-                foreach (int k in entry.triangleIndices)
-                    list[n++] = first + k;
-                written[entry.materialSlot] = n;
-                first += corners.Length;
+                int slot = entry.materialSlot;
+                int[] list = indexLists[slot];
+                int n = written[slot];
+                int[] triangles = entry.triangleIndices;
+                for (int k = 0; k < triangles.Length; k++)
+                    list[n + k] = first + triangles[k];
+                written[slot] = n + triangles.Length;
+                first += count;
             }
         }
         if (chunk.mesh == null)
@@ -116,42 +125,66 @@ public static class Kit2dTileMeshBaker
         chunk.gameObject.GetComponent<MeshFilter>().sharedMesh = mesh;
     }
 
-    // The tile's corner colours blended at d across the cell, each parameter clamped to [0, 1].
-    static Color CornerBlend(Color32[] colors, int corner, int stride, Vector3 d, Vector3 size)
+    // The colours of one tile's vertices: its four corner colours, read from the block once,
+    // blended at each vertex's place d across the cell, each parameter clamped to [0, 1].
+    static void WriteTint(Color[] colors, int first, Color32[] block, int corner, int stride, Vector3[] corners, Vector3 toCell,
+                          Vector3 size)
     {
-        Color c00 = colors[corner], c10 = colors[corner + 1];
-        Color c01 = colors[corner + stride], c11 = colors[corner + stride + 1];
-        float u = Mathf.Saturate(d.x / size.x), v = Mathf.Saturate(d.y / size.y);
-        return Color.Lerp(Color.Lerp(c00, c10, u), Color.Lerp(c01, c11, u), v);
+        Color c00 = block[corner], c10 = block[corner + 1];
+        Color c01 = block[corner + stride], c11 = block[corner + stride + 1];
+        for (int k = 0; k < corners.Length; k++)
+        {
+            Vector3 d = corners[k] + toCell;
+            float u = Mathf.Saturate(d.x / size.x), v = Mathf.Saturate(d.y / size.y);
+            colors[first + k] = Color.Lerp(Color.Lerp(c00, c10, u), Color.Lerp(c01, c11, u), v);
+        }
     }
 
-    // The entry a tile id draws: none for ids outside the entries, prefab tiles (when skipped) and
-    // entries without a material of the atlas.
-    static Kit2dSpriteEntry DrawnEntry(Kit2dSpriteEntry[] entries, int id, bool[] prefabTiles, int materialCount)
+    // The entry each tile id draws, looked up once a bake: none for prefab tiles (when skipped)
+    // and entries without a material of the atlas.
+    static Kit2dSpriteEntry[] DrawnEntries(Kit2dSpriteEntry[] entries, bool[] prefabTiles, int materialCount)
     {
-        if (id < 0 || id >= entries.Length || prefabTiles[id])
-            return null;
-        Kit2dSpriteEntry entry = entries[id];
-        return entry != null && entry.materialSlot >= 0 && entry.materialSlot < materialCount ? entry : null;
+        Kit2dSpriteEntry[] drawn = new Kit2dSpriteEntry[entries.Length];
+        for (int id = 0; id < entries.Length; id++)
+        {
+            Kit2dSpriteEntry entry = entries[id];
+            if (entry != null && (prefabTiles == null || !prefabTiles[id]) && entry.materialSlot >= 0 && entry.materialSlot < materialCount)
+                drawn[id] = entry;
+        }
+        return drawn;
+    }
+
+    // None for ids outside the entries.
+    static Kit2dSpriteEntry DrawnEntry(Kit2dSpriteEntry[] drawn, int id)
+    {
+        return (uint)id < (uint)drawn.Length ? drawn[id] : null;
     }
 
     // One sub-mesh per material whose list is not empty, in slot order.
     static void AssignSubMeshes(Kit2dTileChunk chunk, Mesh mesh, Material[] materials, int[][] indexLists)
     {
-        List<Material> used = new List<Material>();
-        List<int[]> triangles = new List<int[]>();
+        int usedCount = 0;
+        foreach (int[] list in indexLists)
+        {
+            if (list.Length > 0)
+                usedCount++;
+        }
+        if (usedCount == 0)
+            return;
+        Material[] used = new Material[usedCount];
+        int[][] triangles = new int[usedCount][];
+        int k = 0;
         for (int m = 0; m < materials.Length; m++)
         {
             if (indexLists[m].Length == 0)
                 continue;
-            used.Add(materials[m]);
-            triangles.Add(indexLists[m]);
+            used[k] = materials[m];
+            triangles[k] = indexLists[m];
+            k++;
         }
-        if (used.Count == 0)
-            return;
-        mesh.subMeshCount = used.Count;
-        chunk.gameObject.renderer.materials = used.ToArray();
-        for (int k = 0; k < triangles.Count; k++)
+        mesh.subMeshCount = usedCount;
+        chunk.gameObject.renderer.materials = used;
+        for (k = 0; k < usedCount; k++)
             mesh.SetTriangles(triangles[k], k);
     }
 }

@@ -43,6 +43,13 @@ namespace TamsoTests
             Material[] shown = chunk.gameObject.renderer.sharedMaterials;
             t.True("and one material, 2", shown.Length == 1 && shown[0] == three[2]);
             t.Exact("the tile sits at its cell", chunk.mesh.vertices[0], new Vector3(0.5f, 1.5f, 0));
+            grid.layers[0].WriteTile(3, 3, 0);
+            grid.Refresh();
+            t.True("a rebake with another tile count has only its own vertices",
+                   chunk.mesh.vertexCount == 8 && chunk.mesh.vertices[4] == new Vector3(2.5f, 2.5f, 0) && chunk.mesh.GetTriangles(0).Length == 12);
+            grid.layers[0].WriteTile(3, 3, -1);
+            grid.Refresh();
+            t.True("and back", chunk.mesh.vertexCount == 4 && chunk.mesh.vertices[0] == new Vector3(0.5f, 1.5f, 0));
             Kit2dTileFixtures.Destroy(grid);
             yield return null;
         }
@@ -101,6 +108,17 @@ namespace TamsoTests
             int[] chain = { 0, 1, 2 };
             Vector3[] apart = Kit2dTileCollisionBaker.WeldVertices(Points(0, 0, 0, 0.001f, 5, 0, 0.002f, 0, 0), ref chain);
             t.True("a vertex sorted between two near ones does not keep them apart", apart.Length == 2 && chain[0] == chain[2]);
+            int[] crossing = { 0, 1, 2, 3 };
+            Vector3[] joined = Kit2dTileCollisionBaker.WeldVertices(Points(-0.005f, 0, 0, 0, -3, 0, 0, 0.001f, 5, 0, 0.002f, 0), ref crossing);
+            t.True("a vertex joins one of the x before past a kept vertex of its own x far below", joined.Length == 3 && crossing[3] == crossing[0]);
+            int[] odd = { 0, 1, 2 };
+            t.Equal("a vertex that is not finite welds to nothing",
+                    Kit2dTileCollisionBaker.WeldVertices(Points(float.NaN, 0, 0, float.NaN, 0, 0, float.PositiveInfinity, 0, 0), ref odd).Length, 3);
+            long[] keys = { 5, -2, 5, long.MinValue, 0, long.MaxValue };
+            int[] items = { 0, 1, 2, 3, 4, 5 };
+            Kit2dTileKeySort.Sort(keys, items);
+            t.True("keys sort as signed numbers", keys[0] == long.MinValue && keys[1] == -2 && keys[2] == 0 && keys[5] == long.MaxValue);
+            t.True("carrying their items, ties in their order", items[0] == 3 && items[1] == 1 && items[3] == 0 && items[4] == 2);
             t.Equal("CompareCorners: within 0.01 is equal", Kit2dTileCollisionBaker.CompareCorners(new Vector3(1, 2, 3), new Vector3(1.01f, 2, 3)), 0);
             t.Equal("CompareCorners: y decides after x", Kit2dTileCollisionBaker.CompareCorners(new Vector3(1, 2, 3), new Vector3(1, 2.5f, 0)), -1);
             t.Equal("three identical triangles keep one",
