@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <atomic>
+
 #include "Runtime/Mono/MonoIncludes.h"
 
 ScriptingThreadID AttachedScriptingThreadTable::Attach(ScriptingThreadID thread, ScriptingDomainPtr domain)
@@ -42,8 +44,20 @@ bool AttachedScriptingThreadTable::Detach(ScriptingThreadID thread)
     return false;
 }
 
+int AttachedScriptingThreadTable::CountAttached()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int count = 0;
+    for (const AttachedScriptingThread& slot : m_Slots)
+        count += slot.threadID != 0 ? 1 : 0;
+    return count;
+}
+
 namespace
 {
+// Threads attached for their whole life, outside the table.
+std::atomic<int> s_LifetimeAttachments{0};
+
 AttachedScriptingThreadTable& GetAttachedThreads()
 {
     static AttachedScriptingThreadTable table(&mono_thread_attach, &mono_thread_detach);
@@ -66,6 +80,11 @@ bool DetachCurrentThreadFromScripting()
     return GetAttachedThreads().Detach(CurrentThreadID());
 }
 
+int CountAttachedScriptingThreads()
+{
+    return GetAttachedThreads().CountAttached() + s_LifetimeAttachments.load();
+}
+
 bool IsCurrentThreadAttachedToScripting()
 {
     // Debian's runtime asserts in mono_thread_current on a thread it does not know; a thread
@@ -76,13 +95,19 @@ bool IsCurrentThreadAttachedToScripting()
 ScriptingThreadAttachment::ScriptingThreadAttachment(ScriptingDomainPtr domain) : m_Attached(domain != nullptr)
 {
     if (m_Attached)
+    {
         mono_thread_attach(domain);
+        ++s_LifetimeAttachments;
+    }
 }
 
 ScriptingThreadAttachment::~ScriptingThreadAttachment()
 {
     if (m_Attached)
+    {
         mono_thread_detach(mono_thread_current());
+        --s_LifetimeAttachments;
+    }
 }
 
 ScriptingDomainPtr GetCurrentScriptingDomain()

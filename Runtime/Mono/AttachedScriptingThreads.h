@@ -16,6 +16,9 @@ bool DetachCurrentThreadFromScripting();
 // True when the calling thread may call managed code (the main thread always may).
 bool IsCurrentThreadAttachedToScripting();
 
+// The threads the engine attached and has not detached yet, the main thread aside.
+int CountAttachedScriptingThreads();
+
 // The domain the calling thread runs managed code in, which other threads attach to for their
 // callbacks; null while the runtime does not run or the thread is not attached.
 ScriptingDomainPtr GetCurrentScriptingDomain();
@@ -73,6 +76,8 @@ public:
     ScriptingThreadID Attach(ScriptingThreadID thread, ScriptingDomainPtr domain);
     // False when the thread holds no slot.
     bool Detach(ScriptingThreadID thread);
+    // The threads holding a slot.
+    int CountAttached();
 
 private:
     struct AttachedScriptingThread

@@ -1,13 +1,13 @@
 #include "Runtime/Mono/MonoRuntime.h"
 
-#include <pthread.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "Runtime/Allocator/OwnedPtr.h"
+#include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/FinalizerCallGate.h"
+#include "Runtime/Mono/FinalizerThread.h"
 #include "Runtime/Mono/ManagedStaticAreas.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntimeAdditions.h"
@@ -30,13 +30,6 @@ enum class RuntimeState
 
 OwnedPtr<AssemblySearchPathList, kMemMono> s_SearchPaths;
 RuntimeState s_State = RuntimeState::kNotStarted;
-
-// Whether the calling thread is the runtime's finalizer thread, by the name the runtime gives it.
-bool IsFinalizerThread()
-{
-    char name[16] = {};
-    return pthread_getname_np(pthread_self(), name, sizeof(name)) == 0 && std::strcmp(name, "Finalizer") == 0;
-}
 
 // The runtime's last step for an exception nothing caught, once the unhandled-exception event
 // has run: the main thread ends the process at once through the crash path, and so does the
@@ -141,6 +134,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& assemblyPaths, const 
     s_State = RuntimeState::kRunning;
 
     mono_thread_set_main(mono_thread_current());
+    PrepareFinalizerThreadJoin();
     // The legacy unhandled-exception policy has no exported setter in Debian's runtime; every
     // engine call into managed code catches its exceptions itself, and an exception nothing
     // caught ends only the script thread it escaped from (the main thread's takes the crash path).
@@ -158,12 +152,18 @@ void CleanupMono()
     GetFinalizerCallGate().Close();
     UninstallMonoScriptingHost();
     mono_runtime_set_shutting_down();
-    // The runtime's JIT clean-up is not run: in Debian's Boehm build it stops the finalizer
-    // thread but never takes that thread off its list of threads still to park, so it always
-    // waits two seconds for it and warns "Waiting on threads to park on joinable thread list
-    // timed out.". The process ends after the player's clean-up, the runtime's threads and memory
-    // with it; the engine has unloaded its objects before this call.
+    // The record serves the heap walk of a running runtime; the clean-up below gives up the
+    // runtime's profiler calls.
     ManagedStaticAreas::StopTracking();
+    // Marking the runtime's threads as shutting down, cleaning up its thread pool and suspending
+    // the other managed threads have no exported calls in Debian's runtime: the JIT clean-up
+    // performs them itself. It stops the finalizer thread and joins it, but first waits for every
+    // other thread attached to the runtime to end, so a thread the engine has not detached would
+    // keep the process from ending.
+    if (CountAttachedScriptingThreads() == 0)
+        mono_jit_cleanup(mono_get_root_domain());
+    else
+        ErrorString("Threads attached to the scripting runtime still run: its clean-up is left to the end of the process");
     s_SearchPaths.reset();
     s_State = RuntimeState::kShutDown;
 }

@@ -18,10 +18,10 @@ struct ProbeResult
     std::string output;
 };
 
-ProbeResult RunStartupProbe(const std::string& arguments)
+ProbeResult RunStartupProbe(const std::string& arguments, const std::string& environment = "")
 {
     ProbeResult result{-1, ""};
-    FILE* pipe = popen((std::string(TAMSO_STARTUP_PROBE) + " " + arguments + " 2>&1").c_str(), "r");
+    FILE* pipe = popen((environment + " " + TAMSO_STARTUP_PROBE + " " + arguments + " 2>&1").c_str(), "r");
     if (pipe == nullptr)
         return result;
     char buffer[512];
@@ -45,7 +45,32 @@ TEST(ScriptingRuntimeStartup, PrintsPathsAndFallsBackFromTheOldRuntimeVersion)
     EXPECT_NE(result.output.find("runtime running\n"), std::string::npos);
     EXPECT_NE(result.output.find("runtime shut down: yes\n"), std::string::npos);
     EXPECT_NE(result.output.find("finalizer calls closed: yes\n"), std::string::npos);
+}
+
+TEST(ScriptingRuntimeStartup, TheCleanUpEndsAndJoinsTheFinalizerThreadWithoutWaitingForItToPark)
+{
+    const std::string libraries = ScriptingTest::ClassLibraryFolder();
+    const ProbeResult result = RunStartupProbe("'" + libraries + "' '" + libraries + "'");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("finalizer thread running: yes\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("finalizer thread ended: yes\n"), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find("Waiting on threads to park"), std::string::npos) << result.output;
+}
+
+// The runtime's clean-up first waits for every thread attached to it to end: with a thread the
+// engine has not detached it is left to the end of the process, with an error, and the shut-down
+// goes on.
+TEST(ScriptingRuntimeStartup, AThreadStillAttachedLeavesTheCleanUpToTheEndOfTheProcess)
+{
+    const std::string libraries = ScriptingTest::ClassLibraryFolder();
+    const ProbeResult result = RunStartupProbe("'" + libraries + "' '" + libraries + "'", "TAMSO_PROBE_ATTACHED_THREAD=1");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("Threads attached to the scripting runtime still run: its clean-up is left to the end of the "
+                                 "process"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("finalizer thread ended: no\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("runtime shut down: yes\n"), std::string::npos) << result.output;
 }
 
 TEST(ScriptingRuntimeStartup, NumbersEveryPath)

@@ -1,13 +1,47 @@
-// Starts the scripting runtime the way the application does, in a process of its own:
-// tamso_mono_startup_probe <config path> <assembly path>...
+// Starts the scripting runtime the way the application does, in a process of its own, and shuts
+// it down: tamso_mono_startup_probe <config path> <assembly path>...
+// With TAMSO_PROBE_ATTACHED_THREAD set, a thread stays attached to the runtime over the shut-down.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/FinalizerCallGate.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Threads/Thread.h"
+
+namespace
+{
+// Whether a thread of this process carries the runtime's finalizer thread's name.
+bool FinalizerThreadIsAlive()
+{
+    DIR* const tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return false;
+    bool alive = false;
+    while (const dirent* entry = readdir(tasks))
+    {
+        if (entry->d_name[0] == '.')
+            continue;
+        char name[32] = {};
+        if (FILE* comm = std::fopen((std::string("/proc/self/task/") + entry->d_name + "/comm").c_str(), "r"))
+        {
+            alive = alive || (std::fgets(name, sizeof(name), comm) != nullptr && std::strcmp(name, "Finalizer\n") == 0);
+            std::fclose(comm);
+        }
+    }
+    closedir(tasks);
+    return alive;
+}
+}
 
 int main(int argc, char** argv)
 {
@@ -22,7 +56,37 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("runtime running\n");
+    // The runtime names its finalizer thread once that thread runs.
+    bool finalizerRunning = FinalizerThreadIsAlive();
+    for (int wait = 0; wait < 500 && !finalizerRunning; ++wait)
+    {
+        usleep(10000);
+        finalizerRunning = FinalizerThreadIsAlive();
+    }
+    std::printf("finalizer thread running: %s\n", finalizerRunning ? "yes" : "no");
+    std::fflush(stdout);
+
+    std::atomic<int> attachedStage{0};  // 1 attached, 2 may detach
+    std::thread attached;
+    if (std::getenv("TAMSO_PROBE_ATTACHED_THREAD") != nullptr)
+    {
+        const ScriptingDomainPtr domain = GetCurrentScriptingDomain();
+        attached = std::thread([&attachedStage, domain] {
+            const ScriptingThreadAttachment attachment(domain);
+            attachedStage = 1;
+            while (attachedStage != 2)
+                usleep(1000);
+        });
+        while (attachedStage != 1)
+            usleep(1000);
+    }
     CleanupMono();
+    if (attached.joinable())
+    {
+        attachedStage = 2;
+        attached.join();
+    }
+    std::printf("finalizer thread ended: %s\n", FinalizerThreadIsAlive() ? "no" : "yes");
     std::printf("runtime shut down: %s\n", IsMonoRuntimeRunning() || GetAssemblySearchPaths() != nullptr ? "no" : "yes");
     std::printf("finalizer calls closed: %s\n", GetFinalizerCallGate().IsClosed() ? "yes" : "no");
     return 0;
