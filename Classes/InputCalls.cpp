@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/Input/KeyNames.h"
 #include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/Input/KeyNames.h"
+#include "Runtime/Mono/BoundScriptingObjects.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -100,10 +100,15 @@ ScriptingArrayPtr JoystickNamesForScripts()
 
 void CopyTouchForScripts(int index, TouchRecord& touch)
 {
+    CopyCountedTouch(index, GetActiveTouchCount(), &GetActiveTouch, touch);
+}
+
+void CopyCountedTouch(int index, int visibleCount, bool (*copy)(int index, TouchRecord& touch), TouchRecord& touch)
+{
     touch.position = touch.rawPosition = touch.positionDelta = Vector2f(0.0f, 0.0f);
-    if (index < 0 || index >= GetActiveTouchCount())
+    if (index < 0 || index >= visibleCount)
         RaiseTamsoExceptionMessage("Index out of bounds.");
-    if (!GetActiveTouch(index, touch))
+    if (!copy(index, touch))
         RaiseTamsoExceptionMessage("Internal error.");
 }
 
@@ -128,16 +133,7 @@ void CopyAccelerationSampleForScripts(int index, AccelerationSample& sample)
 
 ScriptingObjectPtr WrapperOfLiveObjectAt(const void* address)
 {
-    if (address == nullptr)
-        return nullptr;
-    dynamic_array<Object*> objects(kMemTempAlloc);
-    Object::FindAllDerivedObjectPointers(ClassID(Object), &objects, 0);
-    for (Object* object : objects)
-    {
-        if (object == address)
-            return GetOrCreateScriptingWrapper(object);
-    }
-    return nullptr;
+    return BoundScriptingWrapperAt(address);
 }
 
 void SetGyroEnabledForScripts(bool enabled)

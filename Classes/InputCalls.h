@@ -42,6 +42,9 @@ ScriptingArrayPtr JoystickNamesForScripts();
 // The index-th visible touch; outside the visible touches raises TamsoEngine.TamsoException
 // "Index out of bounds.", a table that changed under the walk "Internal error.".
 void CopyTouchForScripts(int index, TouchRecord& touch);
+// The same over a touch table read in two steps: its count of visible touches, then the copy of
+// the index-th one, which fails when the table changed in between.
+void CopyCountedTouch(int index, int visibleCount, bool (*copy)(int index, TouchRecord& touch), TouchRecord& touch);
 // The older touch record of scripts: a touch without its raw position.
 struct LegacyTouchRecord
 {
@@ -58,8 +61,9 @@ void CopyLegacyTouchForScripts(int index, LegacyTouchRecord& touch);
 // Sample index of the current list, checked and copied under one lock; outside the list raises
 // TamsoEngine.TamsoException "Index out of bounds.".
 void CopyAccelerationSampleForScripts(int index, AccelerationSample& sample);
-// The wrapper of the live engine object at the address, or null. The address is only compared
-// with those of the live objects, never followed.
+// The wrapper of the live engine object at the address, or null. Scripts know an engine object's
+// address only from its wrapper: the address is looked up among the objects bound to wrappers,
+// only compared, never followed.
 ScriptingObjectPtr WrapperOfLiveObjectAt(const void* address);
 
 // True starts the motion updates, false stops the gyroscope and device-motion updates.

@@ -137,7 +137,7 @@ void Object::SetCachedScriptingObject(ScriptingObjectPtr object)
         return;
     if (host != nullptr)
     {
-        host->ClearCachedNativePointer(m_CachedScriptingObject);
+        host->ClearCachedNativePointer(*this, m_CachedScriptingObject);
         host->GCHandleFree(m_ScriptingGCHandle);
     }
     m_ScriptingGCHandle = 0;

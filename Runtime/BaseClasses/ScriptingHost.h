@@ -16,8 +16,9 @@ public:
     // A strong (pinned) handle that keeps the object alive until freed.
     virtual ScriptingGCHandle GCHandleNew(ScriptingObjectPtr object) = 0;
     virtual void GCHandleFree(ScriptingGCHandle handle) = 0;
-    // Clears the wrapper's cached native pointer: the host then treats the wrapper as destroyed.
-    virtual void ClearCachedNativePointer(ScriptingObjectPtr wrapper) = 0;
+    // The object lets its wrapper go: the wrapper's cached native pointer is cleared, and the host
+    // then treats the wrapper as destroyed.
+    virtual void ClearCachedNativePointer(Object& object, ScriptingObjectPtr wrapper) = 0;
     // Under the object-lifetime mutex binds the two unless another thread bound a wrapper first,
     // in which case that wrapper is returned.
     virtual ScriptingObjectPtr BindScriptingWrapper(Object& object, ScriptingObjectPtr freshWrapper) = 0;

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoScriptingHost.h"
 
 #include "Runtime/BaseClasses/ScriptingHost.h"
+#include "Runtime/Mono/BoundScriptingObjects.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -28,7 +29,11 @@ class MonoScriptingHost : public IScriptingHost
 public:
     ScriptingGCHandle GCHandleNew(ScriptingObjectPtr object) override { return ScriptingGCHandleNew(object); }
     void GCHandleFree(ScriptingGCHandle handle) override { ScriptingGCHandleFree(handle); }
-    void ClearCachedNativePointer(ScriptingObjectPtr wrapper) override { ClearScriptingWrapperCachedPtr(wrapper); }
+    void ClearCachedNativePointer(Object& object, ScriptingObjectPtr wrapper) override
+    {
+        RemoveBoundScriptingObject(object);
+        ClearScriptingWrapperCachedPtr(wrapper);
+    }
     ScriptingObjectPtr BindScriptingWrapper(Object& object, ScriptingObjectPtr freshWrapper) override
     {
         return ::BindScriptingWrapper(freshWrapper, &object);
@@ -107,4 +112,5 @@ void UninstallMonoScriptingHost()
 {
     if (GetScriptingHost() == &s_Host)
         SetScriptingHost(nullptr);
+    ClearBoundScriptingObjects();
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 
+#include "Runtime/Mono/BoundScriptingObjects.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -49,6 +50,7 @@ ScriptingObjectPtr BindScriptingWrapper(ScriptingObjectPtr freshWrapper, Object*
         ScriptingFieldAt<int32_t>(freshWrapper, s_Layout.instanceIDOffset) = object->GetInstanceID();
     }
     object->SetCachedScriptingObject(freshWrapper);
+    AddBoundScriptingObject(*object);
     return freshWrapper;
 }
 

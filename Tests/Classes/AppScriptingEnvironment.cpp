@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Bindings/AllInternalCalls.h"
+#include "Bindings/AppProbeBindings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/Player/Player.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -29,6 +30,7 @@ void SupplyManagerClasses()
 void StartPlayerScripting()
 {
     RegisterAllInternalCalls();
+    RegisterAppProbeBindings();
     PlayerInitScripting();
 }
 

@@ -174,6 +174,16 @@ TEST_F(InputForScripts, TouchesOutsideTheVisibleOnesRaiseAndNoFingersGiveAnEmpty
         EXPECT_EQ(Read("TouchId", {&outside}), std::string(kRaisedTamso) + "Index out of bounds.") << outside;
 }
 
+// A table that lost its touches between the count and the copy: an index inside the count raises
+// "Internal error.", one outside it "Index out of bounds." as always.
+TEST_F(InputForScripts, ATouchGoneBetweenTheCountAndTheCopyRaisesAnInternalError)
+{
+    int inside = 0;
+    EXPECT_EQ(Read("EmptiedTableTouchId", {&inside}), std::string(kRaisedTamso) + "Internal error.");
+    for (int outside : {-1, 1})
+        EXPECT_EQ(Read("EmptiedTableTouchId", {&outside}), std::string(kRaisedTamso) + "Index out of bounds.") << outside;
+}
+
 TEST_F(InputForScripts, SamplesOutsideTheListRaiseAndTheFirstSampleHasNoDelta)
 {
     m_Settings->accelerometerFrequency = 60;
@@ -263,8 +273,8 @@ TEST(InputRecords, TheRuntimeLaysOutTouchesSamplesAndFixesAsTheNativeRecords)
     }
 }
 
-// The touch record's address lookup: the wrapper of a live engine object, null for any other
-// address, which is never followed.
+// The touch record's address lookup: the wrapper of a live engine object bound to one, null for
+// any other address, which is never followed.
 TEST(TouchObjectLookup, OnlyTheAddressOfALiveObjectGivesItsWrapper)
 {
     MonoClass* touch = mono_class_from_name(GetMonoManager().GetScriptImage(MonoManager::kEngineAssembly), "TamsoEngine", "Touch");
@@ -280,14 +290,23 @@ TEST(TouchObjectLookup, OnlyTheAddressOfALiveObjectGivesItsWrapper)
     };
 
     Tamso::GameObject& live = CreateGameObjectFromScript("Looked up");
+    // A script knows the object's address from its wrapper.
+    const ScriptingObjectPtr held = GetOrCreateScriptingWrapper(&live);
     MonoObject* wrapper = wrapperAt(&live);
     EXPECT_NE(wrapper, nullptr);
-    EXPECT_EQ(AsScripting(wrapper), GetOrCreateScriptingWrapper(&live));
+    EXPECT_EQ(AsScripting(wrapper), held);
     const int notAnObject[16] = {};
     EXPECT_EQ(wrapperAt(notAnObject), nullptr);
     EXPECT_EQ(wrapperAt(reinterpret_cast<const void*>(uintptr_t{0x10})), nullptr);
     EXPECT_EQ(wrapperAt(nullptr), nullptr);
+    // Scripts hold engine addresses only through wrappers: an object without one is not looked up.
+    Object* const unwrapped = Object::Produce(ClassID(GameObject), 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_EQ(unwrapped->GetCachedScriptingObject(), nullptr);
+    EXPECT_EQ(wrapperAt(unwrapped), nullptr);
+    DestroyObjectWithChecks(unwrapped, true);
+    const void* const gone = &live;
     DestroyObjectWithChecks(&live, true);
+    EXPECT_EQ(wrapperAt(gone), nullptr) << "a destroyed object's address";
 }
 
 TEST(InputBindings, TheGroupRegistersSixtyFourCallsOnce)

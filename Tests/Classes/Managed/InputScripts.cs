@@ -40,6 +40,10 @@ namespace TamsoAppTests
         public static string Axis(string name) { return Outcome(() => Input.GetAxis(name)); }
 
         public static string TouchId(int index) { return Outcome(() => Input.GetTouch(index).touchId); }
+        public static string EmptiedTableTouchId(int index)
+        {
+            return Outcome(() => TamsoTests.TouchProbe.TouchIdOfEmptiedTable(index));
+        }
         public static string TouchPhaseAndPosition(int index)
         {
             return Outcome(() =>

@@ -36,7 +36,7 @@ public:
         return handle;
     }
     void GCHandleFree(ScriptingGCHandle handle) override { m_LiveHandles.erase(handle); }
-    void ClearCachedNativePointer(ScriptingObjectPtr wrapper) override { m_ClearedWrappers.push_back(wrapper); }
+    void ClearCachedNativePointer(Object&, ScriptingObjectPtr wrapper) override { m_ClearedWrappers.push_back(wrapper); }
     ScriptingObjectPtr BindScriptingWrapper(Object& object, ScriptingObjectPtr freshWrapper) override
     {
         ObjectLifetimeLock lock;

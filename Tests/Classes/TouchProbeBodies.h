@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Classes/InputCalls.h"
+
+// The native half of the probe of TouchProbe.bindings.
+
+inline int TouchIdOfEmptiedTable(int index)
+{
+    TouchRecord touch = {};
+    CopyCountedTouch(index, 1, [](int, TouchRecord&) { return false; }, touch);
+    return touch.fingerId;
+}
