@@ -94,4 +94,16 @@ TEST(TextEndToEnd, TheScreenTextureScreenTextAndTextMeshShowWhereTheyBelong)
     for (const char* fault : {"Couldn't load default font", "Unsupported", "could not be loaded", "is null"})
         EXPECT_EQ(printed.find(fault), std::string::npos) << printed;
 }
+
+// A rebuild of the font's texture made inside another one, while the refresh lays a text mesh out
+// again, calls the font's managed callback once, when the outermost call ends; the texture grew
+// for both texts, whose glyphs are all in it.
+TEST(TextEndToEnd, ARebuildInsideARebuildCallsTheFontsCallbackOnce)
+{
+    const TemporaryFolder folder;
+    const std::string output = folder.Path() + "/output";
+    const std::string printed = PlayerScreenshot::RunPlayer(TAMSO_PLAYER, TAMSO_TEXT_APP, folder.Path(), output);
+    EXPECT_NE(printed.find("font rebuilds: callbacks 1, texture grown True, glyphs present True\n"), std::string::npos)
+        << printed;
+}
 }
