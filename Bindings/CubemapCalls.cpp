@@ -21,7 +21,7 @@ ScriptingArrayPtr NewVolumeColorArray(int64_t count)
 }
 }
 
-void CreateCubemapForScript(const ScriptingObjectArg<Cubemap>& wrapper, int size, int format, bool mipMaps)
+void CreateCubemapForScript(const ScriptingObjectArg<Cubemap>& wrapper, int size, TextureFormat format, bool mipMaps)
 {
     Cubemap& cubemap = *static_cast<Cubemap*>(Object::Produce(ClassID(Cubemap), 0, kMemBaseObject, kCreateObjectDefault));
     cubemap.Reset();
@@ -58,8 +58,8 @@ void SetCubemapFacePixels(Cubemap& cubemap, const ScriptingArrayArg<ColorRGBAf>&
     cubemap.SetPixels(0, 0, side, side, static_cast<int>(colors.size()), colors.data(), mipLevel, face);
 }
 
-void CreateTexture3DForScript(const ScriptingObjectArg<Texture3D>& wrapper, int width, int height, int depth, int format,
-                              bool mipMaps)
+void CreateTexture3DForScript(const ScriptingObjectArg<Texture3D>& wrapper, int width, int height, int depth,
+                              TextureFormat format, bool mipMaps)
 {
     Texture3D& texture =
         *static_cast<Texture3D*>(Object::Produce(ClassID(Texture3D), 0, kMemBaseObject, kCreateObjectDefault));

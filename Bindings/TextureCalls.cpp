@@ -56,7 +56,7 @@ void TextureTexelSize(const ScriptingObjectArg<Texture>& texture, Vector2f& outp
     output = Vector2f(self.GetTexelSizeX(), self.GetTexelSizeY());
 }
 
-void CreateTexture2DForScript(const ScriptingObjectArg<Texture2D>& wrapper, int width, int height, int format,
+void CreateTexture2DForScript(const ScriptingObjectArg<Texture2D>& wrapper, int width, int height, TextureFormat format,
                               bool mipMaps, bool linear, void* nativeTexture)
 {
     Texture2D& texture =

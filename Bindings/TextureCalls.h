@@ -21,7 +21,7 @@ void BindTextureForScript(ScriptingObjectPtr wrapper, Texture& texture);
 
 void TextureTexelSize(const ScriptingObjectArg<Texture>& texture, Vector2f& output);
 
-void CreateTexture2DForScript(const ScriptingObjectArg<Texture2D>& wrapper, int width, int height, int format,
+void CreateTexture2DForScript(const ScriptingObjectArg<Texture2D>& wrapper, int width, int height, TextureFormat format,
                               bool mipMaps, bool linear, void* nativeTexture);
 void UpdateExternalTexture2D(Texture2D& texture, void* nativeTexture);
 void SetTexture2DPixel(Texture2D& texture, int x, int y, const ColorRGBAf& color);

@@ -47,7 +47,7 @@ void Keep(int texture, Texture2D* created)
     s_Builtins.instanceIDs[texture] = created->GetInstanceID();
 }
 
-Texture2D* CreateClamped(int width, int height, int format, BuiltinPixelFunction function)
+Texture2D* CreateClamped(int width, int height, TextureFormat format, BuiltinPixelFunction function)
 {
     Texture2D* const texture = CreateBuiltinTexture2D(width, height, format, function, false);
     texture->SetWrapMode(kTexWrapClamp);
@@ -55,7 +55,8 @@ Texture2D* CreateClamped(int width, int height, int format, BuiltinPixelFunction
 }
 }
 
-Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinPixelFunction function, bool mipMaps)
+Texture2D* CreateBuiltinTexture2D(int width, int height, TextureFormat format, BuiltinPixelFunction function,
+                                  bool mipMaps)
 {
     Texture2D* const texture = CreateTexture2DObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemTexture);
     texture->SetHideFlags(kHideFlagsHiddenBuiltin);
@@ -69,7 +70,7 @@ Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinPixe
     return texture;
 }
 
-Cubemap* CreateBuiltinCubemap(int size, int format, BuiltinPixelFunction function)
+Cubemap* CreateBuiltinCubemap(int size, TextureFormat format, BuiltinPixelFunction function)
 {
     Cubemap* const cubemap = TAMSO_NEW_ALIGNED(Cubemap, kMemTexture, 16)(kMemTexture, kCreateObjectDefault);
     cubemap->AssignNewInstanceID();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Texture/BuiltinTexturePixels.h"
 
 class Texture2D;
@@ -15,9 +16,10 @@ void InitializeBuiltinTextures();
 
 // A width x height texture (hide flags 13, anisotropy 0) filled pixel by pixel and uploaded,
 // with its mip chain rebuilt when asked.
-Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinPixelFunction function, bool mipMaps);
+Texture2D* CreateBuiltinTexture2D(int width, int height, TextureFormat format, BuiltinPixelFunction function,
+                                  bool mipMaps);
 // size x size faces, filled and uploaded, then clamped.
-Cubemap* CreateBuiltinCubemap(int size, int format, BuiltinPixelFunction function);
+Cubemap* CreateBuiltinCubemap(int size, TextureFormat format, BuiltinPixelFunction function);
 // Calls the function for every pixel of the top level of every image.
 void FillTexturePixels(Texture2D& texture, BuiltinPixelFunction function);
 

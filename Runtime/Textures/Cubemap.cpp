@@ -59,7 +59,7 @@ void Cubemap::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_SERIALIZE(Cubemap)
 
-bool Cubemap::InitTexture(int width, int height, int format, bool mipMaps)
+bool Cubemap::InitTexture(int width, int height, TextureFormat format, bool mipMaps)
 {
     if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height))
     {

@@ -20,7 +20,7 @@ public:
     void RebuildMipMaps() override;
     // Refuses non-power-of-two sizes ("Texture has non-power of two size") and faces that are
     // not square ("Cubemap faces must be square").
-    virtual bool InitTexture(int width, int height, int format, bool mipMaps);
+    virtual bool InitTexture(int width, int height, TextureFormat format, bool mipMaps);
 
     // Blends the faces along their twelve shared edges, `width` pixels deep, at every level.
     void SmoothEdges(int width);

@@ -135,7 +135,8 @@ void Texture2D::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
     UploadTexture(false);
 }
 
-bool Texture2D::AllocateImage(int width, int height, int format, int flags, int imageCount, intptr_t nativeTexture)
+bool Texture2D::AllocateImage(int width, int height, TextureFormat format, int flags, int imageCount,
+                              intptr_t nativeTexture)
 {
     if (width < 0 || height < 0 || width > kMaxTextureSide || height > kMaxTextureSide)
     {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -51,7 +52,7 @@ public:
     // GL name made elsewhere. Above 10000 pixels a side logs "Texture has out of range width /
     // height", an unknown format "TextureFormat is invalid!"; an empty size or a size that
     // overflows fails silently. Failures change nothing.
-    virtual bool AllocateImage(int width, int height, int format, int flags, int imageCount,
+    virtual bool AllocateImage(int width, int height, TextureFormat format, int flags, int imageCount,
                                intptr_t nativeTexture = 0);
     // Hands the images to the device; a non-readable texture then drops its pixel memory.
     virtual void UploadTexture(bool forceFullUpload);
@@ -101,10 +102,10 @@ public:
     void ReadPixelsFromScript(int x, int y, int width, int height, int destX, int destY, bool rebuildMipMaps);
     bool EncodeToPNG(dynamic_array<uint8_t>& output);
     // New empty images of the shape; earlier pixels are not kept.
-    bool Resize(int width, int height, int format, bool mipMaps);
+    bool Resize(int width, int height, TextureFormat format, bool mipMaps);
     void Compress(bool highQuality);
 
-    int GetTextureFormat() const { return m_TextureFormat; }
+    TextureFormat GetTextureFormat() const { return static_cast<TextureFormat>(m_TextureFormat); }
     int GetImageCount() const { return m_ImageCount; }
     uint8_t* GetRawImageData() { return m_ImageData; }
     int GetCompleteImageSize() const { return m_CompleteImageSize; }
@@ -135,7 +136,7 @@ protected:
     size_t m_ImageDataSize = 0;
     int m_Width = 0;
     int m_Height = 0;
-    int m_TextureFormat = 5;
+    int m_TextureFormat = kTexFormatARGB32;
     int m_CompleteImageSize = 0;
     TextureID m_PaddedTexID;
     int m_ImageCount = 0;
@@ -156,7 +157,7 @@ private:
     MemLabelId PixelLabel() const;
     static void RemoveFromUploadQueue(const Texture2D* texture);
     // One device image with its levels from the base level on, registered and given the settings.
-    void UploadImages(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height, int format,
+    void UploadImages(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height, TextureFormat format,
                       bool newTexture);
 };
 

@@ -294,7 +294,7 @@ bool Texture2D::EncodeToPNG(dynamic_array<uint8_t>& output)
     return true;
 }
 
-bool Texture2D::Resize(int width, int height, int format, bool mipMaps)
+bool Texture2D::Resize(int width, int height, TextureFormat format, bool mipMaps)
 {
     if (!m_IsReadable)
     {

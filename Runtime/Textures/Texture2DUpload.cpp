@@ -139,7 +139,7 @@ void Texture2D::UploadTexture(bool forceFullUpload)
     {
         m_TexelSizeX = 1.0f / static_cast<float>(m_Width);
         m_TexelSizeY = 1.0f / static_cast<float>(m_Height);
-        UploadImages(m_TexID, m_ImageData, m_ImageDataSize, m_Width, m_Height, m_TextureFormat,
+        UploadImages(m_TexID, m_ImageData, m_ImageDataSize, m_Width, m_Height, GetTextureFormat(),
                      forceFullUpload || !m_IsUploaded);
         m_IsUploaded = true;
     }
@@ -175,7 +175,7 @@ void Texture2D::UploadTexture(bool forceFullUpload)
                                          padded.Level(image, level), width, height, true);
             }
         }
-        UploadImages(m_TexID, scaled.Data(), scaled.Size(), m_DeviceWidth, m_DeviceHeight, scaled.Format(),
+        UploadImages(m_TexID, scaled.Data(), scaled.Size(), m_DeviceWidth, m_DeviceHeight, static_cast<TextureFormat>(scaled.Format()),
                      forceFullUpload || !m_IsUploaded);
         m_IsUploaded = true;
         if (m_Width != m_DeviceWidth || m_Height != m_DeviceHeight)
@@ -183,7 +183,7 @@ void Texture2D::UploadTexture(bool forceFullUpload)
             const bool newPadded = forceFullUpload || !m_PaddedCopyUploaded;
             m_PaddedCopyUploaded = true;
             UploadImages(m_PaddedTexID, padded.Data(), padded.Size(), m_DeviceWidth, m_DeviceHeight,
-                         m_TextureFormat, newPadded);
+                         GetTextureFormat(), newPadded);
         }
     }
     if (!m_IsReadable)
@@ -194,7 +194,7 @@ void Texture2D::UploadTexture(bool forceFullUpload)
 }
 
 void Texture2D::UploadImages(TextureID texture, const uint8_t* data, size_t dataSize, int width, int height,
-                             int format, bool newTexture)
+                             TextureFormat format, bool newTexture)
 {
     const int mipCount = GetMipCount();
     const int baseLevel = std::min(GetMasterTextureLimit(), mipCount - 1);
@@ -206,7 +206,7 @@ void Texture2D::UploadImages(TextureID texture, const uint8_t* data, size_t data
     upload.dataSize = dataSize;
     upload.width = width;
     upload.height = height;
-    upload.format = static_cast<TextureFormat>(format);
+    upload.format = format;
     upload.mipCount = mipCount;
     upload.uploadFlags = uploadFlags;
     upload.baseMipLevel = baseLevel;

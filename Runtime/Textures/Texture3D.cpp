@@ -147,7 +147,7 @@ void Texture3D::ReleaseDeviceTexture(bool)
     DeleteDeviceImage();
 }
 
-bool Texture3D::Init(int width, int height, int depth, int format, bool mipMaps)
+bool Texture3D::Init(int width, int height, int depth, TextureFormat format, bool mipMaps)
 {
     if (!IsPowerOfTwoOrZero(width) || !IsPowerOfTwoOrZero(height) || !IsPowerOfTwoOrZero(depth))
     {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -33,7 +34,7 @@ public:
 
     // Sizes that are powers of two (0 passes) up to 1024 and a format of 1..9; anything else is
     // refused with the reason logged and changes nothing. The new pixels are the byte 0xCD.
-    bool Init(int width, int height, int depth, int format, bool mipMaps);
+    bool Init(int width, int height, int depth, TextureFormat format, bool mipMaps);
     // Rebuilds the mip chain when asked, then uploads.
     void Apply(bool updateMipMaps);
     void RebuildMipMaps();
@@ -44,7 +45,7 @@ public:
     void Upload(bool forceNew);
 
     int GetDepth() const { return m_Depth; }
-    int GetFormat() const { return static_cast<int>(m_Format); }
+    TextureFormat GetFormat() const { return static_cast<TextureFormat>(m_Format); }
     uint32_t GetDataSize() const { return m_DataSize; }
     const uint8_t* GetImageData() const { return m_ImageData; }
     bool IsUploaded() const { return m_IsUploaded; }

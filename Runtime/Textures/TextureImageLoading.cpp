@@ -18,7 +18,7 @@ bool CopyIntoTexture(Texture2D& texture, const ImageRef& picture)
 {
     const int width = picture.GetWidth();
     const int height = picture.GetHeight();
-    const int format = picture.GetFormat();
+    const TextureFormat format = static_cast<TextureFormat>(picture.GetFormat());
     const bool sameShape = texture.GetPixelWidth() == width && texture.GetPixelHeight() == height &&
                            texture.GetTextureFormat() == format && texture.GetRawImageData() != nullptr;
     if (!sameShape && !texture.AllocateImage(width, height, format, texture.UsesMipMaps() ? Texture2D::kMipmapMask : 0, 1))

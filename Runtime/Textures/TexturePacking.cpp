@@ -16,7 +16,7 @@
 
 namespace
 {
-int AtlasFormat(int mode)
+TextureFormat AtlasFormat(int mode)
 {
     switch (mode)
     {

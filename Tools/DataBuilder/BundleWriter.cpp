@@ -778,7 +778,8 @@ private:
             return Fail(m_File, FormatString("the image file '%s' is not a PNG file", path.c_str()));
         Texture2D& texture = Produce<Texture2D>();
         texture.SetName(DeletePathNameExtension(GetLastPathNameComponent(path)).c_str());
-        if (!texture.AllocateImage(picture.GetWidth(), picture.GetHeight(), description.format,
+        const TextureFormat format = static_cast<TextureFormat>(description.format);
+        if (!texture.AllocateImage(picture.GetWidth(), picture.GetHeight(), format,
                                    description.mipMaps ? Texture2D::kMipmapMask : 0, 1))
             return Fail(m_File, FormatString("the image file '%s' does not fit a texture", path.c_str()));
         ImageRef level;

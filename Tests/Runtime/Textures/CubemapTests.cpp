@@ -161,7 +161,7 @@ TEST_F(CubemapTests, TextureCreationRefusesBadShapes)
     for (const Case& c : cases)
     {
         LogCapture log;
-        EXPECT_FALSE(texture->AllocateImage(c.width, c.height, c.format, 0, 1));
+        EXPECT_FALSE(texture->AllocateImage(c.width, c.height, static_cast<TextureFormat>(c.format), 0, 1));
         EXPECT_EQ(c.message != nullptr, c.message != nullptr && log.Contains(c.message)) << c.width;
         EXPECT_EQ(c.message == nullptr, log.Text().empty()) << c.width;
     }

@@ -242,7 +242,7 @@ protected:
             static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         texture->Reset();
         m_Textures.push_back(texture);
-        EXPECT_TRUE(texture->AllocateImage(width, height, format, 0, 1));
+        EXPECT_TRUE(texture->AllocateImage(width, height, static_cast<TextureFormat>(format), 0, 1));
         return texture;
     }
 

@@ -34,7 +34,7 @@ TEST_F(Texture3DTest, InitRefusesSizesAndFormatsItCannotHoldAndChangesNothing)
     for (const RefusedInit& c : cases)
     {
         LogCapture log;
-        EXPECT_FALSE(texture.Init(c.width, c.height, c.depth, c.format, false)) << c.message;
+        EXPECT_FALSE(texture.Init(c.width, c.height, c.depth, static_cast<TextureFormat>(c.format), false)) << c.message;
         EXPECT_TRUE(log.Contains(c.message)) << log.Text();
         EXPECT_EQ(texture.GetPixelWidth(), 4);
         EXPECT_EQ(texture.GetDepth(), 4);

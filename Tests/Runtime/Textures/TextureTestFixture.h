@@ -29,7 +29,7 @@ protected:
     Texture2D* MakeTexture(int width, int height, int format = kTexFormatRGBA32, int flags = 0)
     {
         Texture2D* const texture = Make<Texture2D>();
-        EXPECT_TRUE(texture->AllocateImage(width, height, format, flags, 1));
+        EXPECT_TRUE(texture->AllocateImage(width, height, static_cast<TextureFormat>(format), flags, 1));
         return texture;
     }
     template<class T>
