@@ -84,6 +84,22 @@ bool SpinUntil(std::chrono::microseconds limit, Done done)
     }
 }
 
+// As SpinUntil, but each turn hands the processor to any other thread waiting for it: a worker
+// looking for jobs then never holds up the thread that is about to submit them, nor other
+// programs, on a machine with more runnable threads than processors.
+template<class Done>
+bool YieldUntil(std::chrono::microseconds limit, Done done)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() >= giveUp)
+            return false;
+        sched_yield();
+    }
+    return true;
+}
+
 JobScheduler* s_JobScheduler = nullptr;
 
 template<class T>
@@ -393,7 +409,7 @@ bool JobScheduler::AttachAndTakeJob(int& currentGroup, JobInfo& job)
 
 bool JobScheduler::SpinForNewJob() const
 {
-    return SpinUntil(kWorkerSpin, [this] {
+    return YieldUntil(kWorkerSpin, [this] {
         const JobGroup& group = m_Groups[m_ActiveGroup.load(std::memory_order_relaxed)];
         return group.nextJob.load(std::memory_order_relaxed) < group.submittedJobs.load(std::memory_order_relaxed) ||
                m_Quit.load(std::memory_order_relaxed);

@@ -18,10 +18,11 @@ typedef void (*JobRangeFunction)(void* userData, int begin, int end);
 // remaining jobs itself. Without workers every job runs inside SubmitJob. A job may begin, fill
 // and wait for groups of its own (a nested ParallelFor), but must not wait for other groups.
 //
-// Idle workers spin for a short while before they sleep, and a submission signals only workers
-// that sleep, at most one per queued job: a run of submissions makes a system call only for the
-// first few jobs, if at all. A submission of several jobs at once signals one sleeping worker
-// itself and leaves the other wakes to the workers it wakes.
+// Idle workers keep looking for a short while, yielding the processor between looks, before they
+// sleep, and a submission signals only workers that sleep, at most one per queued job: a run of
+// submissions makes a system call only for the first few jobs, if at all. A submission of several
+// jobs at once signals one sleeping worker itself and leaves the other wakes to the workers it
+// wakes.
 class JobScheduler
 {
 public:
