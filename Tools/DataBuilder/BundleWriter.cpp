@@ -132,98 +132,53 @@ public:
             m_AssetBundle = &Produce<AssetBundle>();
             Add(*m_AssetBundle);
         }
-        for (const EngineString& name : m_File.managers)
-        {
-            if (!AddManager(name))
-                return false;
-        }
+        if (!AddEach(m_File.managers, &BundleFileBuilder::AddManager))
+            return false;
         if (!m_File.levels.empty() && !ApplyLevels())
             return false;
         if (!m_File.assemblies.empty() && !ApplyAssemblies())
             return false;
-        for (const EngineString& path : m_File.audioClips)
-        {
-            if (!AddAudioClip(path))
-                return false;
-        }
-        for (const EngineString& path : m_File.textAssets)
-        {
-            if (!AddTextAsset(path))
-                return false;
-        }
-        for (const EngineString& path : m_File.navMeshes)
-        {
-            if (!AddNavMesh(path))
-                return false;
-        }
-        for (const BundleTexture& texture : m_File.textures)
-        {
-            if (!AddTexture(texture))
-                return false;
-        }
+        if (!AddEach(m_File.audioClips, &BundleFileBuilder::AddAudioClip) ||
+            !AddEach(m_File.textAssets, &BundleFileBuilder::AddTextAsset) ||
+            !AddEach(m_File.navMeshes, &BundleFileBuilder::AddNavMesh) ||
+            !AddEach(m_File.textures, &BundleFileBuilder::AddTexture))
+            return false;
         m_Atlases.assign(m_File.spriteAtlases.begin(), m_File.spriteAtlases.end());
         for (BundleSpriteAtlas& atlas : m_Atlases)
         {
             if (!atlas.sprites.empty() && !atlas.sprites.front().picture.empty() && !AddAtlasPage(atlas))
                 return false;
         }
-        for (const BundleBitmapFont& font : m_File.bitmapFonts)
-        {
-            if (!AddFontPage(font))
-                return false;
-        }
-        for (const EngineString& path : m_File.shaders)
-        {
-            if (!AddShader(path))
-                return false;
-        }
+        if (!AddEach(m_File.bitmapFonts, &BundleFileBuilder::AddFontPage) ||
+            !AddEach(m_File.shaders, &BundleFileBuilder::AddShader))
+            return false;
         for (const BundleMaterial& material : m_File.materials)
             AddMaterial(material);
         for (const BundlePhysicMaterial& material : m_File.physicMaterials)
             AddPhysicMaterial(material);
-        for (const BundleAnimationClip& clip : m_File.animationClips)
-        {
-            if (!AddAnimationClip(clip))
-                return false;
-        }
-        for (const BundleAnimatorController& controller : m_File.animatorControllers)
-        {
-            if (!AddAnimatorController(controller))
-                return false;
-        }
-        for (const BundleTerrainData& terrain : m_File.terrainDatas)
-        {
-            if (!AddTerrainData(terrain))
-                return false;
-        }
-        for (const BundleSkinnedMesh& mesh : m_File.skinnedMeshes)
-        {
-            if (!AddSkinnedMesh(mesh))
-                return false;
-        }
-        for (const BundleScriptAsset& asset : m_File.scriptAssets)
-        {
-            if (!AddScriptAsset(asset))
-                return false;
-        }
-        for (const BundleGameObject& gameObject : m_File.gameObjects)
-        {
-            if (!AddGameObject(gameObject))
-                return false;
-        }
-        for (const BundleSpriteAtlas& atlas : m_Atlases)
-        {
-            if (!AddSpriteAtlas(atlas))
-                return false;
-        }
+        if (!AddEach(m_File.animationClips, &BundleFileBuilder::AddAnimationClip) ||
+            !AddEach(m_File.animatorControllers, &BundleFileBuilder::AddAnimatorController) ||
+            !AddEach(m_File.terrainDatas, &BundleFileBuilder::AddTerrainData) ||
+            !AddEach(m_File.skinnedMeshes, &BundleFileBuilder::AddSkinnedMesh) ||
+            !AddEach(m_File.scriptAssets, &BundleFileBuilder::AddScriptAsset) ||
+            !AddEach(m_File.gameObjects, &BundleFileBuilder::AddGameObject) ||
+            !AddEach(m_Atlases, &BundleFileBuilder::AddSpriteAtlas))
+            return false;
         for (size_t i = 0; i < m_File.bitmapFonts.size(); ++i)
         {
             if (!AddBitmapFont(m_File.bitmapFonts[i], m_FontPages[i]))
                 return false;
         }
-        for (const BundleAvatar& avatar : m_File.avatars)
+        return AddEach(m_File.avatars, &BundleFileBuilder::AddAvatar);
+    }
+
+    // Adds every described item in order; false at the first that fails.
+    template<class Items, class Item>
+    bool AddEach(const Items& items, bool (BundleFileBuilder::*add)(const Item&))
+    {
+        for (const Item& item : items)
         {
-            if (!AddAvatar(avatar))
+            if (!(this->*add)(item))
                 return false;
         }
         return true;
