@@ -6,7 +6,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
-#include "Runtime/Mono/GUIStyleRecords.h"
+#include "Runtime/IMGUI/Style/GUIStyleRecords.h"
 
 class Font;
 class Texture2D;

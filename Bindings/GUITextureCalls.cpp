@@ -8,7 +8,7 @@
 #include "Runtime/IMGUI/GUIText.h"
 #include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/GUIStyleRecords.h"
+#include "Runtime/IMGUI/Style/GUIStyleRecords.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"

@@ -39,7 +39,7 @@ tamso_layer(5 TamsoBaseClasses Runtime/BaseClasses)
 tamso_layer(5 TamsoSerialize Runtime/Serialize)
 tamso_layer(5 TamsoScene Runtime/Scene)
 # 6. Scripting host and the settings lower subsystems read.
-tamso_layer(6 TamsoMono Runtime/Mono)
+tamso_layer(6 TamsoMono Runtime/Mono Runtime/IMGUI/Style)
 tamso_layer(6 TamsoInput Runtime/Input)
 tamso_layer(6 TamsoSettings Runtime/Settings)
 # 7. Assets over the device.

@@ -12,7 +12,7 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/GUIStyleRecords.h"
+#include "Runtime/IMGUI/Style/GUIStyleRecords.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptFieldTransferInternal.h"
 #include "Runtime/Mono/ScriptInstanceTransfer.h"

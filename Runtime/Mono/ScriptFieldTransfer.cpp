@@ -13,7 +13,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/GUIStyleRecords.h"
+#include "Runtime/IMGUI/Style/GUIStyleRecords.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptFieldTransferInternal.h"

@@ -11,7 +11,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
 #include "Runtime/Misc/Services/UserAuthorization.h"
-#include "Runtime/Mono/GUIStyleRecords.h"
+#include "Runtime/IMGUI/Style/GUIStyleRecords.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptSetSearch.h"

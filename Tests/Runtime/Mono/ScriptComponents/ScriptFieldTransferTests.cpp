@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Mono/GUIStyleRecords.h"
+#include "Runtime/IMGUI/Style/GUIStyleRecords.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptInstanceTransfer.h"
 #include "Runtime/Mono/ScriptingStrings.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Mono/GUIStyleRecords.h"
+#include "Runtime/IMGUI/Style/GUIStyleRecords.h"
 
 void AssignGUIStyleRecord(GUIStyle& target, const GUIStyle& record)
 {
