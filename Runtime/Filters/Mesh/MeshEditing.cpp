@@ -507,21 +507,30 @@ void Mesh::SetBounds(const AABB& bounds)
 
 void Mesh::RecalculateBounds()
 {
-    MinMaxAABB box;
+    // The corners grow in locals, which stay in registers; an empty box to begin with.
+    Vector3f lowest = Vector3f::infinityVec;
+    Vector3f highest = -Vector3f::infinityVec;
     const uint32_t vertexCount = GetVertexCount();
     const bool hasPositions = m_VertexData.HasChannel(kShaderChannelVertex);
     const StridedIterator<Vector3f> positions = GetVertexBegin();
     if (hasPositions)
     {
         for (uint32_t v = 0; v < vertexCount; ++v)
-            box.Encapsulate(positions[v]);
+        {
+            lowest = Min(lowest, positions[v]);
+            highest = Max(highest, positions[v]);
+        }
         for (const BlendShapeVertex& shapeVertex : m_Shapes.vertices)
         {
             if (shapeVertex.index < vertexCount)
-                box.Encapsulate(positions[shapeVertex.index] + shapeVertex.vertex);
+            {
+                const Vector3f moved = positions[shapeVertex.index] + shapeVertex.vertex;
+                lowest = Min(lowest, moved);
+                highest = Max(highest, moved);
+            }
         }
     }
-    m_LocalAABB = vertexCount != 0 && hasPositions ? AABB(box) : AABB::zero;
+    m_LocalAABB = vertexCount != 0 && hasPositions ? AABB(MinMaxAABB(lowest, highest)) : AABB::zero;
     for (uint32_t subMesh = 0; subMesh < GetSubMeshCount(); ++subMesh)
         RecalculateSubMeshBounds(subMesh);
     NotifyBoundsChanged();
@@ -531,20 +540,25 @@ void Mesh::RecalculateSubMeshBounds(uint32_t subMesh)
 {
     SubMesh& range = m_SubMeshes[subMesh];
     const uint16_t* const indices = GetSubMeshBuffer(subMesh);
-    MinMaxAABB box;
+    // The corners grow in locals, which stay in registers; an empty box to begin with.
+    Vector3f lowest = Vector3f::infinityVec;
+    Vector3f highest = -Vector3f::infinityVec;
     bool any = false;
     if (indices != nullptr && m_VertexData.HasChannel(kShaderChannelVertex))
     {
         const StridedIterator<Vector3f> positions = GetVertexBegin();
-        for (uint32_t i = 0; i < range.indexCount; ++i)
+        const uint32_t vertexCount = GetVertexCount();
+        const uint32_t indexCount = range.indexCount;
+        for (uint32_t i = 0; i < indexCount; ++i)
         {
-            if (indices[i] >= GetVertexCount())
+            if (indices[i] >= vertexCount)
                 continue;
-            box.Encapsulate(positions[indices[i]]);
+            lowest = Min(lowest, positions[indices[i]]);
+            highest = Max(highest, positions[indices[i]]);
             any = true;
         }
     }
-    range.localAABB = any ? AABB(box) : AABB::zero;
+    range.localAABB = any ? AABB(MinMaxAABB(lowest, highest)) : AABB::zero;
 }
 
 void Mesh::RecalculateSubMeshVertexRange(uint32_t subMesh)
