@@ -95,10 +95,31 @@ NormalTransform MakeNormalTransform(const Matrix4x4f& transform)
     return result;
 }
 
-Vector3f TransformDirection(const NormalTransform& transform, const Vector3f& direction)
+// Each direction of in moved by the transform into out; the choice between the kinds of transform
+// is made once for all of them, not per vertex.
+template<class Direction, class Move>
+void MoveDirections(const StridedIterator<Direction>& in, const StridedIterator<Direction>& out, uint32_t count,
+                    const Move& move)
 {
-    const Vector3f result = transform.matrix.MultiplyVector3(direction);
-    return transform.renormalize ? NormalizeSafe(result) : result;
+    for (uint32_t v = 0; v < count; ++v)
+        out[v] = move(in[v]);
+}
+
+template<class Direction, class Turn>
+void TurnDirections(const NormalTransform& transform, const StridedIterator<Direction>& in, const StridedIterator<Direction>& out,
+                    uint32_t count, const Turn& turn)
+{
+    const Matrix4x4f& matrix = transform.matrix;
+    if (transform.renormalize)
+    {
+        const auto move = [&](const Vector3f& v) { return NormalizeSafe(matrix.MultiplyVector3(v)); };
+        MoveDirections(in, out, count, [&](const Direction& d) { return turn(d, move); });
+    }
+    else
+    {
+        const auto move = [&](const Vector3f& v) { return matrix.MultiplyVector3(v); };
+        MoveDirections(in, out, count, [&](const Direction& d) { return turn(d, move); });
+    }
 }
 
 void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
@@ -109,38 +130,57 @@ void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform
 
     const StridedIterator<Vector3f> positions = source.GetVertexBegin();
     const StridedIterator<Vector3f> outPositions = destination.GetVertexBegin();
-    for (uint32_t v = 0; v < count; ++v)
-        outPositions[first + v] = useMatrices ? instance.transform.MultiplyPoint3(positions[v]) : positions[v];
+    if (useMatrices)
+    {
+        const Matrix4x4f& matrix = instance.transform;
+        for (uint32_t v = 0; v < count; ++v)
+            outPositions[first + v] = matrix.MultiplyPoint3(positions[v]);
+    }
+    else
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            outPositions[first + v] = positions[v];
+    }
 
     if ((channels & ChannelBit(kShaderChannelNormal)) != 0)
     {
-        const StridedIterator<Vector3f> outNormals = destination.GetNormalBegin();
-        const bool has = HasChannel(source, kShaderChannelNormal);
+        const StridedIterator<Vector3f> outNormals(&destination.GetNormalBegin()[first], destination.GetNormalBegin().GetStride());
         const StridedIterator<Vector3f> in = source.GetNormalBegin();
-        for (uint32_t v = 0; v < count; ++v)
+        if (!HasChannel(source, kShaderChannelNormal))
         {
-            if (!has)
-                outNormals[first + v] = Vector3f(0.0f, 1.0f, 0.0f);
-            else
-                outNormals[first + v] = useMatrices ? TransformDirection(normals, in[v]) : in[v];
+            for (uint32_t v = 0; v < count; ++v)
+                outNormals[v] = Vector3f(0.0f, 1.0f, 0.0f);
+        }
+        else if (!useMatrices)
+        {
+            for (uint32_t v = 0; v < count; ++v)
+                outNormals[v] = in[v];
+        }
+        else
+        {
+            TurnDirections(normals, in, outNormals, count, [](const Vector3f& n, const auto& move) { return move(n); });
         }
     }
     if ((channels & ChannelBit(kShaderChannelTangent)) != 0)
     {
-        const StridedIterator<Vector4f> outTangents = destination.GetTangentBegin();
-        const bool has = HasChannel(source, kShaderChannelTangent);
+        const StridedIterator<Vector4f> outTangents(&destination.GetTangentBegin()[first], destination.GetTangentBegin().GetStride());
         const StridedIterator<Vector4f> in = source.GetTangentBegin();
-        for (uint32_t v = 0; v < count; ++v)
+        if (!HasChannel(source, kShaderChannelTangent))
         {
-            if (!has)
-            {
-                outTangents[first + v] = Vector4f(1.0f, 0.0f, 0.0f, 1.0f);
-                continue;
-            }
-            const Vector4f tangent = in[v];
-            const Vector3f direction(tangent.x, tangent.y, tangent.z);
-            const Vector3f moved = useMatrices ? TransformDirection(normals, direction) : direction;
-            outTangents[first + v] = Vector4f(moved.x, moved.y, moved.z, tangent.w);
+            for (uint32_t v = 0; v < count; ++v)
+                outTangents[v] = Vector4f(1.0f, 0.0f, 0.0f, 1.0f);
+        }
+        else if (!useMatrices)
+        {
+            for (uint32_t v = 0; v < count; ++v)
+                outTangents[v] = in[v];
+        }
+        else
+        {
+            TurnDirections(normals, in, outTangents, count, [](const Vector4f& tangent, const auto& move) {
+                const Vector3f moved = move(Vector3f(tangent.x, tangent.y, tangent.z));
+                return Vector4f(moved.x, moved.y, moved.z, tangent.w);
+            });
         }
     }
     if ((channels & ChannelBit(kShaderChannelTexCoord0)) != 0)
