@@ -48,6 +48,49 @@ namespace TamsoEngine
             Combine(kept.ToArray(), staticBatchRoot);
         }
 
+        // The records of the open batch: arrays that grow by doubling and serve batch after batch,
+        // filled in place, so that a record is never copied on its way to the native side.
+        sealed class OpenBatch
+        {
+            public MeshSubsetCombineUtility.MeshInstance[] meshes;
+            public int meshCount;
+            public MeshSubsetCombineUtility.SubMeshInstance[] subMeshes;
+            // The part of each sub-mesh record, index for index.
+            public Part[] subMeshParts;
+            public int subMeshCount;
+
+            public OpenBatch(int capacity)
+            {
+                meshes = new MeshSubsetCombineUtility.MeshInstance[capacity];
+                subMeshes = new MeshSubsetCombineUtility.SubMeshInstance[capacity];
+                subMeshParts = new Part[capacity];
+            }
+
+            public int AddMesh()
+            {
+                if (meshCount == meshes.Length)
+                    System.Array.Resize(ref meshes, 2 * meshCount + 1);
+                return meshCount++;
+            }
+
+            public int AddSubMesh(Part part)
+            {
+                if (subMeshCount == subMeshes.Length)
+                {
+                    System.Array.Resize(ref subMeshes, 2 * subMeshCount + 1);
+                    System.Array.Resize(ref subMeshParts, subMeshes.Length);
+                }
+                subMeshParts[subMeshCount] = part;
+                return subMeshCount++;
+            }
+
+            public void Clear()
+            {
+                meshCount = 0;
+                subMeshCount = 0;
+            }
+        }
+
         public static void Combine(GameObject[] gos, GameObject staticBatchRoot)
         {
             Matrix4x4 inverseRoot = Matrix4x4.Identity;
@@ -59,9 +102,7 @@ namespace TamsoEngine
             }
             Part[] parts = SortByMaterialAndLightmap(gos);
 
-            List<MeshSubsetCombineUtility.MeshInstance> meshes = new List<MeshSubsetCombineUtility.MeshInstance>();
-            List<MeshSubsetCombineUtility.SubMeshInstance> subMeshes = new List<MeshSubsetCombineUtility.SubMeshInstance>();
-            List<Part> subMeshParts = new List<Part>();
+            OpenBatch batch = new OpenBatch(parts.Length);
             int batchIndex = 0;
             int batchVertexCount = 0;
             foreach (Part part in parts)
@@ -78,19 +119,17 @@ namespace TamsoEngine
                 int vertexCount = mesh.vertexCount;
                 if (batchVertexCount + vertexCount > MaxVerticesInBatch)
                 {
-                    MakeBatch(meshes, subMeshes, subMeshParts, rootTransform, batchIndex);
+                    MakeBatch(batch, rootTransform, batchIndex);
                     batchIndex++;
-                    meshes.Clear();
-                    subMeshes.Clear();
-                    subMeshParts.Clear();
+                    batch.Clear();
                     batchVertexCount = 0;
                 }
 
-                MeshSubsetCombineUtility.MeshInstance meshRecord = new MeshSubsetCombineUtility.MeshInstance();
-                meshRecord.meshInstanceID = mesh.GetInstanceIdentifier();
-                meshRecord.transform = inverseRoot * part.filter.transform.localToWorldMatrix;
-                meshRecord.lightmapTilingOffset = renderer.lightmapTilingOffset;
-                meshes.Add(meshRecord);
+                int meshInstanceID = mesh.GetInstanceIdentifier();
+                int m = batch.AddMesh();
+                batch.meshes[m].meshInstanceID = meshInstanceID;
+                batch.meshes[m].transform = inverseRoot * part.filter.transform.localToWorldMatrix;
+                batch.meshes[m].lightmapTilingOffset = renderer.lightmapTilingOffset;
 
                 Material[] materials = renderer.sharedMaterials;
                 int subMeshCount = mesh.subMeshCount;
@@ -103,20 +142,19 @@ namespace TamsoEngine
                     renderer.sharedMaterials = kept;
                     materials = kept;
                 }
+                int gameObjectInstanceID = part.gameObject.GetInstanceIdentifier();
                 for (int j = 0; j < System.Math.Min(materials.Length, subMeshCount); j++)
                 {
-                    MeshSubsetCombineUtility.SubMeshInstance subMeshRecord = new MeshSubsetCombineUtility.SubMeshInstance();
-                    subMeshRecord.meshInstanceID = meshRecord.meshInstanceID;
-                    subMeshRecord.vertexOffset = batchVertexCount;
-                    subMeshRecord.gameObjectInstanceID = part.gameObject.GetInstanceIdentifier();
-                    subMeshRecord.subMeshIndex = j;
-                    subMeshRecord.transform = meshRecord.transform;
-                    subMeshes.Add(subMeshRecord);
-                    subMeshParts.Add(part);
+                    int k = batch.AddSubMesh(part);
+                    batch.subMeshes[k].meshInstanceID = meshInstanceID;
+                    batch.subMeshes[k].vertexOffset = batchVertexCount;
+                    batch.subMeshes[k].gameObjectInstanceID = gameObjectInstanceID;
+                    batch.subMeshes[k].subMeshIndex = j;
+                    batch.subMeshes[k].transform = batch.meshes[m].transform;
                 }
                 batchVertexCount += vertexCount;
             }
-            MakeBatch(meshes, subMeshes, subMeshParts, rootTransform, batchIndex);
+            MakeBatch(batch, rootTransform, batchIndex);
         }
 
         // Sorts gos in place by the instance ID of the first material, then the lightmap index,
@@ -138,20 +176,33 @@ namespace TamsoEngine
                 // low one, so that one signed comparison orders both.
                 keys[i] = ((long)GetMaterialId(renderer) << 32) | (uint)(GetLightmapIndex(renderer) ^ int.MinValue);
             }
-            System.Array.Sort(keys, parts);
+            // Objects of one material and lightmap, the usual case, need no sort.
+            bool sorted = true;
+            for (int i = 1; i < keys.Length && sorted; i++)
+                sorted = keys[i - 1] <= keys[i];
+            if (!sorted)
+                System.Array.Sort(keys, parts);
             for (int i = 0; i < gos.Length; i++)
                 gos[i] = parts[i].gameObject;
             return parts;
         }
 
-        static void MakeBatch(List<MeshSubsetCombineUtility.MeshInstance> meshes,
-                              List<MeshSubsetCombineUtility.SubMeshInstance> subMeshes, List<Part> subMeshParts,
-                              Transform staticBatchRootTransform, int batchIndex)
+        // The first count elements of the array: the array itself when it holds no more.
+        static T[] Exactly<T>(T[] array, int count)
         {
-            if (meshes.Count < 2)
+            if (array.Length == count)
+                return array;
+            T[] exact = new T[count];
+            System.Array.Copy(array, exact, count);
+            return exact;
+        }
+
+        static void MakeBatch(OpenBatch batch, Transform staticBatchRootTransform, int batchIndex)
+        {
+            if (batch.meshCount < 2)
                 return;
-            MeshSubsetCombineUtility.MeshInstance[] meshRecords = meshes.ToArray();
-            MeshSubsetCombineUtility.SubMeshInstance[] subMeshRecords = subMeshes.ToArray();
+            MeshSubsetCombineUtility.MeshInstance[] meshRecords = Exactly(batch.meshes, batch.meshCount);
+            MeshSubsetCombineUtility.SubMeshInstance[] subMeshRecords = Exactly(batch.subMeshes, batch.subMeshCount);
             string name = CombinedMeshPrefix + (staticBatchRootTransform != null ? staticBatchRootTransform.name : NoRootName) +
                           CombinedMeshSuffix;
             if (batchIndex > 0)
@@ -161,7 +212,7 @@ namespace TamsoEngine
             StaticBatchingUtility.InternalCombineIndices(subMeshRecords, combined);
             for (int i = 0; i < subMeshRecords.Length; i++)
             {
-                Part part = subMeshParts[i];
+                Part part = batch.subMeshParts[i];
                 part.filter.sharedMesh = combined;
                 Renderer renderer = part.renderer;
                 renderer.SetSubsetIndex(subMeshRecords[i].subMeshIndex, i);
