@@ -32,31 +32,39 @@ public class Kit2dBatchBuffers
         tangents = needTangents ? new Vector4[vertices] : null;
     }
 
-    // The record's vertices from o on, placed by the matrix after its mesh scale.
-    public void CopyIn(Kit2dBatchScratch s, int o, Matrix4x4 m, Kit2dBatchedSprite record, bool flattenDepth)
+    // The record's count vertices from o on, placed in place by the matrix after its mesh scale.
+    // Written with the matrix in locals: a struct call per vertex costs more than the vertex.
+    public void Place(int o, int count, Matrix4x4 m, Kit2dBatchedSprite record, bool flattenDepth)
     {
         // The mesh scale folded into the matrix's first three columns.
         Vector3 k = record.meshScale;
-        m.e00 *= k.x; m.e10 *= k.x; m.e20 *= k.x; m.e30 *= k.x;
-        m.e01 *= k.y; m.e11 *= k.y; m.e21 *= k.y; m.e31 *= k.y;
-        m.e02 *= k.z; m.e12 *= k.z; m.e22 *= k.z; m.e32 *= k.z;
-        for (int i = 0; i < s.vertexCount; i++)
+        float m00 = m.e00 * k.x, m10 = m.e10 * k.x, m20 = m.e20 * k.x, m30 = m.e30 * k.x;
+        float m01 = m.e01 * k.y, m11 = m.e11 * k.y, m21 = m.e21 * k.y, m31 = m.e31 * k.y;
+        float m02 = m.e02 * k.z, m12 = m.e12 * k.z, m22 = m.e22 * k.z, m32 = m.e32 * k.z;
+        float m03 = m.e03, m13 = m.e13, m23 = m.e23, m33 = m.e33;
+        Vector3[] p = positions;
+        int end = o + count;
+        for (int i = o; i < end; i++)
         {
-            Vector3 p = m.TransformPointProjective(s.positions[i]);
-            if (flattenDepth)
-                p.z = 0;
-            positions[o + i] = p;
-            texCoords[o + i] = s.texCoords[i];
-            colors[o + i] = s.colors[i];
-            if (texCoords2 != null)
-                texCoords2[o + i] = s.texCoords2[i];
-            if (normals != null)
-                normals[o + i] = record.localRotation * s.normals[i];
-            if (tangents != null)
+            float px = p[i].x, py = p[i].y, pz = p[i].z;
+            // The projective transform of Matrix4x4.TransformPointProjective, term for term.
+            float reciprocal = 1f / (m30 * px + m31 * py + m32 * pz + m33);
+            p[i].x = (m00 * px + m01 * py + m02 * pz + m03) * reciprocal;
+            p[i].y = (m10 * px + m11 * py + m12 * pz + m13) * reciprocal;
+            p[i].z = flattenDepth ? 0 : (m20 * px + m21 * py + m22 * pz + m23) * reciprocal;
+        }
+        if (normals != null)
+        {
+            for (int i = o; i < end; i++)
+                normals[i] = record.localRotation * normals[i];
+        }
+        if (tangents != null)
+        {
+            for (int i = o; i < end; i++)
             {
-                Vector4 t = s.tangents[i];
+                Vector4 t = tangents[i];
                 Vector3 turned = record.localRotation * new Vector3(t.x, t.y, t.z);
-                tangents[o + i] = new Vector4(turned.x, turned.y, turned.z, t.w);
+                tangents[i] = new Vector4(turned.x, turned.y, turned.z, t.w);
             }
         }
     }

@@ -6,9 +6,11 @@ using TamsoEngine;
 public class Kit2dMaterialRuns
 {
     readonly List<Material> materials = new List<Material>();
-    readonly List<List<int>> lists = new List<List<int>>();
+    readonly List<int[]> lists = new List<int[]>();
+    readonly List<int> counts = new List<int>();
     Material current;
-    List<int> currentList;
+    int[] currentList;
+    int currentCount;
 
     public int Count
     {
@@ -21,14 +23,24 @@ public class Kit2dMaterialRuns
             return;
         End();
         current = material;
-        currentList = new List<int>();
+        currentList = new int[64];
+        currentCount = 0;
     }
 
-    // The first count indices.
-    public void Append(int[] indices, int count)
+    // The open run's index array, which Reserve keeps large enough.
+    public int[] OpenIndices
     {
-        for (int i = 0; i < count; i++)
-            currentList.Add(indices[i]);
+        get { return currentList; }
+    }
+
+    // Room for count more indices in the open run; the first of them, for the caller to write.
+    public int Reserve(int count)
+    {
+        if (currentCount + count > currentList.Length)
+            System.Array.Resize(ref currentList, System.Math.Max(2 * currentList.Length, currentCount + count));
+        int first = currentCount;
+        currentCount += count;
+        return first;
     }
 
     // Closes the open run.
@@ -38,6 +50,7 @@ public class Kit2dMaterialRuns
             return;
         materials.Add(current);
         lists.Add(currentList);
+        counts.Add(currentCount);
         currentList = null;
     }
 
@@ -46,8 +59,11 @@ public class Kit2dMaterialRuns
         return materials.ToArray();
     }
 
+    // A new array of exactly the run's indices.
     public int[] Indices(int run)
     {
-        return lists[run].ToArray();
+        int[] indices = new int[counts[run]];
+        System.Array.Copy(lists[run], indices, indices.Length);
+        return indices;
     }
 }

@@ -6,7 +6,7 @@ using Object = TamsoEngine.Object;
 // Draws a stored tree of sprites, panels and text labels as one mesh with one sub-mesh per run of
 // equal materials, and can give the tree one mesh collider of the sprites' own colliders. The
 // records are ordered by render queue, opaque ones first; each record's geometry is written into
-// scratch arrays of its size and copied once, its indices already at their final offsets.
+// the batch's channels where it ends up and placed there, its indices already at their final offsets.
 public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
 {
     public const int CurrentDataVersion = 3;
@@ -361,20 +361,17 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
                 buffers.NoteChannels(batchedSprites[i], lookups[i].entry, lookups[i].font);
         }
         int[] vertexCounts = new int[drawn], indexCounts = new int[drawn];
-        int total = 0, most = 0, mostIndices = 0;
+        int total = 0;
         for (int i = 0; i < drawn; i++)
         {
             if (IsDrawnHere(i))
                 CountGeometry(batchedSprites[i], lookups[i], out vertexCounts[i], out indexCounts[i]);
             total += vertexCounts[i];
-            most = Mathf.MaxInt(most, vertexCounts[i]);
-            mostIndices = Mathf.MaxInt(mostIndices, indexCounts[i]);
         }
         buffers.Allocate(total);
         Matrix4x4 scale = BatchScaleMatrix();
         bool flatten = HasBuildOption(FlattenDepth);
         Kit2dMaterialRuns runs = new Kit2dMaterialRuns();
-        Kit2dBatchScratch scratch = new Kit2dBatchScratch(most, mostIndices, buffers);
         int o = 0;
         for (int i = 0; i < drawn; i++)
         {
@@ -382,10 +379,9 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
                 continue;
             Kit2dBatchedSprite record = batchedSprites[i];
             runs.Begin(lookups[i].material);
-            scratch.Reset(vertexCounts[i], indexCounts[i]);
-            WriteRecordGeometry(record, lookups[i], scratch, o);
-            buffers.CopyIn(scratch, o, scale * record.batchMatrix, record, flatten);
-            runs.Append(scratch.indices, indexCounts[i]);
+            int firstIndex = runs.Reserve(indexCounts[i]);
+            WriteRecordGeometry(record, lookups[i], buffers, o, vertexCounts[i], runs.OpenIndices, firstIndex);
+            buffers.Place(o, vertexCounts[i], scale * record.batchMatrix, record, flatten);
             o += vertexCounts[i];
         }
         runs.End();
@@ -406,29 +402,32 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         return batchedSprites.Length;
     }
 
-    void WriteRecordGeometry(Kit2dBatchedSprite record, Kit2dBatchLookup lookup, Kit2dBatchScratch s, int firstVertex)
+    // The record's vertices from o on in the batch's own channels, before they are placed, and its
+    // indices from firstIndex on, already offset by o.
+    void WriteRecordGeometry(Kit2dBatchedSprite record, Kit2dBatchLookup lookup, Kit2dBatchBuffers b, int o, int vertexCount,
+                             int[] indices, int firstIndex)
     {
         Vector3 centre = Vector3.Zero, extents = Vector3.Zero;
         if (record.kind == Kit2dBatchedKind.Text)
         {
-            WriteTextGeometry(record, lookup.font, s, firstVertex);
+            WriteTextGeometry(record, lookup.font, b, o, vertexCount, indices, firstIndex);
         }
         else if (lookup.entry != null)
         {
-            WriteSpriteGeometry(record, lookup.entry, s, firstVertex, out centre, out extents);
+            WriteSpriteGeometry(record, lookup.entry, b, o, indices, firstIndex, out centre, out extents);
         }
         record.boxCentre = centre;
         record.boxExtents = extents;
         // An entry was found only through a live atlas.
-        if (s.vertexCount > 0 && record.kind != Kit2dBatchedKind.Text)
+        if (vertexCount > 0 && record.kind != Kit2dBatchedKind.Text)
         {
             bool premultiply = lookup.entry != null && record.spriteAtlas.alphaPremultiplied;
-            Kit2dSpriteGeometry.FillColors(s.colors, 0, s.vertexCount, record.tint, premultiply);
+            Kit2dSpriteGeometry.FillColors(b.colors, o, vertexCount, record.tint, premultiply);
         }
     }
 
-    static void WriteSpriteGeometry(Kit2dBatchedSprite record, Kit2dSpriteEntry entry, Kit2dBatchScratch s, int o, out Vector3 centre,
-                                    out Vector3 extents)
+    static void WriteSpriteGeometry(Kit2dBatchedSprite record, Kit2dSpriteEntry entry, Kit2dBatchBuffers b, int o, int[] indices,
+                                    int firstIndex, out Vector3 centre, out Vector3 extents)
     {
         centre = Vector3.Zero;
         extents = Vector3.Zero;
@@ -437,42 +436,43 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         switch (record.kind)
         {
             case Kit2dBatchedKind.Sprite:
-                Kit2dSpriteGeometry.WritePlainGeometry(s.positions, s.texCoords, s.normals, s.tangents, 0, entry, one);
-                Kit2dSpriteGeometry.WritePlainIndices(s.indices, 0, o, entry);
+                Kit2dSpriteGeometry.WritePlainGeometry(b.positions, b.texCoords, b.normals, b.tangents, o, entry, one);
+                Kit2dSpriteGeometry.WritePlainIndices(indices, firstIndex, o, entry);
                 break;
             case Kit2dBatchedKind.Repeated:
-                Kit2dSpriteGeometry.WriteRepeatedGeometry(s.positions, s.texCoords, 0, out centre, out extents, entry, one, record.areaSize,
+                Kit2dSpriteGeometry.WriteRepeatedGeometry(b.positions, b.texCoords, o, out centre, out extents, entry, one, record.areaSize,
                                                           record.pivot, depth.x, depth.y);
-                Kit2dSpriteGeometry.WriteRepeatedIndices(s.indices, 0, o, entry, record.areaSize);
+                Kit2dSpriteGeometry.WriteRepeatedIndices(indices, firstIndex, o, entry, record.areaSize);
                 break;
             case Kit2dBatchedKind.NineSlice:
-                Kit2dSpriteGeometry.WriteNineSliceGeometry(s.positions, s.texCoords, 0, out centre, out extents, entry, one, record.areaSize,
+                Kit2dSpriteGeometry.WriteNineSliceGeometry(b.positions, b.texCoords, o, out centre, out extents, entry, one, record.areaSize,
                                                            record.regionLowerLeft, record.regionUpperRight, record.pivot, depth.x, depth.y);
-                Kit2dSpriteGeometry.WriteNineSliceIndices(s.indices, 0, o, entry, record.HasOption(Kit2dBatchedSprite.HollowOption));
+                Kit2dSpriteGeometry.WriteNineSliceIndices(indices, firstIndex, o, entry, record.HasOption(Kit2dBatchedSprite.HollowOption));
                 break;
             case Kit2dBatchedKind.Cropped:
-                Kit2dSpriteGeometry.WriteCroppedGeometry(s.positions, s.texCoords, 0, out centre, out extents, entry, one,
+                Kit2dSpriteGeometry.WriteCroppedGeometry(b.positions, b.texCoords, o, out centre, out extents, entry, one,
                                                          record.regionLowerLeft, record.regionUpperRight, depth.x, depth.y);
-                Kit2dSpriteGeometry.WriteCroppedIndices(s.indices, 0, o, entry);
+                Kit2dSpriteGeometry.WriteCroppedIndices(indices, firstIndex, o, entry);
                 break;
         }
     }
 
     // The glyph quads in the label's colours: top two vertices of a quad the top colour, the
     // bottom two the bottom one, unless the font packs its channels.
-    void WriteTextGeometry(Kit2dBatchedSprite record, Kit2dBitmapFont font, Kit2dBatchScratch s, int o)
+    void WriteTextGeometry(Kit2dBatchedSprite record, Kit2dBitmapFont font, Kit2dBatchBuffers b, int o, int vertexCount, int[] indices,
+                           int firstIndex)
     {
         Kit2dTextSettings settings = textRecords[record.textRecordIndex];
         Kit2dTextContext context = Kit2dTextGeometry.UseContext(settings, font, record.textContent);
-        Kit2dTextGeometry.BuildGlyphQuads(s.positions, s.texCoords, s.texCoords2, s.colors, 0, context);
+        Kit2dTextGeometry.BuildGlyphQuads(b.positions, b.texCoords, b.texCoords2, b.colors, o, context);
         if (!font.channelPacked)
         {
             Color32 top = Kit2dSpriteGeometry.ToColor32(settings.topColor);
             Color32 bottom = settings.useVerticalGradient ? Kit2dSpriteGeometry.ToColor32(settings.bottomColor) : top;
-            for (int i = 0; i < s.vertexCount; i++)
-                s.colors[i] = Kit2dBatchBuffers.Modulate(s.colors[i], i % 4 < 2 ? top : bottom, font.alphaPremultiplied);
+            for (int i = 0; i < vertexCount; i++)
+                b.colors[o + i] = Kit2dBatchBuffers.Modulate(b.colors[o + i], i % 4 < 2 ? top : bottom, font.alphaPremultiplied);
         }
-        Kit2dTextGeometry.WriteQuadIndices(s.indices, 0, o, context);
+        Kit2dTextGeometry.WriteQuadIndices(indices, firstIndex, o, context);
     }
 
     // The sprites' own colliders as one mesh: collision meshes and boxes of plain sprites whose

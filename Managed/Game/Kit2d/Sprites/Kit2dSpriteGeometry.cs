@@ -252,22 +252,51 @@ public static class Kit2dSpriteGeometry
         columns[1] = leftEdge;
         columns[2] = width - rightEdge;
         columns[3] = width;
+        // Written component by component: a struct call per vertex costs more than the vertex.
+        float z = (origin.z + 0.0f) * scale.z;
         for (int r = 0; r < 4; r++)
         {
+            float y = (origin.y + rows[r]) * scale.y;
             for (int c = 0; c < 4; c++)
-                positions[start + 4 * r + c] = Scaled(origin + new Vector3(columns[c], rows[r], 0.0f), scale);
+            {
+                int i = start + 4 * r + c;
+                positions[i].x = (origin.x + columns[c]) * scale.x;
+                positions[i].y = y;
+                positions[i].z = z;
+            }
         }
         Vector2 uv0 = entry.texCoords[0];
-        Vector2 du = entry.texCoords[1] - uv0;
-        Vector2 dv = entry.texCoords[2] - uv0;
+        float dux = entry.texCoords[1].x - uv0.x, duy = entry.texCoords[1].y - uv0.y;
+        float dvx = entry.texCoords[2].x - uv0.x, dvy = entry.texCoords[2].y - uv0.y;
+        float left = edgeLowerLeft.x, right = 1.0f - edgeUpperRight.x;
         for (int r = 0; r < 4; r++)
         {
             float along = r == 0 ? 0.0f : r == 1 ? edgeLowerLeft.y : r == 2 ? 1.0f - edgeUpperRight.y : 1.0f;
-            Vector2 s = r == 0 ? uv0 : r == 3 ? uv0 + dv : uv0 + dv * along;
-            texCoords[start + 4 * r] = s;
-            texCoords[start + 4 * r + 1] = s + du * edgeLowerLeft.x;
-            texCoords[start + 4 * r + 2] = s + du * (1.0f - edgeUpperRight.x);
-            texCoords[start + 4 * r + 3] = s + du;
+            float sx, sy;
+            if (r == 0)
+            {
+                sx = uv0.x;
+                sy = uv0.y;
+            }
+            else if (r == 3)
+            {
+                sx = uv0.x + dvx;
+                sy = uv0.y + dvy;
+            }
+            else
+            {
+                sx = uv0.x + dvx * along;
+                sy = uv0.y + dvy * along;
+            }
+            int i = start + 4 * r;
+            texCoords[i].x = sx;
+            texCoords[i].y = sy;
+            texCoords[i + 1].x = sx + dux * left;
+            texCoords[i + 1].y = sy + duy * left;
+            texCoords[i + 2].x = sx + dux * right;
+            texCoords[i + 2].y = sy + duy * right;
+            texCoords[i + 3].x = sx + dux;
+            texCoords[i + 3].y = sy + duy;
         }
     }
 
