@@ -1,6 +1,7 @@
 #include "Platform/AudioKit/ByteSource.h"
 
 #include <cstring>
+#include <utility>
 
 namespace AudioKit
 {
@@ -9,7 +10,7 @@ FileByteSource::~FileByteSource()
     std::fclose(m_File);
 }
 
-Result FileByteSource::Open(const char* path, uint64_t offset, uint64_t length, ByteSource** source)
+Result FileByteSource::Open(const char* path, uint64_t offset, uint64_t length, ByteSourcePtr* source)
 {
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
@@ -26,18 +27,15 @@ Result FileByteSource::Open(const char* path, uint64_t offset, uint64_t length, 
         std::fclose(file);
         return kResultFileBad;
     }
-    FileByteSource* opened = KitNew<FileByteSource>(file, offset, length != 0 ? length : fileSize - offset);
+    KitPtr<FileByteSource> opened = MakeKitPtr<FileByteSource>(file, offset, length != 0 ? length : fileSize - offset);
     if (opened == nullptr)
     {
         std::fclose(file);
         return kResultMemory;
     }
     if (opened->Seek(0) != kResultOK)
-    {
-        KitDelete(opened);
         return kResultFileBad;
-    }
-    *source = opened;
+    *source = std::move(opened);
     return kResultOK;
 }
 
@@ -65,7 +63,7 @@ MemoryByteSource::~MemoryByteSource()
         KitFree(const_cast<uint8_t*>(m_Data));
 }
 
-Result MemoryByteSource::Open(const void* data, unsigned int size, bool copy, ByteSource** source)
+Result MemoryByteSource::Open(const void* data, unsigned int size, bool copy, ByteSourcePtr* source)
 {
     if (data == nullptr || size == 0)
         return kResultInvalidParam;
@@ -78,14 +76,14 @@ Result MemoryByteSource::Open(const void* data, unsigned int size, bool copy, By
         std::memcpy(owned, data, size);
         bytes = static_cast<const uint8_t*>(owned);
     }
-    MemoryByteSource* opened = KitNew<MemoryByteSource>(bytes, size, copy);
+    ByteSourcePtr opened = MakeKitPtr<MemoryByteSource>(bytes, size, copy);
     if (opened == nullptr)
     {
         if (copy)
             KitFree(const_cast<uint8_t*>(bytes));
         return kResultMemory;
     }
-    *source = opened;
+    *source = std::move(opened);
     return kResultOK;
 }
 
@@ -113,7 +111,7 @@ CallbackByteSource::~CallbackByteSource()
         m_Close(m_Handle, m_UserData);
 }
 
-Result CallbackByteSource::Open(const char* name, const CreateSoundInfo& info, ByteSource** source)
+Result CallbackByteSource::Open(const char* name, const CreateSoundInfo& info, ByteSourcePtr* source)
 {
     if (info.fileOpen == nullptr || info.fileRead == nullptr)
         return kResultInvalidParam;
@@ -122,7 +120,7 @@ Result CallbackByteSource::Open(const char* name, const CreateSoundInfo& info, B
     const Result opened = info.fileOpen(name, &size, &handle, info.userData);
     if (opened != kResultOK)
         return opened;
-    CallbackByteSource* created = KitNew<CallbackByteSource>();
+    KitPtr<CallbackByteSource> created = MakeKitPtr<CallbackByteSource>();
     if (created == nullptr)
     {
         if (info.fileClose != nullptr)
@@ -135,7 +133,7 @@ Result CallbackByteSource::Open(const char* name, const CreateSoundInfo& info, B
     created->m_UserData = info.userData;
     created->m_Handle = handle;
     created->m_Size = size;
-    *source = created;
+    *source = std::move(created);
     return kResultOK;
 }
 
@@ -164,14 +162,9 @@ Result CallbackByteSource::Seek(uint64_t position)
     return result;
 }
 
-PrefixedByteSource::PrefixedByteSource(ByteSource* inner, const uint8_t* prefix, unsigned int prefixLength)
-    : m_Inner(inner), m_Prefix(prefix, prefix + prefixLength)
+PrefixedByteSource::PrefixedByteSource(ByteSourcePtr inner, const uint8_t* prefix, unsigned int prefixLength)
+    : m_Inner(std::move(inner)), m_Prefix(prefix, prefix + prefixLength)
 {
-}
-
-PrefixedByteSource::~PrefixedByteSource()
-{
-    KitDelete(m_Inner);
 }
 
 Result PrefixedByteSource::Read(void* buffer, unsigned int size, unsigned int* bytesRead)

@@ -22,6 +22,9 @@ public:
     virtual uint64_t Size() const = 0;
 };
 
+// The owner of an open source.
+typedef KitPtr<ByteSource> ByteSourcePtr;
+
 // A file, or the region [offset, offset + length) of one (length 0: to its end).
 class FileByteSource final : public ByteSource
 {
@@ -30,7 +33,7 @@ public:
     ~FileByteSource() override;
     FileByteSource(const FileByteSource&) = delete;
     FileByteSource& operator=(const FileByteSource&) = delete;
-    static Result Open(const char* path, uint64_t offset, uint64_t length, ByteSource** source);
+    static Result Open(const char* path, uint64_t offset, uint64_t length, ByteSourcePtr* source);
 
     Result Read(void* buffer, unsigned int size, unsigned int* bytesRead) override;
     Result Seek(uint64_t position) override;
@@ -52,7 +55,7 @@ public:
     ~MemoryByteSource() override;
     MemoryByteSource(const MemoryByteSource&) = delete;
     MemoryByteSource& operator=(const MemoryByteSource&) = delete;
-    static Result Open(const void* data, unsigned int size, bool copy, ByteSource** source);
+    static Result Open(const void* data, unsigned int size, bool copy, ByteSourcePtr* source);
 
     Result Read(void* buffer, unsigned int size, unsigned int* bytesRead) override;
     Result Seek(uint64_t position) override;
@@ -75,7 +78,7 @@ public:
     ~CallbackByteSource() override;
     CallbackByteSource(const CallbackByteSource&) = delete;
     CallbackByteSource& operator=(const CallbackByteSource&) = delete;
-    static Result Open(const char* name, const CreateSoundInfo& info, ByteSource** source);
+    static Result Open(const char* name, const CreateSoundInfo& info, ByteSourcePtr* source);
 
     Result Read(void* buffer, unsigned int size, unsigned int* bytesRead) override;
     Result Seek(uint64_t position) override;
@@ -98,10 +101,7 @@ class PrefixedByteSource final : public ByteSource
 {
 public:
     // Takes the inner source; prefix holds its first prefixLength bytes, already read.
-    PrefixedByteSource(ByteSource* inner, const uint8_t* prefix, unsigned int prefixLength);
-    ~PrefixedByteSource() override;
-    PrefixedByteSource(const PrefixedByteSource&) = delete;
-    PrefixedByteSource& operator=(const PrefixedByteSource&) = delete;
+    PrefixedByteSource(ByteSourcePtr inner, const uint8_t* prefix, unsigned int prefixLength);
 
     Result Read(void* buffer, unsigned int size, unsigned int* bytesRead) override;
     Result Seek(uint64_t position) override;
@@ -109,7 +109,7 @@ public:
     uint64_t Size() const override { return m_Inner->Size(); }
 
 private:
-    ByteSource* m_Inner;
+    ByteSourcePtr m_Inner;
     KitVector<uint8_t> m_Prefix;
     uint64_t m_Position = 0;
 };

@@ -1,6 +1,7 @@
 #include "Platform/AudioKit/Decoder.h"
 
 #include <cstring>
+#include <utility>
 
 
 namespace AudioKit
@@ -76,17 +77,14 @@ private:
 class RawDecoder final : public Decoder
 {
 public:
-    RawDecoder(ByteSource* source, const CreateSoundInfo& info) : m_Source(source)
+    RawDecoder(ByteSourcePtr source, const CreateSoundInfo& info) : m_Source(std::move(source))
     {
         m_Format.type = kSoundTypeRaw;
         m_Format.format = info.format;
         m_Format.channels = info.channels;
         m_Format.frequency = info.defaultFrequency;
-        m_Format.lengthFrames = source->Size() / static_cast<uint64_t>(FrameBytes());
+        m_Format.lengthFrames = m_Source->Size() / static_cast<uint64_t>(FrameBytes());
     }
-    ~RawDecoder() override { KitDelete(m_Source); }
-    RawDecoder(const RawDecoder&) = delete;
-    RawDecoder& operator=(const RawDecoder&) = delete;
 
     Result Read(void* frames, unsigned int frameCount, unsigned int* framesRead) override
     {
@@ -100,7 +98,7 @@ public:
     Result Seek(uint64_t frame) override { return m_Source->Seek(frame * static_cast<uint64_t>(FrameBytes())); }
 
 private:
-    ByteSource* m_Source;
+    ByteSourcePtr m_Source;
 };
 
 bool ValidPCMLayout(const CreateSoundInfo* info)
@@ -110,63 +108,48 @@ bool ValidPCMLayout(const CreateSoundInfo* info)
 }
 }
 
-Result OpenUserDecoder(const DecoderRequest& request, Decoder** decoder)
+Result OpenUserDecoder(const DecoderRequest& request, DecoderPtr* decoder)
 {
     if (!ValidPCMLayout(request.info) || request.info->length == 0)
         return kResultInvalidParam;
-    UserDecoder* opened = KitNew<UserDecoder>(*request.info, request.sound);
+    DecoderPtr opened = MakeKitPtr<UserDecoder>(*request.info, request.sound);
     if (opened == nullptr)
         return kResultMemory;
-    *decoder = opened;
+    *decoder = std::move(opened);
     return kResultOK;
 }
 
-Result OpenRawDecoder(ByteSource* source, const CreateSoundInfo& info, Decoder** decoder)
+Result OpenRawDecoder(ByteSourcePtr source, const CreateSoundInfo& info, DecoderPtr* decoder)
 {
     if (!ValidPCMLayout(&info))
-    {
-        KitDelete(source);
         return kResultInvalidParam;
-    }
-    RawDecoder* opened = KitNew<RawDecoder>(source, info);
+    DecoderPtr opened = MakeKitPtr<RawDecoder>(std::move(source), info);
     if (opened == nullptr)
-    {
-        KitDelete(source);
         return kResultMemory;
-    }
-    *decoder = opened;
+    *decoder = std::move(opened);
     return kResultOK;
 }
 
-Result OpenDecoder(ByteSource* source, const DecoderRequest& request, Decoder** decoder)
+Result OpenDecoder(ByteSourcePtr source, const DecoderRequest& request, DecoderPtr* decoder)
 {
     const CreateSoundInfo* info = request.info;
     const SoundType suggested = info != nullptr ? info->suggestedSoundType : kSoundTypeUnknown;
     if ((request.mode & kModeOpenRaw) != 0 || suggested == kSoundTypeRaw)
     {
         if (info == nullptr)
-        {
-            KitDelete(source);
             return kResultInvalidParam;
-        }
-        return OpenRawDecoder(source, *info, decoder);
+        return OpenRawDecoder(std::move(source), *info, decoder);
     }
 
     uint8_t header[kHeaderBytes];
     unsigned int length = 0;
     const Result read = source->Read(header, kHeaderBytes, &length);
     if (length == 0)
-    {
-        KitDelete(source);
         return read == kResultNotReady ? kResultNotReady : kResultFormat;
-    }
     const uint64_t size = source->Size();
-    PrefixedByteSource* prefixed = KitNew<PrefixedByteSource>(source, header, length);
+    ByteSourcePtr prefixed = MakeKitPtr<PrefixedByteSource>(std::move(source), header, length);
     if (prefixed == nullptr)
-    {
-        KitDelete(source);
         return kResultMemory;
-    }
 
     const bool search = (request.mode & kModeMPEGSearch) != 0 || suggested == kSoundTypeMPEG;
     const bool isWav = length >= 12 && std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0;
@@ -177,21 +160,17 @@ Result OpenDecoder(ByteSource* source, const DecoderRequest& request, Decoder** 
     if (suggested == kSoundTypePlatformDecoder)
     {
         if (!isMpeg)
-        {
-            KitDelete(prefixed);
             return kResultFormat;
-        }
-        return OpenMpegDecoder(prefixed, kSoundTypePlatformDecoder, search, decoder);
+        return OpenMpegDecoder(std::move(prefixed), kSoundTypePlatformDecoder, search, decoder);
     }
     if (isWav || (suggested == kSoundTypeWAV && !isOgg && !isTracker && !isMpeg))
-        return OpenWavDecoder(prefixed, decoder);
+        return OpenWavDecoder(std::move(prefixed), decoder);
     if (isOgg || suggested == kSoundTypeOggVorbis)
-        return OpenVorbisDecoder(prefixed, decoder);
+        return OpenVorbisDecoder(std::move(prefixed), decoder);
     if (isTracker || IsTrackerType(suggested))
-        return OpenTrackerDecoder(prefixed, decoder);
+        return OpenTrackerDecoder(std::move(prefixed), decoder);
     if (isMpeg || suggested == kSoundTypeMPEG)
-        return OpenMpegDecoder(prefixed, kSoundTypeMPEG, search, decoder);
-    KitDelete(prefixed);
+        return OpenMpegDecoder(std::move(prefixed), kSoundTypeMPEG, search, decoder);
     return kResultFormat;
 }
 }

@@ -38,6 +38,9 @@ protected:
     DecodedFormat m_Format;
 };
 
+// The owner of an open decoder.
+typedef KitPtr<Decoder> DecoderPtr;
+
 // What a sound is opened from and how.
 struct DecoderRequest
 {
@@ -49,17 +52,17 @@ struct DecoderRequest
 // Tells the format from the first bytes (the suggested type decides where the bytes do not) and
 // opens its decoder over the source, which it takes. kResultFormat when no decoder fits; the
 // platform decoder type takes MPEG data only.
-Result OpenDecoder(ByteSource* source, const DecoderRequest& request, Decoder** decoder);
+Result OpenDecoder(ByteSourcePtr source, const DecoderRequest& request, DecoderPtr* decoder);
 
 // A decoder over the caller's PCM callbacks.
-Result OpenUserDecoder(const DecoderRequest& request, Decoder** decoder);
+Result OpenUserDecoder(const DecoderRequest& request, DecoderPtr* decoder);
 
 // The decoders of each format; each takes the source.
-Result OpenWavDecoder(ByteSource* source, Decoder** decoder);
-Result OpenRawDecoder(ByteSource* source, const CreateSoundInfo& info, Decoder** decoder);
-Result OpenVorbisDecoder(ByteSource* source, Decoder** decoder);
-Result OpenMpegDecoder(ByteSource* source, SoundType type, bool search, Decoder** decoder);
-Result OpenTrackerDecoder(ByteSource* source, Decoder** decoder);
+Result OpenWavDecoder(ByteSourcePtr source, DecoderPtr* decoder);
+Result OpenRawDecoder(ByteSourcePtr source, const CreateSoundInfo& info, DecoderPtr* decoder);
+Result OpenVorbisDecoder(ByteSourcePtr source, DecoderPtr* decoder);
+Result OpenMpegDecoder(ByteSourcePtr source, SoundType type, bool search, DecoderPtr* decoder);
+Result OpenTrackerDecoder(ByteSourcePtr source, DecoderPtr* decoder);
 // True when the first bytes begin a tracker module that the tracker decoder reads.
 bool LooksLikeTracker(const uint8_t* header, unsigned int length, uint64_t fileSize);
 }

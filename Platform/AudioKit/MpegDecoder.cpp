@@ -1,5 +1,6 @@
 #include <mpg123.h>
 #include <mutex>
+#include <utility>
 
 #include "Platform/AudioKit/Decoder.h"
 
@@ -11,7 +12,7 @@ namespace
 class MpegDecoder final : public Decoder
 {
 public:
-    explicit MpegDecoder(ByteSource* source) : m_Source(source) {}
+    explicit MpegDecoder(ByteSourcePtr source) : m_Source(std::move(source)) {}
     ~MpegDecoder() override
     {
         if (m_Handle != nullptr)
@@ -19,7 +20,6 @@ public:
             mpg123_close(m_Handle);
             mpg123_delete(m_Handle);
         }
-        KitDelete(m_Source);
     }
     MpegDecoder(const MpegDecoder&) = delete;
     MpegDecoder& operator=(const MpegDecoder&) = delete;
@@ -103,27 +103,21 @@ private:
         return static_cast<off_t>(SeekFrom(*static_cast<MpegDecoder*>(self)->m_Source, offset, whence));
     }
 
-    ByteSource* m_Source;
+    ByteSourcePtr m_Source;
     mpg123_handle* m_Handle = nullptr;
     Result m_LastRead = kResultOK;
 };
 }
 
-Result OpenMpegDecoder(ByteSource* source, SoundType type, bool search, Decoder** decoder)
+Result OpenMpegDecoder(ByteSourcePtr source, SoundType type, bool search, DecoderPtr* decoder)
 {
-    MpegDecoder* opened = KitNew<MpegDecoder>(source);
+    KitPtr<MpegDecoder> opened = MakeKitPtr<MpegDecoder>(std::move(source));
     if (opened == nullptr)
-    {
-        KitDelete(source);
         return kResultMemory;
-    }
     const Result result = opened->Open(type, search);
     if (result != kResultOK)
-    {
-        KitDelete(opened);
         return result;
-    }
-    *decoder = opened;
+    *decoder = std::move(opened);
     return kResultOK;
 }
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "Platform/AudioKit/ByteSource.h"
 #include "Platform/AudioKit/Decoder.h"
@@ -44,23 +45,23 @@ Recorder::Recorder(KitLock& lock) : m_Lock(lock)
     }
     for (int i = 0; i < count; ++i)
     {
-        Driver* driver = KitNew<Driver>();
+        KitPtr<Driver> driver = MakeKitPtr<Driver>();
         if (driver == nullptr)
             break;
         driver->owner = this;
         driver->index = i;
-        m_Drivers.push_back(driver);
+        m_Drivers.push_back(std::move(driver));
     }
 }
 
 Recorder::~Recorder()
 {
-    for (Driver* driver : m_Drivers)
+    for (const KitPtr<Driver>& driver : m_Drivers)
     {
         if (driver->capture != 0)
             SDL_CloseAudioDevice(driver->capture);
-        KitDelete(driver);
     }
+    m_Drivers.clear();
     if (m_SDLReady)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -95,12 +96,12 @@ bool Recorder::LoadFile(Driver& driver) const
 {
     if (!driver.file.empty())
         return true;
-    ByteSource* source = nullptr;
+    ByteSourcePtr source;
     if (FileByteSource::Open(GetPlatformAudio().recordFiles[driver.index], 0, 0, &source) != kResultOK)
         return false;
-    Decoder* decoder = nullptr;
+    DecoderPtr decoder;
     DecoderRequest request;
-    if (OpenDecoder(source, request, &decoder) != kResultOK)
+    if (OpenDecoder(std::move(source), request, &decoder) != kResultOK)
         return false;
     const DecodedFormat& format = decoder->GetFormat();
     KitVector<uint8_t> bytes(static_cast<size_t>(decoder->FrameBytes()) * 4096);
@@ -117,7 +118,6 @@ bool Recorder::LoadFile(Driver& driver) const
     }
     driver.fileRate = format.frequency;
     driver.fileFormat = format.format;
-    KitDelete(decoder);
     return !driver.file.empty();
 }
 
@@ -257,7 +257,7 @@ void Recorder::Advance(unsigned int outputFrames, int outputRate)
 {
     if (m_SDLReady)
         return;
-    for (Driver* driver : m_Drivers)
+    for (const KitPtr<Driver>& driver : m_Drivers)
     {
         if (!driver->recording || driver->file.empty())
             continue;

@@ -40,7 +40,7 @@ private:
     bool LoadFile(Driver& driver) const;
 
     KitLock& m_Lock;
-    KitVector<Driver*> m_Drivers;
+    KitVector<KitPtr<Driver>> m_Drivers;
     bool m_SDLReady = false;
 };
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Platform/AudioKit/ByteSource.h"
 #include "Platform/AudioKit/Decoder.h"
@@ -63,7 +64,7 @@ bool WidePathToUTF8(const char* bytes, KitVector<char>& path)
     return false;
 }
 
-Result OpenSource(const char* nameOrData, Mode mode, const CreateSoundInfo* info, ByteSource** source)
+Result OpenSource(const char* nameOrData, Mode mode, const CreateSoundInfo* info, ByteSourcePtr* source)
 {
     if (info != nullptr && info->fileOpen != nullptr)
         return CallbackByteSource::Open(nameOrData, *info, source);
@@ -86,7 +87,7 @@ Result OpenSource(const char* nameOrData, Mode mode, const CreateSoundInfo* info
 
 Result System::LoadSound(const char* nameOrData, Mode mode, const CreateSoundInfo* info, Sound& sound)
 {
-    Decoder* decoder = nullptr;
+    DecoderPtr decoder;
     DecoderRequest request;
     request.mode = mode;
     request.info = info;
@@ -98,12 +99,12 @@ Result System::LoadSound(const char* nameOrData, Mode mode, const CreateSoundInf
         result = OpenUserDecoder(request, &decoder);
     else
     {
-        ByteSource* source = nullptr;
+        ByteSourcePtr source;
         if ((result = OpenSource(nameOrData, mode, info, &source)) != kResultOK)
             return result;
-        const MemoryByteSource* memory = dynamic_cast<const MemoryByteSource*>(source);
+        const MemoryByteSource* memory = dynamic_cast<const MemoryByteSource*>(source.get());
         sound.m_SourceBytes = memory != nullptr ? memory->OwnedBytes() : 0;
-        result = OpenDecoder(source, request, &decoder);
+        result = OpenDecoder(std::move(source), request, &decoder);
     }
     if (result != kResultOK)
         return result;
@@ -125,7 +126,7 @@ Result System::LoadSound(const char* nameOrData, Mode mode, const CreateSoundInf
                                        : static_cast<unsigned int>(kDefaultDecodeSeconds * format.frequency);
         sound.m_Ring.capacity = std::max(2 * chunk, kMinimumRingFrames);
         sound.m_Ring.frames.assign(static_cast<size_t>(sound.m_Ring.capacity) * static_cast<size_t>(format.channels), 0.0F);
-        sound.m_Decoder.reset(decoder);
+        sound.m_Decoder = std::move(decoder);
         return kResultOK;
     }
 
@@ -143,7 +144,7 @@ Result System::LoadSound(const char* nameOrData, Mode mode, const CreateSoundInf
         if (result != kResultOK || got == 0)
             break;
     }
-    KitDelete(decoder);
+    decoder.reset();
     sound.m_Data.resize(static_cast<size_t>(frames) * frameBytes);
     sound.m_Data.shrink_to_fit();
     sound.m_SourceBytes = 0;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <libopenmpt/libopenmpt.h>
 
 #include "Platform/AudioKit/Decoder.h"
@@ -24,10 +25,11 @@ public:
     TrackerDecoder(const TrackerDecoder&) = delete;
     TrackerDecoder& operator=(const TrackerDecoder&) = delete;
 
-    Result Open(ByteSource* source)
+    // Reads the whole module and closes the source before the module is made.
+    Result Open(ByteSourcePtr source)
     {
         const Result read = ReadWhole(*source);
-        KitDelete(source);
+        source.reset();
         if (read != kResultOK)
             return read;
         m_Module = openmpt_module_create_from_memory2(m_File.data(), m_File.size(), &openmpt_log_func_silent, nullptr,
@@ -118,21 +120,15 @@ bool LooksLikeTracker(const uint8_t* header, unsigned int length, uint64_t fileS
     return probe == OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS;
 }
 
-Result OpenTrackerDecoder(ByteSource* source, Decoder** decoder)
+Result OpenTrackerDecoder(ByteSourcePtr source, DecoderPtr* decoder)
 {
-    TrackerDecoder* opened = KitNew<TrackerDecoder>();
+    KitPtr<TrackerDecoder> opened = MakeKitPtr<TrackerDecoder>();
     if (opened == nullptr)
-    {
-        KitDelete(source);
         return kResultMemory;
-    }
-    const Result result = opened->Open(source);
+    const Result result = opened->Open(std::move(source));
     if (result != kResultOK)
-    {
-        KitDelete(opened);
         return result;
-    }
-    *decoder = opened;
+    *decoder = std::move(opened);
     return kResultOK;
 }
 }

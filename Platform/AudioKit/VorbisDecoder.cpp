@@ -1,3 +1,4 @@
+#include <utility>
 #include <vorbis/vorbisfile.h>
 
 #include "Platform/AudioKit/Decoder.h"
@@ -10,12 +11,11 @@ namespace
 class VorbisDecoder final : public Decoder
 {
 public:
-    explicit VorbisDecoder(ByteSource* source) : m_Source(source) {}
+    explicit VorbisDecoder(ByteSourcePtr source) : m_Source(std::move(source)) {}
     ~VorbisDecoder() override
     {
         if (m_Open)
             ov_clear(&m_File);
-        KitDelete(m_Source);
     }
     VorbisDecoder(const VorbisDecoder&) = delete;
     VorbisDecoder& operator=(const VorbisDecoder&) = delete;
@@ -93,28 +93,22 @@ private:
         return static_cast<long>(static_cast<VorbisDecoder*>(self)->m_Source->Tell());
     }
 
-    ByteSource* m_Source;
+    ByteSourcePtr m_Source;
     OggVorbis_File m_File = {};
     bool m_Open = false;
     Result m_LastRead = kResultOK;
 };
 }
 
-Result OpenVorbisDecoder(ByteSource* source, Decoder** decoder)
+Result OpenVorbisDecoder(ByteSourcePtr source, DecoderPtr* decoder)
 {
-    VorbisDecoder* opened = KitNew<VorbisDecoder>(source);
+    KitPtr<VorbisDecoder> opened = MakeKitPtr<VorbisDecoder>(std::move(source));
     if (opened == nullptr)
-    {
-        KitDelete(source);
         return kResultMemory;
-    }
     const Result result = opened->Open();
     if (result != kResultOK)
-    {
-        KitDelete(opened);
         return result;
-    }
-    *decoder = opened;
+    *decoder = std::move(opened);
     return kResultOK;
 }
 }

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 
 #include "Platform/AudioKit/Decoder.h"
 
@@ -26,10 +27,7 @@ uint32_t Read32(const uint8_t* bytes)
 class WavDecoder final : public Decoder
 {
 public:
-    explicit WavDecoder(ByteSource* source) : m_Source(source) {}
-    ~WavDecoder() override { KitDelete(m_Source); }
-    WavDecoder(const WavDecoder&) = delete;
-    WavDecoder& operator=(const WavDecoder&) = delete;
+    explicit WavDecoder(ByteSourcePtr source) : m_Source(std::move(source)) {}
 
     Result ReadHeader()
     {
@@ -129,28 +127,22 @@ private:
         return blockAlign == 0 || blockAlign == m_FileFrameBytes;
     }
 
-    ByteSource* m_Source;
+    ByteSourcePtr m_Source;
     uint64_t m_DataStart = 0;
     uint64_t m_Frame = 0;
     int m_FileFrameBytes = 1;
 };
 }
 
-Result OpenWavDecoder(ByteSource* source, Decoder** decoder)
+Result OpenWavDecoder(ByteSourcePtr source, DecoderPtr* decoder)
 {
-    WavDecoder* opened = KitNew<WavDecoder>(source);
+    KitPtr<WavDecoder> opened = MakeKitPtr<WavDecoder>(std::move(source));
     if (opened == nullptr)
-    {
-        KitDelete(source);
         return kResultMemory;
-    }
     const Result result = opened->ReadHeader();
     if (result != kResultOK)
-    {
-        KitDelete(opened);
         return result;
-    }
-    *decoder = opened;
+    *decoder = std::move(opened);
     return kResultOK;
 }
 }

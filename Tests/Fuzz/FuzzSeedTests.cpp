@@ -6,6 +6,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/AudioKit/ByteSource.h"
@@ -192,21 +193,20 @@ TEST(FuzzSeeds, TheAudioSeedsOpenWithTheDecoderTheirControlBytePicks)
     {
         const std::string bytes = ReadSeed(seed);
         ASSERT_GT(bytes.size(), 1u);
-        AudioKit::ByteSource* source = nullptr;
+        AudioKit::ByteSourcePtr source;
         ASSERT_EQ(AudioKit::MemoryByteSource::Open(bytes.data() + 1, static_cast<unsigned int>(bytes.size() - 1), true, &source),
                   AudioKit::kResultOK);
-        AudioKit::Decoder* decoder = nullptr;
+        AudioKit::DecoderPtr decoder;
         AudioKit::Result result = AudioKit::kResultFormat;
         switch (bytes[0])
         {
-            case 0: result = AudioKit::OpenWavDecoder(source, &decoder); break;
-            case 1: result = AudioKit::OpenVorbisDecoder(source, &decoder); break;
-            case 2: result = AudioKit::OpenMpegDecoder(source, AudioKit::kSoundTypeMPEG, true, &decoder); break;
-            default: result = AudioKit::OpenDecoder(source, AudioKit::DecoderRequest(), &decoder); break;
+            case 0: result = AudioKit::OpenWavDecoder(std::move(source), &decoder); break;
+            case 1: result = AudioKit::OpenVorbisDecoder(std::move(source), &decoder); break;
+            case 2: result = AudioKit::OpenMpegDecoder(std::move(source), AudioKit::kSoundTypeMPEG, true, &decoder); break;
+            default: result = AudioKit::OpenDecoder(std::move(source), AudioKit::DecoderRequest(), &decoder); break;
         }
         ASSERT_EQ(result, AudioKit::kResultOK) << seed;
         EXPECT_GT(decoder->GetFormat().channels, 0) << seed;
-        AudioKit::KitDelete(decoder);
     }
 }
 

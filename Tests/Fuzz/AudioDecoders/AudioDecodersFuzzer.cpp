@@ -4,6 +4,7 @@
 // crash, read outside the bytes, or allocate beyond what its frames need.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Platform/AudioKit/ByteSource.h"
@@ -16,20 +17,20 @@ namespace
 constexpr unsigned int kFramesPerRead = 1024;
 constexpr uint64_t kMostFrames = 1 << 16;
 
-AudioKit::Result Open(uint8_t decoder, AudioKit::ByteSource* source, AudioKit::Decoder** opened)
+AudioKit::Result Open(uint8_t decoder, AudioKit::ByteSourcePtr source, AudioKit::DecoderPtr* opened)
 {
     switch (decoder % 4)
     {
         case 0:
-            return AudioKit::OpenWavDecoder(source, opened);
+            return AudioKit::OpenWavDecoder(std::move(source), opened);
         case 1:
-            return AudioKit::OpenVorbisDecoder(source, opened);
+            return AudioKit::OpenVorbisDecoder(std::move(source), opened);
         case 2:
-            return AudioKit::OpenMpegDecoder(source, AudioKit::kSoundTypeMPEG, true, opened);
+            return AudioKit::OpenMpegDecoder(std::move(source), AudioKit::kSoundTypeMPEG, true, opened);
         default:
         {
             AudioKit::DecoderRequest request;
-            return AudioKit::OpenDecoder(source, request, opened);
+            return AudioKit::OpenDecoder(std::move(source), request, opened);
         }
     }
 }
@@ -52,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    AudioKit::ByteSource* source = nullptr;
+    AudioKit::ByteSourcePtr source;
     if (AudioKit::MemoryByteSource::Open(data + 1, static_cast<unsigned int>(size - 1), true, &source) != AudioKit::kResultOK)
         return 0;
-    AudioKit::Decoder* decoder = nullptr;
-    if (Open(data[0], source, &decoder) != AudioKit::kResultOK || decoder == nullptr)
+    AudioKit::DecoderPtr decoder;
+    if (Open(data[0], std::move(source), &decoder) != AudioKit::kResultOK || decoder == nullptr)
         return 0;
     const AudioKit::DecodedFormat& format = decoder->GetFormat();
     if (decoder->FrameBytes() > 0 && format.channels > 0)
@@ -66,6 +67,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         decoder->Seek(format.lengthFrames / 2);
         DecodeToTheEnd(*decoder, buffer);
     }
-    AudioKit::KitDelete(decoder);
     return 0;
 }
