@@ -274,7 +274,7 @@ Result Channel::GetReverbProperties(ChannelReverbProperties* properties) const
 Result Channel::SetChannelGroup(ChannelGroup* group)
 {
     return WithVoice([group](Voice& voice, System& system) {
-        if (group != nullptr && std::find(system.m_Groups.begin(), system.m_Groups.end(), group) == system.m_Groups.end())
+        if (group != nullptr && !Holds(system.m_Groups, group))
             return kResultInvalidHandle;
         voice.group = group != nullptr ? group : system.m_Master;
         return kResultOK;

@@ -15,20 +15,12 @@ ChannelGroup::ChannelGroup(System* system, const char* name) : m_System(system)
     std::snprintf(m_Name, sizeof(m_Name), "%s", name);
     DSPDescription head;
     std::snprintf(head.name, sizeof(head.name), "ChannelGroup");
-    void* memory = KitAlloc(sizeof(DSP));
-    m_Head = memory != nullptr ? new (memory) DSP(system, head) : nullptr;
+    m_Head = MakeKitPtr<DSP>(system, head);
     if (m_Head != nullptr)
         m_Head->m_HeadOf = this;
 }
 
-ChannelGroup::~ChannelGroup()
-{
-    if (m_Head != nullptr)
-    {
-        m_Head->~DSP();
-        KitFree(m_Head);
-    }
-}
+ChannelGroup::~ChannelGroup() = default;
 
 bool ChannelGroup::IsAncestorOf(const ChannelGroup* group) const
 {
@@ -122,7 +114,7 @@ Result ChannelGroup::GetDSPHead(DSP** head) const
 {
     if (head == nullptr)
         return kResultInvalidParam;
-    *head = m_Head;
+    *head = m_Head.get();
     return kResultOK;
 }
 
@@ -131,7 +123,7 @@ Result ChannelGroup::AddDSP(DSP* dsp)
     if (dsp == nullptr || dsp->m_HeadOf != nullptr)
         return kResultInvalidParam;
     const KitLockGuard guard(m_System->m_Lock);
-    if (std::find(m_System->m_DSPs.begin(), m_System->m_DSPs.end(), dsp) == m_System->m_DSPs.end())
+    if (!Holds(m_System->m_DSPs, dsp))
         return kResultInvalidHandle;
     dsp->DetachFromChain();
     if (dsp->m_PlayingVoice >= 0)

@@ -36,6 +36,9 @@ public:
     Result GetUserData(void** userData) const;
 
 private:
+    template<class T, class... Args>
+    friend T* KitNew(Args&&... args);
+    friend struct KitDeleter;
     friend class System;
     friend class Mixer;
     friend class DSP;
@@ -55,7 +58,7 @@ private:
     ChannelGroup* m_Parent = nullptr;
     KitVector<ChannelGroup*> m_Children;
     KitVector<DSP*> m_Chain;
-    DSP* m_Head = nullptr;
+    KitPtr<DSP> m_Head;
     // The block being mixed, and the group's recent output kept for wave data and spectra.
     KitVector<float> m_Buffer;
     // Set while the block holds only +0: no voice, effect or child has added to it.

@@ -30,21 +30,25 @@ T* KitNew(Args&&... args)
     return memory != nullptr ? new (memory) T(std::forward<Args>(args)...) : nullptr;
 }
 
-template<class T>
-void KitDelete(T* object)
-{
-    if (object == nullptr)
-        return;
-    object->~T();
-    KitFree(object);
-}
-
-// The owner of one object made by KitNew.
+// The owner of one object made by KitNew. Classes that only the kit makes and frees name
+// KitNew and KitDeleter as friends.
 struct KitDeleter
 {
     template<class T>
-    void operator()(T* object) const { KitDelete(object); }
+    void operator()(T* object) const
+    {
+        if (object == nullptr)
+            return;
+        object->~T();
+        KitFree(object);
+    }
 };
+
+template<class T>
+void KitDelete(T* object)
+{
+    KitDeleter()(object);
+}
 
 template<class T>
 using KitPtr = std::unique_ptr<T, KitDeleter>;
@@ -83,6 +87,34 @@ public:
 
 template<class T>
 using KitVector = std::vector<T, KitAllocator<T>>;
+
+// True when one of the owners in the list holds the object.
+template<class T>
+bool Holds(const KitVector<KitPtr<T>>& owners, const T* object)
+{
+    for (const KitPtr<T>& owner : owners)
+    {
+        if (object != nullptr && owner.get() == object)
+            return true;
+    }
+    return false;
+}
+
+// Takes the object's owner out of the list; empty when the list does not hold it.
+template<class T>
+KitPtr<T> TakeOwner(KitVector<KitPtr<T>>& owners, const T* object)
+{
+    for (auto owner = owners.begin(); owner != owners.end(); ++owner)
+    {
+        if (owner->get() == object)
+        {
+            KitPtr<T> taken = std::move(*owner);
+            owners.erase(owner);
+            return taken;
+        }
+    }
+    return nullptr;
+}
 
 // Marks a system alive or gone; hooks cannot change while one lives.
 void RetainKitHeap();

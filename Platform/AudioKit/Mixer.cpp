@@ -344,7 +344,7 @@ const float* Mixer::MixBlock()
     TopUpStreams();
     const uint64_t clock = m_System.m_DSPClock;
     // A block left silent is still all +0.
-    for (ChannelGroup* group : m_System.m_Groups)
+    for (const KitPtr<ChannelGroup>& group : m_System.m_Groups)
     {
         if (!group->m_BufferSilent || group->m_Buffer.size() != m_Block.size())
             group->m_Buffer.assign(m_Block.size(), 0.0F);
@@ -550,7 +550,7 @@ void Mixer::MixReverb(float* master)
     blend.lfReference = 0.0F;
     float strongest = 0.0F;
     const Vector& listener = m_System.m_Listener.position;
-    for (const Reverb* zone : m_System.m_Reverbs)
+    for (const KitPtr<Reverb>& zone : m_System.m_Reverbs)
     {
         if (!zone->m_Active)
             continue;

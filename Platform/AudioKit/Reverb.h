@@ -21,6 +21,9 @@ public:
     Result GetUserData(void** userData) const;
 
 private:
+    template<class T, class... Args>
+    friend T* KitNew(Args&&... args);
+    friend struct KitDeleter;
     friend class System;
     friend class Mixer;
 

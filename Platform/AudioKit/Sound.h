@@ -40,6 +40,9 @@ public:
     Result GetDecoderPolicy(int* policy) const;
 
 private:
+    template<class T, class... Args>
+    friend T* KitNew(Args&&... args);
+    friend struct KitDeleter;
     friend class System;
     friend class Mixer;
     friend class StreamFeeder;

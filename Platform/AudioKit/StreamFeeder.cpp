@@ -151,12 +151,12 @@ void* StreamFeeder::ThreadMain(void* self)
 
 Sound* StreamFeeder::FindWork() const
 {
-    for (Sound* sound : m_System.m_Sounds)
+    for (const KitPtr<Sound>& sound : m_System.m_Sounds)
     {
         const Sound::StreamRing& ring = sound->m_Ring;
         if (sound->IsStream() && sound->m_StreamVoice >= 0 && !ring.decoding && !ring.endOfData &&
             ring.Free() >= ChunkFrames(*sound))
-            return sound;
+            return sound.get();
     }
     return nullptr;
 }
@@ -194,10 +194,7 @@ void StreamFeeder::Run()
 
         ring.decoding = false;
         if (ring.releasePending)
-        {
-            sound->~Sound();
-            KitFree(sound);
-        }
+            m_System.FreeReleasedWhileDecoding(sound);
         else if (ring.epoch == epoch)
         {
             for (unsigned int i = 0; i < got; ++i)

@@ -26,12 +26,6 @@ constinit std::atomic<unsigned int> s_DebugLevel{0};
 constexpr double kMaxCatchUpSeconds = 2.0;
 
 template<class T>
-bool Contains(const KitVector<T*>& list, const T* item)
-{
-    return item != nullptr && std::find(list.begin(), list.end(), item) != list.end();
-}
-
-template<class T>
 void Erase(KitVector<T*>& list, const T* item)
 {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -51,13 +45,6 @@ void Report(const char* what, Result result)
 }
 }
 
-template<class T, class... Args>
-T* System::Construct(Args&&... args)
-{
-    void* memory = KitAlloc(sizeof(T));
-    return memory != nullptr ? new (memory) T(std::forward<Args>(args)...) : nullptr;
-}
-
 Result SetDebugLevel(unsigned int level)
 {
     s_DebugLevel.store(level, std::memory_order_relaxed);
@@ -73,34 +60,20 @@ System::System()
 {
     RetainKitHeap();
     m_Voices.resize(kMaxChannels);
-    m_Master = Construct<ChannelGroup>(this, "FMOD master group");
-    if (m_Master != nullptr)
-        m_Groups.push_back(m_Master);
-    m_Recorder.reset(Construct<Recorder>(m_Lock));
+    KitPtr<ChannelGroup> master = MakeKitPtr<ChannelGroup>(this, "FMOD master group");
+    m_Master = master.get();
+    if (master != nullptr)
+        m_Groups.push_back(std::move(master));
+    m_Recorder = MakeKitPtr<Recorder>(m_Lock);
 }
 
 System::~System()
 {
-    for (Sound* sound : m_Sounds)
-    {
-        sound->~Sound();
-        KitFree(sound);
-    }
-    for (DSP* dsp : m_DSPs)
-    {
-        dsp->~DSP();
-        KitFree(dsp);
-    }
-    for (ChannelGroup* group : m_Groups)
-    {
-        group->~ChannelGroup();
-        KitFree(group);
-    }
-    for (Reverb* reverb : m_Reverbs)
-    {
-        reverb->~Reverb();
-        KitFree(reverb);
-    }
+    m_Sounds.clear();
+    m_ReleasedWhileDecoding.clear();
+    m_DSPs.clear();
+    m_Groups.clear();
+    m_Reverbs.clear();
     m_Voices.clear();
     m_Recorder.reset();
     m_Output.reset();
@@ -112,24 +85,17 @@ Result System::Create(System** system)
     if (system == nullptr)
         return kResultInvalidParam;
     *system = nullptr;
-    System* created = Construct<System>();
-    if (created == nullptr)
+    KitPtr<System> created = MakeKitPtr<System>();
+    if (created == nullptr || created->m_Master == nullptr || created->m_Recorder == nullptr)
         return kResultMemory;
-    if (created->m_Master == nullptr || created->m_Recorder == nullptr)
-    {
-        created->~System();
-        KitFree(created);
-        return kResultMemory;
-    }
-    *system = created;
+    *system = created.release();
     return kResultOK;
 }
 
 Result System::Release()
 {
     Close();
-    this->~System();
-    KitFree(this);
+    KitDelete(this);
     return kResultOK;
 }
 
@@ -319,8 +285,8 @@ Result System::Init(int maxChannels, uint32_t flags, const DriverData* driverDat
     format.channels = OutputChannels();
     format.blockLength = m_BlockLength;
     format.blockCount = m_BlockCount;
-    m_Mixer.reset(Construct<Mixer>(*this, format));
-    m_Feeder.reset(Construct<StreamFeeder>(*this));
+    m_Mixer = MakeKitPtr<Mixer>(*this, format);
+    m_Feeder = MakeKitPtr<StreamFeeder>(*this);
     if (m_Mixer == nullptr || m_Feeder == nullptr)
     {
         m_Mixer.reset();
@@ -554,20 +520,19 @@ Result System::CreateSound(const char* nameOrData, Mode mode, const CreateSoundI
         return kResultHeaderMismatch;
     if (nameOrData == nullptr && (mode & kModeOpenUser) == 0 && (info == nullptr || info->fileOpen == nullptr))
         return kResultInvalidParam;
-    Sound* created = Construct<Sound>(this);
+    KitPtr<Sound> created = MakeKitPtr<Sound>(this);
     if (created == nullptr)
         return kResultMemory;
     const Result result = LoadSound(nameOrData, mode, info, *created);
     if (result != kResultOK)
     {
-        created->~Sound();
-        KitFree(created);
+        created.reset();
         Report("create sound", result);
         return result;
     }
     const KitLockGuard guard(m_Lock);
-    m_Sounds.push_back(created);
-    *sound = created;
+    *sound = created.get();
+    m_Sounds.push_back(std::move(created));
     return kResultOK;
 }
 
@@ -580,12 +545,12 @@ Result System::CreateDSP(const DSPDescription* description, DSP** dsp)
 {
     if (description == nullptr || dsp == nullptr || description->read == nullptr)
         return kResultInvalidParam;
-    DSP* created = Construct<DSP>(this, *description);
+    KitPtr<DSP> created = MakeKitPtr<DSP>(this, *description);
     if (created == nullptr)
         return kResultMemory;
     const KitLockGuard guard(m_Lock);
-    m_DSPs.push_back(created);
-    *dsp = created;
+    *dsp = created.get();
+    m_DSPs.push_back(std::move(created));
     return kResultOK;
 }
 
@@ -597,12 +562,12 @@ Result System::CreateDSPByType(DSPType type, DSP** dsp)
     KitPtr<Effect> effect = CreateEffect(type);
     if (effect == nullptr)
         return kResultUnsupported;
-    DSP* created = Construct<DSP>(this, type, std::move(effect));
+    KitPtr<DSP> created = MakeKitPtr<DSP>(this, type, std::move(effect));
     if (created == nullptr)
         return kResultMemory;
     const KitLockGuard guard(m_Lock);
-    m_DSPs.push_back(created);
-    *dsp = created;
+    *dsp = created.get();
+    m_DSPs.push_back(std::move(created));
     return kResultOK;
 }
 
@@ -611,13 +576,13 @@ Result System::CreateChannelGroup(const char* name, ChannelGroup** group)
     if (group == nullptr)
         return kResultInvalidParam;
     const KitLockGuard guard(m_Lock);
-    ChannelGroup* created = Construct<ChannelGroup>(this, name != nullptr ? name : "");
+    KitPtr<ChannelGroup> created = MakeKitPtr<ChannelGroup>(this, name != nullptr ? name : "");
     if (created == nullptr)
         return kResultMemory;
     created->m_Parent = m_Master;
-    m_Master->m_Children.push_back(created);
-    m_Groups.push_back(created);
-    *group = created;
+    m_Master->m_Children.push_back(created.get());
+    *group = created.get();
+    m_Groups.push_back(std::move(created));
     return kResultOK;
 }
 
@@ -633,12 +598,12 @@ Result System::CreateReverb(Reverb** reverb)
 {
     if (reverb == nullptr)
         return kResultInvalidParam;
-    Reverb* created = Construct<Reverb>(this);
+    KitPtr<Reverb> created = MakeKitPtr<Reverb>(this);
     if (created == nullptr)
         return kResultMemory;
     const KitLockGuard guard(m_Lock);
-    m_Reverbs.push_back(created);
-    *reverb = created;
+    *reverb = created.get();
+    m_Reverbs.push_back(std::move(created));
     return kResultOK;
 }
 
@@ -661,7 +626,7 @@ Result System::PlaySound(int index, Sound* sound, bool paused, Channel* channel)
         return kResultInvalidParam;
     *channel = Channel();
     const KitLockGuard guard(m_Lock);
-    if (!Contains(m_Sounds, sound))
+    if (!Holds(m_Sounds, sound))
         return kResultInvalidHandle;
     if (sound->m_Locked)
         return kResultNotReady;
@@ -674,7 +639,7 @@ Result System::PlayDSP(int index, DSP* dsp, bool paused, Channel* channel)
         return kResultInvalidParam;
     *channel = Channel();
     const KitLockGuard guard(m_Lock);
-    if (!Contains(m_DSPs, dsp))
+    if (!Holds(m_DSPs, dsp))
         return kResultInvalidHandle;
     dsp->DetachFromChain();
     if (dsp->m_PlayingVoice >= 0)
@@ -790,17 +755,20 @@ void System::ReleaseSound(Sound* sound)
 {
     StopVoicesOf(sound);
     m_Recorder->ForgetSound(sound);
-    Erase(m_Sounds, sound);
+    KitPtr<Sound> owner = TakeOwner(m_Sounds, sound);
     const pthread_t self = pthread_self();
     m_Lock.WaitUntil([sound, self] { return !sound->m_Ring.decoding || pthread_equal(sound->m_Ring.decodingThread, self) != 0; });
     if (sound->m_Ring.decoding && pthread_equal(sound->m_Ring.decodingThread, self) == 0)
     {
         // Released from inside a callback while the stream thread decodes it: that thread frees it.
         sound->m_Ring.releasePending = true;
-        return;
+        m_ReleasedWhileDecoding.push_back(std::move(owner));
     }
-    sound->~Sound();
-    KitFree(sound);
+}
+
+void System::FreeReleasedWhileDecoding(const Sound* sound)
+{
+    TakeOwner(m_ReleasedWhileDecoding, sound);
 }
 
 void System::ReleaseGroup(ChannelGroup* group)
@@ -821,9 +789,7 @@ void System::ReleaseGroup(ChannelGroup* group)
     for (DSP* dsp : group->m_Chain)
         dsp->m_Chain = nullptr;
     group->m_Chain.clear();
-    Erase(m_Groups, group);
-    group->~ChannelGroup();
-    KitFree(group);
+    TakeOwner(m_Groups, group);
 }
 
 void System::ReleaseDSP(DSP* dsp)
@@ -831,16 +797,12 @@ void System::ReleaseDSP(DSP* dsp)
     dsp->DetachFromChain();
     if (dsp->m_PlayingVoice >= 0)
         EndVoice(dsp->m_PlayingVoice);
-    Erase(m_DSPs, dsp);
-    dsp->~DSP();
-    KitFree(dsp);
+    TakeOwner(m_DSPs, dsp);
 }
 
 void System::ReleaseReverb(Reverb* reverb)
 {
-    Erase(m_Reverbs, reverb);
-    reverb->~Reverb();
-    KitFree(reverb);
+    TakeOwner(m_Reverbs, reverb);
 }
 
 Result System::GetChannelsPlaying(int* count) const
@@ -887,7 +849,7 @@ Result System::RecordStart(int driver, Sound* sound, bool loop)
     const KitLockGuard guard(m_Lock);
     if (!m_Initialized)
         return kResultNotInitialized;
-    if (!Contains(m_Sounds, sound))
+    if (!Holds(m_Sounds, sound))
         return kResultInvalidHandle;
     return m_Recorder->Start(driver, sound, loop);
 }

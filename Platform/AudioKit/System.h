@@ -99,6 +99,9 @@ public:
     Result GetUserData(void** userData) const;
 
 private:
+    template<class T, class... Args>
+    friend T* KitNew(Args&&... args);
+    friend struct KitDeleter;
     friend class Channel;
     friend class ChannelGroup;
     friend class DSP;
@@ -122,10 +125,6 @@ private:
 
     void MixForDevice(float* frames, unsigned int frameCount) override;
 
-    // Objects of the kit are made in the kit's memory.
-    template<class T, class... Args>
-    static T* Construct(Args&&... args);
-
     Result EnsureOutput() const;
     int OutputChannels() const;
     Voice* FindVoice(uint32_t index, uint32_t generation);
@@ -139,6 +138,8 @@ private:
     void ReleaseGroup(ChannelGroup* group);
     void ReleaseDSP(DSP* dsp);
     void ReleaseReverb(Reverb* reverb);
+    // Called by the stream thread, with the lock, when the decode of a sound released meanwhile ends.
+    void FreeReleasedWhileDecoding(const Sound* sound);
     Result LoadSound(const char* nameOrData, Mode mode, const CreateSoundInfo* info, Sound& sound);
     void Update3D();
     void MixUpToClock();
@@ -173,10 +174,13 @@ private:
     TimeUnit m_StreamBufferUnit = kTimeUnitPCMBytes;
 
     KitVector<Voice> m_Voices;
-    KitVector<Sound*> m_Sounds;
-    KitVector<ChannelGroup*> m_Groups;
-    KitVector<DSP*> m_DSPs;
-    KitVector<Reverb*> m_Reverbs;
+    // The objects made here, each until its Release or the system's.
+    KitVector<KitPtr<Sound>> m_Sounds;
+    KitVector<KitPtr<ChannelGroup>> m_Groups;
+    KitVector<KitPtr<DSP>> m_DSPs;
+    KitVector<KitPtr<Reverb>> m_Reverbs;
+    // Sounds released while the stream thread decodes them, which it frees when the decode ends.
+    KitVector<KitPtr<Sound>> m_ReleasedWhileDecoding;
     ChannelGroup* m_Master = nullptr;
 
     uint64_t m_DSPClock = 0;
