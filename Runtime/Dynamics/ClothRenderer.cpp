@@ -31,10 +31,7 @@ ClothRenderer::ClothRenderer(MemLabelId label, ObjectCreationMode mode) : Render
 {
 }
 
-ClothRenderer::~ClothRenderer()
-{
-    ReleaseVBO(m_VBO);
-}
+ClothRenderer::~ClothRenderer() = default;
 
 template<class TransferFunction>
 void ClothRenderer::Transfer(TransferFunction& transfer)

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Filters/Renderer.h"
+#include "Runtime/GfxDevice/DeviceOwners.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 
@@ -50,7 +51,7 @@ public:
 private:
     Tamso::InteractiveCloth* GetCloth() const;
 
-    VBO* m_VBO = nullptr;
+    VBOPtr m_VBO;
     uint32_t m_ChannelsInVBO = 0;
     uint32_t m_MissingChannels = 0;
     AABB m_ClothBounds = AABB::zero;

@@ -109,7 +109,7 @@ SkinnedMeshRenderer::~SkinnedMeshRenderer()
     ReleaseAnimatorBinding();
     if (GfxDevice* const device = GetUncheckedGfxDevice(); device != nullptr && m_GpuSkinning != nullptr)
         device->DeleteGpuSkinningInfo(m_GpuSkinning);
-    ReleaseVBO(m_VBO);
+    m_VBO.reset();
     m_MeshNode.RemoveFromList();
     m_SkinningNode.RemoveFromList();
 }
@@ -547,8 +547,7 @@ bool SkinnedMeshRenderer::EnsureSkinVBO(bool hasBones, bool hasBlendShapes, int 
     if (m_VBO != nullptr && m_VBO->GetStreamMode(0) == kStreamModeStatic)
     {
         // A buffer of the GPU path (never made here) is replaced by a CPU one.
-        device.DeleteVBO(m_VBO);
-        m_VBO = nullptr;
+        m_VBO.reset();
     }
     if (m_VBO == nullptr)
     {
@@ -626,7 +625,7 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t wantedChannels, int flags, Skinni
 void SkinnedMeshRenderer::SubmitSkin(SkinningDescription& job, uint32_t token, int flags)
 {
     m_CachedMesh->SetDeviceToken(token);
-    GetGfxDevice().SkinMesh(job, (flags & kSkinToMemory) != 0 ? nullptr : m_VBO);
+    GetGfxDevice().SkinMesh(job, (flags & kSkinToMemory) != 0 ? nullptr : m_VBO.get());
 }
 
 bool SkinnedMeshRenderer::SkinNow(uint32_t wantedChannels)

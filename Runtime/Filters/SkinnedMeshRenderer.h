@@ -101,7 +101,7 @@ public:
     void SubmitSkin(SkinningDescription& job, uint32_t token, int flags);
     // Skins now into the device buffer.
     bool SkinNow(uint32_t wantedChannels);
-    VBO* GetSkinVBO() const { return m_VBO; }
+    VBO* GetSkinVBO() const { return m_VBO.get(); }
     const dynamic_array<uint8_t>& GetSkinOutput() const { return m_SkinOutput; }
     bool IsInSkinningList() const { return m_SkinningNode.IsInList(); }
     // The animator the bones come from while bound, or null.
@@ -151,7 +151,7 @@ private:
     Tamso::Component* m_SkinnedCloth = nullptr;
     int m_ChannelCount = 0;
     bool m_Visible = false;
-    VBO* m_VBO = nullptr;
+    VBOPtr m_VBO;
     dynamic_array<uint8_t> m_SkinOutput{kMemDynamicArray};
     uint32_t m_CachedChannels = 0;
     bool m_MeshDirty = false;

@@ -178,6 +178,16 @@ void ReleaseVBO(VBO* vbo)
     TAMSO_DELETE(vbo, kMemGfxDevice);
 }
 
+void VBODeleter::operator()(VBO* vbo) const
+{
+    ReleaseVBO(vbo);
+}
+
+void DeviceShaderStateDeleter::operator()(DeviceShaderState* state) const
+{
+    ReleaseShaderState(state);
+}
+
 void ReleaseShaderState(DeviceShaderState*& state)
 {
     if (state == nullptr)

@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
+#include "Runtime/GfxDevice/DeviceOwners.h"
 #include "Runtime/GfxDevice/GfxDeviceBatchState.h"
 #include "Runtime/GfxDevice/GfxDeviceCompute.h"
 #include "Runtime/GfxDevice/GfxDeviceDescs.h"
@@ -119,7 +121,7 @@ public:
 
     // GPU programs (GfxDevicePrograms.cpp). A program string becomes a program of this device;
     // a sub-program is a shader pass's compiled program with its parameter lists.
-    virtual GpuProgram* CreateGpuProgram(const char* programString, CreateGpuProgramOutput& output);
+    virtual OwnedPtr<GpuProgram, kMemShader> CreateGpuProgram(const char* programString, CreateGpuProgramOutput& output);
     // Threadable devices take shaders through SetShadersThreadable instead.
     virtual void SetShadersMainThread(GpuSubProgram* const programs[kShaderTypeCount],
                                       const ShaderPropertyReader& properties);
@@ -127,9 +129,9 @@ public:
     virtual void DestroySubProgram(GpuSubProgram* subProgram) = 0;
     // A fixed-function pass's state, or null when its texture coordinates need more vertex
     // attributes than the GPU has.
-    virtual DeviceShaderState* CreateShaderState(int texCoordCount, const FixedFunctionTextureStage* stages,
-                                                 const ShaderPropertyReader& properties, bool needsVertexInput,
-                                                 bool separateSpecular) = 0;
+    virtual DeviceShaderStatePtr CreateShaderState(int texCoordCount, const FixedFunctionTextureStage* stages,
+                                                   const ShaderPropertyReader& properties, bool needsVertexInput,
+                                                   bool separateSpecular) = 0;
     virtual void DestroyShaderState(DeviceShaderState*& state) = 0;
 
     // Lights below the first index stay; the rest are switched off.
@@ -263,7 +265,7 @@ public:
 
     // ---- Drawing, frames, vertex buffers, batching and skinning ----
     // Vertex buffers made here are on the device's list until DeleteVBO.
-    virtual VBO* CreateVBO() = 0;
+    virtual VBOPtr CreateVBO() = 0;
     virtual void DeleteVBO(VBO* vbo) = 0;
     // The buffer of geometry rebuilt every draw, made at the first request.
     virtual DynamicVBO& GetDynamicVBO() = 0;

@@ -3,7 +3,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Utilities/Log.h"
 
-GpuProgram* GfxDevice::CreateGpuProgram(const char* programString, CreateGpuProgramOutput& output)
+GpuProgramPtr GfxDevice::CreateGpuProgram(const char* programString, CreateGpuProgramOutput& output)
 {
     return CreateGpuProgramFromString(programString, output);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 
 #include <cstring>
+#include <utility>
 
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GLES20/GpuProgramsGLES20.h"
@@ -70,43 +71,37 @@ void GpuProgramErrors::AddShaderError(const char* message, int line, bool warnin
     m_Entries.push_back(Entry{EngineString(message), line, warning});
 }
 
-CreateGpuProgramOutput::~CreateGpuProgramOutput()
-{
-    TAMSO_DELETE(parameters, kMemShader);
-    TAMSO_DELETE(errors, kMemShader);
-    TAMSO_DELETE(channels, kMemShader);
-}
+CreateGpuProgramOutput::CreateGpuProgramOutput() = default;
+CreateGpuProgramOutput::~CreateGpuProgramOutput() = default;
 
 GpuProgramParameters& CreateGpuProgramOutput::CreateParameters()
 {
     if (parameters == nullptr)
-        parameters = TAMSO_NEW(GpuProgramParameters, kMemShader)();
+        parameters = TAMSO_NEW_OWNED(GpuProgramParameters, kMemShader)();
     return *parameters;
 }
 
 GpuProgramErrors& CreateGpuProgramOutput::CreateErrors()
 {
     if (errors == nullptr)
-        errors = TAMSO_NEW(GpuProgramErrors, kMemShader)();
+        errors = TAMSO_NEW_OWNED(GpuProgramErrors, kMemShader)();
     return *errors;
 }
 
 VertexChannelBindings& CreateGpuProgramOutput::CreateChannels()
 {
     if (channels == nullptr)
-        channels = TAMSO_NEW(VertexChannelBindings, kMemShader)();
+        channels = TAMSO_NEW_OWNED(VertexChannelBindings, kMemShader)();
     return *channels;
 }
 
-GpuSubProgram::GpuSubProgram(GpuProgram* program, CreateGpuProgramOutput& output)
-    : m_Program(program), m_PerFogModeParameters(output.perFogModeParameters), m_Channels(output.channels)
+GpuSubProgram::GpuSubProgram(GpuProgramPtr program, CreateGpuProgramOutput& output)
+    : m_Program(std::move(program)), m_PerFogModeParameters(output.perFogModeParameters), m_Channels(std::move(output.channels))
 {
-    output.channels = nullptr;
     if (output.parameters != nullptr)
-        m_Parameters[0].reset(output.parameters);
+        m_Parameters[0] = std::move(output.parameters);
     else
         m_Parameters[0] = TAMSO_NEW_OWNED(GpuProgramParameters, kMemShader)();
-    output.parameters = nullptr;
     if (m_PerFogModeParameters)
     {
         for (int fog = 1; fog < kFogModeCount; ++fog)
@@ -149,14 +144,14 @@ bool CheckGpuProgramUsable(const char* programString)
     }
 }
 
-GpuProgram* CreateGpuProgramFromString(const char* programString, CreateGpuProgramOutput& output)
+GpuProgramPtr CreateGpuProgramFromString(const char* programString, CreateGpuProgramOutput& output)
 {
     switch (GetGpuProgramKind(programString))
     {
     case kGpuProgramGLES:
         if (CurrentRendererKind() != kGfxRendererOpenGLES20)
             return nullptr;
-        return TAMSO_NEW(GlslGpuProgramGLES20, kMemShader)(programString + kPrefixLength, output);
+        return TAMSO_NEW_OWNED(GlslGpuProgramGLES20, kMemShader)(programString + kPrefixLength, output);
     case kGpuProgramATIFragment:
         PrintConsole("%s", kATIfsMessage);
         return nullptr;

@@ -58,7 +58,7 @@ private:
 // created (parameters, errors, channels) until a caller takes it; usedNames is the caller's.
 struct CreateGpuProgramOutput
 {
-    CreateGpuProgramOutput() = default;
+    CreateGpuProgramOutput();
     ~CreateGpuProgramOutput();
     CreateGpuProgramOutput(const CreateGpuProgramOutput&) = delete;
     CreateGpuProgramOutput& operator=(const CreateGpuProgramOutput&) = delete;
@@ -68,9 +68,9 @@ struct CreateGpuProgramOutput
     VertexChannelBindings& CreateChannels();
 
     bool perFogModeParameters = false;              // keep one parameter list per fog mode
-    GpuProgramParameters* parameters = nullptr;
-    GpuProgramErrors* errors = nullptr;             // only for unrecognised or empty strings
-    VertexChannelBindings* channels = nullptr;
+    OwnedPtr<GpuProgramParameters, kMemShader> parameters;
+    OwnedPtr<GpuProgramErrors, kMemShader> errors;  // only for unrecognised or empty strings
+    OwnedPtr<VertexChannelBindings, kMemShader> channels;
     PropertyNameSet* usedNames = nullptr;           // in: receives the non-built-in names read
 };
 
@@ -81,6 +81,8 @@ public:
     virtual void ApplyGpuProgram() = 0;
     virtual bool IsSupported() const = 0;
 };
+
+typedef OwnedPtr<GpuProgram, kMemShader> GpuProgramPtr;
 
 // A program of a GL device: one linked GL program per fog mode.
 class GpuProgramGL : public GpuProgram
@@ -108,7 +110,7 @@ class GpuSubProgram
 public:
     // Takes the program and the output's parameters and channels. Null parts stay null, except
     // that every fog mode gets a parameter list.
-    GpuSubProgram(GpuProgram* program, CreateGpuProgramOutput& output);
+    GpuSubProgram(GpuProgramPtr program, CreateGpuProgramOutput& output);
     virtual ~GpuSubProgram();
     GpuSubProgram(const GpuSubProgram&) = delete;
     GpuSubProgram& operator=(const GpuSubProgram&) = delete;
@@ -118,7 +120,7 @@ public:
     VertexChannelBindings* GetChannels() const { return m_Channels.get(); }
 
 private:
-    OwnedPtr<GpuProgram, kMemShader> m_Program;
+    GpuProgramPtr m_Program;
     OwnedPtr<GpuProgramParameters, kMemShader> m_Parameters[kFogModeCount];
     bool m_PerFogModeParameters;
     OwnedPtr<VertexChannelBindings, kMemShader> m_Channels;
@@ -140,4 +142,4 @@ bool CheckGpuProgramUsable(const char* programString);
 // The program for the current device, or null: unusable kinds give null, "!!error" prints
 // that the sub-shader is disabled, and unrecognised or empty strings add a message to
 // output.errors. A returned program may still be unsupported (IsSupported).
-GpuProgram* CreateGpuProgramFromString(const char* programString, CreateGpuProgramOutput& output);
+GpuProgramPtr CreateGpuProgramFromString(const char* programString, CreateGpuProgramOutput& output);

@@ -123,7 +123,7 @@ bool Pass::IsSupported(const PropertySheet* sheet)
 DeviceShaderState* Pass::EnsureDeviceState(const PropertySheet* sheet)
 {
     if (m_DeviceState != nullptr || !IsGfxDeviceAvailable())
-        return m_DeviceState;
+        return m_DeviceState.get();
     m_DeviceStages.clear();
     m_DeviceStages.reserve(m_TextureStages.size());
     for (const TextureStage& stage : m_TextureStages)
@@ -149,12 +149,12 @@ DeviceShaderState* Pass::EnsureDeviceState(const PropertySheet* sheet)
     const PropertySheetReader reader(sheet);
     m_DeviceState = GetGfxDevice().CreateShaderState(static_cast<int>(m_DeviceStages.size()), m_DeviceStages.data(),
                                                      reader, needsVertexInput, m_State.separateSpecular);
-    return m_DeviceState;
+    return m_DeviceState.get();
 }
 
 void Pass::DestroyDeviceState()
 {
-    ReleaseShaderState(m_DeviceState);
+    m_DeviceState.reset();
 }
 
 void Pass::ReleaseGpuResources()

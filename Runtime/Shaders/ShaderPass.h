@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/DeviceOwners.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ShaderStateValues.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
@@ -121,7 +122,7 @@ public:
     const VertexChannelBindings* ApplyPass(int stateHash, const PropertySheet* sheet);
     // Drops the programs and the device's fixed-function state.
     void ReleaseGpuResources();
-    DeviceShaderState* GetDeviceState() const { return m_DeviceState; }
+    DeviceShaderState* GetDeviceState() const { return m_DeviceState.get(); }
 
     // The hash a material keeps for its shadow passes: the pass's serial, the material's keywords
     // and the packed parameter values of each program's variant for the active keywords, as the
@@ -145,7 +146,7 @@ private:
     uint32_t m_Serial;
     dynamic_array<TextureStage> m_TextureStages{kMemShader};
     dynamic_array<FixedFunctionTextureStage> m_DeviceStages{kMemShader};  // what the device state points to
-    DeviceShaderState* m_DeviceState = nullptr;
+    DeviceShaderStatePtr m_DeviceState;
     int m_GrabTextureName = -1;
     PropertyNameSet m_ProgramProperties;
     ShaderTagMap m_Tags;

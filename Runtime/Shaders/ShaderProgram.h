@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
@@ -12,7 +14,7 @@ namespace ShaderScript
 class SubProgram : public GpuSubProgram
 {
 public:
-    SubProgram(GpuProgram* program, CreateGpuProgramOutput& output) : GpuSubProgram(program, output) {}
+    SubProgram(GpuProgramPtr program, CreateGpuProgramOutput& output) : GpuSubProgram(std::move(program), output) {}
 
     // True when the device program exists, can run, and was not found too big for the device.
     bool IsValid() const { return GetGpuProgram() != nullptr && GetGpuProgram()->IsSupported() && !m_Unsupported; }

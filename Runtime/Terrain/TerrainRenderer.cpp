@@ -364,8 +364,9 @@ void TerrainRenderer::ReleaseVertexBuffer(QuadTreeNode& node)
 
 VBO* TerrainRenderer::AcquireVertexBuffer()
 {
+    // The renderer's nodes and free list hold its buffers until UnloadVertexBuffers or its end.
     if (m_FreeVertexBuffers.empty())
-        return GetGfxDevice().CreateVBO();
+        return GetGfxDevice().CreateVBO().release();
     VBO* const buffer = m_FreeVertexBuffers.back();
     m_FreeVertexBuffers.pop_back();
     return buffer;

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Platform/GLContext/HeadlessGLContext.h"
@@ -89,10 +90,10 @@ private:
         {
             m_Matrices.push_back(
                 Matrix4x4f().SetTranslate(Vector3f(-0.95f + 0.048f * float(i % 40), -0.95f + 0.076f * float(i / 40), 0)));
-            VBO* const vbo = m_Device->CreateVBO();
+            VBOPtr vbo = m_Device->CreateVBO();
             vbo->UpdateVertexData(m_Data);
             vbo->UpdateIndexData(IndexBufferData{m_Indices, 6});
-            m_Meshes.push_back(vbo);
+            m_Meshes.push_back(std::move(vbo));
         }
     }
 
@@ -103,7 +104,7 @@ private:
     const uint16_t m_Indices[6] = {0, 1, 2, 0, 2, 3};
     VertexBufferData m_Data;
     std::vector<Matrix4x4f> m_Matrices;
-    std::vector<VBO*> m_Meshes;
+    std::vector<VBOPtr> m_Meshes;
 };
 
 DrawScene* Scene(benchmark::State& state)

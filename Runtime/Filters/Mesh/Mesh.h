@@ -6,6 +6,7 @@
 #include "Runtime/Filters/Mesh/BlendShapeData.h"
 #include "Runtime/Filters/Mesh/SubMesh.h"
 #include "Runtime/Filters/Mesh/VertexData.h"
+#include "Runtime/GfxDevice/DeviceOwners.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/BoneInfluence.h"
 #include "Runtime/Math/Color.h"
@@ -235,7 +236,7 @@ public:
     void MarkDynamic() { m_IsDynamic = true; }
     bool IsDynamic() const { return m_IsDynamic; }
     void SetDeviceBufferHint(bool hint) { m_DeviceBufferHint = hint; }
-    VBO* GetVBO() const { return m_VBO; }
+    VBO* GetVBO() const { return m_VBO.get(); }
     uint32_t GetChannelsInVBO() const { return m_ChannelsInVBO; }
     bool AreVerticesDirty() const { return m_VerticesDirty; }
     bool AreIndicesDirty() const { return m_IndicesDirty; }
@@ -308,7 +309,7 @@ private:
     CollisionSlot m_Collision[2];
     bool m_CollisionStale = false;
 
-    VBO* m_VBO = nullptr;
+    VBOPtr m_VBO;
     uint32_t m_ChannelsInVBO = 0;
     bool m_VerticesDirty = true;
     bool m_IndicesDirty = true;

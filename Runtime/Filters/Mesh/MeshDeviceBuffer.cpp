@@ -17,7 +17,7 @@ VBO* Mesh::GetSharedVBO(uint32_t requiredChannels)
     // Without indices there is no buffer: asking deletes the one there was.
     if ((wanted & ~m_ChannelsInVBO) != 0 || m_VerticesDirty || m_IndicesDirty || m_IndexBuffer.empty())
         UpdateVBO(wanted);
-    return m_VBO;
+    return m_VBO.get();
 }
 
 void Mesh::UpdateVBO(uint32_t channels)
@@ -103,8 +103,7 @@ void Mesh::DeleteVBO()
 {
     if (m_VBO == nullptr)
         return;
-    ReleaseVBO(m_VBO);
-    m_VBO = nullptr;
+    m_VBO.reset();
     m_ChannelsInVBO = 0;
     // A later buffer starts empty: everything is uploaded into it.
     m_VerticesDirty = true;

@@ -153,7 +153,7 @@ public:
     // generated fixed-function programs.
     bool IsShaderActive() const override { return m_CurrentGpuProgram != nullptr; }
     void DestroySubProgram(GpuSubProgram* subProgram) override;
-    DeviceShaderState* CreateShaderState(int texCoordCount, const FixedFunctionTextureStage* stages,
+    DeviceShaderStatePtr CreateShaderState(int texCoordCount, const FixedFunctionTextureStage* stages,
                                          const ShaderPropertyReader& properties, bool needsVertexInput,
                                          bool separateSpecular) override;
     void DestroyShaderState(DeviceShaderState*& state) override;
@@ -185,7 +185,7 @@ public:
     void FinishRendering() override;
 
     // ---- Drawing, frames, vertex buffers (GfxDeviceGLES20Draw.cpp, ImmediateModeGLES20.cpp) ----
-    VBO* CreateVBO() override;
+    VBOPtr CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
     // Built-in vectors, the program stage (the pass's GLSL program or the fixed-function

@@ -370,9 +370,9 @@ bool GfxDeviceGLES20::CaptureScreenshot(int x, int y, int width, int height, uin
     return true;
 }
 
-VBO* GfxDeviceGLES20::CreateVBO()
+VBOPtr GfxDeviceGLES20::CreateVBO()
 {
-    GLES2VBO* const vbo = TAMSO_NEW(GLES2VBO, kMemGfxDevice)();
+    VBOPtr vbo(TAMSO_NEW(GLES2VBO, kMemGfxDevice)());
     m_VBOList.PushBack(*vbo);
     return vbo;
 }

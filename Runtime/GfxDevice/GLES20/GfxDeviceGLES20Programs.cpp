@@ -25,12 +25,12 @@ void GfxDeviceGLES20::DestroySubProgram(GpuSubProgram* subProgram)
     TAMSO_DELETE(subProgram, kMemShader);
 }
 
-DeviceShaderState* GfxDeviceGLES20::CreateShaderState(int texCoordCount, const FixedFunctionTextureStage* stages,
-                                                      const ShaderPropertyReader&, bool, bool)
+DeviceShaderStatePtr GfxDeviceGLES20::CreateShaderState(int texCoordCount, const FixedFunctionTextureStage* stages,
+                                                        const ShaderPropertyReader&, bool, bool)
 {
     if (texCoordCount + kFirstTexCoordAttribute >= GetGraphicsCaps().maxVertexAttribs)
         return nullptr;
-    return TAMSO_NEW(DeviceShaderState, kMemGfxDevice)(DeviceShaderState{texCoordCount, stages});
+    return DeviceShaderStatePtr(TAMSO_NEW(DeviceShaderState, kMemGfxDevice)(DeviceShaderState{texCoordCount, stages}));
 }
 
 void GfxDeviceGLES20::DestroyShaderState(DeviceShaderState*& state)

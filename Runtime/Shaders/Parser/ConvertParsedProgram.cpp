@@ -35,7 +35,7 @@ struct KeywordGroups
 SubProgram* ConvertParsedSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors, PropertyUsage& usage)
 {
     CreateGpuProgramOutput output;
-    GpuProgram* const program = GetGfxDevice().CreateGpuProgram(parsed.source.c_str(), output);
+    GpuProgramPtr program = GetGfxDevice().CreateGpuProgram(parsed.source.c_str(), output);
     if (output.errors != nullptr)
     {
         for (const GpuProgramErrors::Entry& entry : output.errors->GetEntries())
@@ -48,7 +48,7 @@ SubProgram* ConvertParsedSubProgram(const ParserSubProgram& parsed, ShaderErrors
         if (channels.targetMask == 0)
             channels.Bind(kShaderChannelVertex, kVertexCompVertex);
     }
-    SubProgram* const subProgram = TAMSO_NEW(SubProgram, kMemShader)(program, output);
+    SubProgram* const subProgram = TAMSO_NEW(SubProgram, kMemShader)(std::move(program), output);
     subProgram->SetSourceChannels(static_cast<int>(subProgram->GetChannels()->sourceMask));
 
     GpuProgramParameters& parameters = subProgram->GetParameters(0);
@@ -59,7 +59,7 @@ SubProgram* ConvertParsedSubProgram(const ParserSubProgram& parsed, ShaderErrors
     parameters.MakeReady();
     for (const ParserTextureParam& param : parsed.textureParams)
         parameters.AddTextureParam(param.index, param.samplerIndex, param.name.c_str(), param.dimension, &usage);
-    if (program != nullptr && static_cast<int>(parsed.textureParams.size()) > GetGraphicsCaps().maxTexImageUnits)
+    if (subProgram->GetGpuProgram() != nullptr && static_cast<int>(parsed.textureParams.size()) > GetGraphicsCaps().maxTexImageUnits)
         subProgram->MarkUnsupported();
     for (const ParserBufferParam& param : parsed.bufferParams)
         parameters.AddBufferParam(param.index, param.name.c_str(), &usage);

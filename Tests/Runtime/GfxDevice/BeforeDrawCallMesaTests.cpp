@@ -37,10 +37,10 @@ protected:
         MesaProgramTest::SetUp();
         CreateGpuProgramOutput output;
         output.usedNames = &used;
-        GpuProgram* const program = device->CreateGpuProgram(text, output);
+        GpuProgramPtr program = device->CreateGpuProgram(text, output);
         ASSERT_NE(nullptr, program);
-        sub = TAMSO_NEW_OWNED(GpuSubProgram, kMemShader)(program, output);
-        glsl = static_cast<GlslGpuProgramGLES20*>(program);
+        glsl = static_cast<GlslGpuProgramGLES20*>(program.get());
+        sub = TAMSO_NEW_OWNED(GpuSubProgram, kMemShader)(std::move(program), output);
         ASSERT_TRUE(glsl->IsSupported());
     }
     void TearDown() override

@@ -98,14 +98,14 @@ TEST_F(MesaDrawTest, MeshBufferDrawsItsQuadsFromBufferObjects)
 {
     const std::vector<ColoredVertex> vertices = TwoQuads();
     const std::vector<uint16_t> indices = {0, 1, 2, 3, 4, 5, 6, 7};
-    VBO* const vbo = device->CreateVBO();
+    VBOPtr vbo = device->CreateVBO();
     vbo->UpdateVertexData(Layout(vertices));
     vbo->UpdateIndexData(IndexBufferData{indices.data(), 8});
     vbo->DrawVBO(channels, 0, 8, kPrimitiveQuads, 0, 8);
     EXPECT_EQ((Pixel{255, 0, 0, 255}), Read(3, 8));
     EXPECT_EQ((Pixel{0, 255, 0, 255}), Read(12, 8));
     EXPECT_EQ(4, device->GetFrameStats().counters.triangles);
-    device->DeleteVBO(vbo);
+    vbo.reset();
 }
 
 TEST_F(MesaDrawTest, DynamicBatchDrawsBothMeshesInOneCall)
@@ -132,7 +132,7 @@ TEST_F(MesaDrawTest, StaticBatchDrawsFromTheSharedBuffer)
 {
     const std::vector<ColoredVertex> vertices = TwoQuads();
     const std::vector<uint16_t> indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
-    VBO* const vbo = device->CreateVBO();
+    VBOPtr vbo = device->CreateVBO();
     vbo->UpdateVertexData(Layout(vertices));
     vbo->UpdateIndexData(IndexBufferData{indices.data(), 12});
     const IndexBufferData source{indices.data(), 12};
@@ -143,7 +143,7 @@ TEST_F(MesaDrawTest, StaticBatchDrawsFromTheSharedBuffer)
     EXPECT_EQ((Pixel{255, 0, 0, 255}), Read(3, 8));
     EXPECT_EQ((Pixel{0, 255, 0, 255}), Read(12, 8));
     EXPECT_EQ(1, device->GetFrameStats().counters.drawCalls);
-    device->DeleteVBO(vbo);
+    vbo.reset();
 }
 
 TEST_F(MesaDrawTest, SkinningWritesIntoTheMappedBuffer)
@@ -158,7 +158,8 @@ TEST_F(MesaDrawTest, SkinningWritesIntoTheMappedBuffer)
     data.buffer = reinterpret_cast<const uint8_t*>(positions.data());
     data.bufferSize = int(positions.size() * sizeof(float));
     data.vertexCount = 8;
-    GLES2VBO* const vbo = static_cast<GLES2VBO*>(device->CreateVBO());
+    VBOPtr owned = device->CreateVBO();
+    GLES2VBO* const vbo = static_cast<GLES2VBO*>(owned.get());
     vbo->SetVertexStreamMode(0, kStreamModeDynamic);
     vbo->UpdateVertexData(data);
     const std::vector<uint16_t> indices = {0, 1, 2, 0, 2, 3};
@@ -185,6 +186,6 @@ TEST_F(MesaDrawTest, SkinningWritesIntoTheMappedBuffer)
     vbo->DrawVBO(positionsOnly, 0, 6, kPrimitiveTriangles, 0, 4);
     EXPECT_EQ((Pixel{0, 0, 0, 255}), Read(3, 8));
     EXPECT_EQ((Pixel{255, 255, 255, 255}), Read(12, 8));
-    device->DeleteVBO(vbo);
+    owned.reset();
 }
 }

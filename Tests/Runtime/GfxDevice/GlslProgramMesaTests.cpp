@@ -72,11 +72,12 @@ protected:
     {
         CreateGpuProgramOutput output;
         output.usedNames = &used;
-        GpuProgram* program = device->CreateGpuProgram(text, output);
+        GpuProgramPtr program = device->CreateGpuProgram(text, output);
         if (program == nullptr)
             return nullptr;
-        sub = TAMSO_NEW_OWNED(GpuSubProgram, kMemShader)(program, output);
-        return static_cast<GlslGpuProgramGLES20*>(program);
+        GlslGpuProgramGLES20* const glsl = static_cast<GlslGpuProgramGLES20*>(program.get());
+        sub = TAMSO_NEW_OWNED(GpuSubProgram, kMemShader)(std::move(program), output);
+        return glsl;
     }
 
     // Sets the sub-program for the fog mode as the shader system does, then draws a quad.

@@ -13,14 +13,12 @@ class ProgramStringTest : public RecordedDeviceTest
 {
 protected:
     // Creates through the device and returns the error-list text (one message per line).
-    std::string Create(const char* text, GpuProgram** program = nullptr)
+    std::string Create(const char* text, GpuProgramPtr* program = nullptr)
     {
         CreateGpuProgramOutput output;
-        GpuProgram* created = device->CreateGpuProgram(text, output);
+        GpuProgramPtr created = device->CreateGpuProgram(text, output);
         if (program != nullptr)
-            *program = created;
-        else
-            TAMSO_DELETE(created, kMemShader);
+            *program = std::move(created);
         std::string errors;
         if (output.errors != nullptr)
         {
@@ -81,7 +79,7 @@ TEST_F(ProgramStringTest, UnusableKindsGiveNoProgramAndNoMessage)
     LogCapture capture;
     for (const char* text : {"!!GLES3 void main() {}", "vs_2_0", "!!ARBvp1.0", "hs_5_0"})
     {
-        GpuProgram* program = nullptr;
+        GpuProgramPtr program;
         EXPECT_EQ("", Create(text, &program)) << text;
         EXPECT_EQ(nullptr, program) << text;
     }
@@ -104,14 +102,13 @@ TEST_F(ProgramStringTest, AGlslTextBecomesAProgramOfKindSixThatAsksForFogModePar
 {
     CreateGpuProgramOutput output;
     LogCapture quiet;
-    GpuProgram* program = CreateGpuProgramFromString("!!GLES", output);
+    const GpuProgramPtr program = CreateGpuProgramFromString("!!GLES", output);
     ASSERT_NE(nullptr, program);
     const GpuProgramGL& glProgram = static_cast<const GpuProgramGL&>(*program);
     EXPECT_EQ(kGpuImplementationGLSLES, glProgram.GetImplementationKind());
     EXPECT_TRUE(output.perFogModeParameters);
     EXPECT_TRUE(program->IsSupported());  // an empty text makes nothing and fails nothing
     EXPECT_EQ(0u, glProgram.GetGLProgramName(0));
-    TAMSO_DELETE(program, kMemShader);
 }
 
 TEST_F(ProgramStringTest, ThreadableDeviceRefusesMainThreadShaders)
@@ -128,9 +125,10 @@ TEST_F(ProgramStringTest, ShaderStateNeedsRoomForItsTextureCoordinates)
     caps().maxVertexAttribs = 8;
     FakeShaderProperties properties;
     EXPECT_EQ(nullptr, device->CreateShaderState(5, nullptr, properties, true, false));
-    DeviceShaderState* state = device->CreateShaderState(4, nullptr, properties, true, false);
-    ASSERT_NE(nullptr, state);
-    EXPECT_EQ(4, state->texCoordCount);
+    DeviceShaderStatePtr owned = device->CreateShaderState(4, nullptr, properties, true, false);
+    ASSERT_NE(nullptr, owned);
+    EXPECT_EQ(4, owned->texCoordCount);
+    DeviceShaderState* state = owned.release();
     device->DestroyShaderState(state);
     EXPECT_EQ(nullptr, state);
 }

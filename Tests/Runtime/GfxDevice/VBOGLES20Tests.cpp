@@ -39,9 +39,10 @@ protected:
     {
         caps().maxVertexAttribs = 16;
         caps().isTileBasedGPU = true;
-        vbo = static_cast<GLES2VBO*>(device->CreateVBO());
+        owned = device->CreateVBO();
+        vbo = static_cast<GLES2VBO*>(owned.get());
     }
-    ~VBOTest() override { device->DeleteVBO(vbo); }
+    ~VBOTest() override { owned.reset(); }
 
     void Upload(const TestVertices& vertices)
     {
@@ -51,6 +52,7 @@ protected:
     int ArrayBufferUploads() const { return int(gl.CallsStartingWith("glBufferData(34962").size()); }
     int ElementBufferUploads() const { return int(gl.CallsStartingWith("glBufferData(34963").size()); }
 
+    VBOPtr owned;
     GLES2VBO* vbo = nullptr;
 };
 

@@ -267,7 +267,7 @@ TEST_F(RuntimeShaders, ParameterHashesTellPassesKeywordsAndValuesApart)
     Program* const program = TAMSO_NEW(Program, kMemShader)(1);
     CreateGpuProgramOutput output;
     output.CreateParameters().AddVectorParam(0, kShaderParamFloat, 4, "_Color", nullptr);
-    program->AddSubProgram(TAMSO_NEW(SubProgram, kMemShader)(TAMSO_NEW(StandInGpuProgram, kMemShader)(true), output),
+    program->AddSubProgram(TAMSO_NEW(SubProgram, kMemShader)(TAMSO_NEW_OWNED(StandInGpuProgram, kMemShader)(true), output),
                            0, 0);
     pass->GetState().SetProgram(1, program);
     program->Release();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 
@@ -21,7 +22,7 @@ inline ShaderScript::SubProgram* MakeStandInSubProgram(bool supported, int sourc
 {
     CreateGpuProgramOutput output;
     ShaderScript::SubProgram* const subProgram = TAMSO_NEW(ShaderScript::SubProgram, kMemShader)(
-        TAMSO_NEW(StandInGpuProgram, kMemShader)(supported), output);
+        TAMSO_NEW_OWNED(StandInGpuProgram, kMemShader)(supported), output);
     subProgram->SetSourceChannels(sourceChannels);
     return subProgram;
 }

@@ -60,10 +60,10 @@ public:
 class BufferRecordingDevice : public GfxDeviceGLES20
 {
 public:
-    VBO* CreateVBO() override
+    VBOPtr CreateVBO() override
     {
         buffers.push_back(new RecordingVBO());
-        return buffers.back();
+        return VBOPtr(buffers.back());
     }
     void DeleteVBO(VBO* vbo) override
     {
