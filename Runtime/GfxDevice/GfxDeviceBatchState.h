@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/GfxDevice/SkinningDescription.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -24,7 +25,6 @@ struct GfxDeviceBatchState
     };
 
     GfxDeviceBatchState() = default;
-    ~GfxDeviceBatchState();
     GfxDeviceBatchState(const GfxDeviceBatchState&) = delete;
     GfxDeviceBatchState& operator=(const GfxDeviceBatchState&) = delete;
 
@@ -44,7 +44,7 @@ struct GfxDeviceBatchState
         uint32_t minVertex = 0xFFFFFFFFu;
         uint32_t maxVertexEnd = 0;
         int64_t startTime = 0;
-        uint16_t* indexBlock = nullptr;  // made by the first run, kept for the device's life
+        OwnedBlock<uint16_t> indexBlock;  // made by the first run, kept for the device's life
     } staticRun;
 
     struct Dynamic

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/GfxDevice/DynamicBatching.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/HostTicks.h"
@@ -43,17 +44,11 @@ uint32_t GetMaxStaticBatchIndices()
     return GfxDeviceBatchState::kStaticIndexCapacity;
 }
 
-GfxDeviceBatchState::~GfxDeviceBatchState()
-{
-    TAMSO_FREE(kMemBatchedGeometry, staticRun.indexBlock);
-}
-
 void GfxDevice::BeginStaticBatching(const ChannelAssigns& channels, int topology)
 {
     GfxDeviceBatchState::Static& run = m_BatchState.staticRun;
     if (run.indexBlock == nullptr)
-        run.indexBlock = static_cast<uint16_t*>(
-            TAMSO_MALLOC_ALIGNED(kMemBatchedGeometry, GfxDeviceBatchState::kStaticIndexCapacity * sizeof(uint16_t), 32));
+        run.indexBlock = TAMSO_MALLOC_OWNED(uint16_t, kMemBatchedGeometry, GfxDeviceBatchState::kStaticIndexCapacity, 32);
     run.startTime = GetHostTicks();
     run.channels = channels;
     run.topology = topology;
@@ -80,7 +75,7 @@ void GfxDevice::StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, cons
     run.vertexCount += vertexCount;
     run.minVertex = std::min(run.minVertex, firstVertex);
     run.maxVertexEnd = std::max(run.maxVertexEnd, firstVertex + vertexCount);
-    AppendBatchIndices(run.indexBlock, run.indexCount, indices.indices + firstIndexByte / 2, indexCount, strip);
+    AppendBatchIndices(run.indexBlock.get(), run.indexCount, indices.indices + firstIndexByte / 2, indexCount, strip);
     ++run.meshCount;
 }
 
@@ -88,7 +83,7 @@ void GfxDevice::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transf
 {
     const GfxDeviceBatchState::Static& run = m_BatchState.staticRun;
     SetWorldMatrixAndType(matrix.GetPtr(), transformType);
-    vbo.DrawCustomIndexed(run.channels, run.indexBlock, run.indexCount, run.topology, run.minVertex, run.maxVertexEnd,
+    vbo.DrawCustomIndexed(run.channels, run.indexBlock.get(), run.indexCount, run.topology, run.minVertex, run.maxVertexEnd,
                           run.vertexCount);
     m_Stats.AddBatch(static_cast<int>(run.meshCount), GetPrimitiveCount(static_cast<int>(run.indexCount), run.topology),
                      static_cast<int>(run.vertexCount), GetHostTicks() - run.startTime);
@@ -148,12 +143,10 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
     if (run.topology == kPrimitiveQuads)
     {
         const uint32_t quads = indexCount / 4;
-        uint16_t* const expanded =
-            static_cast<uint16_t*>(TAMSO_MALLOC_ALIGNED(kMemTempAlloc, size_t(quads) * 12 + 16, 16));
-        ConvertQuadsToTriangles(expanded, size_t(quads) * 12, indices.indices + firstIndexByte / 2, static_cast<int>(quads));
-        written = AppendBatchIndicesWithOffset(run.indexWrite, expanded, 0, quads * 6, firstVertex, run.vertexCount,
+        const OwnedBlock<uint16_t> expanded = TAMSO_MALLOC_OWNED(uint16_t, kMemTempAlloc, size_t(quads) * 6 + 8, 16);
+        ConvertQuadsToTriangles(expanded.get(), size_t(quads) * 12, indices.indices + firstIndexByte / 2, static_cast<int>(quads));
+        written = AppendBatchIndicesWithOffset(run.indexWrite, expanded.get(), 0, quads * 6, firstVertex, run.vertexCount,
                                                false);
-        TAMSO_FREE(kMemTempAlloc, expanded);
     }
     else
     {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/Math/BoneInfluence.h"
 #include "Runtime/Math/SkinningGeneric.h"
 #include "Runtime/Math/SkinningKernels.h"
@@ -68,24 +69,6 @@ bool InfluencesValid(const SkinningDescription& d, const void* records, int coun
     default: return false;
     }
 }
-
-// Owns the temporary copy a source writes its vertices into.
-class SourceBuffer
-{
-public:
-    explicit SourceBuffer(size_t bytes) : m_Bytes(bytes > 0 ? TAMSO_MALLOC_ALIGNED(kMemTempAlloc, bytes, 16) : nullptr) {}
-    ~SourceBuffer()
-    {
-        if (m_Bytes != nullptr)
-            TAMSO_FREE(kMemTempAlloc, m_Bytes);
-    }
-    SourceBuffer(const SourceBuffer&) = delete;
-    SourceBuffer& operator=(const SourceBuffer&) = delete;
-    void* Get() const { return m_Bytes; }
-
-private:
-    void* m_Bytes;
-};
 }
 
 int GetSkinnedVertexSize(const SkinningDescription& description)
@@ -124,11 +107,14 @@ int SkinVertexRange(const SkinningDescription& d, int first, int count)
         return 0;
 
     const char* in = static_cast<const char*>(d.inVertices) + offset;
-    SourceBuffer blended(d.source != nullptr ? bytes : 0);
+    // The temporary copy a source writes its vertices into.
+    OwnedBlock<char> blended;
+    if (d.source != nullptr && bytes > 0)
+        blended = TAMSO_MALLOC_OWNED(char, kMemTempAlloc, bytes, 16);
     if (d.source != nullptr)
     {
-        d.source(d, first, count, blended.Get());
-        in = static_cast<const char*>(blended.Get());
+        d.source(d, first, count, blended.get());
+        in = blended.get();
     }
     if (IsPackedSkinningStream(d))
     {

@@ -18,8 +18,8 @@ BufferRingGLES20::BufferRingGLES20(GLenum target, int bufferCount, size_t initia
     : m_Target(target), m_Names(kMemGfxDevice), m_Sizes(kMemGfxDevice)
 {
     m_StagingCapacity = RoundUpTo8(initialSize);
-    m_Staging = static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemGfxDevice, m_StagingCapacity, 32));
-    std::memset(m_Staging, 0, m_StagingCapacity);
+    m_Staging = TAMSO_MALLOC_OWNED(uint8_t, kMemGfxDevice, m_StagingCapacity, 32);
+    std::memset(m_Staging.get(), 0, m_StagingCapacity);
     m_Names.resize_initialized(bufferCount, 0);
     m_Sizes.resize_initialized(bufferCount, m_StagingCapacity);
     CreateBuffers();
@@ -29,7 +29,6 @@ BufferRingGLES20::~BufferRingGLES20()
 {
     for (GLuint& name : m_Names)
         DeleteGLBuffer(name);
-    TAMSO_FREE(kMemGfxDevice, m_Staging);
 }
 
 void BufferRingGLES20::CreateBuffers()
@@ -39,7 +38,7 @@ void BufferRingGLES20::CreateBuffers()
     for (size_t i = 0; i < m_Names.size(); ++i)
     {
         gl.BindBuffer(m_Target, m_Names[i]);
-        gl.BufferData(m_Target, static_cast<GLsizeiptr>(m_Sizes[i]), m_Staging, GL_STREAM_DRAW);
+        gl.BufferData(m_Target, static_cast<GLsizeiptr>(m_Sizes[i]), m_Staging.get(), GL_STREAM_DRAW);
         RegisterGLBufferMemory(m_Names[i], m_Sizes[i]);
     }
     gl.BindBuffer(m_Target, 0);
@@ -50,11 +49,11 @@ void* BufferRingGLES20::Open(size_t bytes)
     m_Pending = bytes;
     if (bytes > m_StagingCapacity)
     {
-        TAMSO_FREE(kMemGfxDevice, m_Staging);
+        m_Staging.reset();
         m_StagingCapacity = RoundUpTo8(bytes);
-        m_Staging = static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemGfxDevice, m_StagingCapacity, 32));
+        m_Staging = TAMSO_MALLOC_OWNED(uint8_t, kMemGfxDevice, m_StagingCapacity, 32);
     }
-    return m_Staging;
+    return m_Staging.get();
 }
 
 void BufferRingGLES20::Close(size_t bytes)
@@ -69,14 +68,14 @@ void BufferRingGLES20::Close(size_t bytes)
     gl.BindBuffer(m_Target, name);
     if (m_Sizes[m_Current] < bytes)
     {
-        gl.BufferData(m_Target, static_cast<GLsizeiptr>(bytes), m_Staging, GL_STREAM_DRAW);
+        gl.BufferData(m_Target, static_cast<GLsizeiptr>(bytes), m_Staging.get(), GL_STREAM_DRAW);
         UnregisterGLBufferMemory(name);
         RegisterGLBufferMemory(name, bytes);
         m_Sizes[m_Current] = bytes;
     }
     else
     {
-        gl.BufferSubData(m_Target, 0, static_cast<GLsizeiptr>(bytes), m_Staging);
+        gl.BufferSubData(m_Target, 0, static_cast<GLsizeiptr>(bytes), m_Staging.get());
     }
     gl.BindBuffer(m_Target, 0);
 }

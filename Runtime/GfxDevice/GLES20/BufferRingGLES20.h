@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 // GL buffers of one target used in turn, so that data rewritten every draw never overwrites a
@@ -35,7 +36,7 @@ private:
     const GLenum m_Target;
     dynamic_array<GLuint> m_Names;
     dynamic_array<size_t> m_Sizes;
-    uint8_t* m_Staging = nullptr;
+    OwnedBlock<uint8_t> m_Staging;
     size_t m_StagingCapacity = 0;
     int m_Next = 0;
     int m_Current = -1;

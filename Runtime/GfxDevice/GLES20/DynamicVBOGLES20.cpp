@@ -37,20 +37,20 @@ int PrimitiveTypeOfMode(int mode)
     }
 }
 
-uint8_t* AllocateBlock(size_t bytes)
+OwnedBlock<uint8_t> AllocateBlock(size_t bytes)
 {
-    return static_cast<uint8_t*>(TAMSO_MALLOC_ALIGNED(kMemGfxDevice, bytes, 32));
+    return TAMSO_MALLOC_OWNED(uint8_t, kMemGfxDevice, bytes, 32);
 }
 
-void* GrowBlock(uint8_t*& block, size_t& capacity, size_t bytes)
+void* GrowBlock(OwnedBlock<uint8_t>& block, size_t& capacity, size_t bytes)
 {
     if (capacity < bytes)
     {
-        TAMSO_FREE(kMemGfxDevice, block);
+        block.reset();
         block = AllocateBlock(bytes);
         capacity = bytes;
     }
-    return block;
+    return block.get();
 }
 
 // The components and types of the interleaved channels of a chunk.
@@ -76,10 +76,7 @@ DynamicGLES2VBO::DynamicGLES2VBO()
 
 DynamicGLES2VBO::~DynamicGLES2VBO()
 {
-    TAMSO_FREE(kMemGfxDevice, m_ClientVertices);
-    TAMSO_FREE(kMemGfxDevice, m_ClientIndices);
     DeleteGLBuffer(m_QuadIndexBuffer);
-    TAMSO_FREE(kMemGeometry, m_QuadIndices);
 }
 
 BufferRingGLES20* DynamicGLES2VBO::ChooseRing(GLenum target, size_t bytes) const
@@ -163,7 +160,7 @@ void DynamicGLES2VBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualIndic
     if (actualVertices == 0 || (IsIndexedMode(m_ChunkMode) && actualIndices == 0))
         m_ChunkChannelMask = 0;
 
-    const uintptr_t base = UsesClientMemory() ? reinterpret_cast<uintptr_t>(m_ClientVertices) : 0;
+    const uintptr_t base = UsesClientMemory() ? reinterpret_cast<uintptr_t>(m_ClientVertices.get()) : 0;
     uintptr_t offset = 0;
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
     {
@@ -179,8 +176,8 @@ void DynamicGLES2VBO::EnsureQuadIndexBuffer()
         return;
     if (m_QuadIndices == nullptr)
     {
-        m_QuadIndices = static_cast<uint16_t*>(TAMSO_MALLOC(kMemGeometry, kQuadIndexBytes));
-        uint16_t* index = m_QuadIndices;
+        m_QuadIndices = TAMSO_MALLOC_OWNED(uint16_t, kMemGeometry, kQuadIndexBytes / sizeof(uint16_t), 16);
+        uint16_t* index = m_QuadIndices.get();
         for (int quad = 0; quad < kMaxQuads; ++quad, index += 6)
         {
             const uint16_t a = static_cast<uint16_t>(quad * 4);
@@ -195,7 +192,7 @@ void DynamicGLES2VBO::EnsureQuadIndexBuffer()
     const GLES2Api& gl = GetGLES2Api();
     gl.GenBuffers(1, &m_QuadIndexBuffer);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, kQuadIndexBytes, m_QuadIndices, GL_STATIC_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, kQuadIndexBytes, m_QuadIndices.get(), GL_STATIC_DRAW);
     RegisterGLBufferMemory(m_QuadIndexBuffer, kQuadIndexBytes);
 }
 
@@ -215,7 +212,7 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
     else if (m_IndexRing != nullptr)
         indexBuffer = m_IndexRing->GetCurrentBuffer();
     else
-        indices = m_ClientIndices;
+        indices = m_ClientIndices.get();
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
 

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/GLES20/BufferRingGLES20.h"
 #include "Runtime/GfxDevice/VBO.h"
@@ -46,12 +47,12 @@ private:
     BufferRingGLES20* m_IndexRing = nullptr;
     BufferRingGLES20* m_MappedRing = nullptr;
 
-    uint8_t* m_ClientVertices = nullptr;
+    OwnedBlock<uint8_t> m_ClientVertices;
     size_t m_ClientVertexCapacity = 0;
-    uint8_t* m_ClientIndices = nullptr;
+    OwnedBlock<uint8_t> m_ClientIndices;
     size_t m_ClientIndexCapacity = 0;
 
-    uint16_t* m_QuadIndices = nullptr;
+    OwnedBlock<uint16_t> m_QuadIndices;
     GLuint m_QuadIndexBuffer = 0;
 
     uint32_t m_ReservedVertices = 0;

@@ -48,18 +48,16 @@ void UniformCacheGLES20::Create(GpuProgramParameters& parameters, int fogParamsL
     m_Count = largest + 1;
     if (m_Count == 0)
         return;
-    m_Slots = static_cast<float*>(TAMSO_MALLOC_ALIGNED(kMemShader, static_cast<size_t>(m_Count) * 16, 16));
-    std::memset(m_Slots, 0xFF, static_cast<size_t>(m_Count) * 16);
-    m_Valid = static_cast<bool*>(TAMSO_MALLOC(kMemShader, static_cast<size_t>(m_Count)));
-    std::memset(m_Valid, 0, static_cast<size_t>(m_Count));
+    m_Slots = TAMSO_MALLOC_OWNED(float, kMemShader, static_cast<size_t>(m_Count) * 4, 16);
+    std::memset(m_Slots.get(), 0xFF, static_cast<size_t>(m_Count) * 16);
+    m_Valid = TAMSO_MALLOC_OWNED(bool, kMemShader, static_cast<size_t>(m_Count), 16);
+    std::memset(m_Valid.get(), 0, static_cast<size_t>(m_Count));
 }
 
 void UniformCacheGLES20::Destroy()
 {
-    TAMSO_FREE(kMemShader, m_Slots);
-    TAMSO_FREE(kMemShader, m_Valid);
-    m_Slots = nullptr;
-    m_Valid = nullptr;
+    m_Slots.reset();
+    m_Valid.reset();
     m_Count = 0;
 }
 
@@ -69,7 +67,7 @@ void UniformCacheGLES20::SetUniform(int components, int location, bool isInt, co
         return;
     if (location < m_Count)
     {
-        float* slot = m_Slots + location * 4;
+        float* slot = m_Slots.get() + location * 4;
         const size_t bytes = static_cast<size_t>(components) * sizeof(float);
         if (m_Valid[location] && std::memcmp(slot, values, bytes) == 0)
             return;

@@ -2,16 +2,17 @@
 
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedBlock.h"
+
 class GpuProgramParameters;
 
 // The last value uploaded to each uniform location of one GL program, 16 bytes per location,
 // so that a vector whose bytes have not changed is not uploaded again. Matrices have no slot.
-// RAII: the slots are freed with the cache.
+// The slots are freed with the cache.
 class UniformCacheGLES20
 {
 public:
     UniformCacheGLES20() = default;
-    ~UniformCacheGLES20() { Destroy(); }
     UniformCacheGLES20(const UniformCacheGLES20&) = delete;
     UniformCacheGLES20& operator=(const UniformCacheGLES20&) = delete;
 
@@ -32,7 +33,7 @@ public:
     int GetCount() const { return m_Count; }
 
 private:
-    float* m_Slots = nullptr;   // m_Count blocks of 4 floats, every byte 0xFF at first
-    bool* m_Valid = nullptr;    // slot holds an uploaded value
+    OwnedBlock<float> m_Slots;  // m_Count blocks of 4 floats, every byte 0xFF at first
+    OwnedBlock<bool> m_Valid;   // slot holds an uploaded value
     int m_Count = 0;
 };

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GLES20/VBOGLES20.h"
 
 #include "Platform/GLContext/GLES2Api.h"
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/GfxDevice/GLES20/DrawCallGLES20.h"
 #include "Runtime/GfxDevice/GLES20/DynamicVBOGLES20.h"
 #include "Runtime/GfxDevice/GLES20/GLBufferMemory.h"
@@ -39,19 +40,16 @@ class ExpandedQuads
 public:
     ExpandedQuads(const uint16_t* source, int quadCount)
         : m_Bytes(size_t(quadCount) * 12),
-          m_Indices(static_cast<uint16_t*>(TAMSO_MALLOC_ALIGNED(kMemTempAlloc, m_Bytes + 16, 16)))
+          m_Indices(TAMSO_MALLOC_OWNED(uint16_t, kMemTempAlloc, size_t(quadCount) * 6 + 8, 16))
     {
-        ConvertQuadsToTriangles(m_Indices, m_Bytes, source, quadCount);
+        ConvertQuadsToTriangles(m_Indices.get(), m_Bytes, source, quadCount);
     }
-    ~ExpandedQuads() { TAMSO_FREE(kMemTempAlloc, m_Indices); }
-    ExpandedQuads(const ExpandedQuads&) = delete;
-    ExpandedQuads& operator=(const ExpandedQuads&) = delete;
 
-    const uint16_t* Indices() const { return m_Indices; }
+    const uint16_t* Indices() const { return m_Indices.get(); }
 
 private:
     size_t m_Bytes;
-    uint16_t* m_Indices;
+    OwnedBlock<uint16_t> m_Indices;
 };
 }
 
