@@ -108,7 +108,7 @@ PathCorridor& PathCorridor::operator=(PathCorridor&& other) noexcept
     NavCopy3(m_Position, other.m_Position);
     NavCopy3(m_Target, other.m_Target);
     m_Mesh = other.m_Mesh;
-    m_Path = std::exchange(other.m_Path, nullptr);
+    m_Path = std::move(other.m_Path);
     m_PathCount = std::exchange(other.m_PathCount, 0);
     m_Capacity = std::exchange(other.m_Capacity, 0);
     m_Flags = other.m_Flags;
@@ -118,8 +118,7 @@ PathCorridor& PathCorridor::operator=(PathCorridor&& other) noexcept
 
 void PathCorridor::Release()
 {
-    TAMSO_FREE(kMemNavigation, m_Path);
-    m_Path = nullptr;
+    m_Path.reset();
     m_PathCount = 0;
     m_Capacity = 0;
 }
@@ -128,7 +127,7 @@ bool PathCorridor::Init(const TiledNavMesh* mesh, int capacity)
 {
     Release();
     m_Mesh = mesh;
-    m_Path = static_cast<PolyRef*>(TAMSO_MALLOC_NULL(kMemNavigation, sizeof(PolyRef) * static_cast<size_t>(capacity)));
+    m_Path = TAMSO_MALLOC_OWNED_NULL(PolyRef, kMemNavigation, static_cast<size_t>(capacity), 16);
     if (m_Path == nullptr)
         return false;
     m_Capacity = capacity;
@@ -156,8 +155,8 @@ void PathCorridor::Assign(const float* target, const PolyRef* path, int count, b
     NavCopy3(m_Target, target);
     if (count > m_Capacity)
         count = m_Capacity;
-    if (count > 0 && path != m_Path)
-        std::memmove(m_Path, path, sizeof(PolyRef) * static_cast<size_t>(count));
+    if (count > 0 && path != m_Path.get())
+        std::memmove(m_Path.get(), path, sizeof(PolyRef) * static_cast<size_t>(count));
     m_PathCount = count > 0 ? count : 0;
     m_Flags = static_cast<uint8_t>((count > 0 ? kValid : 0) | (partial ? kPartial : 0));
 }
@@ -192,7 +191,7 @@ NavStatus PathCorridor::ComputeCorners(float* cornerPoints, uint8_t* cornerFlags
 {
     *cornerCount = 0;
     int count = 0;
-    const NavStatus status = query.FindStraightPath(m_Position, m_Target, m_Path, m_PathCount, cornerPoints, cornerFlags,
+    const NavStatus status = query.FindStraightPath(m_Position, m_Target, m_Path.get(), m_PathCount, cornerPoints, cornerFlags,
                                                     cornerPolys, &count, maxCorners);
     if (NavStatusFailed(status))
         return status;
@@ -231,7 +230,7 @@ void PathCorridor::ShortcutByRaycast(const float* next, const NavMeshQuery& quer
     float hitNormal[3];
     query.RaycastCorridor(m_Path[0], m_Position, next, &filter, &t, hitPos, hitNormal, polys, &polyCount, kMaxRaycastPolys);
     if (polyCount > 1 && t > 0.99f)
-        m_PathCount = MergeCorridorStartShortcut(m_Path, m_PathCount, m_Capacity, polys, polyCount);
+        m_PathCount = MergeCorridorStartShortcut(m_Path.get(), m_PathCount, m_Capacity, polys, polyCount);
 }
 
 bool PathCorridor::ShortcutBySearch(NavMeshQuery& query, const QueryFilter& filter)
@@ -247,10 +246,10 @@ bool PathCorridor::ShortcutBySearch(NavMeshQuery& query, const QueryFilter& filt
         status = query.UpdateSlicedFindPath(kMaxSearchIterations, &done);
     }
     if (NavStatusSucceeded(status))
-        status = query.FinalizeSlicedFindPathPartial(m_Path, m_PathCount, result, &resultCount, kMaxSearchResult);
+        status = query.FinalizeSlicedFindPathPartial(m_Path.get(), m_PathCount, result, &resultCount, kMaxSearchResult);
     if (NavStatusSucceeded(status) && resultCount > 0)
     {
-        m_PathCount = MergeCorridorStartShortcut(m_Path, m_PathCount, m_Capacity, result, resultCount);
+        m_PathCount = MergeCorridorStartShortcut(m_Path.get(), m_PathCount, m_Capacity, result, resultCount);
         return true;
     }
     return false;
@@ -275,7 +274,7 @@ bool PathCorridor::EnterOffMeshConnection(PolyRef connection, float* start, floa
     }
     if (k > 0)
     {
-        std::memmove(m_Path, m_Path + k, sizeof(PolyRef) * static_cast<size_t>(m_PathCount - k));
+        std::memmove(m_Path.get(), m_Path.get() + k, sizeof(PolyRef) * static_cast<size_t>(m_PathCount - k));
         m_PathCount -= k;
     }
     if (NavStatusFailed(query.GetNavMesh()->GetOffMeshConnectionPolyEndPoints(previous, connection, start, end)))
@@ -304,8 +303,8 @@ bool PathCorridor::MoveAlongSurface(End end, const float* point, NavMeshQuery& q
         SetValid(false);
         return false;
     }
-    m_PathCount = start ? MergeCorridorStartMoved(m_Path, m_PathCount, m_Capacity, visited, visitedCount)
-                        : MergeCorridorEndMoved(m_Path, m_PathCount, m_Capacity, visited, visitedCount);
+    m_PathCount = start ? MergeCorridorStartMoved(m_Path.get(), m_PathCount, m_Capacity, visited, visitedCount)
+                        : MergeCorridorEndMoved(m_Path.get(), m_PathCount, m_Capacity, visited, visitedCount);
     const PolyRef landed = start ? m_Path[0] : m_Path[m_PathCount - 1];
     float height = moved[1];
     if (NavStatusFailed(query.GetPolyHeight(landed, reached, &height)))

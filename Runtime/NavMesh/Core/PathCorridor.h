@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/NavMesh/Core/NavMeshTypes.h"
 
 class NavMeshQuery;
@@ -54,7 +55,7 @@ public:
     const float* GetPosition() const { return m_Position; }
     const float* GetTarget() const { return m_Target; }
     void SetPosition(const float* position);
-    const PolyRef* GetPath() const { return m_Path; }
+    const PolyRef* GetPath() const { return m_Path.get(); }
     int GetPathCount() const { return m_PathCount; }
     int GetCapacity() const { return m_Capacity; }
     PolyRef GetFirstPoly() const { return m_PathCount > 0 ? m_Path[0] : 0; }
@@ -78,7 +79,7 @@ private:
     float m_Position[3] = {0.0f, 0.0f, 0.0f};
     float m_Target[3] = {0.0f, 0.0f, 0.0f};
     const TiledNavMesh* m_Mesh = nullptr;
-    PolyRef* m_Path = nullptr;
+    OwnedBlock<PolyRef> m_Path;
     int32_t m_PathCount = 0;
     int32_t m_Capacity = 0;
     uint8_t m_Flags = 0;

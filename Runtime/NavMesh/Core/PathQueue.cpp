@@ -16,8 +16,7 @@ void PathQueue::Release()
 {
     for (Slot& slot : m_Slots)
     {
-        TAMSO_FREE(kMemNavigation, slot.path);
-        slot.path = nullptr;
+        slot.path.reset();
         slot.handle = 0;
         slot.status = 0;
     }
@@ -34,7 +33,7 @@ bool PathQueue::Init(int maxPathSize, int maxSearchNodes, const TiledNavMesh* me
     m_MaxPathSize = maxPathSize;
     for (Slot& slot : m_Slots)
     {
-        slot.path = static_cast<PolyRef*>(TAMSO_MALLOC_NULL(kMemNavigation, sizeof(PolyRef) * static_cast<size_t>(maxPathSize)));
+        slot.path = TAMSO_MALLOC_OWNED_NULL(PolyRef, kMemNavigation, static_cast<size_t>(maxPathSize), 16);
         if (slot.path == nullptr)
             return false;
         slot.pathCount = 0;
@@ -110,7 +109,7 @@ void PathQueue::Update(int maxIterations)
         if (NavStatusSucceeded(slot.status))
         {
             int count = 0;
-            slot.status = m_Query->FinalizeSlicedFindPath(slot.path, &count, m_MaxPathSize);
+            slot.status = m_Query->FinalizeSlicedFindPath(slot.path.get(), &count, m_MaxPathSize);
             slot.pathCount = count;
         }
         if (remaining <= 0)
@@ -136,7 +135,7 @@ NavStatus PathQueue::GetPathResult(uint32_t handle, PolyRef* path, int* pathCoun
             {
                 const int count = slot.pathCount < maxPath ? slot.pathCount : maxPath;
                 if (count > 0)
-                    std::memcpy(path, slot.path, sizeof(PolyRef) * static_cast<size_t>(count));
+                    std::memcpy(path, slot.path.get(), sizeof(PolyRef) * static_cast<size_t>(count));
                 *pathCount = count;
                 *versionStamp = slot.versionStamp;
                 slot.handle = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/NavMesh/Core/NavMeshQuery.h"
 #include "Runtime/NavMesh/Core/NavMeshTypes.h"
 
@@ -40,7 +41,7 @@ private:
         float endPos[3] = {0.0f, 0.0f, 0.0f};
         PolyRef startRef = 0;
         PolyRef endRef = 0;
-        PolyRef* path = nullptr;
+        OwnedBlock<PolyRef> path;
         int32_t pathCount = 0;
         NavStatus status = 0;
         int32_t keepAlive = 0;

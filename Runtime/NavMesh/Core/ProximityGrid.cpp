@@ -16,10 +16,8 @@ ProximityGrid::~ProximityGrid()
 
 void ProximityGrid::Release()
 {
-    TAMSO_FREE(kMemNavigation, m_Pool);
-    TAMSO_FREE(kMemNavigation, m_Buckets);
-    m_Pool = nullptr;
-    m_Buckets = nullptr;
+    m_Pool.reset();
+    m_Buckets.reset();
     m_PoolSize = 0;
     m_PoolHead = 0;
     m_BucketCount = 0;
@@ -43,8 +41,8 @@ bool ProximityGrid::Init(int poolSize)
     int buckets = 1;
     while (buckets < poolSize)
         buckets <<= 1;
-    m_Buckets = static_cast<uint16_t*>(TAMSO_MALLOC_NULL(kMemNavigation, sizeof(uint16_t) * static_cast<size_t>(buckets)));
-    m_Pool = static_cast<Item*>(TAMSO_MALLOC_NULL(kMemNavigation, sizeof(Item) * static_cast<size_t>(poolSize)));
+    m_Buckets = TAMSO_MALLOC_OWNED_NULL(uint16_t, kMemNavigation, static_cast<size_t>(buckets), 16);
+    m_Pool = TAMSO_MALLOC_OWNED_NULL(Item, kMemNavigation, static_cast<size_t>(poolSize), 16);
     if (m_Buckets == nullptr || m_Pool == nullptr)
     {
         Release();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedBlock.h"
+
 // A uniform spatial hash of item ids over the ground plane, cleared and refilled every crowd
 // update. Each item is entered in every cell its box touches; a full pool drops the rest.
 class ProximityGrid
@@ -52,10 +54,10 @@ private:
 
     float m_InvCellSizeX = 1.0f;
     float m_InvCellSizeZ = 1.0f;
-    Item* m_Pool = nullptr;
+    OwnedBlock<Item> m_Pool;
     int m_PoolHead = 0;
     int m_PoolSize = 0;
-    uint16_t* m_Buckets = nullptr;
+    OwnedBlock<uint16_t> m_Buckets;
     int m_BucketCount = 0;
     int32_t m_Bounds[4] = {0, 0, 0, 0};
 };
