@@ -5,6 +5,7 @@
 #include "Platform/OcclusionKit/OcclusionData.h"
 #include "Platform/OcclusionKit/OcclusionQuery.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Math/Intersection.h"
 
@@ -202,9 +203,9 @@ void CullShadowCastersWithOcclusion(const SceneCullingParameters& parameters, Cu
     shadow.dynamicBoxCount = total;
     shadow.casterStatic = casterStatic.data();
     shadow.casterDynamic = casterDynamic.data();
-    void* const scratch = TAMSO_MALLOC_ALIGNED(kMemTempAlloc, OcclusionQuery::kShadowScratchSize, 16);
-    const bool answered = query->QueryShadowCasters(scratch, OcclusionQuery::kShadowScratchSize, shadow);
-    TAMSO_FREE(kMemTempAlloc, scratch);
+    const bool answered = query->QueryShadowCasters(
+        TAMSO_MALLOC_OWNED(uint8_t, kMemTempAlloc, OcclusionQuery::kShadowScratchSize, 16).get(),
+        OcclusionQuery::kShadowScratchSize, shadow);
     if (!answered)
         return;
 

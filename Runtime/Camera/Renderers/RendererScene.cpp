@@ -241,10 +241,8 @@ void RendererScene::CleanupOcclusion()
     m_OcclusionData = nullptr;
     OcclusionQuery::Destroy(m_OcclusionQuery);
     m_OcclusionQuery = nullptr;
-    TAMSO_FREE(kMemPVS, m_OcclusionQueryBlock);
-    m_OcclusionQueryBlock = nullptr;
-    TAMSO_FREE(kMemPVS, m_PortalStates);
-    m_PortalStates = nullptr;
+    m_OcclusionQueryBlock.reset();
+    m_PortalStates.reset();
 
     for (SceneNode& node : m_Nodes)
         node.occlusionObject = -1;
@@ -313,17 +311,18 @@ void RendererScene::InitializeOcclusion()
     }
 
     m_OcclusionData = &data;
-    m_OcclusionQueryBlock = TAMSO_MALLOC_ALIGNED(kMemPVS, OcclusionQuery::kBlockSize, 16);
-    m_OcclusionQuery = OcclusionQuery::Create(m_OcclusionQueryBlock, OcclusionQuery::kBlockSize, data);
+    m_OcclusionQueryBlock = TAMSO_MALLOC_OWNED(uint8_t, kMemPVS, OcclusionQuery::kBlockSize, 16);
+    m_OcclusionQuery = OcclusionQuery::Create(m_OcclusionQueryBlock.get(), OcclusionQuery::kBlockSize, data);
 
     const int portalCount = data.GetPortalCount();
     const dynamic_array<PPtr<OcclusionPortal>>& portals = settings->GetPVSPortals();
     if (portalCount == 0 || portals.empty())
         return;
     const size_t stateSize = data.GetPortalStateSize();
-    m_PortalStates = static_cast<uint32_t*>(TAMSO_MALLOC(kMemPVS, stateSize));
-    std::memset(m_PortalStates, 0, stateSize);
-    m_OcclusionQuery->SetPortalStates(m_PortalStates);
+    // Whole words: the state size is a multiple of four bytes.
+    m_PortalStates = TAMSO_MALLOC_OWNED(uint32_t, kMemPVS, stateSize / sizeof(uint32_t), 16);
+    std::memset(m_PortalStates.get(), 0, stateSize);
+    m_OcclusionQuery->SetPortalStates(m_PortalStates.get());
     for (int g = 0; g < portalCount; ++g)
     {
         const uint32_t slot = data.GetPortalUserID(g) - static_cast<uint32_t>(objects.size());

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
 #include "Runtime/Camera/Renderers/RendererSceneInterface.h"
 #include "Runtime/Camera/Renderers/SceneNode.h"
@@ -83,7 +84,7 @@ public:
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     const OcclusionData* GetOcclusionData() const override { return m_OcclusionData; }
     OcclusionQuery* GetOcclusionQuery() const override { return m_OcclusionQuery; }
-    const uint32_t* GetPortalStates() const { return m_PortalStates; }
+    const uint32_t* GetPortalStates() const { return m_PortalStates.get(); }
     void BeginCullCallbacks() override { SetPreventAddRemove(true); }
     void EndCullCallbacks() override { SetPreventAddRemove(false); }
 
@@ -101,8 +102,8 @@ private:
     dynamic_array<uint8_t> m_Visibility{kMemDynamicArray};
     dynamic_array<int> m_DirtyHandles{kMemDynamicArray};
     OcclusionQuery* m_OcclusionQuery = nullptr;
-    void* m_OcclusionQueryBlock = nullptr;
-    uint32_t* m_PortalStates = nullptr;
+    OwnedBlock<uint8_t> m_OcclusionQueryBlock;
+    OwnedBlock<uint32_t> m_PortalStates;
     const OcclusionData* m_OcclusionData = nullptr;
     int m_CullingCounter = 0;
     bool m_NeedsRebuild = false;

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedBlock.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -26,7 +28,7 @@ constexpr int kCaptureAnisotropy = 16;
 // computed in 64 bits, and an image that cannot be allocated is none.
 struct CapturedImage
 {
-    uint8_t* pixels = nullptr;
+    OwnedBlock<uint8_t> pixels;
     int width = 0;
     int height = 0;
 
@@ -35,17 +37,12 @@ struct CapturedImage
         const uint64_t bytes = uint64_t(w) * uint64_t(h) * 4u;
         if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX || bytes > SIZE_MAX / 2)
             return false;
-        pixels = static_cast<uint8_t*>(TAMSO_MALLOC_NULL(kMemTexture, size_t(bytes)));
+        pixels = TAMSO_MALLOC_OWNED_NULL(uint8_t, kMemTexture, size_t(bytes), 16);
         width = int(w);
         height = int(h);
         return pixels != nullptr;
     }
-    void Free()
-    {
-        if (pixels != nullptr)
-            TAMSO_FREE(kMemTexture, pixels);
-        pixels = nullptr;
-    }
+    void Free() { pixels.reset(); }
 };
 
 struct ScreenshotJob
@@ -74,20 +71,18 @@ void* WriteScreenshot(void* data)
     const int width = job.image.width;
     const int height = job.image.height;
     const size_t rowBytes = size_t(width) * 3u;
-    uint8_t* const rgb = static_cast<uint8_t*>(TAMSO_MALLOC_NULL(kMemTexture, rowBytes * size_t(height)));
     bool stored = false;
-    if (rgb != nullptr)
+    if (const OwnedBlock<uint8_t> rgb = TAMSO_MALLOC_OWNED_NULL(uint8_t, kMemTexture, rowBytes * size_t(height), 16))
     {
         // The read-back rows run from the bottom up, as the encoder expects them.
         for (int y = 0; y < height; ++y)
         {
-            const uint8_t* source = job.image.pixels + size_t(y) * size_t(width) * 4u;
-            uint8_t* destination = rgb + size_t(y) * rowBytes;
+            const uint8_t* source = job.image.pixels.get() + size_t(y) * size_t(width) * 4u;
+            uint8_t* destination = rgb.get() + size_t(y) * rowBytes;
             for (int x = 0; x < width; ++x, source += 4, destination += 3)
                 std::memcpy(destination, source, 3);
         }
-        stored = EncodeImageToPNGFile(ImageRef(kTexFormatRGB24, width, height, int(rowBytes), rgb), job.path.c_str());
-        TAMSO_FREE(kMemTexture, rgb);
+        stored = EncodeImageToPNGFile(ImageRef(kTexFormatRGB24, width, height, int(rowBytes), rgb.get()), job.path.c_str());
     }
     if (!stored)
         ErrorString("Failed to store screen shot");
@@ -173,11 +168,11 @@ bool CaptureTiles(GfxDevice& device, RenderManager& manager, const RectInt& wind
                     ShiftProjectionForTile(*camera, row, column, factor);
             manager.RenderCameras();
             PlayerSubsystems::RepaintGUI();
-            captured = device.CaptureScreenshot(window.x, window.y, window.width, window.height, tile.pixels);
+            captured = device.CaptureScreenshot(window.x, window.y, window.width, window.height, tile.pixels.get());
             for (int y = 0; y < window.height && captured; ++y)
                 for (int x = 0; x < window.width; ++x)
-                    std::memcpy(image.pixels + (size_t(y * factor + row) * size_t(image.width) + size_t(x * factor + column)) * 4u,
-                                tile.pixels + (size_t(y) * size_t(window.width) + size_t(x)) * 4u, 4);
+                    std::memcpy(image.pixels.get() + (size_t(y * factor + row) * size_t(image.width) + size_t(x * factor + column)) * 4u,
+                                tile.pixels.get() + (size_t(y) * size_t(window.width) + size_t(x)) * 4u, 4);
         }
     }
 
@@ -212,7 +207,7 @@ void CaptureScreenshotNow()
         if (request.superSize < 2)
         {
             if (image.Allocate(window.width, window.height) &&
-                !device.CaptureScreenshot(window.x, window.y, window.width, window.height, image.pixels))
+                !device.CaptureScreenshot(window.x, window.y, window.width, window.height, image.pixels.get()))
                 image.Free();
         }
         else
@@ -223,7 +218,7 @@ void CaptureScreenshotNow()
         ScreenshotWriter& writer = GetWriter();
         writer.thread.WaitForExit();
         writer.job.path = request.path;
-        writer.job.image = image;
+        writer.job.image = std::move(image);
         writer.thread.Run(&WriteScreenshot, &writer.job);
     }
     else
