@@ -41,3 +41,13 @@ struct OwnedNew
 
 // TAMSO_NEW_OWNED(Type, label)(arguments): TAMSO_NEW(Type, label)(arguments) given to its owner.
 #define TAMSO_NEW_OWNED(type, label) (OwnedNew<type, label>{__FILE__, __LINE__})
+
+// Destroys the owned object while the owner still points at it, then empties the owner: for an
+// object reached through its owner's accessor while it is destroyed (reset empties the owner
+// first).
+template<class T, MemLabelId Label>
+void DestroyOwned(OwnedPtr<T, Label>& owner)
+{
+    owner.get_deleter()(owner.get());
+    (void)owner.release();
+}

@@ -347,8 +347,8 @@ void AudioManager::InitScriptBuffers()
         m_System->GetSoftwareFormat(nullptr, nullptr, &outputChannels, &inputChannels);
     }
     const int channels = outputChannels > inputChannels ? outputChannels : inputChannels;
-    TAMSO_DELETE(m_ScriptBuffers, kMemAudio);
-    m_ScriptBuffers = TAMSO_NEW(ScriptBufferManager, kMemAudio)(static_cast<int>(blockLength) * channels);
+    m_ScriptBuffers.reset();
+    m_ScriptBuffers = TAMSO_NEW_OWNED(ScriptBufferManager, kMemAudio)(static_cast<int>(blockLength) * channels);
 }
 
 int AudioManager::CheckResult(AudioKit::Result result, const char* prefix)

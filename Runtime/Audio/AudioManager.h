@@ -4,6 +4,7 @@
 
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Audio/AudioEnums.h"
 #include "Runtime/Audio/ListedAudioComponents.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -161,7 +162,7 @@ private:
     int m_DSPBufferSize = 0;
     EngineString m_LastErrorText;
     int m_LastErrorCode = 0;
-    ScriptBufferManager* m_ScriptBuffers = nullptr;
+    OwnedPtr<ScriptBufferManager, kMemAudio> m_ScriptBuffers;
     uint64_t m_PausedClockTotal = 0;
     uint64_t m_PauseClock = 0;
     bool m_DisableAudio = false;

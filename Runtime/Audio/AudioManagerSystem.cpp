@@ -143,11 +143,7 @@ void AudioManager::CloseAudioSystem()
         ForEachLoaded<AudioClip>(ClassID_AudioClip, [](AudioClip& clip) { clip.CleanupSounds(); });
         m_System->Close();
     }
-    if (m_ScriptBuffers != nullptr)
-    {
-        TAMSO_DELETE(m_ScriptBuffers, kMemAudio);
-        m_ScriptBuffers = nullptr;
-    }
+    m_ScriptBuffers.reset();
 }
 
 void AudioManager::ReloadAudioSystem()

@@ -288,8 +288,7 @@ void Rigidbody::SetActorPoseFromTransform()
 
 void Rigidbody::FreeInterpolationNode()
 {
-    TAMSO_DELETE(m_Interpolation, kMemPhysics);
-    m_Interpolation = nullptr;
+    m_Interpolation.reset();
 }
 
 void Rigidbody::UpdateInterpolationNode()
@@ -299,7 +298,7 @@ void Rigidbody::UpdateInterpolationNode()
     {
         if (m_Interpolation == nullptr)
         {
-            m_Interpolation = TAMSO_NEW(RigidbodyInterpolation, kMemPhysics)(this);
+            m_Interpolation = TAMSO_NEW_OWNED(RigidbodyInterpolation, kMemPhysics)(this);
             manager->GetInterpolatedBodies().PushBack(m_Interpolation->node);
         }
         return;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -141,7 +142,7 @@ public:
     void SetRotation(const Quaternionf& rotation);
     bool IsAutomaticMassDistribution() const { return m_AutomaticMassDistribution; }
     int GetPoseFromTransform() const { return m_PoseFromTransform; }
-    RigidbodyInterpolation* GetInterpolationNode() const { return m_Interpolation; }
+    RigidbodyInterpolation* GetInterpolationNode() const { return m_Interpolation.get(); }
 
     // Forces (newtons) and torques (newton metres) in world or local space, as the kit's force
     // modes read them (impulses in newton seconds, velocity changes in metres per second);
@@ -188,5 +189,5 @@ private:
     int32_t m_AppliedCollisionDetection = 0;
     uint8_t m_Interpolate = 0;
     int32_t m_PoseFromTransform = 0;
-    RigidbodyInterpolation* m_Interpolation = nullptr;
+    OwnedPtr<RigidbodyInterpolation, kMemPhysics> m_Interpolation;
 };

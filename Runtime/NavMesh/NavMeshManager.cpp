@@ -14,7 +14,7 @@
 
 namespace
 {
-NavMeshManager* s_Manager = nullptr;
+OwnedPtr<NavMeshManager, kMemNavigation> s_Manager;
 
 // Sets 1 to 4 take set 0's weights with their own sampling patterns.
 void SetAvoidancePatterns(Crowd& crowd)
@@ -38,13 +38,12 @@ NavMeshManager::NavMeshManager() : m_Agents(kMemDynamicArray), m_Obstacles(kMemD
 NavMeshManager::~NavMeshManager()
 {
     UnloadNavMesh();
-    TAMSO_DELETE(m_Carving, kMemNavigation);
 }
 
 void NavMeshManager::LoadNavMesh(const TiledNavMesh* mesh, const NavHeightQuery* heightQuery)
 {
     if (m_Carving == nullptr)
-        m_Carving = TAMSO_NEW(NavMeshCarving, kMemNavigation)();
+        m_Carving = TAMSO_NEW_OWNED(NavMeshCarving, kMemNavigation)();
     const NavMeshTile* first = mesh != nullptr && mesh->GetMaxTiles() > 0 ? mesh->GetTile(0) : nullptr;
     if (first == nullptr || first->header == nullptr || first->dataSize == 0)
     {
@@ -53,7 +52,7 @@ void NavMeshManager::LoadNavMesh(const TiledNavMesh* mesh, const NavHeightQuery*
     }
     if (m_Crowd == nullptr)
     {
-        m_Crowd = TAMSO_NEW(Crowd, kMemNavigation)();
+        m_Crowd = TAMSO_NEW_OWNED(Crowd, kMemNavigation)();
         if (!m_Crowd->Init(kInitialAgents, kIterationBudget))
         {
             UnloadNavMesh();
@@ -83,8 +82,7 @@ void NavMeshManager::UnloadNavMesh()
         m_Obstacles[i]->RemoveFromCrowd();
     for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
         m_OffMeshLinks[i]->OnNavMeshUnloaded();
-    TAMSO_DELETE(m_Crowd, kMemNavigation);
-    m_Crowd = nullptr;
+    m_Crowd.reset();
 }
 
 void NavMeshManager::RegisterAgent(NavMeshAgent& agent, int& index)
@@ -207,17 +205,16 @@ void NavMeshManager::UpdateCrowd(float deltaTime)
 
 NavMeshManager* GetNavMeshManager()
 {
-    return s_Manager;
+    return s_Manager.get();
 }
 
 void CreateNavMeshManager()
 {
     if (s_Manager == nullptr)
-        s_Manager = TAMSO_NEW(NavMeshManager, kMemNavigation)();
+        s_Manager = TAMSO_NEW_OWNED(NavMeshManager, kMemNavigation)();
 }
 
 void DestroyNavMeshManager()
 {
-    TAMSO_DELETE(s_Manager, kMemNavigation);
-    s_Manager = nullptr;
+    DestroyOwned(s_Manager);
 }

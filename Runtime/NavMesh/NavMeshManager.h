@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/NavMesh/Core/NavContext.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -56,9 +57,9 @@ public:
     // Unloads when the crowd runs on that mesh.
     void OnTiledNavMeshDestroyed(const TiledNavMesh* mesh);
 
-    Crowd* GetCrowd() const { return m_Crowd; }
+    Crowd* GetCrowd() const { return m_Crowd.get(); }
     // Null before the first mesh load.
-    NavMeshCarving* GetCarving() const { return m_Carving; }
+    NavMeshCarving* GetCarving() const { return m_Carving.get(); }
     NavMeshQuery* GetCrowdQuery() const;
     const TiledNavMesh* GetTiledNavMesh() const;
     void SetAreaCostForAllAgents(int area, float cost);
@@ -79,8 +80,8 @@ private:
     dynamic_array<NavMeshAgent*> m_Agents;
     dynamic_array<NavMeshObstacle*> m_Obstacles;
     dynamic_array<OffMeshLink*> m_OffMeshLinks;
-    NavMeshCarving* m_Carving = nullptr;
-    Crowd* m_Crowd = nullptr;
+    OwnedPtr<NavMeshCarving, kMemNavigation> m_Carving;
+    OwnedPtr<Crowd, kMemNavigation> m_Crowd;
     CrowdProfiler m_Profiler;
 };
 

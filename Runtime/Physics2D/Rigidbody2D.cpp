@@ -215,8 +215,7 @@ void Rigidbody2D::Cleanup()
         manager->RemovePose(*this);
     m_PoseIndex = -1;
     m_Body = nullptr;
-    TAMSO_DELETE(m_Interpolation, kMemPhysics);
-    m_Interpolation = nullptr;
+    m_Interpolation.reset();
 }
 
 bool Rigidbody2D::IsDynamicBody() const
@@ -248,13 +247,12 @@ void Rigidbody2D::UpdateInterpolationRecord()
         Physics2DManager* manager = GetPhysics2DManager();
         if (m_Interpolation == nullptr && manager != nullptr)
         {
-            m_Interpolation = TAMSO_NEW(Rigidbody2DInterpolation, kMemPhysics)(this);
+            m_Interpolation = TAMSO_NEW_OWNED(Rigidbody2DInterpolation, kMemPhysics)(this);
             manager->GetInterpolationList().PushBack(m_Interpolation->node);
         }
         return;
     }
-    TAMSO_DELETE(m_Interpolation, kMemPhysics);
-    m_Interpolation = nullptr;
+    m_Interpolation.reset();
 }
 
 void Rigidbody2D::RecreateAttachedColliders()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
@@ -99,7 +100,7 @@ public:
     void AddTorque(float torque);
     void AddForceAtPosition(const Vector2f& force, const Vector2f& position);
 
-    Rigidbody2DInterpolation* GetInterpolationRecord() const { return m_Interpolation; }
+    Rigidbody2DInterpolation* GetInterpolationRecord() const { return m_Interpolation.get(); }
 
 private:
     bool IsDynamicBody() const;
@@ -109,7 +110,7 @@ private:
     b2Body* m_Body = nullptr;
     // The body's place in the manager's poses, -1 when it has none.
     int m_PoseIndex = -1;
-    Rigidbody2DInterpolation* m_Interpolation = nullptr;
+    OwnedPtr<Rigidbody2DInterpolation, kMemPhysics> m_Interpolation;
     float m_Mass = 1.0f;
     float m_LinearDrag = 0.0f;
     float m_AngularDrag = 0.05f;

@@ -19,13 +19,13 @@ TerrainRenderer::TerrainRenderer(PPtr<TerrainData> terrainData, const Vector3f& 
     TerrainData* const data = m_TerrainData;
     m_Scale = data != nullptr ? data->GetHeightmap().GetScale() : Vector3f(1.0f, 1.0f, 1.0f);
     m_Levels = data != nullptr ? data->GetHeightmap().GetLevels() : 0;
-    m_SplatMaterials = TAMSO_NEW(SplatMaterials, kMemTerrain)(m_TerrainData);
+    m_SplatMaterials = TAMSO_NEW_OWNED(SplatMaterials, kMemTerrain)(m_TerrainData);
     BuildNodes();
 }
 
 TerrainRenderer::~TerrainRenderer()
 {
-    TAMSO_DELETE(m_SplatMaterials, kMemTerrain);
+    m_SplatMaterials.reset();
     for (QuadTreeNode& node : m_Nodes)
         ReleaseVertexBuffer(node);
     for (VBO* buffer : m_FreeVertexBuffers)
@@ -410,8 +410,8 @@ void TerrainRenderer::ReloadAll()
         m_Scale = data->GetHeightmap().GetScale();
         m_Levels = data->GetHeightmap().GetLevels();
     }
-    TAMSO_DELETE(m_SplatMaterials, kMemTerrain);
-    m_SplatMaterials = TAMSO_NEW(SplatMaterials, kMemTerrain)(m_TerrainData);
+    m_SplatMaterials.reset();
+    m_SplatMaterials = TAMSO_NEW_OWNED(SplatMaterials, kMemTerrain)(m_TerrainData);
     BuildNodes();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -130,7 +131,7 @@ private:
     Vector3f m_Scale;
     dynamic_array<QuadTreeNode> m_Nodes;
     int m_Levels = 0;
-    SplatMaterials* m_SplatMaterials = nullptr;
+    OwnedPtr<SplatMaterials, kMemTerrain> m_SplatMaterials;
     Vector3f m_Position;
     // The frame's settings.
     bool m_CastShadows = true;
