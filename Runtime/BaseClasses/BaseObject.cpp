@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/ObjectEventPool.h"
@@ -15,7 +16,7 @@ namespace
 {
 // Constructed before main and destroyed at exit.
 Mutex s_ObjectLifetimeMutex;
-InstanceIDMap* s_IDToObject = nullptr;
+OwnedPtr<InstanceIDMap, kMemBaseObject> s_IDToObject;
 // Run-time objects count down from here in steps of 2: -12, -14, ...
 int s_LowestInstanceID = -10;
 constexpr int kAdvancedInstanceIDCounter = -10000;
@@ -324,13 +325,12 @@ int Object::FindAllDerivedObjectPointers(int classID, dynamic_array<Object*>* ob
 void Object::StaticInitialize()
 {
     CreateClassMaps();
-    s_IDToObject = TAMSO_NEW(InstanceIDMap, kMemBaseObject)();
+    s_IDToObject = TAMSO_NEW_OWNED(InstanceIDMap, kMemBaseObject)();
 }
 
 void Object::StaticDestroy()
 {
-    TAMSO_DELETE(s_IDToObject, kMemBaseObject);
-    s_IDToObject = nullptr;
+    DestroyOwned(s_IDToObject);
     DestroyClassMaps();
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -24,10 +25,10 @@ typedef dynamic_array<ClassCallbackEntry> ClassCallbackTable;
 typedef dynamic_array<const ClassRecord*> ClassRecordTable;
 constexpr int kClassRecordTableLimit = 4096;
 
-ClassMap* s_ClassMap = nullptr;
-ClassNameMap* s_ClassNameMap = nullptr;
-ClassRecordTable* s_ClassRecordTable = nullptr;
-ClassCallbackTable* s_ClassCallbacks = nullptr;
+OwnedPtr<ClassMap, kMemBaseObject> s_ClassMap;
+OwnedPtr<ClassNameMap, kMemBaseObject> s_ClassNameMap;
+OwnedPtr<ClassRecordTable, kMemBaseObject> s_ClassRecordTable;
+OwnedPtr<ClassCallbackTable, kMemBaseObject> s_ClassCallbacks;
 
 const EngineString s_EmptyClassName;
 
@@ -51,19 +52,16 @@ int Object::ms_ClassCount = 0;
 
 void CreateClassMaps()
 {
-    s_ClassMap = TAMSO_NEW(ClassMap, kMemBaseObject)();
-    s_ClassNameMap = TAMSO_NEW(ClassNameMap, kMemBaseObject)();
-    s_ClassRecordTable = TAMSO_NEW(ClassRecordTable, kMemBaseObject)(kMemBaseObject);
+    s_ClassMap = TAMSO_NEW_OWNED(ClassMap, kMemBaseObject)();
+    s_ClassNameMap = TAMSO_NEW_OWNED(ClassNameMap, kMemBaseObject)();
+    s_ClassRecordTable = TAMSO_NEW_OWNED(ClassRecordTable, kMemBaseObject)(kMemBaseObject);
 }
 
 void DestroyClassMaps()
 {
-    TAMSO_DELETE(s_ClassRecordTable, kMemBaseObject);
-    s_ClassRecordTable = nullptr;
-    TAMSO_DELETE(s_ClassNameMap, kMemBaseObject);
-    s_ClassNameMap = nullptr;
-    TAMSO_DELETE(s_ClassMap, kMemBaseObject);
-    s_ClassMap = nullptr;
+    DestroyOwned(s_ClassRecordTable);
+    DestroyOwned(s_ClassNameMap);
+    DestroyOwned(s_ClassMap);
     Object::ms_IsDerivedFromBitMap.Resize(0);
     Object::ms_ClassCount = 0;
 }
@@ -72,7 +70,7 @@ void RegisterClassCallbacks(int classID, ClassCallback registerClass, ClassCallb
                             ClassCallback postInitializeClass, ClassCallback cleanupClass)
 {
     if (s_ClassCallbacks == nullptr)
-        s_ClassCallbacks = TAMSO_NEW(ClassCallbackTable, kMemBaseObject)(kMemBaseObject);
+        s_ClassCallbacks = TAMSO_NEW_OWNED(ClassCallbackTable, kMemBaseObject)(kMemBaseObject);
     if (s_ClassCallbacks->size() < static_cast<size_t>(classID) + 1)
         s_ClassCallbacks->resize_initialized(classID + 1, ClassCallbackEntry{});
 
@@ -217,6 +215,5 @@ void Object::CallPostInitializeClassCallbacks()
 void Object::CallCleanupClassCallbacks()
 {
     CallClassCallbacks(&ClassCallbackEntry::cleanupClass);
-    TAMSO_DELETE(s_ClassCallbacks, kMemBaseObject);
-    s_ClassCallbacks = nullptr;
+    DestroyOwned(s_ClassCallbacks);
 }

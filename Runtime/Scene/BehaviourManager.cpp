@@ -1,13 +1,14 @@
 #include "Runtime/Scene/BehaviourManager.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 
 namespace
 {
-BehaviourManager* s_BehaviourManager = nullptr;
-FixedBehaviourManager* s_FixedBehaviourManager = nullptr;
-LateBehaviourManager* s_LateBehaviourManager = nullptr;
-UpdateManager* s_UpdateManager = nullptr;
+OwnedPtr<BehaviourManager, kMemBaseObject> s_BehaviourManager;
+OwnedPtr<FixedBehaviourManager, kMemBaseObject> s_FixedBehaviourManager;
+OwnedPtr<LateBehaviourManager, kMemBaseObject> s_LateBehaviourManager;
+OwnedPtr<UpdateManager, kMemBaseObject> s_UpdateManager;
 }
 
 BaseBehaviourManager::~BaseBehaviourManager() = default;
@@ -81,20 +82,16 @@ UpdateManager& GetUpdateManager()
 
 void CreateBehaviourManagers()
 {
-    s_BehaviourManager = TAMSO_NEW(BehaviourManager, kMemBaseObject)();
-    s_FixedBehaviourManager = TAMSO_NEW(FixedBehaviourManager, kMemBaseObject)();
-    s_LateBehaviourManager = TAMSO_NEW(LateBehaviourManager, kMemBaseObject)();
-    s_UpdateManager = TAMSO_NEW(UpdateManager, kMemBaseObject)();
+    s_BehaviourManager = TAMSO_NEW_OWNED(BehaviourManager, kMemBaseObject)();
+    s_FixedBehaviourManager = TAMSO_NEW_OWNED(FixedBehaviourManager, kMemBaseObject)();
+    s_LateBehaviourManager = TAMSO_NEW_OWNED(LateBehaviourManager, kMemBaseObject)();
+    s_UpdateManager = TAMSO_NEW_OWNED(UpdateManager, kMemBaseObject)();
 }
 
 void DestroyBehaviourManagers()
 {
-    TAMSO_DELETE(s_BehaviourManager, kMemBaseObject);
-    TAMSO_DELETE(s_FixedBehaviourManager, kMemBaseObject);
-    TAMSO_DELETE(s_LateBehaviourManager, kMemBaseObject);
-    TAMSO_DELETE(s_UpdateManager, kMemBaseObject);
-    s_BehaviourManager = nullptr;
-    s_FixedBehaviourManager = nullptr;
-    s_LateBehaviourManager = nullptr;
-    s_UpdateManager = nullptr;
+    DestroyOwned(s_BehaviourManager);
+    DestroyOwned(s_FixedBehaviourManager);
+    DestroyOwned(s_LateBehaviourManager);
+    DestroyOwned(s_UpdateManager);
 }

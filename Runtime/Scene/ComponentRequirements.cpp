@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -18,18 +19,17 @@ struct ComponentRules
     ClassIDSet allowMultiple;
 };
 
-ComponentRules* s_Rules = nullptr;
+OwnedPtr<ComponentRules, kMemBaseObject> s_Rules;
 bool s_RulesBuilt = false;
 
 void CreateComponentRules()
 {
-    s_Rules = TAMSO_NEW(ComponentRules, kMemBaseObject)();
+    s_Rules = TAMSO_NEW_OWNED(ComponentRules, kMemBaseObject)();
 }
 
 void DestroyComponentRules()
 {
-    TAMSO_DELETE(s_Rules, kMemBaseObject);
-    s_Rules = nullptr;
+    DestroyOwned(s_Rules);
     s_RulesBuilt = false;
 }
 

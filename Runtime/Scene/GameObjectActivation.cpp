@@ -1,4 +1,5 @@
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
@@ -10,23 +11,21 @@ namespace Tamso
 {
 namespace
 {
-GameObject::ActiveList* s_TaggedList = nullptr;
-GameObject::ActiveList* s_UntaggedList = nullptr;
+OwnedPtr<GameObject::ActiveList, kMemBaseObject> s_TaggedList;
+OwnedPtr<GameObject::ActiveList, kMemBaseObject> s_UntaggedList;
 }
 
 void GameObject::InitializeClass()
 {
-    s_TaggedList = TAMSO_NEW(ActiveList, kMemBaseObject)();
-    s_UntaggedList = TAMSO_NEW(ActiveList, kMemBaseObject)();
+    s_TaggedList = TAMSO_NEW_OWNED(ActiveList, kMemBaseObject)();
+    s_UntaggedList = TAMSO_NEW_OWNED(ActiveList, kMemBaseObject)();
 }
 
 void GameObject::CleanupClass()
 {
     DestroyMessageHandler();
-    TAMSO_DELETE(s_TaggedList, kMemBaseObject);
-    TAMSO_DELETE(s_UntaggedList, kMemBaseObject);
-    s_TaggedList = nullptr;
-    s_UntaggedList = nullptr;
+    DestroyOwned(s_TaggedList);
+    DestroyOwned(s_UntaggedList);
 }
 
 GameObject::ActiveList& GameObject::GetActiveTaggedList()

@@ -3,14 +3,15 @@
 #include <cstdio>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
 {
-MessageHandler* s_MessageHandler = nullptr;
-ClassMessageTables* s_Registrations = nullptr;
+OwnedPtr<MessageHandler, kMemBaseObject> s_MessageHandler;
+OwnedPtr<ClassMessageTables, kMemBaseObject> s_Registrations;
 int s_HighestComponentClassID = -1;
 
 // Start-up checks report without a file name.
@@ -180,18 +181,16 @@ MessageHandler& GetMessageHandler()
 
 void CreateMessageHandler()
 {
-    s_MessageHandler = TAMSO_NEW(MessageHandler, kMemBaseObject)();
-    s_Registrations = TAMSO_NEW(ClassMessageTables, kMemBaseObject)();
+    s_MessageHandler = TAMSO_NEW_OWNED(MessageHandler, kMemBaseObject)();
+    s_Registrations = TAMSO_NEW_OWNED(ClassMessageTables, kMemBaseObject)();
     s_HighestComponentClassID = -1;
     s_MessageHandler->InitializeMessages();
 }
 
 void DestroyMessageHandler()
 {
-    TAMSO_DELETE(s_MessageHandler, kMemBaseObject);
-    TAMSO_DELETE(s_Registrations, kMemBaseObject);
-    s_MessageHandler = nullptr;
-    s_Registrations = nullptr;
+    DestroyOwned(s_MessageHandler);
+    DestroyOwned(s_Registrations);
 }
 
 void RegisterMessageCallback(int classID, const MessageIdentifier& message, MessageCallback callback, int parameterType)
