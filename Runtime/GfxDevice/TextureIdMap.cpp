@@ -2,6 +2,7 @@
 
 #include <sparsehash/dense_hash_map>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Utilities/ClassicSTLAllocator.h"
 
 namespace
@@ -10,7 +11,7 @@ typedef google::dense_hash_map<int, uint32_t, std::hash<int>, std::equal_to<int>
                                classic_stl_allocator<std::pair<const int, uint32_t>, kMemGfxDevice>>
     TextureNameMap;
 
-TextureNameMap* s_Map = nullptr;
+OwnedPtr<TextureNameMap, kMemGfxDevice> s_Map;
 }
 
 namespace TextureIdMap
@@ -19,15 +20,14 @@ void Initialize()
 {
     if (s_Map != nullptr)
         return;
-    s_Map = TAMSO_NEW(TextureNameMap, kMemGfxDevice)(32);
+    s_Map = TAMSO_NEW_OWNED(TextureNameMap, kMemGfxDevice)(32);
     s_Map->set_empty_key(-1);
     s_Map->set_deleted_key(-2);
 }
 
 void Release()
 {
-    TAMSO_DELETE(s_Map, kMemGfxDevice);
-    s_Map = nullptr;
+    DestroyOwned(s_Map);
 }
 
 bool Find(TextureID texture, uint32_t& glName)

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 
 namespace
@@ -18,7 +19,7 @@ typedef std::map<PropertyNameString, int, std::less<>, stl_allocator<std::pair<c
 const char* const kNoName = "<noninit>";
 const int kPositionMask = 0x3FFFFFFF;
 
-PropertyNameMap* s_Names = nullptr;
+OwnedPtr<PropertyNameMap, kMemShader> s_Names;
 int s_NextIndex = 0;
 
 int BuiltinIndex(const char* name)
@@ -44,7 +45,7 @@ void FastPropertyName::Init(const char* name)
     if (s_Names == nullptr)
     {
         InitBuiltinParamNameTables();
-        s_Names = TAMSO_NEW(PropertyNameMap, kMemShader)();
+        s_Names = TAMSO_NEW_OWNED(PropertyNameMap, kMemShader)();
     }
     const std::string_view text(name);
     const PropertyNameMap::const_iterator found = s_Names->find(text);
@@ -105,7 +106,6 @@ uint32_t GetPropertyNameHash(const char* name)
 
 void CleanupFastPropertyNames()
 {
-    TAMSO_DELETE(s_Names, kMemShader);
-    s_Names = nullptr;
+    DestroyOwned(s_Names);
     CleanupBuiltinParamNameTables();
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 
 namespace
@@ -20,7 +21,7 @@ const char* const kBuiltinKeywords[kBuiltinShaderKeywordCount] = {
     "VERTEXLIGHT_ON", "SOFTPARTICLES_ON", "HDR_LIGHT_PREPASS_ON",
 };
 
-KeywordRegistry* s_Keywords = nullptr;
+OwnedPtr<KeywordRegistry, kMemShader> s_Keywords;
 ShaderKeywordSet s_ActiveKeywords;
 }
 
@@ -28,15 +29,14 @@ void InitializeShaderKeywords()
 {
     if (s_Keywords != nullptr)
         return;
-    s_Keywords = TAMSO_NEW(KeywordRegistry, kMemShader)();
+    s_Keywords = TAMSO_NEW_OWNED(KeywordRegistry, kMemShader)();
     for (int index = 0; index < kBuiltinShaderKeywordCount; ++index)
         s_Keywords->emplace(KeywordName(kBuiltinKeywords[index]), index);
 }
 
 void CleanupShaderKeywords()
 {
-    TAMSO_DELETE(s_Keywords, kMemShader);
-    s_Keywords = nullptr;
+    DestroyOwned(s_Keywords);
 }
 
 int GetOrCreateShaderKeyword(const char* name)

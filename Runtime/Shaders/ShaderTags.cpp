@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Utilities/EngineString.h"
 
 namespace
@@ -47,12 +48,12 @@ struct TagTable
 
 // Created on first use and kept until the name tables are cleared: tags are interned from static
 // initialisation on, before and after engine memory is running.
-TagTable* s_Tags = nullptr;
+OwnedPtr<TagTable, kMemShader> s_Tags;
 
 TagTable& Tags()
 {
     if (s_Tags == nullptr)
-        s_Tags = TAMSO_NEW(TagTable, kMemShader)();
+        s_Tags = TAMSO_NEW_OWNED(TagTable, kMemShader)();
     return *s_Tags;
 }
 }
@@ -80,6 +81,5 @@ const char* GetShaderTagName(ShaderTagID id)
 
 void ClearShaderTags()
 {
-    TAMSO_DELETE(s_Tags, kMemShader);
-    s_Tags = nullptr;
+    DestroyOwned(s_Tags);
 }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/GfxDevice/GLES20/FixedFunctionProgramGLES20.h"
 #include "Runtime/GfxDevice/GLES20/GLSLUtilities.h"
@@ -78,12 +79,12 @@ struct FixedFunctionCaches
     ShaderMap<FixedFunctionFragmentKeyLess> fragmentShaders;
 };
 
-FixedFunctionCaches* s_Caches = nullptr;
+OwnedPtr<FixedFunctionCaches, kMemShader> s_Caches;
 
 FixedFunctionCaches& GetCaches()
 {
     if (s_Caches == nullptr)
-        s_Caches = TAMSO_NEW(FixedFunctionCaches, kMemShader)();
+        s_Caches = TAMSO_NEW_OWNED(FixedFunctionCaches, kMemShader)();
     return *s_Caches;
 }
 
@@ -202,6 +203,5 @@ void ReleaseFixedFunctionProgramCaches()
         gl.DeleteShader(entry.second.shader);
     for (auto& entry : s_Caches->fragmentShaders)
         gl.DeleteShader(entry.second.shader);
-    TAMSO_DELETE(s_Caches, kMemShader);
-    s_Caches = nullptr;
+    DestroyOwned(s_Caches);
 }
