@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Animation/CurveID.h"
 #include "Runtime/Filters/Mesh/BlendShapeChannels.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -31,17 +32,16 @@ constexpr uint32_t kComponentShift = 28;
 constexpr uint32_t kChannelShift = 4;
 constexpr char kBlendShapePrefix[] = "blendShape.";
 
-constinit AnimationBinder* s_AnimationBinder = nullptr;
+constinit OwnedPtr<AnimationBinder, kMemAnimation> s_AnimationBinder;
 
 void CreateAnimationBinder()
 {
-    s_AnimationBinder = TAMSO_NEW(AnimationBinder, kMemAnimation)();
+    s_AnimationBinder = TAMSO_NEW_OWNED(AnimationBinder, kMemAnimation)();
 }
 
 void DestroyAnimationBinder()
 {
-    TAMSO_DELETE(s_AnimationBinder, kMemAnimation);
-    s_AnimationBinder = nullptr;
+    DestroyOwned(s_AnimationBinder);
 }
 
 const RegisterInitCleanupCallbacks s_AnimationBinderCallbacks(&CreateAnimationBinder, &DestroyAnimationBinder, 0);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Animation/AnimationClipBindingConstant.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -26,7 +27,7 @@ constexpr uint16_t kRegistryGameObjectClassID = 1;
 constexpr uint16_t kRegistryAnimatorClassID = 95;
 constexpr uint16_t kRegistryScriptClassID = 114;
 
-AnimationBindingRegistry* s_AnimatorBindingRegistry = nullptr;
+OwnedPtr<AnimationBindingRegistry, kMemAnimation> s_AnimatorBindingRegistry;
 
 const RegisterInitCleanupCallbacks s_AnimationBindingRegistryCallbacks(&CreateAnimationBindingRegistry,
                                                                        &DestroyAnimationBindingRegistry, 0);
@@ -275,20 +276,19 @@ int AnimationBindingRegistry::BindScriptPropertyCurve(const GenericBinding& bind
 
 AnimationBindingRegistry* GetAnimatorBindingRegistry()
 {
-    return s_AnimatorBindingRegistry;
+    return s_AnimatorBindingRegistry.get();
 }
 
 void CreateAnimationBindingRegistry()
 {
-    s_AnimatorBindingRegistry = TAMSO_NEW(AnimationBindingRegistry, kMemAnimation)();
-    SetAnimationBindingRegistry(s_AnimatorBindingRegistry);
+    s_AnimatorBindingRegistry = TAMSO_NEW_OWNED(AnimationBindingRegistry, kMemAnimation)();
+    SetAnimationBindingRegistry(s_AnimatorBindingRegistry.get());
 }
 
 void DestroyAnimationBindingRegistry()
 {
     SetAnimationBindingRegistry(nullptr);
-    TAMSO_DELETE(s_AnimatorBindingRegistry, kMemAnimation);
-    s_AnimatorBindingRegistry = nullptr;
+    DestroyOwned(s_AnimatorBindingRegistry);
 }
 
 float ReadCurveTargetFloat(const CurveTarget& target)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/BaseClasses/ModuleInterfaces.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
@@ -53,8 +54,8 @@ public:
     }
 };
 
-constinit AnimationManager* s_AnimationManager = nullptr;
-constinit AnimationStateNetworkProvider* s_NetworkProvider = nullptr;
+constinit OwnedPtr<AnimationManager, kMemAnimation> s_AnimationManager;
+constinit OwnedPtr<AnimationStateNetworkProvider, kMemAnimation> s_NetworkProvider;
 
 double CurrentGameTime()
 {
@@ -106,9 +107,9 @@ void UpdateLegacyAnimations()
 
 void CreateAnimationManager()
 {
-    s_AnimationManager = TAMSO_NEW(AnimationManager, kMemAnimation)();
-    s_NetworkProvider = TAMSO_NEW(AnimationStateNetworkProvider, kMemAnimation)();
-    SetIAnimationStateNetworkProvider(s_NetworkProvider);
+    s_AnimationManager = TAMSO_NEW_OWNED(AnimationManager, kMemAnimation)();
+    s_NetworkProvider = TAMSO_NEW_OWNED(AnimationStateNetworkProvider, kMemAnimation)();
+    SetIAnimationStateNetworkProvider(s_NetworkProvider.get());
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.legacyAnimationUpdate = &UpdateLegacyAnimations;
     hooks.legacyAnimationUpdateAlt = &UpdateLegacyAnimations;
@@ -120,10 +121,8 @@ void DestroyAnimationManager()
     hooks.legacyAnimationUpdate = nullptr;
     hooks.legacyAnimationUpdateAlt = nullptr;
     SetIAnimationStateNetworkProvider(nullptr);
-    TAMSO_DELETE(s_NetworkProvider, kMemAnimation);
-    s_NetworkProvider = nullptr;
-    TAMSO_DELETE(s_AnimationManager, kMemAnimation);
-    s_AnimationManager = nullptr;
+    DestroyOwned(s_NetworkProvider);
+    DestroyOwned(s_AnimationManager);
 }
 
 AnimationManager& GetAnimationManager()

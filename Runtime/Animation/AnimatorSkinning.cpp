@@ -6,6 +6,7 @@
 #endif
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Eval/Human/AvatarConstant.h"
 #include "Runtime/Animation/Eval/Human/Skeleton.h"
@@ -83,22 +84,21 @@ bool AnimatorSkinning::MapBonesToSkeleton(Tamso::Component& animator, const uint
     return true;
 }
 
-AnimatorSkinning* s_Module = nullptr;
+OwnedPtr<AnimatorSkinning, kMemAnimation> s_Module;
 }
 
 void CreateAnimatorSkinningModule()
 {
     DestroyAnimatorSkinningModule();
-    s_Module = TAMSO_NEW(AnimatorSkinning, kMemAnimation)();
-    SetIAnimation(s_Module);
+    s_Module = TAMSO_NEW_OWNED(AnimatorSkinning, kMemAnimation)();
+    SetIAnimation(s_Module.get());
 }
 
 void DestroyAnimatorSkinningModule()
 {
-    if (GetIAnimation() == s_Module)
+    if (GetIAnimation() == s_Module.get())
         SetIAnimation(nullptr);
-    TAMSO_DELETE(s_Module, kMemAnimation);
-    s_Module = nullptr;
+    DestroyOwned(s_Module);
 }
 
 void SkeletonNodeMatrix(const SkeletonPose& pose, uint32_t node, Matrix4x4f& output)

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Filters/Mesh/BlendShapeChannels.h"
 #include "Runtime/Filters/SkinnedMeshRenderer.h"
@@ -15,7 +16,7 @@ namespace
 constexpr char kPrefix[] = "blendShape.";
 constexpr char kWeightPath[] = "m_BlendShapeWeights.Array.data[";
 
-constinit BlendshapePropertyBinding* s_Binding = nullptr;
+constinit OwnedPtr<BlendshapePropertyBinding, kMemBaseObject> s_Binding;
 
 SkinnedMeshRenderer* AsSkinnedRenderer(Tamso::Component& component)
 {
@@ -81,14 +82,12 @@ EngineString BlendshapePropertyBinding::AttributeToPropertyPath(uint32_t channel
 void CreateBlendshapePropertyBinding()
 {
     DestroyBlendshapePropertyBinding();
-    s_Binding = TAMSO_NEW(BlendshapePropertyBinding, kMemBaseObject)();
+    s_Binding = TAMSO_NEW_OWNED(BlendshapePropertyBinding, kMemBaseObject)();
     if (IAnimationBindingRegistry* const registry = GetAnimationBindingRegistry())
-        registry->RegisterBinding(ClassID(SkinnedMeshRenderer), kBlendShapeWeightBinding, s_Binding);
+        registry->RegisterBinding(ClassID(SkinnedMeshRenderer), kBlendShapeWeightBinding, s_Binding.get());
 }
 
 void DestroyBlendshapePropertyBinding()
 {
-    if (s_Binding != nullptr)
-        TAMSO_DELETE(s_Binding, kMemBaseObject);
-    s_Binding = nullptr;
+    DestroyOwned(s_Binding);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Filters/LODGroup.h"
 
@@ -11,7 +12,7 @@ namespace
 {
 constexpr float kTransitionEpsilon = 1e-5f;
 
-constinit LODGroupManager* s_Manager = nullptr;
+constinit OwnedPtr<LODGroupManager, kMemRenderer> s_Manager;
 
 // The first level from `first` whose threshold is beyond the value (squared for perspective).
 void SelectLevel(const LODGroupManager::Record& record, int first, float value, bool squared, uint8_t& mask,
@@ -143,7 +144,7 @@ void LODGroupManager::CalculateLODMasks(const CullingParameters& camera, uint8_t
 
 LODGroupManager* GetLODGroupManagerPtr()
 {
-    return s_Manager;
+    return s_Manager.get();
 }
 
 LODGroupManager& GetLODGroupManager()
@@ -154,8 +155,8 @@ LODGroupManager& GetLODGroupManager()
 void CreateLODGroupManager()
 {
     DestroyLODGroupManager();
-    s_Manager = TAMSO_NEW(LODGroupManager, kMemRenderer)();
-    SetILODGroupManager(s_Manager);
+    s_Manager = TAMSO_NEW_OWNED(LODGroupManager, kMemRenderer)();
+    SetILODGroupManager(s_Manager.get());
 }
 
 void DestroyLODGroupManager()
@@ -163,6 +164,5 @@ void DestroyLODGroupManager()
     if (s_Manager == nullptr)
         return;
     SetILODGroupManager(nullptr);
-    TAMSO_DELETE(s_Manager, kMemRenderer);
-    s_Manager = nullptr;
+    DestroyOwned(s_Manager);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Filters/Renderer.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -15,8 +16,8 @@ namespace
 constexpr char kMaterialSlotPrefix[] = "m_Materials.Array.data[";
 constexpr char kMaterialPropertyPrefix[] = "material.";
 
-constinit RendererAnimationBinding* s_MaterialReference = nullptr;
-constinit RendererMaterialAnimationBinding* s_MaterialProperty = nullptr;
+constinit OwnedPtr<RendererAnimationBinding, kMemBaseObject> s_MaterialReference;
+constinit OwnedPtr<RendererMaterialAnimationBinding, kMemBaseObject> s_MaterialProperty;
 
 Renderer& TargetRenderer(const BoundCurve& bound)
 {
@@ -179,21 +180,17 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, fl
 void CreateRendererAnimationBindings()
 {
     DestroyRendererAnimationBindings();
-    s_MaterialReference = TAMSO_NEW(RendererAnimationBinding, kMemBaseObject)();
-    s_MaterialProperty = TAMSO_NEW(RendererMaterialAnimationBinding, kMemBaseObject)();
+    s_MaterialReference = TAMSO_NEW_OWNED(RendererAnimationBinding, kMemBaseObject)();
+    s_MaterialProperty = TAMSO_NEW_OWNED(RendererMaterialAnimationBinding, kMemBaseObject)();
     if (IAnimationBindingRegistry* const registry = GetAnimationBindingRegistry())
     {
-        registry->RegisterBinding(ClassID(Renderer), kRendererMaterialReferenceBinding, s_MaterialReference);
-        registry->RegisterBinding(ClassID(Renderer), kRendererMaterialPropertyBinding, s_MaterialProperty);
+        registry->RegisterBinding(ClassID(Renderer), kRendererMaterialReferenceBinding, s_MaterialReference.get());
+        registry->RegisterBinding(ClassID(Renderer), kRendererMaterialPropertyBinding, s_MaterialProperty.get());
     }
 }
 
 void DestroyRendererAnimationBindings()
 {
-    if (s_MaterialReference != nullptr)
-        TAMSO_DELETE(s_MaterialReference, kMemBaseObject);
-    if (s_MaterialProperty != nullptr)
-        TAMSO_DELETE(s_MaterialProperty, kMemBaseObject);
-    s_MaterialReference = nullptr;
-    s_MaterialProperty = nullptr;
+    DestroyOwned(s_MaterialReference);
+    DestroyOwned(s_MaterialProperty);
 }

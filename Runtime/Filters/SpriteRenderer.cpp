@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
@@ -28,7 +29,7 @@ constexpr uint32_t kSpriteChannelMask = (1u << kShaderChannelVertex) | (1u << kS
 constexpr uint32_t kMaxSpriteBatchIndices = 2048;
 constexpr int kNonUniformScaleBit = 2;
 
-constinit SpriteRendererAnimationBinding* s_SpriteBinding = nullptr;
+constinit OwnedPtr<SpriteRendererAnimationBinding, kMemBaseObject> s_SpriteBinding;
 PPtr<Tamso::Material> s_DefaultSpriteMaterial;
 FastPropertyName s_MainTex;
 FastPropertyName s_MainTexTexelSize;
@@ -109,9 +110,9 @@ void SpriteRenderer::InitializeClass()
     s_MainTex.Init("_MainTex");
     s_MainTexTexelSize.Init("_MainTex_TexelSize");
     GetGlobalCallbacks().didInitializeEngineGraphics.Register(&SpriteRenderer::LoadDefaultSpriteMaterial);
-    s_SpriteBinding = TAMSO_NEW(SpriteRendererAnimationBinding, kMemBaseObject)();
+    s_SpriteBinding = TAMSO_NEW_OWNED(SpriteRendererAnimationBinding, kMemBaseObject)();
     if (IAnimationBindingRegistry* const registry = GetAnimationBindingRegistry())
-        registry->RegisterBinding(ClassID(SpriteRenderer), kSpriteRendererSpriteBinding, s_SpriteBinding);
+        registry->RegisterBinding(ClassID(SpriteRenderer), kSpriteRendererSpriteBinding, s_SpriteBinding.get());
     BatchRoutines routines = GetRenderLoopBatchRoutines();
     routines.sprites = &SpriteRenderer::RenderMultiple;
     SetRenderLoopBatchRoutines(routines);
@@ -123,9 +124,7 @@ void SpriteRenderer::CleanupClass()
     routines.sprites = nullptr;
     SetRenderLoopBatchRoutines(routines);
     GetGlobalCallbacks().didInitializeEngineGraphics.Unregister(&SpriteRenderer::LoadDefaultSpriteMaterial);
-    if (s_SpriteBinding != nullptr)
-        TAMSO_DELETE(s_SpriteBinding, kMemBaseObject);
-    s_SpriteBinding = nullptr;
+    DestroyOwned(s_SpriteBinding);
     s_DefaultSpriteMaterial = PPtr<Tamso::Material>();
 }
 
