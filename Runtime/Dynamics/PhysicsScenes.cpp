@@ -5,6 +5,7 @@
 #include "Platform/PhysicsKit/PhysicsMaterial.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/PhysicsScene.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/GlobalCallbacks.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
@@ -33,8 +34,8 @@ PhysicsKit::Scene* s_MainScene = nullptr;
 PhysicsKit::Scene* s_InactiveBodyScene = nullptr;
 dynamic_array<PhysicsKit::Scene*> s_ClothScenes(kMemPhysics);
 float s_ClothSmoothedDeltaTime = 0.0f;
-PhysicsRaycast* s_Raycast = nullptr;
-PhysicsModule* s_Module = nullptr;
+OwnedPtr<PhysicsRaycast, kMemPhysics> s_Raycast;
+OwnedPtr<PhysicsModule, kMemPhysics> s_Module;
 // The smoothing weights of the cloth pass's delta, as the floats of bits 0x3F7D70A4 and 0x3C23D70A.
 constexpr float kClothDeltaKept = std::bit_cast<float>(0x3F7D70A4u);
 constexpr float kClothDeltaTaken = std::bit_cast<float>(0x3C23D70Au);
@@ -126,21 +127,19 @@ void PhysicsManager::InitializeClass()
     hooks.clothUpdate = &PhysicsManager::UpdateCloths;
     hooks.physicsResetInterpolations = &PhysicsManager::ResetInterpolations;
     GetGlobalCallbacks().didDestroyWorld.Register(&PhysicsManager::RecreateScenesIfEmpty);
-    s_Raycast = TAMSO_NEW(PhysicsRaycast, kMemPhysics)();
-    SetIRaycast(s_Raycast);
-    s_Module = TAMSO_NEW(PhysicsModule, kMemPhysics)();
-    SetIPhysics(s_Module);
+    s_Raycast = TAMSO_NEW_OWNED(PhysicsRaycast, kMemPhysics)();
+    SetIRaycast(s_Raycast.get());
+    s_Module = TAMSO_NEW_OWNED(PhysicsModule, kMemPhysics)();
+    SetIPhysics(s_Module.get());
 }
 
 void PhysicsManager::CleanupClass()
 {
     GetGlobalCallbacks().didDestroyWorld.Unregister(&PhysicsManager::RecreateScenesIfEmpty);
     SetIPhysics(nullptr);
-    TAMSO_DELETE(s_Module, kMemPhysics);
-    s_Module = nullptr;
+    DestroyOwned(s_Module);
     SetIRaycast(nullptr);
-    TAMSO_DELETE(s_Raycast, kMemPhysics);
-    s_Raycast = nullptr;
+    DestroyOwned(s_Raycast);
     if (s_SDK == nullptr)
         return;
     dynamic_array<PhysicsKit::MaterialDesc> discarded(kMemTempAlloc);

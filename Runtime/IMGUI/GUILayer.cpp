@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraGUIHook.h"
@@ -32,7 +33,7 @@ struct GUIElementRegistry
     std::vector<Change, stl_allocator<Change, kMemRenderer>> pending;
 };
 
-GUIElementRegistry* s_Registry = nullptr;
+OwnedPtr<GUIElementRegistry, kMemRenderer> s_Registry;
 
 float LocalZ(const GUIElement& element)
 {
@@ -62,7 +63,7 @@ GUILayer::GUILayer(MemLabelId label, ObjectCreationMode mode) : Behaviour(label,
 
 void GUILayer::InitializeClass()
 {
-    s_Registry = TAMSO_NEW(GUIElementRegistry, kMemRenderer);
+    s_Registry = TAMSO_NEW_OWNED(GUIElementRegistry, kMemRenderer)();
     SetICameraGUILayer(&s_CameraGUILayer);
 }
 
@@ -70,8 +71,7 @@ void GUILayer::CleanupClass()
 {
     SetICameraGUILayer(nullptr);
     ReleaseGUIResources();
-    TAMSO_DELETE(s_Registry, kMemRenderer);
-    s_Registry = nullptr;
+    DestroyOwned(s_Registry);
 }
 
 void GUILayer::QueueElementChange(bool add, int instanceID)

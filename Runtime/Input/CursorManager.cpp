@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 
 namespace
 {
-CursorManager* s_CursorManager = nullptr;
+OwnedPtr<CursorManager, kMemManager> s_CursorManager;
 }
 
 void CursorManager::SetCursor(PPtr<Texture2D> texture, float hotspotX, float hotspotY, CursorMode mode)
@@ -38,12 +39,11 @@ void CursorManager::SetDefaultCursor(PPtr<Texture2D> texture, float hotspotX, fl
 CursorManager& GetCursorManager()
 {
     if (s_CursorManager == nullptr)
-        s_CursorManager = TAMSO_NEW(CursorManager, kMemManager)();
+        s_CursorManager = TAMSO_NEW_OWNED(CursorManager, kMemManager)();
     return *s_CursorManager;
 }
 
 void CleanupCursorManager()
 {
-    TAMSO_DELETE(s_CursorManager, kMemManager);
-    s_CursorManager = nullptr;
+    DestroyOwned(s_CursorManager);
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -17,7 +18,7 @@ struct KeyNameTables
     NameToKeyMap nameToKey;
 };
 
-KeyNameTables* s_Tables = nullptr;
+OwnedPtr<KeyNameTables, kMemManager> s_Tables;
 
 struct NamedRange
 {
@@ -79,7 +80,7 @@ void InitializeKeyNames()
 {
     if (s_Tables != nullptr)
         return;
-    s_Tables = TAMSO_NEW(KeyNameTables, kMemManager)();
+    s_Tables = TAMSO_NEW_OWNED(KeyNameTables, kMemManager)();
     FillKeyToName(s_Tables->keyToName);
     s_Tables->nameToKey.clear();
     for (const auto& [key, name] : s_Tables->keyToName)
@@ -88,8 +89,7 @@ void InitializeKeyNames()
 
 void CleanupKeyNames()
 {
-    TAMSO_DELETE(s_Tables, kMemManager);
-    s_Tables = nullptr;
+    DestroyOwned(s_Tables);
 }
 
 int StringToKey(std::string_view name)

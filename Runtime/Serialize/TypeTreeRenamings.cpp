@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
@@ -34,19 +35,18 @@ struct RenamingTables
     std::map<NamePair, NameSet, CompareNamePair, stl_allocator<std::pair<const NamePair, NameSet>, kMemTypeTree>> fieldRenamings;
 };
 
-RenamingTables* s_Tables = nullptr;
+OwnedPtr<RenamingTables, kMemTypeTree> s_Tables;
 
 RenamingTables& GetTables()
 {
     if (s_Tables == nullptr)
-        s_Tables = TAMSO_NEW(RenamingTables, kMemTypeTree)();
+        s_Tables = TAMSO_NEW_OWNED(RenamingTables, kMemTypeTree)();
     return *s_Tables;
 }
 
 void DestroyTables()
 {
-    TAMSO_DELETE(s_Tables, kMemTypeTree);
-    s_Tables = nullptr;
+    DestroyOwned(s_Tables);
 }
 
 RegisterInitCleanupCallbacks s_RenamingTablesCleanup(nullptr, &DestroyTables, 0);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Settings/TagManager.h"
@@ -21,7 +22,7 @@ struct TagTables
     EngineString layerNames[kLayerCount];
 };
 
-TagTables* s_Tables = nullptr;
+OwnedPtr<TagTables, kMemPermanent> s_Tables;
 const EngineString s_EmptyName;
 
 class TagNames final : public ITagNames
@@ -34,15 +35,14 @@ TagNames s_TagNames;
 
 void CreateTagTables()
 {
-    s_Tables = TAMSO_NEW(TagTables, kMemPermanent)();
+    s_Tables = TAMSO_NEW_OWNED(TagTables, kMemPermanent)();
     SetITagNames(&s_TagNames);
 }
 
 void DestroyTagTables()
 {
     SetITagNames(nullptr);
-    TAMSO_DELETE(s_Tables, kMemPermanent);
-    s_Tables = nullptr;
+    DestroyOwned(s_Tables);
 }
 
 RegisterInitCleanupCallbacks s_TagTablesCallbacks(&CreateTagTables, &DestroyTagTables, 0);

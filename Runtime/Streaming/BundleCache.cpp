@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
@@ -16,7 +17,7 @@
 
 namespace
 {
-CacheIndex* s_CacheIndex = nullptr;
+OwnedPtr<CacheIndex, kMemFile> s_CacheIndex;
 // The current cache and the lock under which it is taken and replaced.
 Mutex& CurrentCacheMutex()
 {
@@ -295,7 +296,7 @@ const CacheIndex& GetCacheIndex()
 {
     if (s_CacheIndex != nullptr)
         return *s_CacheIndex;
-    s_CacheIndex = TAMSO_NEW(CacheIndex, kMemFile)();
+    s_CacheIndex = TAMSO_NEW_OWNED(CacheIndex, kMemFile)();
     const EngineString root = GetCacheRootPath();
     FolderContents contents;
     if (!root.empty())
@@ -325,8 +326,7 @@ void DestroyCacheIndex()
         return;
     for (BundleCache* cache : *s_CacheIndex)
         TAMSO_DELETE(cache, kMemFile);
-    TAMSO_DELETE(s_CacheIndex, kMemFile);
-    s_CacheIndex = nullptr;
+    DestroyOwned(s_CacheIndex);
 }
 
 bool DeleteCacheFolder(std::string_view name)

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
@@ -15,7 +16,7 @@ struct ChunkPool
     int count = 0;
 };
 
-ChunkPool* s_Pool = nullptr;
+OwnedPtr<ChunkPool, kMemManager> s_Pool;
 
 void FreeChunk(WebStreamChunk* chunk)
 {
@@ -26,7 +27,7 @@ void FreeChunk(WebStreamChunk* chunk)
 void CreateChunkPool()
 {
     if (s_Pool == nullptr)
-        s_Pool = TAMSO_NEW(ChunkPool, kMemManager)();
+        s_Pool = TAMSO_NEW_OWNED(ChunkPool, kMemManager)();
 }
 
 void DestroyChunkPool()
@@ -38,8 +39,7 @@ void DestroyChunkPool()
         s_Pool->free = chunk->next;
         FreeChunk(chunk);
     }
-    TAMSO_DELETE(s_Pool, kMemManager);
-    s_Pool = nullptr;
+    DestroyOwned(s_Pool);
 }
 
 const RegisterInitCleanupCallbacks s_PoolCallbacks(&CreateChunkPool, &DestroyChunkPool, 0);

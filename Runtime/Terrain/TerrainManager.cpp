@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Lighting/Light.h"
@@ -21,7 +22,7 @@ namespace
 constexpr float kMinimumDrawDistance = 0.001f;
 constexpr int kDirectionalLight = 1;
 
-TerrainManager* s_TerrainManager = nullptr;
+OwnedPtr<TerrainManager, kMemTerrain> s_TerrainManager;
 
 bool HasFlag(const TerrainInstance& terrain, int flag)
 {
@@ -218,14 +219,13 @@ void CreateTerrainManager()
 {
     if (s_TerrainManager != nullptr)
         return;
-    s_TerrainManager = TAMSO_NEW(TerrainManager, kMemTerrain)();
-    SetITerrainManager(s_TerrainManager);
+    s_TerrainManager = TAMSO_NEW_OWNED(TerrainManager, kMemTerrain)();
+    SetITerrainManager(s_TerrainManager.get());
 }
 
 void DestroyTerrainManager()
 {
-    if (GetITerrainManager() == s_TerrainManager)
+    if (GetITerrainManager() == s_TerrainManager.get())
         SetITerrainManager(nullptr);
-    TAMSO_DELETE(s_TerrainManager, kMemTerrain);
-    s_TerrainManager = nullptr;
+    DestroyOwned(s_TerrainManager);
 }

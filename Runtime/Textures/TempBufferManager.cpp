@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/PowerOfTwo.h"
@@ -14,7 +15,7 @@
 
 namespace
 {
-TempBufferManager* s_Manager = nullptr;
+OwnedPtr<TempBufferManager, kMemTexture> s_Manager;
 
 RenderTexture* FindTexture(int instanceID)
 {
@@ -183,13 +184,12 @@ void TempBufferManager::ReleaseAll()
 void CreateTempBufferManager()
 {
     if (s_Manager == nullptr)
-        s_Manager = TAMSO_NEW(TempBufferManager, kMemTexture)();
+        s_Manager = TAMSO_NEW_OWNED(TempBufferManager, kMemTexture)();
 }
 
 void DestroyTempBufferManager()
 {
-    TAMSO_DELETE(s_Manager, kMemTexture);
-    s_Manager = nullptr;
+    DestroyOwned(s_Manager);
 }
 
 TempBufferManager& GetTempBufferManager()
@@ -199,5 +199,5 @@ TempBufferManager& GetTempBufferManager()
 
 TempBufferManager* GetTempBufferManagerPtr()
 {
-    return s_Manager;
+    return s_Manager.get();
 }

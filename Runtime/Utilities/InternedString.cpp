@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
@@ -20,7 +21,7 @@ struct OwnedStringHeader
 constexpr size_t kHeaderSize = sizeof(OwnedStringHeader);
 static_assert(kHeaderSize == 8, "the text starts 8 bytes into the block");
 
-CommonStrings* s_CommonStrings = nullptr;
+OwnedPtr<CommonStrings, kCommonStringsLabel> s_CommonStrings;
 
 OwnedStringHeader* HeaderOf(uintptr_t word)
 {
@@ -122,20 +123,19 @@ void CommonStrings::Add(const char* text)
 
 CommonStrings* GetCommonStrings()
 {
-    return s_CommonStrings;
+    return s_CommonStrings.get();
 }
 
 void InitializeCommonStrings()
 {
     if (s_CommonStrings != nullptr)
         return;
-    s_CommonStrings = TAMSO_NEW(CommonStrings, kCommonStringsLabel)(kCommonStringsLabel);
+    s_CommonStrings = TAMSO_NEW_OWNED(CommonStrings, kCommonStringsLabel)(kCommonStringsLabel);
     s_CommonStrings->Add("");
     s_CommonStrings->Add("TextMesh");
 }
 
 void CleanupCommonStrings()
 {
-    TAMSO_DELETE(s_CommonStrings, kCommonStringsLabel);
-    s_CommonStrings = nullptr;
+    DestroyOwned(s_CommonStrings);
 }

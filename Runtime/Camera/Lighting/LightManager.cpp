@@ -1,13 +1,14 @@
 #include "Runtime/Camera/Lighting/LightManager.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/Lighting/Light.h"
 #include "Runtime/Camera/Lighting/LightRenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace
 {
-constinit LightManager* s_LightManager = nullptr;
+constinit OwnedPtr<LightManager, kMemRenderer> s_LightManager;
 }
 
 void LightManager::AddLight(Light& light)
@@ -34,13 +35,12 @@ void LightManager::GetLights(int type, int layer, dynamic_array<Light*>& out) co
 void CreateLightManager()
 {
     if (s_LightManager == nullptr)
-        s_LightManager = TAMSO_NEW(LightManager, kMemRenderer)();
+        s_LightManager = TAMSO_NEW_OWNED(LightManager, kMemRenderer)();
 }
 
 void DestroyLightManager()
 {
-    TAMSO_DELETE(s_LightManager, kMemRenderer);
-    s_LightManager = nullptr;
+    DestroyOwned(s_LightManager);
 }
 
 LightManager& GetLightManager()
@@ -50,7 +50,7 @@ LightManager& GetLightManager()
 
 LightManager* GetLightManagerPtr()
 {
-    return s_LightManager;
+    return s_LightManager.get();
 }
 
 void SetupVertexLights(const dynamic_array<Light*>& lights)

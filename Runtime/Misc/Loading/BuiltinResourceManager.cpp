@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/BuiltinResources.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -101,7 +102,7 @@ bool ResourceLess(const BuiltinResourceManager::Resource& a, const BuiltinResour
     return byName != 0 ? byName < 0 : a.classID < b.classID;
 }
 
-BuiltinResourceManager* s_BuiltinResourceManager = nullptr;
+OwnedPtr<BuiltinResourceManager, kMemResource> s_BuiltinResourceManager;
 
 const RegisterInitCleanupCallbacks s_BuiltinResourceCallbacks(&CreateBuiltinResourceManager,
                                                                &DestroyBuiltinResourceManager, 0);
@@ -187,13 +188,12 @@ Object* FindBuiltinResource(int classID, const char* name)
 
 void CreateBuiltinResourceManager()
 {
-    s_BuiltinResourceManager = TAMSO_NEW(BuiltinResourceManager, kMemResource)();
+    s_BuiltinResourceManager = TAMSO_NEW_OWNED(BuiltinResourceManager, kMemResource)();
 }
 
 void DestroyBuiltinResourceManager()
 {
     if (GetIBuiltinResources() == &s_BuiltinResourceLookup)
         SetIBuiltinResources(nullptr);
-    TAMSO_DELETE(s_BuiltinResourceManager, kMemResource);
-    s_BuiltinResourceManager = nullptr;
+    DestroyOwned(s_BuiltinResourceManager);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/Loading/CachingManager.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/NoBackupAttribute.h"
 #include "Runtime/Files/PathNameUtility.h"
@@ -10,7 +11,7 @@
 namespace
 {
 constexpr char kSharedCacheName[] = "Shared";
-CachingManager* s_Manager = nullptr;
+OwnedPtr<CachingManager, kMemFile> s_Manager;
 }
 
 CachingManager::CachingManager() = default;
@@ -179,7 +180,7 @@ void CachingManager::SetNoBackup(std::string_view url, int version, bool set)
 CachingManager& GetCachingManager()
 {
     if (s_Manager == nullptr)
-        s_Manager = TAMSO_NEW(CachingManager, kMemFile)();
+        s_Manager = TAMSO_NEW_OWNED(CachingManager, kMemFile)();
     return *s_Manager;
 }
 
@@ -187,10 +188,9 @@ void DestroyCachingManager()
 {
     if (s_Manager == nullptr)
         return;
-    if (&GetCachingAccess() == s_Manager)
+    if (&GetCachingAccess() == s_Manager.get())
         SetCachingAccess(nullptr);
-    TAMSO_DELETE(s_Manager, kMemFile);
-    s_Manager = nullptr;
+    DestroyOwned(s_Manager);
 }
 
 void InstallCachingManager()
