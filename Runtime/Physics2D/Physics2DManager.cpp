@@ -8,6 +8,7 @@
 #include <box2d/b2_world.h>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/PlayerLoopHooks.h"
@@ -27,14 +28,15 @@ namespace
 constexpr float kSmallestAngularSpeed = 1e-5f;
 
 // The process's 2D world and what hangs on it; all null outside InitializePhysics2D and
-// CleanupPhysics2D.
+// CleanupPhysics2D. The world is declared last, to go first: it refers to the filter and the
+// listener.
 struct Physics2DState
 {
-    Physics2DManager* manager = nullptr;
-    b2World* world = nullptr;
-    b2Body* groundBody = nullptr;
-    CollisionListener2D* listener = nullptr;
+    OwnedPtr<Physics2DManager, kMemPhysics> manager;
     ContactFilter2D filter;
+    OwnedPtr<CollisionListener2D, kMemPhysics> listener;
+    OwnedPtr<b2World, kMemPhysics> world;
+    b2Body* groundBody = nullptr;
 };
 
 Physics2DState s_State;
@@ -262,12 +264,12 @@ void Physics2DManager::ResetInterpolations()
 
 void InitializePhysics2D()
 {
-    s_State.manager = TAMSO_NEW(Physics2DManager, kMemPhysics)();
-    SetIPhysics2D(s_State.manager);
+    s_State.manager = TAMSO_NEW_OWNED(Physics2DManager, kMemPhysics)();
+    SetIPhysics2D(s_State.manager.get());
 
-    s_State.world = TAMSO_NEW(b2World, kMemPhysics)(b2Vec2(0.0f, -9.81f));
-    s_State.listener = TAMSO_NEW(CollisionListener2D, kMemPhysics)();
-    s_State.world->SetContactListener(s_State.listener);
+    s_State.world = TAMSO_NEW_OWNED(b2World, kMemPhysics)(b2Vec2(0.0f, -9.81f));
+    s_State.listener = TAMSO_NEW_OWNED(CollisionListener2D, kMemPhysics)();
+    s_State.world->SetContactListener(s_State.listener.get());
     s_State.world->SetContactFilter(&s_State.filter);
 
     const b2BodyDef groundDefinition;
@@ -281,24 +283,21 @@ void InitializePhysics2D()
 
 void CleanupPhysics2D()
 {
-    TAMSO_DELETE(s_State.world, kMemPhysics);
-    s_State.world = nullptr;
+    DestroyOwned(s_State.world);
     s_State.groundBody = nullptr;
-    TAMSO_DELETE(s_State.listener, kMemPhysics);
-    s_State.listener = nullptr;
+    DestroyOwned(s_State.listener);
     SetIPhysics2D(nullptr);
-    TAMSO_DELETE(s_State.manager, kMemPhysics);
-    s_State.manager = nullptr;
+    DestroyOwned(s_State.manager);
 }
 
 Physics2DManager* GetPhysics2DManager()
 {
-    return s_State.manager;
+    return s_State.manager.get();
 }
 
 b2World* GetPhysics2DWorld()
 {
-    return s_State.world;
+    return s_State.world.get();
 }
 
 b2Body* GetPhysics2DGroundBody()
@@ -308,7 +307,7 @@ b2Body* GetPhysics2DGroundBody()
 
 CollisionListener2D* GetCollisionListener2D()
 {
-    return s_State.listener;
+    return s_State.listener.get();
 }
 
 Collider2D* ColliderOfFixture(const b2Fixture& fixture)
