@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderManager.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Renderers/RendererScene.h"
@@ -12,7 +13,7 @@ namespace
 {
 constexpr int kRenderFlagSetupTargetAndViewport = 2;
 
-constinit RenderManager* s_RenderManager = nullptr;
+constinit OwnedPtr<RenderManager, kMemNewDelete> s_RenderManager;
 constinit IParticleSync* s_ParticleSync = nullptr;
 constinit IRendererTransformChanges* s_TransformChanges = nullptr;
 
@@ -204,7 +205,7 @@ void RenderManager::InvokeOnRenderObjectCallbacks()
 
 RenderManager* GetRenderManagerPtr()
 {
-    return s_RenderManager;
+    return s_RenderManager.get();
 }
 
 RenderManager& GetRenderManager()
@@ -214,18 +215,17 @@ RenderManager& GetRenderManager()
 
 void InitializeRenderManager()
 {
-    s_RenderManager = TAMSO_NEW(RenderManager, kMemNewDelete)();
-    SetIRenderManager(s_RenderManager);
+    s_RenderManager = TAMSO_NEW_OWNED(RenderManager, kMemNewDelete)();
+    SetIRenderManager(s_RenderManager.get());
     SetIScriptRenderObjectList(&s_ScriptRenderObjectList);
 }
 
 int CleanupRenderManager()
 {
     SetIScriptRenderObjectList(nullptr);
-    if (GetIRenderManager() == s_RenderManager)
+    if (GetIRenderManager() == s_RenderManager.get())
         SetIRenderManager(nullptr);
-    TAMSO_DELETE(s_RenderManager, kMemNewDelete);
-    s_RenderManager = nullptr;
+    DestroyOwned(s_RenderManager);
     return 0;
 }
 

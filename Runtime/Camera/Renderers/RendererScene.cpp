@@ -6,6 +6,7 @@
 #include "Platform/OcclusionKit/OcclusionData.h"
 #include "Platform/OcclusionKit/OcclusionQuery.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/Renderers/BaseRenderer.h"
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Culling/OcclusionPortal.h"
@@ -14,7 +15,7 @@
 
 namespace
 {
-constinit RendererScene* s_RendererScene = nullptr;
+constinit OwnedPtr<RendererScene, kMemRenderer> s_RendererScene;
 
 // A loaded object of the class (or derived), without loading anything from files.
 Object* FindLoadedObject(int instanceID, int classID)
@@ -341,19 +342,18 @@ RendererScene& GetRendererScene()
 
 RendererScene* GetRendererScenePtr()
 {
-    return s_RendererScene;
+    return s_RendererScene.get();
 }
 
 void InitializeRendererScene()
 {
-    s_RendererScene = TAMSO_NEW(RendererScene, kMemRenderer)();
-    SetIRendererScene(s_RendererScene);
+    s_RendererScene = TAMSO_NEW_OWNED(RendererScene, kMemRenderer)();
+    SetIRendererScene(s_RendererScene.get());
 }
 
 void CleanupRendererScene()
 {
-    if (GetIRendererScene() == s_RendererScene)
+    if (GetIRendererScene() == s_RendererScene.get())
         SetIRendererScene(nullptr);
-    TAMSO_DELETE(s_RendererScene, kMemRenderer);
-    s_RendererScene = nullptr;
+    DestroyOwned(s_RendererScene);
 }
