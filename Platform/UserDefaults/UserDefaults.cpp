@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Platform/UserDefaults/AtomicFileWrite.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathNameUtility.h"
@@ -51,7 +52,7 @@ bool AgeDamagedCopies(const EngineString& copy, EngineString& error)
     return true;
 }
 
-UserDefaults* s_StandardUserDefaults = nullptr;
+OwnedPtr<UserDefaults, kMemUtility> s_StandardUserDefaults;
 
 const RegisterInitCleanupCallbacks s_StandardUserDefaultsCleanup(nullptr, &ReleaseStandardUserDefaults, 0);
 }
@@ -205,13 +206,12 @@ UserDefaults& GetStandardUserDefaults()
         const EngineString path = GetStandardUserDefaultsPath();
         if (!path.empty())
             RemoveLeftoverTemporaries(path);
-        s_StandardUserDefaults = TAMSO_NEW(UserDefaults, kMemUtility)(path);
+        s_StandardUserDefaults = TAMSO_NEW_OWNED(UserDefaults, kMemUtility)(path);
     }
     return *s_StandardUserDefaults;
 }
 
 void ReleaseStandardUserDefaults()
 {
-    TAMSO_DELETE(s_StandardUserDefaults, kMemUtility);
-    s_StandardUserDefaults = nullptr;
+    DestroyOwned(s_StandardUserDefaults);
 }

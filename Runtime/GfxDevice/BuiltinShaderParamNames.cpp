@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 namespace
@@ -223,11 +224,11 @@ enum TableKind
     kTableCount
 };
 
-NameTable* s_Tables[kTableCount] = {};
+OwnedPtr<NameTable, kMemShader> s_Tables[kTableCount];
 
-NameTable* BuildTable(const char* const* names, int count, const NameAlias* aliases, int aliasCount)
+OwnedPtr<NameTable, kMemShader> BuildTable(const char* const* names, int count, const NameAlias* aliases, int aliasCount)
 {
-    NameTable* table = TAMSO_NEW(NameTable, kMemShader)(kMemShader);
+    OwnedPtr<NameTable, kMemShader> table = TAMSO_NEW_OWNED(NameTable, kMemShader)(kMemShader);
     table->reserve(static_cast<size_t>(count + aliasCount));
     for (int i = 0; i < count; ++i)
         table->push_back(NameAlias{names[i], i});
@@ -240,7 +241,7 @@ NameTable* BuildTable(const char* const* names, int count, const NameAlias* alia
 
 bool FindBuiltinParamInTable(TableKind kind, const char* name, int& index)
 {
-    const NameTable* table = s_Tables[kind];
+    const NameTable* table = s_Tables[kind].get();
     if (table == nullptr || name == nullptr)
         return false;
     for (const NameAlias& entry : *table)
@@ -282,11 +283,8 @@ void InitBuiltinParamNameTables()
 
 void CleanupBuiltinParamNameTables()
 {
-    for (NameTable*& table : s_Tables)
-    {
-        TAMSO_DELETE(table, kMemShader);
-        table = nullptr;
-    }
+    for (OwnedPtr<NameTable, kMemShader>& table : s_Tables)
+        DestroyOwned(table);
 }
 
 bool FindBuiltinPerDrawMatrix(const char* name, int& index) { return FindBuiltinParamInTable(kTablePerDrawMatrix, name, index); }

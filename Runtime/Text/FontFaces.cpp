@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -45,7 +46,7 @@ struct FontFaceState
     FontNameList folders{"/usr/share/fonts/truetype", "/usr/share/fonts/opentype"};
     FontNameList fallbackNames;
     KnownFontFileTable knownFiles;
-    SystemFontTable* systemFonts = nullptr;
+    OwnedPtr<SystemFontTable, kMemFont> systemFonts;
     FT_Bitmap conversion{};
     bool conversionInitialized = false;
 };
@@ -59,11 +60,7 @@ FontFaceState& State()
 void DropSystemFontTable()
 {
     FontFaceState& state = State();
-    if (state.systemFonts != nullptr)
-    {
-        TAMSO_DELETE(state.systemFonts, kMemFont);
-        state.systemFonts = nullptr;
-    }
+    DestroyOwned(state.systemFonts);
 }
 
 int StyleBitsFromFlags(long styleFlags)
@@ -154,7 +151,7 @@ SystemFontTable& BuildSystemFontTable()
     FontFaceState& state = State();
     if (state.systemFonts != nullptr)
         return *state.systemFonts;
-    state.systemFonts = TAMSO_NEW(SystemFontTable, kMemFont)();
+    state.systemFonts = TAMSO_NEW_OWNED(SystemFontTable, kMemFont)();
     for (const FontString& path : ListSystemFontFiles())
     {
         int count = 1;

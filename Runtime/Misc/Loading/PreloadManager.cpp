@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Misc/Loading/AsyncOperation.h"
 #include "Runtime/Mono/AttachedScriptingThreads.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -20,7 +21,7 @@ constexpr double kCompleteIdleSeconds = 0.02;
 constexpr double kLockIntegrationPollSeconds = 0.004;
 constexpr double kStopPollSeconds = 0.01;
 
-PreloadManager* s_PreloadManager = nullptr;
+OwnedPtr<PreloadManager, kMemManager> s_PreloadManager;
 
 typedef dynamic_array<PreloadManagerOperation*> OperationList;
 // The queue and the processed list grow on either thread and are emptied by swapping them with a
@@ -268,22 +269,22 @@ void PreloadManager::RunLoadingThread()
 PreloadManager& GetPreloadManager()
 {
     if (s_PreloadManager == nullptr)
-        s_PreloadManager = TAMSO_NEW(PreloadManager, kMemManager)();
+        s_PreloadManager = TAMSO_NEW_OWNED(PreloadManager, kMemManager)();
     return *s_PreloadManager;
 }
 
 PreloadManager* GetPreloadManagerPtr()
 {
-    return s_PreloadManager;
+    return s_PreloadManager.get();
 }
 
 void DestroyPreloadManager()
 {
     if (s_PreloadManager == nullptr)
         return;
-    // Continuations run while it stops may still reach the manager.
+    // Continuations run while it stops may still reach the manager; its destruction may not.
     s_PreloadManager->Stop();
-    TAMSO_DELETE(std::exchange(s_PreloadManager, nullptr), kMemManager);
+    s_PreloadManager.reset();
 }
 
 namespace

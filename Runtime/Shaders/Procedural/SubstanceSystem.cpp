@@ -6,6 +6,7 @@
 
 #include "Platform/ProceduralKit/KitRenderer.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Serialize/LoadProgress.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/Procedural/ProceduralMaterial.h"
@@ -16,7 +17,7 @@
 
 namespace
 {
-SubstanceSystem* s_System = nullptr;
+OwnedPtr<SubstanceSystem, kMemSubstance> s_System;
 const double kPollInterval = 0.001;
 
 void FreeResults(SubstanceRequest& request)
@@ -30,7 +31,7 @@ void FreeResults(SubstanceRequest& request)
 
 SubstanceSystem* GetSubstanceSystemPtr()
 {
-    return s_System;
+    return s_System.get();
 }
 
 SubstanceSystem& GetSubstanceSystem()
@@ -41,15 +42,13 @@ SubstanceSystem& GetSubstanceSystem()
 void CreateSubstanceSystem()
 {
     if (s_System == nullptr)
-        s_System = TAMSO_NEW(SubstanceSystem, kMemSubstance)();
+        s_System = TAMSO_NEW_OWNED(SubstanceSystem, kMemSubstance)();
 }
 
 void DestroySubstanceSystem()
 {
-    SubstanceSystem* const system = s_System;
-    s_System = nullptr;
-    if (system != nullptr)
-        TAMSO_DELETE(system, kMemSubstance);
+    // The system is out of reach while it goes.
+    s_System.reset();
 }
 
 void UpdateSubstanceGeneration(SubstanceSystem* system, bool stopping)
