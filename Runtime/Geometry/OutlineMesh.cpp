@@ -8,11 +8,6 @@
 
 namespace
 {
-struct TessellatorDeleter
-{
-    void operator()(PolygonTessellator* tess) const { tessDeleteTess(tess); }
-};
-
 constexpr float kSamePosition = 1e-5f;
 
 int FindOrAppend(dynamic_array<Vector2f>& vertices, const Vector2f& position)
@@ -49,7 +44,7 @@ void TessellateOutlines(const OutlinePaths& paths, dynamic_array<Vector2f>& vert
     vertices.clear();
     indices.clear();
 
-    const std::unique_ptr<PolygonTessellator, TessellatorDeleter> tess(tessNewTess());
+    const PolygonTessellatorPtr tess = tessNewTess();
     for (const OutlinePath& path : paths)
     {
         const OutlineVertices& contour = path.GetVertices();

@@ -190,12 +190,12 @@ bool CheckArguments(const PolygonTessellator& tess, int windingRule, int element
 }
 }
 
-PolygonTessellator* tessNewTess()
+PolygonTessellatorPtr tessNewTess()
 {
-    return TAMSO_NEW(PolygonTessellator, kMemGeometry)();
+    return PolygonTessellatorPtr(TAMSO_NEW(PolygonTessellator, kMemGeometry)());
 }
 
-void tessDeleteTess(PolygonTessellator* tess)
+void PolygonTessellatorDeleter::operator()(PolygonTessellator* tess) const
 {
     TAMSO_DELETE(tess, kMemGeometry);
 }

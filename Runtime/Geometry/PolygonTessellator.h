@@ -5,7 +5,16 @@
 // larger element sizes merge neighbouring triangles into convex polygons. Every element is
 // counter-clockwise (positive area with x right and y up); unused slots of an element are -1.
 
+#include <memory>
+
 struct PolygonTessellator;
+
+// The owner of a tessellator.
+struct PolygonTessellatorDeleter
+{
+    void operator()(PolygonTessellator* tess) const;
+};
+typedef std::unique_ptr<PolygonTessellator, PolygonTessellatorDeleter> PolygonTessellatorPtr;
 
 enum TessWindingRule
 {
@@ -19,8 +28,7 @@ enum TessElementType
 };
 
 // A tessellator that allocates with the engine's labelled memory.
-PolygonTessellator* tessNewTess();
-void tessDeleteTess(PolygonTessellator* tess);
+PolygonTessellatorPtr tessNewTess();
 
 // Adds a closed contour of count vertices, size (2) coordinates each, stride bytes apart.
 void tessAddContour(PolygonTessellator* tess, int size, const void* pointer, int stride, int count);

@@ -28,20 +28,6 @@ constexpr float kFullTurn = 6.2831855f;
 constexpr float kSpriteOutlineDetail = 0.25f;
 constexpr int32_t kSpriteOutlineAlphaTolerance = 200;
 
-// Owns a tessellator for one decomposition.
-class TessellatorScope
-{
-public:
-    TessellatorScope() : m_Tess(tessNewTess()) {}
-    ~TessellatorScope() { tessDeleteTess(m_Tess); }
-    TessellatorScope(const TessellatorScope&) = delete;
-    TessellatorScope& operator=(const TessellatorScope&) = delete;
-    PolygonTessellator* Get() const { return m_Tess; }
-
-private:
-    PolygonTessellator* m_Tess;
-};
-
 float Cross(const b2Vec2& a, const b2Vec2& b)
 {
     return a.x * b.y - a.y * b.x;
@@ -128,7 +114,7 @@ bool PolygonColliderBase2D::IsValidConvexPolygon(const b2Vec2* points, int count
 void PolygonColliderBase2D::DecomposePolygon(const Matrix4x4f& colliderToBody, Pieces& pieces) const
 {
     const Vector3f lossy = GetOwnTransform()->GetWorldScaleLossy();
-    const TessellatorScope tess;
+    const PolygonTessellatorPtr tess = tessNewTess();
     dynamic_array<b2Vec2> kept(kMemTempAlloc);
     bool anyContour = false;
     for (const Polygon2D::Path& path : GetPolygon().GetPaths())
@@ -136,14 +122,14 @@ void PolygonColliderBase2D::DecomposePolygon(const Matrix4x4f& colliderToBody, P
         if (path.size() < 3)
             continue;
         TransformPath(path, colliderToBody, lossy, kept);
-        tessAddContour(tess.Get(), 2, kept.data(), sizeof(b2Vec2), static_cast<int>(kept.size()));
+        tessAddContour(tess.get(), 2, kept.data(), sizeof(b2Vec2), static_cast<int>(kept.size()));
         anyContour = true;
     }
-    if (!anyContour || !tessTesselate(tess.Get(), kTessWindingOdd, kTessPolygons, kMaxPieceVertices, 2, nullptr))
+    if (!anyContour || !tessTesselate(tess.get(), kTessWindingOdd, kTessPolygons, kMaxPieceVertices, 2, nullptr))
         return;
-    const int elementCount = tessGetElementCount(tess.Get());
-    const float* vertices = tessGetVertices(tess.Get());
-    const int* elements = tessGetElements(tess.Get());
+    const int elementCount = tessGetElementCount(tess.get());
+    const float* vertices = tessGetVertices(tess.get());
+    const int* elements = tessGetElements(tess.get());
     for (int element = 0; element < elementCount; ++element)
     {
         b2Vec2 piece[kMaxPieceVertices];

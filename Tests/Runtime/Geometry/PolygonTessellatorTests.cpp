@@ -14,11 +14,7 @@ namespace
 {
 typedef std::vector<float> Contour; // x, y pairs
 
-struct TessDeleter
-{
-    void operator()(PolygonTessellator* tess) const { tessDeleteTess(tess); }
-};
-typedef std::unique_ptr<PolygonTessellator, TessDeleter> Tess;
+typedef PolygonTessellatorPtr Tess;
 
 struct Output
 {
