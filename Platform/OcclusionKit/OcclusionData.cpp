@@ -85,7 +85,7 @@ bool IsCellIndex(int32_t cell, uint64_t cellCount)
 }
 }
 
-OcclusionData* OcclusionData::Load(const uint8_t* bytes, size_t size)
+OcclusionDataPtr OcclusionData::Load(const uint8_t* bytes, size_t size)
 {
     if (size == 0)
         return nullptr;
@@ -115,7 +115,7 @@ OcclusionData* OcclusionData::Load(const uint8_t* bytes, size_t size)
         return nullptr;
     }
 
-    OcclusionData* const data = TAMSO_NEW(OcclusionData, kMemPVS)();
+    OcclusionDataPtr data(TAMSO_NEW(OcclusionData, kMemPVS)());
     data->m_Deprecated = (flags & kFlagDeprecated) != 0;
     data->m_Bytes.assign(bytes, bytes + size);
     data->m_ObjectUserIDs.resize_uninitialized(objectCount);
@@ -130,7 +130,6 @@ OcclusionData* OcclusionData::Load(const uint8_t* bytes, size_t size)
         if (!IsOrderedBox(box))
         {
             RefuseData("an object box is not a finite ordered box");
-            Release(data);
             return nullptr;
         }
     }
@@ -139,7 +138,6 @@ OcclusionData* OcclusionData::Load(const uint8_t* bytes, size_t size)
         data->m_PortalUserIDs[i] = ReadWord(cursor);
     if (hasCells && !data->LoadCells(cursor, size - static_cast<size_t>(recordsEnd)))
     {
-        Release(data);
         return nullptr;
     }
     return data;
@@ -205,11 +203,6 @@ bool OcclusionData::LoadCells(const uint8_t* cursor, size_t remaining)
         }
     }
     return true;
-}
-
-void OcclusionData::Release(OcclusionData* data)
-{
-    TAMSO_DELETE(data, kMemPVS);
 }
 
 void OcclusionData::Write(const OcclusionDataDesc& desc, dynamic_array<uint8_t>& out)

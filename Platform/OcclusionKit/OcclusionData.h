@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -40,6 +41,9 @@ struct OcclusionDataDesc
     bool deprecated = false;
 };
 
+class OcclusionData;
+typedef OwnedPtr<OcclusionData, kMemPVS> OcclusionDataPtr;
+
 // Loaded occlusion data: the bytes it was loaded from and what they hold. The layout, all
 // little-endian: "OCCD", version (1), flags (bit 0 deprecated, bit 1 cells), object count,
 // portal count; per object its user ID and six floats (min x, y, z, max x, y, z); per portal its
@@ -49,8 +53,7 @@ class OcclusionData
 {
 public:
     // Null for an empty block; null with a logged error for bytes that are not such data.
-    static OcclusionData* Load(const uint8_t* bytes, size_t size);
-    static void Release(OcclusionData* data);
+    static OcclusionDataPtr Load(const uint8_t* bytes, size_t size);
     // The bytes of a description, as Load reads them.
     static void Write(const OcclusionDataDesc& desc, dynamic_array<uint8_t>& out);
 

@@ -105,11 +105,11 @@ TEST(FuzzSeeds, TheOcclusionSeedLoadsWithObjectsAndPortals)
     for (const std::filesystem::path& seed : Seeds("OcclusionData"))
     {
         const std::string bytes = ReadSeed(seed);
-        OcclusionData* const data = OcclusionData::Load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        OcclusionDataPtr data = OcclusionData::Load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         ASSERT_NE(data, nullptr) << seed;
         EXPECT_GT(data->GetObjectCount(), 0) << seed;
         EXPECT_GT(data->GetPortalCount(), 0) << seed;
-        OcclusionData::Release(data);
+        data.reset();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Runtime/Camera/Culling/SceneSettings.h"
 
+#include <utility>
+
 #include "Platform/OcclusionKit/OcclusionData.h"
 #include "Runtime/BaseClasses/EngineClassList.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -15,7 +17,7 @@ SceneSettings::SceneSettings(MemLabelId label, ObjectCreationMode mode) : LevelG
 SceneSettings::~SceneSettings()
 {
     RendererScene* const scene = GetRendererScenePtr();
-    if (scene != nullptr && m_OcclusionData != nullptr && scene->GetOcclusionData() == m_OcclusionData)
+    if (scene != nullptr && m_OcclusionData != nullptr && scene->GetOcclusionData() == m_OcclusionData.get())
         scene->MarkForRebuild();
     ReleaseOcclusionData();
 }
@@ -32,24 +34,22 @@ void SceneSettings::CleanupClass()
 
 void SceneSettings::ReleaseOcclusionData()
 {
-    OcclusionData::Release(m_OcclusionData);
-    m_OcclusionData = nullptr;
+    m_OcclusionData.reset();
 }
 
 void SceneSettings::SetOcclusionDataBytes(const uint8_t* bytes, size_t size)
 {
     RendererScene* const scene = GetRendererScenePtr();
-    if (scene != nullptr && m_OcclusionData != nullptr && scene->GetOcclusionData() == m_OcclusionData)
+    if (scene != nullptr && m_OcclusionData != nullptr && scene->GetOcclusionData() == m_OcclusionData.get())
         scene->MarkForRebuild();
     ReleaseOcclusionData();
-    OcclusionData* const loaded = size != 0 ? OcclusionData::Load(bytes, size) : nullptr;
+    OcclusionDataPtr loaded = size != 0 ? OcclusionData::Load(bytes, size) : nullptr;
     if (loaded != nullptr && loaded->IsDeprecatedFormat())
     {
         WarningString("Loading deprecated Occlusion Culling is not supported. Please rebake the occlusion culling data.");
-        OcclusionData::Release(loaded);
         return;
     }
-    m_OcclusionData = loaded;
+    m_OcclusionData = std::move(loaded);
 }
 
 template<class TransferFunction>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -35,7 +36,7 @@ public:
     void AwakeAfterLoad(AwakeFromLoadMode awakeMode) override;
 
     // Null when the level has none.
-    const OcclusionData* GetOcclusionData() const { return m_OcclusionData; }
+    const OcclusionData* GetOcclusionData() const { return m_OcclusionData.get(); }
     // Takes the bytes through the kit: empty bytes leave no data, deprecated data is refused
     // with a warning.
     void SetOcclusionDataBytes(const uint8_t* bytes, size_t size);
@@ -49,7 +50,7 @@ public:
 private:
     void ReleaseOcclusionData();
 
-    OcclusionData* m_OcclusionData = nullptr;
+    OwnedPtr<OcclusionData, kMemPVS> m_OcclusionData;
     dynamic_array<PPtr<SceneRendererClass>> m_PVSObjectsArray{kMemRenderer};
     dynamic_array<PPtr<OcclusionPortal>> m_PVSPortalsArray{kMemRenderer};
 };

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    OcclusionData* const loaded = OcclusionData::Load(data, size);
+    OcclusionDataPtr loaded = OcclusionData::Load(data, size);
     if (loaded == nullptr)
         return 0;
     OcclusionDataDesc desc;
@@ -43,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OcclusionData::Write(desc, written);
     if (written.size() != size || std::memcmp(written.data(), data, size) != 0)
         std::abort();
-    OcclusionData::Release(loaded);
+    loaded.reset();
     return 0;
 }

@@ -13,7 +13,7 @@ OcclusionBox Box(float minX, float maxX)
     return {Vector3f(minX, 0.0f, 0.0f), Vector3f(maxX, 1.0f, 1.0f)};
 }
 
-OcclusionData* LoadBytes(const std::vector<uint8_t>& bytes)
+OcclusionDataPtr LoadBytes(const std::vector<uint8_t>& bytes)
 {
     return OcclusionData::Load(bytes.data(), bytes.size());
 }
@@ -32,7 +32,7 @@ std::vector<uint8_t> HandMadeData(uint32_t flags = 0)
 TEST(OcclusionData, AHandMadeBlockLoadsItsObjectsAndPortals)
 {
     const std::vector<uint8_t> bytes = HandMadeData();
-    OcclusionData* const data = LoadBytes(bytes);
+    OcclusionDataPtr data = LoadBytes(bytes);
     ASSERT_NE(data, nullptr);
     EXPECT_FALSE(data->IsDeprecatedFormat());
     ASSERT_EQ(data->GetObjectCount(), 2);
@@ -44,7 +44,7 @@ TEST(OcclusionData, AHandMadeBlockLoadsItsObjectsAndPortals)
     EXPECT_EQ(data->GetPortalUserID(0), 2u);
     EXPECT_EQ(data->GetPortalStateSize(), 4u);
     EXPECT_EQ(std::vector<uint8_t>(data->GetBytes(), data->GetBytes() + data->GetSize()), bytes);
-    OcclusionData::Release(data);
+    data.reset();
 }
 
 TEST(OcclusionData, TheWriterProducesWhatTheReaderReads)
@@ -60,7 +60,7 @@ TEST(OcclusionData, TheWriterProducesWhatTheReaderReads)
     desc.deprecated = true;
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     OcclusionData::Write(desc, bytes);
-    OcclusionData* const data = OcclusionData::Load(bytes.data(), bytes.size());
+    OcclusionDataPtr data = OcclusionData::Load(bytes.data(), bytes.size());
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->IsDeprecatedFormat());
     EXPECT_EQ(data->GetObjectCount(), 3);
@@ -69,7 +69,7 @@ TEST(OcclusionData, TheWriterProducesWhatTheReaderReads)
     EXPECT_EQ(data->GetPortalCount(), 33);
     EXPECT_EQ(data->GetPortalUserID(32), 132u);
     EXPECT_EQ(data->GetPortalStateSize(), 8u);
-    OcclusionData::Release(data);
+    data.reset();
 
     const std::vector<uint8_t> handMade = HandMadeData(1);
     OcclusionDataDesc same;
@@ -99,7 +99,7 @@ std::vector<uint8_t> HandMadeCells()
 TEST(OcclusionData, CellsPlaceObjectsAndPortalsJoinThem)
 {
     const std::vector<uint8_t> bytes = HandMadeCells();
-    OcclusionData* const data = LoadBytes(bytes);
+    OcclusionDataPtr data = LoadBytes(bytes);
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(data->GetCellCount(), 1);
     EXPECT_EQ(data->GetCellBox(0).max, Vector3f(5, 5, 5));
@@ -107,7 +107,7 @@ TEST(OcclusionData, CellsPlaceObjectsAndPortalsJoinThem)
     EXPECT_EQ(data->GetObjectCell(1), kOcclusionNoCell);
     EXPECT_EQ(data->GetPortalShape(0).cells[0], 0);
     EXPECT_EQ(data->GetPortalShape(0).cells[1], kOcclusionNoCell);
-    OcclusionData::Release(data);
+    data.reset();
 
     OcclusionDataDesc same;
     same.objectUserIDs.push_back(7);

@@ -27,7 +27,7 @@ private:
 };
 
 // Unit boxes along +z at the given depths, and two portals.
-OcclusionData* LoadRow(const std::vector<float>& depths)
+OcclusionDataPtr LoadRow(const std::vector<float>& depths)
 {
     OcclusionDataDesc desc;
     for (size_t i = 0; i < depths.size(); ++i)
@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         OcclusionQuery::Destroy(query);
-        OcclusionData::Release(data);
+        data.reset();
     }
     void Build(const std::vector<float>& depths)
     {
@@ -77,7 +77,7 @@ protected:
     int Ask(const OcclusionFrustum& frustum) { return query->QueryCameraVisibility(frustum, *data, nullptr, 0, -1.0f, 0, 0, 1); }
 
     QueryBlock block;
-    OcclusionData* data = nullptr;
+    OcclusionDataPtr data;
     OcclusionQuery* query = nullptr;
 };
 
@@ -122,13 +122,13 @@ TEST_F(OcclusionQueryTest, UnanswerableViewsAreRefused)
 
     // More objects than the block holds.
     std::vector<float> crowd(OcclusionQuery::kBlockSize / sizeof(int), 10.0f);
-    OcclusionData* const crowded = LoadRow(crowd);
+    OcclusionDataPtr crowded = LoadRow(crowd);
     QueryBlock other;
     OcclusionQuery* const full = OcclusionQuery::Create(other.Get(), other.Size(), *crowded);
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(full->QueryCameraVisibility(View(), *crowded, nullptr, 0, -1.0f, 0, 0, 1), kOcclusionQueryRefused);
     OcclusionQuery::Destroy(full);
-    OcclusionData::Release(crowded);
+    crowded.reset();
 }
 
 TEST_F(OcclusionQueryTest, AQueryNeedsAWholeAlignedBlock)
@@ -153,7 +153,7 @@ TEST_F(OcclusionQueryTest, PortalBitsOpenAndCloseTheirPortals)
 
 // Two cells along the view, the near one (z -1 .. 10) holding the camera and object 0, the far one
 // (z 10 .. 30) object 1, joined by portal 0 at z 10; object 2 lies in no cell.
-OcclusionData* LoadTwoCells()
+OcclusionDataPtr LoadTwoCells()
 {
     OcclusionDataDesc desc;
     const float depths[] = {5.0f, 20.0f, 25.0f};

@@ -100,7 +100,7 @@ TEST_F(NodeCullingTest, WhenTheKitRefusesThePlanesCullAndOcclusionIsSwitchedOff)
     desc.objectBoxes.push_back({Vector3f(-1, -1, 9), Vector3f(1, 1, 11)});
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     OcclusionData::Write(desc, bytes);
-    OcclusionData* const data = OcclusionData::Load(bytes.data(), bytes.size());
+    OcclusionDataPtr data = OcclusionData::Load(bytes.data(), bytes.size());
     const OwnedBlock<uint8_t> block = TAMSO_MALLOC_OWNED(uint8_t, kMemPVS, OcclusionQuery::kBlockSize, 16);
     OcclusionQuery* const query = OcclusionQuery::Create(block.get(), OcclusionQuery::kBlockSize, *data);
     ASSERT_NE(query, nullptr);
@@ -112,7 +112,7 @@ TEST_F(NodeCullingTest, WhenTheKitRefusesThePlanesCullAndOcclusionIsSwitchedOff)
     Add(BoxAt(0, 0, 10));
     Add(BoxAt(0, 0, -10));
     parameters.renderers[kDynamicRenderers] = {bounds.data(), nodes.data(), nodes.size()};
-    parameters.occlusionData = data;
+    parameters.occlusionData = data.get();
     parameters.occlusionQuery = query;
     parameters.useOcclusionCulling = parameters.useShadowCasterCulling = parameters.useLightOcclusionCulling = true;
 
@@ -135,7 +135,7 @@ TEST_F(NodeCullingTest, WhenTheKitRefusesThePlanesCullAndOcclusionIsSwitchedOff)
     EXPECT_EQ(refused.visibleIndices[kDynamicRenderers][0], 0);
 
     OcclusionQuery::Destroy(query);
-    OcclusionData::Release(data);
+    data.reset();
 }
 
 TEST_F(NodeCullingTest, ShadowCastersGoBackToTheirOwnQueues)
@@ -143,7 +143,7 @@ TEST_F(NodeCullingTest, ShadowCastersGoBackToTheirOwnQueues)
     OcclusionDataDesc desc;
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     OcclusionData::Write(desc, bytes);
-    OcclusionData* const data = OcclusionData::Load(bytes.data(), bytes.size());
+    OcclusionDataPtr data = OcclusionData::Load(bytes.data(), bytes.size());
     const OwnedBlock<uint8_t> block = TAMSO_MALLOC_OWNED(uint8_t, kMemPVS, OcclusionQuery::kBlockSize, 16);
     OcclusionQuery* const query = OcclusionQuery::Create(block.get(), OcclusionQuery::kBlockSize, *data);
     Add(BoxAt(0, 0, 10));
@@ -152,7 +152,7 @@ TEST_F(NodeCullingTest, ShadowCastersGoBackToTheirOwnQueues)
     std::vector<AABB> terrainBounds(1, BoxAt(0, 0, 30));
     parameters.renderers[kDynamicRenderers] = {bounds.data(), nodes.data(), nodes.size()};
     parameters.renderers[kTerrainRenderers] = {terrainBounds.data(), terrain.data(), 1};
-    parameters.occlusionData = data;
+    parameters.occlusionData = data.get();
     parameters.occlusionQuery = query;
     CullResults results;
     results.visibleIndices[kDynamicRenderers].push_back(0);
@@ -162,6 +162,6 @@ TEST_F(NodeCullingTest, ShadowCastersGoBackToTheirOwnQueues)
     ASSERT_EQ(results.visibleIndices[kTerrainRenderers].size(), 1u);
     EXPECT_EQ(results.visibleIndices[kTerrainRenderers][0], 0);
     OcclusionQuery::Destroy(query);
-    OcclusionData::Release(data);
+    data.reset();
 }
 }
