@@ -103,25 +103,24 @@ AtlasNode* AtlasNode::Insert(int textureWidth, int textureHeight, int padding, b
         int split = textureWidth + padding;
         if (blockAligned)
             split = RoundUpToBlock(split);
-        left = TAMSO_NEW(AtlasNode, kMemTexture)(x, y, w + pad, height);
-        right = TAMSO_NEW(AtlasNode, kMemTexture)(x + split, y, width - split, height);
+        left = TAMSO_NEW_OWNED(AtlasNode, kMemTexture)(x, y, w + pad, height);
+        right = TAMSO_NEW_OWNED(AtlasNode, kMemTexture)(x + split, y, width - split, height);
     }
     else
     {
         int split = textureHeight + padding;
         if (blockAligned)
             split = RoundUpToBlock(split);
-        left = TAMSO_NEW(AtlasNode, kMemTexture)(x, y, width, h + pad);
-        right = TAMSO_NEW(AtlasNode, kMemTexture)(x, y + split, width, height - split);
+        left = TAMSO_NEW_OWNED(AtlasNode, kMemTexture)(x, y, width, h + pad);
+        right = TAMSO_NEW_OWNED(AtlasNode, kMemTexture)(x, y + split, width, height - split);
     }
     return left->Insert(textureWidth, textureHeight, padding, blockAligned);
 }
 
 void AtlasNode::FreeChildren()
 {
-    TAMSO_DELETE(left, kMemTexture);
-    TAMSO_DELETE(right, kMemTexture);
-    left = right = nullptr;
+    left.reset();
+    right.reset();
 }
 
 int NextAtlasPowerOfTwo(int value)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -14,7 +15,6 @@ class AtlasNode
 {
 public:
     AtlasNode(float x, float y, float width, float height) : x(x), y(y), width(width), height(height) {}
-    ~AtlasNode() { FreeChildren(); }
     AtlasNode(const AtlasNode&) = delete;
     AtlasNode& operator=(const AtlasNode&) = delete;
 
@@ -24,8 +24,8 @@ public:
     void FreeChildren();
     bool IsLeaf() const { return left == nullptr; }
 
-    AtlasNode* left = nullptr;
-    AtlasNode* right = nullptr;
+    OwnedPtr<AtlasNode, kMemTexture> left;
+    OwnedPtr<AtlasNode, kMemTexture> right;
     float x, y, width, height;
     bool used = false;
 };

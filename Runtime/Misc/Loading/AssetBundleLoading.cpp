@@ -355,7 +355,7 @@ AssetBundle* LoadAssetBundleFromFile(const char* path)
     directoryBytes.resize_uninitialized(header.directoryLength);
     const bool read = file.ReadAt(header.headerSize, directoryBytes.data(), directoryBytes.size()) == directoryBytes.size();
     file.Close();
-    OwnedPtr<AssetBundleDirectory, kMemFile> directory(TAMSO_NEW(AssetBundleDirectory, kMemFile)());
+    OwnedPtr<AssetBundleDirectory, kMemFile> directory = TAMSO_NEW_OWNED(AssetBundleDirectory, kMemFile)();
     if (!read || !ReadRawBundleDirectory(directoryBytes.data(), directoryBytes.size(), header.headerSize, fileSize, *directory))
     {
         ErrorString("Failed to parsed asset bundle header");
