@@ -47,11 +47,16 @@ public class Kit2dBatchBuffers
         for (int i = o; i < end; i++)
         {
             float px = p[i].x, py = p[i].y, pz = p[i].z;
-            // The projective transform of Matrix4x4.TransformPointProjective, term for term.
-            float reciprocal = 1f / (m30 * px + m31 * py + m32 * pz + m33);
-            p[i].x = (m00 * px + m01 * py + m02 * pz + m03) * reciprocal;
-            p[i].y = (m10 * px + m11 * py + m12 * pz + m13) * reciprocal;
-            p[i].z = flattenDepth ? 0 : (m20 * px + m21 * py + m22 * pz + m23) * reciprocal;
+            // The projective transform of Matrix4x4.TransformPointProjective, term for term and
+            // rounded to float where it rounds.
+            float w = m30 * px + m31 * py + m32 * pz + m33;
+            float reciprocal = 1f / w;
+            float x = m00 * px + m01 * py + m02 * pz + m03;
+            float y = m10 * px + m11 * py + m12 * pz + m13;
+            float z = m20 * px + m21 * py + m22 * pz + m23;
+            p[i].x = x * reciprocal;
+            p[i].y = y * reciprocal;
+            p[i].z = flattenDepth ? 0 : z * reciprocal;
         }
         if (normals != null)
         {

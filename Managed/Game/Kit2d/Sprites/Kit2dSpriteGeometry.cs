@@ -253,14 +253,18 @@ public static class Kit2dSpriteGeometry
         columns[2] = width - rightEdge;
         columns[3] = width;
         // Written component by component: a struct call per vertex costs more than the vertex.
-        float z = (origin.z + 0.0f) * scale.z;
+        // Every sum and product is rounded to float where the vector operators round it.
+        float z = origin.z + 0.0f;
+        z *= scale.z;
         for (int r = 0; r < 4; r++)
         {
-            float y = (origin.y + rows[r]) * scale.y;
+            float y = origin.y + rows[r];
+            y *= scale.y;
             for (int c = 0; c < 4; c++)
             {
+                float x = origin.x + columns[c];
                 int i = start + 4 * r + c;
-                positions[i].x = (origin.x + columns[c]) * scale.x;
+                positions[i].x = x * scale.x;
                 positions[i].y = y;
                 positions[i].z = z;
             }
@@ -269,32 +273,29 @@ public static class Kit2dSpriteGeometry
         float dux = entry.texCoords[1].x - uv0.x, duy = entry.texCoords[1].y - uv0.y;
         float dvx = entry.texCoords[2].x - uv0.x, dvy = entry.texCoords[2].y - uv0.y;
         float left = edgeLowerLeft.x, right = 1.0f - edgeUpperRight.x;
+        float leftX = dux * left, leftY = duy * left, rightX = dux * right, rightY = duy * right;
         for (int r = 0; r < 4; r++)
         {
             float along = r == 0 ? 0.0f : r == 1 ? edgeLowerLeft.y : r == 2 ? 1.0f - edgeUpperRight.y : 1.0f;
-            float sx, sy;
-            if (r == 0)
+            float sx = uv0.x, sy = uv0.y;
+            if (r == 3)
             {
-                sx = uv0.x;
-                sy = uv0.y;
+                sx += dvx;
+                sy += dvy;
             }
-            else if (r == 3)
+            else if (r != 0)
             {
-                sx = uv0.x + dvx;
-                sy = uv0.y + dvy;
-            }
-            else
-            {
-                sx = uv0.x + dvx * along;
-                sy = uv0.y + dvy * along;
+                float ax = dvx * along, ay = dvy * along;
+                sx += ax;
+                sy += ay;
             }
             int i = start + 4 * r;
             texCoords[i].x = sx;
             texCoords[i].y = sy;
-            texCoords[i + 1].x = sx + dux * left;
-            texCoords[i + 1].y = sy + duy * left;
-            texCoords[i + 2].x = sx + dux * right;
-            texCoords[i + 2].y = sy + duy * right;
+            texCoords[i + 1].x = sx + leftX;
+            texCoords[i + 1].y = sy + leftY;
+            texCoords[i + 2].x = sx + rightX;
+            texCoords[i + 2].y = sy + rightY;
             texCoords[i + 3].x = sx + dux;
             texCoords[i + 3].y = sy + duy;
         }
