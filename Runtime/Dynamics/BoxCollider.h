@@ -16,7 +16,8 @@ public:
     void Reset() override;
     void ResetFromContext() override;
 
-    // Half extents |lossy scale x size| / 2; no minimum.
+    // Half extents |lossy scale x size| / 2 in metres; no minimum. The size and centre are in
+    // metres of the collider's local space.
     Vector3f GetGlobalExtents() const;
     void SetSize(const Vector3f& size);
     const Vector3f& GetSize() const { return m_Size; }

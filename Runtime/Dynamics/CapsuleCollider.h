@@ -17,7 +17,8 @@ public:
     void Reset() override;
     void ResetFromContext() override;
 
-    // The kit's height is the distance between the centres of the caps; both at least 1e-5.
+    // In metres; the kit's height is the distance between the centres of the caps; both at least
+    // 1e-5. The radius, height and centre are in metres of the collider's local space.
     void GetGlobalRadiusAndHeight(float& radius, float& height) const;
     void SetRadius(float radius);
     float GetRadius() const { return m_Radius; }

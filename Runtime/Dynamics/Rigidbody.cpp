@@ -212,7 +212,7 @@ void Rigidbody::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
         SetAngularDrag(m_AngularDrag);
         SetUseGravity(m_UseGravity);
         SetCollisionDetectionMode(GetCollisionDetectionMode());
-        SetConstraints(m_Constraints);
+        SetConstraints(static_cast<RigidbodyConstraints>(m_Constraints));
     }
     UpdateInterpolationNode();
     if (GameObjectIsActive(*this))
@@ -238,7 +238,7 @@ void Rigidbody::Reset()
         SetMass(1.0f);
         SetAngularDrag(0.05f);
         SetDrag(0.0f);
-        SetConstraints(0);
+        SetConstraints(kNoConstraints);
         SetIsKinematic(false);
         SetUseGravity(true);
         SetCollisionDetectionMode(kCollisionDetectionDiscrete);
@@ -485,7 +485,7 @@ void Rigidbody::SetIsKinematic(bool kinematic)
     m_PoseFromTransform = 0;
 }
 
-int Rigidbody::GetConstraints() const
+RigidbodyConstraints Rigidbody::GetConstraints() const
 {
     int constraints = 0;
     for (const uint32_t flag : {PhysicsKit::kBodyFlagFrozenPositionX, PhysicsKit::kBodyFlagFrozenPositionY, PhysicsKit::kBodyFlagFrozenPositionZ,
@@ -494,10 +494,10 @@ int Rigidbody::GetConstraints() const
         if (m_Actor->ReadBodyFlag(flag))
             constraints |= static_cast<int>(flag);
     }
-    return constraints;
+    return static_cast<RigidbodyConstraints>(constraints);
 }
 
-void Rigidbody::SetConstraints(int constraints)
+void Rigidbody::SetConstraints(RigidbodyConstraints constraints)
 {
     if ((m_Constraints & ~constraints & kFreezeAll) != 0)
         WakeActor();
@@ -514,7 +514,8 @@ bool Rigidbody::GetFreezeRotation() const
 void Rigidbody::SetFreezeRotation(bool freeze)
 {
     const int constraints = GetConstraints();
-    SetConstraints(freeze ? (constraints | kFreezeRotation) : (constraints & ~kFreezeRotation));
+    SetConstraints(static_cast<RigidbodyConstraints>(freeze ? (constraints | kFreezeRotation)
+                                                            : (constraints & ~kFreezeRotation)));
 }
 
 // Every shape of the body is made again with the new skeletons and flags.

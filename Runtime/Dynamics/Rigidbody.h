@@ -21,8 +21,11 @@ enum ForceMode : int;
 
 struct RigidbodyInterpolation;
 
-enum RigidbodyConstraints
+// Bits of the degrees of freedom a body keeps fixed; scripts may set any number, whose bits
+// outside kFreezeAll are dropped.
+enum RigidbodyConstraints : int
 {
+    kNoConstraints = 0,
     kFreezePositionX = 2,
     kFreezePositionY = 4,
     kFreezePositionZ = 8,
@@ -32,6 +35,11 @@ enum RigidbodyConstraints
     kFreezeRotation = 0x70,
     kFreezeAll = 0x7E
 };
+
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b)
+{
+    return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
+}
 
 enum RigidbodyInterpolationMode : int
 {
@@ -97,8 +105,8 @@ public:
     void SetUseGravity(bool useGravity);
     bool GetIsKinematic() const;
     void SetIsKinematic(bool kinematic);
-    int GetConstraints() const;
-    void SetConstraints(int constraints);
+    RigidbodyConstraints GetConstraints() const;
+    void SetConstraints(RigidbodyConstraints constraints);
     bool GetFreezeRotation() const;
     void SetFreezeRotation(bool freeze);
     CollisionDetectionMode GetCollisionDetectionMode() const { return static_cast<CollisionDetectionMode>(m_CollisionDetection); }

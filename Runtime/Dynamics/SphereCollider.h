@@ -16,7 +16,8 @@ public:
     void Reset() override;
     void ResetFromContext() override;
 
-    // max(|radius x largest |lossy scale||, 1e-5).
+    // max(|radius x largest |lossy scale||, 1e-5) in metres. The radius and centre are in metres of
+    // the collider's local space.
     float GetGlobalRadius() const;
     void SetRadius(float radius);
     float GetRadius() const { return m_Radius; }

@@ -36,11 +36,11 @@ struct WheelFrictionCurve
 // The ground under a wheel, for GetGroundHit.
 struct WheelHit
 {
-    Vector3f point = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f point = Vector3f(0.0f, 0.0f, 0.0f);  // world space, metres
     Vector3f normal = Vector3f(0.0f, 0.0f, 0.0f);
     Vector3f forwardDir = Vector3f(0.0f, 0.0f, 0.0f);
     Vector3f sidewaysDir = Vector3f(0.0f, 0.0f, 0.0f);
-    float force = 0.0f;
+    float force = 0.0f;  // newtons
     float forwardSlip = 0.0f;
     float sidewaysSlip = 0.0f;
     Collider* collider = nullptr;
@@ -73,10 +73,11 @@ public:
     void UpdateStaticPose() override;
     void TransformChanged(uint32_t flags) override;
 
-    // Only the Y scale counts; both at least 1e-5.
+    // Metres; only the Y scale counts; both at least 1e-5.
     float GetGlobalRadius() const;
     float GetGlobalSuspensionDistance() const;
 
+    // The centre, radius and suspension travel in metres of the collider's local space.
     void SetCenter(const Vector3f& center);
     const Vector3f& GetCenter() const { return m_Center; }
     void SetRadius(float radius);
@@ -89,11 +90,12 @@ public:
     const WheelFrictionCurve& GetForwardFriction() const { return m_ForwardFriction; }
     void SetSidewaysFriction(const WheelFrictionCurve& curve);
     const WheelFrictionCurve& GetSidewaysFriction() const { return m_SidewaysFriction; }
-    // At least 1e-5.
+    // Kilograms, at least 1e-5.
     void SetMass(float mass);
     float GetMass() const { return m_Mass; }
 
-    // Kit-backed: without a shape the sets are lost and the gets read 0.
+    // Kit-backed: without a shape the sets are lost and the gets read 0. Torques in newton
+    // metres, the steer angle in degrees, the rotation rate in revolutions per minute.
     void SetMotorTorque(float torque);
     float GetMotorTorque() const;
     void SetBrakeTorque(float torque);

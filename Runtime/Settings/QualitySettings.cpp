@@ -220,10 +220,10 @@ void QualitySettings::SetPixelLightCount(int count)
         level->pixelLightCount = count;
 }
 
-void QualitySettings::SetShadowProjection(int projection)
+void QualitySettings::SetShadowProjection(ShadowProjection projection)
 {
     if (QualitySetting* level = CurrentLevel())
-        level->shadowProjection = std::clamp(projection, 0, 1);
+        level->shadowProjection = std::clamp(static_cast<int>(projection), 0, 1);
 }
 
 void QualitySettings::SetShadowCascades(int cascades)
@@ -288,9 +288,9 @@ void QualitySettings::SetParticleRaycastBudget(int budget)
     SetAndReapply(&QualitySetting::particleRaycastBudget, budget, false);
 }
 
-void QualitySettings::SetBlendWeights(int weights)
+void QualitySettings::SetBlendWeights(BlendWeights weights)
 {
-    SetAndReapply(&QualitySetting::blendWeights, weights, false);
+    SetAndReapply(&QualitySetting::blendWeights, static_cast<int>(weights), false);
 }
 
 void QualitySettings::SetMasterTextureLimit(int limit)

@@ -6,6 +6,21 @@
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Settings/AnisotropicFiltering.h"
 
+// How the shadow cascades follow the camera; stored as int, other numbers clamped into these.
+enum ShadowProjection : int
+{
+    kShadowProjectionCloseFit = 0,
+    kShadowProjectionStableFit = 1
+};
+
+// Bones per vertex for skinning; stored as int, other numbers clamped into 1 to 4 with 3 as 2.
+enum BlendWeights : int
+{
+    kOneBone = 1,
+    kTwoBones = 2,
+    kFourBones = 4
+};
+
 // One rendering quality level. A default-constructed level is "Fastest".
 struct QualitySetting
 {
@@ -96,7 +111,7 @@ public:
 
     // Setters of the current level's fields.
     void SetPixelLightCount(int count);
-    void SetShadowProjection(int projection);
+    void SetShadowProjection(ShadowProjection projection);
     void SetShadowCascades(int cascades);
     void SetShadowDistance(float distance);
     void SetSoftVegetation(bool enabled);
@@ -106,7 +121,7 @@ public:
     void SetLODBias(float bias);
     void SetMaximumLODLevel(int level);
     void SetParticleRaycastBudget(int budget);
-    void SetBlendWeights(int weights);
+    void SetBlendWeights(BlendWeights weights);
     void SetMasterTextureLimit(int limit);
 
     Levels m_QualitySettings;

@@ -60,7 +60,7 @@ TEST_F(RigidbodyTest, ALoadedMassAtOrBelowTheSmallestBecomesTheSmallest)
 TEST_F(RigidbodyTest, ConstraintsKeepOnlyTheFreezeBits)
 {
     Rigidbody& body = MakeFreeBody();
-    body.SetConstraints(127);
+    body.SetConstraints(static_cast<RigidbodyConstraints>(127));
     EXPECT_EQ(body.GetConstraints(), 126);
     EXPECT_TRUE(body.GetFreezeRotation());
     body.SetConstraints(kFreezePositionX);
@@ -76,7 +76,7 @@ TEST_F(RigidbodyTest, LiftingAConstraintOrTurningGravityOnWakesTheBody)
     body.Sleep();
     body.SetConstraints(kFreezePositionY);
     EXPECT_TRUE(body.IsSleeping());
-    body.SetConstraints(0);
+    body.SetConstraints(kNoConstraints);
     EXPECT_FALSE(body.IsSleeping());
 
     body.Sleep();

@@ -279,7 +279,7 @@ TEST_F(QualitySettingsTest, SettersStoreTheClampedValueOfTheCurrentLevel)
     MakeDefault();
     m_Quality->SetShadowDistance(-5.0f);
     m_Quality->SetShadowCascades(3);
-    m_Quality->SetShadowProjection(7);
+    m_Quality->SetShadowProjection(static_cast<ShadowProjection>(7));
     m_Quality->SetPixelLightCount(-4);
     m_Quality->SetSoftVegetation(false);
     const QualitySetting& good = m_Quality->m_QualitySettings[3];
@@ -309,7 +309,7 @@ TEST_F(QualitySettingsTest, SettersThatReapplyDoNothingForTheStoredValue)
     EXPECT_EQ(m_Targets.calls, "resolution 640x480 full 60;");
 
     m_Targets.calls.clear();
-    m_Quality->SetBlendWeights(3);
+    m_Quality->SetBlendWeights(static_cast<BlendWeights>(3));
     EXPECT_EQ(m_Quality->m_QualitySettings[3].blendWeights, 2);
     EXPECT_EQ(m_Targets.calls, "aniso 1;limit 0 reload;bias 0.000000;maxlod 0;");
 }
