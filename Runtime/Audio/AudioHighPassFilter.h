@@ -17,12 +17,13 @@ public:
     // Sends cutoff and resonance.
     void Update() override;
 
+    // Hz.
     float GetCutoffFrequency() const { return m_CutoffFrequency; }
     void SetCutoffFrequency(float value) { m_CutoffFrequency = value; }
     float GetHighpassResonanceQ() const { return m_HighpassResonanceQ; }
     void SetHighpassResonanceQ(float value) { m_HighpassResonanceQ = value; }
 
 private:
-    float m_CutoffFrequency = 5000.0F;
+    float m_CutoffFrequency = 5000.0F;  // Hz
     float m_HighpassResonanceQ = 1.0F;
 };

@@ -28,6 +28,7 @@ public:
     // and pushes it; nothing with a curve of fewer than two keys.
     void DriveCutoff(float distanceFraction);
 
+    // Hz.
     float GetCutoffFrequency() const { return m_CutoffFrequency; }
     void SetCutoffFrequency(float value) { m_CutoffFrequency = value; }
     float GetLowpassResonanceQ() const { return m_LowpassResonanceQ; }
@@ -36,7 +37,7 @@ public:
     AnimationCurve& GetCustomLowpassLevelCurve() { return m_LowpassLevelCustomCurve; }
 
 private:
-    float m_CutoffFrequency = 5000.0F;
+    float m_CutoffFrequency = 5000.0F;  // Hz
     float m_LowpassResonanceQ = 1.0F;
     AnimationCurve m_LowpassLevelCustomCurve{kMemAudio};
 };

@@ -44,6 +44,7 @@ public:
     void UpdateReverb();
     void ClampProperties();
 
+    // Metres from the zone's position.
     float GetMinDistance() const { return m_MinDistance; }
     void SetMinDistance(float distance);
     float GetMaxDistance() const { return m_MaxDistance; }
@@ -87,8 +88,8 @@ private:
     template<class T>
     void SetProperty(T& field, T value);
 
-    float m_MinDistance = 10.0F;
-    float m_MaxDistance = 15.0F;
+    float m_MinDistance = 10.0F;  // metres
+    float m_MaxDistance = 15.0F;  // metres
     int m_ReverbPreset = 1;
     int m_Room = 0;
     int m_RoomHF = 0;
