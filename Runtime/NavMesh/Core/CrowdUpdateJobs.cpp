@@ -71,20 +71,25 @@ int CorridorJob(void* userData)
     return 0;
 }
 
-// Runs one job per slice and waits; without a free group the updating thread runs them.
-void RunGroup(JobScheduler* scheduler, int jobCount, JobFunction function)
+// Runs the slices on the workers and the updating thread and waits. The slices are queued in
+// one step, so the updating thread wakes at most one sleeping worker and the woken workers wake
+// the others; without workers or a free group the updating thread runs them all.
+template<JobFunction kSliceJob>
+void RunSlices(void*, int begin, int end)
 {
-    const JobGroupID group = scheduler != nullptr ? scheduler->BeginGroup(jobCount) : -1;
-    if (group < 0)
+    for (int job = begin; job < end; ++job)
+        kSliceJob(reinterpret_cast<void*>(static_cast<intptr_t>(job)));
+}
+
+template<JobFunction kSliceJob>
+void RunGroup(JobScheduler* scheduler, int jobCount)
+{
+    if (scheduler == nullptr)
     {
-        for (int job = 0; job < jobCount; ++job)
-            function(reinterpret_cast<void*>(static_cast<intptr_t>(job)));
+        RunSlices<kSliceJob>(nullptr, 0, jobCount);
         return;
     }
-    for (int job = 0; job < jobCount; ++job)
-        if (!scheduler->SubmitJob(group, function, reinterpret_cast<void*>(static_cast<intptr_t>(job)), nullptr))
-            function(reinterpret_cast<void*>(static_cast<intptr_t>(job)));
-    scheduler->WaitForGroup(group);
+    scheduler->ParallelFor(&RunSlices<kSliceJob>, nullptr, jobCount, 1);
 }
 }
 
@@ -153,19 +158,19 @@ void Crowd::RunAgentSteps(float dt)
     }
     else
     {
-        RunGroup(scheduler, jobCount, NeighboursAndCornersJob);
+        RunGroup<NeighboursAndCornersJob>(scheduler, jobCount);
         TriggerOffMeshLinks();
         copySteeringPositions();
-        RunGroup(scheduler, jobCount, SteeringJob);
-        RunGroup(scheduler, jobCount, AvoidanceJob);
-        RunGroup(scheduler, jobCount, IntegrationJob);
+        RunGroup<SteeringJob>(scheduler, jobCount);
+        RunGroup<AvoidanceJob>(scheduler, jobCount);
+        RunGroup<IntegrationJob>(scheduler, jobCount);
         for (int pass = 0; pass < kCrowdCollisionPasses; ++pass)
         {
             s_JobContext.collisionPass = pass;
-            RunGroup(scheduler, jobCount, CollisionPassJob);
+            RunGroup<CollisionPassJob>(scheduler, jobCount);
         }
         TraverseOffMeshLinks(dt);
-        RunGroup(scheduler, jobCount, CorridorJob);
+        RunGroup<CorridorJob>(scheduler, jobCount);
     }
     s_JobContext.data = nullptr;
 }
