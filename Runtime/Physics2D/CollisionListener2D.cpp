@@ -17,6 +17,8 @@ namespace
 // The game object's message mask bit for scripts with OnCollisionEnter2D, OnCollisionExit2D or
 // OnCollisionStay2D: no other component takes the collision messages.
 constexpr uint32_t kSupportsOnCollision2D = 0x100;
+// How many records ahead of the dispatch each stage of its memory requests runs.
+constexpr size_t kRecordsAhead = 8;
 
 bool IsLive(const Collider2D& collider)
 {
@@ -146,34 +148,48 @@ void CollisionListener2D::ProcessContacts()
 {
     m_Dispatching = true;
     // The colliders, game objects and component lists the messages go through lie spread over
-    // the heap: a pass for each kind asks the memory for them before the dispatch reads them.
-    // Records that end silently are left alone: their colliders may be gone.
-    for (const auto& [key, record] : m_Records)
-    {
+    // the heap. The memory is asked for them a few records ahead of the dispatch, in stages: the
+    // colliders, then their game objects, then the component lists of the pairs with a receiver,
+    // so that each read finds what the stage before asked for. Records that end silently are
+    // left alone: their colliders may be gone. The dispatch erases only the record it visits,
+    // and the records ahead of it stay where they are.
+    const auto askForColliders = [](const Collision2DRecord& record) {
         if (record.state == kCollision2DEnded)
-            continue;
+            return;
         PrefetchObject(record.colliderA);
         PrefetchObject(record.colliderB);
-    }
-    for (const auto& [key, record] : m_Records)
-    {
+    };
+    const auto askForGameObjects = [](const Collision2DRecord& record) {
         if (record.state == kCollision2DEnded)
-            continue;
+            return;
         PrefetchObject(record.colliderA->GetGameObject());
         PrefetchObject(record.colliderB->GetGameObject());
-    }
-    for (const auto& [key, record] : m_Records)
-    {
+    };
+    const auto askForComponents = [](const Collision2DRecord& record) {
         if (record.state == kCollision2DEnded || !HasReceiver(record))
-            continue;
+            return;
         for (const Collider2D* collider : {record.colliderA, record.colliderB})
         {
             if (const Tamso::GameObject* gameObject = collider->GetGameObject())
                 PrefetchObject(gameObject->GetComponentContainer().data());
         }
-    }
+    };
+    // The stages' positions, kRecordsAhead records apart.
+    auto colliders = m_Records.begin();
+    auto gameObjects = m_Records.begin();
+    auto components = m_Records.begin();
+    const auto advance = [this](RecordMap::iterator& stage, size_t steps, auto ask) {
+        for (size_t i = 0; i < steps && stage != m_Records.end(); ++i, ++stage)
+            ask(stage->second);
+    };
+    advance(colliders, 3 * kRecordsAhead, askForColliders);
+    advance(gameObjects, 2 * kRecordsAhead, askForGameObjects);
+    advance(components, kRecordsAhead, askForComponents);
     for (auto entry = m_Records.begin(); entry != m_Records.end();)
     {
+        advance(colliders, 1, askForColliders);
+        advance(gameObjects, 1, askForGameObjects);
+        advance(components, 1, askForComponents);
         Collision2DRecord& record = entry->second;
         if (record.state != kCollision2DEnded && HasReceiver(record))
             SendMessages(record);

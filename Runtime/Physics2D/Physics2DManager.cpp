@@ -26,6 +26,8 @@
 namespace
 {
 constexpr float kSmallestAngularSpeed = 1e-5f;
+// How many poses ahead of the write-back each stage of its memory requests runs.
+constexpr size_t kPosesAhead = 8;
 
 // The process's 2D world and what hangs on it; all null outside InitializePhysics2D and
 // CleanupPhysics2D. The world is declared last, to go first: it refers to the filter and the
@@ -185,22 +187,39 @@ void Physics2DManager::RemovePose(Rigidbody2D& rigidbody)
 
 void Physics2DManager::WriteBackPoses()
 {
-    // The transforms and game objects lie spread over the heap: one pass asks the memory for all
-    // of them, and for the component lists the change notice reads, before the first is written.
-    for (const Rigidbody2DPose& pose : m_Poses)
-    {
+    // The bodies, transforms, game objects and component lists lie spread over the heap. The
+    // memory is asked for them a few poses ahead of the write-back, in stages: the body first,
+    // then for an awake body its transform and game object, then the component list whose
+    // address the game object holds, so that each read finds what the stage before asked for.
+    const size_t count = m_Poses.size();
+    const auto askForBody = [this](size_t index) { PrefetchObject(m_Poses[index].body); };
+    const auto askForObjects = [this](size_t index) {
+        const Rigidbody2DPose& pose = m_Poses[index];
         if (!pose.body->IsAwake() || pose.transform == nullptr)
-            continue;
+            return;
         PrefetchObject(pose.transform);
         PrefetchObject(pose.gameObject);
-    }
-    for (const Rigidbody2DPose& pose : m_Poses)
-    {
+    };
+    const auto askForComponents = [this](size_t index) {
+        const Rigidbody2DPose& pose = m_Poses[index];
         if (pose.body->IsAwake() && pose.gameObject != nullptr)
             PrefetchObject(pose.gameObject->GetComponentContainer().data());
-    }
-    for (const Rigidbody2DPose& pose : m_Poses)
+    };
+    for (size_t i = 0; i < std::min(count, 3 * kPosesAhead); ++i)
+        askForBody(i);
+    for (size_t i = 0; i < std::min(count, 2 * kPosesAhead); ++i)
+        askForObjects(i);
+    for (size_t i = 0; i < std::min(count, kPosesAhead); ++i)
+        askForComponents(i);
+    for (size_t i = 0; i < count; ++i)
     {
+        if (i + 3 * kPosesAhead < count)
+            askForBody(i + 3 * kPosesAhead);
+        if (i + 2 * kPosesAhead < count)
+            askForObjects(i + 2 * kPosesAhead);
+        if (i + kPosesAhead < count)
+            askForComponents(i + kPosesAhead);
+        const Rigidbody2DPose& pose = m_Poses[i];
         if (pose.body->IsAwake() && pose.transform != nullptr)
             WriteBack(*pose.body, *pose.transform);
     }
