@@ -202,27 +202,12 @@ bool Font::AddCharacterToTexture(int code, int size, int style)
         advance = 0.0F;
     }
 
-    bool flipped = false;
-    GlyphTexels oriented;
-    if (bitmap != nullptr && height < width)
-    {
-        // Stored turned by 90 degrees so that the packed block is taller than wide.
-        uint8_t* const turned = oriented.Reserve(static_cast<size_t>(width) * height);
-        TurnGlyph(bitmap, width, height, pitch, turned);
+    // Stored turned by 90 degrees so that the packed block is taller than wide.
+    const bool flipped = bitmap != nullptr && height < width;
+    const int sourceWidth = width;
+    const int sourceHeight = height;
+    if (flipped)
         std::swap(width, height);
-        pitch = width;
-        flipped = true;
-        bitmap = turned;
-    }
-    else if (bitmap != nullptr && width < pitch)
-    {
-        uint8_t* const packed = oriented.Reserve(static_cast<size_t>(width) * height);
-        for (int r = 0; r < height; ++r)
-            std::memcpy(packed + static_cast<size_t>(r) * width, bitmap + static_cast<size_t>(r) * pitch,
-                        static_cast<size_t>(width));
-        pitch = width;
-        bitmap = packed;
-    }
 
     const int padding = m_CharacterPadding;
     const int spacing = m_CharacterSpacing;
@@ -234,10 +219,26 @@ bool Font::AddCharacterToTexture(int code, int size, int style)
                         texelY))
         return false;
 
-    if (bitmap != nullptr && IsGfxDeviceAvailable())
+    // The texels are laid out for the device only: without one nothing reads them.
+    Texture2D* const texture = bitmap != nullptr && IsGfxDeviceAvailable() ? AsTexture2D(GetTexture()) : nullptr;
+    if (texture != nullptr)
     {
-        if (Texture2D* const texture = AsTexture2D(GetTexture()))
-            UploadTexels(*texture, bitmap, texelX + padding, texelY + padding, pitch, height);
+        GlyphTexels oriented;
+        if (flipped)
+        {
+            uint8_t* const turned = oriented.Reserve(static_cast<size_t>(width) * height);
+            TurnGlyph(bitmap, sourceWidth, sourceHeight, pitch, turned);
+            bitmap = turned;
+        }
+        else if (width < pitch)
+        {
+            uint8_t* const packed = oriented.Reserve(static_cast<size_t>(width) * height);
+            for (int r = 0; r < height; ++r)
+                std::memcpy(packed + static_cast<size_t>(r) * width, bitmap + static_cast<size_t>(r) * pitch,
+                            static_cast<size_t>(width));
+            bitmap = packed;
+        }
+        UploadTexels(*texture, bitmap, texelX + padding, texelY + padding, width, height);
     }
     const float texWidth = static_cast<float>(m_TexWidth);
     const float texHeight = static_cast<float>(m_TexHeight);
