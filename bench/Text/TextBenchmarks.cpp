@@ -139,7 +139,7 @@ private:
 };
 
 // The benchmark's time is the font's; the raw renderer's passes, one after each of the font's on
-// the same glyphs, give the ratio counter.
+// the same glyphs, give their own time and the ratio counters.
 void BM_CacheGlyphsInFontTexture(benchmark::State& state)
 {
     BenchFont bench;
@@ -164,6 +164,8 @@ void BM_CacheGlyphsInFontTexture(benchmark::State& state)
         rendered += ThreadSeconds() - start;
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(codes.size()));
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["raw_freetype_ms"] = iterations > 0.0 ? rendered / iterations * 1e3 : 0.0;
     state.counters["over_raw_freetype"] = rendered > 0.0 ? cached / rendered : 0.0;
 }
 BENCHMARK(BM_CacheGlyphsInFontTexture)->UseManualTime()->Unit(benchmark::kMillisecond);
