@@ -2,9 +2,12 @@ using System.Collections.Generic;
 using TamsoEngine;
 
 // The sub-meshes of a batch: one index list per run of records of equal material, in order. A
-// material met again after another one starts a run of its own.
+// material met again after another one starts a run of its own. Records planned beforehand, in
+// the same order, give each run an array of exactly its size.
 public class Kit2dMaterialRuns
 {
+    readonly List<int> plannedSizes = new List<int>();
+    Material planned;
     readonly List<Material> materials = new List<Material>();
     readonly List<int[]> lists = new List<int[]>();
     readonly List<int> counts = new List<int>();
@@ -17,13 +20,29 @@ public class Kit2dMaterialRuns
         get { return lists.Count; }
     }
 
+    static bool SameRun(Material material, Material of)
+    {
+        return ReferenceEquals(material, of) || material == of;
+    }
+
+    // A record of the material and index count, ahead of its Begin.
+    public void Plan(Material material, int indexCount)
+    {
+        if (plannedSizes.Count == 0 || !SameRun(material, planned))
+        {
+            planned = material;
+            plannedSizes.Add(0);
+        }
+        plannedSizes[plannedSizes.Count - 1] += indexCount;
+    }
+
     public void Begin(Material material)
     {
-        if (currentList != null && (ReferenceEquals(material, current) || material == current))
+        if (currentList != null && SameRun(material, current))
             return;
         End();
         current = material;
-        currentList = new int[64];
+        currentList = new int[lists.Count < plannedSizes.Count ? plannedSizes[lists.Count] : 64];
         currentCount = 0;
     }
 
@@ -59,9 +78,11 @@ public class Kit2dMaterialRuns
         return materials.ToArray();
     }
 
-    // A new array of exactly the run's indices.
+    // An array of exactly the run's indices: its own when the run filled it.
     public int[] Indices(int run)
     {
+        if (lists[run].Length == counts[run])
+            return lists[run];
         int[] indices = new int[counts[run]];
         System.Array.Copy(lists[run], indices, indices.Length);
         return indices;

@@ -362,16 +362,18 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         }
         int[] vertexCounts = new int[drawn], indexCounts = new int[drawn];
         int total = 0;
+        Kit2dMaterialRuns runs = new Kit2dMaterialRuns();
         for (int i = 0; i < drawn; i++)
         {
-            if (IsDrawnHere(i))
-                CountGeometry(batchedSprites[i], lookups[i], out vertexCounts[i], out indexCounts[i]);
+            if (!IsDrawnHere(i))
+                continue;
+            CountGeometry(batchedSprites[i], lookups[i], out vertexCounts[i], out indexCounts[i]);
             total += vertexCounts[i];
+            runs.Plan(lookups[i].material, indexCounts[i]);
         }
         buffers.Allocate(total);
         Matrix4x4 scale = BatchScaleMatrix();
         bool flatten = HasBuildOption(FlattenDepth);
-        Kit2dMaterialRuns runs = new Kit2dMaterialRuns();
         int o = 0;
         for (int i = 0; i < drawn; i++)
         {
