@@ -94,13 +94,11 @@ void BoxCollider2D::SetCenter(const Vector2f& center)
 
 void BoxCollider2D::Create(const Rigidbody2D* ignore)
 {
-    DestroyFixtures();
-    if (!IsGameObjectActiveForShapes())
-        return;
     b2Body* body = nullptr;
     Matrix4x4f colliderToBody;
-    FindAttachedBody(ignore, body, colliderToBody);
-    const Vector3f lossy = GetOwnTransform()->GetWorldScaleLossy();
+    Vector3f lossy;
+    if (!BeginPrimitiveShapes(ignore, body, colliderToBody, lossy))
+        return;
     const float halfWidth = std::max(std::abs(lossy.x * m_Size.x), kMinimumSize) * 0.5f;
     const float halfHeight = std::max(std::abs(lossy.y * m_Size.y), kMinimumSize) * 0.5f;
     b2PolygonShape shape;

@@ -84,13 +84,11 @@ void CircleCollider2D::SetCenter(const Vector2f& center)
 
 void CircleCollider2D::Create(const Rigidbody2D* ignore)
 {
-    DestroyFixtures();
-    if (!IsGameObjectActiveForShapes())
-        return;
     b2Body* body = nullptr;
     Matrix4x4f colliderToBody;
-    FindAttachedBody(ignore, body, colliderToBody);
-    const Vector3f lossy = GetOwnTransform()->GetWorldScaleLossy();
+    Vector3f lossy;
+    if (!BeginPrimitiveShapes(ignore, body, colliderToBody, lossy))
+        return;
     b2CircleShape shape;
     shape.m_p = ToBodySpace(colliderToBody, lossy, m_Center);
     shape.m_radius = ClampRadius(m_Radius * std::max(std::abs(lossy.x), std::abs(lossy.y)));

@@ -137,6 +137,17 @@ void Collider2D::RemoveFromManager()
     DestroyFixtures();
 }
 
+bool Collider2D::BeginPrimitiveShapes(const Rigidbody2D* ignore, b2Body*& body, Matrix4x4f& colliderToBody,
+                                      Vector3f& lossyScale)
+{
+    DestroyFixtures();
+    if (!IsGameObjectActiveForShapes())
+        return false;
+    FindAttachedBody(ignore, body, colliderToBody);
+    lossyScale = GetOwnTransform()->GetWorldScaleLossy();
+    return true;
+}
+
 bool Collider2D::FindAttachedBody(const Rigidbody2D* ignore, b2Body*& body, Matrix4x4f& colliderToBody)
 {
     Tamso::GameObject& gameObject = *GetGameObject();

@@ -55,6 +55,10 @@ public:
     // The body the fixtures go to, and the matrix from the collider's space (translation and
     // rotation only) to the body's; true, also stored, when that is the ground body.
     bool FindAttachedBody(const Rigidbody2D* ignore, b2Body*& body, Matrix4x4f& colliderToBody);
+    // The start of a primitive's Create: the fixtures destroyed and, while the game object is
+    // active, the body found (FindAttachedBody) with the lossy world scale of the collider's
+    // transform; false when the game object is missing or inactive.
+    bool BeginPrimitiveShapes(const Rigidbody2D* ignore, b2Body*& body, Matrix4x4f& colliderToBody, Vector3f& lossyScale);
     // One fixture of the template, or one per shape of the list; false when the collider should
     // have none.
     bool CreateFixtures(const b2FixtureDef& definition, b2Body* body, const b2Shape* const* shapes = nullptr,
