@@ -162,9 +162,11 @@ inline void StoreOverNext(Vector3f* out, const ScriptParticle& record, size_t of
 
 // The loop once with and once without the write-back, so that neither tests it per particle.
 template<bool kWriteBack>
-float CopyRecords(const RecordChannels out, const ScriptParticle* records, size_t n, float largestSize,
-                  ScriptParticle* cutRecords)
+ParticleArrays::RecordCopy CopyRecords(const RecordChannels out, const ScriptParticle* records, size_t n,
+                                       float largestSize, ScriptParticle* cutRecords)
 {
+    // The smallest lifetime copied; a NaN lifetime is never dead and never taken.
+    float smallestLifetime = 0.0f;
     for (size_t i = 0; i < n; ++i)
     {
         const ScriptParticle& record = records[i];
@@ -189,6 +191,7 @@ float CopyRecords(const RecordChannels out, const ScriptParticle* records, size_
         out.seed[i] = record.seed;
         const float cut = LifetimeWithinStart(record.lifetime, record.startLifetime);
         out.lifetime[i] = cut;
+        smallestLifetime = cut < smallestLifetime ? cut : smallestLifetime;
         out.startLifetime[i] = record.startLifetime;
         out.accumulator0[i] = record.birthAccumulator[0];
         out.accumulator1[i] = record.birthAccumulator[1];
@@ -197,27 +200,27 @@ float CopyRecords(const RecordChannels out, const ScriptParticle* records, size_
         if (kWriteBack && cut != record.lifetime)
             cutRecords[i].lifetime = cut;
     }
-    return largestSize;
+    return ParticleArrays::RecordCopy{largestSize, smallestLifetime < 0.0f};
 }
 }
 
-float ParticleArrays::copyFromRecords(const ScriptParticle* records, size_t n, float largestSize,
-                                      ScriptParticle* cutRecords)
+ParticleArrays::RecordCopy ParticleArrays::copyFromRecords(const ScriptParticle* records, size_t n, float largestSize,
+                                                           ScriptParticle* cutRecords)
 {
     // The channels' storage is read once: stores through one channel could otherwise alias the
     // arrays' own pointers and force a reload of every channel per particle.
     const RecordChannels out{position.data(),      velocity.data(),      moduleVelocity.data(),     rotationAxis.data(),
                              rotation.data(),      size.data(),          color.data(),              seed.data(),
                              lifetime.data(),      startLifetime.data(), birthAccumulator[0].data(), birthAccumulator[1].data()};
-    largestSize = cutRecords != nullptr ? CopyRecords<true>(out, records, n, largestSize, cutRecords)
-                                        : CopyRecords<false>(out, records, n, largestSize, nullptr);
+    const RecordCopy copy = cutRecords != nullptr ? CopyRecords<true>(out, records, n, largestSize, cutRecords)
+                                                  : CopyRecords<false>(out, records, n, largestSize, nullptr);
     if (m_UsesAngularVelocity)
     {
         float* const outAngularVelocity = angularVelocity.data();
         for (size_t i = 0; i < n; ++i)
             outAngularVelocity[i] = records[i].angularVelocity;
     }
-    return largestSize;
+    return copy;
 }
 
 void ParticleArrays::copyToRecords(ScriptParticle* records, size_t n) const

@@ -48,9 +48,14 @@ public:
     // while it is used. The caller enables the rotation axis and two accumulators first.
     // Copying in cuts each lifetime to its start lifetime (and writes the cut lifetime back when
     // cutRecords, which is then records itself, is given); returns the larger of largestSize
-    // and the records' sizes.
-    float copyFromRecords(const ScriptParticle* records, size_t n, float largestSize = 0.0f,
-                          ScriptParticle* cutRecords = nullptr);
+    // and the records' sizes, and whether a copied lifetime is negative (a dead particle).
+    struct RecordCopy
+    {
+        float largestSize = 0.0f;
+        bool anyDead = false;
+    };
+    RecordCopy copyFromRecords(const ScriptParticle* records, size_t n, float largestSize = 0.0f,
+                               ScriptParticle* cutRecords = nullptr);
     void copyToRecords(ScriptParticle* records, size_t n) const;
 
     // Particle src over particle dst in every present array.

@@ -290,14 +290,10 @@ void ParticleSystem::ReplaceParticles(const ScriptParticle* records, size_t coun
     m_Runtime.proceduralInvalidated = true;
     EnableScriptRecordArrays();
     m_Particles.resize(count);
-    m_Runtime.maxScriptSize = m_Particles.copyFromRecords(records, count, m_Runtime.maxScriptSize, cutRecords);
-    // Records of dead particles are rare: one plain pass finds the first, and the removal loop
-    // starts there.
-    const float* const lifetimes = m_Particles.lifetime.data();
-    const size_t firstDead =
-        static_cast<size_t>(std::find_if(lifetimes, lifetimes + m_Particles.count(), [](float lifetime) { return lifetime < 0.0f; }) -
-                            lifetimes);
-    for (size_t i = firstDead; i < m_Particles.count();)
+    const ParticleArrays::RecordCopy copy = m_Particles.copyFromRecords(records, count, m_Runtime.maxScriptSize, cutRecords);
+    m_Runtime.maxScriptSize = copy.largestSize;
+    // Records of dead particles are rare: the copy tells whether there are any.
+    for (size_t i = 0; copy.anyDead && i < m_Particles.count();)
     {
         if (m_Particles.lifetime[i] < 0.0f)
             RemoveParticle(*this, m_Particles, i);

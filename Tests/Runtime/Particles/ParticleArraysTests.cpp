@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "ParticleTestSupport.h"
@@ -165,7 +166,7 @@ TEST(ParticleArrays, RunsOfRecordsCopyInAndOutUnchangedButForCutLifetimes)
         copied.setUsesAngularVelocity();
         copied.setBirthAccumulatorCount(2);
         copied.resize(count);
-        EXPECT_EQ(100.0f * float(count) + 15.0f, copied.copyFromRecords(records.data(), count, 0.0f, records.data()));
+        EXPECT_EQ(100.0f * float(count) + 15.0f, copied.copyFromRecords(records.data(), count, 0.0f, records.data()).largestSize);
         std::vector<ScriptParticle> back(count);
         copied.copyToRecords(back.data(), count);
         EXPECT_EQ(0, std::memcmp(expected.data(), back.data(), count * sizeof(ScriptParticle))) << count;
@@ -264,4 +265,37 @@ TEST(ParticleArrays, TheNormalizedAgeOfAParticleWithoutLifetimeIsOne)
     EXPECT_EQ(1.0f, NormalizedAge(particles, 1));
     EXPECT_EQ(1.0f, NormalizedAge(particles, 2));
 }
+}
+
+TEST(ParticleArrays, ACopyFromRecordsTellsWhetherOneOfThemIsDead)
+{
+    struct Case
+    {
+        const char* what;
+        float lifetime;
+        float startLifetime;
+        bool dead;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"alive", 1.0f, 2.0f, false},
+        {"no life left is not dead", 0.0f, 2.0f, false},
+        {"a negative lifetime", -1.0f, 2.0f, true},
+        {"cut to a negative start lifetime", 1.0f, -0.5f, true},
+        {"a NaN lifetime takes the start lifetime", nan, 2.0f, false},
+        {"NaN both", nan, nan, false},
+    };
+    for (const Case& test : cases)
+    {
+        std::vector<ScriptParticle> records(3, ScriptParticle{});
+        for (ScriptParticle& record : records)
+            record.lifetime = record.startLifetime = 5.0f;
+        records[1].lifetime = test.lifetime;
+        records[1].startLifetime = test.startLifetime;
+        ParticleArrays copied;
+        copied.setUsesRotationAxis();
+        copied.setBirthAccumulatorCount(2);
+        copied.resize(records.size());
+        EXPECT_EQ(test.dead, copied.copyFromRecords(records.data(), records.size()).anyDead) << test.what;
+    }
 }
