@@ -13,13 +13,13 @@ double FixedStep(int interval)
 {
     switch (interval)
     {
-        case kCalendarUnitSecond: return 1.0;
-        case kCalendarUnitMinute: return 60.0;
-        case kCalendarUnitHour: return 3600.0;
-        case kCalendarUnitDay:
-        case kCalendarUnitWeekday: return kSecondsPerDay;
-        case kCalendarUnitWeek:
-        case kCalendarUnitWeekdayOrdinal: return 7.0 * kSecondsPerDay;
+        case kCalendarSecond: return 1.0;
+        case kCalendarMinute: return 60.0;
+        case kCalendarHour: return 3600.0;
+        case kCalendarDay:
+        case kCalendarWeekday: return kSecondsPerDay;
+        case kCalendarWeek:
+        case kCalendarWeekdayOrdinal: return 7.0 * kSecondsPerDay;
         default: return 0.0;
     }
 }
@@ -28,9 +28,9 @@ int MonthStep(int interval)
 {
     switch (interval)
     {
-        case kCalendarUnitMonth: return 1;
-        case kCalendarUnitQuarter: return 3;
-        case kCalendarUnitYear: return 12;
+        case kCalendarMonth: return 1;
+        case kCalendarQuarter: return 3;
+        case kCalendarYear: return 12;
         default: return 0;
     }
 }

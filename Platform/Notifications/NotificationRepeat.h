@@ -5,18 +5,18 @@
 // The platform's calendar units, as a local notification's repeat interval gives them.
 enum NotificationCalendarUnit
 {
-    kCalendarUnitNone = 0,
-    kCalendarUnitEra = 2,
-    kCalendarUnitYear = 4,
-    kCalendarUnitMonth = 8,
-    kCalendarUnitDay = 16,
-    kCalendarUnitHour = 32,
-    kCalendarUnitMinute = 64,
-    kCalendarUnitSecond = 128,
-    kCalendarUnitWeek = 256,
-    kCalendarUnitWeekday = 512,
-    kCalendarUnitWeekdayOrdinal = 1024,
-    kCalendarUnitQuarter = 2048
+    kCalendarNoUnit = 0,
+    kCalendarEra = 2,
+    kCalendarYear = 4,
+    kCalendarMonth = 8,
+    kCalendarDay = 16,
+    kCalendarHour = 32,
+    kCalendarMinute = 64,
+    kCalendarSecond = 128,
+    kCalendarWeek = 256,
+    kCalendarWeekday = 512,
+    kCalendarWeekdayOrdinal = 1024,
+    kCalendarQuarter = 2048
 };
 
 // The first date after `now` (both in seconds since 1 January 2001, 00:00 UTC) of a notification

@@ -99,22 +99,22 @@ TEST(NotificationRepeat, EachUnitStepsToItsFirstDateAfterNow)
     const double notLeap = 131263200.0;    // 2005-02-28 06:00
     const double leapAgain = 225957600.0;  // 2008-02-29 06:00
     const Case cases[] = {
-        {"a second", 10.0, kCalendarUnitSecond, 10.0, 11.0},
-        {"a minute, just before the next", 0.0, kCalendarUnitMinute, 59.5, 60.0},
-        {"a minute, at the next", 0.0, kCalendarUnitMinute, 60.0, 120.0},
-        {"an hour", 0.0, kCalendarUnitHour, 0.0, 3600.0},
-        {"a day, three missed", 100.0, kCalendarUnitDay, 100.0 + 3 * 86400.0 + 5.0, 100.0 + 4 * 86400.0},
-        {"a weekday is the next day", 0.0, kCalendarUnitWeekday, 0.0, 86400.0},
-        {"a week", 0.0, kCalendarUnitWeek, 0.0, 604800.0},
-        {"a weekday ordinal is the same weekday next week", 0.0, kCalendarUnitWeekdayOrdinal, 0.0, 604800.0},
-        {"a month from the 31st ends February", jan31, kCalendarUnitMonth, jan31, feb28},
-        {"and comes back to the 31st in March", jan31, kCalendarUnitMonth, feb28, mar31},
-        {"a quarter from 30 November", nov30, kCalendarUnitQuarter, nov30, feb28Next},
-        {"and the next one on the 30th", nov30, kCalendarUnitQuarter, feb28Next, may30},
-        {"a year from a leap day", leapDay, kCalendarUnitYear, leapDay, notLeap},
-        {"back on the leap day four years on", leapDay, kCalendarUnitYear, 200000000.0 /* 2007-05-04 */, leapAgain},
-        {"no unit", 0.0, kCalendarUnitNone, 0.0, std::nullopt},
-        {"an era", 0.0, kCalendarUnitEra, 0.0, std::nullopt},
+        {"a second", 10.0, kCalendarSecond, 10.0, 11.0},
+        {"a minute, just before the next", 0.0, kCalendarMinute, 59.5, 60.0},
+        {"a minute, at the next", 0.0, kCalendarMinute, 60.0, 120.0},
+        {"an hour", 0.0, kCalendarHour, 0.0, 3600.0},
+        {"a day, three missed", 100.0, kCalendarDay, 100.0 + 3 * 86400.0 + 5.0, 100.0 + 4 * 86400.0},
+        {"a weekday is the next day", 0.0, kCalendarWeekday, 0.0, 86400.0},
+        {"a week", 0.0, kCalendarWeek, 0.0, 604800.0},
+        {"a weekday ordinal is the same weekday next week", 0.0, kCalendarWeekdayOrdinal, 0.0, 604800.0},
+        {"a month from the 31st ends February", jan31, kCalendarMonth, jan31, feb28},
+        {"and comes back to the 31st in March", jan31, kCalendarMonth, feb28, mar31},
+        {"a quarter from 30 November", nov30, kCalendarQuarter, nov30, feb28Next},
+        {"and the next one on the 30th", nov30, kCalendarQuarter, feb28Next, may30},
+        {"a year from a leap day", leapDay, kCalendarYear, leapDay, notLeap},
+        {"back on the leap day four years on", leapDay, kCalendarYear, 200000000.0 /* 2007-05-04 */, leapAgain},
+        {"no unit", 0.0, kCalendarNoUnit, 0.0, std::nullopt},
+        {"an era", 0.0, kCalendarEra, 0.0, std::nullopt},
         {"no unit at all", 0.0, 3, 0.0, std::nullopt},
     };
     for (const Case& test : cases)
@@ -124,7 +124,7 @@ TEST(NotificationRepeat, EachUnitStepsToItsFirstDateAfterNow)
 TEST_F(CenterTest, ARepeatingNotificationFiresAtEachIntervalUntilCancelled)
 {
     LocalNotification daily = At(1000.0, "daily");
-    daily.repeatInterval = kCalendarUnitDay;
+    daily.repeatInterval = kCalendarDay;
     m_Center.Schedule(daily);
     m_Center.Schedule(At(500.0, "once"));
     struct Step
@@ -146,7 +146,7 @@ TEST_F(CenterTest, ARepeatingNotificationFiresAtEachIntervalUntilCancelled)
         EXPECT_EQ(Fired(), step.fired) << step.now;
         ASSERT_EQ(m_Center.GetScheduled().size(), 1u) << step.now;
         EXPECT_EQ(m_Center.GetScheduled()[0].fireDate, step.nextDaily) << step.now;
-        EXPECT_EQ(m_Center.GetScheduled()[0].repeatInterval, kCalendarUnitDay) << step.now;
+        EXPECT_EQ(m_Center.GetScheduled()[0].repeatInterval, kCalendarDay) << step.now;
     }
     m_Center.Cancel(daily);
     m_Center.Update(1e9);
