@@ -1,7 +1,6 @@
 #include "Runtime/Misc/Loading/CachingManager.h"
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/NoBackupAttribute.h"
 #include "Runtime/Files/PathNameUtility.h"
@@ -11,7 +10,9 @@
 namespace
 {
 constexpr char kSharedCacheName[] = "Shared";
-OwnedPtr<CachingManager, kMemFile> s_Manager;
+// Not an owning static: a manager never destroyed stays to the end of the process, as its
+// bundle caches hold memory that is torn down before static destructors run.
+CachingManager* s_Manager = nullptr;
 }
 
 CachingManager::CachingManager() = default;
@@ -180,7 +181,7 @@ void CachingManager::SetNoBackup(std::string_view url, int version, bool set)
 CachingManager& GetCachingManager()
 {
     if (s_Manager == nullptr)
-        s_Manager = TAMSO_NEW_OWNED(CachingManager, kMemFile)();
+        s_Manager = TAMSO_NEW(CachingManager, kMemFile)();
     return *s_Manager;
 }
 
@@ -188,9 +189,10 @@ void DestroyCachingManager()
 {
     if (s_Manager == nullptr)
         return;
-    if (&GetCachingAccess() == s_Manager.get())
+    if (&GetCachingAccess() == s_Manager)
         SetCachingAccess(nullptr);
-    DestroyOwned(s_Manager);
+    TAMSO_DELETE(s_Manager, kMemFile);
+    s_Manager = nullptr;
 }
 
 void InstallCachingManager()
