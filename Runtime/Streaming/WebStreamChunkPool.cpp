@@ -3,7 +3,6 @@
 #include <new>
 
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
@@ -16,7 +15,9 @@ struct ChunkPool
     int count = 0;
 };
 
-OwnedPtr<ChunkPool, kMemManager> s_Pool;
+// Not an owning static: a pool its clean-up never destroys stays to the end of the process with
+// the chunks it keeps, which a static destructor would leave unreachable.
+ChunkPool* s_Pool = nullptr;
 
 void FreeChunk(WebStreamChunk* chunk)
 {
@@ -27,7 +28,7 @@ void FreeChunk(WebStreamChunk* chunk)
 void CreateChunkPool()
 {
     if (s_Pool == nullptr)
-        s_Pool = TAMSO_NEW_OWNED(ChunkPool, kMemManager)();
+        s_Pool = TAMSO_NEW(ChunkPool, kMemManager)();
 }
 
 void DestroyChunkPool()
@@ -39,7 +40,8 @@ void DestroyChunkPool()
         s_Pool->free = chunk->next;
         FreeChunk(chunk);
     }
-    DestroyOwned(s_Pool);
+    TAMSO_DELETE(s_Pool, kMemManager);
+    s_Pool = nullptr;
 }
 
 const RegisterInitCleanupCallbacks s_PoolCallbacks(&CreateChunkPool, &DestroyChunkPool, 0);
