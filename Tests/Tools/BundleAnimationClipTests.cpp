@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BundleRoundTrip.h"
 #include "LogCapture.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -144,55 +145,12 @@ TEST(BundleAnimationClipDescription, MalformedClipLinesAreRefusedWithTheirLine)
     }
 }
 
-// Bundles with clips, written into a folder of their own and read back through the persistent
-// manager. Each test uses file names no other test writes: the manager keeps the files it has
-// read.
-class BundleAnimationClipTest : public testing::Test
+// Bundles with clips, written and read back.
+class BundleAnimationClipTest : public BundleRoundTripTest
 {
 protected:
-    void TearDown() override
-    {
-        GetPreloadManager().CompleteAllOperations();
-        for (auto object = m_Read.rbegin(); object != m_Read.rend(); ++object)
-            DestroyAndDeleteObject(*object);
-        SetCurrentDirectory("");
-    }
-
-    bool Write(const std::string& text)
-    {
-        BundleDescription description = Parse(text);
-        description.sourceFolder = m_Folder.Path().c_str();
-        const bool written = WriteBundle(description, m_Folder.Path());
-        SetCurrentDirectory(m_Folder.Path());
-        return written;
-    }
-
     // The clips of the file, in path-ID order.
     std::vector<AnimationClip*> ReadClips(const char* file) { return ReadObjects<AnimationClip>(file); }
-
-    template<class T>
-    std::vector<T*> ReadObjects(const char* file)
-    {
-        std::vector<T*> clips;
-        PersistentManager& manager = *GetPersistentManager();
-        dynamic_array<int> pathIDs(kMemTempAlloc);
-        manager.Lock();
-        if (SerializedFile* serialized = manager.GetSerializedFile(file))
-            serialized->GetAllFileIDs(pathIDs);
-        manager.Unlock();
-        for (const int pathID : pathIDs)
-        {
-            if (T* clip = dynamic_cast<T*>(PPtrToObject(manager.GetInstanceIDFromPathAndFileID(file, pathID))))
-            {
-                clips.push_back(clip);
-                m_Read.push_back(clip);
-            }
-        }
-        return clips;
-    }
-
-    TemporaryFolder m_Folder;
-    std::vector<Object*> m_Read;
 };
 
 TEST_F(BundleAnimationClipTest, ACompressedAndAPlainClipOfEqualKeysReadBackAlike)

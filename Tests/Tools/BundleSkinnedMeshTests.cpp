@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BundleRoundTrip.h"
 #include "LogCapture.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Avatar.h"
@@ -109,49 +110,9 @@ TEST(BundleSkinnedMeshDescription, MalformedMeshLinesAreRefusedWithTheirLine)
     }
 }
 
-class BundleSkinnedMeshTest : public testing::Test
+class BundleSkinnedMeshTest : public BundleRoundTripTest
 {
 protected:
-    void TearDown() override
-    {
-        GetPreloadManager().CompleteAllOperations();
-        for (auto object = m_Read.rbegin(); object != m_Read.rend(); ++object)
-            DestroyAndDeleteObject(*object);
-        SetCurrentDirectory("");
-    }
-
-    bool Write(const std::string& text)
-    {
-        BundleDescription description;
-        EngineString error;
-        EXPECT_TRUE(ParseBundleDescription(text, description, error)) << error.c_str();
-        description.sourceFolder = m_Folder.Path().c_str();
-        const bool written = WriteBundle(description, m_Folder.Path());
-        SetCurrentDirectory(m_Folder.Path());
-        return written;
-    }
-
-    template<class T>
-    std::vector<T*> ReadObjects(const char* file)
-    {
-        std::vector<T*> objects;
-        PersistentManager& manager = *GetPersistentManager();
-        dynamic_array<int> pathIDs(kMemTempAlloc);
-        manager.Lock();
-        if (SerializedFile* serialized = manager.GetSerializedFile(file))
-            serialized->GetAllFileIDs(pathIDs);
-        manager.Unlock();
-        for (const int pathID : pathIDs)
-        {
-            if (T* object = dynamic_cast<T*>(PPtrToObject(manager.GetInstanceIDFromPathAndFileID(file, pathID))))
-            {
-                objects.push_back(object);
-                m_Read.push_back(object);
-            }
-        }
-        return objects;
-    }
-
     // The builder's own component of the class on the game object of that name, which stays in
     // memory (this program reads no game objects back).
     template<class T>
@@ -167,9 +128,6 @@ protected:
         }
         return nullptr;
     }
-
-    TemporaryFolder m_Folder;
-    std::vector<Object*> m_Read;
 };
 
 TEST_F(BundleSkinnedMeshTest, TheMeshKeepsItsWeightsBindPosesAndBoneHashesAndTheRendererItsBones)
