@@ -97,17 +97,30 @@ bool StartPlayer()
     return started;
 }
 
+// Loads the "Fields" level over the given frames: the managed instance of its holder, null when
+// the load failed or left none.
+MonoObject* LoadFieldsHolder(int frames)
+{
+    PreloadLevelOperation* load = LoadLevelAsync("Fields", -1, false, true);
+    if (load == nullptr)
+    {
+        ADD_FAILURE() << "the level did not start loading";
+        return nullptr;
+    }
+    bool stepped = true;
+    for (int frame = 0; frame < frames && stepped; ++frame)
+        stepped = PlayerStepFrame();
+    EXPECT_TRUE(stepped);
+    EXPECT_TRUE(load->IsDone());
+    load->Release();
+    return stepped ? ScriptInstance("FieldHolder") : nullptr;
+}
+
 TEST(ScriptFields, TheDataBuilderWritesScriptFieldsThatTheLoadedLevelGivesTheManagedInstance)
 {
     LogCapture capture;
     ASSERT_TRUE(StartPlayer()) << capture.Text();
-    PreloadLevelOperation* load = LoadLevelAsync("Fields", -1, false, true);
-    ASSERT_NE(load, nullptr);
-    ASSERT_TRUE(PlayerStepFrame());
-    EXPECT_TRUE(load->IsDone());
-    load->Release();
-
-    MonoObject* holder = ScriptInstance("FieldHolder");
+    MonoObject* holder = LoadFieldsHolder(1);
     ASSERT_NE(holder, nullptr) << capture.Text();
     EXPECT_EQ(FieldValue<int32_t>(holder, "count"), -42);
     EXPECT_EQ(FieldValue<float>(holder, "speed"), 2.75f);
@@ -142,14 +155,7 @@ TEST(ScriptFields, AScriptClonesThePrefabsOfTheSharedAssetsItsFieldsName)
 {
     LogCapture capture;
     ASSERT_TRUE(StartPlayer()) << capture.Text();
-    PreloadLevelOperation* load = LoadLevelAsync("Fields", -1, false, true);
-    ASSERT_NE(load, nullptr);
-    ASSERT_TRUE(PlayerStepFrame());
-    ASSERT_TRUE(PlayerStepFrame());
-    EXPECT_TRUE(load->IsDone());
-    load->Release();
-
-    MonoObject* holder = ScriptInstance("FieldHolder");
+    MonoObject* holder = LoadFieldsHolder(2);
     ASSERT_NE(holder, nullptr) << capture.Text();
     MonoArray* flags = FieldValue<MonoArray*>(holder, "flags");
     ASSERT_NE(flags, nullptr);
@@ -257,13 +263,7 @@ TEST(ScriptFields, RecordsListsOfRecordsColoursAndAScriptAssetReachTheLoadedInst
 {
     LogCapture capture;
     ASSERT_TRUE(StartPlayer()) << capture.Text();
-    PreloadLevelOperation* load = LoadLevelAsync("Fields", -1, false, true);
-    ASSERT_NE(load, nullptr);
-    ASSERT_TRUE(PlayerStepFrame());
-    EXPECT_TRUE(load->IsDone());
-    load->Release();
-
-    MonoObject* holder = ScriptInstance("FieldHolder");
+    MonoObject* holder = LoadFieldsHolder(1);
     ASSERT_NE(holder, nullptr) << capture.Text();
     MonoObject* home = FieldValue<MonoObject*>(holder, "home");
     ASSERT_NE(home, nullptr);
