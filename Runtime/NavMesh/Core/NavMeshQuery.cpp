@@ -110,20 +110,28 @@ NavStatus NavMeshQuery::GetPortalPoints(PolyRef from, PolyRef to, float* left, f
         if (link == nullptr)
             return kNavFailure | kNavInvalidParam;
 
-        if (fromPoly->GetType() == kPolyTypeOffMeshConnection)
+        // A link's edge names one of its polygon's vertices (an off-mesh connection's two ends);
+        // a ground polygon's link onto a connection carries the connection mark instead, which is
+        // never read. Damaged data can give an edge that names no vertex.
+        const bool fromConnection = fromPoly->GetType() == kPolyTypeOffMeshConnection;
+        const bool toConnection = toPoly->GetType() == kPolyTypeOffMeshConnection;
+        if (link->edge >= fromPoly->vertCount && (fromConnection || !toConnection))
+            return kNavFailure | kNavInvalidParam;
+
+        if (fromConnection)
         {
             const float* v = &fromTile->verts[fromPoly->verts[link->edge] * 3];
             NavCopy3(left, v);
             NavCopy3(right, v);
             return kNavSuccess;
         }
-        if (toPoly->GetType() == kPolyTypeOffMeshConnection)
+        if (toConnection)
         {
             const NavMeshLink* back = nullptr;
             for (uint32_t k = toPoly->firstLink; k != kNavNullLink && back == nullptr; k = toTile->links[k].next)
                 if (toTile->links[k].ref == from)
                     back = &toTile->links[k];
-            if (back == nullptr)
+            if (back == nullptr || back->edge >= toPoly->vertCount)
                 return kNavFailure | kNavInvalidParam;
             const float* v = &toTile->verts[toPoly->verts[back->edge] * 3];
             NavCopy3(left, v);
