@@ -73,9 +73,12 @@ ProceduralMaterial::~ProceduralMaterial()
     ReleaseLinkedData();
     for (SubstanceTextureInput* input : m_TextureInputs)
         TAMSO_DELETE(input, kMemSubstance);
-    for (ProceduralTexture* texture : m_TexturePointers)
-        if (texture != nullptr && texture->GetMaterial() == this)
-            texture->SetMaterial(nullptr);
+    // The generated textures are found by instance, never through the kept pointers: the same
+    // collection of unused assets may have freed them before this material.
+    for (const PPtr<ProceduralTexture>& pointer : m_Textures)
+        if (ProceduralTexture* texture = dynamic_cast<ProceduralTexture*>(Object::IDToPointer(pointer.GetInstanceID())))
+            if (texture->GetMaterial() == this)
+                texture->SetMaterial(nullptr);
 }
 
 template<class TransferFunction>

@@ -279,4 +279,21 @@ TEST_F(ProceduralMaterialTest, AnOwnersInstanceIsACloneWithItsOwnInputs)
     EXPECT_EQ(clone, Tamso::Material::InstantiateForOwner(clone, owner));
     DestroyAndDeleteObject(clone);
 }
+
+// The collection of unused assets frees a material and its generated textures together, in any
+// order: a material freed after one of its textures leaves that texture alone (the sanitized build
+// checks the reads).
+TEST_F(ProceduralMaterialTest, AMaterialFreedAfterItsTextureDoesNotReadIt)
+{
+    // Made outside the fixture's objects, since the test frees it.
+    ProceduralTexture* const freed = static_cast<ProceduralTexture*>(
+        Object::Produce(ProceduralTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    freed->SetPackageUID(10);
+    freed->SetLinkedUID(10);
+    freed->SetFormat(kProceduralRaw);
+    ProceduralMaterial* const material = MakeMaterial(MakeArchive(), {freed, MakeTexture(11, kProceduralRaw)});
+    ASSERT_EQ(material, freed->GetMaterial());
+    DeleteObject(freed);
+    // The fixture frees the material next.
+}
 }
