@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "BindingChecks.h"
@@ -165,8 +164,10 @@ TEST(BindingNames, ValueStructsOfThePlayersGroupsMatchTheirNativeTypes)
 // The 136 calls of the 2D physics group, class by class in the order of their script classes.
 TEST(BindingNames, TheTwoDimensionalPhysicsCallsAreRegisteredInTheirOrder)
 {
-    const std::pair<const char*, std::initializer_list<const char*>> classes[] = {
-        {"Physics2D",
+    // Each class's names are made in its own element's initialization, while its list of members
+    // still exists.
+    const std::vector<std::string> classes[] = {
+        Qualified("Physics2D",
          {"get_velocityIterations", "set_velocityIterations", "get_positionIterations",
           "set_positionIterations", "INTERNAL_get_gravity", "INTERNAL_set_gravity", "get_raycastsHitTriggers",
           "set_raycastsHitTriggers", "IgnoreLayerCollision", "GetIgnoreLayerCollision",
@@ -177,52 +178,49 @@ TEST(BindingNames, TheTwoDimensionalPhysicsCallsAreRegisteredInTheirOrder)
           "INTERNAL_CALL_OverlapPointAll", "INTERNAL_CALL_OverlapPointNonAlloc",
           "INTERNAL_CALL_OverlapCircle", "INTERNAL_CALL_OverlapCircleAll",
           "INTERNAL_CALL_OverlapCircleNonAlloc", "INTERNAL_CALL_OverlapArea", "INTERNAL_CALL_OverlapAreaAll",
-          "INTERNAL_CALL_OverlapAreaNonAlloc"}},
-        {"Rigidbody2D",
+          "INTERNAL_CALL_OverlapAreaNonAlloc"}),
+        Qualified("Rigidbody2D",
          {"INTERNAL_get_velocity", "INTERNAL_set_velocity", "get_angularVelocity", "set_angularVelocity",
           "get_drag", "set_drag", "get_angularDrag", "set_angularDrag", "get_gravityScale",
           "set_gravityScale", "get_isKinematic", "set_isKinematic", "get_fixedAngle", "set_fixedAngle",
           "IsSleeping", "IsAwake", "Sleep", "WakeUp", "get_interpolation", "set_interpolation",
           "get_sleepMode", "set_sleepMode", "get_collisionDetectionMode", "set_collisionDetectionMode",
-          "get_mass", "set_mass", "INTERNAL_CALL_AddForce", "AddTorque", "INTERNAL_CALL_AddForceAtPosition"}},
-        {"Collider2D",
+          "get_mass", "set_mass", "INTERNAL_CALL_AddForce", "AddTorque", "INTERNAL_CALL_AddForceAtPosition"}),
+        Qualified("Collider2D",
          {"get_isTrigger", "set_isTrigger", "get_attachedRigidbody", "get_shapeCount",
-          "INTERNAL_CALL_OverlapPoint", "get_sharedMaterial", "set_sharedMaterial"}},
-        {"CircleCollider2D",
-         {"INTERNAL_get_center", "INTERNAL_set_center", "get_radius", "set_radius"}},
-        {"BoxCollider2D",
-         {"INTERNAL_get_center", "INTERNAL_set_center", "INTERNAL_get_size", "INTERNAL_set_size"}},
-        {"EdgeCollider2D",
-         {"Reset", "get_edgeCount", "get_pointCount", "get_points", "set_points"}},
-        {"PolygonCollider2D",
+          "INTERNAL_CALL_OverlapPoint", "get_sharedMaterial", "set_sharedMaterial"}),
+        Qualified("CircleCollider2D",
+         {"INTERNAL_get_center", "INTERNAL_set_center", "get_radius", "set_radius"}),
+        Qualified("BoxCollider2D",
+         {"INTERNAL_get_center", "INTERNAL_set_center", "INTERNAL_get_size", "INTERNAL_set_size"}),
+        Qualified("EdgeCollider2D",
+         {"Reset", "get_edgeCount", "get_pointCount", "get_points", "set_points"}),
+        Qualified("PolygonCollider2D",
          {"get_points", "set_points", "GetPath", "SetPath", "get_pathCount", "set_pathCount",
-          "GetTotalPointCount", "INTERNAL_CALL_CreatePrimitive"}},
-        {"PhysicsMaterial2D",
-         {"Internal_Create", "get_friction", "set_friction", "get_bounciness", "set_bounciness"}},
-        {"Joint2D",
-         {"get_connectedBody", "set_connectedBody", "get_collideConnected", "set_collideConnected"}},
-        {"SpringJoint2D",
+          "GetTotalPointCount", "INTERNAL_CALL_CreatePrimitive"}),
+        Qualified("PhysicsMaterial2D",
+         {"Internal_Create", "get_friction", "set_friction", "get_bounciness", "set_bounciness"}),
+        Qualified("Joint2D",
+         {"get_connectedBody", "set_connectedBody", "get_collideConnected", "set_collideConnected"}),
+        Qualified("SpringJoint2D",
          {"INTERNAL_get_anchor", "INTERNAL_set_anchor", "INTERNAL_get_connectedAnchor",
           "INTERNAL_set_connectedAnchor", "get_distance", "set_distance", "get_dampingRatio",
-          "set_dampingRatio", "get_frequency", "set_frequency"}},
-        {"DistanceJoint2D",
+          "set_dampingRatio", "get_frequency", "set_frequency"}),
+        Qualified("DistanceJoint2D",
          {"INTERNAL_get_anchor", "INTERNAL_set_anchor", "INTERNAL_get_connectedAnchor",
-          "INTERNAL_set_connectedAnchor", "get_distance", "set_distance"}},
-        {"HingeJoint2D",
+          "INTERNAL_set_connectedAnchor", "get_distance", "set_distance"}),
+        Qualified("HingeJoint2D",
          {"INTERNAL_get_anchor", "INTERNAL_set_anchor", "INTERNAL_get_connectedAnchor",
           "INTERNAL_set_connectedAnchor", "get_useMotor", "set_useMotor", "get_useLimits", "set_useLimits",
-          "get_motor", "set_motor", "get_limits", "set_limits"}},
-        {"SliderJoint2D",
+          "get_motor", "set_motor", "get_limits", "set_limits"}),
+        Qualified("SliderJoint2D",
          {"INTERNAL_get_anchor", "INTERNAL_set_anchor", "INTERNAL_get_connectedAnchor",
           "INTERNAL_set_connectedAnchor", "get_angle", "set_angle", "get_useMotor", "set_useMotor",
-          "get_useLimits", "set_useLimits", "get_motor", "set_motor", "get_limits", "set_limits"}},
+          "get_useLimits", "set_useLimits", "get_motor", "set_motor", "get_limits", "set_limits"}),
     };
     std::vector<std::string> expected;
-    for (const auto& [klass, members] : classes)
-    {
-        const std::vector<std::string> names = Qualified(klass, members);
+    for (const std::vector<std::string>& names : classes)
         expected.insert(expected.end(), names.begin(), names.end());
-    }
     ASSERT_EQ(expected.size(), 136u);
     EXPECT_EQ(CallsOfGroup("Physics2D"), expected);
 }
