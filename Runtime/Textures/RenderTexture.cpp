@@ -18,46 +18,12 @@ namespace
 constinit IRenderTextureCameras* s_Cameras = nullptr;
 constinit IGlobalTextureProperties* s_GlobalProperties = nullptr;
 
-// Surface creation flags besides those the device names.
-constexpr int kColorFlagRandomWrite = 0x10;
-constexpr int kColorFlagNoTexture = 0x40;
-constexpr int kDepthFlagSurfaceFlag = 0x20;
-constexpr int kDiscardOnReuseSurfaceFlag = 2;
-
 bool s_Enabled = true;
 RenderTexture* s_First = nullptr;
-
-bool IsPowerOfTwoSize(int width, int height)
-{
-    return IsPowerOfTwo(width) && IsPowerOfTwo(height);
-}
 
 bool IsLinear()
 {
     return GetActiveColorSpace() == kLinearColorSpace;
-}
-
-// The colour format is a depth format the device renders into a depth texture of its own.
-bool IsNativeDepthFormat(int format)
-{
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    if (format == kRTFormatDepth)
-        return caps.hasNativeDepthTexture && caps.supportsRenderTextureFormat[kRTFormatDepth];
-    if (format == kRTFormatShadowMap)
-        return caps.hasNativeShadowMap && caps.supportsRenderTextureFormat[kRTFormatShadowMap];
-    return false;
-}
-
-bool DeviceHasMipMaps(int dimension)
-{
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    if (!caps.hasRenderTextureMipMaps)
-        return false;
-    if (dimension == kRTDimensionVolume)
-        return caps.hasRenderTo3DMipMaps;
-    if (dimension == kRTDimensionCube)
-        return caps.hasRenderToCubemapMipMaps;
-    return true;
 }
 
 int FullMipChain(int width, int height)
@@ -159,7 +125,7 @@ void RenderTexture::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
         m_MipMap = false;
     if (IsCube())
         m_Height = m_Width;
-    if ((!IsPowerOfTwoSize(m_Width, m_Height) && m_TextureSettings.m_WrapMode == 0) || RTFormatIsDepth(m_ColorFormat))
+    if ((!IsPowerOfTwoSize() && m_TextureSettings.m_WrapMode == 0) || RTFormatIsDepth(m_ColorFormat))
         m_TextureSettings.m_WrapMode = kTexWrapClamp;
     if (RTFormatNeedsFilterCapability(m_ColorFormat) && !GetGraphicsCaps().hasRenderTextureFormatFiltering)
         m_TextureSettings.m_FilterMode = kTexFilterNearest;
@@ -221,6 +187,11 @@ void RenderTexture::UnlinkFromList()
         m_Next->m_Previous = m_Previous;
     m_Previous = m_Next = nullptr;
     m_Linked = false;
+}
+
+bool RenderTexture::IsPowerOfTwoSize() const
+{
+    return IsPowerOfTwo(m_Width) && IsPowerOfTwo(m_Height);
 }
 
 bool RenderTexture::RefuseWhenCreated(const char* message) const
@@ -338,130 +309,6 @@ void RenderTexture::SetEnableRandomWrite(bool enable)
     if (RefuseWhenCreated("Can't change random write mode of already created render texture!"))
         return;
     m_EnableRandomWrite = enable;
-}
-
-bool RenderTexture::Create()
-{
-    if (!RenderTexturesSupported())
-        return false;
-    DestroySurfaces();
-
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    GfxDevice& device = GetGfxDevice();
-    const auto fail = [this](const char* message) {
-        TAMSO_LOG_ENTRY(message, kError, GetInstanceID());
-        return false;
-    };
-
-    if (m_Width < 1 || m_Height < 1)
-        return fail("RenderTexture.Create failed: width & height must be larger than 0");
-    if (IsCube() && (m_Width != m_Height || !IsPowerOfTwo(m_Width)))
-        return fail("RenderTexture.Create failed: cube maps must be power of two and width must match height");
-    if (!device.SupportsRenderTargetSize(m_Width, m_Height))
-    {
-        if (!IsPowerOfTwoSize(m_Width, m_Height))
-            return fail("RenderTexture.Create failed: requested size is too large.");
-        if (caps.maxRenderTextureSize <= 3)
-            return fail("RenderTexture.Create failed: maxRenderTextureSize is too small");
-        do
-        {
-            m_Width = std::max(m_Width / 2, 4);
-            m_Height = std::max(m_Height / 2, 4);
-        } while (!device.SupportsRenderTargetSize(m_Width, m_Height) && (m_Width > 4 || m_Height > 4));
-    }
-    if (m_ColorFormat < 0 || m_ColorFormat >= kRTFormatCount || !caps.supportsRenderTextureFormat[m_ColorFormat])
-        return fail("RenderTexture.Create failed: format unsupported.");
-    const bool powerOfTwo = IsPowerOfTwoSize(m_Width, m_Height);
-    if (!powerOfTwo && caps.npotRTSupport == 0)
-        return fail("RenderTexture.Create failed: non-power-of-two sizes not supported.");
-    if (IsCube() && (!caps.hasRenderToCubemap || RTFormatIsDepth(m_ColorFormat)))
-        return fail("RenderTexture.Create failed: cubemap not supported.");
-    if (IsVolume() && (!caps.has3DTexture || !caps.hasRenderTo3D))
-        return fail("RenderTexture.Create failed: volume texture not supported.");
-
-    const bool mipMaps = m_MipMap && DeviceHasMipMaps(m_Dimension);
-    const bool plain2D = m_Dimension == kRTDimension2D;
-    const int samples = plain2D && caps.hasMultiSample ? std::min(m_AntiAliasing, 8) : 1;
-
-    TextureID colorTexture;
-    TextureID resolveTexture;
-    TextureID depthTexture;
-    const bool nativeDepth = RTFormatIsDepth(m_ColorFormat) && IsNativeDepthFormat(m_ColorFormat);
-    if (nativeDepth)
-        depthTexture = m_TexID;
-    else if (samples == 1 || caps.hasMultiSampleAutoResolve)
-        colorTexture = m_TexID;
-    else
-        resolveTexture = m_TexID;
-    m_HasDepthTexture = false;
-    if (!nativeDepth && plain2D && m_DepthFormat != kDepthFormatNone && samples == 1 &&
-        caps.hasStencilInDepthTexture && !caps.forbidsSampledDepthInRenderTextures)
-    {
-        m_HasDepthTexture = true;
-        depthTexture = m_DepthTexID;
-    }
-
-    int colorFlags = 0;
-    if (mipMaps && powerOfTwo && samples == 1)
-        colorFlags |= kSurfaceCreateMipmap;
-    if (m_SRGB)
-        colorFlags |= kSurfaceCreateSRGB;
-    if (m_EnableRandomWrite)
-        colorFlags |= kColorFlagRandomWrite;
-    if (colorTexture.m_ID == 0 && samples == 1)
-        colorFlags |= kColorFlagNoTexture;
-    if (m_GenerateMips)
-        colorFlags |= kSurfaceCreateAutoGenMips;
-
-    RenderColorSurfaceDesc color;
-    color.texture = colorTexture;
-    color.width = m_Width;
-    color.height = m_Height;
-    color.samples = samples;
-    color.volumeDepth = m_VolumeDepth;
-    color.dimension = static_cast<TextureDimension>(m_Dimension);
-    color.format = static_cast<RenderTextureFormat>(m_ColorFormat);
-    color.createFlags = colorFlags;
-    m_ColorSurface = device.CreateRenderColorSurface(color);
-    if (resolveTexture.m_ID != 0)
-    {
-        RenderColorSurfaceDesc resolved = color;
-        resolved.texture = resolveTexture;
-        resolved.samples = 1;
-        m_ResolvedSurface = device.CreateRenderColorSurface(resolved);
-    }
-    int depthFlags = 0;
-    if (m_ColorFormat == kRTFormatShadowMap)
-        depthFlags |= kSurfaceCreateShadowmap;
-    if (m_DepthSurfaceFlag)
-        depthFlags |= kDepthFlagSurfaceFlag;
-    RenderDepthSurfaceDesc depth;
-    depth.texture = depthTexture;
-    depth.width = m_Width;
-    depth.height = m_Height;
-    depth.samples = samples;
-    depth.dimension = static_cast<TextureDimension>(m_Dimension);
-    depth.depthFormat = static_cast<DepthBufferFormat>(m_DepthFormat);
-    depth.createFlags = depthFlags;
-    m_DepthSurface = device.CreateRenderDepthSurface(depth);
-
-    if (!IsCreated())
-    {
-        DestroySurfaces();
-        return fail("RenderTexture.Create failed");
-    }
-    m_RegisteredBytes =
-        EstimateMemorySize(m_Width, m_Height, m_DepthFormat, m_ColorFormat, m_MipMap, m_Dimension, m_VolumeDepth);
-    device.AddRenderTextureBytes(m_RegisteredBytes);
-    if (m_DiscardOnReuse)
-    {
-        device.SetSurfaceFlags(m_ColorSurface, kDiscardOnReuseSurfaceFlag, ~3);
-        device.SetSurfaceFlags(m_DepthSurface, kDiscardOnReuseSurfaceFlag, ~3);
-    }
-    SetStoredColorSpaceNoApply(m_SRGB ? 1 : 0);
-    ApplySettings();
-    UpdateTexelSize();
-    return true;
 }
 
 void RenderTexture::ApplySettings()

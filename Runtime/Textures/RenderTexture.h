@@ -130,9 +130,21 @@ public:
 private:
     bool IsCube() const { return m_Dimension == kRTDimensionCube; }
     bool IsVolume() const { return m_Dimension == kRTDimensionVolume; }
+    bool IsPowerOfTwoSize() const;
+    // The colour format is a depth format the device renders into a depth texture of its own.
+    static bool IsNativeDepthFormat(int format);
+    // The device makes mip levels for render textures of the dimension.
+    static bool DeviceHasMipMaps(int dimension);
     // Logs the refusal and returns true when the surfaces exist.
     bool RefuseWhenCreated(const char* message) const;
     void DestroySurfaces();
+    // The steps of Create: the request fitted to the device (the message of the first rule it
+    // breaks, or null), its surfaces made, and the made surfaces registered and set up.
+    const char* FitCreateRequest();
+    void CreateSurfaces(int samples);
+    void CreateColorSurfaces(TextureID colorTexture, TextureID resolveTexture, int samples);
+    void CreateDepthSurface(TextureID depthTexture, int samples);
+    void SetUpCreatedSurfaces();
     void UpdateTexelSize();
     void LinkToList();
     void UnlinkFromList();

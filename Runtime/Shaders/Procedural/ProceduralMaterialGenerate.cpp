@@ -28,6 +28,105 @@ const TextureInputFormat kTextureInputFormats[] = {
     {ProceduralKit::kPixelRGB8, kTexFormatRGB24, 0},   {ProceduralKit::kPixelDXT3, kTexFormatDXT3, 0},
     {ProceduralKit::kPixelL8, kTexFormatAlpha8, 0},    {ProceduralKit::kPixelRGBA16, kTexFormatRGBA32, 4},
     {ProceduralKit::kPixelDXT5, kTexFormatDXT5, 0},    {ProceduralKit::kPixelRGB16, kTexFormatRGB24, 3}};
+
+const TextureInputFormat* FindTextureInputFormat(int kitFormat)
+{
+    const TextureInputFormat* format = nullptr;
+    for (const TextureInputFormat& candidate : kTextureInputFormats)
+        if (candidate.kitFormat == kitFormat)
+            format = &candidate;
+    return format;
+}
+
+// The kit asks for another size or format than the input holds, or the input has no pixels yet.
+bool NeedsReshape(const SubstanceTextureInput& entry, const ProceduralKit::ImageInputRecord& record)
+{
+    return entry.record.width != record.width || entry.record.height != record.height ||
+           entry.record.pixelFormat != record.pixelFormat || entry.record.texture.buffer == nullptr;
+}
+
+// Makes the input's image and kit record the shape the kit asks for; false when the 16-bit
+// buffer cannot be allocated.
+bool ReshapeTextureInput(SubstanceTextureInput& entry, const ProceduralKit::ImageInputRecord& record,
+                         const TextureInputFormat& format)
+{
+    entry.record = record;
+    entry.record.texture = ProceduralKit::TextureRecord();
+    entry.record.texture.width = static_cast<uint16_t>(record.width);
+    entry.record.texture.height = static_cast<uint16_t>(record.height);
+    entry.record.texture.pixelFormat = record.pixelFormat;
+    entry.record.texture.mipCount = record.mipCount;
+    entry.image.Reinit(static_cast<int>(record.width), static_cast<int>(record.height), format.imageFormat, true);
+    if (entry.buffer16 != nullptr)
+        TAMSO_FREE(kMemSubstance, entry.buffer16);
+    entry.buffer16 = nullptr;
+    if (format.channels16 == 0)
+    {
+        entry.record.texture.buffer = entry.image.GetImageData();
+        return true;
+    }
+    const size_t bytes = static_cast<size_t>(record.width) * record.height * format.channels16 * 2;
+    entry.buffer16 =
+        MallocWithLabel(bytes, 16, kMemSubstance, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__);
+    if (entry.buffer16 == nullptr)
+        return false;
+    entry.record.texture.buffer = entry.buffer16;
+    return true;
+}
+
+// Copies the source texture into the input's image, upside down for the kit: white without a
+// source, red (and logged against the material) when the source's pixels cannot be read.
+void CopySourceIntoInput(SubstanceTextureInput& entry, int materialID)
+{
+    // Runs on the generation thread: the source cannot be destroyed until the read ends, and
+    // nothing is logged before then.
+    enum class SourceCopy
+    {
+        kNoSource,
+        kCopied,
+        kCompressed,
+        kNotInMemory
+    };
+    SourceCopy copy;
+    int sourceID = 0;
+    {
+        const ProceduralSourceTexture::SourceRead read(entry.source);
+        Texture2D* const source = read.Get();
+        if (source == nullptr)
+            copy = SourceCopy::kNoSource;
+        else if (source->CopyToImage(entry.image, 0))
+            copy = SourceCopy::kCopied;
+        else
+            copy = source->GetRawImageData() != nullptr ? SourceCopy::kCompressed : SourceCopy::kNotInMemory;
+        sourceID = InstanceIDOf(source);
+    }
+    switch (copy)
+    {
+        case SourceCopy::kNoSource: ClearImage(entry.image, ColorRGBA32(255, 255, 255, 255), 3); break;
+        case SourceCopy::kCopied: FlipImageY(entry.image); break;
+        case SourceCopy::kCompressed:
+        case SourceCopy::kNotInMemory:
+            ErrorStringWithID("Incorrect ProceduralMaterial input", materialID);
+            if (copy == SourceCopy::kCompressed)
+                ErrorStringWithID("ProceduralMaterial: Texture input is compressed in undecompressable format, you should "
+                                  "switch it to RAW, then reimport the material",
+                                  sourceID);
+            else
+                ErrorStringWithID("ProceduralMaterial: Unexpected error (Texture input is not in RAM), try a reimport", sourceID);
+            ClearImage(entry.image, ColorRGBA32(255, 0, 0, 255), 3);
+            break;
+    }
+}
+
+// Spreads each 8-bit value of the image over 16 bits into the kit's buffer.
+void WidenInputTo16Bits(const SubstanceTextureInput& entry, const ProceduralKit::ImageInputRecord& record, int channels)
+{
+    const uint8_t* const pixels = entry.image.GetImageData();
+    uint16_t* const out = static_cast<uint16_t*>(entry.buffer16);
+    const size_t values = static_cast<size_t>(record.width) * record.height * channels;
+    for (size_t i = 0; i < values; ++i)
+        out[i] = static_cast<uint16_t>(pixels[i] * 257);
+}
 }
 
 bool ProceduralMaterial::GenerateNow(SubstanceRequest& request)
@@ -179,90 +278,20 @@ void ProceduralMaterial::ApplyTextureInput(uint32_t inputIndex, ProceduralKit::I
         ErrorStringObject("Failed to push Substance texture input", this);
         return;
     }
-    const TextureInputFormat* format = nullptr;
-    for (const TextureInputFormat& candidate : kTextureInputFormats)
-        if (candidate.kitFormat == record.pixelFormat)
-            format = &candidate;
+    const TextureInputFormat* const format = FindTextureInputFormat(record.pixelFormat);
     if (format == nullptr)
     {
         ErrorStringObject("Failed to push Substance texture input : unsupported format", this);
         return;
     }
     SubstanceTextureInput& entry = *m_TextureInputs[k];
-    const bool reshape = entry.record.width != record.width || entry.record.height != record.height ||
-                         entry.record.pixelFormat != record.pixelFormat || entry.record.texture.buffer == nullptr;
-    if (reshape)
+    if (NeedsReshape(entry, record) && !ReshapeTextureInput(entry, record, *format))
     {
-        entry.record = record;
-        entry.record.texture = ProceduralKit::TextureRecord();
-        entry.record.texture.width = static_cast<uint16_t>(record.width);
-        entry.record.texture.height = static_cast<uint16_t>(record.height);
-        entry.record.texture.pixelFormat = record.pixelFormat;
-        entry.record.texture.mipCount = record.mipCount;
-        entry.image.Reinit(static_cast<int>(record.width), static_cast<int>(record.height), format->imageFormat, true);
-        if (entry.buffer16 != nullptr)
-            TAMSO_FREE(kMemSubstance, entry.buffer16);
-        entry.buffer16 = nullptr;
-        if (format->channels16 != 0)
-        {
-            const size_t bytes = static_cast<size_t>(record.width) * record.height * format->channels16 * 2;
-            entry.buffer16 = MallocWithLabel(bytes, 16, kMemSubstance, kAllocateOptionReturnNullIfOutOfMemory, __FILE__,
-                                             __LINE__);
-            if (entry.buffer16 == nullptr)
-            {
-                ErrorStringObject("Could not allocate memory for textureInput.buffer (ApplyTextureInput)", this);
-                return;
-            }
-            entry.record.texture.buffer = entry.buffer16;
-        }
-        else
-            entry.record.texture.buffer = entry.image.GetImageData();
+        ErrorStringObject("Could not allocate memory for textureInput.buffer (ApplyTextureInput)", this);
+        return;
     }
-    // Runs on the generation thread: the source cannot be destroyed until the read ends, and
-    // nothing is logged before then.
-    enum class SourceCopy
-    {
-        kNoSource,
-        kCopied,
-        kCompressed,
-        kNotInMemory
-    };
-    SourceCopy copy;
-    int sourceID = 0;
-    {
-        const ProceduralSourceTexture::SourceRead read(entry.source);
-        Texture2D* const source = read.Get();
-        if (source == nullptr)
-            copy = SourceCopy::kNoSource;
-        else if (source->CopyToImage(entry.image, 0))
-            copy = SourceCopy::kCopied;
-        else
-            copy = source->GetRawImageData() != nullptr ? SourceCopy::kCompressed : SourceCopy::kNotInMemory;
-        sourceID = InstanceIDOf(source);
-    }
-    switch (copy)
-    {
-        case SourceCopy::kNoSource: ClearImage(entry.image, ColorRGBA32(255, 255, 255, 255), 3); break;
-        case SourceCopy::kCopied: FlipImageY(entry.image); break;
-        case SourceCopy::kCompressed:
-        case SourceCopy::kNotInMemory:
-            ErrorStringObject("Incorrect ProceduralMaterial input", this);
-            if (copy == SourceCopy::kCompressed)
-                ErrorStringWithID("ProceduralMaterial: Texture input is compressed in undecompressable format, you should "
-                                  "switch it to RAW, then reimport the material",
-                                  sourceID);
-            else
-                ErrorStringWithID("ProceduralMaterial: Unexpected error (Texture input is not in RAM), try a reimport", sourceID);
-            ClearImage(entry.image, ColorRGBA32(255, 0, 0, 255), 3);
-            break;
-    }
+    CopySourceIntoInput(entry, GetInstanceID());
     if (format->channels16 != 0 && entry.image.GetImageData() != nullptr)
-    {
-        const uint8_t* const pixels = entry.image.GetImageData();
-        uint16_t* const out = static_cast<uint16_t*>(entry.buffer16);
-        const size_t values = static_cast<size_t>(record.width) * record.height * format->channels16;
-        for (size_t i = 0; i < values; ++i)
-            out[i] = static_cast<uint16_t>(pixels[i] * 257);
-    }
+        WidenInputTo16Bits(entry, record, format->channels16);
     record.texture.buffer = entry.record.texture.buffer;
 }
