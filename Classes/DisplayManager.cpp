@@ -135,7 +135,7 @@ void TamsoView::RecreateGLESSurface()
 DisplayConnection::DisplayConnection(Screen* screen) : m_Screen(screen)
 {
     m_Screen->SetCurrentMode(m_Screen->GetPreferredMode());
-    m_Screen->SetOverscanCompensation(2);
+    m_Screen->SetOverscanCompensation(kOverscanCompensationNone);
     m_ScreenWidth = static_cast<float>(m_Screen->GetCurrentMode().width);
     m_ScreenHeight = static_cast<float>(m_Screen->GetCurrentMode().height);
 }

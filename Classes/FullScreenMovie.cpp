@@ -33,12 +33,12 @@ MediaURL LocalMovie(const std::string& displayName, const std::string& filePath)
 }
 }
 
-int MovieControlStyleForMode(int controlMode)
+MovieControlStyle MovieControlStyleForMode(FullScreenMovieControlMode controlMode)
 {
     switch (controlMode)
     {
-    case 0: return kMovieControlStyleFullscreen;
-    case 1: return kMovieControlStyleEmbedded;
+    case kMovieControlModeFull: return kMovieControlStyleFullscreen;
+    case kMovieControlModeMinimal: return kMovieControlStyleEmbedded;
     default: return kMovieControlStyleNone;
     }
 }
@@ -64,8 +64,8 @@ MediaURL MovieURL(const std::string& moviePath, bool isURL)
     return LocalMovie(moviePath, (std::filesystem::path(GetBundlePath().c_str()) / normal).string());
 }
 
-bool PlayFullScreenMovie(const std::string& path, const MovieColorBytes& color, int controlMode, int scalingMode,
-                         bool isURL)
+bool PlayFullScreenMovie(const std::string& path, const MovieColorBytes& color, FullScreenMovieControlMode controlMode,
+                         MovieScalingMode scalingMode, bool isURL)
 {
     if (MoviePlayerContext::isPlaying() || path.empty())
         return false;
@@ -83,16 +83,18 @@ bool PlayFullScreenMovie(const std::string& path, const MovieColorBytes& color, 
     HideKeyboard();
     const ColorRGBAf background(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
     MoviePlayerContext::initAndPlay(url, path, background, MovieControlStyleForMode(controlMode), scalingMode,
-                                    controlMode == 2);
+                                    controlMode == kMovieControlModeCancelOnInput);
     return true;
 }
 
-bool PlayMovie(const std::string& path, const MovieColorBytes& color, int controlMode, int scalingMode)
+bool PlayMovie(const std::string& path, const MovieColorBytes& color, FullScreenMovieControlMode controlMode,
+               MovieScalingMode scalingMode)
 {
-    if (controlMode < 0 || controlMode > 3 || scalingMode < 0 || scalingMode > 3)
+    if (controlMode < kMovieControlModeFull || controlMode > kMovieControlModeHidden ||
+        scalingMode < kMovieScalingModeNone || scalingMode > kMovieScalingModeFill)
     {
         ErrorString(FormatString("The movie '%s' is refused: control mode %d and scaling mode %d must be 0 to 3",
-                                 path.c_str(), controlMode, scalingMode)
+                                 path.c_str(), static_cast<int>(controlMode), static_cast<int>(scalingMode))
                         .c_str());
         return false;
     }

@@ -2,7 +2,8 @@
 
 #include "Classes/FullScreenMovie.h"
 
-bool PlayMovieForScripting(const ScriptingStringArg& path, const ColorRGBAf& color, int controlMode, int scalingMode)
+bool PlayMovieForScripting(const ScriptingStringArg& path, const ColorRGBAf& color, FullScreenMovieControlMode controlMode,
+                           MovieScalingMode scalingMode)
 {
     const ColorRGBA32 bytes = ColorToBytes(color);
     MovieColorBytes movieColor;

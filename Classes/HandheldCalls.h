@@ -2,9 +2,11 @@
 
 #include "Classes/ActivityIndicator.h"
 #include "Classes/DeviceInfo.h"
+#include "Classes/FullScreenMovie.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 
 // The scripts' full-screen movie: the colour's channels as bytes (ColorToBytes), then PlayMovie.
-bool PlayMovieForScripting(const ScriptingStringArg& path, const ColorRGBAf& color, int controlMode, int scalingMode);
+bool PlayMovieForScripting(const ScriptingStringArg& path, const ColorRGBAf& color, FullScreenMovieControlMode controlMode,
+                           MovieScalingMode scalingMode);

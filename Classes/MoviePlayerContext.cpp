@@ -35,14 +35,14 @@ MoviePlayerContext* MoviePlayerContext::currentPlayingContext()
     return s_Current;
 }
 
-MoviePlayerContext::MoviePlayerContext(const std::string& name, const ColorRGBAf& color, int controlMode, int scaling,
-                                       bool cancel)
+MoviePlayerContext::MoviePlayerContext(const std::string& name, const ColorRGBAf& color, MovieControlStyle controlMode,
+                                       MovieScalingMode scaling, bool cancel)
     : movieControlMode(controlMode), backgroundColor(color), scalingMode(scaling), cancelOnTouch(cancel), m_Name(name)
 {
 }
 
 void MoviePlayerContext::initAndPlay(const MediaURL& url, const std::string& name, const ColorRGBAf& color,
-                                     int controlMode, int scaling, bool cancel)
+                                     MovieControlStyle controlMode, MovieScalingMode scaling, bool cancel)
 {
     s_Owned.reset(new MoviePlayerContext(name, color, controlMode, scaling, cancel));
     MoviePlayerContext* context = s_Owned.get();

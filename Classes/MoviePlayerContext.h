@@ -19,7 +19,7 @@ public:
 
     // Starts a movie; the context lives until it finishes. `name` names it in errors.
     static void initAndPlay(const MediaURL& url, const std::string& name, const ColorRGBAf& backgroundColor,
-                            int movieControlMode, int scalingMode, bool cancelOnTouch);
+                            MovieControlStyle movieControlMode, MovieScalingMode scalingMode, bool cancelOnTouch);
 
     ~MoviePlayerContext();
     MoviePlayerContext(const MoviePlayerContext&) = delete;
@@ -32,8 +32,8 @@ public:
     CancelMovieView* GetCancelView() const { return auxView.get(); }
 
 private:
-    MoviePlayerContext(const std::string& name, const ColorRGBAf& backgroundColor, int movieControlMode, int scalingMode,
-                       bool cancelOnTouch);
+    MoviePlayerContext(const std::string& name, const ColorRGBAf& backgroundColor, MovieControlStyle movieControlMode,
+                       MovieScalingMode scalingMode, bool cancelOnTouch);
 
     void actuallyStartTheMovie(const MediaURL& url);
     void moviePlayBackDidFinish();
@@ -42,9 +42,9 @@ private:
     MoviePlayerController* moviePlayer = nullptr;  // the controller's
     std::unique_ptr<TamsoVideoViewController> movieController;
     std::unique_ptr<CancelMovieView> auxView;
-    int movieControlMode;
+    MovieControlStyle movieControlMode;
     ColorRGBAf backgroundColor;
-    int scalingMode;
+    MovieScalingMode scalingMode;
     bool cancelOnTouch;
     std::string m_Name;
     int m_FinishObservation = 0;

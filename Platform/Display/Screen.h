@@ -14,6 +14,13 @@ struct ScreenMode
     int height = 0;
 };
 
+// How a screen meets a display that hides its edges.
+enum ScreenOverscanCompensation : int
+{
+    kOverscanCompensationScale = 0,  // the picture is scaled into the visible area
+    kOverscanCompensationNone = 2    // the whole screen is used unchanged
+};
+
 // One screen the game can draw to: the device screen or an external one. Sizes in points;
 // the scale turns points into pixels.
 class Screen
@@ -28,9 +35,8 @@ public:
     ScreenMode GetPreferredMode() const { return m_PreferredMode; }
     ScreenMode GetCurrentMode() const { return m_CurrentMode; }
     void SetCurrentMode(ScreenMode mode) { m_CurrentMode = mode; }
-    // 0 scales the picture into the visible area, 2 uses the whole screen unchanged.
-    int GetOverscanCompensation() const { return m_OverscanCompensation; }
-    void SetOverscanCompensation(int mode) { m_OverscanCompensation = mode; }
+    ScreenOverscanCompensation GetOverscanCompensation() const { return m_OverscanCompensation; }
+    void SetOverscanCompensation(ScreenOverscanCompensation mode) { m_OverscanCompensation = mode; }
 
 private:
     EngineString m_Name;
@@ -39,7 +45,7 @@ private:
     float m_Scale;
     ScreenMode m_PreferredMode;
     ScreenMode m_CurrentMode;
-    int m_OverscanCompensation = 0;
+    ScreenOverscanCompensation m_OverscanCompensation = kOverscanCompensationScale;
 };
 
 // Told on the main thread when a screen appears or goes away (before it is destroyed).

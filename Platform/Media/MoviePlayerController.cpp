@@ -21,7 +21,7 @@ MoviePlayerController::MoviePlayerController(const MediaURL& url)
 
 MoviePlayerController::~MoviePlayerController() = default;
 
-void MoviePlayerController::SetScalingMode(int mode)
+void MoviePlayerController::SetScalingMode(MovieScalingMode mode)
 {
     m_ScalingMode = mode;
     LayoutMovie();

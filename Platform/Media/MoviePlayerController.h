@@ -7,15 +7,9 @@
 #include "Platform/Display/View.h"
 #include "Platform/Display/ViewController.h"
 #include "Platform/Media/MediaURL.h"
+#include "Platform/Media/MovieControlStyle.h"
 #include "Platform/Media/MoviePlayer.h"
 #include "Platform/Media/MovieScaling.h"
-
-enum MovieControlStyle
-{
-    kMovieControlStyleNone = 0,
-    kMovieControlStyleEmbedded = 1,
-    kMovieControlStyleFullscreen = 2
-};
 
 // Plays one movie full screen: it loads the movie and starts as soon as it is ready, runs on
 // the media clock for the movie's duration, and then tells its finish observers; a movie that
@@ -36,10 +30,10 @@ public:
     View& BackgroundView() { return m_BackgroundView; }
     // The movie's picture, a subview of the background view.
     View& PictureView() { return m_PictureView; }
-    int ControlStyle() const { return m_ControlStyle; }
-    void SetControlStyle(int style) { m_ControlStyle = style; }
-    int ScalingMode() const { return m_ScalingMode; }
-    void SetScalingMode(int mode);
+    MovieControlStyle ControlStyle() const { return m_ControlStyle; }
+    void SetControlStyle(MovieControlStyle style) { m_ControlStyle = style; }
+    MovieScalingMode ScalingMode() const { return m_ScalingMode; }
+    void SetScalingMode(MovieScalingMode mode);
     // Lays the background view over its superview's bounds and the picture inside it; again
     // whenever the view shown in changes size, the mode changes or the movie's size is known.
     void LayoutMovie();
@@ -61,8 +55,8 @@ private:
     MediaURL m_URL;
     View m_BackgroundView;
     View m_PictureView;
-    int m_ControlStyle = kMovieControlStyleFullscreen;
-    int m_ScalingMode = kMovieScalingModeAspectFit;
+    MovieControlStyle m_ControlStyle = kMovieControlStyleFullscreen;
+    MovieScalingMode m_ScalingMode = kMovieScalingModeAspectFit;
     std::shared_ptr<MovieAsset> m_Asset;
     std::shared_ptr<PlayerItem> m_Item;
     std::unique_ptr<MoviePlayer> m_Player;

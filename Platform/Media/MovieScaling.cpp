@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-Rectf MoviePictureFrame(const Rectf& bounds, float naturalWidth, float naturalHeight, int scalingMode)
+Rectf MoviePictureFrame(const Rectf& bounds, float naturalWidth, float naturalHeight, MovieScalingMode scalingMode)
 {
     if (naturalWidth <= 0.0f || naturalHeight <= 0.0f || bounds.width <= 0.0f || bounds.height <= 0.0f)
         return bounds;

@@ -2,7 +2,8 @@
 
 #include "Runtime/Math/Rect.h"
 
-enum MovieScalingMode
+// Numbered as scripts number them; an int underneath, so any other number passes as it is.
+enum MovieScalingMode : int
 {
     kMovieScalingModeNone = 0,
     kMovieScalingModeAspectFit = 1,
@@ -15,4 +16,4 @@ enum MovieScalingMode
 // aspect kept, overflowing on two sides (aspect fill), or stretched over the view (fill); always
 // centred. A picture of no known size (a streamed movie, a mode outside 0 to 3 taken as fill)
 // covers the view.
-Rectf MoviePictureFrame(const Rectf& bounds, float naturalWidth, float naturalHeight, int scalingMode);
+Rectf MoviePictureFrame(const Rectf& bounds, float naturalWidth, float naturalHeight, MovieScalingMode scalingMode);

@@ -75,9 +75,9 @@ void AudioReverbFilter::Reset()
 
 void AudioReverbFilter::ApplyPreset()
 {
-    if (!IsTableReverbPreset(m_ReverbPreset))
+    if (!IsTableReverbPreset(GetReverbPreset()))
         return;
-    const AudioKit::ReverbProperties& row = GetReverbPresetProperties(m_ReverbPreset);
+    const AudioKit::ReverbProperties& row = GetReverbPresetProperties(GetReverbPreset());
     m_Room = static_cast<float>(row.room);
     m_RoomHF = static_cast<float>(row.roomHF);
     m_DecayTime = row.decayTime;
@@ -92,7 +92,7 @@ void AudioReverbFilter::ApplyPreset()
     m_LFReference = row.lfReference;
 }
 
-void AudioReverbFilter::SetReverbPreset(int preset)
+void AudioReverbFilter::SetReverbPreset(AudioReverbPreset preset)
 {
     m_ReverbPreset = preset;
     ApplyPreset();

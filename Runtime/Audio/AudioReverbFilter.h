@@ -23,9 +23,9 @@ public:
 
     // Copies the row of a table preset into the properties it supplies.
     void ApplyPreset();
-    int GetReverbPreset() const { return m_ReverbPreset; }
+    AudioReverbPreset GetReverbPreset() const { return static_cast<AudioReverbPreset>(m_ReverbPreset); }
     // Stores, applies and pushes, even when the preset is the stored one.
-    void SetReverbPreset(int preset);
+    void SetReverbPreset(AudioReverbPreset preset);
 
     float GetDryLevel() const { return m_DryLevel; }
     void SetDryLevel(float millibels) { m_DryLevel = millibels; }

@@ -77,7 +77,7 @@ void AudioReverbZone::Reset()
     Super::Reset();
     m_MinDistance = 10.0F;
     m_MaxDistance = 15.0F;
-    m_ReverbPreset = 1;
+    m_ReverbPreset = kReverbPresetGeneric;
     ApplyPresetToProperties();
 }
 
@@ -133,7 +133,7 @@ void AudioReverbZone::ReleaseReverb()
     m_ReverbObject = nullptr;
 }
 
-AudioKit::ReverbProperties AudioReverbZone::GetReverbProperties(int preset) const
+AudioKit::ReverbProperties AudioReverbZone::GetReverbProperties(AudioReverbPreset preset) const
 {
     if (IsTableReverbPreset(preset))
         return GetReverbPresetProperties(preset);
@@ -163,7 +163,7 @@ AudioKit::ReverbProperties AudioReverbZone::GetReverbProperties(int preset) cons
 
 void AudioReverbZone::ApplyPresetToProperties()
 {
-    const AudioKit::ReverbProperties properties = GetReverbProperties(m_ReverbPreset);
+    const AudioKit::ReverbProperties properties = GetReverbProperties(GetReverbPreset());
     m_Room = properties.room;
     m_RoomHF = properties.roomHF;
     m_RoomLF = properties.roomLF;
@@ -186,7 +186,7 @@ void AudioReverbZone::UpdateReverb()
         return;
     const AudioKit::Vector position = KitPosition(GetGameObject());
     m_ReverbObject->Set3DAttributes(&position, m_MinDistance, m_MaxDistance);
-    m_ReverbObject->SetProperties(GetReverbProperties(m_ReverbPreset));
+    m_ReverbObject->SetProperties(GetReverbProperties(GetReverbPreset()));
 }
 
 void AudioReverbZone::ClampProperties()
@@ -234,7 +234,7 @@ void AudioReverbZone::SetRoomRolloffFactor(float factor) { SetProperty(m_RoomRol
 void AudioReverbZone::SetDiffusion(float percent) { SetProperty(m_Diffusion, percent); }
 void AudioReverbZone::SetDensity(float percent) { SetProperty(m_Density, percent); }
 
-void AudioReverbZone::SetReverbPreset(int preset)
+void AudioReverbZone::SetReverbPreset(AudioReverbPreset preset)
 {
     if (preset == m_ReverbPreset)
         return;

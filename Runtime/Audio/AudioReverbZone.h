@@ -2,6 +2,7 @@
 
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Runtime/Audio/ListedAudioComponents.h"
+#include "Runtime/Audio/ReverbPresets.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 
@@ -37,7 +38,7 @@ public:
     void ReleaseReverb() override;
 
     // The row of a table preset, else the zone's own properties.
-    AudioKit::ReverbProperties GetReverbProperties(int preset) const;
+    AudioKit::ReverbProperties GetReverbProperties(AudioReverbPreset preset) const;
     // Copies the preset's properties into the fields and clears the room rolloff factor.
     void ApplyPresetToProperties();
     // Sends position, distances and properties; nothing without a reverb.
@@ -49,9 +50,9 @@ public:
     void SetMinDistance(float distance);
     float GetMaxDistance() const { return m_MaxDistance; }
     void SetMaxDistance(float distance);
-    int GetReverbPreset() const { return m_ReverbPreset; }
+    AudioReverbPreset GetReverbPreset() const { return static_cast<AudioReverbPreset>(m_ReverbPreset); }
     // Nothing when the preset is the stored one.
-    void SetReverbPreset(int preset);
+    void SetReverbPreset(AudioReverbPreset preset);
 
     int GetRoom() const { return m_Room; }
     void SetRoom(int millibels);
@@ -90,7 +91,7 @@ private:
 
     float m_MinDistance = 10.0F;  // metres
     float m_MaxDistance = 15.0F;  // metres
-    int m_ReverbPreset = 1;
+    int m_ReverbPreset = kReverbPresetGeneric;
     int m_Room = 0;
     int m_RoomHF = 0;
     int m_RoomLF = 0;

@@ -36,7 +36,7 @@ const AudioKit::ReverbProperties kReverbPresetTable[kReverbPresetCount] = {
 };
 }
 
-const AudioKit::ReverbProperties& GetReverbPresetProperties(int preset)
+const AudioKit::ReverbProperties& GetReverbPresetProperties(AudioReverbPreset preset)
 {
     return kReverbPresetTable[preset];
 }

@@ -142,8 +142,8 @@ public:
     const FontNameList& GetFontNames() const { return m_FontNames; }
     const FallbackFonts& GetFallbackFonts() const { return m_FallbackFonts; }
     void SetFallbackFonts(const FallbackFonts& fonts) { m_FallbackFonts = fonts; }
-    int GetFontRenderingMode() const { return m_FontRenderingMode; }
-    void SetFontRenderingMode(int mode) { m_FontRenderingMode = mode; }
+    FontRenderingMode GetFontRenderingMode() const { return static_cast<FontRenderingMode>(m_FontRenderingMode); }
+    void SetFontRenderingMode(FontRenderingMode mode) { m_FontRenderingMode = mode; }
     FontFaceMap& GetFaceMap() { return m_FaceMap; }
 
     // ---- Texture state of a dynamic font ----
@@ -185,7 +185,7 @@ private:
     unsigned m_DefaultStyle = 0;
     FontNameList m_FontNames;
     FallbackFonts m_FallbackFonts;
-    int m_FontRenderingMode = 0;
+    int m_FontRenderingMode = kFontRenderingUnhinted;
 
     // Lookup tables: 256 ASCII slots (index at most 255, size and style 0) and the rest sorted.
     dynamic_array<CharacterInfo> m_AsciiTable{kMemFont};

@@ -392,16 +392,16 @@ const uint8_t* ConvertTo8BitCoverage(const FT_Bitmap_& source, int& pitch)
     return converted.buffer;
 }
 
-int32_t GetFreeTypeLoadFlags(int mode)
+int32_t GetFreeTypeLoadFlags(FontRenderingMode mode)
 {
     switch (mode)
     {
-    case 0:
-    case 3:
+    case kFontRenderingUnhinted:
+    case kFontRenderingSystemDefault:
         return FT_LOAD_NO_HINTING;
-    case 1:
+    case kFontRenderingHinted:
         return FT_LOAD_DEFAULT;
-    case 2:
+    case kFontRenderingHintedMonochrome:
         return FT_LOAD_TARGET_MONO;
     default:
         ErrorString("Unknown font rendering mode.");

@@ -113,5 +113,15 @@ FT_FaceRec_* GetFaceForCharacter(FontFaceMap& faceMap, const FontNameList& names
 // process-wide conversion bitmap (valid until the next conversion); null on failure.
 const uint8_t* ConvertTo8BitCoverage(const FT_Bitmap_& source, int& pitch);
 
-// FreeType load flags for a font rendering mode (0 to 3).
-int32_t GetFreeTypeLoadFlags(int mode);
+// How a font's glyphs are hinted and covered. Stored as int; any other number renders unhinted,
+// with an error.
+enum FontRenderingMode : int
+{
+    kFontRenderingUnhinted = 0,
+    kFontRenderingHinted = 1,
+    kFontRenderingHintedMonochrome = 2,  // pure 0/255 coverage
+    kFontRenderingSystemDefault = 3      // unhinted
+};
+
+// FreeType load flags for a font rendering mode.
+int32_t GetFreeTypeLoadFlags(FontRenderingMode mode);

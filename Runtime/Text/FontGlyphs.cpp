@@ -83,7 +83,7 @@ const uint8_t* Font::RenderGlyph(int code, int size, int style, int& width, int&
     if (!SetFaceCharSize(face, size))
         return nullptr;
 
-    const int32_t flags = GetFreeTypeLoadFlags(m_FontRenderingMode);
+    const int32_t flags = GetFreeTypeLoadFlags(GetFontRenderingMode());
     if (FT_Load_Glyph(face, glyph, flags) != 0)
         return nullptr;
     FT_GlyphSlot slot = face->glyph;

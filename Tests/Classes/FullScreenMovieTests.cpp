@@ -98,18 +98,21 @@ TEST_F(FullScreenMovieTest, RefusedPathsLogAnErrorAndPauseNothing)
     for (const char* path : refused)
     {
         LogCapture capture;
-        EXPECT_FALSE(PlayMovie(path, MovieColorBytes(), 0, 1));
+        EXPECT_FALSE(PlayMovie(path, MovieColorBytes(), kMovieControlModeFull, kMovieScalingModeAspectFit));
         EXPECT_TRUE(capture.Contains("is refused")) << path << capture.Text();
         EXPECT_FALSE(MoviePlayerContext::isPlaying()) << path;
         EXPECT_EQ(kPlayerRunning, GetPlayerPause()) << path;
     }
-    EXPECT_FALSE(PlayMovie("", MovieColorBytes(), 0, 1));
+    EXPECT_FALSE(PlayMovie("", MovieColorBytes(), kMovieControlModeFull, kMovieScalingModeAspectFit));
     EXPECT_FALSE(MoviePlayerContext::isPlaying());
     for (const int mode : {-1, 4})
     {
         LogCapture capture;
-        EXPECT_FALSE(PlayMovie("intro.y4m", MovieColorBytes(), mode, 1)) << mode;
-        EXPECT_FALSE(PlayMovie("intro.y4m", MovieColorBytes(), 0, mode)) << mode;
+        EXPECT_FALSE(PlayMovie("intro.y4m", MovieColorBytes(), static_cast<FullScreenMovieControlMode>(mode),
+                               kMovieScalingModeAspectFit))
+            << mode;
+        EXPECT_FALSE(PlayMovie("intro.y4m", MovieColorBytes(), kMovieControlModeFull, static_cast<MovieScalingMode>(mode)))
+            << mode;
         EXPECT_TRUE(capture.Contains("must be 0 to 3")) << mode;
         EXPECT_FALSE(MoviePlayerContext::isPlaying()) << mode;
     }
@@ -119,12 +122,12 @@ TEST_F(FullScreenMovieTest, RefusedPathsLogAnErrorAndPauseNothing)
 TEST_F(FullScreenMovieTest, APlayingMoviePausesTheEngineUntilItsViewIsGone)
 {
     InterfaceState::SetStatusBarHidden(true);
-    EXPECT_TRUE(PlayMovie("intro.y4m", MovieColorBytes{255, 0, 0, 128}, 0, 3));
+    EXPECT_TRUE(PlayMovie("intro.y4m", MovieColorBytes{255, 0, 0, 128}, kMovieControlModeFull, kMovieScalingModeFill));
     EXPECT_TRUE(MoviePlayerContext::isPlaying());
     EXPECT_EQ(kPlayerPausedInBackground, GetPlayerPause());
     MoviePlayerContext* context = MoviePlayerContext::currentPlayingContext();
     ASSERT_NE(nullptr, context);
-    EXPECT_FALSE(PlayMovie("intro.y4m", MovieColorBytes(), 2, 0)) << "a movie plays already";
+    EXPECT_FALSE(PlayMovie("intro.y4m", MovieColorBytes(), kMovieControlModeCancelOnInput, kMovieScalingModeNone)) << "a movie plays already";
     EXPECT_EQ(context, MoviePlayerContext::currentPlayingContext());
 
     Drain();
@@ -132,7 +135,7 @@ TEST_F(FullScreenMovieTest, APlayingMoviePausesTheEngineUntilItsViewIsGone)
     MoviePlayerController* player = Presented()->GetMoviePlayer();
     EXPECT_EQ(m_Folder.Path() + "/Data/Raw/intro.y4m", player->ContentURL().path);
     EXPECT_EQ(kMovieControlStyleFullscreen, player->ControlStyle());
-    EXPECT_EQ(3, player->ScalingMode());
+    EXPECT_EQ(kMovieScalingModeFill, player->ScalingMode());
     const ColorRGBAf background = player->BackgroundView().GetBackgroundColor();
     EXPECT_EQ(1.0f, background.r);
     EXPECT_EQ(0.0f, background.g);
@@ -156,13 +159,17 @@ TEST_F(FullScreenMovieTest, ControlModesGiveTheirStylesAndOnlyModeTwoCancelsOnAT
 {
     struct Case
     {
-        int mode, style;
+        FullScreenMovieControlMode mode;
+        MovieControlStyle style;
         bool cancel;
-    } cases[] = {{0, 2, false}, {1, 1, false}, {2, 0, true}, {3, 0, false}};
+    } cases[] = {{kMovieControlModeFull, kMovieControlStyleFullscreen, false},
+                 {kMovieControlModeMinimal, kMovieControlStyleEmbedded, false},
+                 {kMovieControlModeCancelOnInput, kMovieControlStyleNone, true},
+                 {kMovieControlModeHidden, kMovieControlStyleNone, false}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(c.style, MovieControlStyleForMode(c.mode));
-        PlayMovie("intro.y4m", MovieColorBytes(), c.mode, 1);
+        PlayMovie("intro.y4m", MovieColorBytes(), c.mode, kMovieScalingModeAspectFit);
         Drain();
         ASSERT_NE(nullptr, Presented()) << c.mode;
         EXPECT_EQ(c.style, Presented()->GetMoviePlayer()->ControlStyle());
@@ -180,7 +187,7 @@ TEST_F(FullScreenMovieTest, ControlModesGiveTheirStylesAndOnlyModeTwoCancelsOnAT
 
 TEST_F(FullScreenMovieTest, ResigningActiveStopsTheMovie)
 {
-    PlayMovie("intro.y4m", MovieColorBytes(), 0, 1);
+    PlayMovie("intro.y4m", MovieColorBytes(), kMovieControlModeFull, kMovieScalingModeAspectFit);
     Drain();
     ASSERT_NE(nullptr, Presented());
     m_Controller.WillResignActive(m_Application);
@@ -198,7 +205,7 @@ TEST(FullScreenMovieWithoutRootTest, AMovieNothingCanShowResumesTheEngine)
     const std::string path = WriteFixtureMovie("orphan.y4m", 2, 2, 1, 10, 1, kY4MChroma444);
     SetLibraryFolder(folder.Path());
     LogCapture capture;
-    PlayMovie(path, MovieColorBytes(), 0, 1);
+    PlayMovie(path, MovieColorBytes(), kMovieControlModeFull, kMovieScalingModeAspectFit);
     EXPECT_EQ(kPlayerPausedInBackground, GetPlayerPause());
     for (int turn = 0; turn < 3; ++turn)
         MediaMainQueue::Get().Drain();

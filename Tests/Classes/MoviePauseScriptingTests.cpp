@@ -71,7 +71,7 @@ protected:
 
 TEST_F(MoviePauseForScripts, ScriptsHearTheBackgroundPauseAsTheMovieStartsAndTheResumeAsItEnds)
 {
-    ASSERT_TRUE(PlayMovie("pause.y4m", MovieColorBytes{0, 0, 0, 255}, 0, 1));
+    ASSERT_TRUE(PlayMovie("pause.y4m", MovieColorBytes{0, 0, 0, 255}, kMovieControlModeFull, kMovieScalingModeAspectFit));
     EXPECT_EQ(GetPlayerPause(), kPlayerPausedInBackground);
     EXPECT_EQ(TakeTrace(), "OnApplicationPause True;");
     Drain();

@@ -23,7 +23,7 @@ TEST(MovieScaling, EachModePlacesThePictureCentredInTheView)
         const char* what;
         Rectf bounds;
         float width, height;
-        int mode;
+        MovieScalingMode mode;
         Rectf expected;
     };
     // A 2:1 picture of 120 x 60 points in a landscape window of 480 x 320.
@@ -40,7 +40,7 @@ TEST(MovieScaling, EachModePlacesThePictureCentredInTheView)
         {"bounds off the origin", Rectf(10.0f, 20.0f, 480.0f, 320.0f), 120.0f, 60.0f, kMovieScalingModeNone,
          Rectf(190.0f, 150.0f, 120.0f, 60.0f)},
         {"no known size covers the view", window, 0.0f, 0.0f, kMovieScalingModeAspectFit, window},
-        {"a mode that is none of the four fills", window, 120.0f, 60.0f, 7, window},
+        {"a mode that is none of the four fills", window, 120.0f, 60.0f, static_cast<MovieScalingMode>(7), window},
     };
     for (const Case& test : cases)
         ExpectFrame(MoviePictureFrame(test.bounds, test.width, test.height, test.mode), test.expected, test.what);

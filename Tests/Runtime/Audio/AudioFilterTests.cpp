@@ -328,7 +328,7 @@ std::vector<float> ReverbParameters(const AudioFilter& filter)
 TEST_F(AudioFilterTest, AReverbFilterSendsItsDefaultsThenThePresetRowsItSelects)
 {
     AudioReverbFilter& filter = MakeFilter<AudioReverbFilter>();
-    EXPECT_EQ(filter.GetReverbPreset(), 27);
+    EXPECT_EQ(filter.GetReverbPreset(), kReverbPresetUser);
     AudioKit::DSPType type = AudioKit::kDSPTypeUnknown;
     filter.GetDSP()->GetType(&type);
     EXPECT_EQ(type, AudioKit::kDSPTypeSFXReverb);
@@ -337,19 +337,19 @@ TEST_F(AudioFilterTest, AReverbFilterSendsItsDefaultsThenThePresetRowsItSelects)
 
     filter.SetDryLevel(-300.0F);
     filter.SetReflectionsDelay(0.05F);
-    filter.SetReverbPreset(1);
+    filter.SetReverbPreset(kReverbPresetGeneric);
     EXPECT_EQ(ReverbParameters(filter), (std::vector<float>{-300.0F, -1000.0F, -100.0F, 1.49F, 0.83F, -2602.0F, 0.05F, 200.0F, 0.011F,
                                                             100.0F, 100.0F, 5000.0F, 0.0F, 250.0F}));
 
     // A table preset wins at each push over the properties it supplies.
-    filter.SetReverbPreset(11);
+    filter.SetReverbPreset(kReverbPresetHangar);
     filter.SetRoom(-5000.0F);
     filter.Update();
     EXPECT_EQ(ReverbParameters(filter)[1], -1000.0F);
     EXPECT_EQ(filter.GetRoom(), -1000.0F);
 
     // Leaving the table keeps the values, which are then sent as written; so are negative presets.
-    for (const int preset : {27, -4})
+    for (const AudioReverbPreset preset : {kReverbPresetUser, static_cast<AudioReverbPreset>(-4)})
     {
         filter.SetReverbPreset(preset);
         EXPECT_FLOAT_EQ(filter.GetDecayTime(), 10.05F);
@@ -362,9 +362,9 @@ TEST_F(AudioFilterTest, AReverbFilterSendsItsDefaultsThenThePresetRowsItSelects)
 TEST_F(AudioFilterTest, SettingTheSameReverbPresetPushesAgain)
 {
     AudioReverbFilter& filter = MakeFilter<AudioReverbFilter>();
-    filter.SetReverbPreset(5);
+    filter.SetReverbPreset(kReverbPresetLivingroom);
     filter.GetDSP()->SetParameter(1, -7000.0F);
-    filter.SetReverbPreset(5);
+    filter.SetReverbPreset(kReverbPresetLivingroom);
     EXPECT_EQ(ReverbParameters(filter)[1], -1000.0F);
 }
 

@@ -76,7 +76,7 @@ TEST_F(AudioReverbZoneTest, TheTableHoldsTheBuiltInRooms)
                           Row{23, 22, -1000, -4000, 1.49F, 1700, 0.348F, 100.0F, 0x3f},
                           Row{26, 25, -1000, -151, 7.56F, 774, 0.0F, 100.0F, 0x1f}})
     {
-        const AudioKit::ReverbProperties& properties = GetReverbPresetProperties(row.preset);
+        const AudioKit::ReverbProperties& properties = GetReverbPresetProperties(static_cast<AudioReverbPreset>(row.preset));
         EXPECT_EQ(properties.environment, row.environment) << row.preset;
         EXPECT_EQ(properties.room, row.room) << row.preset;
         EXPECT_EQ(properties.roomHF, row.roomHF) << row.preset;
@@ -88,7 +88,7 @@ TEST_F(AudioReverbZoneTest, TheTableHoldsTheBuiltInRooms)
     }
     for (int preset = 0; preset < kReverbPresetCount; ++preset)
     {
-        const AudioKit::ReverbProperties& properties = GetReverbPresetProperties(preset);
+        const AudioKit::ReverbProperties& properties = GetReverbPresetProperties(static_cast<AudioReverbPreset>(preset));
         EXPECT_EQ(properties.environment, preset - 1);
         EXPECT_EQ(properties.roomLF, 0);
         EXPECT_EQ(properties.decayLFRatio, 1.0F);
@@ -112,13 +112,13 @@ TEST_F(AudioReverbZoneTest, DistancesKeepTheMaximumAtLeastTheMinimum)
 TEST_F(AudioReverbZoneTest, ATablePresetSendsItsRowAndAnyOtherSendsTheFields)
 {
     AudioReverbZone& zone = MakeZone();
-    zone.SetReverbPreset(5);
+    zone.SetReverbPreset(kReverbPresetLivingroom);
     zone.SetRoom(-500);
     EXPECT_EQ(zone.GetRoom(), -500);
     EXPECT_EQ(Sent(zone).room, -1000);
     EXPECT_EQ(Sent(zone).reverb, -1104);
     // The same preset again changes nothing.
-    zone.SetReverbPreset(5);
+    zone.SetReverbPreset(kReverbPresetLivingroom);
     EXPECT_EQ(zone.GetRoom(), -500);
 
     zone.SetReverbPreset(kReverbPresetUser);
@@ -132,7 +132,7 @@ TEST_F(AudioReverbZoneTest, ATablePresetSendsItsRowAndAnyOtherSendsTheFields)
     EXPECT_EQ(user.modulationTime, 0.25F);
 
     // A negative preset is user-defined too, never a row before the table.
-    zone.SetReverbPreset(-1);
+    zone.SetReverbPreset(static_cast<AudioReverbPreset>(-1));
     EXPECT_EQ(zone.GetRoom(), -500);
     EXPECT_EQ(Sent(zone).environment, -1);
     EXPECT_EQ(Sent(zone).room, -500);
@@ -217,7 +217,7 @@ TEST_F(AudioReverbZoneTest, DisablingDeactivatesTheReverbAndEnablingReusesIt)
 TEST_F(AudioReverbZoneTest, AnAudioRestartGivesListedZonesAFreshReverb)
 {
     AudioReverbZone& zone = MakeZone();
-    zone.SetReverbPreset(11);
+    zone.SetReverbPreset(kReverbPresetHangar);
     m_Audio.Manager().ReloadAudioSystem();
     ASSERT_NE(zone.GetReverbObject(), nullptr);
     EXPECT_FLOAT_EQ(Sent(zone).decayTime, 10.05F);

@@ -129,18 +129,18 @@ TEST_F(FontFacesTest, SyntheticStylesStretchAndShearARegularFace)
 
 TEST_F(FontFacesTest, RenderingModesChooseTheHintingAndTheCoverage)
 {
-    EXPECT_EQ(GetFreeTypeLoadFlags(0), 2);
-    EXPECT_EQ(GetFreeTypeLoadFlags(1), 0);
-    EXPECT_EQ(GetFreeTypeLoadFlags(2), 0x20000);
-    EXPECT_EQ(GetFreeTypeLoadFlags(3), 2);
+    EXPECT_EQ(GetFreeTypeLoadFlags(kFontRenderingUnhinted), 2);
+    EXPECT_EQ(GetFreeTypeLoadFlags(kFontRenderingHinted), 0);
+    EXPECT_EQ(GetFreeTypeLoadFlags(kFontRenderingHintedMonochrome), 0x20000);
+    EXPECT_EQ(GetFreeTypeLoadFlags(kFontRenderingSystemDefault), 2);
     {
         LogCapture log;
-        EXPECT_EQ(GetFreeTypeLoadFlags(7), 2);
+        EXPECT_EQ(GetFreeTypeLoadFlags(static_cast<FontRenderingMode>(7)), 2);
         EXPECT_TRUE(log.Contains("Unknown font rendering mode."));
     }
     Font& font = objects.NewDynamicFont(TextTest::kSansPath, 24);
     const Glyph smooth = Render(font, 'O', 0, 0);
-    font.SetFontRenderingMode(2);
+    font.SetFontRenderingMode(kFontRenderingHintedMonochrome);
     const Glyph mono = Render(font, 'O', 0, 0);
     ASSERT_TRUE(smooth.rendered && mono.rendered);
     EXPECT_TRUE(std::any_of(smooth.pixels.begin(), smooth.pixels.end(), [](uint8_t v) { return v > 0 && v < 255; }));

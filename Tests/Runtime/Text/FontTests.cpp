@@ -216,7 +216,7 @@ TEST_F(FontTest, TheStoredFormKeepsTheFieldOrderAndAlignment)
     EXPECT_EQ(font.GetDefaultStyle(), 2u);
     ASSERT_EQ(font.GetFontNames().size(), 1u);
     EXPECT_EQ(font.GetFontNames()[0], "Sans");
-    EXPECT_EQ(font.GetFontRenderingMode(), 2);
+    EXPECT_EQ(font.GetFontRenderingMode(), kFontRenderingHintedMonochrome);
 
     std::vector<uint8_t> expected = stored;
     const float written = 12.0F;

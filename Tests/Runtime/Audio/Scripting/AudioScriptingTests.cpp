@@ -414,6 +414,11 @@ TEST_F(AudioScriptingTest, FilterSettersStoreAsWrittenAndPushAtOnce)
     preset = 27;
     EXPECT_EQ(CallValue<float>("SetReverbFilterRoom", {Wrapper(reverb), &preset, &room}), -5000.0F);
     EXPECT_EQ(Parameter(reverb, 1), -5000.0F);
+    // A number no preset has passes through as it is and stands for the filter's own values.
+    preset = -4;
+    room = -4000.0F;
+    EXPECT_EQ(CallValue<float>("SetReverbFilterRoom", {Wrapper(reverb), &preset, &room}), -4000.0F);
+    EXPECT_EQ(static_cast<int>(reverb.GetReverbPreset()), -4);
 }
 
 TEST_F(AudioScriptingTest, ZoneSettersClampBeforeTheyStore)
