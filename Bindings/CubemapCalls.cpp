@@ -47,7 +47,8 @@ ScriptingArrayPtr CubemapFacePixels(Cubemap& cubemap, int face, int mipLevel)
     RequireReadableTexture(cubemap);
     const int side = static_cast<int>(VolumeLevelSide(cubemap.GetPixelWidth(), mipLevel));
     const ScriptingArrayPtr array = NewVolumeColorArray(static_cast<int64_t>(side) * side);
-    cubemap.GetPixels(0, 0, side, side, mipLevel, GetScriptingArrayElements<ColorRGBAf>(array), face);
+    cubemap.GetPixels({.width = side, .height = side, .mipLevel = mipLevel, .image = face},
+                      GetScriptingArrayElements<ColorRGBAf>(array));
     return array;
 }
 
@@ -55,7 +56,8 @@ void SetCubemapFacePixels(Cubemap& cubemap, const ScriptingArrayArg<ColorRGBAf>&
 {
     RequireReadableTexture(cubemap);
     const int side = static_cast<int>(VolumeLevelSide(cubemap.GetPixelWidth(), mipLevel));
-    cubemap.SetPixels(0, 0, side, side, static_cast<int>(colors.size()), colors.data(), mipLevel, face);
+    cubemap.SetPixels({.width = side, .height = side, .mipLevel = mipLevel, .image = face},
+                      static_cast<int>(colors.size()), colors.data());
 }
 
 void CreateTexture3DForScript(const ScriptingObjectArg<Texture3D>& wrapper, int width, int height, int depth,

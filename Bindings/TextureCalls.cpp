@@ -97,7 +97,8 @@ void SetTexture2DPixels(Texture2D& texture, int x, int y, int blockWidth, int bl
                         const ScriptingArrayArg<ColorRGBAf>& colors, int mipLevel)
 {
     RequireReadableTexture(texture);
-    texture.SetPixels(x, y, blockWidth, blockHeight, static_cast<int>(colors.size()), colors.data(), mipLevel);
+    texture.SetPixels({.x = x, .y = y, .width = blockWidth, .height = blockHeight, .mipLevel = mipLevel},
+                      static_cast<int>(colors.size()), colors.data());
 }
 
 void SetTexture2DPixels32(Texture2D& texture, const ScriptingArrayArg<ColorRGBA32>& colors, int mipLevel)
@@ -126,10 +127,11 @@ void LoadTexture2DRawData(Texture2D& texture, const ScriptingArrayArg<uint8_t>& 
 ScriptingArrayPtr Texture2DPixels(Texture2D& texture, int x, int y, int blockWidth, int blockHeight, int mipLevel)
 {
     RequireReadableTexture(texture);
-    if (blockWidth == 0 || blockHeight == 0 || !texture.ReadBlockFitsLevel(x, y, blockWidth, blockHeight, mipLevel))
+    const TexturePixelBlock block = {.x = x, .y = y, .width = blockWidth, .height = blockHeight, .mipLevel = mipLevel};
+    if (blockWidth == 0 || blockHeight == 0 || !texture.ReadBlockFitsLevel(block))
         return NewColorArray(0);
     const ScriptingArrayPtr array = NewColorArray(static_cast<int64_t>(blockWidth) * blockHeight);
-    texture.GetPixels(x, y, blockWidth, blockHeight, mipLevel, GetScriptingArrayElements<ColorRGBAf>(array));
+    texture.GetPixels(block, GetScriptingArrayElements<ColorRGBAf>(array));
     return array;
 }
 
@@ -173,8 +175,13 @@ ScriptingArrayPtr PackTexturesForScript(Texture2D& atlas, const ScriptingObjectA
             inputs[static_cast<size_t>(i)] = input;
     }
     const ScriptingArrayPtr rects = CreateScriptingArray(TextureArrayClasses().rect, count);
-    if (!PackTextures(atlas, maximumAtlasSize, count, inputs.data(), count != 0 ? GetScriptingArrayElements<Rectf>(rects) : nullptr,
-                      padding, true, makeNoLongerReadable))
+    if (!PackTextures(atlas, {.textures = inputs.data(),
+                              .rects = count != 0 ? GetScriptingArrayElements<Rectf>(rects) : nullptr,
+                              .count = count,
+                              .maxAtlasSize = maximumAtlasSize,
+                              .padding = padding,
+                              .apply = true,
+                              .makeNoLongerReadable = makeNoLongerReadable}))
         return nullptr;
     return rects;
 }
@@ -185,8 +192,13 @@ void ReadTexture2DPixels(Texture2D& texture, const Rectf& source, int destX, int
     if (!IsScreenReadAllowed())
         RaiseSecurityException("Reading from the screen is not allowed when you have used a downloaded texture without "
                                "proper crossdomain.xml authorization");
-    texture.ReadPixelsFromScript(static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
-                                 static_cast<int>(source.height), destX, destY, rebuildMipMaps);
+    texture.ReadPixelsFromScript({.x = static_cast<int>(source.x),
+                                  .y = static_cast<int>(source.y),
+                                  .width = static_cast<int>(source.width),
+                                  .height = static_cast<int>(source.height),
+                                  .destX = destX,
+                                  .destY = destY},
+                                 rebuildMipMaps);
 }
 
 ScriptingArrayPtr EncodeTexture2DToPNG(Texture2D& texture)

@@ -59,7 +59,9 @@ void Camera::RenderCubemapFaces(int faceMask, RenderTexture* faceTarget, Cubemap
         if (cubemap != nullptr)
         {
             const int size = cubemap->GetPixelWidth();
-            cubemap->ReadPixels(face, 0, 0, size, size, 0, 0, device.GetSurfaceHint() != 0, false);
+            cubemap->ReadPixels({.region = {.width = size, .height = size},
+                                 .image = face,
+                                 .flipRows = device.GetSurfaceHint() != 0});
         }
     }
 }

@@ -110,8 +110,7 @@ public:
     // Binds a fixed-function pass's texture stages, resolved against the properties.
     virtual void SetTextures(const FixedFunctionTextureStages& stages, const ShaderPropertyReader& properties) = 0;
     virtual void SetTexture(int stage, int unit, int samplerUnit, TextureID texture, int dimension, float mipBias) = 0;
-    virtual void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
-                                  bool hasMipMaps, int colorSpace) = 0;
+    virtual void SetTextureParams(const TextureParamsDesc& desc) = 0;
     virtual void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) = 0;
     virtual void SetTextureName(TextureID texture, const char* name) = 0;
     // A renderer's per-object properties, copied for the next draw.
@@ -161,8 +160,8 @@ public:
     virtual void UploadTextureSubData2D(const TextureSubUpload2DDesc& desc) = 0;
     virtual void UploadTextureCube(const TextureUploadCubeDesc& desc) = 0;
     virtual void UploadTexture3D(const TextureUpload3DDesc& desc) = 0;
-    // Reads a rectangle of the current target into the image at (destX, destY).
-    virtual bool ReadbackImage(const ImageRef& image, int x, int y, int width, int height, int destX, int destY) = 0;
+    // Reads the description's rectangle of the current target into the image at its destination.
+    virtual bool ReadbackImage(const ImageRef& image, const ReadbackDesc& desc) = 0;
     // ---- end of texture upload ----
 
     virtual bool HandleInvalidState() { return true; }

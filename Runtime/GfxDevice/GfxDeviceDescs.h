@@ -107,3 +107,26 @@ struct RenderDepthSurfaceDesc
 
     bool IsValid() const { return width > 0 && height > 0; }
 };
+
+// How a texture the device holds is sampled.
+struct TextureParamsDesc
+{
+    TextureID texture;
+    TextureDimension dimension = kTexDim2D;
+    TextureFilterMode filter = kTexFilterBilinear;  // trilinear without mip levels: bilinear
+    TextureWrapMode wrap = kTexWrapRepeat;
+    int anisoLevel = 1;       // 1: none; above the device's largest: its largest
+    bool hasMipMaps = false;
+    int colorSpace = 0;       // 1: sRGB under linear rendering, which this device does not read
+};
+
+// A rectangle of the current render target and where in an image its pixels go.
+struct ReadbackDesc
+{
+    int x = 0;       // pixels from the target's left
+    int y = 0;       // pixels from the target's bottom
+    int width = 0;   // pixels
+    int height = 0;  // pixels
+    int destX = 0;   // the image's column of the rectangle's first pixel
+    int destY = 0;   // the image's row of the rectangle's first row
+};

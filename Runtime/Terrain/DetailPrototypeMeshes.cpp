@@ -199,7 +199,11 @@ void DetailDatabase::RefreshPrototypes()
         UpdateAtlasColorSpace(*m_AtlasTexture, textures.data(), count);
         dynamic_array<Rectf> rects(kMemTempAlloc);
         rects.resize_initialized(count, Rectf(0.0f, 0.0f, 0.0f, 0.0f));
-        PackTextures(*m_AtlasTexture, kMaxDetailAtlasSize, int(count), textures.data(), rects.data(), 0, true, false);
+        PackTextures(*m_AtlasTexture, {.textures = textures.data(),
+                                       .rects = rects.data(),
+                                       .count = int(count),
+                                       .maxAtlasSize = kMaxDetailAtlasSize,
+                                       .apply = true});
         for (size_t i = 0; i < count; ++i)
             MoveUvsIntoRect(m_DetailPrototypes[i], rects[i]);
     }
@@ -228,5 +232,8 @@ void DetailDatabase::SetupPreloadedAtlas()
     m_AtlasID = 0;
     m_AtlasRects.assign(count, Rectf(0.0f, 0.0f, 0.0f, 0.0f));
     UpdateAtlasColorSpace(*atlas, textures.data(), count);
-    PackTextures(*atlas, kMaxDetailAtlasSize, int(count), textures.data(), m_AtlasRects.data(), 0, false, false);
+    PackTextures(*atlas, {.textures = textures.data(),
+                          .rects = m_AtlasRects.data(),
+                          .count = int(count),
+                          .maxAtlasSize = kMaxDetailAtlasSize});
 }

@@ -251,7 +251,7 @@ void SplatDatabase::GetAlphamaps(int x, int y, int width, int height, float* wei
         Texture2D* const texture = m_AlphaTextures[i];
         if (texture == nullptr)
             ErrorStringObject(FormatString("splatdatabase alphamap %d is null", int(i)).c_str(), &m_TerrainData);
-        else if (!texture->GetPixels(x, y, width, height, 0, colors.data()))
+        else if (!texture->GetPixels({.x = x, .y = y, .width = width, .height = height}, colors.data()))
             std::fill(colors.begin(), colors.end(), ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f));
         const int first = int(i) * kChannelsPerAlphaTexture;
         const int channels = std::min(kChannelsPerAlphaTexture, layers - first);
@@ -283,7 +283,7 @@ void SplatDatabase::SetAlphamaps(int x, int y, int width, int height, const floa
             for (size_t t = 0; t < texels; ++t)
                 for (int k = 0; k < channels; ++k)
                     SetChannel(colors[t], k, weights[t * size_t(layers) + size_t(first + k)]);
-            texture->SetPixels(x, y, width, height, int(texels), colors.data(), 0);
+            texture->SetPixels({.x = x, .y = y, .width = width, .height = height}, int(texels), colors.data());
             texture->Apply(true, false);
         }
     }

@@ -117,7 +117,11 @@ void BaseVideoTexture::CreateGfxTexture(bool uploadNow)
         }
         m_DidUpdateThisFrame = true;
     }
-    GetGfxDevice().SetTextureParams(m_TexID, kTexDim2D, 1, 1, 1, false, GetUploadColorSpace());
+    TextureParamsDesc params;
+    params.texture = m_TexID;
+    params.wrap = kTexWrapClamp;
+    params.colorSpace = GetUploadColorSpace();
+    GetGfxDevice().SetTextureParams(params);
     m_UVScaleX = static_cast<float>(m_VideoWidth) / static_cast<float>(m_TextureWidth);
     m_UVScaleY = static_cast<float>(m_VideoHeight) / static_cast<float>(m_TextureHeight);
     m_TexelSizeX = 1.0f / static_cast<float>(m_VideoWidth);

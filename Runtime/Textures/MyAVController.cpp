@@ -108,7 +108,10 @@ void MyAVController::UpdateTexture(TextureID texture)
         return;
     GfxDevice& device = GetGfxDevice();
     device.SetTexture(0, 0, 0, texture, kTexDim2D, INFINITY);
-    device.SetTextureParams(texture, kTexDim2D, 1, 1, 1, false, 0);
+    TextureParamsDesc params;
+    params.texture = texture;
+    params.wrap = kTexWrapClamp;
+    device.SetTextureParams(params);
 }
 
 void MyAVController::Start()

@@ -97,8 +97,10 @@ void Sprite::Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& p
     const bool tight = meshType == kSpriteMeshTypeTight && rect.width >= kMinTightMeshSide &&
                        rect.height >= kMinTightMeshSide && texture->GetRawImageData() != nullptr && texture->IsReadable();
     Rectf shapeRect;
-    if (tight && GenerateSpriteShape(texture, m_PixelsToUnits, m_Rect, m_Offset, -1.0f, 0, true, m_Extrude, 1, nullptr,
-                                     &m_RD.vertices, &m_RD.indices, &shapeRect) &&
+    const SpriteShapeDesc shape = {
+        .texture = texture, .pixelsToUnits = m_PixelsToUnits, .rect = m_Rect, .offset = m_Offset, .extrude = m_Extrude};
+    if (tight &&
+        GenerateSpriteShape(shape, {.vertices = &m_RD.vertices, .indices = &m_RD.indices, .bounds = &shapeRect}) &&
         !m_RD.indices.empty())
     {
         m_RD.textureRect = Rectf(shapeRect.x + m_Rect.x, shapeRect.y + m_Rect.y, shapeRect.width, shapeRect.height);
@@ -153,6 +155,13 @@ bool Sprite::GenerateOutline(float detail, int32_t alphaTolerance, bool holeDete
                              int extrude) const
 {
     const uint32_t grow = extrude < 0 ? m_Extrude : static_cast<uint32_t>(extrude);
-    return GenerateSpriteShape(m_RD.texture, m_PixelsToUnits, m_Rect, m_Offset, detail, alphaTolerance, holeDetection,
-                               grow, 1, &polygon, nullptr, nullptr, nullptr);
+    return GenerateSpriteShape({.texture = m_RD.texture,
+                                .pixelsToUnits = m_PixelsToUnits,
+                                .rect = m_Rect,
+                                .offset = m_Offset,
+                                .detail = detail,
+                                .alphaTolerance = alphaTolerance,
+                                .holeDetection = holeDetection,
+                                .extrude = grow},
+                               {.polygon = &polygon});
 }

@@ -119,10 +119,29 @@ private:
     bool m_HasDeviceBuffer = false;
 };
 
+// The pixels a sprite's shape is traced from and how the traced outline is simplified.
+struct SpriteShapeDesc
+{
+    Texture2D* texture = nullptr;
+    float pixelsToUnits = 100.0f;  // texture pixels per sprite-local unit
+    Rectf rect{0, 0, 0, 0};        // pixels of the texture; clamped to its data
+    Vector2f offset{0, 0};         // pixels from the rectangle's centre to the sprite's origin
+    float detail = -1.0f;          // 0: every traced corner, 1: the fewest; below 0: chosen from the area
+    int32_t alphaTolerance = 0;    // a pixel of a higher alpha is solid
+    bool holeDetection = true;
+    uint32_t extrude = 1;          // pixels the solid pixels grow by, held between 1 and 32
+    int simplifyMode = 1;          // the outline generator's simplification mode
+};
+
+// Where a traced shape goes; each output is optional.
+struct SpriteShapeOutput
+{
+    Polygon2D* polygon = nullptr;                      // one path per outline
+    dynamic_array<SpriteVertex>* vertices = nullptr;   // the tessellated outlines
+    dynamic_array<uint16_t>* indices = nullptr;
+    Rectf* bounds = nullptr;                           // pixels from the corner of the clamped rectangle
+};
+
 // Traces the pixels of the texture's rectangle and maps the outcome to sprite-local units around
-// the offset (pixels from the rectangle's centre). Each output is optional. False without a
-// texture or without pixels to read. The polygon gets one path per outline.
-bool GenerateSpriteShape(Texture2D* texture, float pixelsToUnits, const Rectf& rect, const Vector2f& offset,
-                         float detail, int32_t alphaTolerance, bool holeDetection, uint32_t extrude, int option,
-                         Polygon2D* polygon, dynamic_array<SpriteVertex>* vertices,
-                         dynamic_array<uint16_t>* indices, Rectf* bounds);
+// the offset. False without a texture or without pixels to read.
+bool GenerateSpriteShape(const SpriteShapeDesc& desc, const SpriteShapeOutput& output);

@@ -10,11 +10,15 @@ namespace
 constexpr uint32_t kMaxSpriteExtrude = 32;
 }
 
-bool GenerateSpriteShape(Texture2D* texture, float pixelsToUnits, const Rectf& rect, const Vector2f& offset,
-                         float detail, int32_t alphaTolerance, bool holeDetection, uint32_t extrude, int option,
-                         Polygon2D* polygon, dynamic_array<SpriteVertex>* vertices,
-                         dynamic_array<uint16_t>* indices, Rectf* bounds)
+bool GenerateSpriteShape(const SpriteShapeDesc& desc, const SpriteShapeOutput& output)
 {
+    Texture2D* const texture = desc.texture;
+    const Rectf& rect = desc.rect;
+    const Vector2f& offset = desc.offset;
+    const float pixelsToUnits = desc.pixelsToUnits;
+    Polygon2D* const polygon = output.polygon;
+    dynamic_array<SpriteVertex>* const vertices = output.vertices;
+    dynamic_array<uint16_t>* const indices = output.indices;
     if (texture == nullptr)
         return false;
     // The pixels lie in rows of the data width; the device size may pad them.
@@ -39,11 +43,11 @@ bool GenerateSpriteShape(Texture2D* texture, float pixelsToUnits, const Rectf& r
                         crop.data() + static_cast<size_t>(y) * cropWidth);
     }
 
-    const float shapeDetail = detail < 0.0f ? detail : 1.0f - std::min(1.0f, detail);
-    const int grow = static_cast<int>(std::clamp<uint32_t>(extrude, 1, kMaxSpriteExtrude));
+    const float shapeDetail = desc.detail < 0.0f ? desc.detail : 1.0f - std::min(1.0f, desc.detail);
+    const int grow = static_cast<int>(std::clamp<uint32_t>(desc.extrude, 1, kMaxSpriteExtrude));
     OutlineGenerator generator;
-    generator.Generate(crop.data(), cropWidth, cropHeight, shapeDetail, alphaTolerance, holeDetection ? 1 : 0, grow,
-                       1.0f, option);
+    generator.Generate(crop.data(), cropWidth, cropHeight, shapeDetail, desc.alphaTolerance, desc.holeDetection ? 1 : 0,
+                       grow, 1.0f, desc.simplifyMode);
     const OutlinePaths& paths = generator.GetPaths();
 
     const float cx = cropWidth / 2.0f + offset.x - (rect.x - x0);
@@ -84,7 +88,7 @@ bool GenerateSpriteShape(Texture2D* texture, float pixelsToUnits, const Rectf& r
                 indices->push_back(static_cast<uint16_t>(triangles[i]));
         }
     }
-    if (bounds != nullptr && !GetOutlinesBounds(paths, *bounds))
-        *bounds = Rectf(0, 0, static_cast<float>(cropWidth), static_cast<float>(cropHeight));
+    if (output.bounds != nullptr && !GetOutlinesBounds(paths, *output.bounds))
+        *output.bounds = Rectf(0, 0, static_cast<float>(cropWidth), static_cast<float>(cropHeight));
     return true;
 }

@@ -72,9 +72,18 @@ int GLTextureSettings::GetEffectiveAniso() const
 void GLTextureSettings::Apply(TextureID texture, int dimension, bool hasMipMaps, int colorSpace) const
 {
     // Tools make textures without a device: there is nothing to apply the settings to.
-    if (GfxDevice* device = GetUncheckedGfxDevice())
-        device->SetTextureParams(texture, dimension, m_FilterMode, m_WrapMode, GetEffectiveAniso(), hasMipMaps,
-                                 colorSpace);
+    GfxDevice* const device = GetUncheckedGfxDevice();
+    if (device == nullptr)
+        return;
+    TextureParamsDesc params;
+    params.texture = texture;
+    params.dimension = static_cast<TextureDimension>(dimension);
+    params.filter = static_cast<TextureFilterMode>(m_FilterMode);
+    params.wrap = static_cast<TextureWrapMode>(m_WrapMode);
+    params.anisoLevel = GetEffectiveAniso();
+    params.hasMipMaps = hasMipMaps;
+    params.colorSpace = colorSpace;
+    device->SetTextureParams(params);
 }
 
 void SetUserAnisoLimits(int minAniso, int maxAniso)

@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/TexturePixelDescs.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class ImageRef;
@@ -87,19 +88,20 @@ public:
     ColorRGBAf GetPixel(int image, int x, int y);
     ColorRGBAf GetPixelBilinear(int image, float u, float v);
     void SetPixel(int image, int x, int y, const ColorRGBAf& color);
-    bool GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBAf* colors, int image = 0);
+    // The block's colours row by row, width per row.
+    bool GetPixels(const TexturePixelBlock& block, ColorRGBAf* colors);
     // Whether GetPixels may be handed a block of this size: true for an empty block, else the
     // block must lie inside the level (level 0 for a level the texture lacks), logged when not.
-    bool ReadBlockFitsLevel(int x, int y, int width, int height, int mipLevel) const;
-    bool SetPixels(int x, int y, int width, int height, int colorCount, const ColorRGBAf* colors, int mipLevel,
-                   int image = 0);
+    bool ReadBlockFitsLevel(const TexturePixelBlock& block) const;
+    // Writes the block from colorCount colours given row by row; fewer than the block's pixels
+    // are refused.
+    bool SetPixels(const TexturePixelBlock& block, int colorCount, const ColorRGBAf* colors);
     bool GetPixels32(int mipLevel, ColorRGBA32* colors);
     void SetPixels32(int mipLevel, const ColorRGBA32* colors, int colorCount);
-    // Reads a rectangle of the current target into mip 0 of the image at (destX, destY).
-    void ReadPixels(int image, int x, int y, int width, int height, int destX, int destY, bool flipRows,
-                    bool rebuildMipMaps);
+    // Reads a rectangle of the current target into mip 0 of the image at its destination.
+    void ReadPixels(const TextureReadPixelsDesc& desc);
     // The scripts' form: image 0, rows flipped when the device's surface hint asks for it.
-    void ReadPixelsFromScript(int x, int y, int width, int height, int destX, int destY, bool rebuildMipMaps);
+    void ReadPixelsFromScript(const ReadbackDesc& region, bool rebuildMipMaps);
     bool EncodeToPNG(dynamic_array<uint8_t>& output);
     // New empty images of the shape; earlier pixels are not kept.
     bool Resize(int width, int height, TextureFormat format, bool mipMaps);

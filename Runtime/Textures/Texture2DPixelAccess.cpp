@@ -116,36 +116,37 @@ void Texture2D::SetPixel(int image, int x, int y, const ColorRGBAf& color)
         SetPixelInImage(level, x, y, m_TextureSettings.m_WrapMode == kTexWrapClamp, color);
 }
 
-bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBAf* colors, int image)
+bool Texture2D::GetPixels(const TexturePixelBlock& block, ColorRGBAf* colors)
 {
-    if (width == 0 || height == 0)
+    if (block.width == 0 || block.height == 0)
         return true;
-    const uint8_t* const level = CheckedLevelData(image, mipLevel);
+    const uint8_t* const level = CheckedLevelData(block.image, block.mipLevel);
     if (level == nullptr)
         return false;
-    return GetPixelsFromImage(level, CalculateMipLevelSide(m_Width, mipLevel),
-                              CalculateMipLevelSide(m_Height, mipLevel), m_TextureFormat, x, y, width, height, colors);
+    return GetPixelsFromImage(level, CalculateMipLevelSide(m_Width, block.mipLevel),
+                              CalculateMipLevelSide(m_Height, block.mipLevel), m_TextureFormat, block.x, block.y,
+                              block.width, block.height, colors);
 }
 
-bool Texture2D::ReadBlockFitsLevel(int x, int y, int width, int height, int mipLevel) const
+bool Texture2D::ReadBlockFitsLevel(const TexturePixelBlock& block) const
 {
-    if (width == 0 || height == 0)
+    if (block.width == 0 || block.height == 0)
         return true;
-    const int level = mipLevel >= 0 && mipLevel < CountMipmaps() ? mipLevel : 0;
-    return CheckReadBlockInImage(CalculateMipLevelSide(m_Width, level), CalculateMipLevelSide(m_Height, level), x, y,
-                                 width, height);
+    const int level = block.mipLevel >= 0 && block.mipLevel < CountMipmaps() ? block.mipLevel : 0;
+    return CheckReadBlockInImage(CalculateMipLevelSide(m_Width, level), CalculateMipLevelSide(m_Height, level), block.x,
+                                 block.y, block.width, block.height);
 }
 
-bool Texture2D::SetPixels(int x, int y, int width, int height, int colorCount, const ColorRGBAf* colors,
-                          int mipLevel, int image)
+bool Texture2D::SetPixels(const TexturePixelBlock& block, int colorCount, const ColorRGBAf* colors)
 {
-    if (width == 0 || height == 0)
+    if (block.width == 0 || block.height == 0)
         return true;
-    uint8_t* const level = CheckedLevelData(image, mipLevel);
+    uint8_t* const level = CheckedLevelData(block.image, block.mipLevel);
     if (level == nullptr)
         return false;
-    return SetPixelsInImage(level, CalculateMipLevelSide(m_Width, mipLevel), CalculateMipLevelSide(m_Height, mipLevel),
-                            m_TextureFormat, x, y, width, height, colorCount, colors);
+    return SetPixelsInImage(level, CalculateMipLevelSide(m_Width, block.mipLevel),
+                            CalculateMipLevelSide(m_Height, block.mipLevel), m_TextureFormat, block.x, block.y,
+                            block.width, block.height, colorCount, colors);
 }
 
 bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors)
@@ -197,22 +198,28 @@ void Texture2D::SetPixels32(int mipLevel, const ColorRGBA32* colors, int colorCo
               0);
 }
 
-void Texture2D::ReadPixelsFromScript(int x, int y, int width, int height, int destX, int destY, bool rebuildMipMaps)
+void Texture2D::ReadPixelsFromScript(const ReadbackDesc& region, bool rebuildMipMaps)
 {
-    ReadPixels(0, x, y, width, height, destX, destY, GetGfxDevice().GetSurfaceHint() != 0, rebuildMipMaps);
+    TextureReadPixelsDesc desc;
+    desc.region = region;
+    desc.flipRows = GetGfxDevice().GetSurfaceHint() != 0;
+    desc.rebuildMipMaps = rebuildMipMaps;
+    ReadPixels(desc);
 }
 
-void Texture2D::ReadPixels(int image, int x, int y, int width, int height, int destX, int destY, bool flipRows,
-                           bool rebuildMipMaps)
+void Texture2D::ReadPixels(const TextureReadPixelsDesc& desc)
 {
-    if (destX < 0 || destY < 0 || destX >= m_Width || destY >= m_Height)
+    const int image = desc.image;
+    ReadbackDesc region = desc.region;
+    if (region.destX < 0 || region.destY < 0 || region.destX >= m_Width || region.destY >= m_Height)
     {
         ErrorStringWithID("Trying to read pixels out of bounds", GetInstanceID());
         return;
     }
-    if (width < 0 || height < 0)
+    if (region.width < 0 || region.height < 0)
     {
-        ErrorStringWithID(width < 0 ? "Negative read pixels rectangle width" : "Negative read pixels rectangle height",
+        ErrorStringWithID(region.width < 0 ? "Negative read pixels rectangle width"
+                                           : "Negative read pixels rectangle height",
                           GetInstanceID());
         return;
     }
@@ -245,31 +252,31 @@ void Texture2D::ReadPixels(int image, int x, int y, int width, int height, int d
     IRenderTextureCameras* const cameras = GetIRenderTextureCameras();
     if (device.GetActiveRenderTexture() == nullptr && cameras != nullptr && cameras->GetWindowRect(window))
     {
-        x += static_cast<int>(window.x);
-        y += static_cast<int>(window.y);
+        region.x += static_cast<int>(window.x);
+        region.y += static_cast<int>(window.y);
     }
-    if (x < 0)
+    if (region.x < 0)
     {
-        width += x;
-        x = 0;
+        region.width += region.x;
+        region.x = 0;
     }
-    if (y < 0)
+    if (region.y < 0)
     {
-        height += y;
-        y = 0;
+        region.height += region.y;
+        region.y = 0;
     }
-    width = std::min(width, m_Width - destX);
-    height = std::min(height, m_Height - destY);
-    if (width <= 0 || height <= 0)
+    region.width = std::min(region.width, m_Width - region.destX);
+    region.height = std::min(region.height, m_Height - region.destY);
+    if (region.width <= 0 || region.height <= 0)
         return;
-    device.ReadbackImage(level, x, y, width, height, destX, destY);
-    if (flipRows)
+    device.ReadbackImage(level, region);
+    if (desc.flipRows)
     {
         ImageRef written;
-        ClipImageRef(written, level, destX, destY, width, height);
+        ClipImageRef(written, level, region.destX, region.destY, region.width, region.height);
         FlipImageY(written);
     }
-    if (rebuildMipMaps && m_MipMap)
+    if (desc.rebuildMipMaps && m_MipMap)
         RebuildMipMaps();
 }
 

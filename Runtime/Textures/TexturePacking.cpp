@@ -128,18 +128,20 @@ void BlitLevels(Texture2D& atlas, Texture2D& texture, const AtlasPlacement& plac
 }
 }
 
-bool PackTexturesIntoAtlas(Texture2D& atlas, int maximum, int count, Texture2D* const* textures, Rectf* rects,
-                           int padding, int extraInitFlags)
+bool PackTexturesIntoAtlas(Texture2D& atlas, const TexturePackDesc& desc, int extraInitFlags)
 {
+    Texture2D* const* const textures = desc.textures;
+    const int count = desc.count;
+    const int padding = desc.padding;
     dynamic_array<AtlasSource> sources(static_cast<size_t>(count), kMemTempAlloc);
     for (int i = 0; i < count; ++i)
         sources[i] = {textures[i]->GetPixelWidth(), textures[i]->GetPixelHeight(), textures[i]->GetTextureFormat(),
                       textures[i]->UsesMipMaps()};
     AtlasLayout layout;
-    if (!LayoutTextureAtlas(sources.data(), count, maximum, padding, layout))
+    if (!LayoutTextureAtlas(sources.data(), count, desc.maxAtlasSize, padding, layout))
         return false;
     for (int i = 0; i < count; ++i)
-        rects[i] = AtlasPlacementRect(layout.placements[i], layout.width, layout.height);
+        desc.rects[i] = AtlasPlacementRect(layout.placements[i], layout.width, layout.height);
 
     const int flags = (layout.anyMipMaps ? Texture2D::kMipmapMask : 0) | extraInitFlags;
     if (!atlas.AllocateImage(layout.width, layout.height, AtlasFormat(layout.mode), flags, 1))
@@ -156,10 +158,11 @@ bool PackTexturesIntoAtlas(Texture2D& atlas, int maximum, int count, Texture2D* 
     return true;
 }
 
-bool PackTextures(Texture2D& atlas, int maxAtlasSize, int count, Texture2D* const* textures, Rectf* rects, int padding,
-                  bool apply, bool makeNoLongerReadable)
+bool PackTextures(Texture2D& atlas, const TexturePackDesc& desc)
 {
-    const int maximum = std::min(maxAtlasSize, GetGraphicsCaps().maxTextureSize);
+    Texture2D* const* const textures = desc.textures;
+    Rectf* const rects = desc.rects;
+    const int count = desc.count;
     dynamic_array<Texture2D*> unique(kMemTempAlloc);
     dynamic_array<int> slots(static_cast<size_t>(std::max(count, 0)), kMemTempAlloc);
     for (int i = 0; i < count; ++i)
@@ -178,8 +181,12 @@ bool PackTextures(Texture2D& atlas, int maxAtlasSize, int count, Texture2D* cons
     if (!unique.empty())
     {
         dynamic_array<Rectf> uniqueRects(unique.size(), kMemTempAlloc);
-        if (!PackTexturesIntoAtlas(atlas, maximum, static_cast<int>(unique.size()), unique.data(), uniqueRects.data(),
-                                   padding, apply ? 0 : Texture2D::kKeepDeviceImages))
+        TexturePackDesc distinct = desc;
+        distinct.textures = unique.data();
+        distinct.rects = uniqueRects.data();
+        distinct.count = static_cast<int>(unique.size());
+        distinct.maxAtlasSize = std::min(desc.maxAtlasSize, GetGraphicsCaps().maxTextureSize);
+        if (!PackTexturesIntoAtlas(atlas, distinct, desc.apply ? 0 : Texture2D::kKeepDeviceImages))
             return false;
         for (int i = 0; i < count; ++i)
         {
@@ -187,11 +194,11 @@ bool PackTextures(Texture2D& atlas, int maxAtlasSize, int count, Texture2D* cons
                 rects[i] = uniqueRects[slots[i]];
         }
     }
-    if (apply)
+    if (desc.apply)
     {
         if (IsImageRefFormat(atlas.GetTextureFormat()))
             atlas.RebuildMipMaps();
-        if (makeNoLongerReadable)
+        if (desc.makeNoLongerReadable)
         {
             atlas.SetIsReadable(false);
             atlas.SetIsUnreloadable(false);

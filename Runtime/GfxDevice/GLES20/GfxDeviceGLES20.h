@@ -120,8 +120,7 @@ public:
     void SetTexturesThreadable(const FixedFunctionTextureStages& stages, const TextureRecord* records,
                                const float (*colors)[4]) override;
     void SetTexture(int stage, int unit, int samplerUnit, TextureID texture, int dimension, float mipBias) override;
-    void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
-                          bool hasMipMaps, int colorSpace) override;
+    void SetTextureParams(const TextureParamsDesc& desc) override;
     void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
     void SetTextureName(TextureID, const char*) override {}
     void DeleteTexture(TextureID texture) override;
@@ -133,7 +132,7 @@ public:
     void UploadTextureCube(const TextureUploadCubeDesc& desc) override;
     // Logs "3D textures are not supported by OpenGLES!".
     void UploadTexture3D(const TextureUpload3DDesc& desc) override;
-    bool ReadbackImage(const ImageRef& image, int x, int y, int width, int height, int destX, int destY) override;
+    bool ReadbackImage(const ImageRef& image, const ReadbackDesc& desc) override;
     // Binds the texture (given a GL name when it has none) on unit 0 and leaves unit 0 selected.
     void BindTextureForUpload(TextureID texture, int dimension);
     // ---- end of texture upload ----

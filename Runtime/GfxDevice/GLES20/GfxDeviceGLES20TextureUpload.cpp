@@ -23,9 +23,9 @@ void GfxDeviceGLES20::UploadTexture3D(const TextureUpload3DDesc&)
     ErrorString("3D textures are not supported by OpenGLES!");
 }
 
-bool GfxDeviceGLES20::ReadbackImage(const ImageRef& image, int x, int y, int width, int height, int destX, int destY)
+bool GfxDeviceGLES20::ReadbackImage(const ImageRef& image, const ReadbackDesc& desc)
 {
-    return ReadbackImageGLES(*this, image, x, y, width, height, destX, destY);
+    return ReadbackImageGLES(*this, image, desc);
 }
 
 void GfxDeviceGLES20::BindTextureForUpload(TextureID texture, int dimension)

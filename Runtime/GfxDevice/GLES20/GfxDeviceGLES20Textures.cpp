@@ -111,26 +111,25 @@ GLuint GfxDeviceGLES20::EnsureGLTextureName(TextureID texture)
     return glName;
 }
 
-void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
-                                       bool hasMipMaps, int /*colorSpace*/)
+void GfxDeviceGLES20::SetTextureParams(const TextureParamsDesc& desc)
 {
-    EnsureGLTextureName(texture);
-    SetTexture(2, 0, 0, texture, dimension, std::numeric_limits<float>::infinity());
-    const int target = TranslateTextureDimension(dimension);
+    EnsureGLTextureName(desc.texture);
+    SetTexture(2, 0, 0, desc.texture, desc.dimension, std::numeric_limits<float>::infinity());
+    const int target = TranslateTextureDimension(desc.dimension);
     if (target <= 0)
         return;
     const GLES2Api& gl = GetGLES2Api();
     const GraphicsCaps& caps = GetGraphicsCaps();
     const GLenum glTarget = static_cast<GLenum>(target);
     if (caps.hasAnisoFilter)
-        gl.TexParameteri(glTarget, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(caps.maxAnisoLevel, anisoLevel));
-    const GLenum wrapMode = TranslateWrapMode(wrap);
+        gl.TexParameteri(glTarget, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(caps.maxAnisoLevel, desc.anisoLevel));
+    const GLenum wrapMode = TranslateWrapMode(desc.wrap);
     gl.TexParameteri(glTarget, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrapMode));
     gl.TexParameteri(glTarget, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrapMode));
-    if (!hasMipMaps && filter == kTexFilterTrilinear)
-        filter = kTexFilterBilinear;
+    const TextureFilterMode filter =
+        !desc.hasMipMaps && desc.filter == kTexFilterTrilinear ? kTexFilterBilinear : desc.filter;
     const GLenum magFilter = TranslateMagFilter(filter);
-    const GLenum minFilter = hasMipMaps ? TranslateMipMinFilter(filter) : magFilter;
+    const GLenum minFilter = desc.hasMipMaps ? TranslateMipMinFilter(filter) : magFilter;
     gl.TexParameteri(glTarget, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(magFilter));
     gl.TexParameteri(glTarget, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
 }

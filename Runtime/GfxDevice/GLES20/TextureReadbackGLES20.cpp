@@ -76,9 +76,14 @@ private:
 };
 }
 
-bool ReadbackImageGLES(GfxDeviceGLES20& device, const ImageRef& image, int x, int y, int width, int height, int destX,
-                       int destY)
+bool ReadbackImageGLES(GfxDeviceGLES20& device, const ImageRef& image, const ReadbackDesc& desc)
 {
+    int x = desc.x;
+    int y = desc.y;
+    const int width = desc.width;
+    const int height = desc.height;
+    const int destX = desc.destX;
+    const int destY = desc.destY;
     const int format = image.GetFormat();
     if (image.GetImageData() == nullptr || !IsReadableImageFormat(format) ||
         !RectangleFits(image, width, height, destX, destY))

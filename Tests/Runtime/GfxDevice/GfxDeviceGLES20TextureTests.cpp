@@ -73,7 +73,8 @@ TEST_F(TextureUnitTests, ParamsMakeTheTextureAndTrilinearWithoutMipsIsBilinear)
 {
     const TextureID texture(30);
     gl.nextName = 40;
-    device->SetTextureParams(texture, kTexDim2D, kTexFilterTrilinear, kTexWrapClamp, 4, false, 0);
+    device->SetTextureParams(
+        {.texture = texture, .filter = kTexFilterTrilinear, .wrap = kTexWrapClamp, .anisoLevel = 4});
     const std::vector<std::string> expected = {
         Call("glGenTextures", 1, reinterpret_cast<GLuint*>(1)),
         Call("glActiveTexture", GL_TEXTURE0),
@@ -91,12 +92,29 @@ TEST_F(TextureUnitTests, ParamsWithMipsAndAnisotropy)
 {
     caps().hasAnisoFilter = true;
     caps().maxAnisoLevel = 2;
-    device->SetTextureParams(Mapped(31, 5), kTexDimCUBE, kTexFilterNearest, kTexWrapRepeat, 9, true, 0);
+    device->SetTextureParams({.texture = Mapped(31, 5),
+                              .dimension = kTexDimCUBE,
+                              .filter = kTexFilterNearest,
+                              .anisoLevel = 9,
+                              .hasMipMaps = true});
     EXPECT_EQ(1, gl.Count(Call("glTexParameteri", GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_ANISOTROPY_EXT, 2)));
     EXPECT_EQ(1, gl.Count(Call("glTexParameteri", GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER,
                                GLint(GL_NEAREST_MIPMAP_NEAREST))));
     EXPECT_EQ(1, gl.Count(Call("glTexParameteri", GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GLint(GL_REPEAT))));
     EXPECT_TRUE(gl.CallsStartingWith("glGenTextures").empty());
+}
+
+TEST_F(TextureUnitTests, ParamsLeftAtTheirDefaultsSampleA2DTextureBilinearRepeatedWithoutAnisotropy)
+{
+    caps().hasAnisoFilter = true;
+    caps().maxAnisoLevel = 16;
+    device->SetTextureParams({.texture = Mapped(32, 6)});
+    EXPECT_EQ(1, gl.Count(Call("glBindTexture", GL_TEXTURE_2D, 6u)));
+    EXPECT_EQ(1, gl.Count(Call("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1)));
+    EXPECT_EQ(1, gl.Count(Call("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(GL_REPEAT))));
+    EXPECT_EQ(1, gl.Count(Call("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(GL_REPEAT))));
+    EXPECT_EQ(1, gl.Count(Call("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(GL_LINEAR))));
+    EXPECT_EQ(1, gl.Count(Call("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(GL_LINEAR))));
 }
 
 TEST_F(TextureUnitTests, ProjectiveMatricesAndTexGenMasks)

@@ -175,7 +175,7 @@ TEST_F(MesaDeviceTest, StateSetAfterInvalidateReachesGLAgain)
 TEST_F(MesaDeviceTest, TextureParamsMakeAndBindARealTexture)
 {
     const TextureID texture(5000);  // IDs from AllocateTextureID are checked elsewhere
-    device->SetTextureParams(texture, kTexDim2D, kTexFilterBilinear, kTexWrapClamp, 1, false, 0);
+    device->SetTextureParams({.texture = texture, .wrap = kTexWrapClamp});
     const GLuint name = device->GetNativeTexture(texture);
     ASSERT_NE(0u, name);
     EXPECT_EQ(GL_TRUE, glIsTexture(name));

@@ -55,7 +55,7 @@ TEST_F(MultisampledReadbackTests, TheRectangleIsReadFromAResolvedCopyAndTheFrame
 {
     std::vector<uint8_t> pixels(4 * 2 * 4);
     const ImageRef image(kTexFormatRGBA32, 4, 2, 16, pixels.data());
-    ASSERT_TRUE(device->ReadbackImage(image, 3, 5, 4, 2, 0, 0));
+    ASSERT_TRUE(device->ReadbackImage(image, {.x = 3, .y = 5, .width = 4, .height = 2}));
 
     const int copy = IndexOf(Call("glCopyTexSubImage2D", GL_TEXTURE_2D, 0, 0, 0, 3, 5, 4, 2));
     const int read = IndexOf(Call("glReadPixels", 0, 0, 4, 2, GL_RGBA, GL_UNSIGNED_BYTE, "ptr"));
@@ -70,7 +70,8 @@ TEST_F(MultisampledReadbackTests, WithoutTheExtensionTheFramebufferIsReadDirectl
 {
     caps().hasAppleMSAA = false;
     std::vector<uint8_t> pixels(4 * 2 * 4);
-    ASSERT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, 4, 2, 16, pixels.data()), 3, 5, 4, 2, 0, 0));
+    ASSERT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, 4, 2, 16, pixels.data()),
+                                      {.x = 3, .y = 5, .width = 4, .height = 2}));
     EXPECT_EQ(1, gl.Count(Call("glReadPixels", 3, 5, 4, 2, GL_RGBA, GL_UNSIGNED_BYTE, "ptr")));
     EXPECT_TRUE(gl.CallsStartingWith("glCopyTexSubImage2D").empty());
     EXPECT_TRUE(gl.CallsStartingWith("glBindFramebuffer").empty());

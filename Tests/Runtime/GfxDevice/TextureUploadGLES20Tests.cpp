@@ -320,7 +320,7 @@ TEST_F(ReadbackTests, MatchingFormatAndWidthReadStraightIntoTheImage)
 {
     std::vector<uint8_t> pixels(4 * 4 * 4);
     const ImageRef image(kTexFormatRGBA32, 4, 4, 16, pixels.data());
-    EXPECT_TRUE(device->ReadbackImage(image, 1, 2, 4, 2, 0, 1));
+    EXPECT_TRUE(device->ReadbackImage(image, {.x = 1, .y = 2, .width = 4, .height = 2, .destY = 1}));
     EXPECT_EQ(1, gl.Count(Call("glReadPixels", 1, 2, 4, 2, GL_RGBA, GL_UNSIGNED_BYTE, "ptr")));
     EXPECT_EQ(1, gl.Count(Call("glPixelStorei", GL_PACK_ALIGNMENT, 1)));
 }
@@ -328,9 +328,11 @@ TEST_F(ReadbackTests, MatchingFormatAndWidthReadStraightIntoTheImage)
 TEST_F(ReadbackTests, OtherFormatsOrWidthsGoThroughAnRGBA32Block)
 {
     std::vector<uint8_t> rgb(8 * 2 * 3);
-    EXPECT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGB24, 8, 2, 24, rgb.data()), 0, 0, 4, 2, 2, 0));
+    EXPECT_TRUE(
+        device->ReadbackImage(ImageRef(kTexFormatRGB24, 8, 2, 24, rgb.data()), {.width = 4, .height = 2, .destX = 2}));
     std::vector<uint8_t> rgba(8 * 2 * 4);
-    EXPECT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, 8, 2, 32, rgba.data()), 0, 0, 4, 2, 2, 0));
+    EXPECT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, 8, 2, 32, rgba.data()),
+                                      {.width = 4, .height = 2, .destX = 2}));
     EXPECT_EQ(2, gl.Count(Call("glReadPixels", 0, 0, 4, 2, GL_RGBA, GL_UNSIGNED_BYTE, "ptr")));
 }
 
@@ -346,11 +348,13 @@ TEST_F(ReadbackTests, RectanglesOutsideTheImageAndOtherFormatsAreRefused)
     for (const Case& c : cases)
     {
         LogCapture log;
-        EXPECT_FALSE(device->ReadbackImage(image, 0, 0, c.width, c.height, c.destX, c.destY));
+        EXPECT_FALSE(
+            device->ReadbackImage(image, {.width = c.width, .height = c.height, .destX = c.destX, .destY = c.destY}));
         EXPECT_TRUE(log.Contains("does not fit into the 4x4 image"));
     }
     std::vector<uint8_t> shorts(4 * 4 * 2);
-    EXPECT_FALSE(device->ReadbackImage(ImageRef(kTexFormatRGBA4444, 4, 4, 8, shorts.data()), 0, 0, 4, 4, 0, 0));
+    EXPECT_FALSE(
+        device->ReadbackImage(ImageRef(kTexFormatRGBA4444, 4, 4, 8, shorts.data()), {.width = 4, .height = 4}));
     EXPECT_TRUE(gl.CallsStartingWith("glReadPixels").empty());
 }
 }

@@ -46,11 +46,13 @@ protected:
     // The texture drawn 1:1 and read back as RGBA32.
     Bytes DrawAndRead(bool mipMapped = false)
     {
-        device->SetTextureParams(kTexture, kTexDim2D, 0, 1, 1, mipMapped, 0);
+        device->SetTextureParams(
+            {.texture = kTexture, .filter = kTexFilterNearest, .wrap = kTexWrapClamp, .hasMipMaps = mipMapped});
         quad->Draw(*device);
         Bytes pixels(kUploadSide * kUploadSide * 4);
-        EXPECT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kUploadSide, kUploadSide, kUploadSide * 4, pixels.data()), 0, 0,
-                                          kUploadSide, kUploadSide, 0, 0));
+        EXPECT_TRUE(
+            device->ReadbackImage(ImageRef(kTexFormatRGBA32, kUploadSide, kUploadSide, kUploadSide * 4, pixels.data()),
+                                  {.width = kUploadSide, .height = kUploadSide}));
         return pixels;
     }
 
@@ -266,7 +268,8 @@ TEST_F(MesaTextureTest, ReadBackFillsOtherFormatsAndRectangles)
 
     // Columns 2..5 of rows 1..3 into an RGB24 image 12 wide, at (3, 0).
     Bytes rgb(12 * 3 * 3, 0xEE);
-    ASSERT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGB24, 12, 3, 36, rgb.data()), 2, 1, 4, 3, 3, 0));
+    ASSERT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGB24, 12, 3, 36, rgb.data()),
+                                      {.x = 2, .y = 1, .width = 4, .height = 3, .destX = 3}));
     for (int row = 0; row < 3; ++row)
     {
         for (int column = 0; column < 12; ++column)
@@ -283,13 +286,14 @@ TEST_F(MesaTextureTest, ReadBackFillsOtherFormatsAndRectangles)
     }
 
     Bytes alpha(kUploadSide * kUploadSide);
-    ASSERT_TRUE(device->ReadbackImage(ImageRef(kTexFormatAlpha8, kUploadSide, kUploadSide, kUploadSide, alpha.data()), 0, 0, kUploadSide,
-                                      kUploadSide, 0, 0));
+    ASSERT_TRUE(device->ReadbackImage(ImageRef(kTexFormatAlpha8, kUploadSide, kUploadSide, kUploadSide, alpha.data()),
+                                      {.width = kUploadSide, .height = kUploadSide}));
     for (int i = 0; i < kUploadSide * kUploadSide; ++i)
         EXPECT_EQ(pattern[i * 4 + 3], alpha[i]) << i;
 
     LogCapture log;
-    EXPECT_FALSE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kUploadSide, kUploadSide, kUploadSide * 4, alpha.data()), 0, 0,
-                                       kUploadSide, 1, 1, 0));
+    EXPECT_FALSE(
+        device->ReadbackImage(ImageRef(kTexFormatRGBA32, kUploadSide, kUploadSide, kUploadSide * 4, alpha.data()),
+                              {.width = kUploadSide, .height = 1, .destX = 1}));
 }
 }

@@ -152,8 +152,8 @@ TEST_F(SpriteTest, ExtrudeIsKeptBetweenOneAnd32)
     Texture2D* const dot = MakeDisc(128, 128, 64, 64, 6);
     const auto bounds = [dot](uint32_t extrude) {
         Rectf rect(0, 0, 0, 0);
-        EXPECT_TRUE(GenerateSpriteShape(dot, 100.0f, Rectf(0, 0, 128, 128), Vector2f(0, 0), 0.0f, 0, true, extrude, 1,
-                                        nullptr, nullptr, nullptr, &rect));
+        EXPECT_TRUE(GenerateSpriteShape(
+            {.texture = dot, .rect = Rectf(0, 0, 128, 128), .detail = 0.0f, .extrude = extrude}, {.bounds = &rect}));
         return rect;
     };
     EXPECT_EQ(bounds(100), bounds(32));
@@ -184,8 +184,8 @@ TEST_F(SpriteTest, APaddedTextureTracesUnshearedAndANegativeOriginIsClamped)
     {
         Rectf bounds(0, 0, 0, 0);
         dynamic_array<SpriteVertex> vertices(kMemTempAlloc);
-        ASSERT_TRUE(GenerateSpriteShape(texture, 1.0f, c.rect, Vector2f(0, 0), 0.0f, 0, true, 1, 1, nullptr, &vertices,
-                                        nullptr, &bounds));
+        ASSERT_TRUE(GenerateSpriteShape({.texture = texture, .pixelsToUnits = 1.0f, .rect = c.rect, .detail = 0.0f},
+                                        {.vertices = &vertices, .bounds = &bounds}));
         // Extrude 1 and the outline offset of 1 put the outline two pixels outside the block,
         // as upright as the block.
         EXPECT_NEAR(bounds.x, c.expected.x - 2, 0.1f) << c.rect.x;

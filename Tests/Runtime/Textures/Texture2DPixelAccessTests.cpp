@@ -87,10 +87,10 @@ TEST_F(PixelAccessTest, RectanglesOfEmptySizeOrBadLevelsChangeNothing)
 {
     Texture2D* texture = MakeTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask);
     ColorRGBAf untouched(0.25f, 0.25f, 0.25f, 0.25f);
-    EXPECT_TRUE(texture->GetPixels(0, 0, 0, 4, 0, &untouched));
+    EXPECT_TRUE(texture->GetPixels({.height = 4}, &untouched));
     EXPECT_EQ(ColorRGBAf(0.25f, 0.25f, 0.25f, 0.25f), untouched);
     LogCapture log;
-    EXPECT_FALSE(texture->GetPixels(0, 0, 1, 1, 3, &untouched));
+    EXPECT_FALSE(texture->GetPixels({.width = 1, .height = 1, .mipLevel = 3}, &untouched));
     EXPECT_EQ(1, log.Count("Invalid mip level"));
 
     const std::vector<uint8_t> before(texture->GetRawImageData(), texture->GetRawImageData() + 64);
@@ -111,11 +111,11 @@ TEST_F(PixelAccessTest, PixelsRoundTripThroughBlocksAnd32BitLevels)
     EXPECT_EQ(colors, read);
 
     std::vector<ColorRGBAf> block(2);
-    ASSERT_TRUE(texture->GetPixels(1, 1, 2, 1, 0, block.data()));
+    ASSERT_TRUE(texture->GetPixels({.x = 1, .y = 1, .width = 2, .height = 1}, block.data()));
     EXPECT_FLOAT_EQ(50.0f / 255.0f, block[0].r);
     EXPECT_FLOAT_EQ(120.0f / 255.0f, block[1].g);
     const std::vector<ColorRGBAf> written(2, ColorRGBAf(1.0f, 0.0f, 1.0f, 1.0f));
-    ASSERT_TRUE(texture->SetPixels(0, 0, 2, 1, 2, written.data(), 1));
+    ASSERT_TRUE(texture->SetPixels({.width = 2, .height = 1, .mipLevel = 1}, 2, written.data()));
     std::vector<ColorRGBA32> level1(2);
     ASSERT_TRUE(texture->GetPixels32(1, level1.data()));
     EXPECT_EQ(ColorRGBA32(255, 0, 255, 255), level1[1]);
@@ -140,7 +140,7 @@ TEST_F(PixelAccessTest, ReadPixelsFromTheBackBufferStartsAtTheWindowOrigin)
         ScopedRenderTextureSeams seams;
         seams.cameras.windowRect = Rectf(6, 3, 100, 50);
         GetGfxDevice().SetInsideFrame(true);
-        texture->ReadPixels(0, -2, 1, 8, 2, 0, 0, false, false);
+        texture->ReadPixels({.region = {.x = -2, .y = 1, .width = 8, .height = 2}});
     }
     ASSERT_EQ(1u, recorder->readbacks.size());
     EXPECT_EQ(4, recorder->readbacks[0].x);
@@ -155,11 +155,11 @@ TEST_F(PixelAccessTest, TheScriptsReadPixelsFlipsTheRowsWhenTheDeviceHasASurface
     recorder->numberRows = true;
     const auto firstByteOfRow = [&](int row) { return texture->GetRawImageData()[row * 4 * 4]; };
 
-    texture->ReadPixelsFromScript(0, 0, 4, 3, 0, 0, false);
+    texture->ReadPixelsFromScript({.width = 4, .height = 3}, false);
     EXPECT_EQ((std::vector<int>{firstByteOfRow(0), firstByteOfRow(1), firstByteOfRow(2)}), (std::vector<int>{1, 2, 3}));
 
     recorder->surfaceHint = 1;
-    texture->ReadPixelsFromScript(0, 0, 4, 3, 0, 0, false);
+    texture->ReadPixelsFromScript({.width = 4, .height = 3}, false);
     EXPECT_EQ((std::vector<int>{firstByteOfRow(0), firstByteOfRow(1), firstByteOfRow(2)}), (std::vector<int>{3, 2, 1}));
 }
 
@@ -167,11 +167,11 @@ TEST_F(PixelAccessTest, ReadPixelsClipsTheRectangleAndChecksItsTarget)
 {
     Texture2D* texture = MakeTexture(128, 4, kTexFormatARGB32);
     GetGfxDevice().SetInsideFrame(true);
-    texture->ReadPixels(0, -10, 0, 100, 4, 0, 0, false, false);
+    texture->ReadPixels({.region = {.x = -10, .width = 100, .height = 4}});
     ASSERT_EQ(1u, recorder->readbacks.size());
     EXPECT_EQ(0, recorder->readbacks[0].x);
     EXPECT_EQ(90, recorder->readbacks[0].width);
-    texture->ReadPixels(0, 0, 0, 100, 4, 60, 0, false, false);
+    texture->ReadPixels({.region = {.width = 100, .height = 4, .destX = 60}});
     ASSERT_EQ(2u, recorder->readbacks.size());
     EXPECT_EQ(68, recorder->readbacks[1].width);
 
@@ -190,14 +190,14 @@ TEST_F(PixelAccessTest, ReadPixelsClipsTheRectangleAndChecksItsTarget)
     {
         Texture2D* target = MakeTexture(128, 4, c.format);
         LogCapture log;
-        target->ReadPixels(c.image, 0, 0, c.width, 4, c.destX, 0, false, false);
+        target->ReadPixels({.region = {.width = c.width, .height = 4, .destX = c.destX}, .image = c.image});
         EXPECT_EQ(1, log.Count(c.message)) << c.message;
     }
     EXPECT_EQ(2u, recorder->readbacks.size());
 
     GetGfxDevice().SetInsideFrame(false);
     LogCapture log;
-    texture->ReadPixels(0, 0, 0, 4, 4, 0, 0, false, false);
+    texture->ReadPixels({.region = {.width = 4, .height = 4}});
     EXPECT_EQ(1, log.Count("ReadPixels was called to read pixels from system frame buffer, while not inside drawing "
                            "frame."));
     EXPECT_EQ(3u, recorder->readbacks.size());
@@ -255,7 +255,7 @@ TEST_F(MesaPixelAccessTest, ReadPixelsTakesTheClearedFramebuffer)
     ClearTo(1.0f, 0.5f, 0.0f);
     Texture2D* texture = MakeTexture(8, 8, kTexFormatRGB24);
     device->SetInsideFrame(true);
-    texture->ReadPixels(0, -2, 0, 8, 8, 0, 0, false, false);
+    texture->ReadPixels({.region = {.x = -2, .width = 8, .height = 8}});
     device->SetInsideFrame(false);
     const ColorRGBAf read = texture->GetPixel(0, 3, 3);
     EXPECT_FLOAT_EQ(1.0f, read.r);

@@ -21,16 +21,10 @@ public:
         int textureID, width, height, format, mipCount, baseLevel;
         uint32_t flags;
     };
-    struct Readback
+    void SetTextureParams(const TextureParamsDesc& desc) override
     {
-        int x, y, width, height, destX, destY;
-    };
-
-    void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMaps,
-                          int colorSpace) override
-    {
-        params.push_back({texture.m_ID, filter, wrap, anisoLevel});
-        GfxDeviceGLES20::SetTextureParams(texture, dimension, filter, wrap, anisoLevel, hasMipMaps, colorSpace);
+        params.push_back({desc.texture.m_ID, desc.filter, desc.wrap, desc.anisoLevel});
+        GfxDeviceGLES20::SetTextureParams(desc);
     }
     void UploadTexture2D(const TextureUpload2DDesc& desc) override
     {
@@ -46,14 +40,15 @@ public:
         deleted.push_back(texture.m_ID);
         GfxDeviceGLES20::DeleteTexture(texture);
     }
-    bool ReadbackImage(const ImageRef& image, int x, int y, int width, int height, int destX, int destY) override
+    bool ReadbackImage(const ImageRef& image, const ReadbackDesc& desc) override
     {
-        readbacks.push_back({x, y, width, height, destX, destY});
+        readbacks.push_back(desc);
         if (!numberRows)
-            return GfxDeviceGLES20::ReadbackImage(image, x, y, width, height, destX, destY);
+            return GfxDeviceGLES20::ReadbackImage(image, desc);
         // Each byte of a read row holds the row's number from 1, bottom up as the frame buffer has them.
-        for (int row = 0; row < height; ++row)
-            std::memset(image.GetRowPtr(destY + row) + destX * 4, row + 1, static_cast<size_t>(width) * 4);
+        for (int row = 0; row < desc.height; ++row)
+            std::memset(image.GetRowPtr(desc.destY + row) + desc.destX * 4, row + 1,
+                        static_cast<size_t>(desc.width) * 4);
         return true;
     }
     int GetSurfaceHint() const override { return surfaceHint; }
@@ -62,7 +57,7 @@ public:
     std::vector<Upload> uploads;
     std::vector<std::vector<uint8_t>> uploadedData;
     std::vector<int> deleted;
-    std::vector<Readback> readbacks;
+    std::vector<ReadbackDesc> readbacks;
     std::function<void()> onUpload;
     bool numberRows = false;
     int surfaceHint = 0;

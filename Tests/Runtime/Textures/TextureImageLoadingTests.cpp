@@ -101,8 +101,9 @@ protected:
         device->SetTexture(2, 0, 0, texture->GetTextureID(), kTexDim2D, 0.0f);
         quad->Draw(*device);
         Bytes pixels(kImageSize * kImageSize * 4);
-        EXPECT_TRUE(device->ReadbackImage(ImageRef(kTexFormatRGBA32, kImageSize, kImageSize, kImageSize * 4, pixels.data()), 0, 0,
-                                          kImageSize, kImageSize, 0, 0));
+        EXPECT_TRUE(
+            device->ReadbackImage(ImageRef(kTexFormatRGBA32, kImageSize, kImageSize, kImageSize * 4, pixels.data()),
+                                  {.width = kImageSize, .height = kImageSize}));
         Bytes topFirst;
         for (int row = kImageSize - 1; row >= 0; --row)
             topFirst.insert(topFirst.end(), pixels.begin() + row * kImageSize * 4, pixels.begin() + (row + 1) * kImageSize * 4);

@@ -40,7 +40,7 @@ TEST_F(TexturePackingTests, FourSquaresFillTheQuartersOfTheAtlas)
     for (int i = 0; i < 4; ++i)
         textures[i] = Solid(64, static_cast<uint8_t>(40 * (i + 1)));
     Rectf rects[4];
-    ASSERT_TRUE(PackTextures(*atlas, 4096, 4, textures, rects, 0, false, false));
+    ASSERT_TRUE(PackTextures(*atlas, {.textures = textures, .rects = rects, .count = 4, .maxAtlasSize = 4096}));
     EXPECT_EQ(128, atlas->GetPixelWidth());
     EXPECT_EQ(128, atlas->GetPixelHeight());
     EXPECT_EQ(kTexFormatARGB32, atlas->GetTextureFormat());
@@ -60,7 +60,7 @@ TEST_F(TexturePackingTests, NullAndRepeatedInputs)
     Texture2D* const texture = Solid(16, 7);
     Texture2D* textures[] = {texture, nullptr, texture};
     Rectf rects[3];
-    ASSERT_TRUE(PackTextures(*atlas, 4096, 3, textures, rects, 0, false, false));
+    ASSERT_TRUE(PackTextures(*atlas, {.textures = textures, .rects = rects, .count = 3, .maxAtlasSize = 4096}));
     EXPECT_EQ(0.0f, rects[1].x);
     EXPECT_EQ(0.0f, rects[1].width);
     EXPECT_EQ(0.0f, rects[1].height);
@@ -75,11 +75,16 @@ TEST_F(TexturePackingTests, OnlyApplyRebuildsAndUploads)
     Texture2D* textures[] = {Solid(8, 1)};
     Rectf rect;
     gl.ClearCalls();
-    ASSERT_TRUE(PackTextures(*atlas, 4096, 1, textures, &rect, 0, false, false));
+    ASSERT_TRUE(PackTextures(*atlas, {.textures = textures, .rects = &rect, .count = 1, .maxAtlasSize = 4096}));
     EXPECT_TRUE(gl.CallsStartingWith("glTexImage2D").empty());
     EXPECT_TRUE(atlas->IsReadable());
 
-    ASSERT_TRUE(PackTextures(*atlas, 4096, 1, textures, &rect, 0, true, true));
+    ASSERT_TRUE(PackTextures(*atlas, {.textures = textures,
+                                      .rects = &rect,
+                                      .count = 1,
+                                      .maxAtlasSize = 4096,
+                                      .apply = true,
+                                      .makeNoLongerReadable = true}));
     EXPECT_EQ(1u, gl.CallsStartingWith("glTexImage2D").size());
     EXPECT_FALSE(atlas->IsReadable());
     EXPECT_EQ(nullptr, atlas->GetRawImageData());
@@ -90,7 +95,7 @@ TEST_F(TexturePackingTests, DXT1BlocksInADXT5AtlasGetOpaqueAlpha)
     Texture2D* const atlas = Make<Texture2D>();
     Texture2D* textures[] = {Solid(8, 0x33, kTexFormatDXT5), Solid(8, 0x44, kTexFormatDXT1)};
     Rectf rects[2];
-    ASSERT_TRUE(PackTextures(*atlas, 4096, 2, textures, rects, 0, false, false));
+    ASSERT_TRUE(PackTextures(*atlas, {.textures = textures, .rects = rects, .count = 2, .maxAtlasSize = 4096}));
     ASSERT_EQ(kTexFormatDXT5, atlas->GetTextureFormat());
     const int rowBlocks = atlas->GetPixelWidth() / 4;
     const int blockX = static_cast<int>(rects[1].x * atlas->GetPixelWidth()) / 4;
@@ -106,7 +111,7 @@ TEST_F(TexturePackingTests, AnUncompressedSourceMakesAnARGB32Atlas)
     Texture2D* const atlas = Make<Texture2D>();
     Texture2D* textures[] = {Solid(8, 0x33, kTexFormatDXT5), Solid(8, 0x44, kTexFormatDXT1), Solid(8, 9)};
     Rectf rects[3];
-    ASSERT_TRUE(PackTextures(*atlas, 4096, 3, textures, rects, 0, false, false));
+    ASSERT_TRUE(PackTextures(*atlas, {.textures = textures, .rects = rects, .count = 3, .maxAtlasSize = 4096}));
     EXPECT_EQ(kTexFormatARGB32, atlas->GetTextureFormat());
     EXPECT_EQ((std::vector<int>{9, 9, 9, 9}), PixelAt(*atlas, rects[2]));
 }
@@ -117,7 +122,7 @@ TEST_F(TexturePackingTests, TheDeviceLimitCapsTheAtlas)
     Texture2D* const atlas = Make<Texture2D>();
     Texture2D* textures[] = {Solid(16, 5)};
     Rectf rect;
-    ASSERT_TRUE(PackTextures(*atlas, 4096, 1, textures, &rect, 0, false, false));
+    ASSERT_TRUE(PackTextures(*atlas, {.textures = textures, .rects = &rect, .count = 1, .maxAtlasSize = 4096}));
     EXPECT_EQ(8, atlas->GetPixelWidth());
     EXPECT_EQ((std::vector<int>{5, 5, 5, 5}), PixelAt(*atlas, rect));
 }
