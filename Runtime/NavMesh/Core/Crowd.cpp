@@ -89,6 +89,8 @@ void Crowd::Purge()
     TAMSO_FREE(kMemNavigation, m_ActiveAgents);
     TAMSO_FREE(kMemNavigation, m_SteeringPositions);
     TAMSO_FREE(kMemNavigation, m_CollisionPositions);
+    TAMSO_FREE(kMemNavigation, m_SteeredMotions);
+    TAMSO_FREE(kMemNavigation, m_LinkApproaches);
     TAMSO_FREE(kMemNavigation, m_ActiveObstacles);
     TAMSO_FREE(kMemNavigation, m_ObstacleInUse);
     DestroyArray(m_Obstacles, m_ObstacleCapacity);
@@ -96,6 +98,8 @@ void Crowd::Purge()
     TAMSO_FREE(kMemNavigation, m_Occupancy.links);
     m_ActiveAgents = m_ActiveObstacles = nullptr;
     m_SteeringPositions = m_CollisionPositions = nullptr;
+    m_SteeredMotions = nullptr;
+    m_LinkApproaches = nullptr;
     m_ObstacleInUse = nullptr;
     m_PathBuffer = nullptr;
     m_Occupancy = OffMeshLinkOccupancy();
@@ -144,15 +148,19 @@ bool Crowd::GrowAgents(int capacity)
     int32_t* active = filters != nullptr ? AllocNavArray<int32_t>(capacity) : nullptr;
     float* positions = active != nullptr ? AllocNavArray<float>(capacity * 3) : nullptr;
     float* collisionPositions = positions != nullptr ? AllocNavArray<float>(capacity * 4) : nullptr;
+    CrowdSteeredMotion* motions = collisionPositions != nullptr ? AllocNavArray<CrowdSteeredMotion>(capacity) : nullptr;
+    uint8_t* approaches = motions != nullptr ? AllocNavArray<uint8_t>(capacity) : nullptr;
     if (requests != nullptr)
         m_MoveRequests = requests;
     if (animations != nullptr)
         m_Animations = animations;
     if (filters != nullptr)
         m_Filters = filters;
-    if (collisionPositions == nullptr)
+    if (approaches == nullptr)
     {
         // The arrays regrown so far keep their new size; the capacity stays the one all share.
+        TAMSO_FREE(kMemNavigation, motions);
+        TAMSO_FREE(kMemNavigation, collisionPositions);
         TAMSO_FREE(kMemNavigation, positions);
         TAMSO_FREE(kMemNavigation, active);
         return false;
@@ -160,9 +168,13 @@ bool Crowd::GrowAgents(int capacity)
     TAMSO_FREE(kMemNavigation, m_ActiveAgents);
     TAMSO_FREE(kMemNavigation, m_SteeringPositions);
     TAMSO_FREE(kMemNavigation, m_CollisionPositions);
+    TAMSO_FREE(kMemNavigation, m_SteeredMotions);
+    TAMSO_FREE(kMemNavigation, m_LinkApproaches);
     m_ActiveAgents = active;
     m_SteeringPositions = positions;
     m_CollisionPositions = collisionPositions;
+    m_SteeredMotions = motions;
+    m_LinkApproaches = approaches;
     for (int i = old; i < capacity; ++i)
     {
         m_Agents[i].neighbourCount = i + 1;

@@ -137,6 +137,15 @@ struct OffMeshLinkOccupancy
     int32_t count = 0;
 };
 
+// An agent's position and velocities as steering left them, for the neighbours' avoidance while
+// the agent itself moves on.
+struct CrowdSteeredMotion
+{
+    float position[3];
+    float velocity[3];
+    float desiredVelocity[3];
+};
+
 // What every update job reads.
 struct CrowdJobData
 {
@@ -151,6 +160,8 @@ struct CrowdJobData
     int32_t activeAgentCount;
     int32_t activeObstacleCount;
     float* steeringPositions; // three floats per active agent, taken before steering
+    CrowdSteeredMotion* steeredMotions; // per active agent, taken after steering
+    uint8_t* linkApproaches; // per active agent: 1 when it has come to an off-mesh link's start
     float* collisionPositions; // x and z per active agent, twice: the collision passes' buffers
 };
 
@@ -277,4 +288,6 @@ private:
     NavMeshQueryPtr m_JobQueries[kMaxJobs];
     float* m_SteeringPositions = nullptr;
     float* m_CollisionPositions = nullptr;
+    CrowdSteeredMotion* m_SteeredMotions = nullptr;
+    uint8_t* m_LinkApproaches = nullptr;
 };

@@ -302,6 +302,29 @@ void SeparateFromNeighbours(const CrowdJobData& data, CrowdAgent& agent)
         desired[2] *= scale;
     }
 }
+
+// The desired speed and velocity: towards the first corner, braking before the goal, apart from
+// the neighbours.
+void SteerAgent(const CrowdJobData& data, CrowdAgent& agent, float dt)
+{
+    agent.arriving = 0;
+    if (agent.state == kCrowdAgentIdle || IsOnLink(agent))
+    {
+        agent.desiredSpeed = 0.0f;
+        agent.desiredVelocity[0] = agent.desiredVelocity[1] = agent.desiredVelocity[2] = 0.0f;
+        return;
+    }
+    float direction[3];
+    SteeringDirection(agent, direction);
+    const bool standing = agent.stopped != 0 || agent.state == kCrowdAgentWaitingAtOffMeshLink;
+    agent.desiredSpeed = standing ? 0.0f : agent.params.speed;
+    if ((agent.params.behaviourFlags & kCrowdAutoBraking) != 0)
+        BrakeBeforeGoal(agent, dt);
+    agent.desiredVelocity[0] = direction[0] * agent.desiredSpeed;
+    agent.desiredVelocity[1] = 0.0f;
+    agent.desiredVelocity[2] = direction[2] * agent.desiredSpeed;
+    SeparateFromNeighbours(data, agent);
+}
 }
 
 void CrowdSteer(const CrowdJobData& data, const CrowdJobSlice& slice, float dt)
@@ -309,23 +332,11 @@ void CrowdSteer(const CrowdJobData& data, const CrowdJobSlice& slice, float dt)
     for (int ai = slice.start; ai < slice.start + slice.count; ++ai)
     {
         CrowdAgent& agent = data.agents[data.activeAgents[ai]];
-        agent.arriving = 0;
-        if (agent.state == kCrowdAgentIdle || IsOnLink(agent))
-        {
-            agent.desiredSpeed = 0.0f;
-            agent.desiredVelocity[0] = agent.desiredVelocity[1] = agent.desiredVelocity[2] = 0.0f;
-            continue;
-        }
-        float direction[3];
-        SteeringDirection(agent, direction);
-        const bool standing = agent.stopped != 0 || agent.state == kCrowdAgentWaitingAtOffMeshLink;
-        agent.desiredSpeed = standing ? 0.0f : agent.params.speed;
-        if ((agent.params.behaviourFlags & kCrowdAutoBraking) != 0)
-            BrakeBeforeGoal(agent, dt);
-        agent.desiredVelocity[0] = direction[0] * agent.desiredSpeed;
-        agent.desiredVelocity[1] = 0.0f;
-        agent.desiredVelocity[2] = direction[2] * agent.desiredSpeed;
-        SeparateFromNeighbours(data, agent);
+        SteerAgent(data, agent, dt);
+        CrowdSteeredMotion& motion = data.steeredMotions[ai];
+        NavCopy3(motion.position, agent.position);
+        NavCopy3(motion.velocity, agent.velocity);
+        NavCopy3(motion.desiredVelocity, agent.desiredVelocity);
     }
 }
 
@@ -348,8 +359,9 @@ void CrowdAvoidObstacles(const CrowdJobData& data, const CrowdJobSlice& slice, O
             if (index < data.activeAgentCount)
             {
                 const CrowdAgent& other = data.agents[data.activeAgents[index]];
+                const CrowdSteeredMotion& motion = data.steeredMotions[index];
                 const float weight = PriorityWeight(agent.params.priority, other.params.priority, 0.5f, 1.0f);
-                avoidance.AddCircle(other.position, other.params.radius, weight, other.velocity, other.desiredVelocity);
+                avoidance.AddCircle(motion.position, other.params.radius, weight, motion.velocity, motion.desiredVelocity);
             }
             else
             {
@@ -449,40 +461,51 @@ void CrowdFollowUpCorridors(const CrowdJobData& data, const CrowdJobSlice& slice
     }
 }
 
-void Crowd::TriggerOffMeshLinks()
+void CrowdPrepareLinkTriggers(const CrowdJobData& data, const CrowdJobSlice& slice)
 {
-    for (int ai = 0; ai < m_ActiveAgentCount; ++ai)
+    for (int ai = slice.start; ai < slice.start + slice.count; ++ai)
     {
-        const int slot = m_ActiveAgents[ai];
-        CrowdAgent& agent = m_Agents[slot];
+        CrowdAgent& agent = data.agents[data.activeAgents[ai]];
+        NavCopy3(&data.steeringPositions[ai * 3], agent.position);
+        data.linkApproaches[ai] = 0;
         if (IsOnLink(agent))
             continue;
         const int last = agent.cornerCount - 1;
         const float reach = 2.25f * agent.params.radius;
         if (agent.cornerCount > 0 && (agent.cornerFlags[last] & kStraightPathOffMeshConnection) != 0 &&
             NavDistanceSqr2D(agent.position, &agent.cornerPoints[last * 3]) < reach * reach)
-        {
-            agent.state = kCrowdAgentWaitingAtOffMeshLink;
-            const PolyRef link = agent.cornerPolys[last];
-            if (IsOffMeshLinkOccupied(link))
-                continue;
-            CrowdLinkTraversal& animation = m_Animations[slot];
-            if (!agent.corridor.EnterOffMeshConnection(link, animation.startPoint, animation.endPoint, *m_Query))
-            {
-                agent.corridor.SetValid(false);
-                continue;
-            }
-            OccupyLink(link);
-            NavCopy3(animation.initialPosition, agent.position);
-            animation.linkRef = link;
-            animation.progress = 0.0f;
-            animation.length = Distance2D(animation.startPoint, animation.endPoint);
-            agent.state = kCrowdAgentOnOffMeshLink;
-            agent.cornerCount = 0;
-            agent.neighbourCount = 0;
-        }
+            data.linkApproaches[ai] = 1;
         else if (agent.state == kCrowdAgentWaitingAtOffMeshLink)
             agent.state = kCrowdAgentWalking;
+    }
+}
+
+void Crowd::TriggerOffMeshLinks()
+{
+    for (int ai = 0; ai < m_ActiveAgentCount; ++ai)
+    {
+        if (m_LinkApproaches[ai] == 0)
+            continue;
+        const int slot = m_ActiveAgents[ai];
+        CrowdAgent& agent = m_Agents[slot];
+        agent.state = kCrowdAgentWaitingAtOffMeshLink;
+        const PolyRef link = agent.cornerPolys[agent.cornerCount - 1];
+        if (IsOffMeshLinkOccupied(link))
+            continue;
+        CrowdLinkTraversal& animation = m_Animations[slot];
+        if (!agent.corridor.EnterOffMeshConnection(link, animation.startPoint, animation.endPoint, *m_Query))
+        {
+            agent.corridor.SetValid(false);
+            continue;
+        }
+        OccupyLink(link);
+        NavCopy3(animation.initialPosition, agent.position);
+        animation.linkRef = link;
+        animation.progress = 0.0f;
+        animation.length = Distance2D(animation.startPoint, animation.endPoint);
+        agent.state = kCrowdAgentOnOffMeshLink;
+        agent.cornerCount = 0;
+        agent.neighbourCount = 0;
     }
 }
 
@@ -573,7 +596,7 @@ void Crowd::TraverseOffMeshLinks(float dt)
         const int slot = m_ActiveAgents[ai];
         CrowdAgent& agent = m_Agents[slot];
         CrowdLinkTraversal& animation = m_Animations[slot];
-        if (agent.stopped != 0 || animation.linkRef == 0 || (agent.params.behaviourFlags & kCrowdTraverseOffMeshLinks) == 0)
+        if (animation.linkRef == 0 || agent.stopped != 0 || (agent.params.behaviourFlags & kCrowdTraverseOffMeshLinks) == 0)
             continue;
         animation.progress += 2.0f * agent.params.speed * dt;
         if (animation.progress > animation.length)

@@ -18,7 +18,13 @@ struct CrowdJobSlice
 // reads the others as they stood when the step began.
 void CrowdFindNeighboursAndWalls(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query);
 void CrowdUpdateCornersAndCheckPaths(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query);
+// Takes each agent's position into the steering positions and marks in the link approaches the
+// agents that have come to the start of an off-mesh link, for the updating thread to let them on
+// in turn; an agent waiting at a link it is no longer near walks again.
+void CrowdPrepareLinkTriggers(const CrowdJobData& data, const CrowdJobSlice& slice);
+// Also takes each agent's position and velocities into the steered motions.
 void CrowdSteer(const CrowdJobData& data, const CrowdJobSlice& slice, float dt);
+// Reads the other agents from the steered motions, so that it may run beside their integration.
 void CrowdAvoidObstacles(const CrowdJobData& data, const CrowdJobSlice& slice, ObstacleAvoidanceQuery& avoidance);
 // Also takes each agent's x and z into the first collision buffer.
 void CrowdIntegrate(const CrowdJobData& data, const CrowdJobSlice& slice, float dt);

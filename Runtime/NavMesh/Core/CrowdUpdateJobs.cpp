@@ -4,7 +4,6 @@
 
 #include "Runtime/NavMesh/Core/Crowd.h"
 #include "Runtime/NavMesh/Core/CrowdAgentSteps.h"
-#include "Runtime/NavMesh/Core/NavQueryMath.h"
 #include "Runtime/Threads/JobScheduler.h"
 
 namespace
@@ -36,6 +35,7 @@ int NeighboursAndCornersJob(void* userData)
     const int job = JobIndex(userData);
     CrowdFindNeighboursAndWalls(*s_JobContext.data, s_JobContext.slices[job], *s_JobContext.queries[job]);
     CrowdUpdateCornersAndCheckPaths(*s_JobContext.data, s_JobContext.slices[job], *s_JobContext.queries[job]);
+    CrowdPrepareLinkTriggers(*s_JobContext.data, s_JobContext.slices[job]);
     return 0;
 }
 
@@ -45,16 +45,13 @@ int SteeringJob(void* userData)
     return 0;
 }
 
-int AvoidanceJob(void* userData)
+// Avoidance reads the neighbours as steering left them, so each slice moves on at once.
+int AvoidanceAndIntegrationJob(void* userData)
 {
+    const CrowdJobSlice& slice = s_JobContext.slices[JobIndex(userData)];
     ObstacleAvoidanceQuery avoidance;
-    CrowdAvoidObstacles(*s_JobContext.data, s_JobContext.slices[JobIndex(userData)], avoidance);
-    return 0;
-}
-
-int IntegrationJob(void* userData)
-{
-    CrowdIntegrate(*s_JobContext.data, s_JobContext.slices[JobIndex(userData)], s_JobContext.dt);
+    CrowdAvoidObstacles(*s_JobContext.data, slice, avoidance);
+    CrowdIntegrate(*s_JobContext.data, slice, s_JobContext.dt);
     return 0;
 }
 
@@ -118,6 +115,8 @@ void Crowd::RunAgentSteps(float dt)
     data.activeObstacleCount = m_ActiveObstacleCount;
     data.steeringPositions = m_SteeringPositions;
     data.collisionPositions = m_CollisionPositions;
+    data.steeredMotions = m_SteeredMotions;
+    data.linkApproaches = m_LinkApproaches;
 
     JobScheduler* const scheduler = GetJobScheduler();
     const int workers = scheduler != nullptr ? scheduler->GetWorkerCount() : 0;
@@ -134,19 +133,13 @@ void Crowd::RunAgentSteps(float dt)
         start += count;
     }
 
-    const auto copySteeringPositions = [this]()
-    {
-        for (int i = 0; i < m_ActiveAgentCount; ++i)
-            NavCopy3(&m_SteeringPositions[i * 3], m_Agents[m_ActiveAgents[i]].position);
-    };
-
     if (jobCount == 1)
     {
         const CrowdJobSlice& slice = s_JobContext.slices[0];
         CrowdFindNeighboursAndWalls(data, slice, *m_JobQueries[0]);
         CrowdUpdateCornersAndCheckPaths(data, slice, *m_JobQueries[0]);
+        CrowdPrepareLinkTriggers(data, slice);
         TriggerOffMeshLinks();
-        copySteeringPositions();
         CrowdSteer(data, slice, dt);
         ObstacleAvoidanceQuery avoidance;
         CrowdAvoidObstacles(data, slice, avoidance);
@@ -160,10 +153,8 @@ void Crowd::RunAgentSteps(float dt)
     {
         RunGroup<NeighboursAndCornersJob>(scheduler, jobCount);
         TriggerOffMeshLinks();
-        copySteeringPositions();
         RunGroup<SteeringJob>(scheduler, jobCount);
-        RunGroup<AvoidanceJob>(scheduler, jobCount);
-        RunGroup<IntegrationJob>(scheduler, jobCount);
+        RunGroup<AvoidanceAndIntegrationJob>(scheduler, jobCount);
         for (int pass = 0; pass < kCrowdCollisionPasses; ++pass)
         {
             s_JobContext.collisionPass = pass;
