@@ -1,6 +1,7 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <box2d/b2_body.h>
@@ -74,14 +75,29 @@ Vector3f BodyPosition(const b2Body& body, const Transform& transform)
     return Vector3f(position.x, position.y, transform.GetPosition().z);
 }
 
-void WriteBack(const b2Body& body, Transform& transform)
+// The rotation about z of the pose's body angle, made again only when the angle has changed.
+const Quaternionf& PoseRotationAboutZ(Rigidbody2DPose& pose, float angle)
 {
+    const uint32_t bits = std::bit_cast<uint32_t>(angle);
+    if (!pose.hasRotationAboutZ || bits != pose.angleBits)
+    {
+        pose.rotationAboutZ = RotationAboutZ(angle);
+        pose.angleBits = bits;
+        pose.hasRotationAboutZ = true;
+    }
+    return pose.rotationAboutZ;
+}
+
+void WriteBack(Rigidbody2DPose& pose)
+{
+    const b2Body& body = *pose.body;
+    Transform& transform = *pose.transform;
     // The transform keeps its turns about x and y; a rotation about z alone, as 2D bodies almost
     // always have, is the body's angle at once.
     const Quaternionf rotation = transform.GetRotation();
     if (rotation.x == 0.0f && rotation.y == 0.0f)
     {
-        transform.SetPositionAndRotation(BodyPosition(body, transform), RotationAboutZ(body.GetAngle()));
+        transform.SetPositionAndRotation(BodyPosition(body, transform), PoseRotationAboutZ(pose, body.GetAngle()));
         return;
     }
     Vector3f euler = QuaternionToEuler(rotation);
@@ -219,9 +235,9 @@ void Physics2DManager::WriteBackPoses()
             askForObjects(i + 2 * kPosesAhead);
         if (i + kPosesAhead < count)
             askForComponents(i + kPosesAhead);
-        const Rigidbody2DPose& pose = m_Poses[i];
+        Rigidbody2DPose& pose = m_Poses[i];
         if (pose.body->IsAwake() && pose.transform != nullptr)
-            WriteBack(*pose.body, *pose.transform);
+            WriteBack(pose);
     }
 }
 

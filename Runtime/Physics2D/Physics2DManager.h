@@ -47,6 +47,11 @@ struct Rigidbody2DPose
     Transform* transform = nullptr;
     Tamso::GameObject* gameObject = nullptr;
     Rigidbody2D* owner = nullptr;
+    // The rotation about z last written back and the bits of the body angle it was made from:
+    // a body that has not turned since keeps it without a new sine and cosine.
+    Quaternionf rotationAboutZ = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    uint32_t angleBits = 0;
+    bool hasRotationAboutZ = false;
 };
 
 // Refuses the pairs of disabled colliders and of layers the 2D layer collision matrix keeps apart.
