@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "Platform/NetKit/NetClock.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Network/NetworkManager.h"
@@ -392,5 +393,93 @@ TEST_F(NetworkViewTest, ASceneViewLoadedFromAFileTakesTheCurrentLevelPrefix)
     manager->SetLevelPrefix(3);
     view.AwakeAfterLoad(kDidLoadFromDisk);
     EXPECT_TRUE(view.GetViewID() == NetworkViewID(3, 12, NetworkViewID::kScene));
+}
+
+// The bytes of the state messages peers expect, for a delta view with an allocated ID and a plain
+// one with a long scene ID: the initial state, then an update after some values moved. The time
+// stamp (bytes 1 to 8) is the pass's network time and is checked by range.
+TEST_F(NetworkViewTest, StateMessagesKeepTheirBytes)
+{
+    StartServer();
+    JoinClient(kFirstClient, 71);
+    NetworkView& delta = MakeView(AllocatedView(3), kStateSyncReliableDeltaCompressed);
+    NetworkView& plain = MakeView(NetworkViewID(16, 5, NetworkViewID::kScene), kStateSyncUnreliable,
+                                  Vector3f(-0.5F, 0.25F, 8.0F));
+    struct Pass
+    {
+        std::vector<std::vector<uint8_t>> messages;
+    };
+    std::vector<Pass> passes;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        if (pass == 1)
+        {
+            TransformOf(delta).SetLocalPosition(Vector3f(1.5F, 2.0F, 3.0F));
+            TransformOf(delta).SetLocalScale(Vector3f(1.0F, 1.0F, 2.0F));
+            TransformOf(plain).SetLocalRotation(Quaternionf(0.0F, 0.6F, 0.0F, 0.8F));
+        }
+        ForgetSent();
+        const NetKit::NetTime before = NetKit::GetNetTime();
+        StatePass();
+        const NetKit::NetTime after = NetKit::GetNetTime();
+        Pass taken;
+        for (const MemoryTransport::Sent& sent : transport->sent)
+        {
+            if (sent.to != kFirstClient || sent.bytes.size() <= 9 || sent.bytes[0] != NetKit::kMessageTimestamp)
+                continue;
+            NetKit::NetTime stamp = 0;
+            for (size_t i = 1; i <= 8; ++i)
+                stamp = (stamp << 8) | sent.bytes[i];
+            EXPECT_GE(stamp, before);
+            EXPECT_LE(stamp, after);
+            taken.messages.emplace_back(sent.bytes.begin() + 9, sent.bytes.end());
+        }
+        passes.push_back(taken);
+    }
+    // From the kind byte on: the delta view, then the plain one.
+    const std::vector<std::vector<uint8_t>> initial = {
+        {0x80, 0x40, 0xC0, 0x9F, 0xC0, 0x00, 0x00, 0x50, 0x00, 0x00, 0x00, 0x28, 0x08, 0x00, 0x00, 0x02, 0x7F, 0x00,
+         0x00, 0x01, 0x3F, 0x80, 0x00, 0x00, 0x9F, 0xC0, 0x00, 0x00, 0x4F, 0xE0, 0x00, 0x00, 0x00},
+        {0x80, 0x82, 0x00, 0x01, 0x40, 0xBF, 0x00, 0x00, 0x00, 0x3E, 0x80, 0x00, 0x00, 0x41, 0x00, 0x00, 0x00,
+         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3F, 0x80, 0x00, 0x00, 0x3F,
+         0x80, 0x00, 0x00, 0x3F, 0x80, 0x00, 0x00, 0x3F, 0x80, 0x00, 0x00}};
+    const std::vector<std::vector<uint8_t>> update = {
+        {0x7F, 0x40, 0xC0, 0x9F, 0xE0, 0x00, 0x00, 0x00, 0x50, 0x00, 0x00, 0x00, 0x00},
+        {0x7F, 0x82, 0x00, 0x01, 0x40, 0xBF, 0x00, 0x00, 0x00, 0x3E, 0x80, 0x00, 0x00, 0x41, 0x00, 0x00, 0x00,
+         0x00, 0x00, 0x00, 0x00, 0x3F, 0x19, 0x99, 0x9A, 0x00, 0x00, 0x00, 0x00, 0x3F, 0x4C, 0xCC, 0xCD, 0x3F,
+         0x80, 0x00, 0x00, 0x3F, 0x80, 0x00, 0x00, 0x3F, 0x80, 0x00, 0x00}};
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[0].messages, initial);
+    EXPECT_EQ(passes[1].messages, update);
+}
+
+// The observed component is looked up again once it is gone: nothing is sent for it then.
+TEST_F(NetworkViewTest, AViewWhoseObservedComponentWasDestroyedSendsNothing)
+{
+    StartServer();
+    JoinClient(kFirstClient, 71);
+    NetworkView& view = MakeView(AllocatedView(3), kStateSyncUnreliable);
+    Transform* const elsewhere = static_cast<Transform*>(Object::Produce(ClassID(Transform), 0, kMemBaseObject, kCreateObjectDefault));
+    elsewhere->Reset();
+    elsewhere->SetLocalPosition(Vector3f(9.0F, 9.0F, 9.0F));
+    view.SetObserved(elsewhere);
+    ForgetSent();
+    StatePass();
+    ASSERT_EQ(TakeStateKinds(kFirstClient).size(), 1u);
+    NetKit::BitStream state = LastStateTo(kFirstClient, AllocatedView(3));
+    float x = 0.0F;
+    ASSERT_TRUE(state.ReadFloat(x));
+    EXPECT_EQ(x, 9.0F) << "the observed transform, not the view's own";
+
+    DeleteObject(elsewhere);
+    ForgetSent();
+    StatePass();
+    EXPECT_TRUE(TakeStateKinds(kFirstClient).empty());
+    EXPECT_EQ(view.GetObserved(), nullptr);
+
+    view.SetObserved(&TransformOf(view));
+    ForgetSent();
+    StatePass();
+    EXPECT_EQ(TakeStateKinds(kFirstClient).size(), 1u);
 }
 }
