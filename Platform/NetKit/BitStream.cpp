@@ -1,6 +1,5 @@
 #include "Platform/NetKit/BitStream.h"
 
-#include <bit>
 #include <cstring>
 
 namespace NetKit
@@ -99,19 +98,6 @@ bool BitStream::ExtractBits(uint8_t* data, size_t bitCount)
     }
     m_ReadOffset += bitCount;
     return true;
-}
-
-void BitStream::AppendWord(uint64_t word, size_t bitCount)
-{
-    const size_t offset = m_BitsUsed & 7;
-    uint8_t* const out = ReserveBits(64);
-    uint64_t merged = word >> offset;
-    if (offset != 0)
-        merged |= uint64_t(out[0]) << 56;
-    // Eight bytes from the top down; those past the new bits are spare room.
-    const uint64_t bigEndian = std::endian::native == std::endian::little ? __builtin_bswap64(merged) : merged;
-    std::memcpy(out, &bigEndian, sizeof(bigEndian));
-    m_BitsUsed += bitCount;
 }
 
 void BitStream::WriteBits(const uint8_t* data, size_t bitCount, bool rightAligned)

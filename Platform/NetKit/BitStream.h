@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "Platform/NetKit/NetKitTypes.h"
 #include "Platform/NetKit/PeerAddress.h"
@@ -89,8 +91,20 @@ private:
     // The longest run AppendWord takes.
     static constexpr size_t kLongestWord = 56;
 
-    // The top bitCount bits of word (at most kLongestWord, the bits below them 0).
-    void AppendWord(uint64_t word, size_t bitCount);
+    // The top bitCount bits of word (at most kLongestWord, the bits below them 0). Inline: every
+    // typed write comes down to it.
+    void AppendWord(uint64_t word, size_t bitCount)
+    {
+        const size_t offset = m_BitsUsed & 7;
+        uint8_t* const out = ReserveBits(64);
+        uint64_t merged = word >> offset;
+        if (offset != 0)
+            merged |= uint64_t(out[0]) << 56;
+        // Eight bytes from the top down; those past the new bits are spare room.
+        const uint64_t bigEndian = std::endian::native == std::endian::little ? __builtin_bswap64(merged) : merged;
+        std::memcpy(out, &bigEndian, sizeof(bigEndian));
+        m_BitsUsed += bitCount;
+    }
     // bitCount bits from data, whole bytes then the high bits of the last one.
     void AppendBits(const uint8_t* data, size_t bitCount);
     // The next bitCount bits into data, whole bytes then the high bits of the last one (its low

@@ -6,12 +6,30 @@ namespace
 {
 // A field of the compact form: the value's little-endian bytes, low byte first, the last giving
 // only its remaining low bits.
-void WriteField(NetKit::BitStream& stream, uint32_t value, size_t bits)
+// The compact form built up as the top bits of one word, written in a single step.
+class CompactWord
 {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    stream.WriteBits(bytes, bits, true);
-}
+public:
+    void Bits(uint32_t value, size_t count)
+    {
+        m_Word |= uint64_t(value) << (64 - m_Count - count);
+        m_Count += count;
+    }
+    // A field: the value's little-endian bytes, low byte first, the last giving only its
+    // remaining low bits.
+    void Field(uint32_t value, size_t count)
+    {
+        for (; count >= 8; count -= 8, value >>= 8)
+            Bits(value & 0xFF, 8);
+        if (count != 0)
+            Bits(value & ((1u << count) - 1), count);
+    }
+    void WriteTo(NetKit::BitStream& stream) const { stream.WriteTopBits(m_Word, m_Count); }
+
+private:
+    uint64_t m_Word = 0;
+    size_t m_Count = 0;
+};
 
 bool ReadField(NetKit::BitStream& stream, uint32_t& value, size_t bits)
 {
@@ -49,38 +67,37 @@ NetKit::NetString NetworkViewID::ToString() const
 
 bool NetworkViewID::Write(NetKit::BitStream& stream) const
 {
+    CompactWord word;
     if (IsSceneID())
     {
         if (m_ID <= kMaxShortSceneID && m_LevelPrefix <= kMaxShortLevelPrefix)
         {
-            stream.WriteBit(false);
-            stream.WriteBit(false);
-            WriteField(stream, m_LevelPrefix, 4);
-            WriteField(stream, m_ID, 10);
-            return true;
+            word.Bits(0, 2);
+            word.Field(m_LevelPrefix, 4);
+            word.Field(m_ID, 10);
         }
-        if (m_ID > kMaxSceneID || m_LevelPrefix > kMaxLevelPrefix)
+        else if (m_ID <= kMaxSceneID && m_LevelPrefix <= kMaxLevelPrefix)
+        {
+            word.Bits(4, 3);
+            word.Field(m_LevelPrefix, 15);
+            word.Field(m_ID, 14);
+        }
+        else
             return false;
-        stream.WriteBit(true);
-        stream.WriteBit(false);
-        stream.WriteBit(false);
-        WriteField(stream, m_LevelPrefix, 15);
-        WriteField(stream, m_ID, 14);
-        return true;
     }
-    if (m_ID <= kMaxShortAllocatedID)
+    else if (m_ID <= kMaxShortAllocatedID)
     {
-        stream.WriteBit(false);
-        stream.WriteBit(true);
-        WriteField(stream, m_ID, 14);
-        return true;
+        word.Bits(1, 2);
+        word.Field(m_ID, 14);
     }
-    if (m_ID > kMaxAllocatedID)
+    else if (m_ID <= kMaxAllocatedID)
+    {
+        word.Bits(5, 3);
+        word.Field(m_ID, 29);
+    }
+    else
         return false;
-    stream.WriteBit(true);
-    stream.WriteBit(false);
-    stream.WriteBit(true);
-    WriteField(stream, m_ID, 29);
+    word.WriteTo(stream);
     return true;
 }
 
