@@ -126,7 +126,7 @@ void NetworkStateSerializer::SerializeBool(bool& value)
     Append(&byte, 1);
 }
 
-void NetworkStateSerializer::SerializeScalar(ScalarKind kind, void* value, size_t size, float maxDelta)
+void NetworkStateSerializer::SerializeScalar(ScalarKind kind, void* value, size_t size)
 {
     if (!IsDelta())
     {
@@ -157,11 +157,6 @@ void NetworkStateSerializer::SerializeScalar(ScalarKind kind, void* value, size_
         Append(value, size);
         return;
     }
-    if (kind == kScalarFloat)
-    {
-        WriteFloatChange(*static_cast<const float*>(value), previous, maxDelta);
-        return;
-    }
     const bool changed = std::memcmp(value, previous, size) != 0;
     m_Stream.WriteBit(changed);
     if (!changed)
@@ -174,65 +169,115 @@ void NetworkStateSerializer::SerializeScalar(ScalarKind kind, void* value, size_
     m_Written = true;
 }
 
-void NetworkStateSerializer::WriteFloatChange(float value, const uint8_t* previous, float maxDelta)
+void NetworkStateSerializer::WriteFloatChanges(const float* values, const float* maxDeltas, size_t count)
 {
-    float last;
-    std::memcpy(&last, previous, sizeof(last));
-    if (!(maxDelta <= 0.0f || std::fabs(value - last) >= maxDelta))
+    const size_t at = m_NewState->size();
+    m_NewState->resize(at + count * sizeof(float));
+    uint8_t* const record = m_NewState->data() + at;
+    // The cursor and the bits on their way stay in locals: every store into the record or the
+    // stream would otherwise read the members again.
+    const uint8_t* const previous = m_Previous;
+    const size_t previousLength = m_PreviousLength;
+    size_t cursor = m_PreviousCursor;
+    uint64_t pending = 0;
+    size_t pendingBits = 0;
+    bool written = false;
+    for (size_t i = 0; i < count; ++i)
     {
-        m_Stream.WriteBit(false);
-        Append(previous, sizeof(last));
-        return;
+        float last = 0.0f;
+        if (cursor <= previousLength && sizeof(last) <= previousLength - cursor)
+            std::memcpy(&last, previous + cursor, sizeof(last));
+        cursor += sizeof(last);
+        const float value = values[i];
+        const float maxDelta = maxDeltas[i];
+        // Unchanged: the change bit 0, and the record keeps the last value sent. Changed: the
+        // change bit 1 and the value's 32 bits.
+        uint64_t code = 0;
+        size_t codeBits = 1;
+        float kept = last;
+        if (maxDelta <= 0.0f || std::fabs(value - last) >= maxDelta)
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &value, sizeof(bits));
+            code = (uint64_t(1) << 63) | (uint64_t(bits) << 31);
+            codeBits = 33;
+            kept = value;
+            written = true;
+        }
+        if (pendingBits + codeBits > 56)
+        {
+            m_Stream.WriteTopBits(pending, pendingBits);
+            pending = 0;
+            pendingBits = 0;
+        }
+        pending |= code >> pendingBits;
+        pendingBits += codeBits;
+        std::memcpy(record + i * sizeof(float), &kept, sizeof(kept));
     }
-    // The change bit and the value's 32 bits in one write.
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    m_Stream.WriteTopBits((uint64_t(1) << 63) | (uint64_t(bits) << 31), 33);
-    Append(&value, sizeof(value));
-    m_Written = true;
+    if (pendingBits != 0)
+        m_Stream.WriteTopBits(pending, pendingBits);
+    m_PreviousCursor = cursor;
+    if (written)
+        m_Written = true;
 }
 
 void NetworkStateSerializer::SerializeChar(char& value)
 {
-    SerializeScalar(kScalarChar, &value, sizeof(value), 0.0f);
+    SerializeScalar(kScalarChar, &value, sizeof(value));
 }
 
 void NetworkStateSerializer::SerializeShort(int16_t& value)
 {
-    SerializeScalar(kScalarShort, &value, sizeof(value), 0.0f);
+    SerializeScalar(kScalarShort, &value, sizeof(value));
 }
 
 void NetworkStateSerializer::SerializeInt(int32_t& value)
 {
-    SerializeScalar(kScalarInt, &value, sizeof(value), 0.0f);
+    SerializeScalar(kScalarInt, &value, sizeof(value));
 }
 
 void NetworkStateSerializer::SerializeFloat(float& value, float maxDelta)
 {
-    // The common case, a state update being written, goes straight to the change test.
-    if (IsDelta() && !m_Reading)
+    // The common cases, a state being written, go straight to the stream.
+    if (!m_Reading)
     {
-        uint8_t previous[sizeof(float)];
-        TakePrevious(previous, sizeof(previous));
-        WriteFloatChange(value, previous, maxDelta);
+        if (IsDelta())
+            WriteFloatChanges(&value, &maxDelta, 1);
+        else
+        {
+            m_Stream.WriteFloat(value);
+            m_Written = true;
+        }
         return;
     }
-    SerializeScalar(kScalarFloat, &value, sizeof(value), maxDelta);
+    SerializeScalar(kScalarFloat, &value, sizeof(value));
+}
+
+void NetworkStateSerializer::SerializeFloats(float* values, const float* maxDeltas, size_t count)
+{
+    if (IsDelta() && !m_Reading)
+    {
+        WriteFloatChanges(values, maxDeltas, count);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+        SerializeFloat(values[i], maxDeltas[i]);
 }
 
 void NetworkStateSerializer::SerializeVector3(Vector3f& value, float maxDelta)
 {
-    SerializeFloat(value.x, maxDelta);
-    SerializeFloat(value.y, maxDelta);
-    SerializeFloat(value.z, maxDelta);
+    float values[3] = {value.x, value.y, value.z};
+    const float maxDeltas[3] = {maxDelta, maxDelta, maxDelta};
+    SerializeFloats(values, maxDeltas, 3);
+    value = Vector3f(values[0], values[1], values[2]);
 }
 
 void NetworkStateSerializer::SerializeQuaternion(Quaternionf& value, float maxDelta)
 {
-    SerializeFloat(value.x, maxDelta);
-    SerializeFloat(value.y, maxDelta);
-    SerializeFloat(value.z, maxDelta);
-    SerializeFloat(value.w, maxDelta);
+    float values[4] = {value.x, value.y, value.z, value.w};
+    const float maxDeltas[4] = {maxDelta, maxDelta, maxDelta, maxDelta};
+    SerializeFloats(values, maxDeltas, 4);
+    value = Quaternionf(values[0], values[1], values[2], values[3]);
 }
 
 void NetworkStateSerializer::SerializeViewID(NetworkViewID& value)

@@ -45,6 +45,8 @@ public:
     // Changed when the difference to the previous value is not below maxDelta; a maxDelta of 0 or
     // below counts every value as changed.
     void SerializeFloat(float& value, float maxDelta);
+    // A run of floats, each with its own tolerance: the same as SerializeFloat on each in turn.
+    void SerializeFloats(float* values, const float* maxDeltas, size_t count);
     // Each component as a float of its own, with its own change bit.
     void SerializeVector3(Vector3f& value, float maxDelta);
     void SerializeQuaternion(Quaternionf& value, float maxDelta);
@@ -76,9 +78,12 @@ private:
     static void WriteScalar(NetKit::BitStream& stream, ScalarKind kind, const void* value);
     static bool ReadScalar(NetKit::BitStream& stream, ScalarKind kind, void* value);
     bool IsDelta() const { return m_NewState != nullptr; }
-    void SerializeScalar(ScalarKind kind, void* value, size_t size, float maxDelta);
-    // Delta writing of a float: the change bit, and the value when it moved by maxDelta or more.
-    void WriteFloatChange(float value, const uint8_t* previous, float maxDelta);
+    // Any kind in plain mode and when reading; writing in delta mode compares the bytes, so floats,
+    // which change by their tolerance, take WriteFloatChanges instead.
+    void SerializeScalar(ScalarKind kind, void* value, size_t size);
+    // Delta writing of a run of floats: for each its change bit, and the value when it moved by
+    // its tolerance or more; the new record grows once for the whole run.
+    void WriteFloatChanges(const float* values, const float* maxDeltas, size_t count);
     // The previous value at the cursor, which advances by its size; zero bytes where the record
     // is too short. Both this and Append are inline so that a value of known size costs a move,
     // not a call.

@@ -46,20 +46,34 @@ void SerializeRigidbody(Tamso::Component& rigidbody, NetworkStateSerializer& ser
 
 void SerializeTransform(Transform& transform, NetworkStateSerializer& serializer)
 {
-    Vector3f position(0.0F, 0.0F, 0.0F);
-    Quaternionf rotation(0.0F, 0.0F, 0.0F, 0.0F);
-    Vector3f scale(0.0F, 0.0F, 0.0F);
+    // Position, rotation and scale as one run of ten floats; reading, all start at zero.
+    static constexpr float kTolerances[10] = {
+        NetworkView::kPositionDelta, NetworkView::kPositionDelta, NetworkView::kPositionDelta,
+        NetworkView::kRotationDelta, NetworkView::kRotationDelta, NetworkView::kRotationDelta,
+        NetworkView::kRotationDelta, NetworkView::kPositionDelta, NetworkView::kPositionDelta,
+        NetworkView::kPositionDelta};
+    float values[10] = {};
     if (serializer.IsWriting())
     {
-        position = transform.GetLocalPosition();
-        rotation = transform.GetLocalRotation();
-        scale = transform.GetLocalScale();
+        const Vector3f& position = transform.GetLocalPosition();
+        const Quaternionf& rotation = transform.GetLocalRotation();
+        const Vector3f& scale = transform.GetLocalScale();
+        values[0] = position.x;
+        values[1] = position.y;
+        values[2] = position.z;
+        values[3] = rotation.x;
+        values[4] = rotation.y;
+        values[5] = rotation.z;
+        values[6] = rotation.w;
+        values[7] = scale.x;
+        values[8] = scale.y;
+        values[9] = scale.z;
     }
-    serializer.SerializeVector3(position, NetworkView::kPositionDelta);
-    serializer.SerializeQuaternion(rotation, NetworkView::kRotationDelta);
-    serializer.SerializeVector3(scale, NetworkView::kPositionDelta);
+    serializer.SerializeFloats(values, kTolerances, 10);
     if (serializer.IsReading() && serializer.IsOK())
-        transform.SetLocalTRS(position, rotation, scale);
+        transform.SetLocalTRS(Vector3f(values[0], values[1], values[2]),
+                              Quaternionf(values[3], values[4], values[5], values[6]),
+                              Vector3f(values[7], values[8], values[9]));
 }
 
 // False without a provider: nothing serialized.
@@ -115,7 +129,10 @@ NetworkView::NetworkView(MemLabelId label, ObjectCreationMode mode)
     m_OwnerAddress.binaryAddress = 0;
 }
 
-NetworkView::~NetworkView() = default;
+NetworkView::~NetworkView()
+{
+    ForgetObserved();
+}
 
 void NetworkView::InitializeClass()
 {
@@ -183,6 +200,46 @@ Tamso::Component* NetworkView::GetObserved() const
 void NetworkView::SetObserved(Tamso::Component* component)
 {
     m_Observed = component;
+    ForgetObserved();
+}
+
+Tamso::Component* NetworkView::ResolveObserved()
+{
+    if (m_ObservedCache != nullptr && m_ObservedCacheID == m_Observed.GetInstanceID())
+        return m_ObservedCache;
+    ForgetObserved();
+    Tamso::Component* const observed = GetObserved();
+    if (observed == nullptr)
+        return nullptr;
+    if (IsOfClass(*observed, ClassID(Rigidbody)))
+        m_ObservedKind = ObservedKind::kRigidbody;
+    else if (IsOfClass(*observed, ClassID(Transform)))
+        m_ObservedKind = ObservedKind::kTransform;
+    else if (IsOfClass(*observed, ClassID(Animation)))
+        m_ObservedKind = ObservedKind::kAnimation;
+    else if (IsOfClass(*observed, ClassID(MonoBehaviour)))
+        m_ObservedKind = ObservedKind::kScript;
+    else
+        m_ObservedKind = ObservedKind::kUnsupported;
+    observed->AddEvent(&OnObservedDestroyed, this);
+    m_ObservedCache = observed;
+    m_ObservedCacheID = observed->GetInstanceID();
+    return observed;
+}
+
+void NetworkView::ForgetObserved()
+{
+    if (m_ObservedCache == nullptr)
+        return;
+    m_ObservedCache->RemoveEvent(&OnObservedDestroyed, this);
+    m_ObservedCache = nullptr;
+}
+
+void NetworkView::OnObservedDestroyed(void* userData, Object*, int eventType)
+{
+    // The object frees its event entries itself once they have run.
+    if (eventType == kObjectEventDestroyed)
+        static_cast<NetworkView*>(userData)->m_ObservedCache = nullptr;
 }
 
 void NetworkView::SetViewID(const NetworkViewID& id)
@@ -375,20 +432,24 @@ template<class Visitor>
 bool NetworkView::SerializeObserved(NetworkStateSerializer& serializer, const NetworkMessageInfo& info,
                                     Tamso::Component& observed, Visitor&& unsupported)
 {
-    if (IsOfClass(observed, ClassID(Rigidbody)))
-        SerializeRigidbody(observed, serializer);
-    else if (IsOfClass(observed, ClassID(Transform)))
-        SerializeTransform(static_cast<Transform&>(observed), serializer);
-    else if (IsOfClass(observed, ClassID(Animation)))
-        return SerializeAnimation(observed, serializer, *this);
-    else if (IsOfClass(observed, ClassID(MonoBehaviour)))
-        SerializeScriptState(static_cast<MonoBehaviour&>(observed), serializer, info);
-    else
+    switch (m_ObservedKind)
     {
-        unsupported();
-        return false;
+    case ObservedKind::kRigidbody:
+        SerializeRigidbody(observed, serializer);
+        return true;
+    case ObservedKind::kTransform:
+        SerializeTransform(static_cast<Transform&>(observed), serializer);
+        return true;
+    case ObservedKind::kAnimation:
+        return SerializeAnimation(observed, serializer, *this);
+    case ObservedKind::kScript:
+        SerializeScriptState(static_cast<MonoBehaviour&>(observed), serializer, info);
+        return true;
+    case ObservedKind::kUnsupported:
+        break;
     }
-    return true;
+    unsupported();
+    return false;
 }
 
 bool NetworkView::PackState(NetKit::BitStream& stream, NetworkStateRecord* newState, const uint8_t* base,
@@ -398,11 +459,12 @@ bool NetworkView::PackState(NetKit::BitStream& stream, NetworkStateRecord* newSt
     NetworkManager& manager = GetNetworkManager();
     if (manager.GetUseProxy() && manager.IsClient())
         stream.WriteUInt8(kMsgProxyToServer);
-    stream.WriteUInt8(NetKit::kMessageTimestamp);
     // The pass's time when a state pass runs; the clock is read only outside one.
     const std::optional<NetKit::NetTime>& passTime = manager.GetStateScratch().passTime;
-    stream.WriteUInt64(passTime.has_value() ? *passTime : manager.GetNetworkTimeMilliseconds());
-    stream.WriteUInt8(kind);
+    const NetKit::NetTime time = passTime.has_value() ? *passTime : manager.GetNetworkTimeMilliseconds();
+    // The time-stamp marker, the 64-bit time and the kind byte, as two words.
+    stream.WriteTopBits((uint64_t(NetKit::kMessageTimestamp) << 56) | ((time >> 16) << 8), 56);
+    stream.WriteTopBits((time << 48) | (uint64_t(kind) << 40), 24);
     if (!m_ViewID.Write(stream))
     {
         ErrorStringObject(FormatString("The view ID %s is beyond what a state message can carry: the state is not sent",
@@ -412,7 +474,7 @@ bool NetworkView::PackState(NetKit::BitStream& stream, NetworkStateRecord* newSt
         stream.Reset();
         return false;
     }
-    Tamso::Component* const observed = GetObserved();
+    Tamso::Component* const observed = ResolveObserved();
     if (observed == nullptr)
     {
         stream.Reset();
@@ -460,7 +522,7 @@ void NetworkView::UnpackState(NetKit::BitStream& stream, const NetworkMessageInf
                  m_ViewID.ToString().c_str());
         return;
     }
-    Tamso::Component* const observed = GetObserved();
+    Tamso::Component* const observed = ResolveObserved();
     if (observed == nullptr)
     {
         LogStringObject("Receiving state for an object whose network view exists but the observed object no longer exists",

@@ -105,6 +105,21 @@ public:
     void RPCCallSpecificTarget(const char* name, NetworkPlayer target, ScriptingArrayPtr arguments);
 
 private:
+    // The kinds of observed component a state carries, tested in this order.
+    enum class ObservedKind : uint8_t
+    {
+        kRigidbody,
+        kTransform,
+        kAnimation,
+        kScript,
+        kUnsupported
+    };
+
+    // The observed component, resolved once and kept with its kind while it lives (its destroyed
+    // event drops it) and while m_Observed still names it; null when there is none.
+    Tamso::Component* ResolveObserved();
+    void ForgetObserved();
+    static void OnObservedDestroyed(void* userData, Object* object, int eventType);
     template<class Visitor>
     bool SerializeObserved(NetworkStateSerializer& serializer, const NetworkMessageInfo& info, Tamso::Component& observed,
                            Visitor&& unsupported);
@@ -127,6 +142,9 @@ private:
     DynamicBitset m_ScopeBits;
     Node m_ManagerNode;
     Node m_AllViewsNode;
+    Tamso::Component* m_ObservedCache = nullptr;
+    int m_ObservedCacheID = 0;
+    ObservedKind m_ObservedKind = ObservedKind::kUnsupported;
     bool m_InitialStateReceived = false;
 };
 
