@@ -138,6 +138,18 @@ math::float4 ToFloat4(const Quaternionf& q)
 {
     return math::float4(q.x, q.y, q.z, q.w);
 }
+
+// Whether setting the pose would store exactly what the transform holds: true only for a
+// transform without parent (its local pose is its world pose) whose position and rotation are
+// bit for bit the given ones. Such a write changes nothing, and its change notification over
+// the whole hierarchy is left out. Without root motion that is every step of an object that
+// nothing else moved.
+bool IsAtWorldPose(const Transform& transform, const Vector3f& position, const Quaternionf& rotation)
+{
+    return transform.GetParent() == nullptr &&
+           std::memcmp(&transform.GetLocalPosition(), &position, sizeof(Vector3f)) == 0 &&
+           std::memcmp(&transform.GetLocalRotation(), &rotation, sizeof(Quaternionf)) == 0;
+}
 }
 
 // A bound object is being destroyed: its float and object targets are never written again, a
@@ -746,8 +758,12 @@ void Animator::RunControllerStage(float deltaTime)
 
 void Animator::FireAnimationEvents()
 {
+    // A step that played no clip range fires nothing: the controller and its clip list are not
+    // looked up.
+    if (!m_FireEvents || m_ControllerScratch == nullptr || m_ControllerScratch->clipSlotCount == 0)
+        return;
     RuntimeAnimatorController* const controller = m_Controller;
-    if (!m_FireEvents || controller == nullptr || m_ControllerScratch == nullptr)
+    if (controller == nullptr)
         return;
     const AnimationClipList clips = controller->GetAnimationClips();
     const ClipSlotRecord* const slots = m_ControllerScratch->clipSlots.Get();
@@ -802,7 +818,7 @@ void Animator::ApplyBuiltinRootMotion(Transform& transform)
     move.hasBeenHandled = false;
     MessageData data = MessageData::FromPointer(&move, kOnAnimatorMoveBuiltin.parameterType);
     GetGameObject()->SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
-    if (!move.hasBeenHandled)
+    if (!move.hasBeenHandled && !IsAtWorldPose(transform, position, move.rotation))
         transform.SetPositionAndRotation(position, move.rotation);
 }
 
@@ -850,10 +866,11 @@ void Animator::WriteSceneValues()
     // root motion moves the root itself. Without a hierarchy the root's remaining children are
     // placed at their nodes' world poses instead.
     Transform* const root = gameObject->GetTransform();
+    const bool childrenOnly = GetSkipTransform() != nullptr;
     const auto notify = [&](int mask) {
         if (mask == 0)
             return;
-        if (GetSkipTransform() == nullptr)
+        if (!childrenOnly)
             return root->SendTransformChanged(mask);
         for (int c = 0; c < root->GetChildrenCount(); ++c)
         {
@@ -952,13 +969,13 @@ void Animator::FindOverlappingAnimators(const dynamic_array<Animator*>& animator
         roots.push_back(Root(animators[i]->GetGameObject()->GetTransform(), i));
     std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.first < b.first; });
     overlapping.resize_initialized(animators.size(), false);
-    for (size_t i = 0; i < animators.size(); ++i)
+    for (const Root& root : roots)
     {
-        const Transform* const own = animators[i]->GetGameObject()->GetTransform();
-        for (const Transform* at = own != nullptr ? own->GetParent() : nullptr; at != nullptr; at = at->GetParent())
+        const size_t i = root.second;
+        for (const Transform* at = root.first != nullptr ? root.first->GetParent() : nullptr; at != nullptr; at = at->GetParent())
         {
             const auto found = std::lower_bound(roots.begin(), roots.end(), at,
-                                                [](const Root& root, const Transform* key) { return root.first < key; });
+                                                [](const Root& entry, const Transform* key) { return entry.first < key; });
             if (found == roots.end() || found->first != at)
                 continue;
             overlapping[i] = true;

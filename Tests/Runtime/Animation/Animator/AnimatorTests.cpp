@@ -109,6 +109,33 @@ TEST_F(AnimatorTest, WithoutRootMotionTheObjectStaysWhereItWasMoved)
     }
 }
 
+// Built-in root motion without any motion sets the root to the pose it holds: a root without
+// parent is left alone, nothing below it hears of a change; under a parent the pose is set (and
+// announced) as always.
+TEST_F(AnimatorTest, RootMotionWithoutMotionLeavesAnUnparentedRootAlone)
+{
+    AnimatorController& controller = MakeController();
+    for (const bool parented : {false, true})
+    {
+        Tamso::GameObject& parent = MakeGameObject("Parent");
+        parent.GetTransform()->SetPosition(Vector3f(1, 2, 3));
+        if (parented)
+            character->GetTransform()->SetParent(parent.GetTransform());
+        character->GetTransform()->SetPosition(Vector3f(4, 0, 0));
+        Animator& animator = AddAnimator(*character, &controller);
+        animator.SetApplyRootMotion(true);
+        Animator* const animators[] = {&animator};
+        Animator::UpdateAnimators(animators, 1, 0.1f, Animator::kControllerStage);
+        character->GetTransform()->SetHasChanged(false);
+        cube->SetHasChanged(false);
+        Animator::UpdateAnimators(animators, 1, 0.1f, Animator::kControllerStage);
+        EXPECT_EQ(character->GetTransform()->GetHasChanged(), parented);
+        EXPECT_EQ(cube->GetHasChanged(), parented);
+        EXPECT_EQ(character->GetTransform()->GetPosition(), Vector3f(4, 0, 0)) << parented;
+        DestroyNow(animator);
+    }
+}
+
 TEST_F(AnimatorTest, AControllerWithoutBindingsIsSkippedByBothStages)
 {
     AnimatorController& controller = MakeController(false);
