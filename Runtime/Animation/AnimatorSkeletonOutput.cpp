@@ -30,6 +30,11 @@ constexpr uint32_t kSupportsOnAnimatorIK = 0x80;
 
 namespace
 {
+// The shortest run of Animators handed to one thread: a few microseconds of work for the
+// lightest job, against the fraction of a microsecond a run costs the scheduler and the cache
+// lines its neighbours share with it.
+constexpr int kAnimatorsPerRun = 8;
+
 struct AnimatorJobRun
 {
     Animator* const* animators;
@@ -48,13 +53,13 @@ void RunAnimatorJobs(const dynamic_array<Animator*>& animators, JobFunction job)
 {
     if (animators.empty())
         return;
-    // An Animator's job takes about a microsecond: queued one by one, the scheduler's
+    // An Animator's job takes about a microsecond or less: queued one by one, the scheduler's
     // bookkeeping and the workers' wakes would cost more than the jobs. The scheduler hands
     // out runs of neighbouring Animators instead, a few runs per thread, queued in one step.
     AnimatorJobRun run{animators.data(), job};
     const int count = static_cast<int>(animators.size());
     if (JobScheduler* const scheduler = GetJobScheduler())
-        scheduler->ParallelFor(&RunAnimatorJobRange, &run, count, 1);
+        scheduler->ParallelFor(&RunAnimatorJobRange, &run, count, kAnimatorsPerRun);
     else
         RunAnimatorJobRange(&run, 0, count);
 }

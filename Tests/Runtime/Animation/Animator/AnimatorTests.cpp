@@ -206,35 +206,40 @@ std::vector<Vector3f> RunCrowd(const std::vector<Transform*>& cubes, std::vector
 class AnimatorJobTest : public AnimatorTest
 {
 protected:
+    // Enough characters that every worker gets runs of them.
     std::vector<Vector3f> Crowd()
     {
         AnimatorController& controller = MakeController();
         std::vector<Transform*> cubes;
         std::vector<Animator*> animators;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 96; ++i)
         {
             Tamso::GameObject& root = MakeGameObject("Character");
             Transform& crowdCube = MakeChild(*root.GetTransform(), "Cube");
             MakeChild(crowdCube, "Lamp");
             cubes.push_back(&crowdCube);
             animators.push_back(&AddAnimator(root, &controller));
-            animators.back()->SetSpeed(1.0f + 0.25f * float(i));
+            animators.back()->SetSpeed(1.0f + 0.25f * float(i % 8) + 0.01f * float(i));
         }
         return RunCrowd(cubes, animators);
     }
 };
 
-TEST_F(AnimatorJobTest, WorkersGiveTheSameTransformsAsTheMainThreadAlone)
+TEST_F(AnimatorJobTest, EveryWorkerCountGivesTheSameTransformsAsTheMainThreadAlone)
 {
     ASSERT_EQ(GetJobScheduler(), nullptr);
     const std::vector<Vector3f> alone = Crowd();
-    CreateJobScheduler(5);
-    const std::vector<Vector3f> withWorkers = Crowd();
-    DestroyJobScheduler();
-    ASSERT_EQ(alone.size(), withWorkers.size());
-    for (size_t i = 0; i < alone.size(); ++i)
-        EXPECT_EQ(std::memcmp(&alone[i], &withWorkers[i], sizeof(Vector3f)), 0) << i;
     EXPECT_NE(alone.front(), alone.back());
+    for (const int workers : {1, 2, 4, 13})
+    {
+        CreateJobScheduler(workers + 1);
+        ASSERT_EQ(GetJobScheduler()->GetWorkerCount(), workers);
+        const std::vector<Vector3f> withWorkers = Crowd();
+        DestroyJobScheduler();
+        ASSERT_EQ(alone.size(), withWorkers.size());
+        for (size_t i = 0; i < alone.size(); ++i)
+            EXPECT_EQ(std::memcmp(&alone[i], &withWorkers[i], sizeof(Vector3f)), 0) << workers << " workers, character " << i;
+    }
 }
 
 namespace
