@@ -19,26 +19,26 @@ public:
     void Update() override;
 
     float GetDryMix() const { return m_DryMix; }
-    void SetDryMix(float value) { m_DryMix = value; }
+    void SetDryMix(float gain) { m_DryMix = gain; }
     float GetWetMix1() const { return m_WetMix1; }
-    void SetWetMix1(float value) { m_WetMix1 = value; }
+    void SetWetMix1(float gain) { m_WetMix1 = gain; }
     float GetWetMix2() const { return m_WetMix2; }
-    void SetWetMix2(float value) { m_WetMix2 = value; }
+    void SetWetMix2(float gain) { m_WetMix2 = gain; }
     float GetWetMix3() const { return m_WetMix3; }
-    void SetWetMix3(float value) { m_WetMix3 = value; }
+    void SetWetMix3(float gain) { m_WetMix3 = gain; }
     float GetDelay() const { return m_Delay; }
     void SetDelay(float milliseconds) { m_Delay = milliseconds; }
     float GetRate() const { return m_Rate; }
     void SetRate(float hertz) { m_Rate = hertz; }
     float GetDepth() const { return m_Depth; }
-    void SetDepth(float value) { m_Depth = value; }
+    void SetDepth(float fraction) { m_Depth = fraction; }
 
 private:
-    float m_DryMix = 0.5F;
-    float m_WetMix1 = 0.5F;
+    float m_DryMix = 0.5F;   // linear gain, 0 to 1
+    float m_WetMix1 = 0.5F;  // linear gain of the first tap, 0 to 1
     float m_WetMix2 = 0.5F;
     float m_WetMix3 = 0.5F;
-    float m_Delay = 40.0F;
-    float m_Rate = 0.8F;
-    float m_Depth = 0.03F;
+    float m_Delay = 40.0F;   // milliseconds, 0.1 to 100
+    float m_Rate = 0.8F;     // Hz of the modulation, 0 to 20
+    float m_Depth = 0.03F;   // of the modulation, a fraction 0 to 1
 };

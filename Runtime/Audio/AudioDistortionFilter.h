@@ -21,5 +21,5 @@ public:
     void SetDistortionLevel(float value) { m_DistortionLevel = value; }
 
 private:
-    float m_DistortionLevel = 0.5F;
+    float m_DistortionLevel = 0.5F;  // no unit, 0 (none) to 1
 };

@@ -24,15 +24,15 @@ public:
     uint32_t GetDelay() const { return m_Delay; }
     void SetDelay(uint32_t milliseconds) { m_Delay = milliseconds; }
     float GetDecayRatio() const { return m_DecayRatio; }
-    void SetDecayRatio(float value) { m_DecayRatio = value; }
+    void SetDecayRatio(float ratio) { m_DecayRatio = ratio; }
     float GetDryMix() const { return m_DryMix; }
-    void SetDryMix(float value) { m_DryMix = value; }
+    void SetDryMix(float gain) { m_DryMix = gain; }
     float GetWetMix() const { return m_WetMix; }
-    void SetWetMix(float value) { m_WetMix = value; }
+    void SetWetMix(float gain) { m_WetMix = gain; }
 
 private:
-    uint32_t m_Delay = 500;
-    float m_DecayRatio = 0.5F;
-    float m_DryMix = 1.0F;
-    float m_WetMix = 1.0F;
+    uint32_t m_Delay = 500;     // milliseconds, 10 to 5000
+    float m_DecayRatio = 0.5F;  // linear gain of each echo against the one before, 0 to 1
+    float m_DryMix = 1.0F;      // linear gain, 0 to 1
+    float m_WetMix = 1.0F;      // linear gain, 0 to 1
 };

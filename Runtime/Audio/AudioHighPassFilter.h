@@ -19,11 +19,11 @@ public:
 
     // Hz.
     float GetCutoffFrequency() const { return m_CutoffFrequency; }
-    void SetCutoffFrequency(float value) { m_CutoffFrequency = value; }
+    void SetCutoffFrequency(float hertz) { m_CutoffFrequency = hertz; }
     float GetHighpassResonanceQ() const { return m_HighpassResonanceQ; }
     void SetHighpassResonanceQ(float value) { m_HighpassResonanceQ = value; }
 
 private:
-    float m_CutoffFrequency = 5000.0F;  // Hz
-    float m_HighpassResonanceQ = 1.0F;
+    float m_CutoffFrequency = 5000.0F;  // Hz, 10 to 22000
+    float m_HighpassResonanceQ = 1.0F;  // the Q factor, no unit, 1 to 10
 };

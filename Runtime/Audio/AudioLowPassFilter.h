@@ -30,7 +30,7 @@ public:
 
     // Hz.
     float GetCutoffFrequency() const { return m_CutoffFrequency; }
-    void SetCutoffFrequency(float value) { m_CutoffFrequency = value; }
+    void SetCutoffFrequency(float hertz) { m_CutoffFrequency = hertz; }
     float GetLowpassResonanceQ() const { return m_LowpassResonanceQ; }
     void SetLowpassResonanceQ(float value) { m_LowpassResonanceQ = value; }
     const AnimationCurve& GetCustomLowpassLevelCurve() const { return m_LowpassLevelCustomCurve; }
@@ -38,6 +38,6 @@ public:
 
 private:
     float m_CutoffFrequency = 5000.0F;  // Hz
-    float m_LowpassResonanceQ = 1.0F;
+    float m_LowpassResonanceQ = 1.0F;  // the Q factor, no unit, 1 to 10
     AnimationCurve m_LowpassLevelCustomCurve{kMemAudio};
 };

@@ -12,7 +12,8 @@ class HeightMeshQuery : public NavHeightQuery
 public:
     HeightMeshQuery() = default;
 
-    // heightmaps may be null; the query point is raised by verticalOffset before the search.
+    // heightmaps may be null; the query point is raised by verticalOffset (metres) before the
+    // search.
     void Init(const dynamic_array<HeightmapData>* heightmaps, float verticalOffset);
 
     NavStatus GetHeight(const NavMeshTile* tile, const NavMeshPoly* poly, const float* pos, float* height) const override;
@@ -21,5 +22,5 @@ public:
 
 private:
     const dynamic_array<HeightmapData>* m_Heightmaps = nullptr;
-    float m_VerticalOffset = 0.0f;
+    float m_VerticalOffset = 0.0f;  // metres
 };

@@ -39,6 +39,7 @@ public:
     TiledNavMesh* GetTiledNavMesh() const { return m_TiledMesh.get(); }
     NavMeshQuery* GetQuery() const { return m_Query.get(); }
     const HeightMeshQuery* GetHeightQuery() const { return m_HeightQuery.get(); }
+    // Metres: the walkable radius, height and radius.
     const Vector3f& GetQueryExtents() const { return m_QueryExtents; }
     const dynamic_array<uint8_t>& GetMeshData() const { return m_MeshData; }
     const dynamic_array<HeightmapData>& GetHeightmaps() const { return m_Heightmaps; }

@@ -30,8 +30,8 @@ public:
         kDestinationRequested = 32
     };
 
-    static constexpr float kMinimumSize = 1e-5f;
-    static constexpr float kMaximumSpeed = 1e15f;
+    static constexpr float kMinimumSize = 1e-5f;   // metres
+    static constexpr float kMaximumSpeed = 1e15f;  // metres per second
 
     NavMeshAgent(MemLabelId label, ObjectCreationMode mode);
     ~NavMeshAgent() override;
@@ -70,6 +70,8 @@ public:
     int& ManagerSlot() { return m_ManagerSlot; }
     CrowdAgentParams MakeCrowdParams() const;
 
+    // Sizes, offsets and distances in metres, speeds in metres per second, the acceleration in
+    // metres per second squared.
     float GetRadius() const { return m_Radius; }
     void SetRadius(float radius);
     float GetHeight() const { return m_Height; }
@@ -102,6 +104,7 @@ public:
     bool GetUpdateRotation() const { return (m_StateFlags & kUpdateRotation) != 0; }
     void SetUpdateRotation(bool on);
     uint8_t GetStateFlags() const { return m_StateFlags; }
+    // Radians about the up axis; infinity until the transform's is taken.
     float GetHeading() const { return m_Heading; }
 
     // Not placed: the transform's position; else the transform position that puts the agent's
@@ -155,6 +158,7 @@ public:
     void ActivateCurrentOffMeshLink(bool activated);
     void CompleteOffMeshLink();
     // Layers 0 to 31 of the agent's own filter; others log "Index out of bounds".
+    // A factor of the distance walked, no unit.
     void SetLayerCost(int layer, float cost);
     float GetLayerCost(int layer) const;
 
@@ -176,14 +180,14 @@ private:
 
     Vector3f m_Destination;
     Vector3f m_RequestedDestination;
-    float m_Radius = 0.5f;
-    float m_Height = 2.0f;
-    float m_BaseOffset = 0.0f;
-    float m_Speed = 3.5f;
-    float m_AngularSpeed = 120.0f;
-    float m_Heading;
-    float m_Acceleration = 8.0f;
-    float m_StoppingDistance = 0.0f;
+    float m_Radius = 0.5f;            // metres
+    float m_Height = 2.0f;            // metres
+    float m_BaseOffset = 0.0f;        // metres
+    float m_Speed = 3.5f;             // metres per second
+    float m_AngularSpeed = 120.0f;    // degrees per second
+    float m_Heading;                  // radians
+    float m_Acceleration = 8.0f;      // metres per second squared
+    float m_StoppingDistance = 0.0f;  // metres
     int32_t m_CrowdSlot = -1;
     int32_t m_RememberedOffMeshLink = 0;
     int32_t m_ManagerSlot = -1;

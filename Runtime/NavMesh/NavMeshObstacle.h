@@ -24,7 +24,7 @@ public:
         kMustCarveAgain = 2
     };
 
-    static constexpr float kMinimumSize = 1e-5f;
+    static constexpr float kMinimumSize = 1e-5f;  // metres
     // The game object's message mask bit for "OnDidVelocityChange".
     static constexpr uint32_t kVelocityChangeMessageMask = 32;
 
@@ -45,6 +45,7 @@ public:
 
     void OnTransformChanged(int changeFlags);
 
+    // Sizes in metres, the velocity in metres per second, the move threshold in metres.
     float GetRadius() const { return m_Radius; }
     void SetRadius(float radius);
     float GetHeight() const { return m_Height; }
@@ -84,10 +85,10 @@ private:
 
     int32_t m_ManagerSlot = -1;
     int32_t m_CrowdHandle = -1;
-    float m_Radius = 0.5f;
-    float m_Height = 2.0f;
-    Vector3f m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
-    float m_MoveThreshold = 0.0f;
+    float m_Radius = 0.5f;                              // metres
+    float m_Height = 2.0f;                              // metres
+    Vector3f m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);   // metres per second
+    float m_MoveThreshold = 0.0f;                       // metres
     Vector3f m_LastCarvePosition = Vector3f(0.0f, 0.0f, 0.0f);
     int32_t m_CarveDirtyFlags = kMustCarveAgain;
     int32_t m_CarvingHandle = -1;

@@ -12,9 +12,9 @@
 // The result of a ray, edge or position query.
 struct NavMeshHit
 {
-    Vector3f position;
+    Vector3f position;  // world space, metres
     Vector3f normal;
-    float distance;
+    float distance;     // metres
     int32_t mask;  // flags of the polygon at position: bit L for layer L
     int32_t hit;
 
@@ -34,8 +34,8 @@ struct OffMeshLinkData
     int32_t activated;
     int32_t instanceID;  // of the OffMeshLink component owning the connection, 0 for none
     int32_t linkType;
-    Vector3f startPosition;
-    Vector3f endPosition;
+    Vector3f startPosition;  // world space, metres
+    Vector3f endPosition;    // world space, metres
 };
 static_assert(sizeof(OffMeshLinkData) == 40, "the managed record's layout");
 
@@ -55,6 +55,6 @@ struct NavMeshPathData
     int32_t status = kPathInvalid;
     PolyRef polygons[kMaxPolygons] = {};
     int32_t polygonCount = 0;
-    Vector3f sourcePosition = Vector3f(0.0f, 0.0f, 0.0f);
-    Vector3f targetPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f sourcePosition = Vector3f(0.0f, 0.0f, 0.0f);  // world space, metres
+    Vector3f targetPosition = Vector3f(0.0f, 0.0f, 0.0f);  // world space, metres
 };

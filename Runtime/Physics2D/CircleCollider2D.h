@@ -3,15 +3,15 @@
 #include "Runtime/Physics2D/Collider2D.h"
 
 // A circle of m_Radius around m_Center in the game object's local space, scaled by the larger
-// component of the transform's lossy scale.
+// component of the transform's lossy scale; both in metres before that scale.
 class CircleCollider2D : public Collider2D
 {
     TAMSO_OBJECT_CLASS(CircleCollider2D, Collider2D)
     DECLARE_OBJECT_SERIALIZE()
 
 public:
-    static constexpr float kMinimumRadius = 1e-4f;
-    static constexpr float kMaximumRadius = 1e6f;
+    static constexpr float kMinimumRadius = 1e-4f;  // metres before the scale
+    static constexpr float kMaximumRadius = 1e6f;   // metres before the scale
 
     CircleCollider2D(MemLabelId label, ObjectCreationMode mode);
 

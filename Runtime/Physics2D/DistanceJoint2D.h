@@ -11,8 +11,8 @@ class DistanceJoint2D : public Joint2D
     DECLARE_OBJECT_SERIALIZE()
 
 public:
-    static constexpr float kMinimumDistance = 0.005f;
-    static constexpr float kMaximumDistance = 1000000.0f;
+    static constexpr float kMinimumDistance = 0.005f;     // metres
+    static constexpr float kMaximumDistance = 1000000.0f;  // metres
 
     DistanceJoint2D(MemLabelId label, ObjectCreationMode mode);
 
@@ -20,12 +20,13 @@ public:
     void Reset() override;
     void Create() override;
 
+    // Metres.
     float GetDistance() const { return m_Distance; }
     // Clamped; a live joint takes it without being made again.
     void SetDistance(float distance);
 
 private:
-    float m_Distance = 1.0f;
+    float m_Distance = 1.0f;  // metres
 };
 
 // Pulls the two anchors towards m_Distance apart like a spring of the frequency and damping ratio;
@@ -42,10 +43,11 @@ public:
     void Reset() override;
     void Create() override;
 
+    // Metres.
     float GetDistance() const { return m_Distance; }
     void SetDistance(float distance);
     float GetDampingRatio() const { return m_DampingRatio; }
-    // 0 to 1.
+    // 0 to 1, no unit: 1 is critical damping.
     void SetDampingRatio(float ratio);
     float GetFrequency() const { return m_Frequency; }
     // 0 to 1000000 hertz.
@@ -55,7 +57,7 @@ private:
     // The live joint's length, limits, stiffness and damping from the stored values.
     void ApplySpring(b2DistanceJoint& joint) const;
 
-    float m_Distance = 1.0f;
-    float m_DampingRatio = 0.0f;
-    float m_Frequency = 10.0f;
+    float m_Distance = 1.0f;       // metres
+    float m_DampingRatio = 0.0f;   // no unit
+    float m_Frequency = 10.0f;     // Hz
 };

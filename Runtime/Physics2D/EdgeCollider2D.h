@@ -2,8 +2,9 @@
 
 #include "Runtime/Physics2D/Collider2D.h"
 
-// An open line through m_Points in the game object's local space, scaled by the transform. Each
-// segment is one two-sided Box2D edge; the world sees the line as one shape.
+// An open line through m_Points (metres before the scale) in the game object's local space,
+// scaled by the transform. Each segment is one two-sided Box2D edge; the world sees the line as
+// one shape.
 class EdgeCollider2D : public Collider2D
 {
     TAMSO_OBJECT_CLASS(EdgeCollider2D, Collider2D)

@@ -2,11 +2,12 @@
 
 #include "Runtime/Physics2D/Joint2D.h"
 
-// A joint motor: speed (degrees per second for a hinge) and the largest force or torque it uses.
+// A joint motor: speed and the largest force or torque it uses.
 struct JointMotor2D
 {
-    float motorSpeed = 0.0f;
-    float maximumMotorForce = 10000.0f;
+    float motorSpeed = 0.0f;             // degrees per second for a hinge; a slider takes the number
+                                         // times pi / 180 as metres per second
+    float maximumMotorForce = 10000.0f;  // newton metres of torque for a hinge, newtons for a slider
 
     static const char* GetTypeString() { return "JointMotor2D"; }
     template<class TransferFunction>
@@ -32,7 +33,7 @@ struct JointAngleLimits2D
     }
 };
 
-// A slider's travel range, in the order the script gave.
+// A slider's travel range, in metres along its direction, in the order the script gave.
 struct JointTranslationLimits2D
 {
     float lowerTranslation = 0.0f;
@@ -78,7 +79,7 @@ private:
     JointAngleLimits2D m_AngleLimits;
     bool m_UseMotor = false;
     bool m_UseLimits = false;
-    float m_ReferenceAngle;
+    float m_ReferenceAngle;  // radians of body B against body A; infinity: taken from the bodies
 };
 
 // Lets body A slide along a direction of m_Angle degrees relative to the body, within limits and
@@ -106,14 +107,14 @@ public:
     const JointMotor2D& GetMotor() const { return m_Motor; }
     void SetMotor(const JointMotor2D& motor);
     const JointTranslationLimits2D& GetLimits() const { return m_TranslationLimits; }
-    // Each -1000000 to 1000000; also switches the limits on.
+    // Each -1000000 to 1000000 metres; also switches the limits on.
     void SetLimits(const JointTranslationLimits2D& limits);
 
 private:
-    float m_Angle = 0.0f;
+    float m_Angle = 0.0f;  // degrees
     JointMotor2D m_Motor;
     JointTranslationLimits2D m_TranslationLimits;
     bool m_UseMotor = false;
     bool m_UseLimits = false;
-    float m_ReferenceAngle;
+    float m_ReferenceAngle;  // radians of body B against body A; infinity: taken from the bodies
 };

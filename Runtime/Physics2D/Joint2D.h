@@ -42,7 +42,8 @@ public:
     void SetCollideConnected(bool collide);
     b2Joint* GetJoint() const { return m_Joint; }
 
-    // In the local space of body A and of the connected body; a live joint is made again.
+    // Metres in the local space of body A and of the connected body; a live joint is made
+    // again.
     const Vector2f& GetAnchor() const { return m_Anchor; }
     void SetAnchor(const Vector2f& anchor) { SetDefinitionValue(m_Anchor, anchor); }
     const Vector2f& GetConnectedAnchor() const { return m_ConnectedAnchor; }

@@ -90,7 +90,8 @@ public:
     // collider containing the start first, fraction 0), overlaps by world z; each collider once.
     int Linecast(const Vector2f& start, const Vector2f& end, const Query2DFilter& filter, RaycastHit2D* buffer, int limit);
     int LinecastAll(const Vector2f& start, const Vector2f& end, const Query2DFilter& filter, RaycastHit2DList& hits);
-    // An infinite distance reaches 100000 units and reports distances instead of fractions.
+    // Distances in metres; an infinite distance reaches 100000 and reports distances instead
+    // of fractions.
     int Raycast(const Vector2f& origin, const Vector2f& direction, float distance, const Query2DFilter& filter,
                 RaycastHit2D* buffer, int limit);
     int RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance, const Query2DFilter& filter,
@@ -102,7 +103,7 @@ public:
                               RaycastHit2DList& hits);
     int OverlapPoint(const Vector2f& point, const Query2DFilter& filter, Collider2D** buffer, int limit);
     int OverlapPointAll(const Vector2f& point, const Query2DFilter& filter, Collider2DList& results);
-    // A radius below 0.00001 is the point query at the centre.
+    // A radius (metres) below 0.00001 is the point query at the centre.
     int OverlapCircle(const Vector2f& centre, float radius, const Query2DFilter& filter, Collider2D** buffer, int limit);
     int OverlapCircleAll(const Vector2f& centre, float radius, const Query2DFilter& filter, Collider2DList& results);
     // Nothing for a corner that is not finite.

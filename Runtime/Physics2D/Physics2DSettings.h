@@ -30,6 +30,7 @@ public:
     void CheckConsistency() override;
     void Reset() override;
 
+    // Metres per second squared.
     const Vector2f& GetGravity() const { return m_Gravity; }
     // Also the world's; a gravity other than (0, 0) wakes the sleeping dynamic bodies that feel it.
     void SetGravity(const Vector2f& gravity);
@@ -54,7 +55,7 @@ private:
     // Exactly 32 words: missing ones collide with every layer, extra ones go.
     void ResizeLayerMatrix();
 
-    Vector2f m_Gravity;
+    Vector2f m_Gravity;  // metres per second squared
     PPtr<PhysicsMaterial2D> m_DefaultMaterial;
     int32_t m_VelocityIterations = kDefaultVelocityIterations;
     int32_t m_PositionIterations = kDefaultPositionIterations;

@@ -19,10 +19,10 @@ public:
     void Reset() override;
 
     float GetFriction() const { return m_Friction; }
-    // 0 to 100000.
+    // 0 to 100000, a coefficient without unit.
     void SetFriction(float friction);
     float GetBounciness() const { return m_Bounciness; }
-    // 0 to 1.
+    // 0 to 1, the restitution without unit.
     void SetBounciness(float bounciness);
 
 private:

@@ -32,15 +32,17 @@ enum CollisionDetectionMode2D : int
 
 // Puts its game object under 2D simulation: one dynamic or kinematic Box2D body, whose user data
 // is this component, carrying mass, damping, gravity scale, rotation lock, sleep and continuous
-// collision settings. Colliders on the game object and below attach their fixtures to it.
+// collision settings. Colliders on the game object and below attach their fixtures to it. Lengths
+// are in metres, masses in kilograms, forces in newtons (kilogram metres per second
+// squared) and torques in newton metres; angles at this interface are degrees.
 class Rigidbody2D : public Tamso::Component
 {
     TAMSO_OBJECT_CLASS(Rigidbody2D, Tamso::Component)
     DECLARE_OBJECT_SERIALIZE()
 
 public:
-    static constexpr float kMinimumMass = 0.0001f;
-    static constexpr float kMaximumMass = 1000000.0f;
+    static constexpr float kMinimumMass = 0.0001f;     // kilograms
+    static constexpr float kMaximumMass = 1000000.0f;  // kilograms
 
     Rigidbody2D(MemLabelId label, ObjectCreationMode mode);
     ~Rigidbody2D() override;
@@ -66,17 +68,21 @@ public:
 
     void TransformChanged(uint32_t flags);
 
+    // Metres per second.
     Vector2f GetVelocity() const;
     void SetVelocity(const Vector2f& velocity);
     // Degrees per second.
     float GetAngularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
+    // Kilograms.
     float GetMass() const { return m_Mass; }
     void SetMass(float mass);
+    // Damping per second, linear and angular.
     float GetDrag() const { return m_LinearDrag; }
     void SetDrag(float drag);
     float GetAngularDrag() const { return m_AngularDrag; }
     void SetAngularDrag(float drag);
+    // A factor of the world's gravity, no unit.
     float GetGravityScale() const { return m_GravityScale; }
     void SetGravityScale(float scale);
     bool GetIsKinematic() const { return m_IsKinematic; }
@@ -96,6 +102,7 @@ public:
         return static_cast<CollisionDetectionMode2D>(m_CollisionDetection);
     }
     void SetCollisionDetectionMode(CollisionDetectionMode2D mode);
+    // Newtons, newton metres, and a world position in metres.
     void AddForce(const Vector2f& force);
     void AddTorque(float torque);
     void AddForceAtPosition(const Vector2f& force, const Vector2f& position);
@@ -111,10 +118,10 @@ private:
     // The body's place in the manager's poses, -1 when it has none.
     int m_PoseIndex = -1;
     OwnedPtr<Rigidbody2DInterpolation, kMemPhysics> m_Interpolation;
-    float m_Mass = 1.0f;
-    float m_LinearDrag = 0.0f;
-    float m_AngularDrag = 0.05f;
-    float m_GravityScale = 1.0f;
+    float m_Mass = 1.0f;          // kilograms
+    float m_LinearDrag = 0.0f;    // per second
+    float m_AngularDrag = 0.05f;  // per second
+    float m_GravityScale = 1.0f;  // no unit
     bool m_FixedAngle = false;
     bool m_IsKinematic = false;
     uint8_t m_Interpolate = kRigidbody2DInterpolateNone;

@@ -38,12 +38,14 @@ enum CrowdMoveRequestState : uint8_t
     kMoveRequestAdjustOnly = 4
 };
 
+// Positions, lengths and distances in the crowd are in metres, velocities in metres per second and
+// times in seconds.
 struct CrowdAgentParams
 {
-    float radius = 0.5f;
-    float height = 2.0f;
-    float acceleration = 8.0f;
-    float speed = 3.5f;
+    float radius = 0.5f;        // metres
+    float height = 2.0f;        // metres
+    float acceleration = 8.0f;  // metres per second squared
+    float speed = 3.5f;         // metres per second
     int32_t priority = 50;       // higher is more important
     uint8_t behaviourFlags = kCrowdAvoidObstacles | kCrowdTraverseOffMeshLinks | kCrowdAutoBraking;
     uint8_t obstacleAvoidanceType = 4; // parameter set; values above 4 sample with set 4
@@ -53,7 +55,7 @@ struct CrowdAgentParams
 struct CrowdNeighbour
 {
     int32_t index; // below the active agent count an active agent, else count + active obstacle
-    float time;
+    float time;    // seconds until the gap closes at the current velocities
 };
 
 // The update's jobs read other agents' settings, position and velocities while each writes the
@@ -80,9 +82,9 @@ struct CrowdAgent
     float displacement[3] = {0.0f, 0.0f, 0.0f};
     float newVelocity[3] = {0.0f, 0.0f, 0.0f};
     float previousPosition[3] = {0.0f, 0.0f, 0.0f}; // the measured velocity after the corridor pass
-    float remainingDistance = -1.0f;
-    float topologyTimer = 0.0f;
-    float desiredSpeed = 0.0f;
+    float remainingDistance = -1.0f;  // metres
+    float topologyTimer = 0.0f;       // seconds since the corridor was last optimised
+    float desiredSpeed = 0.0f;        // metres per second
     uint8_t state = kCrowdAgentIdle;
     uint8_t active = 0;
     uint8_t stopped = 0;
@@ -96,8 +98,8 @@ struct CrowdLinkTraversal
     float startPoint[3] = {0.0f, 0.0f, 0.0f};
     float endPoint[3] = {0.0f, 0.0f, 0.0f};
     PolyRef linkRef = 0;
-    float progress = 0.0f;
-    float length = 0.0f;
+    float progress = 0.0f;  // metres travelled along the link
+    float length = 0.0f;    // metres
 };
 
 struct CrowdMoveRequest
@@ -119,8 +121,8 @@ struct CrowdObstacle
 {
     float position[3] = {0.0f, 0.0f, 0.0f};
     float velocity[3] = {0.0f, 0.0f, 0.0f};
-    float radius = 0.0f;
-    float height = 0.0f;
+    float radius = 0.0f;  // metres
+    float height = 0.0f;  // metres
 };
 
 struct CrowdObstacleSize
