@@ -90,7 +90,7 @@ void Crowd::Purge()
     TAMSO_FREE(kMemNavigation, m_SteeringPositions);
     TAMSO_FREE(kMemNavigation, m_CollisionPositions);
     TAMSO_FREE(kMemNavigation, m_SteeredMotions);
-    TAMSO_FREE(kMemNavigation, m_LinkApproaches);
+    TAMSO_FREE(kMemNavigation, m_LinkMarks);
     TAMSO_FREE(kMemNavigation, m_ActiveObstacles);
     TAMSO_FREE(kMemNavigation, m_ObstacleInUse);
     DestroyArray(m_Obstacles, m_ObstacleCapacity);
@@ -99,7 +99,7 @@ void Crowd::Purge()
     m_ActiveAgents = m_ActiveObstacles = nullptr;
     m_SteeringPositions = m_CollisionPositions = nullptr;
     m_SteeredMotions = nullptr;
-    m_LinkApproaches = nullptr;
+    m_LinkMarks = nullptr;
     m_ObstacleInUse = nullptr;
     m_PathBuffer = nullptr;
     m_Occupancy = OffMeshLinkOccupancy();
@@ -149,14 +149,14 @@ bool Crowd::GrowAgents(int capacity)
     float* positions = active != nullptr ? AllocNavArray<float>(capacity * 3) : nullptr;
     float* collisionPositions = positions != nullptr ? AllocNavArray<float>(capacity * 4) : nullptr;
     CrowdSteeredMotion* motions = collisionPositions != nullptr ? AllocNavArray<CrowdSteeredMotion>(capacity) : nullptr;
-    uint8_t* approaches = motions != nullptr ? AllocNavArray<uint8_t>(capacity) : nullptr;
+    uint8_t* marks = motions != nullptr ? AllocNavArray<uint8_t>(capacity) : nullptr;
     if (requests != nullptr)
         m_MoveRequests = requests;
     if (animations != nullptr)
         m_Animations = animations;
     if (filters != nullptr)
         m_Filters = filters;
-    if (approaches == nullptr)
+    if (marks == nullptr)
     {
         // The arrays regrown so far keep their new size; the capacity stays the one all share.
         TAMSO_FREE(kMemNavigation, motions);
@@ -169,12 +169,12 @@ bool Crowd::GrowAgents(int capacity)
     TAMSO_FREE(kMemNavigation, m_SteeringPositions);
     TAMSO_FREE(kMemNavigation, m_CollisionPositions);
     TAMSO_FREE(kMemNavigation, m_SteeredMotions);
-    TAMSO_FREE(kMemNavigation, m_LinkApproaches);
+    TAMSO_FREE(kMemNavigation, m_LinkMarks);
     m_ActiveAgents = active;
     m_SteeringPositions = positions;
     m_CollisionPositions = collisionPositions;
     m_SteeredMotions = motions;
-    m_LinkApproaches = approaches;
+    m_LinkMarks = marks;
     for (int i = old; i < capacity; ++i)
     {
         m_Agents[i].neighbourCount = i + 1;

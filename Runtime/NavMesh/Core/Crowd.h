@@ -163,7 +163,10 @@ struct CrowdJobData
     int32_t activeObstacleCount;
     float* steeringPositions; // three floats per active agent, taken before steering
     CrowdSteeredMotion* steeredMotions; // per active agent, taken after steering
-    uint8_t* linkApproaches; // per active agent: 1 when it has come to an off-mesh link's start
+    // Per active agent, 1 from the corners step to the link triggers when the agent has come to an
+    // off-mesh link's start, and from the traversal to the freeing of links when it has reached a
+    // link's end.
+    uint8_t* linkMarks;
     float* collisionPositions; // x and z per active agent, twice: the collision passes' buffers
 };
 
@@ -262,7 +265,8 @@ private:
 
     // Steps of the update that run on the updating thread.
     void TriggerOffMeshLinks();
-    void TraverseOffMeshLinks(float dt);
+    // Frees the links whose end the traversal marked.
+    void ReleaseTraversedLinks();
 
     int32_t m_AgentCapacity = 0;
     int32_t m_FreeSlotHead = 0;
@@ -291,5 +295,5 @@ private:
     float* m_SteeringPositions = nullptr;
     float* m_CollisionPositions = nullptr;
     CrowdSteeredMotion* m_SteeredMotions = nullptr;
-    uint8_t* m_LinkApproaches = nullptr;
+    uint8_t* m_LinkMarks = nullptr;
 };

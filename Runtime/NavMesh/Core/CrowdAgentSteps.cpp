@@ -467,14 +467,14 @@ void CrowdPrepareLinkTriggers(const CrowdJobData& data, const CrowdJobSlice& sli
     {
         CrowdAgent& agent = data.agents[data.activeAgents[ai]];
         NavCopy3(&data.steeringPositions[ai * 3], agent.position);
-        data.linkApproaches[ai] = 0;
+        data.linkMarks[ai] = 0;
         if (IsOnLink(agent))
             continue;
         const int last = agent.cornerCount - 1;
         const float reach = 2.25f * agent.params.radius;
         if (agent.cornerCount > 0 && (agent.cornerFlags[last] & kStraightPathOffMeshConnection) != 0 &&
             NavDistanceSqr2D(agent.position, &agent.cornerPoints[last * 3]) < reach * reach)
-            data.linkApproaches[ai] = 1;
+            data.linkMarks[ai] = 1;
         else if (agent.state == kCrowdAgentWaitingAtOffMeshLink)
             agent.state = kCrowdAgentWalking;
     }
@@ -484,7 +484,7 @@ void Crowd::TriggerOffMeshLinks()
 {
     for (int ai = 0; ai < m_ActiveAgentCount; ++ai)
     {
-        if (m_LinkApproaches[ai] == 0)
+        if (m_LinkMarks[ai] == 0)
             continue;
         const int slot = m_ActiveAgents[ai];
         CrowdAgent& agent = m_Agents[slot];
@@ -589,18 +589,26 @@ void CrowdResolveCollisionPass(const CrowdJobData& data, const CrowdJobSlice& sl
     }
 }
 
-void Crowd::TraverseOffMeshLinks(float dt)
+void CrowdTraverseOffMeshLinks(const CrowdJobData& data, const CrowdJobSlice& slice, float dt)
 {
-    for (int ai = 0; ai < m_ActiveAgentCount; ++ai)
+    for (int ai = slice.start; ai < slice.start + slice.count; ++ai)
     {
-        const int slot = m_ActiveAgents[ai];
-        CrowdAgent& agent = m_Agents[slot];
-        CrowdLinkTraversal& animation = m_Animations[slot];
-        if (animation.linkRef == 0 || agent.stopped != 0 || (agent.params.behaviourFlags & kCrowdTraverseOffMeshLinks) == 0)
+        data.linkMarks[ai] = 0;
+        const int slot = data.activeAgents[ai];
+        CrowdLinkTraversal& animation = data.traversals[slot];
+        if (animation.linkRef == 0)
+            continue;
+        CrowdAgent& agent = data.agents[slot];
+        if (agent.stopped != 0 || (agent.params.behaviourFlags & kCrowdTraverseOffMeshLinks) == 0)
             continue;
         animation.progress += 2.0f * agent.params.speed * dt;
         if (animation.progress > animation.length)
-            CompleteOffMeshLink(slot);
+        {
+            // Done as Crowd::CompleteOffMeshLink does, but for the freeing of the link.
+            agent.state = kCrowdAgentWalking;
+            NavCopy3(agent.position, animation.endPoint);
+            data.linkMarks[ai] = 1;
+        }
         const float approach = std::fmin(2.25f * agent.params.radius, 0.15f * animation.length);
         float direction[3];
         if (animation.progress < approach)
@@ -626,5 +634,17 @@ void Crowd::TraverseOffMeshLinks(float dt)
         agent.velocity[0] = direction[0] * agent.params.speed;
         agent.velocity[1] = 0.0f;
         agent.velocity[2] = direction[2] * agent.params.speed;
+    }
+}
+
+void Crowd::ReleaseTraversedLinks()
+{
+    for (int ai = 0; ai < m_ActiveAgentCount; ++ai)
+    {
+        if (m_LinkMarks[ai] == 0)
+            continue;
+        CrowdLinkTraversal& animation = m_Animations[m_ActiveAgents[ai]];
+        ReleaseLink(animation.linkRef);
+        animation.linkRef = 0;
     }
 }

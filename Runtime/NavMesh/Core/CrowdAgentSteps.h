@@ -33,6 +33,9 @@ void CrowdIntegrate(const CrowdJobData& data, const CrowdJobSlice& slice, float 
 // the last also moves the agents.
 constexpr int kCrowdCollisionPasses = 4;
 void CrowdResolveCollisionPass(const CrowdJobData& data, const CrowdJobSlice& slice, int pass);
+// Moves the agents along the off-mesh links they traverse. One that reaches a link's end walks on
+// from there and is marked in the link marks; the updating thread frees the link.
+void CrowdTraverseOffMeshLinks(const CrowdJobData& data, const CrowdJobSlice& slice, float dt);
 void CrowdFollowUpCorridors(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query, float dt);
 
 // The distance left along the corners (+infinity unless they reach the path's end), or to the

@@ -61,10 +61,15 @@ int CollisionPassJob(void* userData)
     return 0;
 }
 
-int CorridorJob(void* userData)
+// The last pass moves the slice's agents, which nothing of the other slices reads before the
+// next update: the slice goes on over the links and along the corridors at once.
+int LastCollisionPassAndCorridorJob(void* userData)
 {
     const int job = JobIndex(userData);
-    CrowdFollowUpCorridors(*s_JobContext.data, s_JobContext.slices[job], *s_JobContext.queries[job], s_JobContext.dt);
+    const CrowdJobSlice& slice = s_JobContext.slices[job];
+    CrowdResolveCollisionPass(*s_JobContext.data, slice, kCrowdCollisionPasses - 1);
+    CrowdTraverseOffMeshLinks(*s_JobContext.data, slice, s_JobContext.dt);
+    CrowdFollowUpCorridors(*s_JobContext.data, slice, *s_JobContext.queries[job], s_JobContext.dt);
     return 0;
 }
 
@@ -116,7 +121,7 @@ void Crowd::RunAgentSteps(float dt)
     data.steeringPositions = m_SteeringPositions;
     data.collisionPositions = m_CollisionPositions;
     data.steeredMotions = m_SteeredMotions;
-    data.linkApproaches = m_LinkApproaches;
+    data.linkMarks = m_LinkMarks;
 
     JobScheduler* const scheduler = GetJobScheduler();
     const int workers = scheduler != nullptr ? scheduler->GetWorkerCount() : 0;
@@ -146,8 +151,9 @@ void Crowd::RunAgentSteps(float dt)
         CrowdIntegrate(data, slice, dt);
         for (int pass = 0; pass < kCrowdCollisionPasses; ++pass)
             CrowdResolveCollisionPass(data, slice, pass);
-        TraverseOffMeshLinks(dt);
+        CrowdTraverseOffMeshLinks(data, slice, dt);
         CrowdFollowUpCorridors(data, slice, *m_JobQueries[0], dt);
+        ReleaseTraversedLinks();
     }
     else
     {
@@ -155,13 +161,13 @@ void Crowd::RunAgentSteps(float dt)
         TriggerOffMeshLinks();
         RunGroup<SteeringJob>(scheduler, jobCount);
         RunGroup<AvoidanceAndIntegrationJob>(scheduler, jobCount);
-        for (int pass = 0; pass < kCrowdCollisionPasses; ++pass)
+        for (int pass = 0; pass + 1 < kCrowdCollisionPasses; ++pass)
         {
             s_JobContext.collisionPass = pass;
             RunGroup<CollisionPassJob>(scheduler, jobCount);
         }
-        TraverseOffMeshLinks(dt);
-        RunGroup<CorridorJob>(scheduler, jobCount);
+        RunGroup<LastCollisionPassAndCorridorJob>(scheduler, jobCount);
+        ReleaseTraversedLinks();
     }
     s_JobContext.data = nullptr;
 }
