@@ -92,17 +92,21 @@ void WriteBack(Rigidbody2DPose& pose)
 {
     const b2Body& body = *pose.body;
     Transform& transform = *pose.transform;
-    // The transform keeps its turns about x and y; a rotation about z alone, as 2D bodies almost
-    // always have, is the body's angle at once.
-    const Quaternionf rotation = transform.GetRotation();
+    // The body's pose at the transform's depth. The transform keeps its turns about x and y; a
+    // rotation about z alone, as 2D bodies almost always have, is the body's angle at once.
+    Vector3f position;
+    Quaternionf rotation;
+    transform.GetPositionAndRotation(position, rotation);
+    const b2Vec2& bodyPosition = body.GetPosition();
+    position = Vector3f(bodyPosition.x, bodyPosition.y, position.z);
     if (rotation.x == 0.0f && rotation.y == 0.0f)
     {
-        transform.SetPositionAndRotation(BodyPosition(body, transform), PoseRotationAboutZ(pose, body.GetAngle()));
+        transform.SetPositionAndRotation(position, PoseRotationAboutZ(pose, body.GetAngle()));
         return;
     }
     Vector3f euler = QuaternionToEuler(rotation);
     euler.z = body.GetAngle();
-    transform.SetPositionAndRotation(BodyPosition(body, transform), EulerToQuaternion(euler));
+    transform.SetPositionAndRotation(position, EulerToQuaternion(euler));
 }
 }
 
