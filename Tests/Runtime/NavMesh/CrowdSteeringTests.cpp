@@ -235,6 +235,62 @@ std::vector<float> WalkFourHundred(int processorCount)
     return state;
 }
 
+// 400 agents crossing a 32 × 32 floor of tiles that are each cut by a wall with one off-mesh link
+// over it, so that agents queue at the links, traverse them and free them: positions,
+// velocities, states and link progress after 200 updates, and the agent updates that found an
+// agent on a link.
+struct LinkedWalk
+{
+    std::vector<float> state;
+    int onLink = 0;
+};
+
+LinkedWalk WalkOverLinks(int processorCount)
+{
+    CreateJobScheduler(processorCount);
+    LinkedWalk walk;
+    {
+        std::vector<NavTileDef> tiles;
+        for (int y = 0; y < 8; ++y)
+        {
+            for (int x = 0; x < 8; ++x)
+            {
+                NavTileDef tile = DrawnTile(x, y, {"..#.", "..#.", "..#.", "..#."});
+                const float x0 = 4.0f * static_cast<float>(x);
+                const float z0 = 4.0f * static_cast<float>(y);
+                tile.offMeshLinks.push_back(OffMeshLink(x0 + 1.5f, z0 + 1.5f, x0 + 3.5f, z0 + 1.5f));
+                tiles.push_back(tile);
+            }
+        }
+        CrowdMesh m(NavTileGridDef(), tiles);
+        const float walkable[3] = {0.5f, 1.5f, 3.5f};
+        for (int i = 0; i < 400; ++i)
+        {
+            const int column = i % 8;
+            const float offset = walkable[(i / 8) % 3];
+            const float z = 0.5f + 2.0f * static_cast<float>(i / 24);
+            const int handle = m.Add(4.0f * static_cast<float>(column) + offset, z);
+            m.Target(handle, 4.0f * static_cast<float>(7 - column) + offset, 31.0f - z);
+        }
+        for (int frame = 0; frame < 200; ++frame)
+        {
+            m.Run(1);
+            for (int i = 0; i < 400; ++i)
+                walk.onLink += m.crowd.GetAgent(i).state == kCrowdAgentOnOffMeshLink ? 1 : 0;
+        }
+        for (int i = 0; i < 400; ++i)
+        {
+            const CrowdAgent& agent = m.crowd.GetAgent(i);
+            walk.state.insert(walk.state.end(), agent.position, agent.position + 3);
+            walk.state.insert(walk.state.end(), agent.velocity, agent.velocity + 3);
+            walk.state.push_back(static_cast<float>(agent.state));
+            walk.state.push_back(m.crowd.GetAgentAnimation(i).progress);
+        }
+    }
+    DestroyJobScheduler();
+    return walk;
+}
+
 TEST(CrowdJobs, FourHundredAgentsEndBitIdenticalWithAndWithoutWorkers)
 {
     const std::vector<float> serial = WalkFourHundred(1);
@@ -243,6 +299,19 @@ TEST(CrowdJobs, FourHundredAgentsEndBitIdenticalWithAndWithoutWorkers)
     int differing = 0;
     for (size_t i = 0; i < serial.size(); ++i)
         differing += std::memcmp(&serial[i], &threaded[i], sizeof(float)) != 0 ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(CrowdJobs, AgentsCrossingOffMeshLinksEndBitIdenticalWithAndWithoutWorkers)
+{
+    const LinkedWalk serial = WalkOverLinks(1);
+    const LinkedWalk threaded = WalkOverLinks(4);
+    EXPECT_GT(serial.onLink, 0) << "the agents used the links";
+    EXPECT_EQ(serial.onLink, threaded.onLink);
+    ASSERT_EQ(serial.state.size(), threaded.state.size());
+    int differing = 0;
+    for (size_t i = 0; i < serial.state.size(); ++i)
+        differing += std::memcmp(&serial.state[i], &threaded.state[i], sizeof(float)) != 0 ? 1 : 0;
     EXPECT_EQ(differing, 0);
 }
 }
