@@ -73,7 +73,7 @@ void SetCurrentPixelLightCount(int count)
         settings->SetPixelLightCount(count);
 }
 
-dynamic_array<Light*> ActiveLightsForScripts(int type, int layer)
+dynamic_array<Light*> ActiveLightsForScripts(LightType type, int layer)
 {
     dynamic_array<Light*> lights(kMemTempAlloc);
     const LightManager* const manager = GetLightManagerPtr();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 class Light;
@@ -21,4 +22,4 @@ void SetLightShadowSoftnessFade(Light& light, float fade);
 int CurrentPixelLightCount();
 void SetCurrentPixelLightCount(int count);
 // The active lights of the type whose culling mask holds the layer; none for a layer outside 0..31.
-dynamic_array<Light*> ActiveLightsForScripts(int type, int layer);
+dynamic_array<Light*> ActiveLightsForScripts(LightType type, int layer);

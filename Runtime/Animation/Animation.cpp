@@ -144,7 +144,7 @@ void Animation::SetClip(AnimationClip* clip)
     m_Animation = clip;
 }
 
-void Animation::SetWrapMode(int wrapMode)
+void Animation::SetWrapMode(AnimationWrapMode wrapMode)
 {
     m_WrapMode = wrapMode;
     for (const AnimationStateSet::StatePtr& state : m_Set.states)
@@ -261,7 +261,7 @@ AnimationState& Animation::AddState(AnimationClip& clip, const char* name, doubl
 {
     m_Set.states.push_back(TAMSO_NEW_OWNED(AnimationState, kMemAnimation)());
     AnimationState& state = *m_Set.states.back();
-    state.InitState(&clip, name, time, clip.GetWrapMode() != 0 ? clip.GetWrapMode() : m_WrapMode, false);
+    state.InitState(&clip, name, time, clip.GetWrapMode() != kWrapDefault ? clip.GetWrapMode() : GetWrapMode(), false);
     m_Set.dirty |= AnimationStateSet::kDirtyBoundCurves | AnimationStateSet::kDirtyOrder;
     return state;
 }

@@ -74,9 +74,9 @@ public:
     void SetClip(AnimationClip* clip);
     bool GetPlayAutomatically() const { return m_PlayAutomatically; }
     void SetPlayAutomatically(bool play) { m_PlayAutomatically = play; }
-    int GetWrapMode() const { return m_WrapMode; }
+    AnimationWrapMode GetWrapMode() const { return static_cast<AnimationWrapMode>(m_WrapMode); }
     // Also the wrap mode of every existing state.
-    void SetWrapMode(int wrapMode);
+    void SetWrapMode(AnimationWrapMode wrapMode);
     bool GetAnimatePhysics() const { return m_Set.animatePhysics; }
     // Moves the component to the end of the manager list of its new kind.
     void SetAnimatePhysics(bool animatePhysics);
@@ -176,7 +176,7 @@ private:
 
     PPtr<AnimationClip> m_Animation;
     AnimationVector<PPtr<AnimationClip>> m_Animations;
-    int32_t m_WrapMode = 0;
+    int32_t m_WrapMode = kWrapDefault;
     bool m_PlayAutomatically = true;
     bool m_Visible = false;
     int32_t m_CullingType = kAlwaysAnimate;

@@ -9,6 +9,7 @@
 #include "Runtime/Animation/Eval/Memory/ChainedAllocator.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Math/AABB.h"
+#include "Runtime/Math/AnimationWrapMode.h"
 #include "Runtime/Scene/IntrusiveList.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 
@@ -79,8 +80,8 @@ public:
     float GetSampleRate() const { return m_SampleRate; }
     void SetSampleRate(float rate) { m_SampleRate = rate; }
     // The wrap mode of the states that play the clip; 0 leaves the component's in force.
-    int GetWrapMode() const { return m_WrapMode; }
-    void SetWrapMode(int wrapMode) { m_WrapMode = wrapMode; }
+    AnimationWrapMode GetWrapMode() const { return static_cast<AnimationWrapMode>(m_WrapMode); }
+    void SetWrapMode(AnimationWrapMode wrapMode) { m_WrapMode = wrapMode; }
     // Local bounds of the animated object; stored only.
     const AABB& GetBounds() const { return m_Bounds; }
     void SetBounds(const AABB& bounds) { m_Bounds = bounds; }
@@ -163,7 +164,7 @@ private:
     float m_SampleRate = 60.0f;
     bool m_Compressed = false;
     bool m_UseHighQualityCurve = true;
-    int32_t m_WrapMode = 0;
+    int32_t m_WrapMode = kWrapDefault;
     QuaternionCurves m_RotationCurves;
     Vector3Curves m_PositionCurves;
     Vector3Curves m_ScaleCurves;

@@ -81,8 +81,8 @@ void AssignTransformComponent(Curves& curves, const TransformPropertyName& name,
     {
         typename Curves::value_type added;
         added.path = path;
-        added.curve.SetPreInfinity(8);
-        added.curve.SetPostInfinity(8);
+        added.curve.SetPreInfinity(kWrapClampForever);
+        added.curve.SetPostInfinity(kWrapClampForever);
         curves.push_back(std::move(added));
         entry = curves.end() - 1;
     }

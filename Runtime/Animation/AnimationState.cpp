@@ -30,7 +30,7 @@ double GetAnimationGameTime()
     return time != nullptr ? time->GetCurTime() : 0.0;
 }
 
-float WrapTime(float time, float start, float stop, int wrapMode)
+float WrapTime(float time, float start, float stop, AnimationWrapMode wrapMode)
 {
     if (time >= start && time < stop)
         return time;
@@ -65,7 +65,7 @@ AnimationState::~AnimationState()
     ReleaseTrackedScriptingWrapper(m_ScriptHolder);
 }
 
-void AnimationState::InitState(AnimationClip* clip, const char* name, double gameTime, int wrapMode, bool clone)
+void AnimationState::InitState(AnimationClip* clip, const char* name, double gameTime, AnimationWrapMode wrapMode, bool clone)
 {
     m_Clip = clip;
     SetFlag(kClipHasEvents, false);
@@ -112,7 +112,7 @@ void AnimationState::RecomputeStopTime()
         m_StopTime = m_Speed >= 0.0f ? kInfiniteTime : -kInfiniteTime;
 }
 
-void AnimationState::SetWrapMode(int wrapMode)
+void AnimationState::SetWrapMode(AnimationWrapMode wrapMode)
 {
     m_WrapMode = wrapMode;
     m_WrappedTime = Wrap(m_Time);

@@ -17,18 +17,8 @@ namespace Tamso
 class Component;
 }
 
-// How a state maps its time into the clip.
-enum AnimationWrapMode : int32_t
-{
-    kWrapDefault = 0,       // no wrapping: the state stops at the clip's end
-    kWrapOnce = 1,          // clamped, and the state stops at the end
-    kWrapLoop = 2,
-    kWrapPingPong = 4,
-    kWrapClampForever = 8   // clamped, and the state plays on
-};
-
 // Whether a state of the wrap mode stops at the clip's end.
-inline bool WrapModeStopsAtEnd(int wrapMode)
+inline bool WrapModeStopsAtEnd(AnimationWrapMode wrapMode)
 {
     return wrapMode == kWrapDefault || wrapMode == kWrapOnce;
 }
@@ -56,7 +46,7 @@ double GetAnimationGameTime();
 // Maps a time into the clip range by the wrap mode: inside the range it stays; past it once and
 // clamp-forever clamp, loop repeats, ping-pong reflects; any other mode leaves it. A range of no
 // length wraps (loop, ping-pong) to its start.
-float WrapTime(float time, float start, float stop, int wrapMode);
+float WrapTime(float time, float start, float stop, AnimationWrapMode wrapMode);
 
 // The playback of one clip inside one Animation component: time (unwrapped and wrapped into the
 // clip), speed, weight and fades, wrap mode, layer, blend mode, the position of the next clip
@@ -103,7 +93,7 @@ public:
 
     // Disabled, weight 0, time 0 (wrapped by the mode), speed 1, layer 0, blend mode 0; the
     // clip's range and event flag taken and the state put on the clip's state list.
-    void InitState(AnimationClip* clip, const char* name, double gameTime, int wrapMode, bool clone);
+    void InitState(AnimationClip* clip, const char* name, double gameTime, AnimationWrapMode wrapMode, bool clone);
 
     // ---- time ----
     void SetTime(double time);
@@ -114,8 +104,8 @@ public:
     float GetNormalizedTime() const { return static_cast<float>(m_Time) / m_ClipStop; }
     void SetNormalizedTime(float time) { SetTime(time * m_ClipStop); }
     double GetLastUpdateTime() const { return m_LastUpdateTime; }
-    void SetWrapMode(int wrapMode);
-    int GetWrapMode() const { return m_WrapMode; }
+    void SetWrapMode(AnimationWrapMode wrapMode);
+    AnimationWrapMode GetWrapMode() const { return m_WrapMode; }
     // Where playback in the current direction ends: the clip's stop (start, backwards) for wrap
     // modes 0 and 1, else +infinity (-infinity).
     float GetStopTime() const { return m_StopTime; }
@@ -249,7 +239,7 @@ private:
     uint32_t m_Flags = 0;
     int32_t m_EventIndex = -1;
     uint32_t m_DirtyMask = 0;
-    int32_t m_WrapMode = kWrapDefault;
+    AnimationWrapMode m_WrapMode = kWrapDefault;
     int32_t m_BlendMode = kBlendModeBlend;
     float m_FadeSpeed = 0.0f;       // weight per second
     float m_StoppedWrappedTime = 0.0f;

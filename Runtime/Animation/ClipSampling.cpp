@@ -27,7 +27,7 @@ void SampleTransformCurves(AnimationVector<TransformCurve<Curve>>& curves, const
 }
 }
 
-void SampleAnimation(Tamso::GameObject& gameObject, AnimationClip& clip, float time, int wrapMode)
+void SampleAnimation(Tamso::GameObject& gameObject, AnimationClip& clip, float time, AnimationWrapMode wrapMode)
 {
     const std::pair<float, float> range = clip.GetRange();
     const float wrapped = WrapTime(time, range.first, range.second, wrapMode);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Math/AnimationWrapMode.h"
+
 class AnimationClip;
 namespace Tamso
 {
@@ -13,4 +15,4 @@ class GameObject;
 // more keys that binds below the game object's transform is evaluated there and stored (rotations
 // normalised, the identity for one shorter than 0.00001); each stored transform and each written
 // field's owner is woken with awake mode 0. Curves that do not bind are skipped without a word.
-void SampleAnimation(Tamso::GameObject& gameObject, AnimationClip& clip, float time, int wrapMode);
+void SampleAnimation(Tamso::GameObject& gameObject, AnimationClip& clip, float time, AnimationWrapMode wrapMode);

@@ -15,7 +15,6 @@ constexpr float kShortSegmentSlope = 5729578.0f;
 constexpr float kKeyMatchTime = 0.001f;
 constexpr float kMergeMatchTime = 0.000002f;
 constexpr float kMoveMatchTime = 0.00001f;
-constexpr int kClampWrapMode = 8;
 
 // Per-component access to the three key value types.
 int ComponentCount(float)
@@ -124,8 +123,8 @@ void CopyRecordsInRange(const Records& source, Records& destination, float start
     for (const auto& record : source)
     {
         typename Records::value_type cut = record;
-        cut.curve.SetPreInfinity(kClampWrapMode);
-        cut.curve.SetPostInfinity(kClampWrapMode);
+        cut.curve.SetPreInfinity(kWrapClampForever);
+        cut.curve.SetPostInfinity(kWrapClampForever);
         if (!CutCurveRange(record.curve, cut.curve, start, end))
             continue;
         if (addLoopFrame)

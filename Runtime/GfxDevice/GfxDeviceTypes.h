@@ -124,11 +124,14 @@ enum FogMode : int
     kFogExp2 = 3
 };
 
-enum LightType
+// Stored as int. The device draws the first three; an area light is baked into lightmaps only and
+// never rendered at run time.
+enum LightType : int
 {
     kLightSpot = 0,
     kLightDirectional = 1,
-    kLightPoint = 2
+    kLightPoint = 2,
+    kLightArea = 3
 };
 
 // The primitives between ImmediateBegin and ImmediateEnd.
@@ -231,5 +234,5 @@ struct VertexLightParams
     float range;
     float quadAtten;         // 25 / range^2 for spot and point lights, 0 for directional ones
     float spotAngle;         // full cone angle in degrees; -1 when not a spot
-    int type;                // LightType
+    LightType type;
 };

@@ -87,24 +87,24 @@ void SetConstantCache(AnimationCurveCache<T>& cache, int index, float begin, flo
     cache.coeff[3] = value;
 }
 
-int ToInternalWrapMode(int managedWrapMode)
+int ToInternalWrapMode(AnimationWrapMode wrapMode)
 {
-    switch (managedWrapMode)
+    switch (wrapMode)
     {
-        case 2: return kCurveWrapRepeat;
-        case 4: return kCurveWrapPingPong;
+        case kWrapLoop: return kCurveWrapRepeat;
+        case kWrapPingPong: return kCurveWrapPingPong;
         default: return kCurveWrapClamp;
     }
 }
 
 // Values other than the three modes evaluate as ping-pong, and read back as such.
-int ToManagedWrapMode(int internalWrapMode)
+AnimationWrapMode ToManagedWrapMode(int internalWrapMode)
 {
     switch (internalWrapMode)
     {
-        case kCurveWrapRepeat: return 2;
-        case kCurveWrapClamp: return 8;
-        default: return 4;
+        case kCurveWrapRepeat: return kWrapLoop;
+        case kCurveWrapClamp: return kWrapClampForever;
+        default: return kWrapPingPong;
     }
 }
 
@@ -211,27 +211,27 @@ int AnimationCurveTpl<T>::FindIndexWithHint(int hint, float t) const
 }
 
 template<class T>
-void AnimationCurveTpl<T>::SetPreInfinity(int managedWrapMode)
+void AnimationCurveTpl<T>::SetPreInfinity(AnimationWrapMode wrapMode)
 {
-    m_PreInfinity = ToInternalWrapMode(managedWrapMode);
+    m_PreInfinity = ToInternalWrapMode(wrapMode);
     InvalidateCache();
 }
 
 template<class T>
-void AnimationCurveTpl<T>::SetPostInfinity(int managedWrapMode)
+void AnimationCurveTpl<T>::SetPostInfinity(AnimationWrapMode wrapMode)
 {
-    m_PostInfinity = ToInternalWrapMode(managedWrapMode);
+    m_PostInfinity = ToInternalWrapMode(wrapMode);
     InvalidateCache();
 }
 
 template<>
-int AnimationCurveTpl<float>::GetPreInfinity() const
+AnimationWrapMode AnimationCurveTpl<float>::GetPreInfinity() const
 {
     return ToManagedWrapMode(m_PreInfinity);
 }
 
 template<>
-int AnimationCurveTpl<float>::GetPostInfinity() const
+AnimationWrapMode AnimationCurveTpl<float>::GetPostInfinity() const
 {
     return ToManagedWrapMode(m_PostInfinity);
 }

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "Runtime/Math/AnimationWrapMode.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -113,12 +114,12 @@ public:
     // The same without the range test, looking first at the keys next to the hint (-1: none).
     int FindIndexWithHint(int hint, float t) const;
 
-    // Wrap modes in the managed numbering: 2 loop, 4 ping-pong, anything else clamp.
-    void SetPreInfinity(int managedWrapMode);
-    void SetPostInfinity(int managedWrapMode);
-    // Back in the managed numbering: loop 2, ping-pong 4, clamp 8.
-    int GetPreInfinity() const;
-    int GetPostInfinity() const;
+    // Wrap modes as scripts number them: loop, ping-pong, and anything else clamp.
+    void SetPreInfinity(AnimationWrapMode wrapMode);
+    void SetPostInfinity(AnimationWrapMode wrapMode);
+    // Back as scripts number them: loop, ping-pong or clamp forever.
+    AnimationWrapMode GetPreInfinity() const;
+    AnimationWrapMode GetPostInfinity() const;
 
     // The cubic of the segment from key lhs to key lhs + 1 as evaluation computes it, in
     // u = t - (key lhs's time): coeff = {a, b, c, d} of ((a u + b) u + c) u + d. Needs both keys.
@@ -180,9 +181,9 @@ typedef AnimationCurveTpl<Quaternionf> AnimationCurveQuat;
 template<>
 void AnimationCurveTpl<float>::RemoveKeys(int first, int last);
 template<>
-int AnimationCurveTpl<float>::GetPreInfinity() const;
+AnimationWrapMode AnimationCurveTpl<float>::GetPreInfinity() const;
 template<>
-int AnimationCurveTpl<float>::GetPostInfinity() const;
+AnimationWrapMode AnimationCurveTpl<float>::GetPostInfinity() const;
 template<>
 void AnimationCurveTpl<float>::ScaleTime(float k);
 template<>

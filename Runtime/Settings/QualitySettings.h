@@ -5,30 +5,16 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Settings/AnisotropicFiltering.h"
-
-// How the shadow cascades follow the camera; stored as int, other numbers clamped into these.
-enum ShadowProjection : int
-{
-    kShadowProjectionCloseFit = 0,
-    kShadowProjectionStableFit = 1
-};
-
-// Bones per vertex for skinning; stored as int, other numbers clamped into 1 to 4 with 3 as 2.
-enum BlendWeights : int
-{
-    kOneBone = 1,
-    kTwoBones = 2,
-    kFourBones = 4
-};
+#include "Runtime/Settings/QualityEnums.h"
 
 // One rendering quality level. A default-constructed level is "Fastest".
 struct QualitySetting
 {
     EngineString name{"Fastest"};
     int pixelLightCount = 0;
-    int shadows = 0;                  // 0 none, 1 hard only, 2 hard and soft
-    int shadowResolution = 0;         // 0-3
-    int shadowProjection = 1;         // 0-1
+    int shadows = kShadowQualityDisable;               // a ShadowQuality
+    int shadowResolution = kShadowResolutionLow;       // a ShadowResolution
+    int shadowProjection = kShadowProjectionStableFit; // a ShadowProjection
     int shadowCascades = 1;           // 1, 2 or 4
     float shadowDistance = 15.0f;
     int blendWeights = 1;             // bones per vertex: 1, 2 or 4
@@ -41,6 +27,10 @@ struct QualitySetting
     float lodBias = 0.3f;
     int maximumLODLevel = 0;          // 0-7
     int particleRaycastBudget = 4;
+
+    ShadowQuality GetShadows() const { return static_cast<ShadowQuality>(shadows); }
+    ShadowResolution GetShadowResolution() const { return static_cast<ShadowResolution>(shadowResolution); }
+    ShadowProjection GetShadowProjection() const { return static_cast<ShadowProjection>(shadowProjection); }
 
     static const char* GetTypeString() { return "QualitySetting"; }
     template<class TransferFunction>

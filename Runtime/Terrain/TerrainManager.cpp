@@ -20,7 +20,6 @@ namespace
 {
 // Trees and details closer than this are not drawn at all.
 constexpr float kMinimumDrawDistance = 0.001f;
-constexpr int kDirectionalLight = 1;
 
 OwnedPtr<TerrainManager, kMemTerrain> s_TerrainManager;
 
@@ -140,7 +139,7 @@ void TerrainManager::PrepareTerrainsForCamera(uint32_t cullingMask)
         const int layer = terrain->GetLayer();
         lights.clear();
         if (const LightManager* const lightManager = GetLightManagerPtr())
-            lightManager->GetLights(kDirectionalLight, layer, lights);
+            lightManager->GetLights(kLightDirectional, layer, lights);
         if (HasFlag(*terrain, TerrainInstance::kRenderHeightmap))
             record->terrain->RenderPatches(*record->camera, layer, terrain->GetCastShadows(),
                                            terrain->GetMaterialTemplate());

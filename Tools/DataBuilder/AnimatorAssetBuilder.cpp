@@ -20,7 +20,6 @@
 
 namespace
 {
-constexpr int kLoopWrapMode = 2;
 constexpr uint32_t kPositionAttribute = 1;
 constexpr uint32_t kRotationAttribute = 2;
 constexpr uint32_t kScaleAttribute = 3;
@@ -174,7 +173,7 @@ bool BakeGenericMuscleClip(AnimationClip& clip)
     constant->m_StopTime = range.second;
     constant->m_ValueArrayDeltaCount = curves;
     constant->m_ValueArrayDelta.Set(deltas);
-    constant->m_LoopTime = clip.GetWrapMode() == kLoopWrapMode;
+    constant->m_LoopTime = clip.GetWrapMode() == kWrapLoop;
 
     clip.AdoptMuscleClip(*constant, UsedBytes(allocator), baked.bindings);
     return true;

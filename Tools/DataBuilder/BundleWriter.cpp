@@ -784,7 +784,7 @@ private:
         AnimationClip& clip = Produce<AnimationClip>();
         clip.SetName(description.name.c_str());
         clip.SetAnimationType(description.animationType);
-        clip.SetWrapMode(description.wrapMode);
+        clip.SetWrapMode(static_cast<AnimationWrapMode>(description.wrapMode));
         clip.SetSampleRate(description.sampleRate);
         clip.SetCompressed(description.compressed);
         for (const BundleAnimationCurve& curve : description.curves)

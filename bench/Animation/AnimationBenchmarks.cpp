@@ -157,7 +157,7 @@ void BM_LegacySampleTwoStatesOver60Transforms(benchmark::State& state)
     {
         set.states.push_back(TAMSO_NEW_OWNED(AnimationState, kMemAnimation)());
         AnimationState& animationState = *set.states.back();
-        animationState.InitState(clips[j], clips[j]->GetName(), 0.0, 2, false);
+        animationState.InitState(clips[j], clips[j]->GetName(), 0.0, kWrapLoop, false);
         animationState.SetEnabled(true);
         animationState.SetWeight(weights[j]);
         for (int i = 0; i < kTransformCount; ++i)

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/Lighting/LightEnums.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -17,7 +19,7 @@ struct ActiveLight
     bool isShadowCandidate = false;
     bool hasScreenRect = false;
     // 2 for a baked-only light; the light's lightmapping mode once it is baked; else 0.
-    int lightmappingMode = 0;
+    LightmappingMode lightmappingMode = kLightmappingRealtimeOnly;
     uint32_t cullingMask = 0;
     // The light's volume reaches the camera's near or far plane (spot and point lights only).
     bool nearClipped = false;
@@ -26,8 +28,8 @@ struct ActiveLight
     // Viewport units (0..1).
     Rectf screenRect = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
     bool hasCookie = false;
-    int renderMode = 0;
-    int lightType = 0;
+    LightRenderMode renderMode = kLightRenderModeAuto;
+    LightType lightType = kLightSpot;
     // From the lights just outside the view.
     bool isOffscreen = false;
     float fade = 1.0f;

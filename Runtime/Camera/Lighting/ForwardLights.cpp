@@ -171,7 +171,7 @@ int32_t PresetMainLight(const ActiveLights& activeLights, const BaseRenderer* re
     const int layer = renderer != nullptr ? renderer->GetLayer() : 0;
     const uint32_t layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
     if ((main->cullingMask & layerBit) != 0 && !main->hasCookie &&
-        !(useProbes && !dualLightmaps && main->lightmappingMode == 1))
+        !(useProbes && !dualLightmaps && main->lightmappingMode == kLightmappingAuto))
         return 0;
     return -1;
 }
@@ -194,7 +194,7 @@ void SplitLights(const dynamic_array<LightImportance>& sorted, int count, const 
     {
         const int index = sorted[i].index;
         const ActiveLight& record = activeLights.lights[index];
-        const bool lm = input.lightmapped && record.lightmappingMode == 0;
+        const bool lm = input.lightmapped && record.lightmappingMode == kLightmappingRealtimeOnly;
         if (index == 0 && split.mainLight != -1 && !lm)
             continue;
         if (split.mainLight == -1 && record.lightType == kLightDirectional &&

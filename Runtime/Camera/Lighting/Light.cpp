@@ -202,7 +202,7 @@ bool Light::IsEnabledAndActive() const
 
 // ---- settings ----
 
-void Light::SetType(int type)
+void Light::SetType(LightType type)
 {
     m_Type = type;
     InvalidateVertexLightData();
@@ -257,12 +257,12 @@ void Light::SetDrawHalo(bool draw)
     UpdateHalo();
 }
 
-int Light::GetShadowResolution() const
+ShadowResolution Light::GetShadowResolution() const
 {
     if (m_Shadows.m_Resolution != -1)
-        return m_Shadows.m_Resolution;
+        return static_cast<ShadowResolution>(m_Shadows.m_Resolution);
     const QualitySetting* const current = GetCurrentQualitySetting();
-    return current != nullptr ? current->shadowResolution : 0;
+    return current != nullptr ? current->GetShadowResolution() : kShadowResolutionLow;
 }
 
 Texture* Light::GetCookie() const
@@ -298,7 +298,7 @@ void Light::SetFlare(Flare* flare)
 void Light::Precalc()
 {
     Texture* const cookie = m_Cookie;
-    switch (m_Type)
+    switch (GetType())
     {
     case kLightSpot:
         m_LightTextureID = cookie != nullptr ? cookie->GetInstanceID() : InstanceIDOf(GetLightSpotCookie());
@@ -365,14 +365,14 @@ float Light::AttenuationAt(float squaredDistance) const
 
 void Light::GetVertexLightData(VertexLightData& data) const
 {
-    data.type = m_Type;
+    data.type = GetType();
     const auto set4 = [](float* target, const Vector3f& v, float w) {
         target[0] = v.x;
         target[1] = v.y;
         target[2] = v.z;
         target[3] = w;
     };
-    switch (m_Type)
+    switch (GetType())
     {
     case kLightSpot:
         set4(data.position, m_WorldPosition, 1.0f);

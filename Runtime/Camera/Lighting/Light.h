@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/Effects/Flare.h"
+#include "Runtime/Camera/Lighting/LightEnums.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/BitField.h"
 #include "Runtime/Math/Color.h"
@@ -11,60 +12,23 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/IntrusiveList.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Settings/QualityEnums.h"
 
 class Texture;
 struct MessageData;
 
-// The light type beyond the device's spot, directional and point: baked into lightmaps only and
-// never rendered at run time.
-enum BakedLightType
-{
-    kLightArea = 3
-};
-
-// Stored as int; any other number counts as automatic.
-enum LightRenderMode : int
-{
-    kLightRenderModeAuto = 0,
-    kLightRenderModeImportant = 1,
-    kLightRenderModeNotImportant = 2
-};
-
-// How a light takes part in lightmaps; stored as int.
-enum LightmappingMode : int
-{
-    kLightmappingRealtimeOnly = 0,
-    kLightmappingAuto = 1,
-    kLightmappingBakedOnly = 2  // once actually lightmapped, no part at run time
-};
-
-// How a light's texture is placed by ComputeLightMatrix.
-enum LightMatrixMode
-{
-    kLightMatrixSpot = 0,
-    kLightMatrixPoint = 1,
-    kLightMatrixDirectionalCookie = 2,
-    kLightMatrixDirectional = 3
-};
-
-// Stored as int; every number but kShadowNone casts shadows, soft from kShadowSoft up.
-enum LightShadowType : int
-{
-    kShadowNone = 0,
-    kShadowHard = 1,
-    kShadowSoft = 2
-};
-
 // The shadow settings of one light.
 struct ShadowSettings
 {
-    int m_Type = kShadowNone;
+    int m_Type = kShadowNone;  // a LightShadowType
     // -1: the quality level's shadow resolution.
     int m_Resolution = -1;
     float m_Strength = 1.0f;
     float m_Bias = 0.05f;
     float m_Softness = 4.0f;
     float m_SoftnessFade = 1.0f;
+
+    LightShadowType GetType() const { return static_cast<LightShadowType>(m_Type); }
 
     static const char* GetTypeString() { return "ShadowSettings"; }
     template<class TransferFunction>
@@ -97,8 +61,8 @@ public:
     void RemoveFromManager() override;
 
     // ---- settings ----
-    int GetType() const { return m_Type; }
-    void SetType(int type);
+    LightType GetType() const { return static_cast<LightType>(m_Type); }
+    void SetType(LightType type);
     const ColorRGBAf& GetColor() const { return m_Color; }
     void SetColor(const ColorRGBAf& color);
     float GetIntensity() const { return m_Intensity; }
@@ -125,11 +89,11 @@ public:
     void SetDrawHalo(bool draw);
 
     const ShadowSettings& GetShadowSettings() const { return m_Shadows; }
-    LightShadowType GetShadowType() const { return static_cast<LightShadowType>(m_Shadows.m_Type); }
+    LightShadowType GetShadowType() const { return m_Shadows.GetType(); }
     void SetShadowType(LightShadowType type) { m_Shadows.m_Type = type; }
     void SetShadowSettings(const ShadowSettings& settings) { m_Shadows = settings; }
     // The light's own resolution, or the current quality level's when it is -1.
-    int GetShadowResolution() const;
+    ShadowResolution GetShadowResolution() const;
 
     Texture* GetCookie() const;
     int GetCookieID() const { return m_Cookie.GetInstanceID(); }

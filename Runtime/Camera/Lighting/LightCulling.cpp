@@ -49,11 +49,11 @@ struct LightCullContext
     bool cameraShadows;
 };
 
-int RecordLightmappingMode(const Light& light)
+LightmappingMode RecordLightmappingMode(const Light& light)
 {
     if (light.GetType() == kLightArea)
-        return 2;
-    return light.GetActuallyLightmapped() ? light.GetLightmappingMode() : 0;
+        return kLightmappingBakedOnly;
+    return light.GetActuallyLightmapped() ? light.GetLightmappingMode() : kLightmappingRealtimeOnly;
 }
 
 Matrix4x4f LightToWorldNoScale(const Light& light)
@@ -148,7 +148,7 @@ void AddActiveLight(const LightCullContext& context, const LocalLight& local, co
         }
     }
 
-    if (record.lightmappingMode == 1 && !record.isShadowCandidate)
+    if (record.lightmappingMode == kLightmappingAuto && !record.isShadowCandidate)
     {
         record.hasScreenRect = false;
         record.screenRect = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
@@ -222,7 +222,7 @@ bool IsSkippedByCulling(const Light& light, uint32_t cameraCullingMask)
 // Lightmapped renderers without dual lightmaps have the lights of mode 1 baked in.
 bool IsBakedForRenderer(const ActiveLight& record, const RendererLightCullInput& renderer)
 {
-    return renderer.lightmapped && record.lightmappingMode == 1 && !renderer.dualLightmaps;
+    return renderer.lightmapped && record.lightmappingMode == kLightmappingAuto && !renderer.dualLightmaps;
 }
 
 bool FailsCommonRendererTests(const ActiveLight& record, const RendererLightCullInput& renderer)

@@ -21,7 +21,7 @@ void LightManager::RemoveLight(Light& light)
     light.GetListNode().RemoveFromList();
 }
 
-void LightManager::GetLights(int type, int layer, dynamic_array<Light*>& out) const
+void LightManager::GetLights(LightType type, int layer, dynamic_array<Light*>& out) const
 {
     const uint32_t layerBit = 1u << layer;
     for (const List<Light>::Node* node = m_Lights.Begin(); node != m_Lights.End(); node = node->GetNext())

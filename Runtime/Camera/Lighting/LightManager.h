@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Scene/IntrusiveList.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -21,7 +22,7 @@ public:
     void AddLight(Light& light);
     void RemoveLight(Light& light);
     // Every listed light of the type whose culling mask has the layer's bit, in list order.
-    void GetLights(int type, int layer, dynamic_array<Light*>& out) const;
+    void GetLights(LightType type, int layer, dynamic_array<Light*>& out) const;
 
     const List<Light>& GetAllLights() const { return m_Lights; }
 

@@ -162,7 +162,7 @@ struct LightFrame
 {
     RenderLoopContext& context;
     const PrePassLightingCall& call;
-    int qualityShadows;
+    ShadowQuality qualityShadows;
     LightmapsMode lightmapsMode;
     bool hdr;
     bool linear;
@@ -246,7 +246,7 @@ void SetBuiltinMatrix(const char* name, const Matrix4x4f& value)
 
 // Collects a directional light's map into a screen-size texture: every pixel's position comes
 // back from the depth texture along its far-plane ray (camera space, in the normal).
-RenderTexture* CollectDirectionalShadows(LightFrame& frame, RenderTexture* map, int shadowType)
+RenderTexture* CollectDirectionalShadows(LightFrame& frame, RenderTexture* map, LightShadowType shadowType)
 {
     GfxDevice& device = GetGfxDevice();
     const Camera& camera = frame.context.camera;
@@ -291,7 +291,8 @@ RenderTexture* SetupLightShadows(LightFrame& frame, const ActiveLight& active)
     GfxDevice& device = GetGfxDevice();
     const Light& light = *active.light;
     const ShadowSettings& settings = light.GetShadowSettings();
-    const int shadowType = frame.qualityShadows == 1 && settings.m_Type != kShadowNone ? kShadowHard : settings.m_Type;
+    const LightShadowType shadowType =
+        frame.qualityShadows == kShadowQualityHardOnly && settings.GetType() != kShadowNone ? kShadowHard : settings.GetType();
     SetShadowsKeywords(active.lightType, shadowType, false, true);
     device.SetViewMatrix(frame.context.worldToCamera.GetPtr());
     device.SetStencilState(frame.stencilOff, 0);
@@ -373,7 +374,7 @@ ColorRGBAf LightColorForPrePass(const Light& light, bool linear)
 }
 
 // The light matrix of a spot light, and of a directional or point light with a cookie.
-void SetLightCookieMatrix(GfxDevice& device, const Light& light, int lightType, const Texture* cookie)
+void SetLightCookieMatrix(GfxDevice& device, const Light& light, LightType lightType, const Texture* cookie)
 {
     if (lightType == kLightSpot)
         SetLightShaderMatrix(device, SpotLightMatrix(light));
@@ -464,7 +465,7 @@ RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool is
 
     RenderTexture* shadowTexture = nullptr;
     const float shadowStrength = light.GetShadowSettings().m_Strength;
-    if (!PrePassLightCastsShadows(active) || !frame.call.receiverBounds.IsValid() || frame.qualityShadows == 0)
+    if (!PrePassLightCastsShadows(active) || !frame.call.receiverBounds.IsValid() || frame.qualityShadows == kShadowQualityDisable)
         SetNoShadowsKeywords();
     else
         shadowTexture = SetupLightShadows(frame, active);
@@ -515,7 +516,7 @@ RenderTexture* RenderLight(LightFrame& frame, const ActiveLight& active, bool is
 }
 }
 
-LightVolumeShape SelectLightVolume(int lightType, float screenRectHeight, bool asQuad)
+LightVolumeShape SelectLightVolume(LightType lightType, float screenRectHeight, bool asQuad)
 {
     if (asQuad)
         return kLightVolumeQuad;
@@ -541,7 +542,7 @@ const char* GetLightVolumeMeshName(LightVolumeShape shape)
     }
 }
 
-LightVolumeRaster GetLightVolumeRaster(int lightType, bool nearClipped, bool farClipped)
+LightVolumeRaster GetLightVolumeRaster(LightType lightType, bool nearClipped, bool farClipped)
 {
     const bool spotOrPoint = lightType == kLightSpot || lightType == kLightPoint;
     if (spotOrPoint && nearClipped && !farClipped)
@@ -645,7 +646,7 @@ RenderTexture* RenderPrePassLighting(RenderLoopContext& context, const PrePassLi
             shadowData = context.cullResults->shadowCullData;
         LightFrame frame{context,
                          grown,
-                         quality != nullptr ? quality->shadows : 0,
+                         quality != nullptr ? quality->GetShadows() : kShadowQualityDisable,
                          lightmaps != nullptr ? lightmaps->GetLightmapsMode() : kSingleLightmaps,
                          context.camera.GetUsesHDR(),
                          GetActiveColorSpace() == kLinearColorSpace,

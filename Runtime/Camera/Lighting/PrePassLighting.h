@@ -27,7 +27,7 @@ enum LightVolumeShape
 };
 // Point lights whose screen rectangle is at most this high use the coarser icosahedron.
 constexpr float kLightVolumeCoarseHeight = 0.25f;
-LightVolumeShape SelectLightVolume(int lightType, float screenRectHeight, bool asQuad);
+LightVolumeShape SelectLightVolume(LightType lightType, float screenRectHeight, bool asQuad);
 // The built-in resource name of a mesh shape ("icosahedron.fbx", ...); null for the quad.
 const char* GetLightVolumeMeshName(LightVolumeShape shape);
 
@@ -38,7 +38,7 @@ struct LightVolumeRaster
     int cullMode;
     int depthFunc;
 };
-LightVolumeRaster GetLightVolumeRaster(int lightType, bool nearClipped, bool farClipped);
+LightVolumeRaster GetLightVolumeRaster(LightType lightType, bool nearClipped, bool farClipped);
 
 // The light's lightmapping class: 2 for an area light; else its lightmapping mode once it is
 // actually lightmapped, else 0.

@@ -315,12 +315,12 @@ RenderTexture* CollectShadows(RenderLoopContext& context, const RenderObjectData
 bool AreSoftShadowsEnabled()
 {
     const QualitySetting* const quality = GetCurrentQualitySetting();
-    return quality != nullptr && quality->shadows >= 2;
+    return quality != nullptr && quality->GetShadows() >= kShadowQualityAll;
 }
 
 bool AreForwardShadowsEnabled()
 {
     const QualitySetting* const quality = GetCurrentQualitySetting();
-    return CheckPlatformSupportsShadows() && quality != nullptr && quality->shadows != 0 &&
+    return CheckPlatformSupportsShadows() && quality != nullptr && quality->GetShadows() != kShadowQualityDisable &&
            quality->shadowDistance > 0.0f;
 }

@@ -34,7 +34,7 @@ float QualityShadowDistance()
 bool IsStableFit()
 {
     const QualitySetting* const quality = GetCurrentQualitySetting();
-    return quality != nullptr && quality->shadowProjection != 0;
+    return quality != nullptr && quality->GetShadowProjection() != kShadowProjectionCloseFit;
 }
 
 Vector3f CameraForward(const Camera& camera)
@@ -61,7 +61,7 @@ Vector3f ClipCorner(const Matrix4x4f& inverseClip, const Vector3f& direction, co
 }
 
 bool CalculateSilhouettePlane(const Plane* planes, int a, int b, int c, const Matrix4x4f& inverseClip,
-                              const Vector3f& cameraPosition, float nearScale, float farScale, int lightType,
+                              const Vector3f& cameraPosition, float nearScale, float farScale, LightType lightType,
                               const Vector3f& lightVector, Plane& out)
 {
     const Vector3f e1 = kPlaneDirections[a] + kPlaneDirections[b] - kPlaneDirections[c];
@@ -230,7 +230,7 @@ void CalculateShadowCullData(const Camera& camera, const Shader* replacement, in
 }
 
 void CalculateShadowCasterCullPlanes(const Plane cameraPlanes[kPlaneFrustumNum], const Matrix4x4f& inverseClip,
-                                     const Vector3f& cameraPosition, float nearScale, float farScale, int lightType,
+                                     const Vector3f& cameraPosition, float nearScale, float farScale, LightType lightType,
                                      const Vector3f& lightVector, const bool ignorePlanes[kPlaneFrustumNum],
                                      ShadowCasterCullPlanes& out)
 {
@@ -288,7 +288,7 @@ void SetupShadowCasterCullPlanes(const Light& light, const Plane cameraPlanes[kP
                                  float farScale, ShadowCasterCullPlanes& out)
 {
     const bool ignoreNone[kPlaneFrustumNum] = {};
-    const int type = light.GetType();
+    const LightType type = light.GetType();
     const Vector3f lightVector = type == kLightDirectional ? light.GetForwardDirection() : light.GetWorldPosition();
     CalculateShadowCasterCullPlanes(cameraPlanes, inverseClip, cameraPosition, nearScale, farScale, type, lightVector,
                                     ignoreNone, out);
@@ -336,7 +336,7 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, bool excl
     // Casters out of the camera's layer distances still throw their shadows in.
     parameters.layerCull = kLayerCullNone;
 
-    const int type = light.GetType();
+    const LightType type = light.GetType();
     CullSceneNodesByPlanes(parameters, out);
     if (type == kLightDirectional && parameters.useShadowCasterCulling)
     {

@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/Culling/CullingTypes.h"
 #include "Runtime/Camera/Shadows/ShadowCullData.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
@@ -81,7 +82,7 @@ void CalculateShadowFadeParams(const Camera& camera, float shadowStrength, Vecto
 // the light, the others their position; ignored planes (6 flags) are neither used nor give
 // silhouettes of their own.
 void CalculateShadowCasterCullPlanes(const Plane cameraPlanes[kPlaneFrustumNum], const Matrix4x4f& inverseClip,
-                                     const Vector3f& cameraPosition, float nearScale, float farScale, int lightType,
+                                     const Vector3f& cameraPosition, float nearScale, float farScale, LightType lightType,
                                      const Vector3f& lightVector, const bool ignorePlanes[kPlaneFrustumNum],
                                      ShadowCasterCullPlanes& out);
 void SetupShadowCasterCullPlanes(const Light& light, const Plane cameraPlanes[kPlaneFrustumNum],

@@ -227,7 +227,7 @@ void RenderDirectionalShadows(ShadowCullData& data, const Light& light, RenderTe
 
     const Camera& camera = *data.camera;
     const QualitySetting* const quality = GetCurrentQualitySetting();
-    const bool stable = quality != nullptr && quality->shadowProjection != 0;
+    const bool stable = quality != nullptr && quality->GetShadowProjection() != kShadowProjectionCloseFit;
     const float nearPlane = data.projectionNear;
     const float depth = stable ? StableFitDepthFactor(camera) * data.shadowDistance : data.shadowDistance;
 
@@ -383,7 +383,7 @@ bool CheckPlatformSupportsShadows()
 bool ShouldUseScreenSpaceShadows()
 {
     const QualitySetting* const quality = GetCurrentQualitySetting();
-    return GetGraphicsCaps().needsShadowCollector && quality != nullptr && quality->shadows >= 2 &&
+    return GetGraphicsCaps().needsShadowCollector && quality != nullptr && quality->GetShadows() >= kShadowQualityAll &&
            quality->shadowDistance > 0.0f;
 }
 
@@ -393,7 +393,7 @@ void SetNoShadowsKeywords()
         SetKeyword(static_cast<ShadowKeyword>(keyword), keyword == kShadowsOff);
 }
 
-void SetShadowsKeywords(int lightType, int shadowType, bool screenSpace, bool softAllowed)
+void SetShadowsKeywords(LightType lightType, LightShadowType shadowType, bool screenSpace, bool softAllowed)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
     const QualitySetting* const quality = GetCurrentQualitySetting();
@@ -401,7 +401,7 @@ void SetShadowsKeywords(int lightType, int shadowType, bool screenSpace, bool so
     SetKeyword(kShadowsNative, false);
     SetKeyword(kShadowsSoft, shadowType == kShadowSoft && softAllowed);
     SetKeyword(kShadowsSplitSpheres, shadowType != kShadowNone && lightType == kLightDirectional && quality != nullptr &&
-                                         quality->shadowProjection == 1);
+                                         quality->GetShadowProjection() == kShadowProjectionStableFit);
     if (screenSpace)
     {
         SetKeyword(kShadowsScreen, true);
@@ -496,8 +496,8 @@ RenderTexture* RenderShadowMaps(ShadowCullData& data, const ActiveLight& activeL
     const Camera& camera = *data.camera;
     GfxDevice& device = GetGfxDevice();
     const GraphicsCaps& caps = GetGraphicsCaps();
-    const int type = light.GetType();
-    data.shadowMapSizeShift = 3 - light.GetShadowResolution();
+    const LightType type = light.GetType();
+    data.shadowMapSizeShift = kShadowResolutionVeryHigh - light.GetShadowResolution();
 
     const int cascadeCount = SetupShadowCascades(data, light, camera);
     for (int i = cascadeCount; i < kMaxShadowCascades; ++i)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Runtime/Camera/Lighting/LightEnums.h"
 #include "Runtime/Camera/Shadows/ShadowCulling.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
@@ -22,7 +24,7 @@ bool ShouldUseScreenSpaceShadows();
 
 // "SHADOWS_OFF" on, the other six off.
 void SetNoShadowsKeywords();
-void SetShadowsKeywords(int lightType, int shadowType, bool screenSpace, bool softAllowed);
+void SetShadowsKeywords(LightType lightType, LightShadowType shadowType, bool screenSpace, bool softAllowed);
 
 // count + 1 distances from near to far and their fractions of the range.
 void CalculateShadowSplitDistances(float nearPlane, float farPlane, int count, float* outDistances,
@@ -31,7 +33,7 @@ void CalculateShadowSplitDistances(float nearPlane, float farPlane, int count, f
 // What decides the size of a light's map.
 struct ShadowMapSizeInput
 {
-    int lightType = 0;
+    LightType lightType = kLightSpot;
     // The camera's pixel rectangle.
     float screenWidth = 0.0f;
     float screenHeight = 0.0f;

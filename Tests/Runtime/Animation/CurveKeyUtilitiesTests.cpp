@@ -243,7 +243,7 @@ TEST(CurveKeyUtilities, AFloatCurveMergesIntoOneComponentSplittingKeysInAtItsTim
     AnimationCurve x;
     x.AddKey(Keyframe(0.0f, 0.0f));
     x.AddKey(Keyframe(1.0f, 4.0f));
-    x.SetPostInfinity(2);
+    x.SetPostInfinity(kWrapLoop);
     MergeComponentCurve(x, 0, position);
     ASSERT_EQ(2, position.GetKeyCount());
     EXPECT_EQ(Vector3f(4, 0, 0), position.GetKey(1).value);

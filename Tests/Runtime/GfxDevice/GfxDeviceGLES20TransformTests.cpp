@@ -93,7 +93,7 @@ class LightTests : public RecordedDeviceTest
 protected:
     const Vector4f& Vec(int index) const { return device->GetBuiltinParamValues().GetVectorParam(index); }
 
-    static VertexLightParams Light(int type, float range, float spotAngle)
+    static VertexLightParams Light(LightType type, float range, float spotAngle)
     {
         VertexLightParams light;
         std::memset(&light, 0, sizeof(light));

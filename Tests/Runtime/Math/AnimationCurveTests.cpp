@@ -92,8 +92,8 @@ TEST(CurveEvaluate, WrapModesOutsideTheKeys)
     {
         const auto make = [&c] {
             AnimationCurve curve = Smooth();
-            curve.SetPreInfinity(c.preMode);
-            curve.SetPostInfinity(c.postMode);
+            curve.SetPreInfinity(static_cast<AnimationWrapMode>(c.preMode));
+            curve.SetPostInfinity(static_cast<AnimationWrapMode>(c.postMode));
             return curve;
         };
         const AnimationCurve curve = make();
@@ -108,9 +108,9 @@ TEST(CurveEvaluate, ChangingTheWrapModeTakesEffectAtOnce)
 {
     AnimationCurve curve = Smooth();
     EXPECT_EQ(curve.Evaluate(2.25f), 1.0f);
-    curve.SetPostInfinity(2);
+    curve.SetPostInfinity(kWrapLoop);
     EXPECT_NEAR(curve.Evaluate(2.25f), SmoothStep(0.25f), 1e-6f);
-    curve.SetPostInfinity(8);
+    curve.SetPostInfinity(kWrapClampForever);
     EXPECT_EQ(curve.Evaluate(2.25f), 1.0f);
 }
 
@@ -149,7 +149,7 @@ TEST(CurveEvaluate, SteppedKeysHoldTheirValue)
     EXPECT_NE(negative.Evaluate(0.5f), 2.0f);
 
     AnimationCurve pingPong = MakeCurve({Key(0, 2, 0, kInf), Key(1, 5, 0, 0)});
-    pingPong.SetPostInfinity(4);
+    pingPong.SetPostInfinity(kWrapPingPong);
     EXPECT_EQ(pingPong.Evaluate(1.5f), 2.0f);
 }
 
@@ -230,12 +230,12 @@ TEST(CurveWrapModes, ManagedNumbersMapBothWays)
     for (const auto& c : cases)
     {
         AnimationCurve curve;
-        curve.SetPreInfinity(c.set);
-        curve.SetPostInfinity(c.set);
+        curve.SetPreInfinity(static_cast<AnimationWrapMode>(c.set));
+        curve.SetPostInfinity(static_cast<AnimationWrapMode>(c.set));
         EXPECT_EQ(curve.GetPreInfinity(), c.get) << c.set;
         EXPECT_EQ(curve.GetPostInfinity(), c.get) << c.set;
     }
-    EXPECT_EQ(AnimationCurve().GetPostInfinity(), 8);
+    EXPECT_EQ(AnimationCurve().GetPostInfinity(), kWrapClampForever);
 }
 
 TEST(CurveValueTypes, VectorComponentsStepOnTheirOwn)

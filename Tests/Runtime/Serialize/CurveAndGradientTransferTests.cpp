@@ -206,8 +206,8 @@ TEST(CurveTransfer, KeysThenWrapModes)
     second.inSlope = 4.0f;
     curve.AddKey(first);
     curve.AddKey(second);
-    curve.SetPreInfinity(2);
-    curve.SetPostInfinity(4);
+    curve.SetPreInfinity(kWrapLoop);
+    curve.SetPostInfinity(kWrapPingPong);
     const std::vector<uint8_t> bytes = Write(curve);
     ASSERT_EQ(bytes.size(), 4u + 2 * 16 + 8);
     std::vector<uint8_t> expected;
@@ -221,8 +221,8 @@ TEST(CurveTransfer, KeysThenWrapModes)
     AnimationCurve read;
     Read(read, bytes);
     ASSERT_EQ(read.GetKeyCount(), 2);
-    EXPECT_EQ(read.GetPreInfinity(), 2);
-    EXPECT_EQ(read.GetPostInfinity(), 4);
+    EXPECT_EQ(read.GetPreInfinity(), kWrapLoop);
+    EXPECT_EQ(read.GetPostInfinity(), kWrapPingPong);
     for (float t : {-0.5f, 0.3f, 1.7f})
         EXPECT_EQ(read.Evaluate(t), curve.Evaluate(t)) << t;
 }

@@ -32,7 +32,7 @@ protected:
     }
 
     // x from `from` to `to` over the length; wrap mode as given.
-    AnimationClip& Slide(const char* name, float from, float to, float length = 1.0f, int wrapMode = kWrapDefault)
+    AnimationClip& Slide(const char* name, float from, float to, float length = 1.0f, AnimationWrapMode wrapMode = kWrapDefault)
     {
         AnimationClip& clip = MakeClip(name);
         AddPositionCurve(clip, "Arm", VectorKeys({{0.0f, Vector3f(from, 0, 0)}, {length, Vector3f(to, 0, 0)}}));

@@ -56,7 +56,7 @@ TEST_F(AnimationStateTest, ANewStateIsDisabledAtWeightAndTimeZeroWithSpeedOneAnd
 
 struct WrapCase
 {
-    int wrapMode;
+    AnimationWrapMode wrapMode;
     float time;
     float wrapped;
 };
@@ -68,7 +68,7 @@ TEST_F(AnimationStateTest, SetTimeWrapsIntoTheClipByTheWrapMode)
         {kWrapLoop, 5.0f, 1.0f},         {kWrapPingPong, 3.0f, 1.0f},   {kWrapOnce, 5.0f, 2.0f},
         {kWrapDefault, 5.0f, 5.0f},      {kWrapClampForever, -1.0f, 0.0f}, {kWrapLoop, -0.5f, 1.5f},
         {kWrapPingPong, 4.5f, 0.5f},     {kWrapPingPong, -0.5f, 0.5f},  {kWrapLoop, 1.5f, 1.5f},
-        {3, 7.0f, 7.0f},
+        {static_cast<AnimationWrapMode>(3), 7.0f, 7.0f},
     };
     for (const WrapCase& c : cases)
     {
@@ -84,7 +84,7 @@ TEST_F(AnimationStateTest, SetTimeWrapsIntoTheClipByTheWrapMode)
 TEST_F(AnimationStateTest, AClipOfNoLengthWrapsToItsStartWithoutANaN)
 {
     AnimationClip& clip = ClipOver(0.5f, 0.5f);
-    for (int wrapMode : {kWrapLoop, kWrapPingPong})
+    for (AnimationWrapMode wrapMode : {kWrapLoop, kWrapPingPong})
     {
         SCOPED_TRACE(wrapMode);
         EXPECT_EQ(0.5f, WrapTime(3.0f, 0.5f, 0.5f, wrapMode));
@@ -121,7 +121,7 @@ TEST_F(AnimationStateTest, TheStopTimeFollowsTheWrapModeAndTheDirection)
     const float infinity = std::numeric_limits<float>::infinity();
     const struct
     {
-        int wrapMode;
+        AnimationWrapMode wrapMode;
         float speed;
         float stopTime;
     } cases[] = {{kWrapDefault, 1.0f, 2.0f},  {kWrapDefault, -1.0f, 0.5f}, {kWrapOnce, 0.0f, 2.0f},
@@ -300,7 +300,7 @@ TEST_F(AnimationStateTest, AnUnknownWrapModeLogsInEveryUpdateAndTimeStillAdvance
 {
     AnimationClip& clip = ClipOver(0.0f, 1.0f);
     AnimationState state;
-    state.InitState(&clip, "Walk", 0.0, 3, false);
+    state.InitState(&clip, "Walk", 0.0, static_cast<AnimationWrapMode>(3), false);
     state.SetEnabled(true);
     LogCapture log;
     state.UpdateState(0.5, Receiver());

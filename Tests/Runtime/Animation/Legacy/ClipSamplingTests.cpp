@@ -31,7 +31,7 @@ TEST_F(ClipSamplingTest, CurvesAreSampledAtTheTimeWrappedByTheWrapMode)
     const struct
     {
         float time;
-        int wrapMode;
+        AnimationWrapMode wrapMode;
         float x;
     } cases[] = {{2.5f, kWrapLoop, 0.0f}, {0.75f, kWrapDefault, 1.0f}, {2.5f, kWrapOnce, 2.0f}, {1.5f, kWrapPingPong, 0.0f}, {-1.0f, kWrapDefault, -2.0f}};
     for (const auto& c : cases)

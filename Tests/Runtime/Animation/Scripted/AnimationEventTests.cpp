@@ -63,7 +63,7 @@ protected:
         return clip->GetEvents().front();
     }
 
-    AnimationState& Play(int wrapMode, double from, float speed = 1.0f)
+    AnimationState& Play(AnimationWrapMode wrapMode, double from, float speed = 1.0f)
     {
         state = std::make_unique<AnimationState>();
         state->InitState(clip, "Steps", 0.0, wrapMode, false);
@@ -81,7 +81,7 @@ protected:
 
 struct StepCase
 {
-    int wrapMode;
+    AnimationWrapMode wrapMode;
     double from;
     double gameTime;  // from game time 0
     float speed;

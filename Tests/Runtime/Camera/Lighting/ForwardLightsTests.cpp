@@ -27,7 +27,7 @@ protected:
     }
 
     // A light of the intensity at the node's centre, so that its importance is its intensity.
-    Light& AddRecord(int type, float intensity, LightRenderMode renderMode = kLightRenderModeAuto)
+    Light& AddRecord(LightType type, float intensity, LightRenderMode renderMode = kLightRenderModeAuto)
     {
         Light& light = MakeLight(type);
         light.SetIntensity(intensity);

@@ -144,7 +144,7 @@ TEST_F(LightComponent, ValidityToRenderNeedsARangeAndASpotCone)
     Light& light = MakeLight(kLightPoint);
     const struct
     {
-        int type;
+        LightType type;
         float range, angle;
         bool valid;
     } cases[] = {
@@ -168,7 +168,7 @@ TEST_F(LightComponent, CookiesOfTheWrongShapeAreDropped)
     Cubemap& cube = MakeCubemap(8);
     const struct
     {
-        int type;
+        LightType type;
         Texture* cookie;
         bool kept;
         const char* message;
@@ -204,7 +204,7 @@ TEST_F(LightComponent, LightKindKeywordAndTextureFollowTypeAndCookie)
     Cubemap& cube = MakeCubemap(8);
     const struct
     {
-        int type;
+        LightType type;
         Texture* cookie;
         int keyword;
         LightMatrixMode mode;
@@ -338,7 +338,7 @@ TEST_F(LightComponent, UnsupportedTypeLogsAndKeepsTheGeometry)
     Light& light = MakeLight(kLightPoint, Vector3f(4.0f, 5.0f, 6.0f));
     VertexLightData data{};
     light.GetVertexLightData(data);
-    light.SetType(7);
+    light.SetType(static_cast<LightType>(7));
     light.SetColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
     const LogCapture log;
     light.GetVertexLightData(data);

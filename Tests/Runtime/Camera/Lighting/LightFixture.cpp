@@ -28,7 +28,7 @@ void LightFixture::TearDown()
     DestroyLightManager();
 }
 
-Light& LightFixture::MakeLight(int type, const Vector3f& position, const Quaternionf& rotation)
+Light& LightFixture::MakeLight(LightType type, const Vector3f& position, const Quaternionf& rotation)
 {
     Tamso::GameObject& gameObject = MakeGameObject("Light", position);
     gameObject.GetTransform()->SetRotation(rotation);

@@ -20,7 +20,7 @@ protected:
     void TearDown() override;
 
     // An enabled light on its own active game object, reset, loaded and registered.
-    Light& MakeLight(int type, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f),
+    Light& MakeLight(LightType type, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f),
                      const Quaternionf& rotation = Quaternionf::identity());
     // The lights the manager lists, in order.
     std::vector<Light*> ManagerLights() const;

@@ -120,7 +120,7 @@ TEST(PrePassStencil, VolumeMarkingClearsItsBitAsTheLightDraws)
 
 struct VolumeCase
 {
-    int lightType;
+    LightType lightType;
     float height;
     bool asQuad;
     LightVolumeShape shape;

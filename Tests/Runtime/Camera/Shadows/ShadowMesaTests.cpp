@@ -302,7 +302,7 @@ protected:
         camera.SetFov(60.0f);
         return camera;
     }
-    Light& MakeShadowedLight(int type, const Vector3f& position, float range)
+    Light& MakeShadowedLight(LightType type, const Vector3f& position, float range)
     {
         Light& light = static_cast<Light&>(AddComponentOfClass(MakeGameObject("Lamp", position), ClassID(Light)));
         light.SetType(type);
@@ -349,7 +349,7 @@ TEST_F(ShadowProjectionTest, SpotAndPointShadowsTakeTheirNearAndFarPlanesFromThe
     Vector4f params;
     const struct
     {
-        int type;
+        LightType type;
         float range;
         Vector4f expected;
     } cases[] = {

@@ -213,7 +213,7 @@ TEST(ShadowMaps, FourSplitsFollowTheFixedFractions)
 
 struct SizeCase
 {
-    int lightType;
+    LightType lightType;
     float screenWidth, screenHeight, lightWidth, lightHeight;
     int resolutionShift;
     float videoMemory;
@@ -233,7 +233,7 @@ TEST(ShadowMaps, TheMapSizeFollowsTheScreenTheLightAndTheVideoMemory)
         {kLightSpot, 480, 320, 0.01f, 0.01f, 0, 512, 16},
         {kLightPoint, 2048, 2048, 1, 1, 0, 512, 1024},
         {kLightPoint, 2048, 2048, 1, 1, 0, 100, 512},
-        {7, 480, 320, 1, 1, 0, 512, 128},
+        {static_cast<LightType>(7), 480, 320, 1, 1, 0, 512, 128},
     };
     for (const SizeCase& c : cases)
     {
@@ -435,7 +435,7 @@ TEST_F(ForwardShadowParameters, OnlySpotAndPointLightsWhollyBeyondTheShadowDista
     active.light = &light;
     Matrix4x4f worldToCamera;
     worldToCamera.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
-    for (const int type : {kLightSpot, kLightPoint})
+    for (const LightType type : {kLightSpot, kLightPoint})
     {
         active.lightType = type;
         EXPECT_TRUE(IsLightBeyondShadowDistance(active, worldToCamera, 20.0f)) << type;
@@ -458,7 +458,7 @@ protected:
         worldToCamera.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
     }
 
-    int AddLight(int type, LightShadowType shadowType, const Vector3f& position, float range = 5.0f)
+    int AddLight(LightType type, LightShadowType shadowType, const Vector3f& position, float range = 5.0f)
     {
         Light& light = static_cast<Light&>(AddComponentOfClass(MakeGameObject("Light", position), ClassID(Light)));
         light.SetType(type);
