@@ -10,7 +10,7 @@ namespace
 {
 const uint32_t kMaxBatchVertices = 65536;  // rebased indices are 16-bit
 
-int ChunkModeOfTopology(int topology)
+DynamicChunkMode ChunkModeOfTopology(int topology)
 {
     switch (topology)
     {

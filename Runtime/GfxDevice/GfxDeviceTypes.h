@@ -215,10 +215,10 @@ struct DeviceRasterState
     GfxRasterState sourceState;
 };
 
-// Fog as the device keeps it (mode -1: not set yet).
+// Fog as the device keeps it.
 struct GfxFogParams
 {
-    int mode;
+    FogMode mode;  // kFogUnknown: not set yet
     float color[4];
     float start;
     float end;

@@ -31,7 +31,7 @@ void ApplyColor(const ShaderColorValue& color, const ShaderPropertyReader& prope
     GetGfxDevice().SetColor(resolved);
 }
 
-void ApplyFog(int fogMode, const ShaderFloatValue& start, const ShaderFloatValue& end, const ShaderFloatValue& density,
+void ApplyFog(FogMode fogMode, const ShaderFloatValue& start, const ShaderFloatValue& end, const ShaderFloatValue& density,
               const ShaderColorValue& color, const ShaderPropertyReader& properties)
 {
     GfxFogParams fog;

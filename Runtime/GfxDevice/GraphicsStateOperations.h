@@ -14,5 +14,5 @@ void ApplyMaterial(const ShaderColorValue& ambient, const ShaderColorValue& diff
                    const ShaderColorValue& emission, const ShaderFloatValue& shininess,
                    const ShaderPropertyReader& properties);
 void ApplyColor(const ShaderColorValue& color, const ShaderPropertyReader& properties);
-void ApplyFog(int fogMode, const ShaderFloatValue& start, const ShaderFloatValue& end, const ShaderFloatValue& density,
+void ApplyFog(FogMode fogMode, const ShaderFloatValue& start, const ShaderFloatValue& end, const ShaderFloatValue& density,
               const ShaderColorValue& color, const ShaderPropertyReader& properties);

@@ -77,7 +77,7 @@ VBO::~VBO()
     VBOList::Unlink(*this);
 }
 
-bool VBO::HasStreamWithMode(int mode) const
+bool VBO::HasStreamWithMode(VertexStreamMode mode) const
 {
     for (int stream = 0; stream < kMaxVertexStreams; ++stream)
     {

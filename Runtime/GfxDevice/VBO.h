@@ -28,7 +28,7 @@ enum VertexChannelFormat
     kChannelFormatByte = 3
 };
 
-enum VertexStreamMode
+enum VertexStreamMode : uint8_t
 {
     kStreamModeStatic = 0,
     kStreamModeDynamic = 1,  // rewritten now and then
@@ -139,7 +139,7 @@ public:
     virtual bool IsUsingSourceIndices() const { return false; }
     virtual void UnloadSourceVertices() {}
 
-    virtual void SetVertexStreamMode(int stream, int mode) { m_StreamModes[stream] = static_cast<uint8_t>(mode); }
+    virtual void SetVertexStreamMode(int stream, VertexStreamMode mode) { m_StreamModes[stream] = mode; }
     virtual void SetIndicesDynamic(bool dynamic) { m_IndicesDynamic = dynamic; }
     virtual int GetSourceVertexBufferSize() const { return 0; }
     // After a context loss: forget every GL object, so that the owner uploads again.
@@ -149,15 +149,15 @@ public:
     void SetHint(uint8_t hint) { m_Hint = hint; }
     uint8_t GetHint() const { return m_Hint; }
 
-    int GetStreamMode(int stream) const { return m_StreamModes[stream]; }
+    VertexStreamMode GetStreamMode(int stream) const { return m_StreamModes[stream]; }
     const StreamInfo& GetStream(int stream) const { return m_Streams[stream]; }
     bool AreIndicesDynamic() const { return m_IndicesDynamic; }
     // Whether a stream with channels has the mode.
-    bool HasStreamWithMode(int mode) const;
+    bool HasStreamWithMode(VertexStreamMode mode) const;
 
 protected:
     StreamInfo m_Streams[kMaxVertexStreams];
-    uint8_t m_StreamModes[kMaxVertexStreams] = {};
+    VertexStreamMode m_StreamModes[kMaxVertexStreams] = {};
     bool m_StreamMapped[kMaxVertexStreams] = {};
     bool m_IndicesDynamic = false;
     uint8_t m_Hint = 0;
@@ -248,7 +248,7 @@ public:
     DynamicVBO& operator=(const DynamicVBO&) = delete;
 
     // Room for maxVertices interleaved vertices of the channels and maxIndices indices.
-    virtual bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int mode,
+    virtual bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, DynamicChunkMode mode,
                           void** outVertices, void** outIndices) = 0;
     virtual void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) = 0;
     virtual void DrawChunk(const ChannelAssigns& channels) = 0;
@@ -268,5 +268,5 @@ protected:
     uint32_t m_ChunkIndices = 0;
     bool m_Locked = false;
     uintptr_t m_ChannelOffsets[kShaderChannelCount] = {};
-    int m_ChunkMode = kDrawIndexedTriangles;
+    DynamicChunkMode m_ChunkMode = kDrawIndexedTriangles;
 };

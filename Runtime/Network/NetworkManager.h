@@ -20,6 +20,7 @@
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewInterface.h"
 #include "Runtime/Network/PingTime.h"
+#include "Runtime/Network/RPCMode.h"
 #include "Runtime/Network/ViewIDBatchAllocator.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -67,18 +68,6 @@ enum NetworkEngineMessage : uint8_t
     kMsgProxyToPlayer = 134,
     kMsgProxyRelayed = 135,
     kMsgProxyServerHello = 136
-};
-
-// RPC modes: the low two bits select the receivers, bit 2 asks the server to buffer the call.
-enum RPCMode : uint8_t
-{
-    kRPCServer = 0,
-    kRPCOthers = 1,
-    kRPCAll = 2,
-    kRPCSpecificTarget = 3,
-    kRPCBufferedBit = 4,
-    kRPCOthersBuffered = 5,
-    kRPCAllBuffered = 6
 };
 
 // One call of the server's RPC buffer, replayed to every player that joins later.
@@ -291,13 +280,13 @@ public:
     NetworkStateScratch& GetStateScratch() { return m_StateScratch; }
 
     // RPC routing. A data block is the call's bits: the view's header and its arguments.
-    void SendRPCByMode(const char* name, int mode, const NetKit::BitStream& data, const NetworkViewID& viewID,
+    void SendRPCByMode(const char* name, RPCMode mode, const NetKit::BitStream& data, const NetworkViewID& viewID,
                        int group);
     void SendRPCToPlayer(const char* name, const NetworkPlayerRecord& player, const NetKit::BitStream& data, int group);
     void BroadcastRPC(const char* name, const uint8_t* data, uint32_t bitCount, NetKit::PacketPriority priority,
                       const NetKit::PeerAddress& excluded, std::optional<NetKit::NetTime> time, int group);
     // Server: forwards a received call by its mode and buffers the buffered ones.
-    void ForwardRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
+    void ForwardRPC(const char* name, RPCMode mode, const NetworkViewID& viewID, int group,
                     std::optional<NetKit::NetTime> time, const NetKit::PeerAddress& sender, const uint8_t* data,
                     uint32_t bitCount);
     void RelayRPCToPlayer(const char* name, const NetKit::BitStream& data, NetworkPlayer player);

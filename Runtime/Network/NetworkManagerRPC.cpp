@@ -22,7 +22,7 @@ bool NetworkManager::SendRPCMessage(const char* name, const uint8_t* data, uint3
     return m_Peer->Send(m_RPCMessage, NetKit::kPriorityHigh, NetKit::kReliableOrdered, 0, target.link);
 }
 
-void NetworkManager::SendRPCByMode(const char* name, int mode, const NetKit::BitStream& data,
+void NetworkManager::SendRPCByMode(const char* name, RPCMode mode, const NetKit::BitStream& data,
                                    const NetworkViewID& viewID, int group)
 {
     const uint32_t bitCount = static_cast<uint32_t>(data.GetNumberOfBitsUsed());
@@ -88,7 +88,7 @@ void NetworkManager::BroadcastRPC(const char* name, const uint8_t* data, uint32_
     }
 }
 
-void NetworkManager::ForwardRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
+void NetworkManager::ForwardRPC(const char* name, RPCMode mode, const NetworkViewID& viewID, int group,
                                 std::optional<NetKit::NetTime> time, const NetKit::PeerAddress& sender,
                                 const uint8_t* data, uint32_t bitCount)
 {

@@ -10,6 +10,7 @@
 #include "Runtime/Network/NetworkStateSerializer.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Network/NetworkViewInterface.h"
+#include "Runtime/Network/RPCMode.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Serialize/ObjectSerialize.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -65,9 +66,12 @@ public:
     Tamso::Component* GetObserved() const;
     // Null clears the reference.
     void SetObserved(Tamso::Component* component);
-    int32_t GetStateSynchronization() const { return m_StateSynchronization; }
+    NetworkStateSynchronization GetStateSynchronization() const
+    {
+        return static_cast<NetworkStateSynchronization>(m_StateSynchronization);
+    }
     // Stored only: the view stays in the list it was put in until it is added again.
-    void SetStateSynchronization(int32_t mode) { m_StateSynchronization = mode; }
+    void SetStateSynchronization(NetworkStateSynchronization mode) { m_StateSynchronization = mode; }
 
     // NetworkViewInterface.
     NetworkViewID GetViewID() const override { return m_ViewID; }
@@ -101,7 +105,7 @@ public:
 
     // Remote procedure calls from scripts (NetworkViewRPC.cpp): by mode, or to one player. The
     // arguments are the script's array of boxed values.
-    void RPCCall(const char* name, int mode, ScriptingArrayPtr arguments);
+    void RPCCall(const char* name, RPCMode mode, ScriptingArrayPtr arguments);
     void RPCCallSpecificTarget(const char* name, NetworkPlayer target, ScriptingArrayPtr arguments);
 
 private:

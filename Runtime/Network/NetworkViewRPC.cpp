@@ -157,7 +157,7 @@ void InvokeRPCOnGameObject(const Tamso::GameObject& gameObject, const char* name
                           Object::IDToPointer(viewInstance));
 }
 
-void WriteMode(NetKit::BitStream& stream, int mode)
+void WriteMode(NetKit::BitStream& stream, RPCMode mode)
 {
     const uint8_t bits = static_cast<uint8_t>(mode & 7);
     stream.WriteBits(&bits, kModeBits, true);
@@ -225,7 +225,7 @@ void RegisterScriptRPCNames(NetworkManager& manager)
         manager.RegisterRPC(name.c_str(), &ReceiveRPC, nullptr);
 }
 
-void NetworkView::RPCCall(const char* name, int mode, ScriptingArrayPtr arguments)
+void NetworkView::RPCCall(const char* name, RPCMode mode, ScriptingArrayPtr arguments)
 {
     NetworkManager& manager = GetNetworkManager();
     Tamso::GameObject* const gameObject = GetGameObject();
@@ -247,7 +247,7 @@ void NetworkView::RPCCall(const char* name, int mode, ScriptingArrayPtr argument
         InvokeRPCOnGameObject(*gameObject, name, stream, manager.GetOwnAddress(), viewID,
                               manager.GetNetworkTimeMilliseconds(), *this);
     }
-    manager.SendRPCByMode(name, mode & 7, stream, viewID, group);
+    manager.SendRPCByMode(name, static_cast<RPCMode>(mode & 7), stream, viewID, group);
 }
 
 void NetworkView::RPCCallSpecificTarget(const char* name, NetworkPlayer target, ScriptingArrayPtr arguments)
@@ -343,6 +343,6 @@ void ReceiveRPC(const NetKit::RPCCall& call, void*)
         return;
     }
     const NetKit::NetTime time = call.time.value_or(manager->GetNetworkTimeMilliseconds());
-    manager->ForwardRPC(call.name, mode, viewID, group, call.time, call.sender, call.data, call.bitCount);
+    manager->ForwardRPC(call.name, static_cast<RPCMode>(mode), viewID, group, call.time, call.sender, call.data, call.bitCount);
     InvokeRPCOnGameObject(*gameObject, call.name, stream, call.sender, viewID, time, *view);
 }

@@ -20,12 +20,12 @@ size_t RoundUpTo1024(size_t bytes)
     return (bytes + 1023) & ~size_t(1023);
 }
 
-bool IsIndexedMode(int mode)
+bool IsIndexedMode(DynamicChunkMode mode)
 {
     return mode != kDrawTriangleStrip && mode != kDrawQuads;
 }
 
-int PrimitiveTypeOfMode(int mode)
+int PrimitiveTypeOfMode(DynamicChunkMode mode)
 {
     switch (mode)
     {
@@ -101,7 +101,7 @@ void* DynamicGLES2VBO::OpenStorage(GLenum target, size_t bytes, BufferRingGLES20
     return ring != nullptr ? ring->Open(bytes) : nullptr;
 }
 
-bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int mode,
+bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, DynamicChunkMode mode,
                                void** outVertices, void** outIndices)
 {
     m_Locked = true;

@@ -16,8 +16,8 @@ public:
     ~DynamicGLES2VBO() override;
 
     // False when no room can be had, or when a quad chunk would hold more than 16,380 quads.
-    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int mode, void** outVertices,
-                  void** outIndices) override;
+    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, DynamicChunkMode mode,
+                  void** outVertices, void** outIndices) override;
     // Counts beyond what GetChunk reserved are refused: the chunk then draws nothing.
     void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) override;
     void DrawChunk(const ChannelAssigns& channels) override;

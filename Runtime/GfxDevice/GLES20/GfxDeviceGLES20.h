@@ -191,7 +191,7 @@ public:
     // program of the device state), then the per-draw matrices and scale.
     void BeforeDrawCall(bool immediateMode) override;
     // The fixed-function program key of the current state, on a key after its Reset.
-    void FillFixedFunctionKey(FixedFunctionProgramKey& key, int fogMode) const;
+    void FillFixedFunctionKey(FixedFunctionProgramKey& key, FogMode fogMode) const;
     bool IsValidState() override { return true; }
     bool IsReadyToRender() const override { return true; }
     // Tile-based GPUs start every frame on the cleared back buffers.

@@ -204,7 +204,7 @@ void GfxDeviceGLES20::ApplyMaterialPropertyBlock(const GpuProgramParameters& par
     }
 }
 
-void GfxDeviceGLES20::FillFixedFunctionKey(FixedFunctionProgramKey& key, int fogMode) const
+void GfxDeviceGLES20::FillFixedFunctionKey(FixedFunctionProgramKey& key, FogMode fogMode) const
 {
     if (m_FFState.lightingEnabled)
     {

@@ -14,10 +14,10 @@ constexpr int kDialogHideFlags = 1;
 
 bool UserAuthorizationManager::UserAuthorizationManagerOperation::IsDone()
 {
-    return GetUserAuthorizationManager().GetRequestedMode() == 0;
+    return GetUserAuthorizationManager().GetRequestedMode() == kAuthorizeNone;
 }
 
-AsyncOperation* UserAuthorizationManager::RequestUserAuthorization(int mode)
+AsyncOperation* UserAuthorizationManager::RequestUserAuthorization(UserAuthorizationMode mode)
 {
     if (m_PendingOperation != nullptr)
     {
@@ -37,7 +37,7 @@ void UserAuthorizationManager::ReplyToUserAuthorizationRequest(bool reply, bool)
 {
     if (reply)
         m_Authorized |= m_Requested;
-    m_Requested = 0;
+    m_Requested = kAuthorizeNone;
     if (UserAuthorizationManagerOperation* operation = m_PendingOperation)
     {
         m_PendingOperation = nullptr;

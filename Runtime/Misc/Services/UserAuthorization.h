@@ -9,8 +9,11 @@ namespace Tamso
 class GameObject;
 }
 
-enum UserAuthorizationMode
+// What a request asks for, as flags: a request may name both kinds. An int underneath, so that
+// other bits a script sets are kept as they are.
+enum UserAuthorizationMode : int
 {
+    kAuthorizeNone = 0,
     kAuthorizeWebCam = 1,
     kAuthorizeMicrophone = 2
 };
@@ -42,14 +45,16 @@ public:
 
     // The caller owns the returned reference. A second request while one is pending logs an
     // error; a request for what is granted already needs no answer.
-    AsyncOperation* RequestUserAuthorization(int mode);
-    bool HasUserAuthorization(int mode) const { return (m_Authorized & mode) == mode; }
-    // The kinds granted, as the device's settings report them (a person may withdraw one).
+    AsyncOperation* RequestUserAuthorization(UserAuthorizationMode mode);
+    bool HasUserAuthorization(UserAuthorizationMode mode) const { return (m_Authorized & mode) == mode; }
+    // The kinds granted (UserAuthorizationMode flags), as the device's settings report them (a
+    // person may withdraw one).
     void SetAuthorizedModes(int modes) { m_Authorized = modes; }
     // The pending request's coroutine continues; the answer is not remembered beyond the
     // process.
     void ReplyToUserAuthorizationRequest(bool reply, bool remember);
-    int GetRequestedMode() const { return m_Requested; }
+    // kAuthorizeNone while no request is pending.
+    UserAuthorizationMode GetRequestedMode() const { return m_Requested; }
     // The dialog's script component while a request is pending (the dialog is created on the
     // first call); afterwards the dialog is destroyed and null returned. Called on every GUI
     // event pass.
@@ -57,7 +62,7 @@ public:
 
 private:
     int m_Authorized = kAuthorizeWebCam | kAuthorizeMicrophone;
-    int m_Requested = 0;
+    UserAuthorizationMode m_Requested = kAuthorizeNone;
     UserAuthorizationManagerOperation* m_PendingOperation = nullptr;
     PPtr<Tamso::GameObject> m_Dialog;
 };

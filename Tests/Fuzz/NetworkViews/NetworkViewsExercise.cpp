@@ -42,8 +42,8 @@ Object& ProduceFuzzObject(int classID)
 
 void MakeViews(ViewsSide& side)
 {
-    const int32_t modes[kViewCount] = {kStateSyncReliableDeltaCompressed, kStateSyncUnreliable,
-                                       kStateSyncReliableDeltaCompressed, kStateSyncUnreliable};
+    const NetworkStateSynchronization modes[kViewCount] = {kStateSyncReliableDeltaCompressed, kStateSyncUnreliable,
+                                                       kStateSyncReliableDeltaCompressed, kStateSyncUnreliable};
     for (int i = 0; i < kViewCount; ++i)
     {
         Tamso::GameObject& gameObject = *Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);

@@ -96,7 +96,7 @@ TEST_F(StaticBatchingTest, MeshesBeyondTheIndexBlockAreSkipped)
 class ArrayDynamicVBO : public DynamicVBO
 {
 public:
-    bool GetChunk(uint32_t mask, uint32_t maxVertices, uint32_t maxIndices, int mode, void** outVertices,
+    bool GetChunk(uint32_t mask, uint32_t maxVertices, uint32_t maxIndices, DynamicChunkMode mode, void** outVertices,
                   void** outIndices) override
     {
         chunkMode = mode;
@@ -123,7 +123,7 @@ public:
     bool refuse = false;
     std::vector<uint8_t> vertices;
     std::vector<uint16_t> indices;
-    int chunkMode = -1;
+    int chunkMode = -1;  // none yet
     uint32_t requestedIndices = 0, releasedVertices = 0, releasedIndices = 0;
     int draws = 0;
     Matrix4x4f worldAtDraw;

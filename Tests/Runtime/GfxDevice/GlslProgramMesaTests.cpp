@@ -100,7 +100,7 @@ protected:
         return applied;
     }
 
-    void SetFog(int mode, float start, float end, float density)
+    void SetFog(FogMode mode, float start, float end, float density)
     {
         GfxFogParams fog{mode, {0.0f, 1.0f, 0.0f, 1.0f}, start, end, density};
         device->EnableFog(fog);

@@ -11,7 +11,7 @@ namespace
 // Vertices of one stream with a float3 position at the start of each vertex.
 struct TestVertices
 {
-    TestVertices(int vertexCount, int stride, int mode = kStreamModeStatic)
+    TestVertices(int vertexCount, int stride, VertexStreamMode mode = kStreamModeStatic)
         : bytes(size_t(vertexCount) * size_t(stride), 0), streamMode(mode)
     {
         data.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
@@ -21,7 +21,7 @@ struct TestVertices
         data.vertexCount = vertexCount;
     }
     std::vector<uint8_t> bytes;
-    int streamMode;
+    VertexStreamMode streamMode;
     VertexBufferData data;
 };
 

@@ -32,7 +32,7 @@ NetKit::BitStream CallData(uint8_t mode, uint8_t marker)
 // What the script side does with a call it receives on a server: forward and buffer by mode.
 void ForwardingHandler(const NetKit::RPCCall& call, void* manager)
 {
-    const int mode = call.bitCount >= 8 ? call.data[0] : 0;
+    const RPCMode mode = call.bitCount >= 8 ? static_cast<RPCMode>(call.data[0]) : kRPCServer;
     static_cast<NetworkManager*>(manager)->ForwardRPC(call.name, mode, NetworkViewID::Unassigned(), 0, call.time,
                                                       call.sender, call.data, call.bitCount);
 }

@@ -18,7 +18,7 @@ int DialogCount()
     return count;
 }
 
-class UserAuthorization : public testing::TestWithParam<int>
+class UserAuthorization : public testing::TestWithParam<UserAuthorizationMode>
 {
 protected:
     UserAuthorizationManager& m_Manager = GetUserAuthorizationManager();
@@ -30,13 +30,14 @@ TEST_P(UserAuthorization, WhatIsGrantedFromTheStartNeedsNoAnswerAndNoDialog)
     EXPECT_TRUE(operation->IsDone());
     EXPECT_FLOAT_EQ(operation->GetProgress(), 0.0f);
     EXPECT_TRUE(m_Manager.HasUserAuthorization(GetParam()));
-    EXPECT_EQ(m_Manager.GetRequestedMode(), 0);
+    EXPECT_EQ(m_Manager.GetRequestedMode(), kAuthorizeNone);
     EXPECT_EQ(m_Manager.GetAuthorizationDialog(), nullptr);
     EXPECT_EQ(DialogCount(), 0);
     operation->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, UserAuthorization, testing::Values(kAuthorizeWebCam, kAuthorizeMicrophone, kAuthorizeWebCam | kAuthorizeMicrophone));
+INSTANTIATE_TEST_SUITE_P(Modes, UserAuthorization, testing::Values(kAuthorizeWebCam, kAuthorizeMicrophone,
+                                                         static_cast<UserAuthorizationMode>(kAuthorizeWebCam | kAuthorizeMicrophone)));
 
 void CountContinuation(Object*, void* continued)
 {
@@ -46,12 +47,12 @@ void CountContinuation(Object*, void* continued)
 TEST(UserAuthorizationRequest, APendingRequestRefusesASecondAndAGrantingReplyCompletesIt)
 {
     UserAuthorizationManager& manager = GetUserAuthorizationManager();
-    AsyncOperation* request = manager.RequestUserAuthorization(4);
+    AsyncOperation* request = manager.RequestUserAuthorization(static_cast<UserAuthorizationMode>(4));
     EXPECT_FALSE(request->IsDone());
     EXPECT_EQ(manager.GetRequestedMode(), 4);
 
     LogCapture capture;
-    AsyncOperation* second = manager.RequestUserAuthorization(8);
+    AsyncOperation* second = manager.RequestUserAuthorization(static_cast<UserAuthorizationMode>(8));
     EXPECT_TRUE(capture.Contains("A RequestUserAuthorization is already pending."));
     EXPECT_TRUE(second->IsDone());
     EXPECT_EQ(manager.GetRequestedMode(), 4);
@@ -59,22 +60,22 @@ TEST(UserAuthorizationRequest, APendingRequestRefusesASecondAndAGrantingReplyCom
 
     manager.ReplyToUserAuthorizationRequest(true, false);
     EXPECT_TRUE(request->IsDone());
-    EXPECT_TRUE(manager.HasUserAuthorization(4));
-    EXPECT_FALSE(manager.HasUserAuthorization(8));
+    EXPECT_TRUE(manager.HasUserAuthorization(static_cast<UserAuthorizationMode>(4)));
+    EXPECT_FALSE(manager.HasUserAuthorization(static_cast<UserAuthorizationMode>(8)));
     request->Release();
 }
 
 TEST(UserAuthorizationRequest, ARefusingReplyGrantsNothingButStillContinuesTheWaitingCoroutine)
 {
     UserAuthorizationManager& manager = GetUserAuthorizationManager();
-    AsyncOperation* request = manager.RequestUserAuthorization(16);
+    AsyncOperation* request = manager.RequestUserAuthorization(static_cast<UserAuthorizationMode>(16));
     Tamso::GameObject* behaviour = Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
     int continued = 0;
     request->SetCoroutineCallback(&CountContinuation, behaviour, &continued, nullptr);
     manager.ReplyToUserAuthorizationRequest(false, true);
     EXPECT_EQ(continued, 1);
     EXPECT_TRUE(request->IsDone());
-    EXPECT_FALSE(manager.HasUserAuthorization(16));
+    EXPECT_FALSE(manager.HasUserAuthorization(static_cast<UserAuthorizationMode>(16)));
     request->Release();
     DeleteObject(behaviour);
 }
@@ -82,7 +83,7 @@ TEST(UserAuthorizationRequest, ARefusingReplyGrantsNothingButStillContinuesTheWa
 TEST(UserAuthorizationRequest, TheHiddenDialogLivesWhileTheRequestIsPending)
 {
     UserAuthorizationManager& manager = GetUserAuthorizationManager();
-    AsyncOperation* request = manager.RequestUserAuthorization(32);
+    AsyncOperation* request = manager.RequestUserAuthorization(static_cast<UserAuthorizationMode>(32));
     {
         LogCapture capture;  // the dialog script is not built into this program
         manager.GetAuthorizationDialog();
@@ -99,7 +100,7 @@ TEST(UserAuthorizationRequest, AReplyWithoutARequestOnlyClearsTheRequestedMode)
 {
     UserAuthorizationManager& manager = GetUserAuthorizationManager();
     manager.ReplyToUserAuthorizationRequest(true, false);
-    EXPECT_EQ(manager.GetRequestedMode(), 0);
-    EXPECT_FALSE(manager.HasUserAuthorization(64));
+    EXPECT_EQ(manager.GetRequestedMode(), kAuthorizeNone);
+    EXPECT_FALSE(manager.HasUserAuthorization(static_cast<UserAuthorizationMode>(64)));
 }
 }

@@ -107,7 +107,7 @@ protected:
     }
 
     // A game object with a transform at the position and a view observing it, in the mode.
-    NetworkView& MakeView(const NetworkViewID& id, int32_t mode, const Vector3f& position = Vector3f(1.0F, 2.0F, 3.0F))
+    NetworkView& MakeView(const NetworkViewID& id, NetworkStateSynchronization mode, const Vector3f& position = Vector3f(1.0F, 2.0F, 3.0F))
     {
         Tamso::GameObject& gameObject = *Tamso::NewGameObject(kInstantiateOrCreateFromCodeAwakeFromLoad, kMemBaseObject);
         m_Objects.push_back(&gameObject);
