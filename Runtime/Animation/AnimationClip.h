@@ -161,7 +161,7 @@ private:
 
     velmoro::memory::ChainedAllocator m_Allocator;
     StateList m_StateList;
-    float m_SampleRate = 60.0f;
+    float m_SampleRate = 60.0f;  // samples per second (Hz)
     bool m_Compressed = false;
     bool m_UseHighQualityCurve = true;
     int32_t m_WrapMode = kWrapDefault;

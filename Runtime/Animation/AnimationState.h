@@ -96,6 +96,7 @@ public:
     void InitState(AnimationClip* clip, const char* name, double gameTime, AnimationWrapMode wrapMode, bool clone);
 
     // ---- time ----
+    // Seconds; the wrapped time is the one inside the clip's range.
     void SetTime(double time);
     double GetTime() const { return m_Time; }
     float GetWrappedTime() const { return m_WrappedTime; }
@@ -111,6 +112,7 @@ public:
     float GetStopTime() const { return m_StopTime; }
 
     // ---- speed ----
+    // A factor of the game time, no unit; the normalized speed is clip lengths per second.
     void SetSpeed(float speed);
     float GetSpeed() const { return m_Speed; }
     // Layer synchronisation sets the speed time advances with; the own speed stays.
@@ -128,6 +130,7 @@ public:
     void FadeTo(float target, float length, bool stopWhenFaded);
     // The weight at once; any fade ends.
     void SetWeightImmediate(float weight, bool stopWhenFaded);
+    // Seconds.
     float GetFadeOutLength() const { return m_FadeOutLength; }
     void SetFadeOutLength(float length) { m_FadeOutLength = length; }
     bool IsFading() const { return HasFlag(kFading); }
@@ -153,9 +156,10 @@ public:
     void SetLayer(int layer);
     AnimationBlendMode GetBlendMode() const { return static_cast<AnimationBlendMode>(m_BlendMode); }
     void SetBlendMode(AnimationBlendMode mode) { m_BlendMode = mode; }
+    // Seconds into the clip.
     float GetClipStart() const { return m_ClipStart; }
     float GetClipStop() const { return m_ClipStop; }
-    // The stop time as the clip's length.
+    // The stop time as the clip's length, seconds.
     float GetLength() const { return m_ClipStop; }
 
     // ---- flags ----
@@ -226,14 +230,14 @@ private:
     // First, so that the holder's address is the state's.
     TrackedScriptingHolder m_ScriptHolder{0};
     Curves m_Curves{kMemAnimation};
-    float m_Weight = 0.0f;
-    float m_WrappedTime = 0.0f;
+    float m_Weight = 0.0f;          // a blend weight, 0 to 1
+    float m_WrappedTime = 0.0f;     // seconds
     double m_Time = 0.0;            // seconds, unwrapped
     double m_LastUpdateTime = 0.0;  // game time of the last update
     int32_t m_Layer = 0;
-    float m_Speed = 1.0f;
-    float m_EffectiveSpeed = 1.0f;
-    float m_StopTime = 0.0f;
+    float m_Speed = 1.0f;           // a factor of the game time, no unit
+    float m_EffectiveSpeed = 1.0f;  // a factor of the game time, no unit
+    float m_StopTime = 0.0f;        // seconds
     float m_FadeOutLength = 0.0f;   // seconds
     float m_FadeTarget = 0.0f;
     uint32_t m_Flags = 0;
@@ -242,10 +246,10 @@ private:
     AnimationWrapMode m_WrapMode = kWrapDefault;
     int32_t m_BlendMode = kBlendModeBlend;
     float m_FadeSpeed = 0.0f;       // weight per second
-    float m_StoppedWrappedTime = 0.0f;
+    float m_StoppedWrappedTime = 0.0f;  // seconds
     float m_SavedWeight = 0.0f;
-    float m_ClipStart = 0.0f;
-    float m_ClipStop = 0.0f;
+    float m_ClipStart = 0.0f;       // seconds
+    float m_ClipStop = 0.0f;        // seconds
     AnimationClip* m_Clip = nullptr;
     ListNode<AnimationState> m_ClipNode;
     EngineString m_Name;

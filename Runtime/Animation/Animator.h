@@ -127,7 +127,7 @@ public:
     void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
     bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
     bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
-    // Multiplies the delta time of the controller stage.
+    // Multiplies the delta time of the controller stage: a factor, no unit.
     void SetSpeed(float speed) { m_Speed = speed; }
     void SetFireEvents(bool fire) { m_FireEvents = fire; }
     float GetSpeed() const { return m_Speed; }
@@ -147,7 +147,7 @@ public:
     void StopRecording() { m_RecorderMode = kRecorderNormal; }
     void StartPlayback();
     void StopPlayback() { m_RecorderMode = kRecorderNormal; }
-    // -1 outside playback, after a warning.
+    // Seconds on the recording's clock; -1 outside playback, after a warning.
     float GetPlaybackTime() const;
     void SetPlaybackTime(float time);
     RecorderMode GetRecorderMode() const { return m_RecorderMode; }
@@ -419,9 +419,9 @@ private:
     // non-zero delta time.
     bool m_FirstEval = true;
     dynamic_array<Renderer*> m_Renderers{kMemDynamicArray}; // culling mode 1: the renderers listened to
-    float m_Speed = 1.0f;
+    float m_Speed = 1.0f;  // a factor of the delta time, no unit
     bool m_FireEvents = true;
-    float m_StageDeltaTime = 0.0f;
+    float m_StageDeltaTime = 0.0f;  // seconds
     Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Quaternionf m_DeltaRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
     float m_GravityWeight = 0.0f;

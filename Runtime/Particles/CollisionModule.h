@@ -19,7 +19,7 @@ struct ParticleSystemSettings;
 struct ParticlePlane
 {
     Vector3f normal;
-    float distance;
+    float distance;  // units
 };
 
 // The planes of world hits seen earlier, by cell and direction of the ray that found them.
@@ -81,14 +81,14 @@ public:
 
     int type = kPlanes;
     PPtr<Transform> planes[kMaxPlanes];
-    float dampen = 0.0f;
-    float bounce = 1.0f;
-    float energyLossOnCollision = 0.0f;
-    float minKillSpeed = 0.0f;
-    float particleRadius = 0.01f;
+    float dampen = 0.0f;                 // share of the speed lost, no unit
+    float bounce = 1.0f;                 // share of the normal speed kept, no unit
+    float energyLossOnCollision = 0.0f;  // share of the start lifetime lost, no unit
+    float minKillSpeed = 0.0f;           // units per second
+    float particleRadius = 0.01f;        // units
     BitField collidesWith = BitField(0xFFFFFFFFu);
     int quality = kHigh;
-    float voxelSize = 0.5f;
+    float voxelSize = 0.5f;  // units, the side of a cell of the hit cache
     bool collisionMessages = false;
 
 private:

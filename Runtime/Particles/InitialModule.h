@@ -21,7 +21,7 @@ struct EmissionBatch
 {
     float emissionTime = 0.0f;    // seconds into the loop
     float firstAge = 0.0f;        // seconds
-    float spacingOffset = 0.0f;
+    float spacingOffset = 0.0f;   // intervals, added to each spaced particle's index
     float spacingInterval = 0.0f; // seconds
     int count = 0;
     int spacedCount = 0;
@@ -77,10 +77,10 @@ public:
     MinMaxCurve startLifetime;  // seconds
     MinMaxCurve startSpeed;     // units per second
     MinMaxGradient startColor;
-    MinMaxCurve startSize;
+    MinMaxCurve startSize;      // units
     MinMaxCurve startRotation;  // radians
-    float gravityModifier = 0.0f;
-    float inheritVelocity = 0.0f;
+    float gravityModifier = 0.0f;  // a factor of the scene's gravity, no unit
+    float inheritVelocity = 0.0f;  // a factor of the emitter's velocity, no unit
     int maxNumParticles = 1000;
 
 private:

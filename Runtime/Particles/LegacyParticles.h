@@ -13,9 +13,9 @@
 // space (its position and rotation, without scale).
 struct Particle
 {
-    Vector3f position;
+    Vector3f position;         // units
     Vector3f velocity;         // units per second
-    float size;                // the drawn quad's edge
+    float size;                // units, the drawn quad's edge
     float rotation;            // radians
     float angularVelocity;     // radians per second
     float energy;              // seconds of life left; at 0 or below the particle is removed
@@ -31,8 +31,8 @@ struct LegacyParticleInfo
     // The particles' box, in their space; empty is min +inf, max -inf.
     Vector3f boundsMin;
     Vector3f boundsMax;
-    float maxEmitterParticleSize = 0.0f;  // the largest size a new particle gets
-    float maxParticleSize = 0.0f;         // the largest size animation lets a particle reach
+    float maxEmitterParticleSize = 0.0f;  // units, the largest size a new particle gets
+    float maxParticleSize = 0.0f;         // units, the largest size animation lets a particle reach
     float maxEnergy = 0.0f;               // seconds, 0..1e20
     bool useWorldSpace = false;
     bool hadEverEmitted = false;          // an update ran with emission on since activation

@@ -10,7 +10,7 @@
 class ParticleArrays;
 
 // The modules that change a particle's colour, size and spin over its life or by its speed.
-// The by-speed modules map the speed over `range` (x to y) to 0..1.
+// The by-speed modules map the speed over `range` (x to y, units per second) to 0..1.
 
 namespace ParticleModuleFlags
 {

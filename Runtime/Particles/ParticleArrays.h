@@ -84,13 +84,13 @@ public:
     // it, that one and the following ones of the same game object, at most max of them.
     size_t getEventsFor(int gameObjectInstanceID, ScriptCollisionEvent* out, size_t max) const;
 
-    dynamic_array<Vector3f> position;
-    dynamic_array<Vector3f> velocity;
-    dynamic_array<Vector3f> moduleVelocity;
+    dynamic_array<Vector3f> position;        // units, in the simulation space
+    dynamic_array<Vector3f> velocity;        // units per second
+    dynamic_array<Vector3f> moduleVelocity;  // units per second, what the modules add this step
     dynamic_array<Vector3f> rotationAxis;
-    dynamic_array<float> rotation;
-    dynamic_array<float> angularVelocity;
-    dynamic_array<float> size;
+    dynamic_array<float> rotation;           // radians
+    dynamic_array<float> angularVelocity;    // radians per second
+    dynamic_array<float> size;               // units
     dynamic_array<ColorRGBA32> color;
     dynamic_array<uint32_t> seed;
     dynamic_array<float> lifetime;       // seconds remaining; the particle dies below 0

@@ -11,13 +11,13 @@
 // The serialized settings of a legacy emitter, with their defaults.
 struct ParticleEmitterSettings
 {
-    float minSize = 0.1f;
+    float minSize = 0.1f;             // units
     float maxSize = 0.1f;
     float minEnergy = 3.0f;           // seconds
     float maxEnergy = 3.0f;
     float minEmission = 50.0f;        // particles per second
     float maxEmission = 50.0f;
-    float emitterVelocityScale = 0.05f;
+    float emitterVelocityScale = 0.05f;  // a factor of the emitter's velocity, no unit
     Vector3f worldVelocity = Vector3f::zero;    // units per second
     Vector3f localVelocity = Vector3f::zero;
     Vector3f tangentVelocity = Vector3f::zero;

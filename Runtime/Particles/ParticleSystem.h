@@ -90,12 +90,12 @@ public:
 
     // The script properties that do more than store a value.
     void SetEmissionEnabled(bool enabled);
-    void SetEmissionRate(float rate);
-    void SetStartSpeed(float speed);
-    void SetStartSize(float size);
+    void SetEmissionRate(float rate);  // particles per second, or per unit of travel
+    void SetStartSpeed(float speed);   // units per second
+    void SetStartSize(float size);     // units
     void SetStartRotation(float radians);
     void SetStartLifetime(float seconds);
-    void SetGravityModifier(float modifier);
+    void SetGravityModifier(float modifier);  // a factor of the scene's gravity, no unit
     // Channels of 0..1: negative and NaN give 0, above 1 gives 255, else value * 255 rounded.
     void SetStartColor(const ColorRGBAf& color);
     ColorRGBAf GetStartColor() const;

@@ -101,7 +101,7 @@ struct ParticleSystemRuntime
     Vector3f boundsMin = Vector3f::zero;
     Vector3f boundsMax = Vector3f::zero;
 
-    float maxScriptSize = 0.0f;  // the largest size a script gave a particle
+    float maxScriptSize = 0.0f;  // units, the largest size a script gave a particle
     float time = 0.0f;           // seconds into the current loop, 0..lengthInSec
 
     EmissionState emissionState;

@@ -85,12 +85,12 @@ public:
     }
 
     int type = kCone;
-    float radius = 1.0f;
+    float radius = 1.0f;   // units
     float angle = 25.0f;   // degrees
-    float length = 5.0f;
-    float boxX = 1.0f;
-    float boxY = 1.0f;
-    float boxZ = 1.0f;
+    float length = 5.0f;   // units
+    float boxX = 1.0f;     // units
+    float boxY = 1.0f;     // units
+    float boxZ = 1.0f;     // units
     int placementMode = kVertex;
     PPtr<Mesh> m_Mesh;
     bool randomDirection = false;

@@ -53,6 +53,7 @@ public:
 
     float GetTime() const { return m_Time; }
     void SetTime(float seconds) { m_Time = seconds; }
+    // Full widths and distances, world units.
     float GetStartWidth() const { return m_Parameters.startWidth; }
     void SetStartWidth(float width) { m_Parameters.startWidth = width; }
     float GetEndWidth() const { return m_Parameters.endWidth; }
@@ -73,8 +74,8 @@ private:
     static void OnTransformChanged(Object* receiver, int messageID, MessageData& data);
     float GetLargerHalfWidth() const;
 
-    float m_Time = 0.0f;
-    float m_MinVertexDistance = 0.0f;
+    float m_Time = 0.0f;               // seconds a point lasts
+    float m_MinVertexDistance = 0.0f;  // world units
     TrailGradient m_Colors;
     bool m_Autodestruct = false;
     // Newest first, one time stamp per point.

@@ -19,8 +19,8 @@ struct ParticleWindZone
     Vector3f position;   // world space
     Vector3f forward;    // the zone's local-to-world z column, not normalized
     int mode;            // 0 directional, 1 spherical
-    float radius;
-    float strength;      // the main wind with its pulse
+    float radius;        // units
+    float strength;      // the main wind with its pulse: units per second squared per unit of forward
 };
 
 // The matrix taking a module's vectors into the simulation space: the identity when both agree,
@@ -53,7 +53,7 @@ public:
         transfer.Align();
     }
 
-    MinMaxCurve x;
+    MinMaxCurve x;  // units per second
     MinMaxCurve y;
     MinMaxCurve z;
     bool inWorldSpace = false;
@@ -82,7 +82,7 @@ public:
         transfer.Align();
     }
 
-    MinMaxCurve x;
+    MinMaxCurve x;  // units per second squared
     MinMaxCurve y;
     MinMaxCurve z;
     bool inWorldSpace = false;
@@ -113,7 +113,7 @@ public:
         transfer.Transfer(multiplier, "multiplier");
     }
 
-    float multiplier = 1.0f;
+    float multiplier = 1.0f;  // a factor of the zones' strengths, no unit
 
 private:
     dynamic_array<ParticleWindZone> m_WindZones{kMemParticles};
@@ -146,10 +146,10 @@ public:
         transfer.Transfer(dampen, "dampen");
     }
 
-    MinMaxCurve x;
+    MinMaxCurve x;  // units per second, the limits
     MinMaxCurve y;
     MinMaxCurve z;
-    MinMaxCurve magnitude;
+    MinMaxCurve magnitude;  // units per second
     bool separateAxis = false;
     bool inWorldSpace = false;
     float dampen = 1.0f;  // share of the excess removed per step, 0..1

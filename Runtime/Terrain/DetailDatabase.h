@@ -60,11 +60,12 @@ struct DetailPrototype
 {
     PPtr<Tamso::GameObject> prototype;
     PPtr<Texture2D> prototypeTexture;
+    // Metres for a grass billboard, factors of the prototype's size for a mesh.
     float minWidth = 1.0f;
     float maxWidth = 2.0f;
     float minHeight = 1.0f;
     float maxHeight = 2.0f;
-    float noiseSpread = 10.0f;
+    float noiseSpread = 10.0f;  // noise periods per metre over the terrain
     float bendFactor = 1.0f;
     ColorRGBAf healthyColor = ColorRGBAf(67.0f / 255.0f, 249.0f / 255.0f, 42.0f / 255.0f, 1.0f);
     ColorRGBAf dryColor = ColorRGBAf(205.0f / 255.0f, 188.0f / 255.0f, 26.0f / 255.0f, 1.0f);

@@ -95,12 +95,13 @@ public:
     // Samples along y (world z).
     int GetLength() const { return m_Height; }
     int GetLevels() const { return m_Levels; }
+    // Metres between samples along x and z; y the metres of the highest sample.
     const Vector3f& GetScale() const { return m_Scale; }
     // The stored sample; x and y are clamped to the grid. 0 without samples.
     int GetRawHeight(int x, int y) const;
     const dynamic_array<int16_t>& GetRawHeights() const { return m_Heights; }
 
-    // World height of a sample, x and y clamped to the grid.
+    // World height of a sample in metres above the terrain's origin, x and y clamped to the grid.
     float GetHeight(int x, int y) const;
     // World height on the cell's triangle under normalized (u, v), split along the diagonal from
     // (ix, iy) to (ix + 1, iy + 1) as the render mesh is.
@@ -115,7 +116,7 @@ public:
     void GetHeights(int xBase, int yBase, int width, int height, float* out) const;
     // Whether the rectangle lies in the grid (negative sizes do not).
     bool ContainsRectangle(int xBase, int yBase, int width, int height) const;
-    // (scale.x (width - 1), scale.y, scale.z (length - 1)).
+    // (scale.x (width - 1), scale.y, scale.z (length - 1)), metres.
     Vector3f GetSize() const;
     // The width SetResolution would choose.
     static int GetAdjustedSize(int resolution);
@@ -130,7 +131,7 @@ public:
     // every height 0; the scale stays, so the world size follows. A resolution whose grid would
     // pass kMaxLevels is refused with an error (false), nothing changed.
     bool SetResolution(int resolution);
-    // Scales the grid to the world size and recomputes every patch.
+    // Scales the grid to the world size (metres) and recomputes every patch.
     void SetSize(const Vector3f& size);
     // Writes width x height normalized heights (values[i + j * width] at (xBase + i, yBase + j)),
     // each to round(v * 32766) clamped to 0..32766, NaN to 0, into the grid and the heightfield;

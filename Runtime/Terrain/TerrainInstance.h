@@ -69,8 +69,8 @@ public:
     void FlushRenderers();
     dynamic_array<PerCameraRenderers>& GetRenderers() { return m_Renderers; }
 
-    // Height under the world point relative to the terrain's origin (its y is not added); 0
-    // without an asset.
+    // Height in metres under the world point relative to the terrain's origin (its y is not
+    // added); 0 without an asset.
     float SampleHeight(const Vector3f& worldPosition) const;
     void ApplyDelayedHeightmapModification();
     void AddTreeInstance(const TreeInstance& tree);
@@ -135,15 +135,15 @@ private:
     Tamso::GameObject* m_GameObject;
     float m_HeightmapPixelError = 5.0f;
     int m_HeightmapMaximumLOD = 0;
-    float m_BasemapDistance = 1000.0f;
+    float m_BasemapDistance = 1000.0f;  // metres
     int m_LightmapIndex = -1;
     int m_LightmapSize = 1024;
-    float m_TreeDistance = 5000.0f;
-    float m_TreeBillboardDistance = 50.0f;
-    float m_TreeCrossFadeLength = 5.0f;
+    float m_TreeDistance = 5000.0f;         // metres
+    float m_TreeBillboardDistance = 50.0f;  // metres
+    float m_TreeCrossFadeLength = 5.0f;     // metres
     int m_TreeMaximumFullLODCount = 50;
-    float m_DetailObjectDistance = 80.0f;
-    float m_DetailObjectDensity = 1.0f;
+    float m_DetailObjectDistance = 80.0f;  // metres
+    float m_DetailObjectDensity = 1.0f;    // a share of the painted details, 0 to 1
     bool m_CastShadows = true;
     bool m_DrawTreesAndFoliage = true;
     PPtr<Tamso::Material> m_MaterialTemplate;

@@ -43,12 +43,12 @@ struct SerializeTraits<TreePrototype> : TerrainRecordSerializeTraits<TreePrototy
 struct TreeInstance
 {
     Vector3f position = Vector3f::zero;
-    float widthScale = 0.0f;
-    float heightScale = 0.0f;
+    float widthScale = 0.0f;   // a factor of the prototype's size, no unit
+    float heightScale = 0.0f;  // a factor of the prototype's size, no unit
     ColorRGBA32 color = ColorRGBA32(0, 0, 0, 0);
     ColorRGBA32 lightmapColor = ColorRGBA32(0, 0, 0, 0);
     int index = 0;
-    float cameraSqrDistance = 0.0f;
+    float cameraSqrDistance = 0.0f;  // square metres
 
     static const char* GetTypeString() { return "TreeInstance"; }
     template<class TransferFunction>
@@ -96,6 +96,7 @@ public:
         TerrainVector<ColorRGBAf> originalColors;
         // Per material: a second copy drawn with the shader's "BillboardShader" dependency.
         TerrainVector<MaterialCopy> imposterMaterials;
+        // Metres of the prefab's mesh.
         float treeHeight = 1.0f;       // 2 x the mesh bounds' extent.y
         float treeTop = 1.0f;          // the mesh bounds' max.y
         float treeWidth = 1.0f;        // 1.9 x the largest |x| or |z| the mesh bounds reach
