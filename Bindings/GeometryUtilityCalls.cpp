@@ -1,14 +1,76 @@
 #include "Bindings/GeometryUtilityCalls.h"
 
+#include <algorithm>
+
+#include "Bindings/RendererCalls.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshCombiner.h"
+#include "Runtime/Filters/MeshFilter.h"
+#include "Runtime/Filters/Renderer.h"
 #include "Runtime/Math/Intersection.h"
 #include "Runtime/Math/ProjectionPlanes.h"
+#include "Runtime/Mono/ComponentsByScriptingType.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
 constexpr size_t kFrustumPlaneCount = 6;
+
+// The game object's filter as a script finds it (its first component that is a filter), or null.
+MeshFilter* FindMeshFilter(Tamso::GameObject& gameObject)
+{
+    Tamso::Component* found = nullptr;
+    return FindFirstComponentOfClassID(gameObject, true, ClassID(MeshFilter), found) ? static_cast<MeshFilter*>(found) : nullptr;
+}
+
+Renderer* FindRenderer(const Tamso::GameObject& gameObject)
+{
+    return static_cast<Renderer*>(gameObject.QueryComponentDerivedFrom(ClassID(Renderer)));
+}
+
+// What the planning reads of the game object through its filter, the filter's mesh and renderer,
+// with the rules that skip it tested in the planning's order.
+ScriptingStaticBatchSource DescribeStaticBatchSource(Tamso::GameObject* gameObject)
+{
+    ScriptingStaticBatchSource source = {};
+    source.lightmapIndex = -1;
+    source.localToWorldMatrix.SetIdentity();
+    source.state = StaticBatchSourceState::kSkipped;
+    if (gameObject == nullptr)
+    {
+        source.state = StaticBatchSourceState::kMissing;
+        return source;
+    }
+    MeshFilter* const filter = FindMeshFilter(*gameObject);
+    if (filter == nullptr)
+        return source;
+    const Renderer* const renderer = FindRenderer(*gameObject);
+    if (renderer != nullptr)
+    {
+        source.materialCount = renderer->GetMaterialCount();
+        const Tamso::Material* const first =
+            source.materialCount != 0 ? static_cast<Tamso::Material*>(renderer->GetMaterial(0)) : nullptr;
+        source.materialInstanceID = first != nullptr ? first->GetInstanceID() : 0;
+        source.lightmapIndex = renderer->GetLightmapIndexInt();
+    }
+    const Mesh* const mesh = static_cast<Mesh*>(filter->GetSharedMesh());
+    if (mesh == nullptr || !mesh->GetIsReadable() || renderer == nullptr || !renderer->GetEnabled() ||
+        renderer->GetStaticBatchIndex() != 0)
+        return source;
+    const Transform* const transform = gameObject->GetTransform();
+    if (transform == nullptr)
+        RaiseNullExceptionEmpty();
+    source.meshInstanceID = mesh->GetInstanceID();
+    source.vertexCount = static_cast<int32_t>(mesh->GetVertexCount());
+    source.subMeshCount = static_cast<int32_t>(mesh->GetSubMeshCount());
+    transform->GetLocalToWorldMatrix(source.localToWorldMatrix);
+    source.lightmapTilingOffset = renderer->GetLightmapST();
+    source.state = StaticBatchSourceState::kBatchable;
+    return source;
+}
 }
 
 void ExtractPlanesForScripts(const ScriptingArrayArg<Plane>& planes, const Matrix4x4f& matrix)
@@ -45,4 +107,42 @@ void CombineBatchIndices(const ScriptingArrayArg<ScriptingBatchSubMeshInstance>&
     mesh->SetIsReadable(false);
     mesh->SetKeepIndices(true);
     mesh->AwakeAfterLoad(kDefaultAwakeFromLoad);
+}
+
+void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& gameObjects, int first, int count,
+                              const ScriptingArrayArg<ScriptingStaticBatchSource>& sources)
+{
+    const size_t size = std::min(gameObjects.size(), sources.size());
+    if (first < 0 || count < 0 || static_cast<size_t>(first) > size || static_cast<size_t>(count) > size - first)
+        RaiseArgumentException("The range %d to %d is outside the game objects or their records", first, first + count);
+    for (size_t i = static_cast<size_t>(first); i < static_cast<size_t>(first) + static_cast<size_t>(count); ++i)
+        sources[i] = DescribeStaticBatchSource(gameObjects[i]);
+}
+
+void SetUpStaticBatchRenderers(const ScriptingArrayArg<ScriptingBatchSubMeshInstance>& subMeshes,
+                               const ScriptingObjectArrayArg<Tamso::GameObject>& gameObjects,
+                               const ScriptingObjectArg<Mesh>& combinedMesh,
+                               const ScriptingObjectArg<Transform>& staticBatchRootTransform)
+{
+    if (subMeshes.size() != gameObjects.size())
+        RaiseArgumentException("%zu submesh records for %zu game objects", subMeshes.size(), gameObjects.size());
+    const PPtr<Mesh> combined(combinedMesh.GetInstanceID());
+    const PPtr<Transform> root(staticBatchRootTransform.GetInstanceID());
+    for (size_t i = 0; i < subMeshes.size(); ++i)
+    {
+        // Each step may run scripts (a renderer that leaves the scene tells its game object), so
+        // every game object is looked at only when its turn comes.
+        Tamso::GameObject* const gameObject = gameObjects[i];
+        MeshFilter* const filter = gameObject != nullptr ? FindMeshFilter(*gameObject) : nullptr;
+        if (filter == nullptr)
+            RaiseNullExceptionEmpty();
+        filter->SetSharedMesh(combined);
+        Renderer* const renderer = gameObject != nullptr ? FindRenderer(*gameObject) : nullptr;
+        if (renderer == nullptr)
+            RaiseNullExceptionEmpty();
+        SetRendererSubsetIndex(*renderer, subMeshes[i].subMeshIndex, static_cast<int>(i));
+        renderer->SetStaticBatchRoot(root);
+        renderer->SetEnabled(false);
+        renderer->SetEnabled(true);
+    }
 }

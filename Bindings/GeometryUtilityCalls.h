@@ -7,6 +7,11 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 
 class Mesh;
+class Transform;
+namespace Tamso
+{
+class GameObject;
+}
 
 // The bodies of the geometry-utility and static-batching internal calls.
 
@@ -24,3 +29,38 @@ Mesh* CombineBatchVertices(const ScriptingArrayArg<ScriptingBatchMeshInstance>& 
 // One submesh per record, in order, then the mesh closed to scripts with its indices kept.
 void CombineBatchIndices(const ScriptingArrayArg<ScriptingBatchSubMeshInstance>& subMeshes,
                          const ScriptingObjectArg<Mesh>& combinedMesh);
+
+// The managed StaticBatchSourceState.
+enum class StaticBatchSourceState : int32_t
+{
+    kMissing,
+    kSkipped,
+    kBatchable
+};
+
+// The managed StaticBatchSource: what static batching reads of one game object, laid out as the
+// runtime lays it out. It holds no reference, so its size is the same on the 32-bit device and here.
+struct ScriptingStaticBatchSource
+{
+    int32_t meshInstanceID;
+    int32_t vertexCount;
+    int32_t subMeshCount;
+    int32_t materialCount;
+    int32_t materialInstanceID;
+    int32_t lightmapIndex;
+    Matrix4x4f localToWorldMatrix;
+    Vector4f lightmapTilingOffset;
+    StaticBatchSourceState state;
+};
+static_assert(sizeof(ScriptingStaticBatchSource) == 108, "the managed StaticBatchSource's layout");
+
+// Fills sources[first] to sources[first + count - 1] from the game objects at the same indices; a
+// range outside either array raises ArgumentException and fills nothing.
+void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& gameObjects, int first, int count,
+                              const ScriptingArrayArg<ScriptingStaticBatchSource>& sources);
+// Points each record's game object's filter and renderer at the combined mesh, in record order;
+// arrays of different lengths raise ArgumentException and change nothing.
+void SetUpStaticBatchRenderers(const ScriptingArrayArg<ScriptingBatchSubMeshInstance>& subMeshes,
+                               const ScriptingObjectArrayArg<Tamso::GameObject>& gameObjects,
+                               const ScriptingObjectArg<Mesh>& combinedMesh,
+                               const ScriptingObjectArg<Transform>& staticBatchRootTransform);

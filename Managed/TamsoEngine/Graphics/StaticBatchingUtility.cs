@@ -28,13 +28,9 @@ namespace TamsoEngine
         const string NoRootName = "scene";
         const string CombinedMeshSuffix = ")";
 
-        // What one game object brings to a batch: its filter and renderer, read once.
-        struct Part
-        {
-            public GameObject gameObject;
-            public MeshFilter filter;
-            public Renderer renderer;
-        }
+        // Game objects read again at a time once a batch was built: its renderers may have run
+        // scripts that changed the ones after it.
+        const int GatherWindow = 256;
 
         public static void Combine(GameObject staticBatchRoot)
         {
@@ -55,15 +51,15 @@ namespace TamsoEngine
             public MeshSubsetCombineUtility.MeshInstance[] meshes;
             public int meshCount;
             public MeshSubsetCombineUtility.SubMeshInstance[] subMeshes;
-            // The part of each sub-mesh record, index for index.
-            public Part[] subMeshParts;
+            // The game object of each sub-mesh record, index for index.
+            public GameObject[] subMeshGameObjects;
             public int subMeshCount;
 
             public OpenBatch(int capacity)
             {
                 meshes = new MeshSubsetCombineUtility.MeshInstance[capacity];
                 subMeshes = new MeshSubsetCombineUtility.SubMeshInstance[capacity];
-                subMeshParts = new Part[capacity];
+                subMeshGameObjects = new GameObject[capacity];
             }
 
             public int AddMesh()
@@ -73,14 +69,14 @@ namespace TamsoEngine
                 return meshCount++;
             }
 
-            public int AddSubMesh(Part part)
+            public int AddSubMesh(GameObject gameObject)
             {
                 if (subMeshCount == subMeshes.Length)
                 {
                     System.Array.Resize(ref subMeshes, 2 * subMeshCount + 1);
-                    System.Array.Resize(ref subMeshParts, subMeshes.Length);
+                    System.Array.Resize(ref subMeshGameObjects, subMeshes.Length);
                 }
-                subMeshParts[subMeshCount] = part;
+                subMeshGameObjects[subMeshCount] = gameObject;
                 return subMeshCount++;
             }
 
@@ -100,52 +96,53 @@ namespace TamsoEngine
                 inverseRoot = staticBatchRoot.transform.worldToLocalMatrix;
                 rootTransform = staticBatchRoot.transform;
             }
-            Part[] parts = SortByMaterialAndLightmap(gos);
+            StaticBatchSource[] sources = SortByMaterialAndLightmap(gos);
 
-            OpenBatch batch = new OpenBatch(parts.Length);
+            OpenBatch batch = new OpenBatch(gos.Length);
             int batchIndex = 0;
             int batchVertexCount = 0;
-            foreach (Part part in parts)
+            // The sources before this index are as the engine holds them now.
+            int gathered = gos.Length;
+            for (int i = 0; i < gos.Length; i++)
             {
-                if (part.filter == null)
-                    continue;
-                Mesh mesh = part.filter.sharedMesh;
-                if (mesh == null || !mesh.canAccess)
-                    continue;
-                Renderer renderer = part.renderer;
-                if (renderer == null || !renderer.enabled || renderer.staticBatchIndex != 0)
+                if (i == gathered)
+                {
+                    int count = System.Math.Min(GatherWindow, gos.Length - i);
+                    StaticBatchingUtility.InternalGatherSources(gos, i, count, sources);
+                    gathered = i + count;
+                }
+                if (sources[i].state != StaticBatchSourceState.Batchable)
                     continue;
 
-                int vertexCount = mesh.vertexCount;
+                int vertexCount = sources[i].vertexCount;
                 if (batchVertexCount + vertexCount > MaxVerticesInBatch)
                 {
-                    MakeBatch(batch, rootTransform, batchIndex);
+                    if (MakeBatch(batch, rootTransform, batchIndex))
+                        gathered = i + 1;
                     batchIndex++;
                     batch.Clear();
                     batchVertexCount = 0;
                 }
 
-                int meshInstanceID = mesh.GetInstanceIdentifier();
+                int meshInstanceID = sources[i].meshInstanceID;
                 int m = batch.AddMesh();
                 batch.meshes[m].meshInstanceID = meshInstanceID;
-                batch.meshes[m].transform = inverseRoot * part.filter.transform.localToWorldMatrix;
-                batch.meshes[m].lightmapTilingOffset = renderer.lightmapTilingOffset;
+                batch.meshes[m].transform = inverseRoot * sources[i].localToWorldMatrix;
+                batch.meshes[m].lightmapTilingOffset = sources[i].lightmapTilingOffset;
 
-                Material[] materials = renderer.sharedMaterials;
-                int subMeshCount = mesh.subMeshCount;
-                if (materials.Length > subMeshCount)
+                int materialCount = sources[i].materialCount;
+                int subMeshCount = sources[i].subMeshCount;
+                if (materialCount > subMeshCount)
                 {
-                    Debug.LogWarningMessage("Mesh has more materials (" + materials.Length + ") than subsets (" + subMeshCount +
-                                            ")", renderer);
-                    Material[] kept = new Material[subMeshCount];
-                    System.Array.Copy(materials, kept, subMeshCount);
-                    renderer.sharedMaterials = kept;
-                    materials = kept;
+                    TrimMaterials(gos[i], subMeshCount);
+                    materialCount = subMeshCount;
+                    // The warning may have run scripts.
+                    gathered = i + 1;
                 }
-                int gameObjectInstanceID = part.gameObject.GetInstanceIdentifier();
-                for (int j = 0; j < System.Math.Min(materials.Length, subMeshCount); j++)
+                int gameObjectInstanceID = gos[i].GetInstanceIdentifier();
+                for (int j = 0; j < materialCount; j++)
                 {
-                    int k = batch.AddSubMesh(part);
+                    int k = batch.AddSubMesh(gos[i]);
                     batch.subMeshes[k].meshInstanceID = meshInstanceID;
                     batch.subMeshes[k].vertexOffset = batchVertexCount;
                     batch.subMeshes[k].gameObjectInstanceID = gameObjectInstanceID;
@@ -157,34 +154,53 @@ namespace TamsoEngine
             MakeBatch(batch, rootTransform, batchIndex);
         }
 
-        // Sorts gos in place by the instance ID of the first material, then the lightmap index,
-        // both ascending (equal keys in any order). Each game object's keys are read once rather
-        // than at every comparison. A null entry raises NullReferenceException.
-        static Part[] SortByMaterialAndLightmap(GameObject[] gos)
+        // The renderer keeps the first subMeshCount of its materials, with a warning.
+        static void TrimMaterials(GameObject gameObject, int subMeshCount)
         {
-            Part[] parts = new Part[gos.Length];
+            Renderer renderer = gameObject.GetComponent<MeshFilter>().renderer;
+            Material[] materials = renderer.sharedMaterials;
+            Debug.LogWarningMessage("Mesh has more materials (" + materials.Length + ") than subsets (" + subMeshCount + ")",
+                                    renderer);
+            Material[] kept = new Material[subMeshCount];
+            System.Array.Copy(materials, kept, subMeshCount);
+            renderer.sharedMaterials = kept;
+        }
+
+        // Reads what batching needs of every game object, then sorts gos in place by the instance ID
+        // of the first material, then the lightmap index, both ascending (equal keys in any order);
+        // the records come back in the sorted order. A null or destroyed entry raises
+        // NullReferenceException before anything is sorted.
+        static StaticBatchSource[] SortByMaterialAndLightmap(GameObject[] gos)
+        {
+            StaticBatchSource[] sources = new StaticBatchSource[gos.Length];
+            StaticBatchingUtility.InternalGatherSources(gos, 0, gos.Length, sources);
             long[] keys = new long[gos.Length];
             for (int i = 0; i < gos.Length; i++)
             {
-                GameObject gameObject = gos[i];
-                MeshFilter filter = gameObject.GetComponent(typeof(MeshFilter)) as MeshFilter;
-                Renderer renderer = filter == null ? null : filter.renderer;
-                parts[i].gameObject = gameObject;
-                parts[i].filter = filter;
-                parts[i].renderer = renderer;
+                if (sources[i].state == StaticBatchSourceState.Missing)
+                    throw new System.NullReferenceException();
                 // The material ID in the high word; the lightmap index, its sign bit flipped, in the
                 // low one, so that one signed comparison orders both.
-                keys[i] = ((long)GetMaterialId(renderer) << 32) | (uint)(GetLightmapIndex(renderer) ^ int.MinValue);
+                keys[i] = ((long)sources[i].materialInstanceID << 32) | (uint)(sources[i].lightmapIndex ^ int.MinValue);
             }
             // Objects of one material and lightmap, the usual case, need no sort.
             bool sorted = true;
             for (int i = 1; i < keys.Length && sorted; i++)
                 sorted = keys[i - 1] <= keys[i];
-            if (!sorted)
-                System.Array.Sort(keys, parts);
-            for (int i = 0; i < gos.Length; i++)
-                gos[i] = parts[i].gameObject;
-            return parts;
+            if (sorted)
+                return sources;
+            int[] order = new int[gos.Length];
+            for (int i = 0; i < order.Length; i++)
+                order[i] = i;
+            System.Array.Sort(keys, order);
+            GameObject[] unsorted = (GameObject[])gos.Clone();
+            StaticBatchSource[] sortedSources = new StaticBatchSource[gos.Length];
+            for (int i = 0; i < order.Length; i++)
+            {
+                gos[i] = unsorted[order[i]];
+                sortedSources[i] = sources[order[i]];
+            }
+            return sortedSources;
         }
 
         // The first count elements of the array: the array itself when it holds no more.
@@ -197,12 +213,14 @@ namespace TamsoEngine
             return exact;
         }
 
-        static void MakeBatch(OpenBatch batch, Transform staticBatchRootTransform, int batchIndex)
+        // Whether a combined mesh was built: not for fewer than two meshes.
+        static bool MakeBatch(OpenBatch batch, Transform staticBatchRootTransform, int batchIndex)
         {
             if (batch.meshCount < 2)
-                return;
+                return false;
             MeshSubsetCombineUtility.MeshInstance[] meshRecords = Exactly(batch.meshes, batch.meshCount);
             MeshSubsetCombineUtility.SubMeshInstance[] subMeshRecords = Exactly(batch.subMeshes, batch.subMeshCount);
+            GameObject[] gameObjects = Exactly(batch.subMeshGameObjects, batch.subMeshCount);
             string name = CombinedMeshPrefix + (staticBatchRootTransform != null ? staticBatchRootTransform.name : NoRootName) +
                           CombinedMeshSuffix;
             if (batchIndex > 0)
@@ -210,30 +228,8 @@ namespace TamsoEngine
 
             Mesh combined = StaticBatchingUtility.InternalCombineVertices(meshRecords, name);
             StaticBatchingUtility.InternalCombineIndices(subMeshRecords, combined);
-            for (int i = 0; i < subMeshRecords.Length; i++)
-            {
-                Part part = batch.subMeshParts[i];
-                part.filter.sharedMesh = combined;
-                Renderer renderer = part.renderer;
-                renderer.SetSubsetIndex(subMeshRecords[i].subMeshIndex, i);
-                renderer.staticBatchRootTransform = staticBatchRootTransform;
-                renderer.enabled = false;
-                renderer.enabled = true;
-            }
-        }
-
-        // 0 without a renderer or a first material.
-        static int GetMaterialId(Renderer renderer)
-        {
-            if (renderer == null)
-                return 0;
-            Material material = renderer.sharedMaterial;
-            return material == null ? 0 : material.GetInstanceIdentifier();
-        }
-
-        static int GetLightmapIndex(Renderer renderer)
-        {
-            return renderer == null ? -1 : renderer.lightmapIndex;
+            StaticBatchingUtility.InternalSetUpRenderers(subMeshRecords, gameObjects, combined, staticBatchRootTransform);
+            return true;
         }
     }
 }

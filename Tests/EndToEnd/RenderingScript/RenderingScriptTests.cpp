@@ -174,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TestSupport::CaseTableName{"EffectCases", "FlaresAndSkyboxes"},
                     TestSupport::CaseTableName{"StaticBatchingCases", "Order"},
                     TestSupport::CaseTableName{"StaticBatchingCases", "Batches"},
-                    TestSupport::CaseTableName{"StaticBatchingCases", "MaterialsAndRoot"}),
+                    TestSupport::CaseTableName{"StaticBatchingCases", "MaterialsAndRoot"},
+                    TestSupport::CaseTableName{"StaticBatchingCases", "SkippedGameObjects"}),
     TestSupport::CaseTableTestName);
 
 using TestSupport::BindingCallNames;

@@ -118,5 +118,79 @@ namespace TamsoTests
             t.True("the combined mesh is not readable", !combined.isReadable);
             yield return null;
         }
+
+        // What each game object brings is read before the batches are planned: game objects
+        // without a filter, mesh, readable mesh, renderer or enabled renderer, or already batched,
+        // are skipped and keep their state; the sort reads the renderer only through a filter.
+        public static IEnumerator SkippedGameObjects(CaseTable t)
+        {
+            Material first = RenderingProbe.NewMaterial("Kept First");
+            Material second = RenderingProbe.NewMaterial("Kept Second");
+            Material low = first.GetInstanceIdentifier() < second.GetInstanceIdentifier() ? first : second;
+            Material high = low == first ? second : first;
+            MeshRenderer a = Static("Batched A", Strip(3, 1), high);
+            MeshRenderer b = Static("Batched B", Strip(3, 1), high);
+
+            GameObject rendererOnly = new GameObject("Renderer without filter");
+            MeshRenderer unfiltered = rendererOnly.AddComponent<MeshRenderer>();
+            unfiltered.sharedMaterials = new Material[] { low };
+            unfiltered.lightmapIndex = 2;
+            GameObject filterOnly = new GameObject("Filter without renderer");
+            Mesh unrendered = Strip(3, 1);
+            filterOnly.AddComponent<MeshFilter>().sharedMesh = unrendered;
+            MeshRenderer meshless = Static("No mesh", null, low);
+            Mesh closed = Strip(3, 1);
+            closed.UploadMeshData(true);
+            MeshRenderer unreadable = Static("Unreadable mesh", closed, low);
+            Mesh disabledMesh = Strip(3, 1);
+            MeshRenderer disabled = Static("Disabled", disabledMesh, low);
+            disabled.lightmapIndex = 3;
+            disabled.enabled = false;
+            MeshRenderer lit = Static("Lightmapped", Strip(3, 1), low);
+            lit.lightmapIndex = 1;
+            MeshRenderer[] earlier = { Static("Earlier 1", Strip(3, 1), low), Static("Earlier 2", Strip(3, 1), low) };
+            StaticBatchingUtility.Combine(new GameObject[] { earlier[0].gameObject, earlier[1].gameObject }, null);
+            Mesh earlierMesh = MeshOf(earlier[0]);
+            MeshRenderer noMaterials = Static("No materials", Strip(3, 1), new Material[0], new Vector3(0f, 0f, 0f));
+            Mesh noMaterialsMesh = MeshOf(noMaterials);
+
+            GameObject[] gos = { a.gameObject, rendererOnly, b.gameObject, disabled.gameObject, lit.gameObject,
+                                 filterOnly, meshless.gameObject, unreadable.gameObject, earlier[0].gameObject,
+                                 noMaterials.gameObject };
+            StaticBatchingUtility.Combine(gos, null);
+            // Three without a first material (key 0) side by side; the renderer without a filter is
+            // among them, although its own material and lightmap would sort it with "Lightmapped".
+            int none = Array.IndexOf(gos, filterOnly);
+            t.True("a renderer without a filter sorts as none", Math.Abs(Array.IndexOf(gos, rendererOnly) - none) <= 2 &&
+                                                                 Math.Abs(Array.IndexOf(gos, noMaterials.gameObject) - none) <= 2);
+            t.True("by lightmap within a material", Array.IndexOf(gos, lit.gameObject) == Array.IndexOf(gos, disabled.gameObject) - 1);
+            t.Equal("one material side by side", Math.Abs(Array.IndexOf(gos, a.gameObject) - Array.IndexOf(gos, b.gameObject)), 1);
+            Mesh combined = MeshOf(a);
+            t.True("the batchable ones share one mesh", combined == MeshOf(b) && combined == MeshOf(lit) && a.isPartOfStaticBatch);
+            t.Equal("their vertices, the one without materials too", combined.vertexCount, 12);
+            t.Equal("one submesh per drawn material", combined.subMeshCount, 3);
+            t.True("no materials: the mesh is combined, the renderer not re-pointed",
+                   MeshOf(noMaterials) == noMaterialsMesh && !noMaterials.isPartOfStaticBatch);
+            t.True("a filter without renderer keeps its mesh", filterOnly.GetComponent<MeshFilter>().sharedMesh == unrendered);
+            t.True("a renderer without filter stays out", !unfiltered.isPartOfStaticBatch);
+            t.True("no mesh stays without", MeshOf(meshless) == null && !meshless.isPartOfStaticBatch);
+            t.True("an unreadable mesh is kept", MeshOf(unreadable) == closed && !unreadable.isPartOfStaticBatch);
+            t.True("a disabled renderer is kept and stays disabled",
+                   MeshOf(disabled) == disabledMesh && !disabled.isPartOfStaticBatch && !disabled.enabled);
+            t.True("an earlier batch is kept", MeshOf(earlier[0]) == earlierMesh && earlierMesh != combined);
+            yield return null;
+
+            MeshRenderer c = Static("Before null", Strip(3, 1), high);
+            MeshRenderer d = Static("After null", Strip(3, 1), low);
+            GameObject[] withNull = { c.gameObject, null, d.gameObject };
+            t.Raises<NullReferenceException>("a null entry raises", () => StaticBatchingUtility.Combine(withNull, null));
+            t.True("before anything is sorted or built", withNull[0] == c.gameObject && MeshOf(c) != MeshOf(d));
+            GameObject gone = Static("Destroyed", Strip(3, 1), low).gameObject;
+            TamsoEngine.Object.DestroyImmediate(gone);
+            t.Raises<NullReferenceException>("so does a destroyed one",
+                                             () => StaticBatchingUtility.Combine(new GameObject[] { c.gameObject, gone, d.gameObject }, null));
+            t.True("and nothing is built", !c.isPartOfStaticBatch && !d.isPartOfStaticBatch);
+            yield return null;
+        }
     }
 }
