@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -95,6 +96,18 @@ NormalTransform MakeNormalTransform(const Matrix4x4f& transform)
     return result;
 }
 
+// Whether the upper 3x3 parts of the matrices hold the same bits: the normal transform of one is
+// then that of the other for every direction.
+bool SameRotationAndScale(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    for (int column = 0; column < 3; ++column)
+    {
+        if (std::memcmp(a.GetPtr() + 4 * column, b.GetPtr() + 4 * column, 3 * sizeof(float)) != 0)
+            return false;
+    }
+    return true;
+}
+
 // Each direction of in moved by the transform into out; the choice between the kinds of transform
 // is made once for all of them, not per vertex.
 template<class Direction, class Move>
@@ -186,10 +199,17 @@ void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform
     if ((channels & ChannelBit(kShaderChannelTexCoord0)) != 0)
     {
         const StridedIterator<Vector2f> out = destination.GetUvBegin(0);
-        const bool has = HasChannel(source, kShaderChannelTexCoord0);
         const StridedIterator<Vector2f> in = source.GetUvBegin(0);
-        for (uint32_t v = 0; v < count; ++v)
-            out[first + v] = has ? in[v] : Vector2f(0.0f, 0.0f);
+        if (HasChannel(source, kShaderChannelTexCoord0))
+        {
+            for (uint32_t v = 0; v < count; ++v)
+                out[first + v] = in[v];
+        }
+        else
+        {
+            for (uint32_t v = 0; v < count; ++v)
+                out[first + v] = Vector2f(0.0f, 0.0f);
+        }
     }
     if ((channels & ChannelBit(kShaderChannelTexCoord1)) != 0)
     {
@@ -201,23 +221,36 @@ void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform
         const bool identity = IsDefaultTilingOffset(tiling);
         const StridedIterator<Vector2f> in =
             sourceChannel >= 0 ? source.GetUvBegin(sourceChannel) : StridedIterator<Vector2f>();
-        for (uint32_t v = 0; v < count; ++v)
+        if (sourceChannel < 0)
         {
-            if (sourceChannel < 0)
+            for (uint32_t v = 0; v < count; ++v)
                 out[first + v] = Vector2f(0.0f, 0.0f);
-            else if (identity)
+        }
+        else if (identity)
+        {
+            for (uint32_t v = 0; v < count; ++v)
                 out[first + v] = in[v];
-            else
+        }
+        else
+        {
+            for (uint32_t v = 0; v < count; ++v)
                 out[first + v] = Vector2f(in[v].x * tiling.x + tiling.z, in[v].y * tiling.y + tiling.w);
         }
     }
     if ((channels & ChannelBit(kShaderChannelColor)) != 0)
     {
         const StridedIterator<ColorRGBA32> out = destination.GetColorBegin();
-        const bool has = HasChannel(source, kShaderChannelColor);
         const StridedIterator<ColorRGBA32> in = source.GetColorBegin();
-        for (uint32_t v = 0; v < count; ++v)
-            out[first + v] = has ? in[v] : ColorRGBA32(255, 255, 255, 255);
+        if (HasChannel(source, kShaderChannelColor))
+        {
+            for (uint32_t v = 0; v < count; ++v)
+                out[first + v] = in[v];
+        }
+        else
+        {
+            for (uint32_t v = 0; v < count; ++v)
+                out[first + v] = ColorRGBA32(255, 255, 255, 255);
+        }
     }
 }
 
@@ -338,12 +371,20 @@ bool CombineMeshVertices(const CombineInstance* instances, size_t count, const c
     destination.SetColorsSwizzled(GetGraphicsCaps().swizzledVertexColors);
 
     uint32_t position = 0;
+    // Directions follow only the rotation and scale part of a matrix, which batched objects
+    // placed apart mostly share: it is worked out again only when it differs from the last one.
+    NormalTransform normals;
+    const Matrix4x4f* turned = nullptr;
     for (size_t i = 0; i < count; ++i)
     {
         const CombineInstance& instance = instances[i];
         if (!IsValidCombineInstance(instance))
             continue;
-        const NormalTransform normals = MakeNormalTransform(instance.transform);
+        if (turned == nullptr || !SameRotationAndScale(*turned, instance.transform))
+        {
+            normals = MakeNormalTransform(instance.transform);
+            turned = &instance.transform;
+        }
         CopyInstanceVertices(instance, normals, destination, position, useMatrices, layout.channels);
         position += instance.mesh->GetVertexCount();
     }

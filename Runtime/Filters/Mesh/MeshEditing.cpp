@@ -489,6 +489,7 @@ void Mesh::SetSubMeshCount(uint32_t count)
     }
     else
     {
+        m_SubMeshes.reserve(count);
         for (uint32_t i = current; i < count; ++i)
         {
             SubMesh added;

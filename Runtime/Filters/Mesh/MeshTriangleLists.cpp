@@ -31,8 +31,17 @@ bool IsValidTriangleList(const Mesh& mesh, const uint16_t* indices, uint32_t cou
 void Mesh::SetTriangleLists16(const uint16_t* indices, const uint32_t* counts, uint32_t subMeshCount)
 {
     ReleaseDeviceToken();
+    // Room for the indices given and the ones kept, reserved once.
+    size_t packedBytes = 0;
+    for (uint32_t subMesh = 0; subMesh < GetSubMeshCount(); ++subMesh)
+    {
+        const uint32_t count = subMesh < subMeshCount ? counts[subMesh] : kKeepSubMeshIndices;
+        packedBytes += 2 * static_cast<size_t>(count != kKeepSubMeshIndices ? count : m_SubMeshes[subMesh].indexCount);
+    }
     dynamic_array<uint8_t> packed(kMemVertexData);
+    packed.reserve(packedBytes);
     dynamic_array<uint32_t> changed(kMemTempAlloc);
+    changed.reserve(GetSubMeshCount());
     size_t read = 0;
     for (uint32_t subMesh = 0; subMesh < GetSubMeshCount(); ++subMesh)
     {
