@@ -1,7 +1,9 @@
 using TamsoEngine;
 
 // The vertex channels of a whole batch: positions, texture coordinates and colours always, second
-// texture coordinates, normals and tangents only when some record brings them.
+// texture coordinates, normals and tangents only when some record brings them. The mesh keeps a
+// copy of what it is given, so the next build of as many vertices gets the same arrays back,
+// zeroed as new ones are.
 public class Kit2dBatchBuffers
 {
     bool needNormals, needTangents, needUv2;
@@ -11,6 +13,14 @@ public class Kit2dBatchBuffers
     public Color32[] colors;
     public Vector3[] normals;
     public Vector4[] tangents;
+
+    // No channel beyond the three, for the next build's records to note theirs.
+    public void Reset()
+    {
+        needNormals = false;
+        needTangents = false;
+        needUv2 = false;
+    }
 
     public void NoteChannels(Kit2dBatchedSprite record, Kit2dSpriteEntry entry, Kit2dBitmapFont font)
     {
@@ -24,17 +34,26 @@ public class Kit2dBatchBuffers
 
     public void Allocate(int vertices)
     {
-        positions = new Vector3[vertices];
-        texCoords = new Vector2[vertices];
-        colors = new Color32[vertices];
-        texCoords2 = needUv2 ? new Vector2[vertices] : null;
-        normals = needNormals ? new Vector3[vertices] : null;
-        tangents = needTangents ? new Vector4[vertices] : null;
+        positions = Zeroed(positions, vertices);
+        texCoords = Zeroed(texCoords, vertices);
+        colors = Zeroed(colors, vertices);
+        texCoords2 = needUv2 ? Zeroed(texCoords2, vertices) : null;
+        normals = needNormals ? Zeroed(normals, vertices) : null;
+        tangents = needTangents ? Zeroed(tangents, vertices) : null;
     }
 
-    // The record's count vertices from o on, placed in place by the matrix after its mesh scale.
+    static T[] Zeroed<T>(T[] array, int length)
+    {
+        if (array == null || array.Length != length)
+            return new T[length];
+        System.Array.Clear(array, 0, length);
+        return array;
+    }
+
+    // The record's count vertices, read from its local positions at fromStart and written from o
+    // on, placed by the matrix after its mesh scale; the local positions may be the channel itself.
     // Written with the matrix in locals: a struct call per vertex costs more than the vertex.
-    public void Place(int o, int count, Matrix4x4 m, Kit2dBatchedSprite record, bool flattenDepth)
+    public void Place(Vector3[] from, int fromStart, int o, int count, ref Matrix4x4 m, Kit2dBatchedSprite record, bool flattenDepth)
     {
         // The mesh scale folded into the matrix's first three columns.
         Vector3 k = record.meshScale;
@@ -43,20 +62,38 @@ public class Kit2dBatchBuffers
         float m02 = m.e02 * k.z, m12 = m.e12 * k.z, m22 = m.e22 * k.z, m32 = m.e32 * k.z;
         float m03 = m.e03, m13 = m.e13, m23 = m.e23, m33 = m.e33;
         Vector3[] p = positions;
+        int shift = fromStart - o;
         int end = o + count;
-        for (int i = o; i < end; i++)
+        if (m30 == 0 && m31 == 0 && m32 == 0 && m33 == 1)
         {
-            float px = p[i].x, py = p[i].y, pz = p[i].z;
-            // The projective transform of Matrix4x4.TransformPointProjective, term for term and
-            // rounded to float where it rounds.
-            float w = m30 * px + m31 * py + m32 * pz + m33;
-            float reciprocal = 1f / w;
-            float x = m00 * px + m01 * py + m02 * pz + m03;
-            float y = m10 * px + m11 * py + m12 * pz + m13;
-            float z = m20 * px + m21 * py + m22 * pz + m23;
-            p[i].x = x * reciprocal;
-            p[i].y = y * reciprocal;
-            p[i].z = flattenDepth ? 0 : z * reciprocal;
+            // The last row is (0, 0, 0, 1): for a finite point w is exactly 1, so each coordinate
+            // is its row's sum rounded once. The terms are formed in double, as float arithmetic
+            // is, from the same float factors. Every coordinate of the point enters the first
+            // row's sum, which is therefore finite only for a finite point; any other point takes
+            // the projective path, where w is not 1.
+            double a00 = m00, a01 = m01, a02 = m02, a03 = m03, a10 = m10, a11 = m11, a12 = m12, a13 = m13;
+            double a20 = m20, a21 = m21, a22 = m22, a23 = m23;
+            for (int i = o; i < end; i++)
+            {
+                Vector3 v = from[i + shift];
+                double px = v.x, py = v.y, pz = v.z;
+                double x = a00 * px + a01 * py + a02 * pz + a03;
+                if (x - x != 0)
+                {
+                    PlaceProjective(v, p, i, m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23, m30, m31, m32, m33, flattenDepth);
+                    continue;
+                }
+                v.x = (float)x;
+                v.y = (float)(a10 * px + a11 * py + a12 * pz + a13);
+                v.z = flattenDepth ? 0 : (float)(a20 * px + a21 * py + a22 * pz + a23);
+                p[i] = v;
+            }
+        }
+        else
+        {
+            for (int i = o; i < end; i++)
+                PlaceProjective(from[i + shift], p, i, m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23, m30, m31, m32, m33,
+                                flattenDepth);
         }
         if (normals != null)
         {
@@ -72,6 +109,23 @@ public class Kit2dBatchBuffers
                 tangents[i] = new Vector4(turned.x, turned.y, turned.z, t.w);
             }
         }
+    }
+
+    // The projective transform of Matrix4x4.TransformPointProjective, term for term and rounded
+    // to float where it rounds.
+    static void PlaceProjective(Vector3 point, Vector3[] p, int i, float m00, float m01, float m02, float m03, float m10, float m11, float m12,
+                                float m13, float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33,
+                                bool flattenDepth)
+    {
+        float px = point.x, py = point.y, pz = point.z;
+        float w = m30 * px + m31 * py + m32 * pz + m33;
+        float reciprocal = 1f / w;
+        float x = m00 * px + m01 * py + m02 * pz + m03;
+        float y = m10 * px + m11 * py + m12 * pz + m13;
+        float z = m20 * px + m21 * py + m22 * pz + m23;
+        p[i].x = x * reciprocal;
+        p[i].y = y * reciprocal;
+        p[i].z = flattenDepth ? 0 : z * reciprocal;
     }
 
     public void AssignTo(Mesh mesh, Kit2dMaterialRuns runs)

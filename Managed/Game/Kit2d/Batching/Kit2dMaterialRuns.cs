@@ -3,10 +3,13 @@ using TamsoEngine;
 
 // The sub-meshes of a batch: one index list per run of records of equal material, in order. A
 // material met again after another one starts a run of its own. Records planned beforehand, in
-// the same order, give each run an array of exactly its size.
+// the same order, give each run an array of exactly its size. Cleared for the next build, the
+// runs keep their arrays: a run of the size it had before gets its array back, zeroed, since the
+// mesh keeps a copy of the indices it was given.
 public class Kit2dMaterialRuns
 {
     readonly List<int> plannedSizes = new List<int>();
+    readonly List<int[]> kept = new List<int[]>();
     Material planned;
     readonly List<Material> materials = new List<Material>();
     readonly List<int[]> lists = new List<int[]>();
@@ -42,7 +45,32 @@ public class Kit2dMaterialRuns
             return;
         End();
         current = material;
-        currentList = new int[lists.Count < plannedSizes.Count ? plannedSizes[lists.Count] : 64];
+        int run = lists.Count;
+        int size = run < plannedSizes.Count ? plannedSizes[run] : 64;
+        if (run < kept.Count && kept[run].Length == size)
+        {
+            currentList = kept[run];
+            System.Array.Clear(currentList, 0, size);
+        }
+        else
+        {
+            currentList = new int[size];
+        }
+        currentCount = 0;
+    }
+
+    // Empty, for the next build's plans and runs.
+    public void Clear()
+    {
+        kept.Clear();
+        kept.AddRange(lists);
+        plannedSizes.Clear();
+        planned = null;
+        materials.Clear();
+        lists.Clear();
+        counts.Clear();
+        current = null;
+        currentList = null;
         currentCount = 0;
     }
 

@@ -27,6 +27,15 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     // once, and whether it was logged as unusable and is left out.
     Kit2dBatchLookup[] lookups = new Kit2dBatchLookup[0];
     bool[] skipped = new bool[0];
+    // Kept from build to build, each used again while the record count stays: the lookups of the
+    // order before, the new order and its inverse, the records' groups and geometry counts, the
+    // channels and the material runs.
+    Kit2dBatchLookup[] orderedLookups = new Kit2dBatchLookup[0];
+    int[] order = new int[0], newIndex = new int[0], groups = new int[0];
+    int[] vertexCounts = new int[0], indexCounts = new int[0];
+    readonly Kit2dBatchBuffers buffers = new Kit2dBatchBuffers();
+    readonly Kit2dMaterialRuns runs = new Kit2dMaterialRuns();
+    readonly Kit2dBatchRepeats repeats = new Kit2dBatchRepeats();
 
     public bool HasBuildOption(int mask)
     {
@@ -197,7 +206,9 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     {
         LookUpRecords();
         int n = batchedSprites.Length;
-        List<int> opaque = new List<int>(n), other = new List<int>(), empty = new List<int>();
+        const int Opaque = 0, Other = 1, Empty = 2;
+        groups = OfLength(groups, n);
+        int opaqueCount = 0, otherCount = 0;
         Material last = null;
         int lastQueue = 0;
         for (int i = 0; i < n; i++)
@@ -205,7 +216,7 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             Material material = lookups[i].material;
             if (batchedSprites[i].kind == Kit2dBatchedKind.Empty)
             {
-                empty.Add(i);
+                groups[i] = Empty;
                 continue;
             }
             if ((object)material != null && !ReferenceEquals(material, last))
@@ -213,38 +224,58 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
                 last = material;
                 lastQueue = material.renderQueue;
             }
-            if ((object)material == null || lastQueue == OpaqueQueue)
-                opaque.Add(i);
+            bool opaque = (object)material == null || lastQueue == OpaqueQueue;
+            groups[i] = opaque ? Opaque : Other;
+            if (opaque)
+                opaqueCount++;
             else
-                other.Add(i);
+                otherCount++;
         }
-        opaque.AddRange(other);
-        opaque.AddRange(empty);
-        int[] newIndex = new int[n];
-        for (int k = 0; k < n; k++)
-            newIndex[opaque[k]] = k;
+        order = OfLength(order, n);
+        newIndex = OfLength(newIndex, n);
+        int[] next = { 0, opaqueCount, opaqueCount + otherCount };
+        bool moved = false;
+        for (int i = 0; i < n; i++)
+        {
+            int k = next[groups[i]]++;
+            order[k] = i;
+            newIndex[i] = k;
+            moved |= k != i;
+        }
         Kit2dBatchedSprite[] ordered = new Kit2dBatchedSprite[n];
-        Kit2dBatchLookup[] orderedLookups = new Kit2dBatchLookup[n];
         for (int k = 0; k < n; k++)
         {
-            Kit2dBatchedSprite record = batchedSprites[opaque[k]];
-            if (IsIndexOf(record.parentIndex, batchedSprites))
+            Kit2dBatchedSprite record = batchedSprites[order[k]];
+            if (moved && IsIndexOf(record.parentIndex, batchedSprites))
                 record.parentIndex = newIndex[record.parentIndex];
             ordered[k] = record;
-            orderedLookups[k] = lookups[opaque[k]];
         }
         batchedSprites = ordered;
+        if (!moved)
+            return;
+        orderedLookups = OfLength(orderedLookups, n);
+        for (int k = 0; k < n; k++)
+            orderedLookups[k] = lookups[order[k]];
+        Kit2dBatchLookup[] before = lookups;
         lookups = orderedLookups;
+        orderedLookups = before;
+    }
+
+    // The array itself when it has the length, else a new one; the caller writes every element.
+    static T[] OfLength<T>(T[] array, int length)
+    {
+        return array != null && array.Length == length ? array : new T[length];
     }
 
     // Each record's entry, font and material once; records of one atlas share its resolve.
     void LookUpRecords()
     {
-        lookups = new Kit2dBatchLookup[batchedSprites.Length];
+        lookups = OfLength(lookups, batchedSprites.Length);
         Kit2dSpriteAtlas lastAtlas = null, lastEffective = null;
         for (int i = 0; i < batchedSprites.Length; i++)
         {
             Kit2dBatchedSprite record = batchedSprites[i];
+            lookups[i] = new Kit2dBatchLookup();
             if (record.kind == Kit2dBatchedKind.Empty)
                 continue;
             if (record.kind == Kit2dBatchedKind.Text)
@@ -270,13 +301,13 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     // array, or that draws without a material or a font, is logged and left out.
     void FindUnusableRecords()
     {
-        skipped = new bool[batchedSprites.Length];
+        skipped = OfLength(skipped, batchedSprites.Length);
         for (int i = 0; i < batchedSprites.Length; i++)
         {
             string fault = FaultOf(batchedSprites[i], lookups[i]);
+            skipped[i] = fault != null;
             if (fault == null)
                 continue;
-            skipped[i] = true;
             Debug.LogErrorMessage("Sprite batch " + name + ": record " + i + " is left out: " + fault, this);
         }
     }
@@ -350,21 +381,58 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         return Matrix4x4.FromScale(batchScale);
     }
 
+    // BatchScaleMatrix() × m as the matrix product forms it, with the scale matrix's known elements
+    // in place: each element is the sum, in row order, of its diagonal term and of zero times m's
+    // elements of the other three rows (which keep the sign of a zero and turn an infinity into
+    // NaN, as the product does), formed in double and rounded once.
+    static void ScaledByBatch(Vector3 scale, ref Matrix4x4 m, out Matrix4x4 product)
+    {
+        double s0 = scale.x, s1 = scale.y, s2 = scale.z;
+        double b0 = m.e00, b1 = m.e10, b2 = m.e20, b3 = m.e30;
+        double z0 = 0.0 * b0, z1 = 0.0 * b1, z2 = 0.0 * b2, z3 = 0.0 * b3;
+        product.e00 = (float)(s0 * b0 + z1 + z2 + z3);
+        product.e10 = (float)(z0 + s1 * b1 + z2 + z3);
+        product.e20 = (float)(z0 + z1 + s2 * b2 + z3);
+        product.e30 = (float)(z0 + z1 + z2 + b3);
+        b0 = m.e01; b1 = m.e11; b2 = m.e21; b3 = m.e31;
+        z0 = 0.0 * b0; z1 = 0.0 * b1; z2 = 0.0 * b2; z3 = 0.0 * b3;
+        product.e01 = (float)(s0 * b0 + z1 + z2 + z3);
+        product.e11 = (float)(z0 + s1 * b1 + z2 + z3);
+        product.e21 = (float)(z0 + z1 + s2 * b2 + z3);
+        product.e31 = (float)(z0 + z1 + z2 + b3);
+        b0 = m.e02; b1 = m.e12; b2 = m.e22; b3 = m.e32;
+        z0 = 0.0 * b0; z1 = 0.0 * b1; z2 = 0.0 * b2; z3 = 0.0 * b3;
+        product.e02 = (float)(s0 * b0 + z1 + z2 + z3);
+        product.e12 = (float)(z0 + s1 * b1 + z2 + z3);
+        product.e22 = (float)(z0 + z1 + s2 * b2 + z3);
+        product.e32 = (float)(z0 + z1 + z2 + b3);
+        b0 = m.e03; b1 = m.e13; b2 = m.e23; b3 = m.e33;
+        z0 = 0.0 * b0; z1 = 0.0 * b1; z2 = 0.0 * b2; z3 = 0.0 * b3;
+        product.e03 = (float)(s0 * b0 + z1 + z2 + z3);
+        product.e13 = (float)(z0 + s1 * b1 + z2 + z3);
+        product.e23 = (float)(z0 + z1 + s2 * b2 + z3);
+        product.e33 = (float)(z0 + z1 + z2 + b3);
+    }
+
     public void FillBatchMesh()
     {
         EnsureLookups();
-        Kit2dBatchBuffers buffers = new Kit2dBatchBuffers();
+        buffers.Reset();
+        repeats.Forget();
         int drawn = CountDrawn();
         for (int i = 0; i < drawn; i++)
         {
             if (IsDrawnHere(i))
                 buffers.NoteChannels(batchedSprites[i], lookups[i].entry, lookups[i].font);
         }
-        int[] vertexCounts = new int[drawn], indexCounts = new int[drawn];
+        vertexCounts = OfLength(vertexCounts, drawn);
+        indexCounts = OfLength(indexCounts, drawn);
         int total = 0;
-        Kit2dMaterialRuns runs = new Kit2dMaterialRuns();
+        runs.Clear();
         for (int i = 0; i < drawn; i++)
         {
+            vertexCounts[i] = 0;
+            indexCounts[i] = 0;
             if (!IsDrawnHere(i))
                 continue;
             CountGeometry(batchedSprites[i], lookups[i], out vertexCounts[i], out indexCounts[i]);
@@ -372,7 +440,6 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             runs.Plan(lookups[i].material, indexCounts[i]);
         }
         buffers.Allocate(total);
-        Matrix4x4 scale = BatchScaleMatrix();
         bool flatten = HasBuildOption(FlattenDepth);
         int o = 0;
         for (int i = 0; i < drawn; i++)
@@ -382,8 +449,12 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
             Kit2dBatchedSprite record = batchedSprites[i];
             runs.Begin(lookups[i].material);
             int firstIndex = runs.Reserve(indexCounts[i]);
-            WriteRecordGeometry(record, lookups[i], buffers, o, vertexCounts[i], runs.OpenIndices, firstIndex);
-            buffers.Place(o, vertexCounts[i], scale * record.batchMatrix, record, flatten);
+            Vector3[] local;
+            int localStart;
+            WriteRecordGeometry(record, lookups[i], buffers, o, vertexCounts[i], runs.OpenIndices, firstIndex, out local, out localStart);
+            Matrix4x4 m;
+            ScaledByBatch(batchScale, ref record.batchMatrix, out m);
+            buffers.Place(local, localStart, o, vertexCounts[i], ref m, record, flatten);
             o += vertexCounts[i];
         }
         runs.End();
@@ -405,10 +476,14 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
     }
 
     // The record's vertices from o on in the batch's own channels, before they are placed, and its
-    // indices from firstIndex on, already offset by o.
+    // indices from firstIndex on, already offset by o. Its local positions are left where they
+    // already are when it has them unchanged elsewhere: local gets their array and localStart
+    // the first of them, which is the batch's own positions at o otherwise.
     void WriteRecordGeometry(Kit2dBatchedSprite record, Kit2dBatchLookup lookup, Kit2dBatchBuffers b, int o, int vertexCount,
-                             int[] indices, int firstIndex)
+                             int[] indices, int firstIndex, out Vector3[] local, out int localStart)
     {
+        local = b.positions;
+        localStart = o;
         Vector3 centre = Vector3.Zero, extents = Vector3.Zero;
         if (record.kind == Kit2dBatchedKind.Text)
         {
@@ -416,7 +491,8 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         }
         else if (lookup.entry != null)
         {
-            WriteSpriteGeometry(record, lookup.entry, b, o, indices, firstIndex, out centre, out extents);
+            WriteSpriteGeometry(record, lookup.entry, b, o, vertexCount, indices, firstIndex, out centre, out extents, ref local,
+                                ref localStart);
         }
         record.boxCentre = centre;
         record.boxExtents = extents;
@@ -424,12 +500,17 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         if (vertexCount > 0 && record.kind != Kit2dBatchedKind.Text)
         {
             bool premultiply = lookup.entry != null && record.spriteAtlas.alphaPremultiplied;
-            Kit2dSpriteGeometry.FillColors(b.colors, o, vertexCount, record.tint, premultiply);
+            Color32 packed = repeats.PackedTint(record.tint, premultiply);
+            Color32[] colors = b.colors;
+            for (int i = o; i < o + vertexCount; i++)
+                colors[i] = packed;
         }
     }
 
-    static void WriteSpriteGeometry(Kit2dBatchedSprite record, Kit2dSpriteEntry entry, Kit2dBatchBuffers b, int o, int[] indices,
-                                    int firstIndex, out Vector3 centre, out Vector3 extents)
+    // A plain sprite's positions are its entry's at scale one, and a nine-slice panel's those of
+    // the panel laid out before: both are placed from there.
+    void WriteSpriteGeometry(Kit2dBatchedSprite record, Kit2dSpriteEntry entry, Kit2dBatchBuffers b, int o, int vertexCount, int[] indices,
+                             int firstIndex, out Vector3 centre, out Vector3 extents, ref Vector3[] local, ref int localStart)
     {
         centre = Vector3.Zero;
         extents = Vector3.Zero;
@@ -438,8 +519,10 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
         switch (record.kind)
         {
             case Kit2dBatchedKind.Sprite:
-                Kit2dSpriteGeometry.WritePlainGeometry(b.positions, b.texCoords, b.normals, b.tangents, o, entry, one);
+                Kit2dSpriteGeometry.WritePlainGeometry(null, b.texCoords, b.normals, b.tangents, o, entry, one);
                 Kit2dSpriteGeometry.WritePlainIndices(indices, firstIndex, o, entry);
+                local = entry.vertexPositions;
+                localStart = 0;
                 break;
             case Kit2dBatchedKind.Repeated:
                 Kit2dSpriteGeometry.WriteRepeatedGeometry(b.positions, b.texCoords, o, out centre, out extents, entry, one, record.areaSize,
@@ -447,8 +530,8 @@ public class Kit2dSpriteBatchRoot : MonoBehaviour, Kit2dAtlasConsumer
                 Kit2dSpriteGeometry.WriteRepeatedIndices(indices, firstIndex, o, entry, record.areaSize);
                 break;
             case Kit2dBatchedKind.NineSlice:
-                Kit2dSpriteGeometry.WriteNineSliceGeometry(b.positions, b.texCoords, o, out centre, out extents, entry, one, record.areaSize,
-                                                           record.regionLowerLeft, record.regionUpperRight, record.pivot, depth.x, depth.y);
+                local = repeats.WriteNineSlice(b.texCoords, o, vertexCount, out centre, out extents, entry, record);
+                localStart = 0;
                 Kit2dSpriteGeometry.WriteNineSliceIndices(indices, firstIndex, o, entry, record.HasOption(Kit2dBatchedSprite.HollowOption));
                 break;
             case Kit2dBatchedKind.Cropped:

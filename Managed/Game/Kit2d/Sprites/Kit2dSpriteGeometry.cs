@@ -64,6 +64,14 @@ public static class Kit2dSpriteGeometry
     // count copies of the tint, premultiplied when asked, at 8 bits a channel (clamped, truncated).
     public static void FillColors(Color32[] colors, int start, int count, Color tint, bool premultiply)
     {
+        Color32 packed = PackTint(tint, premultiply);
+        for (int i = 0; i < count; i++)
+            colors[start + i] = packed;
+    }
+
+    // The colour FillColors writes.
+    public static Color32 PackTint(Color tint, bool premultiply)
+    {
         Color c = tint;
         if (premultiply)
         {
@@ -71,9 +79,7 @@ public static class Kit2dSpriteGeometry
             c.g *= c.a;
             c.b *= c.a;
         }
-        Color32 packed = ToColor32(c);
-        for (int i = 0; i < count; i++)
-            colors[start + i] = packed;
+        return ToColor32(c);
     }
 
     public static Color32 ToColor32(Color c)
@@ -98,13 +104,27 @@ public static class Kit2dSpriteGeometry
         indices = entry.triangleIndices.Length;
     }
 
+    // Without positions to write, the caller reads the entry's own.
     public static void WritePlainGeometry(Vector3[] positions, Vector2[] texCoords, Vector3[] normals, Vector4[] tangents,
                                           int start, Kit2dSpriteEntry entry, Vector3 scale)
     {
-        for (int i = 0; i < entry.vertexPositions.Length; i++)
-            positions[start + i] = Scaled(entry.vertexPositions[i], scale);
-        for (int i = 0; i < entry.texCoords.Length; i++)
-            texCoords[start + i] = entry.texCoords[i];
+        // Written component by component: a struct call per vertex costs more than the vertex.
+        if (positions != null)
+        {
+            Vector3[] source = entry.vertexPositions;
+            float sx = scale.x, sy = scale.y, sz = scale.z;
+            for (int i = 0; i < source.Length; i++)
+            {
+                Vector3 v = source[i];
+                v.x *= sx;
+                v.y *= sy;
+                v.z *= sz;
+                positions[start + i] = v;
+            }
+        }
+        Vector2[] uvs = entry.texCoords;
+        for (int i = 0; i < uvs.Length; i++)
+            texCoords[start + i] = uvs[i];
         if (normals != null && entry.vertexNormals != null)
         {
             for (int i = 0; i < entry.vertexNormals.Length; i++)

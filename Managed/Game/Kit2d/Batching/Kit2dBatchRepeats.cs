@@ -1,0 +1,86 @@
+using TamsoEngine;
+
+// What one build of a static sprite batch worked out for the record before, for the next record
+// asking the same: the 8-bit colour of a tint, and the nine-slice panel of an entry, size, edges,
+// pivot and box depth, laid out once for the records of those settings, which copy its texture
+// coordinates and are placed from its positions. Forgotten at the start of each build, since
+// entries may change in between.
+public class Kit2dBatchRepeats
+{
+    const int PanelVertices = 16;
+    readonly Vector3[] panelPositions = new Vector3[PanelVertices];
+    readonly Vector2[] panelTexCoords = new Vector2[PanelVertices];
+    Kit2dSpriteEntry panelEntry;
+    Vector2 panelSize, panelLowerLeft, panelUpperRight, panelDepth;
+    Kit2dAnchorPoint panelPivot;
+    Vector3 panelCentre, panelExtents;
+    bool hasTint, tintPremultiplied;
+    Color tint;
+    Color32 packedTint;
+
+    public void Forget()
+    {
+        panelEntry = null;
+        hasTint = false;
+    }
+
+    // Kit2dSpriteGeometry.PackTint of the tint.
+    public Color32 PackedTint(Color c, bool premultiply)
+    {
+        if (!hasTint || premultiply != tintPremultiplied || !Same(c.r, tint.r) || !Same(c.g, tint.g) || !Same(c.b, tint.b) || !Same(c.a, tint.a))
+        {
+            packedTint = Kit2dSpriteGeometry.PackTint(c, premultiply);
+            tint = c;
+            tintPremultiplied = premultiply;
+            hasTint = true;
+        }
+        return packedTint;
+    }
+
+    // Kit2dSpriteGeometry.WriteNineSliceGeometry of the record at scale one: its texture
+    // coordinates from o on and its box; vertexCount is the panel's count, 16 for a quad entry and
+    // 0 for any other. The positions stay in the array returned, from its start, until the next call.
+    public Vector3[] WriteNineSlice(Vector2[] texCoords, int o, int vertexCount, out Vector3 boxCentre, out Vector3 boxExtents,
+                                    Kit2dSpriteEntry entry, Kit2dBatchedSprite record)
+    {
+        if (!IsPanelOf(entry, record))
+        {
+            Kit2dSpriteGeometry.WriteNineSliceGeometry(panelPositions, panelTexCoords, 0, out panelCentre, out panelExtents, entry, Vector3.One,
+                                                       record.areaSize, record.regionLowerLeft, record.regionUpperRight, record.pivot,
+                                                       record.boxDepth.x, record.boxDepth.y);
+            panelEntry = entry;
+            panelSize = record.areaSize;
+            panelLowerLeft = record.regionLowerLeft;
+            panelUpperRight = record.regionUpperRight;
+            panelPivot = record.pivot;
+            panelDepth = record.boxDepth;
+        }
+        if (vertexCount == PanelVertices)
+        {
+            Vector2[] from = panelTexCoords;
+            for (int i = 0; i < PanelVertices; i++)
+                texCoords[o + i] = from[i];
+        }
+        boxCentre = panelCentre;
+        boxExtents = panelExtents;
+        return panelPositions;
+    }
+
+    bool IsPanelOf(Kit2dSpriteEntry entry, Kit2dBatchedSprite record)
+    {
+        return ReferenceEquals(entry, panelEntry) && record.pivot == panelPivot && Same(record.areaSize, panelSize)
+               && Same(record.regionLowerLeft, panelLowerLeft) && Same(record.regionUpperRight, panelUpperRight)
+               && Same(record.boxDepth, panelDepth);
+    }
+
+    static bool Same(Vector2 a, Vector2 b)
+    {
+        return Same(a.x, b.x) && Same(a.y, b.y);
+    }
+
+    // The same bits for every value but NaN, which is never the same: equal, and zeros of one sign.
+    static bool Same(float a, float b)
+    {
+        return a == b && (a != 0 || 1 / a == 1 / b);
+    }
+}
