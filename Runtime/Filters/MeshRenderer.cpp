@@ -183,8 +183,11 @@ void DrawDynamicRun(const BatchInstance* instances, const DynamicRun& run, const
         IndexBufferData indices;
         draw.mesh->GetIndexBufferInfo(indices);
         draw.mesh->SetDeviceToken(token);
-        device.DynamicBatchMesh(instances[i].xform, vertices, draw.subMesh->firstVertex, draw.subMesh->vertexCount,
-                                indices, draw.subMesh->firstByte, draw.subMesh->indexCount);
+        device.DynamicBatchMesh(instances[i].xform, vertices, indices,
+                                {.firstVertex = draw.subMesh->firstVertex,
+                                 .vertexCount = draw.subMesh->vertexCount,
+                                 .firstIndexByte = draw.subMesh->firstByte,
+                                 .indexCount = draw.subMesh->indexCount});
         transformType = instances[i].transformType;
     }
     // The vertices are in world space: normals need no rescaling, only renormalizing.

@@ -287,9 +287,8 @@ public:
     // that do not fit into the chunk are skipped with an error.
     virtual bool BeginDynamicBatching(const ChannelAssigns& channels, uint32_t channelMask, uint32_t maxVertices,
                                       uint32_t maxIndices, int topology);
-    virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices, uint32_t firstVertex,
-                                  uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
-                                  uint32_t indexCount);
+    virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices,
+                                  const IndexBufferData& indices, const MeshDrawRange& range);
     virtual void EndDynamicBatching(int transformType);
     virtual void DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteRenderData& sprite, uint32_t color);
     virtual void AddBatchingStats(int triangles, int vertices, int drawCalls);

@@ -122,10 +122,13 @@ bool GfxDevice::DynamicBatchHasRoom(uint32_t vertices, uint32_t indices) const
     return false;
 }
 
-void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices, uint32_t firstVertex,
-                                 uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
-                                 uint32_t indexCount)
+void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferData& vertices,
+                                 const IndexBufferData& indices, const MeshDrawRange& range)
 {
+    const uint32_t firstVertex = range.firstVertex;
+    const uint32_t vertexCount = range.vertexCount;
+    const uint32_t firstIndexByte = range.firstIndexByte;
+    const uint32_t indexCount = range.indexCount;
     GfxDeviceBatchState::Dynamic& run = m_BatchState.dynamicRun;
     if (run.vertexWrite == nullptr || vertexCount == 0 || indexCount == 0)
         return;

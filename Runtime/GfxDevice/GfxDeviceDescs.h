@@ -130,3 +130,12 @@ struct ReadbackDesc
     int destX = 0;   // the image's column of the rectangle's first pixel
     int destY = 0;   // the image's row of the rectangle's first row
 };
+
+// The part of a mesh's buffers one draw takes.
+struct MeshDrawRange
+{
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    uint32_t firstIndexByte = 0;  // bytes into the index data, two per index
+    uint32_t indexCount = 0;
+};

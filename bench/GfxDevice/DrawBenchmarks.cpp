@@ -50,7 +50,8 @@ public:
         {
             m_Device->BeginDynamicBatching(m_Channels, mask, kMeshCount * 4, kMeshCount * 6, kPrimitiveTriangles);
             for (int i = 0; i < kMeshCount; ++i)
-                m_Device->DynamicBatchMesh(m_Matrices[i], m_Data, 0, 4, IndexBufferData{m_Indices, 6}, 0, 6);
+                m_Device->DynamicBatchMesh(m_Matrices[i], m_Data, IndexBufferData{m_Indices, 6},
+                                           {.vertexCount = 4, .indexCount = 6});
             m_Device->EndDynamicBatching(0);
         }
         else

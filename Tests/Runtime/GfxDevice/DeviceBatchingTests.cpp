@@ -175,8 +175,8 @@ TEST_F(DynamicBatchingTest, QuadMeshesAreExpandedIntoTriangles)
     ASSERT_TRUE(chunkDevice->BeginDynamicBatching(channels, 1u, 16, 16, kPrimitiveQuads));
     EXPECT_EQ(24u, chunkDevice->dynamic.requestedIndices);
     EXPECT_EQ(kDrawIndexedExpandedQuads, chunkDevice->dynamic.chunkMode);
-    chunkDevice->DynamicBatchMesh(moved, data, 0, 8, indices, 0, 8);
-    chunkDevice->DynamicBatchMesh(moved, data, 0, 8, indices, 0, 8);
+    chunkDevice->DynamicBatchMesh(moved, data, indices, {.vertexCount = 8, .indexCount = 8});
+    chunkDevice->DynamicBatchMesh(moved, data, indices, {.vertexCount = 8, .indexCount = 8});
     chunkDevice->EndDynamicBatching(0);
     EXPECT_EQ(16u, chunkDevice->dynamic.releasedVertices);
     EXPECT_EQ(24u, chunkDevice->dynamic.releasedIndices);
@@ -197,8 +197,10 @@ TEST_F(DynamicBatchingTest, SourceRangesAreRebasedOntoTheChunk)
     const std::vector<uint16_t> first = {0, 1, 2};
     const std::vector<uint16_t> source = {100, 101, 102, 103, 104, 105};
     ASSERT_TRUE(chunkDevice->BeginDynamicBatching(channels, 1u, 200, 20, kPrimitiveTriangles));
-    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, 0, 40, IndexBufferData{first.data(), 3}, 0, 3);
-    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, 100, 6, IndexBufferData{source.data(), 6}, 0, 6);
+    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, IndexBufferData{first.data(), 3},
+                                  {.vertexCount = 40, .indexCount = 3});
+    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, IndexBufferData{source.data(), 6},
+                                  {.firstVertex = 100, .vertexCount = 6, .indexCount = 6});
     chunkDevice->EndDynamicBatching(0);
     const std::vector<uint16_t> rebased(chunkDevice->dynamic.indices.begin() + 3, chunkDevice->dynamic.indices.begin() + 9);
     EXPECT_EQ((std::vector<uint16_t>{40, 41, 42, 43, 44, 45}), rebased);
@@ -209,7 +211,8 @@ TEST_F(DynamicBatchingTest, ObjectsAfterARefusedChunkAreIgnored)
     chunkDevice->dynamic.refuse = true;
     const std::vector<uint16_t> triangle = {0, 1, 2};
     EXPECT_FALSE(chunkDevice->BeginDynamicBatching(channels, 1u, 8, 8, kPrimitiveTriangles));
-    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, 0, 3, IndexBufferData{triangle.data(), 3}, 0, 3);
+    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, IndexBufferData{triangle.data(), 3},
+                                  {.vertexCount = 3, .indexCount = 3});
     const SpriteVertex sprite[3] = {};
     chunkDevice->DynamicBatchSprite(nullptr, SpriteRenderData{sprite, sprite + 3, triangle.data(), triangle.data() + 3},
                                     0xFFFFFFFFu);
@@ -224,10 +227,14 @@ TEST_F(DynamicBatchingTest, ObjectsThatDoNotFitOrReachOutsideTheirDataAreSkipped
     const std::vector<uint16_t> outside = {0, 1, 5};
     LogCapture capture;
     ASSERT_TRUE(chunkDevice->BeginDynamicBatching(channels, 1u, 4, 6, kPrimitiveTriangles));
-    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, 0, 3, IndexBufferData{triangle.data(), 3}, 0, 3);
-    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, 0, 3, IndexBufferData{triangle.data(), 3}, 0, 3);
-    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, 0, 3, IndexBufferData{outside.data(), 3}, 0, 3);
-    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, 10, 3, IndexBufferData{triangle.data(), 3}, 0, 3);
+    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, IndexBufferData{triangle.data(), 3},
+                                  {.vertexCount = 3, .indexCount = 3});
+    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, IndexBufferData{triangle.data(), 3},
+                                  {.vertexCount = 3, .indexCount = 3});
+    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, IndexBufferData{outside.data(), 3},
+                                  {.vertexCount = 3, .indexCount = 3});
+    chunkDevice->DynamicBatchMesh(Matrix4x4f().SetIdentity(), data, IndexBufferData{triangle.data(), 3},
+                                  {.firstVertex = 10, .vertexCount = 3, .indexCount = 3});
     chunkDevice->EndDynamicBatching(0);
     EXPECT_EQ(3u, chunkDevice->dynamic.releasedVertices);
     EXPECT_EQ(1, chunkDevice->GetFrameStats().counters.batchedDrawCalls);

@@ -117,10 +117,11 @@ TEST_F(MesaDrawTest, DynamicBatchDrawsBothMeshesInOneCall)
     const Matrix4x4f identity = Matrix4x4f().SetIdentity();
     const Matrix4x4f right = Matrix4x4f().SetTranslate(Vector3f(1.0f, 0.0f, 0.0f));
     ASSERT_TRUE(device->BeginDynamicBatching(channels, mask, 8, 12, kPrimitiveTriangles));
-    device->DynamicBatchMesh(identity, data, 0, 4, IndexBufferData{triangles.data(), 6}, 0, 6);
+    device->DynamicBatchMesh(identity, data, IndexBufferData{triangles.data(), 6}, {.vertexCount = 4, .indexCount = 6});
     // The second quad's vertices start at 4 in the source and land at 4 in the chunk; moved right.
     const std::vector<uint16_t> second = {4, 5, 6, 4, 6, 7};
-    device->DynamicBatchMesh(right, data, 4, 4, IndexBufferData{second.data(), 6}, 0, 6);
+    device->DynamicBatchMesh(right, data, IndexBufferData{second.data(), 6},
+                             {.firstVertex = 4, .vertexCount = 4, .indexCount = 6});
     device->EndDynamicBatching(0);
     EXPECT_EQ((Pixel{255, 0, 0, 255}), Read(3, 8));
     EXPECT_EQ((Pixel{0, 0, 0, 255}), Read(12, 8));  // moved: the green quad is now off the right edge
