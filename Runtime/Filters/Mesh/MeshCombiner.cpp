@@ -135,12 +135,10 @@ void TurnDirections(const NormalTransform& transform, const StridedIterator<Dire
     }
 }
 
-void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
-                          uint32_t first, bool useMatrices, uint32_t channels)
+void CopyInstancePositions(const CombineInstance& instance, Mesh& destination, uint32_t first, bool useMatrices)
 {
     const Mesh& source = *instance.mesh;
     const uint32_t count = source.GetVertexCount();
-
     const StridedIterator<Vector3f> positions = source.GetVertexBegin();
     const StridedIterator<Vector3f> outPositions = destination.GetVertexBegin();
     if (useMatrices)
@@ -154,104 +152,134 @@ void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform
         for (uint32_t v = 0; v < count; ++v)
             outPositions[first + v] = positions[v];
     }
+}
 
+// Normals turned with the instance when it has matrices; (0, 1, 0) where the source has none.
+void CopyInstanceNormals(const Mesh& source, Mesh& destination, uint32_t first, uint32_t count,
+                         const NormalTransform& normals, bool useMatrices)
+{
+    const StridedIterator<Vector3f> outNormals(&destination.GetNormalBegin()[first], destination.GetNormalBegin().GetStride());
+    const StridedIterator<Vector3f> in = source.GetNormalBegin();
+    if (!HasChannel(source, kShaderChannelNormal))
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            outNormals[v] = Vector3f(0.0f, 1.0f, 0.0f);
+    }
+    else if (!useMatrices)
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            outNormals[v] = in[v];
+    }
+    else
+    {
+        TurnDirections(normals, in, outNormals, count, [](const Vector3f& n, const auto& move) { return move(n); });
+    }
+}
+
+// Tangents turned with the instance when it has matrices, keeping w; (1, 0, 0, 1) where the
+// source has none.
+void CopyInstanceTangents(const Mesh& source, Mesh& destination, uint32_t first, uint32_t count,
+                          const NormalTransform& normals, bool useMatrices)
+{
+    const StridedIterator<Vector4f> outTangents(&destination.GetTangentBegin()[first], destination.GetTangentBegin().GetStride());
+    const StridedIterator<Vector4f> in = source.GetTangentBegin();
+    if (!HasChannel(source, kShaderChannelTangent))
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            outTangents[v] = Vector4f(1.0f, 0.0f, 0.0f, 1.0f);
+    }
+    else if (!useMatrices)
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            outTangents[v] = in[v];
+    }
+    else
+    {
+        TurnDirections(normals, in, outTangents, count, [](const Vector4f& tangent, const auto& move) {
+            const Vector3f moved = move(Vector3f(tangent.x, tangent.y, tangent.z));
+            return Vector4f(moved.x, moved.y, moved.z, tangent.w);
+        });
+    }
+}
+
+void CopyInstanceUVs(const Mesh& source, Mesh& destination, uint32_t first, uint32_t count)
+{
+    const StridedIterator<Vector2f> out = destination.GetUvBegin(0);
+    const StridedIterator<Vector2f> in = source.GetUvBegin(0);
+    if (HasChannel(source, kShaderChannelTexCoord0))
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            out[first + v] = in[v];
+    }
+    else
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            out[first + v] = Vector2f(0.0f, 0.0f);
+    }
+}
+
+// The second coordinates under the instance's lightmap tiling and offset, taken from the first
+// coordinates when the source has no second.
+void CopyInstanceLightmapUVs(const CombineInstance& instance, Mesh& destination, uint32_t first, uint32_t count)
+{
+    const Mesh& source = *instance.mesh;
+    const StridedIterator<Vector2f> out = destination.GetUvBegin(1);
+    const int sourceChannel = HasChannel(source, kShaderChannelTexCoord1) ? 1
+                              : HasChannel(source, kShaderChannelTexCoord0) ? 0
+                                                                             : -1;
+    const Vector4f& tiling = instance.lightmapTilingOffset;
+    const bool identity = IsDefaultTilingOffset(tiling);
+    const StridedIterator<Vector2f> in =
+        sourceChannel >= 0 ? source.GetUvBegin(sourceChannel) : StridedIterator<Vector2f>();
+    if (sourceChannel < 0)
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            out[first + v] = Vector2f(0.0f, 0.0f);
+    }
+    else if (identity)
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            out[first + v] = in[v];
+    }
+    else
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            out[first + v] = Vector2f(in[v].x * tiling.x + tiling.z, in[v].y * tiling.y + tiling.w);
+    }
+}
+
+void CopyInstanceColors(const Mesh& source, Mesh& destination, uint32_t first, uint32_t count)
+{
+    const StridedIterator<ColorRGBA32> out = destination.GetColorBegin();
+    const StridedIterator<ColorRGBA32> in = source.GetColorBegin();
+    if (HasChannel(source, kShaderChannelColor))
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            out[first + v] = in[v];
+    }
+    else
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            out[first + v] = ColorRGBA32(255, 255, 255, 255);
+    }
+}
+
+void CopyInstanceVertices(const CombineInstance& instance, const NormalTransform& normals, Mesh& destination,
+                          uint32_t first, bool useMatrices, uint32_t channels)
+{
+    const Mesh& source = *instance.mesh;
+    const uint32_t count = source.GetVertexCount();
+    CopyInstancePositions(instance, destination, first, useMatrices);
     if ((channels & ChannelBit(kShaderChannelNormal)) != 0)
-    {
-        const StridedIterator<Vector3f> outNormals(&destination.GetNormalBegin()[first], destination.GetNormalBegin().GetStride());
-        const StridedIterator<Vector3f> in = source.GetNormalBegin();
-        if (!HasChannel(source, kShaderChannelNormal))
-        {
-            for (uint32_t v = 0; v < count; ++v)
-                outNormals[v] = Vector3f(0.0f, 1.0f, 0.0f);
-        }
-        else if (!useMatrices)
-        {
-            for (uint32_t v = 0; v < count; ++v)
-                outNormals[v] = in[v];
-        }
-        else
-        {
-            TurnDirections(normals, in, outNormals, count, [](const Vector3f& n, const auto& move) { return move(n); });
-        }
-    }
+        CopyInstanceNormals(source, destination, first, count, normals, useMatrices);
     if ((channels & ChannelBit(kShaderChannelTangent)) != 0)
-    {
-        const StridedIterator<Vector4f> outTangents(&destination.GetTangentBegin()[first], destination.GetTangentBegin().GetStride());
-        const StridedIterator<Vector4f> in = source.GetTangentBegin();
-        if (!HasChannel(source, kShaderChannelTangent))
-        {
-            for (uint32_t v = 0; v < count; ++v)
-                outTangents[v] = Vector4f(1.0f, 0.0f, 0.0f, 1.0f);
-        }
-        else if (!useMatrices)
-        {
-            for (uint32_t v = 0; v < count; ++v)
-                outTangents[v] = in[v];
-        }
-        else
-        {
-            TurnDirections(normals, in, outTangents, count, [](const Vector4f& tangent, const auto& move) {
-                const Vector3f moved = move(Vector3f(tangent.x, tangent.y, tangent.z));
-                return Vector4f(moved.x, moved.y, moved.z, tangent.w);
-            });
-        }
-    }
+        CopyInstanceTangents(source, destination, first, count, normals, useMatrices);
     if ((channels & ChannelBit(kShaderChannelTexCoord0)) != 0)
-    {
-        const StridedIterator<Vector2f> out = destination.GetUvBegin(0);
-        const StridedIterator<Vector2f> in = source.GetUvBegin(0);
-        if (HasChannel(source, kShaderChannelTexCoord0))
-        {
-            for (uint32_t v = 0; v < count; ++v)
-                out[first + v] = in[v];
-        }
-        else
-        {
-            for (uint32_t v = 0; v < count; ++v)
-                out[first + v] = Vector2f(0.0f, 0.0f);
-        }
-    }
+        CopyInstanceUVs(source, destination, first, count);
     if ((channels & ChannelBit(kShaderChannelTexCoord1)) != 0)
-    {
-        const StridedIterator<Vector2f> out = destination.GetUvBegin(1);
-        const int sourceChannel = HasChannel(source, kShaderChannelTexCoord1) ? 1
-                                  : HasChannel(source, kShaderChannelTexCoord0) ? 0
-                                                                                 : -1;
-        const Vector4f& tiling = instance.lightmapTilingOffset;
-        const bool identity = IsDefaultTilingOffset(tiling);
-        const StridedIterator<Vector2f> in =
-            sourceChannel >= 0 ? source.GetUvBegin(sourceChannel) : StridedIterator<Vector2f>();
-        if (sourceChannel < 0)
-        {
-            for (uint32_t v = 0; v < count; ++v)
-                out[first + v] = Vector2f(0.0f, 0.0f);
-        }
-        else if (identity)
-        {
-            for (uint32_t v = 0; v < count; ++v)
-                out[first + v] = in[v];
-        }
-        else
-        {
-            for (uint32_t v = 0; v < count; ++v)
-                out[first + v] = Vector2f(in[v].x * tiling.x + tiling.z, in[v].y * tiling.y + tiling.w);
-        }
-    }
+        CopyInstanceLightmapUVs(instance, destination, first, count);
     if ((channels & ChannelBit(kShaderChannelColor)) != 0)
-    {
-        const StridedIterator<ColorRGBA32> out = destination.GetColorBegin();
-        const StridedIterator<ColorRGBA32> in = source.GetColorBegin();
-        if (HasChannel(source, kShaderChannelColor))
-        {
-            for (uint32_t v = 0; v < count; ++v)
-                out[first + v] = in[v];
-        }
-        else
-        {
-            for (uint32_t v = 0; v < count; ++v)
-                out[first + v] = ColorRGBA32(255, 255, 255, 255);
-        }
-    }
+        CopyInstanceColors(source, destination, first, count);
 }
 
 void CombineSkinning(const CombineInstance* instances, size_t count, uint32_t vertexCount, uint32_t bindPoseCount,
