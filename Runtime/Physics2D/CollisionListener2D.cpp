@@ -171,7 +171,10 @@ void CollisionListener2D::ProcessContacts()
         for (const Collider2D* collider : {record.colliderA, record.colliderB})
         {
             if (const Tamso::GameObject* gameObject = collider->GetGameObject())
-                PrefetchObject(gameObject->GetComponentContainer().data());
+            {
+                const Tamso::GameObject::Container& components = gameObject->GetComponentContainer();
+                PrefetchArray(components.data(), components.size());
+            }
         }
     };
     // The stages' positions, kRecordsAhead records apart.

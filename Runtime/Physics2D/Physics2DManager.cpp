@@ -223,7 +223,10 @@ void Physics2DManager::WriteBackPoses()
     const auto askForComponents = [this](size_t index) {
         const Rigidbody2DPose& pose = m_Poses[index];
         if (pose.body->IsAwake() && pose.gameObject != nullptr)
-            PrefetchObject(pose.gameObject->GetComponentContainer().data());
+        {
+            const Tamso::GameObject::Container& components = pose.gameObject->GetComponentContainer();
+            PrefetchArray(components.data(), components.size());
+        }
     };
     for (size_t i = 0; i < std::min(count, 3 * kPosesAhead); ++i)
         askForBody(i);

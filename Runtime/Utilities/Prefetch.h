@@ -25,3 +25,16 @@ inline void PrefetchObject(const T* object)
     for (size_t offset = 0; offset < sizeof(T); offset += kCacheLineBytes)
         PrefetchLine(bytes + offset);
 }
+
+// Every cache line of an array of count items, which may start anywhere in its first line.
+template<class T>
+inline void PrefetchArray(const T* items, size_t count)
+{
+    if (items == nullptr || count == 0)
+        return;
+    const char* const first = reinterpret_cast<const char*>(items);
+    const char* const last = first + sizeof(T) * count - 1;
+    for (const char* line = first; line <= last; line += kCacheLineBytes)
+        PrefetchLine(line);
+    PrefetchLine(last);
+}
