@@ -79,7 +79,7 @@ EngineString LaunchImageName(int orientation)
 void SplashScreen::UnloadImage()
 {
     m_ImagePath.clear();
-    m_Image.Reinit(0, 0, 0, true);
+    m_Image.Reinit(0, 0, TextureFormat{}, true);
 }
 
 void SplashScreen::UpdateOrientation(int orientation)

@@ -48,7 +48,7 @@ bool BaseVideoTexture::Play()
     return true;
 }
 
-int BaseVideoTexture::GetBufferTextureFormat() const
+TextureFormat BaseVideoTexture::GetBufferTextureFormat() const
 {
     return kTexFormatARGB32;
 }
@@ -138,7 +138,7 @@ void BaseVideoTexture::UploadTexture(const uint8_t* data)
     upload.dataSize = size;
     upload.width = m_TextureWidth;
     upload.height = m_TextureHeight;
-    upload.format = static_cast<TextureFormat>(GetBufferTextureFormat());
+    upload.format = GetBufferTextureFormat();
     upload.uploadFlags = 1u;
     upload.colorSpace = GetUploadColorSpace();
     GetGfxDevice().UploadTexture2D(upload);
@@ -168,7 +168,7 @@ void BaseVideoTexture::UploadFrame()
             upload.dataSize = static_cast<size_t>(m_PaddedWidth) * m_PaddedHeight * 4;
             upload.width = m_PaddedWidth;
             upload.height = m_PaddedHeight;
-            upload.format = static_cast<TextureFormat>(GetBufferTextureFormat());
+            upload.format = GetBufferTextureFormat();
             upload.colorSpace = GetUploadColorSpace();
             GetGfxDevice().UploadTextureSubData2D(upload);
         }

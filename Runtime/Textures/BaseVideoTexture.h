@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 // The base of every texture whose pixels change while it plays. It owns the CPU copy of the
@@ -32,7 +33,7 @@ public:
     virtual int GetVideoRotationAngle() const { return 0; }
     virtual bool IsVideoVerticallyMirrored() const { return false; }
     // The engine format of the CPU copy.
-    virtual int GetBufferTextureFormat() const;
+    virtual TextureFormat GetBufferTextureFormat() const;
     virtual bool CanSetReadable(bool readable) const { return readable; }
 
     bool IsReadable() const { return m_IsReadable; }

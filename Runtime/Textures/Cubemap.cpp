@@ -119,7 +119,7 @@ void Cubemap::RebuildMipMaps()
     for (int face = 0; face < kFaceCount; ++face)
     {
         if (uint8_t* data = ImageData(face))
-            GenerateMipmaps(data, m_Width, m_Width, 1, m_TextureFormat);
+            GenerateMipmaps(data, m_Width, m_Width, 1, GetTextureFormat());
     }
 }
 

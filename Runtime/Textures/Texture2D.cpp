@@ -113,8 +113,8 @@ bool Texture2D::StoredSizesAgree(int32_t dataSize) const
     if (m_Width <= 0 || m_Height <= 0 || m_Width > kMaxTextureSide || m_Height > kMaxTextureSide ||
         m_ImageCount <= 0 || !TextureFormatIsValid(m_TextureFormat))
         return false;
-    const int64_t imageSize = m_MipMap ? CalculateFullMipChainSize(m_Width, m_Height, m_TextureFormat)
-                                       : CalculateImageSize(m_Width, m_Height, m_TextureFormat);
+    const int64_t imageSize = m_MipMap ? CalculateFullMipChainSize(m_Width, m_Height, GetTextureFormat())
+                                       : CalculateImageSize(m_Width, m_Height, GetTextureFormat());
     return imageSize == m_CompleteImageSize && imageSize * m_ImageCount == dataSize;
 }
 
@@ -192,7 +192,7 @@ void Texture2D::RebuildMipMaps()
     for (int image = 0; image < m_ImageCount; ++image)
     {
         if (ImageData(image) != nullptr)
-            GenerateMipmaps(ImageData(image), m_Width, m_Height, 1, m_TextureFormat);
+            GenerateMipmaps(ImageData(image), m_Width, m_Height, 1, GetTextureFormat());
     }
 }
 
@@ -276,10 +276,11 @@ bool Texture2D::GetWriteImageRef(ImageRef& image, int imageIndex, int mipLevel)
     uint8_t* const data = ImageData(imageIndex);
     const int width = CalculateMipLevelSide(m_Width, mipLevel);
     const int height = CalculateMipLevelSide(m_Height, mipLevel);
-    const size_t offset = static_cast<size_t>(CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel));
-    if (data == nullptr || data + offset + CalculateImageSize(width, height, m_TextureFormat) > m_ImageData + m_ImageDataSize)
+    const TextureFormat format = GetTextureFormat();
+    const size_t offset = static_cast<size_t>(CalculateMipChainSize(m_Width, m_Height, format, mipLevel));
+    if (data == nullptr || data + offset + CalculateImageSize(width, height, format) > m_ImageData + m_ImageDataSize)
         return false;
-    image = ImageRef(m_TextureFormat, width, height, GetRowBytesFromWidthAndFormat(width, m_TextureFormat), data + offset);
+    image = ImageRef(format, width, height, GetRowBytesFromWidthAndFormat(width, format), data + offset);
     return true;
 }
 
@@ -296,20 +297,20 @@ bool Texture2D::CopyToImage(const ImageRef& destination, int imageIndex) const
     const int level = std::clamp(levelsSmaller, 0, CountMipmaps() - 1);
     const int width = CalculateMipLevelSide(m_Width, level);
     const int height = CalculateMipLevelSide(m_Height, level);
-    const uint8_t* const source = data + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, level);
-    const size_t sourceSize = static_cast<size_t>(CalculateImageSize(width, height, m_TextureFormat));
+    const uint8_t* const source = data + CalculateMipChainSize(m_Width, m_Height, GetTextureFormat(), level);
+    const size_t sourceSize = static_cast<size_t>(CalculateImageSize(width, height, GetTextureFormat()));
     if (source + sourceSize > m_ImageData + m_ImageDataSize)
         return false;
     if (IsImageRefFormat(m_TextureFormat))
     {
         BlitImage(destination,
-                  ImageRef(m_TextureFormat, width, height, GetRowBytesFromWidthAndFormat(width, m_TextureFormat),
+                  ImageRef(GetTextureFormat(), width, height, GetRowBytesFromWidthAndFormat(width, GetTextureFormat()),
                            const_cast<uint8_t*>(source)),
                   2);
         return true;
     }
     dynamic_array<uint8_t> decoded(static_cast<size_t>(width) * height * 4, kMemTempAlloc);
-    if (!DecodeCompressedLevel(m_TextureFormat, width, height, source, sourceSize, decoded.data()))
+    if (!DecodeCompressedLevel(GetTextureFormat(), width, height, source, sourceSize, decoded.data()))
         return false;
     BlitImage(destination, ImageRef(kTexFormatRGBA32, width, height, width * 4, decoded.data()), 2);
     return true;

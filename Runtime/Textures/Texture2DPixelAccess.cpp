@@ -83,7 +83,7 @@ uint8_t* Texture2D::CheckedLevelData(int image, int mipLevel) const
         return nullptr;
     }
     uint8_t* const data = ImageData(image);
-    return data != nullptr ? data + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel) : nullptr;
+    return data != nullptr ? data + CalculateMipChainSize(m_Width, m_Height, GetTextureFormat(), mipLevel) : nullptr;
 }
 
 ColorRGBAf Texture2D::GetPixel(int image, int x, int y)
@@ -91,7 +91,7 @@ ColorRGBAf Texture2D::GetPixel(int image, int x, int y)
     if (!CheckReadable() || !CheckImageIndex("GetPixel", image))
         return kFailureColor;
     const bool clamp = m_TextureSettings.m_WrapMode == kTexWrapClamp;
-    return ToFloat(GetPixel32FromImage(ImageData(image), m_Width, m_Height, m_TextureFormat, clamp, x, y));
+    return ToFloat(GetPixel32FromImage(ImageData(image), m_Width, m_Height, GetTextureFormat(), clamp, x, y));
 }
 
 ColorRGBAf Texture2D::GetPixelBilinear(int image, float u, float v)
@@ -99,7 +99,7 @@ ColorRGBAf Texture2D::GetPixelBilinear(int image, float u, float v)
     if (!CheckReadable() || !CheckImageIndex("GetPixelBilinear", image))
         return kFailureColor;
     const bool clamp = m_TextureSettings.m_WrapMode == kTexWrapClamp;
-    return GetPixelBilinearFromImage(ImageData(image), m_Width, m_Height, m_TextureFormat, clamp, u, v);
+    return GetPixelBilinearFromImage(ImageData(image), m_Width, m_Height, GetTextureFormat(), clamp, u, v);
 }
 
 void Texture2D::SetPixel(int image, int x, int y, const ColorRGBAf& color)
@@ -124,7 +124,7 @@ bool Texture2D::GetPixels(const TexturePixelBlock& block, ColorRGBAf* colors)
     if (level == nullptr)
         return false;
     return GetPixelsFromImage(level, CalculateMipLevelSide(m_Width, block.mipLevel),
-                              CalculateMipLevelSide(m_Height, block.mipLevel), m_TextureFormat, block.x, block.y,
+                              CalculateMipLevelSide(m_Height, block.mipLevel), GetTextureFormat(), block.x, block.y,
                               block.width, block.height, colors);
 }
 
@@ -145,7 +145,7 @@ bool Texture2D::SetPixels(const TexturePixelBlock& block, int colorCount, const 
     if (level == nullptr)
         return false;
     return SetPixelsInImage(level, CalculateMipLevelSide(m_Width, block.mipLevel),
-                            CalculateMipLevelSide(m_Height, block.mipLevel), m_TextureFormat, block.x, block.y,
+                            CalculateMipLevelSide(m_Height, block.mipLevel), GetTextureFormat(), block.x, block.y,
                             block.width, block.height, colorCount, colors);
 }
 
@@ -156,11 +156,11 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors)
     const int width = CalculateMipLevelSide(m_Width, mipLevel);
     const int height = CalculateMipLevelSide(m_Height, mipLevel);
     const ImageRef destination(kTexFormatRGBA32, width, height, width * 4, colors);
-    const uint8_t* const source = m_ImageData + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel);
+    const uint8_t* const source = m_ImageData + CalculateMipChainSize(m_Width, m_Height, GetTextureFormat(), mipLevel);
     if (IsImageRefFormat(m_TextureFormat))
     {
         BlitImage(destination,
-                  ImageRef(m_TextureFormat, width, height, GetRowBytesFromWidthAndFormat(width, m_TextureFormat),
+                  ImageRef(GetTextureFormat(), width, height, GetRowBytesFromWidthAndFormat(width, GetTextureFormat()),
                            const_cast<uint8_t*>(source)),
                   0);
         return true;
@@ -170,14 +170,14 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors)
     const int minEdge = TextureFormatMinEdge(m_TextureFormat);
     const int decodeWidth = RoundUp(std::max(width, minEdge), minEdge);
     const int decodeHeight = RoundUp(std::max(height, minEdge), minEdge);
-    const size_t sourceSize = static_cast<size_t>(CalculateImageSize(width, height, m_TextureFormat));
+    const size_t sourceSize = static_cast<size_t>(CalculateImageSize(width, height, GetTextureFormat()));
     if (source + sourceSize > m_ImageData + m_ImageDataSize)
         return false;
     if (decodeWidth == width && decodeHeight == height)
-        return DecodeCompressedLevel(m_TextureFormat, width, height, source, sourceSize,
+        return DecodeCompressedLevel(GetTextureFormat(), width, height, source, sourceSize,
                                      reinterpret_cast<uint8_t*>(colors));
     dynamic_array<uint8_t> decoded(static_cast<size_t>(decodeWidth) * decodeHeight * 4, kMemTempAlloc);
-    if (!DecodeCompressedLevel(m_TextureFormat, decodeWidth, decodeHeight, source, sourceSize, decoded.data()))
+    if (!DecodeCompressedLevel(GetTextureFormat(), decodeWidth, decodeHeight, source, sourceSize, decoded.data()))
         return false;
     for (int row = 0; row < height; ++row)
         std::memcpy(colors + static_cast<size_t>(row) * width, decoded.data() + static_cast<size_t>(row) * decodeWidth * 4,

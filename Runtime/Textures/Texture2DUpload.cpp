@@ -61,7 +61,7 @@ void CopyPadded(const uint8_t* source, int width, int height, uint8_t* destinati
 class DeviceImageSet
 {
 public:
-    DeviceImageSet(int width, int height, int format, int levels, int imageCount)
+    DeviceImageSet(int width, int height, TextureFormat format, int levels, int imageCount)
         : m_Width(width), m_Height(height), m_Format(format), m_Levels(levels),
           m_ImageSize(CalculateMipChainSize(width, height, format, levels)),
           m_Data(static_cast<size_t>(m_ImageSize) * imageCount, kMemTempAlloc)
@@ -76,13 +76,13 @@ public:
     }
     const uint8_t* Data() const { return m_Data.data(); }
     size_t Size() const { return m_Data.size(); }
-    int Format() const { return m_Format; }
+    TextureFormat Format() const { return m_Format; }
     int Levels() const { return m_Levels; }
 
 private:
     int m_Width;
     int m_Height;
-    int m_Format;
+    TextureFormat m_Format;
     int m_Levels;
     int32_t m_ImageSize;
     dynamic_array<uint8_t> m_Data;
@@ -146,9 +146,9 @@ void Texture2D::UploadTexture(bool forceFullUpload)
     else
     {
         // The scaled copy: compressed sources are decoded, the rest keeps its format.
-        DeviceImageSet scaled(m_DeviceWidth, m_DeviceHeight, scalable ? m_TextureFormat : kTexFormatRGBA32, levels,
+        DeviceImageSet scaled(m_DeviceWidth, m_DeviceHeight, scalable ? GetTextureFormat() : kTexFormatRGBA32, levels,
                               m_ImageCount);
-        DeviceImageSet padded(m_DeviceWidth, m_DeviceHeight, m_TextureFormat, levels, m_ImageCount);
+        DeviceImageSet padded(m_DeviceWidth, m_DeviceHeight, GetTextureFormat(), levels, m_ImageCount);
         const int storedLevels = CountMipmaps();
         for (int image = 0; image < m_ImageCount; ++image)
         {
@@ -166,12 +166,12 @@ void Texture2D::UploadTexture(bool forceFullUpload)
                 const int storedWidth = CalculateMipLevelSide(m_Width, storedLevel);
                 const int storedHeight = CalculateMipLevelSide(m_Height, storedLevel);
                 const uint8_t* const source =
-                    stored + CalculateMipChainSize(m_Width, m_Height, m_TextureFormat, storedLevel);
+                    stored + CalculateMipChainSize(m_Width, m_Height, GetTextureFormat(), storedLevel);
                 if (!compressed)
                     CopyPadded(source, storedWidth, storedHeight, padded.Level(image, level), width, height,
                                TextureFormatBytesPerPixel(m_TextureFormat));
                 else if (edge == 4)
-                    CopyCompressedBlocks(m_TextureFormat, source, storedWidth, storedHeight,
+                    CopyCompressedBlocks(GetTextureFormat(), source, storedWidth, storedHeight,
                                          padded.Level(image, level), width, height, true);
             }
         }

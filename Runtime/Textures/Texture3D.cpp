@@ -71,7 +71,7 @@ void Texture3D::Transfer(TransferFunction& transfer)
         DeleteDeviceImage();
         const bool sizesValid = m_Width > 0 && m_Height > 0 && m_Depth > 0 && m_Width <= kMaxSide &&
                                 m_Height <= kMaxSide && m_Depth <= kMaxSide && IsVolumeFormat(m_Format);
-        const uint64_t expected = sizesValid ? ChainSize(m_Width, m_Height, m_Depth, static_cast<int>(m_Format),
+        const uint64_t expected = sizesValid ? ChainSize(m_Width, m_Height, m_Depth, m_Format,
                                                          m_MipMap ? CalculateMipCount(m_Width, m_Height, m_Depth) : 1)
                                              : 0;
         if (size < 0 || !sizesValid || expected != m_DataSize || static_cast<uint64_t>(size) != m_DataSize)
@@ -88,7 +88,7 @@ void Texture3D::Transfer(TransferFunction& transfer)
             return;
         }
         m_ImageData = static_cast<uint8_t*>(
-            TAMSO_MALLOC_ALIGNED(kMemTexture, m_DataSize + TextureFormatBytesPerPixel(static_cast<int>(m_Format)),
+            TAMSO_MALLOC_ALIGNED(kMemTexture, m_DataSize + TextureFormatBytesPerPixel(m_Format),
                                  kPixelAlignment));
     }
     transfer.TransferTypelessDataBytes(size, m_ImageData);
@@ -134,9 +134,9 @@ int Texture3D::GetMipCount() const
 
 bool Texture3D::CopyToImage(const ImageRef& destination, int) const
 {
-    if (m_ImageData == nullptr || !IsImageRefFormat(static_cast<int>(m_Format)))
+    if (m_ImageData == nullptr || !IsImageRefFormat(m_Format))
         return false;
-    const int format = static_cast<int>(m_Format);
+    const TextureFormat format = GetFormat();
     BlitImage(destination,
               ImageRef(format, m_Width, m_Height, GetRowBytesFromWidthAndFormat(m_Width, format), m_ImageData), 2);
     return true;
@@ -196,17 +196,17 @@ void Texture3D::RebuildMipMaps()
 {
     if (!m_MipMap || m_ImageData == nullptr)
         return;
-    if (TextureFormatIsCompressed(static_cast<int>(m_Format)))
+    if (TextureFormatIsCompressed(m_Format))
     {
         ErrorStringWithID("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
         return;
     }
-    GenerateMipmaps(m_ImageData, m_Width, m_Height, m_Depth, static_cast<int>(m_Format));
+    GenerateMipmaps(m_ImageData, m_Width, m_Height, m_Depth, GetFormat());
 }
 
 uint8_t* Texture3D::LevelData(int mipLevel) const
 {
-    const uint64_t offset = ChainSize(m_Width, m_Height, m_Depth, static_cast<int>(m_Format), mipLevel);
+    const uint64_t offset = ChainSize(m_Width, m_Height, m_Depth, m_Format, mipLevel);
     return m_ImageData + offset;
 }
 
@@ -226,7 +226,7 @@ bool Texture3D::GetPixels(ColorRGBAf* colors, int mipLevel) const
         return true;
     const int width = LevelSide(m_Width, mipLevel);
     const int rows = LevelSide(m_Height, mipLevel) * LevelSide(m_Depth, mipLevel);
-    return GetPixelsFromImage(LevelData(mipLevel), width, rows, static_cast<int>(m_Format), 0, 0, width, rows, colors);
+    return GetPixelsFromImage(LevelData(mipLevel), width, rows, GetFormat(), 0, 0, width, rows, colors);
 }
 
 void Texture3D::SetPixels(int colorCount, const ColorRGBAf* colors, int mipLevel)
@@ -245,7 +245,7 @@ void Texture3D::SetPixels(int colorCount, const ColorRGBAf* colors, int mipLevel
     }
     const int width = LevelSide(m_Width, mipLevel);
     const int rows = LevelSide(m_Height, mipLevel) * LevelSide(m_Depth, mipLevel);
-    SetPixelsInImage(LevelData(mipLevel), width, rows, static_cast<int>(m_Format), 0, 0, width, rows, colorCount, colors);
+    SetPixelsInImage(LevelData(mipLevel), width, rows, GetFormat(), 0, 0, width, rows, colorCount, colors);
 }
 
 void Texture3D::Upload(bool forceNew)

@@ -35,7 +35,7 @@ const uint8_t* LevelData(Texture2D& texture, int level)
     uint8_t* const data = texture.GetRawImageData();
     if (data == nullptr)
         return nullptr;
-    const int format = texture.GetTextureFormat();
+    const TextureFormat format = texture.GetTextureFormat();
     const int width = texture.GetPixelWidth();
     const int height = texture.GetPixelHeight();
     const int64_t offset = CalculateMipChainSize(width, height, format, level);

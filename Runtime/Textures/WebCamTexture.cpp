@@ -118,7 +118,7 @@ bool WebCamTexture::IsVideoVerticallyMirrored() const
     return m_Controller != nullptr && m_Controller->IsCacheTextureFlipped();
 }
 
-int WebCamTexture::GetBufferTextureFormat() const
+TextureFormat WebCamTexture::GetBufferTextureFormat() const
 {
     return kTexFormatBGRA32;
 }

@@ -22,7 +22,7 @@ public:
     void Stop() override;
     int GetVideoRotationAngle() const override;
     bool IsVideoVerticallyMirrored() const override;
-    int GetBufferTextureFormat() const override;
+    TextureFormat GetBufferTextureFormat() const override;
     bool CanSetReadable(bool readable) const override;
     // Under the capture's lock: the capture thread writes the CPU copy of each frame.
     bool CopyToImage(const ImageRef& destination, int imageIndex) const override;

@@ -21,8 +21,8 @@ void FillPattern(const ImageRef& image)
 
 void BlitBetween(benchmark::State& state, int sourceFormat, int destinationFormat)
 {
-    ImageBuffer source(kBlitSide, kBlitSide, sourceFormat);
-    ImageBuffer destination(kBlitSide, kBlitSide, destinationFormat);
+    ImageBuffer source(kBlitSide, kBlitSide, static_cast<TextureFormat>(sourceFormat));
+    ImageBuffer destination(kBlitSide, kBlitSide, static_cast<TextureFormat>(destinationFormat));
     FillPattern(source);
     for (auto _ : state)
     {

@@ -94,11 +94,12 @@ const TextureFormatGLES20& GetTextureFormatGLES20(int format)
     return kNoGLFormat;
 }
 
-TextureUploadFormat ResolveUploadFormat(int format)
+TextureUploadFormat ResolveUploadFormat(TextureFormat format)
 {
     TextureUploadFormat result = {format, IsBlockCompressed(format), false};
     const TextureFormatGLES20& gl = GetTextureFormatGLES20(format);
-    const bool supported = format >= 0 && format < kTexFormatCount && GetGraphicsCaps().supportsTextureFormat[format];
+    const int number = format;
+    const bool supported = number >= 0 && number < kTexFormatCount && GetGraphicsCaps().supportsTextureFormat[number];
     if (gl.linearFormat > 0 && supported)
         return result;
     if (result.compressed)
@@ -108,7 +109,7 @@ TextureUploadFormat ResolveUploadFormat(int format)
         if (const char* family = CompressedFamilyName(format))
             PrintConsole("WARNING: %s texture format is not supported, decompressing texture\n", family);
     }
-    result.format = gl.fallbackFormat;
+    result.format = static_cast<TextureFormat>(gl.fallbackFormat);
     return result;
 }
 

@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include "Runtime/Graphics/TextureFormat.h"
+
 // How the GLES2 device hands each texture format to GL.
 struct TextureFormatGLES20
 {
@@ -19,11 +21,11 @@ const TextureFormatGLES20& GetTextureFormatGLES20(int format);
 // warning naming its family.
 struct TextureUploadFormat
 {
-    int format;
+    TextureFormat format;
     bool compressed;  // sent with glCompressedTexImage2D
     bool decompress;  // decoded on the CPU into RGBA32 first
 };
-TextureUploadFormat ResolveUploadFormat(int format);
+TextureUploadFormat ResolveUploadFormat(TextureFormat format);
 
 // The internal format and byte size of one compressed level; internalFormat 0 when the format
 // has no compressed GL format.

@@ -33,7 +33,8 @@ int LevelSide(int side, int level)
 class LevelPreparation
 {
 public:
-    LevelPreparation(int sourceFormat, const TextureUploadFormat& upload) : m_SourceFormat(sourceFormat), m_Upload(upload)
+    LevelPreparation(TextureFormat sourceFormat, const TextureUploadFormat& upload)
+        : m_SourceFormat(sourceFormat), m_Upload(upload)
     {
     }
 
@@ -63,7 +64,7 @@ public:
     }
 
 private:
-    int m_SourceFormat;
+    TextureFormat m_SourceFormat;
     TextureUploadFormat m_Upload;
     dynamic_array<uint8_t> m_Block{kMemTempAlloc};
     bool m_DecodeFailed = false;
@@ -111,7 +112,7 @@ void SetMaxLevel(GLenum target, int levels)
         GetGLES2Api().TexParameteri(target, GL_TEXTURE_MAX_LEVEL_APPLE, std::max(levels - 1, 0));
 }
 
-bool DataHoldsChain(const uint8_t* data, size_t dataSize, size_t offset, int width, int height, int format,
+bool DataHoldsChain(const uint8_t* data, size_t dataSize, size_t offset, int width, int height, TextureFormat format,
                     int mipCount)
 {
     const size_t needed = offset + static_cast<size_t>(CalculateMipChainSize(width, height, format, mipCount));

@@ -13,8 +13,8 @@ int BlockCount(int pixels)
 }
 } // namespace
 
-void CopyCompressedBlocks(int format, const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t* destination,
-                          int destinationWidth, int destinationHeight, bool clearRest)
+void CopyCompressedBlocks(TextureFormat format, const uint8_t* source, int sourceWidth, int sourceHeight,
+                          uint8_t* destination, int destinationWidth, int destinationHeight, bool clearRest)
 {
     const size_t blockBytes = static_cast<size_t>(GetCompressedBlockBytes(format));
     const size_t sourceRowBytes = BlockCount(sourceWidth) * blockBytes;

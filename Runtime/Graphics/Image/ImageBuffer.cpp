@@ -6,7 +6,7 @@
 namespace
 {
 // The measure two shapes are compared by when a block is reused.
-int64_t ShapeMeasure(int height, int rowBytes, int format)
+int64_t ShapeMeasure(int height, int rowBytes, TextureFormat format)
 {
     return TextureFormatBytesPerPixel(format) + static_cast<int64_t>(height) * rowBytes;
 }
@@ -14,7 +14,7 @@ int64_t ShapeMeasure(int height, int rowBytes, int format)
 constexpr int kSpareBytes = 16;
 } // namespace
 
-uint8_t* ImageBuffer::Allocate(int width, int height, int format)
+uint8_t* ImageBuffer::Allocate(int width, int height, TextureFormat format)
 {
     if (width <= 0 || height <= 0 || !IsImageRefFormat(format))
         return nullptr;
@@ -27,7 +27,7 @@ void ImageBuffer::Free(uint8_t* block)
     TAMSO_FREE(kMemNewDelete, block);
 }
 
-ImageBuffer::ImageBuffer(int width, int height, int format)
+ImageBuffer::ImageBuffer(int width, int height, TextureFormat format)
 {
     SetShape(width, height, format, Allocate(width, height, format));
 }
@@ -37,7 +37,7 @@ ImageBuffer::~ImageBuffer()
     Free(m_Data);
 }
 
-void ImageBuffer::SetShape(int width, int height, int format, uint8_t* block)
+void ImageBuffer::SetShape(int width, int height, TextureFormat format, uint8_t* block)
 {
     m_Format = format;
     m_Width = width;
@@ -46,7 +46,7 @@ void ImageBuffer::SetShape(int width, int height, int format, uint8_t* block)
     m_Data = ValidData(format, width, height, block);
 }
 
-void ImageBuffer::Reinit(int width, int height, int format, bool exactSize)
+void ImageBuffer::Reinit(int width, int height, TextureFormat format, bool exactSize)
 {
     const int64_t oldMeasure = ShapeMeasure(m_Height, m_RowBytes, m_Format);
     const int64_t newMeasure = ShapeMeasure(height, GetRowBytesFromWidthAndFormat(width, format), format);
@@ -61,7 +61,7 @@ void ImageBuffer::Reinit(int width, int height, int format, bool exactSize)
     SetShape(width, height, format, block);
 }
 
-void ImageBuffer::ConvertFrom(const ImageRef& source, int width, int height, int format, int scaleMode)
+void ImageBuffer::ConvertFrom(const ImageRef& source, int width, int height, TextureFormat format, int scaleMode)
 {
     uint8_t* block = Allocate(width, height, format);
     BlitImage(ImageRef(format, width, height, GetRowBytesFromWidthAndFormat(width, format), block), source, scaleMode);
@@ -69,7 +69,7 @@ void ImageBuffer::ConvertFrom(const ImageRef& source, int width, int height, int
     SetShape(width, height, format, block);
 }
 
-void ImageBuffer::ReformatIfNeeded(int width, int height, int format, int scaleMode)
+void ImageBuffer::ReformatIfNeeded(int width, int height, TextureFormat format, int scaleMode)
 {
     if (width != m_Width || height != m_Height || format != m_Format)
         ConvertFrom(*this, width, height, format, scaleMode);

@@ -4,7 +4,7 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
-bool ImageBufferDecodeTarget::PrepareImage(int width, int height, int format, ImageRef& image)
+bool ImageBufferDecodeTarget::PrepareImage(int width, int height, TextureFormat format, ImageRef& image)
 {
     if (width <= 0 || height <= 0 || width > kMaxDecodedImageSize || height > kMaxDecodedImageSize)
     {

@@ -11,7 +11,7 @@ class ImageDecodeTarget
 {
 public:
     // Shapes the target and returns the image to fill; false refuses the picture.
-    virtual bool PrepareImage(int width, int height, int format, ImageRef& image) = 0;
+    virtual bool PrepareImage(int width, int height, TextureFormat format, ImageRef& image) = 0;
 
 protected:
     ~ImageDecodeTarget() = default;
@@ -25,7 +25,7 @@ class ImageBufferDecodeTarget : public ImageDecodeTarget
 {
 public:
     explicit ImageBufferDecodeTarget(ImageBuffer& buffer) : m_Buffer(buffer) {}
-    bool PrepareImage(int width, int height, int format, ImageRef& image) override;
+    bool PrepareImage(int width, int height, TextureFormat format, ImageRef& image) override;
 
 private:
     ImageBuffer& m_Buffer;

@@ -86,7 +86,7 @@ ColorRGBAf ToFloat(const ColorRGBA32& color)
 }
 
 // The DXT block containing the pixel, decoded; block rows are ceil(width / 4) blocks apart.
-ColorRGBA32 ReadDXTPixel(const uint8_t* data, int width, int format, int x, int y)
+ColorRGBA32 ReadDXTPixel(const uint8_t* data, int width, TextureFormat format, int x, int y)
 {
     const size_t blockBytes = static_cast<size_t>(GetCompressedBlockBytes(format));
     const size_t blocksPerRow = (static_cast<size_t>(width) + 3) / 4;
@@ -98,7 +98,7 @@ ColorRGBA32 ReadDXTPixel(const uint8_t* data, int width, int format, int x, int 
     return ColorRGBA32(pixel[0], pixel[1], pixel[2], pixel[3]);
 }
 
-ColorRGBA32 ReadPixel32(const uint8_t* pixel, int format)
+ColorRGBA32 ReadPixel32(const uint8_t* pixel, TextureFormat format)
 {
     switch (format)
     {
@@ -229,7 +229,7 @@ typedef void (*RectangleWriter)(uint8_t* data, int rowBytes, int x, int y, int b
                                 const ColorRGBAf* colors);
 
 // The uncompressed formats the float reads support; null for the others.
-RectangleReader FindRectangleReader(int format)
+RectangleReader FindRectangleReader(TextureFormat format)
 {
     switch (format)
     {
@@ -251,7 +251,7 @@ RectangleReader FindRectangleReader(int format)
 }
 
 // The formats the writes support; null for the others.
-RectangleWriter FindRectangleWriter(int format)
+RectangleWriter FindRectangleWriter(TextureFormat format)
 {
     switch (format)
     {
@@ -293,8 +293,8 @@ private:
 };
 
 // Decodes the whole blocks around the rectangle, a row of blocks at a time.
-bool ReadDXTRectangle(const uint8_t* data, int width, int format, int x, int y, int blockWidth, int blockHeight,
-                      ColorRGBAf* colors)
+bool ReadDXTRectangle(const uint8_t* data, int width, TextureFormat format, int x, int y, int blockWidth,
+                      int blockHeight, ColorRGBAf* colors)
 {
     const int left = x & ~3;
     const int top = y & ~3;
@@ -332,7 +332,8 @@ void SetPixelInImage(const ImageRef& image, int x, int y, bool clamp, const Colo
           WrapCoordinate(y, image.GetHeight(), clamp), 1, 1, &color);
 }
 
-ColorRGBA32 GetPixel32FromImage(const uint8_t* data, int width, int height, int format, bool clamp, int x, int y)
+ColorRGBA32 GetPixel32FromImage(const uint8_t* data, int width, int height, TextureFormat format, bool clamp, int x,
+                                int y)
 {
     if (data == nullptr)
         return kOpaqueWhite32;
@@ -349,7 +350,8 @@ ColorRGBA32 GetPixel32FromImage(const uint8_t* data, int width, int height, int 
     return ReadPixel32(data + static_cast<intptr_t>(y) * GetRowBytesFromWidthAndFormat(width, format) + x * bytes, format);
 }
 
-ColorRGBAf GetPixelBilinearFromImage(const uint8_t* data, int width, int height, int format, bool clamp, float u, float v)
+ColorRGBAf GetPixelBilinearFromImage(const uint8_t* data, int width, int height, TextureFormat format, bool clamp,
+                                     float u, float v)
 {
     if (data == nullptr)
         return kOpaqueWhite;
@@ -412,7 +414,7 @@ bool CheckReadBlockInImage(int width, int height, int x, int y, int blockWidth, 
     return true;
 }
 
-bool GetPixelsFromImage(const uint8_t* data, int width, int height, int format, int x, int y, int blockWidth,
+bool GetPixelsFromImage(const uint8_t* data, int width, int height, TextureFormat format, int x, int y, int blockWidth,
                         int blockHeight, ColorRGBAf* colors)
 {
     if (!CheckReadBlockInImage(width, height, x, y, blockWidth, blockHeight) || data == nullptr)
@@ -430,8 +432,8 @@ bool GetPixelsFromImage(const uint8_t* data, int width, int height, int format, 
     return true;
 }
 
-bool SetPixelsInImage(uint8_t* data, int width, int height, int format, int x, int y, int blockWidth, int blockHeight,
-                      int arraySize, const ColorRGBAf* colors)
+bool SetPixelsInImage(uint8_t* data, int width, int height, TextureFormat format, int x, int y, int blockWidth,
+                      int blockHeight, int arraySize, const ColorRGBAf* colors)
 {
     if (IsDXTFormat(format) || IsOtherCompressedFormat(format))
     {

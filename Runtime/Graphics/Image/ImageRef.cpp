@@ -26,14 +26,14 @@ void ClipSpan(int start, int length, int size, int& clippedStart, int& clippedLe
 }
 } // namespace
 
-uint8_t* ImageRef::ValidData(int format, int width, int height, void* data)
+uint8_t* ImageRef::ValidData(TextureFormat format, int width, int height, void* data)
 {
     if (data == nullptr || width <= 0 || height <= 0 || !IsImageRefFormat(format))
         return nullptr;
     return static_cast<uint8_t*>(data);
 }
 
-ImageRef::ImageRef(int format, int width, int height, int rowBytes, void* data)
+ImageRef::ImageRef(TextureFormat format, int width, int height, int rowBytes, void* data)
     : m_Format(format), m_Width(width), m_Height(height), m_RowBytes(rowBytes), m_Data(ValidData(format, width, height, data))
 {
 }

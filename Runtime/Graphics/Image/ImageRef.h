@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Graphics/TextureFormat.h"
+
 // A non-owning description of one texture image; row 0 is the bottom of the picture. The
 // data pointer is kept only for a positive size and an uncompressed format (1 to 8, 13,
 // 37); every operation on an image without data does nothing.
@@ -9,9 +11,9 @@ class ImageRef
 {
 public:
     ImageRef() = default;
-    ImageRef(int format, int width, int height, int rowBytes, void* data);
+    ImageRef(TextureFormat format, int width, int height, int rowBytes, void* data);
 
-    int GetFormat() const { return m_Format; }
+    TextureFormat GetFormat() const { return m_Format; }
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }
     int GetRowBytes() const { return m_RowBytes; }
@@ -19,9 +21,9 @@ public:
     uint8_t* GetRowPtr(int row) const { return m_Data + static_cast<intptr_t>(row) * m_RowBytes; }
 
 protected:
-    static uint8_t* ValidData(int format, int width, int height, void* data);
+    static uint8_t* ValidData(TextureFormat format, int width, int height, void* data);
 
-    int m_Format = 0;
+    TextureFormat m_Format{};  // 0: no image
     int m_Width = 0;
     int m_Height = 0;
     int m_RowBytes = 0;

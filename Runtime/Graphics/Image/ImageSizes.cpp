@@ -22,7 +22,7 @@ int64_t BlocksOf(int n, int side)
     return static_cast<int64_t>(blocks + 0.99999994);
 }
 
-int64_t ImageSize(int width, int height, int format)
+int64_t ImageSize(int width, int height, TextureFormat format)
 {
     switch (format)
     {
@@ -63,7 +63,7 @@ int64_t ImageSize(int width, int height, int format)
 }
 } // namespace
 
-int32_t CalculateImageSize(int width, int height, int format)
+int32_t CalculateImageSize(int width, int height, TextureFormat format)
 {
     return static_cast<int32_t>(ImageSize(width, height, format));
 }
@@ -79,7 +79,7 @@ int CalculateMipLevelSide(int side, int level)
     return std::max(1, side >> std::min(level, 31));
 }
 
-int32_t CalculateMipChainSize(int width, int height, int format, int levels)
+int32_t CalculateMipChainSize(int width, int height, TextureFormat format, int levels)
 {
     if (width == 0 || height == 0 || levels <= 0)
         return 0;
@@ -89,12 +89,12 @@ int32_t CalculateMipChainSize(int width, int height, int format, int levels)
     return static_cast<int32_t>(total);
 }
 
-int32_t CalculateFullMipChainSize(int width, int height, int format)
+int32_t CalculateFullMipChainSize(int width, int height, TextureFormat format)
 {
     return CalculateMipChainSize(width, height, format, CalculateMipCount(width, height, 1));
 }
 
-int GetCompressedBlockBytes(int format)
+int GetCompressedBlockBytes(TextureFormat format)
 {
     switch (format)
     {

@@ -11,13 +11,14 @@
 
 namespace
 {
-ImageRef Slice(uint8_t* data, int width, int height, int format)
+ImageRef Slice(uint8_t* data, int width, int height, TextureFormat format)
 {
     return ImageRef(format, width, height, GetRowBytesFromWidthAndFormat(width, format), data);
 }
 
 // Scales every other slice into the next level and averages in the slice after it.
-void BuildVolumeLevel(uint8_t* level, uint8_t* next, int width, int height, int depth, int format, uint8_t* scratch)
+void BuildVolumeLevel(uint8_t* level, uint8_t* next, int width, int height, int depth, TextureFormat format,
+                      uint8_t* scratch)
 {
     const int nextWidth = std::max(1, width / 2);
     const int nextHeight = std::max(1, height / 2);
@@ -36,7 +37,7 @@ void BuildVolumeLevel(uint8_t* level, uint8_t* next, int width, int height, int 
 }
 } // namespace
 
-void GenerateMipmaps(uint8_t* data, int width, int height, int depth, int format)
+void GenerateMipmaps(uint8_t* data, int width, int height, int depth, TextureFormat format)
 {
     const int levels = CalculateMipCount(width, height, depth);
     const int bytes = TextureFormatBytesPerPixel(format);

@@ -102,7 +102,7 @@ bool EncodeImageToPNG(const ImageRef& image, dynamic_array<uint8_t>& output)
     output.reserve(4096);
 
     const bool rgb = image.GetFormat() == kTexFormatRGB24 || image.GetFormat() == kTexFormatRGB565;
-    const int pngFormat = rgb ? kTexFormatRGB24 : kTexFormatRGBA32;
+    const TextureFormat pngFormat = rgb ? kTexFormatRGB24 : kTexFormatRGBA32;
     // Pixels already in the file's layout are written as they are.
     ImageBuffer converted;
     const ImageRef* pixels = &image;

@@ -50,7 +50,7 @@ bool PixelFormatsEqual(const PixelFormat& a, const PixelFormat& b)
            a.blueMask == b.blueMask && a.alphaMask == b.alphaMask;
 }
 
-void PixelFormatForTextureFormat(PixelFormat& format, int textureFormat)
+void PixelFormatForTextureFormat(PixelFormat& format, TextureFormat textureFormat)
 {
     switch (textureFormat)
     {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Graphics/TextureFormat.h"
+
 // How the bits of one pixel are laid out. A pixel is a little-endian word of its byte size;
 // the masks select each channel's bits in that word.
 struct PixelFormat
@@ -54,7 +56,7 @@ void MaskBitInfo(uint32_t mask, uint8_t& bitCount, uint8_t& topBit);
 bool PixelFormatsEqual(const PixelFormat& a, const PixelFormat& b);
 
 // The descriptor of a texture format number; all zero for numbers without one.
-void PixelFormatForTextureFormat(PixelFormat& format, int textureFormat);
+void PixelFormatForTextureFormat(PixelFormat& format, TextureFormat textureFormat);
 
 const PixelFormat& GetStandardPixelFormat(StandardPixelFormat position);
 

@@ -11,7 +11,7 @@
 
 namespace
 {
-bool DecodeFullImage(int format, int width, int height, const uint8_t* source, uint8_t* rgba)
+bool DecodeFullImage(TextureFormat format, int width, int height, const uint8_t* source, uint8_t* rgba)
 {
     const size_t sourceSize = static_cast<size_t>(CalculateImageSize(width, height, format));
     switch (format)
@@ -38,14 +38,14 @@ bool DecodeFullImage(int format, int width, int height, const uint8_t* source, u
     }
 }
 
-bool IsDecodable(int format)
+bool IsDecodable(TextureFormat format)
 {
     return (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4) ||
            (format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8);
 }
 } // namespace
 
-bool DecodeCompressedImage(int format, int width, int height, const uint8_t* source, int destinationWidth,
+bool DecodeCompressedImage(TextureFormat format, int width, int height, const uint8_t* source, int destinationWidth,
                            int destinationHeight, uint8_t* destination)
 {
     if (!IsDecodable(format) || width <= 0 || height <= 0 || destinationWidth <= 0 || destinationHeight <= 0)

@@ -7,7 +7,8 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/Word.h"
 
-bool DecodeCompressedLevel(int format, int width, int height, const uint8_t* source, size_t sourceSize, uint8_t* rgba)
+bool DecodeCompressedLevel(TextureFormat format, int width, int height, const uint8_t* source, size_t sourceSize,
+                           uint8_t* rgba)
 {
     switch (format)
     {

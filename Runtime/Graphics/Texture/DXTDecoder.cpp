@@ -92,7 +92,7 @@ void DecodeInterpolatedAlpha(const uint8_t* block, RGBABlock& pixels)
         pixels[i][3] = static_cast<uint8_t>(palette[(indices >> (3 * i)) & 7]);
 }
 
-void DecodeBlock(int format, const uint8_t* block, RGBABlock& pixels)
+void DecodeBlock(TextureFormat format, const uint8_t* block, RGBABlock& pixels)
 {
     switch (format)
     {
@@ -111,8 +111,8 @@ void DecodeBlock(int format, const uint8_t* block, RGBABlock& pixels)
 }
 } // namespace
 
-bool DecompressBlocks(int format, int width, int height, const uint8_t* source, size_t sourceSize, int destinationWidth,
-                      int destinationHeight, uint8_t* destination)
+bool DecompressBlocks(TextureFormat format, int width, int height, const uint8_t* source, size_t sourceSize,
+                      int destinationWidth, int destinationHeight, uint8_t* destination)
 {
     if (!IsDXTFormat(format))
     {

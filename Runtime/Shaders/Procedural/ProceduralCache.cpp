@@ -82,7 +82,8 @@ uint32_t ProceduralCacheDataSize(const ProceduralKit::TextureRecord& record, int
 {
     const int levels = record.mipCount == 0 ? CalculateMipCount(record.width, record.height, 1) : record.mipCount;
     return static_cast<uint32_t>(
-        std::max(0, CalculateMipChainSize(record.width, record.height, uploadFormat, levels)));
+        std::max(0, CalculateMipChainSize(record.width, record.height, static_cast<TextureFormat>(uploadFormat),
+                                          levels)));
 }
 
 bool ReadProceduralCacheFile(const std::string& folder, const ProceduralTexture& texture,

@@ -19,7 +19,7 @@ namespace
 struct TextureInputFormat
 {
     int kitFormat;
-    int imageFormat;
+    TextureFormat imageFormat;
     int channels16;
 };
 

@@ -81,7 +81,8 @@ IMPLEMENT_OBJECT_SERIALIZE(ProceduralTexture)
 
 size_t ProceduralTexture::ChainBytes(int width, int height, int format, int levels)
 {
-    return static_cast<size_t>(std::max(0, CalculateMipChainSize(width, height, format, levels)));
+    const TextureFormat stored = static_cast<TextureFormat>(format);
+    return static_cast<size_t>(std::max(0, CalculateMipChainSize(width, height, stored, levels)));
 }
 
 void ProceduralTexture::SetFormat(int format)
@@ -309,7 +310,7 @@ void ProceduralTexture::GetPixels32(int x, int y, int width, int height, ColorRG
         return;
     const int w = std::max(1, width);
     const int h = std::max(1, height);
-    ImageRef source(copy.textureFormat, copy.width, copy.height, copy.width * 4,
+    ImageRef source(static_cast<TextureFormat>(copy.textureFormat), copy.width, copy.height, copy.width * 4,
                     const_cast<uint8_t*>(m_BakedData.data()));
     ImageRef block;
     ClipImageRef(block, source, x, y, w, h);

@@ -128,8 +128,9 @@ TEST_F(TextureUploadTests, UnsupportedCompressedFormatsAreDecodedWithOneWarning)
     {
         gl.ClearCalls();
         LogCapture log;
-        Upload(c.format, 8, 8, 2, 0,
-               std::vector<uint8_t>(static_cast<size_t>(CalculateMipChainSize(8, 8, c.format, 2)), 0x55));
+        const TextureFormat format = static_cast<TextureFormat>(c.format);
+        const size_t chainSize = static_cast<size_t>(CalculateMipChainSize(8, 8, format, 2));
+        Upload(c.format, 8, 8, 2, 0, std::vector<uint8_t>(chainSize, 0x55));
         const std::vector<std::string> expected = {TexImage(0, GL_RGBA, 8, GL_RGBA, GL_UNSIGNED_BYTE),
                                                    TexImage(1, GL_RGBA, 4, GL_RGBA, GL_UNSIGNED_BYTE)};
         EXPECT_EQ(expected, ImageCalls()) << c.format;

@@ -96,9 +96,11 @@ Bytes PatternRGBA32()
 
 Bytes Convert(const Bytes& source, int fromFormat, int toFormat)
 {
-    Bytes out(static_cast<size_t>(CalculateImageSize(kUploadSide, kUploadSide, toFormat)));
-    BlitImage(ImageRef(toFormat, kUploadSide, kUploadSide, GetRowBytesFromWidthAndFormat(kUploadSide, toFormat), out.data()),
-              ImageRef(fromFormat, kUploadSide, kUploadSide, GetRowBytesFromWidthAndFormat(kUploadSide, fromFormat),
+    Bytes out(static_cast<size_t>(CalculateImageSize(kUploadSide, kUploadSide, static_cast<TextureFormat>(toFormat))));
+    BlitImage(ImageRef(static_cast<TextureFormat>(toFormat), kUploadSide, kUploadSide,
+                       GetRowBytesFromWidthAndFormat(kUploadSide, toFormat), out.data()),
+              ImageRef(static_cast<TextureFormat>(fromFormat), kUploadSide, kUploadSide,
+                       GetRowBytesFromWidthAndFormat(kUploadSide, fromFormat),
                        const_cast<uint8_t*>(source.data())),
               0);
     return out;
@@ -108,7 +110,7 @@ Bytes Convert(const Bytes& source, int fromFormat, int toFormat)
 // in individual mode.
 Bytes CompressedBlocks(int format)
 {
-    Bytes blocks(static_cast<size_t>(CalculateImageSize(kUploadSide, kUploadSide, format)));
+    Bytes blocks(static_cast<size_t>(CalculateImageSize(kUploadSide, kUploadSide, static_cast<TextureFormat>(format))));
     uint32_t state = 12345;
     for (uint8_t& byte : blocks)
     {
@@ -141,7 +143,8 @@ Bytes DecodeOnCPU(int format, const Bytes& blocks)
     if (format == kTexFormatETC_RGB4)
         EXPECT_TRUE(DecodeETC2RGB(pixels.data(), blocks.data(), blocks.size(), kUploadSide, kUploadSide));
     else
-        EXPECT_TRUE(DecompressBlocks(format, kUploadSide, kUploadSide, blocks.data(), blocks.size(), kUploadSide, kUploadSide, pixels.data()));
+        EXPECT_TRUE(DecompressBlocks(static_cast<TextureFormat>(format), kUploadSide, kUploadSide, blocks.data(),
+                                     blocks.size(), kUploadSide, kUploadSide, pixels.data()));
     return pixels;
 }
 
@@ -215,7 +218,8 @@ TEST_F(MesaTextureTest, PVRTCUploadsAsItsDecodedPixels)
     {
         const Bytes blocks = CompressedBlocks(format);
         Bytes expected(kUploadSide * kUploadSide * 4);
-        ASSERT_TRUE(DecodeCompressedImage(format, kUploadSide, kUploadSide, blocks.data(), kUploadSide, kUploadSide, expected.data()));
+        ASSERT_TRUE(DecodeCompressedImage(static_cast<TextureFormat>(format), kUploadSide, kUploadSide, blocks.data(),
+                                          kUploadSide, kUploadSide, expected.data()));
         LogCapture log;
         Upload(blocks, kUploadSide, format);
         EXPECT_EQ(1, log.Count("WARNING: PVRTC texture format is not supported, decompressing texture\n"));

@@ -106,7 +106,7 @@ TEST(PNGCodec, EncodingFailsForImagesWithoutConvertiblePixels)
     {
         dynamic_array<uint8_t> png;
         LogCapture capture;
-        EXPECT_FALSE(EncodeImageToPNG(ImageRef(format, 2, 2, 32, pixels), png)) << format;
+        EXPECT_FALSE(EncodeImageToPNG(ImageRef(static_cast<TextureFormat>(format), 2, 2, 32, pixels), png)) << format;
         EXPECT_TRUE(png.empty());
         EXPECT_TRUE(capture.Contains("Could not encode PNG image")) << format;
     }

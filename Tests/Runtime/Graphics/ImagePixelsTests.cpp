@@ -34,7 +34,8 @@ typedef std::vector<uint8_t> Bytes;
 
 ColorRGBA32 Read32(TestPixels& pixels, int x, int y, bool clamp = true)
 {
-    return GetPixel32FromImage(pixels.bytes.data(), pixels.width, pixels.height, pixels.format, clamp, x, y);
+    return GetPixel32FromImage(pixels.bytes.data(), pixels.width, pixels.height,
+                               static_cast<TextureFormat>(pixels.format), clamp, x, y);
 }
 
 TEST(ImagePixels, GetPixel32WidensEveryFormat)
@@ -67,11 +68,12 @@ TEST(ImagePixels, GetPixel32WidensEveryFormat)
 TEST(ImagePixels, GetPixel32OfUnsupportedFormatsIsOpaqueWhite)
 {
     const Bytes data(64, 0);
-    for (int format : {int(kTexFormatRGBAFloat), int(kTexFormatRGB24Alternate), int(kTexFormatPVRTC_RGB4),
-                       int(kTexFormatETC2_RGBA8)})
+    for (const TextureFormat format :
+         {kTexFormatRGBAFloat, kTexFormatRGB24Alternate, kTexFormatPVRTC_RGB4, kTexFormatETC2_RGBA8})
     {
         LogCapture capture;
-        EXPECT_TRUE(SameColor(ColorRGBA32(255, 255, 255, 255), GetPixel32FromImage(data.data(), 1, 1, format, true, 0, 0)));
+        const ColorRGBA32 read = GetPixel32FromImage(data.data(), 1, 1, format, true, 0, 0);
+        EXPECT_TRUE(SameColor(ColorRGBA32(255, 255, 255, 255), read));
         EXPECT_TRUE(capture.Contains("Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT"))
             << format;
     }
@@ -280,7 +282,8 @@ TEST(ImagePixels, SetPixelsRefusesMisuseLeavingPixelsAlone)
     {
         Bytes data(2 * 2 * 4, 0x5A);
         LogCapture capture;
-        EXPECT_FALSE(SetPixelsInImage(data.data(), 2, 2, c.format, c.x, c.y, c.width, c.height, c.arraySize, colors));
+        EXPECT_FALSE(SetPixelsInImage(data.data(), 2, 2, static_cast<TextureFormat>(c.format), c.x, c.y, c.width,
+                                      c.height, c.arraySize, colors));
         EXPECT_TRUE(capture.Contains(c.message)) << capture.Text();
         EXPECT_EQ(Bytes(16, 0x5A), data);
     }

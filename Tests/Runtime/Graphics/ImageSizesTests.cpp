@@ -21,7 +21,7 @@ TEST(ImageSizes, ImageSizeFollowsEachFormatFamily)
         {9, 9, 48, 144},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, CalculateImageSize(c.width, c.height, c.format))
+        EXPECT_EQ(c.expected, CalculateImageSize(c.width, c.height, static_cast<TextureFormat>(c.format)))
             << c.width << "x" << c.height << " format " << c.format;
 }
 

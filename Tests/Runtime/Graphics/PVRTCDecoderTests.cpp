@@ -42,7 +42,8 @@ struct Decoded
 Decoded Decode(int format, int width, int height, const std::vector<uint8_t>& source)
 {
     Decoded result{width, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
-    EXPECT_TRUE(DecodeCompressedImage(format, width, height, source.data(), width, height, result.rgba.data()));
+    EXPECT_TRUE(DecodeCompressedImage(static_cast<TextureFormat>(format), width, height, source.data(), width, height,
+                                      result.rgba.data()));
     return result;
 }
 

@@ -10,7 +10,7 @@ namespace
 PixelFormat ForTexture(int textureFormat)
 {
     PixelFormat format;
-    PixelFormatForTextureFormat(format, textureFormat);
+    PixelFormatForTextureFormat(format, static_cast<TextureFormat>(textureFormat));
     return format;
 }
 
@@ -81,7 +81,7 @@ TEST(PixelFormat, FormatsWithoutDescriptorAreAllZero)
     {
         PixelFormat descriptor;
         std::memset(&descriptor, 0xAB, sizeof(descriptor));
-        PixelFormatForTextureFormat(descriptor, format);
+        PixelFormatForTextureFormat(descriptor, static_cast<TextureFormat>(format));
         EXPECT_EQ(0, std::memcmp(zero, &descriptor, sizeof(descriptor))) << format;
     }
 }

@@ -20,12 +20,12 @@ struct TestPixels
     BlitSurface Surface()
     {
         PixelFormat pixelFormat;
-        PixelFormatForTextureFormat(pixelFormat, format);
+        PixelFormatForTextureFormat(pixelFormat, static_cast<TextureFormat>(format));
         BlitSurface surface;
         InitBlitSurface(surface, width, height, RowBytes(), pixelFormat, bytes.data());
         return surface;
     }
-    ImageRef Image() { return ImageRef(format, width, height, RowBytes(), bytes.data()); }
+    ImageRef Image() { return ImageRef(static_cast<TextureFormat>(format), width, height, RowBytes(), bytes.data()); }
 
     int width;
     int height;

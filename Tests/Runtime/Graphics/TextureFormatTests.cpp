@@ -72,7 +72,8 @@ TEST(TextureFormatTests, FormatsWithoutADecoderWriteNothing)
     for (const int format : {int(kTexFormatDXT1), int(kTexFormatETC_RGB4), int(kTexFormatATC_RGBA8), int(kTexFormatRGBA32), 14})
     {
         std::vector<uint8_t> destination(8 * 8 * 4, 0xAB);
-        EXPECT_FALSE(DecodeCompressedImage(format, 8, 8, source.data(), 8, 8, destination.data())) << format;
+        EXPECT_FALSE(DecodeCompressedImage(static_cast<TextureFormat>(format), 8, 8, source.data(), 8, 8,
+                                           destination.data())) << format;
         EXPECT_EQ(std::vector<uint8_t>(8 * 8 * 4, 0xAB), destination) << format;
     }
 }
