@@ -464,16 +464,15 @@ bool AudioClip::InitWWWStream(WWW& download, bool realtime, int type)
     return true;
 }
 
-bool AudioClip::InitFromMemory(const uint8_t* bytes, unsigned int size, bool threeD, bool hardware, int loadKind, bool streamed,
-                               int type, int format)
+bool AudioClip::InitFromMemory(const MemoryDesc& desc)
 {
-    m_3D = threeD;
-    m_UseHardware = hardware;
-    m_Stream = loadKind;
-    m_Streamed = streamed;
-    m_Type = type;
-    m_Format = format;
-    m_AudioData.assign(bytes, bytes + size);
+    m_3D = desc.threeD;
+    m_UseHardware = desc.hardware;
+    m_Stream = desc.loadKind;
+    m_Streamed = desc.streamed;
+    m_Type = desc.type;
+    m_Format = desc.format;
+    m_AudioData.assign(desc.bytes, desc.bytes + desc.size);
     return LoadSound();
 }
 

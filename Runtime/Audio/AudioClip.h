@@ -53,6 +53,19 @@ public:
     };
     static constexpr int kTypeTreeVersion = 4;
 
+    // The bytes of a finished download and how the clip takes them; the bytes are copied.
+    struct MemoryDesc
+    {
+        const uint8_t* bytes = nullptr;
+        unsigned int size = 0;  // bytes at bytes
+        bool threeD = false;
+        bool hardware = false;
+        LoadKind loadKind = kDecompressOnLoad;
+        bool streamed = false;
+        Type type = kTypeUnknown;
+        AudioKit::SoundFormat format = AudioKit::kSoundFormatNone;
+    };
+
     AudioClip(MemLabelId label, ObjectCreationMode mode);
     ~AudioClip() override;
 
@@ -99,8 +112,7 @@ public:
     // A clip bound to a download; false, after the reason is logged, when it cannot be played.
     bool InitWWWStream(WWW& download, bool realtime, int type);
     // A clip of the bytes of a finished download.
-    bool InitFromMemory(const uint8_t* bytes, unsigned int size, bool threeD, bool hardware, int loadKind, bool streamed, int type,
-                        int format);
+    bool InitFromMemory(const MemoryDesc& desc);
     // A clip whose samples a script produces.
     bool InitUserClip(const char* name, int lengthFrames, int channels, int frequency, bool threeD, bool stream);
     // Adopts a kit sound made elsewhere (a recording).

@@ -81,8 +81,11 @@ AudioClip* AudioModule::CreateAudioClipOGGFromWWW(WWW& download)
     clip->SetName(GetLastPathNameComponent(download.GetUrl() != nullptr ? download.GetUrl() : "").c_str());
     const int size = download.GetSize();
     if (download.GetData() == nullptr || size <= 0 ||
-        !clip->InitFromMemory(download.GetData(), static_cast<unsigned int>(size), false, false, AudioClip::kCompressedInMemory, false,
-                              AudioClip::kTypeOggVorbis, AudioKit::kSoundFormatPCM16))
+        !clip->InitFromMemory({.bytes = download.GetData(),
+                               .size = static_cast<unsigned int>(size),
+                               .loadKind = AudioClip::kCompressedInMemory,
+                               .type = AudioClip::kTypeOggVorbis,
+                               .format = AudioKit::kSoundFormatPCM16}))
     {
         DeleteObject(clip);
         return nullptr;

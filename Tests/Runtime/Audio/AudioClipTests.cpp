@@ -126,8 +126,8 @@ TEST_F(AudioClipTest, AClipTheDecodersRefuseLogsTheirError)
     AudioClip& clip = NewClip();
     clip.SetName("damaged");
     LogCapture capture;
-    clip.InitFromMemory(wav.data(), static_cast<unsigned int>(wav.size()), false, false, AudioClip::kDecompressOnLoad, false,
-                        AudioClip::kTypeWAV, 0);
+    clip.InitFromMemory(
+        {.bytes = wav.data(), .size = static_cast<unsigned int>(wav.size()), .type = AudioClip::kTypeWAV});
     EXPECT_EQ(clip.GetSound(), nullptr);
     EXPECT_EQ(capture.Count("The audio clip 'damaged' could not be decoded: "), 1) << capture.Text();
     EXPECT_TRUE(capture.Contains(GetAudioManager().GetLastError().c_str())) << capture.Text();
@@ -144,10 +144,18 @@ TEST_F(AudioClipTest, CreationModesFollowTheKindOfClip)
     EXPECT_EQ(mpeg.GetMode(), common | AudioKit::kMode2D | AudioKit::kModeOpenMemory | AudioKit::kModeAccurateTime);
     AudioClip& vorbis = NewClip();
     const std::vector<uint8_t> nothing(4, 0);
-    vorbis.InitFromMemory(nothing.data(), 4, false, false, AudioClip::kCompressedInMemory, false, AudioClip::kTypeOggVorbis, 2);
+    vorbis.InitFromMemory({.bytes = nothing.data(),
+                           .size = 4,
+                           .loadKind = AudioClip::kCompressedInMemory,
+                           .type = AudioClip::kTypeOggVorbis,
+                           .format = AudioKit::kSoundFormatPCM16});
     EXPECT_EQ(vorbis.GetMode(), common | AudioKit::kMode2D | AudioKit::kModeCreateStream | AudioKit::kModeOpenMemory);
     AudioClip& compressed = NewClip();
-    compressed.InitFromMemory(nothing.data(), 4, false, false, AudioClip::kCompressedInMemory, false, AudioClip::kTypeIT, 2);
+    compressed.InitFromMemory({.bytes = nothing.data(),
+                               .size = 4,
+                               .loadKind = AudioClip::kCompressedInMemory,
+                               .type = AudioClip::kTypeIT,
+                               .format = AudioKit::kSoundFormatPCM16});
     EXPECT_EQ(compressed.GetMode(), common | AudioKit::kMode2D | AudioKit::kModeCreateCompressedSample | AudioKit::kModeOpenMemory |
                                         AudioKit::kModeAccurateTime);
     AudioClip& script = NewClip();
@@ -164,8 +172,11 @@ TEST_F(AudioClipTest, TwoPlaysOfOneSoftwareStreamTakeTwoSlotsAndALaterPlayReuses
     // Vorbis kept in memory streams; the kit tells the WAV bytes by their header all the same.
     AudioClip& clip = NewClip();
     const std::vector<uint8_t> wav = Wav16(std::vector<float>(44100, 0.1F), 1, 44100);
-    clip.InitFromMemory(wav.data(), static_cast<unsigned int>(wav.size()), false, false, AudioClip::kCompressedInMemory, false,
-                        AudioClip::kTypeOggVorbis, 2);
+    clip.InitFromMemory({.bytes = wav.data(),
+                         .size = static_cast<unsigned int>(wav.size()),
+                         .loadKind = AudioClip::kCompressedInMemory,
+                         .type = AudioClip::kTypeOggVorbis,
+                         .format = AudioKit::kSoundFormatPCM16});
     ASSERT_TRUE(clip.IsFMODStream());
     AudioKit::Channel first = clip.CreateChannel();
     AudioKit::Channel second = clip.CreateChannel();

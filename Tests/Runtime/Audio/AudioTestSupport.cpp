@@ -63,7 +63,11 @@ std::vector<uint8_t> Wav16(const std::vector<float>& samples, int channels, int 
 
 void LoadWav(AudioClip& clip, const std::vector<uint8_t>& wav, bool threeD, int loadKind)
 {
-    EXPECT_TRUE(clip.InitFromMemory(wav.data(), static_cast<unsigned int>(wav.size()), threeD, false, loadKind, false, AudioClip::kTypeWAV, 0));
+    EXPECT_TRUE(clip.InitFromMemory({.bytes = wav.data(),
+                                     .size = static_cast<unsigned int>(wav.size()),
+                                     .threeD = threeD,
+                                     .loadKind = static_cast<AudioClip::LoadKind>(loadKind),
+                                     .type = AudioClip::kTypeWAV}));
 }
 
 std::string TemporaryPath(const char* name)
