@@ -18,7 +18,7 @@ struct CrowdJobSlice
 // reads the others as they stood when the step began.
 void CrowdFindNeighboursAndWalls(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query);
 void CrowdUpdateCornersAndCheckPaths(const CrowdJobData& data, const CrowdJobSlice& slice, NavMeshQuery& query);
-// Takes each agent's position into the steering positions and marks in the link approaches the
+// Takes each agent's position into the steering positions and marks in the link marks the
 // agents that have come to the start of an off-mesh link, for the updating thread to let them on
 // in turn; an agent waiting at a link it is no longer near walks again.
 void CrowdPrepareLinkTriggers(const CrowdJobData& data, const CrowdJobSlice& slice);
