@@ -31,23 +31,39 @@ Renderer* FindRenderer(const Tamso::GameObject& gameObject)
     return static_cast<Renderer*>(gameObject.QueryComponentDerivedFrom(ClassID(Renderer)));
 }
 
+// A game object with the filter and renderer scripts would find on it.
+struct BatchSourceObjects
+{
+    Tamso::GameObject* gameObject = nullptr;
+    MeshFilter* filter = nullptr;
+    const Renderer* renderer = nullptr;
+};
+
+BatchSourceObjects FindBatchSourceObjects(Tamso::GameObject* gameObject)
+{
+    BatchSourceObjects objects;
+    objects.gameObject = gameObject;
+    objects.filter = gameObject != nullptr ? FindMeshFilter(*gameObject) : nullptr;
+    objects.renderer = objects.filter != nullptr ? FindRenderer(*gameObject) : nullptr;
+    return objects;
+}
+
 // What the planning reads of the game object through its filter, the filter's mesh and renderer,
 // with the rules that skip it tested in the planning's order.
-ScriptingStaticBatchSource DescribeStaticBatchSource(Tamso::GameObject* gameObject)
+ScriptingStaticBatchSource DescribeStaticBatchSource(const BatchSourceObjects& objects)
 {
     ScriptingStaticBatchSource source = {};
     source.lightmapIndex = -1;
     source.localToWorldMatrix.SetIdentity();
     source.state = StaticBatchSourceState::kSkipped;
-    if (gameObject == nullptr)
+    if (objects.gameObject == nullptr)
     {
         source.state = StaticBatchSourceState::kMissing;
         return source;
     }
-    MeshFilter* const filter = FindMeshFilter(*gameObject);
-    if (filter == nullptr)
+    if (objects.filter == nullptr)
         return source;
-    const Renderer* const renderer = FindRenderer(*gameObject);
+    const Renderer* const renderer = objects.renderer;
     if (renderer != nullptr)
     {
         source.materialCount = renderer->GetMaterialCount();
@@ -56,11 +72,11 @@ ScriptingStaticBatchSource DescribeStaticBatchSource(Tamso::GameObject* gameObje
         source.materialInstanceID = first != nullptr ? first->GetInstanceID() : 0;
         source.lightmapIndex = renderer->GetLightmapIndexInt();
     }
-    const Mesh* const mesh = static_cast<Mesh*>(filter->GetSharedMesh());
+    const Mesh* const mesh = static_cast<Mesh*>(objects.filter->GetSharedMesh());
     if (mesh == nullptr || !mesh->GetIsReadable() || renderer == nullptr || !renderer->GetEnabled() ||
         renderer->GetStaticBatchIndex() != 0)
         return source;
-    const Transform* const transform = gameObject->GetTransform();
+    const Transform* const transform = objects.gameObject->GetTransform();
     if (transform == nullptr)
         RaiseNullExceptionEmpty();
     source.meshInstanceID = mesh->GetInstanceID();
@@ -115,8 +131,22 @@ void GatherStaticBatchSources(const ScriptingObjectArrayArg<Tamso::GameObject>& 
     const size_t size = std::min(gameObjects.size(), sources.size());
     if (first < 0 || count < 0 || static_cast<size_t>(first) > size || static_cast<size_t>(count) > size - first)
         RaiseArgumentException("The range %d to %d is outside the game objects or their records", first, first + count);
-    for (size_t i = static_cast<size_t>(first); i < static_cast<size_t>(first) + static_cast<size_t>(count); ++i)
-        sources[i] = DescribeStaticBatchSource(gameObjects[i]);
+    // A run of game objects at a time, each step over the whole run: the reads of one game object
+    // wait on memory the engine scattered, and those of the run's others proceed meanwhile.
+    constexpr size_t kRun = 32;
+    const size_t end = static_cast<size_t>(first) + static_cast<size_t>(count);
+    for (size_t runStart = static_cast<size_t>(first); runStart < end; runStart += kRun)
+    {
+        const size_t runLength = std::min(kRun, end - runStart);
+        Tamso::GameObject* found[kRun];
+        for (size_t j = 0; j < runLength; ++j)
+            found[j] = gameObjects[runStart + j];
+        BatchSourceObjects objects[kRun];
+        for (size_t j = 0; j < runLength; ++j)
+            objects[j] = FindBatchSourceObjects(found[j]);
+        for (size_t j = 0; j < runLength; ++j)
+            sources[runStart + j] = DescribeStaticBatchSource(objects[j]);
+    }
 }
 
 void SetUpStaticBatchRenderers(const ScriptingArrayArg<ScriptingBatchSubMeshInstance>& subMeshes,
