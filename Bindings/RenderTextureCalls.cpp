@@ -6,16 +6,6 @@
 #include "Runtime/Textures/TempBufferManager.h"
 #include "Runtime/Math/PowerOfTwo.h"
 
-namespace
-{
-enum DepthFormat
-{
-    kDepthNone = 0,
-    kDepth16 = 1,
-    kDepth24 = 2
-};
-}
-
 void CreateRenderTextureForScript(const ScriptingObjectArg<RenderTexture>& wrapper)
 {
     RenderTexture& texture =
@@ -25,9 +15,9 @@ void CreateRenderTextureForScript(const ScriptingObjectArg<RenderTexture>& wrapp
     texture.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
 }
 
-int RenderTextureDepthFormatOfBits(int bits)
+DepthBufferFormat RenderTextureDepthFormatOfBits(int bits)
 {
-    return bits <= 0 ? kDepthNone : bits <= 16 ? kDepth16 : kDepth24;
+    return bits <= 0 ? kDepthFormatNone : bits <= 16 ? kDepthFormat16 : kDepthFormat24;
 }
 
 void SetRenderTextureDepthBits(RenderTexture& texture, int bits)
@@ -39,9 +29,9 @@ int GetRenderTextureDepthBits(const RenderTexture& texture)
 {
     switch (texture.GetDepthFormat())
     {
-        case kDepth16:
+        case kDepthFormat16:
             return 16;
-        case kDepth24:
+        case kDepthFormat24:
             return 24;
         default:
             return 0;
@@ -53,7 +43,8 @@ bool RenderTextureIsPowerOfTwo(const RenderTexture& texture)
     return IsPowerOfTwo(texture.GetWidth()) && IsPowerOfTwo(texture.GetHeight());
 }
 
-RenderTexture* GetTemporaryRenderTexture(int width, int height, int depthBits, int format, int readWrite, int antiAliasing)
+RenderTexture* GetTemporaryRenderTexture(int width, int height, int depthBits, RenderTextureFormat format,
+                                         int readWrite, int antiAliasing)
 {
     return GetTempBufferManager().GetTempBuffer(width, height, RenderTextureDepthFormatOfBits(depthBits), format,
                                                 kTempBufferDiscardOnReuse, readWrite, antiAliasing);

@@ -15,11 +15,12 @@ void CreateRenderTextureForScript(const ScriptingObjectArg<RenderTexture>& wrapp
 void SetRenderTextureDepthBits(RenderTexture& texture, int bits);
 int GetRenderTextureDepthBits(const RenderTexture& texture);
 // Depth bits as SetRenderTextureDepthBits reads them, as a depth format code.
-int RenderTextureDepthFormatOfBits(int bits);
+DepthBufferFormat RenderTextureDepthFormatOfBits(int bits);
 bool RenderTextureIsPowerOfTwo(const RenderTexture& texture);
 
 // The pool's temporaries for scripts: contents are discarded when a free one is handed out again.
-RenderTexture* GetTemporaryRenderTexture(int width, int height, int depthBits, int format, int readWrite, int antiAliasing);
+RenderTexture* GetTemporaryRenderTexture(int width, int height, int depthBits, RenderTextureFormat format,
+                                         int readWrite, int antiAliasing);
 void ReleaseTemporaryRenderTexture(const ScriptingObjectArg<RenderTexture>& texture);
 
 // The colour or depth surface, made first when the texture has none; (0, null) for a wrapper

@@ -121,7 +121,10 @@ public:
     Texture* GetTemporaryTexture(int width, int height, int format) override
     {
         TempBufferManager* const pool = GetTempBufferManagerPtr();
-        return pool != nullptr ? pool->GetTempBuffer(width, height, kGrabDepthFormat, format, 0, kRTReadWriteDefault, 1) : nullptr;
+        if (pool == nullptr)
+            return nullptr;
+        return pool->GetTempBuffer(width, height, kDepthFormat24, static_cast<RenderTextureFormat>(format), 0,
+                                   kRTReadWriteDefault, 1);
     }
     void ReleaseTemporaryTexture(Texture* texture) override
     {
@@ -134,8 +137,6 @@ public:
     }
 
 private:
-    // A 24-bit depth surface.
-    static constexpr int kGrabDepthFormat = 2;
 };
 
 CameraGrabPassServices s_GrabPassServices;

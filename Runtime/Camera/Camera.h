@@ -5,6 +5,7 @@
 #include "Runtime/Allocator/OwnedPtr.h"
 #include "Runtime/Camera/CameraTypes.h"
 #include "Runtime/Camera/Renderers/IntermediateRenderers.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/BitField.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -248,7 +249,7 @@ private:
     void BuildImplicitProjection(float nearPlane, float farPlane, Matrix4x4f& out) const;
     Rectf GetTargetRect(bool zeroOrigin) const;
     static void OnTransformChanged(Object* receiver, int messageID, MessageData& data);
-    void RenderDepthTexture(CullResults& results, RenderTexture*& slot, int format, Shader* shader,
+    void RenderDepthTexture(CullResults& results, RenderTexture*& slot, RenderTextureFormat format, Shader* shader,
                             const ColorRGBAf& clearColor, const char* property);
     void ReleaseDepthTextures();
     bool RenderToCubeTarget(RenderTexture* target, Cubemap* cubemap, int faceMask);

@@ -97,7 +97,8 @@ bool Camera::RenderToCubemapTexture(Cubemap* cubemap, int faceMask)
     const int size = cubemap->GetPixelWidth();
     TempBufferManager* const pool = GetTempBufferManagerPtr();
     RenderTexture* const target =
-        pool != nullptr ? pool->GetTempBuffer(size, size, kTempDepth16, kRTFormatARGB32, 0, kRTReadWriteDefault, 1) : nullptr;
+        pool != nullptr ? pool->GetTempBuffer(size, size, kDepthFormat16, kRTFormatARGB32, 0, kRTReadWriteDefault,
+                                              1) : nullptr;
     if (target == nullptr)
     {
         ErrorString("Error while rendering to cubemap - failed to get temporary render texture");

@@ -377,14 +377,14 @@ void Camera::UpdateDepthTextures(CullResults& results)
         RenderTexture::SetActive(GetCurrentTargetTexture(), 0, -1, 0);
 }
 
-void Camera::RenderDepthTexture(CullResults& results, RenderTexture*& slot, int format, Shader* shader,
+void Camera::RenderDepthTexture(CullResults& results, RenderTexture*& slot, RenderTextureFormat format, Shader* shader,
                                 const ColorRGBAf& clearColor, const char* property)
 {
     if (shader == nullptr)
         return;
     ReleaseTemporary(slot);
     TempBufferManager* const pool = GetTempBufferManagerPtr();
-    slot = pool != nullptr ? pool->GetTempBuffer(-1, -1, kTempDepth16, format, 0, kRTReadWriteLinear, 1) : nullptr;
+    slot = pool != nullptr ? pool->GetTempBuffer(-1, -1, kDepthFormat16, format, 0, kRTReadWriteLinear, 1) : nullptr;
     if (slot == nullptr)
         return;
     RenderTexture::SetActive(slot, 0, -1, 0);

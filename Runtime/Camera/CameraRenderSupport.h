@@ -5,8 +5,6 @@ class GfxDevice;
 
 // What the camera's drawing and its cubemap drawing share.
 
-// The depth format of a camera's temporary textures: 16 bits.
-inline constexpr int kTempDepth16 = 1;
 // A render texture's dimension when it is a cubemap.
 inline constexpr int kCubeDimension = 4;
 

@@ -196,8 +196,8 @@ public:
     virtual void SaveDrawStats();
     virtual void RestoreDrawStats();
 
-    virtual int GetDefaultRTFormat() const { return 0; }
-    virtual int GetDefaultHDRRTFormat() const { return 2; }
+    virtual RenderTextureFormat GetDefaultRTFormat() const { return kRTFormatARGB32; }
+    virtual RenderTextureFormat GetDefaultHDRRTFormat() const { return kRTFormatARGBHalf; }
     virtual uint32_t GetNativeTexture(TextureID) const { return 0; }
     // The GL name the texture ID is mapped to, 0 when none.
     virtual uint32_t GetNativeTextureID(TextureID texture) const;

@@ -141,8 +141,8 @@ TreeImposters::TreeImposters(const TreeDatabase& database)
     m_Texture->SetHideFlags(kTextureHideFlags);
     m_Texture->SetWidth(width);
     m_Texture->SetHeight(kTextureHeight);
-    m_Texture->SetColorFormat(0);
-    m_Texture->SetDepthFormat(1);
+    m_Texture->SetColorFormat(kRTFormatARGB32);
+    m_Texture->SetDepthFormat(kDepthFormat16);
     m_Texture->SetName("Tree Imposter Texture");
     m_Texture->SetMipMap(true);
     m_Texture->SetMipMapBias(-1.0f);

@@ -218,14 +218,14 @@ void RenderTexture::SetHeight(int height)
     UpdateTexelSize();
 }
 
-void RenderTexture::SetDepthFormat(int depthFormat)
+void RenderTexture::SetDepthFormat(DepthBufferFormat depthFormat)
 {
     if (RefuseWhenCreated("Setting depth of render texture that is loaded not supported!"))
         return;
     m_DepthFormat = depthFormat;
 }
 
-void RenderTexture::SetColorFormat(int format)
+void RenderTexture::SetColorFormat(RenderTextureFormat format)
 {
     if (RefuseWhenCreated("Changing format of render texture that is loaded not supported!"))
         return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 enum RenderTextureDimension
@@ -58,8 +59,8 @@ public:
     // ---- Settings: each is refused with an error once the surfaces exist ----
     void SetWidth(int width);
     void SetHeight(int height);
-    void SetDepthFormat(int depthFormat);
-    void SetColorFormat(int format);
+    void SetDepthFormat(DepthBufferFormat depthFormat);
+    void SetColorFormat(RenderTextureFormat format);
     void SetDimension(int dimension);
     void SetVolumeDepth(int depth);
     void SetAntiAliasing(int samples);
@@ -72,8 +73,8 @@ public:
 
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }
-    int GetDepthFormat() const { return m_DepthFormat; }
-    int GetColorFormat() const { return m_ColorFormat; }
+    DepthBufferFormat GetDepthFormat() const { return static_cast<DepthBufferFormat>(m_DepthFormat); }
+    RenderTextureFormat GetColorFormat() const { return static_cast<RenderTextureFormat>(m_ColorFormat); }
     int GetVolumeDepth() const { return m_VolumeDepth; }
     int GetAntiAliasing() const { return m_AntiAliasing; }
     bool GetMipMap() const { return m_MipMap; }
@@ -153,7 +154,7 @@ private:
     int m_Height = 256;
     int m_AntiAliasing = 1;
     int m_VolumeDepth = 1;
-    int m_ColorFormat = 0;
+    int m_ColorFormat = kRTFormatARGB32;
     int m_DepthFormat = kDepthFormat24;
     int m_Dimension = kRTDimension2D;
     bool m_MipMap = false;

@@ -44,8 +44,9 @@ TempBufferManager::TempBufferManager()
 
 TempBufferManager::~TempBufferManager() = default;
 
-RenderTexture* TempBufferManager::GetTempBuffer(int width, int height, int depthFormat, int colorFormat,
-                                                uint32_t flags, int readWrite, int antiAliasing)
+RenderTexture* TempBufferManager::GetTempBuffer(int width, int height, DepthBufferFormat depthFormat,
+                                                RenderTextureFormat colorFormat, uint32_t flags, int readWrite,
+                                                int antiAliasing)
 {
     TempBufferRequest request;
     request.width = width;

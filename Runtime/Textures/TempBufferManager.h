@@ -4,6 +4,8 @@
 #include <list>
 #include <set>
 
+#include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/ContainerNodePool.h"
 
 class RenderTexture;
@@ -28,8 +30,8 @@ struct TempBufferRequest
 {
     int width = 0;   // below 1: the current camera's pixel size
     int height = 0;
-    int depthFormat = 0;
-    int colorFormat = 0;
+    DepthBufferFormat depthFormat = kDepthFormatNone;
+    RenderTextureFormat colorFormat = kRTFormatARGB32;
     uint32_t flags = 0;  // TempBufferFlags
     int readWrite = kRTReadWriteDefault;
     int antiAliasing = 1;
@@ -50,7 +52,8 @@ public:
     // Null for a cube that is not a square power of two, a sample count that is not 1, 2, 4 or
     // 8, or a size taken from a current camera when there is none.
     RenderTexture* GetTempBuffer(const TempBufferRequest& request);
-    RenderTexture* GetTempBuffer(int width, int height, int depthFormat, int colorFormat, uint32_t flags,
+    RenderTexture* GetTempBuffer(int width, int height, DepthBufferFormat depthFormat, RenderTextureFormat colorFormat,
+                                 uint32_t flags,
                                  int readWrite, int antiAliasing);
     // A texture that was not lent out logs an error and stays as it is.
     void ReleaseTempBuffer(RenderTexture* texture);

@@ -17,8 +17,6 @@
 
 namespace
 {
-constexpr int kTempDepthNone = 0;
-constexpr int kTempDepthWithBuffer = 2;
 
 // Reported once for the life of the process.
 constinit bool s_ReportedUnsupported = false;
@@ -92,9 +90,9 @@ RenderTexture* ImageFilters::TakeTarget(bool depth, bool hdr, int antiAliasing) 
     if (pool == nullptr || !IsGfxDeviceAvailable())
         return nullptr;
     const GfxDevice& device = GetGfxDevice();
-    const int format = hdr ? device.GetDefaultHDRRTFormat() : device.GetDefaultRTFormat();
+    const RenderTextureFormat format = hdr ? device.GetDefaultHDRRTFormat() : device.GetDefaultRTFormat();
     const int readWrite = GetActiveColorSpace() == kLinearColorSpace && !hdr ? kRTReadWriteSRGB : kRTReadWriteLinear;
-    RenderTexture* const texture = pool->GetTempBuffer(-1, -1, depth ? kTempDepthWithBuffer : kTempDepthNone, format,
+    RenderTexture* const texture = pool->GetTempBuffer(-1, -1, depth ? kDepthFormat24 : kDepthFormatNone, format,
                                                        0, readWrite, antiAliasing);
     if (texture != nullptr)
         texture->CorrectVerticalTexelSize(true);

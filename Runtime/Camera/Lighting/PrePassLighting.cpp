@@ -178,8 +178,8 @@ RenderTexture* CreateLightBuffer(bool hdr)
     TempBufferManager* const pool = GetTempBufferManagerPtr();
     if (pool == nullptr)
         return nullptr;
-    const int format = hdr ? GetGfxDevice().GetDefaultHDRRTFormat() : 0;
-    RenderTexture* const buffer = pool->GetTempBuffer(-1, -1, 0, format, 0, kRTReadWriteLinear, 1);
+    const RenderTextureFormat format = hdr ? GetGfxDevice().GetDefaultHDRRTFormat() : kRTFormatARGB32;
+    RenderTexture* const buffer = pool->GetTempBuffer(-1, -1, kDepthFormatNone, format, 0, kRTReadWriteLinear, 1);
     if (buffer != nullptr)
         buffer->SetFilterMode(kTexFilterNearest);
     return buffer;
@@ -253,7 +253,8 @@ RenderTexture* CollectDirectionalShadows(LightFrame& frame, RenderTexture* map, 
     Tamso::Material* const collect = CachedMaterial(GetLightingCache().collectMaterial, "Hidden/Internal-PrePassCollectShadows");
     SetShadowsKeywords(kLightDirectional, shadowType, false, false);
     TempBufferManager* const pool = GetTempBufferManagerPtr();
-    RenderTexture* const target = pool != nullptr ? pool->GetTempBuffer(-1, -1, 0, 0, 0, kRTReadWriteLinear, 1) : nullptr;
+    RenderTexture* const target = pool != nullptr ? pool->GetTempBuffer(-1, -1, kDepthFormatNone, kRTFormatARGB32, 0,
+                                                                        kRTReadWriteLinear, 1) : nullptr;
     if (target == nullptr)
         return nullptr;
     RenderTexture::SetActive(target, 0, -1, 0);
@@ -680,8 +681,9 @@ RenderTexture* RenderPrePassLighting(RenderLoopContext& context, const PrePassLi
         if (lightBuffer == nullptr)
         {
             TempBufferManager* const pool = GetTempBufferManagerPtr();
-            lightBuffer = pool != nullptr ? pool->GetTempBuffer(kLightBufferFallbackSize, kLightBufferFallbackSize, 0, 0,
-                                                                0, kRTReadWriteLinear, 1)
+            lightBuffer = pool != nullptr ? pool->GetTempBuffer(kLightBufferFallbackSize, kLightBufferFallbackSize,
+                                                                kDepthFormatNone, kRTFormatARGB32, 0,
+                                                                kRTReadWriteLinear, 1)
                                           : nullptr;
             if (lightBuffer != nullptr)
             {

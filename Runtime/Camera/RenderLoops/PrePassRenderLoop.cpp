@@ -69,7 +69,7 @@ bool UsesLightProbes(const BaseRenderer& renderer, bool probesOn)
     return probesOn && renderer.GetRendererType() != kRendererIntermediate && renderer.GetUseLightProbes();
 }
 
-RenderTexture* GetTempTexture(int depthFormat, int colorFormat)
+RenderTexture* GetTempTexture(DepthBufferFormat depthFormat, RenderTextureFormat colorFormat)
 {
     TempBufferManager* const pool = GetTempBufferManagerPtr();
     return pool != nullptr ? pool->GetTempBuffer(-1, -1, depthFormat, colorFormat, 0, kRTReadWriteLinear, 1) : nullptr;
@@ -198,7 +198,7 @@ const DeviceStencilState* CreateBaseStencilState()
 
 RenderTexture* PrePassRenderLoop::BeginNormalsTarget(RenderTexture* cameraTarget)
 {
-    RenderTexture* const normals = GetTempTexture(0, 0);
+    RenderTexture* const normals = GetTempTexture(kDepthFormatNone, kRTFormatARGB32);
     if (normals == nullptr)
         return nullptr;
     normals->SetFilterMode(kTexFilterNearest);
@@ -443,7 +443,7 @@ void PrePassRenderLoop::RenderDepthNormals(RenderTexture* cameraTarget)
     }
     if (combine == nullptr)
         return;
-    RenderTexture* const target = GetTempTexture(0, 0);
+    RenderTexture* const target = GetTempTexture(kDepthFormatNone, kRTFormatARGB32);
     if (target == nullptr)
         return;
     RenderTexture::SetActive(target, 0, -1, 0);

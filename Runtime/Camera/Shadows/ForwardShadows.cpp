@@ -27,7 +27,6 @@
 namespace
 {
 constexpr size_t kItemsOnStackBytes = 2000;
-constexpr int kDepth24 = 2;
 
 int ShadowMapTextureName()
 {
@@ -190,7 +189,8 @@ namespace
 RenderTexture* BeginShadowCollector(TempBufferManager& pool, RenderTexture* target, bool reuseDepth,
                                     bool clearAfterShadows)
 {
-    RenderTexture* const collected = pool.GetTempBuffer(-1, -1, reuseDepth ? 0 : kDepth24, 0, 0, kRTReadWriteLinear, 1);
+    RenderTexture* const collected = pool.GetTempBuffer(-1, -1, reuseDepth ? kDepthFormatNone : kDepthFormat24,
+                                                        kRTFormatARGB32, 0, kRTReadWriteLinear, 1);
     if (collected == nullptr)
         return nullptr;
     if (reuseDepth)

@@ -104,7 +104,8 @@ RenderTexture* BlurScreenShadowMap(RenderTexture* collected, float projectionFar
     collected->SetFilterMode(kTexFilterNearest);
     collected->ApplySettings();
 
-    RenderTexture* const blurred = pool->GetTempBuffer(-1, -1, 0, 0, 0, kRTReadWriteLinear, 1);
+    RenderTexture* const blurred = pool->GetTempBuffer(-1, -1, kDepthFormatNone, kRTFormatARGB32, 0,
+                                                       kRTReadWriteLinear, 1);
     if (blurred == nullptr)
         return collected;
     RenderTexture::SetActive(blurred, 0, -1, 0xC);

@@ -518,14 +518,15 @@ RenderTexture* RenderShadowMaps(ShadowCullData& data, const ActiveLight& activeL
     const bool cube = type == kLightPoint;
     if (cube && !caps.hasRenderToCubemap)
         return nullptr;
-    const int format = cube ? kRTFormatARGB32 : (caps.hasNativeShadowMap ? kRTFormatShadowMap : kRTFormatDepth);
+    const RenderTextureFormat format =
+        cube ? kRTFormatARGB32 : (caps.hasNativeShadowMap ? kRTFormatShadowMap : kRTFormatDepth);
     int width = size;
     int height = cascadeCount == 2 ? size / 2 : size;
     if (!FitShadowMapInBudget(width, height, format, cube, caps.videoMemoryMB, device.GetRenderTextureBytes()))
         return nullptr;
 
     TempBufferManager* const pool = GetTempBufferManagerPtr();
-    RenderTexture* const map = pool != nullptr ? pool->GetTempBuffer(width, height, 1, format,
+    RenderTexture* const map = pool != nullptr ? pool->GetTempBuffer(width, height, kDepthFormat16, format,
                                                                      cube ? static_cast<uint32_t>(kTempBufferCubemap) : 0u, kRTReadWriteLinear, 1)
                                                : nullptr;
     if (map == nullptr)

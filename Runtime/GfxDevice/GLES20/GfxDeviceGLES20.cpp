@@ -99,16 +99,16 @@ void GfxDeviceGLES20::ResetBuiltinFixedFunctionValues()
         m_BuiltinParamValues.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, zero);
 }
 
-int GfxDeviceGLES20::GetDefaultRTFormat() const
+RenderTextureFormat GfxDeviceGLES20::GetDefaultRTFormat() const
 {
     const int format = m_ActiveTarget.colorFormat;
     const bool supported = format >= 0 && format < kRTFormatCount && GetGraphicsCaps().supportsRenderTextureFormat[format];
-    return supported ? format : 0;
+    return supported ? static_cast<RenderTextureFormat>(format) : kRTFormatARGB32;
 }
 
-int GfxDeviceGLES20::GetDefaultHDRRTFormat() const
+RenderTextureFormat GfxDeviceGLES20::GetDefaultHDRRTFormat() const
 {
-    return GetGraphicsCaps().supportsRenderTextureFormat[2] ? 2 : GetDefaultRTFormat();
+    return GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf] ? kRTFormatARGBHalf : GetDefaultRTFormat();
 }
 
 OwnedPtr<GfxDeviceGLES20, kMemGfxDevice> CreateGLES20GfxDevice(const GLES2HostInfo& host)

@@ -166,8 +166,8 @@ public:
     GpuProgramParameters* GetCurrentGpuParams() const { return m_CurrentGpuParams; }
     const uint8_t* GetGpuValueBuffer() const { return m_GpuValueBuffer.data(); }
 
-    int GetDefaultRTFormat() const override;
-    int GetDefaultHDRRTFormat() const override;
+    RenderTextureFormat GetDefaultRTFormat() const override;
+    RenderTextureFormat GetDefaultHDRRTFormat() const override;
 
     // Render surfaces (RenderSurfaceGLES20); each target change refreshes GetActiveTarget().
     RenderSurfaceHandle CreateRenderColorSurface(const RenderColorSurfaceDesc& desc) override;

@@ -24,7 +24,7 @@ protected:
         MesaDeviceFixture::TearDown();
     }
 
-    RenderTexture* MakeTexture(int width, int height, int colorFormat = 0)
+    RenderTexture* MakeTexture(int width, int height, RenderTextureFormat colorFormat = kRTFormatARGB32)
     {
         RenderTexture* const texture = static_cast<RenderTexture*>(
             Object::Produce(ClassID(RenderTexture), 0, kMemBaseObject, kCreateObjectDefault));

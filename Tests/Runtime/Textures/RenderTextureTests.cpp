@@ -102,7 +102,7 @@ TEST_F(RenderTextureTest, OtherRefusalsNameTheirReason)
     RenderTexture* const cube = MakeTexture(64, 32);
     cube->SetDimension(kRTDimensionCube);
     RenderTexture* const format = MakeTexture(16, 16);
-    format->SetColorFormat(2);
+    format->SetColorFormat(kRTFormatARGBHalf);
     RenderTexture* const volume = MakeTexture(16, 16);
     volume->SetDimension(kRTDimensionVolume);
     LogCapture log;
@@ -123,7 +123,7 @@ TEST_F(RenderTextureTest, SettersRefuseOnceCreatedAndKeepTheirValue)
     EXPECT_EQ(1, log.Count("Resizing of render texture that is loaded not supported!"));
     texture->SetHeight(32);
     EXPECT_EQ(64, texture->GetHeight());
-    texture->SetColorFormat(0);
+    texture->SetColorFormat(kRTFormatARGB32);
     EXPECT_TRUE(log.Contains("Changing format of render texture that is loaded not supported!"));
     texture->SetDepthFormat(kDepthFormat16);
     EXPECT_EQ(kDepthFormat24, texture->GetDepthFormat());

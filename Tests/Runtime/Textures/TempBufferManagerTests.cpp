@@ -26,7 +26,7 @@ protected:
 
     RenderTexture* Get(int width, int height, int samples = 1, uint32_t flags = 0)
     {
-        return pool.GetTempBuffer(width, height, kDepthFormat24, 0, flags, kRTReadWriteLinear, samples);
+        return pool.GetTempBuffer(width, height, kDepthFormat24, kRTFormatARGB32, flags, kRTReadWriteLinear, samples);
     }
     static bool Alive(int instanceID) { return Object::IDToPointer(instanceID) != nullptr; }
 
@@ -63,7 +63,7 @@ TEST_F(TempBufferManagerTest, OnlyAnExactMatchIsReused)
     pool.ReleaseTempBuffer(plain);
     EXPECT_NE(plain, Get(128, 128, 2));
     EXPECT_NE(plain, Get(128, 64));
-    EXPECT_NE(plain, pool.GetTempBuffer(128, 128, kDepthFormat16, 0, 0, kRTReadWriteLinear, 1));
+    EXPECT_NE(plain, pool.GetTempBuffer(128, 128, kDepthFormat16, kRTFormatARGB32, 0, kRTReadWriteLinear, 1));
     EXPECT_NE(plain, Get(128, 128, 1, kTempBufferDepthSurfaceFlag));
     EXPECT_EQ(plain, Get(128, 128, 1, kTempBufferDiscardOnReuse));
     EXPECT_TRUE(plain->GetDiscardOnReuse());
@@ -71,11 +71,11 @@ TEST_F(TempBufferManagerTest, OnlyAnExactMatchIsReused)
 
 TEST_F(TempBufferManagerTest, AnSRGBRequestUnderGammaRenderingFindsItsFreeBuffer)
 {
-    RenderTexture* const texture = pool.GetTempBuffer(64, 64, kDepthFormat24, 0, 0, kRTReadWriteSRGB, 1);
+    RenderTexture* const texture = pool.GetTempBuffer(64, 64, kDepthFormat24, kRTFormatARGB32, 0, kRTReadWriteSRGB, 1);
     ASSERT_NE(nullptr, texture);
     EXPECT_FALSE(texture->GetSRGB());
     pool.ReleaseTempBuffer(texture);
-    EXPECT_EQ(texture, pool.GetTempBuffer(64, 64, kDepthFormat24, 0, 0, kRTReadWriteSRGB, 1));
+    EXPECT_EQ(texture, pool.GetTempBuffer(64, 64, kDepthFormat24, kRTFormatARGB32, 0, kRTReadWriteSRGB, 1));
 }
 
 TEST_F(TempBufferManagerTest, AFreeBufferOutlivesFifteenIdleFramesOnly)

@@ -70,7 +70,8 @@ protected:
     // A pool texture painted red below and green above.
     RenderTexture& Halves()
     {
-        RenderTexture* const texture = GetTempBufferManager().GetTempBuffer(Size(), Size(), 0, 0, 0, kRTReadWriteLinear, 1);
+        RenderTexture* const texture = GetTempBufferManager().GetTempBuffer(Size(), Size(), kDepthFormatNone,
+                                                                            kRTFormatARGB32, 0, kRTReadWriteLinear, 1);
         EXPECT_NE(texture, nullptr);
         Tamso::Material& paint = MakeMaterial(MakeShader(BlitShader({kHalvesFragment}, "Test/Halves", "")), 1, 1, 1);
         ImageFilters::BlitWithMaterial(nullptr, texture, paint, -1, true);
@@ -80,7 +81,8 @@ protected:
     // A pool texture cleared to the colour.
     RenderTexture& Source(float r, float g, float b)
     {
-        RenderTexture* const texture = GetTempBufferManager().GetTempBuffer(Size(), Size(), 0, 0, 0, kRTReadWriteLinear, 1);
+        RenderTexture* const texture = GetTempBufferManager().GetTempBuffer(Size(), Size(), kDepthFormatNone,
+                                                                            kRTFormatARGB32, 0, kRTReadWriteLinear, 1);
         EXPECT_NE(texture, nullptr);
         RenderTexture::SetActive(texture, 0, -1, 0);
         const float color[4] = {r, g, b, 1.0f};

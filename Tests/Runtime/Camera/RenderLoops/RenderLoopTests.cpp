@@ -113,7 +113,8 @@ TEST_F(RenderLoopDispatch, EveryRegisteredTemporaryTextureGoesBackToThePool)
     RenderLoopContext& context = camera->GetRenderLoop();
     TempBufferManager& pool = GetTempBufferManager();
     for (int i = 0; i < 9; ++i)
-        context.RegisterTempTexture(pool.GetTempBuffer(8, 8, 0, 0, 0, kRTReadWriteDefault, 1));
+        context.RegisterTempTexture(pool.GetTempBuffer(8, 8, kDepthFormatNone, kRTFormatARGB32, 0, kRTReadWriteDefault,
+                                                       1));
     EXPECT_EQ(pool.GetTakenCount(), 9u);
     context.ReleaseTempTextures();
     EXPECT_EQ(pool.GetTakenCount(), 0u);

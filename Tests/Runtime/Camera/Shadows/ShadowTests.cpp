@@ -344,7 +344,7 @@ protected:
         RenderTexture& target = MakeObject<RenderTexture>();
         target.SetWidth(Size());
         target.SetHeight(Size());
-        target.SetDepthFormat(2);
+        target.SetDepthFormat(kDepthFormat24);
         target.SetAntiAliasing(samples);
         target.AwakeAfterLoad(kDefaultAwakeFromLoad);
         return target;
@@ -376,7 +376,8 @@ TEST_F(ForwardShadowParameters, AMultisampledTargetMakesTheCollectionTakeItsOwnD
         context.Prepare(results, false);
         RenderObjectDataContainer objects(kMemTempAlloc);
         ShadowCollectionInput input;
-        input.shadowMap = GetTempBufferManager().GetTempBuffer(32, 32, 0, 0, 0, kRTReadWriteLinear, 1);
+        input.shadowMap = GetTempBufferManager().GetTempBuffer(32, 32, kDepthFormatNone, kRTFormatARGB32, 0,
+                                                               kRTReadWriteLinear, 1);
         input.light = &light;
         RenderTexture* const collected = CollectShadows(context, objects, ForwardShadowReceivers(kMemTempAlloc), input);
         context.Finish();
@@ -401,7 +402,8 @@ TEST_F(ForwardShadowParameters, TheLightsMapMatrixFadeAndHalfTexelOffsetsArePubl
     light.SetType(kLightPoint);
     light.SetRange(4.0f);
     light.UpdateTransformCache();
-    RenderTexture* const map = GetTempBufferManager().GetTempBuffer(64, 32, 0, 0, 0, kRTReadWriteLinear, 1);
+    RenderTexture* const map = GetTempBufferManager().GetTempBuffer(64, 32, kDepthFormatNone, kRTFormatARGB32, 0,
+                                                                    kRTReadWriteLinear, 1);
     ASSERT_NE(map, nullptr);
     Matrix4x4f matrix;
     matrix.SetScale(Vector3f(2.0f, 3.0f, 4.0f));
@@ -564,7 +566,8 @@ TEST(ShadowBlur, TheSpreadGrowsWithTheScreenUpToTwice)
 
 TEST_F(ShadowCullingTest, WithoutBlurShadersTheCollectedTextureIsUsedAsItIs)
 {
-    RenderTexture* const collected = GetTempBufferManager().GetTempBuffer(16, 16, 0, 0, 0, kRTReadWriteLinear, 1);
+    RenderTexture* const collected = GetTempBufferManager().GetTempBuffer(16, 16, kDepthFormatNone, kRTFormatARGB32, 0,
+                                                                          kRTReadWriteLinear, 1);
     ASSERT_NE(collected, nullptr);
     EXPECT_EQ(BlurScreenShadowMap(collected, 100.0f, 4.0f, 1.0f), collected);
     GetTempBufferManager().ReleaseTempBuffer(collected);
