@@ -83,8 +83,12 @@ void GfxDevice::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transf
 {
     const GfxDeviceBatchState::Static& run = m_BatchState.staticRun;
     SetWorldMatrixAndType(matrix.GetPtr(), transformType);
-    vbo.DrawCustomIndexed(run.channels, run.indexBlock.get(), run.indexCount, run.topology, run.minVertex, run.maxVertexEnd,
-                          run.vertexCount);
+    vbo.DrawCustomIndexed(run.channels, {.indices = run.indexBlock.get(),
+                                         .indexCount = run.indexCount,
+                                         .topology = run.topology,
+                                         .vertexRangeBegin = run.minVertex,
+                                         .vertexRangeEnd = run.maxVertexEnd,
+                                         .vertexCount = run.vertexCount});
     m_Stats.AddBatch(static_cast<int>(run.meshCount), GetPrimitiveCount(static_cast<int>(run.indexCount), run.topology),
                      static_cast<int>(run.vertexCount), GetHostTicks() - run.startTime);
 }

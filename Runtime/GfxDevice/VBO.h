@@ -108,6 +108,17 @@ struct VertexStreamMapping
 
 class VBOList;
 
+// Caller indices in client memory and the vertices they reach.
+struct CustomIndexedDrawDesc
+{
+    const uint16_t* indices = nullptr;
+    uint32_t indexCount = 0;
+    int topology = kPrimitiveTriangles;  // a GfxPrimitiveType; quads are drawn as triangles
+    uint32_t vertexRangeBegin = 0;       // the lowest vertex the indices reach
+    uint32_t vertexRangeEnd = 0;         // one past the highest
+    uint32_t vertexCount = 0;            // vertices the draw counts in the frame statistics
+};
+
 // Base of every vertex buffer: four vertex streams of the data last uploaded, with a mode and a
 // mapped flag each. The device keeps every buffer it creates on its list.
 class VBO
@@ -123,9 +134,7 @@ public:
     virtual void DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount, int topology,
                          uint32_t firstVertex, uint32_t vertexCount) = 0;
     // Draws caller indices from client memory.
-    virtual void DrawCustomIndexed(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount,
-                                   int topology, uint32_t vertexRangeBegin, uint32_t vertexRangeEnd,
-                                   uint32_t drawVertexCount) = 0;
+    virtual void DrawCustomIndexed(const ChannelAssigns& channels, const CustomIndexedDrawDesc& draw) = 0;
     virtual void Recreate() {}
 
     virtual bool MapVertexStream(VertexStreamMapping& out, int stream) = 0;

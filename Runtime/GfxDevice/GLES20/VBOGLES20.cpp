@@ -187,20 +187,19 @@ void GLES2VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, 
                  kPrimitiveTriangles, static_cast<int>(vertexCount));
 }
 
-void GLES2VBO::DrawCustomIndexed(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount,
-                                 int topology, uint32_t, uint32_t, uint32_t vertexCount)
+void GLES2VBO::DrawCustomIndexed(const ChannelAssigns& channels, const CustomIndexedDrawDesc& draw)
 {
     const GLuint vertexBuffer = m_VerticesInBuffer ? m_VertexBuffers[m_CurrentVertexBuffer] : 0;
-    if (topology == kPrimitiveQuads)
+    if (draw.topology == kPrimitiveQuads)
     {
-        const int quads = static_cast<int>(indexCount / 4);
-        const ExpandedQuads expanded(indices, quads);
+        const int quads = static_cast<int>(draw.indexCount / 4);
+        const ExpandedQuads expanded(draw.indices, quads);
         DrawInternal(vertexBuffer, 0, channels, expanded.Indices(), quads * 6, kPrimitiveTriangles,
-                     static_cast<int>(vertexCount));
+                     static_cast<int>(draw.vertexCount));
         return;
     }
-    DrawInternal(vertexBuffer, 0, channels, indices, static_cast<int>(indexCount), topology,
-                 static_cast<int>(vertexCount));
+    DrawInternal(vertexBuffer, 0, channels, draw.indices, static_cast<int>(draw.indexCount), draw.topology,
+                 static_cast<int>(draw.vertexCount));
 }
 
 void GLES2VBO::DrawInternal(GLuint vertexBuffer, GLuint indexBuffer, const ChannelAssigns& channels,

@@ -17,8 +17,7 @@ public:
     void UpdateIndexData(const IndexBufferData& data) override;
     void DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount, int topology,
                  uint32_t firstVertex, uint32_t vertexCount) override;
-    void DrawCustomIndexed(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount, int topology,
-                           uint32_t vertexRangeBegin, uint32_t vertexRangeEnd, uint32_t drawVertexCount) override;
+    void DrawCustomIndexed(const ChannelAssigns& channels, const CustomIndexedDrawDesc& draw) override;
     void Recreate() override;
 
     bool MapVertexStream(VertexStreamMapping& out, int stream) override;

@@ -15,10 +15,7 @@ public:
     void UpdateVertexData(const VertexBufferData& data) override { BufferAllVertexData(data); }
     void UpdateIndexData(const IndexBufferData&) override {}
     void DrawVBO(const ChannelAssigns&, uint32_t, uint32_t, int, uint32_t, uint32_t) override {}
-    void DrawCustomIndexed(const ChannelAssigns&, const uint16_t*, uint32_t, int, uint32_t, uint32_t,
-                           uint32_t) override
-    {
-    }
+    void DrawCustomIndexed(const ChannelAssigns&, const CustomIndexedDrawDesc&) override {}
     bool IsVertexBufferLost() const override { return false; }
     using BufferedVBO::BufferVertexData;
 };

@@ -14,14 +14,13 @@ public:
     void UpdateVertexData(const VertexBufferData&) override {}
     void UpdateIndexData(const IndexBufferData&) override {}
     void DrawVBO(const ChannelAssigns&, uint32_t, uint32_t, int, uint32_t, uint32_t) override {}
-    void DrawCustomIndexed(const ChannelAssigns&, const uint16_t* indices, uint32_t indexCount, int topology,
-                           uint32_t rangeBegin, uint32_t rangeEnd, uint32_t vertexCount) override
+    void DrawCustomIndexed(const ChannelAssigns&, const CustomIndexedDrawDesc& draw) override
     {
-        drawn.assign(indices, indices + indexCount);
-        drawTopology = topology;
-        begin = rangeBegin;
-        end = rangeEnd;
-        vertices = vertexCount;
+        drawn.assign(draw.indices, draw.indices + draw.indexCount);
+        drawTopology = draw.topology;
+        begin = draw.vertexRangeBegin;
+        end = draw.vertexRangeEnd;
+        vertices = draw.vertexCount;
         ++draws;
     }
     bool MapVertexStream(VertexStreamMapping&, int) override { return false; }

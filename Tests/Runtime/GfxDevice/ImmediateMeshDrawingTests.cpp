@@ -19,7 +19,7 @@ public:
         worldX.push_back(GetGfxDevice().GetWorldMatrix().GetPosition().x);
         viewX.push_back(GetGfxDevice().GetViewMatrix().GetPosition().x);
     }
-    void DrawCustomIndexed(const ChannelAssigns&, const uint16_t*, uint32_t, int, uint32_t, uint32_t, uint32_t) override {}
+    void DrawCustomIndexed(const ChannelAssigns&, const CustomIndexedDrawDesc&) override {}
     bool MapVertexStream(VertexStreamMapping&, int) override { return false; }
     void UnmapVertexStream(int) override {}
 

@@ -22,7 +22,7 @@ public:
     void UpdateVertexData(const VertexBufferData&) override {}
     void UpdateIndexData(const IndexBufferData&) override {}
     void DrawVBO(const ChannelAssigns&, uint32_t, uint32_t, int, uint32_t, uint32_t) override {}
-    void DrawCustomIndexed(const ChannelAssigns&, const uint16_t*, uint32_t, int, uint32_t, uint32_t, uint32_t) override {}
+    void DrawCustomIndexed(const ChannelAssigns&, const CustomIndexedDrawDesc&) override {}
     bool MapVertexStream(VertexStreamMapping& out, int) override
     {
         if (!m_Mappable)

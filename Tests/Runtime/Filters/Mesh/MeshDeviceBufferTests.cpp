@@ -38,7 +38,7 @@ public:
         topologyMask = data.topologyMask;
     }
     void DrawVBO(const ChannelAssigns&, uint32_t, uint32_t, int, uint32_t, uint32_t) override {}
-    void DrawCustomIndexed(const ChannelAssigns&, const uint16_t*, uint32_t, int, uint32_t, uint32_t, uint32_t) override {}
+    void DrawCustomIndexed(const ChannelAssigns&, const CustomIndexedDrawDesc&) override {}
     bool MapVertexStream(VertexStreamMapping&, int) override { return false; }
     void UnmapVertexStream(int) override {}
     bool IsVertexBufferLost() const override { return verticesLost; }
