@@ -82,7 +82,8 @@ void SetRenderTargetBuffers(int count, const CameraRenderBuffer* colors, const C
     RenderSurfaceHandle surfaces[kMaxSupportedRenderTargets];
     for (int i = 0; i < count; ++i)
         surfaces[i] = colors[i].surface;
-    RenderTexture::SetActiveBuffers(count, surfaces, depth.surface, colorTexture, 0, -1, 0);
+    RenderTexture::SetActiveBuffers(
+        {.colorCount = count, .colors = surfaces, .depth = depth.surface, .texture = colorTexture});
 }
 
 void GetActiveBuffer(CameraRenderBuffer& result, bool color)

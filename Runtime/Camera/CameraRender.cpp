@@ -238,13 +238,20 @@ void Camera::SetupRender(int renderFlags)
         {
             const RenderSurfaceHandle color = created->GetColorSurface();
             const int face = created->GetDimension() == kCubeDimension ? m_CurrentCubeFace : -1;
-            RenderTexture::SetActiveBuffers(1, &color, created->GetDepthSurface(), created, 0, face, 1);
+            RenderTexture::SetActiveBuffers({.colors = &color,
+                                             .depth = created->GetDepthSurface(),
+                                             .texture = created,
+                                             .face = face,
+                                             .flags = kRTActivateNoViewport});
         }
         else
         {
             RenderTexture* const buffersTexture = ResolveRenderTexture(m_TargetBuffersTextureID);
-            RenderTexture::SetActiveBuffers(m_TargetColorBufferCount, m_TargetColorBuffer, m_TargetDepthBuffer,
-                                            buffersTexture, 0, -1, 1);
+            RenderTexture::SetActiveBuffers({.colorCount = m_TargetColorBufferCount,
+                                             .colors = m_TargetColorBuffer,
+                                             .depth = m_TargetDepthBuffer,
+                                             .texture = buffersTexture,
+                                             .flags = kRTActivateNoViewport});
             SetCurrentTargetTexture(buffersTexture);
         }
         const RenderSurfaceHandle active = device.GetActiveRenderColorSurface();

@@ -137,22 +137,32 @@ void RenderTexture::AwakeAfterLoad(AwakeFromLoadMode awakeMode)
 
 int RenderTexture::GetRuntimeMemorySize() const
 {
-    return EstimateMemorySize(m_Width, m_Height, m_DepthFormat, m_ColorFormat, m_MipMap, m_Dimension, m_VolumeDepth) *
-           m_AntiAliasing;
+    return EstimateMemorySize(GetStorageDesc()) * m_AntiAliasing;
 }
 
-int RenderTexture::EstimateMemorySize(int width, int height, int depthFormat, int colorFormat, bool mipMap,
-                                      int dimension, int volumeDepth)
+RenderTexture::StorageDesc RenderTexture::GetStorageDesc() const
 {
-    const int colorBytes = IsNativeDepthFormat(colorFormat) ? 0 : RenderTextureFormatBytesPerPixel(colorFormat);
-    int64_t color = int64_t(colorBytes) * width * height;
-    if (dimension == kRTDimensionCube)
+    return {.width = m_Width,
+            .height = m_Height,
+            .depthFormat = static_cast<DepthBufferFormat>(m_DepthFormat),
+            .colorFormat = static_cast<RenderTextureFormat>(m_ColorFormat),
+            .mipMap = m_MipMap,
+            .dimension = m_Dimension,
+            .volumeDepth = m_VolumeDepth};
+}
+
+int RenderTexture::EstimateMemorySize(const StorageDesc& desc)
+{
+    const int colorBytes =
+        IsNativeDepthFormat(desc.colorFormat) ? 0 : RenderTextureFormatBytesPerPixel(desc.colorFormat);
+    int64_t color = int64_t(colorBytes) * desc.width * desc.height;
+    if (desc.dimension == kRTDimensionCube)
         color *= 6;
-    else if (dimension == kRTDimensionVolume)
-        color *= volumeDepth;
-    if (mipMap && GetGraphicsCaps().hasRenderTextureMipMaps)
+    else if (desc.dimension == kRTDimensionVolume)
+        color *= desc.volumeDepth;
+    if (desc.mipMap && GetGraphicsCaps().hasRenderTextureMipMaps)
         color += color / 3;
-    const int64_t depth = int64_t(width) * height * DepthBytesPerPixel(depthFormat);
+    const int64_t depth = int64_t(desc.width) * desc.height * DepthBytesPerPixel(desc.depthFormat);
     return static_cast<int>(std::min<int64_t>(color + depth, INT32_MAX));
 }
 
@@ -361,16 +371,28 @@ bool RenderTexture::SetActive(RenderTexture* texture, int mipLevel, int face, ui
     if (texture == nullptr)
     {
         const RenderSurfaceHandle color = device.GetBackBufferColorSurface();
-        return SetActiveBuffers(1, &color, device.GetBackBufferDepthSurface(), nullptr, 0, face, flags);
+        return SetActiveBuffers(
+            {.colors = &color, .depth = device.GetBackBufferDepthSurface(), .face = face, .flags = flags});
     }
     if (!texture->m_MipMap)
         mipLevel = 0;
-    return SetActiveBuffers(1, &texture->m_ColorSurface, texture->m_DepthSurface, texture, mipLevel, face, flags);
+    return SetActiveBuffers({.colors = &texture->m_ColorSurface,
+                             .depth = texture->m_DepthSurface,
+                             .texture = texture,
+                             .mipLevel = mipLevel,
+                             .face = face,
+                             .flags = flags});
 }
 
-bool RenderTexture::SetActiveBuffers(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
-                                     RenderTexture* texture, int mipLevel, int face, uint32_t flags)
+bool RenderTexture::SetActiveBuffers(const ActiveBuffersDesc& desc)
 {
+    int count = desc.colorCount;
+    const RenderSurfaceHandle* colors = desc.colors;
+    RenderSurfaceHandle depth = desc.depth;
+    RenderTexture* texture = desc.texture;
+    int mipLevel = desc.mipLevel;
+    const int face = desc.face;
+    const uint32_t flags = desc.flags;
     GfxDevice& device = GetGfxDevice();
     RenderSurfaceHandle backBuffer;
     if (!RenderTexturesSupported())

@@ -101,10 +101,20 @@ public:
     // Makes the texture (created when needed; null or a failure means the back buffer) the
     // target, with the viewport over it. Face -1 for anything but a cube.
     static bool SetActive(RenderTexture* texture, int mipLevel = 0, int face = -1, uint32_t flags = 0);
-    // One to four colour surfaces and a depth surface, of the texture or of the back buffer
-    // (texture null). False when the same surfaces of the texture were already active.
-    static bool SetActiveBuffers(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
-                                 RenderTexture* texture, int mipLevel = 0, int face = -1, uint32_t flags = 0);
+    // One to four colour surfaces and a depth surface, of a render texture or of the back buffer.
+    struct ActiveBuffersDesc
+    {
+        int colorCount = 1;
+        const RenderSurfaceHandle* colors = nullptr;  // colorCount surfaces
+        RenderSurfaceHandle depth;
+        RenderTexture* texture = nullptr;  // the surfaces' texture; null: the back buffer
+        int mipLevel = 0;                  // into the first colour surface's mip chain
+        int face = -1;                     // a cube's face; -1 for anything but a cube
+        uint32_t flags = 0;                // RenderTextureActivationFlags
+    };
+    // Makes the surfaces the target. False when the same surfaces of the texture were already
+    // active.
+    static bool SetActiveBuffers(const ActiveBuffersDesc& desc);
     static RenderTexture* GetActive();
 
     void DiscardContents(bool color, bool depth);
@@ -124,14 +134,25 @@ public:
     // The device has stencil and the depth format (of the texture, or of the back buffer when
     // null) is 24-bit.
     static bool SupportsStencil(const RenderTexture* texture);
+    // The settings a render texture's storage depends on.
+    struct StorageDesc
+    {
+        int width = 0;   // pixels
+        int height = 0;  // pixels
+        DepthBufferFormat depthFormat = kDepthFormat24;
+        RenderTextureFormat colorFormat = kRTFormatARGB32;
+        bool mipMap = false;
+        int dimension = kRTDimension2D;  // a RenderTextureDimension
+        int volumeDepth = 1;             // slices of a volume texture
+    };
     // The bytes of the surfaces of such a render texture (before multisampling).
-    static int EstimateMemorySize(int width, int height, int depthFormat, int colorFormat, bool mipMap, int dimension,
-                                  int volumeDepth);
+    static int EstimateMemorySize(const StorageDesc& desc);
 
 private:
     bool IsCube() const { return m_Dimension == kRTDimensionCube; }
     bool IsVolume() const { return m_Dimension == kRTDimensionVolume; }
     bool IsPowerOfTwoSize() const;
+    StorageDesc GetStorageDesc() const;
     // The colour format is a depth format the device renders into a depth texture of its own.
     static bool IsNativeDepthFormat(int format);
     // The device makes mip levels for render textures of the dimension.

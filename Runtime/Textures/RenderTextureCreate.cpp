@@ -176,8 +176,7 @@ void RenderTexture::CreateDepthSurface(TextureID depthTexture, int samples)
 void RenderTexture::SetUpCreatedSurfaces()
 {
     GfxDevice& device = GetGfxDevice();
-    m_RegisteredBytes =
-        EstimateMemorySize(m_Width, m_Height, m_DepthFormat, m_ColorFormat, m_MipMap, m_Dimension, m_VolumeDepth);
+    m_RegisteredBytes = EstimateMemorySize(GetStorageDesc());
     device.AddRenderTextureBytes(m_RegisteredBytes);
     if (m_DiscardOnReuse)
     {

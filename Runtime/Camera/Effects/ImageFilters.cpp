@@ -304,7 +304,7 @@ void SetBlitTarget(RenderTexture* destination, uint32_t flags)
     RenderSurfaceHandle color;
     RenderSurfaceHandle depth;
     ImageFilters::GetTargetSurfaces(destination, color, depth);
-    RenderTexture::SetActiveBuffers(1, &color, depth, destination, 0, -1, flags);
+    RenderTexture::SetActiveBuffers({.colors = &color, .depth = depth, .texture = destination, .flags = flags});
     SetSRGBWriteForRenderTexture(destination);
 }
 

@@ -336,7 +336,8 @@ RenderTexture* SetupLightShadows(LightFrame& frame, const ActiveLight& active)
     if (frame.lightBuffer != nullptr)
     {
         const RenderSurfaceHandle color = frame.lightBuffer->GetColorSurface();
-        RenderTexture::SetActiveBuffers(1, &color, PrePassDepthSurface(frame.call.cameraTarget), frame.lightBuffer, 0, -1, 0);
+        RenderTexture::SetActiveBuffers(
+            {.colors = &color, .depth = PrePassDepthSurface(frame.call.cameraTarget), .texture = frame.lightBuffer});
     }
     frame.matrices.Restore(false);
     device.SetNormalizationBackface(0, false);
@@ -355,8 +356,10 @@ bool EnsureLightBuffer(LightFrame& frame)
     if (!frame.lightBuffer->IsCreated())
         frame.lightBuffer->Create();
     const RenderSurfaceHandle color = frame.lightBuffer->GetColorSurface();
-    RenderTexture::SetActiveBuffers(1, &color, PrePassDepthSurface(frame.call.cameraTarget), frame.lightBuffer, 0, -1,
-                                    kRTActivateNoRestoreColor);
+    RenderTexture::SetActiveBuffers({.colors = &color,
+                                     .depth = PrePassDepthSurface(frame.call.cameraTarget),
+                                     .texture = frame.lightBuffer,
+                                     .flags = kRTActivateNoRestoreColor});
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     GetGfxDevice().Clear(kGfxClearColor, frame.hdr ? black : white, 1.0f, 0);

@@ -206,9 +206,11 @@ RenderTexture* PrePassRenderLoop::BeginNormalsTarget(RenderTexture* cameraTarget
         normals->Create();
     const bool keepDepth = m_Context.camera.GetClearFlags() == kClearNothing;
     const RenderSurfaceHandle color = normals->GetColorSurface();
-    RenderTexture::SetActiveBuffers(1, &color, PrePassDepthSurface(cameraTarget), normals, 0, -1,
-                                    keepDepth ? kRTActivateNoRestoreColor
-                                              : kRTActivateNoRestoreColor | kRTActivateNoRestoreDepth);
+    RenderTexture::SetActiveBuffers(
+        {.colors = &color,
+         .depth = PrePassDepthSurface(cameraTarget),
+         .texture = normals,
+         .flags = keepDepth ? kRTActivateNoRestoreColor : kRTActivateNoRestoreColor | kRTActivateNoRestoreDepth});
     m_Context.RegisterTempTexture(normals);
     const float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     GetGfxDevice().Clear(keepDepth ? kGfxClearColor : kGfxClearAll, clearColor, 1.0f, 0);
@@ -330,7 +332,8 @@ void PrePassRenderLoop::RenderLeftoverDepth(RenderTexture* cameraTarget)
         drawn = &selection;
     }
     const RenderSurfaceHandle color = m_Outputs.normals->GetColorSurface();
-    RenderTexture::SetActiveBuffers(1, &color, PrePassDepthSurface(cameraTarget), cameraTarget, 0, -1, 0);
+    RenderTexture::SetActiveBuffers(
+        {.colors = &color, .depth = PrePassDepthSurface(cameraTarget), .texture = cameraTarget});
     RenderObjectsShaderReplacement(*drawn, *depthShader, EngineString("RenderType"));
 }
 

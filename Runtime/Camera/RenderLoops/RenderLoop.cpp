@@ -367,7 +367,7 @@ void RenderDepthFromPrePass(Camera& camera, RenderTexture* depth, RenderTexture*
         if (shader == nullptr)
             return;
         const RenderSurfaceHandle color = into.GetColorSurface();
-        RenderTexture::SetActiveBuffers(1, &color, targetDepth, &into, 0, -1, 0);
+        RenderTexture::SetActiveBuffers({.colors = &color, .depth = targetDepth, .texture = &into});
         RenderObjectsShaderReplacement(objects, *shader, EngineString("RenderType"));
         camera.SetupRender(setupFlags);
     };

@@ -198,7 +198,7 @@ RenderTexture* BeginShadowCollector(TempBufferManager& pool, RenderTexture* targ
         if (!collected->IsCreated())
             collected->Create();
         const RenderSurfaceHandle color = collected->GetColorSurface();
-        RenderTexture::SetActiveBuffers(1, &color, target->GetDepthSurface(), collected, 0, -1, 0);
+        RenderTexture::SetActiveBuffers({.colors = &color, .depth = target->GetDepthSurface(), .texture = collected});
     }
     else
         RenderTexture::SetActive(collected, 0, -1, 0);

@@ -75,7 +75,14 @@ bool FitShadowMapInBudget(int& width, int& height, int format, bool cube, float 
     const int freeKB = static_cast<int>(videoMemoryMB * 1024.0f) - static_cast<int>(usedBytes / 1024);
     const int budgetKB = static_cast<int>(static_cast<float>(freeKB) * 0.3f);
     const int dimension = cube ? kRTDimensionCube : kRTDimension2D;
-    while (RenderTexture::EstimateMemorySize(width, height, 1, format, false, dimension, 1) / 1024 >= budgetKB)
+    const auto bytes = [&] {
+        return RenderTexture::EstimateMemorySize({.width = width,
+                                                  .height = height,
+                                                  .depthFormat = kDepthFormat16,
+                                                  .colorFormat = static_cast<RenderTextureFormat>(format),
+                                                  .dimension = dimension});
+    };
+    while (bytes() / 1024 >= budgetKB)
     {
         const bool small = width < 10 || height < 10;
         width /= 2;

@@ -201,9 +201,11 @@ TEST_F(RenderTextureTest, TheMemoryEstimateIsRegisteredAtCreationAndTakenOffAtRe
     EXPECT_EQ(0, texture->GetRegisteredBytes());
 
     EXPECT_EQ(64 * 64 * 4 * 6 + 64 * 64 * 2,
-              RenderTexture::EstimateMemorySize(64, 64, kDepthFormat16, 0, false, kRTDimensionCube, 1));
+              RenderTexture::EstimateMemorySize(
+                  {.width = 64, .height = 64, .depthFormat = kDepthFormat16, .dimension = kRTDimensionCube}));
     EXPECT_EQ(64 * 64 * 4 + 64 * 64 * 4 / 3,
-              RenderTexture::EstimateMemorySize(64, 64, kDepthFormatNone, 0, true, kRTDimension2D, 1));
+              RenderTexture::EstimateMemorySize(
+                  {.width = 64, .height = 64, .depthFormat = kDepthFormatNone, .mipMap = true}));
 }
 
 TEST_F(RenderTextureTest, ActivatingTheSameTextureTwiceSetsTheViewportOnce)
