@@ -265,17 +265,15 @@ void DrawGUITextureForScripts(const ScriptingDrawTextureArguments& arguments)
     Texture* const texture = ScriptingObjectToNative<Texture>(arguments.texture);
     if (texture == nullptr)
         return;
-    GUITextureDrawDef def;
-    def.screenRect = arguments.screenRect;
-    def.texture = texture;
-    def.sourceRect = arguments.sourceRect;
-    def.leftBorder = arguments.leftBorder;
-    def.rightBorder = arguments.rightBorder;
-    def.topBorder = arguments.topBorder;
-    def.bottomBorder = arguments.bottomBorder;
-    def.color = arguments.color;
-    def.material = ScriptingObjectToNative<Tamso::Material>(arguments.material);
-    DrawGUITexture(def);
+    DrawGUITexture({.screenRect = arguments.screenRect,
+                    .texture = texture,
+                    .sourceRect = arguments.sourceRect,
+                    .leftBorder = arguments.leftBorder,
+                    .rightBorder = arguments.rightBorder,
+                    .topBorder = arguments.topBorder,
+                    .bottomBorder = arguments.bottomBorder,
+                    .color = arguments.color,
+                    .material = ScriptingObjectToNative<Tamso::Material>(arguments.material)});
 }
 
 EngineString GetGUISystemCopyBuffer()

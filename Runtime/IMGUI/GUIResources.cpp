@@ -247,31 +247,6 @@ void DrawGUITexture(const GUITextureDrawDef& def)
     DrawChunkWithMaterial(*material);
 }
 
-void DrawGUITexture(const Rectf& screenRect, Texture* texture, const ColorRGBA32& color, Tamso::Material* material)
-{
-    GUITextureDrawDef def;
-    def.screenRect = screenRect;
-    def.texture = texture;
-    def.color = color;
-    def.material = material;
-    DrawGUITexture(def);
-}
-
-void DrawGUITexture(const Rectf& screenRect, Texture* texture, int leftBorder, int rightBorder, int topBorder,
-                    int bottomBorder, const ColorRGBA32& color, Tamso::Material* material)
-{
-    GUITextureDrawDef def;
-    def.screenRect = screenRect;
-    def.texture = texture;
-    def.leftBorder = leftBorder;
-    def.rightBorder = rightBorder;
-    def.topBorder = topBorder;
-    def.bottomBorder = bottomBorder;
-    def.color = color;
-    def.material = material;
-    DrawGUITexture(def);
-}
-
 void DrawGUIText(const Rectf& textRect, TextMeshGenerator& generator)
 {
     if (!IsGfxDeviceAvailable())

@@ -28,14 +28,14 @@ Texture2D* GetGUIClipTexture();
 // transparent; an empty width or height masks everything.
 void SetGUIClipRect(const Rectf& rect);
 
-// A textured GUI rectangle with optional nine-slice borders (pixels, all 0 for none), drawn
-// through the material (null: the GUI texture material). Edges snap to whole pixels.
+// A textured GUI rectangle with optional nine-slice borders (all 0 for none), drawn through the
+// material (null: the GUI texture material). Edges snap to whole pixels.
 struct GUITextureDrawDef
 {
-    Rectf screenRect{0.0F, 0.0F, 0.0F, 0.0F};
+    Rectf screenRect{0.0F, 0.0F, 0.0F, 0.0F};  // GUI pixels
     Texture* texture = nullptr;
-    Rectf sourceRect{0.0F, 0.0F, 1.0F, 1.0F};
-    int leftBorder = 0;
+    Rectf sourceRect{0.0F, 0.0F, 1.0F, 1.0F};  // texture coordinates, 0 to 1
+    int leftBorder = 0;                          // pixels of the texture and of the screen
     int rightBorder = 0;
     int topBorder = 0;
     int bottomBorder = 0;
@@ -43,9 +43,6 @@ struct GUITextureDrawDef
     Tamso::Material* material = nullptr;
 };
 void DrawGUITexture(const GUITextureDrawDef& def);
-void DrawGUITexture(const Rectf& screenRect, Texture* texture, const ColorRGBA32& color, Tamso::Material* material = nullptr);
-void DrawGUITexture(const Rectf& screenRect, Texture* texture, int leftBorder, int rightBorder, int topBorder,
-                    int bottomBorder, const ColorRGBA32& color, Tamso::Material* material = nullptr);
 
 // A laid-out text placed in the rectangle, drawn with the clip-text material; the colour comes
 // from the layout's vertex colours.

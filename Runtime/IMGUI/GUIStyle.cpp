@@ -112,7 +112,10 @@ void DrawUntexturedRect(const Rectf& rect, const ColorRGBAf& color)
 {
     if (!IsGfxDeviceAvailable())
         return;
-    DrawGUITexture(rect, GetBuiltinWhiteTexture(), ToColor32(color), GetGUIClipMaterial());
+    DrawGUITexture({.screenRect = rect,
+                    .texture = GetBuiltinWhiteTexture(),
+                    .color = ToColor32(color),
+                    .material = GetGUIClipMaterial()});
 }
 
 // The clip of content text: the content rectangle (with the offsets) within the visible rect
@@ -147,8 +150,14 @@ void DrawStyleBackground(const GUIStyle& style, const GUIState& state, const Rec
                        drawn.width + static_cast<float>(overflow.left + overflow.right),
                        drawn.height + static_cast<float>(overflow.top + overflow.bottom));
     const RectOffset& border = style.border;
-    DrawGUITexture(target, background, border.left, border.right, border.top, border.bottom, ToColor32(color),
-                   GetGUIClipMaterial());
+    DrawGUITexture({.screenRect = target,
+                    .texture = background,
+                    .leftBorder = border.left,
+                    .rightBorder = border.right,
+                    .topBorder = border.top,
+                    .bottomBorder = border.bottom,
+                    .color = ToColor32(color),
+                    .material = GetGUIClipMaterial()});
 }
 
 // The content's text and image placed in the rectangle less the padding.
@@ -179,7 +188,10 @@ void DrawStyleContent(const GUIStyle& style, const GUIState& state, const Rectf&
     if (rects.text.width > 0.0F && generator != nullptr)
         DrawGUIText(rects.text, *generator);
     if (rects.image.width > 0.0F)
-        DrawGUITexture(rects.image, image, ToColor32(imageColor), GetGUIClipMaterial());
+        DrawGUITexture({.screenRect = rects.image,
+                        .texture = image,
+                        .color = ToColor32(imageColor),
+                        .material = GetGUIClipMaterial()});
     SetGUIClipRect(state.GetClipState().GetVisibleRect());
 }
 }

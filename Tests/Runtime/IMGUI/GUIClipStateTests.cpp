@@ -182,9 +182,15 @@ TEST_F(GUIClipPixelTest, AGUIPointLandsOnTheMatrixTimesItsOffsetPosition)
     clip.SetMatrix(event, matrix);
     clip.Push(event, Rectf(10.0F, 20.0F, 20.0F, 20.0F), Vector2f(0.0F, 0.0F), Vector2f(0.0F, 0.0F), false);
     // (0, 0) of the clip is M (10, 20) = (25, 43); the square covers 8 target pixels per side.
-    DrawGUITexture(Rectf(0.0F, 0.0F, 4.0F, 4.0F), &white, ColorRGBA32(255, 255, 255, 255), GetGUIClipMaterial());
+    DrawGUITexture({.screenRect = Rectf(0.0F, 0.0F, 4.0F, 4.0F),
+                    .texture = &white,
+                    .color = ColorRGBA32(255, 255, 255, 255),
+                    .material = GetGUIClipMaterial()});
     // Left of the clip: masked.
-    DrawGUITexture(Rectf(-6.0F, 0.0F, 4.0F, 4.0F), &white, ColorRGBA32(255, 255, 255, 255), GetGUIClipMaterial());
+    DrawGUITexture({.screenRect = Rectf(-6.0F, 0.0F, 4.0F, 4.0F),
+                    .texture = &white,
+                    .color = ColorRGBA32(255, 255, 255, 255),
+                    .material = GetGUIClipMaterial()});
     clip.Pop(event);
     clip.EndOnGUI(event);
 

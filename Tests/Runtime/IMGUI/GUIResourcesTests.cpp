@@ -81,7 +81,7 @@ TEST_F(GUIResourcesTest, TheClipTextureHasATransparentBorderAndIsRegisteredGloba
 TEST_F(GUIResourcesTest, ATexturedRectangleSnapsEachEdgeToWholePixels)
 {
     Texture2D& texture = MakeTexture(4, 4, ColorRGBA32(255, 255, 0, 255));
-    DrawGUITexture(Rectf(0.6F, 20.0F, 10.4F, 10.0F), &texture, ColorRGBA32(128, 128, 128, 128));
+    DrawGUITexture({.screenRect = Rectf(0.6F, 20.0F, 10.4F, 10.0F), .texture = &texture});
     EXPECT_EQ(device->GetDynamicVBO().GetChunkVertexCount(), 4u);
     EXPECT_EQ(device->GetDynamicVBO().GetChunkIndexCount(), 6u);
     EXPECT_TRUE(Near(Read(0, 25), 0, 0, 0));
@@ -89,13 +89,18 @@ TEST_F(GUIResourcesTest, ATexturedRectangleSnapsEachEdgeToWholePixels)
     EXPECT_TRUE(Near(Read(10, 25), 255, 255, 0));
     EXPECT_TRUE(Near(Read(11, 25), 0, 0, 0));
 
-    DrawGUITexture(Rectf(40.0F, 40.0F, 20.0F, 20.0F), &texture, 1, 1, 1, 1, ColorRGBA32(128, 128, 128, 128));
+    DrawGUITexture({.screenRect = Rectf(40.0F, 40.0F, 20.0F, 20.0F),
+                    .texture = &texture,
+                    .leftBorder = 1,
+                    .rightBorder = 1,
+                    .topBorder = 1,
+                    .bottomBorder = 1});
     EXPECT_EQ(device->GetDynamicVBO().GetChunkVertexCount(), 16u);
     EXPECT_EQ(device->GetDynamicVBO().GetChunkIndexCount(), 54u);
     EXPECT_TRUE(Near(Read(50, 50), 255, 255, 0));
 
     const LogCapture log;
-    DrawGUITexture(Rectf(0.0F, 0.0F, 10.0F, 10.0F), nullptr, ColorRGBA32(128, 128, 128, 128));
+    DrawGUITexture({.screenRect = Rectf(0.0F, 0.0F, 10.0F, 10.0F), .texture = nullptr});
     EXPECT_TRUE(log.Contains("DrawGUITexture: texture is null"));
 }
 
@@ -105,14 +110,20 @@ TEST_F(GUIResourcesTest, TheClipMaterialShowsOnlyWhatLiesInsideTheClipRectangle)
     Tamso::Material* const clip = GetGUIClipMaterial();
     ASSERT_NE(clip, nullptr);
     SetGUIClipRect(Rectf(0.0F, 0.0F, 64.0F, 128.0F));
-    DrawGUITexture(Rectf(0.0F, 0.0F, 128.0F, 128.0F), &texture, ColorRGBA32(255, 0, 0, 255), clip);
+    DrawGUITexture({.screenRect = Rectf(0.0F, 0.0F, 128.0F, 128.0F),
+                    .texture = &texture,
+                    .color = ColorRGBA32(255, 0, 0, 255),
+                    .material = clip});
     EXPECT_TRUE(Near(Read(10, 64), 255, 0, 0));
     EXPECT_TRUE(Near(Read(62, 64), 255, 0, 0));
     EXPECT_TRUE(Near(Read(66, 64), 0, 0, 0));
 
     ClearTo(0.0F, 0.0F, 0.0F);
     SetGUIClipRect(Rectf(0.0F, 0.0F, 0.0F, 128.0F));
-    DrawGUITexture(Rectf(0.0F, 0.0F, 128.0F, 128.0F), &texture, ColorRGBA32(255, 0, 0, 255), clip);
+    DrawGUITexture({.screenRect = Rectf(0.0F, 0.0F, 128.0F, 128.0F),
+                    .texture = &texture,
+                    .color = ColorRGBA32(255, 0, 0, 255),
+                    .material = clip});
     EXPECT_TRUE(Near(Read(10, 64), 0, 0, 0));
 }
 
