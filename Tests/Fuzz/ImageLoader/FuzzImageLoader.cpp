@@ -21,7 +21,7 @@ namespace
 class SmallImageTarget : public ImageDecodeTarget
 {
 public:
-    bool PrepareImage(int width, int height, int format, ImageRef& image) override
+    bool PrepareImage(int width, int height, TextureFormat format, ImageRef& image) override
     {
         if (width <= 0 || height <= 0 || width > 512 || height > 512)
             return false;
@@ -89,7 +89,7 @@ void DecodeBlocks(const uint8_t* data, size_t size)
     DecodeETC2RGB(pixels.data(), data, size, width, height);
     DecodeETC2RGBA1(pixels.data(), data, size, width, height);
     DecodeETC2RGBA8(pixels.data(), data, size, width, height);
-    for (int format : {kTexFormatDXT1, kTexFormatDXT3, kTexFormatDXT5})
+    for (const TextureFormat format : {kTexFormatDXT1, kTexFormatDXT3, kTexFormatDXT5})
         DecompressBlocks(format, width, height, data, size, width, height, pixels.data());
 }
 } // namespace
