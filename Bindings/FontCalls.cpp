@@ -65,13 +65,13 @@ void SetFontCharacterInfos(Font& font, const ScriptingArrayArg<ScriptingCharacte
     font.SetCharacterRects(records);
 }
 
-void RequestFontCharacters(Font& font, const ScriptingStringArg& characters, int size, int style)
+void RequestFontCharacters(Font& font, const ScriptingStringArg& characters, int size, FontStyle style)
 {
     const UTF16String text(characters.c_str());
     font.CacheFontForText(text.GetText(), text.GetLength(), size, style);
 }
 
-bool FontCharacterInfo(const Font& font, uint16_t character, ScriptingCharacterInfo& info, int size, int style)
+bool FontCharacterInfo(const Font& font, uint16_t character, ScriptingCharacterInfo& info, int size, FontStyle style)
 {
     if (!font.HasCharacterInTexture(character, size, style))
         return false;

@@ -4,6 +4,7 @@
 
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Text/TextEnums.h"
 
 class Font;
 
@@ -29,5 +30,5 @@ ScriptingArrayPtr FontNames(const Font& font);
 void SetFontNames(Font& font, const ScriptingStringArrayArg& names);
 ScriptingArrayPtr FontCharacterInfos(const Font& font);
 void SetFontCharacterInfos(Font& font, const ScriptingArrayArg<ScriptingCharacterInfo>& infos);
-void RequestFontCharacters(Font& font, const ScriptingStringArg& characters, int size, int style);
-bool FontCharacterInfo(const Font& font, uint16_t character, ScriptingCharacterInfo& info, int size, int style);
+void RequestFontCharacters(Font& font, const ScriptingStringArg& characters, int size, FontStyle style);
+bool FontCharacterInfo(const Font& font, uint16_t character, ScriptingCharacterInfo& info, int size, FontStyle style);

@@ -5,6 +5,7 @@
 #include "Runtime/IMGUI/GUIElement.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Text/TextEnums.h"
 #include "Runtime/Utilities/EngineString.h"
 
 class Font;
@@ -44,10 +45,10 @@ public:
 
     const EngineString& GetText() const { return m_Text; }
     void SetText(const EngineString& text) { m_Text = text; }
-    int GetAnchor() const { return m_Anchor; }
-    void SetAnchor(int anchor) { m_Anchor = static_cast<int16_t>(anchor); }
-    int GetAlignment() const { return m_Alignment; }
-    void SetAlignment(int alignment) { m_Alignment = static_cast<int16_t>(alignment); }
+    TextAnchor GetAnchor() const { return static_cast<TextAnchor>(m_Anchor); }
+    void SetAnchor(TextAnchor anchor) { m_Anchor = static_cast<int16_t>(anchor); }
+    TextAlignment GetAlignment() const { return static_cast<TextAlignment>(m_Alignment); }
+    void SetAlignment(TextAlignment alignment) { m_Alignment = static_cast<int16_t>(alignment); }
     const Vector2f& GetPixelOffset() const { return m_PixelOffset; }
     void SetPixelOffset(const Vector2f& offset) { m_PixelOffset = offset; }
     float GetLineSpacing() const { return m_LineSpacing; }
@@ -56,8 +57,8 @@ public:
     void SetTabSize(float size) { m_TabSize = size; }
     int GetFontSize() const { return m_FontSize; }
     void SetFontSize(int size) { m_FontSize = size; }
-    int GetFontStyle() const { return m_FontStyle; }
-    void SetFontStyle(int style) { m_FontStyle = style; }
+    FontStyle GetFontStyle() const { return static_cast<FontStyle>(m_FontStyle); }
+    void SetFontStyle(FontStyle style) { m_FontStyle = style; }
     ColorRGBA32 GetColor() const { return m_Color; }
     void SetColor(const ColorRGBA32& color) { m_Color = color; }
     bool GetPixelCorrect() const { return m_PixelCorrect; }

@@ -30,7 +30,7 @@ struct CharacterInfo
     Rectf vert;          // quad in pixels: x right, y up, negative height going down
     float width = 0.0F;  // advance in pixels
     int size = 0;        // 0 = the font's size
-    int style = 0;       // FontStyleBits
+    int style = 0;       // FontStyle
     mutable int lastUsedFrame = 0;  // stamped by lookups
     bool flipped = false;  // stored rotated by 90 degrees
 

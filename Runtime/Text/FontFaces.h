@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Text/TextEnums.h"
 #include "Runtime/Utilities/EngineString.h"
 
 struct FT_Bitmap_;
@@ -14,13 +15,6 @@ struct FT_LibraryRec_;
 // The FreeType faces that dynamic fonts draw their glyphs from: the process-wide library, the
 // faces a font has opened by family and style, the system font table and the names searched
 // when a font's own families lack a character.
-
-// Style bits of a face request.
-enum FontStyleBits
-{
-    kFontStyleBold = 1,
-    kFontStyleItalic = 2
-};
 
 typedef LabelledString<kMemFont> FontString;
 

@@ -201,13 +201,13 @@ void TextMesh::SetFontSize(int size)
         ApplyToMesh();
 }
 
-void TextMesh::SetFontStyle(int style)
+void TextMesh::SetFontStyle(FontStyle style)
 {
-    if (Store(m_FontStyle, style))
+    if (Store(m_FontStyle, static_cast<int>(style)))
         ApplyToMesh();
 }
 
-void TextMesh::SetAlignment(int alignment)
+void TextMesh::SetAlignment(TextAlignment alignment)
 {
     if (Store(m_Alignment, static_cast<int16_t>(alignment)))
         ApplyToMesh();
@@ -219,7 +219,7 @@ void TextMesh::SetOffsetZ(float offset)
         ApplyToMesh();
 }
 
-void TextMesh::SetAnchor(int anchor)
+void TextMesh::SetAnchor(TextAnchor anchor)
 {
     if (Store(m_Anchor, static_cast<int16_t>(anchor)))
         ApplyToMesh();

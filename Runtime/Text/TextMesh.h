@@ -5,6 +5,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Scene/Component.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Text/TextEnums.h"
 #include "Runtime/Utilities/EngineString.h"
 
 class Font;
@@ -47,14 +48,14 @@ public:
     void SetFont(Font* font);
     int GetFontSize() const { return m_FontSize; }
     void SetFontSize(int size);
-    int GetFontStyle() const { return m_FontStyle; }
-    void SetFontStyle(int style);
-    int GetAlignment() const { return m_Alignment; }
-    void SetAlignment(int alignment);
+    FontStyle GetFontStyle() const { return static_cast<FontStyle>(m_FontStyle); }
+    void SetFontStyle(FontStyle style);
+    TextAlignment GetAlignment() const { return static_cast<TextAlignment>(m_Alignment); }
+    void SetAlignment(TextAlignment alignment);
     float GetOffsetZ() const { return m_OffsetZ; }
     void SetOffsetZ(float offset);
-    int GetAnchor() const { return m_Anchor; }
-    void SetAnchor(int anchor);
+    TextAnchor GetAnchor() const { return static_cast<TextAnchor>(m_Anchor); }
+    void SetAnchor(TextAnchor anchor);
     float GetCharacterSize() const { return m_CharacterSize; }
     void SetCharacterSize(float size);
     float GetLineSpacing() const { return m_LineSpacing; }

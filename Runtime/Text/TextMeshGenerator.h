@@ -5,35 +5,13 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Text/TextEnums.h"
 #include "Runtime/Text/UTF16String.h"
 #include "Runtime/Utilities/dynamic_array.h"
 
 struct VertexChannelBindings;
 class Font;
 class Mesh;
-
-// Where a text sits in its rectangle.
-enum TextAnchor
-{
-    kUpperLeft = 0,
-    kUpperCenter,
-    kUpperRight,
-    kMiddleLeft,
-    kMiddleCenter,
-    kMiddleRight,
-    kLowerLeft,
-    kLowerCenter,
-    kLowerRight,
-    kAnyAnchor = 9  // a lookup that accepts any anchor and alignment
-};
-
-enum TextAlignment
-{
-    kAlignLeft = 0,
-    kAlignCenter = 1,
-    kAlignRight = 2,
-    kAlignFromAnchor = 3
-};
 
 // Everything a layout depends on besides its text.
 struct TextLayoutSettings
@@ -48,7 +26,7 @@ struct TextLayoutSettings
     bool pixelCorrect = false;
     ColorRGBA32 color{255, 255, 255, 255};
     int size = 0;   // 0 = the font's size
-    int style = 0;  // FontStyleBits
+    int style = 0;  // FontStyle
 };
 
 // One laid-out text: a mesh of one quad per character (vertices 4i..4i+3 of character i, top
