@@ -97,9 +97,18 @@ public:
     bool AddCharacterToTexture(int code, int size, int style);
     // Opens m_FontData as the font's embedded face.
     void LoadFaceFromMemory();
-    // The 8-bit coverage of one glyph, or null; the bytes stay valid until the next call.
-    const uint8_t* RenderGlyph(int code, int size, int style, int& width, int& height, int& pitch, Rectf& vert,
-                               float& advance);
+    // The shape of a rendered glyph's coverage and where it lies relative to the pen.
+    struct RenderedGlyph
+    {
+        int width = 0;   // pixels
+        int height = 0;  // pixels
+        int pitch = 0;   // bytes from one row of the coverage to the next
+        Rectf vert{0.0F, 0.0F, 0.0F, 0.0F};  // quad in pixels: x right, y up, negative height going down
+        float advance = 0.0F;                // pixels
+    };
+    // The 8-bit coverage of one glyph, or null; the bytes stay valid until the next call. The
+    // glyph record is filled in either way, all zero when the character has no face.
+    const uint8_t* RenderGlyph(int code, int size, int style, RenderedGlyph& rendered);
     // Rebuilds the lookup tables from m_CharacterRects.
     void CacheRects();
     // Every TextMesh builds its mesh again.

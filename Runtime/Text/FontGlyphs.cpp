@@ -42,12 +42,9 @@ void Font::LoadFaceFromMemory()
         m_FaceMap.Insert(FontFaceKey{family, 0}, OpenFontFace(reinterpret_cast<const uint8_t*>(m_FontData.data()), m_FontData.size()));
 }
 
-const uint8_t* Font::RenderGlyph(int code, int size, int style, int& width, int& height, int& pitch, Rectf& vert,
-                                 float& advance)
+const uint8_t* Font::RenderGlyph(int code, int size, int style, RenderedGlyph& rendered)
 {
-    width = height = pitch = 0;
-    vert = Rectf(0.0F, 0.0F, 0.0F, 0.0F);
-    advance = 0.0F;
+    rendered = RenderedGlyph{};
     if (size == 0)
         size = m_FontSize;
 
@@ -93,15 +90,15 @@ const uint8_t* Font::RenderGlyph(int code, int size, int style, int& width, int&
 
     const FT_Bitmap& bitmap = slot->bitmap;
     const uint8_t* bytes = bitmap.buffer;
-    pitch = bitmap.pitch;
+    rendered.pitch = bitmap.pitch;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
-        bytes = ConvertTo8BitCoverage(bitmap, pitch);
-    width = static_cast<int>(bitmap.width);
-    height = static_cast<int>(bitmap.rows);
-    vert = Rectf(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top) - m_Ascent,
-                 static_cast<float>(width), -static_cast<float>(height));
-    advance = static_cast<float>(std::floor(static_cast<double>(slot->advance.x) / 64.0 + 0.5));
-    if (width * height == 0 || bytes == nullptr || pitch < width)
+        bytes = ConvertTo8BitCoverage(bitmap, rendered.pitch);
+    rendered.width = static_cast<int>(bitmap.width);
+    rendered.height = static_cast<int>(bitmap.rows);
+    rendered.vert = Rectf(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top) - m_Ascent,
+                          static_cast<float>(rendered.width), -static_cast<float>(rendered.height));
+    rendered.advance = static_cast<float>(std::floor(static_cast<double>(slot->advance.x) / 64.0 + 0.5));
+    if (rendered.width * rendered.height == 0 || bytes == nullptr || rendered.pitch < rendered.width)
         return nullptr;
     return bytes;
 }

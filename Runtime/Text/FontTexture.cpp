@@ -189,13 +189,13 @@ void Font::AddCharacterInfo(const Rectf& uv, const Rectf& vert, float advance, i
 
 bool Font::AddCharacterToTexture(int code, int size, int style)
 {
-    int width = 0;
-    int height = 0;
-    int pitch = 0;
-    Rectf vert;
-    float advance = 0.0F;
-    const uint8_t* bitmap =
-        RenderGlyph(code, size, style | static_cast<int>(m_DefaultStyle), width, height, pitch, vert, advance);
+    RenderedGlyph rendered;
+    const uint8_t* bitmap = RenderGlyph(code, size, style | static_cast<int>(m_DefaultStyle), rendered);
+    int width = rendered.width;
+    int height = rendered.height;
+    const int pitch = rendered.pitch;
+    Rectf vert = rendered.vert;
+    float advance = rendered.advance;
     if (bitmap == nullptr && width * height != 0)
     {
         width = height = 0;

@@ -25,8 +25,13 @@ struct Glyph
 Glyph Render(Font& font, int code, int size, int style)
 {
     Glyph glyph;
-    int pitch = 0;
-    const uint8_t* bytes = font.RenderGlyph(code, size, style, glyph.width, glyph.height, pitch, glyph.vert, glyph.advance);
+    Font::RenderedGlyph rendered;
+    const uint8_t* bytes = font.RenderGlyph(code, size, style, rendered);
+    glyph.width = rendered.width;
+    glyph.height = rendered.height;
+    glyph.vert = rendered.vert;
+    glyph.advance = rendered.advance;
+    const int pitch = rendered.pitch;
     glyph.rendered = bytes != nullptr;
     for (int row = 0; bytes != nullptr && row < glyph.height; ++row)
         glyph.pixels.insert(glyph.pixels.end(), bytes + row * pitch, bytes + row * pitch + glyph.width);
