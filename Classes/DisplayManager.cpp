@@ -78,7 +78,7 @@ void TamsoView::WillRotateTo(int orientation)
     m_CurOrientation = orientation;
     NotifyRenderDelegateWithArg(&RenderPluginDelegate::OnOrientationChange, orientation);
     if (ScreenManagerIPhone* const screen = GetScreenManagerIPhone())
-        screen->SetCurrentOrientation(orientation);
+        screen->SetCurrentOrientation(static_cast<ScreenOrientation>(orientation));
     SetContentOrientation(orientation);
 }
 

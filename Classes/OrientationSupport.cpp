@@ -102,7 +102,7 @@ void SyncOrientationFromViewController(const ViewController& controller)
     const int orientation = FromUIInterfaceOrientation(controller.GetInterfaceOrientation());
     s_ContentOrientation = orientation;
     if (ScreenManagerIPhone* const screen = GetScreenManagerIPhone())
-        screen->SetCurrentOrientation(orientation);
+        screen->SetCurrentOrientation(static_cast<ScreenOrientation>(orientation));
     NotifyRenderDelegateWithArg(&RenderPluginDelegate::OnOrientationChange, orientation);
     OrientContentTo(orientation);
 }

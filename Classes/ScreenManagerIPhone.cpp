@@ -18,7 +18,7 @@ bool ScreenManagerIPhone::SetResolutionImmediate(int width, int height, bool, in
         PrintConsole("NPOT RTs are not supported: ignoring SetResolution\n");
         return false;
     }
-    const int orientation = GetScreenOrientation();
+    const ScreenOrientation orientation = GetScreenOrientation();
     if (orientation == kScreenLandscapeLeft || orientation == kScreenLandscapeRight)
         SetStoredSize(std::max(width, height), std::min(width, height));
     else if (orientation == kScreenPortrait || orientation == kScreenPortraitUpsideDown)
@@ -47,7 +47,7 @@ void ScreenManagerIPhone::SetSleepTimeout(int timeout)
     InterfaceState::SetIdleTimerDisabled(timeout == -1);
 }
 
-void ScreenManagerIPhone::SetScreenOrientation(int orientation)
+void ScreenManagerIPhone::SetScreenOrientation(ScreenOrientation orientation)
 {
     if (orientation == GetScreenOrientation() || orientation > kScreenAutoRotation)
         return;
@@ -91,13 +91,13 @@ bool IsAutorotationEnabled(int bit)
     return screen != nullptr && (screen->GetAutorotationMask() & bit) != 0;
 }
 
-int GetRequestedOrientation()
+ScreenOrientation GetRequestedOrientation()
 {
     const ScreenManagerIPhone* const screen = GetScreenManagerIPhone();
-    return screen != nullptr ? screen->GetRequestedOrientation() : 0;
+    return screen != nullptr ? screen->GetRequestedOrientation() : kScreenOrientationUnknown;
 }
 
-void SetScreenOrientationInEngine(int orientation)
+void SetScreenOrientationInEngine(ScreenOrientation orientation)
 {
     if (ScreenManagerIPhone* const screen = GetScreenManagerIPhone())
         screen->SetScreenOrientation(orientation);

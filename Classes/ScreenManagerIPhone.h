@@ -17,13 +17,13 @@ public:
     void SetSleepTimeout(int timeout) override;
     float GetDPI() const override { return m_DPI; }
     // Takes the orientation (1..5) and lays the size out anew, a pending request winning.
-    void SetScreenOrientation(int orientation) override;
+    void SetScreenOrientation(ScreenOrientation orientation) override;
 
     void SetNativeResolution(int width, int height);
     int GetNativeWidth() const { return m_NativeWidth; }
     int GetNativeHeight() const { return m_NativeHeight; }
     // Told by the application layer at every rotation.
-    void SetCurrentOrientation(int orientation) { ScreenManager::SetScreenOrientation(orientation); }
+    void SetCurrentOrientation(ScreenOrientation orientation) { ScreenManager::SetScreenOrientation(orientation); }
     void SetDPI(float dpi) { m_DPI = dpi; }
 
 private:
@@ -41,6 +41,6 @@ void SetScreenManagerIPhone(ScreenManagerIPhone* manager);
 // Plain functions of the application layer.
 void GetScreenManagerResolution(int* width, int* height);
 bool IsAutorotationEnabled(int bit);
-int GetRequestedOrientation();
-void SetScreenOrientationInEngine(int orientation);
+ScreenOrientation GetRequestedOrientation();
+void SetScreenOrientationInEngine(ScreenOrientation orientation);
 void RequestMainResolution(unsigned width, unsigned height);

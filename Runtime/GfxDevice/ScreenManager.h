@@ -10,7 +10,8 @@ struct Resolution
 };
 
 // Screen orientations as scripts name them; kScreenAutoRotation asks the platform to follow the device.
-enum ScreenOrientation
+// Stored as int, so other numbers pass and are kept.
+enum ScreenOrientation : int
 {
     kScreenOrientationUnknown = 0,
     kScreenPortrait = 1,
@@ -63,8 +64,8 @@ public:
     virtual int GetHeight() const { return m_Height; }
     virtual float GetDPI() const { return 0.0f; }
     virtual bool IsFullScreen() const { return m_FullScreen; }
-    virtual int GetScreenOrientation() const { return m_Orientation; }
-    virtual void SetScreenOrientation(int orientation) { m_Orientation = orientation; }
+    virtual ScreenOrientation GetScreenOrientation() const { return static_cast<ScreenOrientation>(m_Orientation); }
+    virtual void SetScreenOrientation(ScreenOrientation orientation) { m_Orientation = orientation; }
     // Stores each size rounded to the nearest integer.
     virtual void SetScreenSize(float width, float height);
 
@@ -88,8 +89,8 @@ public:
     // Player-settings default orientation 0..3 as the requested orientation 1, 2, 4, 3; others
     // leave it unchanged.
     void SetDefaultOrientation(int playerSettingsOrientation);
-    int GetRequestedOrientation() const { return m_RequestedOrientation; }
-    void SetRequestedOrientation(int orientation) { m_RequestedOrientation = orientation; }
+    ScreenOrientation GetRequestedOrientation() const { return static_cast<ScreenOrientation>(m_RequestedOrientation); }
+    void SetRequestedOrientation(ScreenOrientation orientation) { m_RequestedOrientation = orientation; }
 
     int GetRequestedWidth() const { return m_RequestedWidth; }
     int GetRequestedHeight() const { return m_RequestedHeight; }

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(OrientationTest, ARequestedFixedOrientationRotatesTheContentOnce)
 {
-    screen.SetRequestedOrientation(3);
+    screen.SetRequestedOrientation(kScreenLandscapeLeft);
     CheckOrientationRequest();
     EXPECT_EQ(std::vector<int>{3}, services.forcedOrientations);
     EXPECT_EQ(3, InterfaceState::GetStatusBarOrientation());
@@ -46,7 +46,7 @@ TEST_F(OrientationTest, ARequestedFixedOrientationRotatesTheContentOnce)
 
 TEST_F(OrientationTest, AutoRotationAsksTheInterfaceAgainOnlyAfterTheSetChanged)
 {
-    screen.SetRequestedOrientation(5);
+    screen.SetRequestedOrientation(kScreenAutoRotation);
     CheckOrientationRequest();
     EXPECT_EQ(0, InterfaceState::GetRotationAttempts());
     screen.SetAutorotation(8, true);
@@ -62,7 +62,7 @@ TEST_F(OrientationTest, APendingForcedOrientationEqualToTheContentIsDropped)
     CheckOrientationRequest();
     EXPECT_TRUE(services.forcedOrientations.empty());
     SetPendingForcedOrientation(4);
-    screen.SetRequestedOrientation(3);
+    screen.SetRequestedOrientation(kScreenLandscapeLeft);
     CheckOrientationRequest();
     EXPECT_EQ(std::vector<int>{4}, services.forcedOrientations);
 }
@@ -71,16 +71,19 @@ TEST_F(OrientationTest, SupportedOrientationsFollowTheRequest)
 {
     const struct
     {
-        int requested;
+        ScreenOrientation requested;
         unsigned mask;
-    } cases[] = {{4, 16}, {1, 2}, {0, 2}, {7, 2}};
+    } cases[] = {{kScreenLandscapeRight, 16},
+                 {kScreenPortrait, 2},
+                 {kScreenOrientationUnknown, 2},
+                 {static_cast<ScreenOrientation>(7), 2}};
     for (const auto& c : cases)
     {
         screen.SetRequestedOrientation(c.requested);
         EXPECT_EQ(c.mask, EngineSupportedOrientations(controller)) << c.requested;
         EXPECT_FALSE(EngineShouldAutorotate(controller));
     }
-    screen.SetRequestedOrientation(5);
+    screen.SetRequestedOrientation(kScreenAutoRotation);
     screen.SetAutorotation(1, true);
     screen.SetAutorotation(4, true);
     EXPECT_EQ(2u | 8u, EngineSupportedOrientations(controller));
@@ -156,7 +159,7 @@ TEST_F(OrientationTest, AMovieTurnsWithTheEnginesRulesAndLeavesTheEngineInItsLas
     const ViewControllerMethods& methods = movie.GetMethods();
     ASSERT_NE(nullptr, methods.supportedInterfaceOrientations);
     ASSERT_NE(nullptr, methods.shouldAutorotate);
-    screen.SetRequestedOrientation(5);
+    screen.SetRequestedOrientation(kScreenAutoRotation);
     screen.SetAutorotation(1, true);
     screen.SetAutorotation(4, true);
     EXPECT_EQ(EngineSupportedOrientations(controller), methods.supportedInterfaceOrientations(movie));

@@ -40,14 +40,14 @@ TEST_F(ScreenManagerIPhoneTest, PortraitLaysAWideRequestOutUpright)
 
 TEST_F(ScreenManagerIPhoneTest, RotatingToLandscapeExchangesTheSidesAndAPendingRequestWins)
 {
-    screen.SetScreenOrientation(3);
+    screen.SetScreenOrientation(kScreenLandscapeLeft);
     EXPECT_EQ(960, screen.GetWidth());
     EXPECT_EQ(640, screen.GetHeight());
 
-    screen.SetScreenOrientation(1);
+    screen.SetScreenOrientation(kScreenPortrait);
     screen.SetResolutionImmediate(320, 480, true, 60);
     screen.RequestResolution(640, 960, true, -1);
-    screen.SetScreenOrientation(3);
+    screen.SetScreenOrientation(kScreenLandscapeLeft);
     EXPECT_EQ(960, screen.GetWidth());
     EXPECT_EQ(640, screen.GetHeight());
 }
@@ -55,8 +55,8 @@ TEST_F(ScreenManagerIPhoneTest, RotatingToLandscapeExchangesTheSidesAndAPendingR
 TEST_F(ScreenManagerIPhoneTest, TheCurrentOrientationOrValuesAboveFiveChangeNothing)
 {
     screen.SetResolutionImmediate(320, 480, true, 60);
-    screen.SetScreenOrientation(1);
-    screen.SetScreenOrientation(6);
+    screen.SetScreenOrientation(kScreenPortrait);
+    screen.SetScreenOrientation(static_cast<ScreenOrientation>(6));
     EXPECT_EQ(1, screen.GetScreenOrientation());
     EXPECT_EQ(320, screen.GetWidth());
 }

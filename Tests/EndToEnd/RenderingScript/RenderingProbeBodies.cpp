@@ -176,7 +176,7 @@ void SetRenderingCaseNPOTRenderTextures(bool supported)
 
 void SetRenderingCaseOrientation(int orientation)
 {
-    GetScreenManagerIPhone()->SetScreenOrientation(orientation);
+    GetScreenManagerIPhone()->SetScreenOrientation(static_cast<ScreenOrientation>(orientation));
 }
 
 

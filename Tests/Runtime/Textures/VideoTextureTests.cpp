@@ -182,7 +182,7 @@ TEST_F(VideoTextureTest, RotationFollowsTheOrientationAndTheCameraSide)
     } cases[] = {{1, 90, 90}, {2, 270, 270}, {3, 180, 0}, {4, 0, 180}, {0, 0, 0}};
     for (const Case& c : cases)
     {
-        screen.SetScreenOrientation(c.orientation);
+        screen.SetScreenOrientation(static_cast<ScreenOrientation>(c.orientation));
         EXPECT_EQ(c.frontAngle, front->GetVideoRotationAngle()) << c.orientation;
         EXPECT_EQ(c.backAngle, back->GetVideoRotationAngle()) << c.orientation;
     }
