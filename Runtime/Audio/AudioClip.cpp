@@ -228,7 +228,12 @@ AudioKit::Sound* AudioClip::CreateSound()
     {
         if (!m_RealtimeDownload && m_Download->GetProgress() != 1.0F)
             return nullptr;
-        return manager->CreateSoundFromWWW(*m_Download, m_3D, m_Type, m_Format, m_Frequency, m_Channels, m_RealtimeDownload);
+        return manager->CreateSoundFromWWW(*m_Download, {.threeD = m_3D,
+                                                         .type = static_cast<AudioKit::SoundType>(m_Type),
+                                                         .format = static_cast<AudioKit::SoundFormat>(m_Format),
+                                                         .frequency = m_Frequency,
+                                                         .channels = m_Channels,
+                                                         .realtimeStream = m_RealtimeDownload});
     }
     if (m_Streamed)
         return m_Sound;

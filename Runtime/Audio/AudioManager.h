@@ -77,7 +77,17 @@ public:
 
     // Kit sounds for clips; null after a failure, which leaves the kit's text and code here.
     AudioKit::Sound* CreateFMODSound(const void* nameOrData, AudioKit::CreateSoundInfo info, AudioKit::Mode mode, bool useHardware);
-    AudioKit::Sound* CreateSoundFromWWW(WWW& download, bool is3D, int type, int format, int frequency, int channels, bool realtimeStream);
+    // How a sound is made from the bytes of a download.
+    struct DownloadSoundDesc
+    {
+        bool threeD = false;
+        AudioKit::SoundType type = AudioKit::kSoundTypeUnknown;  // raw data is opened as raw samples
+        AudioKit::SoundFormat format = AudioKit::kSoundFormatNone;
+        int frequency = 0;            // samples per second of raw data
+        int channels = 0;             // of raw data
+        bool realtimeStream = false;  // true: a stream that plays while the bytes arrive
+    };
+    AudioKit::Sound* CreateSoundFromWWW(WWW& download, const DownloadSoundDesc& desc);
     // Starts the sound on a free kit channel, paused when asked or when the manager is paused.
     AudioKit::Channel GetFreeFMODChannel(AudioKit::Sound* sound, bool paused);
     // Position in metres, velocity in metres per second, up and forward unit vectors.

@@ -78,18 +78,18 @@ AudioKit::Result Seek(void* handle, unsigned int position, void*)
 }
 }
 
-AudioKit::Sound* AudioManager::CreateSoundFromWWW(WWW& download, bool is3D, int type, int format, int frequency, int channels,
-                                                  bool realtimeStream)
+AudioKit::Sound* AudioManager::CreateSoundFromWWW(WWW& download, const DownloadSoundDesc& desc)
 {
     if (m_System == nullptr)
         return nullptr;
+    const AudioKit::SoundType type = desc.type;
     AudioKit::CreateSoundInfo info;
     info.size = kCreateSoundInfoSize;
-    info.format = static_cast<AudioKit::SoundFormat>(format);
-    info.defaultFrequency = frequency;
-    info.channels = channels;
+    info.format = desc.format;
+    info.defaultFrequency = desc.frequency;
+    info.channels = desc.channels;
     info.decodeBufferSize = kDownloadDecodeBuffer;
-    info.suggestedSoundType = static_cast<AudioKit::SoundType>(type);
+    info.suggestedSoundType = type;
     info.userData = &download;
     info.fileOpen = &AudioDownloadFiles::Open;
     info.fileClose = &AudioDownloadFiles::Close;
@@ -99,9 +99,9 @@ AudioKit::Sound* AudioManager::CreateSoundFromWWW(WWW& download, bool is3D, int 
     AudioKit::Mode mode = AudioKit::kMode3DCustomRolloff | AudioKit::kModeLoopNormal;
     if (type == AudioKit::kSoundTypeRaw)
         mode |= AudioKit::kModeOpenRaw;
-    mode |= is3D ? AudioKit::kMode3D | AudioKit::kModeSoftware : AudioKit::kMode2D | AudioKit::kModeSoftware;
+    mode |= desc.threeD ? AudioKit::kMode3D | AudioKit::kModeSoftware : AudioKit::kMode2D | AudioKit::kModeSoftware;
     mode |= type == AudioKit::kSoundTypeMPEG ? AudioKit::kModeMPEGSearch : AudioKit::kModeIgnoreTags;
-    mode |= realtimeStream ? AudioKit::kModeCreateStream : AudioKit::kModeCreateSample;
+    mode |= desc.realtimeStream ? AudioKit::kModeCreateStream : AudioKit::kModeCreateSample;
 
     AudioKit::Sound* sound = nullptr;
     const AudioKit::Result result = m_System->CreateSound(download.GetUrl(), mode, &info, &sound);
